@@ -1,0 +1,191 @@
+#include "data/Database.h"
+
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "data/ProgramFolder.h"
+#include "platform/Clock.h"
+
+namespace Database {
+namespace {
+
+QString& ConnectPath() {
+  static QString path;
+  return path;
+}
+
+QString& LastFailure() {
+  static QString text;
+  return text;
+}
+
+template <typename T>
+T Failed(const DbConnection& connection, T result) {
+  LastFailure() = connection.LastError();
+  return result;
+}
+
+// The shared connection is reopened on the file the program last named, which may differ from
+// the one it was open on before (see OpenWrap); any other connection reopens its own file.
+bool Reopen(DbConnection& connection) {
+  if (connection.IsOpen()) return true;
+  if (&connection == &Connection()) return connection.Open(ConnectPath());
+  return connection.EnsureOpen();
+}
+
+QString Now() { return ModCommon::GeneralDateTime(Platform::Now()); }
+
+std::vector<DbStatement> ToStatements(const QStringList& texts) {
+  return {texts.cbegin(), texts.cend()};
+}
+
+bool RunAll(const std::vector<DbStatement>& statements, DbConnection& connection) {
+  for (const DbStatement& statement : statements) {
+    if (connection.Execute(statement.sql, statement.params) < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DbConnection& Connection() {
+  static DbConnection shared;
+  return shared;
+}
+
+QString ConnectString() { return ConnectPath(); }
+
+QString LastError() { return LastFailure(); }
+
+bool OpenWrap(const QString& name, int year) {
+  ConnectPath() = ProgramFolder::WrapFilePath(name, year);
+  if (Reopen(Connection())) return true;
+  LastFailure() = Connection().LastError();
+  ModCommon::MsgBox(QStringLiteral("数据库连接错误。"), Msg::OKOnly);
+  return false;
+}
+
+DbConnection* OpenWrapFile(const QString& name, const QString& fileName) {
+  ConnectPath() = ProgramFolder::WrapFolder(name) + QLatin1Char('/') + fileName;
+  if (Reopen(Connection())) return &Connection();
+  LastFailure() = Connection().LastError();
+  ModCommon::MsgBox(QStringLiteral("数据库连接错误。"), Msg::OKOnly);
+  return nullptr;
+}
+
+void CloseConnection() { Connection().Close(); }
+
+int ExecuteOn(const QString& sql, DbConnection& connection, const DbParams& params) {
+  if (!Reopen(connection)) return Failed(connection, -1);
+  const int affected = connection.Execute(sql, params);
+  return affected < 0 ? Failed(connection, -1) : affected;
+}
+
+int ExecuteSql(const QString& sql, const DbParams& params) {
+  const int affected = ExecuteOn(sql, Connection(), params);
+  if (affected < 0) {
+    // The log keeps what the message box cannot show: why, and which statement.
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.ExecuteSql"),
+                                            LastFailure() + QStringLiteral("   ") + sql));
+    ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));
+  }
+  return affected;
+}
+
+std::optional<Recordset> GetRecordsetOn(const QString& sql, DbConnection& connection,
+                                        const DbParams& params) {
+  if (!Reopen(connection)) return Failed(connection, std::optional<Recordset>());
+  auto rows = connection.Query(sql, params);
+  return rows ? rows : Failed(connection, std::optional<Recordset>());
+}
+
+std::optional<Recordset> GetRecordset(const QString& sql, const DbParams& params) {
+  return GetRecordsetOn(sql, Connection(), params);
+}
+
+std::optional<DbValue> GetValue(const QString& sql, const DbParams& params) {
+  const auto rows = GetRecordset(sql, params);
+  if (!rows) return std::nullopt;
+  if (rows->RecordCount() == 0 || rows->FieldCount() == 0) return DbValue();
+  return rows->Value(0, 0);
+}
+
+bool ExecuteBatchOn(const std::vector<DbStatement>& statements, DbConnection& connection) {
+  if (!Reopen(connection) || !connection.Begin()) return Failed(connection, false);
+  if (!RunAll(statements, connection)) {
+    LastFailure() = connection.LastError();
+    connection.Rollback();
+    return false;
+  }
+  if (!connection.Commit()) {
+    LastFailure() = connection.LastError();
+    connection.Rollback();
+    return false;
+  }
+  return true;
+}
+
+bool ExecuteBatchOn(const QStringList& statements, DbConnection& connection) {
+  return ExecuteBatchOn(ToStatements(statements), connection);
+}
+
+bool ExecuteBatch(const std::vector<DbStatement>& statements) {
+  return ExecuteBatchOn(statements, Connection());
+}
+
+bool ExecuteBatch(const QStringList& statements) {
+  return ExecuteBatchOn(ToStatements(statements), Connection());
+}
+
+bool ExecuteListOn(const std::vector<DbStatement>& statements, DbConnection& connection) {
+  if (!Reopen(connection) || !RunAll(statements, connection)) return Failed(connection, false);
+  return true;
+}
+
+bool ExecuteListOn(const QStringList& statements, DbConnection& connection) {
+  return ExecuteListOn(ToStatements(statements), connection);
+}
+
+std::unique_ptr<DbConnection> GetTemplateConnect(QString& path, int kind) {
+  if (path.isEmpty()) {
+    if (kind == TemplateKind) path = ProgramFolder::TemplateDbPath();
+    if (kind == ConfigKind) path = ProgramFolder::ConfigDbPath();
+  }
+  auto connection = std::make_unique<DbConnection>();
+  if (!connection->Open(path)) {
+    LastFailure() = connection->LastError();
+    ModLog::WriteErrorLog(Now() + QStringLiteral("   GetTemplateConnect    ") + LastFailure() +
+                          QStringLiteral("    数据库连接错误！"));
+    return nullptr;
+  }
+  return connection;
+}
+
+std::unique_ptr<DbConnection> GetTemplateConnect(int kind) {
+  QString path;
+  return GetTemplateConnect(path, kind);
+}
+
+std::optional<Recordset> GetTemplateRecordSet(const QString& sql, DbConnection& connection,
+                                              const DbParams& params) {
+  auto rows = GetRecordsetOn(sql, connection, params);
+  if (!rows) {
+    ModLog::WriteErrorLog(Now() + QStringLiteral("   GetTemplateRecordSet    ") + LastFailure() +
+                          QStringLiteral("   ") + sql);
+  }
+  return rows;
+}
+
+DbValue GetTemplateValue(const QString& sql, DbConnection& connection, const DbParams& params) {
+  const auto rows = GetTemplateRecordSet(sql, connection, params);
+  if (!rows) return DbValue(QString());
+  if (rows->RecordCount() == 0 || rows->FieldCount() == 0) return DbValue();
+  return ModCommon::NullToEmpty(rows->Value(0, 0));
+}
+
+int ExecuteTemplate(const QString& sql, DbConnection& connection, const DbParams& params) {
+  return ExecuteOn(sql, connection, params);
+}
+
+void ReleaseConnection(std::unique_ptr<DbConnection>& connection) { connection.reset(); }
+
+}  // namespace Database

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "data/DbConnection.h"
+
+// The only road from the program to its data. One shared connection to the open account-set year
+// file, reopened from ConnectString() by whichever operation finds it closed; side connections to
+// the template, the configuration database or any file, opened per operation and released by the
+// caller. SQL is text: user text goes in through ModCommon::SqlEncode or bound values.
+namespace Database {
+
+// The shared connection, created closed on first use.
+DbConnection& Connection();
+// The file the shared connection is (re)opened on; empty until a set has been opened.
+QString ConnectString();
+
+// Names the year file <p>/DB/<name>/<name>_<year>.qzr and opens the shared connection on it when
+// it is closed. When it is already open it stays on its file until CloseConnection. On failure
+// shows "数据库连接错误。" and returns false.
+bool OpenWrap(const QString& name, int year);
+// The same for <p>/DB/<name>/<fileName>; the shared connection, or nullptr after the message.
+DbConnection* OpenWrapFile(const QString& name, const QString& fileName);
+void CloseConnection();
+
+// Runs one statement on the shared connection. Returns the records affected, or -1 on failure
+// after showing "执行数据库操作时程序发生内部错误！". Test for < 0, never for == 0.
+int ExecuteSql(const QString& sql, const DbParams& params = {});
+// Runs one statement on the given connection (opened again when closed). -1 on failure, silent:
+// the caller reports it (LastError() says why).
+int ExecuteOn(const QString& sql, DbConnection& connection, const DbParams& params = {});
+
+// All rows of a query on the shared or given connection; nothing on failure, silent.
+std::optional<Recordset> GetRecordset(const QString& sql, const DbParams& params = {});
+std::optional<Recordset> GetRecordsetOn(const QString& sql, DbConnection& connection,
+                                        const DbParams& params = {});
+
+// The first field of the first row: Null when that field is null, Empty when there is no row.
+// Nothing when the statement failed (the caller reports it).
+std::optional<DbValue> GetValue(const QString& sql, const DbParams& params = {});
+
+// Runs the statements in order in one transaction: all of them or none. False, silent, on failure.
+bool ExecuteBatch(const std::vector<DbStatement>& statements);
+bool ExecuteBatch(const QStringList& statements);
+bool ExecuteBatchOn(const std::vector<DbStatement>& statements, DbConnection& connection);
+bool ExecuteBatchOn(const QStringList& statements, DbConnection& connection);
+// Runs the statements in order without a transaction; stops at the first failure, keeping what ran.
+bool ExecuteListOn(const std::vector<DbStatement>& statements, DbConnection& connection);
+bool ExecuteListOn(const QStringList& statements, DbConnection& connection);
+
+// Kinds of side connection when no path is given.
+inline constexpr int TemplateKind = 0;
+inline constexpr int ConfigKind = 1;
+
+// Opens a new side connection: to the path when it is not empty, else to the template (kind 0)
+// or the configuration database (kind 1), whose path is then written back into `path`.
+// Nothing on failure, after an error-log line.
+std::unique_ptr<DbConnection> GetTemplateConnect(QString& path, int kind);
+std::unique_ptr<DbConnection> GetTemplateConnect(int kind);
+// A query on a side connection; nothing on failure, after an error-log line with the SQL.
+std::optional<Recordset> GetTemplateRecordSet(const QString& sql, DbConnection& connection,
+                                              const DbParams& params = {});
+// The first field of the first row, Null read as ""; Empty when there is no row; "" on failure.
+DbValue GetTemplateValue(const QString& sql, DbConnection& connection, const DbParams& params = {});
+// One statement on a side connection: records affected, or -1 on failure (the caller reports it).
+int ExecuteTemplate(const QString& sql, DbConnection& connection, const DbParams& params = {});
+// Closes the connection and empties the variable; harmless on an empty one.
+void ReleaseConnection(std::unique_ptr<DbConnection>& connection);
+
+// Why the last failing operation failed.
+QString LastError();
+
+}  // namespace Database

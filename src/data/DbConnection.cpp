@@ -1,0 +1,230 @@
+#include "data/DbConnection.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include "data/JetFunctions.h"
+
+namespace {
+
+// Owns one prepared statement for the length of a call.
+class Statement {
+ public:
+  Statement(sqlite3* db, const QString& sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    rc_ = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt_, &tail);
+    if (rc_ == SQLITE_OK && tail) {
+      // One call runs one statement: trailing text other than blanks and a semicolon is refused,
+      // so that a quoted value that escaped its quotes can never start a second statement.
+      const QString rest = QString::fromUtf8(tail).trimmed();
+      trailing_ = !rest.isEmpty() && rest != QLatin1String(";");
+    }
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool Prepared() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
+  bool HasTrailingText() const { return trailing_; }
+  sqlite3_stmt* get() const { return stmt_; }
+
+  bool Bind(const DbParams& params) {
+    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt_)) return false;
+    for (int i = 0; i < static_cast<int>(params.size()); ++i) {
+      const DbValue& v = params[static_cast<size_t>(i)];
+      int rc = SQLITE_OK;
+      switch (v.kind()) {
+        case DbValue::Kind::Empty:
+        case DbValue::Kind::Null: rc = sqlite3_bind_null(stmt_, i + 1); break;
+        case DbValue::Kind::Integer: rc = sqlite3_bind_int64(stmt_, i + 1, v.ToInt64()); break;
+        case DbValue::Kind::Real: rc = sqlite3_bind_double(stmt_, i + 1, v.ToDouble()); break;
+        case DbValue::Kind::Text: {
+          const QByteArray text = v.ToString().toUtf8();
+          rc = sqlite3_bind_text(stmt_, i + 1, text.constData(), static_cast<int>(text.size()),
+                                 SQLITE_TRANSIENT);
+          break;
+        }
+        case DbValue::Kind::Blob: {
+          const QByteArray blob = v.ToBlob();
+          rc = sqlite3_bind_blob(stmt_, i + 1, blob.constData(), static_cast<int>(blob.size()),
+                                 SQLITE_TRANSIENT);
+          break;
+        }
+      }
+      if (rc != SQLITE_OK) return false;
+    }
+    return true;
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_ERROR;
+  bool trailing_ = false;
+};
+
+DbValue ColumnValue(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return DbValue(static_cast<qint64>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT: return DbValue(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT:
+      return DbValue(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                       sqlite3_column_bytes(stmt, column)));
+    case SQLITE_BLOB:
+      return DbValue(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                sqlite3_column_bytes(stmt, column)));
+    default: return DbValue::Null();
+  }
+}
+
+}  // namespace
+
+DbConnection::~DbConnection() { Close(); }
+
+bool DbConnection::Fail(const QString& message) {
+  lastError_ = message;
+  return false;
+}
+
+bool DbConnection::FailFromDb() {
+  return Fail(db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("connection is closed"));
+}
+
+bool DbConnection::Open(const QString& path) {
+  Close();
+  path_ = path;
+  if (path.isEmpty()) return Fail(QStringLiteral("no database file named"));
+  // A connection never creates a database: a missing file is an error, as it always was.
+  if (!QFileInfo(path).isFile()) return Fail(QStringLiteral("database file not found: ") + path);
+
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    lastError_ = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    sqlite3_close(db);
+    return false;
+  }
+  db_ = db;
+  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_extended_result_codes(db_, 1);
+  // Reading the schema here makes a file that is not a database fail now, not at the first query.
+  char* message = nullptr;
+  if (sqlite3_exec(db_, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", nullptr,
+                   nullptr, &message) != SQLITE_OK ||
+      !JetFunctions::Register(db_)) {
+    lastError_ = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_free(message);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool DbConnection::EnsureOpen() { return IsOpen() || Open(path_); }
+
+void DbConnection::Close() {
+  if (!db_) return;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  savepointDepth_ = 0;
+}
+
+int DbConnection::Execute(const QString& sql, const DbParams& params) {
+  if (!EnsureOpen()) return -1;
+  Statement stmt(db_, sql);
+  if (!stmt.Prepared()) return FailFromDb(), -1;
+  if (stmt.HasTrailingText()) return Fail(QStringLiteral("more than one statement: ") + sql), -1;
+  if (!stmt.Bind(params)) return Fail(QStringLiteral("wrong number of values for: ") + sql), -1;
+  // Records affected counts the rows the statement itself changed, as before: not the lines a
+  // cascade removed with them, and nothing for statements that change no rows (DDL, SELECT).
+  const sqlite3_int64 before = sqlite3_total_changes64(db_);
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) return FailFromDb(), -1;
+  return sqlite3_total_changes64(db_) == before ? 0 : sqlite3_changes(db_);
+}
+
+std::optional<Recordset> DbConnection::Query(const QString& sql, const DbParams& params) {
+  if (!EnsureOpen()) return std::nullopt;
+  Statement stmt(db_, sql);
+  if (!stmt.Prepared()) return FailFromDb(), std::nullopt;
+  if (stmt.HasTrailingText()) return Fail(QStringLiteral("more than one statement: ") + sql), std::nullopt;
+  if (!stmt.Bind(params)) return Fail(QStringLiteral("wrong number of values for: ") + sql), std::nullopt;
+
+  const int columns = sqlite3_column_count(stmt.get());
+  QStringList names;
+  for (int c = 0; c < columns; ++c) names << QString::fromUtf8(sqlite3_column_name(stmt.get(), c));
+  std::vector<std::vector<DbValue>> rows;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    std::vector<DbValue> row;
+    row.reserve(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) row.push_back(ColumnValue(stmt.get(), c));
+    rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) return FailFromDb(), std::nullopt;
+  return Recordset(std::move(names), std::move(rows));
+}
+
+bool DbConnection::ExecuteScript(const QString& script) {
+  if (!EnsureOpen()) return false;
+  char* message = nullptr;
+  if (sqlite3_exec(db_, script.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+    lastError_ = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_free(message);
+    return false;
+  }
+  return true;
+}
+
+bool DbConnection::Begin() {
+  if (!EnsureOpen()) return false;
+  const QString name = QStringLiteral("sp%1").arg(savepointDepth_ + 1);
+  if (Execute(QStringLiteral("SAVEPOINT ") + name) < 0) return false;
+  ++savepointDepth_;
+  return true;
+}
+
+bool DbConnection::Commit() {
+  if (!IsOpen() || savepointDepth_ == 0) return Fail(QStringLiteral("no transaction to commit"));
+  const QString name = QStringLiteral("sp%1").arg(savepointDepth_);
+  if (Execute(QStringLiteral("RELEASE ") + name) < 0) return false;
+  --savepointDepth_;
+  return true;
+}
+
+bool DbConnection::Rollback() {
+  if (!IsOpen() || savepointDepth_ == 0) return Fail(QStringLiteral("no transaction to roll back"));
+  const QString name = QStringLiteral("sp%1").arg(savepointDepth_);
+  const bool undone = Execute(QStringLiteral("ROLLBACK TO ") + name) >= 0;
+  const bool released = Execute(QStringLiteral("RELEASE ") + name) >= 0;
+  --savepointDepth_;
+  return undone && released;
+}
+
+bool DbConnection::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+qint64 DbConnection::LastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+bool DbConnection::CopyTo(const QString& targetPath) {
+  if (!EnsureOpen()) return false;
+  sqlite3* target = nullptr;
+  if (sqlite3_open_v2(targetPath.toUtf8().constData(), &target,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    lastError_ = target ? QString::fromUtf8(sqlite3_errmsg(target)) : QStringLiteral("out of memory");
+    sqlite3_close(target);
+    return false;
+  }
+  sqlite3_backup* backup = sqlite3_backup_init(target, "main", db_, "main");
+  bool ok = backup != nullptr;
+  if (backup) {
+    ok = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+  }
+  if (!ok) lastError_ = QString::fromUtf8(sqlite3_errmsg(target));
+  sqlite3_close(target);
+  return ok;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "data/DbValue.h"
+#include "data/Recordset.h"
+
+struct sqlite3;
+
+using DbParams = std::vector<DbValue>;
+
+// One SQL statement with its bound values ("?" placeholders, in order).
+struct DbStatement {
+  DbStatement(const QString& text) : sql(text) {}  // NOLINT: a bare text is a statement
+  DbStatement(const char* text) : sql(QString::fromUtf8(text)) {}
+  DbStatement(QString text, DbParams values) : sql(std::move(text)), params(std::move(values)) {}
+  QString sql;
+  DbParams params;
+};
+
+// One connection to one database file. It remembers its file, so that a closed connection can be
+// opened again by whoever finds it closed. Every open connection has foreign keys on and the
+// date and text functions the program's queries use.
+class DbConnection {
+ public:
+  DbConnection() = default;
+  explicit DbConnection(QString path) : path_(std::move(path)) {}
+  ~DbConnection();
+  DbConnection(const DbConnection&) = delete;
+  DbConnection& operator=(const DbConnection&) = delete;
+
+  // Opens the file (it must exist: a connection never creates a database). Closes first when open.
+  bool Open(const QString& path);
+  // Opens the remembered file again when closed; true when open afterwards.
+  bool EnsureOpen();
+  void Close();
+  bool IsOpen() const { return db_ != nullptr; }
+  const QString& Path() const { return path_; }
+  void SetPath(const QString& path) { path_ = path; }
+
+  // Runs exactly one statement. Returns the records it changed, or -1 on failure (LastError says why).
+  int Execute(const QString& sql, const DbParams& params = {});
+  // Reads every row of one statement; nothing on failure.
+  std::optional<Recordset> Query(const QString& sql, const DbParams& params = {});
+  // Runs a script of several statements (schemas); false on the first failure.
+  bool ExecuteScript(const QString& script);
+
+  // Transactions; savepoints, so that they nest inside a caller's own transaction.
+  bool Begin();
+  bool Commit();
+  bool Rollback();
+  bool InTransaction() const;
+
+  qint64 LastInsertRowId() const;
+  const QString& LastError() const { return lastError_; }
+
+  // Copies the whole database into a new file, consistently even while it is in use.
+  bool CopyTo(const QString& targetPath);
+
+ private:
+  bool Fail(const QString& message);
+  bool FailFromDb();
+
+  sqlite3* db_ = nullptr;
+  QString path_;
+  QString lastError_;
+  int savepointDepth_ = 0;
+};

@@ -1,0 +1,274 @@
+#include "data/FileHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <array>
+
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "data/ProgramFolder.h"
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr QDir::Filters kSubfolders =
+    QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks;
+constexpr QDir::Filters kPlainFiles = QDir::Files | QDir::Hidden | QDir::NoSymLinks;
+
+QString AbsoluteClean(const QString& path) {
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Makes the folders one at a time from the root down, so that a failure can name the folder that
+// could not be made.
+bool MakeFolders(const QString& path, QString* reason) {
+  if (path.trimmed().isEmpty()) {
+    *reason = QStringLiteral("the path is empty");
+    return false;
+  }
+  const QStringList parts = AbsoluteClean(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString current;
+  for (const QString& part : parts) {
+    const QString parent = current.isEmpty() ? QStringLiteral("/") : current;
+    current += QLatin1Char('/') + part;
+    const QFileInfo info(current);
+    if (info.isDir()) continue;
+    if (info.exists()) {
+      *reason = QStringLiteral("\"%1\" is a file, not a folder").arg(current);
+      return false;
+    }
+    // Someone else may have made it in the meantime; that is as good as making it.
+    if (!QDir().mkdir(current) && !QFileInfo(current).isDir()) {
+      *reason = QFileInfo(parent).isWritable()
+                    ? QStringLiteral("cannot create folder \"%1\"").arg(current)
+                    : QStringLiteral("cannot create folder \"%1\": permission denied").arg(current);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Gives the owner full rights on the folder and every folder below it, so that nothing inside
+// can stop the removal. Parents first: a folder must be opened before its content can be listed.
+void OpenUpFolders(const QString& folder) {
+  QFile::setPermissions(
+      folder, QFile::permissions(folder) | QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  for (const QFileInfo& sub : QDir(folder).entryInfoList(kSubfolders)) {
+    OpenUpFolders(sub.filePath());
+  }
+}
+
+ModFile::FreeSpaceProbe& Probe() {
+  static ModFile::FreeSpaceProbe probe;
+  return probe;
+}
+
+qint64 FreeSpaceOf(const QString& existingFolder) {
+  if (Probe()) return Probe()(existingFolder);
+  const QStorageInfo storage(existingFolder);
+  return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+QString NearestExistingFolder(const QString& folder) {
+  QString current = AbsoluteClean(folder);
+  while (!QFileInfo(current).isDir()) {
+    const QString parent = QFileInfo(current).path();
+    if (parent == current) break;
+    current = parent;
+  }
+  return current;
+}
+
+// Streams the source into a temporary file beside the target and renames it over the target
+// only when every byte is written.
+bool WriteCopy(const QString& file, const QString& target, QString* error) {
+  QFile source(file);
+  if (!source.open(QIODevice::ReadOnly)) {
+    *error = source.errorString();
+    return false;
+  }
+  const QFileDevice::Permissions permissions = source.permissions();
+  // The old copy is about to be replaced; its being read-only must not stop that.
+  if (ModCommon::FileExists(target) && !QFileInfo(target).isWritable()) {
+    ModCommon::SetFileAttr(target, ModCommon::FileAttr::Normal);
+  }
+  QSaveFile copy(target);
+  if (!copy.open(QIODevice::WriteOnly)) {
+    *error = copy.errorString();
+    return false;
+  }
+  std::array<char, 1 << 16> buffer{};
+  for (;;) {
+    const qint64 read = source.read(buffer.data(), static_cast<qint64>(buffer.size()));
+    if (read < 0) {
+      *error = source.errorString();
+      copy.cancelWriting();
+      return false;
+    }
+    if (read == 0) break;
+    if (copy.write(buffer.data(), read) != read) {
+      *error = copy.errorString();
+      copy.cancelWriting();
+      return false;
+    }
+  }
+  if (!copy.commit()) {
+    *error = copy.errorString();
+    return false;
+  }
+  QFile::setPermissions(target, permissions);
+  return true;
+}
+
+}  // namespace
+
+namespace ModCommon {
+
+bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+bool IsFileExist(const QString& path) { return FileExists(path); }
+
+bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+bool CreateFolder(const QString& path) {
+  QString reason;
+  if (MakeFolders(path, &reason)) return true;
+  ModLog::WriteErrorLog(QStringLiteral("Err in CreateFolder Description is: ") + reason +
+                        QStringLiteral(" DateTime:") + GeneralDateTime(Platform::Now()));
+  return false;
+}
+
+bool DeleteFolder(const QString& path) {
+  const QFileInfo info(path);
+  // Removing through a link would empty a folder that lives somewhere else.
+  if (path.isEmpty() || !info.isDir() || info.isSymLink()) return false;
+  OpenUpFolders(info.absoluteFilePath());
+  return QDir(info.absoluteFilePath()).removeRecursively();
+}
+
+bool SetFileAttr(const QString& path, int attributes) {
+  if (!FileExists(path)) return false;
+  // The "user" flags describe the current user's access, but setting them writes the owner's
+  // bits; leave them out so that only what is meant changes.
+  constexpr QFileDevice::Permissions userFlags =
+      QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+  constexpr QFileDevice::Permissions writeFlags =
+      QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+  QFileDevice::Permissions permissions = QFile::permissions(path) & ~userFlags;
+  if (attributes & FileAttr::ReadOnly) {
+    permissions &= ~writeFlags;
+  } else {
+    permissions |= QFile::WriteOwner;
+  }
+  return QFile::setPermissions(path, permissions);
+}
+
+void ClearFolderAttr(const QString& folder) {
+  const QDir dir(folder);
+  if (folder.isEmpty() || !dir.exists()) return;
+  for (const QFileInfo& sub : dir.entryInfoList(kSubfolders)) ClearFolderAttr(sub.filePath());
+  for (const QFileInfo& file : dir.entryInfoList(kPlainFiles)) {
+    SetFileAttr(file.filePath(), FileAttr::Normal);
+  }
+}
+
+QString GetSpecialFolder(int kind) {
+  switch (kind) {
+    case SpecialFolder::Windows:
+    case SpecialFolder::System:
+      return QDir::cleanPath(
+          QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+    case SpecialFolder::Temporary:
+      return QDir::cleanPath(QDir::tempPath());
+    default:
+      return QString();
+  }
+}
+
+QString CleanFileName(QString& text) {
+  static const QString forbidden = QStringLiteral("\\/:*?\"|<>'");
+  text.removeIf([](QChar c) { return forbidden.contains(c); });
+  return text;
+}
+
+}  // namespace ModCommon
+
+namespace ModFile {
+
+std::optional<SplitName> SplitFileName(const QString& nameOrPath) {
+  const qsizetype slash = nameOrPath.lastIndexOf(QLatin1Char('/'));
+  const qsizetype dot = nameOrPath.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0 || dot < slash) return std::nullopt;
+  const QString name = nameOrPath.mid(slash + 1);
+  if (name == QLatin1String(".") || name == QLatin1String("..")) return std::nullopt;
+  return SplitName{nameOrPath.mid(dot + 1), nameOrPath.left(dot)};
+}
+
+bool DeleteIfConverted(const QString& file) {
+  const std::optional<SplitName> split = SplitFileName(file);
+  if (!split) return false;
+  const QString twin = split->stem + QStringLiteral(".qzr");
+  if (!ModCommon::FileExists(twin)) return false;
+  // A converted file is its own twin; it must never delete itself.
+  if (AbsoluteClean(twin) == AbsoluteClean(file)) return false;
+  const QFileInfo info(file);
+  if (!info.exists() && !info.isSymLink()) return false;
+  QFile legacy(file);
+  if (!legacy.remove()) {
+    ModCommon::MsgBox(QStringLiteral("无法删除文件“%1”：%2").arg(file, legacy.errorString()));
+    return false;
+  }
+  return true;
+}
+
+void ConvertLegacyFiles(const QString& folder) {
+  const QDir dir(folder);
+  if (folder.isEmpty() || !dir.exists()) return;
+  for (const QFileInfo& sub : dir.entryInfoList(kSubfolders)) ConvertLegacyFiles(sub.filePath());
+  for (const QFileInfo& entry : dir.entryInfoList(kPlainFiles)) {
+    const QString path = entry.filePath();
+    const std::optional<SplitName> split = SplitFileName(path);
+    if (!split || split->extension != QLatin1String("mdb")) continue;
+    if (DeleteIfConverted(path)) continue;
+    const QString converted = split->stem + QStringLiteral(".qzr");
+    // Whatever is already there under the converted name (a file whose legacy copy would not go,
+    // a folder) is never overwritten.
+    if (QFileInfo::exists(converted)) continue;
+    if (!ModCommon::SetFileAttr(path, ModCommon::FileAttr::Normal)) continue;
+    QFile::rename(path, converted);
+  }
+}
+
+void ConvertDataFolder() { ConvertLegacyFiles(ProgramFolder::DbFolder()); }
+
+void SetFreeSpaceProbe(FreeSpaceProbe probe) { Probe() = std::move(probe); }
+
+bool HasRoomFor(const QString& file, const QString& folder) {
+  return QFileInfo(file).size() < FreeSpaceOf(NearestExistingFolder(folder));
+}
+
+bool CopyToFolder(const QString& file, const QString& folder) {
+  const QFileInfo source(file);
+  if (!source.isFile()) {
+    ModCommon::ShowMsg(QStringLiteral("找不到要复制的文件“%1”。").arg(file));
+    return false;
+  }
+  if (!HasRoomFor(file, folder)) return false;
+  if (!ModCommon::FolderExists(folder) && !QDir().mkpath(folder)) {
+    ModCommon::ShowMsg(QStringLiteral("无法创建文件夹“%1”。").arg(folder));
+    return false;
+  }
+  const QString target = QDir(folder).filePath(source.fileName());
+  QString error;
+  if (!WriteCopy(file, target, &error)) {
+    ModCommon::ShowMsg(QStringLiteral("无法复制文件“%1”到“%2”：%3").arg(file, target, error));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ModFile

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+// Small file and folder services. Paths are Linux paths with "/" separators; the program folder
+// is the root of everything the program keeps.
+namespace ModCommon {
+
+// True when a file (not a folder) exists at the path. Both names are in use.
+bool FileExists(const QString& path);
+bool IsFileExist(const QString& path);
+
+bool FolderExists(const QString& path);
+
+// Creates every missing folder of the path. Returns true when the whole path exists as folders
+// afterwards; otherwise logs the reason and returns false, leaving the folders it did create.
+bool CreateFolder(const QString& path);
+
+// Removes the folder and everything in it, read-only entries included. False (and no message)
+// when the folder is missing or anything in it could not be removed.
+bool DeleteFolder(const QString& path);
+
+// The attribute bits callers pass. Only the read-only bit has a meaning on Linux.
+namespace FileAttr {
+inline constexpr int Normal = 0;
+inline constexpr int ReadOnly = 1;
+inline constexpr int Hidden = 2;
+inline constexpr int System = 4;
+inline constexpr int Archive = 32;
+}  // namespace FileAttr
+
+// With ReadOnly set, takes every write permission away; without it, gives the owner write
+// permission. False when there is no such file or the permissions could not be changed.
+bool SetFileAttr(const QString& path, int attributes);
+
+// Makes every file below the folder writable, deepest folders first. Files that refuse are
+// skipped.
+void ClearFolderAttr(const QString& folder);
+
+namespace SpecialFolder {
+inline constexpr int Windows = 0;  // callers append "/Temp" for downloads
+inline constexpr int System = 1;
+inline constexpr int Temporary = 2;
+}  // namespace SpecialFolder
+
+// The folder for the given kind, without a trailing slash; "" for an unknown kind. Windows and
+// System map to the user's writable cache folder, Temporary to the temporary folder.
+QString GetSpecialFolder(int kind);
+
+// Strips the characters a file name must not carry (\ / : * ? " | < > '), stores the result
+// back into the argument and returns it.
+QString CleanFileName(QString& text);
+
+}  // namespace ModCommon
+
+namespace ModFile {
+
+struct SplitName {
+  QString extension;  // without the dot
+  QString stem;       // everything before the dot, folders included
+};
+
+// Splits at the last dot of the final name component; nothing when that component has no dot.
+// A dot in a folder name never counts ("/a.b/file" has no extension).
+std::optional<SplitName> SplitFileName(const QString& nameOrPath);
+
+// When the converted twin (stem + ".qzr") exists beside the file, deletes the file, read-only or
+// not, and returns true. A deletion that fails is shown to the user and answers false.
+bool DeleteIfConverted(const QString& file);
+
+// Below the folder (deepest first), every "*.mdb" becomes "*.qzr"; where the converted file
+// already exists the legacy one is deleted instead. Files that fail any step are left as they are.
+void ConvertLegacyFiles(const QString& folder);
+
+// ConvertLegacyFiles over the program's DB folder.
+void ConvertDataFolder();
+
+// Free bytes on the volume holding a folder. Tests replace it; an empty function restores the
+// real one.
+using FreeSpaceProbe = std::function<qint64(const QString& existingFolder)>;
+void SetFreeSpaceProbe(FreeSpaceProbe probe);
+
+// True when the file's size is strictly below the free space of the volume that holds the
+// folder, or its nearest existing parent when the folder is not there yet.
+bool HasRoomFor(const QString& file, const QString& folder);
+
+// Copies the file into the folder under its own name, creating the folder when missing and
+// replacing an existing copy. The copy is written under a temporary name and renamed over the
+// target, so a failure never costs the old copy. False without a message when the volume has no
+// room; any other failure is shown to the user.
+bool CopyToFolder(const QString& file, const QString& folder);
+
+}  // namespace ModFile

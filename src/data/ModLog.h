@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QDateTime;
+
+namespace ModLog {
+
+// Appends "yyyyMMdd hh:mm:ss" + seven spaces + text to <p>/Logs/<yyyyMMdd>.log, creating the
+// folder and the day's file when missing. Never fails towards the caller: a line that cannot be
+// written is lost silently.
+void WriteErrorLog(const QString& text);
+
+// Appends "<date-time>,<current user>,<operation>,<result>" to the operation log of this
+// computer. Writes nothing while no user has logged on.
+void WriteOperationLog(const QString& operation, const QString& result);
+
+// <p>/DB/Config/<computer name>.dat
+QString GetOperationLogPath();
+
+// The error-log text most error branches write: source, tab, description, tab, date and time.
+QString ErrorLine(const QString& source, const QString& description);
+
+}  // namespace ModLog
+
+namespace ModCommon {
+
+// The local host name, recorded once at start; "" before that.
+QString GetComputerName();
+void SetComputerName(const QString& name);
+
+// The program's one general date-time text, used wherever a log line carries a moment.
+QString GeneralDateTime(const QDateTime& moment);
+
+}  // namespace ModCommon

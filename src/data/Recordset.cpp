@@ -1,0 +1,31 @@
+#include "data/Recordset.h"
+
+namespace {
+const DbValue& EmptyValue() {
+  static const DbValue empty;
+  return empty;
+}
+}  // namespace
+
+Recordset::Recordset(QStringList fieldNames, std::vector<std::vector<DbValue>> rows)
+    : fieldNames_(std::move(fieldNames)), rows_(std::move(rows)) {}
+
+int Recordset::FieldIndex(const QString& name) const {
+  for (int i = 0; i < fieldNames_.size(); ++i) {
+    if (fieldNames_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+const DbValue& Recordset::Value(int row, int index) const {
+  if (row < 0 || row >= RecordCount() || index < 0 || index >= FieldCount()) return EmptyValue();
+  return rows_[static_cast<size_t>(row)][static_cast<size_t>(index)];
+}
+
+const DbValue& Recordset::Value(int row, const QString& name) const {
+  return Value(row, FieldIndex(name));
+}
+
+const DbValue& Recordset::Field(int index) const { return Value(position_, index); }
+
+const DbValue& Recordset::Field(const QString& name) const { return Value(position_, name); }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// One row of TBL_User in the configuration database, with the operations that read and write the
+// table. A plain value: creating one reads nothing. Texts are kept as typed; quoting happens
+// only where they meet SQL.
+class ClsUser {
+ public:
+  // Roles, in USR_Auth.
+  static constexpr int Admin = 1;       // 管理员
+  static constexpr int Enterer = 2;     // 输入员
+  static constexpr int Reviewer = 3;    // 审核员
+  static constexpr int Supervisor = 4;  // 主管
+
+  QString UserID;  // USR_Id as text; empty until saved or read
+  QString UserName;
+  QString UserDesc;
+  int UserAuth = 0;
+  QString UserPwd;
+  bool IsDefault = false;
+  bool IsDisplay = false;
+
+  // Every user, in the table's order; an empty list for an empty table; nothing when the
+  // configuration database cannot be read (already logged).
+  static std::optional<std::vector<ClsUser>> GetUsers();
+  // Inserts this user and sets UserID to the new key. False when the insert failed.
+  bool Save();
+  // Rewrites this user's row. False when the statement failed or no row has this id.
+  bool UpData() const;
+  // Deletes this user's row. False when the statement failed.
+  bool DelData() const;
+  // Makes the user with this id the only default user (none when no row has the id).
+  static bool SetDefault(qint64 userId);
+};
+
+namespace ModUser {
+// The current user's name; "" before anyone has logged on.
+QString GetCurrentUserName();
+// The user of that name in TBL_User of the open account-set file (the older set logon lists the
+// users of the set file itself); nothing when no row has the name or the statement failed.
+std::optional<ClsUser> GetUserByName(const QString& name);
+}  // namespace ModUser
+
+namespace ModCommon {
+// The user who logged on; nullptr before that. Changes made through it are seen by every reader.
+ClsUser* CurrentUser();
+void SetCurrentUser(const ClsUser& user);
+void ClearCurrentUser();
+}  // namespace ModCommon

@@ -1,0 +1,70 @@
+#include "platform/ui/QtPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+namespace Platform {
+namespace {
+
+struct ButtonSpec {
+  QMessageBox::StandardButton button;
+  int answer;
+};
+
+std::vector<ButtonSpec> ButtonsFor(int style) {
+  switch (Msg::ButtonsOf(style)) {
+    case Msg::OKCancel: return {{QMessageBox::Ok, Msg::OK}, {QMessageBox::Cancel, Msg::Cancel}};
+    case Msg::AbortRetryIgnore:
+      return {{QMessageBox::Abort, Msg::Abort}, {QMessageBox::Retry, Msg::Retry}, {QMessageBox::Ignore, Msg::Ignore}};
+    case Msg::YesNoCancel:
+      return {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}, {QMessageBox::Cancel, Msg::Cancel}};
+    case Msg::YesNo: return {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}};
+    case Msg::RetryCancel: return {{QMessageBox::Retry, Msg::Retry}, {QMessageBox::Cancel, Msg::Cancel}};
+    default: return {{QMessageBox::Ok, Msg::OK}};
+  }
+}
+
+QMessageBox::Icon IconFor(int style) {
+  switch (Msg::IconOf(style)) {
+    case Msg::Critical: return QMessageBox::Critical;
+    case Msg::Question: return QMessageBox::Question;
+    case Msg::Exclamation: return QMessageBox::Warning;
+    case Msg::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+int QtPrompter::Show(const QString& text, int style, const QString& caption) {
+  QMessageBox box(IconFor(style), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+  const std::vector<ButtonSpec> buttons = ButtonsFor(style);
+  for (const ButtonSpec& spec : buttons) {
+    QPushButton* button = box.addButton(spec.button);
+    button->setText(spec.button == QMessageBox::Ok       ? QStringLiteral("确定")
+                    : spec.button == QMessageBox::Cancel ? QStringLiteral("取消")
+                    : spec.button == QMessageBox::Yes    ? QStringLiteral("是")
+                    : spec.button == QMessageBox::No     ? QStringLiteral("否")
+                    : spec.button == QMessageBox::Abort  ? QStringLiteral("中止")
+                    : spec.button == QMessageBox::Retry  ? QStringLiteral("重试")
+                                                         : QStringLiteral("忽略"));
+  }
+  const size_t defaultIndex = Msg::DefaultButtonOf(style) == Msg::DefaultButton3   ? 2
+                              : Msg::DefaultButtonOf(style) == Msg::DefaultButton2 ? 1
+                                                                                   : 0;
+  if (defaultIndex < buttons.size()) box.setDefaultButton(buttons[defaultIndex].button);
+  box.exec();
+  const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+  for (const ButtonSpec& spec : buttons) {
+    if (spec.button == pressed) return spec.answer;
+  }
+  // Closed without a button (Esc): the answer of Cancel when there is one, else of the only button.
+  for (const ButtonSpec& spec : buttons) {
+    if (spec.answer == Msg::Cancel) return spec.answer;
+  }
+  return buttons.size() == 1 ? buttons.front().answer : 0;
+}
+
+}  // namespace Platform

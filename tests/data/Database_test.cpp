@@ -1,0 +1,267 @@
+#include <QFile>
+
+#include "data/Database.h"
+#include "data/ProgramFolder.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+class DatabaseTest : public TempProgramFolder {
+ protected:
+  void SetUp() override {
+    TempProgramFolder::SetUp();
+    MakeSetFile(QStringLiteral("甲公司"), 2009);
+    MakeSetFile(QStringLiteral("乙公司"), 2009);
+  }
+
+  static int Count(const QString& sql) { return Database::GetValue(sql).value_or(DbValue()).ToInt(); }
+  static bool InsertVoucher(int id, int lines = 2) {
+    QStringList batch{QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId,VCH_EnterDate) VALUES(%1,'2009-03-05')").arg(id)};
+    for (int i = 0; i < lines; ++i) {
+      batch << QStringLiteral("INSERT INTO TBL_BillDetail(DTL_MasterId,DTL_AccountCode,DTL_DebitAmount) VALUES(%1,'1001',%2)")
+                   .arg(id)
+                   .arg(i + 1);
+    }
+    return Database::ExecuteBatch(batch);
+  }
+};
+
+TEST_F(DatabaseTest, OpenWrapOpensTheYearFileOfTheSet) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  EXPECT_EQ(Database::ConnectString(), PathOf(QStringLiteral("DB/甲公司/甲公司_2009.qzr")));
+  EXPECT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(1)")), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), 1);
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(DatabaseTest, OpenWrapWhileOpenKeepsTheOldFileUntilClosed) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("乙公司"), 2009));
+  EXPECT_EQ(Database::ConnectString(), ProgramFolder::WrapFilePath(QStringLiteral("乙公司"), 2009));
+  ASSERT_TRUE(InsertVoucher(1));  // still reaches 甲公司
+
+  Database::CloseConnection();
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), 0);  // reopened on 乙公司
+  Database::CloseConnection();
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), 1);
+}
+
+TEST_F(DatabaseTest, AClosedSharedConnectionReopensSilently) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  Database::CloseConnection();
+  Database::CloseConnection();  // closing twice is harmless
+  EXPECT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(7)")), 1);
+  EXPECT_TRUE(Database::Connection().IsOpen());
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(DatabaseTest, OpeningAMissingOrBrokenFileSaysSoWithoutIcon) {
+  QFile junk(ProgramFolder::WrapFilePath(QStringLiteral("乙公司"), 2010));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(4096, 'x'));
+  junk.close();
+
+  for (const auto& [set, year] : {std::pair{QStringLiteral("丙公司"), 2009}, std::pair{QStringLiteral("乙公司"), 2010}}) {
+    prompter.Clear();
+    Database::CloseConnection();
+    EXPECT_FALSE(Database::OpenWrap(set, year));
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("数据库连接错误。"));
+    EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("Quorvane"));
+    EXPECT_EQ(prompter.Messages()[0].style, Msg::OKOnly);
+    EXPECT_EQ(Database::ConnectString(), ProgramFolder::WrapFilePath(set, year));
+  }
+  EXPECT_EQ(Database::OpenWrapFile(QStringLiteral("丙公司"), QStringLiteral("丙公司_2009.qzr")), nullptr);
+  EXPECT_NE(Database::OpenWrapFile(QStringLiteral("甲公司"), QStringLiteral("甲公司_2009.qzr")), nullptr);
+}
+
+TEST_F(DatabaseTest, ExecuteSqlTellsAFailureFromNoRows) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  EXPECT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status=1 WHERE VCH_MasterId=99")), 0);
+  EXPECT_TRUE(prompter.Messages().empty());
+
+  EXPECT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_NoSuchTable SET x=1")), -1);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("执行数据库操作时程序发生内部错误！"));
+  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
+  EXPECT_FALSE(Database::LastError().isEmpty());
+  // The log keeps the statement that failed, for whoever has to find out why.
+  const QStringList log = ReadLines(QStringLiteral("Logs/20090331.log"));
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(log[0].contains(QStringLiteral("TBL_NoSuchTable")));
+}
+
+TEST_F(DatabaseTest, OnlyOneStatementRunsPerCall) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  EXPECT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status=1; DROP TABLE TBL_BillDetail")), -1);
+  EXPECT_TRUE(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillDetail")).has_value());
+  EXPECT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status=1;")), 0);
+}
+
+TEST_F(DatabaseTest, BoundValuesKeepTheTextAsTyped) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  const QString remark = QStringLiteral("O'Brien'; DROP TABLE TBL_BillDetail; --");
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId,VCH_Remark) VALUES(?,?)"),
+                                 {3, remark}),
+            1);
+  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT VCH_Remark FROM TBL_BillMaster WHERE VCH_MasterId=?"), {3})
+                ->ToString(),
+            remark);
+}
+
+TEST_F(DatabaseTest, GetValueTellsNullFromNoRowFromFailure) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  const auto maxOfNothing = Database::GetValue(QStringLiteral("SELECT max(VCH_MasterId) FROM TBL_BillMaster"));
+  ASSERT_TRUE(maxOfNothing.has_value());
+  EXPECT_TRUE(maxOfNothing->IsNull());
+
+  const auto noRow = Database::GetValue(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster"));
+  ASSERT_TRUE(noRow.has_value());
+  EXPECT_TRUE(noRow->IsEmpty());
+  EXPECT_FALSE(noRow->IsNull());
+
+  EXPECT_FALSE(Database::GetValue(QStringLiteral("SELECT nothing FROM nowhere")).has_value());
+  EXPECT_FALSE(Database::GetRecordset(QStringLiteral("SELECT nothing FROM nowhere")).has_value());
+  EXPECT_TRUE(prompter.Messages().empty());  // readers fail silently
+}
+
+TEST_F(DatabaseTest, RecordsetKnowsItsCountAndFieldsByName) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  ASSERT_TRUE(InsertVoucher(1, 3));
+  auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT DTL_AccountCode, DTL_DebitAmount AS amount FROM TBL_BillDetail ORDER BY DTL_DebitAmount"));
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(rows->RecordCount(), 3);
+  double total = 0;
+  for (; !rows->Eof(); rows->MoveNext()) {
+    EXPECT_EQ(rows->Field(QStringLiteral("dtl_accountcode")).ToString(), QStringLiteral("1001"));
+    total += (*rows)[QStringLiteral("AMOUNT")].ToDouble();
+  }
+  EXPECT_DOUBLE_EQ(total, 6.0);
+  EXPECT_TRUE(rows->Field(0).IsEmpty());  // past the last row
+}
+
+TEST_F(DatabaseTest, BatchIsAllOrNothingAndSilent) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  EXPECT_FALSE(Database::ExecuteBatch(QStringList{
+      QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(1)"),
+      QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(1)"),  // duplicate key
+      QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(2)")}));
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), 0);
+  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_FALSE(Database::Connection().InTransaction());
+
+  EXPECT_TRUE(Database::ExecuteBatch(QStringList{}));
+  EXPECT_TRUE(InsertVoucher(5));
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillDetail")), 2);
+}
+
+TEST_F(DatabaseTest, BatchInsideACallersTransactionGoesWithIt) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  DbConnection& connection = Database::Connection();
+  ASSERT_TRUE(connection.Begin());
+  ASSERT_TRUE(InsertVoucher(1));
+  ASSERT_TRUE(connection.Rollback());
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillDetail")), 0);
+  EXPECT_FALSE(connection.InTransaction());
+}
+
+TEST_F(DatabaseTest, ListKeepsWhatRanBeforeTheFailure) {
+  QString path = ProgramFolder::WrapFilePath(QStringLiteral("甲公司"), 2009);
+  auto side = Database::GetTemplateConnect(path, Database::TemplateKind);
+  ASSERT_TRUE(side);
+  EXPECT_FALSE(Database::ExecuteListOn(
+      QStringList{QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(1)"),
+                  QStringLiteral("INSERT INTO TBL_Nothing VALUES(1)"),
+                  QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(3)")},
+      *side));
+  EXPECT_EQ(Database::GetTemplateValue(QStringLiteral("SELECT group_concat(VCH_MasterId) FROM TBL_BillMaster"), *side)
+                .ToString(),
+            QStringLiteral("1"));
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(DatabaseTest, DeletingAVoucherHeaderRemovesItsLinesOnEveryConnection) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  ASSERT_TRUE(InsertVoucher(1, 3));
+  ASSERT_TRUE(InsertVoucher(2, 2));
+  EXPECT_EQ(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_BillMaster WHERE VCH_MasterId=1")), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillDetail")), 2);
+
+  QString path = ProgramFolder::WrapFilePath(QStringLiteral("甲公司"), 2009);
+  auto side = Database::GetTemplateConnect(path, 0);
+  ASSERT_TRUE(side);
+  EXPECT_EQ(Database::ExecuteTemplate(QStringLiteral("DELETE FROM TBL_BillMaster"), *side), 1);
+  EXPECT_EQ(Database::GetTemplateValue(QStringLiteral("SELECT count(*) FROM TBL_BillDetail"), *side).ToInt(), 0);
+}
+
+TEST_F(DatabaseTest, SideConnectionByKindWritesItsPathBack) {
+  QString path;
+  auto config = Database::GetTemplateConnect(path, Database::ConfigKind);
+  ASSERT_TRUE(config);
+  EXPECT_EQ(path, ProgramFolder::ConfigDbPath());
+
+  QString templatePath;
+  auto templ = Database::GetTemplateConnect(templatePath, Database::TemplateKind);
+  ASSERT_TRUE(templ);
+  EXPECT_EQ(templatePath, ProgramFolder::TemplateDbPath());
+
+  QString given = ProgramFolder::WrapFilePath(QStringLiteral("甲公司"), 2009);
+  auto set = Database::GetTemplateConnect(given, Database::ConfigKind);
+  ASSERT_TRUE(set);
+  EXPECT_EQ(given, ProgramFolder::WrapFilePath(QStringLiteral("甲公司"), 2009));  // a path wins over the kind
+
+  Database::ReleaseConnection(config);
+  EXPECT_EQ(config, nullptr);
+  Database::ReleaseConnection(config);  // an empty variable is released without complaint
+}
+
+TEST_F(DatabaseTest, AFailingSideConnectionIsOnlyLogged) {
+  QString path;
+  EXPECT_EQ(Database::GetTemplateConnect(path, 2), nullptr);
+  EXPECT_TRUE(path.isEmpty());
+  const QStringList log = ReadLines(QStringLiteral("Logs/20090331.log"));
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(log[0].startsWith(QStringLiteral("20090331 10:20:30       2009-03-31 10:20:30   GetTemplateConnect    ")));
+  EXPECT_TRUE(log[0].endsWith(QStringLiteral("    数据库连接错误！")));
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(DatabaseTest, TemplateValueReadsNullAsEmptyText) {
+  auto config = Database::GetTemplateConnect(Database::ConfigKind);
+  ASSERT_TRUE(config);
+  const DbValue null = Database::GetTemplateValue(QStringLiteral("SELECT NULL"), *config);
+  EXPECT_EQ(null.kind(), DbValue::Kind::Text);
+  EXPECT_EQ(null.ToString(), QString());
+  EXPECT_TRUE(Database::GetTemplateValue(QStringLiteral("SELECT 1 WHERE 0"), *config).IsEmpty());
+
+  const DbValue failed = Database::GetTemplateValue(QStringLiteral("SELECT x FROM TBL_Missing"), *config);
+  EXPECT_EQ(failed.kind(), DbValue::Kind::Text);
+  const QStringList log = ReadLines(QStringLiteral("Logs/20090331.log"));
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(log[0].contains(QStringLiteral("   GetTemplateRecordSet    ")));
+  EXPECT_TRUE(log[0].endsWith(QStringLiteral("   SELECT x FROM TBL_Missing")));
+}
+
+TEST_F(DatabaseTest, NewKeyIsReadBackOnTheSameConnection) {
+  auto config = Database::GetTemplateConnect(Database::ConfigKind);
+  ASSERT_TRUE(config);
+  ASSERT_EQ(Database::ExecuteTemplate(QStringLiteral("INSERT INTO TBL_User(USR_Name) VALUES('新用户')"), *config), 1);
+  EXPECT_EQ(Database::GetTemplateValue(QStringLiteral("SELECT last_insert_rowid()"), *config).ToInt(), 5);
+  EXPECT_EQ(config->LastInsertRowId(), 5);
+}
+
+TEST_F(DatabaseTest, CopyToMakesAConsistentCopyOfAnOpenFile) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  ASSERT_TRUE(InsertVoucher(1));
+  const QString copy = ProgramFolder::WrapFilePath(QStringLiteral("甲公司"), 2010);
+  ASSERT_TRUE(Database::Connection().CopyTo(copy));
+  QString path = copy;
+  auto side = Database::GetTemplateConnect(path, 0);
+  ASSERT_TRUE(side);
+  EXPECT_EQ(Database::GetTemplateValue(QStringLiteral("SELECT count(*) FROM TBL_BillDetail"), *side).ToInt(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include "data/Database.h"
+#include "data/ModLog.h"
+#include "data/ProgramFolder.h"
+#include "data/User.h"
+#include "platform/Clock.h"
+
+void TempProgramFolder::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  ProgramFolder::SetPath(dir_.path());
+  QString error;
+  ASSERT_TRUE(ProgramFolder::Prepare(&error)) << error.toStdString();
+  Platform::SetClock([] { return QDateTime(QDate(2009, 3, 31), QTime(10, 20, 30)); });
+  ModCommon::SetComputerName(QStringLiteral("testhost"));
+}
+
+void TempProgramFolder::TearDown() {
+  Database::CloseConnection();
+  ModCommon::ClearCurrentUser();
+  ModCommon::SetComputerName(QString());
+  Platform::SetClock({});
+  ProgramFolder::SetPath(QString());
+}
+
+QStringList TempProgramFolder::ReadLines(const QString& relative) const {
+  QFile file(PathOf(relative));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+QString TempProgramFolder::MakeSetFile(const QString& setName, int year) const {
+  const QString path = ProgramFolder::WrapFilePath(setName, year);
+  QDir().mkpath(ProgramFolder::WrapFolder(setName));
+  QFile::remove(path);
+  EXPECT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), path)) << path.toStdString();
+  return path;
+}
