@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+// One account set and fiscal year: the set's name and the year whose file is open.
+class ClsWrap {
+ public:
+  ClsWrap() = default;
+  ClsWrap(QString named, int yeared) : Named(std::move(named)), Yeared(yeared) {}
+
+  QString Named;
+  int Yeared = 0;
+
+  QString FullFolder() const;  // <p>/DB/<set>
+  QString FUllName() const;    // <set>_<year>.qzr
+  QString FullPath() const;    // <p>/DB/<set>/<set>_<year>.qzr
+};
+
+// The questions every window asks about the open set. It keeps nothing: each answer is one query
+// on the shared connection at the moment it is asked, so it always reflects the open file.
+// A question whose query fails writes an error-log line, shows "程序发生内部错误！" and answers
+// the empty value of its type ("", 0, false).
+class ClsAccountWrap {
+ public:
+  bool IsStartStatusTrue() const;
+  bool IsRangeClosed(int range) const;
+  void SetRangeTrue(int range) const;
+  void SetRangeFalse(int range) const;
+  QString GetStartDate() const;  // "yyyy-MM-dd"; "" when empty
+  QString GetYear() const;
+  // The lowest open period; when every period is closed, 12 if isCurrent, else 13.
+  int GetCurrentRange(bool isCurrent) const;
+  QString GetAccLen() const;  // "4,2,2,2" as stored
+  int getAWI_QYGM() const;
+  QString GetCurrentWrapName() const;
+  QString GetCurrentCmpName() const;
+  QString GetBWBName() const;
+  QString GetBWBCode() const;
+  int GetInitMode() const;
+  int GetBillType() const;  // 0 one type 记账, 1 收、付、转
+  int GetCodeJd(const QString& code) const;
+  int GetKJZD() const;
+  int GetHY() const;
+  QString GetAWI_CmpAdress() const;
+  QString GetRatTypeByCode(const QString& ratCode) const;
+};
+
+namespace ModAccountWrap {
+// The one current-set object of the program.
+const ClsAccountWrap& AccountWrap();
+}  // namespace ModAccountWrap
+
+namespace ModCommon {
+// The open set and year; nullptr before a set has been opened.
+const ClsWrap* CurrentWrap();
+void SetCurrentWrap(const ClsWrap& wrap);
+void ClearCurrentWrap();
+}  // namespace ModCommon
