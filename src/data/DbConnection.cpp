@@ -5,10 +5,8 @@
 
 #include "data/JetFunctions.h"
 
-namespace {
-
 // Owns one prepared statement for the length of a call.
-class Statement {
+class DbConnection::Statement {
  public:
   Statement(sqlite3* db, const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
@@ -62,6 +60,8 @@ class Statement {
   int rc_ = SQLITE_ERROR;
   bool trailing_ = false;
 };
+
+namespace {
 
 DbValue ColumnValue(sqlite3_stmt* stmt, int column) {
   switch (sqlite3_column_type(stmt, column)) {
@@ -131,28 +131,34 @@ void DbConnection::Close() {
   savepointDepth_ = 0;
 }
 
+bool DbConnection::Prepare(Statement& stmt, const QString& sql, const DbParams& params) {
+  if (!stmt.Prepared()) return FailFromDb();
+  if (stmt.HasTrailingText()) return Fail(QStringLiteral("more than one statement: ") + sql);
+  if (!stmt.Bind(params)) return Fail(QStringLiteral("wrong number of values for: ") + sql);
+  return true;
+}
+
 int DbConnection::Execute(const QString& sql, const DbParams& params) {
   if (!EnsureOpen()) return -1;
   Statement stmt(db_, sql);
-  if (!stmt.Prepared()) return FailFromDb(), -1;
-  if (stmt.HasTrailingText()) return Fail(QStringLiteral("more than one statement: ") + sql), -1;
-  if (!stmt.Bind(params)) return Fail(QStringLiteral("wrong number of values for: ") + sql), -1;
+  if (!Prepare(stmt, sql, params)) return -1;
   // Records affected counts the rows the statement itself changed, as before: not the lines a
   // cascade removed with them, and nothing for statements that change no rows (DDL, SELECT).
   const sqlite3_int64 before = sqlite3_total_changes64(db_);
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
   }
-  if (rc != SQLITE_DONE) return FailFromDb(), -1;
+  if (rc != SQLITE_DONE) {
+    FailFromDb();
+    return -1;
+  }
   return sqlite3_total_changes64(db_) == before ? 0 : sqlite3_changes(db_);
 }
 
 std::optional<Recordset> DbConnection::Query(const QString& sql, const DbParams& params) {
   if (!EnsureOpen()) return std::nullopt;
   Statement stmt(db_, sql);
-  if (!stmt.Prepared()) return FailFromDb(), std::nullopt;
-  if (stmt.HasTrailingText()) return Fail(QStringLiteral("more than one statement: ") + sql), std::nullopt;
-  if (!stmt.Bind(params)) return Fail(QStringLiteral("wrong number of values for: ") + sql), std::nullopt;
+  if (!Prepare(stmt, sql, params)) return std::nullopt;
 
   const int columns = sqlite3_column_count(stmt.get());
   QStringList names;
@@ -165,7 +171,10 @@ std::optional<Recordset> DbConnection::Query(const QString& sql, const DbParams&
     for (int c = 0; c < columns; ++c) row.push_back(ColumnValue(stmt.get(), c));
     rows.push_back(std::move(row));
   }
-  if (rc != SQLITE_DONE) return FailFromDb(), std::nullopt;
+  if (rc != SQLITE_DONE) {
+    FailFromDb();
+    return std::nullopt;
+  }
   return Recordset(std::move(names), std::move(rows));
 }
 

@@ -60,6 +60,8 @@ class DbConnection {
   bool CopyTo(const QString& targetPath);
 
  private:
+  class Statement;
+  bool Prepare(Statement& stmt, const QString& sql, const DbParams& params);
   bool Fail(const QString& message);
   bool FailFromDb();
 

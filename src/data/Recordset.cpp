@@ -23,7 +23,10 @@ const DbValue& Recordset::Value(int row, int index) const {
 }
 
 const DbValue& Recordset::Value(int row, const QString& name) const {
-  return Value(row, FieldIndex(name));
+  const int index = FieldIndex(name);
+  // A misspelt column would otherwise read as an empty value and go unnoticed.
+  if (index < 0) qWarning("Recordset: the query has no field named %s", qUtf8Printable(name));
+  return Value(row, index);
 }
 
 const DbValue& Recordset::Field(int index) const { return Value(position_, index); }
