@@ -8,11 +8,6 @@
 namespace Database {
 namespace {
 
-QString& ConnectPath() {
-  static QString path;
-  return path;
-}
-
 QString& LastFailure() {
   static QString text;
   return text;
@@ -24,13 +19,9 @@ T Failed(const DbConnection& connection, T result) {
   return result;
 }
 
-// The shared connection is reopened on the file the program last named, which may differ from
-// the one it was open on before (see OpenWrap); any other connection reopens its own file.
-bool Reopen(DbConnection& connection) {
-  if (connection.IsOpen()) return true;
-  if (&connection == &Connection()) return connection.Open(ConnectPath());
-  return connection.EnsureOpen();
-}
+// A closed connection opens again on the file last named for it: for the shared connection that
+// is the ConnectString, which OpenWrap may have changed while the connection stayed open.
+bool Reopen(DbConnection& connection) { return connection.EnsureOpen(); }
 
 QString Now() { return ModCommon::GeneralDateTime(Platform::Now()); }
 
@@ -48,16 +39,17 @@ bool RunAll(const std::vector<DbStatement>& statements, DbConnection& connection
 }  // namespace
 
 DbConnection& Connection() {
-  static DbConnection shared;
-  return shared;
+  // Never destroyed: nothing that runs at exit may find it gone. The program closes it on the way out.
+  static auto* shared = new DbConnection;
+  return *shared;
 }
 
-QString ConnectString() { return ConnectPath(); }
+QString ConnectString() { return Connection().Path(); }
 
 QString LastError() { return LastFailure(); }
 
 bool OpenWrap(const QString& name, int year) {
-  ConnectPath() = ProgramFolder::WrapFilePath(name, year);
+  Connection().SetPath(ProgramFolder::WrapFilePath(name, year));
   if (Reopen(Connection())) return true;
   LastFailure() = Connection().LastError();
   ModCommon::MsgBox(QStringLiteral("数据库连接错误。"), Msg::OKOnly);
@@ -65,7 +57,7 @@ bool OpenWrap(const QString& name, int year) {
 }
 
 DbConnection* OpenWrapFile(const QString& name, const QString& fileName) {
-  ConnectPath() = ProgramFolder::WrapFolder(name) + QLatin1Char('/') + fileName;
+  Connection().SetPath(ProgramFolder::WrapFolder(name) + QLatin1Char('/') + fileName);
   if (Reopen(Connection())) return &Connection();
   LastFailure() = Connection().LastError();
   ModCommon::MsgBox(QStringLiteral("数据库连接错误。"), Msg::OKOnly);
@@ -95,7 +87,8 @@ std::optional<Recordset> GetRecordsetOn(const QString& sql, DbConnection& connec
                                         const DbParams& params) {
   if (!Reopen(connection)) return Failed(connection, std::optional<Recordset>());
   auto rows = connection.Query(sql, params);
-  return rows ? rows : Failed(connection, std::optional<Recordset>());
+  if (!rows) return Failed(connection, std::optional<Recordset>());
+  return rows;
 }
 
 std::optional<Recordset> GetRecordset(const QString& sql, const DbParams& params) {
@@ -134,6 +127,18 @@ bool ExecuteBatch(const std::vector<DbStatement>& statements) {
 
 bool ExecuteBatch(const QStringList& statements) {
   return ExecuteBatchOn(ToStatements(statements), Connection());
+}
+
+bool ExecuteBatch(std::initializer_list<DbStatement> statements) {
+  return ExecuteBatchOn(std::vector<DbStatement>(statements), Connection());
+}
+
+bool ExecuteBatchOn(std::initializer_list<DbStatement> statements, DbConnection& connection) {
+  return ExecuteBatchOn(std::vector<DbStatement>(statements), connection);
+}
+
+bool ExecuteListOn(std::initializer_list<DbStatement> statements, DbConnection& connection) {
+  return ExecuteListOn(std::vector<DbStatement>(statements), connection);
 }
 
 bool ExecuteListOn(const std::vector<DbStatement>& statements, DbConnection& connection) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,11 +46,14 @@ std::optional<DbValue> GetValue(const QString& sql, const DbParams& params = {})
 // Runs the statements in order in one transaction: all of them or none. False, silent, on failure.
 bool ExecuteBatch(const std::vector<DbStatement>& statements);
 bool ExecuteBatch(const QStringList& statements);
+bool ExecuteBatch(std::initializer_list<DbStatement> statements);
 bool ExecuteBatchOn(const std::vector<DbStatement>& statements, DbConnection& connection);
 bool ExecuteBatchOn(const QStringList& statements, DbConnection& connection);
+bool ExecuteBatchOn(std::initializer_list<DbStatement> statements, DbConnection& connection);
 // Runs the statements in order without a transaction; stops at the first failure, keeping what ran.
 bool ExecuteListOn(const std::vector<DbStatement>& statements, DbConnection& connection);
 bool ExecuteListOn(const QStringList& statements, DbConnection& connection);
+bool ExecuteListOn(std::initializer_list<DbStatement> statements, DbConnection& connection);
 
 // Kinds of side connection when no path is given.
 inline constexpr int TemplateKind = 0;

@@ -1,9 +1,12 @@
 #include "data/DbConnection.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
 #include <sqlite3.h>
 
 #include "data/JetFunctions.h"
+#include "data/ModLog.h"
 
 // Owns one prepared statement for the length of a call.
 class DbConnection::Statement {
@@ -12,11 +15,18 @@ class DbConnection::Statement {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     rc_ = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt_, &tail);
-    if (rc_ == SQLITE_OK && tail) {
-      // One call runs one statement: trailing text other than blanks and a semicolon is refused,
-      // so that a quoted value that escaped its quotes can never start a second statement.
-      const QString rest = QString::fromUtf8(tail).trimmed();
-      trailing_ = !rest.isEmpty() && rest != QLatin1String(";");
+    // One call runs one statement: anything after it other than blanks and comments is refused,
+    // so that a value that escaped its quotes can never start a second statement.
+    while (rc_ == SQLITE_OK && stmt_ && tail && *tail) {
+      sqlite3_stmt* next = nullptr;
+      const char* after = nullptr;
+      if (sqlite3_prepare_v2(db, tail, -1, &next, &after) != SQLITE_OK || next) {
+        sqlite3_finalize(next);
+        trailing_ = true;
+        break;
+      }
+      if (after == tail) break;
+      tail = after;
     }
   }
   ~Statement() { sqlite3_finalize(stmt_); }
@@ -24,6 +34,7 @@ class DbConnection::Statement {
   Statement& operator=(const Statement&) = delete;
 
   bool Prepared() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
+  bool Empty() const { return rc_ == SQLITE_OK && stmt_ == nullptr; }  // blanks or comments only
   bool HasTrailingText() const { return trailing_; }
   sqlite3_stmt* get() const { return stmt_; }
 
@@ -90,7 +101,7 @@ bool DbConnection::FailFromDb() {
   return Fail(db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("connection is closed"));
 }
 
-bool DbConnection::Open(const QString& path) {
+bool DbConnection::Open(const QString& path, bool allowEmpty) {
   Close();
   path_ = path;
   if (path.isEmpty()) return Fail(QStringLiteral("no database file named"));
@@ -108,12 +119,20 @@ bool DbConnection::Open(const QString& path) {
   db_ = db;
   sqlite3_busy_timeout(db_, 5000);
   sqlite3_extended_result_codes(db_, 1);
-  // Reading the schema here makes a file that is not a database fail now, not at the first query.
+  // Reading the schema here makes a file that is not a database fail now, not at the first query;
+  // an empty file (a truncated copy) opens as a database without tables and is refused too.
   char* message = nullptr;
-  if (sqlite3_exec(db_, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", nullptr,
-                   nullptr, &message) != SQLITE_OK ||
-      !JetFunctions::Register(db_)) {
-    lastError_ = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_));
+  int tables = 0;
+  const auto count = [](void* out, int, char** values, char**) {
+    *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
+    return 0;
+  };
+  if (sqlite3_exec(db_, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", count, &tables,
+                   &message) != SQLITE_OK ||
+      !JetFunctions::Register(db_) || (tables == 0 && !allowEmpty)) {
+    lastError_ = message ? QString::fromUtf8(message)
+                 : tables == 0 ? QStringLiteral("the file holds no tables: ") + path
+                               : QString::fromUtf8(sqlite3_errmsg(db_));
     sqlite3_free(message);
     sqlite3_close(db_);
     db_ = nullptr;
@@ -126,12 +145,34 @@ bool DbConnection::EnsureOpen() { return IsOpen() || Open(path_); }
 
 void DbConnection::Close() {
   if (!db_) return;
+  if (InTransaction()) {
+    // Closing undoes the open transaction; whoever began it has lost its work, and should be told.
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("DbConnection"),
+                                            QStringLiteral("closed with an open transaction, rolled back: ") + path_));
+  }
   sqlite3_close_v2(db_);
   db_ = nullptr;
   savepointDepth_ = 0;
 }
 
+namespace {
+
+// Transactions belong to Begin, Commit and Rollback alone: a raw COMMIT or ROLLBACK would end a
+// caller's transaction behind its back.
+bool IsTransactionControl(const QString& sql) {
+  static const QStringList words{QStringLiteral("BEGIN"),     QStringLiteral("COMMIT"),
+                                 QStringLiteral("END"),       QStringLiteral("ROLLBACK"),
+                                 QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
+  const QString first = sql.trimmed().section(QLatin1Char(' '), 0, 0).section(QLatin1Char(';'), 0, 0);
+  return words.contains(first, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
 bool DbConnection::Prepare(Statement& stmt, const QString& sql, const DbParams& params) {
+  if (sql.trimmed().isEmpty()) return Fail(QStringLiteral("empty statement"));
+  if (IsTransactionControl(sql)) return Fail(QStringLiteral("transactions go through Begin, Commit and Rollback: ") + sql);
+  if (stmt.Empty()) return Fail(QStringLiteral("empty statement"));
   if (!stmt.Prepared()) return FailFromDb();
   if (stmt.HasTrailingText()) return Fail(QStringLiteral("more than one statement: ") + sql);
   if (!stmt.Bind(params)) return Fail(QStringLiteral("wrong number of values for: ") + sql);
@@ -142,6 +183,16 @@ int DbConnection::Execute(const QString& sql, const DbParams& params) {
   if (!EnsureOpen()) return -1;
   Statement stmt(db_, sql);
   if (!Prepare(stmt, sql, params)) return -1;
+  return Step(stmt);
+}
+
+bool DbConnection::Control(const QString& sql) {
+  Statement stmt(db_, sql);
+  if (!stmt.Prepared()) return FailFromDb();
+  return Step(stmt) >= 0;
+}
+
+int DbConnection::Step(Statement& stmt) {
   // Records affected counts the rows the statement itself changed, as before: not the lines a
   // cascade removed with them, and nothing for statements that change no rows (DDL, SELECT).
   const sqlite3_int64 before = sqlite3_total_changes64(db_);
@@ -191,25 +242,31 @@ bool DbConnection::ExecuteScript(const QString& script) {
 
 bool DbConnection::Begin() {
   if (!EnsureOpen()) return false;
-  const QString name = QStringLiteral("sp%1").arg(savepointDepth_ + 1);
-  if (Execute(QStringLiteral("SAVEPOINT ") + name) < 0) return false;
+  // Something outside this class (a full disk, a conflict) may have ended the transaction.
+  if (sqlite3_get_autocommit(db_)) savepointDepth_ = 0;
+  if (!Control(QStringLiteral("SAVEPOINT sp%1").arg(savepointDepth_ + 1))) return false;
   ++savepointDepth_;
   return true;
 }
 
 bool DbConnection::Commit() {
-  if (!IsOpen() || savepointDepth_ == 0) return Fail(QStringLiteral("no transaction to commit"));
-  const QString name = QStringLiteral("sp%1").arg(savepointDepth_);
-  if (Execute(QStringLiteral("RELEASE ") + name) < 0) return false;
+  if (!IsOpen() || savepointDepth_ == 0 || sqlite3_get_autocommit(db_)) {
+    savepointDepth_ = 0;
+    return Fail(QStringLiteral("no transaction to commit"));
+  }
+  if (!Control(QStringLiteral("RELEASE sp%1").arg(savepointDepth_))) return false;
   --savepointDepth_;
   return true;
 }
 
 bool DbConnection::Rollback() {
-  if (!IsOpen() || savepointDepth_ == 0) return Fail(QStringLiteral("no transaction to roll back"));
+  if (!IsOpen() || savepointDepth_ == 0 || sqlite3_get_autocommit(db_)) {
+    savepointDepth_ = 0;
+    return Fail(QStringLiteral("no transaction to roll back"));
+  }
   const QString name = QStringLiteral("sp%1").arg(savepointDepth_);
-  const bool undone = Execute(QStringLiteral("ROLLBACK TO ") + name) >= 0;
-  const bool released = Execute(QStringLiteral("RELEASE ") + name) >= 0;
+  const bool undone = Control(QStringLiteral("ROLLBACK TO ") + name);
+  const bool released = Control(QStringLiteral("RELEASE ") + name);
   --savepointDepth_;
   return undone && released;
 }
@@ -220,20 +277,31 @@ qint64 DbConnection::LastInsertRowId() const { return db_ ? sqlite3_last_insert_
 
 bool DbConnection::CopyTo(const QString& targetPath) {
   if (!EnsureOpen()) return false;
+  // Copied under a temporary name and moved into place when complete: a failed copy must not
+  // leave a file that looks like a database.
+  const QString building = targetPath + QStringLiteral(".new");
+  QFile::remove(building);
   sqlite3* target = nullptr;
-  if (sqlite3_open_v2(targetPath.toUtf8().constData(), &target,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    lastError_ = target ? QString::fromUtf8(sqlite3_errmsg(target)) : QStringLiteral("out of memory");
-    sqlite3_close(target);
-    return false;
+  bool ok = sqlite3_open_v2(building.toUtf8().constData(), &target,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", db_, "main");
+    ok = backup != nullptr;
+    if (backup) {
+      ok = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+      ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+    }
   }
-  sqlite3_backup* backup = sqlite3_backup_init(target, "main", db_, "main");
-  bool ok = backup != nullptr;
-  if (backup) {
-    ok = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-    ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
-  }
-  if (!ok) lastError_ = QString::fromUtf8(sqlite3_errmsg(target));
+  if (!ok) lastError_ = target ? QString::fromUtf8(sqlite3_errmsg(target)) : QStringLiteral("out of memory");
   sqlite3_close(target);
+  if (ok && QFile::exists(targetPath)) {
+    ok = false;
+    lastError_ = QStringLiteral("the file exists already: ") + targetPath;
+  }
+  if (ok && !QFile::rename(building, targetPath)) {
+    ok = false;
+    lastError_ = QStringLiteral("cannot create ") + targetPath;
+  }
+  if (!ok) QFile::remove(building);
   return ok;
 }

@@ -31,23 +31,27 @@ class DbConnection {
   DbConnection(const DbConnection&) = delete;
   DbConnection& operator=(const DbConnection&) = delete;
 
-  // Opens the file (it must exist: a connection never creates a database). Closes first when open.
-  bool Open(const QString& path);
+  // Opens the file (it must exist: a connection never creates a database, and a file without
+  // tables is refused unless allowEmpty). Closes first when open.
+  bool Open(const QString& path, bool allowEmpty = false);
   // Opens the remembered file again when closed; true when open afterwards.
   bool EnsureOpen();
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
   const QString& Path() const { return path_; }
+  // Names the file to open next; an open connection stays on its file until closed.
   void SetPath(const QString& path) { path_ = path; }
 
-  // Runs exactly one statement. Returns the records it changed, or -1 on failure (LastError says why).
+  // Runs exactly one statement (never a transaction statement: use Begin, Commit, Rollback).
+  // Returns the records it changed, or -1 on failure (LastError says why).
   int Execute(const QString& sql, const DbParams& params = {});
   // Reads every row of one statement; nothing on failure.
   std::optional<Recordset> Query(const QString& sql, const DbParams& params = {});
   // Runs a script of several statements (schemas); false on the first failure.
   bool ExecuteScript(const QString& script);
 
-  // Transactions; savepoints, so that they nest inside a caller's own transaction.
+  // Transactions; savepoints, so that they nest inside a caller's own transaction. Closing the
+  // connection with a transaction open rolls it back and logs that it did.
   bool Begin();
   bool Commit();
   bool Rollback();
@@ -56,12 +60,15 @@ class DbConnection {
   qint64 LastInsertRowId() const;
   const QString& LastError() const { return lastError_; }
 
-  // Copies the whole database into a new file, consistently even while it is in use.
+  // Copies the whole database into a new file (which must not exist), consistently even while it
+  // is in use.
   bool CopyTo(const QString& targetPath);
 
  private:
   class Statement;
   bool Prepare(Statement& stmt, const QString& sql, const DbParams& params);
+  int Step(Statement& stmt);
+  bool Control(const QString& sql);
   bool Fail(const QString& message);
   bool FailFromDb();
 

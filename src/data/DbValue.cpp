@@ -11,6 +11,14 @@ DbValue DbValue::Null() { return DbValue(Data(NullTag{})); }
 
 DbValue::Kind DbValue::kind() const { return static_cast<Kind>(data_.index()); }
 
+bool DbValue::operator==(const DbValue& other) const {
+  const auto numeric = [](Kind k) { return k == Kind::Integer || k == Kind::Real; };
+  if (numeric(kind()) && numeric(other.kind()) && kind() != other.kind()) {
+    return ToDouble() == other.ToDouble();
+  }
+  return data_ == other.data_;
+}
+
 namespace {
 
 // Doubles print as the shortest text that reads back to the same number, without an exponent for

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringBuilder>
 #include <QVariant>
+#include <concepts>
 #include <variant>
 
 // One field value as the database yields it. Empty (no row at all) and Null (a row whose field
@@ -13,11 +15,14 @@ class DbValue {
   enum class Kind { Empty, Null, Integer, Real, Text, Blob };
 
   DbValue() = default;  // Empty
-  DbValue(int value) : data_(static_cast<qint64>(value)) {}
-  DbValue(qint64 value) : data_(value) {}
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+  DbValue(T value) : data_(static_cast<qint64>(value)) {}
   DbValue(double value) : data_(value) {}
   DbValue(bool value) : data_(static_cast<qint64>(value ? 1 : 0)) {}
   DbValue(const QString& value) : data_(value) {}
+  template <typename A, typename B>
+  DbValue(const QStringBuilder<A, B>& text) : data_(QString(text)) {}
   DbValue(const char* value) : data_(QString::fromUtf8(value)) {}  // not bool
   DbValue(const char16_t* value) : data_(QString::fromUtf16(value)) {}
   DbValue(const QDate& date);  // stored as 'yyyy-MM-dd' text; an invalid date is Null
@@ -41,7 +46,9 @@ class DbValue {
   QByteArray ToBlob() const;
   QVariant ToVariant() const;  // Empty gives an invalid QVariant, Null a null one
 
-  bool operator==(const DbValue& other) const = default;
+  // Numbers compare by value whatever their storage (a sum of reals that is 0.0 equals 0);
+  // everything else by kind and content.
+  bool operator==(const DbValue& other) const;
 
  private:
   struct NullTag {

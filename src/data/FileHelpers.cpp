@@ -248,7 +248,9 @@ void ConvertDataFolder() { ConvertLegacyFiles(ProgramFolder::DbFolder()); }
 void SetFreeSpaceProbe(FreeSpaceProbe probe) { Probe() = std::move(probe); }
 
 bool HasRoomFor(const QString& file, const QString& folder) {
-  return QFileInfo(file).size() < FreeSpaceOf(NearestExistingFolder(folder));
+  const qint64 free = FreeSpaceOf(NearestExistingFolder(folder));
+  // Free space that cannot be read is no reason to refuse: the copy reports its own failure.
+  return free < 0 || QFileInfo(file).size() < free;
 }
 
 bool CopyToFolder(const QString& file, const QString& folder) {

@@ -1,12 +1,5 @@
 #include "data/Recordset.h"
 
-namespace {
-const DbValue& EmptyValue() {
-  static const DbValue empty;
-  return empty;
-}
-}  // namespace
-
 Recordset::Recordset(QStringList fieldNames, std::vector<std::vector<DbValue>> rows)
     : fieldNames_(std::move(fieldNames)), rows_(std::move(rows)) {}
 
@@ -17,18 +10,18 @@ int Recordset::FieldIndex(const QString& name) const {
   return -1;
 }
 
-const DbValue& Recordset::Value(int row, int index) const {
-  if (row < 0 || row >= RecordCount() || index < 0 || index >= FieldCount()) return EmptyValue();
+DbValue Recordset::Value(int row, int index) const {
+  if (row < 0 || row >= RecordCount() || index < 0 || index >= FieldCount()) return DbValue();
   return rows_[static_cast<size_t>(row)][static_cast<size_t>(index)];
 }
 
-const DbValue& Recordset::Value(int row, const QString& name) const {
+DbValue Recordset::Value(int row, const QString& name) const {
   const int index = FieldIndex(name);
   // A misspelt column would otherwise read as an empty value and go unnoticed.
   if (index < 0) qWarning("Recordset: the query has no field named %s", qUtf8Printable(name));
   return Value(row, index);
 }
 
-const DbValue& Recordset::Field(int index) const { return Value(position_, index); }
+DbValue Recordset::Field(int index) const { return Value(position_, index); }
 
-const DbValue& Recordset::Field(const QString& name) const { return Value(position_, name); }
+DbValue Recordset::Field(const QString& name) const { return Value(position_, name); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #include "data/DbValue.h"
@@ -15,11 +16,11 @@ class Recordset {
   bool Eof() const { return position_ >= RecordCount(); }
   bool Bof() const { return position_ < 0 || RecordCount() == 0; }
   void MoveFirst() { position_ = 0; }
-  void MoveLast() { position_ = RecordCount() - 1; }
+  void MoveLast() { position_ = RecordCount() > 0 ? RecordCount() - 1 : 0; }
   void MoveNext() { if (position_ < RecordCount()) ++position_; }
   void MovePrevious() { if (position_ >= 0) --position_; }
-  int AbsolutePosition() const { return position_; }  // 0-based; the current row
-  void Move(int row) { position_ = row; }
+  int AbsolutePosition() const { return position_; }  // 0-based here: the current row
+  void Move(int row) { position_ = std::clamp(row, 0, RecordCount()); }
 
   int FieldCount() const { return static_cast<int>(fieldNames_.size()); }
   const QStringList& FieldNames() const { return fieldNames_; }
@@ -27,14 +28,15 @@ class Recordset {
   int FieldIndex(const QString& name) const;
 
   // The current row's field, by index or by name ignoring case. Asking outside the rows or for a
-  // field the query does not have gives the Empty value.
-  const DbValue& Field(int index) const;
-  const DbValue& Field(const QString& name) const;
-  const DbValue& operator[](const QString& name) const { return Field(name); }
+  // field the query does not have gives the Empty value. Values, not references: a recordset is
+  // often a temporary.
+  DbValue Field(int index) const;
+  DbValue Field(const QString& name) const;
+  DbValue operator[](const QString& name) const { return Field(name); }
 
   // Any row, without moving.
-  const DbValue& Value(int row, int index) const;
-  const DbValue& Value(int row, const QString& name) const;
+  DbValue Value(int row, int index) const;
+  DbValue Value(int row, const QString& name) const;
 
  private:
   QStringList fieldNames_;

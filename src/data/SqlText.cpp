@@ -34,6 +34,11 @@ QString SqlLikeEncode(QString& text) {
   return out;
 }
 
+QString LikeContains(const QString& text) {
+  QString encoded = text;
+  return QStringLiteral("'%") + SqlLikeEncode(encoded) + QStringLiteral("%'") + LikeEscape;
+}
+
 std::optional<QString> FormatText(const QString& tmpl, const QStringList& values) {
   const QStringList segments = tmpl.split(QLatin1Char('{'));
   if (segments.size() - 1 > values.size()) return std::nullopt;

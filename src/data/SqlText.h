@@ -17,6 +17,8 @@ QString SqlDecode(const QString& text);
 //   "... LIKE '%" + SqlLikeEncode(t) + "%'" + LikeEscape
 QString SqlLikeEncode(QString& text);
 inline const QString LikeEscape = QStringLiteral(" ESCAPE '\\'");
+// The whole pattern for "contains the typed text": '%<text>%' ESCAPE '\', ready to follow LIKE.
+QString LikeContains(const QString& text);
 
 // Fills positional placeholders: the template is cut at every "{", and each cut after the first
 // takes the next value in turn, dropping the placeholder's digits and closing brace. The number

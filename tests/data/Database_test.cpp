@@ -61,8 +61,12 @@ TEST_F(DatabaseTest, OpeningAMissingOrBrokenFileSaysSoWithoutIcon) {
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
   junk.write(QByteArray(4096, 'x'));
   junk.close();
+  QFile truncated(ProgramFolder::WrapFilePath(QStringLiteral("乙公司"), 2011));
+  ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+  truncated.close();
 
-  for (const auto& [set, year] : {std::pair{QStringLiteral("丙公司"), 2009}, std::pair{QStringLiteral("乙公司"), 2010}}) {
+  for (const auto& [set, year] : {std::pair{QStringLiteral("丙公司"), 2009}, std::pair{QStringLiteral("乙公司"), 2010},
+                                  std::pair{QStringLiteral("乙公司"), 2011}}) {
     prompter.Clear();
     Database::CloseConnection();
     EXPECT_FALSE(Database::OpenWrap(set, year));
@@ -168,6 +172,66 @@ TEST_F(DatabaseTest, BatchInsideACallersTransactionGoesWithIt) {
   EXPECT_FALSE(connection.InTransaction());
 }
 
+TEST_F(DatabaseTest, AFailedBatchInsideACallersTransactionLeavesTheCallersWork) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  DbConnection& connection = Database::Connection();
+  ASSERT_TRUE(connection.Begin());
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(1)")), 1);
+  EXPECT_FALSE(Database::ExecuteBatch({QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(2)"),
+                                       {QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(?)"), {1}}}));
+  ASSERT_TRUE(connection.Commit());
+  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT group_concat(VCH_MasterId) FROM TBL_BillMaster"))->ToString(),
+            QStringLiteral("1"));
+}
+
+TEST_F(DatabaseTest, TransactionsGoThroughTheConnectionOnly) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  for (const char* sql : {"COMMIT", "rollback", "BEGIN TRANSACTION", "  savepoint x", "RELEASE x", "END"}) {
+    prompter.Clear();
+    EXPECT_EQ(Database::ExecuteSql(QString::fromUtf8(sql)), -1) << sql;
+  }
+  EXPECT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status=1; -- after the statement")), 0);
+}
+
+TEST_F(DatabaseTest, ATransactionEndedBehindTheCallersBackIsNoticed) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  DbConnection& connection = Database::Connection();
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(1)")), 1);
+  ASSERT_TRUE(connection.Begin());
+  // A conflict resolved by ROLLBACK ends the whole transaction inside the engine.
+  EXPECT_EQ(Database::ExecuteOn(QStringLiteral("INSERT OR ROLLBACK INTO TBL_BillMaster(VCH_MasterId) VALUES(1)"), connection), -1);
+  EXPECT_FALSE(connection.InTransaction());
+  EXPECT_FALSE(connection.Commit());
+  ASSERT_TRUE(connection.Begin());
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(2)")), 1);
+  ASSERT_TRUE(connection.Rollback());
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), 1);
+}
+
+TEST_F(DatabaseTest, ClosingWithAnOpenTransactionRollsItBackAndSaysSo) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  ASSERT_TRUE(Database::Connection().Begin());
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(1)")), 1);
+  Database::CloseConnection();
+  EXPECT_FALSE(Database::Connection().Commit());
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), 0);
+  const QStringList log = ReadLines(QStringLiteral("Logs/20090331.log"));
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(log[0].contains(QStringLiteral("open transaction")));
+}
+
+TEST_F(DatabaseTest, ATransactionAfterSwitchingSetsWritesToTheNewSet) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("乙公司"), 2009));
+  Database::CloseConnection();
+  ASSERT_TRUE(Database::Connection().Begin());  // reopens on 乙公司, the set last named
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(9)")), 1);
+  ASSERT_TRUE(Database::Connection().Commit());
+  Database::CloseConnection();
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), 0);
+}
+
 TEST_F(DatabaseTest, ListKeepsWhatRanBeforeTheFailure) {
   QString path = ProgramFolder::WrapFilePath(QStringLiteral("甲公司"), 2009);
   auto side = Database::GetTemplateConnect(path, Database::TemplateKind);
@@ -258,6 +322,8 @@ TEST_F(DatabaseTest, CopyToMakesAConsistentCopyOfAnOpenFile) {
   ASSERT_TRUE(InsertVoucher(1));
   const QString copy = ProgramFolder::WrapFilePath(QStringLiteral("甲公司"), 2010);
   ASSERT_TRUE(Database::Connection().CopyTo(copy));
+  EXPECT_FALSE(Database::Connection().CopyTo(copy));  // never over an existing file
+  EXPECT_FALSE(QFile::exists(copy + QStringLiteral(".new")));
   QString path = copy;
   auto side = Database::GetTemplateConnect(path, 0);
   ASSERT_TRUE(side);

@@ -19,6 +19,15 @@ TEST(DbValueTest, EmptyAndNullAreDifferentAnswers) {
   EXPECT_TRUE(DbValue(QDate()).IsNull());
 }
 
+TEST(DbValueTest, NumbersCompareByValueWhateverTheirStorage) {
+  EXPECT_EQ(DbValue(0), DbValue(0.0));
+  EXPECT_EQ(DbValue(qint64{12}), DbValue(12.0));
+  EXPECT_NE(DbValue(0), DbValue("0"));
+  EXPECT_NE(DbValue(0), DbValue::Null());
+  EXPECT_EQ(DbValue(7u), DbValue(7));  // any integer type converts
+  EXPECT_EQ(DbValue(QStringLiteral("a") + QStringLiteral("b")), DbValue("ab"));
+}
+
 TEST(DbValueTest, ConversionsReadFieldsLeniently) {
   struct Case {
     DbValue value;

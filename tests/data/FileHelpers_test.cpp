@@ -417,7 +417,7 @@ TEST_F(FileHelpersTest, HasRoomForNeedsMoreFreeBytesThanTheFileHolds) {
   const struct {
     qint64 free;
     bool room;
-  } cases[] = {{99, false}, {100, false}, {101, true}, {-1, false}};
+  } cases[] = {{99, false}, {100, false}, {101, true}, {-1, true}};  // unknown: let the copy speak
   for (const auto& c : cases) {
     SCOPED_TRACE(c.free);
     free = c.free;

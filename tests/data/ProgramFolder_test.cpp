@@ -68,6 +68,18 @@ TEST_F(ProgramFolderTest, AMissingDatabaseIsMadeAgainAndAStaleHalfMadeOneIgnored
   EXPECT_TRUE(Database::GetTemplateRecordSet(QStringLiteral("SELECT * FROM TBL_BillDetail"), *templ));
 }
 
+TEST_F(ProgramFolderTest, AnEmptyDatabaseIsBroughtUpToDate) {
+  ASSERT_TRUE(QFile::remove(ProgramFolder::ConfigDbPath()));
+  QFile empty(ProgramFolder::ConfigDbPath());
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  ASSERT_TRUE(ProgramFolder::Prepare());
+  auto config = Database::GetTemplateConnect(Database::ConfigKind);
+  ASSERT_TRUE(config);
+  EXPECT_EQ(Database::GetTemplateValue(QStringLiteral("SELECT count(*) FROM TBL_User"), *config).ToInt(), 4);
+  EXPECT_GT(Database::GetTemplateValue(QStringLiteral("PRAGMA user_version"), *config).ToInt(), 0);
+}
+
 TEST_F(ProgramFolderTest, AFolderThatCannotBeMadeIsReported) {
   QFile blocker(PathOf(QStringLiteral("blocker")));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

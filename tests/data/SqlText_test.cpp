@@ -71,9 +71,7 @@ class SqlTextLikeSearch : public ::testing::Test {
   }
 
   QStringList Search(const QString& typed) {
-    QString text = typed;
-    const QString sql = "SELECT v FROM t WHERE v LIKE '%" + SqlLikeEncode(text) + "%'" +
-                        LikeEscape + " ORDER BY rowid";
+    const QString sql = "SELECT v FROM t WHERE v LIKE " + ModCommon::LikeContains(typed) + " ORDER BY rowid";
     sqlite3_stmt* stmt = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db_.get(), sql.toUtf8().constData(), -1, &stmt, nullptr),
               SQLITE_OK)
@@ -91,6 +89,14 @@ class SqlTextLikeSearch : public ::testing::Test {
   };
   std::unique_ptr<sqlite3, Close> db_;
 };
+
+TEST(SqlTextLikeContains, IsTheEncodedTextBetweenWildcardsWithTheEscapeClause) {
+  const QString typed = QStringLiteral("5'0%");
+  QString encoded = typed;
+  SqlLikeEncode(encoded);
+  EXPECT_EQ(ModCommon::LikeContains(typed), "'%" + encoded + "%'" + LikeEscape);
+  EXPECT_EQ(ModCommon::LikeContains(QStringLiteral("a_b")), QStringLiteral("'%a\\_b%' ESCAPE '\\'"));
+}
 
 TEST_F(SqlTextLikeSearch, FindsExactlyTheRowsContainingTheTypedText) {
   const QStringList typed = {QStringLiteral("%_"), QStringLiteral("50%"), QStringLiteral("_"),

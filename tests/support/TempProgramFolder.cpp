@@ -21,6 +21,7 @@ void TempProgramFolder::SetUp() {
 
 void TempProgramFolder::TearDown() {
   Database::CloseConnection();
+  Database::Connection().SetPath(QString());
   ModCommon::ClearCurrentUser();
   ModCommon::SetComputerName(QString());
   Platform::SetClock({});
