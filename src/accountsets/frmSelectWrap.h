@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+class QListWidget;
+class QPushButton;
+
 // The account-set chooser "账套管理".
 class frmSelectWrap : public QDialog {
   Q_OBJECT
@@ -14,4 +17,29 @@ class frmSelectWrap : public QDialog {
 
   explicit frmSelectWrap(QWidget* parent = nullptr);
   ~frmSelectWrap() override;
+
+  int Result() const { return result_; }
+  // Lists the sets and the chosen set's years again.
+  void Fill();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void SetChosen();
+  void Ok();
+  void Delete();
+  void Rename();
+  void Create();
+  void ApplyRole(bool hasYears);
+
+  int result_ = -1;
+  int role_ = 0;
+  QListWidget* LstWrap = nullptr;
+  QListWidget* LstYear = nullptr;
+  QPushButton* CmdCreate = nullptr;
+  QPushButton* CmdEdit = nullptr;
+  QPushButton* CmdDelete = nullptr;
+  QPushButton* CmdOK = nullptr;
+  QPushButton* CmdCancel = nullptr;
 };

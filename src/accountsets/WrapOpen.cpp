@@ -1,0 +1,83 @@
+#include "accountsets/WrapOpen.h"
+
+#include <QLockFile>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapFiles.h"
+#include "data/Database.h"
+
+namespace ModAccountWrap {
+namespace {
+
+std::unique_ptr<QLockFile>& HeldLock() {
+  static std::unique_ptr<QLockFile> lock;
+  return lock;
+}
+
+// SQLite leaves no lasting marker beside an open file; this lock file is the program's own.
+std::unique_ptr<QLockFile> TakeLock(const ClsWrap& wrap) {
+  auto lock = std::make_unique<QLockFile>(LockFilePath(wrap));
+  lock->setStaleLockTime(0);
+  if (!lock->tryLock(0)) return nullptr;  // held by another program: the file is shared, not ours
+  return lock;
+}
+
+WrapHook& SchemaUpgrade() {
+  static WrapHook handler;
+  return handler;
+}
+
+std::vector<WrapHook>& OpenedHandlers() {
+  static std::vector<WrapHook> handlers;
+  return handlers;
+}
+
+}  // namespace
+
+void SetSchemaUpgradeHandler(WrapHook handler) { SchemaUpgrade() = std::move(handler); }
+
+void AddWrapOpenedHandler(WrapHook handler) { OpenedHandlers().push_back(std::move(handler)); }
+
+void PrepareOpenedWrap() {
+  if (!IsWrapVersionCurrent() && SchemaUpgrade()) SchemaUpgrade()();
+  for (const WrapHook& handler : OpenedHandlers()) {
+    if (handler) handler();
+  }
+}
+
+QString LockFilePath(const ClsWrap& wrap) {
+  QString path = wrap.FullPath();
+  path.chop(4);
+  return path + QStringLiteral(".ldb");
+}
+
+bool OpenWrap(const ClsWrap& wrap) {
+  const ClsWrap* current = ModCommon::CurrentWrap();
+  const std::optional<ClsWrap> previous = current ? std::optional<ClsWrap>(*current) : std::nullopt;
+  Database::CloseConnection();
+  if (!Database::OpenWrap(wrap.Named, wrap.Yeared)) {
+    if (previous) {
+      Database::CloseConnection();
+      Database::OpenWrap(previous->Named, previous->Yeared);
+    }
+    return false;
+  }
+  const bool same = previous && previous->FullPath() == wrap.FullPath();
+  if (!same) {
+    HeldLock().reset();
+    HeldLock() = TakeLock(wrap);
+  }
+  ModCommon::SetCurrentWrap(wrap);
+  return true;
+}
+
+void CloseWrap() {
+  Database::CloseConnection();
+  HeldLock().reset();
+  ModCommon::ClearCurrentWrap();
+}
+
+}  // namespace ModAccountWrap

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class ClsWrap;
+
+namespace ModAccountWrap {
+
+// Opens the set-year file on the shared connection and, only once it is open, makes it the open
+// set (ModCommon::CurrentWrap) and marks it in use with a lock file beside it. When the file
+// cannot be opened ("数据库连接错误。" has been shown) the set that was open before stays open
+// and current, and the answer is false.
+bool OpenWrap(const ClsWrap& wrap);
+
+// Closes the shared connection, removes the lock file and forgets the open set.
+void CloseWrap();
+
+// What other parts of the program do when the chooser opens a set: the schema converter when the
+// file's schema is older than the template's, and the preparations every window needs (account
+// full names, the leaf-account cache). Installed by the parts that own them.
+using WrapHook = std::function<void()>;
+void SetSchemaUpgradeHandler(WrapHook handler);
+void AddWrapOpenedHandler(WrapHook handler);
+// Runs the converter when the open file's schema is older; then every opened-set handler.
+void PrepareOpenedWrap();
+
+// Path of the lock file that marks a year file in use: <set>_<year>.ldb beside it.
+QString LockFilePath(const ClsWrap& wrap);
+
+}  // namespace ModAccountWrap

@@ -1,0 +1,168 @@
+#include "admin/UpdataList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/Regions.h"
+#include "data/Database.h"
+#include "data/FileHelpers.h"
+#include "data/ModLog.h"
+#include "data/ProgramFolder.h"
+#include "data/SqlText.h"
+#include "data/User.h"
+
+namespace ModUpdataList {
+namespace {
+
+// A value between single quotes inside a queued statement.
+QString Quoted(const QString& value) { return QLatin1Char('\'') + ModCommon::SqlEncode(value) + QLatin1Char('\''); }
+
+QString Encoded(const QString& statement) { return ModCommon::SqlEncode(statement); }
+
+QString UserName() {
+  const ClsUser* user = ModCommon::CurrentUser();
+  return user ? user->UserName : QString();
+}
+
+}  // namespace
+
+QString FindAdminDb(const QString& folder) {
+  const QDir dir(folder);
+  const QStringList files = dir.entryList(QDir::Files);
+  return files.contains(QStringLiteral("admin.qzr")) ? dir.filePath(QStringLiteral("admin.qzr")) : QString();
+}
+
+QString GetAdminDbPath() { return FindAdminDb(ProgramFolder::DbFolder()); }
+
+bool IsClientListed(const QString& wrapName) {
+  QString path = GetAdminDbPath();
+  if (path.isEmpty()) return true;
+  auto connection = Database::GetTemplateConnect(path, -1);
+  if (!connection) return false;
+  const auto rows = Database::GetTemplateRecordSet(QStringLiteral("select CUS_Id from TBL_Income_Basic where CUS_Name=?"),
+                                                   *connection, {DbValue(wrapName)});
+  Database::ReleaseConnection(connection);
+  return rows && rows->RecordCount() > 0;
+}
+
+QString GetInsertClientSql(const QString& wrapName) {
+  return Encoded(QStringLiteral("insert into TBL_Income_Basic(CUS_Name) values (") + Quoted(wrapName) +
+                 QLatin1Char(')'));
+}
+
+QString GetInsertStatSql() {
+  const ClsWrap* wrap = ModCommon::CurrentWrap();
+  if (!wrap) return QString();
+  const int month = ModAccountWrap::AccountWrap().GetCurrentRange(false) - 1;
+  const auto info = Database::GetRecordset(QStringLiteral("select AWI_CmpAdress,AWI_HY from TBL_AccountWrapInfo"));
+  if (!info || info->RecordCount() == 0) return QString();
+  const QString address = info->Value(0, 0).ToString();
+  bool isNumber = false;
+  const qlonglong areaId = address.toLongLong(&isNumber);
+  // An address that is an area id (its own decimal text) becomes the names of the area.
+  const QString location = isNumber && QString::number(areaId) == address
+                               ? GetAreaNames(address).replace(QLatin1Char('|'), QLatin1Char(' '))
+                               : address;
+  const auto counts = Database::GetRecordset(
+      QStringLiteral("SELECT count(VCH_Attachment) as bCount, ifnull(sum(VCH_Attachment),0) as aCount "
+                     "From TBL_BillMaster WHERE Year(VCH_EnterDate)=? and Month(VCH_EnterDate)=?"),
+      {DbValue(wrap->Yeared), DbValue(month)});
+  if (!counts) return QString();
+  const QStringList values{Quoted(UserName()),
+                           Quoted(wrap->Named),
+                           Quoted(location),
+                           QStringLiteral("True"),
+                           QString::number(counts->Value(0, 0).ToInt64()),
+                           QString::number(counts->Value(0, 1).ToInt64()),
+                           QString::number(info->Value(0, 1).ToInt()),
+                           QString::number(wrap->Yeared),
+                           QString::number(month)};
+  return Encoded(QStringLiteral("insert into TBL_Accountant_Stat(ACC_Name,ACC_AccountWrapName,ACC_Location,"
+                                "ACC_ReceiptFlag,ACC_BillCount,ACC_ReceiptCount,ACC_Industry,ACC_Year,ACC_Month )"
+                                "values(") +
+                 values.join(QLatin1Char(',')) + QLatin1Char(')'));
+}
+
+QString GetDeleteStatSql() {
+  const ClsWrap* wrap = ModCommon::CurrentWrap();
+  if (!wrap) return QString();
+  const int month = ModAccountWrap::AccountWrap().GetCurrentRange(false);
+  return Encoded(QStringLiteral("delete from TBL_Accountant_Stat where ACC_Name=") + Quoted(UserName()) +
+                 QStringLiteral(" and ACC_AccountWrapName=") + Quoted(wrap->Named) +
+                 QStringLiteral(" and ACC_Year=") + QString::number(wrap->Yeared) +
+                 QStringLiteral(" and ACC_Month=") + QString::number(month));
+}
+
+QString GetRenameStatSql(const QString& newName, const QString& oldName) {
+  return Encoded(QStringLiteral("update TBL_Accountant_Stat set ACC_AccountWrapName =") + Quoted(newName) +
+                 QStringLiteral("where ACC_AccountWrapName=") + Quoted(oldName));
+}
+
+QString GetRenameClientSql(const QString& newName, const QString& oldName) {
+  return Encoded(QStringLiteral("update TBL_Income_Basic set CUS_Name=") + Quoted(newName) +
+                 QStringLiteral(" where CUS_Name = ") + Quoted(oldName));
+}
+
+QString GetDeleteWrapStatSql(const QString& wrapName) {
+  return Encoded(QStringLiteral("delete from TBL_Accountant_Stat where ACC_AccountWrapName =") + Quoted(wrapName));
+}
+
+bool AddUpdateSql(const QString& encodedSql) {
+  auto connection = Database::GetTemplateConnect(Database::ConfigKind);
+  if (!connection) return false;
+  const int affected = Database::ExecuteTemplate(QStringLiteral("INSERT INTO TBL_UpdateList(UPL_SQL) VALUES(?)"),
+                                                 *connection, {DbValue(encodedSql.trimmed())});
+  Database::ReleaseConnection(connection);
+  return affected > 0;
+}
+
+bool ApplyUpdateList() {
+  const QString adminPath = GetAdminDbPath();
+  if (adminPath.isEmpty()) return true;
+  auto config = Database::GetTemplateConnect(Database::ConfigKind);
+  if (!config) return false;
+  const auto queue = Database::GetTemplateRecordSet(
+      QStringLiteral("SELECT UPL_ID,UPL_SQL FROM TBL_UpdateList WHERE UPL_IsUsed=FALSE ORDER BY UPL_ID"), *config);
+  if (!queue) return false;
+  QString path = adminPath;
+  auto admin = Database::GetTemplateConnect(path, -1);
+  if (!admin) return false;
+  for (int row = 0; row < queue->RecordCount(); ++row) {
+    const QString statement = ModCommon::SqlDecode(queue->Value(row, 1).ToString());
+    if (Database::ExecuteTemplate(statement, *admin) < 0) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModUpdataList.ApplyUpdateList"),
+                                              Database::LastError() + QStringLiteral("   ") + statement));
+      return false;
+    }
+    Database::ExecuteTemplate(QStringLiteral("DELETE FROM TBL_UpdateList WHERE UPL_ID=?"), *config,
+                              {queue->Value(row, 0)});
+  }
+  const ClsWrap* wrap = ModCommon::CurrentWrap();
+  if (wrap && !IsClientListed(wrap->Named)) {
+    if (Database::ExecuteTemplate(QStringLiteral("insert into TBL_Income_Basic(CUS_Name) values (?)"), *admin,
+                                  {DbValue(wrap->Named)}) < 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CopyLogToUpload() {
+  const QString folder = ProgramFolder::Path() + QStringLiteral("/upload");
+  if (!ModCommon::FolderExists(folder)) return false;
+  const QString target = folder + QLatin1Char('/') + ModCommon::GetComputerName() + QStringLiteral(".dat");
+  if (QFileInfo::exists(target)) {
+    ModCommon::SetFileAttr(target, ModCommon::FileAttr::Normal);
+    if (!QFile::remove(target)) return false;
+  }
+  return QFile::copy(ModLog::GetOperationLogPath(), target);
+}
+
+QString GetAreaNames(const QString& areaId) {
+  const auto names = ModRegion::LookupArea(areaId).value_or(ModRegion::AreaNames{});
+  return names.province + QLatin1Char('|') + names.city + QLatin1Char('|') + names.area;
+}
+
+}  // namespace ModUpdataList

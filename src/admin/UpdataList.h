@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+// The queue of statements for the management end. Operations that the management end follows
+// (a set created, renamed or deleted, a month closed or reopened) queue the statement it needs in
+// TBL_UpdateList of the configuration database; month close and reopen replay the queue into
+// <p>/DB/admin.qzr when that file is there.
+//
+// Statement builders return the "encoded" form: the whole statement with every single quote
+// doubled, which is what the queue keeps. Values inside the statements are quoted properly
+// before that, so a name with a quote survives the replay.
+namespace ModUpdataList {
+
+// <folder>/admin.qzr when a file of exactly that name is in the folder, else "".
+QString FindAdminDb(const QString& folder);
+QString GetAdminDbPath();
+// Whether the management end lists the set; true when there is no admin.qzr.
+bool IsClientListed(const QString& wrapName);
+
+QString GetInsertClientSql(const QString& wrapName);
+// The statistics row of the month just closed / the row of the period just reopened, for the
+// open set. Empty when the open set cannot be read.
+QString GetInsertStatSql();
+QString GetDeleteStatSql();
+QString GetRenameStatSql(const QString& newName, const QString& oldName);
+QString GetRenameClientSql(const QString& newName, const QString& oldName);
+QString GetDeleteWrapStatSql(const QString& wrapName);
+
+// Appends an encoded statement to the queue. False when the configuration database refused it.
+bool AddUpdateSql(const QString& encodedSql);
+// Replays the queue into admin.qzr in queue order. Each statement leaves the queue as soon as it
+// has been applied, so a failure keeps only the statements not yet applied, and a later replay
+// never applies one twice. Then lists the open set at the management end. Without admin.qzr
+// nothing happens. False when a statement failed.
+bool ApplyUpdateList();
+// Copies the operation log to <p>/upload/<computer name>.dat. False when it could not.
+bool CopyLogToUpload();
+// "<province>|<city>|<area>" of an area code; empty names when the code is unknown.
+QString GetAreaNames(const QString& areaId);
+
+}  // namespace ModUpdataList

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class DbConnection;
+class QDomDocument;
+
+// Business definitions as an XML document: a root `definitions` holding `account` elements (the
+// accounts the definitions use) and `definition` elements with one `def` child per account row.
+// Account-set creation and the upgrade import the industry template documents through it; the
+// definition window exports and imports files.
+namespace ModDocument {
+
+// The industry code written into every exported definition (set at the start of each export).
+QString Industry();
+
+// Writes every definition of the open set, with the accounts its rows use, to the file, replacing
+// it only once the whole document has been written. False when the set could not be read or the
+// file could not be written (nothing is written then).
+bool ExportDefinitions(const QString& path);
+
+// A document parsed from the text; text that is not well-formed gives an empty document.
+QDomDocument LoadXmlText(const QString& text);
+
+// Imports the document into the year file behind the connection: accounts the file lacks are
+// added as system accounts (existing codes keep their rows), then each definition that carries a
+// business type and whose content the file does not hold yet is stored under the next free
+// four-digit number, with its rows, in a transaction of its own. False for an empty document,
+// for an element that lacks a required attribute or has a number that is not one, and when the
+// file cannot be read; what was stored before such a failure stays stored.
+bool ImportDefinitions(const QDomDocument& document, DbConnection& connection);
+
+}  // namespace ModDocument

@@ -1,0 +1,133 @@
+// The current-set object answers from the open year file at the moment it is asked.
+
+#include <gtest/gtest.h>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
+#include "data/Database.h"
+#include "data/ProgramFolder.h"
+#include "support/AccountSetFolder.h"
+
+namespace {
+
+class CurrentSetTest : public AccountSetFolder {
+ protected:
+  void SetUp() override {
+    AccountSetFolder::SetUp();
+    OpenNewSet(QStringLiteral("abc"), 2009);
+  }
+  static void Run(const QString& sql) { ASSERT_GE(Database::ExecuteSql(sql), 0) << sql.toStdString(); }
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+};
+
+TEST_F(CurrentSetTest, CurrentPeriodIsTheLowestOpenOne) {
+  struct Case {
+    QList<int> closed;
+    int current;     // GetCurrentRange(false)
+    int displayable; // GetCurrentRange(true)
+  };
+  const Case cases[] = {
+      {{}, 1, 1},
+      {{1, 2, 3}, 4, 4},
+      {{1, 3}, 2, 2},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 13, 12},
+  };
+  for (const Case& c : cases) {
+    Run(QStringLiteral("update TBL_Range set Flag=false"));
+    for (int range : c.closed) set.SetRangeTrue(range);
+    EXPECT_EQ(set.GetCurrentRange(false), c.current);
+    EXPECT_EQ(set.GetCurrentRange(true), c.displayable);
+  }
+  EXPECT_TRUE(set.IsRangeClosed(3));
+  set.SetRangeFalse(12);
+  EXPECT_FALSE(set.IsRangeClosed(12));
+  EXPECT_EQ(set.GetCurrentRange(false), 12);
+  EXPECT_FALSE(set.IsRangeClosed(13));  // no such period
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+TEST_F(CurrentSetTest, AnswersTheParametersAsStored) {
+  Run(QStringLiteral("update TBL_AccountWrapInfo set AWI_ZTQYRQ='2009-04-01', AWI_KJND='2009', AWI_AccLen='4,2,2',"
+                     "AWI_QYGM=2, AWI_CmpName='华信', AWI_BWBName='美元', AWI_BWBCode='USD', AWI_InitMode=1,"
+                     "AWI_BillType=1, AWI_KJZD=0, AWI_HY=3, AWI_CmpAdress='110101', AWI_StartStatus=true"));
+  EXPECT_EQ(set.GetStartDate(), QStringLiteral("2009-04-01"));
+  EXPECT_EQ(set.GetYear(), QStringLiteral("2009"));
+  EXPECT_EQ(set.GetAccLen(), QStringLiteral("4,2,2"));
+  EXPECT_EQ(set.getAWI_QYGM(), 2);
+  EXPECT_EQ(set.GetCurrentWrapName(), QStringLiteral("abc"));
+  EXPECT_EQ(set.GetCurrentCmpName(), QStringLiteral("华信"));
+  EXPECT_EQ(set.GetBWBName(), QStringLiteral("美元"));
+  EXPECT_EQ(set.GetBWBCode(), QStringLiteral("USD"));
+  EXPECT_EQ(set.GetInitMode(), 1);
+  EXPECT_EQ(set.GetBillType(), 1);
+  EXPECT_EQ(set.GetKJZD(), 0);
+  EXPECT_EQ(set.GetHY(), 3);
+  EXPECT_EQ(set.GetAWI_CmpAdress(), QStringLiteral("110101"));
+  EXPECT_TRUE(set.IsStartStatusTrue());
+  EXPECT_EQ(set.GetCodeJd(QStringLiteral("1502")), 2);
+  EXPECT_EQ(set.GetCodeJd(QStringLiteral("1001")), 1);
+  EXPECT_EQ(set.GetRatTypeByCode(QStringLiteral("RMB")), QStringLiteral("人民币"));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+TEST_F(CurrentSetTest, EmptyFieldsGiveEmptyAnswersOrFailToTheCaller) {
+  Run(QStringLiteral("update TBL_AccountWrapInfo set AWI_ZTQYRQ=NULL, AWI_AccLen='', AWI_KJND=''"));
+  EXPECT_EQ(set.GetStartDate(), QString());
+  EXPECT_EQ(set.GetAccLen(), QString());
+  EXPECT_EQ(set.GetYear(), QString());
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+
+  // A code the chart does not hold, or a quote in it, is a failed question, not broken SQL.
+  EXPECT_EQ(set.GetCodeJd(QStringLiteral("9999' or '1'='1")), 0);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
+  prompter.Clear();
+
+  // The currency question shows why it found nothing and answers "".
+  EXPECT_EQ(set.GetRatTypeByCode(QStringLiteral("EUR")), QString());
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_TRUE(prompter.Messages()[0].text.contains(QStringLiteral("EUR")));
+  prompter.Clear();
+
+  // Questions whose rows the program relies on fail to the caller when the row is gone.
+  Run(QStringLiteral("delete from TBL_AccountWrapInfo"));
+  EXPECT_FALSE(set.IsStartStatusTrue());  // no row: false, quietly
+  EXPECT_EQ(set.getAWI_QYGM(), 0);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_EQ(set.GetHY(), 0);
+  EXPECT_EQ(set.GetYear(), QString());
+  EXPECT_EQ(prompter.Texts().size(), 2);
+}
+
+TEST_F(CurrentSetTest, OpeningAnotherSetChangesEveryLaterAnswer) {
+  Run(QStringLiteral("update TBL_AccountWrapInfo set AWI_KJND='2009'"));
+  MakeSetFile(QStringLiteral("xyz"), 2010);
+  {
+    DbConnection other;
+    ASSERT_TRUE(other.Open(ProgramFolder::WrapFilePath(QStringLiteral("xyz"), 2010)));
+    ASSERT_GE(other.Execute(QStringLiteral("update TBL_AccountWrapInfo set AWI_KJND='2010'")), 0);
+    ASSERT_GE(other.Execute(QStringLiteral("update TBL_Range set Flag=true where Range<=5")), 0);
+  }
+  EXPECT_EQ(set.GetYear(), QStringLiteral("2009"));
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("xyz"), 2010)));
+  EXPECT_EQ(set.GetYear(), QStringLiteral("2010"));
+  EXPECT_EQ(set.GetCurrentRange(false), 6);
+  EXPECT_EQ(set.GetCurrentWrapName(), QStringLiteral("xyz"));
+}
+
+TEST_F(CurrentSetTest, AFailedOpenKeepsThePreviousSetOpenAndCurrent) {
+  EXPECT_FALSE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2030)));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("数据库连接错误。")});
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentWrap()->Yeared, 2009);
+  EXPECT_EQ(set.GetCurrentRange(false), 1);  // the shared connection is back on abc_2009
+  EXPECT_EQ(Database::ConnectString(), ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009));
+}
+
+TEST(ClsWrapTest, NamesItsFiles) {
+  const ClsWrap wrap(QStringLiteral("abc"), 2009);
+  EXPECT_TRUE(wrap.FullPath().endsWith(QStringLiteral("/DB/abc/abc_2009.qzr")));
+  EXPECT_EQ(wrap.FUllName(), QStringLiteral("abc_2009.qzr"));
+  EXPECT_EQ(ClsWrap(QString(), 0).FUllName(), QStringLiteral(".qzr"));
+}
+
+}  // namespace
