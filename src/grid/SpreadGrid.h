@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QString>
+#include <QTableView>
+#include <optional>
+
+#include "report/GridTypes.h"
+
+class GridHeaderView;
+class GridModel;
+
+// A key as the grid reports it to its window. Setting `swallow` drops the key: it neither moves
+// the cursor nor reaches the cell.
+struct GridKeyEvent {
+  int key = 0;
+  Qt::KeyboardModifiers modifiers;
+  QString text;  // the typed characters, empty for keys that type nothing
+  bool swallow = false;
+};
+
+// The spreadsheet grid every book, list, voucher and report window shows. The cells live in a
+// GridModel (Model()), which the core fills; the grid shows them, lets the user edit the cells
+// that are neither locked nor static, and tells its window what happens. Rows and columns count
+// from 1 in every call and signal.
+class SpreadGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  enum class OperationMode {
+    Normal,   // single cells and blocks are selected; cells can be edited
+    RowMode,  // a click selects the whole row; nothing is edited
+  };
+
+  explicit SpreadGrid(QWidget* parent = nullptr);
+  ~SpreadGrid() override;
+
+  GridModel& Model() { return *grid_; }
+  const GridModel& Model() const { return *grid_; }
+  // Shows another model; the grid does not take it over.
+  void SetModel(GridModel* grid);
+
+  void SetOperationMode(OperationMode mode);
+  OperationMode Mode() const { return mode_; }
+  void SetRowHeadersVisible(bool visible);
+
+  // The current cell; 0 when there is none.
+  int CurrentRow() const;
+  int CurrentColumn() const;
+  void SetCurrentCell(int row, int col);
+  // Opens the editor of the current cell, as a double click would.
+  void EditCurrentCell();
+
+  void SelectBlock(const Grid::CellRange& range);
+  // The smallest block holding every selected cell; nothing selected gives an empty range.
+  std::optional<Grid::CellRange> SelectedBlock() const;
+  // Puts the selected block's texts on the clipboard and returns them.
+  QString CopySelection();
+
+  // Pixel sizes of the grid's units on this screen.
+  int ColumnPixels(double characters) const;
+  int RowPixels(double points) const;
+
+ Q_SIGNALS:
+  // The cursor is about to leave (row, col) for (newRow, newCol); a handler that sets *cancel
+  // keeps it where it is.
+  void leaveCell(int row, int col, int newRow, int newCol, bool* cancel);
+  // The user changed what a cell holds (an edit committed, a box ticked, a pick from a list).
+  void cellChanged(int row, int col);
+  // The text in an open cell editor changed, before it is committed.
+  void editChange(int row, int col, const QString& text);
+  // Every key pressed while the grid or one of its editors has the focus.
+  void keyDown(GridKeyEvent* event);
+  // Keys that type characters, in the grid and in its editors; swallowing one keeps it out of
+  // the cell.
+  void keyPress(GridKeyEvent* event);
+  void buttonClicked(int row, int col);
+  // Row 0 for a double click on the column headers.
+  void cellDoubleClicked(int row, int col);
+  void cellRightClicked(int row, int col, QPoint globalPos);
+  // The focus went to a control outside the grid and its editors.
+  void focusLost();
+
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  friend class GridDelegate;
+
+  void Attach(GridModel* grid);
+  void SyncAll();
+  void SyncRow(int row);
+  void SyncColumn(int col);
+  void SyncSpans();
+  void SyncHeader();
+  void SyncFont();
+  void SyncFrozen();
+  void PlaceFrozen();
+  // Called by the delegate.
+  void EditorOpened(QWidget* editor);
+  void CellEdited(int row, int col) { Q_EMIT cellChanged(row, col); }
+  void EditorTextChanged(int row, int col, const QString& text) { Q_EMIT editChange(row, col, text); }
+  void ButtonPressed(int row, int col) { Q_EMIT buttonClicked(row, col); }
+  bool FilterKey(QKeyEvent* event, bool inEditor);
+  void CheckFocusLeft();
+
+  GridModel* grid_ = nullptr;
+  GridModel* owned_ = nullptr;
+  GridHeaderView* header_ = nullptr;
+  QTableView* frozen_ = nullptr;
+  OperationMode mode_ = OperationMode::Normal;
+  bool reverting_ = false;
+  bool focusCheckPending_ = false;
+  QList<QMetaObject::Connection> connections_;
+};

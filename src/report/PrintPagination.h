@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+class GridModel;
+
+// How a grid falls onto printed pages. Everything is in points (72 to the inch); the window layer
+// measures the header and footer texts and hands their heights in.
+namespace PrintPagination {
+
+struct PageFrame {
+  double paperWidth = 595;   // in the print orientation
+  double paperHeight = 842;
+  double marginTop = 36;
+  double marginLeft = 36;
+  double marginRight = 36;
+  double marginBottom = 36;
+  double headerHeight = 0;   // the page header text, with its gap to the cells
+  double footerHeight = 0;
+  double columnHeaderHeight = 0;  // the repeated column headers, 0 when not printed
+  double rowHeaderWidth = 0;      // the row-number column, 0 when not printed
+
+  double CellsWidth() const { return paperWidth - marginLeft - marginRight - rowHeaderWidth; }
+  double CellsHeight() const {
+    return paperHeight - marginTop - marginBottom - headerHeight - footerHeight - columnHeaderHeight;
+  }
+};
+
+// A band of rows and a band of columns; hidden rows and columns inside a band are skipped when
+// drawing. Rows and columns count from 1.
+struct Page {
+  int firstRow = 1;
+  int lastRow = 0;  // below firstRow: a page of column headers only (a grid without rows)
+  int firstColumn = 1;
+  int lastColumn = 0;
+};
+
+// Row bands break where a page is full and before every row that carries a page break; a row
+// taller than a page gets a page of its own. Column bands break where the width is used up. Pages
+// run down the rows of the first column band, then of the next. A grid without visible columns
+// prints no page; one with columns but no rows prints its headers on one page.
+std::vector<Page> Paginate(const GridModel& grid, const PageFrame& frame);
+
+// The pages the print range selects, as indexes into the paginated pages.
+std::vector<int> PagesToPrint(const GridModel& grid, int pageCount);
+
+double ColumnWidthPoints(const GridModel& grid, int col);
+double RowHeightPoints(const GridModel& grid, int row);
+
+}  // namespace PrintPagination

@@ -1,0 +1,324 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "grid/ModPrintReport.h"
+#include "grid/PrintDevice.h"
+#include "grid/PrintPreviewPane.h"
+#include "grid/frmPrintPreview.h"
+#include "grid/frmPrintSetup.h"
+#include "report/DesktopPorts.h"
+#include "report/GridModel.h"
+#include "report/ReportPrintStyle.h"
+#include "support/PdfText.h"
+#include "support/ReportGridSample.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+const QString kHeader = QStringLiteral(
+    "/fn\"Arial\"/fz\"27\"/fb1/fi0/fu0/fk0/fs1/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs2"
+    "/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs3/f1/c科目余额表/n/n/f2/c会计期间：2009年3期"
+    "/n/f2/n/f2/l    制表单位：测试账套/r单位：元    ");
+
+template <typename T>
+T* Find(QWidget* window, const char* name) {
+  T* widget = window->findChild<T*>(QLatin1String(name));
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
+}
+
+int PdfPageCount(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? PdfText::PageCount(file.readAll()) : -1;
+}
+
+// A preview of the 200-row report with the scripted prompter, a printer probe and a save dialog
+// that answers with a file in the temporary folder.
+class frmPrintPreviewTest : public TempProgramFolder {
+ protected:
+  void SetUp() override {
+    TempProgramFolder::SetUp();
+    ReportGridSample::Fill(grid_);
+    ModPrintReport::ApplyReportStyle(grid_, kHeader, QString(), true, 2);
+    PrintDevice::SetPrinterProbe([this] { return hasPrinter_; });
+    DesktopPorts::SetSaveFileChooser([this](const QString&, const QString&, const QString&) { return pdfAnswer_; });
+    savedFormat_ = PrintDevice::Printer().outputFormat();
+    PrintDevice::Printer().setOutputFormat(QPrinter::PdfFormat);
+    PrintDevice::Printer().setOutputFileName(PathOf(QStringLiteral("printer.pdf")));
+    pdfAnswer_ = PathOf(QStringLiteral("打印.pdf"));
+    frmPrintPreview::SetSheetPrint(&grid_);
+    frmPrintPreview::PrintMargin(0.3, 0.2, 0.1, 0.5);
+  }
+  void TearDown() override {
+    PrintDevice::SetPrinterProbe({});
+    DesktopPorts::SetSaveFileChooser({});
+    PrintDevice::Printer().setOutputFileName(QString());
+    PrintDevice::Printer().setOutputFormat(savedFormat_);
+    frmPrintPreview::SetSheetPrint(nullptr);
+    TempProgramFolder::TearDown();
+  }
+
+  GridModel grid_;
+  bool hasPrinter_ = true;
+  QString pdfAnswer_;
+  QPrinter::OutputFormat savedFormat_ = QPrinter::NativeFormat;
+};
+
+TEST_F(frmPrintPreviewTest, OpensOnPageOneAndPagesThroughTheReport) {
+  frmPrintPreview window;
+  window.show();
+  PrintPreviewPane* pane = window.Preview();
+  const int pages = pane->PageCount();
+  ASSERT_GT(pages, 2);
+  auto* previous = Find<QPushButton>(&window, "btnPreviousPage");
+  auto* next = Find<QPushButton>(&window, "btnNextPage");
+  auto* counter = Find<QLabel>(&window, "lblPage");
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("打印预览"));
+  EXPECT_EQ(counter->text(), QStringLiteral("1/%1").arg(pages));
+  EXPECT_FALSE(previous->isEnabled());
+  EXPECT_TRUE(next->isEnabled());
+  // The margins the caller gave reach the grid as twips.
+  EXPECT_DOUBLE_EQ(grid_.Print().marginTop, 432);
+  EXPECT_DOUBLE_EQ(grid_.Print().marginLeft, 288);
+  EXPECT_DOUBLE_EQ(grid_.Print().marginRight, 144);
+  EXPECT_DOUBLE_EQ(grid_.Print().marginBottom, 720);
+
+  next->click();
+  EXPECT_EQ(counter->text(), QStringLiteral("2/%1").arg(pages));
+  EXPECT_TRUE(previous->isEnabled());
+  while (next->isEnabled()) next->click();
+  EXPECT_EQ(counter->text(), QStringLiteral("%1/%1").arg(pages));
+  previous->click();
+  EXPECT_EQ(pane->CurrentPage(), pages - 1);
+
+  auto* zoom = Find<QComboBox>(&window, "cmbZoom");
+  EXPECT_EQ(zoom->currentText(), QStringLiteral("100%"));
+  zoom->setCurrentIndex(zoom->findText(QStringLiteral("10%")));
+  Q_EMIT zoom->activated(zoom->currentIndex());
+  EXPECT_EQ(pane->ZoomPercent(), 10);
+}
+
+TEST_F(frmPrintPreviewTest, AOnePageGridOpensWithBothPageButtonsDisabled) {
+  GridModel small(3, 2);
+  small.SetText(1, 1, QStringLiteral("一页"));
+  frmPrintPreview::SetSheetPrint(&small);
+  frmPrintPreview window;
+  EXPECT_EQ(Find<QLabel>(&window, "lblPage")->text(), QStringLiteral("1/1"));
+  EXPECT_FALSE(Find<QPushButton>(&window, "btnPreviousPage")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(&window, "btnNextPage")->isEnabled());
+}
+
+TEST_F(frmPrintPreviewTest, ABadPageRangeIsRefusedAndNothingPrints) {
+  frmPrintPreview window;
+  window.show();
+  const int pages = window.Preview()->PageCount();
+  auto* range = Find<QRadioButton>(&window, "Option1_2");
+  auto* from = Find<QLineEdit>(&window, "txtPage_0");
+  auto* to = Find<QLineEdit>(&window, "txtPage_1");
+  EXPECT_FALSE(from->isEnabled());
+  range->click();
+  EXPECT_TRUE(from->isEnabled());
+  EXPECT_TRUE(to->isEnabled());
+
+  struct Case {
+    QString from;
+    QString to;
+    QString message;
+  };
+  const Case cases[] = {
+      {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("请填写正确打印页数")},
+      {QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("请填写正确打印页数")},
+      {QStringLiteral("1"), QString::number(pages + 1), QStringLiteral("请填写正确打印页数")},
+      {QString(), QStringLiteral("1"), QStringLiteral("页数不能为空！")},
+      {QStringLiteral("1"), QStringLiteral(" "), QStringLiteral("页数不能为空！")},
+  };
+  for (const Case& c : cases) {
+    prompter.Clear();
+    from->setText(c.from);
+    to->setText(c.to);
+    Find<QPushButton>(&window, "btnPrint")->click();
+    EXPECT_EQ(prompter.Texts(), QStringList{c.message}) << c.from.toStdString() << "-" << c.to.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("printer.pdf"))));
+  EXPECT_EQ(grid_.Print().range, Grid::PrintSettings::Range::All);
+}
+
+TEST_F(frmPrintPreviewTest, TheCurrentPagePrintsAloneAndTheRangeGoesBackToAllPages) {
+  frmPrintPreview window;
+  window.show();
+  Find<QPushButton>(&window, "btnNextPage")->click();
+  Find<QPushButton>(&window, "btnNextPage")->click();
+  Find<QRadioButton>(&window, "Option1_1")->click();
+  QTest::keyClick(&window, Qt::Key_F11);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("打印结束。"));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+  const QString printed = PathOf(QStringLiteral("printer.pdf"));
+  EXPECT_EQ(PdfPageCount(printed), 1);
+  const auto texts = PdfText::Pages(printed);
+  ASSERT_TRUE(texts.has_value());
+  ASSERT_EQ(texts->size(), 1);
+  EXPECT_TRUE(texts->front().contains(QStringLiteral("科目余额表")));
+  EXPECT_EQ(grid_.Print().range, Grid::PrintSettings::Range::All);
+  EXPECT_EQ(window.Preview()->CurrentPage(), 3);
+}
+
+TEST_F(frmPrintPreviewTest, WithoutAPrinterThePreviewSaysSoAndPrintsToAPdfFile) {
+  hasPrinter_ = false;
+  frmPrintPreview window;
+  window.show();
+  EXPECT_EQ(Find<QLabel>(&window, "lblPrinter")->text(), QStringLiteral("未连接打印机，可打印到PDF文件"));
+  const int pages = window.Preview()->PageCount();
+
+  prompter.Answer(Msg::No);
+  Find<QPushButton>(&window, "btnPrint")->click();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("没有可用的打印机，是否打印到PDF文件？")});
+  EXPECT_FALSE(QFile::exists(pdfAnswer_));
+
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  Find<QPushButton>(&window, "btnPrint")->click();
+  ASSERT_EQ(prompter.Texts().size(), 2);
+  EXPECT_EQ(prompter.Texts()[1], QStringLiteral("打印结束。\n文件：") + QDir::toNativeSeparators(pdfAnswer_));
+  EXPECT_EQ(PdfPageCount(pdfAnswer_), pages);
+}
+
+TEST_F(frmPrintPreviewTest, AFailedPrintIsReportedInsteadOfFinished) {
+  PrintDevice::Printer().setOutputFileName(PathOf(QStringLiteral("no folder/printer.pdf")));
+  frmPrintPreview window;
+  window.show();
+  Find<QPushButton>(&window, "btnPrint")->click();
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("打印失败："))) << prompter.Texts()[0].toStdString();
+}
+
+TEST_F(frmPrintPreviewTest, TheReportEntryShowsThePreviewModallyAndClosesAnOpenOne) {
+  auto* leftOpen = frmPrintPreview::ShowModeless(nullptr);
+  QPointer<frmPrintPreview> watch(leftOpen);
+  QString counter;
+  bool headersPrinted = false;
+  QTimer::singleShot(0, [&] {
+    frmPrintPreview* shown = frmPrintPreview::OpenWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isModal());
+    counter = shown->findChild<QLabel*>(QStringLiteral("lblPage"))->text();
+    headersPrinted = grid_.Print().columnHeaders;
+    QTest::keyClick(shown, Qt::Key_F12);
+  });
+  ModPrintReport::ShowPrintPreviewWithHeaders(grid_, kHeader, QString(), false, 0.5, 0.5, 0.5, 0.5, 2);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(watch.isNull() || !watch->isVisible());  // the modeless window was closed first
+  EXPECT_TRUE(counter.startsWith(QStringLiteral("1/")));
+  EXPECT_TRUE(headersPrinted);
+  EXPECT_FALSE(grid_.Print().colour);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+TEST_F(frmPrintPreviewTest, CancellingPrintSetupChangesNothingButGoesBackToPageOne) {
+  frmPrintPreview window;
+  window.show();
+  Find<QPushButton>(&window, "btnNextPage")->click();
+  Find<QPushButton>(&window, "btnNextPage")->click();
+  const Grid::PrintSettings before = grid_.Print();
+  QTimer::singleShot(0, [] {
+    auto* setup = qobject_cast<frmPrintSetup*>(QApplication::activeModalWidget());
+    ASSERT_NE(setup, nullptr);
+    setup->findChild<QLineEdit*>(QStringLiteral("pagemargin_2"))->setText(QStringLiteral("2.00"));
+    setup->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+  });
+  Find<QPushButton>(&window, "cmdPrintSetup")->click();
+  EXPECT_DOUBLE_EQ(grid_.Print().marginTop, before.marginTop);
+  EXPECT_EQ(grid_.Print().orientation, before.orientation);
+  EXPECT_EQ(window.Preview()->CurrentPage(), 1);
+  EXPECT_TRUE(Find<QLabel>(&window, "lblPage")->text().startsWith(QStringLiteral("1/")));
+  EXPECT_FALSE(Find<QPushButton>(&window, "btnPreviousPage")->isEnabled());
+
+  // Confirming portrait lays the pages out again for the narrower paper.
+  const int landscapePages = window.Preview()->PageCount();
+  QTimer::singleShot(0, [] {
+    auto* setup = qobject_cast<frmPrintSetup*>(QApplication::activeModalWidget());
+    ASSERT_NE(setup, nullptr);
+    setup->findChild<QRadioButton*>(QStringLiteral("porientation_0"))->click();
+    setup->findChild<QPushButton*>(QStringLiteral("cmdprint"))->click();
+  });
+  Find<QPushButton>(&window, "cmdPrintSetup")->click();
+  EXPECT_EQ(grid_.Print().orientation, 1);
+  EXPECT_NE(window.Preview()->PageCount(), landscapePages);
+}
+
+TEST_F(frmPrintPreviewTest, ScreenshotOfThePreview) {
+  frmPrintPreview window;
+  window.resize(1100, 760);
+  window.show();
+  auto* zoom = Find<QComboBox>(&window, "cmbZoom");
+  zoom->setCurrentIndex(zoom->findText(QStringLiteral("50%")));
+  Q_EMIT zoom->activated(zoom->currentIndex());
+  QCoreApplication::processEvents();
+  const QImage shot = window.grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+  QDir().mkpath(folder);
+  EXPECT_TRUE(shot.save(folder + QStringLiteral("/frmPrintPreview.png")));
+  // A page of paper sits on the darker desk: both show in the picture.
+  const QImage page = window.Preview()->RenderPage(1, 72);
+  EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
+}
+
+class frmPrintSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ModPrintReport::SetMarginsInches(grid_, 0.3, 0.2, 0.1, 0.5); }
+  QString Box(frmPrintSetup& dialog, int index) {
+    return Find<QLineEdit>(&dialog, QStringLiteral("pagemargin_%1").arg(index).toLatin1().constData())->displayText();
+  }
+  GridModel grid_;
+};
+
+TEST_F(frmPrintSetupTest, ShowsTheMarginsInInchesAndWritesThemBackInTwips) {
+  frmPrintSetup dialog;
+  dialog.SetSheetPrint(&grid_);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("打印设置"));
+  EXPECT_EQ(Box(dialog, 0), QStringLiteral("0.20"));  // 左
+  EXPECT_EQ(Box(dialog, 1), QStringLiteral("0.10"));  // 右
+  EXPECT_EQ(Box(dialog, 2), QStringLiteral("0.30"));  // 上
+  EXPECT_EQ(Box(dialog, 3), QStringLiteral("0.50"));  // 下
+  EXPECT_TRUE(Find<QRadioButton>(&dialog, "porientation_0")->isChecked());  // orientation 0 shows as portrait
+
+  Find<QLineEdit>(&dialog, "pagemargin_0")->setText(QStringLiteral("0.5"));  // "0.5_"
+  Find<QLineEdit>(&dialog, "pagemargin_3")->clear();                         // "_.__"
+  Find<QPushButton>(&dialog, "cmdprint")->click();
+  EXPECT_DOUBLE_EQ(grid_.Print().marginLeft, 720);
+  EXPECT_DOUBLE_EQ(grid_.Print().marginBottom, 0);
+  EXPECT_DOUBLE_EQ(grid_.Print().marginTop, 432);
+  EXPECT_EQ(grid_.Print().orientation, 1);
+}
+
+TEST_F(frmPrintSetupTest, LandscapeWritesTwoAndCancelChangesNothing) {
+  {
+    frmPrintSetup dialog;
+    dialog.SetSheetPrint(&grid_);
+    Find<QRadioButton>(&dialog, "porientation_1")->click();
+    Find<QLineEdit>(&dialog, "pagemargin_2")->setText(QStringLiteral("1.00"));
+    Find<QPushButton>(&dialog, "cmdCancel")->click();
+  }
+  EXPECT_EQ(grid_.Print().orientation, 0);
+  EXPECT_DOUBLE_EQ(grid_.Print().marginTop, 432);
+  frmPrintSetup dialog;
+  dialog.SetSheetPrint(&grid_);
+  Find<QRadioButton>(&dialog, "porientation_1")->click();
+  Find<QPushButton>(&dialog, "cmdprint")->click();
+  EXPECT_EQ(grid_.Print().orientation, 2);
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "accountsets/AccountWrap.h"
+#include "data/FileHelpers.h"
+#include "report/DesktopPorts.h"
+#include "report/GridModel.h"
+#include "report/ModExcel.h"
+#include "report/XlsxReader.h"
+#include "support/ReportGridSample.h"
+#include "support/TempProgramFolder.h"
+
+using ModExcel::ExportResult;
+using ModExcel::HeaderCell;
+using ModExcel::ParseHeaderSpec;
+
+namespace {
+
+const QString kNumberFormat = QStringLiteral("#,##0.00;[Red]-#,##0.00");
+
+TEST(ExportHeaderSpecTest, ReadsTheReportsHeaders) {
+  struct Case {
+    const char* name;
+    QStringList spec;
+    std::vector<HeaderCell> cells;
+  };
+  const Case cases[] = {
+      {"balance table",
+       ReportGridSample::ExportHeader(),
+       {{4, 1, 2, 1, QStringLiteral("科目代码")}, {4, 2, 2, 1, QStringLiteral("科目名称")},
+        {4, 3, 1, 2, QStringLiteral("期初余额")}, {4, 5, 1, 2, QStringLiteral("本期发生额")},
+        {4, 7, 1, 2, QStringLiteral("期末余额")}, {5, 3, 1, 1, QStringLiteral("借方")},
+        {5, 4, 1, 1, QStringLiteral("贷方")},     {5, 5, 1, 1, QStringLiteral("借方")},
+        {5, 6, 1, 1, QStringLiteral("贷方")},     {5, 7, 1, 1, QStringLiteral("借方")},
+        {5, 8, 1, 1, QStringLiteral("贷方")}}},
+      {"detail ledger",
+       {QStringLiteral("1:日期,1:凭证字号,1:摘要,1:对方科目,1:借方金额,1:贷方金额,C1:余额,")},
+       {{4, 1, 1, 1, QStringLiteral("日期")}, {4, 2, 1, 1, QStringLiteral("凭证字号")},
+        {4, 3, 1, 1, QStringLiteral("摘要")}, {4, 4, 1, 1, QStringLiteral("对方科目")},
+        {4, 5, 1, 1, QStringLiteral("借方金额")}, {4, 6, 1, 1, QStringLiteral("贷方金额")},
+        {4, 7, 1, 2, QStringLiteral("余额")}}},
+      {"three-column spans",
+       {QStringLiteral("R1:日期,C2:借方(收),,,"), QStringLiteral(",1:数量,1:单价,1:金额")},
+       {{4, 1, 2, 1, QStringLiteral("日期")}, {4, 2, 1, 3, QStringLiteral("借方(收)")},
+        {5, 2, 1, 1, QStringLiteral("数量")}, {5, 3, 1, 1, QStringLiteral("单价")}, {5, 4, 1, 1, QStringLiteral("金额")}}},
+      {"lower case letters, count 0, a second colon, unknown forms",
+       {QStringLiteral("r1:a,c0:b,1:c:ignored,2:skipped,x,Z9:no")},
+       {{4, 1, 2, 1, QStringLiteral("a")}, {4, 2, 1, 1, QStringLiteral("b")}, {4, 3, 1, 1, QStringLiteral("c")}}},
+      {"no strings", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto cells = ParseHeaderSpec(c.spec);
+    ASSERT_TRUE(cells.has_value());
+    EXPECT_EQ(*cells, c.cells);
+  }
+}
+
+TEST(ExportHeaderSpecTest, RefusesItemsWithoutColonOrCount) {
+  for (const QString& item : {QStringLiteral("1"), QStringLiteral("R1"), QStringLiteral("C:x"), QStringLiteral("Rx:y")}) {
+    QString error;
+    EXPECT_FALSE(ParseHeaderSpec({QStringLiteral("1:a,") + item}, &error).has_value()) << item.toStdString();
+    EXPECT_TRUE(error.contains(item)) << error.toStdString();
+  }
+}
+
+// Exports into the temporary program folder; the save dialog answers with a path of the test's
+// choosing and the desktop opener records what it was asked to open.
+class ModExcelTest : public TempProgramFolder {
+ protected:
+  void SetUp() override {
+    TempProgramFolder::SetUp();
+    ModCommon::SetCurrentWrap(ClsWrap(QStringLiteral("测试账套"), 2009));
+    DesktopPorts::SetSaveFileChooser([this](const QString&, const QString& suggested, const QString&) {
+      suggested_ = suggested;
+      return answer_;
+    });
+    DesktopPorts::SetFileOpener([this](const QString& path) {
+      opened_ << path;
+      return openerWorks_;
+    });
+    answer_ = PathOf(QStringLiteral("导出.xlsx"));
+  }
+  void TearDown() override {
+    DesktopPorts::SetSaveFileChooser({});
+    DesktopPorts::SetFileOpener({});
+    ModCommon::ClearCurrentWrap();
+    TempProgramFolder::TearDown();
+  }
+
+  QString answer_;
+  QString suggested_;
+  QStringList opened_;
+  bool openerWorks_ = true;
+};
+
+TEST_F(ModExcelTest, ExportedReportReadsBackWithItsLayoutFormatsAndEveryValue) {
+  GridModel grid;
+  ReportGridSample::Fill(grid);
+  const ExportResult result =
+      ModExcel::ExportGrid(grid.RowCount(), 8, QStringLiteral("科目余额表"), QStringLiteral("会计期间：2009年1期"),
+                           ReportGridSample::ExportHeader(), grid);
+  ASSERT_EQ(result.outcome, ExportResult::Outcome::Opened);
+  EXPECT_EQ(opened_, QStringList{answer_});
+  EXPECT_EQ(QFileInfo(suggested_).fileName(), QStringLiteral("科目余额表_20090331.xlsx"));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+
+  XlsxReader reader;
+  ASSERT_TRUE(reader.Open(answer_)) << reader.Error().toStdString();
+  EXPECT_EQ(reader.SheetNames(), QStringList{QStringLiteral("Sheet1")});
+  const auto sheet = reader.ReadSheet(0);
+  ASSERT_TRUE(sheet.has_value());
+
+  // Title block.
+  EXPECT_EQ(sheet->Value(1, 1), QStringLiteral("科目余额表"));
+  EXPECT_EQ(sheet->Value(2, 1), QStringLiteral("会计期间：2009年1期"));
+  EXPECT_EQ(sheet->Value(3, 1), QStringLiteral("企业名称：测试账套"));
+  const XlsxReader::CellFormat& title = reader.Format(sheet->CellAt(1, 1)->format);
+  EXPECT_TRUE(title.bold);
+  EXPECT_EQ(title.fontSize, 16);
+  EXPECT_EQ(title.hAlign, QStringLiteral("center"));
+  EXPECT_EQ(reader.Format(sheet->CellAt(3, 1)->format).hAlign, QStringLiteral("left"));
+
+  // Merged ranges: three title rows, then the two-row header.
+  const std::vector<Grid::CellRange> merges = {
+      {1, 1, 1, 8}, {2, 1, 2, 8}, {3, 1, 3, 8}, {4, 1, 5, 1}, {4, 2, 5, 2}, {4, 3, 4, 4}, {4, 5, 4, 6}, {4, 7, 4, 8}};
+  EXPECT_EQ(sheet->merges, merges);
+  EXPECT_EQ(sheet->Value(4, 5), QStringLiteral("本期发生额"));
+  EXPECT_EQ(sheet->Value(5, 8), QStringLiteral("贷方"));
+  EXPECT_TRUE(reader.Format(sheet->CellAt(5, 8)->format).bold);
+
+  // Data from row 6 on: codes and names as text, amounts as numbers in the number format.
+  for (int r = 1; r <= ReportGridSample::kRows; ++r) {
+    SCOPED_TRACE(r);
+    const int row = 5 + r;
+    const XlsxReader::Cell* code = sheet->CellAt(row, 1);
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->type, XlsxReader::Cell::Type::String);
+    EXPECT_EQ(code->value, ReportGridSample::Code(r));
+    EXPECT_EQ(reader.Format(code->format).numberFormat, QStringLiteral("@"));
+    EXPECT_EQ(sheet->Value(row, 2), ReportGridSample::Name(r));
+    for (int c = 3; c <= 8; ++c) {
+      const XlsxReader::Cell* cell = sheet->CellAt(row, c);
+      ASSERT_NE(cell, nullptr);
+      const double amount = ReportGridSample::Amount(r, c);
+      if (amount == 0) {
+        EXPECT_EQ(cell->type, XlsxReader::Cell::Type::String);  // blanked, as on screen
+        EXPECT_EQ(cell->value, QStringLiteral(" "));
+      } else {
+        EXPECT_EQ(cell->type, XlsxReader::Cell::Type::Number);
+        EXPECT_DOUBLE_EQ(cell->value.toDouble(), amount);
+        EXPECT_EQ(reader.Format(cell->format).numberFormat, kNumberFormat);
+        EXPECT_EQ(reader.Format(cell->format).hAlign, QStringLiteral("right"));
+      }
+    }
+  }
+  EXPECT_EQ(sheet->maxRow, 5 + ReportGridSample::kRows);
+  // Whole columns: text for the first two, the number format for the amounts.
+  ASSERT_NE(sheet->ColumnAt(1), nullptr);
+  EXPECT_EQ(reader.Format(sheet->ColumnAt(1)->format).numberFormat, QStringLiteral("@"));
+  ASSERT_NE(sheet->ColumnAt(3), nullptr);
+  EXPECT_EQ(reader.Format(sheet->ColumnAt(3)->format).numberFormat, kNumberFormat);
+  EXPECT_GT(sheet->ColumnAt(2)->width, sheet->ColumnAt(1)->width);  // fitted to the names
+}
+
+TEST_F(ModExcelTest, AColumnWithABlankTotalStaysANumberColumn) {
+  GridModel grid(3, 2);
+  grid.SetNumberCells(Grid::CellRange::Column(2));
+  grid.SetText(1, 1, QStringLiteral("a"));
+  grid.SetNumber(1, 2, 5);
+  grid.SetNumber(2, 2, 7);
+  grid.SetText(3, 1, QStringLiteral("合计"));
+  grid.SetNumber(3, 2, 0);
+  grid.BlankZeroNumberCells();
+  ASSERT_TRUE(ModExcel::WriteReportWorkbook(answer_, 3, 2, QStringLiteral("t"), QString(), {}, grid));
+  XlsxReader reader;
+  ASSERT_TRUE(reader.Open(answer_));
+  const auto sheet = reader.ReadSheet(0);
+  ASSERT_TRUE(sheet.has_value());
+  // No header strings: the data follow the grid's one column-header row.
+  EXPECT_EQ(sheet->Value(5, 1), QStringLiteral("a"));
+  EXPECT_EQ(reader.Format(sheet->ColumnAt(2)->format).numberFormat, kNumberFormat);
+  EXPECT_EQ(reader.Format(sheet->CellAt(7, 2)->format).hAlign, QStringLiteral("right"));
+}
+
+TEST_F(ModExcelTest, AGridWithoutRowsExportsTitleAndHeaderOnly) {
+  GridModel grid(0, 8);
+  grid.SetColumnHeaderRows(2);
+  ASSERT_TRUE(ModExcel::WriteReportWorkbook(answer_, 0, 8, QStringLiteral("总分类账"), QString(),
+                                            ReportGridSample::ExportHeader(), grid));
+  XlsxReader reader;
+  ASSERT_TRUE(reader.Open(answer_));
+  const auto sheet = reader.ReadSheet(0);
+  ASSERT_TRUE(sheet.has_value());
+  EXPECT_EQ(sheet->maxRow, 5);
+  EXPECT_EQ(sheet->Value(2, 1), QString());  // the empty subtitle row is merged and empty
+  EXPECT_EQ(sheet->merges[1], (Grid::CellRange{2, 1, 2, 8}));
+}
+
+TEST_F(ModExcelTest, CancellingTheSaveDialogWritesNothingAndSaysNothing) {
+  answer_.clear();
+  GridModel grid(1, 1);
+  const ExportResult result = ModExcel::ExportGrid(1, 1, QStringLiteral("t"), QString(), {}, grid);
+  EXPECT_EQ(result.outcome, ExportResult::Outcome::Cancelled);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST_F(ModExcelTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
+  answer_ = PathOf(QStringLiteral("no such folder/导出.xlsx"));
+  GridModel grid(1, 1);
+  ExportResult result = ModExcel::ExportGrid(1, 1, QStringLiteral("t"), QString(), {}, grid);
+  EXPECT_EQ(result.outcome, ExportResult::Outcome::Failed);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_TRUE(prompter.Messages()[0].text.startsWith(QStringLiteral("导出失败："))) << prompter.Messages()[0].text.toStdString();
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+  EXPECT_TRUE(opened_.isEmpty());
+
+  // A bad header stops before anything is asked or written.
+  prompter.Clear();
+  suggested_.clear();
+  answer_ = PathOf(QStringLiteral("old.xlsx"));
+  QFile old(answer_);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  result = ModExcel::ExportGrid(1, 1, QStringLiteral("t"), QString(), {QStringLiteral("1")}, grid);
+  EXPECT_EQ(result.outcome, ExportResult::Outcome::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("导出时程序发生内部错误！")});
+  EXPECT_TRUE(suggested_.isEmpty());
+  QFile kept(answer_);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("old"));
+}
+
+TEST_F(ModExcelTest, WithoutASpreadsheetProgramTheUserLearnsWhereTheFileIs) {
+  openerWorks_ = false;
+  GridModel grid(1, 1);
+  const ExportResult result = ModExcel::ExportGrid(1, 1, QStringLiteral("t"), QString(), {}, grid);
+  EXPECT_EQ(result.outcome, ExportResult::Outcome::Saved);
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts()[0].contains(QDir::toNativeSeparators(answer_)));
+  EXPECT_TRUE(QFileInfo::exists(answer_));
+}
+
+TEST_F(ModExcelTest, OpenWorkbookCopyOpensATimeStampedCopyAndNeverTheFileItself) {
+  GridModel grid(1, 1);
+  grid.SetText(1, 1, QStringLiteral("委托单位"));
+  const QString stored = PathOf(QStringLiteral("测试账套.xlsx"));
+  ASSERT_TRUE(ModExcel::SaveGridAsWorkbook(grid, stored));
+  const QDir temp(ModCommon::GetSpecialFolder(ModCommon::SpecialFolder::Temporary));
+  for (const char* name : {"20090331102030.xlsx", "20090331102030_2.xlsx"}) QFile::remove(temp.filePath(QLatin1String(name)));
+  ASSERT_TRUE(ModExcel::OpenWorkbookCopy(stored));
+  ASSERT_TRUE(ModExcel::OpenWorkbookCopy(stored));  // the same second: a second name
+  ASSERT_EQ(opened_.size(), 2);
+  EXPECT_EQ(QFileInfo(opened_[0]).fileName(), QStringLiteral("20090331102030.xlsx"));
+  EXPECT_EQ(QFileInfo(opened_[1]).fileName(), QStringLiteral("20090331102030_2.xlsx"));
+  EXPECT_NE(opened_[0], stored);
+  for (const QString& copy : opened_) QFile::remove(copy);
+
+  EXPECT_FALSE(ModExcel::OpenWorkbookCopy(PathOf(QStringLiteral("missing.xlsx"))));
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("找不到文件：")));
+}
+
+TEST_F(ModExcelTest, AGridSavedAsWorkbookLoadsBackIntoAGrid) {
+  GridModel grid(24, 5);
+  grid.SetText(1, 1, QStringLiteral("企业名称"));
+  grid.SetText(1, 3, QStringLiteral("测试有限公司"));
+  grid.SetFont(Grid::CellRange::Cell(1, 1), {QString(), 12, true});
+  grid.SetAlignment(Grid::CellRange::Cell(1, 1), Grid::HAlign::Center);
+  grid.AddSpan(1, 3, 1, 3);
+  grid.SetColumnWidth(3, 30);
+  grid.SetNumberCells(Grid::CellRange::Cell(5, 3));
+  grid.SetNumber(5, 3, 500000);
+  grid.SetText(24, 5, QStringLiteral("末格"));
+  const QString path = PathOf(QStringLiteral("sheet.xlsx"));
+  QString error;
+  ASSERT_TRUE(ModExcel::SaveGridAsWorkbook(grid, path, QStringLiteral("Sheet1"), &error)) << error.toStdString();
+
+  GridModel loaded;
+  ASSERT_TRUE(ModExcel::LoadWorkbookSheet(path, 0, loaded, &error)) << error.toStdString();
+  EXPECT_EQ(loaded.RowCount(), 24);
+  EXPECT_EQ(loaded.ColumnCount(), 5);
+  EXPECT_EQ(loaded.Text(1, 3), QStringLiteral("测试有限公司"));
+  EXPECT_EQ(loaded.SpanAt(1, 5), Grid::CellRange::Block(1, 3, 1, 5));
+  EXPECT_TRUE(loaded.Style(1, 1).font.bold);
+  EXPECT_EQ(loaded.Style(1, 1).hAlign, Grid::HAlign::Center);
+  EXPECT_DOUBLE_EQ(loaded.Value(5, 3), 500000);
+  EXPECT_EQ(loaded.Text(24, 5), QStringLiteral("末格"));
+  EXPECT_NEAR(loaded.ColumnWidth(3), 30, 1);
+
+  EXPECT_FALSE(ModExcel::LoadWorkbookSheet(PathOf(QStringLiteral("none.xlsx")), 0, loaded, &error));
+  EXPECT_EQ(loaded.RowCount(), 24);  // untouched
+}
+
+}  // namespace
