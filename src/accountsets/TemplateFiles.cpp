@@ -4,12 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <algorithm>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <vector>
 
 #include "data/ProgramFolder.h"
+#include "report/WorkbookWriter.h"
 
 namespace ModTemplateFiles {
 namespace {
@@ -31,113 +28,20 @@ constexpr Caption kCaptions[] = {
     {"A24", "填写说明：C、E 列填写内容，其余单元格请勿修改。"},
 };
 
-// A minimal workbook: one sheet, inline strings. Written with the zip library directly, so the
-// template needs nothing of the spreadsheet writer.
-QByteArray SheetXml() {
-  QByteArray rows;
-  // Cells sorted by row, then column, as the format requires.
-  std::vector<std::pair<std::pair<int, int>, QByteArray>> cells;
+bool WriteCommission(const QString& path) {
+  WorkbookWriter book(path);
+  if (!book.IsOpen() || !book.AddSheet(QStringLiteral("Sheet1"))) return false;
+  const WorkbookWriter::Look plain;
+  WorkbookWriter::Look heading;
+  heading.bold = true;
+  const double widths[] = {12, 16, 30, 14, 30};
+  for (int col = 1; col <= 5; ++col) book.SetColumn(col, widths[col - 1], plain);
   for (const Caption& caption : kCaptions) {
     const QByteArray cell(caption.cell);
-    cells.push_back({{cell.mid(1).toInt(), cell.at(0) - 'A'}, cell});
+    const int col = cell.at(0) - 'A' + 1;
+    book.WriteText(cell.mid(1).toInt(), col, QString::fromUtf8(caption.text), col == 1 ? heading : plain);
   }
-  std::sort(cells.begin(), cells.end());
-  int currentRow = 0;
-  for (const auto& [position, cell] : cells) {
-    if (position.first != currentRow) {
-      if (currentRow) rows += "</row>";
-      currentRow = position.first;
-      rows += "<row r=\"" + QByteArray::number(currentRow) + "\">";
-    }
-    QByteArray text;
-    for (const Caption& caption : kCaptions) {
-      if (cell == caption.cell) text = QByteArray(caption.text);
-    }
-    rows += "<c r=\"" + cell + "\" t=\"inlineStr\"" + (cell.at(0) == 'A' ? " s=\"1\"" : "") + "><is><t>" + text +
-            "</t></is></c>";
-  }
-  if (currentRow) rows += "</row>";
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-         "<cols><col min=\"1\" max=\"1\" width=\"12\" customWidth=\"1\"/>"
-         "<col min=\"2\" max=\"2\" width=\"16\" customWidth=\"1\"/>"
-         "<col min=\"3\" max=\"3\" width=\"30\" customWidth=\"1\"/>"
-         "<col min=\"4\" max=\"4\" width=\"14\" customWidth=\"1\"/>"
-         "<col min=\"5\" max=\"5\" width=\"30\" customWidth=\"1\"/></cols>"
-         "<sheetData>" +
-         rows + "</sheetData></worksheet>";
-}
-
-bool WriteCommission(const QString& path) {
-  const QString part = path + QStringLiteral(".part");
-  QFile::remove(part);
-  const std::pair<const char*, QByteArray> entries[] = {
-      {"[Content_Types].xml",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-       "<Override PartName=\"/xl/workbook.xml\" "
-       "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-       "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-       "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-       "<Override PartName=\"/xl/styles.xml\" "
-       "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/></Types>"},
-      {"_rels/.rels",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-       "<Relationship Id=\"rId1\" "
-       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-       "Target=\"xl/workbook.xml\"/></Relationships>"},
-      {"xl/workbook.xml",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-       "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-       "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-      {"xl/_rels/workbook.xml.rels",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-       "<Relationship Id=\"rId1\" "
-       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-       "Target=\"worksheets/sheet1.xml\"/>"
-       "<Relationship Id=\"rId2\" "
-       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-       "Target=\"styles.xml\"/></Relationships>"},
-      {"xl/styles.xml",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-       "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-       "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"宋体\"/></font>"
-       "<font><b/><sz val=\"11\"/><name val=\"宋体\"/></font></fonts>"
-       "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-       "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-       "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-       "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-       "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-       "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/></cellXfs>"
-       "</styleSheet>"},
-      {"xl/worksheets/sheet1.xml", SheetXml()},
-  };
-  {
-    QuaZip zip(part);
-    if (!zip.open(QuaZip::mdCreate)) return false;
-    for (const auto& [name, content] : entries) {
-      QuaZipFile entry(&zip);
-      if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromUtf8(name))) ||
-          entry.write(content) != content.size()) {
-        zip.close();
-        QFile::remove(part);
-        return false;
-      }
-      entry.close();
-    }
-    zip.close();
-    if (zip.getZipError() != 0) {
-      QFile::remove(part);
-      return false;
-    }
-  }
-  QFile::remove(path);
-  return QFile::rename(part, path);
+  return book.Close();
 }
 
 bool WriteText(const QString& path, const QString& text) {

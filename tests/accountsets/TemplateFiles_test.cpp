@@ -1,0 +1,34 @@
+#include <QFile>
+
+#include "accountsets/TemplateFiles.h"
+#include "report/XlsxReader.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+class TemplateFilesTest : public TempProgramFolder {};
+
+TEST_F(TemplateFilesTest, TheWorkbookTemplateIsARealWorkbookWithItsCaptions) {
+  ASSERT_TRUE(ModTemplateFiles::Prepare());
+  XlsxReader reader;
+  ASSERT_TRUE(reader.Open(ModTemplateFiles::CommissionTemplatePath())) << reader.Error().toStdString();
+  EXPECT_EQ(reader.SheetNames(), QStringList{QStringLiteral("Sheet1")});
+  const auto sheet = reader.ReadSheet(0);
+  ASSERT_TRUE(sheet.has_value());
+  EXPECT_EQ(sheet->Value(1, 2), QStringLiteral("单位名称："));
+  EXPECT_EQ(sheet->Value(10, 4), QStringLiteral("邮    编："));
+  EXPECT_TRUE(sheet->Value(1, 3).isEmpty());  // the values are the user's to fill
+}
+
+TEST_F(TemplateFilesTest, AWorkbookAlreadyThereIsKept) {
+  QFile mine(ModTemplateFiles::CommissionTemplatePath());
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.write("mine");
+  mine.close();
+  ASSERT_TRUE(ModTemplateFiles::Prepare());
+  QFile again(ModTemplateFiles::CommissionTemplatePath());
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), QByteArray("mine"));
+}
+
+}  // namespace
