@@ -30,8 +30,8 @@ WrapHook& SchemaUpgrade() {
   return handler;
 }
 
-std::vector<WrapHook>& OpenedHandlers() {
-  static std::vector<WrapHook> handlers;
+std::vector<std::pair<int, WrapHook>>& OpenedHandlers() {
+  static std::vector<std::pair<int, WrapHook>> handlers;
   return handlers;
 }
 
@@ -39,11 +39,19 @@ std::vector<WrapHook>& OpenedHandlers() {
 
 void SetSchemaUpgradeHandler(WrapHook handler) { SchemaUpgrade() = std::move(handler); }
 
-void AddWrapOpenedHandler(WrapHook handler) { OpenedHandlers().push_back(std::move(handler)); }
+int AddWrapOpenedHandler(WrapHook handler) {
+  static int lastId = 0;
+  OpenedHandlers().emplace_back(++lastId, std::move(handler));
+  return lastId;
+}
+
+void RemoveWrapOpenedHandler(int id) {
+  std::erase_if(OpenedHandlers(), [id](const auto& entry) { return entry.first == id; });
+}
 
 void PrepareOpenedWrap() {
   if (!IsWrapVersionCurrent() && SchemaUpgrade()) SchemaUpgrade()();
-  for (const WrapHook& handler : OpenedHandlers()) {
+  for (const auto& [id, handler] : OpenedHandlers()) {
     if (handler) handler();
   }
 }

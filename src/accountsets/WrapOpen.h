@@ -21,7 +21,9 @@ void CloseWrap();
 // full names, the leaf-account cache). Installed by the parts that own them.
 using WrapHook = std::function<void()>;
 void SetSchemaUpgradeHandler(WrapHook handler);
-void AddWrapOpenedHandler(WrapHook handler);
+// Returns an id for RemoveWrapOpenedHandler, for handlers that do not live as long as the program.
+int AddWrapOpenedHandler(WrapHook handler);
+void RemoveWrapOpenedHandler(int id);
 // Runs the converter when the open file's schema is older; then every opened-set handler.
 void PrepareOpenedWrap();
 

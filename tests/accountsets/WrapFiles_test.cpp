@@ -157,11 +157,12 @@ TEST_F(WrapFilesTest, AnOlderSchemaRunsTheConverter) {
   int converted = 0;
   int prepared = 0;
   ModAccountWrap::SetSchemaUpgradeHandler([&] { ++converted; });
-  ModAccountWrap::AddWrapOpenedHandler([&] { ++prepared; });
+  const int handler = ModAccountWrap::AddWrapOpenedHandler([&] { ++prepared; });
   ModAccountWrap::PrepareOpenedWrap();
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("update TBL_AccountWrapInfo set AWI_Version='1.0'")), 0);
   ModAccountWrap::PrepareOpenedWrap();
   ModAccountWrap::SetSchemaUpgradeHandler({});
+  ModAccountWrap::RemoveWrapOpenedHandler(handler);
   EXPECT_EQ(converted, 1);
   EXPECT_EQ(prepared, 2);
 }

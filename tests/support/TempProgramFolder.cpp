@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include "accountsets/WrapOpen.h"
 #include "data/Database.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -20,7 +21,7 @@ void TempProgramFolder::SetUp() {
 }
 
 void TempProgramFolder::TearDown() {
-  Database::CloseConnection();
+  ModAccountWrap::CloseWrap();
   Database::Connection().SetPath(QString());
   ModCommon::ClearCurrentUser();
   ModCommon::SetComputerName(QString());
