@@ -1,35 +1,49 @@
 #include <QApplication>
-#include <QHostInfo>
-#include <QMainWindow>
-#include <QMdiArea>
+#include <QFont>
 
+#include "accountsets/TemplateFiles.h"
+#include "accountsets/WrapOpen.h"
+#include "app/AppState.h"
+#include "app/StartChecks.h"
+#include "app/frmLogon.h"
+#include "app/ui/Skin.h"
+#include "app/ui/WindowCatalog.h"
+#include "app/ui/WindowHelpers.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
-#include "data/ModLog.h"
 #include "platform/ui/QtPrompter.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quorvane"));
   QApplication::setApplicationDisplayName(ModCommon::AppTitle);
+  // The program ends when the logon is cancelled or the main window is closed, never merely
+  // because the logon window went away while the main window was being built.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QFont font = QApplication::font();
+  font.setFamilies({ModSkin::UiFontFamily(), font.family()});
+  QApplication::setFont(font);
 
   Platform::QtPrompter prompter;
   Platform::InstallPrompter(&prompter);
 
   QString error;
   if (!ProgramFolder::Prepare(&error)) {
-    ModCommon::MsgBox(QStringLiteral("无法建立程序数据文件夹：") + ProgramFolder::Path() +
-                          QStringLiteral("\n") + error,
+    ModCommon::MsgBox(QStringLiteral("无法建立程序数据文件夹：") + ProgramFolder::Path() + QStringLiteral("\n") + error,
                       Msg::OKOnly + Msg::Critical);
     return 1;
   }
-  ModCommon::SetComputerName(QHostInfo::localHostName());
+  // The workbook template and the industry documents; creating a set writes them again when missing.
+  ModTemplateFiles::Prepare();
+  QApplication::setWindowIcon(ModCommon::GetIcon());
+  ModWindowCatalog::RegisterAll();
 
-  QMainWindow window;
-  window.setObjectName(QStringLiteral("frmMain"));
-  window.setWindowTitle(ModCommon::AppTitle);
-  window.setCentralWidget(new QMdiArea(&window));
-  window.resize(902, 666);
-  window.show();
-  return QApplication::exec();
+  frmLogon* logon = frmLogon::Instance();
+  if (ModApp::IsEnding()) return ModApp::ExitCode();
+  logon->ShowForm();
+  const int code = QApplication::exec();
+  ModAccountWrap::CloseWrap();
+  frmLogon::Reset();
+  ModStartup::ReleaseInstanceLock();
+  return code;
 }

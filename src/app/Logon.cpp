@@ -1,0 +1,49 @@
+#include "app/Logon.h"
+
+#include "app/AppState.h"
+#include "data/Messages.h"
+#include "data/User.h"
+
+namespace ModLogon {
+
+UserChoices ShownUsers(const std::vector<ClsUser>& users) {
+  UserChoices choices;
+  for (const ClsUser& user : users) {
+    if (user.IsDisplay) choices.names << user.UserName;
+    if (user.IsDefault) choices.defaultIndex = static_cast<int>(choices.names.size()) - 1;
+  }
+  return choices;
+}
+
+const ClsUser* FindUser(const std::vector<ClsUser>& users, const QString& boxText) {
+  const QString name = boxText.trimmed();
+  for (const ClsUser& user : users) {
+    if (user.UserName == name) return &user;
+  }
+  return nullptr;
+}
+
+bool PasswordMatches(const ClsUser& user, const QString& typed) { return typed.trimmed() == user.UserPwd; }
+
+Attempts::Result Attempts::Confirm(const std::vector<ClsUser>& users, const QString& userText,
+                                   const QString& password) {
+  const ClsUser* user = FindUser(users, userText);
+  if (!user) return Result::NoUser;
+  if (!PasswordMatches(*user, password)) {
+    ModCommon::ShowMsg(QStringLiteral("您输入的密码不正确，请重新输入。"));
+    if (++wrong_ < MaxWrongPasswords) return Result::Wrong;
+    ModCommon::ShowMsg(QStringLiteral("错误次数超过限制。"));
+    ModApp::EndProgram();
+    return Result::Exhausted;
+  }
+  if (!ClsUser::SetDefault(user->UserID.toLongLong())) {
+    ModCommon::ShowInternalError();
+    return Result::Failed;
+  }
+  ClsUser current = *user;
+  current.IsDefault = true;
+  ModCommon::SetCurrentUser(current);
+  return Result::Accepted;
+}
+
+}  // namespace ModLogon

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class ClsUser;
+
+// The rules of the logon window: which users it offers and how a password is checked.
+namespace ModLogon {
+
+// The users offered for logon (shown users only, in list order) and the entry preselected for the
+// default user: the entry just added when the default user is shown, else the last shown user
+// before it; -1 when there is none.
+struct UserChoices {
+  QStringList names;
+  int defaultIndex = -1;
+};
+UserChoices ShownUsers(const std::vector<ClsUser>& users);
+
+// The first user whose name equals the box's text without its outer spaces (case counts).
+const ClsUser* FindUser(const std::vector<ClsUser>& users, const QString& boxText);
+
+// The typed password, without its outer spaces, against the stored one as it stands.
+bool PasswordMatches(const ClsUser& user, const QString& typed);
+
+// Wrong passwords allowed before the program ends.
+inline constexpr int MaxWrongPasswords = 5;
+
+// The logon's password check, counting wrong passwords for as long as the window lives.
+class Attempts {
+ public:
+  enum class Result {
+    NoUser,    // no user of that name: nothing happens
+    Accepted,  // the user is now the default and the current user
+    Wrong,     // told the user; the password box is to be emptied and focused
+    Exhausted, // the fifth wrong password: told the user and ended the program
+    Failed,    // the user could not be made the default: told the user
+  };
+
+  Result Confirm(const std::vector<ClsUser>& users, const QString& userText, const QString& password);
+  int WrongCount() const { return wrong_; }
+
+ private:
+  int wrong_ = 0;
+};
+
+}  // namespace ModLogon

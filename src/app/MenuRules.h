@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <map>
+
+// Which menus of the main window a user may use and which picture-menu buttons he sees, by his
+// role and by whether the open account set has finished its initialisation; and the same for the
+// clickable labels of the accounting-process and system pages.
+namespace ModMenuRules {
+
+// Picture-menu buttons and the pages they bring forward.
+inline constexpr int PageInitial = 0;      // frmInitial
+inline constexpr int PageBook = 1;         // frmBook
+inline constexpr int PageReport = 2;       // frmReport
+inline constexpr int PageWrapInfo = 3;     // frmAccountWrapInfo
+inline constexpr int PageSystem = 4;       // frmSystem
+QString PageForm(int button);
+
+struct MenuState {
+  std::map<QString, bool> enabled;  // by menu control name; a name not listed is enabled
+  std::array<bool, 5> buttonVisible{true, true, true, true, true};
+  std::array<bool, 5> buttonEnabled{true, true, true, true, true};
+
+  bool IsEnabled(const QString& control) const;
+  void Set(const QString& control, bool on) { enabled[control] = on; }
+};
+
+// The menus and items the rules touch.
+QStringList RuledControls();
+
+// The main window's SetMenu: applies the rules to the state the window has now (items a rule
+// leaves unchanged keep it). `industry` is the set's industry id: 1 and 3 have no tax statement.
+void ApplySetMenu(MenuState& state, int role, bool started, int industry);
+
+// The accounting-process page: flow labels and book labels enabled by role.
+QStringList BookFlowLabels();  // lblBillNew .. lblBillFinish
+QStringList BookLabels();      // lblBalance .. lblRest
+std::map<QString, bool> BookPageLabels(int role);
+
+// The system page: 权限管理 is for roles other than 2 and 3.
+bool SystemUserLabelEnabled(int role);
+
+}  // namespace ModMenuRules

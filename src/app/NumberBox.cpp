@@ -1,0 +1,107 @@
+#include "app/NumberBox.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+#include "data/Amount.h"
+#include "data/Messages.h"
+#include "data/VbFormat.h"
+
+namespace ModCommon {
+
+// ---- number reading -------------------------------------------------------------------------
+
+std::optional<double> BoxValue(const QString& text) {
+  static const QRegularExpression number(
+      QStringLiteral("^[+-]?(?=[\\d,]*\\.?\\d)[\\d,]*\\.?\\d*(?:[eE][+-]?\\d+)?$"));
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty() || !number.match(trimmed).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const double value = QString(trimmed).remove(QLatin1Char(',')).toDouble(&ok);
+  // The box holds a currency number: four decimals, about plus or minus 9.2e14.
+  if (!ok || !std::isfinite(value) || std::fabs(value) > 922337203685477.5807) return std::nullopt;
+  return Amount::Round(value, 4);
+}
+
+bool IsNumberText(const QString& text) {
+  return text.trimmed().isEmpty() || BoxValue(text).has_value();
+}
+
+double LeadingNumber(const QString& text) {
+  static const QRegularExpression leading(QStringLiteral("^[ \\t]*([+-]?\\d*\\.?\\d*(?:[eE][+-]?\\d+)?)"));
+  const QString digits = leading.match(text).captured(1);
+  bool ok = false;
+  const double value = digits.toDouble(&ok);
+  return ok ? value : 0.0;
+}
+
+// ---- formatting -----------------------------------------------------------------------------
+
+QString KeepCaretTag(const BoxState& box) {
+  return QString::number(box.text.size() - box.caret - box.selLength);
+}
+
+QString FormatNumberBox(const QString& text, const QString& pattern) {
+  return ModFormat::FormatNumber(BoxValue(text).value_or(0.0), pattern);
+}
+
+QString FormatNumberBlank(const QString& text, const QString& pattern) {
+  const double value = BoxValue(text).value_or(0.0);
+  return value == 0.0 ? QString() : ModFormat::FormatNumber(value, pattern);
+}
+
+int RestoreCaret(const QString& newText, const QString& tag) {
+  if (tag.isEmpty() || tag == QStringLiteral("0")) return static_cast<int>(newText.size());
+  const int fromEnd = static_cast<int>(newText.size()) - tag.toInt();
+  return fromEnd > 0 ? fromEnd : 0;
+}
+
+namespace {
+
+BoxEdit DropLeadingComma(const BoxState& box) {
+  BoxEdit edit{box.text, box.caret};
+  if (edit.text.startsWith(QLatin1Char(','))) {
+    edit.text.remove(0, 1);
+    edit.caret = std::max(0, edit.caret - 1);
+  }
+  return edit;
+}
+
+double ValueOrZero(const QString& text) { return text.isEmpty() ? 0.0 : BoxValue(text).value_or(0.0); }
+
+}  // namespace
+
+BoxEdit FormatNumberChange(const BoxState& box, bool typing, const QString& pattern) {
+  BoxEdit edit = DropLeadingComma(box);
+  if (!typing) return edit;
+  edit.text = ModFormat::FormatNumber(ValueOrZero(edit.text), pattern);
+  edit.caret = RestoreCaret(edit.text, box.tag);
+  return edit;
+}
+
+BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals) {
+  BoxEdit edit = DropLeadingComma(box);
+  if (!typing || edit.text == QStringLiteral("-")) return edit;
+  const double value = ValueOrZero(edit.text);
+  const QString whole = QStringLiteral("##,###,###,##0");
+  const qsizetype point = edit.text.indexOf(QLatin1Char('.'));
+  if (point < 0) {
+    if (!edit.text.isEmpty()) edit.text = ModFormat::FormatNumber(value, whole);
+  } else if (point == edit.text.size() - 1) {
+    edit.text = ModFormat::FormatNumber(value, whole + QLatin1Char('.'));
+  } else {
+    const qsizetype typed = edit.text.size() - point - 1;
+    const qsizetype shown = std::min<qsizetype>(typed, std::max(0, decimals));
+    edit.text = ModFormat::FormatNumber(value, whole + QLatin1Char('.') + QString(shown, QLatin1Char('0')));
+  }
+  edit.caret = RestoreCaret(edit.text, box.tag);
+  return edit;
+}
+
+bool ValidateNumber(const QString& text) {
+  if (IsNumberText(text)) return true;
+  ModCommon::ShowMsg(QStringLiteral("请输入数字!"), Msg::OKOnly + Msg::Exclamation);
+  return false;
+}
+
+}  // namespace ModCommon

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "app/KeyFilters.h"
+
+// The number-box family: an amount box keeps its thousands separators while the user types and
+// puts the caret back where the user left it. Pure functions over a box's state; the window layer
+// applies their results to a real text box.
+namespace ModCommon {
+
+// The box value: the text read as a currency number (sign, digits, thousands separators, a point,
+// an exponent; surrounding blanks allowed), rounded to four decimals. Nothing when it does not read.
+std::optional<double> BoxValue(const QString& text);
+
+// Empty (or blank) text, or a text that reads as a number.
+bool IsNumberText(const QString& text);
+
+// The tag a key release or click leaves in the box: characters after the caret or selection.
+QString KeepCaretTag(const BoxState& box);
+
+// The box's text once it loses the focus: its value (0 when empty) in the pattern.
+QString FormatNumberBox(const QString& text, const QString& pattern);
+// As FormatNumberBox, but "" for a zero value (an empty box counts as zero).
+QString FormatNumberBlank(const QString& text, const QString& pattern);
+
+// A box after a change handler: its new text and caret.
+struct BoxEdit {
+  QString text;
+  int caret = 0;
+};
+
+// Where the caret goes after a rewrite: as many characters from the end as the tag says, at the
+// end when the tag is "" or "0", at the start when the text has become shorter than that.
+int RestoreCaret(const QString& newText, const QString& tag);
+
+// Change handler of a number box. `typing` is whether the box is the window's active control:
+// only typing reformats; a leading "," is dropped either way.
+BoxEdit FormatNumberChange(const BoxState& box, bool typing, const QString& pattern);
+// Change handler of an amount box with thousands separators and at most `decimals` decimals.
+BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals);
+
+// The leave-box check: false after "请输入数字!" when the trimmed text is neither empty nor a number.
+bool ValidateNumber(const QString& text);
+
+// How a grid cell's text reads as a number by its leading numeric characters (an empty text is 0):
+// the test that shows zero amounts as blanks.
+double LeadingNumber(const QString& text);
+
+}  // namespace ModCommon

@@ -1,0 +1,78 @@
+#include "app/PasswordChange.h"
+
+#include "app/AppState.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "data/User.h"
+
+namespace ModPassword {
+namespace {
+
+int& Wrong() {
+  static int count = 0;
+  return count;
+}
+
+// Writes the password only, and only into the row that has both this user's id and name: a user
+// object that came from elsewhere can never overwrite somebody else's row.
+bool StorePassword(const ClsUser& user, const QString& password) {
+  auto config = Database::GetTemplateConnect(Database::ConfigKind);
+  if (!config) return false;
+  const int changed = Database::ExecuteTemplate(
+      QStringLiteral("UPDATE TBL_User SET USR_Pwd=? WHERE USR_Id=? AND USR_Name=?"), *config,
+      {password, user.UserID, user.UserName});
+  if (changed < 0) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmPasswordEdit"), Database::LastError()));
+  }
+  Database::ReleaseConnection(config);
+  return changed == 1;
+}
+
+}  // namespace
+
+int WrongCount() { return Wrong(); }
+void ResetWrongCount() { Wrong() = 0; }
+
+bool DataCheck(const QString& newPassword, const QString& confirmation) {
+  if (newPassword.trimmed().size() > MaxLength || confirmation.trimmed().size() > MaxLength) {
+    ModCommon::ShowMsg(QStringLiteral("密码长度不能超过20位。"));
+    return false;
+  }
+  return true;
+}
+
+Outcome Change(const QString& oldPassword, const QString& newPassword, const QString& confirmation) {
+  ClsUser* user = ModCommon::CurrentUser();
+  if (!user) return Outcome::NoUser;
+  if (!DataCheck(newPassword, confirmation)) {
+    Wrong() = 0;
+    return Outcome::TooLong;
+  }
+  if (oldPassword.trimmed() != user->UserPwd.trimmed()) {
+    ModCommon::ShowMsg(QStringLiteral("您输入的密码不正确，请重新输入。"));
+    if (++Wrong() >= 5) {
+      ModCommon::ShowMsg(QStringLiteral("错误次数超过限制。"));
+      ModApp::EndProgram();
+      return Outcome::Exhausted;
+    }
+    return Outcome::WrongOld;
+  }
+  if (confirmation.trimmed() != newPassword.trimmed()) {
+    ModCommon::ShowMsg(QStringLiteral("新密码与确认密码不一致，请重新输入。"));
+    return Outcome::Mismatch;
+  }
+  const QString password = newPassword.trimmed();
+  if (!StorePassword(*user, password)) {
+    ModCommon::ShowMsg(QStringLiteral("密码修改失败，密码没有改变。请检查系统配置数据库是否可以写入。"),
+                       Msg::OKOnly + Msg::Exclamation);
+    return Outcome::SaveFailed;
+  }
+  // The user object keeps the password as typed; quoting belongs to SQL alone.
+  user->UserPwd = password;
+  ModCommon::ShowMsg(QStringLiteral("密码修改成功。"));
+  Wrong() = 0;
+  return Outcome::Saved;
+}
+
+}  // namespace ModPassword

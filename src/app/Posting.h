@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Posting (过账): every reviewed voucher of the open set's current period becomes posted, with the
+// current user as its poster. One routine for the accounting-process page and the posting dialog.
+namespace ModPosting {
+
+enum class Result {
+  AllPosted,   // "<y>年<p>期所有凭证过账完成。"
+  Unreviewed,  // the reviewed ones are posted; some of the period are still unreviewed
+  Refused,     // today lies before the period's month: nothing written
+  Failed,      // a statement failed: told the user
+  YearClosed,  // every period is closed and the caller does not post period 12 again: nothing done
+};
+
+// What happens once every period is closed (the current period reads 13).
+enum class ClosedYear {
+  PostTwelve,  // post period 12 again (the accounting-process page)
+  Stop,        // stop without a message (the posting dialog, whose button is disabled then)
+};
+
+// Posts the current period of the open set; every message is shown here.
+Result PostCurrentPeriod(ClosedYear closedYear);
+
+// The same for a given current period and fiscal year (as the set reports them).
+Result PostPeriod(int currentRange, const QString& year, ClosedYear closedYear);
+
+}  // namespace ModPosting

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <map>
+
+class ClickLabel;
+class QLabel;
+
+// "账务处理": the picture page of the bookkeeping cycle. Its flow labels open the steps of the month
+// (voucher entry, review, query, posting, transfers, adjustment, carry-forward, month close), its
+// book labels the query dialogs of the books; a month calendar stands beside them. It also offers
+// posting of the current period (YN).
+class frmBook : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit frmBook(QWidget* parent = nullptr);
+  ~frmBook() override;
+
+  // Enables the labels for the current user's role (and for the windows that exist).
+  void SetMenu();
+  // Posts the current period; true when no voucher of it is left unreviewed.
+  bool YN();
+  // The last day of the current period as the voucher entry last prepared it; "" until then.
+  QString initialDate;
+
+  // The month the calendar shows (its first day).
+  QDate DisplayedMonth() const { return shown_; }
+  void ShowMonth(const QDate& month);
+
+  // The page became the active child window.
+  Q_INVOKABLE void OnActivated();
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildFlow(QWidget* canvas);
+  void BuildStrip(QWidget* canvas);
+  void ApplyLabelStates();
+  void DisableYearEndLabels();
+  void OnLabel(const QString& name);
+  void EnterVoucher();
+
+  std::map<QString, ClickLabel*> labels_;
+  std::map<QString, bool> roleEnabled_;
+  std::array<QLabel*, 37> lblDays_{};
+  std::array<QLabel*, 6> imgMonth_{};
+  QLabel* strCurDate_ = nullptr;
+  QLabel* Imgbook_ = nullptr;
+  QLabel* picRight_ = nullptr;
+  QLabel* picRightTop_ = nullptr;
+  QLabel* picRightBottom_ = nullptr;
+  QDate shown_;
+};

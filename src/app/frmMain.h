@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <array>
+#include <map>
+
+#include "app/MenuPictures.h"
+#include "app/MenuRules.h"
+
+class ClickLabel;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTabBar;
+class QTimer;
+
+// The main window: menus, the picture menu on the left, the banner with its help label, the tab
+// strip of open windows above the child windows, and the status bar. It opens the first page for
+// the user's role and the set's state, and decides which menus and picture buttons he may use.
+class frmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit frmMain(QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // The loaded main window; nullptr while there is none.
+  static frmMain* Instance();
+  // Builds, loads and shows the main window (after a logon or a switch of set).
+  static frmMain* ShowNew();
+
+  // Enables the menus and shows the picture buttons for the current user and the open set.
+  void SetMenu();
+  // Refills the three panels of the status bar.
+  void ShowStatusBar();
+
+  // True while a close is under way (until the user cancels it).
+  bool IsClose() const { return isClose_; }
+  void SetIsClose(bool value) { isClose_ = value; }
+  // Whether the close under way asks the user first; windows that restart the program clear it.
+  bool NeedTip = true;
+  // The installation upgrades itself automatically (the downloader runs on the timer).
+  bool IsAutoUpdate = false;
+
+  // Unloads the main window without asking: every window goes and the shared connection is
+  // closed. The program goes on (the caller shows the logon or a new main window).
+  void UnloadFromProgram();
+
+  // A menu command or item by its control name ("MenuWrapSelect"), the menus by theirs
+  // ("MainMenuBill"), and the popup menus ("MainMenuPanel", "MnuInput", "mnuInitPop").
+  QAction* MenuAction(const QString& control) const;
+  QMenu* PopupMenu(const QString& name) const;
+  const ModMenuRules::MenuState& MenuRuleState() const { return menuState_; }
+
+  // A click on picture button i: its page to the front, then its selected picture.
+  void ClickMenuButton(int index);
+  // What the minute timer does.
+  void OnTimerTick();
+  // The help label's click.
+  void OpenHelp();
+
+  QMdiArea* MdiArea() const { return mdiArea_; }
+  QTabBar* TabStrip() const { return tsFrmList_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildPictureMenu();
+  void BuildCentre();
+  void Load();
+  void LoadSkin();
+  void OpenFirstPage();
+  void SyncTabStrip();
+  void OnSubWindowActivated(QMdiSubWindow* frame);
+  void FillWindowMenu();
+  void SetMenuBarWidth(int pixels);
+  void PlaceMenuButtons();
+
+  QMdiArea* mdiArea_ = nullptr;
+  QTabBar* tsFrmList_ = nullptr;
+  QWidget* picTab_ = nullptr;
+  QLabel* picTop_ = nullptr;
+  ClickLabel* lblHelp_ = nullptr;
+  QLabel* picMenuBar_ = nullptr;
+  std::array<ClickLabel*, 5> picMenu_{};
+  std::array<QLabel*, 5> imgDot_{};
+  mduGraphic::MenuButtons buttons_{};
+  std::array<QLabel*, 3> panels_{};
+  QTimer* TimRumtime_ = nullptr;
+  QMenu* windowMenu_ = nullptr;
+  std::map<QString, QAction*> actions_;
+  std::map<QString, QMenu*> popups_;
+  ModMenuRules::MenuState menuState_;
+  bool isClose_ = false;
+  bool closingFromProgram_ = false;
+  bool syncingStrip_ = false;
+};

@@ -1,0 +1,95 @@
+#include "app/ui/DialogKeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+
+namespace ModDialogKeys {
+namespace {
+
+class KeyPreview : public QObject {
+ public:
+  std::map<const QWidget*, std::pair<QPointer<QWidget>, std::function<void()>>> windows;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    const auto it = windows.find(window);
+    if (it == windows.end() || !it->second.first) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (auto* button = qobject_cast<QAbstractButton*>(window->focusWidget()); button && button->isEnabled()) {
+        button->click();
+      } else {
+        ModSendKey::SendTab(window);
+      }
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+      const std::function<void()> cancel = it->second.second;
+      if (cancel) cancel();
+      return true;
+    }
+    return false;
+  }
+};
+
+KeyPreview* Preview() {
+  static QPointer<KeyPreview> preview;
+  if (!preview) {
+    preview = new KeyPreview;
+    preview->setParent(qApp);
+    qApp->installEventFilter(preview);
+  }
+  return preview;
+}
+
+}  // namespace
+
+void Install(QWidget* window, std::function<void()> onEscape) {
+  if (!window) return;
+  Preview()->windows[window] = {window, std::move(onEscape)};
+  QObject::connect(window, &QObject::destroyed, [window] { Uninstall(window); });
+}
+
+void Uninstall(QWidget* window) {
+  if (qApp) Preview()->windows.erase(window);
+}
+
+}  // namespace ModDialogKeys
+
+namespace ModSendKey {
+
+void SendTab(QWidget* window) {
+  if (!window) return;
+  QWidget* from = window->focusWidget() ? window->focusWidget() : window;
+  QWidget* next = from->nextInFocusChain();
+  while (next && next != from) {
+    if (next->window() == window && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+      next->setFocus(Qt::TabFocusReason);
+      return;
+    }
+    next = next->nextInFocusChain();
+  }
+}
+
+void SkipNoTabStop(QWidget* window) {
+  if (!window) return;
+  QWidget* active = window->focusWidget();
+  if (active && (!active->isEnabled() || !(active->focusPolicy() & Qt::TabFocus))) SendTab(window);
+}
+
+}  // namespace ModSendKey
+
+namespace ModCommon {
+
+bool EnterToFocus(int key, QWidget* control, bool flag) {
+  if (key == 13 && control) control->setFocus();
+  return flag;
+}
+
+}  // namespace ModCommon

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// Windows that see every key before their controls do: Enter moves the focus on as Tab would (a
+// focused button is pressed instead), Esc runs the window's cancel.
+namespace ModDialogKeys {
+
+void Install(QWidget* window, std::function<void()> onEscape);
+void Uninstall(QWidget* window);
+
+}  // namespace ModDialogKeys
+
+namespace ModSendKey {
+
+// The Tab the user would press: the focus moves to the next control of the window.
+void SendTab(QWidget* window);
+// When the window's active control is disabled or not a tab stop, moves the focus on.
+void SkipNoTabStop(QWidget* window);
+
+}  // namespace ModSendKey
+
+namespace ModCommon {
+
+// Enter (13) puts the focus on the control; the flag comes back unchanged for the caller to keep.
+bool EnterToFocus(int key, QWidget* control, bool flag);
+
+}  // namespace ModCommon

@@ -1,0 +1,598 @@
+#include "app/ui/MainCommands.h"
+
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QUrl>
+#include <map>
+
+#include "admin/Soap.h"
+#include "grid/SpreadGrid.h"
+#include "report/GridModel.h"
+#include "accountsets/WrapFiles.h"
+#include "accountsets/WrapOpen.h"
+#include "app/AppState.h"
+#include "app/ExternalPrograms.h"
+#include "app/Installation.h"
+#include "app/SetGuards.h"
+#include "app/TabManager.h"
+#include "app/UpgradeMode.h"
+#include "app/Version.h"
+#include "app/frmAbout.h"
+#include "app/frmLoading.h"
+#include "app/frmLogon.h"
+#include "app/frmMain.h"
+#include "app/frmPasswordEdit.h"
+#include "app/ui/WindowHelpers.h"
+#include "app/ui/WindowRegistry.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+
+namespace ModMainCommands {
+namespace {
+
+DriveUpgrade& TheDriveUpgrade() {
+  static DriveUpgrade upgrade;
+  return upgrade;
+}
+
+UrlOpener& TheOpener() {
+  static UrlOpener opener;
+  return opener;
+}
+
+QWidget* Main() { return frmMain::Instance(); }
+
+void Info(const QString& text) { ModCommon::ShowMsg(text); }
+
+// ---- opening other parts' windows -----------------------------------------------------------
+
+QWidget* Front(const QString& name) { return ModWindows::ShowChildFront(name); }
+
+QWidget* Make(const QString& name) { return ModWindows::Create(name, Main()); }
+
+void SetTip(QWidget* window, const QString& text) {
+  if (auto* tip = window->findChild<QLabel*>(QStringLiteral("lblTip"))) tip->setText(text);
+}
+
+// Caption and tip label of a query dialog.
+void Title(QWidget* window, const QString& text) {
+  window->setWindowTitle(text);
+  SetTip(window, text);
+}
+
+// Shows the window modally over the main window and unloads it when it is done.
+void ShowModal(QWidget* window) {
+  if (!window) return;
+  QPointer<QWidget> guard(window);
+  if (auto* dialog = qobject_cast<QDialog*>(window)) {
+    dialog->exec();
+  } else {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    loop.exec();
+  }
+  if (guard) {
+    ModWindows::Unregister(guard);
+    delete guard.data();
+  }
+}
+
+void ShowModeless(QWidget* window) {
+  if (!window) return;
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  window->raise();
+}
+
+void OpenModal(const QString& name) { ShowModal(Make(name)); }
+
+// "请先关闭<caption>窗口。" while the window is loaded; true when refused.
+bool RefuseWhileLoaded(const QString& name, bool assetCard = false) {
+  QWidget* window = ModWindows::FindLoaded(name);
+  if (!window) return false;
+  const QString caption = assetCard && window->property("FrmCaption").isValid()
+                              ? window->property("FrmCaption").toString()
+                              : window->windowTitle();
+  Info(QStringLiteral("请先关闭") + caption + QStringLiteral("窗口。"));
+  return true;
+}
+
+bool RefusedWhenYearClosed(const QString& what) {
+  if (!ModSetGuards::IsPeriod12Closed()) return false;
+  Info(QStringLiteral("12期已结账不能再") + what + QStringLiteral("！"));
+  return true;
+}
+
+bool RefusedWhenNotStarted(const QString& message = QStringLiteral("请先结束初始化。")) {
+  if (!ModSetGuards::IsNotStarted()) return false;
+  Info(message);
+  return true;
+}
+
+// ---- 账套 ------------------------------------------------------------------------------------
+
+void WrapLogin() {
+  if (RefuseWhileLoaded(QStringLiteral("frmGDZCEdit"), true) || RefuseWhileLoaded(QStringLiteral("frmGDZCCut"))) return;
+  ModTabManager::SetChildrenState(ModTabManager::StateMinimized);
+  if (frmMain* main = frmMain::Instance()) main->UnloadFromProgram();
+  // Back at the logon no set is open: its lock goes, so the chooser may rename or delete it.
+  ModAccountWrap::CloseWrap();
+  frmLogon::Instance()->ShowForm();
+}
+
+void WrapSelect() {
+  if (RefuseWhileLoaded(QStringLiteral("frmInitialData")) || RefuseWhileLoaded(QStringLiteral("frmGDZCEdit"), true) ||
+      RefuseWhileLoaded(QStringLiteral("frmGDZCCut"))) {
+    return;
+  }
+  if (frmLogon::ChooseSet(Main()) == -1) return;
+  if (frmMain* main = frmMain::Instance()) main->UnloadFromProgram();
+  frmMain::ShowNew();
+}
+
+// ---- 固定资产 ---------------------------------------------------------------------------------
+
+void Depreciate() {
+  if (RefusedWhenYearClosed(QStringLiteral("计提折旧"))) return;
+  QWidget* window = Make(QStringLiteral("frmGDZCJTZJ"));
+  if (!window) return;
+  if (window->property("Mode").toBool()) {
+    ShowModal(window);
+  } else {
+    // Its load found an account missing and has told the user.
+    ModWindows::Unregister(window);
+    delete window;
+  }
+}
+
+void DepreciationDetail() {
+  if (RefusedWhenNotStarted()) return;
+  if (ModSetGuards::NoClosedPeriodYet(true)) {
+    Info(QStringLiteral("请先进行期末结账，再查看固定资产折旧明细表。"));
+    return;
+  }
+  Front(QStringLiteral("frmGDZCZJDetail"));
+}
+
+// ---- 凭证 ------------------------------------------------------------------------------------
+
+void BillNew() {
+  if (QWidget* open = ModWindows::FindLoaded(QStringLiteral("frmBillNew"))) {
+    Front(open->objectName());
+    return;
+  }
+  QWidget* window = Make(QStringLiteral("frmBillNew"));
+  if (!window) return;
+  if (window->property("Mode").toString() != QStringLiteral("NEW")) window->setProperty("Mode", QStringLiteral("NEW"));
+  if (ModTabManager::FindTab(QStringLiteral("凭证输入")) == 0) {
+    QMetaObject::invokeMethod(window, "DoNew", Q_ARG(bool, true));
+  }
+  SetTip(window, QStringLiteral("凭证输入"));
+  window->setParent(nullptr);
+  ModWindows::AddChild(window);
+  Front(QStringLiteral("frmBillNew"));
+  if (auto* date = window->findChild<QDateEdit*>(QStringLiteral("txtEnterDate"))) {
+    date->setDate(ModAccountWrap::GetCurrentRangeEndDate());
+  }
+}
+
+void BillSearch(const QString& mode, const QString& caption, bool modal) {
+  QWidget* window = Make(QStringLiteral("frmBillSearch"));
+  if (!window) return;
+  Title(window, caption);
+  window->setProperty("SearchMode", mode);
+  modal ? ShowModal(window) : ShowModeless(window);
+}
+
+// ---- 账簿 and 财务报表 -------------------------------------------------------------------------
+
+void BookQuery(const QString& dialog, const QString& closeFirst, const QString& closeCaption = QString()) {
+  ModCommon::UnloadForms(closeFirst, closeCaption);
+  OpenModal(dialog);
+}
+
+void DetailQuery(const QString& notStarted, const QString& caption, const QString& mode) {
+  if (RefusedWhenNotStarted(notStarted)) return;
+  ModCommon::UnloadForms(mode);
+  QWidget* window = Make(QStringLiteral("frmDetailSearch"));
+  if (!window) return;
+  Title(window, caption);
+  window->setProperty("Mode", mode);
+  ShowModal(window);
+}
+
+void Statement(int item, const QString& caption, const QString& closeFirst) {
+  if (RefusedWhenNotStarted()) return;
+  ModCommon::UnloadForms(closeFirst);
+  QWidget* window = Make(QStringLiteral("frmFinanceReport"));
+  if (!window) return;
+  if (item == 0) window->setProperty("FromZCFZB", true);
+  window->setWindowTitle(caption);
+  window->setProperty("Report", item);
+  ShowModal(window);
+}
+
+void AssistanceQuery() {
+  ModCommon::UnloadForms(QStringLiteral("frmAssistance"));
+  if (QWidget* report = ModWindows::FindLoaded(QStringLiteral("frmAccFZHS"))) ModWindows::Unload(report);
+  OpenModal(QStringLiteral("frmAssistanceSearch"));
+}
+
+void Analysis(const QString& name, const QString& mode, const QString& report) {
+  if (RefusedWhenNotStarted()) return;
+  if (ModSetGuards::NoClosedPeriodYet(false)) {
+    Info(QStringLiteral("请先进行期末结账，再查看") + name + QStringLiteral("。"));
+    return;
+  }
+  ModCommon::UnloadForms(report);
+  QWidget* window = Make(QStringLiteral("frmAccountReceivableSearch"));
+  if (!window) return;
+  Title(window, name + QStringLiteral("查询条件"));
+  window->setProperty("Mode", mode);
+  ShowModal(window);
+}
+
+// ---- 系统管理 ---------------------------------------------------------------------------------
+
+void BackupRestore() {
+  if (!CloseDataWindowsForBackup()) return;
+  OpenModal(QStringLiteral("frmBackup"));
+}
+
+// ---- 辅助工具, 窗口, 帮助 -----------------------------------------------------------------------
+
+void StartDesktopProgram(const QString& program, const QString& missing) {
+  if (program.isEmpty() || !ModProcess::Start(program)) {
+    Info(missing);
+  }
+}
+
+void ArrangeIcons() {
+  QMdiArea* area = ModWindows::MdiArea();
+  if (!area) return;
+  int x = 0;
+  for (QMdiSubWindow* frame : area->subWindowList()) {
+    if (!frame->isMinimized()) continue;
+    frame->move(x, area->viewport()->height() - frame->height());
+    x += frame->width();
+  }
+}
+
+void WaitForService(const std::function<void()>& call) {
+  frmLoading::ShowMessage(QStringLiteral("连接网络中，请稍候........"));
+  call();
+  ModCommon::UnloadForms(QStringLiteral("frmLoading"));
+}
+
+void HelpOnline() {
+  QString reply;
+  WaitForService([&reply] { reply = ModSoap::GetFaqUrl(); });
+  if (!reply.isEmpty()) {
+    OpenUrl(reply.mid(3));
+  } else {
+    ModCommon::MsgBox(QStringLiteral("无法访问服务器，请检查网络。"));
+  }
+}
+
+void SelfService() {
+  QString reply;
+  WaitForService([&reply] { reply = ModSoap::GetSelfLandingUrl(ModInstallation::Passport()); });
+  if (reply.trimmed().isEmpty()) {
+    Info(QStringLiteral("无法打开自助服务！"));
+    return;
+  }
+  OpenUrl(reply.mid(3));
+}
+
+void ShowAbout() {
+  frmAbout box(Main());
+  box.exec();
+}
+
+void ChangePassword() {
+  frmPasswordEdit dialog(Main());
+  dialog.exec();
+}
+
+// ---- popups ---------------------------------------------------------------------------------
+
+SpreadGrid* InputGrid() {
+  QWidget* input = ModWindows::FindLoaded(QStringLiteral("frmBillInput"));
+  return input ? input->findChild<SpreadGrid*>(QStringLiteral("worksheet")) : nullptr;
+}
+
+void InsertRow() {
+  SpreadGrid* grid = InputGrid();
+  if (!grid || grid->CurrentRow() < 1) return;
+  GridModel& cells = grid->Model();
+  const int row = grid->CurrentRow();
+  cells.InsertRows(row + 1);
+  for (int c = 1; c <= cells.ColumnCount(); ++c) cells.SetText(row + 1, c, cells.RawText(row, c));
+}
+
+void DeleteRow() {
+  SpreadGrid* grid = InputGrid();
+  if (!grid || grid->Model().RowCount() <= 2 || grid->CurrentRow() < 1) return;
+  grid->Model().DeleteRows(grid->CurrentRow());
+}
+
+bool InitialDataOpen() { return ModCommon::IsFormLoaded(QStringLiteral("frmInitialData")); }
+
+void EnterInitialData() {
+  QWidget* window = ModWindows::FindLoaded(QStringLiteral("frmInitialData"));
+  if (!window) {
+    frmLoading::ShowForm([&window] {
+      window = ModWindows::Create(QStringLiteral("frmInitialData"), nullptr);
+      if (window) {
+        window->setProperty("IsOpen", true);
+        ModWindows::AddChild(window);
+      }
+    });
+  }
+  Front(QStringLiteral("frmInitialData"));
+}
+
+// ---- the table ------------------------------------------------------------------------------
+
+struct Command {
+  QStringList needs;
+  std::function<void()> run;
+  std::function<bool()> available;  // beyond the windows: programs, addresses
+};
+
+const std::map<QString, Command>& Commands() {
+  static const std::map<QString, Command> commands = [] {
+    std::map<QString, Command> c;
+    auto front = [](const char* name) { return [n = QString::fromLatin1(name)] { Front(n); }; };
+    auto modal = [](const char* name) { return [n = QString::fromLatin1(name)] { OpenModal(n); }; };
+    auto needs = [](std::initializer_list<const char*> names) {
+      QStringList list;
+      for (const char* n : names) list << QString::fromLatin1(n);
+      return list;
+    };
+
+    c["MenuWrapLogin"] = {{}, WrapLogin, {}};
+    c["MenuWrapChangePassword"] = {{}, ChangePassword, {}};
+    c["MenuWrapSelect"] = {{}, WrapSelect, {}};
+
+    c["MenuBasicAccount"] = {needs({"frmAccountantInfo"}), front("frmAccountantInfo"), {}};
+    c["MenuBasicDepartment"] = {needs({"frmDepartmentInfo"}), front("frmDepartmentInfo"), {}};
+    c["MenuBasicExpCommon"] = {needs({"frmSummaryInfo"}), front("frmSummaryInfo"), {}};
+    c["MenuBasicExpOffen"] = {needs({"frmSummary"}), front("frmSummary"), {}};
+    c["MenuBasicProject"] = {needs({"frmProjectShow"}), front("frmProjectShow"), {}};
+    c["MenuBasicRate"] = {needs({"frmRateShow"}), front("frmRateShow"), {}};
+    c["MenuBasicClerk"] = {needs({"frmClerkShow"}), front("frmClerkShow"), {}};
+    c["MenuBasicCustomer"] = {needs({"frmCustomerInfo"}), front("frmCustomerInfo"), {}};
+
+    c["MenuGDZCList"] = {needs({"frmGDZCList"}), front("frmGDZCList"), {}};
+    c["MenuGDZCJTZJ"] = {needs({"frmGDZCJTZJ"}), Depreciate, {}};
+    c["MenuGDZCZJDetail"] = {needs({"frmGDZCZJDetail"}), DepreciationDetail, {}};
+
+    c["MenuBillOffen"] = {needs({"frmBillSimple"}),
+                          [] {
+                            if (!RefusedWhenYearClosed(QStringLiteral("简易输入"))) Front(QStringLiteral("frmBillSimple"));
+                          },
+                          {}};
+    c["MenuBillNew"] = {needs({"frmBillNew"}), BillNew, {}};
+    c["MenuBillEdit"] = {needs({"frmBillSearch"}),
+                         [] { BillSearch(QStringLiteral("SEARCH"), QStringLiteral("查询修改"), false); }, {}};
+    c["MenuBillCheck"] = {needs({"frmBillSearch"}),
+                          [] {
+                            if (!RefusedWhenYearClosed(QStringLiteral("凭证审核"))) {
+                              BillSearch(QStringLiteral("CHECK"), QStringLiteral("凭证审核"), true);
+                            }
+                          },
+                          {}};
+    c["MenuBillModify"] = {needs({"frmBillSearch"}),
+                           [] {
+                             if (!RefusedWhenYearClosed(QStringLiteral("凭证冲销"))) {
+                               BillSearch(QStringLiteral("UNPOST"), QStringLiteral("凭证冲销"), true);
+                             }
+                           },
+                           {}};
+
+    c["MenuBlance"] = {needs({"frmTrialBalanceSearch"}),
+                       [] { BookQuery(QStringLiteral("frmTrialBalanceSearch"), QStringLiteral("frmTrialBalance")); }, {}};
+    c["MenuAccountRest"] = {needs({"frmRestSearch"}),
+                            [] {
+                              if (!RefusedWhenNotStarted()) {
+                                BookQuery(QStringLiteral("frmRestSearch"), QStringLiteral("frmRest"), QStringLiteral("科目余额表"));
+                              }
+                            },
+                            {}};
+    c["MenuGenLed"] = {needs({"frmGenLedSearch"}),
+                       [] {
+                         if (!RefusedWhenNotStarted()) {
+                           BookQuery(QStringLiteral("frmGenLedSearch"), QStringLiteral("frmGenLed"), QStringLiteral("总分类账"));
+                         }
+                       },
+                       {}};
+    c["MenuDetail"] = {needs({"frmDetailSearch"}),
+                       [] {
+                         DetailQuery(QStringLiteral("请先结束初始化，再查看日记账/明细账。"),
+                                     QStringLiteral("日记账/明细账查询条件"), QStringLiteral("frmDetail"));
+                       },
+                       {}};
+    c["MenuCurrency"] = {needs({"frmDetailSearch"}),
+                         [] {
+                           DetailQuery(QStringLiteral("请先结束初始化，再查看复币式账。"), QStringLiteral("复币式账查询条件"),
+                                       QStringLiteral("frmCurrency"));
+                         },
+                         {}};
+    c["MenuQuantity"] = {needs({"frmDetailSearch"}),
+                         [] {
+                           DetailQuery(QStringLiteral("请先结束初始化，再查看数量金额明细账。"),
+                                       QStringLiteral("数量金额明细账查询条件"), QStringLiteral("frmQuantity"));
+                         },
+                         {}};
+
+    auto periodEnd = [modal](const char* name, const char* what) {
+      return [name, what, open = modal(name)] {
+        if (!RefusedWhenYearClosed(QString::fromUtf8(what))) open();
+      };
+    };
+    c["MenuAutoBill"] = {needs({"frmAutoBill"}), periodEnd("frmAutoBill", "自动转账"), {}};
+    c["MenuAdjustRate"] = {needs({"frmAdjustRate"}), periodEnd("frmAdjustRate", "期末调汇"), {}};
+    c["MenuLossProfit"] = {needs({"frmProfitLoss"}), periodEnd("frmProfitLoss", "结转损益"), {}};
+    c["MenuPostBill"] = {needs({"frmCertificatePosting"}),
+                         [] {
+                           if (!RefusedWhenNotStarted(QStringLiteral("请先结束初始化，再进行凭证过账。"))) {
+                             OpenModal(QStringLiteral("frmCertificatePosting"));
+                           }
+                         },
+                         {}};
+    c["MenuClose"] = {needs({"frmClose"}), modal("frmClose"), {}};
+
+    c["MenuAsset"] = {needs({"frmFinanceReport"}),
+                      [] { Statement(0, QStringLiteral("资产负债表"), QStringLiteral("frmAsset")); }, {}};
+    c["MenuProfit"] = {needs({"frmFinanceReport"}),
+                       [] { Statement(1, QStringLiteral("利润表"), QStringLiteral("frmProfit")); }, {}};
+    c["MenuTax"] = {needs({"frmFinanceReport"}),
+                    [] { Statement(2, QStringLiteral("主要税金应交明细表"), QStringLiteral("frmShouldTax")); }, {}};
+    c["MenuAssitCheck"] = {needs({"frmAssistanceSearch"}), AssistanceQuery, {}};
+    auto analysis = [](const char* name, const char* mode, const char* report) {
+      return [=] { Analysis(QString::fromUtf8(name), QString::fromLatin1(mode), QString::fromLatin1(report)); };
+    };
+    const QStringList analysisNeeds = needs({"frmAccountReceivableSearch"});
+    c["MenuReceive"] = {analysisNeeds, analysis("应收账款分析表", "AccountReceivable", "frmAccountReceivable"), {}};
+    c["MenuPay"] = {analysisNeeds, analysis("应付账款分析表", "AccountPayable", "frmAccountPayable"), {}};
+    c["MenuManageFee"] = {analysisNeeds, analysis("管理费用分析表", "OverheadCharge", "frmOverheadCharge"), {}};
+    c["MenuBusinessFee"] = {analysisNeeds, analysis("营业费用分析表", "BusinessExpense", "frmBusinessExpense"), {}};
+    c["MenuFinanceFee"] = {analysisNeeds, analysis("财务费用分析表", "FinancialExpense", "frmFinancialExpense"), {}};
+
+    c["MenuSystemUser"] = {needs({"frmUserList"}), front("frmUserList"), {}};
+    c["MenuSystemBackupRestore"] = {needs({"frmBackup"}), BackupRestore, {}};
+    c["MenuSystemUpgrade"] = {{}, SystemUpgrade, [] {
+                                return ModUpgradeMode::GetUpdateMethod() == ModUpgradeMode::FromDrive
+                                           ? static_cast<bool>(TheDriveUpgrade())
+                                           : ModWindows::HasFactory(QStringLiteral("frmDownload"));
+                              }};
+    c["Menu_UpdateMethod"] = {needs({"frmUpdateMethod"}), modal("frmUpdateMethod"), {}};
+
+    c["WangLaiC"] = {needs({"frmWLCheckSearch"}), modal("frmWLCheckSearch"), {}};
+    c["WangLaiD"] = {needs({"frmCurrentAccountReportSel"}), modal("frmCurrentAccountReportSel"), {}};
+
+    c["MenuToolCalc"] = {{},
+                         [] { StartDesktopProgram(ExternalPrograms::Calculator(), QStringLiteral("没有找到计算器程序。")); },
+                         [] { return !ExternalPrograms::Calculator().isEmpty(); }};
+    c["MenuMemory"] = {needs({"frmMemory"}), [] { ShowModeless(Make(QStringLiteral("frmMemory"))); }, {}};
+    c["MenuToolNote"] = {{},
+                         [] { StartDesktopProgram(ExternalPrograms::TextEditor(), QStringLiteral("没有找到记事本程序。")); },
+                         [] { return !ExternalPrograms::TextEditor().isEmpty(); }};
+
+    c["MenuTileHorizontal"] = {{}, [] {
+                                 if (QMdiArea* area = ModWindows::MdiArea()) area->tileSubWindows();
+                               }, {}};
+    c["MenuCascade"] = {{}, [] {
+                          if (QMdiArea* area = ModWindows::MdiArea()) area->cascadeSubWindows();
+                        }, {}};
+    c["MenuArrangeIcons"] = {{}, ArrangeIcons, {}};
+
+    c["MenuHelpOnline"] = {{}, HelpOnline, {}};
+    c["MenuAbout"] = {{}, ShowAbout, {}};
+    c["MenuAuTo"] = {{}, SelfService, {}};
+    c["Menu_ContractOur"] = {{}, [] { OpenUrl(ModInstallation::ContactPageUrl()); },
+                             [] { return !ModInstallation::ContactPageUrl().isEmpty(); }};
+
+    c["MainMenuPanelClose"] = {{}, [] {
+                                 if (!ModTabManager::Instance().Tabs().isEmpty()) ModTabManager::CloseCurrentTab();
+                               }, {}};
+    c["MainMenuPanelCloseOther"] = {{}, [] {
+                                      if (!ModTabManager::Instance().Tabs().isEmpty()) ModTabManager::CloseOtherTabs();
+                                    }, {}};
+    c["MnuSum"] = {needs({"frmCalculator"}), modal("frmCalculator"), {}};
+    c["MnuInsertRow"] = {needs({"frmBillInput"}), InsertRow, {}};
+    c["MnuDeleteRow"] = {needs({"frmBillInput"}), DeleteRow, {}};
+    c["numMu"] = {needs({"frmInitialData"}), EnterInitialData, {}};
+    c["numIm"] = {{}, [] { ModSetGuards::ImportInitialBalances(InitialDataOpen()); }, {}};
+    c["del"] = {{}, [] { ModSetGuards::DeleteInitialBalances(InitialDataOpen()); }, {}};
+    return c;
+  }();
+  return commands;
+}
+
+}  // namespace
+
+QStringList Needs(const QString& control) {
+  const auto it = Commands().find(control);
+  return it == Commands().end() ? QStringList{} : it->second.needs;
+}
+
+bool IsAvailable(const QString& control) {
+  const auto it = Commands().find(control);
+  if (it == Commands().end()) return false;
+  for (const QString& name : it->second.needs) {
+    if (!ModWindows::HasFactory(name)) return false;
+  }
+  return !it->second.available || it->second.available();
+}
+
+void Run(const QString& control) {
+  const auto it = Commands().find(control);
+  if (it == Commands().end() || !IsAvailable(control)) return;
+  it->second.run();
+}
+
+bool CloseDataWindowsForBackup() {
+  if (!ModCommon::HasDataWindow()) return true;
+  const int answer = ModCommon::MsgBox(QStringLiteral("备份与恢复操作需要关闭其它数据窗口，是否继续？"), Msg::OKCancel,
+                                       QStringLiteral("提示信息"));
+  if (answer != Msg::OK) return false;
+  ModCommon::UnloadChildren();
+  return true;
+}
+
+void SystemUpgrade() {
+  const int mode = ModUpgradeMode::GetUpdateMethod();
+  if (mode != ModUpgradeMode::FromDrive) {
+    QWidget* download = ModWindows::Create(QStringLiteral("frmDownload"), nullptr);
+    if (!download) return;
+    download->setProperty("IsNotShowMessage", false);
+    ShowModeless(download);
+    return;
+  }
+  if (!TheDriveUpgrade() || !TheDriveUpgrade()(ModInstallation::Passport(), ModInet::GetVersion())) return;
+  const int answer = ModCommon::MsgBox(
+      QStringLiteral("已成功下载升级文件。点击 【确定】 重新启动Quorvane后，系统自动升级到最新版本。"),
+      Msg::OKCancel + Msg::Information, QStringLiteral("系统升级"));
+  if (answer != Msg::OK) {
+    Info(QStringLiteral("系统将在下次启动时自动升级到最新版本。"));
+    return;
+  }
+  frmMain* main = frmMain::Instance();
+  if (main) main->NeedTip = false;
+  const QString manager = ExternalPrograms::ManagerUpdater();
+  if (ModProcess::IsProgram(manager)) ModProcess::Start(manager);
+  ModCommon::SetKeepWizardsLoaded(0);
+  if (main) main->UnloadFromProgram();
+  for (const QPointer<QWidget>& w : [] {
+         QList<QPointer<QWidget>> all;
+         for (QWidget* x : ModWindows::LoadedWindows()) all << x;
+         return all;
+       }()) {
+    if (w) ModWindows::Unload(w);
+  }
+  Database::CloseConnection();
+  ModApp::EndProgram();
+}
+
+void SetDriveUpgrade(DriveUpgrade upgrade) { TheDriveUpgrade() = std::move(upgrade); }
+
+void SetUrlOpener(UrlOpener opener) { TheOpener() = std::move(opener); }
+
+bool OpenUrl(const QString& address) {
+  const QUrl url = QUrl::fromUserInput(address.trimmed());
+  if (!url.isValid() || address.trimmed().isEmpty()) return false;
+  return TheOpener() ? TheOpener()(url) : QDesktopServices::openUrl(url);
+}
+
+}  // namespace ModMainCommands

@@ -1,0 +1,40 @@
+#include "app/ui/MenuFocus.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace ModMenuFocus {
+namespace {
+
+QPointer<QLabel>& Remembered() {
+  static QPointer<QLabel> label;
+  return label;
+}
+
+void Paint(QLabel* label, const QColor& color, bool underline) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+  QFont font = label->font();
+  font.setUnderline(underline);
+  label->setFont(font);
+}
+
+}  // namespace
+
+void HighlightLabel(QLabel* label) {
+  if (!label) return;
+  if (QLabel* current = Remembered(); current && current->text() == label->text()) return;
+  ResetHighlight();
+  Paint(label, QColor(255, 143, 2), true);
+  Remembered() = label;
+}
+
+void ResetHighlight() {
+  if (QLabel* current = Remembered()) Paint(current, QColor(0, 0, 0), false);
+  Remembered() = nullptr;
+}
+
+QLabel* Highlighted() { return Remembered().data(); }
+
+}  // namespace ModMenuFocus

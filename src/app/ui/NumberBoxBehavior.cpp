@@ -1,0 +1,106 @@
+#include "app/ui/NumberBoxBehavior.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "app/NumberBox.h"
+
+namespace {
+
+// The character code a key press carries, as the key filters take it; 0 for keys that never
+// reach them (navigation, Tab, Esc and the like pass untouched).
+int KeyCode(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Backspace: return ModCommon::KeyBackspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return ModCommon::KeyEnter;
+    default: break;
+  }
+  const QString text = event->text();
+  if (text.isEmpty()) return -1;
+  const char16_t c = text.at(0).unicode();
+  if (c == u'\t' || c == 0x1b || c == 0x7f) return -1;
+  return c;
+}
+
+}  // namespace
+
+NumberBoxBehavior* NumberBoxBehavior::Attach(QLineEdit* box, const Options& options) {
+  return box ? new NumberBoxBehavior(box, options) : nullptr;
+}
+
+NumberBoxBehavior::NumberBoxBehavior(QLineEdit* box, const Options& options)
+    : QObject(box), box_(box), options_(options) {
+  box_->installEventFilter(this);
+  box_->setAttribute(Qt::WA_InputMethodEnabled, false);
+  box_->setProperty("NumberBox", true);
+  connect(box_, &QLineEdit::textEdited, this, &NumberBoxBehavior::OnTextEdited);
+}
+
+void NumberBoxBehavior::KeepCaret() {
+  const ModCommon::BoxState state{box_->text(), box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition(),
+                                  static_cast<int>(box_->selectedText().size()), tag_};
+  tag_ = ModCommon::KeepCaretTag(state);
+}
+
+void NumberBoxBehavior::OnTextEdited() {
+  reformatDone_ = false;
+  const ModCommon::BoxState state{box_->text(), box_->cursorPosition(), 0, tag_};
+  const bool typing = box_->hasFocus();
+  const ModCommon::BoxEdit edit = options_.amount
+                                      ? ModCommon::FormatAmountChange(state, typing, options_.decimals)
+                                      : ModCommon::FormatNumberChange(state, typing, options_.pattern);
+  if (edit.text != box_->text()) box_->setText(edit.text);
+  box_->setCursorPosition(edit.caret);
+  reformatDone_ = true;
+}
+
+bool NumberBoxBehavior::CheckOnLeave() {
+  if (checking_) return true;
+  checking_ = true;
+  const bool ok = ModCommon::ValidateNumber(box_->text());
+  checking_ = false;
+  return ok;
+}
+
+bool NumberBoxBehavior::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != box_) return QObject::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::FocusIn:
+      // Coming back after a refused text is no new visit: the text stays as typed.
+      if (!checking_ && !refused_) box_->setText(ModCommon::FormatNumberBlank(box_->text(), options_.pattern));
+      refused_ = false;
+      break;
+    case QEvent::FocusOut: {
+      if (checking_) break;
+      if (!CheckOnLeave()) {
+        // The text stays as typed and the focus comes back to it.
+        refused_ = true;
+        QTimer::singleShot(0, box_, [box = box_] { box->setFocus(Qt::OtherFocusReason); });
+        break;
+      }
+      box_->setText(ModCommon::FormatNumberBox(box_->text(), options_.pattern));
+      break;
+    }
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      int code = KeyCode(key);
+      if (code < 0) break;
+      const ModCommon::BoxState state{box_->text(),
+                                      box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition(),
+                                      static_cast<int>(box_->selectedText().size()), tag_};
+      ModCommon::NumberKeyPress(code, state, options_.integerDigits, options_.noMinus);
+      if (code == 0) return true;
+      break;
+    }
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+      KeepCaret();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}

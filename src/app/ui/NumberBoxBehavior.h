@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+
+// Makes a text box an amount box: zero shows as an empty box while it has the focus, only keys
+// that keep a valid amount get through, thousands separators appear while the user types with
+// the caret kept where he left it, a text that is not a number keeps the focus ("请输入数字!"),
+// and leaving the box writes the amount in the display pattern. The box owns the behaviour.
+class NumberBoxBehavior : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    QString pattern = QStringLiteral("##,###,###,##0.00");  // shown when the box is left
+    int decimals = 2;        // while typing: 2 for amounts, 4 for rates
+    int integerDigits = 11;
+    bool noMinus = false;
+    bool amount = true;      // thousands separators while typing; false: the pattern throughout
+  };
+
+  static NumberBoxBehavior* Attach(QLineEdit* box, const Options& options);
+  static NumberBoxBehavior* Attach(QLineEdit* box) { return Attach(box, Options{}); }
+
+  // Clear while the box is being rewritten by the change handler, set at all other times, so that
+  // windows listening to the box's changes can skip the rewrite.
+  bool IsReformatDone() const { return reformatDone_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  NumberBoxBehavior(QLineEdit* box, const Options& options);
+  void OnTextEdited();
+  void KeepCaret();
+  bool CheckOnLeave();
+
+  QLineEdit* box_;
+  Options options_;
+  QString tag_;
+  bool reformatDone_ = true;
+  bool checking_ = false;
+  bool refused_ = false;
+};

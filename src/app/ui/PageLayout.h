@@ -1,0 +1,69 @@
+#pragma once
+
+// Where the clickable labels of the picture pages stand over their pictures. The pictures are
+// drawn to the same places, so a label's icon sits right above its text.
+namespace PageLayout {
+
+struct Spot {
+  const char* name;     // the label's control name
+  const char* caption;  // its text, under the icon
+  const char* glyph;    // the icon drawn for it (ModSkin::Glyph)
+  int x;
+  int y;
+};
+
+// The accounting-process page: the flow picture and its eight labels.
+inline constexpr int FlowWidth = 640;
+inline constexpr int FlowHeight = 470;
+inline constexpr int FlowLabelWidth = 100;
+inline constexpr int FlowLabelHeight = 100;
+inline constexpr int FlowIcon = 58;
+inline constexpr Spot kFlow[] = {
+    {"lblBillNew", "凭证输入", "voucher", 30, 60},
+    {"lblBillCheck", "凭证审核", "check", 200, 60},
+    {"lblBillPost", "凭证过账", "post", 370, 60},
+    {"lblModifyBill", "查询修改", "search", 200, 200},
+    {"lblBillFinish", "本月结账", "close", 510, 200},
+    {"lblAutoBill", "自动转账", "transfer", 30, 340},
+    {"lblRate", "期末调汇", "exchange", 200, 340},
+    {"lblProfit", "结转损益", "profit", 370, 340},
+};
+
+// The right strip: the calendar box and the book box.
+inline constexpr int StripWidth = 231;
+inline constexpr int CalendarHeight = 236;
+inline constexpr int BooksHeight = 270;
+inline constexpr int BookLabelWidth = 104;
+inline constexpr int BookLabelHeight = 74;
+inline constexpr int BookIcon = 40;
+inline constexpr Spot kBooks[] = {
+    {"lblBalance", "试算平衡", "balance", 8, 40},
+    {"lblAccount", "科目余额", "account", 118, 40},
+    {"lblDetail", "日记账/明细账", "journal", 8, 116},
+    {"lblComplex", "复币式账", "currency", 118, 116},
+    {"lblQuantity", "数量金额明细账", "quantity", 8, 192},
+    {"lblRest", "总分类账", "ledger", 118, 192},
+};
+
+// The system page, in twips (a 10830 x 9255 page), as its window places them.
+struct TwipSpot {
+  const char* name;
+  const char* caption;
+  const char* glyph;
+  int left, top, width, height;
+};
+inline constexpr int SystemWidthTwips = 10830;
+inline constexpr int SystemHeightTwips = 9255;
+inline constexpr TwipSpot kSystemPicture{"imgSystem", "", "", 2550, 780, 9705, 8475};
+inline constexpr TwipSpot kSystem[] = {
+    {"lblUser", "权限管理", "users", 4425, 1500, 855, 1890},
+    {"lblBackRestore", "备份与恢复", "backup", 4305, 3540, 1065, 1890},
+    {"lblUpgrade", "系统升级", "upgrade", 7275, 3630, 855, 1890},
+};
+inline constexpr int SystemIcon = 56;
+
+// The captions of the picture-menu buttons, by page.
+inline constexpr const char* kMenuCaptions[] = {"初始设置", "账务处理", "报表分析", "账套信息", "系统管理"};
+inline constexpr const char* kMenuGlyphs[] = {"initial", "journal", "report", "wrapinfo", "system"};
+
+}  // namespace PageLayout

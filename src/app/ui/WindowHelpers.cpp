@@ -1,0 +1,130 @@
+#include "app/ui/WindowHelpers.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include "app/ui/Skin.h"
+#include "app/ui/WindowRegistry.h"
+#include "data/Messages.h"
+#include "data/ProgramFolder.h"
+
+namespace ModCommon {
+namespace {
+
+const QStringList& PicturePages() {
+  static const QStringList pages{QStringLiteral("frmBook"), QStringLiteral("frmSystem"), QStringLiteral("frmReport"),
+                                 QStringLiteral("frmInitial")};
+  return pages;
+}
+
+QList<QPointer<QWidget>> Guarded(const QList<QWidget*>& windows) {
+  QList<QPointer<QWidget>> guarded;
+  for (QWidget* w : windows) guarded << QPointer<QWidget>(w);
+  return guarded;
+}
+
+}  // namespace
+
+bool HasDataWindow() {
+  for (QWidget* w : ModWindows::LoadedWindows()) {
+    if (ModWindows::IsChild(w) && !PicturePages().contains(w->objectName())) return true;
+  }
+  return false;
+}
+
+bool UnloadChildren() {
+  bool all = true;
+  const QString last = QStringLiteral("frmInitialData");
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const QPointer<QWidget>& w : Guarded(ModWindows::LoadedWindows())) {
+      if (!w || !ModWindows::IsChild(w) || (w->objectName() == last) != (pass == 1)) continue;
+      all = ModWindows::Unload(w) && all;
+    }
+  }
+  return all;
+}
+
+void KeepMinSize(QWidget* window, QWidget* separatorLine, bool wide) {
+  if (!window) return;
+  if (QWidget* main = ModWindows::FindLoaded(QStringLiteral("frmMain")); main && main->isMinimized()) return;
+  QWidget* frame = ModWindows::FrameOf(window);
+  QWidget* sized = frame ? frame : window;
+  if (!sized->isMaximized() && !sized->isMinimized()) {
+    const int minWidth = TwipsToPixels(wide ? 10800 : 5400);
+    const int minHeight = TwipsToPixels(6800);
+    if (sized->width() < minWidth) sized->resize(minWidth, sized->height());
+    if (sized->height() < minHeight) sized->resize(sized->width(), minHeight);
+  }
+  if (separatorLine) separatorLine->resize(window->width(), separatorLine->height());
+}
+
+void UnloadForms(const QString& name, const QString& caption) {
+  for (const QPointer<QWidget>& w : Guarded(ModWindows::LoadedWindows())) {
+    if (!w || w->objectName().compare(name, Qt::CaseInsensitive) != 0) continue;
+    if (!caption.isEmpty() && w->windowTitle().compare(caption, Qt::CaseInsensitive) != 0) continue;
+    ModWindows::Unload(w);
+  }
+}
+
+bool IsFormLoaded(const QString& name) { return ModWindows::FindLoaded(name) != nullptr; }
+
+bool IsChildOpen(const QString& caption) {
+  for (QWidget* w : ModWindows::LoadedWindows()) {
+    if (ModWindows::IsChild(w) && w->windowTitle() == caption) return true;
+  }
+  return false;
+}
+
+bool HasMaximizedChild(const QString& name) {
+  for (QWidget* w : ModWindows::LoadedWindows()) {
+    if (w->objectName() == name) continue;
+    if (QMdiSubWindow* frame = ModWindows::FrameOf(w); frame && frame->isMaximized()) return true;
+  }
+  return false;
+}
+
+void CenterForm(QWidget* window) {
+  if (!window) return;
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) {
+    ShowInternalError();
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  const QSize size = window->frameGeometry().size();
+  window->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+}
+
+QIcon GetIcon(const QString& /*name*/) {
+  const QString file = ProgramFolder::Path() + QStringLiteral("/Wpl.ico");
+  if (QFile::exists(file)) {
+    QIcon icon(file);
+    if (!icon.isNull() && !icon.availableSizes().isEmpty()) return icon;
+  }
+  return ModSkin::ProgramIcon();
+}
+
+void HookNoContextMenu(QWidget* control) {
+  if (!control || control->property("_savedContextMenuPolicy").isValid()) return;
+  control->setProperty("_savedContextMenuPolicy", static_cast<int>(control->contextMenuPolicy()));
+  control->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void UnhookNoContextMenu(QWidget* control) {
+  if (!control) return;
+  const QVariant saved = control->property("_savedContextMenuPolicy");
+  if (!saved.isValid()) return;
+  control->setContextMenuPolicy(static_cast<Qt::ContextMenuPolicy>(saved.toInt()));
+  control->setProperty("_savedContextMenuPolicy", QVariant());
+}
+
+}  // namespace ModCommon
+
+namespace ModColor {
+void SetFormColor(QWidget* /*window*/) {}
+}  // namespace ModColor

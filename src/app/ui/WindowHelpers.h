@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class QIcon;
+class QWidget;
+
+// Helpers every window leans on: looking through the loaded windows, closing groups of them,
+// keeping child windows from shrinking too far, centring a dialog, the application icon.
+namespace ModCommon {
+
+// A child window other than the four picture pages (frmBook, frmSystem, frmReport, frmInitial).
+bool HasDataWindow();
+// Closes every child window, the opening-balance window (frmInitialData) last; the main window
+// stays. False when a window refused to close.
+bool UnloadChildren();
+// Keeps a child window at least 5400 (10800 when wide) by 6800 twips while it is in normal state,
+// and stretches its separator line across it. Nothing while the main window is minimised.
+void KeepMinSize(QWidget* window, QWidget* separatorLine, bool wide);
+// Closes every loaded window of that name and, when a caption is given, that caption (both
+// compared without regard to case).
+void UnloadForms(const QString& name, const QString& caption = QString());
+// A loaded window has exactly this name.
+bool IsFormLoaded(const QString& name);
+// A loaded child window has exactly this caption.
+bool IsChildOpen(const QString& caption);
+// A child window of another name is maximised (the resize handlers skip their layout then).
+bool HasMaximizedChild(const QString& name);
+void CenterForm(QWidget* window);
+// The icon file <p>/Wpl.ico; the program's own icon when it cannot be read.
+QIcon GetIcon(const QString& name = QString());
+// No context menu for this control while hooked; unhooking gives it back its own behaviour.
+void HookNoContextMenu(QWidget* control);
+void UnhookNoContextMenu(QWidget* control);
+
+// Twips (1/1440 inch) as pixels of a 96 dpi screen.
+inline constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
+
+}  // namespace ModCommon
+
+namespace ModColor {
+// The colour hook every window calls on load; colours are the windows' own, so it does nothing.
+void SetFormColor(QWidget* window);
+}  // namespace ModColor

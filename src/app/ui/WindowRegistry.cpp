@@ -1,0 +1,201 @@
+#include "app/ui/WindowRegistry.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "app/TabManager.h"
+
+namespace ModWindows {
+namespace {
+
+struct Entry {
+  const QWidget* raw = nullptr;  // to recognise the window while it is being destroyed
+  QPointer<QWidget> form;
+  QString caption;  // the caption its tab was added under
+  bool hasTab = false;
+};
+
+struct Registry {
+  std::vector<Entry> entries;
+  std::map<QString, Factory> factories;
+  QPointer<QMdiArea> area;
+  std::function<void()> listener;
+  int closingChildren = 0;
+};
+
+Registry& Reg() {
+  static Registry registry;
+  return registry;
+}
+
+void Changed() {
+  if (Reg().listener) Reg().listener();
+}
+
+Entry* EntryOf(const QWidget* form) {
+  for (Entry& e : Reg().entries) {
+    if (e.raw == form && e.form) return &e;
+  }
+  return nullptr;
+}
+
+// Keeps a child's tab in step with its caption.
+class TitleWatcher : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange) {
+      auto* form = static_cast<QWidget*>(watched);
+      if (Entry* e = EntryOf(form); e && e->hasTab && e->caption != form->windowTitle()) {
+        const QString old = e->caption;
+        e->caption = form->windowTitle();
+        ModTabManager::Instance().RenameTab(old, e->caption);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// The frame of a child window: its close is the child's unload, which removes its tab.
+class ChildFrame : public QMdiSubWindow {
+ public:
+  explicit ChildFrame(QWidget* parent = nullptr) : QMdiSubWindow(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    // The MDI area activates a window of its own choosing as this one goes; the tab strip decides
+    // which window comes back, once the closing window's tab is removed.
+    ++Reg().closingChildren;
+    QMdiSubWindow::closeEvent(event);
+    --Reg().closingChildren;
+    if (event->isAccepted() && widget()) Unregister(widget());
+  }
+};
+
+}  // namespace
+
+void Register(QWidget* form) {
+  if (!form || EntryOf(form)) return;
+  Reg().entries.push_back({form, form, form->windowTitle(), false});
+  QObject::connect(form, &QObject::destroyed, [form] { Unregister(form); });
+  Changed();
+}
+
+void Unregister(QWidget* form) {
+  std::vector<Entry>& entries = Reg().entries;
+  const auto it = std::find_if(entries.begin(), entries.end(), [form](const Entry& e) { return e.raw == form; });
+  if (it == entries.end()) return;
+  if (it->hasTab) {
+    // The unloading window still counts as loaded while its tab goes, as during its own unload.
+    it->hasTab = false;
+    const QString caption = it->caption;
+    ModTabManager::RemoveTab(caption, true);
+  }
+  std::erase_if(entries, [form](const Entry& e) { return e.raw == form; });
+  Changed();
+}
+
+bool IsRegistered(const QWidget* form) { return EntryOf(form) != nullptr; }
+
+QList<QWidget*> LoadedWindows() {
+  QList<QWidget*> windows;
+  for (const Entry& e : Reg().entries) {
+    if (e.form) windows << e.form.data();
+  }
+  return windows;
+}
+
+QWidget* FindLoaded(const QString& name) {
+  for (QWidget* w : LoadedWindows()) {
+    if (w->objectName() == name) return w;
+  }
+  return nullptr;
+}
+
+QMdiSubWindow* FrameOf(const QWidget* form) {
+  return form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+}
+
+bool IsChild(const QWidget* form) { return FrameOf(form) != nullptr; }
+
+void RegisterFactory(const QString& name, Factory factory) { Reg().factories[name] = std::move(factory); }
+bool HasFactory(const QString& name) { return Reg().factories.count(name) != 0; }
+void RemoveFactory(const QString& name) { Reg().factories.erase(name); }
+
+QWidget* Create(const QString& name, QWidget* parent) {
+  const auto it = Reg().factories.find(name);
+  if (it == Reg().factories.end()) return nullptr;
+  QWidget* form = it->second(parent);
+  if (form) {
+    if (form->objectName().isEmpty()) form->setObjectName(name);
+    Register(form);
+  }
+  return form;
+}
+
+void SetMdiArea(QMdiArea* area) { Reg().area = area; }
+QMdiArea* MdiArea() { return Reg().area.data(); }
+
+QMdiSubWindow* AddChild(QWidget* form) {
+  QMdiArea* area = MdiArea();
+  if (!form || !area) return nullptr;
+  Register(form);
+  auto* frame = new ChildFrame;
+  frame->setWidget(form);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  if (!form->windowIcon().isNull()) frame->setWindowIcon(form->windowIcon());
+  area->addSubWindow(frame);
+  form->installEventFilter(new TitleWatcher(form));
+  frame->show();
+  // A child's load adds its tab, which brings it forward.
+  if (Entry* e = EntryOf(form)) {
+    e->caption = form->windowTitle();
+    e->hasTab = true;
+  }
+  ModTabManager::AddTab(form->windowTitle());
+  return frame;
+}
+
+QWidget* ShowChildFront(const QString& name) {
+  QWidget* form = FindLoaded(name);
+  if (!form || !IsChild(form)) {
+    if (form) return nullptr;  // loaded, but not as a child window
+    QMdiArea* area = MdiArea();
+    if (!area || !HasFactory(name)) return nullptr;
+    form = Create(name, nullptr);
+    if (!form || !AddChild(form)) return nullptr;
+  }
+  QMdiSubWindow* frame = FrameOf(form);
+  frame->show();
+  if (!frame->isMaximized()) frame->showMaximized();
+  if (QMdiArea* area = MdiArea()) area->setActiveSubWindow(frame);
+  frame->raise();
+  return form;
+}
+
+bool Unload(QWidget* form) {
+  if (!form) return true;
+  QPointer<QWidget> guard(form);
+  if (QMdiSubWindow* frame = FrameOf(form)) {
+    frame->close();
+  } else if (form->close()) {
+    Unregister(form);
+  }
+  return guard.isNull() || !IsRegistered(form);
+}
+
+void SetChangeListener(std::function<void()> listener) { Reg().listener = std::move(listener); }
+
+bool IsChildClosing() { return Reg().closingChildren > 0; }
+
+}  // namespace ModWindows

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+// The program's windows, found by form name (the widget's objectName, e.g. "frmBillNew") and by
+// caption (its windowTitle). A window is "loaded" from Register (its construction) until its
+// unload; child windows live in the main window's MDI area and carry a tab in the tab strip.
+//
+// Windows of other parts of the program plug in through factories: a menu command or page label
+// that opens a window is enabled once a factory for that form name is registered (see
+// WindowCatalog.cpp). Commands pass values to the windows they open through Qt properties of the
+// same names ("SearchMode", "Mode", "FromZCFZB", ...), the tip label "lblTip", and invokable
+// methods ("DoNew").
+namespace ModWindows {
+
+// Every window of the program registers itself when it is created; it is unregistered by its
+// unload (or, at the latest, its destruction).
+void Register(QWidget* form);
+void Unregister(QWidget* form);
+bool IsRegistered(const QWidget* form);
+
+// Loaded windows in load order, the main window and hidden windows included.
+QList<QWidget*> LoadedWindows();
+// The first loaded window of that name (case counts); nullptr when none.
+QWidget* FindLoaded(const QString& name);
+
+// Whether the window lives inside the main window, and its frame there.
+bool IsChild(const QWidget* form);
+QMdiSubWindow* FrameOf(const QWidget* form);
+
+// Factories of the windows other parts of the program build.
+using Factory = std::function<QWidget*(QWidget* parent)>;
+void RegisterFactory(const QString& name, Factory factory);
+bool HasFactory(const QString& name);
+void RemoveFactory(const QString& name);
+// Creates the window by its factory; nullptr when there is none.
+QWidget* Create(const QString& name, QWidget* parent);
+
+// The main window's MDI area, where child windows open.
+void SetMdiArea(QMdiArea* area);
+QMdiArea* MdiArea();
+
+// Opens the form as a child window of the main window: registered, shown, and given its tab.
+// Returns its frame; nullptr when there is no main window.
+QMdiSubWindow* AddChild(QWidget* form);
+
+// The child window of that name brought to the front: loaded by its factory when it is not loaded,
+// shown, and maximised unless it is already. nullptr when it is neither loaded nor buildable.
+QWidget* ShowChildFront(const QString& name);
+
+// Unloads a window the way closing it does (it may refuse). True when it is gone.
+bool Unload(QWidget* form);
+
+// True while a child window's close is under way (activations it causes are not the user's).
+bool IsChildClosing();
+
+// Called back whenever a window is registered or unregistered (the main window's window menu).
+void SetChangeListener(std::function<void()> listener);
+
+}  // namespace ModWindows

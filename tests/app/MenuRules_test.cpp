@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "app/MenuRules.h"
+
+namespace {
+
+using ModMenuRules::MenuState;
+
+// Menus that a row names as "off" for the role; every other ruled menu is on.
+struct RoleCase {
+  int role;
+  bool started;
+  QStringList off;
+  std::array<bool, 5> buttons;
+};
+
+class SetMenuRules : public ::testing::TestWithParam<RoleCase> {};
+
+TEST_P(SetMenuRules, EnablesByRoleAndStartState) {
+  const RoleCase& c = GetParam();
+  MenuState state;
+  ModMenuRules::ApplySetMenu(state, c.role, c.started, 2);
+  for (const QString& control : ModMenuRules::RuledControls()) {
+    EXPECT_EQ(state.IsEnabled(control), !c.off.contains(control)) << control.toStdString();
+  }
+  EXPECT_EQ(state.buttonVisible, c.buttons);
+}
+
+const QStringList kNotStartedOff{
+    QStringLiteral("MainMenuGDZC"),  QStringLiteral("MainMenuBill"), QStringLiteral("MainMenuBook"),
+    QStringLiteral("MenuYearEndHandle"), QStringLiteral("MainMenuReport"), QStringLiteral("MainWangLai"),
+    QStringLiteral("WangLaiC"), QStringLiteral("WangLaiD")};
+
+QStringList Plus(QStringList list, const QStringList& more) {
+  list << more;
+  return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roles, SetMenuRules,
+    ::testing::Values(
+        // 管理员 on a started set: 账套, 系统管理, 帮助 and the system page only.
+        RoleCase{1, true,
+                 {QStringLiteral("MainMenuBasic"), QStringLiteral("MainMenuGDZC"), QStringLiteral("MainMenuBill"),
+                  QStringLiteral("MainMenuBook"), QStringLiteral("MenuYearEndHandle"), QStringLiteral("MainMenuReport"),
+                  QStringLiteral("MainWangLai"), QStringLiteral("WangLaiC"), QStringLiteral("WangLaiD")},
+                 {false, false, false, false, true}},
+        // 输入员: vouchers to enter, no review; no system menu and no system page.
+        RoleCase{2, true,
+                 {QStringLiteral("MenuBillCheck"), QStringLiteral("MenuBillModify"), QStringLiteral("MainMenuBook"),
+                  QStringLiteral("MenuYearEndHandle"), QStringLiteral("MainMenuReport"), QStringLiteral("MainWangLai"),
+                  QStringLiteral("WangLaiC"), QStringLiteral("WangLaiD"), QStringLiteral("MainMenuSystem")},
+                 {false, true, false, true, false}},
+        // 审核员: 凭证 with only 凭证审核, 系统管理 without 权限管理.
+        RoleCase{3, true,
+                 {QStringLiteral("MainMenuBasic"), QStringLiteral("MainMenuGDZC"), QStringLiteral("MenuBillNew"),
+                  QStringLiteral("MenuBillOffen"), QStringLiteral("MenuBillEdit"), QStringLiteral("MenuBillModify"),
+                  QStringLiteral("MainMenuBook"), QStringLiteral("MenuYearEndHandle"), QStringLiteral("MainMenuReport"),
+                  QStringLiteral("MainWangLai"), QStringLiteral("WangLaiC"), QStringLiteral("WangLaiD"),
+                  QStringLiteral("MenuSystemUser")},
+                 {false, true, false, false, true}},
+        // 主管: everything, four pages.
+        RoleCase{4, true, {}, {false, true, true, true, true}},
+        RoleCase{1, false, Plus(kNotStartedOff, {QStringLiteral("MainMenuBasic")}), {false, false, false, false, true}},
+        RoleCase{2, false, Plus(kNotStartedOff, {QStringLiteral("MenuSystemUser")}), {true, false, false, false, true}},
+        RoleCase{3, false, Plus(kNotStartedOff, {QStringLiteral("MainMenuBasic"), QStringLiteral("MenuSystemUser")}),
+                 {true, false, false, false, true}},
+        RoleCase{4, false, kNotStartedOff, {true, false, false, false, true}}));
+
+TEST(MenuRules, UnchangedItemsKeepWhatTheyHad) {
+  MenuState state;
+  state.Set(QStringLiteral("MenuBillModify"), false);
+  state.Set(QStringLiteral("MenuGDZCList"), false);
+  ModMenuRules::ApplySetMenu(state, 4, true, 2);
+  EXPECT_FALSE(state.IsEnabled(QStringLiteral("MenuBillModify")));
+  EXPECT_FALSE(state.IsEnabled(QStringLiteral("MenuGDZCList")));
+  EXPECT_TRUE(state.IsEnabled(QStringLiteral("MenuGDZCJTZJ")));
+}
+
+TEST(MenuRules, TaxStatementFollowsTheIndustry) {
+  for (const auto& [industry, on] : {std::pair{1, false}, {2, true}, {3, false}, {4, true}}) {
+    for (int role = 1; role <= 4; ++role) {
+      MenuState state;
+      ModMenuRules::ApplySetMenu(state, role, true, industry);
+      EXPECT_EQ(state.IsEnabled(QStringLiteral("MenuTax")), on) << industry << " " << role;
+    }
+  }
+}
+
+TEST(MenuRules, BookPageLabelsByRole) {
+  const auto enabled = [](int role) {
+    QStringList on;
+    for (const auto& [name, state] : ModMenuRules::BookPageLabels(role)) {
+      if (state) on << name;
+    }
+    on.sort();
+    return on;
+  };
+  QStringList books = ModMenuRules::BookLabels();
+  books.sort();
+  EXPECT_EQ(enabled(1), books);
+  EXPECT_EQ(enabled(2), (QStringList{QStringLiteral("lblBillNew"), QStringLiteral("lblModifyBill")}));
+  EXPECT_EQ(enabled(3), QStringList{QStringLiteral("lblBillCheck")});
+  EXPECT_EQ(enabled(4).size(), 14);
+  EXPECT_EQ(enabled(7), books);
+  EXPECT_FALSE(ModMenuRules::SystemUserLabelEnabled(2));
+  EXPECT_FALSE(ModMenuRules::SystemUserLabelEnabled(3));
+  EXPECT_TRUE(ModMenuRules::SystemUserLabelEnabled(1));
+  EXPECT_TRUE(ModMenuRules::SystemUserLabelEnabled(4));
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "app/PasswordChange.h"
+#include "data/Database.h"
+#include "data/User.h"
+#include "support/AppTestFolder.h"
+
+namespace {
+
+using ModPassword::Outcome;
+
+class PasswordChange : public AppTestFolder {
+ protected:
+  void SetUp() override {
+    AppTestFolder::SetUp();
+    ModPassword::ResetWrongCount();
+    LogOn(QStringLiteral("输入员"));
+  }
+
+  QString StoredPassword(const QString& name) {
+    for (const ClsUser& user : ClsUser::GetUsers().value()) {
+      if (user.UserName == name) return user.UserPwd;
+    }
+    return QStringLiteral("<none>");
+  }
+};
+
+TEST_F(PasswordChange, StoresTheTrimmedPasswordAndSaysSo) {
+  EXPECT_EQ(ModPassword::Change(QString(), QStringLiteral(" new "), QStringLiteral("new")), Outcome::Saved);
+  EXPECT_EQ(StoredPassword(QStringLiteral("输入员")), QStringLiteral("new"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("密码修改成功。")});
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
+}
+
+TEST_F(PasswordChange, APasswordWithAQuoteCanBeCheckedAgain) {
+  ASSERT_EQ(ModPassword::Change(QString(), QStringLiteral("it's"), QStringLiteral("it's")), Outcome::Saved);
+  EXPECT_EQ(StoredPassword(QStringLiteral("输入员")), QStringLiteral("it's"));
+  EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, QStringLiteral("it's"));
+  // The same run: the old password is the one typed, not a quoted form of it.
+  EXPECT_EQ(ModPassword::Change(QStringLiteral("it's"), QStringLiteral("b"), QStringLiteral("b")), Outcome::Saved);
+}
+
+TEST_F(PasswordChange, AFailedWriteIsNotReportedAsSuccess) {
+  auto config = Database::GetTemplateConnect(Database::ConfigKind);
+  ASSERT_GE(Database::ExecuteTemplate(QStringLiteral("CREATE TRIGGER frozen BEFORE UPDATE ON TBL_User "
+                                                     "BEGIN SELECT RAISE(ABORT, 'read-only'); END"),
+                                      *config),
+            0);
+  Database::ReleaseConnection(config);
+  EXPECT_EQ(ModPassword::Change(QString(), QStringLiteral("new"), QStringLiteral("new")), Outcome::SaveFailed);
+  EXPECT_FALSE(prompter.Texts().contains(QStringLiteral("密码修改成功。")));
+  EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, QString());
+  EXPECT_EQ(StoredPassword(QStringLiteral("输入员")), QString());
+}
+
+TEST_F(PasswordChange, AUserFromElsewhereNeverOverwritesAnotherRow) {
+  // A user whose id belongs to somebody else in the configuration database (a set file's own
+  // user table numbers its users independently).
+  ClsUser stranger = *ModCommon::CurrentUser();
+  stranger.UserName = QStringLiteral("外来用户");
+  stranger.UserID = QStringLiteral("1");  // 管理员's id here
+  ModCommon::SetCurrentUser(stranger);
+  EXPECT_EQ(ModPassword::Change(QString(), QStringLiteral("x"), QStringLiteral("x")), Outcome::SaveFailed);
+  EXPECT_EQ(StoredPassword(QStringLiteral("管理员")), QString());
+  const auto users = ClsUser::GetUsers().value();
+  EXPECT_EQ(users[0].UserName, QStringLiteral("管理员"));
+  EXPECT_TRUE(users[0].IsDisplay);
+}
+
+TEST_F(PasswordChange, ChecksRunInOrder) {
+  EXPECT_EQ(ModPassword::Change(QString(), QString(21, QLatin1Char('x')), QString()), Outcome::TooLong);
+  EXPECT_EQ(ModPassword::Change(QStringLiteral("wrong"), QStringLiteral("a"), QStringLiteral("a")), Outcome::WrongOld);
+  EXPECT_EQ(ModPassword::Change(QString(), QStringLiteral("a"), QStringLiteral("b")), Outcome::Mismatch);
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("密码长度不能超过20位。"),
+                                           QStringLiteral("您输入的密码不正确，请重新输入。"),
+                                           QStringLiteral("新密码与确认密码不一致，请重新输入。")}));
+  EXPECT_EQ(ModPassword::WrongCount(), 1) << "a mismatch leaves the count alone";
+}
+
+TEST_F(PasswordChange, TheFifthWrongOldPasswordEndsTheProgram) {
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(ModPassword::Change(QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("a")), Outcome::WrongOld);
+  }
+  EXPECT_EQ(endRequests, 0);
+  EXPECT_EQ(ModPassword::Change(QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("a")), Outcome::Exhausted);
+  EXPECT_EQ(endRequests, 1);
+  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("错误次数超过限制。"));
+}
+
+TEST_F(PasswordChange, ASuccessOrATooLongPasswordResetsTheCount) {
+  ModPassword::Change(QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("a"));
+  ModPassword::Change(QString(), QString(21, QLatin1Char('x')), QString());
+  EXPECT_EQ(ModPassword::WrongCount(), 0);
+  ModPassword::Change(QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("a"));
+  ModPassword::Change(QString(), QStringLiteral("a"), QStringLiteral("a"));
+  EXPECT_EQ(ModPassword::WrongCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "app/Posting.h"
+#include "data/Database.h"
+#include "data/User.h"
+#include "support/AppTestFolder.h"
+
+namespace {
+
+using ModPosting::ClosedYear;
+using ModPosting::Result;
+
+class Posting : public AppTestFolder {
+ protected:
+  void Open(int year, int closedThrough) {
+    SetState state;
+    state.startDate = QString::number(year) + QStringLiteral("-01-01");
+    state.closedThrough = closedThrough;
+    OpenSet(QStringLiteral("星光"), year, state);
+    LogOn(QStringLiteral("主管"));
+  }
+
+  void Voucher(int id, const QString& date, int status, const QString& checked = QString()) {
+    ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_BillMaster (VCH_MasterId, VCH_No, VCH_EnterDate, "
+                                                  "VCH_Status, VCH_Checked) VALUES (?, ?, ?, ?, ?)"),
+                                   {id, id, date, status, checked}),
+              1);
+  }
+
+  // "<status>/<poster>" of a voucher.
+  QString State(int id) {
+    const auto rows = Database::GetRecordset(
+        QStringLiteral("SELECT VCH_Status, VCH_Post FROM TBL_BillMaster WHERE VCH_MasterId=?"), {id});
+    return rows->Field(0).ToString() + QLatin1Char('/') + rows->Field(1).ToString();
+  }
+};
+
+TEST_F(Posting, PostsTheReviewedVouchersOfTheCurrentMonthAndCountsTheRest) {
+  Open(2009, 2);  // current period 3; today is 2009-03-31
+  Voucher(1, QStringLiteral("2009-03-05"), 1);
+  Voucher(2, QStringLiteral("2009-03-06"), 0);
+  Voucher(3, QStringLiteral("2009-03-07"), 1, QStringLiteral("机制 结转损益"));
+  Voucher(4, QStringLiteral("2009-04-01"), 1);
+  Voucher(5, QStringLiteral("2009-03-08"), 0);
+
+  EXPECT_EQ(ModPosting::PostCurrentPeriod(ClosedYear::PostTwelve), Result::Unreviewed);
+  EXPECT_EQ(State(1), QStringLiteral("2/主管"));
+  EXPECT_EQ(State(2), QStringLiteral("0/"));
+  EXPECT_EQ(State(3), QStringLiteral("2/主管"));
+  EXPECT_EQ(State(4), QStringLiteral("1/")) << "a later month stays reviewed";
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text,
+            QStringLiteral("2009年3期所有已审核凭证过账完成。\r\r提示：本期还有2张凭证未审核。"));
+  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
+}
+
+TEST_F(Posting, AnEmptyPeriodIsCompletelyPosted) {
+  Open(2009, 2);
+  EXPECT_EQ(ModPosting::PostCurrentPeriod(ClosedYear::PostTwelve), Result::AllPosted);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("2009年3期所有凭证过账完成。")});
+}
+
+TEST_F(Posting, RefusesBeforeThePeriodsMonth) {
+  Open(2009, 3);  // current period 4, today in March
+  Voucher(1, QStringLiteral("2009-04-02"), 1);
+  EXPECT_EQ(ModPosting::PostCurrentPeriod(ClosedYear::PostTwelve), Result::Refused);
+  EXPECT_EQ(State(1), QStringLiteral("1/"));
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("由于本日在当前会计期间起始日期之前，所以无法进行过账。"));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+}
+
+TEST_F(Posting, ALaterCalendarYearPostsWhateverTheMonth) {
+  Open(2008, 10);  // period 11 of 2008, today 2009-03-31
+  Voucher(1, QStringLiteral("2008-11-20"), 1);
+  EXPECT_EQ(ModPosting::PostCurrentPeriod(ClosedYear::PostTwelve), Result::AllPosted);
+  EXPECT_EQ(State(1), QStringLiteral("2/主管"));
+}
+
+TEST_F(Posting, AClosedYearPostsPeriodTwelveAgainOrStops) {
+  Open(2008, 12);
+  EXPECT_EQ(ModPosting::PostCurrentPeriod(ClosedYear::Stop), Result::YearClosed);
+  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_EQ(ModPosting::PostCurrentPeriod(ClosedYear::PostTwelve), Result::AllPosted);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("2008年12期所有凭证过账完成。")});
+}
+
+TEST_F(Posting, ThePostersNameIsStoredAsItStands) {
+  Open(2009, 2);
+  ClsUser user = *ModCommon::CurrentUser();
+  user.UserName = QStringLiteral("O'Brien");
+  ModCommon::SetCurrentUser(user);
+  Voucher(1, QStringLiteral("2009-03-05"), 1);
+  EXPECT_EQ(ModPosting::PostCurrentPeriod(ClosedYear::PostTwelve), Result::AllPosted);
+  EXPECT_EQ(State(1), QStringLiteral("2/O'Brien"));
+}
+
+TEST_F(Posting, AFailedUpdateIsNeverReportedAsPosted) {
+  Open(2009, 2);
+  Voucher(1, QStringLiteral("2009-03-05"), 1);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON TBL_BillMaster "
+                                                "BEGIN SELECT RAISE(ABORT, 'locked'); END")),
+            0);
+  EXPECT_EQ(ModPosting::PostCurrentPeriod(ClosedYear::PostTwelve), Result::Failed);
+  EXPECT_EQ(State(1), QStringLiteral("1/"));
+  ASSERT_EQ(prompter.Messages().size(), 2u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("执行数据库操作时程序发生内部错误！"));
+  EXPECT_EQ(prompter.Messages()[1].text, QStringLiteral("数据库错误。"));
+  EXPECT_EQ(prompter.Messages()[1].caption, QStringLiteral("错误信息"));
+  EXPECT_EQ(prompter.Messages()[1].icon, Msg::Exclamation);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <gtest/gtest.h>
+
+#include "app/ExternalPrograms.h"
+#include "app/StartChecks.h"
+#include "app/UpgradeMode.h"
+#include "data/ModLog.h"
+#include "support/AppTestFolder.h"
+
+namespace {
+
+class StartChecks : public AppTestFolder {
+ protected:
+  void WriteFile(const QString& relative, const QByteArray& content = {}) {
+    QDir().mkpath(QFileInfo(PathOf(relative)).path());
+    QFile file(PathOf(relative));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+  }
+  void MakeUpdater() {
+    WriteFile(QStringLiteral("Update/SysLoad"), "#!/bin/sh\n");
+    QFile::setPermissions(PathOf(QStringLiteral("Update/SysLoad")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  ModStartup::Environment env{ModStartup::MinimumSqliteVersion, QStringLiteral("accounting-pc")};
+};
+
+TEST_F(StartChecks, AFreshFolderStartsAndRecordsTheComputerName) {
+  EXPECT_TRUE(ModStartup::RunStartChecks(env));
+  EXPECT_EQ(endRequests, 0);
+  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_EQ(ModCommon::GetComputerName(), QStringLiteral("accounting-pc"));
+  // The upgrade mode file is made on the way, empty: manual.
+  EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("DB/Config/UpdateMethod.txt"))));
+}
+
+TEST_F(StartChecks, ASecondCopyOnTheSameFolderIsRefused) {
+  QLockFile running(ModStartup::InstanceLockPath());
+  running.setStaleLockTime(0);
+  ASSERT_TRUE(running.tryLock());
+  EXPECT_FALSE(ModStartup::RunStartChecks(env));
+  EXPECT_EQ(endRequests, 1);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("Quorvane代理版单机版会计端正在运行中！"));
+  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(prompter.Messages()[0].icon, 0);
+}
+
+TEST_F(StartChecks, TheSameCopyAsksAgainWithoutRefusingItself) {
+  EXPECT_TRUE(ModStartup::AcquireInstanceLock());
+  EXPECT_TRUE(ModStartup::AcquireInstanceLock());
+}
+
+TEST_F(StartChecks, AnOldDataAccessLibraryEndsTheProgram) {
+  for (int answer : {Msg::OK, Msg::Cancel}) {
+    prompter.Clear();
+    endRequests = 0;
+    prompter.Answer(answer);
+    ModStartup::Environment old = env;
+    old.sqliteVersion = ModStartup::MinimumSqliteVersion - 1;
+    EXPECT_FALSE(ModStartup::RunStartChecks(old));
+    EXPECT_EQ(endRequests, 1);
+    ASSERT_GE(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("你的数据访问组件版本过低，无法正常使用本系统，是否立即升级？"));
+    EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("警告"));
+    EXPECT_EQ(prompter.Messages()[0].buttons, Msg::OKCancel);
+    EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+    // OK tells how to upgrade the library; nothing is started.
+    EXPECT_EQ(prompter.Messages().size(), answer == Msg::OK ? 2u : 1u);
+    EXPECT_TRUE(started.empty());
+  }
+}
+
+TEST_F(StartChecks, APendingUpgradeAsksAndStartsTheUpdater) {
+  WriteFile(QStringLiteral("Update/download/update.txt"));
+  MakeUpdater();
+  prompter.Answer(Msg::OK);
+  EXPECT_FALSE(ModStartup::RunStartChecks(env));
+  EXPECT_EQ(endRequests, 1);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("已有更新版本，是否立即升级程序？"));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].first, ExternalPrograms::Updater());
+}
+
+TEST_F(StartChecks, CancellingThePendingUpgradeGoesOn) {
+  WriteFile(QStringLiteral("Update/download/update.txt"));
+  MakeUpdater();
+  prompter.Answer(Msg::Cancel);
+  EXPECT_TRUE(ModStartup::RunStartChecks(env));
+  EXPECT_EQ(endRequests, 0);
+  EXPECT_TRUE(started.empty());
+}
+
+TEST_F(StartChecks, TheAutomaticModeUpgradesWithoutAsking) {
+  WriteFile(QStringLiteral("Update/download/update.txt"));
+  WriteFile(QStringLiteral("DB/Config/UpdateMethod.txt"), "1\n");
+  MakeUpdater();
+  EXPECT_FALSE(ModStartup::RunStartChecks(env));
+  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_EQ(started.size(), 1u);
+  EXPECT_EQ(endRequests, 1);
+}
+
+TEST_F(StartChecks, AMissingUpdaterIsReportedAndTheProgramStarts) {
+  WriteFile(QStringLiteral("Update/download/update.txt"));
+  prompter.Answer(Msg::OK);
+  EXPECT_TRUE(ModStartup::RunStartChecks(env));
+  EXPECT_EQ(endRequests, 0);
+  EXPECT_TRUE(started.empty());
+  ASSERT_EQ(prompter.Messages().size(), 2u);
+  EXPECT_TRUE(prompter.Messages()[1].text.startsWith(QStringLiteral("没有找到升级程序")));
+  EXPECT_TRUE(prompter.Messages()[1].text.contains(QStringLiteral("Update/SysLoad")));
+}
+
+TEST_F(StartChecks, UpgradeModeReadsTheFirstNumber) {
+  const struct {
+    QByteArray content;
+    int mode;
+  } cases[] = {{"", 0}, {"1", 1}, {"2\r\nrest", 2}, {"1 automatic", 1}, {"x", 0}, {" 1", 1}};
+  for (const auto& c : cases) {
+    WriteFile(QStringLiteral("DB/Config/UpdateMethod.txt"), c.content);
+    EXPECT_EQ(ModUpgradeMode::GetUpdateMethod(), c.mode) << c.content.constData();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "app/frmLogon.h"
+#include "app/frmMain.h"
+#include "app/ui/WindowRegistry.h"
+
+// Helpers of the window tests of the start-up and the main window.
+namespace AppWindows {
+
+// Saves a picture of the window as a user would see it when QUORVANE_SCREENSHOTS names a folder.
+inline void Screenshot(QWidget* window, const QString& name) {
+  const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOTS");
+  if (folder.isEmpty() || !window) return;
+  QDir().mkpath(folder);
+  window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Closes every window of the program the test left behind and forgets the logon window.
+inline void CloseAll() {
+  if (frmMain* main = frmMain::Instance()) {
+    main->UnloadFromProgram();
+    delete main;
+  }
+  QList<QPointer<QWidget>> left;
+  for (QWidget* w : ModWindows::LoadedWindows()) left << w;
+  for (const QPointer<QWidget>& w : left) {
+    if (!w) continue;
+    ModWindows::Unregister(w);
+    if (w->objectName() != QStringLiteral("frmLogon")) delete w.data();
+  }
+  frmLogon::Reset();
+  frmLogon::SetChooser({});
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace AppWindows

@@ -1,0 +1,204 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "AppWindows.h"
+#include "app/MenuRules.h"
+#include "app/StartChecks.h"
+#include "app/frmLogon.h"
+#include "app/frmMain.h"
+#include "app/ui/WindowCatalog.h"
+#include "app/ui/WindowRegistry.h"
+#include "data/ModLog.h"
+#include "data/User.h"
+#include "support/AppTestFolder.h"
+
+namespace {
+
+// From a fresh program folder: the logon window, the chooser, the main window.
+class Startup : public AppTestFolder {
+ protected:
+  void SetUp() override {
+    AppTestFolder::SetUp();
+    ModWindowCatalog::RegisterAll();
+    frmLogon::Reset();
+  }
+  void TearDown() override {
+    AppWindows::CloseAll();
+    AppTestFolder::TearDown();
+  }
+
+  frmLogon* StartProgram() {
+    frmLogon* logon = frmLogon::Instance({ModStartup::MinimumSqliteVersion, QStringLiteral("testhost")});
+    logon->ShowForm();
+    return logon;
+  }
+  void Choose(frmLogon* logon, const QString& user, const QString& password) {
+    auto* box = logon->findChild<QComboBox*>(QStringLiteral("ComboUserName"));
+    box->setCurrentIndex(box->findText(user));
+    logon->findChild<QLineEdit*>(QStringLiteral("txtUserPwd"))->setText(password);
+    logon->findChild<QPushButton*>(QStringLiteral("cmdConfirm"))->click();
+  }
+  QString Panel(frmMain* main, int i) {
+    return main->findChild<QLabel*>(QStringLiteral("Panel%1").arg(i))->text();
+  }
+};
+
+TEST_F(Startup, TheLogonOffersTheUsersWithTheDefaultPreselected) {
+  frmLogon* logon = StartProgram();
+  EXPECT_TRUE(logon->isVisible());
+  EXPECT_EQ(logon->windowTitle(), QStringLiteral("系统登录"));
+  auto* box = logon->findChild<QComboBox*>(QStringLiteral("ComboUserName"));
+  ASSERT_EQ(box->count(), 4);
+  EXPECT_EQ(box->currentText(), QStringLiteral("管理员"));
+  EXPECT_FALSE(box->isEditable());
+  EXPECT_EQ(logon->findChild<QPushButton*>(QStringLiteral("cmdConfirm"))->text(), QStringLiteral("确 定(&N)"));
+  EXPECT_EQ(logon->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->text(), QStringLiteral("取 消(ESC)"));
+  EXPECT_EQ(logon->findChild<QLabel*>(QStringLiteral("lblUpdateDate"))->text(), QStringLiteral("更新日期：2009.04.09"));
+  EXPECT_EQ(ModCommon::GetComputerName(), QStringLiteral("testhost"));
+  AppWindows::Screenshot(logon, QStringLiteral("frmLogon"));
+}
+
+TEST_F(Startup, TheSupervisorReachesTheChooser) {
+  frmLogon* logon = StartProgram();
+  QWidget* caller = nullptr;
+  frmLogon::SetChooser([&caller](QWidget* c) {
+    caller = c;
+    return -1;
+  });
+  Choose(logon, QStringLiteral("主管"), QString());
+  EXPECT_EQ(caller, logon);
+  ASSERT_NE(ModCommon::CurrentUser(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentUser()->UserAuth, ClsUser::Supervisor);
+  // Cancelled: the logon stays, and the user is already the default.
+  EXPECT_TRUE(logon->isVisible());
+  EXPECT_EQ(frmMain::Instance(), nullptr);
+  for (const ClsUser& user : ClsUser::GetUsers().value()) {
+    EXPECT_EQ(user.IsDefault, user.UserName == QStringLiteral("主管"));
+  }
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(Startup, TheRealChooserOpensOverTheLogon) {
+  frmLogon* logon = StartProgram();
+  QString seen;
+  QTimer::singleShot(0, [&seen] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    seen = modal->objectName();
+    modal->close();
+  });
+  Choose(logon, QStringLiteral("主管"), QString());
+  EXPECT_EQ(seen, QStringLiteral("frmSelectWrap"));
+  EXPECT_TRUE(logon->isVisible());
+  EXPECT_EQ(frmMain::Instance(), nullptr);
+}
+
+TEST_F(Startup, WithASetTheMainWindowShowsTheSupervisorsMenus) {
+  const QString path = MakeSetFile(QStringLiteral("星光"), 2009);
+  SetState state;
+  state.closedThrough = 2;
+  WriteSetState(path, 2009, state);
+  frmLogon* logon = StartProgram();
+  frmLogon::SetChooser([](QWidget*) { return OpenAsCurrentSet(QStringLiteral("星光"), 2009) ? 0 : -1; });
+  Choose(logon, QStringLiteral("主管"), QString());
+
+  frmMain* main = frmMain::Instance();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_FALSE(logon->isVisible());
+  EXPECT_TRUE(logon->IsClose());
+  EXPECT_FALSE(ModWindows::IsRegistered(logon)) << "the logon is unloaded, not merely hidden";
+
+  // Role 4 on a started set: every ruled menu enabled, the four pages but the initialisation hub.
+  for (const QString& control : ModMenuRules::RuledControls()) {
+    EXPECT_TRUE(main->MenuRuleState().IsEnabled(control)) << control.toStdString();
+  }
+  for (const char* menu : {"MainMenuWrap", "MainMenuBasic", "MainMenuGDZC", "MainMenuBill", "MainMenuBook",
+                           "MenuYearEndHandle", "MainMenuReport", "MainMenuSystem", "MainWangLai", "MenuTools",
+                           "MainMenuWindow", "MainMenuHelp"}) {
+    EXPECT_TRUE(main->MenuAction(QString::fromLatin1(menu))->isEnabled()) << menu;
+  }
+  EXPECT_TRUE(main->MenuAction(QStringLiteral("MenuWrapSelect"))->isEnabled());
+  EXPECT_TRUE(main->MenuAction(QStringLiteral("MenuAbout"))->isEnabled());
+  EXPECT_FALSE(main->findChild<QWidget*>(QStringLiteral("picMenu0"))->isVisibleTo(main));
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_TRUE(main->findChild<QWidget*>(QStringLiteral("picMenu%1").arg(i))->isVisibleTo(main)) << i;
+  }
+
+  // The first page is the accounting-process page, with its tab.
+  auto* strip = main->findChild<QTabBar*>(QStringLiteral("tsFrmList"));
+  ASSERT_EQ(strip->count(), 1);
+  EXPECT_EQ(strip->tabText(0), QStringLiteral("账务处理"));
+  EXPECT_TRUE(ModWindows::IsChild(ModWindows::FindLoaded(QStringLiteral("frmBook"))));
+
+  EXPECT_EQ(Panel(main, 1), QStringLiteral("当前账套名称：星光"));
+  EXPECT_EQ(Panel(main, 2), QStringLiteral("当前期间：2009年3期"));
+  EXPECT_EQ(Panel(main, 3), QStringLiteral("当前操作员：主管"));
+
+  main->showNormal();
+  main->resize(1280, 800);
+  QApplication::processEvents();
+  AppWindows::Screenshot(main, QStringLiteral("frmMain"));
+}
+
+TEST_F(Startup, TheAdministratorStartsOnTheSystemPage) {
+  const QString path = MakeSetFile(QStringLiteral("A"), 2009);
+  WriteSetState(path, 2009, SetState{});
+  frmLogon* logon = StartProgram();
+  frmLogon::SetChooser([](QWidget*) { return OpenAsCurrentSet(QStringLiteral("A"), 2009) ? 0 : -1; });
+  Choose(logon, QStringLiteral("管理员"), QString());
+  frmMain* main = frmMain::Instance();
+  ASSERT_NE(main, nullptr);
+  EXPECT_NE(ModWindows::FindLoaded(QStringLiteral("frmSystem")), nullptr);
+  EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmBook")), nullptr);
+  EXPECT_FALSE(main->MenuAction(QStringLiteral("MainMenuBill"))->isEnabled());
+  EXPECT_TRUE(main->MenuAction(QStringLiteral("MainMenuSystem"))->isEnabled());
+  main->showNormal();
+  main->resize(1280, 800);
+  QApplication::processEvents();
+  AppWindows::Screenshot(main, QStringLiteral("frmMain-system"));
+}
+
+TEST_F(Startup, TheFifthWrongPasswordEndsTheProgram) {
+  frmLogon* logon = StartProgram();
+  auto* password = logon->findChild<QLineEdit*>(QStringLiteral("txtUserPwd"));
+  for (int i = 1; i <= 4; ++i) {
+    Choose(logon, QStringLiteral("主管"), QStringLiteral("wrong"));
+    EXPECT_TRUE(password->text().isEmpty());
+  }
+  EXPECT_EQ(endRequests, 0);
+  Choose(logon, QStringLiteral("主管"), QStringLiteral("wrong"));
+  EXPECT_EQ(endRequests, 1);
+  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("错误次数超过限制。"));
+  EXPECT_EQ(prompter.Texts().size(), 6);
+}
+
+TEST_F(Startup, CancelOrTheCloseBoxEndsTheProgram) {
+  frmLogon* logon = StartProgram();
+  logon->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+  EXPECT_EQ(endRequests, 1);
+  logon->close();
+  EXPECT_EQ(endRequests, 2);
+}
+
+TEST_F(Startup, ASecondCopyIsRefusedBeforeTheLogonShows) {
+  QLockFile running(ModStartup::InstanceLockPath());
+  running.setStaleLockTime(0);
+  ASSERT_TRUE(running.tryLock());
+  frmLogon::Instance({ModStartup::MinimumSqliteVersion, QStringLiteral("testhost")});
+  EXPECT_EQ(endRequests, 1);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Quorvane代理版单机版会计端正在运行中！")});
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "AppWindows.h"
+#include "app/StartChecks.h"
+#include "app/frmLogin.h"
+#include "data/DbConnection.h"
+#include "data/User.h"
+#include "support/AppTestFolder.h"
+
+namespace {
+
+class SetLogin : public AppTestFolder {
+ protected:
+  void TearDown() override {
+    AppWindows::CloseAll();
+    AppTestFolder::TearDown();
+  }
+  void Touch(const QString& relative) {
+    QFile file(PathOf(relative));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  // A set's year-0 file with a user table of its own.
+  void MakeYearZero(const QString& name) {
+    const QString path = MakeSetFile(name, 0);
+    DbConnection db;
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral(
+        "CREATE TABLE TBL_User (USR_Id INTEGER PRIMARY KEY, USR_Name TEXT, USR_Desc TEXT, USR_Auth INTEGER, USR_Pwd TEXT);"
+        "INSERT INTO TBL_User VALUES (1, '主管', '', 4, 'pw');")));
+  }
+  ModStartup::Environment env{ModStartup::MinimumSqliteVersion, QStringLiteral("testhost")};
+};
+
+TEST_F(SetLogin, ListsTheDataFilesLyingInDb) {
+  Touch(QStringLiteral("DB/甲.qzr"));
+  Touch(QStringLiteral("DB/乙.QZR"));
+  Touch(QStringLiteral("DB/pellarowin.qzr"));
+  frmLogin dialog(nullptr, env);
+  auto* sets = dialog.findChild<QComboBox*>(QStringLiteral("ComboAccountWrapName"));
+  QStringList items;
+  for (int i = 0; i < sets->count(); ++i) items << sets->itemText(i);
+  EXPECT_EQ(items, (QStringList{QStringLiteral("请选择．．．"), QStringLiteral("甲")}));
+  EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("cmdConfirm"))->isEnabled());
+}
+
+TEST_F(SetLogin, LogsOnAUserOfTheSetFile) {
+  Touch(QStringLiteral("DB/甲.qzr"));
+  MakeYearZero(QStringLiteral("甲"));
+  frmLogin dialog(nullptr, env);
+  auto* sets = dialog.findChild<QComboBox*>(QStringLiteral("ComboAccountWrapName"));
+  auto* users = dialog.findChild<QComboBox*>(QStringLiteral("ComboUserName"));
+  sets->setCurrentIndex(1);
+  Q_EMIT sets->activated(1);
+  ASSERT_EQ(users->count(), 2);
+  users->setCurrentIndex(1);
+  Q_EMIT users->activated(1);
+  EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("cmdConfirm"))->isEnabled());
+
+  dialog.findChild<QLineEdit*>(QStringLiteral("txtUserPwd"))->setText(QStringLiteral(" pw "));
+  dialog.findChild<QPushButton*>(QStringLiteral("cmdConfirm"))->click();
+  ASSERT_NE(ModCommon::CurrentUser(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentUser()->UserName, QStringLiteral("主管"));
+  EXPECT_NE(frmMain::Instance(), nullptr);
+}
+
+TEST_F(SetLogin, APasswordChangeForASetUserUsesTheSystemUserOfThatName) {
+  Touch(QStringLiteral("DB/甲.qzr"));
+  MakeYearZero(QStringLiteral("甲"));
+  // The set file numbers 主管 as 1, which is 管理员's id in the system.
+  frmLogin dialog(nullptr, env);
+  auto* sets = dialog.findChild<QComboBox*>(QStringLiteral("ComboAccountWrapName"));
+  auto* users = dialog.findChild<QComboBox*>(QStringLiteral("ComboUserName"));
+  sets->setCurrentIndex(1);
+  Q_EMIT sets->activated(1);
+  users->setCurrentIndex(1);
+  Q_EMIT users->activated(1);
+  QTimer::singleShot(0, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  dialog.findChild<QPushButton*>(QStringLiteral("cmdPasswordEdit"))->click();
+  ASSERT_NE(ModCommon::CurrentUser(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentUser()->UserID, QStringLiteral("4")) << "the system's 主管, not row 1";
+}
+
+TEST_F(SetLogin, TheFifthWrongPasswordEndsTheProgram) {
+  Touch(QStringLiteral("DB/甲.qzr"));
+  MakeYearZero(QStringLiteral("甲"));
+  frmLogin dialog(nullptr, env);
+  auto* sets = dialog.findChild<QComboBox*>(QStringLiteral("ComboAccountWrapName"));
+  auto* users = dialog.findChild<QComboBox*>(QStringLiteral("ComboUserName"));
+  sets->setCurrentIndex(1);
+  Q_EMIT sets->activated(1);
+  users->setCurrentIndex(1);
+  Q_EMIT users->activated(1);
+  for (int i = 0; i < 5; ++i) {
+    dialog.findChild<QLineEdit*>(QStringLiteral("txtUserPwd"))->setText(QStringLiteral("x"));
+    dialog.findChild<QPushButton*>(QStringLiteral("cmdConfirm"))->click();
+  }
+  EXPECT_EQ(endRequests, 1);
+  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("错误次数超过限制。"));
+}
+
+TEST_F(SetLogin, AWaitingUpgradeEndsTheProgramWhateverTheAnswer) {
+  QDir().mkpath(PathOf(QStringLiteral("Update/download")));
+  Touch(QStringLiteral("Update/download/update.txt"));
+  prompter.Answer(Msg::Cancel);
+  frmLogin dialog(nullptr, env);
+  EXPECT_EQ(endRequests, 1);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("已有更新版本，是否立即升级程序？")});
+}
+
+}  // namespace

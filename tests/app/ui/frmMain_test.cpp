@@ -1,0 +1,317 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "AppWindows.h"
+#include "app/ExternalPrograms.h"
+#include "app/MainTimer.h"
+#include "app/MenuPictures.h"
+#include "app/TabManager.h"
+#include "app/frmLogon.h"
+#include "app/frmMain.h"
+#include "app/ui/MainCommands.h"
+#include "app/ui/Skin.h"
+#include "app/ui/WindowCatalog.h"
+#include "app/ui/WindowHelpers.h"
+#include "app/ui/WindowRegistry.h"
+#include "data/Database.h"
+#include "support/AppTestFolder.h"
+
+namespace {
+
+// A window of another part of the program, as far as the main window is concerned.
+QWidget* Plain(const QString& name, const QString& caption) {
+  auto* w = new QWidget;
+  w->setObjectName(name);
+  w->setWindowTitle(caption);
+  return w;
+}
+
+class MainWindow : public AppTestFolder {
+ protected:
+  void SetUp() override {
+    AppTestFolder::SetUp();
+    ModWindowCatalog::RegisterAll();
+    frmLogon::Reset();
+    ModSkin::EnsureSkinFiles();
+    OpenSet(QStringLiteral("星光"), 2009, state);
+    LogOn(QStringLiteral("主管"));
+    main = frmMain::ShowNew();
+  }
+  void TearDown() override {
+    for (const char* name : {"frmTest", "frmAccountantInfo", "frmGDZCEdit"}) ModWindows::RemoveFactory(QString::fromLatin1(name));
+    AppWindows::CloseAll();
+    AppTestFolder::TearDown();
+  }
+
+  QStringList Tabs() const {
+    QStringList tabs;
+    for (int i = 0; i < strip()->count(); ++i) tabs << strip()->tabText(i);
+    return tabs;
+  }
+  QTabBar* strip() const { return main->TabStrip(); }
+  QString ActiveCaption() const {
+    QMdiSubWindow* frame = main->MdiArea()->activeSubWindow();
+    return frame ? frame->windowTitle() : QString();
+  }
+  void ClickTab(int index) {
+    QTest::mouseClick(strip(), Qt::LeftButton, Qt::NoModifier, strip()->tabRect(index).center());
+  }
+
+  SetState state;
+  frmMain* main = nullptr;
+};
+
+TEST_F(MainWindow, ChildWindowsOpenActivateAndCloseByCaption) {
+  ASSERT_EQ(Tabs(), QStringList{QStringLiteral("账务处理")});
+  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  ModWindows::AddChild(Plain(QStringLiteral("frmB"), QStringLiteral("窗口乙")));
+  EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("账务处理"), QStringLiteral("窗口甲"), QStringLiteral("窗口乙")}));
+  EXPECT_EQ(strip()->currentIndex(), 2);
+  EXPECT_EQ(ActiveCaption(), QStringLiteral("窗口乙"));
+  EXPECT_TRUE(ModCommon::IsChildOpen(QStringLiteral("窗口甲")));
+
+  ClickTab(0);
+  EXPECT_EQ(ActiveCaption(), QStringLiteral("账务处理"));
+  EXPECT_EQ(strip()->currentIndex(), 0);
+  EXPECT_EQ(ModTabManager::Instance().CurrentCaption, QStringLiteral("账务处理"));
+  EXPECT_EQ(ModTabManager::Instance().PreviousCaption, QStringLiteral("窗口乙"));
+
+  // Closing the current window brings back the one before it.
+  ModWindows::Unload(ModWindows::FindLoaded(QStringLiteral("frmBook")));
+  EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("窗口甲"), QStringLiteral("窗口乙")}));
+  EXPECT_EQ(ActiveCaption(), QStringLiteral("窗口乙"));
+  EXPECT_EQ(strip()->currentIndex(), 1);
+  EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmBook")));
+}
+
+TEST_F(MainWindow, ActivatingAChildSelectsItsTab) {
+  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  QMdiSubWindow* book = ModWindows::FrameOf(ModWindows::FindLoaded(QStringLiteral("frmBook")));
+  main->MdiArea()->setActiveSubWindow(book);
+  EXPECT_EQ(strip()->currentIndex(), 0);
+  EXPECT_EQ(ModTabManager::Instance().CurrentCaption, QStringLiteral("账务处理"));
+}
+
+TEST_F(MainWindow, ThePopupClosesOneTabOrTheOthers) {
+  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  ModWindows::AddChild(Plain(QStringLiteral("frmB"), QStringLiteral("窗口乙")));
+  ModTabManager::Instance().PopupTab = 2;
+  main->PopupMenu(QStringLiteral("MainMenuPanel"))->findChild<QAction*>(QStringLiteral("MainMenuPanelClose"));
+  ModMainCommands::Run(QStringLiteral("MainMenuPanelClose"));
+  EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("账务处理"), QStringLiteral("窗口乙")}));
+  EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmA")));
+  ModTabManager::Instance().PopupTab = 2;
+  ModMainCommands::Run(QStringLiteral("MainMenuPanelCloseOther"));
+  EXPECT_EQ(Tabs(), QStringList{QStringLiteral("窗口乙")});
+  EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmBook")));
+}
+
+TEST_F(MainWindow, ARightClickOnATabRemembersItForThePopup) {
+  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  QTest::mousePress(strip(), Qt::RightButton, Qt::NoModifier, strip()->tabRect(1).center());
+  EXPECT_EQ(ModTabManager::Instance().PopupTab, 2);
+  EXPECT_EQ(strip()->currentIndex(), 1) << "a right click activates nothing";
+  QTest::mousePress(strip(), Qt::RightButton, Qt::NoModifier, QPoint(strip()->width() - 2, 2));
+  EXPECT_EQ(ModTabManager::Instance().PopupTab, 0);
+}
+
+TEST_F(MainWindow, CommandsWithoutTheirWindowStayDisabledUntilItExists) {
+  QAction* account = main->MenuAction(QStringLiteral("MenuBasicAccount"));
+  EXPECT_FALSE(account->isEnabled());
+  ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"), [](QWidget*) {
+    return Plain(QStringLiteral("frmAccountantInfo"), QStringLiteral("会计科目"));
+  });
+  main->SetMenu();
+  ASSERT_TRUE(account->isEnabled());
+  account->trigger();
+  QWidget* chart = ModWindows::FindLoaded(QStringLiteral("frmAccountantInfo"));
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(ModWindows::FrameOf(chart)->isMaximized());
+  EXPECT_EQ(Tabs().last(), QStringLiteral("会计科目"));
+  // A second time brings the same window forward.
+  account->trigger();
+  EXPECT_EQ(Tabs().count(QStringLiteral("会计科目")), 1);
+}
+
+TEST_F(MainWindow, RuleAndAvailabilityTogether) {
+  // Mine: the password change, the set switch, the about box, the window menu.
+  for (const char* on : {"MenuWrapLogin", "MenuWrapChangePassword", "MenuWrapSelect", "MenuAbout",
+                         "MenuTileHorizontal", "MenuCascade", "MenuArrangeIcons", "MenuHelpOnline", "MenuAuTo"}) {
+    EXPECT_TRUE(main->MenuAction(QString::fromLatin1(on))->isEnabled()) << on;
+  }
+  for (const char* off : {"MenuBillNew", "MenuBlance", "MenuPostBill", "MenuAsset", "MenuSystemUser",
+                          "MenuSystemBackupRestore", "Menu_UpdateMethod", "WangLaiC", "MenuMemory"}) {
+    EXPECT_FALSE(main->MenuAction(QString::fromLatin1(off))->isEnabled()) << off;
+  }
+}
+
+TEST_F(MainWindow, LogonAgainIsRefusedWhileAnAssetCardIsOpen) {
+  QWidget* card = Plain(QStringLiteral("frmGDZCEdit"), QStringLiteral("新增固定资产"));
+  card->setProperty("FrmCaption", QStringLiteral("新增固定资产"));
+  ModWindows::AddChild(card);
+  ModMainCommands::Run(QStringLiteral("MenuWrapLogin"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请先关闭新增固定资产窗口。")});
+  EXPECT_EQ(frmMain::Instance(), main);
+  prompter.Clear();
+  ModMainCommands::Run(QStringLiteral("MenuWrapSelect"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请先关闭新增固定资产窗口。")});
+}
+
+TEST_F(MainWindow, TheOpeningBalanceWindowIsNamedFirstBySwitchSet) {
+  ModWindows::AddChild(Plain(QStringLiteral("frmGDZCCut"), QStringLiteral("固定资产减少")));
+  ModWindows::AddChild(Plain(QStringLiteral("frmInitialData"), QStringLiteral("初始数据录入")));
+  ModMainCommands::Run(QStringLiteral("MenuWrapSelect"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请先关闭初始数据录入窗口。")});
+}
+
+TEST_F(MainWindow, LogonAgainUnloadsEverythingAndShowsTheLogon) {
+  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  ModMainCommands::Run(QStringLiteral("MenuWrapLogin"));
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(frmMain::Instance(), nullptr);
+  EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmA")));
+  EXPECT_FALSE(Database::Connection().IsOpen());
+  EXPECT_TRUE(frmLogon::Instance()->isVisible());
+  EXPECT_TRUE(prompter.Messages().empty()) << "no exit question";
+  EXPECT_EQ(endRequests, 0);
+}
+
+TEST_F(MainWindow, SwitchingSetRebuildsTheMainWindow) {
+  const QString other = MakeSetFile(QStringLiteral("明月"), 2010);
+  SetState notStarted;
+  notStarted.started = false;
+  notStarted.startDate = QStringLiteral("2010-04-01");
+  WriteSetState(other, 2010, notStarted);
+  frmLogon::SetChooser([](QWidget*) { return -1; });
+  ModMainCommands::Run(QStringLiteral("MenuWrapSelect"));
+  EXPECT_EQ(frmMain::Instance(), main) << "a cancelled choice changes nothing";
+
+  frmLogon::SetChooser([](QWidget*) { return OpenAsCurrentSet(QStringLiteral("明月"), 2010) ? 0 : -1; });
+  ModMainCommands::Run(QStringLiteral("MenuWrapSelect"));
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  frmMain* rebuilt = frmMain::Instance();
+  ASSERT_NE(rebuilt, nullptr);
+  main = rebuilt;
+  EXPECT_EQ(rebuilt->findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("当前账套名称：明月"));
+  EXPECT_EQ(rebuilt->findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral("当前期间：2010年4期"));
+  // Not started: no voucher menu, the initialisation hub's button instead of the books'.
+  EXPECT_FALSE(rebuilt->MenuAction(QStringLiteral("MainMenuBill"))->isEnabled());
+  EXPECT_TRUE(rebuilt->findChild<QWidget*>(QStringLiteral("picMenu0"))->isVisibleTo(rebuilt));
+  EXPECT_FALSE(rebuilt->findChild<QWidget*>(QStringLiteral("picMenu1"))->isVisibleTo(rebuilt));
+  EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmBook")));
+}
+
+TEST_F(MainWindow, ClosingAsksFirst) {
+  prompter.Answer(Msg::Cancel);
+  main->close();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("是否退出程序?")});
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Question);
+  EXPECT_EQ(prompter.Messages()[0].buttons, Msg::OKCancel);
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_FALSE(main->IsClose());
+  EXPECT_EQ(endRequests, 0);
+  prompter.Answer(Msg::OK);
+  main->close();
+  EXPECT_EQ(endRequests, 1);
+  EXPECT_TRUE(ModCommon::IsFormLoaded(QStringLiteral("frmBook"))) << "ending unloads nothing first";
+}
+
+TEST_F(MainWindow, PictureMenuButtonsBringTheirPagesForward) {
+  ModWindows::Unload(ModWindows::FindLoaded(QStringLiteral("frmBook")));
+  ASSERT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmBook")));
+  main->ClickMenuButton(4);
+  EXPECT_TRUE(ModCommon::IsFormLoaded(QStringLiteral("frmSystem")));
+  EXPECT_EQ(ActiveCaption(), QStringLiteral("系统管理"));
+  main->ClickMenuButton(1);
+  EXPECT_EQ(ActiveCaption(), QStringLiteral("账务处理"));
+  EXPECT_EQ(mduGraphic::State().LastMenuIndex, 1);
+  // A page that is not part of the program yet: the button is disabled and does nothing.
+  EXPECT_FALSE(main->findChild<QWidget*>(QStringLiteral("picMenu2"))->isEnabled());
+  main->ClickMenuButton(2);
+  EXPECT_EQ(ActiveCaption(), QStringLiteral("账务处理"));
+}
+
+TEST_F(MainWindow, TheWindowMenuListsTheChildWindows) {
+  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  QMenu* menu = main->findChild<QMenu*>(QStringLiteral("MainMenuWindow"));
+  Q_EMIT menu->aboutToShow();
+  QStringList entries;
+  for (QAction* a : menu->actions()) {
+    if (a->property("windowEntry").toBool() && !a->isSeparator()) entries << a->text();
+  }
+  EXPECT_EQ(entries, (QStringList{QStringLiteral("&1 账务处理"), QStringLiteral("&2 窗口甲")}));
+}
+
+TEST_F(MainWindow, TheTimerStartsTheDownloaderInTheAutomaticMode) {
+  ModMainTimer::Ticker() = {};
+  main->IsAutoUpdate = true;
+  QFile tool(ExternalPrograms::Downloader());
+  ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+  tool.close();
+  QFile::setPermissions(ExternalPrograms::Downloader(), QFile::ReadOwner | QFile::ExeOwner);
+  for (int i = 0; i < 12; ++i) main->OnTimerTick();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].second, QStringList{QStringLiteral("星光,2009")});
+  ModMainTimer::Ticker() = {};
+}
+
+TEST_F(MainWindow, HelpWithoutTheFileOffersTheDownload) {
+  prompter.Answer(Msg::No);
+  main->OpenHelp();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("没有找到帮助文件，是否从服务器下载？")});
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  main->OpenHelp();  // no service address configured: the download fails
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("没有找到帮助文件，是否从服务器下载？"), QStringLiteral("下载失败!")}));
+  EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmLoading")));
+}
+
+TEST_F(MainWindow, TheDriveUpgradeRestartsTheProgramOrWaits) {
+  QFile mode(PathOf(QStringLiteral("DB/Config/UpdateMethod.txt")));
+  ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
+  mode.write("2");
+  mode.close();
+  QStringList versions;
+  ModMainCommands::SetDriveUpgrade([&versions](const QString&, const QString& version) {
+    versions << version;
+    return true;
+  });
+  main->SetMenu();
+  EXPECT_TRUE(main->MenuAction(QStringLiteral("MenuSystemUpgrade"))->isEnabled());
+
+  prompter.Answer(Msg::Cancel);
+  ModMainCommands::Run(QStringLiteral("MenuSystemUpgrade"));
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("已成功下载升级文件。点击 【确定】 重新启动Quorvane后，系统自动升级到最新版本。"),
+                                           QStringLiteral("系统将在下次启动时自动升级到最新版本。")}));
+  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("系统升级"));
+  EXPECT_EQ(endRequests, 0);
+
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  ModMainCommands::Run(QStringLiteral("MenuSystemUpgrade"));
+  EXPECT_EQ(endRequests, 1);
+  EXPECT_EQ(prompter.Texts().size(), 1) << "no exit question on the way out";
+  EXPECT_FALSE(Database::Connection().IsOpen());
+  EXPECT_EQ(versions.size(), 2);
+  ModMainCommands::SetDriveUpgrade({});
+}
+
+TEST_F(MainWindow, OnlineHelpWithoutAServerSaysSo) {
+  ModMainCommands::Run(QStringLiteral("MenuHelpOnline"));
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("无法访问服务器，请检查网络。"));
+  EXPECT_EQ(prompter.Messages()[0].icon, 0);
+  EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmLoading")));
+  prompter.Clear();
+  ModMainCommands::Run(QStringLiteral("MenuAuTo"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("无法打开自助服务！")});
+}
+
+}  // namespace
