@@ -1,6 +1,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 
 ScriptedPrompter::ScriptedPrompter() : previous_(Platform::CurrentPrompter()) {
   Platform::InstallPrompter(this);
@@ -14,6 +15,11 @@ int ScriptedPrompter::Show(const QString& text, int style, const QString& captio
     const int answer = answers_.front();
     answers_.pop_front();
     return answer;
+  }
+  // A question nobody scripted would otherwise take the first answer silently, and a test could
+  // walk through a destructive branch it never meant to.
+  if (Msg::ButtonsOf(style) != Msg::OKOnly) {
+    ADD_FAILURE() << "unscripted question: " << text.toStdString();
   }
   switch (Msg::ButtonsOf(style)) {
     case Msg::YesNo:

@@ -6,8 +6,9 @@
 
 #include "platform/Prompter.h"
 
-// Records every message the core shows and answers from a queue (OK, or the first button's
-// answer, when the queue is empty). Installs itself for its lifetime.
+// Records every message the core shows and answers from a queue. A plain message (OK only) needs
+// no answer; a question with nothing queued fails the test, then takes its first button.
+// Installs itself for its lifetime.
 class ScriptedPrompter : public Platform::Prompter {
  public:
   struct Shown {
