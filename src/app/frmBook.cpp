@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
