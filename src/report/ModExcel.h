@@ -23,7 +23,7 @@ struct HeaderCell {
   bool operator==(const HeaderCell&) const = default;
 };
 
-// Reads the header specification: string k describes sheet row 4 + k; its items, separated by
+// Reads the header description: string k describes sheet row 4 + k; its items, separated by
 // ",", describe columns 1, 2, ... Items: "" nothing; "1:text" one cell; "Rn:text" the cell and
 // the n cells below it merged; "Cn:text" the cell and the n cells to its right merged (the
 // letter in either case). The text is what stands between the first and a second ":". Items of
@@ -38,7 +38,7 @@ QString SuggestedFileName(const QString& title);
 // Writes the report sheet to `path`:
 //   row 1 the title (merged over columns 1..cols, bold, 16 points, centred), row 2 the subtitle
 //   (bold, 9, centred), row 3 "企业名称：" and the open account set's name (bold, 9, left);
-//   rows 4.. the header block (bold, 9, centred, thin borders; merged as the specification says);
+//   rows 4.. the header block (bold, 9, centred, thin borders; merged as the description says);
 //   from row 4 + the grid's column-header row count, `rows` grid rows from `firstRow` on,
 //   columns 1..cols: number cells as numbers, everything else as the text the grid shows, size 9
 //   with thin borders. A column holding number cells is right-aligned and formatted

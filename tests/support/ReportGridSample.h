@@ -20,7 +20,7 @@ QString Name(int row);
 // The amount of an amount column (3 to 8) of a row; every tenth row has no opening debit.
 double Amount(int row, int col);
 
-// The matching export header specification.
+// The matching export header description.
 QStringList ExportHeader();
 
 }  // namespace ReportGridSample
