@@ -57,24 +57,6 @@ LineMetrics MeasureLine(const Line& line, const Grid::FontSpec& gridFont) {
   return metrics;
 }
 
-Qt::Alignment AlignmentOf(const CellStyle& style) {
-  Qt::Alignment align;
-  switch (style.hAlign) {
-    case Grid::HAlign::Left: align = Qt::AlignLeft; break;
-    case Grid::HAlign::Center: align = Qt::AlignHCenter; break;
-    case Grid::HAlign::Right: align = Qt::AlignRight; break;
-    case Grid::HAlign::General:
-      align = style.type == CellType::Number ? Qt::AlignRight : Qt::AlignLeft;
-      break;
-  }
-  switch (style.vAlign) {
-    case Grid::VAlign::Top: align |= Qt::AlignTop; break;
-    case Grid::VAlign::Center: align |= Qt::AlignVCenter; break;
-    case Grid::VAlign::Bottom: align |= Qt::AlignBottom; break;
-  }
-  return align;
-}
-
 }  // namespace
 
 struct GridPageRenderer::Scale {
@@ -302,7 +284,7 @@ void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page&
       painter.drawRect(inner);
       painter.drawText(inner, Qt::AlignCenter, text);
     } else {
-      const int flags = int(AlignmentOf(style)) | (style.multiLine ? Qt::TextWordWrap : Qt::TextSingleLine);
+      const int flags = int(Grid::AlignmentOf(style)) | (style.multiLine ? Qt::TextWordWrap : Qt::TextSingleLine);
       painter.drawText(inner, flags, text);
     }
     painter.restore();

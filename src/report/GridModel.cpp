@@ -817,21 +817,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       const QString tip = ToolTip(row, col);
       return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
-    case Qt::TextAlignmentRole: {
-      Qt::Alignment align;
-      switch (style.hAlign) {
-        case Grid::HAlign::Left: align = Qt::AlignLeft; break;
-        case Grid::HAlign::Center: align = Qt::AlignHCenter; break;
-        case Grid::HAlign::Right: align = Qt::AlignRight; break;
-        case Grid::HAlign::General:
-          align = style.type == CellType::Number ? Qt::AlignRight : Qt::AlignLeft;
-          break;
-      }
-      align |= style.vAlign == Grid::VAlign::Top      ? Qt::AlignTop
-               : style.vAlign == Grid::VAlign::Bottom ? Qt::AlignBottom
-                                                      : Qt::AlignVCenter;
-      return QVariant::fromValue(align);
-    }
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Grid::AlignmentOf(style));
     default:
       return QVariant();
   }

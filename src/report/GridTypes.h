@@ -100,6 +100,24 @@ struct CellStyle {
   bool operator==(const CellStyle&) const = default;
 };
 
+// Where a cell's text sits, on screen and on paper alike: general alignment puts numbers right
+// and everything else left.
+inline Qt::Alignment AlignmentOf(const CellStyle& style) {
+  Qt::Alignment align;
+  switch (style.hAlign) {
+    case HAlign::Left: align = Qt::AlignLeft; break;
+    case HAlign::Center: align = Qt::AlignHCenter; break;
+    case HAlign::Right: align = Qt::AlignRight; break;
+    case HAlign::General: align = style.type == CellType::Number ? Qt::AlignRight : Qt::AlignLeft; break;
+  }
+  switch (style.vAlign) {
+    case VAlign::Top: return align | Qt::AlignTop;
+    case VAlign::Center: return align | Qt::AlignVCenter;
+    case VAlign::Bottom: return align | Qt::AlignBottom;
+  }
+  return align | Qt::AlignVCenter;
+}
+
 // A block of cells, both corners included. The "all rows" form stands for whole columns,
 // including rows added later; the "all columns" form likewise for whole rows.
 struct CellRange {
