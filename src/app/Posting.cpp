@@ -43,7 +43,8 @@ Result PostPeriod(int currentRange, const QString& year, ClosedYear closedYear) 
   const int unreviewed = rows->Field(QStringLiteral("NotCheckCount")).ToInt();
   const QString head = year + QStringLiteral("年") + QString::number(period) + QStringLiteral("期");
   if (unreviewed > 0) {
-    ModCommon::ShowMsg(head + QStringLiteral("所有已审核凭证过账完成。") + QStringLiteral("\r\r") +
+    // A blank line between the two sentences.
+    ModCommon::ShowMsg(head + QStringLiteral("所有已审核凭证过账完成。") + QStringLiteral("\n\n") +
                        QStringLiteral("提示：本期还有") + QString::number(unreviewed) +
                        QStringLiteral("张凭证未审核。"));
     return Result::Unreviewed;

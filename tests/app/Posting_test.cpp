@@ -50,7 +50,7 @@ TEST_F(Posting, PostsTheReviewedVouchersOfTheCurrentMonthAndCountsTheRest) {
   EXPECT_EQ(State(4), QStringLiteral("1/")) << "a later month stays reviewed";
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_EQ(prompter.Messages()[0].text,
-            QStringLiteral("2009年3期所有已审核凭证过账完成。\r\r提示：本期还有2张凭证未审核。"));
+            QStringLiteral("2009年3期所有已审核凭证过账完成。\n\n提示：本期还有2张凭证未审核。"));
   EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
   EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
 }
