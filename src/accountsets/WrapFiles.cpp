@@ -97,7 +97,8 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
     if (IsDataFile(file)) {
       target = newName + file.right(9);
     } else if (IsWorkbook(file)) {
-      target = newName + file.mid(file.lastIndexOf(QLatin1Char('.')));
+      // The sheet opens <set>.xlsx by exactly that spelling: the extension stays lower case.
+      target = newName + file.mid(file.lastIndexOf(QLatin1Char('.'))).toLower();
     } else {
       continue;
     }

@@ -1,0 +1,218 @@
+#include "accountsets/NewYear.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapCreation.h"
+#include "accountsets/WrapOpen.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "data/ProgramFolder.h"
+
+namespace ModNewYear {
+namespace {
+
+bool Fail(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
+// The open set's year as a number; 0 when there is none.
+int OpenYear() {
+  if (!ModCommon::CurrentWrap()) return 0;
+  bool ok = false;
+  const int year = ModAccountWrap::AccountWrap().GetYear().trimmed().toInt(&ok);
+  return ok && year > 0 && year < 9999 ? year : 0;
+}
+
+// Another running program has the year file open (its lock is live).
+bool IsFileInUse(const ClsWrap& wrap) {
+  const QString path = ModAccountWrap::LockFilePath(wrap);
+  if (!QFileInfo::exists(path)) return false;
+  QLockFile probe(path);
+  probe.setStaleLockTime(0);
+  if (probe.tryLock(0)) {
+    probe.unlock();
+    return false;
+  }
+  return probe.error() == QLockFile::LockFailedError;
+}
+
+bool TableExists(DbConnection& db, const QString& table) {
+  const auto rows = Database::GetTemplateRecordSet(
+      QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), db, {table});
+  return rows && rows->RecordCount() > 0;
+}
+
+// The figures a closed period ends with, carried as the next year's opening position.
+const QStringList& ClosingColumns() {
+  static const QStringList columns{
+      QStringLiteral("RST_DebitAmountQM"),   QStringLiteral("RST_CreditAmountQM"),  QStringLiteral("RST_CurrencyDebitQM"),
+      QStringLiteral("RST_CurrencyCreditQM"), QStringLiteral("RST_QuantityDebitQM"), QStringLiteral("RST_QuantityCreditQM")};
+  return columns;
+}
+
+// Empties the copy of the old year's business and turns it into the new year. Runs inside the
+// caller's transaction on the copy; false at the first statement that fails.
+bool PrepareCopy(DbConnection& db, const QString& setName, QString* error) {
+  auto run = [&](const QString& sql, const DbParams& params = {}) {
+    if (Database::ExecuteTemplate(sql, db, params) >= 0) return true;
+    return Fail(error, Database::LastError() + QStringLiteral("   ") + sql);
+  };
+
+  // The last closed period's closing figures, read before the balances go.
+  const auto last = Database::GetTemplateRecordSet(QStringLiteral("SELECT max(RST_Range) FROM TBL_Rest"), db);
+  if (!last) return Fail(error, Database::LastError());
+  std::vector<DbParams> carried;
+  const DbValue lastRange = last->Value(0, 0);
+  if (lastRange.HasValue()) {
+    const auto rows = Database::GetTemplateRecordSet(
+        QStringLiteral("SELECT RST_AccId,") + ClosingColumns().join(QLatin1Char(',')) +
+            QStringLiteral(" FROM TBL_Rest WHERE RST_Range=? ORDER BY RST_Serial"),
+        db, {lastRange});
+    if (!rows) return Fail(error, Database::LastError());
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+      DbParams values;
+      for (int c = 0; c <= ClosingColumns().size(); ++c) values.push_back(rows->Value(r, c));
+      carried.push_back(std::move(values));
+    }
+  }
+
+  // A voucher's lines go with its header (the schema cascades the delete).
+  if (!run(QStringLiteral("DELETE FROM TBL_BillMaster")) || !run(QStringLiteral("DELETE FROM TBL_Rest"))) return false;
+  const QString insert = QStringLiteral("INSERT INTO TBL_Rest(RST_AccId,") + ClosingColumns().join(QLatin1Char(',')) +
+                         QStringLiteral(",RST_Range) VALUES(?,?,?,?,?,?,?,0)");
+  for (const DbParams& values : carried) {
+    if (!run(insert, values)) return false;
+  }
+  if (!run(QStringLiteral("UPDATE TBL_Range SET Flag=FALSE"))) return false;
+
+  // Auxiliary balances: those of the last closed period become the opening ones. Year files
+  // made before the table existed have none to carry.
+  if (TableExists(db, QStringLiteral("TBL_FZHSRest"))) {
+    const DbValue range = lastRange.HasValue() ? lastRange : DbValue(12);
+    if (!run(QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_Range<>?"), {range}) ||
+        !run(QStringLiteral("UPDATE TBL_FZHSRest SET CSR_Range=0"))) {
+      return false;
+    }
+  }
+
+  const auto year = Database::GetTemplateRecordSet(
+      QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo WHERE AWI_AccountWrapId=1"), db);
+  if (!year) return Fail(error, Database::LastError());
+  bool ok = false;
+  const int oldYear = year->Value(0, 0).ToString().trimmed().toInt(&ok);
+  if (!ok || oldYear <= 0) return Fail(error, QStringLiteral("the year file holds no fiscal year"));
+  const int newYear = oldYear + 1;
+  const int changed = Database::ExecuteTemplate(
+      QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName=?,AWI_KJND=?,AWI_ZTQYRQ=?"), db,
+      {setName, QString::number(newYear), QStringLiteral("%1-01-01").arg(newYear, 4, 10, QLatin1Char('0'))});
+  if (changed < 0) return Fail(error, Database::LastError());
+  if (changed == 0) return Fail(error, QStringLiteral("the year file holds no set information"));
+  return true;
+}
+
+}  // namespace
+
+QString NewYearFilePath() {
+  const ClsWrap* wrap = ModCommon::CurrentWrap();
+  const int year = OpenYear();
+  if (!wrap || year == 0) return QString();
+  return ProgramFolder::WrapFilePath(wrap->Named, year + 1);
+}
+
+bool CreateNew(const QString& setName, bool overwrite, QString* error) {
+  const QString target = NewYearFilePath();
+  if (target.isEmpty()) return Fail(error, QStringLiteral("no open set with a fiscal year"));
+  if (QFileInfo::exists(target) && !overwrite) return Fail(error, QStringLiteral("the file exists: ") + target);
+
+  // The copy is made and prepared under a name no chooser lists; only a finished year file takes
+  // the real name.
+  const QString building = target + QStringLiteral(".building");
+  QFile::remove(building);
+  auto discard = [&building] {
+    QFile::remove(building);
+    QFile::remove(building + QStringLiteral("-journal"));
+  };
+  // The open file is copied through the database engine, so the copy is consistent even though
+  // the file is open.
+  if (!Database::Connection().CopyTo(building)) {
+    const QString why = Database::Connection().LastError();
+    discard();
+    return Fail(error, QStringLiteral("copy: ") + why);
+  }
+
+  QString path = building;
+  std::unique_ptr<DbConnection> copy = Database::GetTemplateConnect(path, Database::TemplateKind);
+  bool ok = copy != nullptr;
+  QString why = ok ? QString() : QStringLiteral("cannot open ") + building;
+  if (ok && !copy->Begin()) {
+    ok = false;
+    why = copy->LastError();
+  }
+  if (ok) {
+    ok = PrepareCopy(*copy, setName, &why);
+    if (ok && !copy->Commit()) {
+      ok = false;
+      why = copy->LastError();
+    }
+    if (!ok) copy->Rollback();
+  }
+  Database::ReleaseConnection(copy);
+
+  if (ok) {
+    // A rename replaces an existing file in one step: the old next-year file stays whole until
+    // the new one is complete.
+    std::error_code code;
+    std::filesystem::rename(std::filesystem::path(building.toStdString()), std::filesystem::path(target.toStdString()),
+                            code);
+    if (code) {
+      ok = false;
+      why = QStringLiteral("cannot move the new year file into place: ") + QString::fromStdString(code.message());
+    }
+  }
+  if (!ok) {
+    discard();
+    return Fail(error, why);
+  }
+  return true;
+}
+
+Outcome Confirm(const QString& setName) {
+  const QString name = setName.trimmed();
+  if (ModCreateWrap::HasForbiddenCharacter(name)) {
+    ModCommon::ShowMsg(QStringLiteral("账套名称不能有特殊字符（\\,/,*,:,?,<,>,|,\")“,”,‘,’,',.）"));
+    return Outcome::Refused;
+  }
+  const QString target = NewYearFilePath();
+  bool overwrite = false;
+  if (!target.isEmpty() && QFileInfo::exists(target)) {
+    const ClsWrap next(ModCommon::CurrentWrap()->Named, OpenYear() + 1);
+    if (IsFileInUse(next)) {
+      ModCommon::MsgBox(QLatin1Char('[') + next.FUllName() + QStringLiteral("]正在使用中，请重新登录后重试。"),
+                        Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+      return Outcome::Refused;
+    }
+    if (ModCommon::MsgBox(QStringLiteral("已存在同名账套，是否覆盖？"), Msg::YesNo + Msg::Question,
+                          QStringLiteral("提示信息")) != Msg::Yes) {
+      return Outcome::Declined;
+    }
+    overwrite = true;
+  }
+  QString why;
+  if (!CreateNew(name, overwrite, &why)) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"), why));
+    ModCommon::ShowMsg(QStringLiteral("生成新年度账套失败，没有生成新年度账套。"), Msg::OKOnly + Msg::Exclamation);
+    return Outcome::Failed;
+  }
+  ModCommon::ShowMsg(QStringLiteral("已生成新年度账套，请重新登录系统。"), Msg::OKOnly + Msg::Information);
+  return Outcome::Created;
+}
+
+}  // namespace ModNewYear

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class ClsWrap;
+
+// Rolls the open set into its next fiscal year: <set>_<year+1>.qzr beside the open year file, a
+// consistent copy of it with no vouchers and no balances but the closing figures of the year's
+// last closed period as the new year's opening position (period 0), every period open, the year
+// one higher and the start date the first of January. The open file is only read.
+namespace ModNewYear {
+
+// <set>_<year+1>.qzr for the open set; "" when no set is open or its year is not a number.
+QString NewYearFilePath();
+
+enum class Outcome {
+  Created,   // "已生成新年度账套，请重新登录系统。" has been shown
+  Refused,   // the name, or the target file in use: its message was shown; nothing written
+  Declined,  // the user kept the existing year file
+  Failed,    // nothing of the new year is left on disk; the user has been told
+};
+
+// The confirm of the new-year window for the (trimmed) set name in the name box: the name check,
+// the overwrite question when the next year's file exists, the copy, and the message.
+Outcome Confirm(const QString& setName);
+
+// The copy and its preparation alone. Builds under a temporary name and moves the finished file
+// into place (over an existing one only when `overwrite`); on any failure the temporary file goes
+// and the answer is false, with the reason in *error.
+bool CreateNew(const QString& setName, bool overwrite, QString* error = nullptr);
+
+}  // namespace ModNewYear

@@ -1,0 +1,173 @@
+#include "accountsets/frmWrapInfo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accountsets/CorSheet.h"
+#include "app/ui/WindowHelpers.h"
+#include "app/ui/WindowRegistry.h"
+#include "grid/ModPrintReport.h"
+#include "grid/SpreadGrid.h"
+#include "report/GridModel.h"
+#include "report/ModExcel.h"
+#include "data/Messages.h"
+
+frmWrapInfo::frmWrapInfo(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frmWrapInfo"));
+  setWindowTitle(QStringLiteral("委托单位基本信息"));
+  setWindowIcon(ModCommon::GetIcon());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  fpSpread1 = new SpreadGrid(this);
+  fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("PicCmd"));
+  auto* back = new QPushButton(QStringLiteral("返回(&E)"), bar);
+  back->setObjectName(QStringLiteral("cmdReturn"));
+  auto* save = new QPushButton(QStringLiteral("保存(F3)"), bar);
+  save->setObjectName(QStringLiteral("CmdSave"));
+  auto* print = new QPushButton(QStringLiteral("打印(F11)"), bar);
+  print->setObjectName(QStringLiteral("CmdPrint"));
+  auto* exportButton = new QPushButton(QStringLiteral("导出到Excel(&C)"), bar);
+  exportButton->setObjectName(QStringLiteral("CmdExport"));
+  auto* barLayout = new QHBoxLayout(bar);
+  for (QPushButton* button : {back, save, print, exportButton}) barLayout->addWidget(button);
+  barLayout->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(fpSpread1, 1);
+  layout->addWidget(bar);
+
+  connect(back, &QPushButton::clicked, this, [this] {
+    RefreshHomePage();
+    close();
+  });
+  connect(save, &QPushButton::clicked, this, [this] { Save(); });
+  connect(print, &QPushButton::clicked, this, &frmWrapInfo::Print);
+  connect(exportButton, &QPushButton::clicked, this, &frmWrapInfo::Export);
+  connect(fpSpread1, &SpreadGrid::keyDown, this, &frmWrapInfo::OnKeyDown);
+  connect(fpSpread1, &SpreadGrid::keyPress, this, &frmWrapInfo::OnKeyPress);
+  connect(fpSpread1, &SpreadGrid::cellChanged, this, [this] { changed_ = true; });
+  connect(fpSpread1, &SpreadGrid::cellRightClicked, this, [] { QApplication::clipboard()->clear(); });
+  connect(fpSpread1, &SpreadGrid::leaveCell, this, [this](int row, int col, int, int, bool*) {
+    GridModel& grid = fpSpread1->Model();
+    const QString text = grid.RawText(row, col);
+    const QString kept = ModCorSheet::CutText(row, col, text);
+    if (kept != text) grid.SetText(row, col, kept);
+  });
+
+  // A set without a workbook gets a copy of the template; a workbook that cannot be read leaves
+  // the grid empty.
+  if (ModCorSheet::EnsureWorkbook()) {
+    QString error;
+    if (!ModCorSheet::Load(fpSpread1->Model(), &error)) {
+      ModCommon::MsgBox(QStringLiteral("委托单位工作簿无法读取。"), Msg::OKOnly + Msg::Exclamation,
+                        QStringLiteral("提示信息"));
+    }
+  }
+  fpSpread1->Model().SetToolTip(ModCorSheet::kDateRow, ModCorSheet::kDateCol, QStringLiteral("YYYY-MM-DD"));
+  fpSpread1->SetCurrentCell(ModCorSheet::kDateRow, ModCorSheet::kDateCol);
+  changed_ = false;
+}
+
+bool frmWrapInfo::Save() {
+  GridModel& grid = fpSpread1->Model();
+  const bool onDate = fpSpread1->CurrentRow() == ModCorSheet::kDateRow &&
+                      fpSpread1->CurrentColumn() == ModCorSheet::kDateCol;
+  const QString date = grid.RawText(ModCorSheet::kDateRow, ModCorSheet::kDateCol);
+  if (!ModCorSheet::IsDateAccepted(date, onDate)) {
+    ModCommon::MsgBox(ModCorSheet::kDateMessage, Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+    fpSpread1->SetCurrentCell(ModCorSheet::kDateRow, ModCorSheet::kDateCol);
+    if (!date.trimmed().isEmpty()) {
+      grid.SetText(ModCorSheet::kDateRow, ModCorSheet::kDateCol, QString());
+      if (auto* button = findChild<QPushButton*>(QStringLiteral("CmdSave"))) button->setFocus();
+    }
+    return false;
+  }
+  // The edits count as kept only once they are written.
+  if (!ModCorSheet::Save(grid)) return false;
+  changed_ = false;
+  return true;
+}
+
+void frmWrapInfo::closeEvent(QCloseEvent* event) {
+  if (changed_) {
+    const int answer = ModCommon::MsgBox(QStringLiteral("是否保存委托信息？"), Msg::YesNo + Msg::Question,
+                                         QStringLiteral("提示信息"));
+    // A save that was refused or failed keeps the window and the edits.
+    if (answer == Msg::Yes && !Save()) {
+      event->ignore();
+      return;
+    }
+  }
+  RefreshHomePage();
+  QWidget::closeEvent(event);
+}
+
+void frmWrapInfo::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F3) {
+    Save();
+  } else if (event->key() == Qt::Key_F11) {
+    Print();
+  } else {
+    QWidget::keyPressEvent(event);
+  }
+}
+
+void frmWrapInfo::OnKeyDown(GridKeyEvent* key) {
+  // Nothing reaches the sheet through the clipboard: the unit's facts are typed.
+  QApplication::clipboard()->clear();
+  pasteMark_ = key->key == Qt::Key_V && key->modifiers == Qt::ControlModifier;
+  if (key->modifiers == Qt::NoModifier && (key->key == Qt::Key_F3 || key->key == Qt::Key_F11)) {
+    key->swallow = true;
+    if (key->key == Qt::Key_F3) {
+      // A cell being edited keeps what was typed in it.
+      if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()); editor && fpSpread1->isAncestorOf(editor)) {
+        fpSpread1->Model().SetText(fpSpread1->CurrentRow(), fpSpread1->CurrentColumn(), editor->text());
+      }
+      Save();
+    } else {
+      Print();
+    }
+  }
+}
+
+void frmWrapInfo::OnKeyPress(GridKeyEvent* key) {
+  const int row = fpSpread1->CurrentRow();
+  const int col = fpSpread1->CurrentColumn();
+  QString text = fpSpread1->Model().RawText(row, col);
+  if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()); editor && fpSpread1->isAncestorOf(editor)) {
+    text = editor->text();
+  }
+  for (const QChar c : key->text) {
+    if (!ModCorSheet::AcceptsChar(row, col, text, c, pasteMark_)) {
+      key->swallow = true;
+      return;
+    }
+  }
+}
+
+void frmWrapInfo::Print() {
+  ModPrintReport::ShowPrintPreview(*fpSpread1, QString(), QString(), false, 0.5, 0.7, 0.7, 0.5, 0, this);
+}
+
+void frmWrapInfo::Export() {
+  GridModel& grid = fpSpread1->Model();
+  fpSpread1->SelectBlock({1, 1, grid.RowCount(), grid.ColumnCount()});
+  fpSpread1->CopySelection();
+  ModExcel::OpenWorkbookCopy(ModCorSheet::WorkbookPath());
+}
+
+void frmWrapInfo::RefreshHomePage() const {
+  if (QWidget* home = ModWindows::FindLoaded(QStringLiteral("frmAccountWrapInfo"))) {
+    QMetaObject::invokeMethod(home, "ShowCorInfo");
+  }
+}

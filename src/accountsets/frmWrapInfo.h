@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QCloseEvent;
+class SpreadGrid;
+struct GridKeyEvent;
+
+// "委托单位基本信息": the entrusting unit's sheet, the set's workbook edited in a grid. Save writes
+// the unit's facts into the year file and the grid back into the workbook.
+class frmWrapInfo : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit frmWrapInfo(QWidget* parent = nullptr);
+
+  // Save: the date check, then the facts and the workbook. True when both were written.
+  bool Save();
+  bool IsChanged() const { return changed_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void OnKeyDown(GridKeyEvent* key);
+  void OnKeyPress(GridKeyEvent* key);
+  void Print();
+  void Export();
+  void RefreshHomePage() const;
+
+  SpreadGrid* fpSpread1 = nullptr;
+  bool changed_ = false;
+  bool pasteMark_ = false;
+};

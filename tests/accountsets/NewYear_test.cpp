@@ -1,0 +1,178 @@
+// The new fiscal year: a copy of the open year file that carries the closing position only.
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/NewYear.h"
+#include "accountsets/WrapOpen.h"
+#include "data/DbConnection.h"
+#include "data/ProgramFolder.h"
+#include "support/AccountSetFolder.h"
+#include "support/OpenSet.h"
+
+namespace {
+
+class NewYearTest : public AccountSetFolder {
+ protected:
+  // Set abc, year 2009, started in March, every period closed: the balance rows of three accounts
+  // for every period as the month close writes them, and two vouchers with their lines.
+  void SetUp() override {
+    AccountSetFolder::SetUp();
+    oldPath = MakeSetFile(QStringLiteral("abc"), 2009);
+    SetState state;
+    state.startDate = QStringLiteral("2009-03-01");
+    state.closedThrough = 12;
+    WriteSetState(oldPath, 2009, state);
+    DbConnection db;
+    ASSERT_TRUE(db.Open(oldPath));
+    auto exec = [&db](const QString& sql, const DbParams& params = {}) {
+      ASSERT_GE(db.Execute(sql, params), 0) << db.LastError().toStdString() << " " << sql.toStdString();
+    };
+    for (int range = 2; range <= 12; ++range) {
+      // Cash grows by 100 a month, the bank account loses 0.1 + 0.2, stock counts units.
+      exec(QStringLiteral("INSERT INTO TBL_Rest(RST_AccId,RST_Range,RST_DebitAmountQC,RST_DebitAmountQM,"
+                          "RST_CurrencyDebitQM,RST_QuantityDebitQM) VALUES('1001',?,?,?,?,?)"),
+           {range, 100.0 * (range - 1), 100.0 * range, 10.0 * range, 0.0});
+      exec(QStringLiteral("INSERT INTO TBL_Rest(RST_AccId,RST_Range,RST_CreditAmountQM,RST_CurrencyCreditQM) "
+                          "VALUES('1002',?,?,?)"),
+           {range, 0.1 + 0.2 * range, 1.5});
+      exec(QStringLiteral("INSERT INTO TBL_Rest(RST_AccId,RST_Range,RST_DebitAmountBQ,RST_DebitAmountQM,"
+                          "RST_QuantityDebitQM,RST_QuantityCreditQM) VALUES('1243',?,5,?,?,?)"),
+           {range, 1000.0 + range, 40000.0 + range, 3.0});
+    }
+    // An account with a balance in an earlier period only is not carried.
+    exec(QStringLiteral("INSERT INTO TBL_Rest(RST_AccId,RST_Range,RST_DebitAmountQM) VALUES('1131',11,77)"));
+    for (int id : {1, 2}) {
+      exec(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId,VCH_EnterDate,VCH_Status) VALUES(?,'2009-12-31',2)"),
+           {id});
+      exec(QStringLiteral("INSERT INTO TBL_BillDetail(DTL_MasterId,DTL_AccountCode,DTL_DebitAmount) VALUES(?,'1001',1)"),
+           {id});
+      exec(QStringLiteral("INSERT INTO TBL_BillDetail(DTL_MasterId,DTL_AccountCode,DTL_CreditAmount) VALUES(?,'1002',1)"),
+           {id});
+    }
+    db.Close();
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2009)));
+    newPath = ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2010);
+  }
+
+  QByteArray OldFileDigest() const {
+    DbConnection db;
+    if (!db.Open(oldPath)) return {};
+    QByteArray dump;
+    for (const char* sql : {"SELECT * FROM TBL_Rest ORDER BY RST_Serial", "SELECT * FROM TBL_BillMaster",
+                            "SELECT * FROM TBL_BillDetail", "SELECT * FROM TBL_Range", "SELECT * FROM TBL_AccountWrapInfo"}) {
+      const auto rows = db.Query(QString::fromLatin1(sql));
+      for (int r = 0; rows && r < rows->RecordCount(); ++r) {
+        for (int c = 0; c < rows->FieldCount(); ++c) dump += rows->Value(r, c).ToString().toUtf8() + '|';
+        dump += '\n';
+      }
+    }
+    return QCryptographicHash::hash(dump, QCryptographicHash::Sha256);
+  }
+
+  QStringList FilesOfSet() const {
+    return QDir(ProgramFolder::WrapFolder(QStringLiteral("abc"))).entryList(QDir::Files, QDir::Name);
+  }
+
+  QString oldPath;
+  QString newPath;
+};
+
+TEST_F(NewYearTest, TheNewYearHoldsTheClosingPositionAndNothingElse) {
+  const QByteArray before = OldFileDigest();
+  EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Created);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("已生成新年度账套，请重新登录系统。")});
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
+  ASSERT_TRUE(QFile::exists(newPath));
+
+  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_BillDetail")), QStringLiteral("0"));
+  EXPECT_EQ(Column(newPath, QStringLiteral("SELECT RST_AccId||':'||RST_Range||':'||RST_DebitAmountQM||':'||"
+                                           "RST_CreditAmountQM||':'||RST_CurrencyDebitQM||':'||RST_CurrencyCreditQM"
+                                           "||':'||RST_QuantityDebitQM||':'||RST_QuantityCreditQM||':'||"
+                                           "RST_DebitAmountQC||':'||RST_DebitAmountBQ FROM TBL_Rest ORDER BY RST_AccId")),
+            (QStringList{QStringLiteral("1001:0:1200.0:0.0:120.0:0.0:0.0:0.0:0.0:0.0"),
+                         QStringLiteral("1002:0:0.0:2.5:0.0:1.5:0.0:0.0:0.0:0.0"),
+                         QStringLiteral("1243:0:1012.0:0.0:0.0:0.0:40012.0:3.0:0.0:0.0")}));
+  // The figures are carried exactly, not through text.
+  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT RST_CreditAmountQM=(SELECT 0.1+0.2*12) FROM TBL_Rest "
+                                           "WHERE RST_AccId='1002'")),
+            QStringLiteral("1"));
+  EXPECT_EQ(Column(newPath, QStringLiteral("SELECT DISTINCT Flag FROM TBL_Range")), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_Range")), QStringLiteral("12"));
+  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT AWI_KJND||' '||AWI_ZTQYRQ||' '||AWI_AccountWrapName FROM "
+                                           "TBL_AccountWrapInfo")),
+            QStringLiteral("2010 2010-01-01 abc"));
+  // Everything else comes along: the chart, for one.
+  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_Account")),
+            Scalar(oldPath, QStringLiteral("SELECT count(*) FROM TBL_Account")));
+
+  // The old year is untouched and still the open one.
+  EXPECT_EQ(OldFileDigest(), before);
+  EXPECT_EQ(ModAccountWrap::AccountWrap().GetYear(), QStringLiteral("2009"));
+  EXPECT_EQ(FilesOfSet().filter(QStringLiteral("abc_")),
+            (QStringList{QStringLiteral("abc_2009.ldb"), QStringLiteral("abc_2009.qzr"), QStringLiteral("abc_2010.qzr")}));
+}
+
+TEST_F(NewYearTest, AnExistingNextYearIsReplacedOnlyWhenTheUserSaysSo) {
+  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("abc"), false));
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(newPath));
+    ASSERT_GE(db.Execute(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId,VCH_EnterDate) VALUES(9,'2010-01-05')")), 0);
+  }
+  prompter.Answer(Msg::No);
+  EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Declined);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("已存在同名账套，是否覆盖？")});
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Question);
+  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("1"));
+
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Created);
+  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_Rest")), QStringLiteral("3"));
+}
+
+TEST_F(NewYearTest, AFailureHalfwayLeavesNoNewFile) {
+  // The carried balances cannot be written: the vouchers and balances of the copy are already
+  // deleted when the insert fails.
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(oldPath));
+    ASSERT_GE(db.Execute(QStringLiteral("CREATE TRIGGER NoCarry BEFORE INSERT ON TBL_Rest WHEN NEW.RST_Range=0 "
+                                        "BEGIN SELECT RAISE(ABORT,'disk trouble'); END")),
+              0);
+  }
+  EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("生成新年度账套失败，没有生成新年度账套。")});
+  EXPECT_FALSE(QFile::exists(newPath));
+  EXPECT_EQ(FilesOfSet().filter(QStringLiteral("2010")), QStringList{});
+  EXPECT_TRUE(ReadLines(QStringLiteral("Logs/20090331.log")).join(QLatin1Char('\n')).contains(QStringLiteral("disk trouble")));
+}
+
+TEST_F(NewYearTest, AFailureWhenReplacingKeepsTheExistingNextYear) {
+  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("abc"), false));
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(oldPath));
+    ASSERT_GE(db.Execute(QStringLiteral("DROP TABLE TBL_Range")), 0);
+  }
+  QString why;
+  EXPECT_FALSE(ModNewYear::CreateNew(QStringLiteral("abc"), true, &why));
+  EXPECT_TRUE(why.contains(QStringLiteral("TBL_Range"))) << why.toStdString();
+  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_Range")), QStringLiteral("12"));
+  EXPECT_EQ(FilesOfSet().filter(QStringLiteral("building")), QStringList{});
+}
+
+TEST_F(NewYearTest, ANameWithAForbiddenCharacterWritesNothing) {
+  EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("a.bc")), ModNewYear::Outcome::Refused);
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral("账套名称不能有特殊字符（\\,/,*,:,?,<,>,|,\")“,”,‘,’,',.）")});
+  EXPECT_FALSE(QFile::exists(newPath));
+}
+
+}  // namespace
