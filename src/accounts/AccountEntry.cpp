@@ -1,0 +1,156 @@
+#include "accounts/AccountEntry.h"
+
+#include "accounts/AccountCode.h"
+#include "accounts/AccountLookups.h"
+#include "accounts/ChildUnderLeaf.h"
+#include "accounts/ClsAccount.h"
+#include "accounts/LeafAccountCache.h"
+#include "accountsets/AccountWrap.h"
+#include "app/KeyFilters.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+
+namespace ModCommon {
+namespace {
+QString& LastCode() {
+  static QString code;
+  return code;
+}
+}  // namespace
+const QString& LastAccountCode() { return LastCode(); }
+void SetLastAccountCode(const QString& code) { LastCode() = code; }
+}  // namespace ModCommon
+
+namespace ModAccountEntry {
+namespace {
+
+using Focus = ModAccountEntry::Focus;
+
+Check Refuse(const QString& text, Focus focus) {
+  ModCommon::MsgBox(text, Msg::Exclamation, QStringLiteral("提示信息"));
+  return {false, focus};
+}
+
+bool AllDigits(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (const QChar c : text) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int DefaultSide(int categoryIndex) { return categoryIndex == 1 || categoryIndex == 2 ? 2 : 1; }
+
+int CategoryIndexOfCode(const QString& code) {
+  const QString trimmed = code.trimmed();
+  if (trimmed.isEmpty()) return 0;
+  const QChar first = trimmed.front();
+  if (first >= QLatin1Char('1') && first <= QLatin1Char('5')) return first.unicode() - u'1';
+  return -1;
+}
+
+bool CheckSameAccname(const QString& code, const QString& name) {
+  const std::optional<DbValue> n = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ACC_Name = ?1 AND ACC_Code <> ?2 "
+                     "AND substr(ACC_Code, 1, length(?3)) = ?3 AND length(ACC_Code) = length(?2)"),
+      {name, code, ModAccount::GetParentCode(code)});
+  // A sibling test that cannot run must not let a namesake through.
+  return n && n->ToInt64() == 0;
+}
+
+Check CheckData(const AccountEntry& entry) {
+  const QString code = entry.code.trimmed();
+  const QString name = entry.name.trimmed();
+  const std::vector<int> lengths = ModAccount::LevelLengths();
+  QStringList parts;
+  for (int n : lengths) parts << QString::number(n);
+
+  if (entry.code.isEmpty()) return Refuse(QStringLiteral("科目编号不能为空。"), Focus::Code);
+  if (!AllDigits(code) || !ModCommon::IsHalfWidth(code))
+    return Refuse(QStringLiteral("科目编号必须是数字且必须是半角。"), Focus::NameIfEnabled);
+  if (!ModAccount::CheckAccountCodeFormat(code, lengths))
+    return Refuse(QStringLiteral("格式错误，正确格式为 ") + parts.join(QLatin1Char('-')), Focus::NameIfEnabled);
+  // Quotes and percent signs break the LIKE searches and full names other windows build: refused
+  // whichever window opened the editor.
+  if (name.contains(QLatin1Char('\''))) {
+    ModCommon::ShowMsg(QStringLiteral("科目名称中不能含有单引号。"), Msg::Exclamation);
+    return {false, Focus::NameIfEnabled};
+  }
+  if (name.contains(QLatin1Char('%'))) {
+    ModCommon::ShowMsg(QStringLiteral("科目名称中不能含有百分号。"), Msg::Exclamation);
+    return {false, Focus::NameIfEnabled};
+  }
+  const int level = ModAccount::GetAccountLevel(code, lengths);
+  if (entry.IsNew()) {
+    if (level == 1) {
+      if (ModAccount::AccountExists(code)) return Refuse(QStringLiteral("科目编号已存在。"), Focus::Code);
+    } else {
+      if (!ModAccount::AccountExists(ModAccount::GetParentCode(code, lengths)))
+        return Refuse(QStringLiteral("上级科目不存在。"), Focus::Code);
+      if (ModAccount::AccountExists(code)) return Refuse(QStringLiteral("科目编号已存在。"), Focus::Code);
+    }
+  }
+  const int position = entry.categoryIndex < 0 ? 0 : entry.categoryIndex;
+  if (code.front().unicode() - u'1' != position)
+    return Refuse(ModAccount::CategoryName(position + 1) + QStringLiteral(" 科目编号的第一位数字必须是 ") +
+                      QString::number(position + 1),
+                  Focus::NameIfEnabled);
+  if (name.isEmpty()) return Refuse(QStringLiteral("科目名称不能为空。"), Focus::Name);
+  if (!CheckSameAccname(code, name))
+    return Refuse(QStringLiteral("同级科目中不能包含同名科目，请重新输入科目名称。"), Focus::Name);
+  if (entry.quantity && entry.unit.trimmed().isEmpty())
+    return Refuse(QStringLiteral("请输入计量单位。"), Focus::Unit);
+  if (entry.IsNew() && level == 1)
+    ModCommon::MsgBox(QStringLiteral("自定义的一级科目在结账之前余额必须为0，否则报表可能会不平。"), Msg::Exclamation,
+                      QStringLiteral("提示信息"));
+  return {true, Focus::None};
+}
+
+ClsAccount AccountOf(const AccountEntry& entry) {
+  const QString code = entry.code.trimmed();
+  ClsAccount account;
+  account.SetAccountCode(code);
+  account.SetAccountName(entry.name.trimmed());
+  account.SetAccountLevel(ModAccount::GetAccountLevel(code));
+  account.SetAccountType(entry.Category());
+  account.SetRateType(entry.rateType);
+  account.SetCurrencyType(entry.currencyCode);
+  account.SetDebitCredit(entry.side);
+  account.SetAccountWLHS(entry.currentAccount);
+  account.SetIsQuantityCheck(entry.quantity ? 1 : 0);
+  account.SetUnit(entry.quantity ? entry.unit.trimmed() : QString());
+  const auto flag = [](bool on) { return on ? QLatin1Char('1') : QLatin1Char('0'); };
+  account.SetFZHS(QString() + flag(entry.customer) + flag(entry.department) + flag(entry.employee) +
+                  flag(entry.project));
+  return account;
+}
+
+Save SaveEntry(const AccountEntry& entry) {
+  if (entry.currentAccount && !entry.customer && !entry.department && !entry.employee && !entry.project) {
+    ModCommon::ShowMsg(QStringLiteral("选择了往来业务核算后请至少选择一项辅助核算！"), Msg::OKOnly);
+    return {SaveResult::Refused, Focus::None};
+  }
+  const Check check = CheckData(entry);
+  if (!check.ok) return {SaveResult::Refused, check.focus};
+  const ClsAccount account = AccountOf(entry);
+  ModCommon::SetLastAccountCode(entry.code);
+  const QString code = account.AccountCode();
+  if (entry.IsNew()) {
+    if (account.AccountLevel() <= 0) return {SaveResult::Failed, Focus::None};
+    switch (ModAccount::InsertAccountWithMoves(account)) {
+      case ModAccount::AddResult::Declined: return {SaveResult::Declined, Focus::None};
+      case ModAccount::AddResult::Failed: return {SaveResult::Failed, Focus::None};
+      case ModAccount::AddResult::Saved: break;
+    }
+    ModAccount::StoreFullName(code);
+  } else {
+    if (!ModAccount::UpdateAccount(account)) return {SaveResult::Failed, Focus::None};
+    ModAccount::StoreFullNamesFrom(code);
+  }
+  ModAccountCache::TimAccount_Timer();
+  return {SaveResult::Saved, Focus::None};
+}
+
+}  // namespace ModAccountEntry

@@ -1,0 +1,102 @@
+#include "accounts/AccountGuards.h"
+
+#include <optional>
+#include <vector>
+
+#include "accounts/AccountLookups.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+
+namespace ModAccount {
+namespace {
+
+// The non-zero test over the eighteen balance columns of TBL_Rest.
+const QString kNonZeroRest = QStringLiteral(
+    "(RST_DebitAmountQC<>0 OR RST_CreditAmountQC<>0 OR RST_DebitAmountBQ<>0 OR RST_CreditAmountBQ<>0 "
+    "OR RST_DebitAmountQM<>0 OR RST_CreditAmountQM<>0 OR RST_CurrencyDebitQC<>0 OR RST_CurrencyCreditQC<>0 "
+    "OR RST_CurrencyDebitBQ<>0 OR RST_CurrencyCreditBQ<>0 OR RST_CurrencyDebitQM<>0 OR RST_CurrencyCreditQM<>0 "
+    "OR RST_QuantityDebitQC<>0 OR RST_QuantityCreditQC<>0 OR RST_QuantityDebitBQ<>0 OR RST_QuantityCreditBQ<>0 "
+    "OR RST_QuantityDebitQM<>0 OR RST_QuantityCreditQM<>0)");
+
+struct Use {
+  QString table;
+  QString column;  // the account column; several columns are tested one by one
+  QString extra;   // a further condition
+};
+
+// Groups of uses, each with its message.
+enum class Group { Postings, SimpleTemplate, VoucherTemplate, Transfer, Definition };
+
+struct Rule {
+  Group group;
+  Use use;
+};
+
+const std::vector<Rule>& Rules() {
+  static const std::vector<Rule> rules{
+      {Group::Postings, {QStringLiteral("TBL_BillDetail"), QStringLiteral("DTL_AccountCode"), {}}},
+      {Group::Postings, {QStringLiteral("TBL_Rest"), QStringLiteral("RST_AccId"), kNonZeroRest}},
+      {Group::Postings, {QStringLiteral("TBL_GLInfo"), QStringLiteral("GLI_ZJFYAccCode"), {}}},
+      {Group::Postings, {QStringLiteral("TBL_GLInfo"), QStringLiteral("GLI_GDZCAccCode"), {}}},
+      {Group::Postings, {QStringLiteral("TBL_GLInfo"), QStringLiteral("GLI_LJZJAccCode"), {}}},
+      {Group::Postings, {QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode"), {}}},
+      {Group::Postings, {QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode"), {}}},
+      {Group::SimpleTemplate, {QStringLiteral("TBL_SummaryAccountant"), QStringLiteral("SMR_DebitAccountCode"), {}}},
+      {Group::SimpleTemplate, {QStringLiteral("TBL_SummaryAccountant"), QStringLiteral("SMR_CreditAccountCode"), {}}},
+      {Group::VoucherTemplate, {QStringLiteral("TBL_SummaryAccount"), QStringLiteral("SMR_AccountCode"), {}}},
+      {Group::Transfer, {QStringLiteral("TBL_AutoBillDetail"), QStringLiteral("ABD_AccountCode"), {}}},
+      {Group::Definition, {QStringLiteral("TBL_ServiceAccount"), QStringLiteral("SVA_AccCode"), {}}},
+  };
+  return rules;
+}
+
+// True when the table names the account (or the count cannot be read).
+bool Uses(const Use& use, const QString& code) {
+  if (!HasTable(use.table, use.column)) return false;
+  QString sql = QStringLiteral("SELECT count(*) FROM ") + use.table + QStringLiteral(" WHERE ") + use.column +
+                QStringLiteral(" = ?");
+  if (!use.extra.isEmpty()) sql += QStringLiteral(" AND ") + use.extra;
+  const std::optional<DbValue> n = Database::GetValue(sql, {code});
+  return !n || n->ToInt64() > 0;
+}
+
+QString Message(Group group, const QString& named) {
+  switch (group) {
+    case Group::Postings: return QStringLiteral("科目（") + named + QStringLiteral("）有发生额，不能删除该科目。");
+    case Group::SimpleTemplate:
+      return QStringLiteral("简易模板里使用了科目（") + named + QStringLiteral("），不能删除该科目。");
+    case Group::VoucherTemplate:
+      return QStringLiteral("凭证模板里使用了科目（") + named + QStringLiteral("），不能删除该科目。");
+    case Group::Transfer:
+      return QStringLiteral("自动转账里使用了科目（") + named + QStringLiteral("），不能删除该科目。");
+    case Group::Definition:
+      return QStringLiteral("业务定义里使用了科目（") + named + QStringLiteral("），不能删除该科目。");
+  }
+  return {};
+}
+
+}  // namespace
+
+bool HasTable(const QString& table, const QString& column) {
+  const std::optional<DbValue> n = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
+  if (!n || n->ToInt64() == 0) return false;
+  if (column.isEmpty()) return true;
+  const std::optional<DbValue> c = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), {table, column});
+  return c && c->ToInt64() > 0;
+}
+
+bool IsAccountInUse(const QString& code) {
+  // Every count first, then the first group that has a hit speaks.
+  std::optional<Group> hit;
+  for (const Rule& rule : Rules()) {
+    if (Uses(rule.use, code) && (!hit || static_cast<int>(rule.group) < static_cast<int>(*hit))) hit = rule.group;
+  }
+  if (!hit) return false;
+  const QString named = code + QStringLiteral(" - ") + GetAccountName(code);
+  ModCommon::MsgBox(Message(*hit, named), Msg::Exclamation, QStringLiteral("提示信息"));
+  return true;
+}
+
+}  // namespace ModAccount

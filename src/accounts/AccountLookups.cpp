@@ -1,0 +1,204 @@
+#include "accounts/AccountLookups.h"
+
+
+#include "accounts/AccountCode.h"
+#include "accounts/ClsAccount.h"
+#include "accountsets/AccountWrap.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+
+namespace ModAccount {
+namespace {
+
+// Codes that begin with ?1 (an exact prefix test: no wildcard in the code can widen it).
+const QString kBeginsWith = QStringLiteral("substr(ACC_Code, 1, length(?1)) = ?1");
+
+qint64 Count(const QString& sql, const DbParams& params) {
+  const std::optional<DbValue> value = Database::GetValue(sql, params);
+  return value ? value->ToInt64() : 0;
+}
+
+qint64 CountBeginningWith(const QString& code) {
+  return Count(QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ") + kBeginsWith, {code});
+}
+
+const QString kAccountColumns = QStringLiteral(
+    "ACC_Code, ACC_Name, ACC_JC, ACC_Type, ACC_WBHS, ACC_BZ, ACC_JD, ACC_Quantity, ACC_Unit, ACC_FZHS, "
+    "ACC_FixedAccount, DTL_No");
+
+// A record from the current row of a query over kAccountColumns.
+std::optional<ClsAccount> FromRow(const Recordset& rs, int row) {
+  ClsAccount account;
+  account.SetAccountCode(rs.Value(row, QStringLiteral("ACC_Code")).ToString());
+  account.SetAccountName(rs.Value(row, QStringLiteral("ACC_Name")).ToString());
+  if (!account.SetAccountLevel(rs.Value(row, QStringLiteral("ACC_JC")))) return std::nullopt;
+  if (!account.SetAccountType(rs.Value(row, QStringLiteral("ACC_Type")))) return std::nullopt;
+  if (!account.SetAccountWLHS(rs.Value(row, QStringLiteral("DTL_No")))) account.SetAccountWLHS(false);
+  account.SetRateType(rs.Value(row, QStringLiteral("ACC_WBHS")));  // a null keeps 0
+  account.SetCurrencyType(rs.Value(row, QStringLiteral("ACC_BZ")));
+  if (!account.SetDebitCredit(rs.Value(row, QStringLiteral("ACC_JD")))) return std::nullopt;
+  account.SetIsQuantityCheck(rs.Value(row, QStringLiteral("ACC_Quantity")));
+  account.SetUnit(rs.Value(row, QStringLiteral("ACC_Unit")).ToString());
+  account.SetFZHS(rs.Value(row, QStringLiteral("ACC_FZHS")).ToString());
+  return account;
+}
+
+// Spaces off both ends, as the full-name rule trims.
+QString TrimBlanks(const QString& text) {
+  qsizetype start = 0;
+  qsizetype end = text.size();
+  while (start < end && text.at(start) == QLatin1Char(' ')) ++start;
+  while (end > start && text.at(end - 1) == QLatin1Char(' ')) --end;
+  return text.mid(start, end - start);
+}
+
+}  // namespace
+
+bool AccountExists(const QString& code) {
+  return Count(QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ACC_Code = ?"), {code}) > 0;
+}
+
+bool HasAccountCode(const QString& code) { return AccountExists(code); }
+
+bool IsLeafAccount(const QString& code) { return CountBeginningWith(code) == 1; }
+
+bool HasChildAccounts(const QString& code) {
+  return Count(QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ACC_Code <> ?1 AND ") + kBeginsWith, {code}) > 0;
+}
+
+bool IsDetailAccount(const QString& code) {
+  if (code.isEmpty()) {
+    ModCommon::ShowMsg(QStringLiteral("科目设置发生内部错误!"));
+    return false;
+  }
+  const std::optional<DbValue> n =
+      Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ") + kBeginsWith, {code});
+  return n && n->ToInt64() < 2;
+}
+
+QString GetAccountName(const QString& code) {
+  const std::optional<DbValue> name =
+      Database::GetValue(QStringLiteral("SELECT ACC_Name FROM TBL_Account WHERE ACC_Code = ?"), {code});
+  return name ? name->ToString() : QString();
+}
+
+QString GetAccountCodeByName(const QString& name) {
+  const std::optional<DbValue> code = Database::GetValue(
+      QStringLiteral("SELECT ACC_Code FROM TBL_Account WHERE ACC_Name = ? ORDER BY ACC_Code LIMIT 1"), {name});
+  return code ? code->ToString() : QString();
+}
+
+int GetAccountDirection(const QString& code) {
+  const std::optional<DbValue> side =
+      Database::GetValue(QStringLiteral("SELECT ACC_JD FROM TBL_Account WHERE ACC_Code = ?"), {code});
+  return side ? side->ToInt() : 0;
+}
+
+bool IsFixedAccount(const QString& code) {
+  const std::optional<DbValue> fixed =
+      Database::GetValue(QStringLiteral("SELECT ACC_FixedAccount FROM TBL_Account WHERE ACC_Code = ?"), {code});
+  return fixed && fixed->HasValue() && fixed->ToInt64() == 1;
+}
+
+bool IsBaseCurrencyAccount(const ClsAccount& account) {
+  return account.CurrencyType() == ModAccountWrap::AccountWrap().GetBWBCode();
+}
+
+bool IsDebitAccount(const ClsAccount& account) { return account.DebitCredit() == 1; }
+
+std::optional<ClsAccount> GetAccount(const QString& code) {
+  const std::optional<Recordset> rs = Database::GetRecordset(
+      QStringLiteral("SELECT ") + kAccountColumns + QStringLiteral(" FROM TBL_Account WHERE ACC_Code = ?"), {code});
+  if (!rs || rs->RecordCount() == 0) return std::nullopt;
+  return FromRow(*rs, 0);
+}
+
+std::optional<std::vector<ClsAccount>> GetLeafAccounts(const QString& prefix) {
+  const std::optional<Recordset> rs = Database::GetRecordset(
+      QStringLiteral("SELECT ") + kAccountColumns +
+          QStringLiteral(" FROM TBL_Account a WHERE substr(a.ACC_Code, 1, length(?1)) = ?1 "
+                         "AND NOT EXISTS (SELECT 1 FROM TBL_Account b WHERE b.ACC_Code <> a.ACC_Code "
+                         "AND substr(b.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code) ORDER BY a.ACC_Code"),
+      {prefix});
+  if (!rs) return std::nullopt;
+  std::vector<ClsAccount> leaves;
+  for (int row = 0; row < rs->RecordCount(); ++row) {
+    std::optional<ClsAccount> account = FromRow(*rs, row);
+    if (!account) return std::nullopt;
+    leaves.push_back(std::move(*account));
+  }
+  return leaves;
+}
+
+DbStatement InsertAccountStatement(const ClsAccount& account) {
+  return DbStatement(
+      QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_Type, ACC_WBHS, ACC_BZ, ACC_JD, "
+                     "ACC_Quantity, ACC_Unit, ACC_FZHS, DTL_No) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      {account.AccountCode(), account.AccountName(), account.AccountLevel(), account.AccountType(), account.RateType(),
+       account.CurrencyType(), account.DebitCredit(), account.IsQuantityCheck() ? 1 : 0,
+       account.Unit().isEmpty() ? DbValue::Null() : DbValue(account.Unit()), account.FZHS(), account.IsWLHS()});
+}
+
+DbStatement UpdateAccountStatement(const ClsAccount& account) {
+  return DbStatement(
+      QStringLiteral("UPDATE TBL_Account SET ACC_Name = ?, ACC_WBHS = ?, ACC_BZ = ?, ACC_JD = ?, ACC_Quantity = ?, "
+                     "ACC_Unit = ?, DTL_No = ?, ACC_FZHS = ? WHERE ACC_Code = ?"),
+      {account.AccountName(), account.RateType(), account.CurrencyType(), account.DebitCredit(),
+       account.IsQuantityCheck() ? 1 : 0, account.Unit().isEmpty() ? DbValue::Null() : DbValue(account.Unit()),
+       account.IsWLHS(), account.FZHS(), account.AccountCode()});
+}
+
+bool InsertAccount(const ClsAccount& account) {
+  const DbStatement st = InsertAccountStatement(account);
+  return Database::ExecuteSql(st.sql, st.params) > 0;
+}
+
+bool UpdateAccount(const ClsAccount& account) {
+  const DbStatement st = UpdateAccountStatement(account);
+  return Database::ExecuteSql(st.sql, st.params) > 0;
+}
+
+std::optional<QString> ComposeFullName(const QString& code, int level, const std::vector<int>& lengths,
+                                       const std::function<QString(const QString&)>& nameOf) {
+  if (level > static_cast<int>(lengths.size())) return std::nullopt;
+  QString text;
+  int running = 0;
+  for (int i = 0; i < level; ++i) {
+    running += lengths[static_cast<size_t>(i)];
+    text += nameOf(code.left(running)) + QStringLiteral(" - ");
+  }
+  if (text.isEmpty()) return QString();
+  return TrimBlanks(text).chopped(1);
+}
+
+QString GetAccountFullName(const QString& code) {
+  const std::vector<int> lengths = LevelLengths();
+  const std::optional<DbValue> level =
+      Database::GetValue(QStringLiteral("SELECT ACC_JC FROM TBL_Account WHERE ACC_Code = ?"), {code});
+  if (!level || !level->HasValue()) return QString();
+  return ComposeFullName(code, level->ToInt(), lengths, GetAccountName).value_or(QString());
+}
+
+bool StoreFullName(const QString& code) {
+  const QString full = GetAccountFullName(code);
+  if (full.isEmpty()) return false;
+  return Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Name_Detail = ? WHERE ACC_Code = ?"),
+                              {full.chopped(1), code}) >= 0;
+}
+
+void StoreFullNamesFrom(const QString& code) {
+  const std::optional<Recordset> rs = Database::GetRecordset(
+      QStringLiteral("SELECT ACC_Code FROM TBL_Account WHERE ") + kBeginsWith + QStringLiteral(" ORDER BY ACC_Code"),
+      {code});
+  if (!rs) return;
+  for (int row = 0; row < rs->RecordCount(); ++row) StoreFullName(rs->Value(row, 0).ToString());
+}
+
+void FillAccountFullNames() {
+  const std::optional<Recordset> rs = Database::GetRecordset(QStringLiteral(
+      "SELECT ACC_Code FROM TBL_Account WHERE ACC_Name_Detail = '' OR ACC_Name_Detail IS NULL ORDER BY ACC_Code"));
+  if (!rs) return;
+  for (int row = 0; row < rs->RecordCount(); ++row) StoreFullName(rs->Value(row, 0).ToString());
+}
+
+}  // namespace ModAccount

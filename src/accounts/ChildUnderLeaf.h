@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class ClsAccount;
+struct DbStatement;
+
+// Adding an account below a leaf that already carries postings: the leaf is about to become a
+// parent, so its voucher lines, current-account items and auxiliary balances move to the new
+// child, the child gets copies of the leaf's balance rows up to the last period, and fixed-asset
+// cards that name the leaf follow. The moves and the insert of the child are one transaction.
+namespace ModAccount {
+
+enum class AddResult { Saved, Declined, Failed };
+
+// Whether adding `code` makes a leaf with postings a parent; its parent code in `parent`.
+bool ParentIsUsedLeaf(const QString& code, QString* parent = nullptr);
+// The last period whose balance rows the child takes: the lowest open period (13 when all are
+// closed) once the set has started, else the start month.
+int LastPeriodForMove(); 
+// The statements that hand the parent's postings to the child (without the child's insert).
+std::vector<DbStatement> MoveStatements(const QString& code, const QString& parent, int lastPeriod);
+
+// Inserts the new account; when its parent is a used leaf it asks first ("如果您在…") and on Yes
+// moves the postings in the same transaction. Failed after showing the database message: then
+// nothing has changed.
+AddResult InsertAccountWithMoves(const ClsAccount& account);
+
+}  // namespace ModAccount

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "accounts/AccountGuards.h"
+#include "accounts/AccountLookups.h"
+#include "accounts/ClsAccount.h"
+#include "ChartFixture.h"
+
+namespace {
+
+class AccountLookups : public ChartFixture {
+ protected:
+  void SetUp() override {
+    ChartFixture::SetUp();
+    SmallChart({{"1001", "现金"}, {"2171", "应交税金"}, {"217101", "应交增值税"}, {"217102", "未交增值税"}});
+  }
+};
+
+TEST_F(AccountLookups, LeafAndChildTests) {
+  struct Case {
+    const char* code;
+    bool leaf, detail, children;
+  };
+  // 100 begins only 1001; 217 begins 2171, 217101 and 217102.
+  const Case cases[] = {{"1001", true, true, false},    {"2171", false, false, true},
+                        {"217101", true, true, false},  {"9999", false, true, false},
+                        {"100", true, true, true},      {"217", false, false, true}};
+  for (const Case& c : cases) {
+    const QString code = QString::fromLatin1(c.code);
+    EXPECT_EQ(ModAccount::IsLeafAccount(code), c.leaf) << c.code;
+    EXPECT_EQ(ModAccount::IsDetailAccount(code), c.detail) << c.code;
+    EXPECT_EQ(ModAccount::HasChildAccounts(code), c.children) << c.code;
+  }
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_FALSE(ModAccount::IsDetailAccount(QString()));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("科目设置发生内部错误!")});
+}
+
+TEST_F(AccountLookups, NamesCodesAndSides) {
+  EXPECT_TRUE(ModAccount::AccountExists(QStringLiteral("2171")));
+  EXPECT_FALSE(ModAccount::AccountExists(QStringLiteral("217")));
+  EXPECT_EQ(ModAccount::GetAccountName(QStringLiteral("217101")), QStringLiteral("应交增值税"));
+  EXPECT_EQ(ModAccount::GetAccountName(QStringLiteral("1002")), QString());
+  EXPECT_EQ(ModAccount::GetAccountCodeByName(QStringLiteral("现金")), QStringLiteral("1001"));
+  EXPECT_EQ(ModAccount::GetAccountCodeByName(QStringLiteral("没有")), QString());
+  EXPECT_EQ(ModAccount::GetAccountDirection(QStringLiteral("1001")), 1);
+  EXPECT_EQ(ModAccount::GetAccountDirection(QStringLiteral("1002")), 0);
+  // A quote in a looked-up text is a character, not the end of the statement.
+  EXPECT_EQ(ModAccount::GetAccountCodeByName(QStringLiteral("现'金")), QString());
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+TEST_F(AccountLookups, FixedAccounts) {
+  AddAccount(QStringLiteral("1002"), QStringLiteral("银行存款"), 1);
+  EXPECT_TRUE(ModAccount::IsFixedAccount(QStringLiteral("1002")));
+  EXPECT_FALSE(ModAccount::IsFixedAccount(QStringLiteral("1001")));
+  EXPECT_FALSE(ModAccount::IsFixedAccount(QStringLiteral("8888")));
+}
+
+TEST_F(AccountLookups, LoadsAnImportedAccountWithEmptyColumns) {
+  Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_Type, ACC_JD, "
+                                      "ACC_WBHS, ACC_BZ, ACC_Unit) VALUES ('1009', '其他', 1, 1, 1, NULL, NULL, NULL)"));
+  const std::optional<ClsAccount> a = ModAccount::GetAccount(QStringLiteral("1009"));
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(a->RateType(), 0);
+  EXPECT_EQ(a->CurrencyType(), QString());
+  EXPECT_FALSE(a->IsQuantityCheck());
+  EXPECT_EQ(a->Unit(), QString());
+  EXPECT_EQ(a->AccountWLHS(), QStringLiteral("False"));
+  EXPECT_FALSE(ModAccount::GetAccount(QStringLiteral("1008")).has_value());
+}
+
+TEST_F(AccountLookups, InsertAndUpdateStoreEveryField) {
+  ClsAccount a;
+  a.SetAccountCode(QStringLiteral("100101"));
+  a.SetAccountName(QStringLiteral("美元户'"));
+  a.SetAccountLevel(2);
+  a.SetAccountType(1);
+  a.SetRateType(2);
+  a.SetCurrencyType(QStringLiteral("USD"));
+  a.SetDebitCredit(1);
+  a.SetIsQuantityCheck(1);
+  a.SetUnit(QStringLiteral("张"));
+  a.SetFZHS(QStringLiteral("1001"));
+  a.SetAccountWLHS(true);
+  ASSERT_TRUE(ModAccount::InsertAccount(a));
+  EXPECT_EQ(Column(QStringLiteral("SELECT ACC_Name, ACC_JC, ACC_Type, ACC_WBHS, ACC_BZ, ACC_JD, ACC_Quantity, ACC_Unit, "
+                                  "ACC_FZHS, DTL_No, ACC_FixedAccount FROM TBL_Account WHERE ACC_Code = '100101'")),
+            QStringList{QStringLiteral("美元户'|2|1|2|USD|1|1|张|1001|1|0")});
+
+  a.SetIsQuantityCheck(0);
+  a.SetUnit(QString());
+  a.SetAccountWLHS(false);
+  a.SetAccountName(QStringLiteral("美元"));
+  ASSERT_TRUE(ModAccount::UpdateAccount(a));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT ACC_Name || '|' || ACC_Quantity || '|' || ifnull(ACC_Unit, 'NULL') || '|' || "
+                                  "DTL_No FROM TBL_Account WHERE ACC_Code = '100101'")),
+            QStringLiteral("美元|0|NULL|0"));
+
+  a.SetAccountCode(QStringLiteral("100199"));
+  EXPECT_FALSE(ModAccount::UpdateAccount(a));
+}
+
+TEST_F(AccountLookups, FullNamesJoinTheLevels) {
+  EXPECT_EQ(ModAccount::GetAccountFullName(QStringLiteral("217101")), QStringLiteral("应交税金 - 应交增值税 "));
+  EXPECT_EQ(ModAccount::GetAccountFullName(QStringLiteral("1001")), QStringLiteral("现金 "));
+  EXPECT_EQ(ModAccount::GetAccountFullName(QStringLiteral("1002")), QString());
+
+  Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Name_Detail = '旧的' WHERE ACC_Code = '1001'"));
+  ModAccount::FillAccountFullNames();
+  EXPECT_EQ(Column(QStringLiteral("SELECT ACC_Code || '=' || ACC_Name_Detail FROM TBL_Account ORDER BY ACC_Code")),
+            (QStringList{QStringLiteral("1001=旧的"), QStringLiteral("2171=应交税金"),
+                         QStringLiteral("217101=应交税金 - 应交增值税"), QStringLiteral("217102=应交税金 - 未交增值税")}));
+
+  // A renamed parent renames what its children show.
+  Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Name = '税金' WHERE ACC_Code = '2171'"));
+  ModAccount::StoreFullNamesFrom(QStringLiteral("2171"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT ACC_Name_Detail FROM TBL_Account WHERE ACC_Code = '217102'")),
+            QStringLiteral("税金 - 未交增值税"));
+}
+
+TEST_F(AccountLookups, LeafAccountsByPrefix) {
+  const auto leaves = ModAccount::GetLeafAccounts(QStringLiteral("2171"));
+  ASSERT_TRUE(leaves.has_value());
+  ASSERT_EQ(leaves->size(), 2u);
+  EXPECT_EQ(leaves->at(0).AccountCode(), QStringLiteral("217101"));
+  EXPECT_EQ(leaves->at(1).AccountCode(), QStringLiteral("217102"));
+  const auto none = ModAccount::GetLeafAccounts(QStringLiteral("9"));
+  ASSERT_TRUE(none.has_value());
+  EXPECT_TRUE(none->empty());
+}
+
+// ---- the delete guard -----------------------------------------------------------------------
+
+class DeleteGuard : public AccountLookups {
+ protected:
+  static void Create(const char* sql) { ASSERT_GE(Database::ExecuteSql(QString::fromUtf8(sql)), 0); }
+};
+
+TEST_F(DeleteGuard, UnusedAccountsAndAllZeroBalancesPass) {
+  AddRest(QStringLiteral("1001"), 0, 0);
+  EXPECT_FALSE(ModAccount::IsAccountInUse(QStringLiteral("1001")));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+TEST_F(DeleteGuard, PostingsSpeakFirst) {
+  Create("CREATE TABLE TBL_SummaryAccountant (SMR_DebitAccountCode TEXT, SMR_CreditAccountCode TEXT)");
+  Create("INSERT INTO TBL_SummaryAccountant VALUES ('217101', '1001')");
+  AddLine(QStringLiteral("217101"), 5);
+  EXPECT_TRUE(ModAccount::IsAccountInUse(QStringLiteral("217101")));
+  EXPECT_TRUE(ModAccount::IsAccountInUse(QStringLiteral("1001")));
+  ASSERT_EQ(prompter.Messages().size(), 2u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("科目（217101 - 应交增值税）有发生额，不能删除该科目。"));
+  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+  EXPECT_EQ(prompter.Messages()[1].text, QStringLiteral("简易模板里使用了科目（1001 - 现金），不能删除该科目。"));
+}
+
+TEST_F(DeleteGuard, EveryReferenceCountsWhereItsTableExists) {
+  struct Case {
+    const char* create;
+    const char* insert;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"CREATE TABLE TBL_SummaryAccount (SMR_AccountCode TEXT)", "INSERT INTO TBL_SummaryAccount VALUES ('1001')",
+       "凭证模板里使用了科目（1001 - 现金），不能删除该科目。"},
+      {"CREATE TABLE TBL_GLInfo (GLI_GDZCAccCode TEXT, GLI_LJZJAccCode TEXT, GLI_ZJFYAccCode TEXT)",
+       "INSERT INTO TBL_GLInfo VALUES ('1001', '', '')", "科目（1001 - 现金）有发生额，不能删除该科目。"},
+      {"CREATE TABLE IF NOT EXISTS TBL_GLInfo (GLI_GDZCAccCode TEXT, GLI_LJZJAccCode TEXT, GLI_ZJFYAccCode TEXT)",
+       "INSERT INTO TBL_GLInfo VALUES ('', '1001', '')", "科目（1001 - 现金）有发生额，不能删除该科目。"},
+      {"CREATE TABLE TBL_Business (DTL_AccountCode TEXT)", "INSERT INTO TBL_Business VALUES ('1001')",
+       "科目（1001 - 现金）有发生额，不能删除该科目。"},
+      {"CREATE TABLE TBL_FZHSRest (CSR_AccCode TEXT)", "INSERT INTO TBL_FZHSRest VALUES ('1001')",
+       "科目（1001 - 现金）有发生额，不能删除该科目。"},
+      {"CREATE TABLE TBL_AutoBillDetail (ABD_AccountCode TEXT)", "INSERT INTO TBL_AutoBillDetail VALUES ('1001')",
+       "自动转账里使用了科目（1001 - 现金），不能删除该科目。"},
+      {"SELECT 1", "INSERT INTO TBL_ServiceAccount (SVA_ID, SVA_AccCode) VALUES ('01', '1001')",
+       "业务定义里使用了科目（1001 - 现金），不能删除该科目。"},
+  };
+  for (const Case& c : cases) {
+    Create(c.create);
+    Create(c.insert);
+    prompter.Clear();
+    EXPECT_TRUE(ModAccount::IsAccountInUse(QStringLiteral("1001"))) << c.insert;
+    EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)}) << c.insert;
+    // Undo the use for the next case.
+    const QString table = QString::fromUtf8(c.insert).section(QLatin1Char(' '), 2, 2);
+    Create(("DELETE FROM " + table.toStdString()).c_str());
+  }
+}
+
+TEST_F(DeleteGuard, OnlyTablesWithTheAccountColumnCount) {
+  Create("CREATE TABLE TBL_Business (Other TEXT)");
+  EXPECT_FALSE(ModAccount::IsAccountInUse(QStringLiteral("1001")));
+  Create("CREATE VIEW TBL_AutoBillDetail AS SELECT 1 AS ABD_AccountCode");
+  EXPECT_FALSE(ModAccount::HasTable(QStringLiteral("TBL_AutoBillDetail")));  // a view is not a table
+}
+
+}  // namespace
+
+#include "accounts/AccountDelete.h"
+
+namespace {
+
+using AccountDeletion = AccountLookups;
+
+TEST_F(AccountDeletion, OnlyUnusedOwnLeavesGo) {
+  AddAccount(QStringLiteral("1002"), QStringLiteral("银行存款"), 1);
+  AddLine(QStringLiteral("217101"), 1);
+  AddRest(QStringLiteral("217102"), 0, 0);
+  struct Case {
+    const char* code;
+    int answer;
+    ModAccount::DeleteResult result;
+    const char* message;  // after the question
+  };
+  const Case cases[] = {
+      {"2171", Msg::OK, ModAccount::DeleteResult::Refused, "2171 下设了明细科目，不能删除 。"},
+      {"1002", Msg::OK, ModAccount::DeleteResult::Refused, "1002是固定科目，不能删除。"},
+      {"217101", Msg::OK, ModAccount::DeleteResult::Refused, "科目（217101 - 应交增值税）有发生额，不能删除该科目。"},
+      {"1001", Msg::Cancel, ModAccount::DeleteResult::Cancelled, nullptr},
+      {"217102", Msg::OK, ModAccount::DeleteResult::Deleted, nullptr},
+  };
+  for (const Case& c : cases) {
+    prompter.Clear();
+    prompter.Answer(c.answer);
+    const QString code = QString::fromLatin1(c.code);
+    EXPECT_EQ(ModAccount::DeleteAccount(code, false), c.result) << c.code;
+    QStringList expected{QStringLiteral("确定删除 ") + code + QStringLiteral(" 吗 ？")};
+    if (c.message) expected << QString::fromUtf8(c.message);
+    EXPECT_EQ(prompter.Texts(), expected) << c.code;
+  }
+  EXPECT_FALSE(ModAccount::AccountExists(QStringLiteral("217102")));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = '217102'")), QStringLiteral("1"));
+  EXPECT_TRUE(ModAccount::AccountExists(QStringLiteral("1001")));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "accounts/AccountEntry.h"
+#include "accounts/AccountLookups.h"
+#include "accounts/ChildUnderLeaf.h"
+#include "ChartFixture.h"
+
+namespace {
+
+using ModAccountEntry::SaveResult;
+
+AccountEntry NewChild(const char* code, const char* name) {
+  AccountEntry e;
+  e.mode = QStringLiteral("NEW");
+  e.code = QString::fromLatin1(code);
+  e.name = QString::fromUtf8(name);
+  e.categoryIndex = QString::fromLatin1(code).left(1).toInt() - 1;
+  e.currencyCode = QStringLiteral("RMB");
+  return e;
+}
+
+const QString kQuestion = QStringLiteral(
+    "如果您在1002科目下设明细科目，它将升级为非明细科目，这样1002科目本年内发生的所有业务都将转\r"
+    "移到新增加的明细科目100201中。是否确认这种引起科目级别发生变化的修改？");
+
+class ChildUnderUsedLeaf : public ChartFixture {
+ protected:
+  void SetUp() override {
+    state.closedThrough = 2;  // current period 3
+    ChartFixture::SetUp();
+    AddLine(QStringLiteral("1002"), 100);
+    AddLine(QStringLiteral("1002"), 50);
+    AddRest(QStringLiteral("1002"), 0, 1000, 1000);
+    AddRest(QStringLiteral("1002"), 1, 1000, 1100);
+    AddRest(QStringLiteral("1002"), 2, 1100, 1150);
+    AddRest(QStringLiteral("1002"), 4, 1, 1);  // beyond the current period: stays with the parent
+    Database::ExecuteSql(QStringLiteral("CREATE TABLE TBL_Business (DTL_AccountCode TEXT, DTL_No TEXT)"));
+    Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Business VALUES ('1002', 'A1')"));
+    Database::ExecuteSql(QStringLiteral("CREATE TABLE TBL_FZHSRest (CSR_AccCode TEXT, CSR_Range INTEGER)"));
+    Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_FZHSRest VALUES ('1002', 0)"));
+  }
+  QStringList Rests(const char* code) {
+    return Column(QStringLiteral("SELECT RST_Range || ':' || CAST(RST_DebitAmountQC AS INTEGER) || ':' || CAST(RST_DebitAmountQM AS INTEGER) "
+                                 "FROM TBL_Rest WHERE RST_AccId = ? ORDER BY RST_Range"),
+                  {QString::fromLatin1(code)});
+  }
+};
+
+TEST_F(ChildUnderUsedLeaf, MovesLinesItemsAndBalancesInOneStep) {
+  prompter.Answer(Msg::Yes);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("100201", "工行")).result, SaveResult::Saved);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, kQuestion);
+  EXPECT_EQ(prompter.Messages()[0].buttons, Msg::YesNo);
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Question);
+  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = '100201'")),
+            QStringLiteral("2"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = '1002'")),
+            QStringLiteral("0"));
+  EXPECT_EQ(Rests("100201"), (QStringList{QStringLiteral("0:1000:1000"), QStringLiteral("1:1000:1100"),
+                                          QStringLiteral("2:1100:1150")}));
+  EXPECT_EQ(Rests("1002").size(), 4);  // the parent keeps its own rows
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT DTL_AccountCode FROM TBL_Business")), QStringLiteral("100201"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CSR_AccCode FROM TBL_FZHSRest")), QStringLiteral("100201"));
+  EXPECT_TRUE(ModAccount::AccountExists(QStringLiteral("100201")));
+}
+
+TEST_F(ChildUnderUsedLeaf, NoLeavesEverythingAsItWas) {
+  prompter.Answer(Msg::No);
+  EXPECT_EQ(ModAccountEntry::SaveEntry(NewChild("100201", "工行")).result, SaveResult::Declined);
+  EXPECT_FALSE(ModAccount::AccountExists(QStringLiteral("100201")));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = '1002'")),
+            QStringLiteral("2"));
+  EXPECT_TRUE(Rests("100201").isEmpty());
+}
+
+TEST_F(ChildUnderUsedLeaf, AFailedInsertTakesTheMovesBackWithIt) {
+  Database::ExecuteSql(QStringLiteral("CREATE TRIGGER NoNewAccount BEFORE INSERT ON TBL_Account "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  prompter.Answer(Msg::Yes);
+  EXPECT_EQ(ModAccountEntry::SaveEntry(NewChild("100201", "工行")).result, SaveResult::Failed);
+  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("执行数据库操作时程序发生内部错误！"));
+  EXPECT_FALSE(ModAccount::AccountExists(QStringLiteral("100201")));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = '1002'")),
+            QStringLiteral("2"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT DTL_AccountCode FROM TBL_Business")), QStringLiteral("1002"));
+  EXPECT_TRUE(Rests("100201").isEmpty());
+}
+
+TEST_F(ChildUnderUsedLeaf, OnlyUsedLeavesAreAskedAbout) {
+  // 1001 has no postings; 2171 has children already; all-zero rows are no postings.
+  AddRest(QStringLiteral("1001"), 0, 0);
+  EXPECT_EQ(ModAccountEntry::SaveEntry(NewChild("100101", "零用金")).result, SaveResult::Saved);
+  AccountEntry tax = NewChild("217113", "应交印花税");
+  EXPECT_EQ(ModAccountEntry::SaveEntry(tax).result, SaveResult::Saved);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_TRUE(Rests("100101").isEmpty());
+}
+
+TEST_F(ChildUnderUsedLeaf, OpeningBalancesAloneAreMovedUpToTheStartMonth) {
+  // A set still entering opening balances, started in April: periods 0..4 are copied.
+  Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0, AWI_ZTQYRQ = '2009-04-01'"));
+  EXPECT_EQ(ModAccount::LastPeriodForMove(), 4);
+  AddRest(QStringLiteral("1009"), 3, 300, 300);
+  AddRest(QStringLiteral("1009"), 5, 5, 5);
+  prompter.Answer(Msg::Yes);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("100901", "信用卡")).result, SaveResult::Saved);
+  EXPECT_EQ(Rests("100901"), QStringList{QStringLiteral("3:300:300")});
+}
+
+TEST_F(ChildUnderUsedLeaf, AssetCardsFollowTheirAccounts) {
+  Database::ExecuteSql(QStringLiteral(
+      "CREATE TABLE TBL_GLInfo (GLI_GDZCAccCode TEXT, GLI_LJZJAccCode TEXT, GLI_ZJFYAccCode TEXT)"));
+  Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_GLInfo VALUES ('1501', '1502', '5502')"));
+  for (const char* code : {"1501", "1502", "550201"}) AddLine(QString::fromLatin1(code), 1);
+  prompter.Answer(Msg::Yes);
+  prompter.Answer(Msg::Yes);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("150101", "房屋")).result, SaveResult::Saved);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("150201", "房屋折旧")).result, SaveResult::Saved);
+  // 5502 has children already and 550203 carries nothing: no question, and the cards keep 5502.
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("550299", "摊销")).result, SaveResult::Saved);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("55020301", "房屋折旧费")).result, SaveResult::Saved);
+  EXPECT_EQ(Column(QStringLiteral("SELECT GLI_GDZCAccCode || '|' || GLI_LJZJAccCode || '|' || GLI_ZJFYAccCode "
+                                  "FROM TBL_GLInfo")),
+            QStringList{QStringLiteral("150101|150201|5502")});
+}
+
+}  // namespace
