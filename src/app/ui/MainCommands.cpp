@@ -585,6 +585,32 @@ void SystemUpgrade() {
   ModApp::EndProgram();
 }
 
+void ReturnToLogonAfterNewYear() {
+  ModCommon::SetKeepWizardsLoaded(0);
+  if (frmMain* main = frmMain::Instance()) {
+    main->NeedTip = false;
+    main->UnloadFromProgram();
+  }
+  for (const QPointer<QWidget>& w : [] {
+         QList<QPointer<QWidget>> all;
+         for (QWidget* x : ModWindows::LoadedWindows()) {
+           if (x != frmLogon::Instance()) all << x;
+         }
+         return all;
+       }()) {
+    if (w) ModWindows::Unload(w);
+  }
+  ModAccountWrap::CloseWrap();
+  frmLogon::Instance()->ShowForm();
+}
+
+void EditWrapParameters() {
+  QWidget* window = Make(QStringLiteral("frmAddAccountWrap"));
+  if (!window) return;
+  window->setProperty("Mode", QStringLiteral("Update"));
+  ShowModal(window);
+}
+
 void SetDriveUpgrade(DriveUpgrade upgrade) { TheDriveUpgrade() = std::move(upgrade); }
 
 void SetUrlOpener(UrlOpener opener) { TheOpener() = std::move(opener); }

@@ -22,6 +22,12 @@ void Run(const QString& control);
 
 // 系统升级, also offered by the system page.
 void SystemUpgrade();
+// After the new fiscal year was made: every window goes (the keyboard wizards too) and the user
+// is back at the logon with no set open, to choose the new year.
+void ReturnToLogonAfterNewYear();
+// The parameters dialog of the open set (修改账套), opened in its update mode.
+void EditWrapParameters();
+
 // 备份与恢复's question and closing of the data windows; false when the user declined.
 bool CloseDataWindowsForBackup();
 

@@ -1,8 +1,16 @@
 #include "app/ui/WindowCatalog.h"
 
+#include <QApplication>
+
 #include "app/frmBook.h"
 #include "app/frmSystem.h"
 #include "app/ui/WindowRegistry.h"
+#include "accountsets/frmAccountWrapInfo.h"
+#include "accountsets/frmAddAccountWrap.h"
+#include "accountsets/frmCreateNew.h"
+#include "accountsets/frmWrapInfo.h"
+#include "app/ui/MainCommands.h"
+#include "accounts/ui/AccountWidgets.h"
 
 namespace ModWindowCatalog {
 
@@ -10,6 +18,26 @@ void RegisterAll() {
   // The picture pages of the main window.
   ModWindows::RegisterFactory(QStringLiteral("frmBook"), [](QWidget* parent) { return new frmBook(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmSystem"), [](QWidget* parent) { return new frmSystem(parent); });
+
+  // Account sets: the home page, the entrusting-unit sheet, the parameters and the new fiscal year.
+  ModWindows::RegisterFactory(QStringLiteral("frmAccountWrapInfo"), [](QWidget* parent) {
+    auto* page = new frmAccountWrapInfo(parent);
+    QObject::connect(page, &frmAccountWrapInfo::switchSetRequested, page,
+                     [] { ModMainCommands::Run(QStringLiteral("MenuWrapSelect")); }, Qt::QueuedConnection);
+    return page;
+  });
+  ModWindows::RegisterFactory(QStringLiteral("frmWrapInfo"), [](QWidget* parent) { return new frmWrapInfo(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmAddAccountWrap"), [](QWidget* parent) { return new frmAddAccountWrap(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmCreateNew"), [](QWidget* parent) {
+    auto* dialog = new frmCreateNew(parent);
+    QObject::connect(dialog, &frmCreateNew::newYearCreated, qApp, &ModMainCommands::ReturnToLogonAfterNewYear,
+                     Qt::QueuedConnection);
+    return dialog;
+  });
+
+  // The chart of accounts: its window, the keyboard wizards, the account search, and what opening
+  // a set prepares for them.
+  ModAccountWindows::RegisterAll();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),

@@ -123,21 +123,25 @@ TEST_F(MainWindow, ARightClickOnATabRemembersItForThePopup) {
 }
 
 TEST_F(MainWindow, CommandsWithoutTheirWindowStayDisabledUntilItExists) {
-  QAction* account = main->MenuAction(QStringLiteral("MenuBasicAccount"));
-  EXPECT_FALSE(account->isEnabled());
-  ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"), [](QWidget*) {
-    return Plain(QStringLiteral("frmAccountantInfo"), QStringLiteral("会计科目"));
+  // The department list is built by a later part of the program; here a stand-in arrives.
+  ModWindows::RemoveFactory(QStringLiteral("frmDepartmentInfo"));
+  main->SetMenu();
+  QAction* departments = main->MenuAction(QStringLiteral("MenuBasicDepartment"));
+  EXPECT_FALSE(departments->isEnabled());
+  ModWindows::RegisterFactory(QStringLiteral("frmDepartmentInfo"), [](QWidget*) {
+    return Plain(QStringLiteral("frmDepartmentInfo"), QStringLiteral("部门"));
   });
   main->SetMenu();
-  ASSERT_TRUE(account->isEnabled());
-  account->trigger();
-  QWidget* chart = ModWindows::FindLoaded(QStringLiteral("frmAccountantInfo"));
-  ASSERT_NE(chart, nullptr);
-  EXPECT_TRUE(ModWindows::FrameOf(chart)->isMaximized());
-  EXPECT_EQ(Tabs().last(), QStringLiteral("会计科目"));
+  ASSERT_TRUE(departments->isEnabled());
+  departments->trigger();
+  QWidget* list = ModWindows::FindLoaded(QStringLiteral("frmDepartmentInfo"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(ModWindows::FrameOf(list)->isMaximized());
+  EXPECT_EQ(Tabs().last(), QStringLiteral("部门"));
   // A second time brings the same window forward.
-  account->trigger();
-  EXPECT_EQ(Tabs().count(QStringLiteral("会计科目")), 1);
+  departments->trigger();
+  EXPECT_EQ(Tabs().count(QStringLiteral("部门")), 1);
+  ModWindows::RemoveFactory(QStringLiteral("frmDepartmentInfo"));
 }
 
 TEST_F(MainWindow, RuleAndAvailabilityTogether) {
