@@ -2,13 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapCreation.h"
+#include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "data/Database.h"
 #include "data/Messages.h"
@@ -29,19 +29,6 @@ int OpenYear() {
   bool ok = false;
   const int year = ModAccountWrap::AccountWrap().GetYear().trimmed().toInt(&ok);
   return ok && year > 0 && year < 9999 ? year : 0;
-}
-
-// Another running program has the year file open (its lock is live).
-bool IsFileInUse(const ClsWrap& wrap) {
-  const QString path = ModAccountWrap::LockFilePath(wrap);
-  if (!QFileInfo::exists(path)) return false;
-  QLockFile probe(path);
-  probe.setStaleLockTime(0);
-  if (probe.tryLock(0)) {
-    probe.unlock();
-    return false;
-  }
-  return probe.error() == QLockFile::LockFailedError;
 }
 
 bool TableExists(DbConnection& db, const QString& table) {
@@ -194,7 +181,7 @@ Outcome Confirm(const QString& setName) {
   bool overwrite = false;
   if (!target.isEmpty() && QFileInfo::exists(target)) {
     const ClsWrap next(ModCommon::CurrentWrap()->Named, OpenYear() + 1);
-    if (IsFileInUse(next)) {
+    if (ModAccountWrap::IsLiveLock(ModAccountWrap::LockFilePath(next))) {
       ModCommon::MsgBox(QLatin1Char('[') + next.FUllName() + QStringLiteral("]正在使用中，请重新登录后重试。"),
                         Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
       return Outcome::Refused;

@@ -28,18 +28,18 @@ bool IsLockFile(const QString& name) { return name.toUpper().endsWith(QLatin1Str
 
 QStringList FilesOf(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
-// A lock file counts while the program that holds it runs; a crashed program's lock is stale.
+}  // namespace
+
 bool IsLiveLock(const QString& path) {
+  if (!QFileInfo::exists(path)) return false;
   QLockFile probe(path);
   probe.setStaleLockTime(0);
   if (probe.tryLock(0)) {
-    probe.unlock();  // it was stale (or gone): nothing holds the set
+    probe.unlock();  // it was stale: nothing holds the set
     return false;
   }
   return probe.error() == QLockFile::LockFailedError;
 }
-
-}  // namespace
 
 QStringList GetWrapList() {
   QStringList names = QDir(ProgramFolder::DbFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);

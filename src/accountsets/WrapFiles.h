@@ -18,6 +18,10 @@ QStringList GetWrapYears(const QString& wrapName);
 // The four characters before the extension of a data-file name.
 QString GetYearOfFile(const QString& fileName);
 
+// Whether a lock file is held by a program that still runs (a crashed program's lock is stale
+// and is removed).
+bool IsLiveLock(const QString& lockPath);
+
 // True, after the warning "[<file>]正在使用中，请重新登录后重试。", when a live lock file stands in
 // the set's folder. A lock left by a program that no longer runs is removed and does not count.
 bool IsWrapInUse(const ClsWrap& wrap);
