@@ -62,6 +62,13 @@ bool HasAccountCode(const QString& code) { return AccountExists(code); }
 
 bool IsLeafAccount(const QString& code) { return CountBeginningWith(code) == 1; }
 
+std::optional<bool> IsLeafAccountChecked(const QString& code) {
+  const std::optional<DbValue> count =
+      Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ") + kBeginsWith, {code});
+  if (!count) return std::nullopt;
+  return count->ToInt64() == 1;
+}
+
 bool HasChildAccounts(const QString& code) {
   return Count(QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ACC_Code <> ?1 AND ") + kBeginsWith, {code}) > 0;
 }

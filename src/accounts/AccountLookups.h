@@ -17,6 +17,8 @@ bool HasAccountCode(const QString& code);
 // Exactly one code begins with the code (so also true for a non-existent code that begins
 // exactly one account code).
 bool IsLeafAccount(const QString& code);
+// The same, telling a failed query apart: nothing when the chart could not be read.
+std::optional<bool> IsLeafAccountChecked(const QString& code);
 // Another code begins with the code.
 bool HasChildAccounts(const QString& code);
 // Fewer than two codes begin with the code; the empty code shows "科目设置发生内部错误!" and is false.

@@ -31,24 +31,30 @@ const QStringList& RestColumns() {
   return columns;
 }
 
-qint64 Count(const QString& sql, const QString& code) {
+// Whether any row answers the query; nothing when the query failed, because a parent whose
+// postings could not be counted must not be taken for an unused one.
+std::optional<bool> AnyRow(const QString& sql, const QString& code) {
   const std::optional<DbValue> n = Database::GetValue(sql, {code});
-  return n ? n->ToInt64() : 0;
+  if (!n) return std::nullopt;
+  return n->ToInt64() > 0;
 }
 
-bool CarriesPostings(const QString& code) {
+std::optional<bool> CarriesPostings(const QString& code) {
   QStringList nonZero;
   for (const QString& column : RestColumns()) nonZero << column + QStringLiteral("<>0");
-  if (Count(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = ?"), code) > 0) return true;
-  if (Count(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = ? AND (") +
-                nonZero.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
-            code) > 0)
-    return true;
-  if (HasTable(QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode")) &&
-      Count(QStringLiteral("SELECT count(*) FROM TBL_Business WHERE DTL_AccountCode = ?"), code) > 0)
-    return true;
-  return HasTable(QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode")) &&
-         Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = ?"), code) > 0;
+  std::vector<QString> queries{
+      QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = ?"),
+      QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = ? AND (") + nonZero.join(QStringLiteral(" OR ")) +
+          QStringLiteral(")")};
+  if (HasTable(QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode")))
+    queries.push_back(QStringLiteral("SELECT count(*) FROM TBL_Business WHERE DTL_AccountCode = ?"));
+  if (HasTable(QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode")))
+    queries.push_back(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = ?"));
+  for (const QString& sql : queries) {
+    const std::optional<bool> used = AnyRow(sql, code);
+    if (!used || *used) return used;
+  }
+  return false;
 }
 
 bool BeginsWithAny(const QString& code, std::initializer_list<const char*> prefixes) {
@@ -60,10 +66,11 @@ bool BeginsWithAny(const QString& code, std::initializer_list<const char*> prefi
 
 }  // namespace
 
-bool ParentIsUsedLeaf(const QString& code, QString* parent) {
+std::optional<bool> ParentIsUsedLeaf(const QString& code, QString* parent) {
   const QString p = GetParentCode(code);
   if (parent) *parent = p;
-  if (!IsLeafAccount(p)) return false;  // a parent already, or (a top-level code) nothing yet
+  const std::optional<bool> leaf = IsLeafAccountChecked(p);
+  if (!leaf || !*leaf) return leaf;  // a parent already, or (a top-level code) nothing yet
   return CarriesPostings(p);
 }
 
@@ -117,21 +124,28 @@ AddResult InsertAccountWithMoves(const ClsAccount& account) {
   const QString code = account.AccountCode();
   QString parent;
   std::vector<DbStatement> statements;
-  if (ParentIsUsedLeaf(code, &parent)) {
+  const std::optional<bool> usedLeaf = ParentIsUsedLeaf(code, &parent);
+  const auto fail = [] {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmAccountantEdit"), Database::LastError()));
+    ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));
+    return AddResult::Failed;
+  };
+  if (!usedLeaf) return fail();
+  if (*usedLeaf) {
     const QString question = QStringLiteral("如果您在") + parent +
                              QStringLiteral("科目下设明细科目，它将升级为非明细科目，这样") + parent +
-                             QStringLiteral("科目本年内发生的所有业务都将转") + QChar(13) +
+                             QStringLiteral("科目本年内发生的所有业务都将转") + QLatin1Char('\n') +
                              QStringLiteral("移到新增加的明细科目") + code +
                              QStringLiteral("中。是否确认这种引起科目级别发生变化的修改？");
     if (ModCommon::MsgBox(question, Msg::YesNo | Msg::Question, QStringLiteral("提示信息")) != Msg::Yes)
       return AddResult::Declined;
-    statements = MoveStatements(code, parent, LastPeriodForMove());
+    const int lastPeriod = LastPeriodForMove();
+    if (lastPeriod < 1) return fail();  // the set's periods could not be read
+    statements = MoveStatements(code, parent, lastPeriod);
   }
   statements.push_back(InsertAccountStatement(account));
   if (Database::ExecuteBatch(statements)) return AddResult::Saved;
-  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmAccountantEdit"), Database::LastError()));
-  ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));
-  return AddResult::Failed;
+  return fail();
 }
 
 }  // namespace ModAccount

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class ClsAccount;
@@ -15,10 +16,11 @@ namespace ModAccount {
 enum class AddResult { Saved, Declined, Failed };
 
 // Whether adding `code` makes a leaf with postings a parent; its parent code in `parent`.
-bool ParentIsUsedLeaf(const QString& code, QString* parent = nullptr);
+// Nothing when the chart or the postings could not be read.
+std::optional<bool> ParentIsUsedLeaf(const QString& code, QString* parent = nullptr);
 // The last period whose balance rows the child takes: the lowest open period (13 when all are
 // closed) once the set has started, else the start month.
-int LastPeriodForMove(); 
+int LastPeriodForMove();
 // The statements that hand the parent's postings to the child (without the child's insert).
 std::vector<DbStatement> MoveStatements(const QString& code, const QString& parent, int lastPeriod);
 

@@ -9,6 +9,15 @@
 namespace ModPosting {
 
 Result PostPeriod(int currentRange, const QString& year, ClosedYear closedYear) {
+  // The set's period or year could not be read (the reader has said so): posting "period 0"
+  // would touch nothing and then report every voucher posted.
+  if (currentRange < 1) return Result::Failed;
+  bool yearIsNumber = false;
+  year.trimmed().toInt(&yearIsNumber);
+  if (!yearIsNumber) {
+    ModCommon::ShowInternalError();
+    return Result::Failed;
+  }
   int period = currentRange;
   if (period > 12) {
     if (closedYear == ClosedYear::Stop) return Result::YearClosed;

@@ -20,7 +20,7 @@ AccountEntry NewChild(const char* code, const char* name) {
 }
 
 const QString kQuestion = QStringLiteral(
-    "如果您在1002科目下设明细科目，它将升级为非明细科目，这样1002科目本年内发生的所有业务都将转\r"
+    "如果您在1002科目下设明细科目，它将升级为非明细科目，这样1002科目本年内发生的所有业务都将转\n"
     "移到新增加的明细科目100201中。是否确认这种引起科目级别发生变化的修改？");
 
 class ChildUnderUsedLeaf : public ChartFixture {
@@ -87,6 +87,14 @@ TEST_F(ChildUnderUsedLeaf, AFailedInsertTakesTheMovesBackWithIt) {
             QStringLiteral("2"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT DTL_AccountCode FROM TBL_Business")), QStringLiteral("1002"));
   EXPECT_TRUE(Rests("100201").isEmpty());
+}
+
+TEST_F(ChildUnderUsedLeaf, PostingsThatCannotBeCountedStopTheInsert) {
+  // Taking an unreadable leaf for an unused one would make a parent that still carries lines.
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("ALTER TABLE TBL_BillDetail RENAME TO TBL_BillDetailAway")), 0);
+  EXPECT_EQ(ModAccountEntry::SaveEntry(NewChild("100201", "工行")).result, SaveResult::Failed);
+  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("执行数据库操作时程序发生内部错误！"));
+  EXPECT_FALSE(ModAccount::AccountExists(QStringLiteral("100201")));
 }
 
 TEST_F(ChildUnderUsedLeaf, OnlyUsedLeavesAreAskedAbout) {

@@ -111,4 +111,14 @@ TEST_F(Posting, AFailedUpdateIsNeverReportedAsPosted) {
   EXPECT_EQ(prompter.Messages()[1].icon, Msg::Exclamation);
 }
 
+TEST_F(Posting, APeriodOrYearThatCouldNotBeReadPostsNothingAndSaysNoSuccess) {
+  Open(2009, 2);
+  Voucher(1, QStringLiteral("2009-03-05"), 1);
+  EXPECT_EQ(ModPosting::PostPeriod(0, QStringLiteral("2009"), ClosedYear::Stop), Result::Failed);
+  EXPECT_TRUE(prompter.Messages().empty());  // the reader that failed has already said so
+  EXPECT_EQ(ModPosting::PostPeriod(3, QString(), ClosedYear::Stop), Result::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
+  EXPECT_EQ(State(1), QStringLiteral("1/"));
+}
+
 }  // namespace
