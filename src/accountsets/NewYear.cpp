@@ -154,6 +154,8 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
   Database::ReleaseConnection(copy);
 
   if (ok) {
+    // A journal of the file being replaced would be taken for the new file's and played into it.
+    QFile::remove(target + QStringLiteral("-journal"));
     // A rename replaces an existing file in one step: the old next-year file stays whole until
     // the new one is complete.
     std::error_code code;

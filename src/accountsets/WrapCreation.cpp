@@ -151,7 +151,14 @@ Outcome Creation::Run() {
       return failurePath();
     }
   }
-  // 3. The set's folder with its first year file and workbook.
+  // 3. The set's folder with its first year file and workbook. The failure path deletes the
+  // folder, so it must be a new folder of a proper name: never DB itself, never another set.
+  if (name_.trimmed().isEmpty() || ModCreateWrap::HasForbiddenCharacter(name_) ||
+      ModAccountWrap::WrapFolderExists(name_)) {
+    Fail(QStringLiteral("账套名称不可用：") + name_);
+    Tell(QStringLiteral("发生未知错误，新建账套失败。"));
+    return Outcome::CopyFailed;
+  }
   if (!ModCommon::CopyNewWrap(name_, year)) {
     Tell(QStringLiteral("发生未知错误，新建账套失败。"));
     return Outcome::CopyFailed;

@@ -10,6 +10,7 @@
 #include "accountsets/TemplateFiles.h"
 #include "admin/UpdataList.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -87,6 +88,22 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
   }
   const QString oldFolder = wrap.FullFolder();
   const QString newFolder = ProgramFolder::WrapFolder(newName);
+  // A journal left by a crash belongs to its data file by name: renamed apart from it, the half
+  // transaction it could undo would stay in the file. Opening the file lets the engine undo it.
+  for (const QString& file : FilesOf(oldFolder)) {
+    if (!IsDataFile(file)) continue;
+    const QString path = oldFolder + QLatin1Char('/') + file;
+    if (!QFileInfo::exists(path + QStringLiteral("-journal"))) continue;
+    DbConnection settle;
+    settle.Open(path);
+    settle.Close();
+    if (QFileInfo::exists(path + QStringLiteral("-journal"))) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"),
+                                              QStringLiteral("unfinished journal: ") + path));
+      ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
+      return false;
+    }
+  }
   if (!QDir().rename(oldFolder, newFolder)) return false;
 
   // Each rename done so far, so that a failure can put the set back as it was.

@@ -168,8 +168,9 @@ void frmSelectWrap::Delete() {
   if (!set || !year) return;
   const QString name = set->text();
   const ModAccountWrap::DeleteResult outcome = ModAccountWrap::DeleteWrap(ClsWrap(name, year->text().toInt()));
-  if (outcome == ModAccountWrap::DeleteResult::SetDeleted) {
-    ModUpdataList::AddUpdateSql(ModUpdataList::GetDeleteWrapStatSql(name));
+  if (outcome == ModAccountWrap::DeleteResult::SetDeleted &&
+      !ModUpdataList::AddUpdateSql(ModUpdataList::GetDeleteWrapStatSql(name))) {
+    ModCommon::ShowMsg(QStringLiteral("账套已删除，但未能通知管理端。"));
   }
   Fill();
 }

@@ -136,8 +136,12 @@ bool ApplyUpdateList() {
                                               Database::LastError() + QStringLiteral("   ") + statement));
       return false;
     }
-    Database::ExecuteTemplate(QStringLiteral("DELETE FROM TBL_UpdateList WHERE UPL_ID=?"), *config,
-                              {queue->Value(row, 0)});
+    // A statement that stayed queued after it was applied would be applied twice next time.
+    if (Database::ExecuteTemplate(QStringLiteral("DELETE FROM TBL_UpdateList WHERE UPL_ID=?"), *config,
+                                  {queue->Value(row, 0)}) < 0) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModUpdataList.ApplyUpdateList"), Database::LastError()));
+      return false;
+    }
   }
   const ClsWrap* wrap = ModCommon::CurrentWrap();
   if (wrap && !IsClientListed(wrap->Named)) {

@@ -235,6 +235,23 @@ TEST_F(CreationTest, AMissingTemplateDatabaseLeavesEveryFolderAlone) {
   EXPECT_TRUE(QFile::exists(SetFile(QStringLiteral("first"))));
 }
 
+TEST_F(CreationTest, CreatingOverAnExistingSetNeverTouchesIt) {
+  // The dialog's checks come first; the creation itself still refuses to make, and on failure
+  // delete, a folder that is not its own.
+  ASSERT_EQ(ModCreateWrap::CreateWrap(Entries(QStringLiteral("first"))), ModCreateWrap::Outcome::Created);
+  const QByteArray before = [this] {
+    QFile file(SetFile(QStringLiteral("first")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  prompter.Clear();
+  EXPECT_EQ(ModCreateWrap::CreateWrap(Entries(QStringLiteral("FIRST"))), ModCreateWrap::Outcome::CopyFailed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("发生未知错误，新建账套失败。")});
+  QFile after(SetFile(QStringLiteral("first")));
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), before);
+  EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("first")});
+}
+
 TEST_F(CreationTest, AnIndustryOutsideTheListMakesNothing) {
   ModCreateWrap::Entries e = Entries(QStringLiteral("none"));
   e.industryName = QString();
