@@ -30,7 +30,8 @@ frmAccountInput::frmAccountInput(QWidget* parent) : QDialog(parent) {
   tvAccount->setObjectName(QStringLiteral("tvAccount"));
   tvAccount->setHeaderHidden(true);
   tvAccount->setRootIsDecorated(false);
-  tvAccount->setMinimumSize(320, 220);
+  // Wide enough for a third-level account with its full path of names.
+  tvAccount->setMinimumSize(440, 220);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(txtCTM_Id);
   layout->addWidget(lblContent);

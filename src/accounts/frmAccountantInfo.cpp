@@ -75,7 +75,10 @@ frmAccountantInfo::frmAccountantInfo(QWidget* parent) : QWidget(parent) {
   dgAccount->setSelectionBehavior(QAbstractItemView::SelectRows);
   dgAccount->setSelectionMode(QAbstractItemView::SingleSelection);
   dgAccount->verticalHeader()->hide();
-  dgAccount->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // The name takes the spare width; the other columns are as wide as what they hold.
+  dgAccount->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  dgAccount->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  dgAccount->verticalHeader()->setDefaultSectionSize(dgAccount->fontMetrics().height() + 8);
   dgAccount->installEventFilter(this);
   dgAccount->hide();
   dgAccount->setEnabled(false);
@@ -171,6 +174,10 @@ void frmAccountantInfo::BindDataGrid() {
   for (int row = 0; row < rs->RecordCount(); ++row) {
     for (int column = 0; column < 7; ++column)
       dgAccount->setItem(row, column, new QTableWidgetItem(rs->Value(row, column).ToString()));
+  }
+  dgAccount->resizeColumnsToContents();
+  for (int column = 0; column < 7; ++column) {
+    if (column != 1) dgAccount->setColumnWidth(column, dgAccount->columnWidth(column) + 24);
   }
   if (rs->RecordCount() > 0 && dgAccount->currentRow() < 0) dgAccount->setCurrentCell(0, 0);
   OnGridRowChanged();

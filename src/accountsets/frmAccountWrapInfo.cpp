@@ -97,6 +97,9 @@ frmAccountWrapInfo::frmAccountWrapInfo(QWidget* parent) : QWidget(parent) {
     grid->addWidget(caption, i / 2, (i % 2) * 2);
     grid->addWidget(value, i / 2, (i % 2) * 2 + 1);
   }
+  // Captions keep their width; the values take what the page has to spare.
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
   auto* frameLayout = new QVBoxLayout(frame);
   frameLayout->addWidget(tip, 0, Qt::AlignHCenter);
   frameLayout->addLayout(grid);
@@ -112,7 +115,8 @@ frmAccountWrapInfo::frmAccountWrapInfo(QWidget* parent) : QWidget(parent) {
   top->addStretch(1);
   top->addWidget(view);
   layout->addLayout(top);
-  layout->addWidget(frame, 1);
+  layout->addWidget(frame);
+  layout->addStretch(1);
 
   connect(view, &QPushButton::clicked, this, [this] { frmViewWrapInfo::ShowForm(this); });
   connect(edit, &QPushButton::clicked, this, [] { ModWindows::ShowChildFront(QStringLiteral("frmWrapInfo")); });

@@ -141,6 +141,11 @@ void frmAddAccountWrap::BuildPageOne(QWidget* page) {
   yearGrid->addWidget(txtKJND, 0, 1);
   yearGrid->addWidget(new QLabel(QStringLiteral("账套启用日期："), year), 0, 2);
   yearGrid->addWidget(DTPickerZTQYRQ, 0, 3);
+  // The fields of the two groups share the width, so the date and the code are not squeezed.
+  for (QGridLayout* group : {currencyGrid, yearGrid}) {
+    group->setColumnStretch(1, 1);
+    group->setColumnStretch(3, 1);
+  }
   grid->addWidget(year, row++, 0, 1, 3);
 
   auto* next = Named(new QPushButton(QStringLiteral("下一步(&N)"), page), "cmdNext");
@@ -180,6 +185,7 @@ void frmAddAccountWrap::BuildPageTwo(QWidget* page) {
       {"纳税性质：", comboCmpNSXZ}, {"税    号：", txtCmpSH},       {"电    话：", txtCmpTel},  {"传    真：", txtCmpFax},
       {"邮政编码：", txtCmpYZBM}, {"企业地址：", txtCmpAdress},     {"电子信箱1：", txtCmpMail1}, {"电子信箱2：", txtCmpMail2},
   };
+  grid->setHorizontalSpacing(10);  // keeps a field apart from the caption after it
   int i = 0;
   for (const auto& [caption, field] : fields) {
     grid->addWidget(new QLabel(QString::fromUtf8(caption), page), i / 2, (i % 2) * 2);
@@ -195,7 +201,10 @@ void frmAddAccountWrap::BuildPageTwo(QWidget* page) {
     button->setAutoDefault(false);
     buttons->addWidget(button);
   }
-  grid->addLayout(buttons, (i + 1) / 2, 0, 1, 4);
+  // The fields stay together at the top; the page's spare height goes above the buttons.
+  const int spare = (i + 1) / 2;
+  grid->setRowStretch(spare, 1);
+  grid->addLayout(buttons, spare + 1, 0, 1, 4);
   connect(cmdBack, &QPushButton::clicked, this, [this] { TabStrip1->setCurrentIndex(0); });
   connect(finish, &QPushButton::clicked, this, &frmAddAccountWrap::Finish);
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,0 +1,128 @@
+// Pictures of the account-set windows over a real set made from the template, saved when
+// QUORVANE_SCREENSHOTS names a folder. They are for looking at, not assertions.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
+#include "accountsets/frmAccountWrapInfo.h"
+#include "accountsets/frmAddAccountWrap.h"
+#include "accountsets/frmCreateNew.h"
+#include "accountsets/frmCreateWrap.h"
+#include "accountsets/frmEditWrapName.h"
+#include "accountsets/frmSelectWrap.h"
+#include "accountsets/frmViewWrapInfo.h"
+#include "accountsets/frmWrapInfo.h"
+#include "app/ui/AppWindows.h"
+#include "grid/SpreadGrid.h"
+#include "report/GridModel.h"
+#include "support/AccountSetFolder.h"
+
+namespace {
+
+// The size a page gets when maximized in the main window on a common screen.
+constexpr QSize kPageSize(1100, 640);
+
+class WrapScreenshots : public AccountSetFolder {
+ protected:
+  void SetUp() override {
+    AccountSetFolder::SetUp();
+    MakeSetFile(QStringLiteral("演示账套"), 2009);
+    {
+      // The open set is made through the new-set dialog, as a user makes one.
+      frmCreateWrap dialog;
+      const WrapInfoForm& f = dialog.Form();
+      f.txtWrapName->setText(QStringLiteral("北京华信商贸有限公司"));
+      f.comArea->setCurrentIndex(f.comArea->findText(QStringLiteral("朝阳区")));
+      f.DTPickerZTQYRQ->setDate(QDate(2009, 1, 1));
+      prompter.Answer(Msg::Yes);  // the start date is right
+      f.cmdDone->click();
+      ASSERT_EQ(dialog.result(), QDialog::Accepted) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+      prompter.Clear();
+    }
+    MakeSetFile(QStringLiteral("北京华信商贸有限公司"), 2008);
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("北京华信商贸有限公司"), 2009)));
+  }
+  // An entrusting unit as an accountant would type it (rows and columns of the sheet).
+  static void FillSheet(SpreadGrid* grid) {
+    if (!grid) return;
+    const struct {
+      int row, col;
+      const char* text;
+    } cells[] = {{1, 3, "北京华信商贸有限公司"}, {3, 3, "王建国 010-65001234"}, {5, 3, "500万元"},
+                 {8, 3, "北京市朝阳区建国路88号"}, {6, 3, "2005-06-18"}, {2, 5, "10235678-9"},
+                 {15, 5, "110105102356789"}, {5, 5, "有限责任公司"}, {11, 3, "工商银行 0200001509024567890"},
+                 {11, 5, "北京市朝阳区建国路支行"}, {10, 3, "010-65001235"}, {10, 5, "100022"},
+                 {9, 3, "李小红 13901234567"}, {9, 5, "北京市朝阳区建国路88号"}};
+    for (const auto& c : cells) {
+      grid->Model().SetText(c.row, c.col, QString::fromUtf8(c.text));
+      Q_EMIT grid->cellChanged(c.row, c.col);
+    }
+  }
+  static void Shoot(QWidget* window, const QString& name, const QSize& size = {}) {
+    window->show();
+    if (size.isValid()) window->resize(size);
+    QApplication::processEvents();
+    AppWindows::Screenshot(window, name);
+  }
+};
+
+TEST_F(WrapScreenshots, Chooser) {
+  frmSelectWrap chooser;
+  chooser.Fill();
+  Shoot(&chooser, QStringLiteral("frmSelectWrap"));
+}
+
+TEST_F(WrapScreenshots, NewSetDialog) {
+  frmCreateWrap dialog;
+  Shoot(&dialog, QStringLiteral("frmCreateWrap"));
+}
+
+TEST_F(WrapScreenshots, SetInformationView) {
+  frmViewWrapInfo dialog;
+  Shoot(&dialog, QStringLiteral("frmViewWrapInfo"));
+}
+
+TEST_F(WrapScreenshots, RenameDialog) {
+  frmEditWrapName dialog(ClsWrap(QStringLiteral("北京华信商贸有限公司"), 2009));
+  Shoot(&dialog, QStringLiteral("frmEditWrapName"));
+}
+
+TEST_F(WrapScreenshots, HomePage) {
+  {
+    frmWrapInfo sheet;
+    auto* grid = sheet.findChild<SpreadGrid*>(QStringLiteral("fpSpread1"));
+    ASSERT_NE(grid, nullptr);
+    FillSheet(grid);
+    grid->SetCurrentCell(1, 3);
+    ASSERT_TRUE(sheet.Save());
+  }
+  frmAccountWrapInfo page;
+  Shoot(&page, QStringLiteral("frmAccountWrapInfo"), kPageSize);
+  Shoot(&page, QStringLiteral("frmAccountWrapInfo-small"), page.minimumSizeHint());
+}
+
+TEST_F(WrapScreenshots, EntrustingUnitSheet) {
+  frmWrapInfo sheet;
+  FillSheet(sheet.findChild<SpreadGrid*>(QStringLiteral("fpSpread1")));
+  Shoot(&sheet, QStringLiteral("frmWrapInfo"), kPageSize);
+}
+
+TEST_F(WrapScreenshots, ParametersDialog) {
+  frmAddAccountWrap dialog;
+  Shoot(&dialog, QStringLiteral("frmAddAccountWrap"));
+  dialog.findChild<QPushButton*>(QStringLiteral("cmdNext"))->click();
+  Shoot(&dialog, QStringLiteral("frmAddAccountWrap-company"));
+}
+
+TEST_F(WrapScreenshots, NewYearDialog) {
+  frmCreateNew dialog;
+  Shoot(&dialog, QStringLiteral("frmCreateNew"));
+}
+
+}  // namespace
