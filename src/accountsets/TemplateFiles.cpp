@@ -25,8 +25,10 @@ constexpr Caption kCaptions[] = {
     {"B9", "取票人、电话："}, {"D9", "取票地址："}, {"B10", "传    真："},  {"D10", "邮    编："},
     {"B11", "银行、帐号："}, {"D11", "银行地址："}, {"A13", "税务信息"},     {"B14", "办税人、电话："},
     {"D14", "月均收入："}, {"D15", "税    号："},   {"B19", "联系人、电话："}, {"D19", "月均凭证数："},
-    {"A24", "填写说明：C、E 列填写内容，其余单元格请勿修改。"},
 };
+// The note under the sheet reads across all five columns.
+constexpr const char* kNote = "填写说明：C、E 列填写内容，其余单元格请勿修改。";
+constexpr int kNoteRow = 24;
 
 bool WriteCommission(const QString& path) {
   WorkbookWriter book(path);
@@ -41,6 +43,7 @@ bool WriteCommission(const QString& path) {
     const int col = cell.at(0) - 'A' + 1;
     book.WriteText(cell.mid(1).toInt(), col, QString::fromUtf8(caption.text), col == 1 ? heading : plain);
   }
+  book.Merge(Grid::CellRange::Block(kNoteRow, 1, kNoteRow, 5), QString::fromUtf8(kNote), heading);
   return book.Close();
 }
 

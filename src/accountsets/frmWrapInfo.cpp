@@ -73,17 +73,6 @@ frmWrapInfo::frmWrapInfo(QWidget* parent) : QWidget(parent) {
                         QStringLiteral("提示信息"));
     }
   }
-  // The value columns C and E are at least as wide as the template makes them (a workbook whose
-  // column E holds no text yet does not carry its width), and the note of the last row reads
-  // across the sheet instead of being cut at column A.
-  GridModel& model = fpSpread1->Model();
-  constexpr double kValueWidth = 30;
-  for (int col : {3, 5}) {
-    if (col <= model.ColumnCount() && model.ColumnWidth(col) < kValueWidth) model.SetColumnWidth(col, kValueWidth);
-  }
-  if (model.RowCount() >= ModCorSheet::kRows && model.ColumnCount() >= ModCorSheet::kColumns) {
-    model.AddSpan(ModCorSheet::kRows, 1, 1, ModCorSheet::kColumns);
-  }
   fpSpread1->Model().SetToolTip(ModCorSheet::kDateRow, ModCorSheet::kDateCol, QStringLiteral("YYYY-MM-DD"));
   fpSpread1->SetCurrentCell(ModCorSheet::kDateRow, ModCorSheet::kDateCol);
   changed_ = false;

@@ -309,6 +309,12 @@ std::optional<XlsxReader::Sheet> XlsxReader::ReadSheet(int index) const {
     sheet.maxRow = std::max(sheet.maxRow, merge.row2);
     sheet.maxColumn = std::max(sheet.maxColumn, merge.col2);
   }
+  // A column given a width of its own belongs to the sheet even while it is empty (a template's
+  // value columns); a declaration running to the last column of the format does not widen it.
+  constexpr int kLaidOutColumns = 256;
+  for (const Column& column : sheet.columns) {
+    if (column.width > 0 && column.last <= kLaidOutColumns) sheet.maxColumn = std::max(sheet.maxColumn, column.last);
+  }
   return sheet;
 }
 

@@ -1,6 +1,8 @@
 #include <QFile>
 
 #include "accountsets/TemplateFiles.h"
+#include "report/GridModel.h"
+#include "report/ModExcel.h"
 #include "report/XlsxReader.h"
 #include "support/TempProgramFolder.h"
 
@@ -18,6 +20,17 @@ TEST_F(TemplateFilesTest, TheWorkbookTemplateIsARealWorkbookWithItsCaptions) {
   EXPECT_EQ(sheet->Value(1, 2), QStringLiteral("单位名称："));
   EXPECT_EQ(sheet->Value(10, 4), QStringLiteral("邮    编："));
   EXPECT_TRUE(sheet->Value(1, 3).isEmpty());  // the values are the user's to fill
+  ASSERT_EQ(sheet->merges.size(), 1u);  // the note reads across the sheet
+  EXPECT_EQ(sheet->merges[0], Grid::CellRange::Block(24, 1, 24, 5));
+  EXPECT_TRUE(sheet->Value(24, 1).startsWith(QStringLiteral("填写说明")));
+}
+
+TEST_F(TemplateFilesTest, TheEmptyValueColumnsKeepTheirWidthsInTheGrid) {
+  ASSERT_TRUE(ModTemplateFiles::Prepare());
+  GridModel grid;
+  ASSERT_TRUE(ModExcel::LoadWorkbookSheet(ModTemplateFiles::CommissionTemplatePath(), 0, grid));
+  EXPECT_EQ(grid.ColumnCount(), 5);
+  EXPECT_NEAR(grid.ColumnWidth(5), 30, 1);  // the file stores the width with its padding
 }
 
 TEST_F(TemplateFilesTest, AWorkbookAlreadyThereIsKept) {
