@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 #include "accountsets/WrapRename.h"
 #include "accountsets/ui/WrapInfoForm.h"
@@ -39,8 +40,18 @@ frmEditWrapName::frmEditWrapName(const ClsWrap& wrap, QWidget* parent) : QDialog
   layout->addLayout(buttons, 1, 0, 1, 2);
   connect(ok, &QPushButton::clicked, this, &frmEditWrapName::Ok);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  TxtWrapName->installEventFilter(this);
   TxtWrapName->setFocus();
   TxtWrapName->end(false);
+}
+
+bool frmEditWrapName::eventFilter(QObject* watched, QEvent* event) {
+  // Whenever the box gets the focus the caret goes to the end of the name, ready to add to it;
+  // the box's own select-all on Tab comes after this event, so the move waits for it.
+  if (watched == TxtWrapName && event->type() == QEvent::FocusIn) {
+    QTimer::singleShot(0, TxtWrapName, [box = TxtWrapName] { box->end(false); });
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 QString frmEditWrapName::ShowForm(const ClsWrap& wrap, QWidget* parent) {

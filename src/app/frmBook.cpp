@@ -40,12 +40,12 @@ const std::map<QString, QString>& LabelCommands() {
       {QStringLiteral("lblRate"), QStringLiteral("MenuAdjustRate")},
       {QStringLiteral("lblProfit"), QStringLiteral("MenuLossProfit")},
       {QStringLiteral("lblBillFinish"), QStringLiteral("MenuClose")},
-      {QStringLiteral("lblBalance"), QStringLiteral("MenuBlance")},
-      {QStringLiteral("lblAccount"), QStringLiteral("MenuAccountRest")},
+      {QStringLiteral("lblBalance"), QStringLiteral("PanelBlance")},
+      {QStringLiteral("lblAccount"), QStringLiteral("PanelAccountRest")},
       {QStringLiteral("lblRest"), QStringLiteral("MenuGenLed")},
-      {QStringLiteral("lblDetail"), QStringLiteral("MenuDetail")},
-      {QStringLiteral("lblComplex"), QStringLiteral("MenuCurrency")},
-      {QStringLiteral("lblQuantity"), QStringLiteral("MenuQuantity")},
+      {QStringLiteral("lblDetail"), QStringLiteral("PanelDetail")},
+      {QStringLiteral("lblComplex"), QStringLiteral("PanelCurrency")},
+      {QStringLiteral("lblQuantity"), QStringLiteral("PanelQuantity")},
   };
   return commands;
 }

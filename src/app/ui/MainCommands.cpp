@@ -200,9 +200,10 @@ void BookQuery(const QString& dialog, const QString& closeFirst, const QString& 
   OpenModal(dialog);
 }
 
-void DetailQuery(const QString& notStarted, const QString& caption, const QString& mode) {
+// From the menu an open ledger of that kind goes first; the accounting-process panel leaves it.
+void DetailQuery(const QString& notStarted, const QString& caption, const QString& mode, bool closeOpenFirst = true) {
   if (RefusedWhenNotStarted(notStarted)) return;
-  ModCommon::UnloadForms(mode);
+  if (closeOpenFirst) ModCommon::UnloadForms(mode);
   QWidget* window = Make(QStringLiteral("frmDetailSearch"));
   if (!window) return;
   Title(window, caption);
@@ -328,8 +329,11 @@ void DeleteRow() {
 bool InitialDataOpen() { return ModCommon::IsFormLoaded(QStringLiteral("frmInitialData")); }
 
 void EnterInitialData() {
+  // IsOpen tells the window it was opened by hand, every time, whether or not it was loaded.
   QWidget* window = ModWindows::FindLoaded(QStringLiteral("frmInitialData"));
-  if (!window) {
+  if (window) {
+    window->setProperty("IsOpen", true);
+  } else {
     frmLoading::ShowForm([&window] {
       window = ModWindows::Create(QStringLiteral("frmInitialData"), nullptr);
       if (window) {
@@ -434,6 +438,33 @@ const std::map<QString, Command>& Commands() {
                                        QStringLiteral("数量金额明细账查询条件"), QStringLiteral("frmQuantity"));
                          },
                          {}};
+
+    // The accounting-process panel's book labels open the same query dialogs without closing the
+    // report windows already open (only its 总分类账 goes the menu's way).
+    c["PanelBlance"] = {needs({"frmTrialBalanceSearch"}), modal("frmTrialBalanceSearch"), {}};
+    c["PanelAccountRest"] = {needs({"frmRestSearch"}),
+                             [] {
+                               if (!RefusedWhenNotStarted()) OpenModal(QStringLiteral("frmRestSearch"));
+                             },
+                             {}};
+    c["PanelDetail"] = {needs({"frmDetailSearch"}),
+                        [] {
+                          DetailQuery(QStringLiteral("请先结束初始化，再查看日记账/明细账。"),
+                                      QStringLiteral("日记账/明细账查询条件"), QStringLiteral("frmDetail"), false);
+                        },
+                        {}};
+    c["PanelCurrency"] = {needs({"frmDetailSearch"}),
+                          [] {
+                            DetailQuery(QStringLiteral("请先结束初始化，再查看复币式账。"), QStringLiteral("复币式账查询条件"),
+                                        QStringLiteral("frmCurrency"), false);
+                          },
+                          {}};
+    c["PanelQuantity"] = {needs({"frmDetailSearch"}),
+                          [] {
+                            DetailQuery(QStringLiteral("请先结束初始化，再查看数量金额明细账。"),
+                                        QStringLiteral("数量金额明细账查询条件"), QStringLiteral("frmQuantity"), false);
+                          },
+                          {}};
 
     auto periodEnd = [modal](const char* name, const char* what) {
       return [name, what, open = modal(name)] {

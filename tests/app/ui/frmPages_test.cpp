@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -6,6 +8,7 @@
 
 #include "app/frmBook.h"
 #include "app/frmSystem.h"
+#include "app/ui/MainCommands.h"
 #include "app/ui/MenuFocus.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
@@ -23,6 +26,8 @@ class Pages : public AppTestFolder {
     ModWindows::RemoveFactory(QStringLiteral("frmBillSearch"));
     ModWindows::RemoveFactory(QStringLiteral("frmUserList"));
     ModWindows::RemoveFactory(QStringLiteral("frmDownload"));
+    ModWindows::RemoveFactory(QStringLiteral("frmTrialBalanceSearch"));
+    ModWindows::RemoveFactory(QStringLiteral("frmTrialBalance"));
     AppTestFolder::TearDown();
   }
   static bool Enabled(QWidget* page, const char* name) {
@@ -48,6 +53,35 @@ TEST_F(Pages, BookLabelsFollowTheRoleAndTheWindowsThatExist) {
   EXPECT_TRUE(Enabled(&page, "lblModifyBill"));
   EXPECT_FALSE(Enabled(&page, "lblBillNew")) << "the voucher window is not part of the program yet";
   EXPECT_FALSE(Enabled(&page, "lblBillCheck"));
+}
+
+TEST_F(Pages, ABookLabelLeavesTheOpenReportWhereTheMenuClosesIt) {
+  int asked = 0;
+  ModWindows::RegisterFactory(QStringLiteral("frmTrialBalanceSearch"), [&asked](QWidget*) {
+    ++asked;
+    auto* query = new QDialog;
+    query->setObjectName(QStringLiteral("frmTrialBalanceSearch"));
+    QTimer::singleShot(0, query, &QDialog::reject);
+    return query;
+  });
+  ModWindows::RegisterFactory(QStringLiteral("frmTrialBalance"), [](QWidget*) {
+    auto* report = new QWidget;
+    report->setObjectName(QStringLiteral("frmTrialBalance"));
+    report->setWindowTitle(QStringLiteral("试算平衡表"));
+    return report;
+  });
+  LogOn(QStringLiteral("主管"));
+  QWidget* report = ModWindows::Create(QStringLiteral("frmTrialBalance"), nullptr);
+  ASSERT_NE(report, nullptr);
+  ModWindows::AddChild(report);
+  frmBook page;
+  QTest::mouseClick(page.findChild<QLabel*>(QStringLiteral("lblBalance")), Qt::LeftButton);
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(ModWindows::FindLoaded(QStringLiteral("frmTrialBalance")), nullptr);
+
+  ModMainCommands::Run(QStringLiteral("MenuBlance"));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmTrialBalance")), nullptr);
 }
 
 TEST_F(Pages, TheCalendarShowsTodaysMonth) {
