@@ -54,7 +54,8 @@ TEST_F(LogonAttempts, TheRightPasswordMakesTheUserCurrentAndDefault) {
   ASSERT_NE(ModCommon::CurrentUser(), nullptr);
   EXPECT_EQ(ModCommon::CurrentUser()->UserName, QStringLiteral("主管"));
   EXPECT_EQ(ModCommon::CurrentUser()->UserAuth, 4);
-  for (const ClsUser& user : ClsUser::GetUsers().value()) {
+  const std::vector<ClsUser> stored = ClsUser::GetUsers().value();
+  for (const ClsUser& user : stored) {
     EXPECT_EQ(user.IsDefault, user.UserName == QStringLiteral("主管")) << user.UserName.toStdString();
   }
   EXPECT_TRUE(prompter.Messages().empty());

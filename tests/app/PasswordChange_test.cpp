@@ -18,7 +18,8 @@ class PasswordChange : public AppTestFolder {
   }
 
   QString StoredPassword(const QString& name) {
-    for (const ClsUser& user : ClsUser::GetUsers().value()) {
+    const std::vector<ClsUser> stored = ClsUser::GetUsers().value();
+    for (const ClsUser& user : stored) {
       if (user.UserName == name) return user.UserPwd;
     }
     return QStringLiteral("<none>");

@@ -83,7 +83,8 @@ TEST_F(Startup, TheSupervisorReachesTheChooser) {
   // Cancelled: the logon stays, and the user is already the default.
   EXPECT_TRUE(logon->isVisible());
   EXPECT_EQ(frmMain::Instance(), nullptr);
-  for (const ClsUser& user : ClsUser::GetUsers().value()) {
+  const std::vector<ClsUser> stored = ClsUser::GetUsers().value();
+  for (const ClsUser& user : stored) {
     EXPECT_EQ(user.IsDefault, user.UserName == QStringLiteral("主管"));
   }
   EXPECT_TRUE(prompter.Messages().empty());
