@@ -52,7 +52,7 @@ const std::vector<Rule>& Rules() {
 
 // True when the table names the account (or the count cannot be read).
 bool Uses(const Use& use, const QString& code) {
-  if (!HasTable(use.table, use.column)) return false;
+  if (!Database::HasTable(use.table, use.column)) return false;
   QString sql = QStringLiteral("SELECT count(*) FROM ") + use.table + QStringLiteral(" WHERE ") + use.column +
                 QStringLiteral(" = ?");
   if (!use.extra.isEmpty()) sql += QStringLiteral(" AND ") + use.extra;
@@ -76,16 +76,6 @@ QString Message(Group group, const QString& named) {
 }
 
 }  // namespace
-
-bool HasTable(const QString& table, const QString& column) {
-  const std::optional<DbValue> n = Database::GetValue(
-      QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
-  if (!n || n->ToInt64() == 0) return false;
-  if (column.isEmpty()) return true;
-  const std::optional<DbValue> c = Database::GetValue(
-      QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), {table, column});
-  return c && c->ToInt64() > 0;
-}
 
 bool IsAccountInUse(const QString& code) {
   // Every count first, then the first group that has a hit speaks.

@@ -4,10 +4,6 @@
 
 namespace ModAccount {
 
-// Whether the open set's file has that table (and, when given, that column in it). Year files
-// made before a table existed do not have it.
-bool HasTable(const QString& table, const QString& column = QString());
-
 // The delete guard of the chart: true when anything still refers to the account, after telling
 // the user why ("科目（code - name）有发生额，不能删除该科目。" and its kin). A count that cannot be
 // read counts as a use, so a database error never lets an account go.

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include "accounts/AccountCode.h"
-#include "accounts/AccountGuards.h"
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
@@ -46,9 +45,9 @@ std::optional<bool> CarriesPostings(const QString& code) {
       QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = ?"),
       QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = ? AND (") + nonZero.join(QStringLiteral(" OR ")) +
           QStringLiteral(")")};
-  if (HasTable(QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode")))
+  if (Database::HasTable(QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode")))
     queries.push_back(QStringLiteral("SELECT count(*) FROM TBL_Business WHERE DTL_AccountCode = ?"));
-  if (HasTable(QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode")))
+  if (Database::HasTable(QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode")))
     queries.push_back(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = ?"));
   for (const QString& sql : queries) {
     const std::optional<bool> used = AnyRow(sql, code);
@@ -85,10 +84,10 @@ std::vector<DbStatement> MoveStatements(const QString& code, const QString& pare
   std::vector<DbStatement> statements;
   statements.emplace_back(QStringLiteral("UPDATE TBL_BillDetail SET DTL_AccountCode = ? WHERE DTL_AccountCode = ?"),
                           DbParams{code, parent});
-  if (HasTable(QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode")))
+  if (Database::HasTable(QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode")))
     statements.emplace_back(QStringLiteral("UPDATE TBL_Business SET DTL_AccountCode = ? WHERE DTL_AccountCode = ?"),
                             DbParams{code, parent});
-  if (HasTable(QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode")))
+  if (Database::HasTable(QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode")))
     statements.emplace_back(QStringLiteral("UPDATE TBL_FZHSRest SET CSR_AccCode = ? WHERE CSR_AccCode = ?"),
                             DbParams{code, parent});
 
@@ -106,9 +105,9 @@ std::vector<DbStatement> MoveStatements(const QString& code, const QString& pare
                          "WHERE x.RST_AccId = r.RST_AccId AND x.RST_Range = r.RST_Range) ORDER BY r.RST_Range"),
       DbParams{code, parent, lastPeriod});
 
-  if (HasTable(QStringLiteral("TBL_GLInfo"))) {
+  if (Database::HasTable(QStringLiteral("TBL_GLInfo"))) {
     const auto repoint = [&](const QString& column) {
-      if (!HasTable(QStringLiteral("TBL_GLInfo"), column)) return;
+      if (!Database::HasTable(QStringLiteral("TBL_GLInfo"), column)) return;
       statements.emplace_back(QStringLiteral("UPDATE TBL_GLInfo SET ") + column + QStringLiteral(" = ? WHERE ") +
                                   column + QStringLiteral(" = ?"),
                               DbParams{code, parent});

@@ -31,12 +31,6 @@ int OpenYear() {
   return ok && year > 0 && year < 9999 ? year : 0;
 }
 
-bool TableExists(DbConnection& db, const QString& table) {
-  const auto rows = Database::GetTemplateRecordSet(
-      QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), db, {table});
-  return rows && rows->RecordCount() > 0;
-}
-
 // The figures a closed period ends with, carried as the next year's opening position.
 const QStringList& ClosingColumns() {
   static const QStringList columns{
@@ -82,7 +76,7 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error) {
 
   // Auxiliary balances: those of the last closed period become the opening ones. Year files
   // made before the table existed have none to carry.
-  if (TableExists(db, QStringLiteral("TBL_FZHSRest"))) {
+  if (Database::HasTable(db, QStringLiteral("TBL_FZHSRest"))) {
     const DbValue range = lastRange.HasValue() ? lastRange : DbValue(12);
     if (!run(QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_Range<>?"), {range}) ||
         !run(QStringLiteral("UPDATE TBL_FZHSRest SET CSR_Range=0"))) {
@@ -175,10 +169,7 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
 
 Outcome Confirm(const QString& setName) {
   const QString name = setName.trimmed();
-  if (ModCreateWrap::HasForbiddenCharacter(name)) {
-    ModCommon::ShowMsg(QStringLiteral("账套名称不能有特殊字符（\\,/,*,:,?,<,>,|,\")“,”,‘,’,',.）"));
-    return Outcome::Refused;
-  }
+  if (ModCreateWrap::RefusedForbiddenName(name)) return Outcome::Refused;
   const QString target = NewYearFilePath();
   bool overwrite = false;
   if (!target.isEmpty() && QFileInfo::exists(target)) {

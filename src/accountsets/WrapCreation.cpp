@@ -197,16 +197,19 @@ bool HasForbiddenCharacter(const QString& name) {
   return false;
 }
 
+bool RefusedForbiddenName(const QString& name) {
+  if (!HasForbiddenCharacter(name)) return false;
+  ModCommon::ShowMsg(QStringLiteral("账套名称不能有特殊字符（\\,/,*,:,?,<,>,|,\")“,”,‘,’,',.）"));
+  return true;
+}
+
 CheckResult CheckEntries(const Entries& entries) {
   const QString name = entries.name.trimmed();
   if (name.isEmpty()) {
     Tell(QStringLiteral("请输入账套名称。"));
     return {false, Field::Name};
   }
-  if (HasForbiddenCharacter(name)) {
-    ModCommon::ShowMsg(QStringLiteral("账套名称不能有特殊字符（\\,/,*,:,?,<,>,|,\")“,”,‘,’,',.）"), Msg::OKOnly);
-    return {false, Field::Name};
-  }
+  if (RefusedForbiddenName(name)) return {false, Field::Name};
   if (entries.areaText.trimmed().isEmpty()) {
     Tell(QStringLiteral("请输入所属地区。"));
     return {false, Field::Area};

@@ -32,6 +32,8 @@ struct CheckResult {
 
 // The characters a set name must not contain.
 bool HasForbiddenCharacter(const QString& name);
+// True, after the message that lists them, when the name holds one of those characters.
+bool RefusedForbiddenName(const QString& name);
 
 // Checks 1 to 6 of the dialog, in order; the first that fails shows its message.
 CheckResult CheckEntries(const Entries& entries);

@@ -17,15 +17,7 @@ std::optional<int> Position(const DbValue& value) {
 }
 
 // Year files made before the address had its own column get it when an address is first saved.
-bool HasAddressColumn() {
-  const auto columns = Database::GetRecordset(QStringLiteral("PRAGMA table_info(TBL_AccountWrapInfo)"));
-  if (!columns) return false;
-  const int name = columns->FieldIndex(QStringLiteral("name"));
-  for (int r = 0; r < columns->RecordCount(); ++r) {
-    if (columns->Value(r, name).ToString().compare(kAddressColumn, Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
-}
+bool HasAddressColumn() { return Database::HasTable(QStringLiteral("TBL_AccountWrapInfo"), kAddressColumn); }
 
 }  // namespace
 

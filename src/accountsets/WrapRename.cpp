@@ -16,10 +16,7 @@ bool RenameSet(const QString& typed, const ClsWrap& wrap, QString* newName) {
     ModCommon::MsgBox(QStringLiteral("请输入账套名称。"), Msg::OKOnly, QStringLiteral("提示信息"));
     return false;
   }
-  if (ModCreateWrap::HasForbiddenCharacter(name)) {
-    ModCommon::ShowMsg(QStringLiteral("账套名称不能有特殊字符（\\,/,*,:,?,<,>,|,\")“,”,‘,’,',.）"));
-    return false;
-  }
+  if (ModCreateWrap::RefusedForbiddenName(name)) return false;
   if (!RenameWrap(name, wrap)) return false;
   if (newName) *newName = name;
   // The set has its new name from here on; the management end and the log follow it. A queue

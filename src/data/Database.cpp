@@ -193,4 +193,18 @@ int ExecuteTemplate(const QString& sql, DbConnection& connection, const DbParams
 
 void ReleaseConnection(std::unique_ptr<DbConnection>& connection) { connection.reset(); }
 
+bool HasTable(DbConnection& connection, const QString& table, const QString& column) {
+  const auto tables = GetRecordsetOn(
+      QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), connection,
+      {table});
+  if (!tables || tables->Value(0, 0).ToInt64() == 0) return false;
+  if (column.isEmpty()) return true;
+  const auto columns = GetRecordsetOn(
+      QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), connection,
+      {table, column});
+  return columns && columns->Value(0, 0).ToInt64() > 0;
+}
+
+bool HasTable(const QString& table, const QString& column) { return HasTable(Connection(), table, column); }
+
 }  // namespace Database

@@ -74,6 +74,11 @@ int ExecuteTemplate(const QString& sql, DbConnection& connection, const DbParams
 // Closes the connection and empties the variable; harmless on an empty one.
 void ReleaseConnection(std::unique_ptr<DbConnection>& connection);
 
+// Whether the file has the table (and, when a column is named, that column), names compared
+// ignoring case. Year files made by older templates lack tables later ones have.
+bool HasTable(DbConnection& connection, const QString& table, const QString& column = QString());
+bool HasTable(const QString& table, const QString& column = QString());
+
 // Why the last failing operation failed.
 QString LastError();
 

@@ -9,6 +9,7 @@
 
 #include "assets/CommonKind.h"
 #include "data/Database.h"
+#include "data/ModLog.h"
 
 namespace ModDocument {
 namespace {
@@ -103,14 +104,18 @@ std::optional<std::vector<DefinitionRecord>> ReadDefinitionElements(const QDomDo
   return definitions;
 }
 
-void InsertAccounts(const std::vector<AccountRecord>& accounts, DbConnection& connection) {
+bool InsertAccounts(const std::vector<AccountRecord>& accounts, DbConnection& connection) {
   for (const AccountRecord& a : accounts) {
-    // A code the file already holds keeps its row: the insert is refused and passed over.
-    Database::ExecuteTemplate(QStringLiteral("insert into tbl_account (ACC_Code,ACC_Name,ACC_JC,ACC_Type,ACC_JD,"
-                                             "ACC_FixedAccount) values(?,?,?,?,?,1)"),
-                              connection,
-                              {DbValue(a.code), DbValue(a.name), DbValue(a.level), DbValue(a.type), DbValue(a.side)});
+    // A code the file already holds keeps its row; any other refusal is a failure of the import.
+    if (Database::ExecuteTemplate(QStringLiteral("insert or ignore into tbl_account (ACC_Code,ACC_Name,ACC_JC,"
+                                                 "ACC_Type,ACC_JD,ACC_FixedAccount) values(?,?,?,?,?,1)"),
+                                  connection,
+                                  {DbValue(a.code), DbValue(a.name), DbValue(a.level), DbValue(a.type),
+                                   DbValue(a.side)}) < 0) {
+      return false;
+    }
   }
+  return true;
 }
 
 std::optional<bool> ContentExists(const QString& content, DbConnection& connection) {
@@ -153,8 +158,11 @@ bool InsertDefinitions(const std::vector<DefinitionRecord>& definitions, DbConne
                          DbParams{DbValue(row.accCode), DbValue(row.direct), DbValue(row.isDisp),
                                   DbValue(row.prefixDes), DbValue(row.suffixDes), DbValue(*number)});
     }
-    // A definition the file refuses is left out; the others still come in.
-    Database::ExecuteBatchOn(batch, connection);
+    // A definition the file refuses is left out, and the log says which; the others still come in.
+    if (!Database::ExecuteBatchOn(batch, connection)) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModDocument.ImportDefinitions"),
+                                              Database::LastError() + QStringLiteral("   ") + definition.content));
+    }
   }
   return true;
 }
@@ -259,7 +267,7 @@ bool ImportDefinitions(const QDomDocument& document, DbConnection& connection) {
   if (document.documentElement().isNull()) return false;
   const auto accounts = ReadAccountElements(document);
   if (!accounts) return false;
-  InsertAccounts(*accounts, connection);
+  if (!InsertAccounts(*accounts, connection)) return false;
   const auto definitions = ReadDefinitionElements(document);
   if (!definitions) return false;
   return InsertDefinitions(*definitions, connection);

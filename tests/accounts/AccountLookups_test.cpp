@@ -193,7 +193,7 @@ TEST_F(DeleteGuard, OnlyTablesWithTheAccountColumnCount) {
   Create("CREATE TABLE TBL_Business (Other TEXT)");
   EXPECT_FALSE(ModAccount::IsAccountInUse(QStringLiteral("1001")));
   Create("CREATE VIEW TBL_AutoBillDetail AS SELECT 1 AS ABD_AccountCode");
-  EXPECT_FALSE(ModAccount::HasTable(QStringLiteral("TBL_AutoBillDetail")));  // a view is not a table
+  EXPECT_FALSE(Database::HasTable(QStringLiteral("TBL_AutoBillDetail")));  // a view is not a table
 }
 
 }  // namespace
