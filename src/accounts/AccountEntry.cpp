@@ -153,4 +153,14 @@ Save SaveEntry(const AccountEntry& entry) {
   return {SaveResult::Saved, Focus::None};
 }
 
+std::vector<Currency> Currencies() {
+  std::vector<Currency> currencies;
+  const auto rows = Database::GetRecordset(QStringLiteral("SELECT Rat_Code, RAT_Type FROM TBL_Rate ORDER BY RAT_Serial"));
+  if (!rows) return currencies;
+  for (int row = 0; row < rows->RecordCount(); ++row) {
+    currencies.push_back({rows->Value(row, 0).ToString(), rows->Value(row, 1).ToString()});
+  }
+  return currencies;
+}
+
 }  // namespace ModAccountEntry

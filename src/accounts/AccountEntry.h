@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 class ClsAccount;
 
@@ -57,6 +58,13 @@ struct Save {
 // The save of the editor: the checks, then the insert (with the child-under-used-leaf move) or the
 // update, the stored full names and the rebuilt leaf-account cache.
 Save SaveEntry(const AccountEntry& entry);
+
+// The set's currencies, in the rate table's order, for the editor's currency list.
+struct Currency {
+  QString code;
+  QString name;
+};
+std::vector<Currency> Currencies();
 
 }  // namespace ModAccountEntry
 

@@ -24,7 +24,6 @@
 #include "accountsets/ui/WrapInfoForm.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
-#include "data/Database.h"
 
 frmAccountantEdit::frmAccountantEdit(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAccountantEdit"));
@@ -131,12 +130,9 @@ frmAccountantEdit::frmAccountantEdit(QWidget* parent) : QDialog(parent) {
   Label5->setEnabled(false);
 
   // The currencies of the set.
-  if (const std::optional<Recordset> rs = Database::GetRecordset(
-          QStringLiteral("SELECT Rat_Code, RAT_Type FROM TBL_Rate ORDER BY RAT_Serial"))) {
-    for (int row = 0; row < rs->RecordCount(); ++row) {
-      currencyCodes_ << rs->Value(row, 0).ToString();
-      cmbBz->addItem(rs->Value(row, 1).ToString());
-    }
+  for (const ModAccountEntry::Currency& currency : ModAccountEntry::Currencies()) {
+    currencyCodes_ << currency.code;
+    cmbBz->addItem(currency.name);
   }
 
   connect(txtCode, &QLineEdit::textChanged, this, &frmAccountantEdit::OnCodeChanged);

@@ -149,11 +149,7 @@ void frmLogin::OnSetChosen() {
   }
   ComboUserName_->clear();
   ComboUserName_->addItem(kChoose);
-  const auto rows = Database::GetRecordset(
-      QStringLiteral("select  TBL_User.USR_Id, TBL_User.USR_Name, TBL_User.USR_Desc, TBL_User.USR_Auth, TBL_User.USR_Pwd  from TBL_User"));
-  if (rows) {
-    for (int r = 0; r < rows->RecordCount(); ++r) ComboUserName_->addItem(rows->Value(r, QStringLiteral("USR_Name")).ToString());
-  }
+  ComboUserName_->addItems(ModUser::GetUserNamesOfOpenSet());
   ComboUserName_->setCurrentIndex(0);
   OnUserChosen();
 }

@@ -92,6 +92,14 @@ std::optional<ClsUser> GetUserByName(const QString& name) {
   return FromRow(*rows, false);
 }
 
+QStringList GetUserNamesOfOpenSet() {
+  QStringList names;
+  const auto rows = Database::GetRecordset(QStringLiteral("SELECT USR_Name FROM TBL_User ORDER BY USR_Id"));
+  if (!rows) return names;
+  for (int r = 0; r < rows->RecordCount(); ++r) names << rows->Value(r, 0).ToString();
+  return names;
+}
+
 }  // namespace ModUser
 
 namespace ModCommon {

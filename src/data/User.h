@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,9 @@ QString GetCurrentUserName();
 // The user of that name in TBL_User of the open account-set file (the older set logon lists the
 // users of the set file itself); nothing when no row has the name or the statement failed.
 std::optional<ClsUser> GetUserByName(const QString& name);
+// The names of the users in TBL_User of the open account-set file, in its order; empty when the
+// file has none or no such table.
+QStringList GetUserNamesOfOpenSet();
 }  // namespace ModUser
 
 namespace ModCommon {
