@@ -14,6 +14,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "platform/StepPoints.h"
 
 namespace ModNewYear {
 namespace {
@@ -67,6 +68,7 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error) {
 
   // A voucher's lines go with its header (the schema cascades the delete).
   if (!run(QStringLiteral("DELETE FROM TBL_BillMaster")) || !run(QStringLiteral("DELETE FROM TBL_Rest"))) return false;
+  Platform::StepDone("newyear.emptied");
   const QString insert = QStringLiteral("INSERT INTO TBL_Rest(RST_AccId,") + ClosingColumns().join(QLatin1Char(',')) +
                          QStringLiteral(",RST_Range) VALUES(?,?,?,?,?,?,?,0)");
   for (const DbParams& values : carried) {
@@ -116,11 +118,15 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
   // The copy is made and prepared under a name no chooser lists; only a finished year file takes
   // the real name.
   const QString building = target + QStringLiteral(".building");
-  QFile::remove(building);
+  // Everything a copy can leave beside the new file; a journal left by a killed run would
+  // otherwise be played into the next copy of that name.
   auto discard = [&building] {
-    QFile::remove(building);
-    QFile::remove(building + QStringLiteral("-journal"));
+    for (const QString& file : QStringList{building, building + QStringLiteral("-journal"), building + QStringLiteral(".new"),
+                                building + QStringLiteral(".new-journal")}) {
+      QFile::remove(file);
+    }
   };
+  discard();
   // The open file is copied through the database engine, so the copy is consistent even though
   // the file is open.
   if (!Database::Connection().CopyTo(building)) {
@@ -129,6 +135,7 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
     return Fail(error, QStringLiteral("copy: ") + why);
   }
 
+  Platform::StepDone("newyear.copied");
   QString path = building;
   std::unique_ptr<DbConnection> copy = Database::GetTemplateConnect(path, Database::TemplateKind);
   bool ok = copy != nullptr;
@@ -148,6 +155,7 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
   Database::ReleaseConnection(copy);
 
   if (ok) {
+    Platform::StepDone("newyear.prepared");
     // A journal of the file being replaced would be taken for the new file's and played into it.
     QFile::remove(target + QStringLiteral("-journal"));
     // A rename replaces an existing file in one step: the old next-year file stays whole until
@@ -169,7 +177,7 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
 
 Outcome Confirm(const QString& setName) {
   const QString name = setName.trimmed();
-  if (ModCreateWrap::RefusedForbiddenName(name)) return Outcome::Refused;
+  if (ModCreateWrap::RefusedSetName(name)) return Outcome::Refused;
   const QString target = NewYearFilePath();
   bool overwrite = false;
   if (!target.isEmpty() && QFileInfo::exists(target)) {

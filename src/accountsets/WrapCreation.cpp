@@ -1,5 +1,6 @@
 #include "accountsets/WrapCreation.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QUrl>
@@ -19,6 +20,7 @@
 #include "data/ProgramFolder.h"
 #include "entry/Document.h"
 #include "platform/Clock.h"
+#include "platform/StepPoints.h"
 
 namespace ModCreateWrap {
 namespace {
@@ -123,13 +125,15 @@ Outcome Creation::Run() {
   const ModCommonKind::KindList industries = ModCommonKind::GetIndustryKindColl();
   const ClsCommonKind* industry = ModCommonKind::FindKindByName(e_.industryName, industries);
   const int year = e_.startDate.year();
-  const ClsWrap wrap(name_, year);
+  // The set is built in a hidden folder and takes its name in one step when complete: a creation
+  // that fails or is killed half-way never leaves a set that a list shows or a user can open.
+  const QString building = ModAccountWrap::CreatingFolder(name_);
   bool copied = false;
 
   auto failurePath = [&]() {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateWrap"), failure_));
     Database::ReleaseConnection(connection_);
-    if (copied) ModCommon::DeleteFolder(wrap.FullFolder());
+    if (copied) ModCommon::DeleteFolder(building);
     Tell(QStringLiteral("新建账套失败。"));
     return Outcome::Failed;
   };
@@ -151,21 +155,25 @@ Outcome Creation::Run() {
       return failurePath();
     }
   }
-  // 3. The set's folder with its first year file and workbook. The failure path deletes the
-  // folder, so it must be a new folder of a proper name: never DB itself, never another set.
+  // 3. The set's first year file and workbook, in the hidden folder. The failure path deletes that
+  // folder, so the name must be a proper one: never DB itself, never another set.
   if (name_.trimmed().isEmpty() || ModCreateWrap::HasForbiddenCharacter(name_) ||
-      ModAccountWrap::WrapFolderExists(name_)) {
+      name_.toUtf8().size() > kMaxNameBytes || ModAccountWrap::WrapFolderExists(name_)) {
     Fail(QStringLiteral("账套名称不可用：") + name_);
     Tell(QStringLiteral("发生未知错误，新建账套失败。"));
     return Outcome::CopyFailed;
   }
-  if (!ModCommon::CopyNewWrap(name_, year)) {
+  // A folder of that name can only be the leftover of a creation that was killed.
+  if (QFileInfo::exists(building)) ModCommon::DeleteFolder(building);
+  if (!ModCommon::CopyNewWrap(name_, year, building)) {
+    ModCommon::DeleteFolder(building);
     Tell(QStringLiteral("发生未知错误，新建账套失败。"));
     return Outcome::CopyFailed;
   }
   copied = true;
+  Platform::StepDone("create.copied");
   // 4. to 11. Fill the new file over a connection of its own.
-  QString path = wrap.FullPath();
+  QString path = building + QLatin1Char('/') + ClsWrap(name_, year).FUllName();
   connection_ = Database::GetTemplateConnect(path, Database::TemplateKind);
   if (!connection_) {
     Fail(Database::LastError());
@@ -177,10 +185,18 @@ Outcome Creation::Run() {
                {DbValue(e_.currencyCode.trimmed())})) {
     return failurePath();
   }
-  // 12. and 13. Release the file, then tell the management end about the new client.
+  // 12. Release the file; from the journal on, the next start finishes what this run cannot.
   Database::ReleaseConnection(connection_);
-  if (!ModUpdataList::AddUpdateSql(ModUpdataList::GetInsertClientSql(name_))) {
-    Fail(QStringLiteral("管理端队列写入失败：") + Database::LastError());
+  Platform::StepDone("create.filled");
+  const ModWrapJournal::Entry entry{ModWrapJournal::Operation::Create, name_, QString(), year, false};
+  if (!ModWrapJournal::Write(entry)) {
+    Fail(QStringLiteral("cannot write ") + ModWrapJournal::Path());
+    return failurePath();
+  }
+  Platform::StepDone("create.journal");
+  // 13. Tell the management end about the new client and give the set its name.
+  if (!FinishCreate(entry, false)) {
+    Fail(QStringLiteral("管理端队列写入失败或账套文件夹不能改名：") + Database::LastError());
     return failurePath();
   }
   Tell(QStringLiteral("新建账套成功。"));
@@ -192,12 +208,16 @@ Outcome Creation::Run() {
 bool HasForbiddenCharacter(const QString& name) {
   static const QString forbidden = QStringLiteral("\\/:*?<>|\"“”‘’'.");
   for (const QChar c : name) {
-    if (forbidden.contains(c)) return true;
+    if (forbidden.contains(c) || c.category() == QChar::Other_Control) return true;
   }
   return false;
 }
 
-bool RefusedForbiddenName(const QString& name) {
+bool RefusedSetName(const QString& name) {
+  if (name.toUtf8().size() > kMaxNameBytes) {
+    ModCommon::ShowMsg(QStringLiteral("账套名称过长。"));
+    return true;
+  }
   if (!HasForbiddenCharacter(name)) return false;
   ModCommon::ShowMsg(QStringLiteral("账套名称不能有特殊字符（\\,/,*,:,?,<,>,|,\")“,”,‘,’,',.）"));
   return true;
@@ -209,7 +229,7 @@ CheckResult CheckEntries(const Entries& entries) {
     Tell(QStringLiteral("请输入账套名称。"));
     return {false, Field::Name};
   }
-  if (RefusedForbiddenName(name)) return {false, Field::Name};
+  if (RefusedSetName(name)) return {false, Field::Name};
   if (entries.areaText.trimmed().isEmpty()) {
     Tell(QStringLiteral("请输入所属地区。"));
     return {false, Field::Area};
@@ -244,6 +264,38 @@ bool YearFileExists(const Entries& entries) {
 }
 
 Outcome CreateWrap(const Entries& entries) { return Creation(entries).Run(); }
+
+bool FinishCreate(ModWrapJournal::Entry entry, bool resuming) {
+  const QString building = ModAccountWrap::CreatingFolder(entry.name);
+  const QString folder = ProgramFolder::WrapFolder(entry.name);
+  std::vector<qint64> queued;
+  if (!entry.told) {
+    // After a crash the news may be queued already: a client inserted twice would be listed twice.
+    const auto ids = ModUpdataList::QueueUpdateSqls({ModUpdataList::GetInsertClientSql(entry.name)}, resuming);
+    if (!ids) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModCreateWrap.FinishCreate"), Database::LastError()));
+      if (!resuming) ModWrapJournal::Remove();
+      return false;
+    }
+    queued = *ids;
+    entry.told = true;
+    ModWrapJournal::Write(entry);
+    Platform::StepDone("create.queued");
+  }
+  if (QFileInfo(building).isDir()) {
+    if (QFileInfo::exists(folder) || !QDir().rename(building, folder)) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModCreateWrap.FinishCreate"),
+                                              QStringLiteral("cannot move ") + building + QStringLiteral(" to ") + folder));
+      if (resuming) return false;
+      ModUpdataList::WithdrawUpdateSql(queued);
+      ModWrapJournal::Remove();
+      return false;
+    }
+    Platform::StepDone("create.named");
+  }
+  ModWrapJournal::Remove();
+  return true;
+}
 
 QString IndustryTemplateAddress(const QString& industryValue) {
   if (!ModSoap::GetServiceBase().isEmpty()) return ModSoap::GetIndustryTemplateUrl(industryValue).trimmed();

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include "accountsets/WrapJournal.h"
+
 // The creation of a new account set from the entries of the new-set dialog: the checks of the
 // entries with their messages, and the creation itself, which copies the template into a new set
 // folder and fills it. Creating a set neither opens it nor touches the open set.
@@ -30,10 +32,15 @@ struct CheckResult {
   Field focus = Field::None;  // None with !ok: refused, focus stays where it is
 };
 
-// The characters a set name must not contain.
+// The characters a set name must not contain: those the message lists, and control characters
+// (NUL among them), which no file name can hold.
 bool HasForbiddenCharacter(const QString& name);
-// True, after the message that lists them, when the name holds one of those characters.
-bool RefusedForbiddenName(const QString& name);
+// The longest name, in UTF-8 bytes, whose folder and files (the longest is a hidden
+// "." <set>_<year>.qzr ".deleting") the file system still takes.
+inline constexpr int kMaxNameBytes = 200;
+// True, after its message, when the name holds a forbidden character or is too long for the
+// file system ("账套名称过长。").
+bool RefusedSetName(const QString& name);
 
 // Checks 1 to 6 of the dialog, in order; the first that fails shows its message.
 CheckResult CheckEntries(const Entries& entries);
@@ -50,6 +57,9 @@ enum class Outcome {
 };
 // Runs the creation. On success the configuration database has the new client queued.
 Outcome CreateWrap(const Entries& entries);
+// Carries a journaled creation to its end: queues the new client and gives the built set its
+// name, then removes the journal. `resuming`: run at start for a killed program.
+bool FinishCreate(ModWrapJournal::Entry entry, bool resuming);
 
 // Where the industry's template document is read from: the web service's answer when a service
 // address is configured, otherwise the document shipped in the template folder. "" when there is

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
@@ -16,6 +15,8 @@
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "platform/Clock.h"
+#include "platform/LockFiles.h"
+#include "platform/StepPoints.h"
 
 namespace ModAccountWrap {
 namespace {
@@ -32,20 +33,27 @@ QStringList FilesOf(const QString& folder) { return QDir(folder).entryList(QDir:
 }  // namespace
 
 bool IsLiveLock(const QString& path) {
-  if (!QFileInfo::exists(path)) return false;
-  QLockFile probe(path);
-  probe.setStaleLockTime(0);
-  if (probe.tryLock(0)) {
-    probe.unlock();  // it was stale: nothing holds the set
-    return false;
-  }
-  return probe.error() == QLockFile::LockFailedError;
+  QFile file(path);
+  if (!file.exists()) return false;
+  if (Platform::IsLockHolderAlive(path)) return true;
+  // Left by a program that was killed: empty, unreadable, or naming a process that is gone.
+  QFile::remove(path);
+  return false;
 }
 
+QString CreatingFolder(const QString& name) { return ProgramFolder::DbFolder() + QStringLiteral("/.creating-") + name; }
+QString DeletingFolder(const QString& name) { return ProgramFolder::DbFolder() + QStringLiteral("/.deleting-") + name; }
+
 QStringList GetWrapList() {
-  QStringList names = QDir(ProgramFolder::DbFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-  names.removeAll(QStringLiteral("Config"));
-  names.removeAll(QStringLiteral("Template"));
+  // Hidden folders are sets being made or removed; a folder without a year file is no set.
+  QStringList names;
+  const QStringList folders = QDir(ProgramFolder::DbFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& name : folders) {
+    if (name == QLatin1String("Config") || name == QLatin1String("Template") || name.startsWith(QLatin1Char('.'))) {
+      continue;
+    }
+    if (!GetWrapYears(name).isEmpty()) names << name;
+  }
   return names;
 }
 
@@ -79,70 +87,211 @@ bool WrapFolderExists(const QString& name) {
   return false;
 }
 
-bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
-  if (IsWrapInUse(wrap)) return false;
-  if (WrapFolderExists(newName)) {
-    ModCommon::MsgBox(QLatin1Char('[') + newName + QStringLiteral("]已存在，请重新输入。"),
-                      Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
-    return false;
-  }
-  const QString oldFolder = wrap.FullFolder();
-  const QString newFolder = ProgramFolder::WrapFolder(newName);
-  // A journal left by a crash belongs to its data file by name: renamed apart from it, the half
-  // transaction it could undo would stay in the file. Opening the file lets the engine undo it.
-  for (const QString& file : FilesOf(oldFolder)) {
+bool SettleJournals(const QString& folder) {
+  for (const QString& file : FilesOf(folder)) {
     if (!IsDataFile(file)) continue;
-    const QString path = oldFolder + QLatin1Char('/') + file;
-    if (!QFileInfo::exists(path + QStringLiteral("-journal"))) continue;
+    const QString path = folder + QLatin1Char('/') + file;
+    const QString journal = path + QStringLiteral("-journal");
+    if (!QFileInfo::exists(journal)) continue;
+    // A journal left by a crash belongs to its data file by name: renamed or deleted apart from
+    // it, the half transaction it undoes would stay in the file. The first read of the file lets
+    // the engine undo it; a journal still there afterwards holds nothing to undo.
     DbConnection settle;
-    settle.Open(path);
+    const bool opened = settle.Open(path);
     settle.Close();
-    if (QFileInfo::exists(path + QStringLiteral("-journal"))) {
-      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"),
-                                              QStringLiteral("unfinished journal: ") + path));
-      ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
+    if (!opened) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.SettleJournals"),
+                                              QStringLiteral("cannot settle ") + journal));
       return false;
     }
+    if (QFileInfo::exists(journal) && !QFile::remove(journal)) return false;
   }
-  if (!QDir().rename(oldFolder, newFolder)) return false;
+  return true;
+}
 
-  // Each rename done so far, so that a failure can put the set back as it was.
-  std::vector<std::pair<QString, QString>> done;
-  bool ok = true;
+namespace {
+
+const QString kCaption = QStringLiteral("提示信息");
+
+// A year file the moment it is deleted: hidden, and no longer a data file by its extension.
+QString DeletingYearFile(const ClsWrap& wrap) {
+  return wrap.FullFolder() + QStringLiteral("/.") + wrap.FUllName() + QStringLiteral(".deleting");
+}
+
+// The name a file of the set takes under the set's new name; empty for files that keep theirs.
+QString RenamedFile(const QString& file, const QString& newName) {
+  if (IsDataFile(file)) return newName + file.right(9);
+  // The sheet opens <set>.xlsx by exactly that spelling: the extension stays lower case.
+  if (IsWorkbook(file)) return newName + file.mid(file.lastIndexOf(QLatin1Char('.'))).toLower();
+  return QString();
+}
+
+// Moves the set's folder and files to the new name, from wherever an earlier, interrupted run
+// stopped. Each move done is added to *done, so that a failure can put them back.
+bool MoveSetFiles(const QString& oldName, const QString& newName, std::vector<std::pair<QString, QString>>* done) {
+  const QString oldFolder = ProgramFolder::WrapFolder(oldName);
+  const QString newFolder = ProgramFolder::WrapFolder(newName);
+  if (QFileInfo(oldFolder).isDir()) {
+    if (QFileInfo::exists(newFolder) || !QDir().rename(oldFolder, newFolder)) return false;
+    done->emplace_back(oldFolder, newFolder);
+    Platform::StepDone("rename.folder");
+  }
+  if (!QFileInfo(newFolder).isDir()) return false;
   for (const QString& file : FilesOf(newFolder)) {
-    QString target;
-    if (IsDataFile(file)) {
-      target = newName + file.right(9);
-    } else if (IsWorkbook(file)) {
-      // The sheet opens <set>.xlsx by exactly that spelling: the extension stays lower case.
-      target = newName + file.mid(file.lastIndexOf(QLatin1Char('.'))).toLower();
-    } else {
-      continue;
-    }
-    if (target == file) continue;
+    const QString target = RenamedFile(file, newName);
+    if (target.isEmpty() || target == file) continue;
     const QString from = newFolder + QLatin1Char('/') + file;
     const QString to = newFolder + QLatin1Char('/') + target;
     ModCommon::SetFileAttr(from, ModCommon::FileAttr::Normal);
-    if (QFileInfo::exists(to) || !QFile::rename(from, to)) {
-      ok = false;
-      break;
-    }
-    done.emplace_back(from, to);
+    if (QFileInfo::exists(to) || !QFile::rename(from, to)) return false;
+    done->emplace_back(from, to);
+    Platform::StepDone("rename.file");
   }
-  if (ok) return true;
-  for (auto it = done.rbegin(); it != done.rend(); ++it) QFile::rename(it->second, it->first);
-  QDir().rename(newFolder, oldFolder);
-  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"),
-                                          oldFolder + QStringLiteral(" -> ") + newFolder));
-  ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
-  return false;
+  return true;
+}
+
+void LogRename(const QString& oldName, const QString& newName) {
+  ModLog::WriteOperationLog(QStringLiteral("账套[") + oldName + QStringLiteral("] ") + QStringLiteral("变更为") +
+                                QStringLiteral("账套[") + newName + QStringLiteral("] "),
+                            QStringLiteral("成功"));
+  ModUpdataList::CopyLogToUpload();
+}
+
+QString DeleteOperation(const QString& name) { return QStringLiteral("删除账套[") + name + QLatin1Char(']'); }
+
+// A year file's companions: the engine's journal files and the in-use lock.
+void RemoveCompanions(const QString& dataFile) {
+  for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    QFile::remove(dataFile + suffix);
+  }
+  QString lock = dataFile;
+  lock.chop(4);
+  QFile::remove(lock + QStringLiteral(".ldb"));
+}
+
+}  // namespace
+
+bool FinishRename(ModWrapJournal::Entry entry, bool resuming) {
+  std::vector<qint64> queued;
+  if (!entry.told) {
+    // The management end hears of the new name before the set takes it; repeating the news
+    // after a crash is harmless, since it renames what is still under the old name.
+    const auto ids = ModUpdataList::QueueUpdateSqls({ModUpdataList::GetRenameStatSql(entry.newName, entry.name),
+                                                     ModUpdataList::GetRenameClientSql(entry.newName, entry.name)});
+    if (!ids) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), Database::LastError()));
+      if (resuming) return false;
+      ModWrapJournal::Remove();
+      ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
+      return false;
+    }
+    queued = *ids;
+    entry.told = true;
+    ModWrapJournal::Write(entry);  // failing, a restart only tells the management end again
+    Platform::StepDone("rename.queued");
+  }
+  std::vector<std::pair<QString, QString>> done;
+  if (!MoveSetFiles(entry.name, entry.newName, &done)) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"),
+                                            entry.name + QStringLiteral(" -> ") + entry.newName));
+    if (resuming) return false;  // the journal stays: the next start tries again
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+      if (QFileInfo(it->second).isDir()) {
+        QDir().rename(it->second, it->first);
+      } else {
+        QFile::rename(it->second, it->first);
+      }
+    }
+    ModUpdataList::WithdrawUpdateSql(queued);
+    ModWrapJournal::Remove();
+    ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
+    return false;
+  }
+  LogRename(entry.name, entry.newName);
+  ModWrapJournal::Remove();
+  return true;
+}
+
+bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
+  if (IsWrapInUse(wrap)) return false;
+  if (WrapFolderExists(newName)) {
+    ModCommon::MsgBox(QLatin1Char('[') + newName + QStringLiteral("]已存在，请重新输入。"), Msg::OKOnly + Msg::Exclamation,
+                      kCaption);
+    return false;
+  }
+  if (!SettleJournals(wrap.FullFolder())) {
+    ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
+    return false;
+  }
+  const ModWrapJournal::Entry entry{ModWrapJournal::Operation::Rename, wrap.Named, newName, 0, false};
+  if (!ModWrapJournal::Write(entry)) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"),
+                                            QStringLiteral("cannot write ") + ModWrapJournal::Path()));
+    ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
+    return false;
+  }
+  Platform::StepDone("rename.journal");
+  return FinishRename(entry, false);
+}
+
+DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
+  const bool wholeSet = entry.year == 0;
+  const ClsWrap wrap(entry.name, entry.year);
+  const QString visible = wholeSet ? ProgramFolder::WrapFolder(entry.name) : wrap.FullPath();
+  const QString hidden = wholeSet ? DeletingFolder(entry.name) : DeletingYearFile(wrap);
+  // Out of sight first, in one step: from here on the set (or year) is gone for every list,
+  // whatever happens to the removal of its files.
+  if (QFileInfo::exists(visible)) {
+    // A leftover of an earlier delete of that name that could not be removed then.
+    if (wholeSet && QFileInfo::exists(hidden)) ModCommon::DeleteFolder(hidden);
+    if (!wholeSet && QFileInfo::exists(hidden)) QFile::remove(hidden);
+    const bool moved = !QFileInfo::exists(hidden) &&
+                       (wholeSet ? QDir().rename(visible, hidden) : QFile::rename(visible, hidden));
+    if (!moved) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"),
+                                              QStringLiteral("cannot move ") + visible));
+      if (!resuming) {
+        ModWrapJournal::Remove();
+        ModLog::WriteOperationLog(DeleteOperation(entry.name), QStringLiteral("失败"));
+        ModUpdataList::CopyLogToUpload();
+      }
+      return DeleteResult::Failed;
+    }
+    Platform::StepDone("delete.hidden");
+  }
+  if (!entry.told) {
+    // The log and the management end learn of it before the files go.
+    if (wholeSet && !ModUpdataList::QueueUpdateSqls({ModUpdataList::GetDeleteWrapStatSql(entry.name)})) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"), Database::LastError()));
+      if (!resuming) ModCommon::ShowMsg(QStringLiteral("账套已删除，但未能通知管理端。"));
+    }
+    ModLog::WriteOperationLog(DeleteOperation(entry.name), QStringLiteral("成功"));
+    ModUpdataList::CopyLogToUpload();
+    entry.told = true;
+    ModWrapJournal::Write(entry);
+    Platform::StepDone("delete.told");
+  }
+  bool removed = true;
+  if (wholeSet) {
+    removed = !QFileInfo::exists(hidden) || ModCommon::DeleteFolder(hidden);
+  } else {
+    RemoveCompanions(visible);
+    removed = !QFileInfo::exists(hidden) || QFile::remove(hidden);
+  }
+  // What could not be removed now is out of every list, and the next start removes it.
+  if (!removed) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"),
+                                            QStringLiteral("left for the next start: ") + hidden));
+  }
+  ModWrapJournal::Remove();
+  return wholeSet ? DeleteResult::SetDeleted : DeleteResult::YearDeleted;
 }
 
 DeleteResult DeleteWrap(const ClsWrap& wrap) {
   if (IsWrapInUse(wrap)) return DeleteResult::Refused;
   const QString folder = QDir::cleanPath(wrap.FullFolder());
-  if (wrap.Named.trimmed().isEmpty() || folder.toUpper().endsWith(QLatin1String("/DB")) ||
-      !QFileInfo(folder).isDir()) {
+  if (wrap.Named.trimmed().isEmpty() || wrap.Named.startsWith(QLatin1Char('.')) ||
+      folder.toUpper().endsWith(QLatin1String("/DB")) || !QFileInfo(folder).isDir()) {
     ModCommon::ShowMsg(QStringLiteral("删除失败！"));
     return DeleteResult::Refused;
   }
@@ -151,26 +300,28 @@ DeleteResult DeleteWrap(const ClsWrap& wrap) {
     if (IsDataFile(file)) ++dataFiles;
   }
   const int style = Msg::YesNo + Msg::Exclamation;
-  const QString operation = QStringLiteral("删除账套[") + wrap.Named + QLatin1Char(']');
-  DeleteResult result = DeleteResult::Failed;
+  ModWrapJournal::Entry entry{ModWrapJournal::Operation::Delete, wrap.Named, QString(), 0, false};
   if (dataFiles > 1) {
     if (ModCommon::MsgBox(QStringLiteral("是否要删除[") + wrap.Named + QString::number(wrap.Yeared) +
                               QStringLiteral("]年度账套。"),
-                          style, QStringLiteral("提示信息")) != Msg::Yes) {
+                          style, kCaption) != Msg::Yes) {
       return DeleteResult::Cancelled;
     }
+    entry.year = wrap.Yeared;
     ModCommon::SetFileAttr(wrap.FullPath(), ModCommon::FileAttr::Normal);
-    if (QFile::remove(wrap.FullPath())) result = DeleteResult::YearDeleted;
-  } else {
-    if (ModCommon::MsgBox(QStringLiteral("是否要删除账套[") + wrap.Named + QStringLiteral("]文件夹。"), style,
-                          QStringLiteral("提示信息")) != Msg::Yes) {
-      return DeleteResult::Cancelled;
-    }
-    if (ModCommon::DeleteFolder(folder)) result = DeleteResult::SetDeleted;
+  } else if (ModCommon::MsgBox(QStringLiteral("是否要删除账套[") + wrap.Named + QStringLiteral("]文件夹。"), style,
+                               kCaption) != Msg::Yes) {
+    return DeleteResult::Cancelled;
   }
-  ModLog::WriteOperationLog(operation, result == DeleteResult::Failed ? QStringLiteral("失败") : QStringLiteral("成功"));
-  ModUpdataList::CopyLogToUpload();
-  return result;
+  if (!SettleJournals(folder) || !ModWrapJournal::Write(entry)) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"),
+                                            QStringLiteral("cannot prepare the deletion of ") + folder));
+    ModLog::WriteOperationLog(DeleteOperation(wrap.Named), QStringLiteral("失败"));
+    ModUpdataList::CopyLogToUpload();
+    return DeleteResult::Failed;
+  }
+  Platform::StepDone("delete.journal");
+  return FinishDelete(entry, false);
 }
 
 QDate GetCurrentRangeEndDate() {
@@ -222,9 +373,9 @@ bool IsWrapVersionCurrent() { return CompareVersions(GetWrapVersion(), GetTempla
 
 namespace ModCommon {
 
-bool CopyNewWrap(const QString& name, int year) {
-  const QString folder = ProgramFolder::WrapFolder(name);
-  const QString target = ProgramFolder::WrapFilePath(name, year);
+bool CopyNewWrap(const QString& name, int year, const QString& intoFolder) {
+  const QString folder = intoFolder.isEmpty() ? ProgramFolder::WrapFolder(name) : intoFolder;
+  const QString target = folder + QLatin1Char('/') + ClsWrap(name, year).FUllName();
   const QString templateDb = ProgramFolder::TemplateDbPath();
   const QString workbook = ModTemplateFiles::CommissionTemplatePath();
   auto fail = [&](const QString& why) {

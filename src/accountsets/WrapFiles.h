@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "accountsets/WrapJournal.h"
+
 class ClsWrap;
 
 // Account sets on disk: <p>/DB/<set>/ holds one <set>_<year>.qzr per fiscal year and the set's
@@ -11,16 +13,26 @@ class ClsWrap;
 // beside it marks the set as in use.
 namespace ModAccountWrap {
 
-// The set folders under DB, except Config and Template (compared exactly), sorted by name.
+// The set folders under DB that hold a year file, except Config and Template (compared exactly)
+// and hidden folders, sorted by name.
 QStringList GetWrapList();
 // The years of the set's data files (the four characters before ".qzr"), sorted.
 QStringList GetWrapYears(const QString& wrapName);
 // The four characters before the extension of a data-file name.
 QString GetYearOfFile(const QString& fileName);
 
-// Whether a lock file is held by a program that still runs (a crashed program's lock is stale
-// and is removed).
+// Whether a lock file is held by a program that still runs. A lock left by a program that was
+// killed (empty, unreadable, or naming a process of this host that is gone) is removed.
 bool IsLiveLock(const QString& lockPath);
+
+// Where a set is built before it takes its name, and where a set goes the moment it is deleted:
+// hidden folders under DB that no set list shows and the next start removes.
+QString CreatingFolder(const QString& name);
+QString DeletingFolder(const QString& name);
+
+// Lets the engine undo the half transactions that crashes left in the folder's year files, and
+// removes journals that hold nothing to undo. False when a year file cannot be opened for it.
+bool SettleJournals(const QString& folder);
 
 // True, after the warning "[<file>]正在使用中，请重新登录后重试。", when a live lock file stands in
 // the set's folder. A lock left by a program that no longer runs is removed and does not count.
@@ -28,10 +40,15 @@ bool IsWrapInUse(const ClsWrap& wrap);
 // Whether a folder of that name is under DB, in any letter case.
 bool WrapFolderExists(const QString& name);
 
-// Renames the set's folder, data files and workbook to the new name. Refused (false, after its
-// warning) while the set is in use or when a set of the new name exists. When a step fails,
-// everything already renamed is put back and the answer is false.
+// Renames the set's folder, data files and workbook to the new name, and queues the news for the
+// management end before the set takes it. Refused (false, after its warning) while the set is in
+// use or when a set of the new name exists. When a step fails, everything already renamed is put
+// back, the news is taken back and the answer is false. Journaled: a rename the program did not
+// live to finish is finished at the next start.
 bool RenameWrap(const QString& newName, const ClsWrap& wrap);
+// Carries a journaled rename to its end, from wherever it stopped, and removes the journal.
+// `resuming`: run at start for a killed program; a failure then keeps the journal and asks nobody.
+bool FinishRename(ModWrapJournal::Entry entry, bool resuming);
 
 enum class DeleteResult {
   Refused,      // in use, or no set named: its message was shown
@@ -40,9 +57,12 @@ enum class DeleteResult {
   SetDeleted,   // the whole set folder
   Failed,       // the files could not be removed (logged "失败")
 };
-// Asks, then deletes the chosen year file (when the set has more than one) or the whole set,
-// and writes the operation log with the true outcome.
+// Asks, then deletes the chosen year file (when the set has more than one) or the whole set: it
+// is first moved out of sight under a hidden name in one step, then the operation log (and, for
+// a whole set, the management end's queue) learn of it, then its files are removed. Journaled
+// like a rename.
 DeleteResult DeleteWrap(const ClsWrap& wrap);
+DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming);
 
 // The last day of the open set's current period; today when the set has no year.
 QDate GetCurrentRangeEndDate();
@@ -59,8 +79,8 @@ bool IsWrapVersionCurrent();
 }  // namespace ModAccountWrap
 
 namespace ModCommon {
-// Creates <p>/DB/<name>/ and copies the template database into <name>_<year>.qzr and the template
-// workbook into <name>.xlsx. False (nothing copied) when the template database is missing or a
-// copy fails.
-bool CopyNewWrap(const QString& name, int year);
+// Creates <p>/DB/<name>/ (or intoFolder) and copies the template database into <name>_<year>.qzr
+// and the template workbook into <name>.xlsx. False (nothing copied) when the template database is
+// missing or a copy fails.
+bool CopyNewWrap(const QString& name, int year, const QString& intoFolder = QString());
 }  // namespace ModCommon

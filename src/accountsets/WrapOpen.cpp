@@ -8,6 +8,7 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "data/Database.h"
+#include "platform/LockFiles.h"
 
 namespace ModAccountWrap {
 namespace {
@@ -18,12 +19,8 @@ std::unique_ptr<QLockFile>& HeldLock() {
 }
 
 // SQLite leaves no lasting marker beside an open file; this lock file is the program's own.
-std::unique_ptr<QLockFile> TakeLock(const ClsWrap& wrap) {
-  auto lock = std::make_unique<QLockFile>(LockFilePath(wrap));
-  lock->setStaleLockTime(0);
-  if (!lock->tryLock(0)) return nullptr;  // held by another program: the file is shared, not ours
-  return lock;
-}
+// Nothing when another program holds it: the file is shared, not ours.
+std::unique_ptr<QLockFile> TakeLock(const ClsWrap& wrap) { return Platform::TakeLockFile(LockFilePath(wrap)); }
 
 WrapHook& SchemaUpgrade() {
   static WrapHook handler;

@@ -14,7 +14,6 @@
 #include "accountsets/frmCreateWrap.h"
 #include "accountsets/frmEditWrapName.h"
 #include "accountsets/ui/WrapInfoForm.h"
-#include "admin/UpdataList.h"
 #include "data/Messages.h"
 #include "data/User.h"
 
@@ -167,11 +166,7 @@ void frmSelectWrap::Delete() {
   const QListWidgetItem* year = LstYear->currentItem();
   if (!set || !year) return;
   const QString name = set->text();
-  const ModAccountWrap::DeleteResult outcome = ModAccountWrap::DeleteWrap(ClsWrap(name, year->text().toInt()));
-  if (outcome == ModAccountWrap::DeleteResult::SetDeleted &&
-      !ModUpdataList::AddUpdateSql(ModUpdataList::GetDeleteWrapStatSql(name))) {
-    ModCommon::ShowMsg(QStringLiteral("账套已删除，但未能通知管理端。"));
-  }
+  ModAccountWrap::DeleteWrap(ClsWrap(name, year->text().toInt()));
   Fill();
 }
 

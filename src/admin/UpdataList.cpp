@@ -118,6 +118,43 @@ bool AddUpdateSql(const QString& encodedSql) {
   return affected > 0;
 }
 
+std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSqls, bool onlyMissing) {
+  auto connection = Database::GetTemplateConnect(Database::ConfigKind);
+  if (!connection || !connection->Begin()) return std::nullopt;
+  std::vector<qint64> ids;
+  for (const QString& sql : encodedSqls) {
+    const DbValue text(sql.trimmed());
+    if (onlyMissing) {
+      const auto held = Database::GetTemplateRecordSet(
+          QStringLiteral("SELECT count(*) FROM TBL_UpdateList WHERE UPL_SQL=?"), *connection, {text});
+      if (!held) {
+        connection->Rollback();
+        return std::nullopt;
+      }
+      if (held->Value(0, 0).ToInt() > 0) continue;
+    }
+    if (Database::ExecuteTemplate(QStringLiteral("INSERT INTO TBL_UpdateList(UPL_SQL) VALUES(?)"), *connection,
+                                  {text}) <= 0) {
+      connection->Rollback();
+      return std::nullopt;
+    }
+    ids.push_back(connection->LastInsertRowId());
+  }
+  if (!connection->Commit()) return std::nullopt;
+  return ids;
+}
+
+bool WithdrawUpdateSql(const std::vector<qint64>& ids) {
+  if (ids.empty()) return true;
+  auto connection = Database::GetTemplateConnect(Database::ConfigKind);
+  if (!connection) return false;
+  std::vector<DbStatement> batch;
+  for (const qint64 id : ids) {
+    batch.emplace_back(QStringLiteral("DELETE FROM TBL_UpdateList WHERE UPL_ID=?"), DbParams{DbValue(id)});
+  }
+  return Database::ExecuteBatchOn(batch, *connection);
+}
+
 bool ApplyUpdateList() {
   const QString adminPath = GetAdminDbPath();
   if (adminPath.isEmpty()) return true;

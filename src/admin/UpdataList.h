@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 // The queue of statements for the management end. Operations that the management end follows
 // (a set created, renamed or deleted, a month closed or reopened) queue the statement it needs in
@@ -29,6 +32,13 @@ QString GetDeleteWrapStatSql(const QString& wrapName);
 
 // Appends an encoded statement to the queue. False when the configuration database refused it.
 bool AddUpdateSql(const QString& encodedSql);
+// Appends the statements in one transaction: all or none. Their queue ids, for WithdrawUpdateSql;
+// nothing when the configuration database refused them. With onlyMissing, a statement the queue
+// already holds word for word is not added again (finishing an interrupted operation must not
+// tell the management end twice).
+std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSqls, bool onlyMissing = false);
+// Takes back statements queued for an operation that then failed. False when they could not be.
+bool WithdrawUpdateSql(const std::vector<qint64>& ids);
 // Replays the queue into admin.qzr in queue order. Each statement leaves the queue as soon as it
 // has been applied, so a failure keeps only the statements not yet applied, and a later replay
 // never applies one twice. Then lists the open set at the management end. Without admin.qzr

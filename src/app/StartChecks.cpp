@@ -6,12 +6,14 @@
 #include <memory>
 #include <sqlite3.h>
 
+#include "accountsets/WrapRecovery.h"
 #include "app/AppState.h"
 #include "app/ExternalPrograms.h"
 #include "app/UpgradeMode.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "platform/LockFiles.h"
 
 namespace ModStartup {
 namespace {
@@ -39,12 +41,10 @@ QString InstanceLockPath() { return ProgramFolder::Path() + QStringLiteral("/quo
 bool AcquireInstanceLock() {
   std::unique_ptr<QLockFile>& lock = Lock();
   if (lock && lock->fileName() == InstanceLockPath() && lock->isLocked()) return true;
-  lock = std::make_unique<QLockFile>(InstanceLockPath());
-  // A lock left by a copy that crashed is taken over; one held by a running copy never is.
-  lock->setStaleLockTime(0);
-  if (lock->tryLock(0)) return true;
-  lock.reset();
-  return false;
+  // A lock left by a copy that crashed (even an empty one) is taken over; one held by a running
+  // copy never is.
+  lock = Platform::TakeLockFile(InstanceLockPath());
+  return lock != nullptr;
 }
 
 void ReleaseInstanceLock() { Lock().reset(); }
@@ -59,6 +59,8 @@ bool RunStartChecks(const Environment& environment) {
     ModApp::EndProgram();
     return false;
   }
+  // Alone on the program folder now: what a killed run left half-done can be settled.
+  ModAccountWrap::SettleInterruptedWork();
 
   const bool automaticUpgrade = ModUpgradeMode::GetUpdateMethod() == ModUpgradeMode::Automatic;
 

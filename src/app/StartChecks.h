@@ -27,7 +27,7 @@ struct Environment {
   QString hostName;       // empty: ask the system
 };
 
-// Single copy, upgrade mode, SQLite version, computer name, pending upgrade, in that order.
+// Single copy (then the settling of work a killed run left half-done), upgrade mode, SQLite version, computer name, pending upgrade, in that order.
 // Returns false when the program must end; the program's end has then been requested
 // (ModApp::EndProgram) and the caller stops.
 bool RunStartChecks(const Environment& environment = {});

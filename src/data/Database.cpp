@@ -4,6 +4,7 @@
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "platform/Clock.h"
+#include "platform/StepPoints.h"
 
 namespace Database {
 namespace {
@@ -109,6 +110,7 @@ bool ExecuteBatchOn(const std::vector<DbStatement>& statements, DbConnection& co
     connection.Rollback();
     return false;
   }
+  Platform::StepDone("batch.written");  // written, not yet committed
   if (!connection.Commit()) {
     LastFailure() = connection.LastError();
     connection.Rollback();

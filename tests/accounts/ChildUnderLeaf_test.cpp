@@ -4,6 +4,7 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/ChildUnderLeaf.h"
 #include "ChartFixture.h"
+#include "support/KillAtStep.h"
 
 namespace {
 
@@ -133,6 +134,19 @@ TEST_F(ChildUnderUsedLeaf, AssetCardsFollowTheirAccounts) {
   EXPECT_EQ(Column(QStringLiteral("SELECT GLI_GDZCAccCode || '|' || GLI_LJZJAccCode || '|' || GLI_ZJFYAccCode "
                                   "FROM TBL_GLInfo")),
             QStringList{QStringLiteral("150101|150201|5502")});
+}
+
+TEST_F(ChildUnderUsedLeaf, AKillBeforeTheCommitLeavesEverythingOnTheParent) {
+  prompter.Answer(Msg::Yes);
+  Database::CloseConnection();  // a connection must not be used on both sides of a fork
+  const KillOutcome outcome = RunKilledAtStep(1, [] { ModAccountEntry::SaveEntry(NewChild("100201", "工行")); });
+  ASSERT_TRUE(outcome.killed);
+  EXPECT_EQ(outcome.step, QStringLiteral("batch.written"));
+  EXPECT_FALSE(ModAccount::AccountExists(QStringLiteral("100201")));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = '1002'")),
+            QStringLiteral("2"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT DTL_AccountCode FROM TBL_Business")), QStringLiteral("1002"));
+  EXPECT_TRUE(Rests("100201").isEmpty());
 }
 
 }  // namespace

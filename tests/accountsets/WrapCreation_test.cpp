@@ -115,6 +115,10 @@ TEST_F(CreationTest, RefusedEntriesShowTheirMessageAndMakeNothing) {
   for (const char* c : {"\\", "/", ":", "*", "?", "<", ">", "|", "\"", "“", "”", "‘", "’", "'", "."}) {
     cases.push_back({QStringLiteral("a") + QString::fromUtf8(c) + QStringLiteral("b"), special});
   }
+  // What no file name can hold.
+  cases.push_back({QStringLiteral("a") + QChar(0) + QStringLiteral("b"), special});
+  cases.push_back({QStringLiteral("a\nb"), special});
+  cases.push_back({QString(ModCreateWrap::kMaxNameBytes / 3 + 1, QChar(0x4E2D)), QStringLiteral("账套名称过长。")});
   for (const Case& c : cases) {
     prompter.Clear();
     const auto result = ModCreateWrap::CheckEntries(Entries(c.name));

@@ -5,13 +5,21 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/WrapCreation.h"
 #include "accountsets/WrapFiles.h"
+#include "accountsets/WrapJournal.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRename.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
 #include "support/AccountSetFolder.h"
@@ -31,7 +39,7 @@ class WrapFilesTest : public AccountSetFolder {
 TEST_F(WrapFilesTest, ListsSetsAndTheirYears) {
   MakeSetFile(QStringLiteral("abc"), 2009);
   MakeSetFile(QStringLiteral("abc"), 2008);
-  QDir().mkpath(ProgramFolder::WrapFolder(QStringLiteral("config")));
+  MakeSetFile(QStringLiteral("config"), 2009);  // not the program's Config folder
   QFile::rename(ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009),
                 ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc_2009.QZR"));
   EXPECT_EQ(ModAccountWrap::GetWrapList(), (QStringList{QStringLiteral("abc"), QStringLiteral("config")}));
@@ -128,6 +136,115 @@ TEST_F(WrapFilesTest, AFailedRenamePutsEverythingBack) {
   EXPECT_EQ(FilesIn(QStringLiteral("abc")),
             (QStringList{QStringLiteral("abc_2009.qzr"), QStringLiteral("abc_2010.qzr"), QStringLiteral("new_2010.qzr")}));
   EXPECT_FALSE(ModCommon::FolderExists(ProgramFolder::WrapFolder(QStringLiteral("new"))));
+  // The management end was told before the set took the name; it is told no more.
+  EXPECT_TRUE(Queue().isEmpty());
+  EXPECT_FALSE(QFile::exists(ModWrapJournal::Path()));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套更名失败，账套仍保留原来的名称。")});
+}
+
+TEST_F(WrapFilesTest, ARefusedQueueRefusesTheRename) {
+  MakeSetFile(QStringLiteral("abc"), 2009);
+  DbConnection config;
+  ASSERT_TRUE(config.Open(ProgramFolder::ConfigDbPath()));
+  ASSERT_GE(config.Execute(QStringLiteral("CREATE TRIGGER NoNews BEFORE INSERT ON TBL_UpdateList "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")),
+            0);
+  EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("new"), ClsWrap(QStringLiteral("abc"), 2009)));
+  EXPECT_EQ(FilesIn(QStringLiteral("abc")), QStringList{QStringLiteral("abc_2009.qzr")});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套更名失败，账套仍保留原来的名称。")});
+  EXPECT_FALSE(QFile::exists(ModWrapJournal::Path()));
+}
+
+TEST_F(WrapFilesTest, LocksNobodyHoldsAreTakenOver) {
+  MakeSetFile(QStringLiteral("abc"), 2009);
+  const ClsWrap wrap(QStringLiteral("abc"), 2009);
+  const QString lock = ModAccountWrap::LockFilePath(wrap);
+  // The process number of a program that has ended.
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const QByteArray host = QSysInfo::machineHostName().toUtf8();
+  struct Case {
+    const char* what;
+    QByteArray content;
+    bool live;
+  };
+  const Case cases[] = {
+      {"empty", QByteArray(), false},
+      {"garbage", QByteArray("not a lock\n"), false},
+      {"ended process", QByteArray::number(ended) + "\ncore_tests\n" + host + "\n", false},
+      {"this process", QByteArray::number(QCoreApplication::applicationPid()) + "\n\n" + host + "\n", true},
+      {"another host", QByteArray::number(ended) + "\nquorvane\nsomewhere-else\n", true},
+  };
+  for (const Case& c : cases) {
+    QFile file(lock);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.content);
+    file.close();
+    EXPECT_EQ(ModAccountWrap::IsLiveLock(lock), c.live) << c.what;
+    EXPECT_EQ(QFile::exists(lock), c.live) << c.what;
+  }
+  // Opening a set whose lock was left empty by a killed program marks it in use again.
+  QFile::remove(lock);
+  QFile(lock).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(wrap));
+  EXPECT_GT(QFileInfo(lock).size(), 0);
+  EXPECT_TRUE(ModAccountWrap::IsLiveLock(lock));
+}
+
+TEST_F(WrapFilesTest, ALeftoverJournalNeverBlocksARename) {
+  const QString path = MakeSetFile(QStringLiteral("abc"), 2009);
+  // A hot journal, as a program killed in the middle of a transaction leaves it: the rename
+  // lets the engine undo the half transaction first.
+  const pid_t child = fork();
+  if (child == 0) {
+    DbConnection db;
+    if (!db.Open(path)) _exit(1);
+    // A tiny cache spills the change into the file itself, so that only the journal can undo it.
+    db.Execute(QStringLiteral("PRAGMA cache_size=1"));
+    if (!db.Begin()) _exit(1);
+    db.Execute(QStringLiteral("delete from TBL_Account"));
+    db.Execute(QStringLiteral("update TBL_Area set area=area||'x'"));
+    raise(SIGKILL);
+  }
+  waitpid(child, nullptr, 0);
+  ASSERT_TRUE(QFile::exists(path + QStringLiteral("-journal")));
+  const QString accounts = Scalar(ProgramFolder::TemplateDbPath(), QStringLiteral("select count(*) from TBL_Account"));
+  ASSERT_TRUE(ModAccountWrap::RenameWrap(QStringLiteral("abd"), ClsWrap(QStringLiteral("abc"), 2009)));
+  const QString renamed = ProgramFolder::WrapFilePath(QStringLiteral("abd"), 2009);
+  EXPECT_EQ(FilesIn(QStringLiteral("abd")), QStringList{QStringLiteral("abd_2009.qzr")});
+  EXPECT_EQ(Scalar(renamed, QStringLiteral("select count(*) from TBL_Account")), accounts);
+
+  // A journal with nothing to undo (empty) is removed, not taken for a live transaction.
+  QFile(renamed + QStringLiteral("-journal")).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(ModAccountWrap::RenameWrap(QStringLiteral("abe"), ClsWrap(QStringLiteral("abd"), 2009)));
+  EXPECT_EQ(FilesIn(QStringLiteral("abe")), QStringList{QStringLiteral("abe_2009.qzr")});
+}
+
+TEST_F(WrapFilesTest, NamesTheFileSystemRefusesAreRefusedBeforeAnythingIsTouched) {
+  MakeSetFile(QStringLiteral("abc"), 2009);
+  const QString forbidden = QStringLiteral("账套名称不能有特殊字符（\\,/,*,:,?,<,>,|,\")“,”,‘,’,',.）");
+  struct Case {
+    QString name;
+    QString message;
+  };
+  const Case cases[] = {
+      {QString(86, QChar(0x4E2D)), QStringLiteral("账套名称过长。")},  // 258 bytes in UTF-8
+      {QString(201, QLatin1Char('a')), QStringLiteral("账套名称过长。")},
+      {QStringLiteral("ab") + QChar(0) + QStringLiteral("c"), forbidden},
+      {QStringLiteral("ab\tc"), forbidden},
+  };
+  for (const Case& c : cases) {
+    prompter.Clear();
+    EXPECT_FALSE(ModAccountWrap::RenameSet(c.name, ClsWrap(QStringLiteral("abc"), 2009), nullptr));
+    EXPECT_EQ(prompter.Texts(), QStringList{c.message});
+    EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("abc")});
+  }
+  // The longest name taken still makes every file the set needs.
+  const QString longest(ModCreateWrap::kMaxNameBytes / 3, QChar(0x4E2D));
+  prompter.Clear();
+  ASSERT_TRUE(ModAccountWrap::RenameSet(longest, ClsWrap(QStringLiteral("abc"), 2009), nullptr));
+  EXPECT_EQ(ModAccountWrap::GetWrapYears(longest), QStringList{QStringLiteral("2009")});
 }
 
 TEST_F(WrapFilesTest, CopyNewWrapFailsWithoutTheTemplate) {

@@ -6,9 +6,11 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapParameters.h"
+#include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "support/AccountSetFolder.h"
+#include "support/KillAtStep.h"
 
 namespace {
 
@@ -117,6 +119,17 @@ TEST_F(WrapParametersTest, AYearFileWithoutTheAddressColumnGetsIt) {
   ASSERT_TRUE(ModWrapParameters::Save(0, Filled()));
   EXPECT_EQ(Scalar(path, QStringLiteral("SELECT AWI_CmpAddressText||AWI_CmpAdress FROM TBL_AccountWrapInfo")),
             QStringLiteral("北京市海淀区1号110108"));
+}
+
+TEST_F(WrapParametersTest, ASaveKilledBeforeItsCommitLeavesTheOldFacts) {
+  const QString before = Scalar(path, QStringLiteral("SELECT AWI_CmpName||'|'||ifnull(AWI_CmpAddressText,'') FROM TBL_AccountWrapInfo"));
+  Database::CloseConnection();  // a connection must not be used on both sides of a fork
+  const KillOutcome outcome = RunKilledAtStep(1, [this] { ModWrapParameters::Save(0, Filled()); });
+  ASSERT_TRUE(outcome.killed);
+  EXPECT_EQ(outcome.step, QStringLiteral("batch.written"));
+  // The restart's first read undoes the half-written save.
+  EXPECT_EQ(Scalar(path, QStringLiteral("SELECT AWI_CmpName||'|'||ifnull(AWI_CmpAddressText,'') FROM TBL_AccountWrapInfo")),
+            before);
 }
 
 }  // namespace

@@ -47,6 +47,20 @@ TEST_F(StartChecks, ASecondCopyOnTheSameFolderIsRefused) {
   EXPECT_EQ(prompter.Messages()[0].icon, 0);
 }
 
+TEST_F(StartChecks, ALockLeftByAKilledCopyNeverBlocksTheStart) {
+  // Killed between creating its lock file and writing into it, a copy leaves it empty.
+  WriteFile(QStringLiteral("quorvane.lock"));
+  EXPECT_TRUE(ModStartup::RunStartChecks(env));
+  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_GT(QFileInfo(ModStartup::InstanceLockPath()).size(), 0);
+}
+
+TEST_F(StartChecks, TheStartSettlesWhatAKilledRunLeftHalfDone) {
+  WriteFile(QStringLiteral("DB/.creating-abc/abc_2009.qzr"), "half");
+  EXPECT_TRUE(ModStartup::RunStartChecks(env));
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/.creating-abc"))));
+}
+
 TEST_F(StartChecks, TheSameCopyAsksAgainWithoutRefusingItself) {
   EXPECT_TRUE(ModStartup::AcquireInstanceLock());
   EXPECT_TRUE(ModStartup::AcquireInstanceLock());

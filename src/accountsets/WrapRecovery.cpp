@@ -1,0 +1,79 @@
+#include "accountsets/WrapRecovery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "accountsets/WrapCreation.h"
+#include "accountsets/WrapFiles.h"
+#include "accountsets/WrapJournal.h"
+#include "data/FileHelpers.h"
+#include "data/ModLog.h"
+#include "data/ProgramFolder.h"
+
+namespace ModAccountWrap {
+namespace {
+
+void Note(const QString& what) {
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.SettleInterruptedWork"), what));
+}
+
+void FinishJournaled() {
+  if (!QFileInfo::exists(ModWrapJournal::Path())) return;
+  const auto entry = ModWrapJournal::Read();
+  if (!entry) {
+    ModWrapJournal::Remove();  // Read has logged it; nothing can be done with it
+    return;
+  }
+  bool finished = false;
+  switch (entry->operation) {
+    case ModWrapJournal::Operation::Create:
+      finished = ModCreateWrap::FinishCreate(*entry, true);
+      break;
+    case ModWrapJournal::Operation::Rename:
+      finished = FinishRename(*entry, true);
+      break;
+    case ModWrapJournal::Operation::Delete:
+      finished = FinishDelete(*entry, true) != DeleteResult::Failed;
+      break;
+  }
+  if (!finished) Note(QStringLiteral("an interrupted operation could not be finished: ") + entry->name);
+}
+
+// Files of a set folder that no finished operation leaves: a year file caught being deleted, a
+// new year still being built, and engine journals whose year file is gone (left, they would be
+// played into a later file of the same name).
+bool IsLeftover(const QString& folder, const QString& file) {
+  if (file.startsWith(QLatin1Char('.')) && file.endsWith(QLatin1String(".deleting"))) return true;
+  if (file.contains(QLatin1String(".qzr.building"), Qt::CaseInsensitive)) return true;
+  for (const QLatin1String suffix : {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")}) {
+    if (file.endsWith(suffix)) return !QFileInfo::exists(folder + QLatin1Char('/') + file.chopped(suffix.size()));
+  }
+  return false;
+}
+
+void RemoveLeftovers() {
+  const QDir db(ProgramFolder::DbFolder());
+  for (const QString& name : db.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    const QString path = db.filePath(name);
+    if (name.startsWith(QLatin1String(".creating-")) || name.startsWith(QLatin1String(".deleting-"))) {
+      if (!ModCommon::DeleteFolder(path)) Note(QStringLiteral("cannot remove ") + path);
+      continue;
+    }
+    if (name == QLatin1String("Config") || name == QLatin1String("Template")) continue;
+    for (const QString& file : QDir(path).entryList(QDir::Files | QDir::Hidden)) {
+      if (IsLeftover(path, file) && !QFile::remove(QDir(path).filePath(file))) {
+        Note(QStringLiteral("cannot remove ") + QDir(path).filePath(file));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void SettleInterruptedWork() {
+  FinishJournaled();
+  RemoveLeftovers();
+}
+
+}  // namespace ModAccountWrap

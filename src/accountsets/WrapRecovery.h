@@ -1,0 +1,13 @@
+#pragma once
+
+// What a program killed in the middle of an account-set operation left behind, settled at the next
+// start before any set is listed or opened.
+namespace ModAccountWrap {
+
+// Finishes the journaled creation, rename or delete; then removes the leftovers no operation
+// will finish: sets half-built or half-removed in hidden folders, year files caught being deleted,
+// new-year files still being built, and engine journals of year files that are gone. Runs while
+// this program holds the program folder alone.
+void SettleInterruptedWork();
+
+}  // namespace ModAccountWrap

@@ -1,0 +1,46 @@
+#include "platform/LockFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+#include <cerrno>
+#include <csignal>
+
+namespace Platform {
+namespace {
+
+bool ProcessRuns(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// The program a running process executes, by file name; empty when it cannot be told.
+QString ProgramOf(qint64 pid) {
+  return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName();
+}
+
+}  // namespace
+
+bool IsLockHolderAlive(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  // The lock file's lines: process id, program name, host name.
+  const QList<QByteArray> lines = file.read(4096).split('\n');
+  bool ok = false;
+  const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
+  if (!ok || pid <= 0) return false;
+  const QString host = QString::fromUtf8(lines.value(2).trimmed());
+  if (!host.isEmpty() && host != QSysInfo::machineHostName()) return true;
+  if (!ProcessRuns(pid)) return false;
+  const QString program = QString::fromUtf8(lines.value(1).trimmed());
+  const QString running = ProgramOf(pid);
+  return program.isEmpty() || running.isEmpty() || running == program;
+}
+
+std::unique_ptr<QLockFile> TakeLockFile(const QString& path) {
+  if (QFileInfo::exists(path) && !IsLockHolderAlive(path)) QFile::remove(path);
+  auto lock = std::make_unique<QLockFile>(path);
+  lock->setStaleLockTime(0);  // staleness is judged above, by the holder, never by age
+  if (!lock->tryLock(0)) return nullptr;
+  return lock;
+}
+
+}  // namespace Platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+// Lock files that mark a program folder or a year file in use. A program killed while holding one
+// leaves it behind; such a lock must not block anyone for ever.
+namespace Platform {
+
+// Whether the lock file names a process that still runs. An empty or unreadable file, or one that
+// names a process of this host that is gone (or whose number now belongs to another program), is
+// held by nobody. A lock of another host counts as held: its process cannot be asked.
+bool IsLockHolderAlive(const QString& path);
+
+// Takes the lock file, first removing one that nobody holds. Nothing when a running process holds
+// it or it cannot be written.
+std::unique_ptr<QLockFile> TakeLockFile(const QString& path);
+
+}  // namespace Platform

@@ -1,0 +1,273 @@
+// The account-set operations killed at each of their steps, then the program started again: the
+// set is always wholly in its old or wholly in its new state, and nothing half-made is listed.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/NewYear.h"
+#include "accountsets/WrapCreation.h"
+#include "accountsets/WrapFiles.h"
+#include "accountsets/WrapJournal.h"
+#include "accountsets/WrapOpen.h"
+#include "accountsets/WrapRecovery.h"
+#include "data/DbConnection.h"
+#include "data/FileHelpers.h"
+#include "data/ProgramFolder.h"
+#include "support/AccountSetFolder.h"
+#include "support/KillAtStep.h"
+#include "support/OpenSet.h"
+
+namespace {
+
+class WrapCrashTest : public AccountSetFolder {
+ protected:
+  static QString Folder(const QString& set) { return ProgramFolder::WrapFolder(set); }
+  static QStringList FilesIn(const QString& set) {
+    return QDir(Folder(set)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  }
+  // Everything under DB but the program's own databases: what a restart finds.
+  static QStringList Tree() {
+    QStringList entries;
+    const QDir db(ProgramFolder::DbFolder());
+    for (const QString& name : db.entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+      if (name == QLatin1String("Config") || name == QLatin1String("Template")) continue;
+      entries << name;
+      for (const QString& file : QDir(db.filePath(name)).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        entries << name + QLatin1Char('/') + file;
+      }
+    }
+    return entries;
+  }
+  QStringList Queue() const {
+    return Column(ProgramFolder::ConfigDbPath(), QStringLiteral("select UPL_SQL from TBL_UpdateList order by UPL_ID"));
+  }
+  void ClearQueue() const {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(ProgramFolder::ConfigDbPath()));
+    ASSERT_GE(db.Execute(QStringLiteral("delete from TBL_UpdateList")), 0);
+  }
+  QStringList OperationLog() const { return ReadLines(QStringLiteral("DB/Config/testhost.dat")); }
+  void ClearOperationLog() const { QFile::remove(PathOf(QStringLiteral("DB/Config/testhost.dat"))); }
+  // Starts from nothing but the program's own databases.
+  void ClearSets() const {
+    const QDir db(ProgramFolder::DbFolder());
+    for (const QString& name : db.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+      if (name != QLatin1String("Config") && name != QLatin1String("Template")) ModCommon::DeleteFolder(db.filePath(name));
+    }
+    ModWrapJournal::Remove();
+    ClearQueue();
+    ClearOperationLog();
+  }
+  // A year file that opens and holds its set's name.
+  static bool IsWholeYearFile(const QString& path, const QString& set) {
+    return Scalar(path, QStringLiteral("select AWI_AccountWrapName from TBL_AccountWrapInfo")) == set;
+  }
+  static void NameTheYearFile(const QString& path, const QString& set) {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_GE(db.Execute(QStringLiteral("update TBL_AccountWrapInfo set AWI_AccountWrapName=?"), {DbValue(set)}), 0);
+  }
+  void MakeNamedSet(const QString& set, std::initializer_list<int> years) const {
+    for (const int year : years) NameTheYearFile(MakeSetFile(set, year), set);
+    ASSERT_TRUE(QFile::copy(QFileInfo(ProgramFolder::TemplateDbPath()).path() + QStringLiteral("/commission.xlsx"),
+                            Folder(set) + QLatin1Char('/') + set + QStringLiteral(".xlsx")));
+  }
+  static ModCreateWrap::Entries Entries(const QString& name) {
+    ModCreateWrap::Entries e;
+    e.name = name;
+    e.startDate = QDate(2009, 4, 1);
+    e.industryName = QStringLiteral("商品流通企业");
+    e.areaText = QStringLiteral("东城区");
+    e.areaCode = QStringLiteral("110101");
+    e.currencyCode = QStringLiteral("RMB");
+    e.currencyName = QStringLiteral("人民币");
+    return e;
+  }
+  // What every restart must find besides the operation's own state: no journal, nothing hidden.
+  static void ExpectNothingLeftOver(const QString& step) {
+    EXPECT_FALSE(QFile::exists(ModWrapJournal::Path())) << step.toStdString();
+    for (const QString& entry : Tree()) {
+      EXPECT_FALSE(entry.section(QLatin1Char('/'), -1).startsWith(QLatin1Char('.'))) << entry.toStdString() << " after "
+                                                                                       << step.toStdString();
+      EXPECT_FALSE(entry.contains(QLatin1String("journal"))) << entry.toStdString() << " after " << step.toStdString();
+      EXPECT_FALSE(entry.contains(QLatin1String(".building"))) << entry.toStdString() << " after " << step.toStdString();
+    }
+  }
+};
+
+TEST_F(WrapCrashTest, AKilledCreationLeavesNoSetOrTheWholeSet) {
+  const QString name = QStringLiteral("华信商贸");
+  const QString insert = QStringLiteral("insert into TBL_Income_Basic(CUS_Name) values (''华信商贸'')");
+  int whole = 0;
+  const QStringList steps = KillAtEveryStep([&] { ClearSets(); },
+                                            [&] { ModCreateWrap::CreateWrap(Entries(name)); },
+                                            [&](const QString& step) {
+                                              ModAccountWrap::SettleInterruptedWork();
+                                              ExpectNothingLeftOver(step);
+                                              if (Tree().isEmpty()) {
+                                                EXPECT_TRUE(Queue().isEmpty()) << step.toStdString();
+                                                return;
+                                              }
+                                              ++whole;
+                                              EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{name});
+                                              EXPECT_EQ(FilesIn(name), (QStringList{name + QStringLiteral(".xlsx"),
+                                                                                    name + QStringLiteral("_2009.qzr")}));
+                                              EXPECT_TRUE(IsWholeYearFile(ProgramFolder::WrapFilePath(name, 2009), name));
+                                              EXPECT_EQ(Queue(), QStringList{insert}) << step.toStdString();
+                                            });
+  for (const char* step : {"create.copied", "batch.written", "create.filled", "create.journal", "create.queued",
+                           "create.named"}) {
+    EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+  }
+  // Killed once the set was complete and journaled, the next start finishes it.
+  EXPECT_EQ(whole, 3);
+  EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{name});
+  EXPECT_EQ(Queue(), QStringList{insert});
+}
+
+TEST_F(WrapCrashTest, AKilledRenameLeavesTheSetWhollyUnderOneName) {
+  const QString news[] = {
+      QStringLiteral("update TBL_Accountant_Stat set ACC_AccountWrapName =''abd''where ACC_AccountWrapName=''abc''"),
+      QStringLiteral("update TBL_Income_Basic set CUS_Name=''abd'' where CUS_Name = ''abc''")};
+  const QStringList steps = KillAtEveryStep(
+      [&] {
+        ClearSets();
+        MakeNamedSet(QStringLiteral("abc"), {2009, 2010});
+      },
+      [&] { ModAccountWrap::RenameWrap(QStringLiteral("abd"), ClsWrap(QStringLiteral("abc"), 2009)); },
+      [&](const QString& step) {
+        ModAccountWrap::SettleInterruptedWork();
+        ExpectNothingLeftOver(step);
+        // The journal is written before anything else changes: every kill finishes the rename.
+        EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("abd")}) << step.toStdString();
+        EXPECT_EQ(FilesIn(QStringLiteral("abd")),
+                  (QStringList{QStringLiteral("abd.xlsx"), QStringLiteral("abd_2009.qzr"), QStringLiteral("abd_2010.qzr")}));
+        EXPECT_TRUE(IsWholeYearFile(ProgramFolder::WrapFilePath(QStringLiteral("abd"), 2010), QStringLiteral("abc")));
+        // Told at least once; telling twice renames nothing more.
+        const QStringList queue = Queue();
+        EXPECT_EQ(QSet<QString>(queue.begin(), queue.end()), (QSet<QString>{news[0], news[1]})) << step.toStdString();
+        EXPECT_TRUE(OperationLog().value(0).endsWith(QStringLiteral(",账套[abc] 变更为账套[abd] ,成功")));
+      });
+  for (const char* step : {"rename.journal", "rename.queued", "rename.folder", "rename.file"}) {
+    EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+  }
+  EXPECT_EQ(Queue(), (QStringList{news[0], news[1]}));
+}
+
+TEST_F(WrapCrashTest, AKilledDeleteLeavesTheSetOrNothing) {
+  struct Case {
+    std::initializer_list<int> years;
+    int deleted;
+    QStringList left;  // the set's files once the delete is done
+  };
+  const Case cases[] = {
+      {{2009}, 2009, {}},
+      {{2008, 2009}, 2009, {QStringLiteral("abc.xlsx"), QStringLiteral("abc_2008.qzr")}},
+  };
+  for (const Case& c : cases) {
+    const bool wholeSet = c.left.isEmpty();
+    QStringList before;
+    const QStringList steps = KillAtEveryStep(
+        [&] {
+          ClearSets();
+          MakeNamedSet(QStringLiteral("abc"), c.years);
+          before = FilesIn(QStringLiteral("abc"));
+          prompter.Answer(Msg::Yes);
+        },
+        [&] { ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("abc"), c.deleted)); },
+        [&](const QString& step) {
+          ModAccountWrap::SettleInterruptedWork();
+          ExpectNothingLeftOver(step);
+          const QStringList files = FilesIn(QStringLiteral("abc"));
+          if (files == before) {
+            EXPECT_TRUE(OperationLog().isEmpty()) << step.toStdString();
+            return;
+          }
+          EXPECT_EQ(files, c.left) << step.toStdString();
+          EXPECT_TRUE(OperationLog().value(0).endsWith(QStringLiteral(",删除账套[abc],成功"))) << step.toStdString();
+          EXPECT_EQ(Queue().isEmpty(), !wholeSet) << step.toStdString();
+        });
+    for (const char* step : {"delete.journal", "delete.hidden", "delete.told"}) {
+      EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+    }
+    EXPECT_EQ(FilesIn(QStringLiteral("abc")), c.left);
+    EXPECT_EQ(ModAccountWrap::GetWrapList().isEmpty(), wholeSet);
+  }
+}
+
+TEST_F(WrapCrashTest, AKilledNewYearLeavesNoPartOfTheNewFile) {
+  const QString next = ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2010);
+  const QStringList steps = KillAtEveryStep(
+      [&] {
+        ClearSets();
+        const QString path = MakeSetFile(QStringLiteral("abc"), 2009);
+        WriteSetState(path, 2009, SetState{});
+      },
+      [&] {
+        // The set is opened in the child: a connection must not cross the fork.
+        if (!OpenAsCurrentSet(QStringLiteral("abc"), 2009)) return;
+        QString why;
+        ModNewYear::CreateNew(QStringLiteral("abc"), false, &why);
+      },
+      [&](const QString& step) {
+        ModAccountWrap::SettleInterruptedWork();
+        ExpectNothingLeftOver(step);
+        if (QFile::exists(next)) {
+          EXPECT_EQ(Scalar(next, QStringLiteral("select AWI_KJND from TBL_AccountWrapInfo")), QStringLiteral("2010"))
+              << step.toStdString();
+        }
+      });
+  for (const char* step : {"newyear.copied", "newyear.emptied", "newyear.prepared"}) {
+    EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+  }
+  EXPECT_EQ(Scalar(next, QStringLiteral("select AWI_KJND from TBL_AccountWrapInfo")), QStringLiteral("2010"));
+}
+
+TEST_F(WrapCrashTest, ACreationOnAFullDiskLeavesNoFolder) {
+  // A file-size limit makes every write past it fail, as a full disk does; in a child, so that
+  // the limit ends with it.
+  const qint64 templateSize = QFileInfo(ProgramFolder::TemplateDbPath()).size();
+  for (const qint64 limit : {templateSize / 2, templateSize - 1}) {
+    ClearSets();
+    const pid_t child = fork();
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+      setrlimit(RLIMIT_FSIZE, &size);
+      const bool created = ModCreateWrap::CreateWrap(Entries(QStringLiteral("abc"))) == ModCreateWrap::Outcome::Created;
+      _exit(created ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << limit;
+    EXPECT_TRUE(Tree().isEmpty()) << Tree().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(QFile::exists(ModWrapJournal::Path()));
+    EXPECT_TRUE(Queue().isEmpty());
+  }
+}
+
+TEST_F(WrapCrashTest, TheListShowsOnlyFoldersThatHoldAYearFile) {
+  MakeSetFile(QStringLiteral("abc"), 2009);
+  QDir().mkpath(Folder(QStringLiteral("empty")));
+  QDir().mkpath(ModAccountWrap::CreatingFolder(QStringLiteral("half")));
+  QFile::copy(ProgramFolder::TemplateDbPath(), ModAccountWrap::CreatingFolder(QStringLiteral("half")) +
+                                                   QStringLiteral("/half_2009.qzr"));
+  QDir().mkpath(ModAccountWrap::DeletingFolder(QStringLiteral("gone")));
+  EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("abc")});
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::CreatingFolder(QStringLiteral("half"))));
+  EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::DeletingFolder(QStringLiteral("gone"))));
+  EXPECT_TRUE(QFileInfo::exists(Folder(QStringLiteral("empty"))));  // not ours to remove
+}
+
+}  // namespace
