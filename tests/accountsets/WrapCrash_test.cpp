@@ -214,13 +214,16 @@ TEST_F(WrapCrashTest, AKilledNewYearLeavesNoPartOfTheNewFile) {
       },
       [&] {
         // The set is opened in the child: a connection must not cross the fork.
-        if (!OpenAsCurrentSet(QStringLiteral("abc"), 2009)) return;
+        if (!ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2009))) return;
         QString why;
         ModNewYear::CreateNew(QStringLiteral("abc"), false, &why);
       },
       [&](const QString& step) {
         ModAccountWrap::SettleInterruptedWork();
         ExpectNothingLeftOver(step);
+        // The killed program's lock on the open year marks it in use no longer.
+        EXPECT_TRUE(QFile::exists(ModAccountWrap::LockFilePath(ClsWrap(QStringLiteral("abc"), 2009))));
+        EXPECT_FALSE(ModAccountWrap::IsWrapInUse(ClsWrap(QStringLiteral("abc"), 2009))) << step.toStdString();
         if (QFile::exists(next)) {
           EXPECT_EQ(Scalar(next, QStringLiteral("select AWI_KJND from TBL_AccountWrapInfo")), QStringLiteral("2010"))
               << step.toStdString();
