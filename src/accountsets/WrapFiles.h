@@ -50,20 +50,6 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap);
 // `resuming`: run at start for a killed program; a failure then keeps the journal and asks nobody.
 bool FinishRename(ModWrapJournal::Entry entry, bool resuming);
 
-enum class DeleteResult {
-  Refused,      // in use, or no set named: its message was shown
-  Cancelled,    // the user answered No
-  YearDeleted,  // the chosen year file of a set with several years
-  SetDeleted,   // the whole set folder
-  Failed,       // the files could not be removed (logged "失败")
-};
-// Asks, then deletes the chosen year file (when the set has more than one) or the whole set: it
-// is first moved out of sight under a hidden name in one step, then the operation log (and, for
-// a whole set, the management end's queue) learn of it, then its files are removed. Journaled
-// like a rename.
-DeleteResult DeleteWrap(const ClsWrap& wrap);
-DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming);
-
 // The last day of the open set's current period; today when the set has no year.
 QDate GetCurrentRangeEndDate();
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "accountsets/WrapCreation.h"
+#include "accountsets/WrapDelete.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapJournal.h"
 #include "data/FileHelpers.h"

@@ -9,6 +9,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/TemplateFiles.h"
+#include "accountsets/WrapDelete.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/frmCreateWrap.h"

@@ -15,6 +15,7 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapCreation.h"
+#include "accountsets/WrapDelete.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapJournal.h"
 #include "accountsets/WrapOpen.h"

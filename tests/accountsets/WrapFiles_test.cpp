@@ -14,6 +14,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapCreation.h"
+#include "accountsets/WrapDelete.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapJournal.h"
 #include "accountsets/WrapOpen.h"

@@ -1,0 +1,128 @@
+#include "accountsets/WrapDelete.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapFiles.h"
+#include "admin/UpdataList.h"
+#include "data/Database.h"
+#include "data/FileHelpers.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "data/ProgramFolder.h"
+#include "platform/StepPoints.h"
+
+namespace ModAccountWrap {
+namespace {
+
+const QString kCaption = QStringLiteral("提示信息");
+
+// A year file the moment it is deleted: hidden, and no longer a data file by its extension.
+QString DeletingYearFile(const ClsWrap& wrap) {
+  return wrap.FullFolder() + QStringLiteral("/.") + wrap.FUllName() + QStringLiteral(".deleting");
+}
+
+QString DeleteOperation(const QString& name) { return QStringLiteral("删除账套[") + name + QLatin1Char(']'); }
+
+// A year file's companions: the engine's journal files and the in-use lock.
+void RemoveCompanions(const QString& dataFile) {
+  for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    QFile::remove(dataFile + suffix);
+  }
+  QString lock = dataFile;
+  lock.chop(4);
+  QFile::remove(lock + QStringLiteral(".ldb"));
+}
+
+}  // namespace
+
+DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
+  const bool wholeSet = entry.year == 0;
+  const ClsWrap wrap(entry.name, entry.year);
+  const QString visible = wholeSet ? ProgramFolder::WrapFolder(entry.name) : wrap.FullPath();
+  const QString hidden = wholeSet ? DeletingFolder(entry.name) : DeletingYearFile(wrap);
+  // Out of sight first, in one step: from here on the set (or year) is gone for every list,
+  // whatever happens to the removal of its files.
+  if (QFileInfo::exists(visible)) {
+    // A leftover of an earlier delete of that name that could not be removed then.
+    if (wholeSet && QFileInfo::exists(hidden)) ModCommon::DeleteFolder(hidden);
+    if (!wholeSet && QFileInfo::exists(hidden)) QFile::remove(hidden);
+    const bool moved = !QFileInfo::exists(hidden) &&
+                       (wholeSet ? QDir().rename(visible, hidden) : QFile::rename(visible, hidden));
+    if (!moved) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"),
+                                              QStringLiteral("cannot move ") + visible));
+      if (!resuming) {
+        ModWrapJournal::Remove();
+        ModLog::WriteOperationLog(DeleteOperation(entry.name), QStringLiteral("失败"));
+        ModUpdataList::CopyLogToUpload();
+      }
+      return DeleteResult::Failed;
+    }
+    Platform::StepDone("delete.hidden");
+  }
+  if (!entry.told) {
+    // The log and the management end learn of it before the files go.
+    if (wholeSet && !ModUpdataList::QueueUpdateSqls({ModUpdataList::GetDeleteWrapStatSql(entry.name)})) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"), Database::LastError()));
+      if (!resuming) ModCommon::ShowMsg(QStringLiteral("账套已删除，但未能通知管理端。"));
+    }
+    ModLog::WriteOperationLog(DeleteOperation(entry.name), QStringLiteral("成功"));
+    ModUpdataList::CopyLogToUpload();
+    entry.told = true;
+    ModWrapJournal::Write(entry);
+    Platform::StepDone("delete.told");
+  }
+  bool removed = true;
+  if (wholeSet) {
+    removed = !QFileInfo::exists(hidden) || ModCommon::DeleteFolder(hidden);
+  } else {
+    RemoveCompanions(visible);
+    removed = !QFileInfo::exists(hidden) || QFile::remove(hidden);
+  }
+  // What could not be removed now is out of every list, and the next start removes it.
+  if (!removed) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"),
+                                            QStringLiteral("left for the next start: ") + hidden));
+  }
+  ModWrapJournal::Remove();
+  return wholeSet ? DeleteResult::SetDeleted : DeleteResult::YearDeleted;
+}
+
+DeleteResult DeleteWrap(const ClsWrap& wrap) {
+  if (IsWrapInUse(wrap)) return DeleteResult::Refused;
+  const QString folder = QDir::cleanPath(wrap.FullFolder());
+  if (wrap.Named.trimmed().isEmpty() || wrap.Named.startsWith(QLatin1Char('.')) ||
+      folder.toUpper().endsWith(QLatin1String("/DB")) || !QFileInfo(folder).isDir()) {
+    ModCommon::ShowMsg(QStringLiteral("删除失败！"));
+    return DeleteResult::Refused;
+  }
+  const qsizetype dataFiles = GetWrapYears(wrap.Named).size();
+  const int style = Msg::YesNo + Msg::Exclamation;
+  ModWrapJournal::Entry entry{ModWrapJournal::Operation::Delete, wrap.Named, QString(), 0, false};
+  if (dataFiles > 1) {
+    if (ModCommon::MsgBox(QStringLiteral("是否要删除[") + wrap.Named + QString::number(wrap.Yeared) +
+                              QStringLiteral("]年度账套。"),
+                          style, kCaption) != Msg::Yes) {
+      return DeleteResult::Cancelled;
+    }
+    entry.year = wrap.Yeared;
+    ModCommon::SetFileAttr(wrap.FullPath(), ModCommon::FileAttr::Normal);
+  } else if (ModCommon::MsgBox(QStringLiteral("是否要删除账套[") + wrap.Named + QStringLiteral("]文件夹。"), style,
+                               kCaption) != Msg::Yes) {
+    return DeleteResult::Cancelled;
+  }
+  if (!SettleJournals(folder) || !ModWrapJournal::Write(entry)) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"),
+                                            QStringLiteral("cannot prepare the deletion of ") + folder));
+    ModLog::WriteOperationLog(DeleteOperation(wrap.Named), QStringLiteral("失败"));
+    ModUpdataList::CopyLogToUpload();
+    return DeleteResult::Failed;
+  }
+  Platform::StepDone("delete.journal");
+  return FinishDelete(entry, false);
+}
+
+}  // namespace ModAccountWrap
