@@ -23,6 +23,7 @@
 #include "data/DbConnection.h"
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
+#include "SampleEntries.h"
 #include "support/AccountSetFolder.h"
 #include "support/KillAtStep.h"
 #include "support/OpenSet.h"
@@ -82,17 +83,6 @@ class WrapCrashTest : public AccountSetFolder {
     ASSERT_TRUE(QFile::copy(QFileInfo(ProgramFolder::TemplateDbPath()).path() + QStringLiteral("/commission.xlsx"),
                             Folder(set) + QLatin1Char('/') + set + QStringLiteral(".xlsx")));
   }
-  static ModCreateWrap::Entries Entries(const QString& name) {
-    ModCreateWrap::Entries e;
-    e.name = name;
-    e.startDate = QDate(2009, 4, 1);
-    e.industryName = QStringLiteral("商品流通企业");
-    e.areaText = QStringLiteral("东城区");
-    e.areaCode = QStringLiteral("110101");
-    e.currencyCode = QStringLiteral("RMB");
-    e.currencyName = QStringLiteral("人民币");
-    return e;
-  }
   // What every restart must find besides the operation's own state: no journal, nothing hidden.
   static void ExpectNothingLeftOver(const QString& step) {
     EXPECT_FALSE(QFile::exists(ModWrapJournal::Path())) << step.toStdString();
@@ -110,7 +100,7 @@ TEST_F(WrapCrashTest, AKilledCreationLeavesNoSetOrTheWholeSet) {
   const QString insert = QStringLiteral("insert into TBL_Income_Basic(CUS_Name) values (''华信商贸'')");
   int whole = 0;
   const QStringList steps = KillAtEveryStep([&] { ClearSets(); },
-                                            [&] { ModCreateWrap::CreateWrap(Entries(name)); },
+                                            [&] { ModCreateWrap::CreateWrap(SampleEntries(name)); },
                                             [&](const QString& step) {
                                               ModAccountWrap::SettleInterruptedWork();
                                               ExpectNothingLeftOver(step);
@@ -247,7 +237,7 @@ TEST_F(WrapCrashTest, ACreationOnAFullDiskLeavesNoFolder) {
       std::signal(SIGXFSZ, SIG_IGN);
       const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
       setrlimit(RLIMIT_FSIZE, &size);
-      const bool created = ModCreateWrap::CreateWrap(Entries(QStringLiteral("abc"))) == ModCreateWrap::Outcome::Created;
+      const bool created = ModCreateWrap::CreateWrap(SampleEntries(QStringLiteral("abc"))) == ModCreateWrap::Outcome::Created;
       _exit(created ? 0 : 1);
     }
     int status = 0;

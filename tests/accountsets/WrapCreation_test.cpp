@@ -13,6 +13,7 @@
 #include "accountsets/TemplateFiles.h"
 #include "accountsets/WrapCreation.h"
 #include "data/ProgramFolder.h"
+#include "SampleEntries.h"
 #include "support/AccountSetFolder.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -20,19 +21,7 @@ namespace {
 
 class CreationTest : public AccountSetFolder {
  protected:
-  static ModCreateWrap::Entries Entries(const QString& name) {
-    ModCreateWrap::Entries e;
-    e.name = name;
-    e.startDate = QDate(2009, 4, 1);
-    e.billType = 0;  // 记账
-    e.qygm = 1;
-    e.industryName = QStringLiteral("商品流通企业");
-    e.areaText = QStringLiteral("东城区");
-    e.areaCode = QStringLiteral("110101");
-    e.currencyCode = QStringLiteral("RMB");
-    e.currencyName = QStringLiteral("人民币");
-    return e;
-  }
+  static ModCreateWrap::Entries Entries(const QString& name) { return SampleEntries(name); }
   QString SetFile(const QString& name) const { return ProgramFolder::WrapFilePath(name, 2009); }
   QStringList QueueRows() const {
     return Column(ProgramFolder::ConfigDbPath(), QStringLiteral("select UPL_SQL from TBL_UpdateList order by UPL_ID"));
