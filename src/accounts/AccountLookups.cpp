@@ -1,11 +1,13 @@
 #include "accounts/AccountLookups.h"
 
+#include <QDir>
 
 #include "accounts/AccountCode.h"
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "data/ModLog.h"
 
 namespace ModAccount {
 namespace {
@@ -50,6 +52,21 @@ QString TrimBlanks(const QString& text) {
   while (start < end && text.at(start) == QLatin1Char(' ')) ++start;
   while (end > start && text.at(end - 1) == QLatin1Char(' ')) --end;
   return text.mid(start, end - start);
+}
+
+// Why the full names could not be stored, in words that tell the user what to look at.
+QString CannotStoreFullNamesText() {
+  const QString file = QDir::toNativeSeparators(Database::ConnectString());
+  switch (Database::LastFailureKind()) {
+    case DbFailure::ReadOnly:
+      return QStringLiteral("账套数据文件") + file + QStringLiteral("不能写入，科目全称没有保存。请检查这个文件和它所在文件夹的权限。");
+    case DbFailure::DiskFull:
+      return QStringLiteral("磁盘空间不足，科目全称没有保存到账套数据文件") + file +
+             QStringLiteral("。请清理磁盘后重新打开账套。");
+    default:
+      return QStringLiteral("科目全称没有保存到账套数据文件") + file + QStringLiteral("（") + Database::LastError() +
+             QStringLiteral("）。");
+  }
 }
 
 }  // namespace
@@ -205,7 +222,20 @@ void FillAccountFullNames() {
   const std::optional<Recordset> rs = Database::GetRecordset(QStringLiteral(
       "SELECT ACC_Code FROM TBL_Account WHERE ACC_Name_Detail = '' OR ACC_Name_Detail IS NULL ORDER BY ACC_Code"));
   if (!rs) return;
-  for (int row = 0; row < rs->RecordCount(); ++row) StoreFullName(rs->Value(row, 0).ToString());
+  std::vector<DbStatement> updates;
+  for (int row = 0; row < rs->RecordCount(); ++row) {
+    const QString code = rs->Value(row, 0).ToString();
+    const QString full = GetAccountFullName(code);
+    if (full.isEmpty()) continue;
+    updates.emplace_back(QStringLiteral("UPDATE TBL_Account SET ACC_Name_Detail = ? WHERE ACC_Code = ?"),
+                         DbParams{full.chopped(1), code});
+  }
+  // One write for the whole chart: a file that cannot be written (read-only, a full disk) refuses
+  // every account alike, and is reported once. Nothing is kept half done; the names missing are
+  // filled the next time the set is opened.
+  if (updates.empty() || Database::ExecuteBatch(updates)) return;
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccount.FillAccountFullNames"), Database::LastError()));
+  ModCommon::ShowMsg(CannotStoreFullNamesText());
 }
 
 }  // namespace ModAccount

@@ -28,11 +28,13 @@ int main(int argc, char** argv) {
   Platform::InstallPrompter(&prompter);
 
   QString error;
-  if (!ProgramFolder::Prepare(&error)) {
+  ProgramFolder::Repairs repairs;
+  if (!ProgramFolder::Prepare(&error, &repairs)) {
     ModCommon::MsgBox(QStringLiteral("无法建立程序数据文件夹：") + ProgramFolder::Path() + QStringLiteral("\n") + error,
                       Msg::OKOnly + Msg::Critical);
     return 1;
   }
+  ProgramFolder::TellRepairs(repairs);
   // The workbook template and the industry documents; creating a set writes them again when missing.
   ModTemplateFiles::Prepare();
   QApplication::setWindowIcon(ModCommon::GetIcon());

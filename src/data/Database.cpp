@@ -9,14 +9,23 @@
 namespace Database {
 namespace {
 
-QString& LastFailure() {
-  static QString text;
-  return text;
+struct Failure {
+  QString text;
+  DbFailure kind = DbFailure::None;
+};
+
+Failure& LastFailure() {
+  static Failure failure;
+  return failure;
+}
+
+void Remember(const DbConnection& connection) {
+  LastFailure() = {connection.LastError(), connection.LastFailure()};
 }
 
 template <typename T>
 T Failed(const DbConnection& connection, T result) {
-  LastFailure() = connection.LastError();
+  Remember(connection);
   return result;
 }
 
@@ -47,12 +56,13 @@ DbConnection& Connection() {
 
 QString ConnectString() { return Connection().Path(); }
 
-QString LastError() { return LastFailure(); }
+QString LastError() { return LastFailure().text; }
+DbFailure LastFailureKind() { return LastFailure().kind; }
 
 bool OpenWrap(const QString& name, int year) {
   Connection().SetPath(ProgramFolder::WrapFilePath(name, year));
   if (Reopen(Connection())) return true;
-  LastFailure() = Connection().LastError();
+  Remember(Connection());
   ModCommon::MsgBox(QStringLiteral("数据库连接错误。"), Msg::OKOnly);
   return false;
 }
@@ -60,7 +70,7 @@ bool OpenWrap(const QString& name, int year) {
 DbConnection* OpenWrapFile(const QString& name, const QString& fileName) {
   Connection().SetPath(ProgramFolder::WrapFolder(name) + QLatin1Char('/') + fileName);
   if (Reopen(Connection())) return &Connection();
-  LastFailure() = Connection().LastError();
+  Remember(Connection());
   ModCommon::MsgBox(QStringLiteral("数据库连接错误。"), Msg::OKOnly);
   return nullptr;
 }
@@ -78,7 +88,7 @@ int ExecuteSql(const QString& sql, const DbParams& params) {
   if (affected < 0) {
     // The log keeps what the message box cannot show: why, and which statement.
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.ExecuteSql"),
-                                            LastFailure() + QStringLiteral("   ") + sql));
+                                            LastFailure().text + QStringLiteral("   ") + sql));
     ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));
   }
   return affected;
@@ -106,13 +116,13 @@ std::optional<DbValue> GetValue(const QString& sql, const DbParams& params) {
 bool ExecuteBatchOn(const std::vector<DbStatement>& statements, DbConnection& connection) {
   if (!Reopen(connection) || !connection.Begin()) return Failed(connection, false);
   if (!RunAll(statements, connection)) {
-    LastFailure() = connection.LastError();
+    Remember(connection);
     connection.Rollback();
     return false;
   }
   Platform::StepDone("batch.written");  // written, not yet committed
   if (!connection.Commit()) {
-    LastFailure() = connection.LastError();
+    Remember(connection);
     connection.Rollback();
     return false;
   }
@@ -159,8 +169,8 @@ std::unique_ptr<DbConnection> GetTemplateConnect(QString& path, int kind) {
   }
   auto connection = std::make_unique<DbConnection>();
   if (!connection->Open(path)) {
-    LastFailure() = connection->LastError();
-    ModLog::WriteErrorLog(Now() + QStringLiteral("   GetTemplateConnect    ") + LastFailure() +
+    Remember(*connection);
+    ModLog::WriteErrorLog(Now() + QStringLiteral("   GetTemplateConnect    ") + LastFailure().text +
                           QStringLiteral("    数据库连接错误！"));
     return nullptr;
   }
@@ -176,7 +186,7 @@ std::optional<Recordset> GetTemplateRecordSet(const QString& sql, DbConnection& 
                                               const DbParams& params) {
   auto rows = GetRecordsetOn(sql, connection, params);
   if (!rows) {
-    ModLog::WriteErrorLog(Now() + QStringLiteral("   GetTemplateRecordSet    ") + LastFailure() +
+    ModLog::WriteErrorLog(Now() + QStringLiteral("   GetTemplateRecordSet    ") + LastFailure().text +
                           QStringLiteral("   ") + sql);
   }
   return rows;

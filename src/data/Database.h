@@ -79,7 +79,8 @@ void ReleaseConnection(std::unique_ptr<DbConnection>& connection);
 bool HasTable(DbConnection& connection, const QString& table, const QString& column = QString());
 bool HasTable(const QString& table, const QString& column = QString());
 
-// Why the last failing operation failed.
+// Why the last failing operation failed, and what kind of failure it was.
 QString LastError();
+DbFailure LastFailureKind();
 
 }  // namespace Database

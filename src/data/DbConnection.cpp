@@ -88,31 +88,56 @@ DbValue ColumnValue(sqlite3_stmt* stmt, int column) {
   }
 }
 
+DbFailure KindOf(int code) {
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT: return DbFailure::Damaged;
+    case SQLITE_ERROR:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+    case SQLITE_TOOBIG:
+    case SQLITE_SCHEMA: return DbFailure::Statement;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return DbFailure::ReadOnly;
+    case SQLITE_FULL: return DbFailure::DiskFull;
+    default: return DbFailure::Unavailable;  // busy, locked, cannot open, I/O error, memory
+  }
+}
+
 }  // namespace
 
 DbConnection::~DbConnection() { Close(); }
 
-bool DbConnection::Fail(const QString& message) {
+bool DbConnection::Fail(const QString& message, DbFailure kind) {
   lastError_ = message;
+  lastFailure_ = kind;
   return false;
 }
 
+bool DbConnection::FailWithCode(const QString& message, int code) { return Fail(message, KindOf(code)); }
+
 bool DbConnection::FailFromDb() {
-  return Fail(db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("connection is closed"));
+  if (!db_) return Fail(QStringLiteral("connection is closed"), DbFailure::Unavailable);
+  return FailWithCode(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_extended_errcode(db_));
 }
 
 bool DbConnection::Open(const QString& path, bool allowEmpty) {
   Close();
   path_ = path;
-  if (path.isEmpty()) return Fail(QStringLiteral("no database file named"));
+  if (path.isEmpty()) return Fail(QStringLiteral("no database file named"), DbFailure::Unavailable);
   // A connection never creates a database: a missing file is an error, as it always was.
-  if (!QFileInfo(path).isFile()) return Fail(QStringLiteral("database file not found: ") + path);
+  if (!QFileInfo(path).isFile()) {
+    return Fail(QStringLiteral("database file not found: ") + path, DbFailure::Unavailable);
+  }
 
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    lastError_ = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    FailWithCode(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"), rc);
     sqlite3_close(db);
     return false;
   }
@@ -127,12 +152,16 @@ bool DbConnection::Open(const QString& path, bool allowEmpty) {
     *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
     return 0;
   };
-  if (sqlite3_exec(db_, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", count, &tables,
-                   &message) != SQLITE_OK ||
-      !JetFunctions::Register(db_) || (tables == 0 && !allowEmpty)) {
-    lastError_ = message ? QString::fromUtf8(message)
-                 : tables == 0 ? QStringLiteral("the file holds no tables: ") + path
-                               : QString::fromUtf8(sqlite3_errmsg(db_));
+  const int read = sqlite3_exec(db_, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", count,
+                                &tables, &message);
+  if (read != SQLITE_OK || !JetFunctions::Register(db_) || (tables == 0 && !allowEmpty)) {
+    if (read != SQLITE_OK) {
+      FailWithCode(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_)), read);
+    } else if (tables == 0 && !allowEmpty) {
+      Fail(QStringLiteral("the file holds no tables: ") + path, DbFailure::Damaged);
+    } else {
+      FailFromDb();
+    }
     sqlite3_free(message);
     sqlite3_close(db_);
     db_ = nullptr;
@@ -232,8 +261,9 @@ std::optional<Recordset> DbConnection::Query(const QString& sql, const DbParams&
 bool DbConnection::ExecuteScript(const QString& script) {
   if (!EnsureOpen()) return false;
   char* message = nullptr;
-  if (sqlite3_exec(db_, script.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-    lastError_ = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_));
+  const int rc = sqlite3_exec(db_, script.toUtf8().constData(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    FailWithCode(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_)), rc);
     sqlite3_free(message);
     return false;
   }
@@ -292,15 +322,19 @@ bool DbConnection::CopyTo(const QString& targetPath) {
       ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
     }
   }
-  if (!ok) lastError_ = target ? QString::fromUtf8(sqlite3_errmsg(target)) : QStringLiteral("out of memory");
+  if (!ok) {
+    if (target) {
+      FailWithCode(QString::fromUtf8(sqlite3_errmsg(target)), sqlite3_extended_errcode(target));
+    } else {
+      Fail(QStringLiteral("out of memory"), DbFailure::Unavailable);
+    }
+  }
   sqlite3_close(target);
   if (ok && QFile::exists(targetPath)) {
-    ok = false;
-    lastError_ = QStringLiteral("the file exists already: ") + targetPath;
+    ok = Fail(QStringLiteral("the file exists already: ") + targetPath, DbFailure::Unavailable);
   }
   if (ok && !QFile::rename(building, targetPath)) {
-    ok = false;
-    lastError_ = QStringLiteral("cannot create ") + targetPath;
+    ok = Fail(QStringLiteral("cannot create ") + targetPath, DbFailure::ReadOnly);
   }
   if (!ok) QFile::remove(building);
   return ok;

@@ -11,6 +11,17 @@ struct sqlite3;
 
 using DbParams = std::vector<DbValue>;
 
+// What kind of failure the last one was, for callers that answer them differently: a damaged
+// file is set aside and made again, a disk that is full or read-only is reported once.
+enum class DbFailure {
+  None,
+  Damaged,      // the file is not a sound database (not one at all, damaged pages, no tables)
+  Statement,    // the statement was refused: its text, a missing table or column, a constraint
+  ReadOnly,     // the file or its folder cannot be written
+  DiskFull,     // no room left for the change
+  Unavailable,  // the file cannot be reached now: missing, locked, an I/O error
+};
+
 // One SQL statement with its bound values ("?" placeholders, in order).
 struct DbStatement {
   DbStatement(const QString& text) : sql(text) {}  // NOLINT: a bare text is a statement
@@ -59,6 +70,7 @@ class DbConnection {
 
   qint64 LastInsertRowId() const;
   const QString& LastError() const { return lastError_; }
+  DbFailure LastFailure() const { return lastFailure_; }
 
   // Copies the whole database into a new file (which must not exist), consistently even while it
   // is in use.
@@ -69,11 +81,13 @@ class DbConnection {
   bool Prepare(Statement& stmt, const QString& sql, const DbParams& params);
   int Step(Statement& stmt);
   bool Control(const QString& sql);
-  bool Fail(const QString& message);
+  bool Fail(const QString& message, DbFailure kind = DbFailure::Statement);
   bool FailFromDb();
+  bool FailWithCode(const QString& message, int code);
 
   sqlite3* db_ = nullptr;
   QString path_;
   QString lastError_;
+  DbFailure lastFailure_ = DbFailure::None;
   int savepointDepth_ = 0;
 };

@@ -8,6 +8,10 @@
 #include <optional>
 
 #include "data/DbConnection.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "platform/Clock.h"
+#include "platform/StepPoints.h"
 
 namespace ProgramFolder {
 namespace {
@@ -51,72 +55,229 @@ std::optional<std::vector<Script>> ScriptsOf(const QString& kind, QString* error
   return scripts;
 }
 
+// Why a database could not be made ready, and whether the file itself is to blame (not a
+// database, damaged pages, a schema the scripts cannot apply to) rather than the disk, the
+// folder or another program holding it.
+struct Trouble {
+  QString why;
+  bool damaged = false;
+};
+
+bool IsDamage(DbFailure kind) { return kind == DbFailure::Damaged || kind == DbFailure::Statement; }
+
+Trouble TroubleOf(const DbConnection& db) { return {db.LastError(), IsDamage(db.LastFailure())}; }
+
 // Applies, each in its own transaction, every script newer than the database's version. Foreign
 // keys are off meanwhile, so that a script that rebuilds a table does not cascade its deletes into
 // the rows that refer to it; they are checked before each script commits.
-bool ApplyScripts(DbConnection& db, const std::vector<Script>& scripts, QString* error);
-
-bool Upgrade(DbConnection& db, const std::vector<Script>& scripts, QString* error) {
-  if (db.Execute(QStringLiteral("PRAGMA foreign_keys=OFF")) < 0) return Fail(error, db.LastError());
-  const bool ok = ApplyScripts(db, scripts, error);
-  db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
-  return ok;
-}
-
-bool ApplyScripts(DbConnection& db, const std::vector<Script>& scripts, QString* error) {
+std::optional<Trouble> ApplyScripts(DbConnection& db, const std::vector<Script>& scripts) {
   const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
-  if (!version) return Fail(error, db.LastError());
+  if (!version) return TroubleOf(db);
   const int current = version->Value(0, 0).ToInt();
   for (const Script& script : scripts) {
     if (script.version <= current) continue;
     QFile file(script.path);
-    if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("cannot read ") + script.path);
+    if (!file.open(QIODevice::ReadOnly)) return Trouble{QStringLiteral("cannot read ") + script.path};
     const QString sql = QString::fromUtf8(file.readAll());
-    if (!db.Begin()) return Fail(error, db.LastError());
-    const auto broken = [&db] {
-      const auto rows = db.Query(QStringLiteral("PRAGMA foreign_key_check"));
-      return !rows || rows->RecordCount() > 0;
-    };
-    if (!db.ExecuteScript(sql) || broken() ||
-        db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(script.version)) < 0) {
-      const QString why = script.path + QStringLiteral(": ") +
-                          (db.LastError().isEmpty() ? QStringLiteral("rows refer to missing rows") : db.LastError());
-      db.Rollback();
-      return Fail(error, why);
+    if (!db.Begin()) return TroubleOf(db);
+    std::optional<Trouble> trouble;
+    if (!db.ExecuteScript(sql)) {
+      trouble = TroubleOf(db);
+    } else if (const auto orphans = db.Query(QStringLiteral("PRAGMA foreign_key_check")); !orphans) {
+      trouble = TroubleOf(db);
+    } else if (orphans->RecordCount() > 0) {
+      trouble = Trouble{QStringLiteral("rows refer to missing rows"), true};
+    } else if (db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(script.version)) < 0) {
+      trouble = TroubleOf(db);
     }
-    if (!db.Commit()) return Fail(error, db.LastError());
+    if (trouble) {
+      db.Rollback();
+      trouble->why = script.path + QStringLiteral(": ") + trouble->why;
+      return trouble;
+    }
+    if (!db.Commit()) return TroubleOf(db);
   }
-  return true;
+  return std::nullopt;
+}
+
+std::optional<Trouble> Upgrade(DbConnection& db, const std::vector<Script>& scripts) {
+  if (db.Execute(QStringLiteral("PRAGMA foreign_keys=OFF")) < 0) return TroubleOf(db);
+  auto trouble = ApplyScripts(db, scripts);
+  db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+  return trouble;
+}
+
+// The files SQLite keeps beside a database while it is in use.
+const QStringList& Companions() {
+  static const QStringList suffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+  return suffixes;
+}
+
+// A database that exists: its pages are checked (the databases are small, so this is quick) and
+// the scripts it lacks applied. *wasEmpty tells whether it held no tables before.
+std::optional<Trouble> Refresh(const QString& path, const std::vector<Script>& scripts, bool* wasEmpty) {
+  DbConnection db;
+  if (!db.Open(path, true)) return Trouble{db.LastError(), db.LastFailure() == DbFailure::Damaged};
+  const auto check = db.Query(QStringLiteral("PRAGMA quick_check"));
+  if (!check) return TroubleOf(db);
+  const QString verdict = check->RecordCount() > 0 ? check->Value(0, 0).ToString() : QString();
+  if (verdict != QStringLiteral("ok")) return Trouble{verdict, true};
+  const auto tables = db.Query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+  if (!tables) return TroubleOf(db);
+  *wasEmpty = tables->Value(0, 0).ToInt() == 0;
+  return Upgrade(db, scripts);
 }
 
 // A missing database is built beside its place and moved in only when complete, so that a
-// failed start never leaves a half-made database that later starts would take as real.
-bool EnsureDatabase(const QString& path, const QString& kind, QString* error) {
-  const auto found = ScriptsOf(kind, error);
-  if (!found) return false;
-  const std::vector<Script>& scripts = *found;
-  if (QFileInfo::exists(path)) {
-    DbConnection db;
-    if (!db.Open(path, true)) return Fail(error, path + QStringLiteral(": ") + db.LastError());
-    return Upgrade(db, scripts, error);
-  }
+// failed start never leaves a half-made database that later starts would take as real. The
+// remains of an earlier half-made one go first: a journal left beside it would otherwise be
+// played back into the new file.
+std::optional<Trouble> Build(const QString& path, const std::vector<Script>& scripts) {
   const QString building = path + QStringLiteral(".new");
   QFile::remove(building);
+  for (const QString& suffix : Companions()) QFile::remove(building + suffix);
   {
     QFile empty(building);
-    if (!empty.open(QIODevice::WriteOnly)) return Fail(error, QStringLiteral("cannot create ") + building);
+    if (!empty.open(QIODevice::WriteOnly)) return Trouble{empty.errorString()};
   }
-  bool built = false;
+  std::optional<Trouble> trouble;
   {
     DbConnection db;
-    built = db.Open(building, true) && Upgrade(db, scripts, error);
-    if (!built && error && error->isEmpty()) *error = db.LastError();
+    trouble = db.Open(building, true) ? Upgrade(db, scripts) : TroubleOf(db);
   }
-  if (!built || !QFile::rename(building, path)) {
-    QFile::remove(building);
-    return built ? Fail(error, QStringLiteral("cannot create ") + path) : false;
+  if (!trouble && !QFile::rename(building, path)) trouble = Trouble{QStringLiteral("cannot rename ") + building};
+  if (trouble) QFile::remove(building);
+  return trouble;
+}
+
+// Moves a database and its companion files to "<path>.damaged-<yyyyMMddhhmmss>" (with its
+// companions' suffixes), a name no other file has. Nothing is deleted: what was in it may still
+// be wanted. Returns the new name of the database, or nothing when a rename failed.
+std::optional<QString> SetAside(const QString& path) {
+  const QString stamp = path + QStringLiteral(".damaged-") + Platform::Now().toString(QStringLiteral("yyyyMMddhhmmss"));
+  QString aside = stamp;
+  const auto taken = [](const QString& name) {
+    if (QFileInfo::exists(name)) return true;
+    return std::any_of(Companions().cbegin(), Companions().cend(),
+                       [&name](const QString& suffix) { return QFileInfo::exists(name + suffix); });
+  };
+  for (int n = 2; taken(aside); ++n) aside = stamp + QLatin1Char('-') + QString::number(n);
+  if (QFileInfo::exists(path) && !QFile::rename(path, aside)) return std::nullopt;
+  for (const QString& suffix : Companions()) {
+    if (QFileInfo::exists(path + suffix) && !QFile::rename(path + suffix, aside + suffix)) return std::nullopt;
   }
-  return true;
+  return aside;
+}
+
+bool HasCompanions(const QString& path) {
+  return std::any_of(Companions().cbegin(), Companions().cend(),
+                     [&path](const QString& suffix) { return QFileInfo::exists(path + suffix); });
+}
+
+// What each of the program's own databases is.
+struct Role {
+  QString kind;   // the folder of its scripts below :/sql
+  QString title;  // how messages name it
+  bool derived;   // made from the scripts alone: a damaged one can be made again without loss
+};
+
+const Role kConfig{QStringLiteral("config"), QStringLiteral("配置数据库"), false};
+const Role kTemplate{QStringLiteral("template"), QStringLiteral("模板数据库"), true};
+
+enum class Outcome { Kept, Made, Filled, MadeAgain };
+
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+void LogRepair(const QString& text) { ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ProgramFolder"), text)); }
+
+std::optional<Outcome> EnsureDatabase(const QString& path, const Role& role, Repairs& done, QString* error) {
+  const auto found = ScriptsOf(role.kind, error);
+  if (!found) return std::nullopt;
+  const std::vector<Script>& scripts = *found;
+  const auto build = [&](Outcome outcome) -> std::optional<Outcome> {
+    if (const auto trouble = Build(path, scripts)) {
+      Fail(error, QStringLiteral("无法建立") + role.title + Native(path) + QStringLiteral("（") + trouble->why +
+                      QStringLiteral("）。"));
+      return std::nullopt;
+    }
+    return outcome;
+  };
+
+  if (!QFileInfo::exists(path)) {
+    // The companions of a database that is gone belong to no file the new one could use.
+    if (HasCompanions(path)) {
+      const auto aside = SetAside(path);
+      if (!aside) {
+        Fail(error, QStringLiteral("无法移走") + role.title + Native(path) + QStringLiteral("留下的临时文件。"));
+        return std::nullopt;
+      }
+      LogRepair(role.title + Native(path) + QStringLiteral("不存在，它留下的临时文件已改名为") + Native(*aside) +
+                QStringLiteral("。"));
+    }
+    return build(Outcome::Made);
+  }
+
+  bool wasEmpty = false;
+  const auto trouble = Refresh(path, scripts, &wasEmpty);
+  if (!trouble) return wasEmpty ? Outcome::Filled : Outcome::Kept;
+  if (!trouble->damaged) {
+    Fail(error, role.title + Native(path) + QStringLiteral("无法使用（") + trouble->why + QStringLiteral("）。"));
+    return std::nullopt;
+  }
+  if (!role.derived) {
+    // It holds the users and their passwords: only the user can say whether a backup should
+    // come back or the users start again, so the file is left exactly as it is.
+    Fail(error, role.title + Native(path) + QStringLiteral("已损坏（") + trouble->why +
+                    QStringLiteral("），无法使用。请从备份中恢复这个文件；如果没有备份，可以把它移到别处后重新启动本系统，"
+                                   "系统将重新建立") +
+                    role.title + QStringLiteral("，用户和密码将恢复为初始设置。"));
+    return std::nullopt;
+  }
+  const auto aside = SetAside(path);
+  if (!aside) {
+    Fail(error, role.title + Native(path) + QStringLiteral("已损坏（") + trouble->why +
+                    QStringLiteral("），无法改名保存，也就无法重新建立。"));
+    return std::nullopt;
+  }
+  Platform::StepDone("damaged database set aside");
+  LogRepair(role.title + Native(path) + QStringLiteral("已损坏（") + trouble->why + QStringLiteral("），已改名为") +
+            Native(*aside) + QStringLiteral("，并重新建立。"));
+  done.setAside << *aside;
+  return build(Outcome::MadeAgain);
+}
+
+// Account sets live in the folders of DB other than Config and Template, one database per year
+// (.qzr, or .mdb from an earlier release not yet converted).
+bool AnySetExists() {
+  const QDir db(DbFolder());
+  for (const QString& name : db.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (name.compare(QStringLiteral("Config"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QStringLiteral("Template"), Qt::CaseInsensitive) == 0) {
+      continue;
+    }
+    if (!QDir(db.filePath(name)).entryList({QStringLiteral("*.qzr"), QStringLiteral("*.mdb")}, QDir::Files).isEmpty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A folder the program writes to must take a new file with some content. A read-only folder or
+// a full disk is refused here, once, with its reason, instead of failing at every write later.
+std::optional<QString> CannotWrite(const QString& folder) {
+  QFile probe(folder + QStringLiteral("/.quorvane-write-test"));
+  if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    return QStringLiteral("文件夹") + Native(folder) + QStringLiteral("不能写入（") + probe.errorString() +
+           QStringLiteral("），请检查它的权限。");
+  }
+  const QByteArray block(64 * 1024, '\0');
+  const bool written = probe.write(block) == block.size() && probe.flush();
+  const QString why = probe.errorString();
+  probe.close();
+  probe.remove();
+  if (written) return std::nullopt;
+  return QStringLiteral("文件夹") + Native(folder) + QStringLiteral("所在的磁盘空间不足（") + why +
+         QStringLiteral("），请清理磁盘后再启动本系统。");
 }
 
 }  // namespace
@@ -141,12 +302,36 @@ QString WrapFilePath(const QString& setName, int year) {
          QStringLiteral(".qzr");
 }
 
-bool Prepare(QString* error) {
-  for (const QString& folder : QStringList{QFileInfo(ConfigDbPath()).path(), QFileInfo(TemplateDbPath()).path()}) {
-    if (!QDir().mkpath(folder)) return Fail(error, QStringLiteral("cannot create the folder ") + folder);
+bool Prepare(QString* error, Repairs* repairs) {
+  Repairs local;
+  Repairs& done = repairs ? *repairs : local;
+  done = {};
+  const QString configFolder = QFileInfo(ConfigDbPath()).path();
+  const QString templateFolder = QFileInfo(TemplateDbPath()).path();
+  for (const QString& folder : {configFolder, templateFolder}) {
+    if (!QDir().mkpath(folder)) return Fail(error, QStringLiteral("无法建立文件夹") + Native(folder) + QStringLiteral("。"));
   }
-  return EnsureDatabase(ConfigDbPath(), QStringLiteral("config"), error) &&
-         EnsureDatabase(TemplateDbPath(), QStringLiteral("template"), error);
+  for (const QString& folder : {Path(), configFolder, templateFolder}) {
+    if (const auto why = CannotWrite(folder)) return Fail(error, *why);
+  }
+  // Asked before the configuration database is made: a missing one among existing sets means
+  // the users the sets were kept by are gone.
+  const bool setsExist = AnySetExists();
+  const auto config = EnsureDatabase(ConfigDbPath(), kConfig, done, error);
+  if (!config) return false;
+  if (setsExist && (*config == Outcome::Made || *config == Outcome::Filled)) {
+    const QString notice = kConfig.title + Native(ConfigDbPath()) +
+                           (*config == Outcome::Made ? QStringLiteral("不存在") : QStringLiteral("是空的")) +
+                           QStringLiteral("，已重新建立，用户和密码已恢复为初始设置。");
+    LogRepair(notice);
+    done.notices << notice;
+  }
+  return EnsureDatabase(TemplateDbPath(), kTemplate, done, error).has_value();
+}
+
+void TellRepairs(const Repairs& repairs) {
+  if (repairs.notices.isEmpty()) return;
+  ModCommon::ShowMsg(repairs.notices.join(QLatin1Char('\n')), Msg::OKOnly + Msg::Exclamation);
 }
 
 }  // namespace ProgramFolder

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the program keeps its data: $QUORVANE_HOME, else $XDG_DATA_HOME/quorvane
 // (~/.local/share/quorvane). Every path below it has one canonical spelling.
@@ -20,9 +21,23 @@ QString LogsFolder();        // <p>/Logs
 QString WrapFolder(const QString& setName);                          // <p>/DB/<set>
 QString WrapFilePath(const QString& setName, int year);              // <p>/DB/<set>/<set>_<year>.qzr
 
+// What Prepare had to mend on its way. It runs before any window, so the caller tells the user
+// (TellRepairs) once the program can show messages.
+struct Repairs {
+  QStringList setAside;  // damaged databases moved aside and made again, by their new names
+  QStringList notices;   // what the user must be told (the users were put back to the initial ones)
+};
+
 // Creates the program folder, its DB/Config and DB/Template folders, and a missing
 // configuration or template database from the compiled-in scripts; brings an existing one up to
-// the scripts this program carries. Returns false, with a reason in *error, when any of it fails.
-bool Prepare(QString* error = nullptr);
+// the scripts this program carries. A damaged template is moved aside ("<file>.damaged-<time>")
+// and made again, with a line in the error log; a damaged configuration database is left as it
+// is and refused, since it holds the users. A folder that cannot be written (read-only, disk
+// full) is refused before anything else. Returns false, with a reason the user can act on in
+// *error, when any of it fails.
+bool Prepare(QString* error = nullptr, Repairs* repairs = nullptr);
+
+// Shows one message with the notices, when there are any.
+void TellRepairs(const Repairs& repairs);
 
 }  // namespace ProgramFolder

@@ -1,13 +1,57 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "data/Database.h"
+#include "data/DbConnection.h"
+#include "data/Messages.h"
 #include "data/ProgramFolder.h"
+#include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
 
-class ProgramFolderTest : public TempProgramFolder {};
+class ProgramFolderTest : public TempProgramFolder {
+ protected:
+  static void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+  }
+  static QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // A database file that opens but already holds a table the first script creates.
+  static void WriteClashingDatabase(const QString& path, const QString& table) {
+    QFile::remove(path);
+    WriteFile(path, {});
+    DbConnection db;
+    ASSERT_TRUE(db.Open(path, true)) << db.LastError().toStdString();
+    ASSERT_GE(db.Execute(QStringLiteral("CREATE TABLE %1 (x)").arg(table)), 0);
+  }
+  // The first half of a sound copy of the file, as a copy cut short would leave it.
+  static void Truncate(const QString& path) {
+    const QByteArray whole = ReadFile(path);
+    ASSERT_GT(whole.size(), 8192);
+    WriteFile(path, whole.left(whole.size() / 2));
+  }
+  // Whether the file is a database the program can use: its pages sound and every script applied.
+  static bool Sound(const QString& path) {
+    DbConnection db;
+    if (!db.Open(path)) return false;
+    const auto check = db.Query(QStringLiteral("PRAGMA quick_check"));
+    const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
+    return check && check->Value(0, 0).ToString() == QStringLiteral("ok") && version &&
+           version->Value(0, 0).ToInt() > 0;
+  }
+  QStringList Aside(const QString& path) const {
+    const QFileInfo info(path);
+    return QDir(info.path()).entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files, QDir::Name);
+  }
+};
 
 TEST_F(ProgramFolderTest, PathsBelowTheProgramFolder) {
   EXPECT_EQ(ProgramFolder::Path(), Root());
@@ -88,6 +132,218 @@ TEST_F(ProgramFolderTest, AFolderThatCannotBeMadeIsReported) {
   QString error;
   EXPECT_FALSE(ProgramFolder::Prepare(&error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(ProgramFolderTest, ADamagedTemplateIsSetAsideAndMadeAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> damage;
+  };
+  const Case cases[] = {
+      {"not a database", [](const QString& p) { WriteFile(p, QByteArray("no database here ").repeated(400)); }},
+      {"cut short", [](const QString& p) { Truncate(p); }},
+      {"scripts cannot apply", [](const QString& p) { WriteClashingDatabase(p, QStringLiteral("TBL_BillMaster")); }},
+  };
+  const QString path = ProgramFolder::TemplateDbPath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& old : Aside(path)) QFile::remove(QFileInfo(path).path() + QLatin1Char('/') + old);
+    QFile::remove(PathOf(QStringLiteral("Logs/20090331.log")));
+    c.damage(path);
+    const QByteArray damaged = ReadFile(path);
+
+    QString error;
+    ProgramFolder::Repairs repairs;
+    ASSERT_TRUE(ProgramFolder::Prepare(&error, &repairs)) << error.toStdString();
+    EXPECT_TRUE(Sound(path));
+    const QString aside = path + QStringLiteral(".damaged-20090331102030");
+    EXPECT_EQ(ReadFile(aside), damaged);
+    EXPECT_EQ(repairs.setAside, QStringList{aside});
+    EXPECT_TRUE(repairs.notices.isEmpty());
+    const QStringList log = ReadLines(QStringLiteral("Logs/20090331.log"));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(QStringLiteral("模板数据库") + path + QStringLiteral("已损坏（"))) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral("已改名为") + aside + QStringLiteral("，并重新建立。")));
+    EXPECT_TRUE(prompter.Messages().empty());
+  }
+}
+
+TEST_F(ProgramFolderTest, ASecondDamageInTheSameSecondKeepsTheFirstCopy) {
+  const QString path = ProgramFolder::TemplateDbPath();
+  WriteFile(path, QByteArray("first ").repeated(200));
+  ASSERT_TRUE(ProgramFolder::Prepare());
+  WriteFile(path, QByteArray("second ").repeated(200));
+  ASSERT_TRUE(ProgramFolder::Prepare());
+  EXPECT_EQ(Aside(path), (QStringList{QStringLiteral("Template.qzr.damaged-20090331102030"),
+                                      QStringLiteral("Template.qzr.damaged-20090331102030-2")}));
+  EXPECT_TRUE(ReadFile(path + QStringLiteral(".damaged-20090331102030")).startsWith("first"));
+  EXPECT_TRUE(ReadFile(path + QStringLiteral(".damaged-20090331102030-2")).startsWith("second"));
+}
+
+TEST_F(ProgramFolderTest, AJournalLeftByAMissingDatabaseIsNotPlayedIntoTheNewOne) {
+  const QString path = ProgramFolder::TemplateDbPath();
+  ASSERT_TRUE(QFile::remove(path));
+  WriteFile(path + QStringLiteral("-journal"), "pages of another file");
+  ASSERT_TRUE(ProgramFolder::Prepare());
+  EXPECT_TRUE(Sound(path));
+  EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+  EXPECT_EQ(ReadFile(path + QStringLiteral(".damaged-20090331102030-journal")), QByteArray("pages of another file"));
+}
+
+TEST_F(ProgramFolderTest, ATemplateRepairKilledHalfWayIsFinishedByTheNextStart) {
+  const QString path = ProgramFolder::TemplateDbPath();
+  const QByteArray garbage = QByteArray("no database here ").repeated(400);
+  const QStringList steps = KillAtEveryStep(
+      [&] {
+        for (const QString& old : Aside(path)) QFile::remove(QFileInfo(path).path() + QLatin1Char('/') + old);
+        WriteFile(path, garbage);
+      },
+      [] { ProgramFolder::Prepare(); },
+      [&](const QString& step) {
+        SCOPED_TRACE(step.toStdString());
+        ASSERT_TRUE(ProgramFolder::Prepare());
+        EXPECT_TRUE(Sound(path));
+        const QStringList aside = Aside(path);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(ReadFile(QFileInfo(path).path() + QLatin1Char('/') + aside[0]), garbage);
+      });
+  EXPECT_FALSE(steps.isEmpty());
+}
+
+TEST_F(ProgramFolderTest, ADamagedConfigurationIsRefusedAndLeftAsItIs) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> damage;
+  };
+  const Case cases[] = {
+      {"not a database", [](const QString& p) { WriteFile(p, QByteArray("no database here ").repeated(400)); }},
+      {"scripts cannot apply", [](const QString& p) { WriteClashingDatabase(p, QStringLiteral("TBL_User")); }},
+  };
+  const QString path = ProgramFolder::ConfigDbPath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.damage(path);
+    const QByteArray damaged = ReadFile(path);
+    QString error;
+    ProgramFolder::Repairs repairs;
+    EXPECT_FALSE(ProgramFolder::Prepare(&error, &repairs));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("配置数据库") + path + QStringLiteral("已损坏（"))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("），无法使用。请从备份中恢复这个文件；如果没有备份，可以把它移到别处后重新启动本系统，"
+                                              "系统将重新建立配置数据库，用户和密码将恢复为初始设置。")))
+        << error.toStdString();
+    EXPECT_EQ(ReadFile(path), damaged);
+    EXPECT_TRUE(Aside(path).isEmpty());
+    EXPECT_TRUE(prompter.Messages().empty());
+  }
+}
+
+TEST_F(ProgramFolderTest, AConfigurationMadeAgainAmongExistingSetsTellsThatTheUsersWereReset) {
+  struct Case {
+    const char* name;
+    const char* setFile;  // below DB, or nothing
+    bool emptyConfig;     // an empty file instead of none
+    bool told;
+  };
+  const Case cases[] = {
+      {"no set", nullptr, false, false},
+      {"a set folder without a year file", "甲公司/readme.txt", false, false},
+      {"a set", "甲公司/甲公司_2009.qzr", false, true},
+      {"a set not yet converted", "乙公司/乙公司_2008.mdb", false, true},
+      {"an empty configuration among sets", "甲公司/甲公司_2009.qzr", true, true},
+  };
+  const QString path = ProgramFolder::ConfigDbPath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(ProgramFolder::DbFolder() + QStringLiteral("/甲公司")).removeRecursively();
+    QDir(ProgramFolder::DbFolder() + QStringLiteral("/乙公司")).removeRecursively();
+    QFile::remove(PathOf(QStringLiteral("Logs/20090331.log")));
+    prompter.Clear();
+    if (c.setFile) {
+      const QString file = ProgramFolder::DbFolder() + QLatin1Char('/') + QString::fromUtf8(c.setFile);
+      QDir().mkpath(QFileInfo(file).path());
+      WriteFile(file, "year");
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    if (c.emptyConfig) WriteFile(path, {});
+
+    QString error;
+    ProgramFolder::Repairs repairs;
+    ASSERT_TRUE(ProgramFolder::Prepare(&error, &repairs)) << error.toStdString();
+    EXPECT_TRUE(Sound(path));
+    ProgramFolder::TellRepairs(repairs);
+    if (!c.told) {
+      EXPECT_TRUE(repairs.notices.isEmpty());
+      EXPECT_TRUE(prompter.Messages().empty());
+      continue;
+    }
+    const QString text = QStringLiteral("配置数据库") + path +
+                         (c.emptyConfig ? QStringLiteral("是空的") : QStringLiteral("不存在")) +
+                         QStringLiteral("，已重新建立，用户和密码已恢复为初始设置。");
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, text);
+    EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+    const QStringList log = ReadLines(QStringLiteral("Logs/20090331.log"));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(text));
+  }
+}
+
+TEST_F(ProgramFolderTest, AFirstStartTellsNothing) {
+  ProgramFolder::SetPath(PathOf(QStringLiteral("first")));
+  ProgramFolder::Repairs repairs;
+  ASSERT_TRUE(ProgramFolder::Prepare(nullptr, &repairs));
+  ProgramFolder::TellRepairs(repairs);
+  EXPECT_TRUE(repairs.notices.isEmpty());
+  EXPECT_TRUE(repairs.setAside.isEmpty());
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// A program folder that was prepared once and can no longer be written: Prepare refuses it once,
+// saying which folder and why, and shows nothing itself.
+class UnwritableProgramFolderTest : public ProgramFolderTest {
+ protected:
+  void TearDown() override {
+    for (const QString& folder : locked_) {
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ProgramFolderTest::TearDown();
+  }
+  void LockFolder(const QString& folder) {
+    locked_ << folder;
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+  }
+  QStringList locked_;
+};
+
+TEST_F(UnwritableProgramFolderTest, AReadOnlyFolderIsRefusedOnce) {
+  for (const QString& folder : {QFileInfo(ProgramFolder::TemplateDbPath()).path(),
+                                 QFileInfo(ProgramFolder::ConfigDbPath()).path(), ProgramFolder::DbFolder(), Root()}) {
+    LockFolder(folder);
+  }
+  {
+    QFile tryIt(PathOf(QStringLiteral("still-writable")));
+    if (tryIt.open(QIODevice::WriteOnly)) GTEST_SKIP() << "permissions do not bind this user (root)";
+  }
+  const QByteArray config = ReadFile(ProgramFolder::ConfigDbPath());
+  QString error;
+  EXPECT_FALSE(ProgramFolder::Prepare(&error));
+  EXPECT_EQ(error, QStringLiteral("文件夹") + Root() + QStringLiteral("不能写入（Permission denied），请检查它的权限。"));
+  EXPECT_EQ(ReadFile(ProgramFolder::ConfigDbPath()), config);
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(UnwritableProgramFolderTest, AFullDiskIsRefusedOnce) {
+  if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  // Every write to /dev/full fails as on a full disk; the folder's test write is sent there.
+  const QString folder = QFileInfo(ProgramFolder::ConfigDbPath()).path();
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), folder + QStringLiteral("/.quorvane-write-test")));
+  QString error;
+  EXPECT_FALSE(ProgramFolder::Prepare(&error));
+  EXPECT_TRUE(error.startsWith(QStringLiteral("文件夹") + folder + QStringLiteral("所在的磁盘空间不足（")))
+      << error.toStdString();
+  EXPECT_TRUE(error.endsWith(QStringLiteral("），请清理磁盘后再启动本系统。")));
+  EXPECT_TRUE(prompter.Messages().empty());
 }
 
 TEST(ProgramFolderEnvironmentTest, QuorvaneHomeWins) {
