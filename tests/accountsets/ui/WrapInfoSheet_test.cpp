@@ -98,20 +98,29 @@ TEST_F(WrapInfoSheetTest, TheSheetPrintsOnOnePage) {
   grid->Model().SetText(11, 3, QStringLiteral("工商银行 0200001509024567890"));
   int pages = -1;
   QImage page;
+  QImage window;
   QTimer::singleShot(0, [&] {
     frmPrintPreview* preview = frmPrintPreview::OpenWindow();
     ASSERT_NE(preview, nullptr);
     pages = preview->Preview()->PageCount();
     page = preview->Preview()->RenderPage(1, 60);
+    preview->resize(1100, 760);
+    QApplication::processEvents();
+    window = preview->grab().toImage();
     preview->close();
   });
   sheet.findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
   EXPECT_EQ(pages, 1);
   ASSERT_FALSE(page.isNull());
   EXPECT_GT(page.width(), page.height());  // across the page
+  // In the middle of the paper, under the centred title.
+  const Grid::PrintSettings& print = grid->Model().Print();
+  EXPECT_DOUBLE_EQ(print.marginLeft, print.marginRight);
+  EXPECT_GE(print.marginLeft, 0.7 * Grid::PrintSettings::kTwipsPerInch);
   if (const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOTS"); !folder.isEmpty()) {
     QDir().mkpath(folder);
     page.save(folder + QStringLiteral("/frmWrapInfo-print.png"));
+    window.save(folder + QStringLiteral("/frmWrapInfo-preview.png"));
   }
 }
 
