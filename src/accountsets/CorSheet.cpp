@@ -293,7 +293,9 @@ bool Save(GridModel& grid) {
   }
   if (!db.Commit()) {
     why = db.LastError();
-    // Whether the commit took effect is for the row to say: the new workbook follows it or goes.
+    // Whether the commit took effect is for the row to say, once nothing of it is left open: the
+    // new workbook follows it or goes.
+    db.Rollback();
     FinishInterruptedSave();
     return fail(why);
   }
