@@ -8,12 +8,17 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/TemplateFiles.h"
 #include "data/Database.h"
+#include "data/DateText.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/TextHelpers.h"
+#include "platform/Clock.h"
+#include "platform/StepPoints.h"
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
+#include "report/PrintPagination.h"
+#include "report/WorkbookWriter.h"
 
 namespace ModCorSheet {
 namespace {
@@ -63,6 +68,42 @@ Kind KindOf(int row, int col, int* limit) {
 
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+const QString kSheetName = QStringLiteral("Sheet1");
+
+// The fourteen facts as the grid holds them, in the order of kLinks.
+QStringList FactsOf(const GridModel& grid) {
+  QStringList facts;
+  for (const Link& link : kLinks) facts << grid.RawText(link.row, link.col).trimmed();
+  return facts;
+}
+
+// The fourteen facts of the set's row, empty texts for a missing row; nothing when the row cannot
+// be read.
+std::optional<QStringList> FactsOfRow() {
+  QStringList columns;
+  for (const Link& link : kLinks) columns << QString::fromLatin1(link.column);
+  const auto rows = Database::GetRecordset(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) +
+                                           QStringLiteral(" FROM TBL_ConCorInfo"));
+  if (!rows) return std::nullopt;
+  QStringList facts;
+  for (int i = 0; i < columns.size(); ++i) facts << (rows->RecordCount() > 0 ? rows->Value(0, i).ToString() : QString());
+  return facts;
+}
+
+bool IsStorableText(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) return false;
+    if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) return false;
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (c.isSurrogate()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 QString WorkbookPath() {
@@ -71,9 +112,42 @@ QString WorkbookPath() {
   return wrap->FullFolder() + QLatin1Char('/') + wrap->Named + QStringLiteral(".xlsx");
 }
 
+QString PendingWorkbookPath() {
+  const QString path = WorkbookPath();
+  return path.isEmpty() ? QString() : path + QStringLiteral(".new");
+}
+
+void FinishInterruptedSave() {
+  const QString path = WorkbookPath();
+  if (path.isEmpty()) return;
+  const QString pending = PendingWorkbookPath();
+  WorkbookWriter::RemoveLeftovers(path);
+  WorkbookWriter::RemoveLeftovers(pending);
+  if (!QFileInfo::exists(pending)) return;
+  // The save commits the facts after the new workbook is complete, so a readable new workbook
+  // whose facts are the row's belongs to a committed save; one that cannot be read, or whose facts
+  // the row does not hold, was stopped before the commit and is not wanted.
+  const std::optional<QStringList> row = FactsOfRow();
+  if (!row) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmWrapInfo.Load"), Database::LastError()));
+    return;  // without the row nothing can be decided; the file waits for the next opening
+  }
+  GridModel saved;
+  QString why;
+  if (ModExcel::LoadWorkbookSheet(pending, 0, saved, &why) && FactsOf(saved) == *row) {
+    // A rename that fails now is tried again at the next opening; the file is the only copy.
+    if (!WorkbookWriter::MoveIntoPlace(pending, path, &why)) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmWrapInfo.Load"), why));
+    }
+    return;
+  }
+  QFile::remove(pending);
+}
+
 bool EnsureWorkbook() {
   const QString path = WorkbookPath();
   if (path.isEmpty()) return false;
+  FinishInterruptedSave();
   if (!QFileInfo::exists(path)) {
     const QString source = ModTemplateFiles::CommissionTemplatePath();
     if (!QFileInfo::exists(source) || !QFile::copy(source, path)) return false;
@@ -130,6 +204,39 @@ bool IsDateAccepted(const QString& dateText, bool cursorOnDate) {
   return ModCommon::IsDateText(date);
 }
 
+std::optional<SheetCell> UnstorableCell(const GridModel& grid) {
+  for (int row = 1; row <= grid.RowCount(); ++row) {
+    for (int col = 1; col <= grid.ColumnCount(); ++col) {
+      if (!IsStorableText(grid.RawText(row, col))) return SheetCell{row, col};
+    }
+  }
+  return std::nullopt;
+}
+
+QString UnstorableMessage(const SheetCell& cell) {
+  return QStringLiteral("第%1行第%2列含有不能保存的控制字符。").arg(cell.row).arg(cell.col);
+}
+
+bool IsNumberCell(int row, int col) {
+  int limit = -1;
+  return KindOf(row, col, &limit) == Kind::Decimal && !Is(row, col, kDateRow, kDateCol);
+}
+
+QDate PickerStartDate(const QString& dateText) {
+  return DateText::ParseDate(dateText.trimmed()).value_or(Platform::Today());
+}
+
+QString DateCellText(const QDate& date) { return DateText::Iso(date); }
+
+double CentredSideMargin(const GridModel& grid, double paperWidth, double least) {
+  constexpr double kPointsPerInch = 72;
+  // A little less than exact, so that rounding never pushes the last column onto a page of its own.
+  constexpr double kSlack = 2;
+  double width = 0;
+  for (int col = 1; col <= grid.ColumnCount(); ++col) width += PrintPagination::ColumnWidthPoints(grid, col);
+  return std::max(least, ((paperWidth - width) / 2 - kSlack) / kPointsPerInch);
+}
+
 void LockCaptions(GridModel& grid) {
   const int rows = grid.RowCount();
   const int cols = grid.ColumnCount();
@@ -143,12 +250,14 @@ void LockCaptions(GridModel& grid) {
 }
 
 bool Save(GridModel& grid) {
+  if (const std::optional<SheetCell> cell = UnstorableCell(grid)) {
+    ModCommon::MsgBox(UnstorableMessage(*cell), Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+    return false;
+  }
   DbParams values;
   QStringList sets;
-  for (const Link& link : kLinks) {
-    sets << QString::fromLatin1(link.column) + QStringLiteral("=?");
-    values.push_back(grid.RawText(link.row, link.col).trimmed());
-  }
+  for (const Link& link : kLinks) sets << QString::fromLatin1(link.column) + QStringLiteral("=?");
+  for (const QString& fact : FactsOf(grid)) values.push_back(fact);
   LockCaptions(grid);
 
   auto fail = [](const QString& why) {
@@ -156,21 +265,45 @@ bool Save(GridModel& grid) {
     ModCommon::MsgBox(QStringLiteral("委托信息保存失败。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
     return false;
   };
+  // A new workbook left over from an earlier stopped save must not be taken for this one's.
+  FinishInterruptedSave();
+  const QString pending = PendingWorkbookPath();
+  QString why;
+  if (!ModExcel::SaveGridAsWorkbook(grid, pending, kSheetName, &why, IsNumberCell)) return fail(why);
+  Platform::StepDone("unit sheet: new workbook beside the set");
+
   DbConnection& db = Database::Connection();
-  if (!db.EnsureOpen() || !db.Begin()) return fail(db.LastError());
-  // The unit's row comes with the template; a file that lost it gets it back rather than the
-  // facts going nowhere.
-  bool ok = Database::ExecuteOn(QStringLiteral("INSERT INTO TBL_ConCorInfo(CON_Code) SELECT '0001' WHERE NOT EXISTS "
-                                               "(SELECT 1 FROM TBL_ConCorInfo)"),
-                                db) >= 0 &&
-            Database::ExecuteOn(QStringLiteral("UPDATE TBL_ConCorInfo SET ") + sets.join(QLatin1Char(',')), db, values) > 0;
-  QString why = ok ? QString() : Database::LastError();
-  if (ok && !ModExcel::SaveGridAsWorkbook(grid, WorkbookPath(), QStringLiteral("Sheet1"), &why)) ok = false;
-  if (!ok) {
-    db.Rollback();
+  if (!db.EnsureOpen() || !db.Begin()) {
+    why = db.LastError();
+    QFile::remove(pending);
     return fail(why);
   }
-  if (!db.Commit()) return fail(db.LastError());
+  // The unit's row comes with the template; a file that lost it gets it back rather than the
+  // facts going nowhere.
+  const bool written =
+      Database::ExecuteOn(QStringLiteral("INSERT INTO TBL_ConCorInfo(CON_Code) SELECT '0001' WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM TBL_ConCorInfo)"),
+                          db) >= 0 &&
+      Database::ExecuteOn(QStringLiteral("UPDATE TBL_ConCorInfo SET ") + sets.join(QLatin1Char(',')), db, values) > 0;
+  if (!written) {
+    why = Database::LastError();
+    db.Rollback();
+    QFile::remove(pending);
+    return fail(why);
+  }
+  if (!db.Commit()) {
+    why = db.LastError();
+    // Whether the commit took effect is for the row to say, once nothing of it is left open: the
+    // new workbook follows it or goes.
+    db.Rollback();
+    FinishInterruptedSave();
+    return fail(why);
+  }
+  Platform::StepDone("unit sheet: facts committed");
+
+  // Should the rename fail, the next opening of the sheet puts the new workbook in place.
+  if (!WorkbookWriter::MoveIntoPlace(pending, WorkbookPath(), &why)) return fail(why);
+  Platform::StepDone("unit sheet: new workbook in place");
   ModCommon::MsgBox(QStringLiteral("保存成功。"), Msg::OKOnly, QStringLiteral("提示信息"));
   return true;
 }

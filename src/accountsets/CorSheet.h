@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QChar>
+#include <QDate>
 #include <QString>
+#include <optional>
 
 class GridModel;
 
@@ -18,8 +20,15 @@ inline constexpr int kDateCol = 3;
 
 // <p>/DB/<set>/<set>.xlsx of the open set.
 QString WorkbookPath();
-// Copies the template workbook to the set's workbook when the set has none (never over an existing
-// one) and makes it writable. False when there is neither.
+// Where a save puts the complete new workbook until the facts are committed: <set>.xlsx.new.
+QString PendingWorkbookPath();
+// Finishes a save that was stopped (killed, power cut) part way, so that the workbook and the
+// set's row agree again: a new workbook left beside the set that carries the facts the row holds
+// was committed and takes the old one's place; any other one (unreadable, or its save never
+// reached the commit) is removed, as are half-written files of the workbook writer.
+void FinishInterruptedSave();
+// Finishes an interrupted save, then copies the template workbook to the set's workbook when the
+// set has none (never over an existing one) and makes it writable. False when there is neither.
 bool EnsureWorkbook();
 // Reads the workbook's first sheet into the grid, sized 5 x 24. False when it cannot be read.
 bool Load(GridModel& grid, QString* error = nullptr);
@@ -36,13 +45,39 @@ QString CutText(int row, int col, const QString& text);
 // it; anything else must read as a date.
 bool IsDateAccepted(const QString& dateText, bool cursorOnDate);
 inline const QString kDateMessage = QStringLiteral("日期输入格式请参照YYYY-MM-DD或双击左键选取");
+// The date a picker on the date cell starts on: the cell's date, or today when it holds none.
+QDate PickerStartDate(const QString& dateText);
+// What a picked date puts into the date cell: "2009-03-01".
+QString DateCellText(const QDate& date);
+
+struct SheetCell {
+  int row = 0;
+  int col = 0;
+};
+// The first cell (row by row) whose text holds a character that a workbook cannot keep: a control
+// character other than tab and line feed, or no character at all (an unpaired surrogate, U+FFFE,
+// U+FFFF).
+std::optional<SheetCell> UnstorableCell(const GridModel& grid);
+// "第N行第M列含有不能保存的控制字符。"
+QString UnstorableMessage(const SheetCell& cell);
+
+// Whether a cell of the sheet holds a number when its text reads as one: the cells that take only
+// digits and a point, the date apart.
+bool IsNumberCell(int row, int col);
+
+// The side margin, in inches, that puts the printed sheet in the middle of a paper `paperWidth`
+// points wide, under its centred title; never less than `least` inches.
+double CentredSideMargin(const GridModel& grid, double paperWidth, double least);
 
 // Locks the caption cells (columns A, B and D of rows 2 to 23, A1 and A24) and unlocks the rest.
 void LockCaptions(GridModel& grid);
 
 // Saves the sheet: the fourteen facts into the set's TBL_ConCorInfo row and the whole grid into
-// the workbook, both or neither (the old workbook stays whole until the new one is complete).
-// Shows "保存成功。" or why it failed; true on success.
+// the workbook, both or neither. The complete new workbook is written beside the set first, the
+// row is committed next and the new workbook renamed into place last; a save stopped in between is
+// finished or undone by FinishInterruptedSave. A grid holding a character the workbook cannot keep
+// is refused with UnstorableMessage and nothing is written. Shows "保存成功。" or why it failed;
+// true on success.
 bool Save(GridModel& grid);
 
 }  // namespace ModCorSheet

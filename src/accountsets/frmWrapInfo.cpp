@@ -1,21 +1,36 @@
 #include "accountsets/frmWrapInfo.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
+#include "accountsets/AccountWrap.h"
 #include "accountsets/CorSheet.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
+#include "data/Messages.h"
 #include "grid/ModPrintReport.h"
+#include "grid/PrintDevice.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
-#include "data/Messages.h"
+
+namespace {
+
+constexpr int kLandscape = 2;
+// The printed form is headed by the window's caption.
+const QString kPrintTitle =
+    QStringLiteral("/fn\"Arial\"/fz\"15\"/fb1/fi0/fu0/fk0/fs1/f1/c委托单位基本信息/n");
+
+}  // namespace
 
 frmWrapInfo::frmWrapInfo(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmWrapInfo"));
@@ -53,6 +68,9 @@ frmWrapInfo::frmWrapInfo(QWidget* parent) : QWidget(parent) {
   connect(save, &QPushButton::clicked, this, [this] { Save(); });
   connect(print, &QPushButton::clicked, this, &frmWrapInfo::Print);
   connect(exportButton, &QPushButton::clicked, this, &frmWrapInfo::Export);
+  // The date cell is picked from a calendar on a double click, before the grid would open its
+  // editor there.
+  fpSpread1->viewport()->installEventFilter(this);
   connect(fpSpread1, &SpreadGrid::keyDown, this, &frmWrapInfo::OnKeyDown);
   connect(fpSpread1, &SpreadGrid::keyPress, this, &frmWrapInfo::OnKeyPress);
   connect(fpSpread1, &SpreadGrid::cellChanged, this, [this] { changed_ = true; });
@@ -73,6 +91,11 @@ frmWrapInfo::frmWrapInfo(QWidget* parent) : QWidget(parent) {
                         QStringLiteral("提示信息"));
     }
   }
+  // Letters over the columns and numbers beside the rows, as in the workbook: the messages of a
+  // save name cells by their row and column.
+  fpSpread1->Model().SetHeaderTexts(1, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                        QStringLiteral("D"), QStringLiteral("E")});
+  fpSpread1->SetRowHeadersVisible(true);
   fpSpread1->Model().SetToolTip(ModCorSheet::kDateRow, ModCorSheet::kDateCol, QStringLiteral("YYYY-MM-DD"));
   fpSpread1->SetCurrentCell(ModCorSheet::kDateRow, ModCorSheet::kDateCol);
   changed_ = false;
@@ -93,7 +116,10 @@ bool frmWrapInfo::Save() {
     return false;
   }
   // The edits count as kept only once they are written.
-  if (!ModCorSheet::Save(grid)) return false;
+  if (!ModCorSheet::Save(grid)) {
+    if (const auto cell = ModCorSheet::UnstorableCell(grid)) fpSpread1->SetCurrentCell(cell->row, cell->col);
+    return false;
+  }
   changed_ = false;
   return true;
 }
@@ -120,6 +146,55 @@ void frmWrapInfo::keyPressEvent(QKeyEvent* event) {
   } else {
     QWidget::keyPressEvent(event);
   }
+}
+
+bool frmWrapInfo::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fpSpread1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = fpSpread1->indexAt(mouse->position().toPoint());
+    const bool onDate = index.row() + 1 == ModCorSheet::kDateRow && index.column() + 1 == ModCorSheet::kDateCol;
+    if (mouse->button() == Qt::LeftButton && onDate &&
+        !fpSpread1->Model().Style(ModCorSheet::kDateRow, ModCorSheet::kDateCol).locked) {
+      fpSpread1->SetCurrentCell(ModCorSheet::kDateRow, ModCorSheet::kDateCol);
+      PickDate();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmWrapInfo::PickDate() {
+  auto* calendar = new QCalendarWidget(this);
+  calendar->setObjectName(QStringLiteral("calSetUpDate"));
+  calendar->setWindowFlags(Qt::Popup);
+  calendar->setAttribute(Qt::WA_DeleteOnClose);
+  calendar->setGridVisible(true);
+  calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+  calendar->setSelectedDate(
+      ModCorSheet::PickerStartDate(fpSpread1->Model().RawText(ModCorSheet::kDateRow, ModCorSheet::kDateCol)));
+  // One click picks a day; Enter picks the one chosen with the keys; Esc leaves the cell alone.
+  connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](QDate date) {
+    DatePicked(date);
+    calendar->close();
+  });
+  connect(calendar, &QCalendarWidget::activated, this, [this, calendar](QDate date) {
+    DatePicked(date);
+    calendar->close();
+  });
+  new QShortcut(QKeySequence(Qt::Key_Escape), calendar, calendar, &QWidget::close);
+  const QModelIndex index = fpSpread1->model()->index(ModCorSheet::kDateRow - 1, ModCorSheet::kDateCol - 1);
+  calendar->adjustSize();
+  calendar->move(fpSpread1->viewport()->mapToGlobal(fpSpread1->visualRect(index).bottomLeft()));
+  calendar->show();
+  calendar->setFocus();
+}
+
+void frmWrapInfo::DatePicked(const QDate& date) {
+  GridModel& grid = fpSpread1->Model();
+  const QString text = ModCorSheet::DateCellText(date);
+  if (grid.RawText(ModCorSheet::kDateRow, ModCorSheet::kDateCol) == text) return;
+  grid.SetText(ModCorSheet::kDateRow, ModCorSheet::kDateCol, text);
+  changed_ = true;
 }
 
 void frmWrapInfo::OnKeyDown(GridKeyEvent* key) {
@@ -156,14 +231,19 @@ void frmWrapInfo::OnKeyPress(GridKeyEvent* key) {
 }
 
 void frmWrapInfo::Print() {
-  ModPrintReport::ShowPrintPreview(*fpSpread1, QString(), QString(), false, 0.5, 0.7, 0.7, 0.5, 0, this);
+  // The sheet is wider than a portrait page; across the page the whole form fits on one sheet.
+  const QSizeF portrait = PrintDevice::PortraitPaper(PrintDevice::Printer());
+  const double side = ModCorSheet::CentredSideMargin(fpSpread1->Model(), portrait.height(), 0.7);
+  ModPrintReport::ShowPrintPreview(*fpSpread1, kPrintTitle, QString(), false, 0.5, side, side, 0.5, kLandscape, this);
 }
 
 void frmWrapInfo::Export() {
   GridModel& grid = fpSpread1->Model();
   fpSpread1->SelectBlock({1, 1, grid.RowCount(), grid.ColumnCount()});
   fpSpread1->CopySelection();
-  ModExcel::OpenWorkbookCopy(ModCorSheet::WorkbookPath());
+  const ClsWrap* wrap = ModCommon::CurrentWrap();
+  ModExcel::OpenWorkbookCopy(ModCorSheet::WorkbookPath(),
+                             ModExcel::SuggestedFileName((wrap ? wrap->Named : QString()) + windowTitle()));
 }
 
 void frmWrapInfo::RefreshHomePage() const {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QDate;
 class SpreadGrid;
 struct GridKeyEvent;
 
@@ -18,14 +19,19 @@ class frmWrapInfo : public QWidget {
   // Save: the date check, then the facts and the workbook. True when both were written.
   bool Save();
   bool IsChanged() const { return changed_; }
+  // The calendar that a double click on the date cell opens, below the cell; picking a day puts
+  // it into the cell.
+  void PickDate();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnKeyDown(GridKeyEvent* key);
   void OnKeyPress(GridKeyEvent* key);
+  void DatePicked(const QDate& date);
   void Print();
   void Export();
   void RefreshHomePage() const;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/TextHelpers.h"
+#include "data/VbFormat.h"
 #include "platform/Clock.h"
 #include "report/DesktopPorts.h"
 #include "report/GridModel.h"
@@ -48,6 +50,48 @@ bool IsNumberCell(const GridModel& grid, int row, int col) {
 QString CompanyName() {
   const ClsWrap* wrap = ModCommon::CurrentWrap();
   return wrap == nullptr ? QString() : wrap->Named;
+}
+
+const QString kWorkbookFilter = QStringLiteral("Excel 工作簿 (*.xlsx)");
+
+// Where the user's files go by default.
+QString DocumentsFolder() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+  return folder;
+}
+
+// The pattern "0", "0.00" a number shows its decimals with.
+QString DecimalsPattern(int decimals) {
+  return decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
+}
+
+// A plain number pattern ("0", "0.00", "#,##0.00") that FormatNumber shows as a workbook would;
+// dates, percentages, sections and text formats are not.
+bool IsPlainNumberPattern(const QString& pattern) {
+  if (pattern.isEmpty() || !pattern.contains(QLatin1Char('0'))) return false;
+  return std::all_of(pattern.begin(), pattern.end(), [](QChar c) {
+    return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.');
+  });
+}
+
+// A text cell that the caller counts among the numbers and whose text reads as one.
+std::optional<NumberText> NumberTextAt(const GridModel& grid, int row, int col, const NumberTextCells& numberText) {
+  if (!numberText || grid.CellTypeOf(row, col) != CellType::Edit || !numberText(row, col)) return std::nullopt;
+  return ReadNumberText(grid.RawText(row, col));
+}
+
+// Copies a file over `to` through a temporary file, so that a failure leaves `to` as it was.
+bool CopyOver(const QString& from, const QString& to) {
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) return false;
+  QSaveFile copy(to);
+  if (!copy.open(QIODevice::WriteOnly)) return false;
+  if (copy.write(source.readAll()) != source.size()) {
+    copy.cancelWriting();
+    return false;
+  }
+  return copy.commit();
 }
 
 }  // namespace
@@ -186,11 +230,9 @@ ExportResult ExportGrid(int rows, int cols, const QString& title, const QString&
     ModCommon::ShowInternalError(QStringLiteral("导出时"));
     return result;
   }
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   QString path = DesktopPorts::ChooseSaveFile(QStringLiteral("导出到Excel"),
-                                              QDir(folder).filePath(SuggestedFileName(title)),
-                                              QStringLiteral("Excel 工作簿 (*.xlsx)"));
+                                              QDir(DocumentsFolder()).filePath(SuggestedFileName(title)),
+                                              kWorkbookFilter);
   if (path.isEmpty()) {
     result.outcome = ExportResult::Outcome::Cancelled;
     return result;
@@ -212,7 +254,7 @@ ExportResult ExportGrid(int rows, int cols, const QString& title, const QString&
   return result;
 }
 
-bool OpenWorkbookCopy(const QString& path) {
+bool OpenWorkbookCopy(const QString& path, const QString& suggestedName) {
   if (!QFileInfo(path).isFile()) {
     ModCommon::ShowMsg(QStringLiteral("找不到文件：") + QDir::toNativeSeparators(path), Msg::OKOnly | Msg::Exclamation);
     return false;
@@ -231,14 +273,44 @@ bool OpenWorkbookCopy(const QString& path) {
     ModCommon::ShowMsg(QStringLiteral("无法复制文件：") + QDir::toNativeSeparators(path), Msg::OKOnly | Msg::Exclamation);
     return false;
   }
-  if (!DesktopPorts::OpenWithDesktop(target)) {
-    ModCommon::ShowMsg(QStringLiteral("本机没有可以打开Excel工作簿的程序。"));
+  if (DesktopPorts::OpenWithDesktop(target)) return true;
+  // Nothing here opens workbooks: a copy in the temporary folder would only get lost there, so
+  // the user keeps one where they choose.
+  QFile::remove(target);
+  const QString name = suggestedName.isEmpty() ? QFileInfo(path).fileName() : suggestedName;
+  QString chosen =
+      DesktopPorts::ChooseSaveFile(QStringLiteral("导出到Excel"), QDir(DocumentsFolder()).filePath(name), kWorkbookFilter);
+  if (chosen.isEmpty()) return false;
+  if (QFileInfo(chosen).suffix().compare(suffix, Qt::CaseInsensitive) != 0) chosen += QLatin1Char('.') + suffix;
+  if (!CopyOver(path, chosen)) {
+    ModCommon::ShowMsg(QStringLiteral("无法复制文件：") + QDir::toNativeSeparators(chosen), Msg::OKOnly | Msg::Exclamation);
     return false;
   }
+  ModCommon::ShowMsg(QStringLiteral("数据已导出到文件：") + QDir::toNativeSeparators(chosen) +
+                     QStringLiteral("\n本机没有可以打开Excel工作簿的程序。"));
   return true;
 }
 
-bool SaveGridAsWorkbook(const GridModel& grid, const QString& path, const QString& sheetName, QString* error) {
+std::optional<NumberText> ReadNumberText(const QString& text) {
+  const qsizetype point = text.indexOf(QLatin1Char('.'));
+  const QString whole = point < 0 ? text : text.left(point);
+  const QString decimals = point < 0 ? QString() : text.mid(point + 1);
+  auto digitsOnly = [](const QString& part) {
+    return std::all_of(part.begin(), part.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+  };
+  // A leading zero is part of a code ("007"), not of a number; "0.5" is a number.
+  if (whole.isEmpty() || !digitsOnly(whole) || (whole.size() > 1 && whole[0] == QLatin1Char('0'))) return std::nullopt;
+  if (point >= 0 && (decimals.isEmpty() || !digitsOnly(decimals))) return std::nullopt;
+  // Beyond fifteen figures a double no longer holds what was typed.
+  if (whole.size() + decimals.size() > 15) return std::nullopt;
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return NumberText{value, int(decimals.size())};
+}
+
+bool SaveGridAsWorkbook(const GridModel& grid, const QString& path, const QString& sheetName, QString* error,
+                        const NumberTextCells& numberText) {
   WorkbookWriter book(path);
   auto fail = [&]() {
     if (error != nullptr) *error = book.Error();
@@ -288,6 +360,10 @@ bool SaveGridAsWorkbook(const GridModel& grid, const QString& path, const QStrin
         book.Merge(inside, grid.Text(r, c), look);
       } else if (IsNumberCell(grid, r, c)) {
         book.WriteNumber(r, c, grid.Value(r, c), look);
+      } else if (const std::optional<NumberText> number = NumberTextAt(grid, r, c, numberText)) {
+        Look shown = look;
+        shown.numberFormat = DecimalsPattern(number->decimals);
+        book.WriteNumber(r, c, number->value, shown);
       } else if (!grid.RawText(r, c).isEmpty()) {
         book.WriteText(r, c, grid.Text(r, c), look);
       } else if (!(look.Key() == Look{}.Key())) {
@@ -323,8 +399,14 @@ bool LoadWorkbookSheet(const QString& path, int sheetIndex, GridModel& grid, QSt
     }
   }
   for (const XlsxReader::Cell& cell : sheet->cells) {
-    grid.SetText(cell.row, cell.col, cell.value);
     const XlsxReader::CellFormat& format = reader.Format(cell.format);
+    QString text = cell.value;
+    if (cell.type == XlsxReader::Cell::Type::Number && IsPlainNumberPattern(format.numberFormat)) {
+      bool ok = false;
+      const double value = cell.value.toDouble(&ok);
+      if (ok) text = ModFormat::FormatNumber(value, format.numberFormat);
+    }
+    grid.SetText(cell.row, cell.col, text);
     if (format.bold || format.italic || format.fontSize > 0) {
       Grid::FontSpec font;
       font.bold = format.bold;

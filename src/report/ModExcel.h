@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,18 +69,35 @@ ExportResult ExportGrid(int rows, int cols, const QString& title, const QString&
 
 // Copies a stored workbook to a new file in the temporary folder, named by the current time
 // ("20090331102030.xlsx", with "_2", "_3" ... when that name is taken), and opens the copy, so that
-// the stored file is never opened or locked. False, after telling the user why, when the file is
-// missing, cannot be copied or no program can open it.
-bool OpenWorkbookCopy(const QString& path);
+// the stored file is never opened or locked. When no program can open it, the user is asked where
+// to keep a copy (`suggestedName` in the documents folder is offered) and told where it went.
+// True when the copy was opened or kept; false, after telling the user why, when the file is
+// missing or cannot be copied, no program opens it, or the user chose no place.
+bool OpenWorkbookCopy(const QString& path, const QString& suggestedName = QString());
+
+// Which text cells hold a number typed as text; see SaveGridAsWorkbook.
+using NumberTextCells = std::function<bool(int row, int col)>;
+
+// The number a text cell stands for when its text is a plain decimal that a number cell would
+// show the same way ("500", "1200.50"; not "007", "1e3", "-5", " 5" or "1,000"), and the decimals
+// it shows.
+struct NumberText {
+  double value = 0;
+  int decimals = 0;
+};
+std::optional<NumberText> ReadNumberText(const QString& text);
 
 // Writes the whole grid as a workbook with one sheet: texts, numbers, merged spans, fonts,
-// colours, borders, alignment, column widths and row heights. The old file is replaced only when
-// the new one was written completely.
+// colours, borders, alignment, column widths and row heights. Number cells become numbers; so do
+// the text cells `numberText` names whose text reads as a number (ReadNumberText), shown with the
+// decimals they were typed with. The old file is replaced only when the new one was written
+// completely.
 bool SaveGridAsWorkbook(const GridModel& grid, const QString& path, const QString& sheetName = QStringLiteral("Sheet1"),
-                        QString* error = nullptr);
+                        QString* error = nullptr, const NumberTextCells& numberText = {});
 
 // Replaces the grid's content with a sheet of a workbook (from 0): its cells, merged ranges,
-// column widths, bold and sized fonts and alignment.
+// column widths, bold and sized fonts and alignment. Numbers come in as the text their number
+// format shows ("0.00": "1200.50"), or as stored under any format this reader does not apply.
 bool LoadWorkbookSheet(const QString& path, int sheetIndex, GridModel& grid, QString* error = nullptr);
 
 }  // namespace ModExcel

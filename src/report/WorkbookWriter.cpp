@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
+#include "platform/StepPoints.h"
 
 namespace {
 
@@ -24,6 +28,41 @@ uint8_t BorderOf(Grid::LineStyle style) {
 
 QByteArray Utf8(const QString& text) { return text.toUtf8(); }
 
+// Temporary files of a target are named ".<name>.XXXXXX.tmp" beside it.
+QString TempPrefix(const QFileInfo& target) { return QLatin1Char('.') + target.fileName() + QLatin1Char('.'); }
+const QString kTempSuffix = QStringLiteral(".tmp");
+constexpr int kTempTagLength = 6;
+
+// Creates a new empty file beside the target and answers its path ("" when none could be made).
+// The file is created with 0666 so that the umask, not a fixed private mode, decides who may read
+// it: a workbook is an ordinary document of the user's.
+QString CreateTempBeside(const QFileInfo& target) {
+  static const char kTagChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QString tag;
+    for (int i = 0; i < kTempTagLength; ++i) {
+      tag += QLatin1Char(kTagChars[QRandomGenerator::global()->bounded(int(sizeof kTagChars) - 1)]);
+    }
+    const QString path = target.absolutePath() + QLatin1Char('/') + TempPrefix(target) + tag + kTempSuffix;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) break;
+  }
+  return QString();
+}
+
+// Flushes a file or a folder to the disk.
+bool SyncToDisk(const QString& path, bool folder) {
+  const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace
 
 WorkbookWriter::WorkbookWriter(const QString& path) : path_(path) {
@@ -33,15 +72,11 @@ WorkbookWriter::WorkbookWriter(const QString& path) : path_(path) {
     return;
   }
   // Reserve a name beside the target, so that the final rename stays on one file system.
-  QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.completeBaseName() +
-                         QStringLiteral(".XXXXXX.tmp"));
-  reserve.setAutoRemove(false);
-  if (!reserve.open()) {
+  tempPath_ = CreateTempBeside(target);
+  if (tempPath_.isEmpty()) {
     error_ = QStringLiteral("无法在文件夹中写入文件：") + target.absolutePath();
     return;
   }
-  tempPath_ = reserve.fileName();
-  reserve.close();
   book_ = workbook_new(QFile::encodeName(tempPath_).constData());
   if (book_ == nullptr) {
     error_ = QStringLiteral("无法创建工作簿：") + path;
@@ -164,10 +199,37 @@ bool WorkbookWriter::Close() {
     error_ = QString::fromUtf8(lxw_strerror(closed));
     return false;
   }
-  if (std::rename(QFile::encodeName(tempPath_).constData(), QFile::encodeName(path_).constData()) != 0) {
+  if (!SyncToDisk(tempPath_, false)) {
     error_ = QStringLiteral("无法写入文件：") + path_;
     return false;
   }
+  Platform::StepDone("workbook written beside its target");
+  if (!MoveIntoPlace(tempPath_, path_, &error_)) return false;
   tempPath_.clear();
   return true;
+}
+
+bool WorkbookWriter::MoveIntoPlace(const QString& from, const QString& to, QString* error) {
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (error != nullptr) *error = QStringLiteral("无法写入文件：") + to;
+    return false;
+  }
+  // The rename itself lives in the folder: without this a power cut could bring the old name back.
+  SyncToDisk(QFileInfo(to).absolutePath(), true);
+  return true;
+}
+
+void WorkbookWriter::RemoveLeftovers(const QString& path) {
+  const QFileInfo target(path);
+  const QString prefix = TempPrefix(target);
+  const QDir folder(target.absolutePath());
+  // Matched by hand: a set's name may hold characters that a wildcard pattern reads as syntax.
+  const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : names) {
+    if (name.size() != prefix.size() + kTempTagLength + kTempSuffix.size() || !name.startsWith(prefix) ||
+        !name.endsWith(kTempSuffix)) {
+      continue;
+    }
+    QFile::remove(folder.filePath(name));
+  }
 }

@@ -13,7 +13,9 @@ struct lxw_worksheet;
 struct lxw_format;
 
 // One .xlsx file being written. The workbook goes to a temporary file beside the target and only
-// replaces the target when it was written completely, so a failed write never costs the old file.
+// replaces the target when it was written completely and is on disk, so a failed write never costs
+// the old file. The file gets the user's ordinary permissions (the umask decides), like any file
+// the user saves.
 class WorkbookWriter {
  public:
   // How a cell looks; equal descriptions share one workbook format.
@@ -67,6 +69,13 @@ class WorkbookWriter {
   // Writes the file and puts it in place of the target. False, with Error(), when anything went
   // wrong on the way; the target is then untouched.
   bool Close();
+
+  // Renames a complete file over `to` and makes the rename durable. False, with the reason in
+  // *error, when it could not be renamed; `to` is then untouched.
+  static bool MoveIntoPlace(const QString& from, const QString& to, QString* error = nullptr);
+  // Removes the temporary files that writers of `path` left when the program was stopped in the
+  // middle of a write.
+  static void RemoveLeftovers(const QString& path);
 
  private:
   lxw_format* FormatFor(const Look& look);

@@ -5,16 +5,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <sys/stat.h>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/CorSheet.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapHome.h"
 #include "data/DbConnection.h"
+#include "data/Messages.h"
 #include "data/ProgramFolder.h"
 #include "report/GridModel.h"
 #include "report/GridTypes.h"
+#include "report/XlsxReader.h"
 #include "support/AccountSetFolder.h"
+#include "support/KillAtStep.h"
 #include "support/OpenSet.h"
 
 namespace {
@@ -162,18 +167,214 @@ TEST_F(CorSheetTest, AFailedSaveKeepsTheOldFactsAndWorkbook) {
   EXPECT_EQ(f.readAll(), before);
   f.close();
 
-  // The workbook cannot be written: the facts are not saved either.
+  EXPECT_FALSE(QFileInfo::exists(ModCorSheet::PendingWorkbookPath()));
+
+  // The new workbook cannot be written: the facts are not saved either.
   {
     DbConnection db;
     ASSERT_TRUE(db.Open(path));
     ASSERT_GE(db.Execute(QStringLiteral("DROP TRIGGER NoSave")), 0);
   }
-  ASSERT_TRUE(QFile::remove(ModCorSheet::WorkbookPath()));
-  ASSERT_TRUE(QDir().mkpath(ModCorSheet::WorkbookPath() + QStringLiteral("/in-the-way")));
+  ASSERT_TRUE(QDir().mkpath(ModCorSheet::PendingWorkbookPath() + QStringLiteral("/in-the-way")));
   prompter.Clear();
   EXPECT_FALSE(ModCorSheet::Save(grid));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("委托信息保存失败。")});
   EXPECT_EQ(Scalar(path, QStringLiteral("SELECT CON_CoName FROM TBL_ConCorInfo")), QStringLiteral("旧名称"));
+  QFile unchanged(ModCorSheet::WorkbookPath());
+  ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+  EXPECT_EQ(unchanged.readAll(), before);
+}
+
+// What a restart finds of the set "abc": the unit's name in its row, and the name and a
+// workbook-only cell in its workbook once the sheet has been opened again.
+struct SheetState {
+  QString rowName;
+  QString bookName;
+  QString bookNote;
+  QStringList strayFiles;  // temporary or pending workbooks left beside the set
+
+  bool operator==(const SheetState&) const = default;
+};
+
+void PrintTo(const SheetState& s, std::ostream* out) {
+  *out << "row " << s.rowName.toStdString() << ", workbook " << s.bookName.toStdString() << " / "
+       << s.bookNote.toStdString() << ", stray " << s.strayFiles.join(QLatin1Char(' ')).toStdString();
+}
+
+class CorSheetCrashTest : public CorSheetTest {
+ protected:
+  // The sheet as the window opens it: an interrupted save is finished first.
+  static GridModel& OpenSheet(GridModel& grid) {
+    EXPECT_TRUE(ModCorSheet::EnsureWorkbook());
+    EXPECT_TRUE(ModCorSheet::Load(grid));
+    return grid;
+  }
+  static void SaveAs(const QString& name, const QString& note) {
+    GridModel grid;
+    OpenSheet(grid);
+    grid.SetText(1, 3, name);
+    grid.SetText(14, 3, note);
+    ASSERT_TRUE(ModCorSheet::Save(grid));
+  }
+  SheetState Restart() {
+    EXPECT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2009)));
+    GridModel grid;
+    OpenSheet(grid);
+    SheetState state{Scalar(path, QStringLiteral("SELECT CON_CoName FROM TBL_ConCorInfo")), grid.Text(1, 3),
+                     grid.Text(14, 3), {}};
+    const QDir folder = QFileInfo(ModCorSheet::WorkbookPath()).dir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+      if (name.endsWith(QLatin1String(".tmp")) || name.endsWith(QLatin1String(".new"))) state.strayFiles << name;
+    }
+    ModAccountWrap::CloseWrap();
+    return state;
+  }
+};
+
+TEST_F(CorSheetCrashTest, ASaveKilledAtAnyStepLeavesRowAndWorkbookAgreeing) {
+  const SheetState before{QStringLiteral("旧公司"), QStringLiteral("旧公司"), QStringLiteral("旧备注"), {}};
+  const SheetState after{QStringLiteral("新公司"), QStringLiteral("新公司"), QStringLiteral("新备注"), {}};
+  bool committed = false;
+  const QStringList steps = KillAtEveryStep(
+      [&] {
+        ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2009)));
+        SaveAs(QStringLiteral("旧公司"), QStringLiteral("旧备注"));
+        ModAccountWrap::CloseWrap();  // no connection may live on both sides of the fork
+      },
+      [] {
+        if (!ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2009))) return;
+        SaveAs(QStringLiteral("新公司"), QStringLiteral("新备注"));
+      },
+      [&](const QString& step) {
+        if (step == QLatin1String("unit sheet: facts committed")) committed = true;
+        EXPECT_EQ(Restart(), committed ? after : before) << "killed after " << step.toStdString();
+      });
+  EXPECT_EQ(steps, (QStringList{QStringLiteral("workbook written beside its target"),
+                                QStringLiteral("unit sheet: new workbook beside the set"),
+                                QStringLiteral("unit sheet: facts committed"),
+                                QStringLiteral("unit sheet: new workbook in place")}));
+  // The run that was not killed saved everything.
+  EXPECT_EQ(Restart(), after);
+}
+
+TEST_F(CorSheetCrashTest, ANewWorkbookLeftBesideTheSetIsKeptOnlyWhenTheRowHoldsItsFacts) {
+  SaveAs(QStringLiteral("旧公司"), QStringLiteral("旧备注"));
+  const QString pending = ModCorSheet::PendingWorkbookPath();
+  auto leaveBeside = [&](const QByteArray& bytes) {
+    QFile file(pending);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  // Not a workbook at all: a write that was cut off.
+  leaveBeside("PK\x03\x04 cut off");
+  ModAccountWrap::CloseWrap();
+  EXPECT_EQ(Restart(), (SheetState{QStringLiteral("旧公司"), QStringLiteral("旧公司"), QStringLiteral("旧备注"), {}}));
+}
+
+TEST_F(CorSheetTest, TextAWorkbookCannotHoldIsRefusedAndNothingIsWritten) {
+  ASSERT_TRUE(ModCorSheet::EnsureWorkbook());
+  GridModel grid;
+  ASSERT_TRUE(ModCorSheet::Load(grid));
+  grid.SetText(1, 3, QStringLiteral("旧名称"));
+  ASSERT_TRUE(ModCorSheet::Save(grid));
+  QFile workbook(ModCorSheet::WorkbookPath());
+  ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
+  const QByteArray before = workbook.readAll();
+  workbook.close();
+
+  const struct {
+    int row, col;
+    QString text;
+  } refused[] = {
+      {1, 3, QStringLiteral("甲") + QChar(0) + QStringLiteral("公司")},
+      {9, 5, QStringLiteral("a") + QChar(0x01)},
+      {14, 3, QStringLiteral("行一\r\n行二")},
+      {24, 1, QString(QChar(0x1F))},
+      {2, 5, QStringLiteral("x") + QChar(0xD800)},  // half of a character
+      {11, 3, QString(QChar(0xFFFF))},
+  };
+  for (const auto& c : refused) {
+    prompter.Clear();
+    GridModel edited;
+    ASSERT_TRUE(ModCorSheet::Load(edited));
+    edited.SetText(1, 3, QStringLiteral("新名称"));
+    edited.SetText(c.row, c.col, c.text);
+    EXPECT_FALSE(ModCorSheet::Save(edited));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("第%1行第%2列含有不能保存的控制字符。").arg(c.row).arg(c.col)});
+    EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+    EXPECT_EQ(Scalar(path, QStringLiteral("SELECT CON_CoName FROM TBL_ConCorInfo")), QStringLiteral("旧名称"));
+    ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
+    EXPECT_EQ(workbook.readAll(), before) << c.row << "," << c.col;
+    workbook.close();
+    EXPECT_FALSE(QFileInfo::exists(ModCorSheet::PendingWorkbookPath()));
+  }
+
+  // A tab and a line break are text a cell keeps.
+  prompter.Clear();
+  grid.SetText(8, 3, QStringLiteral("建国路88号\n2号楼\t3层"));
+  ASSERT_TRUE(ModCorSheet::Save(grid));
+  EXPECT_EQ(Scalar(path, QStringLiteral("SELECT CON_CoRegisterAdress FROM TBL_ConCorInfo")),
+            QStringLiteral("建国路88号\n2号楼\t3层"));
+  GridModel reopened;
+  ASSERT_TRUE(ModCorSheet::Load(reopened));
+  EXPECT_EQ(reopened.Text(8, 3), QStringLiteral("建国路88号\n2号楼\t3层"));
+}
+
+TEST_F(CorSheetTest, TheWorkbookGetsTheUsersOrdinaryPermissions) {
+  for (const mode_t mask : {mode_t(022), mode_t(027)}) {
+    const mode_t old = umask(mask);
+    QFile::remove(ModCorSheet::WorkbookPath());
+    ASSERT_TRUE(ModCorSheet::EnsureWorkbook());
+    GridModel grid;
+    ASSERT_TRUE(ModCorSheet::Load(grid));
+    grid.SetText(1, 3, QStringLiteral("甲公司"));
+    const bool saved = ModCorSheet::Save(grid);
+    umask(old);
+    ASSERT_TRUE(saved);
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(ModCorSheet::WorkbookPath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << "umask " << mask;
+  }
+}
+
+TEST_F(CorSheetTest, NumbersTypedIntoNumberCellsAreNumbersInTheWorkbook) {
+  ASSERT_TRUE(ModCorSheet::EnsureWorkbook());
+  GridModel grid;
+  ASSERT_TRUE(ModCorSheet::Load(grid));
+  const struct {
+    int row, col;
+    QString text;
+    bool number;
+  } cases[] = {
+      {5, 3, QStringLiteral("500"), true},       // 注册资金
+      {3, 5, QStringLiteral("12"), true},        // 从业人数
+      {6, 5, QStringLiteral("1200.50"), true},   // shown with the decimals it was typed with
+      {7, 5, QStringLiteral("0.5"), true},
+      {14, 5, QStringLiteral("007"), false},     // a leading zero is a code's
+      {19, 5, QStringLiteral("12."), false},
+      {6, 3, QStringLiteral("2001.05"), false},  // the date cell
+      {10, 5, QStringLiteral("100080"), false},  // a post code
+      {15, 5, QStringLiteral("91110108"), false},
+  };
+  for (const auto& c : cases) grid.SetText(c.row, c.col, c.text);
+  grid.SetText(6, 3, QStringLiteral("2001-05-06"));
+  ASSERT_TRUE(ModCorSheet::Save(grid));
+
+  XlsxReader reader;
+  ASSERT_TRUE(reader.Open(ModCorSheet::WorkbookPath())) << reader.Error().toStdString();
+  const std::optional<XlsxReader::Sheet> sheet = reader.ReadSheet(0);
+  ASSERT_TRUE(sheet);
+  GridModel reopened;
+  ASSERT_TRUE(ModCorSheet::Load(reopened));
+  for (const auto& c : cases) {
+    if (c.row == 6 && c.col == 3) continue;
+    const XlsxReader::Cell* cell = sheet->CellAt(c.row, c.col);
+    ASSERT_NE(cell, nullptr) << c.text.toStdString();
+    EXPECT_EQ(cell->type == XlsxReader::Cell::Type::Number, c.number) << c.text.toStdString();
+    EXPECT_EQ(reopened.Text(c.row, c.col), c.text);  // the sheet shows what was typed
+  }
+  EXPECT_EQ(sheet->CellAt(6, 3)->type, XlsxReader::Cell::Type::String);
+  EXPECT_EQ(Scalar(path, QStringLiteral("SELECT CON_CoRegisterMoney FROM TBL_ConCorInfo")), QStringLiteral("500"));
 }
 
 TEST_F(CorSheetTest, TheHomePageShowsNotFilledForMissingFacts) {

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "accountsets/AccountWrap.h"
 #include "data/FileHelpers.h"
@@ -263,6 +264,42 @@ TEST_F(ModExcelTest, OpenWorkbookCopyOpensATimeStampedCopyAndNeverTheFileItself)
   EXPECT_FALSE(ModExcel::OpenWorkbookCopy(PathOf(QStringLiteral("missing.xlsx"))));
   ASSERT_EQ(prompter.Texts().size(), 1);
   EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("找不到文件：")));
+}
+
+TEST_F(ModExcelTest, WithoutASpreadsheetProgramAStoredWorkbookIsCopiedWhereTheUserChooses) {
+  openerWorks_ = false;
+  GridModel grid(1, 1);
+  grid.SetText(1, 1, QStringLiteral("委托单位"));
+  const QString stored = PathOf(QStringLiteral("测试账套.xlsx"));
+  ASSERT_TRUE(ModExcel::SaveGridAsWorkbook(grid, stored));
+  QFile source(stored);
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray bytes = source.readAll();
+  const QDir temp(ModCommon::GetSpecialFolder(ModCommon::SpecialFolder::Temporary));
+  QFile::remove(temp.filePath(QStringLiteral("20090331102030.xlsx")));
+
+  // Cancelling the dialog keeps nothing and says nothing more.
+  answer_.clear();
+  EXPECT_FALSE(ModExcel::OpenWorkbookCopy(stored, QStringLiteral("委托单位基本信息.xlsx")));
+  EXPECT_EQ(QFileInfo(suggested_).fileName(), QStringLiteral("委托单位基本信息.xlsx"));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+
+  answer_ = PathOf(QStringLiteral("我的文件"));  // typed without its extension
+  const mode_t mask = umask(022);
+  EXPECT_TRUE(ModExcel::OpenWorkbookCopy(stored, QStringLiteral("委托单位基本信息.xlsx")));
+  umask(mask);
+  const QString kept = answer_ + QStringLiteral(".xlsx");
+  // An ordinary document of the user's, readable by others as the umask allows.
+  struct stat info {};
+  ASSERT_EQ(stat(QFile::encodeName(kept).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, mode_t(0644));
+  QFile copy(kept);
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), bytes);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("数据已导出到文件：") + QDir::toNativeSeparators(kept) +
+                                          QStringLiteral("\n本机没有可以打开Excel工作簿的程序。")});
+  // The copy nobody could open does not stay behind in the temporary folder.
+  EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("20090331102030.xlsx"))));
 }
 
 TEST_F(ModExcelTest, AGridSavedAsWorkbookLoadsBackIntoAGrid) {

@@ -2,6 +2,7 @@
 // QUORVANE_SCREENSHOTS names a folder. They are for looking at, not assertions.
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -111,6 +112,8 @@ TEST_F(WrapScreenshots, EntrustingUnitSheet) {
   frmWrapInfo sheet;
   FillSheet(sheet.findChild<SpreadGrid*>(QStringLiteral("fpSpread1")));
   Shoot(&sheet, QStringLiteral("frmWrapInfo"), kPageSize);
+  sheet.PickDate();
+  Shoot(sheet.findChild<QCalendarWidget*>(QStringLiteral("calSetUpDate")), QStringLiteral("frmWrapInfo-calendar"));
 }
 
 TEST_F(WrapScreenshots, ParametersDialog) {
