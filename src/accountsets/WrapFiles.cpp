@@ -117,6 +117,9 @@ QString RenamedFile(const QString& file, const QString& newName) {
   if (IsDataFile(file)) return newName + file.right(9);
   // The sheet opens <set>.xlsx by exactly that spelling: the extension stays lower case.
   if (IsWorkbook(file)) return newName + file.mid(file.lastIndexOf(QLatin1Char('.'))).toLower();
+  // A saved sheet's workbook still waiting to take its place goes with the set, or the next
+  // opening of the sheet would not find it.
+  if (file.endsWith(QLatin1String(".xlsx.new"), Qt::CaseInsensitive)) return newName + QStringLiteral(".xlsx.new");
   return QString();
 }
 

@@ -42,10 +42,12 @@ void FinishJournaled() {
 }
 
 // Files of a set folder that no finished operation leaves: a year file caught being deleted, a
-// new year still being built, and engine journals whose year file is gone (left, they would be
+// workbook half-written, a new year still being built, and engine journals whose year file is gone (left, they would be
 // played into a later file of the same name).
 bool IsLeftover(const QString& folder, const QString& file) {
   if (file.startsWith(QLatin1Char('.')) && file.endsWith(QLatin1String(".deleting"))) return true;
+  // A workbook the writer had not finished; its set may have been renamed since.
+  if (file.startsWith(QLatin1Char('.')) && file.endsWith(QLatin1String(".tmp"))) return true;
   if (file.contains(QLatin1String(".qzr.building"), Qt::CaseInsensitive)) return true;
   for (const QLatin1String suffix : {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")}) {
     if (file.endsWith(suffix)) return !QFileInfo::exists(folder + QLatin1Char('/') + file.chopped(suffix.size()));

@@ -108,11 +108,14 @@ TEST_F(WrapFilesTest, RenamesTheFolderTheFilesAndTheWorkbook) {
   MakeSetFile(QStringLiteral("abc"), 2010);
   QFile::copy(QFileInfo(ProgramFolder::TemplateDbPath()).path() + QStringLiteral("/commission.xlsx"),
               ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc.xlsx"));
+  // A sheet save killed between its commit and its workbook's rename left this to roll forward.
+  QFile::copy(ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc.xlsx"),
+              ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc.xlsx.new"));
   QString newName;
   ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("  abd "), ClsWrap(QStringLiteral("abc"), 2009), &newName));
   EXPECT_EQ(newName, QStringLiteral("abd"));
-  EXPECT_EQ(FilesIn(QStringLiteral("abd")),
-            (QStringList{QStringLiteral("abd.xlsx"), QStringLiteral("abd_2009.qzr"), QStringLiteral("abd_2010.qzr")}));
+  EXPECT_EQ(FilesIn(QStringLiteral("abd")), (QStringList{QStringLiteral("abd.xlsx"), QStringLiteral("abd.xlsx.new"),
+                                                         QStringLiteral("abd_2009.qzr"), QStringLiteral("abd_2010.qzr")}));
   EXPECT_FALSE(ModCommon::FolderExists(ProgramFolder::WrapFolder(QStringLiteral("abc"))));
   EXPECT_EQ(Queue(), (QStringList{QStringLiteral("update TBL_Accountant_Stat set ACC_AccountWrapName =''abd''where "
                                                  "ACC_AccountWrapName=''abc''"),
