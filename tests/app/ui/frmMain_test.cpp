@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -327,6 +328,56 @@ TEST_F(MainWindow, TheEntrustingUnitSheetsReturnLeavesNoEmptyWindow) {
   EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
   EXPECT_EQ(WindowMenuEntries(), QStringList{QStringLiteral("&1 账务处理")});
   EXPECT_EQ(ActiveCaption(), QStringLiteral("账务处理"));
+}
+
+TEST_F(MainWindow, AltOnTheSetHomePagePressesItsOwnButtonsBeforeTheMenuBars) {
+  // 账套信息查看(&V) against 账簿(&V), 账 套 管 理(&Z) against 账套(&Z).
+  QWidget* home = ModWindows::ShowChildFront(QStringLiteral("frmAccountWrapInfo"));
+  ASSERT_NE(home, nullptr);
+  const auto focusOn = [this](QWidget* control) {
+    QApplication::setActiveWindow(main);
+    control->setFocus();
+    return QTest::qWaitForWindowActive(main) && control->hasFocus();
+  };
+  ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
+  // Notes the dialog a key opens, and closes it.
+  QString opened;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&opened] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = modal->objectName();
+      modal->close();
+    }
+  });
+  watch.start(10);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, 2000));
+  EXPECT_EQ(opened, QStringLiteral("frmViewWrapInfo"));
+  QMenu* books = main->findChild<QMenu*>(QStringLiteral("MainMenuBook"));
+  EXPECT_FALSE(books->isVisible());
+
+  int switches = 0;
+  frmLogon::SetChooser([&switches](QWidget*) {
+    ++switches;
+    return -1;
+  });
+  ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&switches] { return switches > 0; }, 2000));
+  EXPECT_EQ(switches, 1);
+  EXPECT_FALSE(main->findChild<QMenu*>(QStringLiteral("MainMenuWrap"))->isVisible());
+
+  // Outside the page the letters are the menu bar's again.
+  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  QWidget* other = ModWindows::FindLoaded(QStringLiteral("frmA"));
+  other->setFocusPolicy(Qt::StrongFocus);
+  ASSERT_TRUE(focusOn(other));
+  opened.clear();
+  QTest::keyClick(other, Qt::Key_V, Qt::AltModifier);
+  QTest::qWait(300);
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_TRUE(books->isVisible());
+  books->close();
 }
 
 TEST_F(MainWindow, TheTimerStartsTheDownloaderInTheAutomaticMode) {
