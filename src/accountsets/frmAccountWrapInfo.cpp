@@ -11,6 +11,7 @@
 #include "accountsets/WrapHome.h"
 #include "accountsets/frmViewWrapInfo.h"
 #include "app/AppState.h"
+#include "app/ui/PageMnemonics.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 
@@ -121,6 +122,8 @@ frmAccountWrapInfo::frmAccountWrapInfo(QWidget* parent) : QWidget(parent) {
   connect(view, &QPushButton::clicked, this, [this] { frmViewWrapInfo::ShowForm(this); });
   connect(edit, &QPushButton::clicked, this, [] { ModWindows::ShowChildFront(QStringLiteral("frmWrapInfo")); });
   connect(manage, &QPushButton::clicked, this, &frmAccountWrapInfo::switchSetRequested);
+  // 账套信息查看(&V) and 账 套 管 理(&Z) share their letters with the menus 账簿(&V) and 账套(&Z).
+  ModPageMnemonics::PreferOwn(this);
 
   RefreshData();
   ShowCorInfo();

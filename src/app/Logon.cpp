@@ -26,11 +26,12 @@ const ClsUser* FindUser(const std::vector<ClsUser>& users, const QString& boxTex
 bool PasswordMatches(const ClsUser& user, const QString& typed) { return typed.trimmed() == user.UserPwd; }
 
 Attempts::Result Attempts::Confirm(const std::vector<ClsUser>& users, const QString& userText,
-                                   const QString& password) {
+                                   const QString& password, const std::function<void()>& emptyPassword) {
   const ClsUser* user = FindUser(users, userText);
   if (!user) return Result::NoUser;
   if (!PasswordMatches(*user, password)) {
     ModCommon::ShowMsg(QStringLiteral("您输入的密码不正确，请重新输入。"));
+    if (emptyPassword) emptyPassword();
     if (++wrong_ < MaxWrongPasswords) return Result::Wrong;
     ModCommon::ShowMsg(QStringLiteral("错误次数超过限制。"));
     ModApp::EndProgram();

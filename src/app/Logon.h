@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class ClsUser;
@@ -33,12 +34,15 @@ class Attempts {
   enum class Result {
     NoUser,    // no user of that name: nothing happens
     Accepted,  // the user is now the default and the current user
-    Wrong,     // told the user; the password box is to be emptied and focused
+    Wrong,     // told the user; the password box was emptied
     Exhausted, // the fifth wrong password: told the user and ended the program
     Failed,    // the user could not be made the default: told the user
   };
 
-  Result Confirm(const std::vector<ClsUser>& users, const QString& userText, const QString& password);
+  // A wrong password: "您输入的密码不正确，请重新输入。", then emptyPassword (the window empties its
+  // password box and focuses it), then the count, and at its limit "错误次数超过限制。".
+  Result Confirm(const std::vector<ClsUser>& users, const QString& userText, const QString& password,
+                 const std::function<void()>& emptyPassword = {});
   int WrongCount() const { return wrong_; }
 
  private:

@@ -183,15 +183,13 @@ void frmLogon::ShowForm() {
 }
 
 void frmLogon::OnConfirm() {
-  switch (attempts_.Confirm(users_, ComboUserName_->currentText(), txtUserPwd_->text())) {
-    case ModLogon::Attempts::Result::Wrong:
-      txtUserPwd_->clear();
-      txtUserPwd_->setFocus();
-      return;
-    case ModLogon::Attempts::Result::Accepted:
-      break;
-    default:
-      return;
+  const auto emptyPassword = [this] {
+    txtUserPwd_->clear();
+    txtUserPwd_->setFocus();
+  };
+  if (attempts_.Confirm(users_, ComboUserName_->currentText(), txtUserPwd_->text(), emptyPassword) !=
+      ModLogon::Attempts::Result::Accepted) {
+    return;
   }
   if (ChooseSet(this) == 0) HandOver();
   // The memo reminders start with the first logon; the window stays hidden until a memo is due.

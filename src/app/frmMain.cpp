@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "accountsets/AccountWrap.h"
 #include "app/AppState.h"
@@ -70,7 +71,8 @@ frmMain* frmMain::ShowNew() {
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
-  setWindowTitle(QStringLiteral("Quorvane"));
+  // The caption stays empty: a maximised child window writes its own caption into it, and the
+  // title bar adds the program's name (ShowTitle).
   setMinimumSize(ModCommon::TwipsToPixels(13535), ModCommon::TwipsToPixels(9999));
   TheMain() = this;
   ModWindows::Register(this);
@@ -103,6 +105,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMain::~frmMain() {
+  // After a switch of set the new main window is built before this one is deleted: the strip and
+  // the MDI area are then the new window's and stay connected.
+  if (TheMain() != this) return;
   ModTabHost::SetStripListener({});
   if (ModWindows::MdiArea() == mdiArea_) ModWindows::SetMdiArea(nullptr);
   ModWindows::SetChangeListener({});
@@ -481,6 +486,24 @@ void frmMain::UnloadFromProgram() {
   closingFromProgram_ = true;
   close();
   closingFromProgram_ = false;
+}
+
+void frmMain::ShowTitle() {
+  QWindow* handle = windowHandle();
+  if (!handle) return;
+  const QString child = windowTitle();
+  handle->setTitle(child.isEmpty() ? ModCommon::AppTitle : child + QStringLiteral(" - ") + ModCommon::AppTitle);
+}
+
+void frmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Qt hands the bare caption to the title bar on both: a new caption and a new modified flag.
+  if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ModifiedChange) ShowTitle();
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  ShowTitle();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

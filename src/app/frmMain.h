@@ -66,7 +66,9 @@ class frmMain : public QMainWindow {
   QTabBar* TabStrip() const { return tsFrmList_; }
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -78,6 +80,8 @@ class frmMain : public QMainWindow {
   void LoadSkin();
   void OpenFirstPage();
   void SyncTabStrip();
+  // The title bar: the caption of the maximised child window, then the program's name.
+  void ShowTitle();
   void OnSubWindowActivated(QMdiSubWindow* frame);
   void FillWindowMenu();
   void SetMenuBarWidth(int pixels);

@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "app/StartChecks.h"
 #include "app/frmLogon.h"
+#include "app/ui/QtTranslations.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"
 #include "app/ui/WindowHelpers.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   QFont font = QApplication::font();
   font.setFamilies({ModSkin::UiFontFamily(), font.family()});
   QApplication::setFont(font);
+  ModQtTranslations::Install();
 
   Platform::QtPrompter prompter;
   Platform::InstallPrompter(&prompter);

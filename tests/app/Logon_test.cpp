@@ -68,16 +68,24 @@ TEST_F(LogonAttempts, NoUserOfThatNameDoesNothing) {
 }
 
 TEST_F(LogonAttempts, TheFifthWrongPasswordEndsTheProgram) {
+  // The password box is emptied right after the wrong-password message, before the count is
+  // looked at: the fifth time, before the limit is announced.
+  QStringList emptiedAfter;
+  const auto emptyPassword = [this, &emptiedAfter] { emptiedAfter << prompter.Texts().join(QLatin1Char('|')); };
   for (int i = 1; i <= 4; ++i) {
-    EXPECT_EQ(attempts.Confirm(users, QStringLiteral("主管"), QStringLiteral("x")), ModLogon::Attempts::Result::Wrong);
+    EXPECT_EQ(attempts.Confirm(users, QStringLiteral("主管"), QStringLiteral("x"), emptyPassword),
+              ModLogon::Attempts::Result::Wrong);
+    prompter.Clear();
   }
   EXPECT_EQ(endRequests, 0);
-  EXPECT_EQ(prompter.Texts(), QStringList(4, QStringLiteral("您输入的密码不正确，请重新输入。")));
-  prompter.Clear();
-  EXPECT_EQ(attempts.Confirm(users, QStringLiteral("主管"), QStringLiteral("x")), ModLogon::Attempts::Result::Exhausted);
+  EXPECT_EQ(emptiedAfter, QStringList(4, QStringLiteral("您输入的密码不正确，请重新输入。")));
+  emptiedAfter.clear();
+  EXPECT_EQ(attempts.Confirm(users, QStringLiteral("主管"), QStringLiteral("x"), emptyPassword),
+            ModLogon::Attempts::Result::Exhausted);
   EXPECT_EQ(endRequests, 1);
   EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("您输入的密码不正确，请重新输入。"),
                                            QStringLiteral("错误次数超过限制。")}));
+  EXPECT_EQ(emptiedAfter, QStringList{QStringLiteral("您输入的密码不正确，请重新输入。")});
 }
 
 TEST_F(LogonAttempts, ASuccessfulLogonDoesNotResetTheCount) {

@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "report/GridLayout.h"
@@ -9,8 +8,7 @@
 namespace {
 
 QString LayoutFile(const QString& name) {
-  return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/layouts/") + name +
-         QStringLiteral(".json");
+  return QStringLiteral(QUORVANE_RESOURCES_DIR "/layouts/") + name + QStringLiteral(".json");
 }
 
 TEST(GridLayoutTest, EveryShippedLayoutLoads) {

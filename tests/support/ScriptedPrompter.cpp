@@ -11,6 +11,7 @@ ScriptedPrompter::~ScriptedPrompter() { Platform::InstallPrompter(previous_); }
 
 int ScriptedPrompter::Show(const QString& text, int style, const QString& caption) {
   shown_.push_back({text, caption, Msg::ButtonsOf(style), Msg::IconOf(style), style});
+  if (watcher_) watcher_(shown_.back());
   if (!answers_.empty()) {
     const int answer = answers_.front();
     answers_.pop_front();

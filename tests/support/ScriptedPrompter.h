@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/Prompter.h"
@@ -25,6 +26,8 @@ class ScriptedPrompter : public Platform::Prompter {
   int Show(const QString& text, int style, const QString& caption) override;
 
   void Answer(int code) { answers_.push_back(code); }
+  // Called as each message shows, to look at the windows at that moment.
+  void OnShow(std::function<void(const Shown&)> watcher) { watcher_ = std::move(watcher); }
   const std::vector<Shown>& Messages() const { return shown_; }
   QStringList Texts() const;
   void Clear() { shown_.clear(); }
@@ -33,4 +36,5 @@ class ScriptedPrompter : public Platform::Prompter {
   Platform::Prompter* previous_;
   std::deque<int> answers_;
   std::vector<Shown> shown_;
+  std::function<void(const Shown&)> watcher_;
 };

@@ -45,7 +45,8 @@ inline constexpr Spot kBooks[] = {
     {"lblRest", "总分类账", "ledger", 118, 192},
 };
 
-// The system page, in twips (a 10830 x 9255 page), as its window places them.
+// The system page, in twips (a 10830 x 9255 page), as its window places them. The icons stand in
+// a grid: 权限管理 right above 备份与恢复 (one centre line), 系统升级 beside 备份与恢复 (one top).
 struct TwipSpot {
   const char* name;
   const char* caption;
@@ -56,9 +57,9 @@ inline constexpr int SystemWidthTwips = 10830;
 inline constexpr int SystemHeightTwips = 9255;
 inline constexpr TwipSpot kSystemPicture{"imgSystem", "", "", 2550, 780, 9705, 8475};
 inline constexpr TwipSpot kSystem[] = {
-    {"lblUser", "权限管理", "users", 4425, 1500, 855, 1890},
+    {"lblUser", "权限管理", "users", 4410, 1500, 855, 1890},
     {"lblBackRestore", "备份与恢复", "backup", 4305, 3540, 1065, 1890},
-    {"lblUpgrade", "系统升级", "upgrade", 7275, 3630, 855, 1890},
+    {"lblUpgrade", "系统升级", "upgrade", 7275, 3540, 855, 1890},
 };
 inline constexpr int SystemIcon = 56;
 

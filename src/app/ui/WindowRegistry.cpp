@@ -72,14 +72,31 @@ class ChildFrame : public QMdiSubWindow {
   }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A window that closes itself (its 返回 button) takes its frame along; otherwise the frame
+    // would stay behind, empty, in the MDI area and the 窗口 menu. The window answers its own
+    // close first, so a refusal keeps both.
+    if (watched == widget() && event->type() == QEvent::Close && !closing_) {
+      static_cast<QObject*>(watched)->event(event);
+      if (event->isAccepted()) close();
+      return true;
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+  }
+
   void closeEvent(QCloseEvent* event) override {
     // The MDI area activates a window of its own choosing as this one goes; the tab strip decides
     // which window comes back, once the closing window's tab is removed.
     ++Reg().closingChildren;
+    closing_ = true;
     QMdiSubWindow::closeEvent(event);
+    closing_ = false;
     --Reg().closingChildren;
     if (event->isAccepted() && widget()) Unregister(widget());
   }
+
+ private:
+  bool closing_ = false;
 };
 
 }  // namespace

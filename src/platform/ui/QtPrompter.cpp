@@ -1,6 +1,9 @@
 #include "platform/ui/QtPrompter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -36,6 +39,33 @@ QMessageBox::Icon IconFor(int style) {
   }
 }
 
+// How wide the title bar needs the box: the window manager writes the caption in bold, often a
+// size larger than the box's text, adds the program's name after it, and puts the window's icon
+// and its buttons beside it. Qt sizes a message box by its text alone, which cut captions short.
+int TitleBarWidth(const QString& caption, const QFont& font) {
+  QString shown = caption;
+  const QString program = QGuiApplication::applicationDisplayName();
+  if (!program.isEmpty() && !caption.endsWith(program)) shown += QStringLiteral(" — ") + program;
+  QFont title = font;
+  title.setBold(true);
+  if (title.pointSizeF() > 0) {
+    title.setPointSizeF(title.pointSizeF() * 1.2);
+  } else if (title.pixelSize() > 0) {
+    title.setPixelSize(title.pixelSize() * 6 / 5);
+  }
+  constexpr int kIconAndButtons = 4 * 32 + 24;
+  return QFontMetrics(title).horizontalAdvance(shown) + kIconAndButtons;
+}
+
+// The box lays itself out again on show; a spacer across its grid is the floor of that width.
+void KeepWidth(QMessageBox& box, int width) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const QMargins margins = grid->contentsMargins();
+  grid->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 int QtPrompter::Show(const QString& text, int style, const QString& caption) {
@@ -55,6 +85,7 @@ int QtPrompter::Show(const QString& text, int style, const QString& caption) {
                               : Msg::DefaultButtonOf(style) == Msg::DefaultButton2 ? 1
                                                                                    : 0;
   if (defaultIndex < buttons.size()) box.setDefaultButton(buttons[defaultIndex].button);
+  KeepWidth(box, TitleBarWidth(caption, box.font()));
   box.exec();
   const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
   for (const ButtonSpec& spec : buttons) {

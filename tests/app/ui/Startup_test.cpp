@@ -179,10 +179,16 @@ TEST_F(Startup, TheFifthWrongPasswordEndsTheProgram) {
     EXPECT_TRUE(password->text().isEmpty());
   }
   EXPECT_EQ(endRequests, 0);
+  QString typedAtTheLimit = QStringLiteral("not shown");
+  prompter.OnShow([&typedAtTheLimit, password](const ScriptedPrompter::Shown& shown) {
+    if (shown.text == QStringLiteral("错误次数超过限制。")) typedAtTheLimit = password->text();
+  });
   Choose(logon, QStringLiteral("主管"), QStringLiteral("wrong"));
+  prompter.OnShow({});
   EXPECT_EQ(endRequests, 1);
   EXPECT_EQ(prompter.Texts().last(), QStringLiteral("错误次数超过限制。"));
   EXPECT_EQ(prompter.Texts().size(), 6);
+  EXPECT_EQ(typedAtTheLimit, QString()) << "the password box is empty while the limit is announced";
 }
 
 TEST_F(Startup, CancelOrTheCloseBoxEndsTheProgram) {

@@ -1,11 +1,15 @@
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "AppWindows.h"
@@ -33,6 +37,19 @@ QWidget* Plain(const QString& name, const QString& caption) {
   return w;
 }
 
+// A window that closes itself and may refuse, as a window with unsaved edits does.
+class SelfClosing : public QWidget {
+ public:
+  int asked = 0;
+  bool refuse = false;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    ++asked;
+    if (refuse) event->ignore();
+  }
+};
+
 class MainWindow : public AppTestFolder {
  protected:
   void SetUp() override {
@@ -59,6 +76,15 @@ class MainWindow : public AppTestFolder {
   QString ActiveCaption() const {
     QMdiSubWindow* frame = main->MdiArea()->activeSubWindow();
     return frame ? frame->windowTitle() : QString();
+  }
+  QStringList WindowMenuEntries() const {
+    QMenu* menu = main->findChild<QMenu*>(QStringLiteral("MainMenuWindow"));
+    Q_EMIT menu->aboutToShow();
+    QStringList entries;
+    for (QAction* a : menu->actions()) {
+      if (a->property("windowEntry").toBool() && !a->isSeparator()) entries << a->text();
+    }
+    return entries;
   }
   void ClickTab(int index) {
     QTest::mouseClick(strip(), Qt::LeftButton, Qt::NoModifier, strip()->tabRect(index).center());
@@ -210,6 +236,13 @@ TEST_F(MainWindow, SwitchingSetRebuildsTheMainWindow) {
   EXPECT_TRUE(rebuilt->findChild<QWidget*>(QStringLiteral("picMenu0"))->isVisibleTo(rebuilt));
   EXPECT_FALSE(rebuilt->findChild<QWidget*>(QStringLiteral("picMenu1"))->isVisibleTo(rebuilt));
   EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmBook")));
+
+  // The old main window's end leaves the new one's tab strip working.
+  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  ModWindows::AddChild(Plain(QStringLiteral("frmB"), QStringLiteral("窗口乙")));
+  EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("窗口甲"), QStringLiteral("窗口乙")}));
+  EXPECT_EQ(strip()->currentIndex(), 1);
+  EXPECT_EQ(WindowMenuEntries(), (QStringList{QStringLiteral("&1 窗口甲"), QStringLiteral("&2 窗口乙")}));
 }
 
 TEST_F(MainWindow, ClosingAsksFirst) {
@@ -244,13 +277,107 @@ TEST_F(MainWindow, PictureMenuButtonsBringTheirPagesForward) {
 
 TEST_F(MainWindow, TheWindowMenuListsTheChildWindows) {
   ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
-  QMenu* menu = main->findChild<QMenu*>(QStringLiteral("MainMenuWindow"));
-  Q_EMIT menu->aboutToShow();
-  QStringList entries;
-  for (QAction* a : menu->actions()) {
-    if (a->property("windowEntry").toBool() && !a->isSeparator()) entries << a->text();
-  }
-  EXPECT_EQ(entries, (QStringList{QStringLiteral("&1 账务处理"), QStringLiteral("&2 窗口甲")}));
+  EXPECT_EQ(WindowMenuEntries(), (QStringList{QStringLiteral("&1 账务处理"), QStringLiteral("&2 窗口甲")}));
+}
+
+TEST_F(MainWindow, TheTitleBarNamesTheWindowInFrontThenTheProgramOnce) {
+  QWindow* handle = main->windowHandle();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->title(), QStringLiteral("账务处理 - Quorvane"));
+  QWidget* accounts = Plain(QStringLiteral("frmA"), QStringLiteral("会计科目"));
+  ModWindows::AddChild(accounts);
+  EXPECT_EQ(handle->title(), QStringLiteral("会计科目 - Quorvane"));
+  accounts->setWindowTitle(QStringLiteral("会计科目表"));
+  EXPECT_EQ(handle->title(), QStringLiteral("会计科目表 - Quorvane"));
+  ClickTab(0);
+  EXPECT_EQ(handle->title(), QStringLiteral("账务处理 - Quorvane"));
+  ModCommon::UnloadChildren();
+  EXPECT_EQ(handle->title(), QStringLiteral("Quorvane"));
+}
+
+TEST_F(MainWindow, AWindowThatClosesItselfTakesItsFrameAlongUnlessItRefuses) {
+  auto* form = new SelfClosing;
+  form->setObjectName(QStringLiteral("frmSelf"));
+  form->setWindowTitle(QStringLiteral("窗口甲"));
+  ModWindows::AddChild(form);
+  QPointer<QWidget> guard(form);
+  form->refuse = true;
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(form->asked, 1);
+  EXPECT_EQ(main->MdiArea()->subWindowList().size(), 2);
+  EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("账务处理"), QStringLiteral("窗口甲")}));
+
+  form->refuse = false;
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(form->asked, 2) << "asked once per close";
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
+  EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+  EXPECT_EQ(Tabs(), QStringList{QStringLiteral("账务处理")});
+  EXPECT_EQ(ActiveCaption(), QStringLiteral("账务处理"));
+}
+
+TEST_F(MainWindow, TheEntrustingUnitSheetsReturnLeavesNoEmptyWindow) {
+  QWidget* sheet = ModWindows::ShowChildFront(QStringLiteral("frmWrapInfo"));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("账务处理"), QStringLiteral("委托单位基本信息")}));
+  sheet->findChild<QPushButton*>(QStringLiteral("cmdReturn"))->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmWrapInfo")));
+  EXPECT_EQ(Tabs(), QStringList{QStringLiteral("账务处理")});
+  EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+  EXPECT_EQ(WindowMenuEntries(), QStringList{QStringLiteral("&1 账务处理")});
+  EXPECT_EQ(ActiveCaption(), QStringLiteral("账务处理"));
+}
+
+TEST_F(MainWindow, AltOnTheSetHomePagePressesItsOwnButtonsBeforeTheMenuBars) {
+  // 账套信息查看(&V) against 账簿(&V), 账 套 管 理(&Z) against 账套(&Z).
+  QWidget* home = ModWindows::ShowChildFront(QStringLiteral("frmAccountWrapInfo"));
+  ASSERT_NE(home, nullptr);
+  const auto focusOn = [this](QWidget* control) {
+    QApplication::setActiveWindow(main);
+    control->setFocus();
+    return QTest::qWaitForWindowActive(main) && control->hasFocus();
+  };
+  ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
+  // Notes the dialog a key opens, and closes it.
+  QString opened;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&opened] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = modal->objectName();
+      modal->close();
+    }
+  });
+  watch.start(10);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, 2000));
+  EXPECT_EQ(opened, QStringLiteral("frmViewWrapInfo"));
+  QMenu* books = main->findChild<QMenu*>(QStringLiteral("MainMenuBook"));
+  EXPECT_FALSE(books->isVisible());
+
+  int switches = 0;
+  frmLogon::SetChooser([&switches](QWidget*) {
+    ++switches;
+    return -1;
+  });
+  ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&switches] { return switches > 0; }, 2000));
+  EXPECT_EQ(switches, 1);
+  EXPECT_FALSE(main->findChild<QMenu*>(QStringLiteral("MainMenuWrap"))->isVisible());
+
+  // Outside the page the letters are the menu bar's again.
+  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  QWidget* other = ModWindows::FindLoaded(QStringLiteral("frmA"));
+  other->setFocusPolicy(Qt::StrongFocus);
+  ASSERT_TRUE(focusOn(other));
+  opened.clear();
+  QTest::keyClick(other, Qt::Key_V, Qt::AltModifier);
+  QTest::qWait(300);
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_TRUE(books->isVisible());
+  books->close();
 }
 
 TEST_F(MainWindow, TheTimerStartsTheDownloaderInTheAutomaticMode) {

@@ -142,6 +142,21 @@ TEST_F(Pages, TheSystemPageLabelsAndTheirHover) {
   EXPECT_FALSE(backup->isEnabled());
 }
 
+TEST_F(Pages, TheSystemPageIconsStandInAGrid) {
+  frmSystem page;
+  page.resize(900, 700);
+  page.show();
+  const QRect user = page.findChild<QLabel*>(QStringLiteral("lblUser"))->geometry();
+  const QRect backup = page.findChild<QLabel*>(QStringLiteral("lblBackRestore"))->geometry();
+  const QRect upgrade = page.findChild<QLabel*>(QStringLiteral("lblUpgrade"))->geometry();
+  // 备份与恢复 and 系统升级 side by side, their captions on one line; 权限管理 right above
+  // 备份与恢复. The picture draws each icon from the same places.
+  EXPECT_EQ(backup.bottom(), upgrade.bottom());
+  EXPECT_NEAR(user.center().x(), backup.center().x(), 1);
+  EXPECT_GT(upgrade.left(), backup.right());
+  EXPECT_GT(backup.bottom(), user.bottom());
+}
+
 TEST_F(Pages, LabelsOfTheSameCaptionCountAsOne) {
   QLabel first(QStringLiteral("试算平衡"));
   QLabel second(QStringLiteral("试算平衡"));

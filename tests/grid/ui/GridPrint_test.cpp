@@ -1,7 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPageSize>
@@ -141,8 +140,7 @@ TEST_F(GridPrintTest, PageBreaksAndHiddenColumnsShapeThePages) {
 
 TEST_F(GridPrintTest, TwoVoucherPagesShareOnePrintedSheet) {
   GridModel sheet;
-  const QString layout = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                         QStringLiteral("/../../../resources/layouts/voucher_page.json");
+  const QString layout = QStringLiteral(QUORVANE_RESOURCES_DIR "/layouts/voucher_page.json");
   QString error;
   ASSERT_TRUE(GridLayout::Load(layout, sheet, &error)) << error.toStdString();
   sheet.CopyRange(Grid::CellRange::Rows(1, 24), 25, 1);

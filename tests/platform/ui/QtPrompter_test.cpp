@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -11,6 +13,8 @@ namespace {
 
 struct Seen {
   QString title;
+  int width = 0;
+  QFont font;
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QStringList buttons;
@@ -22,6 +26,8 @@ void ClickWhenShown(const QString& caption, Seen* seen) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     seen->title = box->windowTitle();
+    seen->width = box->width();
+    seen->font = box->font();
     seen->text = box->text();
     seen->icon = box->icon();
     for (QAbstractButton* b : box->buttons()) seen->buttons << b->text();
@@ -62,6 +68,18 @@ TEST_F(QtPrompterTest, CancelAnswersCancel) {
   ClickWhenShown(QStringLiteral("取消"), &seen);
   EXPECT_EQ(ModCommon::ShowMsg(QStringLiteral("继续吗？"), Msg::OKCancel + Msg::Exclamation), Msg::Cancel);
   EXPECT_EQ(seen.icon, QMessageBox::Warning);
+}
+
+TEST_F(QtPrompterTest, AShortMessageGetsABoxWideEnoughForItsCaption) {
+  // The title bar shows the caption in bold with the program's name after it, beside the
+  // window's icon and its three buttons.
+  Seen seen;
+  ClickWhenShown(QStringLiteral("确定"), &seen);
+  ModCommon::MsgBox(QStringLiteral("下载完成！"), Msg::OKOnly, QStringLiteral("系统升级"));
+  QFont bold = seen.font;
+  bold.setBold(true);
+  const QString shown = QStringLiteral("系统升级 — ") + QGuiApplication::applicationDisplayName();
+  EXPECT_GE(seen.width, QFontMetrics(bold).horizontalAdvance(shown) + 4 * 24);
 }
 
 }  // namespace
