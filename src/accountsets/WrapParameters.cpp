@@ -9,15 +9,10 @@
 namespace ModWrapParameters {
 namespace {
 
-const QString kAddressColumn = QStringLiteral("AWI_CmpAddressText");
-
 std::optional<int> Position(const DbValue& value) {
   if (!value.HasValue() || value.ToString().trimmed().isEmpty()) return std::nullopt;
   return value.ToInt();
 }
-
-// Year files made before the address had its own column get it when an address is first saved.
-bool HasAddressColumn() { return Database::HasTable(QStringLiteral("TBL_AccountWrapInfo"), kAddressColumn); }
 
 }  // namespace
 
@@ -47,7 +42,7 @@ std::optional<Parameters> Read() {
   c.phone = text("AWT_CmpTel");
   c.fax = text("AWI_CmpFax");
   c.postCode = text("AWI_CmpYZBM");
-  c.address = rows->Value(0, kAddressColumn).ToString();  // "" in files without the column
+  c.address = text("AWI_CmpAddressText");
   c.mail1 = text("AWI_CmpMail1");
   c.mail2 = text("AWI_CmpMail2");
   return p;
@@ -90,19 +85,14 @@ Field CheckCompany(const Company& company) {
 
 bool Save(int profitMethod, const Company& company) {
   const QString mail2 = company.mail2.trimmed().isEmpty() ? QStringLiteral("无") : company.mail2.trimmed();
-  std::vector<DbStatement> statements;
-  if (!HasAddressColumn()) {
-    statements.emplace_back(QStringLiteral("ALTER TABLE TBL_AccountWrapInfo ADD COLUMN ") + kAddressColumn +
-                            QStringLiteral(" TEXT NOT NULL DEFAULT ''"));
-  }
-  statements.emplace_back(
+  const std::vector<DbStatement> statements{DbStatement(
       QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_LRJSFS=?,AWI_CmpName=?,AWI_CmpFRDB=?,AWI_CmpKHYH=?,"
-                     "AWI_CmpZH=?,AWI_CmpNSXZ=?,AWI_CmpSH=?,AWT_CmpTel=?,AWI_CmpFax=?,AWI_CmpYZBM=?,") +
-          kAddressColumn + QStringLiteral("=?,AWI_CmpMail1=?,AWI_CmpMail2=?"),
+                     "AWI_CmpZH=?,AWI_CmpNSXZ=?,AWI_CmpSH=?,AWT_CmpTel=?,AWI_CmpFax=?,AWI_CmpYZBM=?,"
+                     "AWI_CmpAddressText=?,AWI_CmpMail1=?,AWI_CmpMail2=?"),
       DbParams{profitMethod, company.name.trimmed(), company.legalPerson.trimmed(), company.bank.trimmed(),
                company.account.trimmed(), company.taxpayerKind, company.taxNumber.trimmed(), company.phone.trimmed(),
                company.fax.trimmed(), company.postCode.trimmed(), company.address.trimmed(), company.mail1.trimmed(),
-               mail2});
+               mail2})};
   if (Database::ExecuteBatch(statements)) return true;
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmAddAccountWrap.SaveWrapInfo"), Database::LastError()));
   ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));

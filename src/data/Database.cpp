@@ -59,20 +59,38 @@ QString ConnectString() { return Connection().Path(); }
 QString LastError() { return LastFailure().text; }
 DbFailure LastFailureKind() { return LastFailure().kind; }
 
-bool OpenWrap(const QString& name, int year) {
-  Connection().SetPath(ProgramFolder::WrapFilePath(name, year));
-  if (Reopen(Connection())) return true;
-  Remember(Connection());
+namespace {
+
+// Opens the shared connection on its file when it is closed, bringing the file up to the
+// template scripts first: nothing reads a year file as the open set before it has the tables
+// and columns the program's queries name. A file whose upgrade fails is left as it was, and the
+// connection forgets it, so that no later reopen reaches the old schema.
+bool OpenShared(const QString& path) {
+  DbConnection& shared = Connection();
+  const bool wasOpen = shared.IsOpen();
+  shared.SetPath(path);
+  if (!Reopen(shared)) {
+    Remember(shared);
+    ModCommon::MsgBox(QStringLiteral("数据库连接错误。"), Msg::OKOnly);
+    return false;
+  }
+  if (wasOpen) return true;
+  QString why;
+  if (ProgramFolder::UpgradeYearFile(shared, &why)) return true;
+  LastFailure() = {why, shared.LastFailure()};
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), path + QStringLiteral("   ") + why));
+  shared.Close();
+  shared.SetPath(QString());
   ModCommon::MsgBox(QStringLiteral("数据库连接错误。"), Msg::OKOnly);
   return false;
 }
 
+}  // namespace
+
+bool OpenWrap(const QString& name, int year) { return OpenShared(ProgramFolder::WrapFilePath(name, year)); }
+
 DbConnection* OpenWrapFile(const QString& name, const QString& fileName) {
-  Connection().SetPath(ProgramFolder::WrapFolder(name) + QLatin1Char('/') + fileName);
-  if (Reopen(Connection())) return &Connection();
-  Remember(Connection());
-  ModCommon::MsgBox(QStringLiteral("数据库连接错误。"), Msg::OKOnly);
-  return nullptr;
+  return OpenShared(ProgramFolder::WrapFolder(name) + QLatin1Char('/') + fileName) ? &Connection() : nullptr;
 }
 
 void CloseConnection() { Connection().Close(); }

@@ -294,6 +294,12 @@ bool DbConnection::Rollback() {
     savepointDepth_ = 0;
     return Fail(QStringLiteral("no transaction to roll back"));
   }
+  if (savepointDepth_ == 1) {
+    // The outermost level ends the transaction itself: rolling back to its savepoint and
+    // releasing it would commit an empty transaction, which still rewrites the file's header.
+    savepointDepth_ = 0;
+    return Control(QStringLiteral("ROLLBACK"));
+  }
   const QString name = QStringLiteral("sp%1").arg(savepointDepth_);
   const bool undone = Control(QStringLiteral("ROLLBACK TO ") + name);
   const bool released = Control(QStringLiteral("RELEASE ") + name);

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "data/DbConnection.h"
 #include "data/Messages.h"
@@ -67,42 +69,71 @@ bool IsDamage(DbFailure kind) { return kind == DbFailure::Damaged || kind == DbF
 
 Trouble TroubleOf(const DbConnection& db) { return {db.LastError(), IsDamage(db.LastFailure())}; }
 
-// Applies, each in its own transaction, every script newer than the database's version. Foreign
-// keys are off meanwhile, so that a script that rebuilds a table does not cascade its deletes into
-// the rows that refer to it; they are checked before each script commits.
-std::optional<Trouble> ApplyScripts(DbConnection& db, const std::vector<Script>& scripts) {
-  const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
-  if (!version) return TroubleOf(db);
-  const int current = version->Value(0, 0).ToInt();
-  for (const Script& script : scripts) {
-    if (script.version <= current) continue;
-    QFile file(script.path);
-    if (!file.open(QIODevice::ReadOnly)) return Trouble{QStringLiteral("cannot read ") + script.path};
-    const QString sql = QString::fromUtf8(file.readAll());
-    if (!db.Begin()) return TroubleOf(db);
-    std::optional<Trouble> trouble;
-    if (!db.ExecuteScript(sql)) {
-      trouble = TroubleOf(db);
-    } else if (const auto orphans = db.Query(QStringLiteral("PRAGMA foreign_key_check")); !orphans) {
-      trouble = TroubleOf(db);
-    } else if (orphans->RecordCount() > 0) {
-      trouble = Trouble{QStringLiteral("rows refer to missing rows"), true};
-    } else if (db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(script.version)) < 0) {
-      trouble = TroubleOf(db);
-    }
-    if (trouble) {
-      db.Rollback();
-      trouble->why = script.path + QStringLiteral(": ") + trouble->why;
-      return trouble;
-    }
-    if (!db.Commit()) return TroubleOf(db);
-  }
+// How the scripts a database lacks are grouped into transactions. The program's own databases
+// keep every script that succeeded, so that a start after a failed one resumes where it stopped;
+// a year file either reaches the newest version or stays exactly as it was, since it holds a
+// set's books and a half-upgraded one suits neither the old program nor this one.
+enum class Grouping { EachScript, AllScripts };
+
+std::optional<Trouble> RunScript(DbConnection& db, const Script& script) {
+  QFile file(script.path);
+  if (!file.open(QIODevice::ReadOnly)) return Trouble{QStringLiteral("cannot read ") + script.path};
+  if (db.ExecuteScript(QString::fromUtf8(file.readAll()))) return std::nullopt;
+  Trouble trouble = TroubleOf(db);
+  trouble.why = script.path + QStringLiteral(": ") + trouble.why;
+  return trouble;
+}
+
+// What every transaction checks before it commits: no row refers to a row a script removed.
+std::optional<Trouble> CheckAndMark(DbConnection& db, int version) {
+  const auto orphans = db.Query(QStringLiteral("PRAGMA foreign_key_check"));
+  if (!orphans) return TroubleOf(db);
+  if (orphans->RecordCount() > 0) return Trouble{QStringLiteral("rows refer to missing rows"), true};
+  if (db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(version)) < 0) return TroubleOf(db);
   return std::nullopt;
 }
 
-std::optional<Trouble> Upgrade(DbConnection& db, const std::vector<Script>& scripts) {
+// Runs the scripts in one transaction, marking the database with the last one's version.
+std::optional<Trouble> ApplyTogether(DbConnection& db, const std::vector<Script>& scripts, const char* step) {
+  if (!db.Begin()) return TroubleOf(db);
+  std::optional<Trouble> trouble;
+  for (const Script& script : scripts) {
+    trouble = RunScript(db, script);
+    if (trouble) break;
+  }
+  if (!trouble) trouble = CheckAndMark(db, scripts.back().version);
+  if (!trouble) {
+    if (step) Platform::StepDone(step);
+    if (db.Commit()) return std::nullopt;
+    trouble = TroubleOf(db);
+  }
+  db.Rollback();
+  return trouble;
+}
+
+// Applies every script newer than the database's version, grouped as asked. Foreign keys are off
+// meanwhile, so that a script that rebuilds a table does not cascade its deletes into the rows
+// that refer to it; they are checked before each transaction commits. A database already at or
+// above the newest script's version is not written.
+std::optional<Trouble> Upgrade(DbConnection& db, const std::vector<Script>& scripts, Grouping grouping) {
+  const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
+  if (!version) return TroubleOf(db);
+  const int current = version->Value(0, 0).ToInt();
+  std::vector<Script> pending;
+  std::copy_if(scripts.cbegin(), scripts.cend(), std::back_inserter(pending),
+               [current](const Script& script) { return script.version > current; });
+  if (pending.empty()) return std::nullopt;
+  // The switch is ignored inside a transaction, so it goes first.
   if (db.Execute(QStringLiteral("PRAGMA foreign_keys=OFF")) < 0) return TroubleOf(db);
-  auto trouble = ApplyScripts(db, scripts);
+  std::optional<Trouble> trouble;
+  if (grouping == Grouping::AllScripts) {
+    trouble = ApplyTogether(db, pending, "year file: scripts run, not yet committed");
+  } else {
+    for (const Script& script : pending) {
+      trouble = ApplyTogether(db, {script}, nullptr);
+      if (trouble) break;
+    }
+  }
   db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
   return trouble;
 }
@@ -125,7 +156,7 @@ std::optional<Trouble> Refresh(const QString& path, const std::vector<Script>& s
   const auto tables = db.Query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
   if (!tables) return TroubleOf(db);
   *wasEmpty = tables->Value(0, 0).ToInt() == 0;
-  return Upgrade(db, scripts);
+  return Upgrade(db, scripts, Grouping::EachScript);
 }
 
 // A missing database is built beside its place and moved in only when complete, so that a
@@ -143,7 +174,7 @@ std::optional<Trouble> Build(const QString& path, const std::vector<Script>& scr
   std::optional<Trouble> trouble;
   {
     DbConnection db;
-    trouble = db.Open(building, true) ? Upgrade(db, scripts) : TroubleOf(db);
+    trouble = db.Open(building, true) ? Upgrade(db, scripts, Grouping::EachScript) : TroubleOf(db);
   }
   if (!trouble && !QFile::rename(building, path)) trouble = Trouble{QStringLiteral("cannot rename ") + building};
   if (trouble) QFile::remove(building);
@@ -327,6 +358,14 @@ bool Prepare(QString* error, Repairs* repairs) {
     done.notices << notice;
   }
   return EnsureDatabase(TemplateDbPath(), kTemplate, done, error).has_value();
+}
+
+bool UpgradeYearFile(DbConnection& db, QString* why) {
+  const auto scripts = ScriptsOf(kTemplate.kind, why);
+  if (!scripts) return false;
+  const auto trouble = Upgrade(db, *scripts, Grouping::AllScripts);
+  if (!trouble) return true;
+  return Fail(why, trouble->why);
 }
 
 void TellRepairs(const Repairs& repairs) {

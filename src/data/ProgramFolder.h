@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class DbConnection;
+
 // Where the program keeps its data: $QUORVANE_HOME, else $XDG_DATA_HOME/quorvane
 // (~/.local/share/quorvane). Every path below it has one canonical spelling.
 namespace ProgramFolder {
@@ -36,6 +38,14 @@ struct Repairs {
 // full) is refused before anything else. Returns false, with a reason the user can act on in
 // *error, when any of it fails.
 bool Prepare(QString* error = nullptr, Repairs* repairs = nullptr);
+
+// Brings an account-set year file, open on `db`, up to the template scripts this program carries:
+// a year file is a copy of the template made when its set was created, so its PRAGMA user_version
+// tells which scripts it already has. The newer ones run in one transaction, with foreign keys
+// off and checked before the commit: the file reaches the newest version or stays exactly as it
+// was. A file at the newest version or above (made by a newer program) is not written. False,
+// with the reason in *why, when a script fails.
+bool UpgradeYearFile(DbConnection& db, QString* why = nullptr);
 
 // Shows one message with the notices, when there are any.
 void TellRepairs(const Repairs& repairs);

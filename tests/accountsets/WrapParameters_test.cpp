@@ -11,6 +11,7 @@
 #include "data/ProgramFolder.h"
 #include "support/AccountSetFolder.h"
 #include "support/KillAtStep.h"
+#include "support/TemplateScripts.h"
 
 namespace {
 
@@ -106,13 +107,14 @@ TEST_F(WrapParametersTest, SavingKeepsTheRegionCodeAndTheFixedParameters) {
   EXPECT_EQ(ModWrapParameters::Read()->company.address, QStringLiteral("北京市海淀区1号"));
 }
 
-TEST_F(WrapParametersTest, AYearFileWithoutTheAddressColumnGetsIt) {
+TEST_F(WrapParametersTest, AYearFileFromBeforeTheAddressColumnGetsItWhenOpened) {
   ModAccountWrap::CloseWrap();
+  MakeSetFileAtVersion(QStringLiteral("abc"), 2009, 4);
   {
     DbConnection db;
     ASSERT_TRUE(db.Open(path));
-    ASSERT_GE(db.Execute(QStringLiteral("ALTER TABLE TBL_AccountWrapInfo DROP COLUMN AWI_CmpAddressText")), 0)
-        << db.LastError().toStdString();
+    ASSERT_FALSE(Database::HasTable(db, QStringLiteral("TBL_AccountWrapInfo"), QStringLiteral("AWI_CmpAddressText")));
+    ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='110108'")), 1);
   }
   ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2009)));
   EXPECT_EQ(ModWrapParameters::Read()->company.address, QString());

@@ -1,0 +1,219 @@
+// A year file made by an older program, opened through the set chooser's road: it is brought up
+// to the template scripts this program carries, wholly or not at all, before it becomes the open
+// set.
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
+#include "data/Database.h"
+#include "data/DbConnection.h"
+#include "data/ProgramFolder.h"
+#include "support/KillAtStep.h"
+#include "support/TemplateScripts.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+// The schema version before departments, clerks, parties and projects had tables and voucher
+// lines named them by text ids.
+constexpr int kBeforeMasterData = 5;
+
+const QString kOld = QStringLiteral("旧账");
+const QString kOpen = QStringLiteral("甲公司");
+
+class WrapUpgradeTest : public TempProgramFolder {
+ protected:
+  static QByteArray Digest(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+  }
+  // Runs statements on a file with foreign keys off, as an older program or a damaged file may
+  // have left rows the schema would now refuse.
+  static void Write(const QString& path, const QStringList& statements) {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(path)) << db.LastError().toStdString();
+    ASSERT_GE(db.Execute(QStringLiteral("PRAGMA foreign_keys=OFF")), 0);
+    for (const QString& sql : statements) ASSERT_GE(db.Execute(sql), 0) << sql.toStdString() << db.LastError().toStdString();
+  }
+  static QStringList Column(const QString& path, const QString& sql) {
+    DbConnection db;
+    if (!db.Open(path)) return {QStringLiteral("<cannot open>")};
+    const auto rows = db.Query(sql);
+    if (!rows) return {QStringLiteral("<failed: ") + db.LastError() + QLatin1Char('>')};
+    QStringList values;
+    for (int r = 0; r < rows->RecordCount(); ++r) values << rows->Value(r, 0).ToString();
+    return values;
+  }
+  static int Version(const QString& path) {
+    const QStringList values = Column(path, QStringLiteral("PRAGMA user_version"));
+    return values.size() == 1 ? values[0].toInt() : -1;
+  }
+  static QStringList Schema(const QString& path) {
+    return Column(path, QStringLiteral("SELECT type||' '||name||': '||ifnull(sql,'') FROM sqlite_master ORDER BY type, name"));
+  }
+  // A version-5 year file holding one voucher whose lines name a department by a lettered id and
+  // by a number, as that schema kept them.
+  QString MakeOldFileWithVoucher() const {
+    const QString path = MakeSetFileAtVersion(kOld, 2009, kBeforeMasterData);
+    Write(path, {QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId,VCH_EnterDate) VALUES(1,'2009-03-05')"),
+                 QStringLiteral("INSERT INTO TBL_BillDetail(DTL_DetailId,DTL_MasterId,DTL_AccountCode,DTL_DebitAmount,"
+                                "DTL_DepartmentID,DTL_ClerkID) VALUES(1,1,'1001',12.5,'A01',NULL)"),
+                 QStringLiteral("INSERT INTO TBL_BillDetail(DTL_DetailId,DTL_MasterId,DTL_AccountCode,DTL_CreditAmount,"
+                                "DTL_DepartmentID,DTL_ClerkID) VALUES(2,1,'2001',12.5,7,'C9')")});
+    return path;
+  }
+  static bool OpenSet(const QString& name) { return ModAccountWrap::OpenWrap(ClsWrap(name, 2009)); }
+};
+
+TEST_F(WrapUpgradeTest, AnOlderYearFileGetsTheNewTablesAndKeepsItsVoucherLinesAsText) {
+  const QString path = MakeOldFileWithVoucher();
+  ASSERT_TRUE(OpenSet(kOld));
+  EXPECT_TRUE(prompter.Messages().empty());
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentWrap()->Named, kOld);
+  EXPECT_EQ(Database::GetValue(QStringLiteral("PRAGMA user_version"))->ToInt(), NewestTemplateVersion());
+  for (const char* table : {"TBL_Department", "TBL_Clerk", "tbl_Customer", "TBL_Project"}) {
+    EXPECT_TRUE(Database::HasTable(QString::fromLatin1(table))) << table;
+  }
+
+  const auto lines = Database::GetRecordset(QStringLiteral(
+      "SELECT DTL_DepartmentID||'/'||typeof(DTL_DepartmentID)||' '||ifnull(DTL_ClerkID,'-')||' '||DTL_AccountCode||' '||"
+      "(DTL_DebitAmount+DTL_CreditAmount) FROM TBL_BillDetail ORDER BY DTL_DetailId"));
+  ASSERT_TRUE(lines.has_value());
+  ASSERT_EQ(lines->RecordCount(), 2);
+  EXPECT_EQ(lines->Value(0, 0).ToString(), QStringLiteral("A01/text - 1001 12.5"));
+  EXPECT_EQ(lines->Value(1, 0).ToString(), QStringLiteral("7/text C9 2001 12.5"));
+  // Ids compare as text and without regard to letter case now.
+  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_DepartmentID=?"),
+                               {QStringLiteral("a01")})
+                ->ToInt(),
+            1);
+
+  // A line written after the upgrade keeps the id as typed.
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_BillDetail(DTL_MasterId,DTL_AccountCode,DTL_DepartmentID) "
+                                                "VALUES(1,'1001',?)"),
+                                 {QStringLiteral("001")}),
+            1);
+  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT DTL_DepartmentID FROM TBL_BillDetail WHERE DTL_AccountCode='1001' "
+                                              "ORDER BY DTL_DetailId DESC"))
+                ->ToString(),
+            QStringLiteral("001"));
+
+  // Foreign keys are back on after the scripts: removing the voucher removes its lines.
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_BillMaster WHERE VCH_MasterId=1")), 1);
+  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillDetail"))->ToInt(), 0);
+  ModAccountWrap::CloseWrap();
+  EXPECT_EQ(Version(path), NewestTemplateVersion());
+}
+
+TEST_F(WrapUpgradeTest, AFileFromEveryOlderVersionEndsWithTheTemplatesSchema) {
+  const QStringList expected = Schema(ProgramFolder::TemplateDbPath());
+  ASSERT_GT(expected.size(), 10);
+  for (int version = 1; version < NewestTemplateVersion(); ++version) {
+    const QString path = MakeSetFileAtVersion(kOld, 2009, version);
+    ASSERT_TRUE(OpenSet(kOld)) << version;
+    ModAccountWrap::CloseWrap();
+    EXPECT_EQ(Version(path), NewestTemplateVersion()) << version;
+    EXPECT_EQ(Schema(path), expected) << version;
+  }
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(WrapUpgradeTest, AFailingUpgradeLeavesTheFileAsItWasAndTheOpenSetOpen) {
+  struct Case {
+    const char* what;
+    int version;
+    QStringList damage;
+    const char* reason;  // in the error-log line
+  };
+  const Case cases[] = {
+      // Script 005 would succeed; the file must not keep it when 006 fails.
+      {"voucher lines gone", 4, {QStringLiteral("DROP TABLE TBL_BillDetail")}, "TBL_BillDetail"},
+      {"a line of no voucher",
+       kBeforeMasterData,
+       {QStringLiteral("INSERT INTO TBL_BillDetail(DTL_MasterId,DTL_AccountCode) VALUES(99,'1001')")},
+       "rows refer to missing rows"},
+  };
+  MakeSetFile(kOpen, 2009);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = MakeSetFileAtVersion(kOld, 2009, c.version);
+    Write(path, c.damage);
+    const QByteArray before = Digest(path);
+    ASSERT_TRUE(OpenSet(kOpen));
+    prompter.Clear();
+    QFile::remove(PathOf(QStringLiteral("Logs/20090331.log")));
+
+    EXPECT_FALSE(OpenSet(kOld));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("数据库连接错误。")});
+    const QStringList log = ReadLines(QStringLiteral("Logs/20090331.log"));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(path)) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(QString::fromLatin1(c.reason))) << log[0].toStdString();
+
+    // The set open before stays open, on its own file.
+    ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+    EXPECT_EQ(ModCommon::CurrentWrap()->Named, kOpen);
+    EXPECT_EQ(Database::ConnectString(), ProgramFolder::WrapFilePath(kOpen, 2009));
+    EXPECT_TRUE(Database::HasTable(QStringLiteral("TBL_Department")));
+
+    ModAccountWrap::CloseWrap();
+    EXPECT_EQ(Digest(path), before);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+    EXPECT_EQ(Version(path), c.version);
+  }
+}
+
+TEST_F(WrapUpgradeTest, AFileAtOrAboveTheNewestVersionIsNotWritten) {
+  const QDateTime past(QDate(2008, 1, 2), QTime(3, 4, 5));
+  for (const int version : {NewestTemplateVersion(), NewestTemplateVersion() + 1}) {
+    SCOPED_TRACE(version);
+    const QString path = MakeSetFile(kOld, 2009);
+    if (version != NewestTemplateVersion()) Write(path, {QStringLiteral("PRAGMA user_version=%1").arg(version)});
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
+    }
+    const QByteArray before = Digest(path);
+
+    ASSERT_TRUE(OpenSet(kOld));
+    EXPECT_TRUE(Database::HasTable(QStringLiteral("TBL_Department")));
+    ModAccountWrap::CloseWrap();
+    EXPECT_EQ(QFileInfo(path).lastModified(), past);
+    EXPECT_EQ(Digest(path), before);
+    EXPECT_EQ(Version(path), version);
+  }
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(WrapUpgradeTest, AnUpgradeKilledBeforeItsCommitLeavesTheOldVersion) {
+  QString path;
+  const QStringList steps = KillAtEveryStep([&] { path = MakeOldFileWithVoucher(); }, [] { OpenSet(kOld); },
+                                            [&](const QString& step) {
+                                              SCOPED_TRACE(step.toStdString());
+                                              // The restart's first read undoes the half-made upgrade.
+                                              EXPECT_EQ(Version(path), kBeforeMasterData);
+                                              EXPECT_EQ(Column(path, QStringLiteral("SELECT DTL_DepartmentID FROM TBL_BillDetail "
+                                                                                    "ORDER BY DTL_DetailId")),
+                                                        (QStringList{QStringLiteral("A01"), QStringLiteral("7")}));
+                                              EXPECT_EQ(Column(path, QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                                                                    "WHERE name='TBL_Department'")),
+                                                        QStringList{QStringLiteral("0")});
+                                            });
+  EXPECT_EQ(steps, QStringList{QStringLiteral("year file: scripts run, not yet committed")});
+  // The run that was not killed upgraded the file; the program opens it again as it is.
+  EXPECT_EQ(Version(path), NewestTemplateVersion());
+  ASSERT_TRUE(OpenSet(kOld));
+  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT typeof(DTL_DepartmentID) FROM TBL_BillDetail WHERE DTL_DetailId=2"))
+                ->ToString(),
+            QStringLiteral("text"));
+}
+
+}  // namespace
