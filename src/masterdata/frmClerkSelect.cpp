@@ -15,7 +15,7 @@ frmClerkSelect::frmClerkSelect(QWidget* parent)
 }
 
 std::optional<ClsClerk> frmClerkSelect::ShowForm(QWidget* parent) {
-  frmClerkSelect picker(parent);
+  frmClerkSelect picker(ItemPickerBase::Owner(parent));
   picker.exec();
   return picker.chosen_;
 }

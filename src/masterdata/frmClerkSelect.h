@@ -12,7 +12,7 @@ class frmClerkSelect : public ItemPickerBase {
  public:
   explicit frmClerkSelect(QWidget* parent = nullptr);
 
-  // Shows the picker modally; the chosen clerk, or nothing.
+  // Shows the picker modally over the parent (the main window when none is given); the chosen clerk, or nothing.
   static std::optional<ClsClerk> ShowForm(QWidget* parent = nullptr);
   const std::optional<ClsClerk>& Chosen() const { return chosen_; }
   // The list of the clerks whose id and name contain the texts (as typed, blanks included).

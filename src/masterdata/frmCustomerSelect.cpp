@@ -38,7 +38,7 @@ frmCustomerSelect::frmCustomerSelect(QWidget* parent)
 }
 
 std::optional<clsCustomer> frmCustomerSelect::ShowForm(QWidget* parent) {
-  frmCustomerSelect picker(parent);
+  frmCustomerSelect picker(ItemPickerBase::Owner(parent));
   picker.exec();
   return picker.chosen_;
 }

@@ -14,7 +14,7 @@ class frmCustomerSelect : public ItemPickerBase {
  public:
   explicit frmCustomerSelect(QWidget* parent = nullptr);
 
-  // Shows the picker modally; the chosen party, or nothing.
+  // Shows the picker modally over the parent (the main window when none is given); the chosen party, or nothing.
   static std::optional<clsCustomer> ShowForm(QWidget* parent = nullptr);
   const std::optional<clsCustomer>& Chosen() const { return chosen_; }
   // The list of the parties whose id and name contain the texts (trimmed), of the type 1-3 or of

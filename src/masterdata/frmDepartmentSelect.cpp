@@ -15,7 +15,7 @@ frmDepartmentSelect::frmDepartmentSelect(QWidget* parent)
 }
 
 std::optional<clsDepartment> frmDepartmentSelect::ShowForm(QWidget* parent) {
-  frmDepartmentSelect picker(parent);
+  frmDepartmentSelect picker(ItemPickerBase::Owner(parent));
   picker.exec();
   return picker.chosen_;
 }

@@ -12,7 +12,7 @@ class frmDepartmentSelect : public ItemPickerBase {
  public:
   explicit frmDepartmentSelect(QWidget* parent = nullptr);
 
-  // Shows the picker modally; the chosen department, or nothing.
+  // Shows the picker modally over the parent (the main window when none is given); the chosen department, or nothing.
   static std::optional<clsDepartment> ShowForm(QWidget* parent = nullptr);
   const std::optional<clsDepartment>& Chosen() const { return chosen_; }
   // The list of the departments whose id and name contain the texts (trimmed).

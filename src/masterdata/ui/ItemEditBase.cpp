@@ -21,7 +21,6 @@ ItemEditBase::ItemEditBase(QWidget* parent) : QDialog(parent) {
   for (QPushButton* b : {cmdSave, cmdCancel}) b->setAutoDefault(false);
   connect(cmdSave, &QPushButton::clicked, this, &ItemEditBase::Save);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  ModWindows::Register(this);
 }
 
 void ItemEditBase::Finish(QLayout* fields) {
@@ -36,6 +35,7 @@ void ItemEditBase::Finish(QLayout* fields) {
   for (QWidget* child : findChildren<QWidget*>()) {
     if (child->focusPolicy() != Qt::NoFocus) child->installEventFilter(this);
   }
+  ModWindows::Register(this);
 }
 
 void ItemEditBase::Load() {

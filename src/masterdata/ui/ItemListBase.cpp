@@ -10,7 +10,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/ui/PageMnemonics.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -111,7 +110,6 @@ ItemListBase::ItemListBase(const Names& names, QWidget* parent) : QWidget(parent
     if (grid->currentIndex().isValid()) Change();
   });
   connect(grid, &QTableView::clicked, this, &ItemListBase::TakeSelectedId);
-  ModPageMnemonics::PreferOwn(this);
 }
 
 void ItemListBase::Finish() {

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/frmMain.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -74,6 +75,8 @@ ItemPickerBase::ItemPickerBase(const Names& names, QWidget* parent) : QDialog(pa
   connect(idBox, &QLineEdit::textChanged, this, [this] { RefillFromBoxes(); });
   connect(nameBox, &QLineEdit::textChanged, this, [this] { RefillFromBoxes(); });
 }
+
+QWidget* ItemPickerBase::Owner(QWidget* parent) { return parent ? parent : frmMain::Instance(); }
 
 void ItemPickerBase::Finish() {
   for (QWidget* child : findChildren<QWidget*>()) {

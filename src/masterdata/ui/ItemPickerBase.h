@@ -38,6 +38,9 @@ class ItemPickerBase : public QDialog {
     QString newCaption;
   };
 
+  // The window a picker shows over: the parent, else the main window.
+  static QWidget* Owner(QWidget* parent);
+
   void Submit();  // 确定(&N)
   void AddNew();  // 新增(F2)
 
