@@ -1,0 +1,55 @@
+#include "masterdata/ItemGuards.h"
+
+#include <optional>
+
+#include "data/Database.h"
+
+namespace ModMasterData {
+namespace {
+
+struct Columns {
+  const char* line;      // TBL_BillDetail and TBL_Business
+  const char* transfer;  // TBL_AutoBillDetail
+};
+
+Columns ColumnsOf(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::Customer: return {"DTL_CustomerID", "ABD_CustomerID"};
+    case ItemKind::Department: return {"DTL_DepartmentID", "ABD_DepartID"};
+    case ItemKind::Clerk: return {"DTL_ClerkID", "ABD_ClerkID"};
+    case ItemKind::Project: return {"DTL_ProjectID", "ABD_ProjectID"};
+  }
+  return {"", ""};
+}
+
+// True when some row of the table matches (or the query fails). `condition` has one "?" for the id.
+bool Names(const QString& table, const QString& condition, const DbParams& params) {
+  const std::optional<DbValue> hit = Database::GetValue(
+      QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + condition + QLatin1Char(')'),
+      params);
+  return !hit || hit->ToInt64() != 0;
+}
+
+bool NamedBy(const QString& table, const QString& column, const QString& id) {
+  if (!Database::HasTable(table, column)) return false;
+  return Names(table, column + QStringLiteral(" = ? COLLATE NOCASE"), {id});
+}
+
+}  // namespace
+
+bool IsItemUsed(ItemKind kind, const QString& id) {
+  const Columns columns = ColumnsOf(kind);
+  const QString line = QString::fromLatin1(columns.line);
+  // Every year file has voucher lines: a file that cannot be read counts as naming the item.
+  if (Names(QStringLiteral("TBL_BillDetail"), line + QStringLiteral(" = ? COLLATE NOCASE"), {id})) return true;
+  if (NamedBy(QStringLiteral("TBL_Business"), line, id)) return true;
+  if (NamedBy(QStringLiteral("TBL_AutoBillDetail"), QString::fromLatin1(columns.transfer), id)) return true;
+  const QString balances = QStringLiteral("TBL_FZHSRest");
+  if (Database::HasTable(balances, QStringLiteral("CSR_HSType")) && Database::HasTable(balances, QStringLiteral("CSR_HSId"))) {
+    return Names(balances, QStringLiteral("CSR_HSType = ? AND CSR_HSId = ? COLLATE NOCASE"),
+                 {static_cast<int>(kind), id});
+  }
+  return false;
+}
+
+}  // namespace ModMasterData

@@ -1,0 +1,99 @@
+#include "masterdata/ui/ItemEditBase.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ui/WindowHelpers.h"
+#include "app/ui/WindowRegistry.h"
+#include "masterdata/ui/ItemWidgets.h"
+
+ItemEditBase::ItemEditBase(QWidget* parent) : QDialog(parent) {
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowIcon(ModCommon::GetIcon());
+  ModItemWindows::Paint(this);
+  ModColor::SetFormColor(this);
+  cmdSave = new QPushButton(QStringLiteral("保存(F3)"), this);
+  cmdSave->setObjectName(QStringLiteral("cmdSave"));
+  cmdCancel = new QPushButton(QStringLiteral("取消(ESC)"), this);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  for (QPushButton* b : {cmdSave, cmdCancel}) b->setAutoDefault(false);
+  connect(cmdSave, &QPushButton::clicked, this, &ItemEditBase::Save);
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ItemEditBase::Finish(QLayout* fields) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdSave);
+  buttons->addWidget(cmdCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (child->focusPolicy() != Qt::NoFocus) child->installEventFilter(this);
+  }
+  ModWindows::Register(this);
+}
+
+void ItemEditBase::Load() {
+  if (!IsNew()) Fill();
+}
+
+void ItemEditBase::Save() {
+  const ModMasterData::SaveOutcome outcome = Write();
+  switch (outcome.result) {
+    case ModMasterData::SaveResult::Saved:
+      accept();
+      Q_EMIT saved();
+      return;
+    case ModMasterData::SaveResult::Refused:
+      if (QWidget* box = Box(outcome.field)) box->setFocus();
+      return;
+    case ModMasterData::SaveResult::Failed: return;
+  }
+}
+
+QWidget* ItemEditBase::EnterTarget(QWidget*) const { return nullptr; }
+
+bool ItemEditBase::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* from = static_cast<QWidget*>(watched);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (auto* button = qobject_cast<QPushButton*>(from)) {
+        button->click();
+        return true;
+      }
+      if (QWidget* target = EnterTarget(from)) {
+        target->setFocus(Qt::TabFocusReason);
+      } else {
+        focusNextChild();
+      }
+      return true;
+    }
+    if (key->key() == Qt::Key_F3 && key->modifiers() == Qt::NoModifier) {
+      Save();
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+      reject();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ItemEditBase::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+    Save();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    reject();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

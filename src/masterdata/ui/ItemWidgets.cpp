@@ -1,0 +1,144 @@
+#include "masterdata/ui/ItemWidgets.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+
+#include "data/Recordset.h"
+
+ItemLineEdit::ItemLineEdit(Accept accept, bool guarded, QWidget* parent) : QLineEdit(parent), guarded_(guarded) {
+  if (accept == Accept::AlphaNum) {
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), this));
+  } else if (accept == Accept::NoApostrophe) {
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), this));
+  }
+  if (guarded_) setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void ItemLineEdit::keyPressEvent(QKeyEvent* event) {
+  if (guarded_ && (event->matches(QKeySequence::Paste) ||
+                   (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ShiftModifier))) {
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void ItemLineEdit::mousePressEvent(QMouseEvent* event) {
+  if (guarded_ && event->button() == Qt::RightButton) QApplication::clipboard()->clear();
+  QLineEdit::mousePressEvent(event);
+}
+
+ItemListModel::ItemListModel(QStringList headings, QObject* parent)
+    : QAbstractTableModel(parent), headings_(std::move(headings)) {}
+
+void ItemListModel::SetRows(const Recordset& rows) {
+  beginResetModel();
+  rows_.clear();
+  rows_.reserve(static_cast<size_t>(rows.RecordCount()));
+  const int fields = std::min(rows.FieldCount(), static_cast<int>(headings_.size()));
+  for (int r = 0; r < rows.RecordCount(); ++r) {
+    QStringList texts;
+    texts.reserve(fields);
+    for (int f = 0; f < fields; ++f) texts << rows.Value(r, f).ToString();
+    rows_.push_back(std::move(texts));
+  }
+  endResetModel();
+}
+
+QString ItemListModel::Text(int row, int column) const {
+  if (row < 0 || row >= rowCount() || column < 0) return QString();
+  return rows_[static_cast<size_t>(row)].value(column);
+}
+
+int ItemListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ItemListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(headings_.size());
+}
+
+QVariant ItemListModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  return Text(index.row(), index.column());
+}
+
+QVariant ItemListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return QAbstractTableModel::headerData(section, orientation, role);
+  return headings_.value(section);
+}
+
+namespace ModItemWindows {
+namespace {
+
+// Gives each column its share of the grid's width whenever the grid is resized.
+class ColumnShares : public QObject {
+ public:
+  ColumnShares(QTableView* grid, std::vector<double> shares) : QObject(grid), grid_(grid), shares_(std::move(shares)) {
+    grid->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) Apply();
+    return false;
+  }
+
+ private:
+  void Apply() {
+    const int width = grid_->viewport()->width();
+    for (size_t c = 0; c < shares_.size(); ++c)
+      grid_->setColumnWidth(static_cast<int>(c), static_cast<int>(width * shares_[c]));
+  }
+  QTableView* grid_;
+  std::vector<double> shares_;
+};
+
+}  // namespace
+
+void Paint(QWidget* widget) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, QColor(247, 241, 227));
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+QTableView* MakeGrid(QWidget* parent, const char* name, ItemListModel* model, std::vector<double> shares) {
+  auto* grid = new QTableView(parent);
+  grid->setObjectName(QString::fromLatin1(name));
+  grid->setModel(model);
+  QFont font(QStringLiteral("宋体"));
+  font.setPointSize(9);
+  grid->setFont(font);
+  grid->horizontalHeader()->setFont(font);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setTabKeyNavigation(false);
+  grid->setWordWrap(false);
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+  grid->horizontalHeader()->setHighlightSections(false);
+  grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  grid->horizontalHeader()->setStretchLastSection(true);
+  new ColumnShares(grid, std::move(shares));
+  return grid;
+}
+
+QString CurrentId(const QTableView* grid) {
+  const QModelIndex current = grid->currentIndex();
+  if (!current.isValid()) return QString();
+  return grid->model()->index(current.row(), 0).data().toString();
+}
+
+void SelectFirstRow(QTableView* grid) {
+  if (grid->model()->rowCount() > 0) grid->setCurrentIndex(grid->model()->index(0, 0));
+}
+
+}  // namespace ModItemWindows

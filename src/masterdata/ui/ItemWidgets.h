@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QLineEdit>
+#include <QStringList>
+#include <vector>
+
+class QTableView;
+class Recordset;
+
+// A text box of the item windows. Id boxes take only Latin letters and digits; the dialogs' other
+// boxes refuse the apostrophe. A guarded box pastes nothing (Ctrl+V, Shift+Insert, no context
+// menu) and a right click in it empties the clipboard, so typed text is all it ever holds.
+class ItemLineEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  enum class Accept { AlphaNum, NoApostrophe, Any };
+  ItemLineEdit(Accept accept, bool guarded, QWidget* parent = nullptr);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  bool guarded_;
+};
+
+// The rows of a list query as a read-only table: every field shown as text, headings given.
+class ItemListModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit ItemListModel(QStringList headings, QObject* parent = nullptr);
+
+  // Replaces the rows; the previous list goes.
+  void SetRows(const Recordset& rows);
+  QString Text(int row, int column) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  QStringList headings_;
+  std::vector<QStringList> rows_;
+};
+
+namespace ModItemWindows {
+
+// The item background of dialogs, frames, labels and option buttons.
+void Paint(QWidget* widget);
+// A read-only list grid over the model: whole rows selected one at a time, 宋体 9 pt, each column
+// keeping its share of the grid's width.
+QTableView* MakeGrid(QWidget* parent, const char* name, ItemListModel* model, std::vector<double> shares);
+// The first field of the grid's current row; "" when it has none.
+QString CurrentId(const QTableView* grid);
+// Makes the first row current when the list has rows.
+void SelectFirstRow(QTableView* grid);
+
+}  // namespace ModItemWindows

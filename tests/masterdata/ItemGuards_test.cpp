@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "masterdata/ClerkEntry.h"
+#include "masterdata/CustomerEntry.h"
+#include "masterdata/DepartmentEntry.h"
+#include "masterdata/ItemGuards.h"
+#include "masterdata/ModClerk.h"
+#include "masterdata/ModCustomer.h"
+#include "masterdata/ModDepartment.h"
+#include "ItemFixture.h"
+
+namespace {
+
+using ModMasterData::DeleteResult;
+using ModMasterData::ItemKind;
+
+struct Kind {
+  ItemKind kind;
+  const char* lineColumn;
+  const char* transferColumn;
+  const char* message;
+  std::function<DeleteResult(const QString&)> remove;
+};
+
+const std::vector<Kind>& Kinds() {
+  static const std::vector<Kind> kinds{
+      {ItemKind::Customer, "DTL_CustomerID", "ABD_CustomerID", "该客户已被使用，不能被删除。", ModCustomer::DeleteAfterChecks},
+      {ItemKind::Department, "DTL_DepartmentID", "ABD_DepartID", "该部门已被使用，不能被删除。",
+       ModDepartment::DeleteAfterChecks},
+      {ItemKind::Clerk, "DTL_ClerkID", "ABD_ClerkID", "该职员已被使用，不能被删除。", ModClerk::DeleteAfterChecks},
+  };
+  return kinds;
+}
+
+class ItemGuards : public ItemFixture {
+ protected:
+  void SetUp() override {
+    ItemFixture::SetUp();
+    Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('X1', '甲')"));
+    Exec(QStringLiteral("INSERT INTO TBL_Clerk (CLK_Id, CLK_Name) VALUES ('X1', '甲')"));
+    Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Type, CTM_Name) VALUES ('X1', '1', '客户:甲')"));
+  }
+  // The tables of current-account items, auxiliary balances and transfer lines, as far as the
+  // guard reads them.
+  void MakeOtherTables() {
+    Exec(QStringLiteral("CREATE TABLE TBL_Business (DTL_DetailId INTEGER PRIMARY KEY, DTL_CustomerID TEXT, "
+                        "DTL_DepartmentID TEXT, DTL_ClerkID TEXT, DTL_ProjectID TEXT)"));
+    Exec(QStringLiteral("CREATE TABLE TBL_FZHSRest (CSR_AccCode TEXT, CSR_HSType INTEGER, CSR_HSId TEXT)"));
+    Exec(QStringLiteral("CREATE TABLE TBL_AutoBillDetail (ABD_Id INTEGER PRIMARY KEY, ABD_CustomerID TEXT, "
+                        "ABD_DepartID TEXT, ABD_ClerkID TEXT, ABD_ProjectID TEXT)"));
+  }
+};
+
+TEST_F(ItemGuards, AnItemNamedOnlyElsewhereIsRefusedDeletion) {
+  MakeOtherTables();
+  for (const Kind& k : Kinds()) {
+    const QString line = QString::fromLatin1(k.lineColumn);
+    const QString transfer = QString::fromLatin1(k.transferColumn);
+    const std::vector<std::pair<const char*, QString>> uses{
+        {"voucher line", QString()},
+        {"current-account item", QStringLiteral("INSERT INTO TBL_Business (") + line + QStringLiteral(") VALUES ('x1')")},
+        {"auxiliary balance",
+         QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId) VALUES ('1131', %1, 'X1')")
+             .arg(static_cast<int>(k.kind))},
+        {"transfer line", QStringLiteral("INSERT INTO TBL_AutoBillDetail (") + transfer + QStringLiteral(") VALUES ('X1')")},
+    };
+    for (const auto& [what, insert] : uses) {
+      SCOPED_TRACE(std::string(k.lineColumn) + " / " + what);
+      if (insert.isEmpty()) {
+        AddLine(line, QStringLiteral("X1"));
+      } else {
+        Exec(insert);
+      }
+      prompter.Clear();
+      EXPECT_TRUE(ModMasterData::IsItemUsed(k.kind, QStringLiteral("X1")));
+      EXPECT_EQ(k.remove(QStringLiteral("X1")), DeleteResult::InUse);
+      EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(k.message)});  // no confirmation asked
+      EXPECT_EQ(prompter.Messages().back().style, Msg::Information);
+      for (const char* table : {"TBL_BillDetail", "TBL_Business", "TBL_FZHSRest", "TBL_AutoBillDetail"})
+        Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+    }
+  }
+}
+
+TEST_F(ItemGuards, OtherItemsAndOtherDimensionsDoNotCount) {
+  MakeOtherTables();
+  // A balance of another dimension with the same id, and rows naming another item.
+  Exec(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId) VALUES ('1131', 4, 'X1')"));
+  AddLine(QStringLiteral("DTL_ProjectID"), QStringLiteral("X1"));
+  for (const Kind& k : Kinds()) {
+    AddLine(QString::fromLatin1(k.lineColumn), QStringLiteral("X2"));
+    Exec(QStringLiteral("INSERT INTO TBL_AutoBillDetail (") + QString::fromLatin1(k.transferColumn) +
+         QStringLiteral(") VALUES ('X10')"));
+  }
+  for (const Kind& k : Kinds()) {
+    SCOPED_TRACE(k.lineColumn);
+    EXPECT_FALSE(ModMasterData::IsItemUsed(k.kind, QStringLiteral("X1")));
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(k.remove(QStringLiteral("X1")), DeleteResult::Deleted);
+  }
+}
+
+// A year file from before those tables existed has only its voucher lines to consult.
+TEST_F(ItemGuards, MissingTablesAreSkipped) {
+  for (const Kind& k : Kinds()) EXPECT_FALSE(ModMasterData::IsItemUsed(k.kind, QStringLiteral("X1")));
+}
+
+// A use that cannot be counted keeps the item: here a year file whose voucher lines cannot be read.
+TEST_F(ItemGuards, ACountThatCannotBeReadCountsAsAUse) {
+  Exec(QStringLiteral("DROP TABLE TBL_BillDetail"));
+  for (const Kind& k : Kinds()) {
+    SCOPED_TRACE(k.lineColumn);
+    EXPECT_TRUE(ModMasterData::IsItemUsed(k.kind, QStringLiteral("X1")));
+    EXPECT_EQ(k.remove(QStringLiteral("X1")), DeleteResult::InUse);
+  }
+  EXPECT_TRUE(ModDepartment::GetDepartment(QStringLiteral("X1")).has_value());
+}
+
+}  // namespace
