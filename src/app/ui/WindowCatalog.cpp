@@ -11,6 +11,7 @@
 #include "accountsets/frmWrapInfo.h"
 #include "app/ui/MainCommands.h"
 #include "accounts/ui/AccountWidgets.h"
+#include "masterdata/ui/RateProjectWindows.h"
 
 namespace ModWindowCatalog {
 
@@ -38,6 +39,9 @@ void RegisterAll() {
   // The chart of accounts: its window, the keyboard wizards, the account search, and what opening
   // a set prepares for them.
   ModAccountWindows::RegisterAll();
+
+  // Currencies with their rates, and projects: the lists, the editors and the project picker.
+  ModRateProjectWindows::RegisterAll();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),
