@@ -46,6 +46,7 @@ void NumberBoxBehavior::KeepCaret() {
 }
 
 void NumberBoxBehavior::OnTextEdited() {
+  if (!options_.formatWhileTyping) return;
   reformatDone_ = false;
   const ModCommon::BoxState state{box_->text(), box_->cursorPosition(), 0, tag_};
   const bool typing = box_->hasFocus();

@@ -19,6 +19,7 @@ class NumberBoxBehavior : public QObject {
     int integerDigits = 11;
     bool noMinus = false;
     bool amount = true;      // thousands separators while typing; false: the pattern throughout
+    bool formatWhileTyping = true;  // false: the text stays as typed until the box is left
   };
 
   static NumberBoxBehavior* Attach(QLineEdit* box, const Options& options);

@@ -12,6 +12,7 @@
 #include "app/ui/MainCommands.h"
 #include "accounts/ui/AccountWidgets.h"
 #include "masterdata/ui/ItemWindows.h"
+#include "masterdata/ui/RateProjectWindows.h"
 
 namespace ModWindowCatalog {
 
@@ -42,6 +43,8 @@ void RegisterAll() {
 
   // Departments, clerks and current-account parties: their lists and pickers.
   ModItemWindows::RegisterAll();
+  // Currencies with their rates, and projects: the lists, the editors and the project picker.
+  ModRateProjectWindows::RegisterAll();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),

@@ -1,0 +1,198 @@
+#include "masterdata/frmProjectShow.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "accounts/ui/AccountWidgets.h"
+#include "accountsets/ui/WrapInfoForm.h"
+#include "app/ui/WindowHelpers.h"
+#include "app/ui/WindowRegistry.h"
+#include "data/Messages.h"
+#include "masterdata/ProjectDelete.h"
+#include "masterdata/ProjectTree.h"
+#include "masterdata/frmProjectEdit.h"
+#include "masterdata/ui/ProjectTreeView.h"
+
+namespace {
+
+bool Plain(const QKeyEvent* key) {
+  return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+}
+
+}  // namespace
+
+frmProjectShow::frmProjectShow(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frmProjectShow"));
+  setWindowTitle(QStringLiteral("项目信息"));
+  setWindowIcon(ModCommon::GetIcon());
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+
+  lblTitle = new QLabel(QStringLiteral("项目信息"), this);
+  lblTitle->setObjectName(QStringLiteral("lblTitle"));
+  QFont heading(QStringLiteral("宋体"));
+  heading.setPointSize(12);
+  heading.setBold(true);
+  lblTitle->setFont(heading);
+  Line1 = new QFrame(this);
+  Line1->setObjectName(QStringLiteral("Line1"));
+  Line1->setFrameShape(QFrame::HLine);
+  Picture2 = new QFrame(this);
+  Picture2->setObjectName(QStringLiteral("Picture2"));
+
+  fraPrjList = new QGroupBox(QStringLiteral("项目列表"), Picture2);
+  fraPrjList->setObjectName(QStringLiteral("fraPrjList"));
+  tvwProject = new QTreeWidget(fraPrjList);
+  tvwProject->setObjectName(QStringLiteral("tvwProject"));
+  tvwProject->setHeaderHidden(true);
+  tvwProject->setRootIsDecorated(true);
+  ModProjectTreeView::KeepSelectionVisible(tvwProject);
+  auto* list = new QVBoxLayout(fraPrjList);
+  list->addWidget(tvwProject);
+
+  picCommand = new QFrame(Picture2);
+  picCommand->setObjectName(QStringLiteral("picCommand"));
+  const auto button = [this](const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, picCommand);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+  };
+  cmdAdd = button("cmdAdd", QStringLiteral("新增(F2)"));
+  cmdUpdate = button("cmdUpdate", QStringLiteral("修改(&E)"));
+  cmdDelete = button("cmdDelete", QStringLiteral("删除(F4)"));
+  auto* commands = new QHBoxLayout(picCommand);
+  commands->setContentsMargins(0, 0, 0, 0);
+  for (QPushButton* b : {cmdAdd, cmdUpdate, cmdDelete}) commands->addWidget(b);
+  commands->addStretch(1);
+
+  for (QWidget* w : std::initializer_list<QWidget*>{Picture2, fraPrjList, picCommand}) PaintDialog(w);
+  auto* inner = new QVBoxLayout(Picture2);
+  inner->addWidget(fraPrjList, 1);
+  inner->addWidget(picCommand);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lblTitle, 0, Qt::AlignLeft);
+  layout->addWidget(Line1);
+  layout->addWidget(Picture2, 1);
+
+  connect(cmdAdd, &QPushButton::clicked, this, &frmProjectShow::Add);
+  connect(cmdUpdate, &QPushButton::clicked, this, &frmProjectShow::Change);
+  connect(cmdDelete, &QPushButton::clicked, this, &frmProjectShow::Delete);
+  connect(tvwProject, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* item) { ModProjectTreeView::MarkClicked(tvwProject, item); });
+  // A double-click on a project with sub-projects only opens or closes it.
+  connect(tvwProject, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    if (item && item->childCount() == 0) Edit();
+  });
+  tvwProject->installEventFilter(this);
+
+  ModWindows::Register(this);
+  expandedCode_.clear();
+  bindData();
+  firstActivation_ = true;
+  ModColor::SetFormColor(this);
+}
+
+void frmProjectShow::bindData() {
+  if (!ModProjectTreeView::Fill(tvwProject, ModProjectTree::BuildTree())) {
+    ModCommon::ShowInternalError();
+    return;
+  }
+  for (QTreeWidgetItemIterator it(tvwProject); *it; ++it) {
+    if (ModProjectTreeView::IdOf(*it) == expandedCode_) ModAccountWindows::RevealItem(*it);
+  }
+}
+
+QTreeWidgetItem* frmProjectShow::SelectedItem() const {
+  if (QTreeWidgetItem* item = tvwProject->currentItem()) return item;
+  // The tree always has a selected node once it has nodes: the first one.
+  return tvwProject->topLevelItem(0);
+}
+
+QString frmProjectShow::SelectedId() const { return ModProjectTreeView::IdOf(SelectedItem()); }
+
+void frmProjectShow::AfterSave(const QString& id) {
+  expandedCode_ = id;
+  bindData();
+}
+
+void frmProjectShow::Add() {
+  frmProjectEdit editor(window());
+  editor.SetMode(QStringLiteral("NEW"));
+  editor.Load();
+  editor.setWindowTitle(QStringLiteral("新增项目"));
+  connect(&editor, &frmProjectEdit::saved, this, &frmProjectShow::AfterSave);
+  editor.exec();
+}
+
+void frmProjectShow::Change() {
+  if (tvwProject->topLevelItemCount() == 0) return;
+  tvwProject->setFocus();
+  Edit();
+}
+
+void frmProjectShow::Edit() {
+  if (tvwProject->topLevelItemCount() == 0) return;
+  frmProjectEdit editor(window());
+  editor.SetMode(QStringLiteral("EDIT"));
+  editor.SetProjectId(SelectedId());
+  editor.Load();
+  editor.setWindowTitle(QStringLiteral("修改项目"));
+  editor.LockIdAndParent();
+  connect(&editor, &frmProjectEdit::saved, this, &frmProjectShow::AfterSave);
+  editor.exec();
+}
+
+void frmProjectShow::Delete() {
+  tvwProject->setFocus();
+  if (tvwProject->topLevelItemCount() == 0) return;
+  QTreeWidgetItem* item = SelectedItem();
+  const ModProjectDelete::Result result =
+      ModProjectDelete::DeleteProject(ModProjectTreeView::IdOf(item), item->childCount() > 0);
+  if (result == ModProjectDelete::Result::Deleted) delete item;
+  // Once asked, whatever the answer: a parent whose last sub-project went shows as a leaf.
+  if (result != ModProjectDelete::Result::Refused) ModProjectTreeView::RefreshPictures(tvwProject);
+}
+
+void frmProjectShow::OnActivated() {
+  if (isMinimized()) return;
+  if (!firstActivation_) return;
+  firstActivation_ = false;
+  if (tvwProject->isEnabled() && tvwProject->isVisible()) tvwProject->setFocus();
+}
+
+void frmProjectShow::keyPressEvent(QKeyEvent* event) {
+  if (Plain(event) && event->key() == Qt::Key_F2) {
+    Add();
+    return;
+  }
+  if (Plain(event) && event->key() == Qt::Key_F4) {
+    Delete();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool frmProjectShow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tvwProject && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (Plain(key) && (key->key() == Qt::Key_F2 || key->key() == Qt::Key_F4)) {
+      keyPressEvent(key);
+      return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      Edit();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}

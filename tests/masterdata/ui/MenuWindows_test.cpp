@@ -1,0 +1,78 @@
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "app/frmLogon.h"
+#include "app/frmMain.h"
+#include "app/ui/AppWindows.h"
+#include "app/ui/Skin.h"
+#include "app/ui/WindowCatalog.h"
+#include "app/ui/WindowRegistry.h"
+#include "support/AppTestFolder.h"
+
+namespace {
+
+// The main window over an open set, with every window of the program known by name.
+class RateProjectMenus : public AppTestFolder {
+ protected:
+  void SetUp() override {
+    AppTestFolder::SetUp();
+    ModWindowCatalog::RegisterAll();
+    frmLogon::Reset();
+    ModSkin::EnsureSkinFiles();
+    OpenSet(QStringLiteral("星光"), 2009);
+    LogOn(QStringLiteral("主管"));
+    main = frmMain::ShowNew();
+  }
+  void TearDown() override {
+    AppWindows::CloseAll();
+    AppTestFolder::TearDown();
+  }
+  QStringList Tabs() const {
+    QStringList tabs;
+    for (int i = 0; i < main->TabStrip()->count(); ++i) tabs << main->TabStrip()->tabText(i);
+    return tabs;
+  }
+
+  frmMain* main = nullptr;
+};
+
+TEST_F(RateProjectMenus, BasicSettingsOpenTheProjectAndCurrencyLists) {
+  const struct {
+    const char* action;
+    const char* form;
+    const char* caption;
+  } cases[] = {
+      {"MenuBasicProject", "frmProjectShow", "项目信息"},
+      {"MenuBasicRate", "frmRateShow", "汇率信息"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    QAction* action = main->MenuAction(QString::fromLatin1(c.action));
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    QWidget* list = ModWindows::FindLoaded(QString::fromLatin1(c.form));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(ModWindows::FrameOf(list)->isMaximized());
+    EXPECT_EQ(Tabs().last(), QString::fromUtf8(c.caption));
+    action->trigger();  // brought forward, not opened twice
+    EXPECT_EQ(Tabs().count(QString::fromUtf8(c.caption)), 1);
+  }
+}
+
+TEST_F(RateProjectMenus, TheSetHomePageOpensThemWithF3AndF4) {
+  QWidget* home = ModWindows::ShowChildFront(QStringLiteral("frmAccountWrapInfo"));
+  ASSERT_NE(home, nullptr);
+  QTest::keyClick(home, Qt::Key_F3);
+  EXPECT_NE(ModWindows::FindLoaded(QStringLiteral("frmProjectShow")), nullptr);
+  QTest::keyClick(home, Qt::Key_F4);
+  EXPECT_NE(ModWindows::FindLoaded(QStringLiteral("frmRateShow")), nullptr);
+  EXPECT_TRUE(Tabs().contains(QStringLiteral("项目信息")));
+  EXPECT_TRUE(Tabs().contains(QStringLiteral("汇率信息")));
+}
+
+}  // namespace
