@@ -4,7 +4,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
+
+#include "accounts/ClsAccount.h"
 #include "app/ui/AppWindows.h"
+#include "masterdata/frmAssistantInput.h"
 #include "masterdata/frmClerkEdit.h"
 #include "masterdata/frmCustomerEdit.h"
 #include "masterdata/frmCustomerInfo.h"
@@ -65,6 +70,16 @@ TEST_F(ItemScreenshots, Dialogs) {
   Shoot(&clerk, QStringLiteral("frmClerkEdit"));
   frmCustomerSelect picker;
   Shoot(&picker, QStringLiteral("frmCustomerSelect"));
+}
+
+TEST_F(ItemScreenshots, AuxiliaryItemDialog) {
+  ClsAccount account;
+  account.SetFZHS(QStringLiteral("1100"));
+  frmAssistantInput dialog;
+  dialog.Prepare(account);
+  dialog.findChild<QLineEdit*>(QStringLiteral("txtCutomerID"))->setText(QStringLiteral("K001"));
+  dialog.findChild<QLabel*>(QStringLiteral("lblCutomerName"))->setText(QStringLiteral("客户:北京华信商贸有限公司"));
+  Shoot(&dialog, QStringLiteral("frmAssistantInput"));
 }
 
 }  // namespace
