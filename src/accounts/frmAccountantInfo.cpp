@@ -1,5 +1,6 @@
 #include "accounts/frmAccountantInfo.h"
 
+#include <tuple>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFrame>
@@ -35,20 +36,7 @@ frmAccountantInfo::frmAccountantInfo(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmAccountantInfo"));
   setWindowTitle(QStringLiteral("会计科目"));
   setWindowIcon(ModCommon::GetIcon());
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  setPalette(palette);
-
-  Label1 = new QLabel(QStringLiteral("科目管理"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  QFont heading(QStringLiteral("宋体"));
-  heading.setPointSize(12);
-  heading.setBold(true);
-  Label1->setFont(heading);
-  Line1 = new QFrame(this);
-  Line1->setObjectName(QStringLiteral("Line1"));
-  Line1->setFrameShape(QFrame::HLine);
+  std::tie(Label1, Line1) = ModCommon::MakePageHeading(this, QStringLiteral("Label1"), QStringLiteral("科目管理"));
 
   TabStrip1 = new QTabBar(this);
   TabStrip1->setObjectName(QStringLiteral("TabStrip1"));

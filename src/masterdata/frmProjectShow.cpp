@@ -1,5 +1,6 @@
 #include "masterdata/frmProjectShow.h"
 
+#include <tuple>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -20,32 +21,11 @@
 #include "masterdata/frmProjectEdit.h"
 #include "masterdata/ui/ProjectTreeView.h"
 
-namespace {
-
-bool Plain(const QKeyEvent* key) {
-  return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
-}
-
-}  // namespace
-
 frmProjectShow::frmProjectShow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmProjectShow"));
   setWindowTitle(QStringLiteral("项目信息"));
   setWindowIcon(ModCommon::GetIcon());
-  setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
-
-  lblTitle = new QLabel(QStringLiteral("项目信息"), this);
-  lblTitle->setObjectName(QStringLiteral("lblTitle"));
-  QFont heading(QStringLiteral("宋体"));
-  heading.setPointSize(12);
-  heading.setBold(true);
-  lblTitle->setFont(heading);
-  Line1 = new QFrame(this);
-  Line1->setObjectName(QStringLiteral("Line1"));
-  Line1->setFrameShape(QFrame::HLine);
+  std::tie(lblTitle, Line1) = ModCommon::MakePageHeading(this, QStringLiteral("lblTitle"), QStringLiteral("项目信息"));
   Picture2 = new QFrame(this);
   Picture2->setObjectName(QStringLiteral("Picture2"));
 
@@ -171,11 +151,11 @@ void frmProjectShow::OnActivated() {
 }
 
 void frmProjectShow::keyPressEvent(QKeyEvent* event) {
-  if (Plain(event) && event->key() == Qt::Key_F2) {
+  if (ModCommon::IsPlainKey(event) && event->key() == Qt::Key_F2) {
     Add();
     return;
   }
-  if (Plain(event) && event->key() == Qt::Key_F4) {
+  if (ModCommon::IsPlainKey(event) && event->key() == Qt::Key_F4) {
     Delete();
     return;
   }
@@ -185,7 +165,7 @@ void frmProjectShow::keyPressEvent(QKeyEvent* event) {
 bool frmProjectShow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tvwProject && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (Plain(key) && (key->key() == Qt::Key_F2 || key->key() == Qt::Key_F4)) {
+    if (ModCommon::IsPlainKey(key) && (key->key() == Qt::Key_F2 || key->key() == Qt::Key_F4)) {
       keyPressEvent(key);
       return true;
     }

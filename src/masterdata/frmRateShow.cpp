@@ -1,5 +1,6 @@
 #include "masterdata/frmRateShow.h"
 
+#include <tuple>
 #include <QDateEdit>
 #include <QFont>
 #include <QFrame>
@@ -27,9 +28,6 @@ namespace {
 
 constexpr int kSerialColumn = 4;
 
-bool Plain(const QKeyEvent* key) {
-  return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
-}
 
 }  // namespace
 
@@ -37,20 +35,7 @@ frmRateShow::frmRateShow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmRateShow"));
   setWindowTitle(QStringLiteral("汇率信息"));
   setWindowIcon(ModCommon::GetIcon());
-  setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
-
-  lblTitle = new QLabel(QStringLiteral("汇率信息"), this);
-  lblTitle->setObjectName(QStringLiteral("lblTitle"));
-  QFont heading(QStringLiteral("宋体"));
-  heading.setPointSize(12);
-  heading.setBold(true);
-  lblTitle->setFont(heading);
-  Line1 = new QFrame(this);
-  Line1->setObjectName(QStringLiteral("Line1"));
-  Line1->setFrameShape(QFrame::HLine);
+  std::tie(lblTitle, Line1) = ModCommon::MakePageHeading(this, QStringLiteral("lblTitle"), QStringLiteral("汇率信息"));
 
   Picture2 = new QFrame(this);
   Picture2->setObjectName(QStringLiteral("Picture2"));
@@ -214,11 +199,11 @@ void frmRateShow::OnActivated() {
 }
 
 void frmRateShow::keyPressEvent(QKeyEvent* event) {
-  if (Plain(event) && event->key() == Qt::Key_F2) {
+  if (ModCommon::IsPlainKey(event) && event->key() == Qt::Key_F2) {
     Add();
     return;
   }
-  if (Plain(event) && event->key() == Qt::Key_F4) {
+  if (ModCommon::IsPlainKey(event) && event->key() == Qt::Key_F4) {
     Delete();
     return;
   }
@@ -228,7 +213,7 @@ void frmRateShow::keyPressEvent(QKeyEvent* event) {
 bool frmRateShow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (Plain(key) && (key->key() == Qt::Key_F2 || key->key() == Qt::Key_F4)) {
+    if (ModCommon::IsPlainKey(key) && (key->key() == Qt::Key_F2 || key->key() == Qt::Key_F4)) {
       keyPressEvent(key);
       return true;
     }

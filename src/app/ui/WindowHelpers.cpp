@@ -1,8 +1,11 @@
 #include "app/ui/WindowHelpers.h"
 
 #include <QFile>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
@@ -121,6 +124,27 @@ void UnhookNoContextMenu(QWidget* control) {
   if (!saved.isValid()) return;
   control->setContextMenuPolicy(static_cast<Qt::ContextMenuPolicy>(saved.toInt()));
   control->setProperty("_savedContextMenuPolicy", QVariant());
+}
+
+std::pair<QLabel*, QFrame*> MakePageHeading(QWidget* page, const QString& labelName, const QString& text) {
+  page->setAutoFillBackground(true);
+  QPalette white = page->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  page->setPalette(white);
+  auto* title = new QLabel(text, page);
+  title->setObjectName(labelName);
+  QFont heading(QStringLiteral("宋体"));
+  heading.setPointSize(12);
+  heading.setBold(true);
+  title->setFont(heading);
+  auto* rule = new QFrame(page);
+  rule->setObjectName(QStringLiteral("Line1"));
+  rule->setFrameShape(QFrame::HLine);
+  return {title, rule};
+}
+
+bool IsPlainKey(const QKeyEvent* key) {
+  return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
 
 }  // namespace ModCommon

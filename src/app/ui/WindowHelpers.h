@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
+class QFrame;
 class QIcon;
+class QKeyEvent;
+class QLabel;
 class QWidget;
 
 // Helpers every window leans on: looking through the loaded windows, closing groups of them,
@@ -32,6 +36,13 @@ QIcon GetIcon(const QString& name = QString());
 // No context menu for this control while hooked; unhooking gives it back its own behaviour.
 void HookNoContextMenu(QWidget* control);
 void UnhookNoContextMenu(QWidget* control);
+
+// A list page as the chart window has it: white, with a bold heading (control `labelName`) over a
+// rule (Line1), both children of the page for its own layout to place.
+std::pair<QLabel*, QFrame*> MakePageHeading(QWidget* page, const QString& labelName, const QString& text);
+
+// A key pressed without Shift, Ctrl or Alt: the lists' function keys answer only those.
+bool IsPlainKey(const QKeyEvent* key);
 
 // Twips (1/1440 inch) as pixels of a 96 dpi screen.
 inline constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }

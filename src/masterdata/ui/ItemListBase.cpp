@@ -1,5 +1,6 @@
 #include "masterdata/ui/ItemListBase.h"
 
+#include <tuple>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,21 +22,8 @@ ItemListBase::ItemListBase(const Names& names, QWidget* parent) : QWidget(parent
   setObjectName(QString::fromLatin1(names.form));
   setWindowTitle(names.caption);
   setWindowIcon(ModCommon::GetIcon());
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  setPalette(palette);
-  setAutoFillBackground(true);
   setMinimumSize(ModCommon::TwipsToPixels(5400), ModCommon::TwipsToPixels(6800));
-
-  Label1 = new QLabel(names.title, this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  QFont heading(QStringLiteral("宋体"));
-  heading.setPointSize(12);
-  heading.setBold(true);
-  Label1->setFont(heading);
-  Line1 = new QFrame(this);
-  Line1->setObjectName(QStringLiteral("Line1"));
-  Line1->setFrameShape(QFrame::HLine);
+  std::tie(Label1, Line1) = ModCommon::MakePageHeading(this, QStringLiteral("Label1"), names.title);
 
   Picture2 = new QFrame(this);
   Picture2->setObjectName(QStringLiteral("Picture2"));
