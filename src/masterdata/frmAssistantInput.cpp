@@ -22,6 +22,7 @@
 #include "masterdata/frmCustomerSelect.h"
 #include "masterdata/frmDepartmentSelect.h"
 #include "masterdata/frmProjectSelect.h"
+#include "masterdata/ui/ItemWidgets.h"
 #include "report/GridModel.h"
 
 using ModAssistantItems::Dimension;
@@ -109,10 +110,8 @@ frmAssistantInput::frmAssistantInput(QWidget* parent) : QDialog(parent) {
     slot.id->setObjectName(QString::fromLatin1(names.id));
     slot.id->setMaxLength(20);
     slot.id->installEventFilter(this);
-    slot.pick = new QPushButton(QStringLiteral("."), slot.frame);
-    slot.pick->setObjectName(QString::fromLatin1(names.pick));
+    slot.pick = ModItemWindows::MakeButton(slot.frame, names.pick, QStringLiteral("."));
     slot.pick->setFixedWidth(28);
-    slot.pick->setAutoDefault(false);
     slot.name = new QLabel(slot.frame);
     slot.name->setObjectName(QString::fromLatin1(names.name));
     slot.name->setMinimumWidth(180);
@@ -127,17 +126,9 @@ frmAssistantInput::frmAssistantInput(QWidget* parent) : QDialog(parent) {
     connect(slot.id, &QLineEdit::textChanged, slot.name, &QLabel::clear);
     connect(slot.pick, &QPushButton::clicked, this, [this, dimension] { Pick(dimension); });
   }
-  auto* cmdOK = new QPushButton(QStringLiteral("确定(&N)"), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  auto* cmdCancel = new QPushButton(QStringLiteral("取消(ESC)"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdOK->setAutoDefault(false);
-  cmdCancel->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
-  layout->addLayout(buttons);
+  auto* cmdOK = ModItemWindows::MakeButton(this, "cmdOK", QStringLiteral("确定(&N)"));
+  auto* cmdCancel = ModItemWindows::MakeButton(this, "cmdCancel", QStringLiteral("取消(ESC)"));
+  layout->addLayout(ModItemWindows::ButtonRow({}, {cmdOK, cmdCancel}));
   connect(cmdOK, &QPushButton::clicked, this, &frmAssistantInput::Ok);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(this, &QDialog::rejected, this, [this] {

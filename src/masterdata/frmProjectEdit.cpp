@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "masterdata/ModProject.h"
 #include "masterdata/ui/RestrictedEdit.h"
+#include "masterdata/ui/ItemWidgets.h"
 
 frmProjectEdit::frmProjectEdit(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmProjectEdit"));
@@ -55,18 +55,11 @@ frmProjectEdit::frmProjectEdit(QWidget* parent) : QDialog(parent) {
   grid->addWidget(cmbPrjParent, 2, 1);
   grid->setColumnStretch(1, 1);
 
-  cmdSave = new QPushButton(QStringLiteral("保存(F3)"), this);
-  cmdSave->setObjectName(QStringLiteral("cmdSave"));
-  cmdCancel = new QPushButton(QStringLiteral("取消(ESC)"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  for (QPushButton* b : {cmdSave, cmdCancel}) b->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdSave);
-  buttons->addWidget(cmdCancel);
+  cmdSave = ModItemWindows::MakeButton(this, "cmdSave", QStringLiteral("保存(F3)"));
+  cmdCancel = ModItemWindows::MakeButton(this, "cmdCancel", QStringLiteral("取消(ESC)"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frmEdit);
-  layout->addLayout(buttons);
+  layout->addLayout(ModItemWindows::ButtonRow({}, {cmdSave, cmdCancel}));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(cmdSave, &QPushButton::clicked, this, &frmProjectEdit::Save);

@@ -1,7 +1,6 @@
 #include "masterdata/frmProjectSelect.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -15,6 +14,7 @@
 #include "masterdata/ProjectTree.h"
 #include "masterdata/frmProjectEdit.h"
 #include "masterdata/ui/ProjectTreeView.h"
+#include "masterdata/ui/ItemWidgets.h"
 
 frmProjectSelect::frmProjectSelect(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmProjectSelect"));
@@ -33,23 +33,13 @@ frmProjectSelect::frmProjectSelect(QWidget* parent) : QDialog(parent) {
   auto* list = new QVBoxLayout(fraPrjList);
   list->addWidget(tvwProject);
 
-  btnAdd = new QPushButton(QStringLiteral("新增(F2)"), this);
-  btnAdd->setObjectName(QStringLiteral("btnAdd"));
-  btnAdd->setAutoDefault(false);
-  cmdSend = new QPushButton(QStringLiteral("确定(&N)"), this);
-  cmdSend->setObjectName(QStringLiteral("cmdSend"));
+  btnAdd = ModItemWindows::MakeButton(this, "btnAdd", QStringLiteral("新增(F2)"));
+  cmdSend = ModItemWindows::MakeButton(this, "cmdSend", QStringLiteral("确定(&N)"));
+  cmdCancel = ModItemWindows::MakeButton(this, "cmdCancel", QStringLiteral("取消(ESC)"));
   cmdSend->setDefault(true);
-  cmdCancel = new QPushButton(QStringLiteral("取消(ESC)"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnAdd);
-  buttons->addStretch(1);
-  buttons->addWidget(cmdSend);
-  buttons->addWidget(cmdCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(fraPrjList, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(ModItemWindows::ButtonRow({btnAdd}, {cmdSend, cmdCancel}));
 
   connect(btnAdd, &QPushButton::clicked, this, &frmProjectSelect::Add);
   connect(cmdSend, &QPushButton::clicked, this, &frmProjectSelect::Send);

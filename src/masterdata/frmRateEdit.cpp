@@ -4,7 +4,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include "masterdata/ModRate.h"
 #include "masterdata/frmRateShow.h"
 #include "masterdata/ui/RestrictedEdit.h"
+#include "masterdata/ui/ItemWidgets.h"
 
 namespace {
 
@@ -92,18 +92,11 @@ frmRateEdit::frmRateEdit(QWidget* parent) : QDialog(parent) {
   }
   grid->setColumnStretch(1, 1);
 
-  cmdSave = new QPushButton(QStringLiteral("保存(F3)"), this);
-  cmdSave->setObjectName(QStringLiteral("cmdSave"));
-  cmdCancel = new QPushButton(QStringLiteral("取消(ESC)"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  for (QPushButton* b : {cmdSave, cmdCancel}) b->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdSave);
-  buttons->addWidget(cmdCancel);
+  cmdSave = ModItemWindows::MakeButton(this, "cmdSave", QStringLiteral("保存(F3)"));
+  cmdCancel = ModItemWindows::MakeButton(this, "cmdCancel", QStringLiteral("取消(ESC)"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frmEdit);
-  layout->addLayout(buttons);
+  layout->addLayout(ModItemWindows::ButtonRow({}, {cmdSave, cmdCancel}));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(cmdSave, &QPushButton::clicked, this, &frmRateEdit::Save);

@@ -1,6 +1,5 @@
 #include "masterdata/ui/ItemEditBase.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,23 +13,16 @@ ItemEditBase::ItemEditBase(QWidget* parent) : QDialog(parent) {
   setWindowIcon(ModCommon::GetIcon());
   ModItemWindows::Paint(this);
   ModColor::SetFormColor(this);
-  cmdSave = new QPushButton(QStringLiteral("保存(F3)"), this);
-  cmdSave->setObjectName(QStringLiteral("cmdSave"));
-  cmdCancel = new QPushButton(QStringLiteral("取消(ESC)"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  for (QPushButton* b : {cmdSave, cmdCancel}) b->setAutoDefault(false);
+  cmdSave = ModItemWindows::MakeButton(this, "cmdSave", QStringLiteral("保存(F3)"));
+  cmdCancel = ModItemWindows::MakeButton(this, "cmdCancel", QStringLiteral("取消(ESC)"));
   connect(cmdSave, &QPushButton::clicked, this, &ItemEditBase::Save);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ItemEditBase::Finish(QLayout* fields) {
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdSave);
-  buttons->addWidget(cmdCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
-  layout->addLayout(buttons);
+  layout->addLayout(ModItemWindows::ButtonRow({}, {cmdSave, cmdCancel}));
   layout->setSizeConstraint(QLayout::SetFixedSize);
   for (QWidget* child : findChildren<QWidget*>()) {
     if (child->focusPolicy() != Qt::NoFocus) child->installEventFilter(this);

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -48,25 +47,14 @@ ItemPickerBase::ItemPickerBase(const Names& names, QWidget* parent) : QDialog(pa
   auto* resultLayout = new QVBoxLayout(fraResult);
   resultLayout->addWidget(grid);
 
-  const auto button = [this](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-  };
-  btnAdd = button("btnAdd", QStringLiteral("新增(F2)"));
-  cmdSend = button("cmdSend", QStringLiteral("确定(&N)"));
-  cmdCancel = button("cmdCancel", QStringLiteral("取消(ESC)"));
+  btnAdd = ModItemWindows::MakeButton(this, "btnAdd", QStringLiteral("新增(F2)"));
+  cmdSend = ModItemWindows::MakeButton(this, "cmdSend", QStringLiteral("确定(&N)"));
+  cmdCancel = ModItemWindows::MakeButton(this, "cmdCancel", QStringLiteral("取消(ESC)"));
   cmdSend->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnAdd);
-  buttons->addStretch(1);
-  buttons->addWidget(cmdSend);
-  buttons->addWidget(cmdCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(fraSearch);
   layout->addWidget(fraResult, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(ModItemWindows::ButtonRow({btnAdd}, {cmdSend, cmdCancel}));
 
   connect(btnAdd, &QPushButton::clicked, this, &ItemPickerBase::AddNew);
   connect(cmdSend, &QPushButton::clicked, this, &ItemPickerBase::Submit);

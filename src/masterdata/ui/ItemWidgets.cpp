@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
 
@@ -101,6 +103,21 @@ class ColumnShares : public QObject {
 };
 
 }  // namespace
+
+QPushButton* MakeButton(QWidget* owner, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, owner);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> left, std::initializer_list<QPushButton*> right) {
+  auto* row = new QHBoxLayout;
+  for (QPushButton* button : left) row->addWidget(button);
+  row->addStretch(1);
+  for (QPushButton* button : right) row->addWidget(button);
+  return row;
+}
 
 void Paint(QWidget* widget) {
   QPalette palette = widget->palette();

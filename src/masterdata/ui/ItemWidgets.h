@@ -3,8 +3,11 @@
 #include <QAbstractTableModel>
 #include <QLineEdit>
 #include <QStringList>
+#include <initializer_list>
 #include <vector>
 
+class QHBoxLayout;
+class QPushButton;
 class QTableView;
 class Recordset;
 
@@ -58,5 +61,9 @@ QTableView* MakeGrid(QWidget* parent, const char* name, ItemListModel* model, st
 QString CurrentId(const QTableView* grid);
 // Makes the first row current when the list has rows.
 void SelectFirstRow(QTableView* grid);
+// A button of a dialog's button row; Enter presses it only when it is made the default.
+QPushButton* MakeButton(QWidget* owner, const char* name, const QString& caption);
+// A row of buttons: `left` at the left edge, `right` right-aligned.
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> left, std::initializer_list<QPushButton*> right);
 
 }  // namespace ModItemWindows
