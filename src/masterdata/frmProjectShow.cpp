@@ -20,6 +20,7 @@
 #include "masterdata/ProjectTree.h"
 #include "masterdata/frmProjectEdit.h"
 #include "masterdata/ui/ProjectTreeView.h"
+#include "masterdata/ui/ItemWidgets.h"
 
 frmProjectShow::frmProjectShow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmProjectShow"));
@@ -41,19 +42,12 @@ frmProjectShow::frmProjectShow(QWidget* parent) : QWidget(parent) {
 
   picCommand = new QFrame(Picture2);
   picCommand->setObjectName(QStringLiteral("picCommand"));
-  const auto button = [this](const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, picCommand);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-  };
-  cmdAdd = button("cmdAdd", QStringLiteral("新增(F2)"));
-  cmdUpdate = button("cmdUpdate", QStringLiteral("修改(&E)"));
-  cmdDelete = button("cmdDelete", QStringLiteral("删除(F4)"));
-  auto* commands = new QHBoxLayout(picCommand);
+  cmdAdd = ModItemWindows::MakeButton(picCommand, "cmdAdd", QStringLiteral("新增(F2)"));
+  cmdUpdate = ModItemWindows::MakeButton(picCommand, "cmdUpdate", QStringLiteral("修改(&E)"));
+  cmdDelete = ModItemWindows::MakeButton(picCommand, "cmdDelete", QStringLiteral("删除(F4)"));
+  QHBoxLayout* commands = ModItemWindows::ButtonRow({cmdAdd, cmdUpdate, cmdDelete}, {});
   commands->setContentsMargins(0, 0, 0, 0);
-  for (QPushButton* b : {cmdAdd, cmdUpdate, cmdDelete}) commands->addWidget(b);
-  commands->addStretch(1);
+  picCommand->setLayout(commands);
 
   for (QWidget* w : std::initializer_list<QWidget*>{Picture2, fraPrjList, picCommand}) PaintDialog(w);
   auto* inner = new QVBoxLayout(Picture2);

@@ -38,12 +38,7 @@ ItemListBase::ItemListBase(const Names& names, QWidget* parent) : QWidget(parent
   };
   idBox = box(names.idBox, ItemLineEdit::Accept::AlphaNum, names.idLength);
   nameBox = box(names.nameBox, ItemLineEdit::Accept::Any, names.nameLength);
-  const auto button = [](QWidget* owner, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, owner);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-  };
+  const auto button = ModItemWindows::MakeButton;
   queryButton = button(fraSearch, names.queryButton, QStringLiteral("查询(&F)"));
   clearButton = button(fraSearch, names.clearButton, QStringLiteral("取消查询(&C)"));
   filterLayout_ = new QGridLayout(fraSearch);
