@@ -168,7 +168,7 @@ TEST_F(DeleteGuard, EveryReferenceCountsWhereItsTableExists) {
        "INSERT INTO TBL_GLInfo VALUES ('1001', '', '')", "科目（1001 - 现金）有发生额，不能删除该科目。"},
       {"CREATE TABLE IF NOT EXISTS TBL_GLInfo (GLI_GDZCAccCode TEXT, GLI_LJZJAccCode TEXT, GLI_ZJFYAccCode TEXT)",
        "INSERT INTO TBL_GLInfo VALUES ('', '1001', '')", "科目（1001 - 现金）有发生额，不能删除该科目。"},
-      {"CREATE TABLE TBL_Business (DTL_AccountCode TEXT)", "INSERT INTO TBL_Business VALUES ('1001')",
+      {"SELECT 1", "INSERT INTO TBL_Business (DTL_AccountCode) VALUES ('1001')",
        "科目（1001 - 现金）有发生额，不能删除该科目。"},
       {"CREATE TABLE TBL_FZHSRest (CSR_AccCode TEXT)", "INSERT INTO TBL_FZHSRest VALUES ('1001')",
        "科目（1001 - 现金）有发生额，不能删除该科目。"},
@@ -190,6 +190,7 @@ TEST_F(DeleteGuard, EveryReferenceCountsWhereItsTableExists) {
 }
 
 TEST_F(DeleteGuard, OnlyTablesWithTheAccountColumnCount) {
+  Create("DROP TABLE TBL_Business");
   Create("CREATE TABLE TBL_Business (Other TEXT)");
   EXPECT_FALSE(ModAccount::IsAccountInUse(QStringLiteral("1001")));
   Create("CREATE VIEW TBL_AutoBillDetail AS SELECT 1 AS ABD_AccountCode");

@@ -35,8 +35,7 @@ class ChildUnderUsedLeaf : public ChartFixture {
     AddRest(QStringLiteral("1002"), 1, 1000, 1100);
     AddRest(QStringLiteral("1002"), 2, 1100, 1150);
     AddRest(QStringLiteral("1002"), 4, 1, 1);  // beyond the current period: stays with the parent
-    Database::ExecuteSql(QStringLiteral("CREATE TABLE TBL_Business (DTL_AccountCode TEXT, DTL_No TEXT)"));
-    Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Business VALUES ('1002', 'A1')"));
+    Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Business (DTL_AccountCode, DTL_No) VALUES ('1002', 'A1')"));
     Database::ExecuteSql(QStringLiteral("CREATE TABLE TBL_FZHSRest (CSR_AccCode TEXT, CSR_Range INTEGER)"));
     Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_FZHSRest VALUES ('1002', 0)"));
   }

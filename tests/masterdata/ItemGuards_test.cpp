@@ -43,11 +43,9 @@ class ItemGuards : public ItemFixture {
     Exec(QStringLiteral("INSERT INTO TBL_Clerk (CLK_Id, CLK_Name) VALUES ('X1', '甲')"));
     Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Type, CTM_Name) VALUES ('X1', '1', '客户:甲')"));
   }
-  // The tables of current-account items, auxiliary balances and transfer lines, as far as the
-  // guard reads them.
+  // The tables of auxiliary balances and transfer lines, as far as the guard reads them (the
+  // current-account items come with the set).
   void MakeOtherTables() {
-    Exec(QStringLiteral("CREATE TABLE TBL_Business (DTL_DetailId INTEGER PRIMARY KEY, DTL_CustomerID TEXT, "
-                        "DTL_DepartmentID TEXT, DTL_ClerkID TEXT, DTL_ProjectID TEXT)"));
     Exec(QStringLiteral("CREATE TABLE TBL_FZHSRest (CSR_AccCode TEXT, CSR_HSType INTEGER, CSR_HSId TEXT)"));
     Exec(QStringLiteral("CREATE TABLE TBL_AutoBillDetail (ABD_Id INTEGER PRIMARY KEY, ABD_CustomerID TEXT, "
                         "ABD_DepartID TEXT, ABD_ClerkID TEXT, ABD_ProjectID TEXT)"));
