@@ -13,6 +13,7 @@
 #include "accounts/ui/AccountWidgets.h"
 #include "masterdata/ui/ItemWindows.h"
 #include "masterdata/ui/RateProjectWindows.h"
+#include "vouchers/ModBillType.h"
 
 namespace ModWindowCatalog {
 
@@ -45,6 +46,8 @@ void RegisterAll() {
   ModItemWindows::RegisterAll();
   // Currencies with their rates, and projects: the lists, the editors and the project picker.
   ModRateProjectWindows::RegisterAll();
+  // Voucher types: each opened set brings its own.
+  ModBillType::InstallOpenedHandler();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),

@@ -1,0 +1,81 @@
+#include "vouchers/ModBillType.h"
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+
+namespace ModBillType {
+namespace {
+
+std::vector<BillTypeRow>& Cache() {
+  static std::vector<BillTypeRow> rows;
+  return rows;
+}
+
+int SetScheme() { return ModAccountWrap::AccountWrap().GetBillType(); }
+
+}  // namespace
+
+void LoadBillTypes() {
+  std::vector<BillTypeRow> rows;
+  if (const std::optional<Recordset> rs =
+          Database::GetRecordset(QStringLiteral("SELECT BillTypeCode, BillType, BillTypeWrap FROM TBL_BillType"))) {
+    rows.reserve(size_t(rs->RecordCount()));
+    for (int r = 0; r < rs->RecordCount(); ++r)
+      rows.push_back({rs->Value(r, 0).ToString(), rs->Value(r, 1).ToString(), rs->Value(r, 2).ToString()});
+  }
+  Cache() = std::move(rows);
+}
+
+const std::vector<BillTypeRow>& LoadedBillTypes() { return Cache(); }
+
+void InstallOpenedHandler() {
+  static const bool installed = [] {
+    ModAccountWrap::AddWrapOpenedHandler(LoadBillTypes);
+    return true;
+  }();
+  (void)installed;
+}
+
+qint16 GetBillTypeCode(const QString& typeName, qint16 schemeFlag) {
+  const int scheme = schemeFlag == 1 ? 1 : SetScheme();
+  if (typeName.trimmed().isEmpty()) return -1;
+  const std::optional<DbValue> code = Database::GetValue(
+      QStringLiteral("SELECT BillTypeCode FROM TBL_BillType WHERE BillTypeWrap = ? AND BillType = ? "
+                     "ORDER BY BillTypeCode LIMIT 1"),
+      {scheme, typeName});
+  if (!code || !code->HasValue()) return -1;
+  return qint16(code->ToInt());
+}
+
+QString GetBillTypeName(const QString& code) {
+  const QString trimmed = code.trimmed();
+  if (trimmed.isEmpty()) return QString();
+  bool number = false;
+  const int value = trimmed.toInt(&number);
+  if (!number) return QString();
+  const std::optional<DbValue> name = Database::GetValue(
+      QStringLiteral("SELECT BillType FROM TBL_BillType WHERE BillTypeWrap = ? AND BillTypeCode = ? LIMIT 1"),
+      {SetScheme(), value});
+  return name ? name->ToString() : QString();
+}
+
+QString GetBillTypeName(qint16 code) { return GetBillTypeName(QString::number(code)); }
+
+std::optional<Recordset> GetBillTypes() {
+  return Database::GetRecordset(
+      QStringLiteral("SELECT BillTypeCode, BillType, BillTypeWrap FROM TBL_BillType WHERE BillTypeWrap = ? "
+                     "ORDER BY BillTypeCode"),
+      {SetScheme()});
+}
+
+QString GetBillTitle(const QString& typeName) {
+  if (typeName == QStringLiteral("记账")) return QStringLiteral("记  账  凭  证");
+  if (typeName == QStringLiteral("收")) return QStringLiteral("收  款  凭  证");
+  if (typeName == QStringLiteral("付")) return QStringLiteral("付  款  凭  证");
+  if (typeName == QStringLiteral("转")) return QStringLiteral("转  账  凭  证");
+  return typeName;
+}
+
+}  // namespace ModBillType
