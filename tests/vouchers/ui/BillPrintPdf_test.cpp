@@ -108,10 +108,11 @@ TEST_F(BillPrintPdfTest, AnElevenLineVoucherPrintsThreeNumberedPagesWithTheirTot
   EXPECT_LT(first.indexOf(QStringLiteral("--1/3")), cutAt);
   EXPECT_GT(first.indexOf(QStringLiteral("--2/3")), cutAt);
 
-  // The sheets as pictures, for people to look at.
+  // The sheets as pictures, for people to look at, when QUORVANE_SCREENSHOTS names a folder.
   const GridPageRenderer renderer(sheet, QPageSize(QPageSize::A4).size(QPageSize::Point));
   ASSERT_EQ(renderer.PageCount(), 2);
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+  const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOTS");
+  if (folder.isEmpty()) return;
   QDir().mkpath(folder);
   for (int page = 0; page < renderer.PageCount(); ++page) {
     QImage image(int(595 * 1.5), int(842 * 1.5), QImage::Format_RGB32);
