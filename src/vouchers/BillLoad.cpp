@@ -95,16 +95,16 @@ std::optional<ClsBillMaster::Line> ReadLine(const Recordset& rs) {
   line->SetUnitPrice(Derived(line->DebitAmount(), line->QuantityDebit(), line->CreditAmount(),
                              line->QuantityCredit(), 2, Amount::IsZero));
 
-  const auto optional = [&field](const char* name, bool (ClsBillDetail::*set)(const DbValue&), ClsBillDetail& l) {
+  const auto takeIfStored = [&field](const char* name, bool (ClsBillDetail::*set)(const DbValue&), ClsBillDetail& l) {
     const DbValue value = field(name);
     return value.IsNull() || (l.*set)(value);
   };
-  const bool items = optional("DTL_DepartmentID", &ClsBillDetail::SetDepartmentID, *line) &&
-                     optional("DTL_ClerkID", &ClsBillDetail::SetClerkID, *line) &&
-                     optional("DTL_BankBillCode", &ClsBillDetail::SetBankBillCode, *line) &&
-                     optional("DTL_CheckNo", &ClsBillDetail::SetCheckNo, *line) &&
-                     optional("DTL_ProjectID", &ClsBillDetail::SetProjectID, *line) &&
-                     optional("DTL_CustomerID", &ClsBillDetail::SetCustomerID, *line);
+  const bool items = takeIfStored("DTL_DepartmentID", &ClsBillDetail::SetDepartmentID, *line) &&
+                     takeIfStored("DTL_ClerkID", &ClsBillDetail::SetClerkID, *line) &&
+                     takeIfStored("DTL_BankBillCode", &ClsBillDetail::SetBankBillCode, *line) &&
+                     takeIfStored("DTL_CheckNo", &ClsBillDetail::SetCheckNo, *line) &&
+                     takeIfStored("DTL_ProjectID", &ClsBillDetail::SetProjectID, *line) &&
+                     takeIfStored("DTL_CustomerID", &ClsBillDetail::SetCustomerID, *line);
   if (!items) return std::nullopt;
   const DbValue businessNo = field("DTL_No");
   if (!businessNo.IsNull()) line->SetMasterNewNo(businessNo);
