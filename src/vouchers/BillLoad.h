@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtGlobal>
+#include <optional>
+
+class ClsBillMaster;
+
+namespace ModBill {
+
+// The stored voucher with its lines: the largest debit first, then the largest credit, lines equal
+// in both in the order they were stored. A line's Rate and UnitPrice are derived from its
+// amounts (4 and 2 decimals, half to even), 0 when the foreign amounts or quantities are 0.
+// A header's null attachment count reads as 0; its AutoBillID is not read (0). Nothing when no
+// voucher has the id, the tables cannot be read, or a stored value cannot be taken (a null id,
+// type, number, state or explanation, or a value of the wrong kind); never a partial voucher.
+std::optional<ClsBillMaster> GetBill(qint32 masterId);
+
+}  // namespace ModBill

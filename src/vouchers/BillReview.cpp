@@ -1,0 +1,61 @@
+#include "vouchers/BillReview.h"
+
+#include "accountsets/AccountWrap.h"
+#include "data/Database.h"
+#include "data/User.h"
+#include "vouchers/BillLoad.h"
+#include "vouchers/ClsBillMaster.h"
+
+namespace ModBill {
+namespace {
+
+// The name of the voucher's type in the set's scheme; "" when the scheme has no such code.
+QString TypeName(qint16 code) {
+  const std::optional<DbValue> name = Database::GetValue(
+      QStringLiteral("SELECT BillType FROM TBL_BillType WHERE BillTypeWrap = ? AND BillTypeCode = ?"),
+      {ModAccountWrap::AccountWrap().GetBillType(), code});
+  return name ? name->ToString() : QString();
+}
+
+// "2009-04期间的收-12": the voucher as the review messages name it.
+QString VoucherName(const ClsBillMaster& bill) {
+  return bill.EnterDate.toString(QStringLiteral("yyyy-MM")) + QStringLiteral("期间的") + TypeName(bill.BillType) +
+         QLatin1Char('-') + QString::number(bill.no);
+}
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+}  // namespace
+
+bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText) {
+  const std::optional<ClsBillMaster> bill = GetBill(masterId);
+  if (!bill) return false;
+  if (user.UserAuth != ClsUser::Supervisor && user.UserName == bill->Enter) {
+    errorText += VoucherName(*bill) + QStringLiteral("凭证的制表人与审核人是同一人，审核失败，请使用另外用户审核。") + kLineEnd;
+    return false;
+  }
+  const int changed = Database::ExecuteSql(
+      QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Checked = ? WHERE VCH_MasterId = ?"),
+      {user.UserName, masterId});
+  if (changed > 0) return true;
+  errorText += QStringLiteral("审核") + VoucherName(*bill) + QStringLiteral("凭证失败。") + kLineEnd;
+  return false;
+}
+
+bool CancelCheckBill(qint32 masterId) {
+  return Database::ExecuteSql(
+             QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 0, VCH_Checked = NULL WHERE VCH_MasterId = ?"),
+             {masterId}) > 0;
+}
+
+bool IsBillEditable(const QString& masterIdText) {
+  bool isNumber = false;
+  const qint64 masterId = masterIdText.trimmed().toLongLong(&isNumber);
+  if (!isNumber) return false;
+  const std::optional<DbValue> status =
+      Database::GetValue(QStringLiteral("SELECT VCH_Status FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {masterId});
+  if (!status) return false;
+  return status->IsEmpty() || status->ToInt64() == 0;
+}
+
+}  // namespace ModBill

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class ClsUser;
+
+// Review (审核) of single vouchers and whether a voucher may still be changed.
+namespace ModBill {
+
+// Sets the voucher reviewed with the user as reviewer. A user who is not a supervisor (role 4)
+// may not review a voucher they entered: false, and one line ending in "\r\n" is appended to
+// `errorText` ("2009-04期间的收-12凭证的制表人与审核人是同一人，审核失败，请使用另外用户审核。").
+// A failed or empty update appends "审核2009-04期间的收-12凭证失败。". A voucher that is not
+// stored gives false and leaves the text as it was. Callers reviewing many vouchers pass one
+// text to every call and show it at the end. The state is not tested: callers offer review for
+// entered vouchers only.
+bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText);
+// Back to entered, reviewer cleared. True when a row changed.
+bool CancelCheckBill(qint32 masterId);
+
+// False for an empty text or one that is not a number; true when no voucher has the id (a
+// voucher not yet saved) or it is entered (state 0); false for a reviewed or posted voucher.
+bool IsBillEditable(const QString& masterIdText);
+
+}  // namespace ModBill
