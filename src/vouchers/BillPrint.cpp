@@ -4,9 +4,9 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "data/Amount.h"
-#include "data/VbFormat.h"
 #include "report/GridLayout.h"
 #include "report/GridModel.h"
+#include "vouchers/BillText.h"
 #include "vouchers/ModBillType.h"
 
 namespace ModBill {
@@ -25,14 +25,6 @@ constexpr int kCutRow = 24, kCutColumns = 6;
 
 // A voucher amount as printed: separators, two decimals, and a zero before a bare point (a
 // negative amount below one keeps "-.50", as vouchers always printed it).
-QString PrintedAmount(double amount) {
-  if (amount == 0) return QStringLiteral("0.00");
-  const QString text = ModFormat::FormatNumber(amount, QStringLiteral("###,###,###,###,###.00"));
-  return text.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + text : text;
-}
-
-QString PaddedNumber(qint32 no) { return QString::number(no).rightJustified(3, QLatin1Char('0')); }
-
 QString SignatureLine(const ClsBillMaster& bill) {
   return QString(5, QLatin1Char(' ')) + QStringLiteral(" 审核: ") + bill.Checked + QString(27, QLatin1Char(' ')) +
          QStringLiteral(" 记账: ") + bill.Post + QString(27, QLatin1Char(' ')) + QStringLiteral(" 制表: ") + bill.Enter +
@@ -62,7 +54,7 @@ void FillPage(GridModel& sheet, const ClsBillMaster& bill, const QString& title,
 
   put(kHeadRow, kDateCol, QString(7, QLatin1Char(' ')) + bill.EnterDate.toString(QStringLiteral("yyyy 年 MM 月 dd 日")));
   put(kHeadRow, kNumberCol,
-      QStringLiteral("凭证号： ") + PaddedNumber(bill.no) + QStringLiteral("--") + QString::number(page) +
+      QStringLiteral("凭证号： ") + PadBillNo(QString::number(bill.no)) + QStringLiteral("--") + QString::number(page) +
           QLatin1Char('/') + QString::number(pages));
   put(kAttachmentRow, kAttachmentCol, QString::number(bill.Attachment));
   put(kSignatureRow, 1, SignatureLine(bill));
@@ -85,17 +77,17 @@ void FillPage(GridModel& sheet, const ClsBillMaster& bill, const QString& title,
     put(row, kExplanationCol, line.Explanation());
     put(row, kAccountCol, AccountText(line, firstLevelLength));
     if (!Amount::IsZero(line.DebitAmount())) {
-      put(row, kDebitCol, PrintedAmount(line.DebitAmount()));
+      put(row, kDebitCol, FormatAmount(line.DebitAmount()));
       debit += line.DebitAmount();
     }
     if (!Amount::IsZero(line.CreditAmount())) {
-      put(row, kCreditCol, PrintedAmount(line.CreditAmount()));
+      put(row, kCreditCol, FormatAmount(line.CreditAmount()));
       credit += line.CreditAmount();
     }
   }
   const bool last = page == pages;
-  put(kTotalRow, kDebitCol, PrintedAmount(Amount::Round(last ? bill.DebitSum() : debit)));
-  put(kTotalRow, kCreditCol, PrintedAmount(Amount::Round(last ? bill.CreditSum() : credit)));
+  put(kTotalRow, kDebitCol, FormatAmount(Amount::Round(last ? bill.DebitSum() : debit)));
+  put(kTotalRow, kCreditCol, FormatAmount(Amount::Round(last ? bill.CreditSum() : credit)));
 }
 
 }  // namespace

@@ -1,25 +1,17 @@
 #include "vouchers/BillReview.h"
 
-#include "accountsets/AccountWrap.h"
 #include "data/Database.h"
 #include "data/User.h"
 #include "vouchers/BillLoad.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/ModBillType.h"
 
 namespace ModBill {
 namespace {
 
-// The name of the voucher's type in the set's scheme; "" when the scheme has no such code.
-QString TypeName(qint16 code) {
-  const std::optional<DbValue> name = Database::GetValue(
-      QStringLiteral("SELECT BillType FROM TBL_BillType WHERE BillTypeWrap = ? AND BillTypeCode = ?"),
-      {ModAccountWrap::AccountWrap().GetBillType(), code});
-  return name ? name->ToString() : QString();
-}
-
 // "2009-04期间的收-12": the voucher as the review messages name it.
 QString VoucherName(const ClsBillMaster& bill) {
-  return bill.EnterDate.toString(QStringLiteral("yyyy-MM")) + QStringLiteral("期间的") + TypeName(bill.BillType) +
+  return bill.EnterDate.toString(QStringLiteral("yyyy-MM")) + QStringLiteral("期间的") + ModBillType::GetBillTypeName(bill.BillType) +
          QLatin1Char('-') + QString::number(bill.no);
 }
 
