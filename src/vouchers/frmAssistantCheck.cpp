@@ -65,6 +65,9 @@ int TypedKey(const QKeyEvent* event) {
   return text.at(0).unicode();
 }
 
+// Where the caret or the selection starts.
+int CaretOf(const QLineEdit* box) { return box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(); }
+
 QLabel* Caption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -373,8 +376,7 @@ bool frmAssistantCheck::eventFilter(QObject* watched, QEvent* event) {
       if (!amount) break;
       int key = TypedKey(static_cast<QKeyEvent*>(event));
       if (key < 0) break;
-      const ModCommon::BoxState state{box->text(), box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(),
-                                      int(box->selectedText().size()), QString()};
+      const ModCommon::BoxState state{box->text(), CaretOf(box), int(box->selectedText().size()), QString()};
       ModCommon::NumberKeyPress(key, state, 11, false);
       if (key == 0) return true;
       break;
@@ -382,8 +384,7 @@ bool frmAssistantCheck::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease: {
       const auto* key = static_cast<QKeyEvent*>(event);
       if (amount) {
-        state_.KeepCaret(control, box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(),
-                         int(box->selectedText().size()));
+        state_.KeepCaret(control, CaretOf(box), int(box->selectedText().size()));
       } else if (key->key() == Qt::Key_F7 && LineDetail::IsIdBox(control)) {
         PickItem(control);
       } else if (key->key() == Qt::Key_F7 && control == Control::BusinessNo) {
@@ -393,8 +394,7 @@ bool frmAssistantCheck::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonRelease:
       if (amount) {
-        state_.KeepCaret(control, box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(),
-                         int(box->selectedText().size()));
+        state_.KeepCaret(control, CaretOf(box), int(box->selectedText().size()));
       }
       break;
     default:
@@ -409,7 +409,9 @@ void frmAssistantCheck::PickItem(Control idBox) {
   std::optional<std::pair<QString, QString>> picked;
   switch (idBox) {
     case Control::CustomerId:
-      if (const auto party = frmCustomerSelect::ShowForm(this)) picked.emplace(party->CustomerID(), party->CustomerName());
+      if (const auto party = frmCustomerSelect::ShowForm(this)) {
+        picked.emplace(party->CustomerID(), party->CustomerName());
+      }
       break;
     case Control::DepartmentId:
       if (const auto department = frmDepartmentSelect::ShowForm(this)) {
@@ -420,7 +422,9 @@ void frmAssistantCheck::PickItem(Control idBox) {
       if (const auto clerk = frmClerkSelect::ShowForm(this)) picked.emplace(clerk->ClerkID(), clerk->ClerkName());
       break;
     case Control::ProjectId:
-      if (const auto project = frmProjectSelect::ShowForm(this)) picked.emplace(project->ProjectID(), project->ProjectName());
+      if (const auto project = frmProjectSelect::ShowForm(this)) {
+        picked.emplace(project->ProjectID(), project->ProjectName());
+      }
       break;
     default:
       break;

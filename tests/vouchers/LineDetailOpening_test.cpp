@@ -72,6 +72,27 @@ TEST_F(LineDetailOpening, TheBaseCurrencyIsTheSetsNotAFixedCode) {
   }
 }
 
+TEST_F(LineDetailOpening, RatesNamesAndTheBaseCurrencyComeFromTheLookups) {
+  QStringList asked;
+  LineDetail::Lookups lookups;
+  lookups.accountRate = [&asked](const QString& account) {
+    asked << QStringLiteral("rate ") + account;
+    return 7.25;
+  };
+  lookups.currencyName = [&asked](const QString& currency) {
+    asked << QStringLiteral("name ") + currency;
+    return QStringLiteral(" 美金 ");
+  };
+  lookups.baseCurrencyCode = [] { return QStringLiteral("HKD"); };
+  Line({{2, "1004"}, {4, "72.50"}});
+  State state(lookups);
+  state.Open(target);
+  EXPECT_TRUE(state.IsOn(Section::Currency));  // RMB is no base currency of this set
+  EXPECT_EQ(state.LabelText(Label::CurrencyName), QStringLiteral("美金"));
+  EXPECT_EQ(AmountBoxes(state), QStringLiteral("10.00|7.2500|72.50|||"));
+  EXPECT_EQ(asked, (QStringList{QStringLiteral("name RMB"), QStringLiteral("rate 1004")}));
+}
+
 TEST_F(LineDetailOpening, TheLineIsReadIntoTheBoxes) {
   struct Case {
     const char* name;
