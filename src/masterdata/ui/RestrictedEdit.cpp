@@ -23,6 +23,9 @@ bool RestrictedEdit::Accepts(const QString& text) const {
       case Keys::NoQuote:
         if (c == QLatin1Char('\'')) return false;
         break;
+      case Keys::NoSymbol:
+        if (ModCommon::KeyNoSymbol(c.unicode()) == 0) return false;
+        break;
       case Keys::Any: break;
     }
   }
