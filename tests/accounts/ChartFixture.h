@@ -14,9 +14,7 @@ class ChartFixture : public TempProgramFolder {
  protected:
   void SetUp() override {
     TempProgramFolder::SetUp();
-    const QString path = MakeSetFile(QStringLiteral("演示"), 2009);
-    WriteSetState(path, 2009, state);
-    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    ASSERT_TRUE(OpenDemoSet(state));
   }
 
   // Replaces the chart by a small one: code, name, side; level and category follow from the code.

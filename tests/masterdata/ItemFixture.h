@@ -13,9 +13,7 @@ class ItemFixture : public TempProgramFolder {
  protected:
   void SetUp() override {
     TempProgramFolder::SetUp();
-    const QString path = MakeSetFile(QStringLiteral("演示"), 2009);
-    WriteSetState(path, 2009, SetState{});
-    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    ASSERT_TRUE(OpenDemoSet());
   }
 
   static void Exec(const QString& sql, const DbParams& params = {}) {

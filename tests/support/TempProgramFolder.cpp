@@ -44,3 +44,10 @@ QString TempProgramFolder::MakeSetFile(const QString& setName, int year) const {
   EXPECT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), path)) << path.toStdString();
   return path;
 }
+
+bool TempProgramFolder::OpenDemoSet(const SetState& state) const {
+  WriteSetState(MakeSetFile(QStringLiteral("演示"), 2009), 2009, state);
+  const bool opened = OpenAsCurrentSet(QStringLiteral("演示"), 2009);
+  EXPECT_TRUE(opened);
+  return opened;
+}

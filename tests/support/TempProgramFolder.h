@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/OpenSet.h"
 #include "support/ScriptedPrompter.h"
 
 // A test fixture with a fresh program folder in a temporary directory, made by the program's own
@@ -18,6 +19,9 @@ class TempProgramFolder : public ::testing::Test {
   QString PathOf(const QString& relative) const { return dir_.filePath(relative); }
   // A year file of a set, made from the template as a new set's would be; its path.
   QString MakeSetFile(const QString& setName, int year) const;
+  // Makes the set 演示's 2009 year file, puts it into the state and opens it as the current set;
+  // false (the test has failed) when it cannot be opened.
+  bool OpenDemoSet(const SetState& state = SetState{}) const;
   // Lines of a text file below the program folder ("Logs/20090331.log"); empty when missing.
   QStringList ReadLines(const QString& relative) const;
 

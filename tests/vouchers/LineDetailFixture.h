@@ -17,9 +17,7 @@ class LineDetailFixture : public TempProgramFolder {
  protected:
   void SetUp() override {
     TempProgramFolder::SetUp();
-    const QString path = MakeSetFile(QStringLiteral("演示"), 2009);
-    WriteSetState(path, 2009, SetState{});
-    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    ASSERT_TRUE(OpenDemoSet());
     Exec(QStringLiteral("DELETE FROM TBL_Account"));
     // code, name, foreign-currency mode, currency, quantity, item flags, business number
     const struct {

@@ -16,9 +16,7 @@ class BillTypeTest : public TempProgramFolder {
  protected:
   void SetUp() override {
     TempProgramFolder::SetUp();
-    const QString path = MakeSetFile(QStringLiteral("演示"), 2009);
-    WriteSetState(path, 2009, SetState{});
-    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    ASSERT_TRUE(OpenDemoSet());
   }
   static void UseScheme(int scheme) {
     ASSERT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_BillType=?"), {scheme}), 1);

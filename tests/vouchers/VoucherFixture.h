@@ -42,9 +42,7 @@ class VoucherFixture : public TempProgramFolder {
  protected:
   void SetUp() override {
     TempProgramFolder::SetUp();
-    const QString path = MakeSetFile(QStringLiteral("演示"), 2009);
-    WriteSetState(path, 2009, State());
-    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    ASSERT_TRUE(OpenDemoSet(State()));
     Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_BillType = 1"));
   }
   virtual SetState State() const { return SetState{}; }

@@ -69,9 +69,7 @@ TEST(VoucherRecordsTest, AnInvoiceRefusesANull) {
 class VoucherLineAccountTest : public TempProgramFolder {};
 
 TEST_F(VoucherLineAccountTest, TheAccountIsReadFromTheChartEachTime) {
-  const QString path = MakeSetFile(QStringLiteral("演示"), 2009);
-  WriteSetState(path, 2009, SetState{});
-  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  ASSERT_TRUE(OpenDemoSet());
   ClsBillDetail line;
   line.SetAccountCode(QStringLiteral("1001"));
   ASSERT_TRUE(line.account().has_value());
