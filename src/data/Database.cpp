@@ -75,6 +75,14 @@ bool OpenShared(const QString& path) {
     return false;
   }
   if (wasOpen) return true;
+  // Year files keep a write-ahead log: a saved voucher is on disk after one sync of the log, not
+  // two of a journal and the file. The file remembers the mode, so the upgrade below and every
+  // later connection to it, and every copy the backup interface makes of it, run in it too. A
+  // file that cannot have one (a file system without shared memory) still commits durably with
+  // its rollback journal.
+  if (!shared.SwitchToWal()) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), shared.LastError()));
+  }
   QString why;
   if (ProgramFolder::UpgradeYearFile(shared, &why)) return true;
   LastFailure() = {why, shared.LastFailure()};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sqlite3.h>
 
+#include "data/DbFiles.h"
 #include "data/JetFunctions.h"
 #include "data/ModLog.h"
 
@@ -152,8 +153,13 @@ bool DbConnection::Open(const QString& path, bool allowEmpty) {
     *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
     return 0;
   };
-  const int read = sqlite3_exec(db_, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", count,
-                                &tables, &message);
+  // synchronous=FULL is set here and not left to the engine's build: some builds default write-
+  // ahead-log files to NORMAL, which may lose the last commits at a power cut. The size limit
+  // keeps a log that one large transaction grew from staying large after its checkpoint.
+  const int read = sqlite3_exec(db_,
+                                "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;"
+                                " SELECT count(*) FROM sqlite_master;",
+                                count, &tables, &message);
   if (read != SQLITE_OK || !JetFunctions::Register(db_) || (tables == 0 && !allowEmpty)) {
     if (read != SQLITE_OK) {
       FailWithCode(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_)), read);
@@ -311,12 +317,34 @@ bool DbConnection::InTransaction() const { return db_ && sqlite3_get_autocommit(
 
 qint64 DbConnection::LastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
+bool DbConnection::SwitchToWal() {
+  if (!EnsureOpen()) return false;
+  const auto mode = Query(QStringLiteral("PRAGMA journal_mode=WAL"));
+  if (!mode) return false;
+  if (mode->RecordCount() == 0 || mode->Value(0, 0).ToString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+    return Fail(QStringLiteral("the file cannot keep a write-ahead log: ") + path_, DbFailure::Unavailable);
+  }
+  return true;
+}
+
+bool DbConnection::Checkpoint() {
+  if (!EnsureOpen()) return false;
+  const auto result = Query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  if (!result) return false;
+  // One row: whether it was kept from finishing, the log's frames, the frames copied.
+  if (result->RecordCount() > 0 && result->Value(0, 0).ToInt() != 0) {
+    return Fail(QStringLiteral("the write-ahead log is in use: ") + path_, DbFailure::Unavailable);
+  }
+  return true;
+}
+
 bool DbConnection::CopyTo(const QString& targetPath) {
   if (!EnsureOpen()) return false;
   // Copied under a temporary name and moved into place when complete: a failed copy must not
   // leave a file that looks like a database.
   const QString building = targetPath + QStringLiteral(".new");
   QFile::remove(building);
+  DbFiles::RemoveCompanions(building);
   sqlite3* target = nullptr;
   bool ok = sqlite3_open_v2(building.toUtf8().constData(), &target,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
@@ -342,6 +370,9 @@ bool DbConnection::CopyTo(const QString& targetPath) {
   if (ok && !QFile::rename(building, targetPath)) {
     ok = Fail(QStringLiteral("cannot create ") + targetPath, DbFailure::ReadOnly);
   }
-  if (!ok) QFile::remove(building);
+  if (!ok) {
+    QFile::remove(building);
+    DbFiles::RemoveCompanions(building);
+  }
   return ok;
 }
