@@ -122,7 +122,7 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
   // Everything a copy can leave beside the new file; a journal left by a killed run would
   // otherwise be played into the next copy of that name.
   auto discard = [&building] {
-    for (const QString& file : {building, building + QStringLiteral(".new")}) {
+    for (const QString& file : QStringList{building, building + QStringLiteral(".new")}) {
       QFile::remove(file);
       DbFiles::RemoveCompanions(file);
     }

@@ -282,17 +282,23 @@ bool CopyNewWrap(const QString& name, int year, const QString& intoFolder) {
   }
   if (!ModCommon::CreateFolder(folder)) return fail(QString());
   // Copies go to a temporary name first, so that a half-written file never takes the real name.
-  auto copy = [](const QString& from, const QString& to) {
+  auto copy = [](const QString& from, const QString& to, bool yearFile) {
     const QString part = to + QStringLiteral(".part");
     QFile::remove(part);
     if (!QFile::copy(from, part)) return false;
     QFile::setPermissions(part, QFile::permissions(part) | QFileDevice::WriteOwner);
+    // The template keeps its rollback journal, so that a plain copy of it is whole; a year file
+    // keeps a write-ahead log from its first commit on (its last close removes the log again).
+    if (yearFile && !Database::SetYearFileMode(part)) {
+      QFile::remove(part);
+      return false;
+    }
     QFile::remove(to);
     return QFile::rename(part, to);
   };
-  if (!copy(templateDb, target)) return fail(QStringLiteral(" 复制模板数据库失败"));
+  if (!copy(templateDb, target, true)) return fail(QStringLiteral(" 复制模板数据库失败"));
   if (QFileInfo::exists(workbook) &&
-      !copy(workbook, folder + QLatin1Char('/') + name + QStringLiteral(".xlsx"))) {
+      !copy(workbook, folder + QLatin1Char('/') + name + QStringLiteral(".xlsx"), false)) {
     return fail(QStringLiteral(" 复制委托单位工作簿失败"));
   }
   return true;

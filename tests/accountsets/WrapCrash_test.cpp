@@ -94,7 +94,9 @@ class WrapCrashTest : public AccountSetFolder {
       EXPECT_FALSE(entry.contains(QLatin1String(".building"))) << entry.toStdString() << " after " << step.toStdString();
       // A killed program's log stays beside its year file, never without it.
       const QString owner = DbFiles::OwnerOf(entry);
-      if (!owner.isEmpty()) EXPECT_TRUE(Tree().contains(owner)) << entry.toStdString() << " after " << step.toStdString();
+      if (!owner.isEmpty()) {
+        EXPECT_TRUE(Tree().contains(owner)) << entry.toStdString() << " after " << step.toStdString();
+      }
     }
   }
 };

@@ -3,6 +3,7 @@
 // first and leave no log behind to be played into a later file of the same name.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -51,8 +52,21 @@ class WrapWalTest : public AccountSetFolder {
   }
 };
 
+TEST_F(WrapWalTest, YearFilesAreMadeWithALog) {
+  ASSERT_TRUE(ModCommon::CopyNewWrap(QStringLiteral("abc"), 2009));
+  const QString path = ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009);
+  DbConnection db;
+  ASSERT_TRUE(db.Open(path));
+  EXPECT_EQ(Pragma(db, QStringLiteral("journal_mode")), QStringLiteral("wal"));
+  db.Close();
+  EXPECT_FALSE(DbFiles::HasCompanions(path));
+}
+
 TEST_F(WrapWalTest, YearFilesCommitThroughALogWithFullSyncAndCloseWithoutIt) {
-  const QString path = MakeSetFile(QStringLiteral("abc"), 2009);
+  // A year file made without one (by an earlier program, or brought in) gets it when opened.
+  const QString path = ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009);
+  QDir().mkpath(ProgramFolder::WrapFolder(QStringLiteral("abc")));
+  ASSERT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), path));
   ASSERT_TRUE(Database::OpenWrap(QStringLiteral("abc"), 2009));
   EXPECT_EQ(Pragma(Database::Connection(), QStringLiteral("journal_mode")), QStringLiteral("wal"));
   EXPECT_EQ(Pragma(Database::Connection(), QStringLiteral("synchronous")), QStringLiteral("2"));  // FULL
