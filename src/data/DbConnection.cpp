@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <cstdlib>
 #include <sqlite3.h>
 
@@ -134,35 +135,52 @@ bool DbConnection::Open(const QString& path, bool allowEmpty) {
     return Fail(QStringLiteral("database file not found: ") + path, DbFailure::Unavailable);
   }
 
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    FailWithCode(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"), rc);
-    sqlite3_close(db);
-    return false;
-  }
-  db_ = db;
-  sqlite3_busy_timeout(db_, 5000);
-  sqlite3_extended_result_codes(db_, 1);
   // Reading the schema here makes a file that is not a database fail now, not at the first query;
   // an empty file (a truncated copy) opens as a database without tables and is refused too.
-  char* message = nullptr;
-  int tables = 0;
-  const auto count = [](void* out, int, char** values, char**) {
-    *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
-    return 0;
-  };
   // synchronous=FULL is set here and not left to the engine's build: some builds default write-
   // ahead-log files to NORMAL, which may lose the last commits at a power cut. The size limit
   // keeps a log that one large transaction grew from staying large after its checkpoint.
-  const int read = sqlite3_exec(db_,
-                                "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;"
-                                " SELECT count(*) FROM sqlite_master;",
-                                count, &tables, &message);
-  if (read != SQLITE_OK || !JetFunctions::Register(db_) || (tables == 0 && !allowEmpty)) {
-    if (read != SQLITE_OK) {
-      FailWithCode(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_)), read);
+  char* message = nullptr;
+  int tables = 0;
+  const auto attempt = [&](const QByteArray& name, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+      FailWithCode(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"), rc);
+      sqlite3_close(db);
+      return false;
+    }
+    db_ = db;
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_extended_result_codes(db_, 1);
+    const auto count = [](void* out, int, char** values, char**) {
+      *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
+      return 0;
+    };
+    sqlite3_free(message);
+    message = nullptr;
+    return sqlite3_exec(db_,
+                        "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;"
+                        " SELECT count(*) FROM sqlite_master;",
+                        count, &tables, &message) == SQLITE_OK;
+  };
+  bool read = attempt(path.toUtf8(), SQLITE_OPEN_READWRITE);
+  if (!db_) return false;
+  // A file with a write-ahead log cannot be read where its index cannot be made beside it (a
+  // read-only folder). With no log left beside it, everything committed is in the file itself,
+  // which nobody can change there: it is read as it stands, and every write is refused as one
+  // to a read-only file.
+  if (!read && !QFileInfo(QFileInfo(path).path()).isWritable() && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    const QByteArray asItStands = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+    read = attempt(asItStands, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (!db_) return false;
+  }
+  if (!read || !JetFunctions::Register(db_) || (tables == 0 && !allowEmpty)) {
+    if (!read) {
+      FailWithCode(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_)),
+                   sqlite3_extended_errcode(db_));
     } else if (tables == 0 && !allowEmpty) {
       Fail(QStringLiteral("the file holds no tables: ") + path, DbFailure::Damaged);
     } else {
