@@ -11,6 +11,7 @@
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "data/Database.h"
+#include "data/DbFiles.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -121,9 +122,9 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
   // Everything a copy can leave beside the new file; a journal left by a killed run would
   // otherwise be played into the next copy of that name.
   auto discard = [&building] {
-    for (const QString& file : QStringList{building, building + QStringLiteral("-journal"), building + QStringLiteral(".new"),
-                                building + QStringLiteral(".new-journal")}) {
+    for (const QString& file : QStringList{building, building + QStringLiteral(".new")}) {
       QFile::remove(file);
+      DbFiles::RemoveCompanions(file);
     }
   };
   discard();
@@ -153,11 +154,17 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
     if (!ok) copy->Rollback();
   }
   Database::ReleaseConnection(copy);
+  // The copy keeps the open file's write-ahead log mode: what the preparation committed must be
+  // in the file itself before it moves, or the log left behind under the old name takes it along.
+  if (ok && !DbFiles::Settle(building, &why)) ok = false;
 
   if (ok) {
     Platform::StepDone("newyear.prepared");
-    // A journal of the file being replaced would be taken for the new file's and played into it.
-    QFile::remove(target + QStringLiteral("-journal"));
+    // A journal or log of the file being replaced would be taken for the new file's and played
+    // into it. Settled, the old file stays whole until the rename replaces it.
+    ok = DbFiles::Settle(target, &why);
+  }
+  if (ok) {
     // A rename replaces an existing file in one step: the old next-year file stays whole until
     // the new one is complete.
     std::error_code code;

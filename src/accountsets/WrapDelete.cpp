@@ -8,6 +8,7 @@
 #include "accountsets/WrapFiles.h"
 #include "admin/UpdataList.h"
 #include "data/Database.h"
+#include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -28,9 +29,7 @@ QString DeleteOperation(const QString& name) { return QStringLiteral("删除账�
 
 // A year file's companions: the engine's journal files and the in-use lock.
 void RemoveCompanions(const QString& dataFile) {
-  for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-    QFile::remove(dataFile + suffix);
-  }
+  DbFiles::RemoveCompanions(dataFile);
   QString lock = dataFile;
   lock.chop(4);
   QFile::remove(lock + QStringLiteral(".ldb"));

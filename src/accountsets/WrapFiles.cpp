@@ -9,7 +9,7 @@
 #include "accountsets/TemplateFiles.h"
 #include "admin/UpdataList.h"
 #include "data/Database.h"
-#include "data/DbConnection.h"
+#include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -90,20 +90,15 @@ bool SettleJournals(const QString& folder) {
   for (const QString& file : FilesOf(folder)) {
     if (!IsDataFile(file)) continue;
     const QString path = folder + QLatin1Char('/') + file;
-    const QString journal = path + QStringLiteral("-journal");
-    if (!QFileInfo::exists(journal)) continue;
-    // A journal left by a crash belongs to its data file by name: renamed or deleted apart from
-    // it, the half transaction it undoes would stay in the file. The first read of the file lets
-    // the engine undo it; a journal still there afterwards holds nothing to undo.
-    DbConnection settle;
-    const bool opened = settle.Open(path);
-    settle.Close();
-    if (!opened) {
+    // A journal left by a crash undoes a half transaction; a write-ahead log holds commits the
+    // user saw saved. Both belong to their file by name: the file is settled with them before it
+    // is renamed or deleted alone.
+    QString why;
+    if (!DbFiles::Settle(path, &why)) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.SettleJournals"),
-                                              QStringLiteral("cannot settle ") + journal));
+                                              QStringLiteral("cannot settle ") + path + QStringLiteral("   ") + why));
       return false;
     }
-    if (QFileInfo::exists(journal) && !QFile::remove(journal)) return false;
   }
   return true;
 }
@@ -115,6 +110,9 @@ const QString kCaption = QStringLiteral("提示信息");
 // The name a file of the set takes under the set's new name; empty for files that keep theirs.
 QString RenamedFile(const QString& file, const QString& newName) {
   if (IsDataFile(file)) return newName + file.right(9);
+  // A year file's journal or log, should one appear after the settling, keeps its file's name.
+  const QString owner = DbFiles::OwnerOf(file);
+  if (!owner.isEmpty() && IsDataFile(owner)) return RenamedFile(owner, newName) + file.mid(owner.size());
   // The sheet opens <set>.xlsx by exactly that spelling: the extension stays lower case.
   if (IsWorkbook(file)) return newName + file.mid(file.lastIndexOf(QLatin1Char('.'))).toLower();
   // A saved sheet's workbook still waiting to take its place goes with the set, or the next
@@ -284,17 +282,23 @@ bool CopyNewWrap(const QString& name, int year, const QString& intoFolder) {
   }
   if (!ModCommon::CreateFolder(folder)) return fail(QString());
   // Copies go to a temporary name first, so that a half-written file never takes the real name.
-  auto copy = [](const QString& from, const QString& to) {
+  auto copy = [](const QString& from, const QString& to, bool yearFile) {
     const QString part = to + QStringLiteral(".part");
     QFile::remove(part);
     if (!QFile::copy(from, part)) return false;
     QFile::setPermissions(part, QFile::permissions(part) | QFileDevice::WriteOwner);
+    // The template keeps its rollback journal, so that a plain copy of it is whole; a year file
+    // keeps a write-ahead log from its first commit on (its last close removes the log again).
+    if (yearFile && !Database::SetYearFileMode(part)) {
+      QFile::remove(part);
+      return false;
+    }
     QFile::remove(to);
     return QFile::rename(part, to);
   };
-  if (!copy(templateDb, target)) return fail(QStringLiteral(" 复制模板数据库失败"));
+  if (!copy(templateDb, target, true)) return fail(QStringLiteral(" 复制模板数据库失败"));
   if (QFileInfo::exists(workbook) &&
-      !copy(workbook, folder + QLatin1Char('/') + name + QStringLiteral(".xlsx"))) {
+      !copy(workbook, folder + QLatin1Char('/') + name + QStringLiteral(".xlsx"), false)) {
     return fail(QStringLiteral(" 复制委托单位工作簿失败"));
   }
   return true;

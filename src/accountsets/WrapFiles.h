@@ -30,8 +30,10 @@ bool IsLiveLock(const QString& lockPath);
 QString CreatingFolder(const QString& name);
 QString DeletingFolder(const QString& name);
 
-// Lets the engine undo the half transactions that crashes left in the folder's year files, and
-// removes journals that hold nothing to undo. False when a year file cannot be opened for it.
+// Leaves every year file of the folder whole and alone: the engine undoes the half transactions
+// that crashes left in journals, the commits still in a write-ahead log are copied into the file,
+// and the companion files go. False when a year file cannot be opened for it or another program
+// still has it open.
 bool SettleJournals(const QString& folder);
 
 // True, after the warning "[<file>]正在使用中，请重新登录后重试。", when a live lock file stands in

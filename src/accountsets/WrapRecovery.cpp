@@ -8,6 +8,7 @@
 #include "accountsets/WrapDelete.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapJournal.h"
+#include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -49,10 +50,9 @@ bool IsLeftover(const QString& folder, const QString& file) {
   // A workbook the writer had not finished; its set may have been renamed since.
   if (file.startsWith(QLatin1Char('.')) && file.endsWith(QLatin1String(".tmp"))) return true;
   if (file.contains(QLatin1String(".qzr.building"), Qt::CaseInsensitive)) return true;
-  for (const QLatin1String suffix : {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")}) {
-    if (file.endsWith(suffix)) return !QFileInfo::exists(folder + QLatin1Char('/') + file.chopped(suffix.size()));
-  }
-  return false;
+  // A log beside its file holds commits and stays: the file's next opening takes them in.
+  const QString owner = DbFiles::OwnerOf(file);
+  return !owner.isEmpty() && !QFileInfo::exists(folder + QLatin1Char('/') + owner);
 }
 
 void RemoveLeftovers() {

@@ -76,7 +76,17 @@ bool OpenShared(const QString& path) {
   }
   if (wasOpen) return true;
   QString why;
-  if (ProgramFolder::UpgradeYearFile(shared, &why)) return true;
+  if (ProgramFolder::UpgradeYearFile(shared, &why)) {
+    // Year files keep a write-ahead log: a saved voucher is on disk after one sync of the log,
+    // not two of a journal and the file. Year files are made in that mode; one made before, or
+    // brought in from elsewhere, is switched here, after its upgrade, so that a failed upgrade
+    // leaves it exactly as it was. A file that cannot have a log (a file system without shared
+    // memory) still commits durably with its rollback journal.
+    if (!shared.SwitchToWal()) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), shared.LastError()));
+    }
+    return true;
+  }
   LastFailure() = {why, shared.LastFailure()};
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), path + QStringLiteral("   ") + why));
   shared.Close();
@@ -94,6 +104,14 @@ DbConnection* OpenWrapFile(const QString& name, const QString& fileName) {
 }
 
 void CloseConnection() { Connection().Close(); }
+
+bool SetYearFileMode(const QString& path) {
+  DbConnection file;
+  if (file.Open(path) && file.SwitchToWal()) return true;
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.SetYearFileMode"), path + QStringLiteral("   ") +
+                                                                                         file.LastError()));
+  return false;
+}
 
 int ExecuteOn(const QString& sql, DbConnection& connection, const DbParams& params) {
   if (!Reopen(connection)) return Failed(connection, -1);

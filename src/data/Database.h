@@ -28,6 +28,9 @@ bool OpenWrap(const QString& name, int year);
 // The same for <p>/DB/<name>/<fileName>; the shared connection, or nullptr after the message.
 DbConnection* OpenWrapFile(const QString& name, const QString& fileName);
 void CloseConnection();
+// Gives a new year file (a copy of the template) the journal mode year files keep, a write-
+// ahead log; the file remembers it. False, with a line in the error log, when it cannot.
+bool SetYearFileMode(const QString& path);
 
 // Runs one statement on the shared connection. Returns the records affected, or -1 on failure
 // after showing "执行数据库操作时程序发生内部错误！". Test for < 0, never for == 0.

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <cstdlib>
 #include <sqlite3.h>
 
+#include "data/DbFiles.h"
 #include "data/JetFunctions.h"
 #include "data/ModLog.h"
 
@@ -133,30 +135,52 @@ bool DbConnection::Open(const QString& path, bool allowEmpty) {
     return Fail(QStringLiteral("database file not found: ") + path, DbFailure::Unavailable);
   }
 
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    FailWithCode(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"), rc);
-    sqlite3_close(db);
-    return false;
-  }
-  db_ = db;
-  sqlite3_busy_timeout(db_, 5000);
-  sqlite3_extended_result_codes(db_, 1);
   // Reading the schema here makes a file that is not a database fail now, not at the first query;
   // an empty file (a truncated copy) opens as a database without tables and is refused too.
+  // synchronous=FULL is set here and not left to the engine's build: some builds default write-
+  // ahead-log files to NORMAL, which may lose the last commits at a power cut. The size limit
+  // keeps a log that one large transaction grew from staying large after its checkpoint.
   char* message = nullptr;
   int tables = 0;
-  const auto count = [](void* out, int, char** values, char**) {
-    *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
-    return 0;
+  const auto attempt = [&](const QByteArray& name, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+      FailWithCode(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"), rc);
+      sqlite3_close(db);
+      return false;
+    }
+    db_ = db;
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_extended_result_codes(db_, 1);
+    const auto count = [](void* out, int, char** values, char**) {
+      *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
+      return 0;
+    };
+    sqlite3_free(message);
+    message = nullptr;
+    return sqlite3_exec(db_,
+                        "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;"
+                        " SELECT count(*) FROM sqlite_master;",
+                        count, &tables, &message) == SQLITE_OK;
   };
-  const int read = sqlite3_exec(db_, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", count,
-                                &tables, &message);
-  if (read != SQLITE_OK || !JetFunctions::Register(db_) || (tables == 0 && !allowEmpty)) {
-    if (read != SQLITE_OK) {
-      FailWithCode(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_)), read);
+  bool read = attempt(path.toUtf8(), SQLITE_OPEN_READWRITE);
+  if (!db_) return false;
+  // A file with a write-ahead log cannot be read where its index cannot be made beside it (a
+  // read-only folder). With no log left beside it, everything committed is in the file itself,
+  // which nobody can change there: it is read as it stands, and every write is refused as one
+  // to a read-only file.
+  if (!read && !QFileInfo(QFileInfo(path).path()).isWritable() && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    const QByteArray asItStands = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+    read = attempt(asItStands, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (!db_) return false;
+  }
+  if (!read || !JetFunctions::Register(db_) || (tables == 0 && !allowEmpty)) {
+    if (!read) {
+      FailWithCode(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_)),
+                   sqlite3_extended_errcode(db_));
     } else if (tables == 0 && !allowEmpty) {
       Fail(QStringLiteral("the file holds no tables: ") + path, DbFailure::Damaged);
     } else {
@@ -311,12 +335,34 @@ bool DbConnection::InTransaction() const { return db_ && sqlite3_get_autocommit(
 
 qint64 DbConnection::LastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
+bool DbConnection::SwitchToWal() {
+  if (!EnsureOpen()) return false;
+  const auto mode = Query(QStringLiteral("PRAGMA journal_mode=WAL"));
+  if (!mode) return false;
+  if (mode->RecordCount() == 0 || mode->Value(0, 0).ToString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+    return Fail(QStringLiteral("the file cannot keep a write-ahead log: ") + path_, DbFailure::Unavailable);
+  }
+  return true;
+}
+
+bool DbConnection::Checkpoint() {
+  if (!EnsureOpen()) return false;
+  const auto result = Query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  if (!result) return false;
+  // One row: whether it was kept from finishing, the log's frames, the frames copied.
+  if (result->RecordCount() > 0 && result->Value(0, 0).ToInt() != 0) {
+    return Fail(QStringLiteral("the write-ahead log is in use: ") + path_, DbFailure::Unavailable);
+  }
+  return true;
+}
+
 bool DbConnection::CopyTo(const QString& targetPath) {
   if (!EnsureOpen()) return false;
   // Copied under a temporary name and moved into place when complete: a failed copy must not
   // leave a file that looks like a database.
   const QString building = targetPath + QStringLiteral(".new");
   QFile::remove(building);
+  DbFiles::RemoveCompanions(building);
   sqlite3* target = nullptr;
   bool ok = sqlite3_open_v2(building.toUtf8().constData(), &target,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
@@ -342,6 +388,9 @@ bool DbConnection::CopyTo(const QString& targetPath) {
   if (ok && !QFile::rename(building, targetPath)) {
     ok = Fail(QStringLiteral("cannot create ") + targetPath, DbFailure::ReadOnly);
   }
-  if (!ok) QFile::remove(building);
+  if (!ok) {
+    QFile::remove(building);
+    DbFiles::RemoveCompanions(building);
+  }
   return ok;
 }

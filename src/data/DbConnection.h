@@ -73,8 +73,17 @@ class DbConnection {
   DbFailure LastFailure() const { return lastFailure_; }
 
   // Copies the whole database into a new file (which must not exist), consistently even while it
-  // is in use.
+  // is in use. The copy keeps the journal mode of the original.
   bool CopyTo(const QString& targetPath);
+
+  // Puts the open file in write-ahead-log mode, which the file keeps for every later connection:
+  // a commit then syncs the log alone instead of a journal and the file. Every connection
+  // commits with synchronous=FULL, so a commit that returned survives a power cut either way.
+  bool SwitchToWal();
+  // Copies everything the write-ahead log holds into the file and empties the log; false when
+  // another connection's reading or writing keeps part of it in the log. Nothing to do (true)
+  // for a file in rollback-journal mode.
+  bool Checkpoint();
 
  private:
   class Statement;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/DbConnection.h"
+#include "data/DbFiles.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "platform/Clock.h"
@@ -138,12 +139,6 @@ std::optional<Trouble> Upgrade(DbConnection& db, const std::vector<Script>& scri
   return trouble;
 }
 
-// The files SQLite keeps beside a database while it is in use.
-const QStringList& Companions() {
-  static const QStringList suffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
-  return suffixes;
-}
-
 // A database that exists: its pages are checked (the databases are small, so this is quick) and
 // the scripts it lacks applied. *wasEmpty tells whether it held no tables before.
 std::optional<Trouble> Refresh(const QString& path, const std::vector<Script>& scripts, bool* wasEmpty) {
@@ -166,7 +161,7 @@ std::optional<Trouble> Refresh(const QString& path, const std::vector<Script>& s
 std::optional<Trouble> Build(const QString& path, const std::vector<Script>& scripts) {
   const QString building = path + QStringLiteral(".new");
   QFile::remove(building);
-  for (const QString& suffix : Companions()) QFile::remove(building + suffix);
+  for (const QString& suffix : DbFiles::Companions()) QFile::remove(building + suffix);
   {
     QFile empty(building);
     if (!empty.open(QIODevice::WriteOnly)) return Trouble{empty.errorString()};
@@ -189,20 +184,15 @@ std::optional<QString> SetAside(const QString& path) {
   QString aside = stamp;
   const auto taken = [](const QString& name) {
     if (QFileInfo::exists(name)) return true;
-    return std::any_of(Companions().cbegin(), Companions().cend(),
+    return std::any_of(DbFiles::Companions().cbegin(), DbFiles::Companions().cend(),
                        [&name](const QString& suffix) { return QFileInfo::exists(name + suffix); });
   };
   for (int n = 2; taken(aside); ++n) aside = stamp + QLatin1Char('-') + QString::number(n);
   if (QFileInfo::exists(path) && !QFile::rename(path, aside)) return std::nullopt;
-  for (const QString& suffix : Companions()) {
+  for (const QString& suffix : DbFiles::Companions()) {
     if (QFileInfo::exists(path + suffix) && !QFile::rename(path + suffix, aside + suffix)) return std::nullopt;
   }
   return aside;
-}
-
-bool HasCompanions(const QString& path) {
-  return std::any_of(Companions().cbegin(), Companions().cend(),
-                     [&path](const QString& suffix) { return QFileInfo::exists(path + suffix); });
 }
 
 // What each of the program's own databases is.
@@ -236,7 +226,7 @@ std::optional<Outcome> EnsureDatabase(const QString& path, const Role& role, Rep
 
   if (!QFileInfo::exists(path)) {
     // The companions of a database that is gone belong to no file the new one could use.
-    if (HasCompanions(path)) {
+    if (DbFiles::HasCompanions(path)) {
       const auto aside = SetAside(path);
       if (!aside) {
         Fail(error, QStringLiteral("无法移走") + role.title + Native(path) + QStringLiteral("留下的临时文件。"));

@@ -113,8 +113,10 @@ TEST_F(NewYearTest, TheNewYearHoldsTheClosingPositionAndNothingElse) {
   // The old year is untouched and still the open one.
   EXPECT_EQ(OldFileDigest(), before);
   EXPECT_EQ(ModAccountWrap::AccountWrap().GetYear(), QStringLiteral("2009"));
+  // Only the open year has its log and index beside it; the new one is whole in its file.
   EXPECT_EQ(FilesOfSet().filter(QStringLiteral("abc_")),
-            (QStringList{QStringLiteral("abc_2009.ldb"), QStringLiteral("abc_2009.qzr"), QStringLiteral("abc_2010.qzr")}));
+            (QStringList{QStringLiteral("abc_2009.ldb"), QStringLiteral("abc_2009.qzr"), QStringLiteral("abc_2009.qzr-shm"),
+                         QStringLiteral("abc_2009.qzr-wal"), QStringLiteral("abc_2010.qzr")}));
 }
 
 TEST_F(NewYearTest, AnExistingNextYearIsReplacedOnlyWhenTheUserSaysSo) {

@@ -21,6 +21,7 @@
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "data/DbConnection.h"
+#include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
 #include "SampleEntries.h"
@@ -91,6 +92,11 @@ class WrapCrashTest : public AccountSetFolder {
                                                                                        << step.toStdString();
       EXPECT_FALSE(entry.contains(QLatin1String("journal"))) << entry.toStdString() << " after " << step.toStdString();
       EXPECT_FALSE(entry.contains(QLatin1String(".building"))) << entry.toStdString() << " after " << step.toStdString();
+      // A killed program's log stays beside its year file, never without it.
+      const QString owner = DbFiles::OwnerOf(entry);
+      if (!owner.isEmpty()) {
+        EXPECT_TRUE(Tree().contains(owner)) << entry.toStdString() << " after " << step.toStdString();
+      }
     }
   }
 };
@@ -215,6 +221,7 @@ TEST_F(WrapCrashTest, AKilledNewYearLeavesNoPartOfTheNewFile) {
         // The killed program's lock on the open year marks it in use no longer.
         EXPECT_TRUE(QFile::exists(ModAccountWrap::LockFilePath(ClsWrap(QStringLiteral("abc"), 2009))));
         EXPECT_FALSE(ModAccountWrap::IsWrapInUse(ClsWrap(QStringLiteral("abc"), 2009))) << step.toStdString();
+        EXPECT_FALSE(DbFiles::HasCompanions(next)) << step.toStdString();
         if (QFile::exists(next)) {
           EXPECT_EQ(Scalar(next, QStringLiteral("select AWI_KJND from TBL_AccountWrapInfo")), QStringLiteral("2010"))
               << step.toStdString();

@@ -57,7 +57,10 @@ TEST_F(WrapFilesTest, AnOpenYearFileMarksItsSetInUse) {
   EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("xyz"), other));
   EXPECT_EQ(prompter.Texts(), QStringList(2, QStringLiteral("[abc_2008.qzr]正在使用中，请重新登录后重试。")));
   EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
-  EXPECT_EQ(FilesIn(QStringLiteral("abc")).size(), 3);
+  // The open year keeps its log and its index beside it.
+  EXPECT_EQ(FilesIn(QStringLiteral("abc")),
+            (QStringList{QStringLiteral("abc_2008.qzr"), QStringLiteral("abc_2009.ldb"), QStringLiteral("abc_2009.qzr"),
+                         QStringLiteral("abc_2009.qzr-shm"), QStringLiteral("abc_2009.qzr-wal")}));
 
   // Closing the set releases it.
   ModAccountWrap::CloseWrap();
@@ -198,6 +201,12 @@ TEST_F(WrapFilesTest, LocksNobodyHoldsAreTakenOver) {
 
 TEST_F(WrapFilesTest, ALeftoverJournalNeverBlocksARename) {
   const QString path = MakeSetFile(QStringLiteral("abc"), 2009);
+  {
+    // A year file still in rollback-journal mode, as a program before the write-ahead log made it.
+    DbConnection db;
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_GE(db.Execute(QStringLiteral("PRAGMA journal_mode=DELETE")), 0);
+  }
   // A hot journal, as a program killed in the middle of a transaction leaves it: the rename
   // lets the engine undo the half transaction first.
   const pid_t child = fork();

@@ -42,6 +42,8 @@ QString TempProgramFolder::MakeSetFile(const QString& setName, int year) const {
   QDir().mkpath(ProgramFolder::WrapFolder(setName));
   QFile::remove(path);
   EXPECT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), path)) << path.toStdString();
+  // As the program makes them: in the write-ahead-log mode of year files.
+  EXPECT_TRUE(Database::SetYearFileMode(path)) << path.toStdString();
   return path;
 }
 

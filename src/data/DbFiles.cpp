@@ -1,0 +1,64 @@
+#include "data/DbFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "data/DbConnection.h"
+
+namespace DbFiles {
+
+const QStringList& Companions() {
+  static const QStringList suffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+  return suffixes;
+}
+
+bool HasCompanions(const QString& path) {
+  return std::any_of(Companions().cbegin(), Companions().cend(),
+                     [&path](const QString& suffix) { return QFileInfo::exists(path + suffix); });
+}
+
+void RemoveCompanions(const QString& path) {
+  for (const QString& suffix : Companions()) QFile::remove(path + suffix);
+}
+
+QString OwnerOf(const QString& companionPath) {
+  for (const QString& suffix : Companions()) {
+    if (companionPath.endsWith(suffix)) return companionPath.chopped(suffix.size());
+  }
+  return QString();
+}
+
+bool Settle(const QString& path, QString* why) {
+  if (!HasCompanions(path)) return true;
+  // Companions of a file that is gone belong to nothing; kept, they would be played into the
+  // next file of that name.
+  if (!QFileInfo::exists(path)) {
+    RemoveCompanions(path);
+    return !HasCompanions(path);
+  }
+  const auto fail = [why](const QString& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  {
+    // The first read lets the engine roll back a hot journal or rebuild the log's index; the
+    // checkpoint then moves the log's commits into the file. The last connection to close
+    // removes the log and its index.
+    DbConnection settle;
+    if (!settle.Open(path, true)) return fail(settle.LastError());
+    if (!settle.Checkpoint()) return fail(settle.LastError());
+  }
+  // A log still there after the last close belongs to a connection of another program: removed,
+  // that program's next commits would go to a file nobody reads.
+  if (QFileInfo::exists(path + QStringLiteral("-wal"))) return fail(QStringLiteral("still in use: ") + path);
+  // A journal still there held nothing to undo; an index without its log is stale.
+  for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-shm")}) {
+    if (QFileInfo::exists(path + suffix) && !QFile::remove(path + suffix)) {
+      return fail(QStringLiteral("cannot remove ") + path + suffix);
+    }
+  }
+  return true;
+}
+
+}  // namespace DbFiles
