@@ -646,9 +646,10 @@ QStringList CheckYear() {
     const QString where = QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ");
     add(QStringLiteral("SELECT '") + table + QStringLiteral(" 凭证' || DTL_MasterId || ' 科目不存在或不是末级: ' || "
                        "DTL_AccountCode") + where +
-        QStringLiteral("NOT EXISTS (SELECT 1 FROM TBL_Account WHERE ACC_Code = DTL_AccountCode) OR EXISTS (SELECT 1 "
-                       "FROM TBL_Account c WHERE c.ACC_Code > DTL_AccountCode AND c.ACC_Code LIKE DTL_AccountCode || '%') "
-                       "ORDER BY DTL_DetailId"));
+        // The leaves once, not a search of the chart per line.
+        QStringLiteral("DTL_AccountCode IS NULL OR DTL_AccountCode NOT IN (SELECT a.ACC_Code FROM TBL_Account a "
+                       "WHERE NOT EXISTS (SELECT 1 FROM TBL_Account c WHERE c.ACC_Code > a.ACC_Code AND "
+                       "substr(c.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code)) ORDER BY DTL_DetailId"));
     const std::array<std::array<QString, 3>, 4> itemKinds{{
         {QStringLiteral("DTL_DepartmentID"), QStringLiteral("TBL_Department"), QStringLiteral("Dpt_Id")},
         {QStringLiteral("DTL_ClerkID"), QStringLiteral("TBL_Clerk"), QStringLiteral("CLK_Id")},
