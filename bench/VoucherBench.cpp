@@ -1,0 +1,285 @@
+// The voucher store on a generated year (QUORVANE_BENCH_YEAR names the program folder that
+// quorvane_generate filled). Each benchmark works on a copy in a temporary folder and leaves the
+// year as it found it; the undo is not timed.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Database.h"
+#include "data/ProgramFolder.h"
+#include "data/Recordset.h"
+#include "data/User.h"
+#include "platform/Clock.h"
+#include "tools/YearGenerator.h"
+#include "tools/YearSums.h"
+#include "vouchers/ClsBillMaster.h"
+#include "vouchers/ModBill.h"
+
+namespace {
+
+bool CopyFolder(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString target = to + file.mid(from.size());
+    QDir().mkpath(QFileInfo(target).path());
+    if (!QFile::copy(file, target)) return false;
+  }
+  return true;
+}
+
+// The generated year copied and open as the current set; the busiest month's facts.
+class Year {
+ public:
+  Year() {
+    const QString source = qEnvironmentVariable("QUORVANE_BENCH_YEAR");
+    if (source.isEmpty() || !dir_.isValid() || !CopyFolder(source, dir_.path())) return;
+    ProgramFolder::SetPath(dir_.path());
+    const YearGenerator::Options options;
+    if (!Database::OpenWrap(options.setName, options.year)) return;
+    ModCommon::SetCurrentWrap(ClsWrap(options.setName, options.year));
+    ClsUser user;
+    user.UserID = QStringLiteral("2");
+    user.UserName = QStringLiteral("制单员");
+    user.UserAuth = ClsUser::Enterer;
+    ModCommon::SetCurrentUser(user);
+    Platform::SetClock([year = options.year] { return QDateTime(QDate(year, 12, 31), QTime(9, 0)); });
+    const auto busiest = Database::GetRecordset(QStringLiteral(
+        "SELECT substr(VCH_EnterDate, 1, 7) AS m, VCH_BillType AS t, count(*) AS n FROM TBL_BillMaster "
+        "GROUP BY m, t ORDER BY n DESC, m, t LIMIT 1"));
+    if (!busiest || busiest->RecordCount() == 0) return;
+    month = QDate::fromString(busiest->Value(0, 0).ToString() + QStringLiteral("-15"), Qt::ISODate);
+    type = static_cast<qint16>(busiest->Value(0, 1).ToInt());
+    count = busiest->Value(0, 2).ToInt();
+    first = IdOf(1);
+    middle = IdOf(count / 2);
+    ok_ = month.isValid() && first > 0 && middle > 0;
+    checksum_ = YearGenerator::VoucherChecksum();
+  }
+  ~Year() {
+    // The smoke test fails on this line: a benchmark whose undo missed something.
+    if (ok_ && YearGenerator::VoucherChecksum() != checksum_) std::fprintf(stderr, "VOUCHER TABLES CHANGED\n");
+    Database::CloseConnection();
+    ModCommon::ClearCurrentWrap();
+    Platform::SetClock({});
+    ProgramFolder::SetPath(QString());
+  }
+  bool ok() const { return ok_; }
+  QString folder() const { return dir_.path(); }
+
+  qint32 IdOf(qint32 no) const {
+    const BillMonthRange r = Range();
+    const auto id = Database::GetValue(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_BillType = ? "
+                                                      "AND VCH_No = ? AND VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
+                                       {type, no, r.first, r.next});
+    return id && id->HasValue() ? static_cast<qint32>(id->ToInt64()) : 0;
+  }
+
+  QDate month;
+  qint16 type = 0;
+  int count = 0;
+  qint32 first = 0;
+  qint32 middle = 0;
+
+ private:
+  struct BillMonthRange {
+    QString first, next;
+  };
+  BillMonthRange Range() const {
+    const QDate start(month.year(), month.month(), 1);
+    return {start.toString(Qt::ISODate), start.addMonths(1).toString(Qt::ISODate)};
+  }
+  QTemporaryDir dir_;
+  QString checksum_;
+  bool ok_ = false;
+};
+
+Year& TheYear() {
+  static Year year;
+  return year;
+}
+
+// A balanced 10-line voucher of the busiest month, with its current-account items.
+struct NewVoucher {
+  ClsBillMaster bill;
+  std::vector<DbStatement> items;
+};
+
+NewVoucher MakeVoucher(qint32 id, qint32 no, const Year& year) {
+  NewVoucher v;
+  v.bill.MasterId = id;
+  v.bill.BillType = year.type;
+  v.bill.no = no;
+  v.bill.EnterDate = year.month;
+  v.bill.Enter = QStringLiteral("制单员");
+  for (int i = 0; i < 10; ++i) {
+    auto line = std::make_shared<ClsBillDetail>();
+    line->SetMasterId(id);
+    line->SetExplanation(QStringLiteral("基准凭证"));
+    line->SetAccountCode(i < 5 ? QStringLiteral("550204") : QStringLiteral("1001"));
+    (i < 5 ? line->SetDebitAmount(100.0 + i) : line->SetCreditAmount(100.0 + i - 5));
+    line->SetDepartmentID(i < 5 ? QStringLiteral("D01") : QString());
+    v.bill.AddBillDetail(line);
+    v.items.emplace_back(QStringLiteral("INSERT INTO TBL_Business (DTL_MasterId, DTL_Explanation, DTL_AccountCode, "
+                                        "DTL_DebitAmount, DTL_CreditAmount, DTL_DepartmentID, DTL_Date, DTL_Status, "
+                                        "DTL_BillNoType) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                         DbParams{id, line->Explanation(), line->AccountCode(), line->DebitAmount(),
+                                  line->CreditAmount(), line->DepartmentID(), year.month,
+                                  QString::number(year.type) + QLatin1Char(':') + QString::number(id)});
+  }
+  return v;
+}
+
+std::vector<DbStatement> WriteStatements(const NewVoucher& v) {
+  std::vector<DbStatement> all = ModBill::InsertBillStatements(v.bill);
+  all.insert(all.end(), v.items.begin(), v.items.end());
+  return all;
+}
+
+void RemoveVoucher(qint32 id) {
+  Database::ExecuteBatch({ModBill::DeleteBillStatement(id),
+                          DbStatement(QStringLiteral("DELETE FROM TBL_Business WHERE DTL_MasterId = ?"), {id})});
+}
+
+#define NEED_YEAR(state)                                                                    \
+  if (!TheYear().ok()) {                                                                    \
+    (state).SkipWithError("QUORVANE_BENCH_YEAR does not name a generated year");           \
+    return;                                                                                 \
+  }
+
+void BM_VoucherSave(benchmark::State& state) {
+  NEED_YEAR(state);
+  Year& year = TheYear();
+  for (auto _ : state) {
+    const qint32 id = ModBill::GetNewMasterId();
+    const qint32 no = ModBill::GetNewBillNo(year.type, year.month);
+    if (!ModBill::CheckBillDate(year.month)) state.SkipWithError("the date rule refused the date");
+    if (!Database::ExecuteBatch(WriteStatements(MakeVoucher(id, no, year)))) state.SkipWithError("save failed");
+    state.PauseTiming();
+    RemoveVoucher(id);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_VoucherSave)->Unit(benchmark::kMillisecond);
+
+// 4 KiB written and made durable in the same folder: the floor under every durable save.
+void BM_DiskFsync(benchmark::State& state) {
+  NEED_YEAR(state);
+  const QByteArray path = (TheYear().folder() + QStringLiteral("/fsync.bin")).toLocal8Bit();
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) {
+    state.SkipWithError("cannot open a file in the temporary folder");
+    return;
+  }
+  const std::vector<char> block(4096, 'x');
+  for (auto _ : state) {
+    if (::pwrite(fd, block.data(), block.size(), 0) != static_cast<ssize_t>(block.size()) || ::fsync(fd) != 0) {
+      state.SkipWithError("write or fsync failed");
+      break;
+    }
+  }
+  ::close(fd);
+}
+BENCHMARK(BM_DiskFsync)->Unit(benchmark::kMillisecond);
+
+void BM_VoucherLoad(benchmark::State& state) {
+  NEED_YEAR(state);
+  for (auto _ : state) benchmark::DoNotOptimize(ModBill::GetBill(TheYear().middle));
+}
+BENCHMARK(BM_VoucherLoad)->Unit(benchmark::kMillisecond);
+
+// One step back and one forward from a mid-month voucher.
+void BM_VoucherPrevNext(benchmark::State& state) {
+  NEED_YEAR(state);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ModBill::GetPreviousBill(TheYear().middle));
+    benchmark::DoNotOptimize(ModBill::GetNextBill(TheYear().middle));
+  }
+}
+BENCHMARK(BM_VoucherPrevNext)->Unit(benchmark::kMillisecond);
+
+void BM_VoucherInsertAtOne(benchmark::State& state) {
+  NEED_YEAR(state);
+  Year& year = TheYear();
+  for (auto _ : state) {
+    const qint32 id = ModBill::GetNewMasterId();
+    std::vector<DbStatement> all{ModBill::ShiftBillNoStatement(1, year.type, year.month, true)};
+    const std::vector<DbStatement> write = WriteStatements(MakeVoucher(id, 1, year));
+    all.insert(all.end(), write.begin(), write.end());
+    if (!Database::ExecuteBatch(all)) state.SkipWithError("insert failed");
+    state.PauseTiming();
+    RemoveVoucher(id);
+    ModBill::ShiftBillNo(1, year.type, year.month, false);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_VoucherInsertAtOne)->Unit(benchmark::kMillisecond);
+
+// Deletes a stored voucher with its items and closes its gap, timed; puts every row back as it was.
+void DeleteAndRestore(benchmark::State& state, qint32 id) {
+  Year& year = TheYear();
+  const std::optional<DbValue> no = Database::GetValue(QStringLiteral("SELECT VCH_No FROM TBL_BillMaster WHERE "
+                                                                      "VCH_MasterId = ?"), {id});
+  if (!no || !no->HasValue()) {
+    state.SkipWithError("the voucher is missing");
+    return;
+  }
+  const qint32 number = static_cast<qint32>(no->ToInt64());
+  const QString where = QStringLiteral(" WHERE %1 = ") + QString::number(id);
+  const QStringList save{
+      QStringLiteral("CREATE TEMP TABLE kept_master AS SELECT * FROM TBL_BillMaster") + where.arg("VCH_MasterId"),
+      QStringLiteral("CREATE TEMP TABLE kept_lines AS SELECT * FROM TBL_BillDetail") + where.arg("DTL_MasterId"),
+      QStringLiteral("CREATE TEMP TABLE kept_items AS SELECT * FROM TBL_Business") + where.arg("DTL_MasterId")};
+  const QStringList restore{QStringLiteral("INSERT INTO TBL_BillMaster SELECT * FROM kept_master"),
+                            QStringLiteral("INSERT INTO TBL_BillDetail SELECT * FROM kept_lines"),
+                            QStringLiteral("INSERT INTO TBL_Business SELECT * FROM kept_items"),
+                            QStringLiteral("DROP TABLE kept_master"), QStringLiteral("DROP TABLE kept_lines"),
+                            QStringLiteral("DROP TABLE kept_items")};
+  for (auto _ : state) {
+    state.PauseTiming();
+    Database::ExecuteBatch(save);
+    state.ResumeTiming();
+    if (!Database::ExecuteBatch({ModBill::DeleteBillStatement(id),
+                                 DbStatement(QStringLiteral("DELETE FROM TBL_Business WHERE DTL_MasterId = ?"), {id}),
+                                 ModBill::ShiftBillNoStatement(number, year.type, year.month, false)})) {
+      state.SkipWithError("delete failed");
+    }
+    state.PauseTiming();
+    ModBill::ShiftBillNo(number, year.type, year.month, true);
+    if (!Database::ExecuteBatch(restore)) state.SkipWithError("restore failed");
+    state.ResumeTiming();
+  }
+}
+
+void BM_VoucherDeleteAtOne(benchmark::State& state) {
+  NEED_YEAR(state);
+  DeleteAndRestore(state, TheYear().first);
+}
+BENCHMARK(BM_VoucherDeleteAtOne)->Unit(benchmark::kMillisecond);
+
+void BM_VoucherDeleteMid(benchmark::State& state) {
+  NEED_YEAR(state);
+  DeleteAndRestore(state, TheYear().middle);
+}
+BENCHMARK(BM_VoucherDeleteMid)->Unit(benchmark::kMillisecond);
+
+void BM_AccountSums(benchmark::State& state) {
+  NEED_YEAR(state);
+  for (auto _ : state) {
+    const auto rows = YearSums::AccountSums();
+    if (!rows) state.SkipWithError("the sums failed");
+    benchmark::DoNotOptimize(rows);
+  }
+}
+BENCHMARK(BM_AccountSums)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

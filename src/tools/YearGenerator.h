@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// A realistic bookkeeping year built through the core: a set, its chart, master data, opening
+// balances and a year of reviewed and posted vouchers. The same seed and size always give the same
+// content, so that benchmarks and comparisons can be repeated on identical data.
+namespace YearGenerator {
+
+// Bumped whenever the same options would give different content: caches key on it.
+inline constexpr int kVersion = 1;
+
+struct Options {
+  quint64 seed = 1;
+  int lines = 100000;                         // voucher lines wanted; the year stops at the first voucher reaching it
+  int scheme = 0;                             // 0 记账, 1 收/付/转
+  QString setName = QStringLiteral("生成账套");
+  int year = 2009;
+};
+
+struct Result {
+  bool ok = false;
+  QString error;
+  int vouchers = 0;
+  int lines = 0;
+};
+
+// Builds the set into the current program folder (ProgramFolder::Path()), which must not yet hold
+// a set of that name, and leaves it open as the current set with the generator's users logged on
+// and the clock set after the year. Messages of the core go to whatever prompter is installed.
+Result Generate(const Options& options);
+
+// The open year's own checks: each voucher balanced to the cent and not empty, numbers 1..n per
+// type and month, every voucher posted, every line (and current-account item) on an existing leaf
+// account with existing items. One reason per fault found; empty when the year passes.
+QStringList CheckYear();
+
+// A hex SHA-256 over an ordered dump of the voucher tables (headers, lines, current-account items).
+QString VoucherChecksum();
+
+}  // namespace YearGenerator
