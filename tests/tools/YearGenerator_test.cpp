@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "accountsets/WrapOpen.h"
 #include "data/Database.h"
+#include "data/ProgramFolder.h"
 #include "support/TempProgramFolder.h"
+#include "vouchers/HledgerCheck.h"
+#include "vouchers/JournalExport.h"
 #include "tools/YearGenerator.h"
 
 namespace {
@@ -30,6 +34,14 @@ class YearGeneratorTest : public TempProgramFolder {
     const std::optional<DbValue> value = Database::GetValue(sql);
     return value ? value->ToString() : QStringLiteral("<failed>");
   }
+  // The open year exported as a journal.
+  QByteArray Journal() const {
+    const QString path = PathOf(QStringLiteral("year.journal"));
+    QString why;
+    EXPECT_TRUE(ModJournalExport::ExportOpenYear(path, &why)) << why.toStdString();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
   // Closes the year and forgets the set, so that a second run starts from an empty folder.
   static void Forget() {
     ModAccountWrap::CloseWrap();
@@ -40,9 +52,11 @@ class YearGeneratorTest : public TempProgramFolder {
 TEST_F(YearGeneratorTest, OneSeedGivesOneYearAndAnotherSeedAnother) {
   const QString first = GenerateSmall(11);
   ASSERT_FALSE(first.isEmpty());
+  const QByteArray firstJournal = Journal();
   Forget();
   ASSERT_TRUE(QDir(Root() + QStringLiteral("/DB/") + YearGenerator::Options{}.setName).removeRecursively());
   EXPECT_EQ(GenerateSmall(11), first);
+  EXPECT_EQ(Journal(), firstJournal);
   Forget();
   ASSERT_TRUE(QDir(Root() + QStringLiteral("/DB/") + YearGenerator::Options{}.setName).removeRecursively());
   EXPECT_NE(GenerateSmall(12), first);
@@ -112,6 +126,15 @@ TEST_F(YearGeneratorTest, ABrokenYearFailsItsChecksWithTheReason) {
     ASSERT_TRUE(db.Rollback());
   }
   EXPECT_EQ(YearGenerator::CheckYear(), QStringList{});
+}
+
+// The same postings added up by an independent program: hledger's balances of the exported year
+// equal the year's own, account by account, and the USD bank account's foreign total too.
+TEST_F(YearGeneratorTest, HledgerAddsUpTheGeneratedYearAsWeDo) {
+  if (!HledgerCheck::Available()) GTEST_SKIP() << "hledger is not installed";
+  ASSERT_FALSE(GenerateSmall(7).isEmpty());
+  HledgerCheck::ExpectAgrees(ProgramFolder::WrapFilePath(YearGenerator::Options{}.setName, 2009),
+                             PathOf(QStringLiteral("year.journal")));
 }
 
 }  // namespace

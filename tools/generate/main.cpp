@@ -8,6 +8,7 @@
 
 #include "data/ProgramFolder.h"
 #include "tools/YearGenerator.h"
+#include "vouchers/JournalExport.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ int main(int argc, char* argv[]) {
   const qint64 built = timer.elapsed();
   const QStringList faults = YearGenerator::CheckYear();
   for (const QString& fault : faults) std::fprintf(stderr, "check: %s\n", qPrintable(fault));
-  if (!journal.isEmpty()) {
-    // The journal export is a core function of its own; until it is connected here, say so.
-    std::fprintf(stderr, "the journal export is not available in this build\n");
+  QString why;
+  if (!journal.isEmpty() && !ModJournalExport::ExportOpenYear(journal, &why)) {
+    std::fprintf(stderr, "journal export failed: %s\n", qPrintable(why));
     return 1;
   }
   std::printf("year file: %s\nvouchers: %d\nlines: %d\nseconds: %.2f\nchecksum: %s\n",
