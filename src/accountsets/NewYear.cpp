@@ -12,6 +12,7 @@
 #include "accountsets/WrapOpen.h"
 #include "data/Database.h"
 #include "data/DbFiles.h"
+#include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -170,6 +171,7 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
     std::error_code code;
     std::filesystem::rename(std::filesystem::path(building.toStdString()), std::filesystem::path(target.toStdString()),
                             code);
+    if (!code) ModCommon::SyncToDisk(QFileInfo(target).absolutePath(), true);
     if (code) {
       ok = false;
       why = QStringLiteral("cannot move the new year file into place: ") + QString::fromStdString(code.message());

@@ -291,6 +291,8 @@ bool FinishCreate(ModWrapJournal::Entry entry, bool resuming) {
       ModWrapJournal::Remove();
       return false;
     }
+    // Told "新建账套成功。", the user finds the set after a power cut too.
+    ModCommon::SyncToDisk(ProgramFolder::DbFolder(), true);
     Platform::StepDone("create.named");
   }
   ModWrapJournal::Remove();

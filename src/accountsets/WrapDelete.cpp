@@ -60,6 +60,7 @@ DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
       }
       return DeleteResult::Failed;
     }
+    ModCommon::SyncToDisk(QFileInfo(visible).absolutePath(), true);
     Platform::StepDone("delete.hidden");
   }
   if (!entry.told) {

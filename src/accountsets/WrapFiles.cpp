@@ -108,13 +108,17 @@ namespace {
 const QString kCaption = QStringLiteral("提示信息");
 
 // The name a file of the set takes under the set's new name; empty for files that keep theirs.
-QString RenamedFile(const QString& file, const QString& newName) {
+QString RenamedFile(const QString& file, const QString& oldName, const QString& newName) {
   if (IsDataFile(file)) return newName + file.right(9);
   // A year file's journal or log, should one appear after the settling, keeps its file's name.
   const QString owner = DbFiles::OwnerOf(file);
-  if (!owner.isEmpty() && IsDataFile(owner)) return RenamedFile(owner, newName) + file.mid(owner.size());
-  // The sheet opens <set>.xlsx by exactly that spelling: the extension stays lower case.
-  if (IsWorkbook(file)) return newName + file.mid(file.lastIndexOf(QLatin1Char('.'))).toLower();
+  if (!owner.isEmpty() && IsDataFile(owner)) return RenamedFile(owner, oldName, newName) + file.mid(owner.size());
+  // The set's own workbook; other workbooks kept in the folder keep their names. The sheet opens
+  // <set>.xlsx by exactly that spelling: the extension stays lower case.
+  const QString stem = file.left(file.lastIndexOf(QLatin1Char('.')));
+  if (IsWorkbook(file) && stem.compare(oldName, Qt::CaseInsensitive) == 0) {
+    return newName + file.mid(file.lastIndexOf(QLatin1Char('.'))).toLower();
+  }
   // A saved sheet's workbook still waiting to take its place goes with the set, or the next
   // opening of the sheet would not find it.
   if (file.endsWith(QLatin1String(".xlsx.new"), Qt::CaseInsensitive)) return newName + QStringLiteral(".xlsx.new");
@@ -129,11 +133,12 @@ bool MoveSetFiles(const QString& oldName, const QString& newName, std::vector<st
   if (QFileInfo(oldFolder).isDir()) {
     if (QFileInfo::exists(newFolder) || !QDir().rename(oldFolder, newFolder)) return false;
     done->emplace_back(oldFolder, newFolder);
+    ModCommon::SyncToDisk(ProgramFolder::DbFolder(), true);
     Platform::StepDone("rename.folder");
   }
   if (!QFileInfo(newFolder).isDir()) return false;
   for (const QString& file : FilesOf(newFolder)) {
-    const QString target = RenamedFile(file, newName);
+    const QString target = RenamedFile(file, oldName, newName);
     if (target.isEmpty() || target == file) continue;
     const QString from = newFolder + QLatin1Char('/') + file;
     const QString to = newFolder + QLatin1Char('/') + target;
@@ -142,6 +147,7 @@ bool MoveSetFiles(const QString& oldName, const QString& newName, std::vector<st
     done->emplace_back(from, to);
     Platform::StepDone("rename.file");
   }
+  ModCommon::SyncToDisk(newFolder, true);
   return true;
 }
 
@@ -178,12 +184,17 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"),
                                             entry.name + QStringLiteral(" -> ") + entry.newName));
     if (resuming) return false;  // the journal stays: the next start tries again
+    bool undone = true;
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
-      if (QFileInfo(it->second).isDir()) {
-        QDir().rename(it->second, it->first);
-      } else {
-        QFile::rename(it->second, it->first);
-      }
+      const bool back = QFileInfo(it->second).isDir() ? QDir().rename(it->second, it->first)
+                                                      : QFile::rename(it->second, it->first);
+      undone = undone && back;
+    }
+    if (!undone) {
+      // Half renamed and not to be put back: the journal (the news already told) lets the next
+      // start finish the rename instead of leaving a set that cannot be opened.
+      ModCommon::ShowMsg(QStringLiteral("账套更名没有完成，系统下次启动时将继续完成更名。"));
+      return false;
     }
     ModUpdataList::WithdrawUpdateSql(queued);
     ModWrapJournal::Remove();

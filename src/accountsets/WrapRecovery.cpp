@@ -76,6 +76,9 @@ void RemoveLeftovers() {
 
 void SettleInterruptedWork() {
   FinishJournaled();
+  // An operation that could not be finished keeps its journal and what it has built or hidden,
+  // for the next start to try again.
+  if (QFileInfo::exists(ModWrapJournal::Path())) return;
   RemoveLeftovers();
 }
 

@@ -167,10 +167,11 @@ bool DbConnection::Open(const QString& path, bool allowEmpty) {
   bool read = attempt(path.toUtf8(), SQLITE_OPEN_READWRITE);
   if (!db_) return false;
   // A file with a write-ahead log cannot be read where its index cannot be made beside it (a
-  // read-only folder). With no log left beside it, everything committed is in the file itself,
+  // read-only folder). With no log or journal left beside it, everything committed is in the file itself,
   // which nobody can change there: it is read as it stands, and every write is refused as one
   // to a read-only file.
-  if (!read && !QFileInfo(QFileInfo(path).path()).isWritable() && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+  if (!read && !QFileInfo(QFileInfo(path).path()).isWritable() && !QFileInfo::exists(path + QStringLiteral("-wal")) &&
+      !QFileInfo::exists(path + QStringLiteral("-journal"))) {
     sqlite3_close(db_);
     db_ = nullptr;
     const QByteArray asItStands = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";

@@ -1,5 +1,7 @@
 #include "data/FileHelpers.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,6 +142,14 @@ bool CreateFolder(const QString& path) {
   ModLog::WriteErrorLog(QStringLiteral("Err in CreateFolder Description is: ") + reason +
                         QStringLiteral(" DateTime:") + GeneralDateTime(Platform::Now()));
   return false;
+}
+
+bool SyncToDisk(const QString& path, bool folder) {
+  const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 bool DeleteFolder(const QString& path) {

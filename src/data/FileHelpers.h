@@ -22,6 +22,9 @@ bool CreateFolder(const QString& path);
 // Removes the folder and everything in it, read-only entries included. False (and no message)
 // when the folder is missing or anything in it could not be removed.
 bool DeleteFolder(const QString& path);
+// Flushes a file, or a folder's entries (after a rename into it), to the disk. False when it could
+// not be opened or flushed.
+bool SyncToDisk(const QString& path, bool folder);
 
 // The attribute bits callers pass. Only the read-only bit has a meaning on Linux.
 namespace FileAttr {

@@ -12,9 +12,17 @@ namespace {
 
 bool ProcessRuns(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
+// A program's file name without the mark the system adds once the file it runs was replaced or
+// removed (an upgrade while it runs): it is still the same program.
+QString ProgramName(QString name) {
+  name = name.trimmed();
+  if (name.endsWith(QLatin1String(" (deleted)"))) name.chop(10);
+  return name;
+}
+
 // The program a running process executes, by file name; empty when it cannot be told.
 QString ProgramOf(qint64 pid) {
-  return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName();
+  return ProgramName(QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName());
 }
 
 }  // namespace
@@ -30,7 +38,7 @@ bool IsLockHolderAlive(const QString& path) {
   const QString host = QString::fromUtf8(lines.value(2).trimmed());
   if (!host.isEmpty() && host != QSysInfo::machineHostName()) return true;
   if (!ProcessRuns(pid)) return false;
-  const QString program = QString::fromUtf8(lines.value(1).trimmed());
+  const QString program = ProgramName(QString::fromUtf8(lines.value(1)));
   const QString running = ProgramOf(pid);
   return program.isEmpty() || running.isEmpty() || running == program;
 }

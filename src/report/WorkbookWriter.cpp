@@ -11,6 +11,7 @@
 #include <xlsxwriter.h>
 
 #include "platform/StepPoints.h"
+#include "data/FileHelpers.h"
 
 namespace {
 
@@ -52,15 +53,6 @@ QString CreateTempBeside(const QFileInfo& target) {
     if (errno != EEXIST) break;
   }
   return QString();
-}
-
-// Flushes a file or a folder to the disk.
-bool SyncToDisk(const QString& path, bool folder) {
-  const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
 }
 
 }  // namespace
@@ -199,7 +191,7 @@ bool WorkbookWriter::Close() {
     error_ = QString::fromUtf8(lxw_strerror(closed));
     return false;
   }
-  if (!SyncToDisk(tempPath_, false)) {
+  if (!ModCommon::SyncToDisk(tempPath_, false)) {
     error_ = QStringLiteral("无法写入文件：") + path_;
     return false;
   }
@@ -215,7 +207,7 @@ bool WorkbookWriter::MoveIntoPlace(const QString& from, const QString& to, QStri
     return false;
   }
   // The rename itself lives in the folder: without this a power cut could bring the old name back.
-  SyncToDisk(QFileInfo(to).absolutePath(), true);
+  ModCommon::SyncToDisk(QFileInfo(to).absolutePath(), true);
   return true;
 }
 

@@ -257,6 +257,19 @@ TEST_F(WrapCrashTest, ACreationOnAFullDiskLeavesNoFolder) {
   }
 }
 
+TEST_F(WrapCrashTest, AnOperationThatCannotBeFinishedKeepsWhatItBuilt) {
+  // A creation journaled and killed, whose name was taken meanwhile: the start cannot finish it,
+  // and keeps the journal and the built set for a later start instead of removing them.
+  const QString building = ModAccountWrap::CreatingFolder(QStringLiteral("abc"));
+  QDir().mkpath(building);
+  ASSERT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), building + QStringLiteral("/abc_2009.qzr")));
+  MakeSetFile(QStringLiteral("abc"), 2009);
+  ASSERT_TRUE(ModWrapJournal::Write({ModWrapJournal::Operation::Create, QStringLiteral("abc"), QString(), 2009, true}));
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_TRUE(QFile::exists(ModWrapJournal::Path()));
+  EXPECT_TRUE(QFile::exists(building + QStringLiteral("/abc_2009.qzr")));
+}
+
 TEST_F(WrapCrashTest, TheListShowsOnlyFoldersThatHoldAYearFile) {
   MakeSetFile(QStringLiteral("abc"), 2009);
   QDir().mkpath(Folder(QStringLiteral("empty")));

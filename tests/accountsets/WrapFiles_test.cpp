@@ -111,13 +111,16 @@ TEST_F(WrapFilesTest, RenamesTheFolderTheFilesAndTheWorkbook) {
   MakeSetFile(QStringLiteral("abc"), 2010);
   QFile::copy(QFileInfo(ProgramFolder::TemplateDbPath()).path() + QStringLiteral("/commission.xlsx"),
               ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc.xlsx"));
+  // A workbook of the user's own keeps its name.
+  QFile::copy(ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc.xlsx"),
+              ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc-备份.xlsx"));
   // A sheet save killed between its commit and its workbook's rename left this to roll forward.
   QFile::copy(ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc.xlsx"),
               ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc.xlsx.new"));
   QString newName;
   ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("  abd "), ClsWrap(QStringLiteral("abc"), 2009), &newName));
   EXPECT_EQ(newName, QStringLiteral("abd"));
-  EXPECT_EQ(FilesIn(QStringLiteral("abd")), (QStringList{QStringLiteral("abd.xlsx"), QStringLiteral("abd.xlsx.new"),
+  EXPECT_EQ(FilesIn(QStringLiteral("abd")), (QStringList{QStringLiteral("abc-备份.xlsx"), QStringLiteral("abd.xlsx"), QStringLiteral("abd.xlsx.new"),
                                                          QStringLiteral("abd_2009.qzr"), QStringLiteral("abd_2010.qzr")}));
   EXPECT_FALSE(ModCommon::FolderExists(ProgramFolder::WrapFolder(QStringLiteral("abc"))));
   EXPECT_EQ(Queue(), (QStringList{QStringLiteral("update TBL_Accountant_Stat set ACC_AccountWrapName =''abd''where "
@@ -181,6 +184,11 @@ TEST_F(WrapFilesTest, LocksNobodyHoldsAreTakenOver) {
       {"garbage", QByteArray("not a lock\n"), false},
       {"ended process", QByteArray::number(ended) + "\ncore_tests\n" + host + "\n", false},
       {"this process", QByteArray::number(QCoreApplication::applicationPid()) + "\n\n" + host + "\n", true},
+      // Upgraded while it runs, a program's file is marked deleted: it still holds its lock.
+      {"this process, replaced", QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
+                                     QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() +
+                                     " (deleted)\n" + host + "\n",
+       true},
       {"another host", QByteArray::number(ended) + "\nquorvane\nsomewhere-else\n", true},
   };
   for (const Case& c : cases) {
