@@ -123,10 +123,8 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
   // Everything a copy can leave beside the new file; a journal left by a killed run would
   // otherwise be played into the next copy of that name.
   auto discard = [&building] {
-    for (const QString& file : QStringList{building, building + QStringLiteral(".new")}) {
-      QFile::remove(file);
-      DbFiles::RemoveCompanions(file);
-    }
+    QFile::remove(building);
+    DbFiles::RemoveCompanions(building);
   };
   discard();
   // The open file is copied through the database engine, so the copy is consistent even though

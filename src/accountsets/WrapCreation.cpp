@@ -287,7 +287,10 @@ bool FinishCreate(ModWrapJournal::Entry entry, bool resuming) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModCreateWrap.FinishCreate"),
                                               QStringLiteral("cannot move ") + building + QStringLiteral(" to ") + folder));
       if (resuming) return false;
-      ModUpdataList::WithdrawUpdateSql(queued);
+      if (!ModUpdataList::WithdrawUpdateSql(queued)) {
+        ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModCreateWrap.FinishCreate"),
+                                                QStringLiteral("queued news not taken back: ") + Database::LastError()));
+      }
       ModWrapJournal::Remove();
       return false;
     }

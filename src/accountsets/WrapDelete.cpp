@@ -6,6 +6,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
+#include "accountsets/WrapOpen.h"
 #include "admin/UpdataList.h"
 #include "data/Database.h"
 #include "data/DbFiles.h"
@@ -26,14 +27,6 @@ QString DeletingYearFile(const ClsWrap& wrap) {
 }
 
 QString DeleteOperation(const QString& name) { return QStringLiteral("删除账套[") + name + QLatin1Char(']'); }
-
-// A year file's companions: the engine's journal files and the in-use lock.
-void RemoveCompanions(const QString& dataFile) {
-  DbFiles::RemoveCompanions(dataFile);
-  QString lock = dataFile;
-  lock.chop(4);
-  QFile::remove(lock + QStringLiteral(".ldb"));
-}
 
 }  // namespace
 
@@ -57,6 +50,7 @@ DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
         ModWrapJournal::Remove();
         ModLog::WriteOperationLog(DeleteOperation(entry.name), QStringLiteral("失败"));
         ModUpdataList::CopyLogToUpload();
+        ModCommon::ShowMsg(QStringLiteral("删除失败！"));
       }
       return DeleteResult::Failed;
     }
@@ -79,7 +73,9 @@ DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
   if (wholeSet) {
     removed = !QFileInfo::exists(hidden) || ModCommon::DeleteFolder(hidden);
   } else {
-    RemoveCompanions(visible);
+    // The engine's journal files and the in-use lock go with the year.
+    DbFiles::RemoveCompanions(visible);
+    QFile::remove(LockFilePath(wrap));
     removed = !QFileInfo::exists(hidden) || QFile::remove(hidden);
   }
   // What could not be removed now is out of every list, and the next start removes it.
@@ -119,6 +115,7 @@ DeleteResult DeleteWrap(const ClsWrap& wrap) {
                                             QStringLiteral("cannot prepare the deletion of ") + folder));
     ModLog::WriteOperationLog(DeleteOperation(wrap.Named), QStringLiteral("失败"));
     ModUpdataList::CopyLogToUpload();
+    ModCommon::ShowMsg(QStringLiteral("删除失败！"));
     return DeleteResult::Failed;
   }
   Platform::StepDone("delete.journal");

@@ -196,7 +196,10 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming) {
       ModCommon::ShowMsg(QStringLiteral("账套更名没有完成，系统下次启动时将继续完成更名。"));
       return false;
     }
-    ModUpdataList::WithdrawUpdateSql(queued);
+    if (!ModUpdataList::WithdrawUpdateSql(queued)) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"),
+                                              QStringLiteral("queued news not taken back: ") + Database::LastError()));
+    }
     ModWrapJournal::Remove();
     ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
     return false;

@@ -109,15 +109,6 @@ QString GetDeleteWrapStatSql(const QString& wrapName) {
   return Encoded(QStringLiteral("delete from TBL_Accountant_Stat where ACC_AccountWrapName =") + Quoted(wrapName));
 }
 
-bool AddUpdateSql(const QString& encodedSql) {
-  auto connection = Database::GetTemplateConnect(Database::ConfigKind);
-  if (!connection) return false;
-  const int affected = Database::ExecuteTemplate(QStringLiteral("INSERT INTO TBL_UpdateList(UPL_SQL) VALUES(?)"),
-                                                 *connection, {DbValue(encodedSql.trimmed())});
-  Database::ReleaseConnection(connection);
-  return affected > 0;
-}
-
 std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSqls, bool onlyMissing) {
   auto connection = Database::GetTemplateConnect(Database::ConfigKind);
   if (!connection || !connection->Begin()) return std::nullopt;

@@ -30,8 +30,6 @@ QString GetRenameStatSql(const QString& newName, const QString& oldName);
 QString GetRenameClientSql(const QString& newName, const QString& oldName);
 QString GetDeleteWrapStatSql(const QString& wrapName);
 
-// Appends an encoded statement to the queue. False when the configuration database refused it.
-bool AddUpdateSql(const QString& encodedSql);
 // Appends the statements in one transaction: all or none. Their queue ids, for WithdrawUpdateSql;
 // nothing when the configuration database refused them. With onlyMissing, a statement the queue
 // already holds word for word is not added again (finishing an interrupted operation must not

@@ -161,7 +161,7 @@ std::optional<Trouble> Refresh(const QString& path, const std::vector<Script>& s
 std::optional<Trouble> Build(const QString& path, const std::vector<Script>& scripts) {
   const QString building = path + QStringLiteral(".new");
   QFile::remove(building);
-  for (const QString& suffix : DbFiles::Companions()) QFile::remove(building + suffix);
+  DbFiles::RemoveCompanions(building);
   {
     QFile empty(building);
     if (!empty.open(QIODevice::WriteOnly)) return Trouble{empty.errorString()};
@@ -182,11 +182,7 @@ std::optional<Trouble> Build(const QString& path, const std::vector<Script>& scr
 std::optional<QString> SetAside(const QString& path) {
   const QString stamp = path + QStringLiteral(".damaged-") + Platform::Now().toString(QStringLiteral("yyyyMMddhhmmss"));
   QString aside = stamp;
-  const auto taken = [](const QString& name) {
-    if (QFileInfo::exists(name)) return true;
-    return std::any_of(DbFiles::Companions().cbegin(), DbFiles::Companions().cend(),
-                       [&name](const QString& suffix) { return QFileInfo::exists(name + suffix); });
-  };
+  const auto taken = [](const QString& name) { return QFileInfo::exists(name) || DbFiles::HasCompanions(name); };
   for (int n = 2; taken(aside); ++n) aside = stamp + QLatin1Char('-') + QString::number(n);
   if (QFileInfo::exists(path) && !QFile::rename(path, aside)) return std::nullopt;
   for (const QString& suffix : DbFiles::Companions()) {

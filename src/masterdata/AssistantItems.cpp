@@ -1,6 +1,10 @@
 #include "masterdata/AssistantItems.h"
 
 #include "accounts/ClsAccount.h"
+#include "masterdata/ModClerk.h"
+#include "masterdata/ModCustomer.h"
+#include "masterdata/ModDepartment.h"
+#include "masterdata/ModProject.h"
 #include "report/GridModel.h"
 
 namespace ModAssistantItems {
@@ -36,6 +40,24 @@ QString MissingMessage(Dimension dimension) {
       return QStringLiteral("请选择项目。");
   }
   return QString();
+}
+
+std::optional<QString> NameOf(Dimension dimension, const QString& id) {
+  switch (dimension) {
+    case Party:
+      if (const auto party = ModCustomer::GetCustomer(id)) return party->CustomerName();
+      break;
+    case Department:
+      if (const auto department = ModDepartment::GetDepartment(id)) return department->DepartmentName();
+      break;
+    case Clerk:
+      if (const auto clerk = ModClerk::GetClerk(id)) return clerk->ClerkName();
+      break;
+    case Project:
+      if (const auto project = ModProject::GetProject(id)) return project->ProjectName();
+      break;
+  }
+  return std::nullopt;
 }
 
 std::optional<Dimension> FirstMissing(const Items& items) {

@@ -29,6 +29,9 @@ std::array<bool, kDimensions> CarriedBy(const ClsAccount& account);
 QString NotFoundMessage(Dimension dimension);
 QString MissingMessage(Dimension dimension);
 
+// The name of the item of that dimension with the id, looked up as typed; nothing when there is none.
+std::optional<QString> NameOf(Dimension dimension, const QString& id);
+
 // The first carried dimension, in the order party, department, clerk, project, whose name is
 // still empty; nothing when every carried one is filled.
 std::optional<Dimension> FirstMissing(const Items& items);

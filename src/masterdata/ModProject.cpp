@@ -1,45 +1,14 @@
 #include "masterdata/ModProject.h"
 
-#include <vector>
-
 #include "data/Database.h"
 #include "data/DbValue.h"
 #include "data/Recordset.h"
+#include "masterdata/ItemGuards.h"
 
 namespace ModProject {
 namespace {
 
 const QString kColumns = QStringLiteral("SELECT PRJ_Id, PRJ_Name, PRJ_Layer, PRJ_ParentId FROM TBL_Project ");
-
-// One place that names a project: a table, its project column and a further condition.
-struct Use {
-  const char* table;
-  const char* column;
-  const char* extra;  // "" for none
-};
-
-// Voucher lines always exist; the other tables come with later parts of the program.
-const std::vector<Use>& Uses() {
-  static const std::vector<Use> uses{
-      {"TBL_BillDetail", "DTL_ProjectID", ""},
-      {"TBL_Business", "DTL_ProjectID", ""},
-      {"TBL_FZHSRest", "CSR_HSId", "CSR_HSType = 4"},
-      {"TBL_AutoBillDetail", "ABD_ProjectID", ""},
-  };
-  return uses;
-}
-
-bool Names(const Use& use, const QString& id) {
-  const QString table = QString::fromLatin1(use.table);
-  const QString column = QString::fromLatin1(use.column);
-  const bool always = table == QLatin1String("TBL_BillDetail");
-  if (!always && !Database::HasTable(table, column)) return false;
-  QString sql = QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE ") + column +
-                QStringLiteral(" = ?");
-  if (*use.extra) sql += QStringLiteral(" AND ") + QString::fromLatin1(use.extra);
-  const std::optional<DbValue> count = Database::GetValue(sql, {id});
-  return !count || count->ToInt64() > 0;
-}
 
 ProjectRead ReadWhere(const QString& condition, const QString& value) {
   ProjectRead read;
@@ -64,12 +33,7 @@ ProjectRead ReadProjectByName(const QString& name) { return ReadWhere(QStringLit
 
 std::optional<ClsProject> GetProject(const QString& id) { return ReadProject(id).project; }
 
-bool IsProjectUsed(const QString& id) {
-  for (const Use& use : Uses()) {
-    if (Names(use, id)) return true;
-  }
-  return false;
-}
+bool IsProjectUsed(const QString& id) { return ModMasterData::IsItemUsed(ModMasterData::ItemKind::Project, id); }
 
 int InsertProject(const ClsProject& project) {
   return Database::ExecuteSql(

@@ -14,10 +14,6 @@
 #include "accounts/ClsAccount.h"
 #include "app/ui/WindowHelpers.h"
 #include "data/Messages.h"
-#include "masterdata/ModClerk.h"
-#include "masterdata/ModCustomer.h"
-#include "masterdata/ModDepartment.h"
-#include "masterdata/ModProject.h"
 #include "masterdata/frmClerkSelect.h"
 #include "masterdata/frmCustomerSelect.h"
 #include "masterdata/frmDepartmentSelect.h"
@@ -28,25 +24,6 @@
 using ModAssistantItems::Dimension;
 
 namespace {
-
-// The name of the item with the id, as its table holds it; nothing when there is none.
-std::optional<QString> NameOf(Dimension dimension, const QString& id) {
-  switch (dimension) {
-    case ModAssistantItems::Party:
-      if (const auto party = ModCustomer::GetCustomer(id)) return party->CustomerName();
-      break;
-    case ModAssistantItems::Department:
-      if (const auto department = ModDepartment::GetDepartment(id)) return department->DepartmentName();
-      break;
-    case ModAssistantItems::Clerk:
-      if (const auto clerk = ModClerk::GetClerk(id)) return clerk->ClerkName();
-      break;
-    case ModAssistantItems::Project:
-      if (const auto project = ModProject::GetProject(id)) return project->ProjectName();
-      break;
-  }
-  return std::nullopt;
-}
 
 // The id and name the dimension's picker hands back; nothing when the user picked nothing.
 std::optional<std::pair<QString, QString>> PickFor(Dimension dimension, QWidget* parent) {
@@ -173,7 +150,7 @@ bool frmAssistantInput::Validate(Dimension dimension) {
   const Slot& slot = slots_[dimension];
   if (slot.id->text().trimmed().isEmpty()) return true;
   // Looked up as typed: an id with a trailing blank is another id.
-  const std::optional<QString> name = NameOf(dimension, slot.id->text());
+  const std::optional<QString> name = ModAssistantItems::NameOf(dimension, slot.id->text());
   if (!name) {
     validating_ = true;
     ModCommon::MsgBox(ModAssistantItems::NotFoundMessage(dimension), Msg::OKOnly + Msg::Exclamation,

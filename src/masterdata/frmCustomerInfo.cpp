@@ -40,21 +40,7 @@ ItemListBase::Names CustomerNames() {
 }  // namespace
 
 frmCustomerInfo::frmCustomerInfo(QWidget* parent) : ItemListBase(CustomerNames(), parent) {
-  auto* types = new QButtonGroup(this);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(16);
-  const QString captions[4] = {QStringLiteral("全部"), QStringLiteral("客户"), QStringLiteral("供应商"),
-                               QStringLiteral("其他")};
-  for (int i = 0; i < 4; ++i) {
-    optCTM_Type[i] = new QRadioButton(captions[i], fraSearch);
-    optCTM_Type[i]->setObjectName(QStringLiteral("optCTM_Type%1").arg(i));
-    types->addButton(optCTM_Type[i], i);
-    row->addWidget(optCTM_Type[i]);
-  }
-  row->addStretch(1);
-  optCTM_Type[0]->setChecked(true);
-  FilterLayout()->addWidget(new QLabel(QStringLiteral("往来类型："), fraSearch), 2, 0);
-  FilterLayout()->addLayout(row, 2, 1, 1, 3);
+  ModItemWindows::AddPartyTypeRow(fraSearch, FilterLayout(), optCTM_Type, 3);
   Finish();
 }
 
@@ -63,11 +49,7 @@ void frmCustomerInfo::dgDataBind(const QString& id, int type, const QString& nam
 }
 
 void frmCustomerInfo::QueryFromBoxes() {
-  chosenType_ = 0;
-  for (int i = 1; i < 4; ++i) {
-    if (optCTM_Type[i]->isChecked()) chosenType_ = i;
-  }
-  dgDataBind(idBox->text(), chosenType_, nameBox->text());
+  dgDataBind(idBox->text(), ModItemWindows::CheckedPartyType(optCTM_Type), nameBox->text());
 }
 
 void frmCustomerInfo::ClearExtraFilters() { optCTM_Type[0]->setChecked(true); }

@@ -17,8 +17,6 @@ class frmCustomerInfo : public ItemListBase {
   // The list of the parties whose id and name contain the texts (trimmed), of the type 1-3 or of
   // every type (0).
   void dgDataBind(const QString& id, int type, const QString& name);
-  // The type of the last 查询: 0 全部, 1 客户, 2 供应商, 3 其他.
-  int ChosenType() const { return chosenType_; }
 
  protected:
   void QueryFromBoxes() override;
@@ -32,5 +30,4 @@ class frmCustomerInfo : public ItemListBase {
   bool IsTypeOption(const QWidget* widget) const;
 
   QRadioButton* optCTM_Type[4] = {};
-  int chosenType_ = 0;
 };

@@ -28,7 +28,6 @@ class frmCustomerSelect : public ItemPickerBase {
   std::unique_ptr<ItemEditBase> MakeEditor(QWidget* owner) const override;
 
  private:
-  int SelectedType() const;
 
   QRadioButton* optCTM_Type[4] = {};
   std::optional<clsCustomer> chosen_;

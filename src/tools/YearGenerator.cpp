@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <random>
 
@@ -577,7 +578,14 @@ bool Builder::Store(std::vector<Voucher>& vouchers, qint32* nextId, Result* resu
     bills.push_back(std::move(bill));
     ++result->vouchers;
   }
-  return ModBill::InsertBills(bills) && Database::ExecuteBatch(items);
+  // A month's vouchers and their current-account items go in together or not at all.
+  std::vector<DbStatement> batch;
+  for (const ClsBillMaster& bill : bills) {
+    std::vector<DbStatement> statements = ModBill::InsertBillStatements(bill);
+    std::move(statements.begin(), statements.end(), std::back_inserter(batch));
+  }
+  std::move(items.begin(), items.end(), std::back_inserter(batch));
+  return Database::ExecuteBatch(batch);
 }
 
 bool Builder::ReviewAndPost(QString* error) {
@@ -591,7 +599,10 @@ bool Builder::ReviewAndPost(QString* error) {
     return false;
   }
   DbConnection& db = Database::Connection();
-  if (!db.Begin()) return false;
+  if (!db.Begin()) {
+    *error = db.LastError();
+    return false;
+  }
   QString refusals;
   for (int r = 0; r < ids->RecordCount(); ++r) {
     if (!ModBill::CheckBill(static_cast<qint32>(ids->Value(r, 0).ToInt64()), reviewer, refusals)) {
@@ -600,7 +611,10 @@ bool Builder::ReviewAndPost(QString* error) {
       return false;
     }
   }
-  if (!db.Commit()) return false;
+  if (!db.Commit()) {
+    *error = db.LastError();
+    return false;
+  }
   ModCommon::SetCurrentUser(reviewer);
   Platform::SetClock([year = options_.year] { return QDateTime(QDate(year + 1, 1, 5), QTime(9, 0)); });
   for (int period = 1; period <= 12; ++period) {

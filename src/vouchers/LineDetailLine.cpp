@@ -178,12 +178,12 @@ std::optional<QString> State::Confirm(Target& target) {
     Warn(QStringLiteral("汇率不能为0,请重新输入。"));
     return std::nullopt;
   }
-  if (target.worksheet) {
-    WriteAmount(target);
-    WriteDetails(target);
-  } else {
-    ModCommon::ShowInternalError();
+  if (!target.worksheet) {
+    ModCommon::ShowInternalError();  // no row to write into: nothing was confirmed
+    return std::nullopt;
   }
+  WriteAmount(target);
+  WriteDetails(target);
   lineText_ = RebuiltLineText();
   return lineText_;
 }

@@ -4,6 +4,10 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QRadioButton>
+#include <QLabel>
+#include <QGridLayout>
+#include <QButtonGroup>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -103,6 +107,32 @@ class ColumnShares : public QObject {
 };
 
 }  // namespace
+
+QButtonGroup* AddPartyTypeRow(QWidget* frame, QGridLayout* filters, QRadioButton* (&options)[4], int columnSpan) {
+  auto* types = new QButtonGroup(frame);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(16);
+  const QString captions[4] = {QStringLiteral("全部"), QStringLiteral("客户"), QStringLiteral("供应商"),
+                               QStringLiteral("其他")};
+  for (int i = 0; i < 4; ++i) {
+    options[i] = new QRadioButton(captions[i], frame);
+    options[i]->setObjectName(QStringLiteral("optCTM_Type%1").arg(i));
+    types->addButton(options[i], i);
+    row->addWidget(options[i]);
+  }
+  row->addStretch(1);
+  options[0]->setChecked(true);
+  filters->addWidget(new QLabel(QStringLiteral("往来类型："), frame), 2, 0);
+  filters->addLayout(row, 2, 1, 1, columnSpan);
+  return types;
+}
+
+int CheckedPartyType(QRadioButton* const (&options)[4]) {
+  for (int i = 1; i < 4; ++i) {
+    if (options[i]->isChecked()) return i;
+  }
+  return 0;
+}
 
 QPushButton* MakeButton(QWidget* owner, const char* name, const QString& caption) {
   auto* button = new QPushButton(caption, owner);

@@ -6,7 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
+class QButtonGroup;
+class QGridLayout;
 class QHBoxLayout;
+class QRadioButton;
 class QPushButton;
 class QTableView;
 class Recordset;
@@ -61,6 +64,11 @@ QTableView* MakeGrid(QWidget* parent, const char* name, ItemListModel* model, st
 QString CurrentId(const QTableView* grid);
 // Makes the first row current when the list has rows.
 void SelectFirstRow(QTableView* grid);
+// The party-type choice of the party list and picker, 全部 客户 供应商 其他 (optCTM_Type0-3, 全部
+// checked), laid out as row 2 of the filter grid; its group reports the type clicked (0 for all).
+QButtonGroup* AddPartyTypeRow(QWidget* frame, QGridLayout* filters, QRadioButton* (&options)[4], int columnSpan);
+// The type checked: 1-3, or 0 for all.
+int CheckedPartyType(QRadioButton* const (&options)[4]);
 // A button of a dialog's button row; Enter presses it only when it is made the default.
 QPushButton* MakeButton(QWidget* owner, const char* name, const QString& caption);
 // A row of buttons: `left` at the left edge, `right` right-aligned.
