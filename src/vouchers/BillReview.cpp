@@ -40,6 +40,14 @@ bool CancelCheckBill(qint32 masterId) {
              {masterId}) > 0;
 }
 
+bool MayReview(const QString& preparer, const ClsUser& user) {
+  return user.UserAuth == ClsUser::Supervisor || user.UserName != preparer;
+}
+
+bool MayUnreview(const QString& reviewer, const ClsUser& user) {
+  return user.UserAuth == ClsUser::Supervisor || user.UserName == reviewer;
+}
+
 bool IsBillEditable(const QString& masterIdText) {
   bool isNumber = false;
   const qint64 masterId = masterIdText.trimmed().toLongLong(&isNumber);

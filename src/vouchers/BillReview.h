@@ -19,6 +19,12 @@ bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText);
 // Back to entered, reviewer cleared. True when a row changed.
 bool CancelCheckBill(qint32 masterId);
 
+// Who may review and who may take a review back: anyone but the preparer may review, the reviewer
+// may unreview; a supervisor (role 4) may do both. The editor's review entry and the batch review
+// of the list ask the same rule.
+bool MayReview(const QString& preparer, const ClsUser& user);
+bool MayUnreview(const QString& reviewer, const ClsUser& user);
+
 // False for an empty text or one that is not a number; true when no voucher has the id (a
 // voucher not yet saved) or it is entered (state 0); false for a reviewed or posted voucher.
 bool IsBillEditable(const QString& masterIdText);
