@@ -12,7 +12,9 @@
 #include "vouchers/BillReversal.h"
 #include "vouchers/BillReview.h"
 #include "vouchers/BillStore.h"
+#include "vouchers/BusinessRows.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/EditorCommands.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/VoucherNotice.h"
 
@@ -22,39 +24,17 @@ namespace {
 // Every message of these commands: the warning icon, OK, "提示信息".
 void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
 
-// A fixed-asset card names the voucher as its acquisition or disposal voucher. A set without the
-// asset tables has none.
-bool IsAssetBill(qint32 masterId) {
-  const std::optional<DbValue> table = Database::GetValue(
-      QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'TBL_GLInfo' COLLATE NOCASE"));
-  if (!table || table->ToInt64() == 0) return false;
-  const std::optional<DbValue> cards =
-      Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCAddBillId = ?1 "
-                                        "OR GLI_GDZCCutBillId = ?1"),
-                         {masterId});
-  return cards && cards->ToInt64() > 0;
-}
-
-// The month is not after the last period with balance rows (also when that cannot be read).
-bool IsMonthClosed(const QDate& date) {
-  const std::optional<DbValue> last = Database::GetValue(QStringLiteral("SELECT max(RST_Range) FROM TBL_Rest"));
-  if (!last || !last->HasValue()) return true;
-  return date.month() <= last->ToInt();
-}
-
 // A reviewed or posted voucher stays, except a machine voucher of a month that is still open: the
 // period-end run that made it may be run again.
 bool MayDelete(const ClsBillMaster& bill) {
-  return bill.Status == 0 || (ModBill::IsMachineTag(bill.Checked) && !IsMonthClosed(bill.EnterDate));
+  return bill.Status == 0 || (ModBill::IsMachineTag(bill.Checked) && !EditorCommands::IsMonthClosed(bill.EnterDate));
 }
 
 std::vector<DbStatement> DeleteStatements(const ClsBillMaster& bill) {
   // Item rows of earlier years keep ids of their own year's file: only this year's rows go.
-  const int year = bill.EnterDate.isValid() ? bill.EnterDate.year()
-                                            : ModAccountWrap::AccountWrap().GetYear().toInt();
-  return {ModBill::DeleteBillStatement(bill.MasterId),
-          DbStatement(QStringLiteral("DELETE FROM TBL_Business WHERE DTL_MasterId = ? AND substr(DTL_Date, 1, 4) = ?"),
-                      {bill.MasterId, QString::number(year).rightJustified(4, QLatin1Char('0'))}),
+  const QDate yearOf = bill.EnterDate.isValid() ? bill.EnterDate
+                                                : QDate(ModAccountWrap::AccountWrap().GetYear().toInt(), 1, 1);
+  return {ModBill::DeleteBillStatement(bill.MasterId), BusinessRows::DeleteStatement(bill.MasterId, yearOf),
           ModBill::ShiftBillNoStatement(bill.no, bill.BillType, bill.EnterDate, false)};
 }
 
@@ -70,7 +50,7 @@ Outcome DeleteBill(qint32 masterId) {
     Warn(failed);
     return Outcome::Failed;
   }
-  if (IsAssetBill(masterId)) {
+  if (EditorCommands::IsGDZCBill(masterId)) {
     Warn(QStringLiteral("该凭证是固定资产凭证，不能删除。"));
     return Outcome::Refused;
   }

@@ -1,47 +1,12 @@
 #include "vouchers/BillReversal.h"
 
-#include "vouchers/BillStore.h"
+#include "vouchers/EditorWriters.h"
 
 namespace ModBill {
 namespace {
 
 // Negated on the same side; a zero stays a plain zero.
 double Negated(double amount) { return amount == 0 ? 0.0 : -amount; }
-
-DbValue TextOrNull(const QString& text) { return text.isEmpty() ? DbValue::Null() : DbValue(text); }
-
-DbValue BusinessNo(const ClsBillDetail& line) {
-  const DbValue& no = line.MasterNewNo();
-  return no.HasValue() && !no.ToString().isEmpty() ? no : DbValue::Null();
-}
-
-DbStatement LineStatement(const ClsBillDetail& line, const QDate& date) {
-  return DbStatement(
-      QStringLiteral("INSERT INTO TBL_BillDetail (DTL_MasterId, DTL_Explanation, DTL_AccountCode, DTL_DebitAmount, "
-                     "DTL_CreditAmount, DTL_CurrencyDebit, DTL_CurrencyCredit, DTL_QuantityDebit, DTL_QuantityCredit, "
-                     "DTL_DepartmentID, DTL_ClerkID, DTL_BankBillCode, DTL_CheckNo, DTL_ProjectID, DTL_CustomerID, "
-                     "DTL_No, DTL_Date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      {line.MasterId(), line.Explanation(), line.AccountCode(), line.DebitAmount(), line.CreditAmount(),
-       line.CurrencyDebit(), line.CurrencyCredit(), line.QuantityDebit(), line.QuantityCredit(),
-       TextOrNull(line.DepartmentID()), TextOrNull(line.ClerkID()), TextOrNull(line.BankBillCode()),
-       TextOrNull(line.CheckNo()), TextOrNull(line.ProjectID()), TextOrNull(line.CustomerID()), BusinessNo(line),
-       DbValue(date)});
-}
-
-// The item ledger keeps '' for "no item" in its dimension columns.
-DbStatement ItemStatement(const ClsBillDetail& line, const ClsBillMaster& bill) {
-  return DbStatement(
-      QStringLiteral("INSERT INTO TBL_Business (DTL_MasterId, DTL_Explanation, DTL_AccountCode, DTL_DebitAmount, "
-                     "DTL_CreditAmount, DTL_CurrencyDebit, DTL_CurrencyCredit, DTL_QuantityDebit, DTL_QuantityCredit, "
-                     "DTL_DepartmentID, DTL_ClerkID, DTL_BankBillCode, DTL_CheckNo, DTL_ProjectID, DTL_CustomerID, "
-                     "DTL_No, DTL_Date, DTL_Status, DTL_BillNoType) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-      {bill.MasterId, line.Explanation(), line.AccountCode(), line.DebitAmount(), line.CreditAmount(),
-       line.CurrencyDebit(), line.CurrencyCredit(), line.QuantityDebit(), line.QuantityCredit(), line.DepartmentID(),
-       line.ClerkID(), TextOrNull(line.BankBillCode()), TextOrNull(line.CheckNo()), line.ProjectID(),
-       line.CustomerID(), BusinessNo(line), DbValue(bill.EnterDate),
-       QString::number(bill.BillType) + QLatin1Char(':') + QString::number(bill.MasterId)});
-}
 
 }  // namespace
 
@@ -98,13 +63,8 @@ ClsBillMaster BuildReversal(const ClsBillMaster& source, qint32 masterId, qint32
 }
 
 std::vector<DbStatement> ReversalStatements(const ClsBillMaster& reversal) {
-  // The header as every writer stores it; the lines with the business number and date it leaves out.
-  ClsBillMaster header = reversal;
-  header.SetBillDetail({});
-  std::vector<DbStatement> statements = InsertBillStatements(header);
-  for (const ClsBillMaster::Line& line : reversal.BillDetail()) statements.push_back(LineStatement(*line, reversal.EnterDate));
-  for (const ClsBillMaster::Line& line : reversal.BillDetail()) statements.push_back(ItemStatement(*line, reversal));
-  return statements;
+  // Written as the editor writes a voucher, item rows included, so that a reversed item nets to zero.
+  return EditorWriters::InsertStatements(reversal);
 }
 
 }  // namespace ModBill
