@@ -172,6 +172,7 @@ class frmBillNew : public QWidget {
   void OpenLineDetail(int row, int col);
   std::optional<ClsAccount> AccountOfRow(int row) const;
   void CommitOpenEditor();
+  void RegainGridFocus();
 
   // --- toolbar and commands (frmBillNewCommands.cpp) ------------------------------------------
   void RefreshCommandState();
@@ -228,7 +229,6 @@ class frmBillNew : public QWidget {
   bool closeRequested_ = false;   // the save asked to close once it returns
   bool showsStored_ = false;      // the shown voucher came from the store
   bool editable_ = true;          // header and grid accept input
-  bool passKeys_ = false;         // a key the window sends itself passes its own filter
   bool arrowToList_ = false;      // Up or Down chose an entry of the popup list
   std::optional<double> gdzcOldValue_;
   int popupRow_ = 0;

@@ -2,6 +2,7 @@
 // a cell checks it, the "..." button and Ctrl+O open the line-detail dialog, a right click opens
 // the pickers.
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -55,14 +56,13 @@ QLineEdit* frmBillNew::OpenCellEditor() const {
   return editor && WorkSheet->isAncestorOf(editor) ? editor : nullptr;
 }
 
-// The open cell editor's text goes into the cell, as leaving it would.
+// The open cell editor's text goes into the cell, as leaving it would, and the editor closes.
 void frmBillNew::CommitOpenEditor() {
   QLineEdit* editor = OpenCellEditor();
   if (!editor) return;
-  passKeys_ = true;
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(editor, &enter);
-  passKeys_ = false;
+  QAbstractItemDelegate* delegate = WorkSheet->itemDelegate();
+  Q_EMIT delegate->commitData(editor);
+  Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
   if (!HasGridFocus(QApplication::focusWidget())) WorkSheet->setFocus(Qt::OtherFocusReason);
 }
 
@@ -263,8 +263,14 @@ void frmBillNew::OpenLineDetail(int row, int col) {
   if (!text.isEmpty() && text != before) isChanged_ = true;
   VoucherSheet::UpdateTotals(*sheet_);
   RefreshTotals();
-  WorkSheet->setFocus(Qt::OtherFocusReason);
+  RegainGridFocus();
   WorkSheet->SetCurrentCell(row, col);
+}
+
+// Back from a dialog: the window is active again and the typing goes on in the grid.
+void frmBillNew::RegainGridFocus() {
+  if (!window()->isActiveWindow()) window()->activateWindow();
+  WorkSheet->setFocus(Qt::OtherFocusReason);
 }
 
 void frmBillNew::PickAccount() {
@@ -273,7 +279,7 @@ void frmBillNew::PickAccount() {
   inDialog_ = true;
   const std::optional<ClsAccount> account = frmAccountSelect::ShowForm(0, this);
   inDialog_ = false;
-  WorkSheet->setFocus(Qt::OtherFocusReason);
+  RegainGridFocus();
   if (!account) return;
   TakeAccount(row, account->AccountCode(), false);
   isChanged_ = true;
@@ -289,7 +295,7 @@ void frmBillNew::ApplyTemplate() {
   inDialog_ = true;
   const std::optional<TemplatePick> pick = picker(this);
   inDialog_ = false;
-  WorkSheet->setFocus(Qt::OtherFocusReason);
+  RegainGridFocus();
   if (!pick) return;
   writing_ = true;
   sheet_->SetText(row, col, pick->content);

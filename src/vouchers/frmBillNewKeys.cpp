@@ -42,7 +42,7 @@ bool frmBillNew::eventFilter(QObject* watched, QEvent* event) {
       type != QEvent::InputMethod && type != QEvent::FocusIn) {
     return QWidget::eventFilter(watched, event);
   }
-  if (passKeys_ || !watched->isWidgetType()) return QWidget::eventFilter(watched, event);
+  if (!watched->isWidgetType()) return QWidget::eventFilter(watched, event);
   auto* widget = static_cast<QWidget*>(watched);
   // A key travels up the parents when the focus widget leaves it; only its first receiver counts.
   if (widget != QApplication::focusWidget() || !isAncestorOf(widget)) return QWidget::eventFilter(watched, event);

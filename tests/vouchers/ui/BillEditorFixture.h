@@ -87,7 +87,7 @@ class BillEditorFixture : public AppTestFolder {
                              double amount = 100) {
     ClsBillMaster bill;
     bill.MasterId = ModBill::GetNewMasterId();
-    bill.BillType = 0;
+    bill.BillType = 4;  // 记账
     bill.no = no;
     bill.EnterDate = QDate(2009, 1, 20);
     bill.Enter = enter;
@@ -112,9 +112,14 @@ class BillEditorFixture : public AppTestFolder {
     return bill.MasterId;
   }
 
+  // The widget that has the focus, once a closed dialog has given the activation back.
+  static QWidget* FocusedWidget() {
+    if (!QApplication::focusWidget()) QApplication::processEvents();
+    return QApplication::focusWidget();
+  }
   // Keys go where a typing user's keys go: to the widget that has the focus.
   static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = FocusedWidget();
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, key, modifiers);
   }
@@ -122,7 +127,7 @@ class BillEditorFixture : public AppTestFolder {
   // them, in key events that carry the text.
   static void Type(const QString& text) {
     for (const QChar ch : text) {
-      QWidget* target = QApplication::focusWidget();
+      QWidget* target = FocusedWidget();
       ASSERT_NE(target, nullptr);
       if (ch.unicode() < 128) {
         QTest::keyClick(target, ch.toLatin1());

@@ -204,6 +204,7 @@ TEST_F(BillEntry, EndingTheProgramWithAChangedVoucherAsksFirst) {
   EXPECT_EQ(endRequests, 0);
   EXPECT_FALSE(guard.isNull());
   EXPECT_EQ(guard ? guard->Sheet().Text(1, Col::kExplanation) : QString(), QStringLiteral("提现"));
+  if (guard) guard->SetIsChanged(false);
 }
 
 }  // namespace
