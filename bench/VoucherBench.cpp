@@ -12,15 +12,20 @@
 #include <unistd.h>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/WrapFiles.h"
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
 #include "data/Recordset.h"
 #include "data/User.h"
 #include "platform/Clock.h"
+#include "report/GridModel.h"
 #include "tools/YearGenerator.h"
 #include "tools/YearSums.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/EditorSave.h"
 #include "vouchers/ModBill.h"
+#include "vouchers/ModBillType.h"
+#include "vouchers/VoucherSheet.h"
 
 namespace {
 
@@ -168,6 +173,47 @@ void BM_VoucherSave(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VoucherSave)->Unit(benchmark::kMillisecond);
+
+// The editor's save of a typed 10-line voucher in the current period under its proposed id and
+// number: the sheet read, the line and voucher rules, the numbering and the writers with the
+// current-account items, as one batch.
+void BM_EditorSave(benchmark::State& state) {
+  NEED_YEAR(state);
+  const QDate date = ModAccountWrap::GetCurrentRangeEndDate();
+  GridModel sheet;
+  VoucherSheet::Prepare(sheet);
+  for (int row = 1; row <= 10; ++row) {
+    if (row > VoucherSheet::LineRows(sheet)) VoucherSheet::InsertLine(sheet, VoucherSheet::TotalsRow(sheet));
+    const bool debit = row <= 5;
+    sheet.SetText(row, VoucherSheet::kExplanation, QStringLiteral("基准凭证"));
+    sheet.SetText(row, VoucherSheet::kAccountCode, debit ? QStringLiteral("550204") : QStringLiteral("1001"));
+    sheet.SetNumber(row, debit ? VoucherSheet::kDebit : VoucherSheet::kCredit, 100.0 + (row - 1) % 5);
+    if (debit) sheet.SetText(row, VoucherSheet::kDepartmentId, QStringLiteral("D01"));
+  }
+  VoucherSheet::UpdateTotals(sheet);
+  VoucherSheet::Header header;
+  header.typeName = ModBillType::GetBillTypeName(TheYear().type);
+  header.enterDate = date;
+  header.attachment = QStringLiteral("1");
+  header.enter = QStringLiteral("制单员");
+  EditorSave::Context context;
+  context.mode = QStringLiteral("NEW");
+  for (auto _ : state) {
+    state.PauseTiming();
+    header.masterId = QString::number(ModBill::GetNewMasterId());
+    header.no = QString::number(ModBill::GetNewBillNo(TheYear().type, date));
+    state.ResumeTiming();
+    const EditorSave::Result result = EditorSave::Save(sheet, header, context);
+    state.PauseTiming();
+    if (result.kind != EditorSave::Result::Kind::Inserted) {
+      state.SkipWithError("the editor refused or failed the voucher");
+      break;
+    }
+    RemoveVoucher(result.masterId);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond);
 
 // 4 KiB written and made durable in the same folder: the floor under every durable save.
 void BM_DiskFsync(benchmark::State& state) {

@@ -19,7 +19,7 @@ struct Refusal {
   enum class Focus { Cell, DetailDialog, BillType, EnterDate, None };
   QString message;  // already shown
   Focus focus = Focus::None;
-  int row = 0;  // Cell and DetailDialog
+  int row = 0;  // Cell and DetailDialog; 0 for a Cell refusal: the active row stays, the column moves
   int col = 0;  // Cell
 };
 
@@ -40,6 +40,7 @@ struct Result {
   enum class Kind { Inserted, Updated, Refused, Declined, Failed };
   Kind kind = Kind::Failed;
   qint32 masterId = 0;  // the id the voucher was stored under (a fresh one when the proposed was taken)
+  qint32 no = 0;        // the number it was stored under (it may differ from the typed one)
   std::optional<Refusal> refusal;
   bool Saved() const { return kind == Kind::Inserted || kind == Kind::Updated; }
 };

@@ -1,0 +1,247 @@
+#include "vouchers/EditorSave.h"
+
+#include <cmath>
+#include <memory>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "report/GridModel.h"
+#include "vouchers/BillStore.h"
+#include "vouchers/ClsBillMaster.h"
+#include "vouchers/EditorNumbering.h"
+#include "vouchers/EditorRules.h"
+#include "vouchers/EditorWriters.h"
+#include "vouchers/ModBillType.h"
+#include "vouchers/VoucherNotice.h"
+
+namespace EditorSave {
+namespace {
+
+using namespace VoucherSheet;
+
+const QString kInsertFailed = QStringLiteral("新建保存失败，请重试。");
+const QString kUpdateFailed = QStringLiteral("修改保存失败，请重试。");
+
+void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly | Msg::Exclamation); }
+
+Result Refused(const Refusal& refusal) {
+  Result result;
+  result.kind = Result::Kind::Refused;
+  result.refusal = refusal;
+  return result;
+}
+
+Result Failed(const QString& message) {
+  Warn(message);
+  return Result{};
+}
+
+// The stored header of the shown voucher: what its state and its place in the numbering are.
+struct StoredHeader {
+  qint16 status = 0;
+  EditorNumbering::Place place;
+};
+
+// Nothing when no voucher has the id; a failed read is reported as a failed save by the caller.
+std::optional<std::optional<StoredHeader>> ReadStored(qint32 masterId) {
+  const std::optional<Recordset> rs = Database::GetRecordset(
+      QStringLiteral("SELECT VCH_Status, VCH_BillType, VCH_EnterDate, VCH_No FROM TBL_BillMaster WHERE VCH_MasterId = ?"),
+      {masterId});
+  if (!rs) return std::nullopt;
+  if (rs->RecordCount() == 0) return std::optional<StoredHeader>();
+  StoredHeader stored;
+  stored.status = qint16(rs->Value(0, 0).ToInt64());
+  stored.place = {qint16(rs->Value(0, 1).ToInt64()), rs->Value(0, 2).ToDate(), qint32(rs->Value(0, 3).ToInt64())};
+  return std::optional<StoredHeader>(stored);
+}
+
+// Step 1: the date lies in the current period of the set's year, unless the year is closed.
+bool InCurrentPeriod(const QDate& date) {
+  const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
+  const int period = wrap.GetCurrentRange(false);
+  if (period == 13) return true;
+  return date.isValid() && date.month() == period && QString::number(date.year()) == wrap.GetYear();
+}
+
+bool AskToGoOn(const QStringList& lines) {
+  return ModCommon::ShowMsg(lines.join(QStringLiteral("\r\n")), Msg::YesNo | Msg::Information) == Msg::Yes;
+}
+
+// Step 2: the fixed-asset amount. Only a voucher that concerns an asset card is asked about: in the
+// asset modes the card's value against the asset line (row 1); an ordinary voucher only when it was
+// shown with an asset line whose amount has since changed.
+bool AssetAmountAccepted(const GridModel& sheet, const Context& context) {
+  const auto amount = [&sheet](int row, int first, int second) {
+    const double a = sheet.Value(row, first);
+    return Amount::IsZero(a) ? sheet.Value(row, second) : a;
+  };
+  if (context.gdzcMode.isEmpty()) {
+    if (!context.assetOldValue) return true;
+    for (int row = 1; row <= sheet.RowCount(); ++row) {
+      if (!sheet.RawText(row, kAccountCode).startsWith(QLatin1String("1501"))) continue;
+      const double a = sheet.Value(row, kDebit) > 1e-7 ? sheet.Value(row, kDebit) : sheet.Value(row, kCredit);
+      if (Amount::Equal(*context.assetOldValue, a)) return true;
+      return AskToGoOn({QStringLiteral("当前凭证中固定资产值已经被修改，是否继续？"),
+                        QStringLiteral("点“是”将继续执行保存操作（保存后请调整固定资产列表中对应的原值，以使其保持相等）。"),
+                        QStringLiteral("点“否”将不保存而继续编辑。")});
+    }
+    return true;
+  }
+  double a = 0;
+  if (context.gdzcMode == ModBill::kAssetCutMode) {
+    a = amount(1, kCredit, kDebit);
+  } else if (context.gdzcMode == ModBill::kAssetAddMode || context.gdzcMode == QLatin1String("GDZCEdit")) {
+    a = amount(1, kDebit, kCredit);
+  } else {
+    return true;
+  }
+  if (Amount::Equal(context.assetCardValue, a)) return true;
+  return AskToGoOn({QStringLiteral("当前凭证中固定资产值与其原值不相等，是否继续？"), QStringLiteral("点“是”将继续执行保存操作。"),
+                    QStringLiteral("点“否”将不保存而继续编辑。")});
+}
+
+std::optional<qint32> WholeNumber(const QString& text) {
+  bool ok = false;
+  const qint32 value = text.trimmed().toInt(&ok);
+  return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
+// Step 3: the header as the save stores it; nothing when a number box holds no number.
+std::optional<ClsBillMaster> ReadHeader(const Header& header) {
+  ClsBillMaster bill;
+  const std::optional<qint32> id = WholeNumber(header.masterId);
+  const std::optional<qint32> no = WholeNumber(header.no);
+  if (!id || !no) return std::nullopt;
+  double attachment = 0;
+  if (!header.attachment.trimmed().isEmpty()) {
+    bool ok = false;
+    attachment = header.attachment.trimmed().toDouble(&ok);
+    if (!ok || std::abs(attachment) > 32767) return std::nullopt;
+  }
+  bill.MasterId = *id;
+  bill.BillType = ModBillType::GetBillTypeCode(header.typeName, 0);
+  bill.no = *no;
+  bill.Attachment = qint16(std::lround(attachment));
+  bill.EnterDate = header.enterDate;
+  bill.Enter = header.enter;
+  bill.Status = 0;
+  bill.RedBlue = 0;
+  return bill;
+}
+
+ClsBillMaster::Line ReadLine(const GridModel& sheet, int row, qint32 masterId) {
+  auto line = std::make_shared<ClsBillDetail>();
+  const auto text = [&sheet, row](int col) { return sheet.RawText(row, col); };
+  const auto number = [&sheet, row](int col) { return sheet.Value(row, col); };
+  const std::optional<qint32> detailId = WholeNumber(text(kDetailId));
+  line->SetDetailID(detailId ? *detailId : -1);
+  line->SetMasterId(masterId);
+  line->SetExplanation(text(kExplanation));
+  line->SetAccountCode(text(kAccountCode));
+  line->SetDebitAmount(Amount::Round(number(kDebit), 2));
+  line->SetCreditAmount(Amount::Round(number(kCredit), 2));
+  line->SetCurrencyDebit(number(kCurrencyDebit));
+  line->SetCurrencyCredit(number(kCurrencyCredit));
+  line->SetRate(number(kRate));
+  line->SetQuantityDebit(number(kQuantityDebit));
+  line->SetQuantityCredit(number(kQuantityCredit));
+  line->SetUnitPrice(number(kUnitPrice));
+  line->SetDepartmentID(text(kDepartmentId));
+  line->SetClerkID(text(kClerkId));
+  line->SetProjectID(text(kProjectId));
+  line->SetCustomerID(text(kCustomerId));
+  line->SetBankBillCode(text(kBankBillCode));
+  line->SetCheckNo(text(kCheckNo));
+  const QString businessNo = text(kBusinessNo);
+  line->SetMasterNewNo(businessNo.isEmpty() ? DbValue::Null() : DbValue(businessNo));
+  return line;
+}
+
+void TakeId(ClsBillMaster& bill, qint32 masterId) {
+  bill.MasterId = masterId;
+  for (const ClsBillMaster::Line& line : bill.BillDetail()) line->SetMasterId(masterId);
+}
+
+}  // namespace
+
+Result Save(const GridModel& sheet, const Header& header, const Context& context) {
+  // The voucher as stored now, when the window shows a stored one: another window may have
+  // reviewed or posted it since it was shown.
+  std::optional<StoredHeader> stored;
+  if (context.showsStoredVoucher) {
+    const std::optional<qint32> id = WholeNumber(header.masterId);
+    if (id) {
+      const std::optional<std::optional<StoredHeader>> read = ReadStored(*id);
+      if (!read) return Failed(kUpdateFailed);
+      stored = *read;
+    }
+    if (stored && stored->status != 0) {
+      const QString text = QStringLiteral("该凭证已审核或已记账，不能修改。");
+      Warn(text);
+      return Refused(Refusal{text, Refusal::Focus::None});
+    }
+  }
+  const QString failedText = stored ? kUpdateFailed : kInsertFailed;
+
+  if (!InCurrentPeriod(header.enterDate)) {
+    const QString text = QStringLiteral("日期输入不正确，请输入当前期间内的日期");
+    ModCommon::ShowMsg(text, Msg::OKOnly | Msg::Information);
+    return Refused(Refusal{text, Refusal::Focus::EnterDate});
+  }
+  if (!AssetAmountAccepted(sheet, context)) {
+    Result result;
+    result.kind = Result::Kind::Declined;
+    return result;
+  }
+
+  std::optional<ClsBillMaster> read = ReadHeader(header);
+  if (!read) return Failed(kInsertFailed);
+  ClsBillMaster& bill = *read;
+  for (int row = 1; row <= LineRows(sheet); ++row) {
+    ClsBillMaster::Line line = ReadLine(sheet, row, bill.MasterId);
+    if (const std::optional<Refusal> refusal = EditorRules::CheckLine(*line, row)) return Refused(*refusal);
+    if (!EditorRules::HasNoAccount(*line)) bill.AddBillDetail(std::move(line));
+  }
+  if (const std::optional<Refusal> refusal = EditorRules::CheckVoucher(bill, LineRows(sheet))) return Refused(*refusal);
+
+  const EditorNumbering::Place place{bill.BillType, bill.EnterDate, bill.no};
+  std::optional<EditorNumbering::Plan> plan;
+  std::optional<std::vector<DbStatement>> writes;
+  if (stored) {
+    plan = EditorNumbering::PlanMove(bill.MasterId, stored->place, place);
+    if (plan) bill.no = plan->no;
+    writes = EditorWriters::UpdateStatements(bill);
+  } else {
+    // The proposed id may have been taken by another window since: the voucher goes in under a
+    // fresh id, and under a fresh number when that window took its number too.
+    const std::optional<std::optional<StoredHeader>> taken = ReadStored(bill.MasterId);
+    if (!taken) return Failed(failedText);
+    if (*taken) {
+      TakeId(bill, ModBill::GetNewMasterId());
+      if (ModBill::IsBillNoExist(bill.BillType, bill.EnterDate, bill.no)) {
+        bill.no = ModBill::GetNewBillNo(bill.BillType, bill.EnterDate);
+      }
+      if (bill.MasterId <= 0 || bill.no <= 0) return Failed(failedText);
+    }
+    plan = EditorNumbering::PlanInsert({bill.BillType, bill.EnterDate, bill.no});
+    if (plan) bill.no = plan->no;
+    writes = EditorWriters::InsertStatements(bill, context.gdzcMode, context.assetCardId);
+  }
+  if (!plan || !writes) return Failed(failedText);
+
+  std::vector<DbStatement> batch = std::move(plan->statements);
+  for (DbStatement& s : *writes) batch.push_back(std::move(s));
+  if (!Database::ExecuteBatch(batch)) return Failed(failedText);
+
+  VoucherNotice::Announce();
+  Result result;
+  result.kind = stored ? Result::Kind::Updated : Result::Kind::Inserted;
+  result.masterId = bill.MasterId;
+  result.no = bill.no;
+  if (stored) Warn(QStringLiteral("凭证修改保存成功。"));
+  return result;
+}
+
+}  // namespace EditorSave

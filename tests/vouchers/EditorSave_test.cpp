@@ -1,0 +1,255 @@
+// The editor's save: what a typed voucher becomes in the store (header, lines, current-account
+// items), insert or update by what the window shows, the asset question, and that a failure at
+// any statement leaves everything as it was.
+
+#include <gtest/gtest.h>
+
+#include "vouchers/BillLoad.h"
+#include "vouchers/EditorSaveFixture.h"
+
+namespace {
+
+using Kind = EditorSave::Result::Kind;
+using namespace VoucherSheet;
+
+class EditorSaveTest : public EditorSaveFixture {
+ protected:
+  // A voucher of three lines: cash, and two receivables of parties with business numbers.
+  void ThreeLines(const char* cash = "100", const char* first = "60", const char* second = "40") {
+    Put(1, "收款", "1001", cash, "");
+    Put(2, "收款", "1993", "", first, {{kCustomerId, "K1"}, {kBusinessNo, "XS01"}});
+    Put(3, "收款", "1993", "", second, {{kCustomerId, "K2"}, {kBusinessNo, "XS02"}});
+  }
+  static QString Items() {
+    return Value(QStringLiteral("SELECT group_concat(t, ' ') FROM (SELECT DTL_AccountCode || ':' || "
+                                "printf('%.2f', DTL_DebitAmount - DTL_CreditAmount) || ':' || ifnull(DTL_No, '-') || ':' || "
+                                "DTL_Status AS t FROM TBL_Business ORDER BY DTL_DetailId)"));
+  }
+};
+
+TEST_F(EditorSaveTest, ANewVoucherIsStoredAsTypedWithItsItemRows) {
+  header.enter = QStringLiteral("O'Neil");  // a quote in a name is only a character
+  Put(1, "O'Brien 预付", "1001", "0.1", "", {{kDepartmentId, "D'1"}, {kBankBillCode, "B-7"}});
+  Put(2, "预付", "1001", "0.2", "");
+  Put(3, "预付", "1993", "", "0.3", {{kCustomerId, "K'1"}, {kBusinessNo, "XS'01"}, {kCheckNo, "C9"}});
+  const EditorSave::Result result = Save();
+  ASSERT_EQ(result.kind, Kind::Inserted) << prompter.Texts().join(u'/').toStdString();
+  EXPECT_EQ(result.masterId, 1);
+  EXPECT_EQ(result.no, 1);
+  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_EQ(notices, 1);
+
+  const std::optional<ClsBillMaster> bill = ModBill::GetBill(1);
+  ASSERT_TRUE(bill);
+  EXPECT_EQ(Describe(*bill),
+            (QStringList{"1|3|1|2||O'Neil|2009-01-15||-||-||-||-|0|0|0", "1|预付|1001|0.20|0.00|0.00|0.00|0|0|||||||",
+                         "1|O'Brien 预付|1001|0.10|0.00|0.00|0.00|0|0|D'1||||B-7||",
+                         "1|预付|1993|0.00|0.30|0.00|0.00|0|0||||K'1||C9|XS'01"}));
+  // Lines carry the voucher date; the line's empty items are null, the ledger's are ''.
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_Date || '/' || ifnull(DTL_ClerkID, 'null'), ' ') "
+                                 "FROM TBL_BillDetail")),
+            QStringLiteral("2009-01-15/null 2009-01-15/null 2009-01-15/null"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_MasterId || '|' || DTL_BillNoType || '|' || DTL_Date || '|' || "
+                                 "DTL_Status || '|' || quote(DTL_ClerkID) || '|' || quote(DTL_CustomerID) || '|' || "
+                                 "quote(DTL_No), ' ') FROM TBL_Business")),
+            QStringLiteral("1|3:1|2009-01-15|0|''|''|NULL 1|3:1|2009-01-15|0|''|''|NULL "
+                           "1|3:1|2009-01-15|0|''|'K''1'|'XS''01'"));
+}
+
+TEST_F(EditorSaveTest, AmountsAreStoredToTheCent) {
+  Put(1, "四舍五入", "1001", "10.005", "");
+  Put(2, "四舍五入", "1002", "", "10.01");
+  ASSERT_EQ(Save().kind, Kind::Inserted) << prompter.Texts().join(u'/').toStdString();
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_DebitAmount + DTL_CreditAmount, ' ') FROM TBL_BillDetail")),
+            QStringLiteral("10.01 10.01"));
+}
+
+TEST_F(EditorSaveTest, AnIdTakenMeanwhileGivesAFreshIdAndNumberNeverAnUpdate) {
+  // Another window stored its voucher under the id and number this one proposed.
+  ASSERT_TRUE(ModBill::InsertBill(Voucher(1, kTransfer, 1, QDate(2009, 1, 10))));
+  TwoLines("250");
+  const EditorSave::Result result = Save();
+  ASSERT_EQ(result.kind, Kind::Inserted) << prompter.Texts().join(u'/').toStdString();
+  EXPECT_EQ(result.masterId, 2);
+  EXPECT_EQ(result.no, 2);
+  EXPECT_EQ(Numbers(), QStringLiteral("3-1:1=1 3-1:2=2"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT sum(DTL_DebitAmount) FROM TBL_BillDetail WHERE DTL_MasterId = 1")),
+            QStringLiteral("100"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DISTINCT DTL_BillNoType) FROM TBL_Business")),
+            QStringLiteral("3:2"));
+
+  // A number typed on purpose keeps its place: the others move up.
+  header.masterId = QStringLiteral("3");
+  header.no = QStringLiteral("1");
+  ASSERT_EQ(Save().kind, Kind::Inserted);
+  EXPECT_EQ(Numbers(), QStringLiteral("3-1:1=3 3-1:2=1 3-1:3=2"));
+}
+
+TEST_F(EditorSaveTest, AStoredVoucherIsUpdatedWithItsStateAndLinksKept) {
+  ASSERT_EQ(Save().kind, Kind::Refused);  // nothing typed yet
+  ThreeLines();
+  ASSERT_EQ(Save().kind, Kind::Inserted);
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Remark = '备注', VCH_Cashier = '出纳', VCH_AutoBillID = 4"));
+  notices = 0;
+  prompter.Clear();
+
+  Clear(sheet);
+  ThreeLines("110", "60", "50");
+  sheet.SetText(1, kExplanation, QStringLiteral("收款（改）"));
+  header.attachment = QStringLiteral("5");
+  const EditorSave::Result result = Save(Stored());
+  ASSERT_EQ(result.kind, Kind::Updated) << prompter.Texts().join(u'/').toStdString();
+  EXPECT_EQ(result.masterId, 1);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("凭证修改保存成功。")});
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 1);
+  EXPECT_EQ(Value(QStringLiteral("SELECT VCH_Attachment || '|' || quote(VCH_Remark) || '|' || quote(VCH_Cashier) || '|' || "
+                                 "VCH_AutoBillID || '|' || VCH_Status FROM TBL_BillMaster")),
+            QStringLiteral("5|NULL|NULL|4|0"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_Explanation || ':' || (DTL_DebitAmount - DTL_CreditAmount), ' ') "
+                                 "FROM TBL_BillDetail")),
+            QStringLiteral("收款（改）:110.0 收款:-60.0 收款:-50.0"));
+  EXPECT_EQ(Count(QStringLiteral("TBL_Business")), 3);
+}
+
+TEST_F(EditorSaveTest, ReSavingKeepsTheVerifiedFlagOfUnchangedItems) {
+  ThreeLines();
+  ASSERT_EQ(Save().kind, Kind::Inserted);
+  // Last year's item under the same voucher id is no business of this year's save.
+  Exec(QStringLiteral("INSERT INTO TBL_Business (DTL_MasterId, DTL_AccountCode, DTL_DebitAmount, DTL_No, DTL_Date, "
+                      "DTL_Status) VALUES (1, '1993', 5, 'OLD', '2008-12-01', 1)"));
+  Exec(QStringLiteral("UPDATE TBL_Business SET DTL_Status = 1"));
+
+  // The cash line and the second party change; the first party's item is as it was.
+  Clear(sheet);
+  ThreeLines("110", "60", "50");
+  ASSERT_EQ(Save(Stored()).kind, Kind::Updated);
+  EXPECT_EQ(Items(), QStringLiteral("1993:5.00:OLD:1 1001:110.00:-:0 1993:-60.00:XS01:1 1993:-50.00:XS02:0"));
+
+  // An item that moves to another business number is another item.
+  Clear(sheet);
+  ThreeLines("110", "60", "50");
+  sheet.SetText(2, kBusinessNo, QStringLiteral("XS09"));
+  ASSERT_EQ(Save(Stored()).kind, Kind::Updated);
+  EXPECT_EQ(Items(), QStringLiteral("1993:5.00:OLD:1 1001:110.00:-:0 1993:-60.00:XS09:0 1993:-50.00:XS02:0"));
+}
+
+TEST_F(EditorSaveTest, AVoucherReviewedOrPostedMeanwhileIsNotChanged) {
+  TwoLines();
+  ASSERT_EQ(Save().kind, Kind::Inserted);
+  for (const int state : {1, 2}) {
+    Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = ?, VCH_Checked = '李四'"), {state});
+    Clear(sheet);
+    TwoLines("300");
+    prompter.Clear();
+    notices = 0;
+    const EditorSave::Result result = Save(Stored());
+    EXPECT_EQ(result.kind, Kind::Refused) << state;
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("该凭证已审核或已记账，不能修改。")});
+    EXPECT_EQ(Value(QStringLiteral("SELECT sum(DTL_DebitAmount) || '|' || VCH_Checked FROM TBL_BillDetail, TBL_BillMaster")),
+              QStringLiteral("100.0|李四"));
+    EXPECT_EQ(notices, 0);
+  }
+}
+
+TEST_F(EditorSaveTest, AFailureAtTheLastLineLeavesNoTraceOfTheSave) {
+  StoreRun(kTransfer, QDate(2009, 1, 5), 5, 1);
+  const QString before = Numbers();
+  const int lines = Count(QStringLiteral("TBL_BillDetail"));
+  Exec(QStringLiteral("CREATE TRIGGER FailLastLine BEFORE INSERT ON TBL_BillDetail WHEN NEW.DTL_Explanation = '末行' "
+                      "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+
+  // A new voucher typed as number 3: the shift that makes room goes with it.
+  ThreeLines();
+  sheet.SetText(3, kExplanation, QStringLiteral("末行"));
+  header.masterId = QStringLiteral("6");
+  header.no = QStringLiteral("3");
+  EXPECT_EQ(Save().kind, Kind::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("新建保存失败，请重试。")});
+  EXPECT_EQ(Numbers(), before);
+  EXPECT_EQ(Count(QStringLiteral("TBL_BillDetail")), lines);
+  EXPECT_EQ(Count(QStringLiteral("TBL_Business")), 0);
+  EXPECT_EQ(sheet.Text(3, kExplanation), QStringLiteral("末行"));
+  EXPECT_EQ(notices, 0);
+
+  // A stored voucher moved from 5 to 2: neither the move nor the lines happen.
+  header.masterId = QStringLiteral("5");
+  header.no = QStringLiteral("2");
+  prompter.Clear();
+  EXPECT_EQ(Save(Stored()).kind, Kind::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("修改保存失败，请重试。")});
+  EXPECT_EQ(Numbers(), before);
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_MasterId = 5")), QStringLiteral("2"));
+}
+
+TEST_F(EditorSaveTest, TheAssetQuestionConcernsAssetVouchersOnly) {
+  const QString changed = QStringLiteral(
+      "当前凭证中固定资产值已经被修改，是否继续？\r\n点“是”将继续执行保存操作（保存后请调整固定资产列表中对应的原值，以使其"
+      "保持相等）。\r\n点“否”将不保存而继续编辑。");
+  const QString differs = QStringLiteral(
+      "当前凭证中固定资产值与其原值不相等，是否继续？\r\n点“是”将继续执行保存操作。\r\n点“否”将不保存而继续编辑。");
+  Exec(QStringLiteral("CREATE TABLE TBL_GLInfo (GLI_GDZCId TEXT, GLI_GDZCAddBillId INTEGER, GLI_GDZCCutBillId INTEGER)"));
+  Exec(QStringLiteral("INSERT INTO TBL_GLInfo VALUES ('GD01', NULL, NULL)"));
+  const struct {
+    const char* name;
+    const char* gdzcMode;
+    std::optional<double> oldValue;
+    double cardValue;
+    const char* question;  // "" none, "c" changed, "d" differs
+    int answer;
+    Kind kind;
+  } cases[] = {
+      {"typed afresh", "", std::nullopt, 0, "", 0, Kind::Inserted},
+      {"shown with the same amount", "", 800.0, 0, "", 0, Kind::Inserted},
+      {"shown with another amount, go on", "", 700.0, 0, "c", Msg::Yes, Kind::Inserted},
+      {"shown with another amount, stop", "", 700.0, 0, "c", Msg::No, Kind::Declined},
+      {"acquisition equal to the card", "GDZCAdd", std::nullopt, 800, "", 0, Kind::Inserted},
+      {"acquisition other than the card", "GDZCAdd", std::nullopt, 900, "d", Msg::No, Kind::Declined},
+      {"disposal other than the card", "GDZCCut", 800.0, 900, "d", Msg::Yes, Kind::Inserted},
+  };
+  qint32 id = 0;
+  for (const auto& c : cases) {
+    Clear(sheet);
+    Put(1, "购入设备", "1501", "800", "");
+    Put(2, "购入设备", "1002", "", "800");
+    if (QByteArray(c.gdzcMode) == "GDZCCut") {
+      Put(1, "清理设备", "1501", "", "800");
+      Put(2, "清理设备", "1002", "800", "");
+    }
+    header.masterId = QString::number(++id);
+    header.no = header.masterId;
+    EditorSave::Context context;
+    context.mode = QStringLiteral("NEW");
+    context.gdzcMode = QString::fromLatin1(c.gdzcMode);
+    context.assetOldValue = c.oldValue;
+    context.assetCardId = QStringLiteral("GD01");
+    context.assetCardValue = c.cardValue;
+    prompter.Clear();
+    if (c.answer != 0) prompter.Answer(c.answer);
+    const EditorSave::Result result = Save(context);
+    EXPECT_EQ(result.kind, c.kind) << c.name;
+    const QString question = *c.question == 'c' ? changed : *c.question == 'd' ? differs : QString();
+    EXPECT_EQ(prompter.Texts(), question.isEmpty() ? QStringList{} : QStringList{question}) << c.name;
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {id}),
+              c.kind == Kind::Inserted ? QStringLiteral("1") : QStringLiteral("0"))
+        << c.name;
+    if (c.kind == Kind::Declined) --id;
+  }
+  // The card names its acquisition and its disposal voucher.
+  EXPECT_EQ(Value(QStringLiteral("SELECT GLI_GDZCAddBillId || '/' || GLI_GDZCCutBillId FROM TBL_GLInfo")),
+            QStringLiteral("4/5"));
+}
+
+TEST_F(EditorSaveTest, NumberBoxesThatHoldNoNumberFailTheSave) {
+  TwoLines();
+  for (const char* no : {"", "x3"}) {
+    header.no = QString::fromLatin1(no);
+    prompter.Clear();
+    EXPECT_EQ(Save().kind, Kind::Failed) << no;
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("新建保存失败，请重试。")});
+  }
+  EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 0);
+}
+
+}  // namespace
