@@ -16,6 +16,7 @@ QString VoucherName(const ClsBillMaster& bill) {
 }
 
 const QString kLineEnd = QStringLiteral("\r\n");
+const QString kMachinePrefix = QStringLiteral("机制");
 
 }  // namespace
 
@@ -27,18 +28,27 @@ bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText) {
     return false;
   }
   const int changed = Database::ExecuteSql(
-      QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Checked = ? WHERE VCH_MasterId = ?"),
-      {user.UserName, masterId});
+      QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Checked = ? WHERE VCH_MasterId = ? "
+                     "AND VCH_Status = 0 AND substr(ifnull(VCH_Checked, ''), 1, 2) <> ?"),
+      {user.UserName, masterId, kMachinePrefix});
   if (changed > 0) return true;
   errorText += QStringLiteral("审核") + VoucherName(*bill) + QStringLiteral("凭证失败。") + kLineEnd;
   return false;
 }
 
-bool CancelCheckBill(qint32 masterId) {
-  return Database::ExecuteSql(
-             QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 0, VCH_Checked = NULL WHERE VCH_MasterId = ?"),
-             {masterId}) > 0;
+bool CancelCheckBill(qint32 masterId, const ClsUser& user) {
+  const std::optional<DbValue> checked =
+      Database::GetValue(QStringLiteral("SELECT VCH_Checked FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {masterId});
+  if (!checked || checked->IsEmpty()) return false;
+  const QString reviewer = checked->ToString();
+  if (IsMachineTag(reviewer) || !MayUnreview(reviewer, user)) return false;
+  // The reviewer judged above is the one whose review is taken back.
+  return Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 0, VCH_Checked = NULL "
+                                             "WHERE VCH_MasterId = ? AND VCH_Status = 1 AND VCH_Checked IS ?"),
+                              {masterId, checked->IsNull() ? DbValue::Null() : DbValue(reviewer)}) > 0;
 }
+
+bool IsMachineTag(const QString& checked) { return checked.startsWith(kMachinePrefix); }
 
 bool MayReview(const QString& preparer, const ClsUser& user) {
   return user.UserAuth == ClsUser::Supervisor || user.UserName != preparer;

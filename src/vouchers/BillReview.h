@@ -13,11 +13,18 @@ namespace ModBill {
 // `errorText` ("2009-04期间的收-12凭证的制表人与审核人是同一人，审核失败，请使用另外用户审核。").
 // A failed or empty update appends "审核2009-04期间的收-12凭证失败。". A voucher that is not
 // stored gives false and leaves the text as it was. Callers reviewing many vouchers pass one
-// text to every call and show it at the end. The state is not tested: callers offer review for
-// entered vouchers only.
+// text to every call and show it at the end. Only an entered voucher (state 0) is changed, never
+// a machine voucher (VCH_Checked begins "机制": review would overwrite its tag); either counts as
+// a failed update, so a window showing an older state never reviews a reviewed or posted voucher.
 bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText);
-// Back to entered, reviewer cleared. True when a row changed.
-bool CancelCheckBill(qint32 masterId);
+// Back to entered, reviewer cleared, for the reviewer or a supervisor (MayUnreview). Only a
+// reviewed voucher (state 1) that is no machine voucher changes: never a posted one, never a tag.
+// True when a row changed.
+bool CancelCheckBill(qint32 masterId, const ClsUser& user);
+
+// A machine voucher's tag (carry-forward, exchange adjustment, depreciation) stands where a
+// reviewer's name would.
+bool IsMachineTag(const QString& checked);
 
 // Who may review and who may take a review back: anyone but the preparer may review, the reviewer
 // may unreview; a supervisor (role 4) may do both. The editor's review entry and the batch review

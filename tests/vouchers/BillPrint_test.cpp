@@ -1,10 +1,11 @@
 // The voucher print layout: pages of five lines, page totals, the cut line and page breaks, the
-// number texts and the account column cut at the set's first level.
+// number texts and the account column; the editor's print of one voucher and the list's of many.
 
 #include <gtest/gtest.h>
 
 #include "data/Database.h"
 #include "report/GridModel.h"
+#include "vouchers/BillStore.h"
 #include "support/OpenSet.h"
 #include "support/TempProgramFolder.h"
 #include "vouchers/BillPrint.h"
@@ -138,6 +139,7 @@ TEST_F(BillPrintTest, PagesCutLinesAndBreaksFollowTheLineCount) {
   const Case cases[] = {
       {0, 1, {}, {}}, {1, 1, {}, {}}, {5, 1, {}, {}}, {6, 2, {1}, {}}, {10, 2, {1}, {}},
       {11, 3, {1}, {49}},  // page 3 is odd and the last: neither cut nor break after it
+      {12, 3, {1}, {49}},
       {21, 5, {1, 3}, {49, 97}},
   };
   for (const Case& c : cases) {
@@ -245,6 +247,148 @@ TEST_F(BillPrintTest, WithoutATitleTheVoucherIsTitledByItsType) {
   EXPECT_EQ(sheet.Text(1, 5), QStringLiteral("付  款  凭  证"));
   EXPECT_EQ(sheet.Text(25, 5), QStringLiteral("付  款  凭  证"));
   EXPECT_EQ(sheet.Text(29, 10), QStringLiteral("凭证号： 1234--2/2"));
+}
+
+// A stored voucher whose lines name items: an eight-digit account and two receivables of two
+// parties on the same account.
+class BillPrintStoredTest : public BillPrintTest {
+ protected:
+  void SetUp() override {
+    BillPrintTest::SetUp();
+    for (const QString& sql : {
+             QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name) VALUES ('550', '费用'), ('55010401', '管理人员')"),
+             QStringLiteral("INSERT INTO TBL_Clerk (CLK_Id, CLK_Name) VALUES ('K1', '赵六')"),
+             QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司'), ('C2', '乙公司')"),
+             QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D1', '财务部')"),
+             QStringLiteral("INSERT INTO TBL_Project (PRJ_Id, PRJ_Name) VALUES ('P1', '一号工程')")}) {
+      ASSERT_GE(Database::ExecuteSql(sql), 0) << sql.toStdString();
+    }
+    ClsBillMaster bill = MakeBill({{"工资", "55010401", 300, 0}, {"收款", "1131", 0, 100}, {"收款", "1131", 0, 200}});
+    bill.Checked.clear();
+    bill.Post.clear();
+    const auto& lines = bill.BillDetail();
+    lines[0]->SetClerkID(QStringLiteral("K1"));
+    lines[0]->SetDepartmentID(QStringLiteral("D1"));
+    lines[0]->SetProjectID(QStringLiteral("P1"));
+    lines[1]->SetCustomerID(QStringLiteral("C1"));
+    lines[2]->SetCustomerID(QStringLiteral("C2"));
+    lines[2]->SetProjectID(QStringLiteral("P1"));
+    ASSERT_TRUE(ModBill::InsertBill(bill));
+  }
+  static void SetLevels(const char* levels) {
+    ASSERT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccLen=?"),
+                                   {QString::fromUtf8(levels)}),
+              1);
+  }
+};
+
+TEST_F(BillPrintStoredTest, TheEditorNamesEveryLevelAsTheSetCutsCodesAndEachLinesOwnItems) {
+  const struct {
+    const char* levels;
+    const char* wages;
+    const char* receivable;
+  } cases[] = {
+      {"4,2,2,2", "营业费用-----工资及福利费-----管理人员", "应收账款"},
+      {"3,3,2,2", "费用-----工资及福利费-----管理人员", "113-----应收账款"},  // no account 113: its code stands
+      {"4,4", "营业费用-----管理人员", "应收账款"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levels);
+    SetLevels(c.levels);
+    ASSERT_TRUE(ModBill::SetBillPrintData(sheet, 12, QStringLiteral("记  账  凭  证")));
+    const QString receivable = QString::fromUtf8(c.receivable);
+    // Clerk, party, department and project, each only when the line names one.
+    EXPECT_EQ(sheet.Text(8, 3), QString::fromUtf8(c.wages) + QStringLiteral("-----赵六-----财务部-----一号工程"));
+    EXPECT_EQ(sheet.Text(10, 3), receivable + QStringLiteral("-----乙公司-----一号工程"));
+    EXPECT_EQ(sheet.Text(12, 3), receivable + QStringLiteral("-----甲公司"));
+  }
+  // The stored voucher, not one as a window may show it typed.
+  EXPECT_EQ(sheet.Text(10, 11), QStringLiteral("200.00"));
+  EXPECT_EQ(sheet.Text(20, 1), QStringLiteral("      审核: ") + QString(27, QLatin1Char(' ')) + QStringLiteral(" 记账: ") +
+                                   QString(27, QLatin1Char(' ')) + QStringLiteral(" 制表: 张三") +
+                                   QString(21, QLatin1Char(' ')));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+TEST_F(BillPrintStoredTest, TheListPrintsVouchersOnOnSheetWithRunningSumsAndItsOwnAccountText) {
+  // 收-1 of twelve lines (id 20), the voucher above (12), an id with no voucher, 付-2 of one line (21).
+  ClsBillMaster twelve = NumberedBill(12);
+  twelve.MasterId = 20;
+  twelve.BillType = 1;
+  twelve.no = 1;
+  for (const auto& line : twelve.BillDetail()) line->SetMasterId(20);
+  ASSERT_TRUE(ModBill::InsertBill(twelve));
+  ClsBillMaster one = MakeBill({{"提现", "1001", 5, 0}});
+  one.MasterId = 21;
+  one.BillType = 2;
+  one.no = 2;
+  one.Post.clear();
+  one.SetBillDetail({});
+  auto line = std::make_shared<ClsBillDetail>();
+  line->SetMasterId(21);
+  line->SetExplanation(QStringLiteral("提现"));
+  line->SetAccountCode(QStringLiteral("1001"));
+  line->SetDebitAmount(5);
+  one.AddBillDetail(line);
+  ASSERT_TRUE(ModBill::InsertBill(one));
+
+  ASSERT_TRUE(ModBill::SetBillListPrintData(sheet, {{20, QStringLiteral("收  款  凭  证")},
+                                                    {12, QStringLiteral("记  账  凭  证")},
+                                                    {77, QStringLiteral("记  账  凭  证")},
+                                                    {21, QStringLiteral("付  款  凭  证")}}));
+  ASSERT_EQ(sheet.RowCount(), 5 * 24);
+  const struct {
+    const char* title;
+    const char* number;
+    const char* debitTotal;
+    const char* creditTotal;
+    bool cut;
+  } pages[] = {
+      // Stored debits first, larger first: 11, 9, 7, 5, 3 | 1, credits 12, 10, 8, 6 | 4, 2.
+      {"收  款  凭  证", "凭证号： 001--1/3", "35.00", "0.00", true},
+      {"收  款  凭  证", "凭证号： 001--2/3", "36.00", "36.00", false},  // lines 1 to 10
+      {"收  款  凭  证", "凭证号： 001--3/3", "36.00", "42.00", true},
+      {"记  账  凭  证", "凭证号： 007--1/1", "300.00", "300.00", false},
+      {"付  款  凭  证", "凭证号： 002--1/1", "5.00", "0.00", false},  // the sheet's last page
+  };
+  for (int page = 1; page <= 5; ++page) {
+    SCOPED_TRACE(page);
+    const auto& p = pages[page - 1];
+    EXPECT_EQ(At(page, 1, 5), QString::fromUtf8(p.title));
+    EXPECT_EQ(At(page, 5, 10), QString::fromUtf8(p.number));
+    EXPECT_EQ(At(page, 18, 9), QString::fromUtf8(p.debitTotal));
+    EXPECT_EQ(At(page, 18, 11), QString::fromUtf8(p.creditTotal));
+    EXPECT_EQ(At(page, 24, 1), p.cut ? kCut : QString());
+  }
+  std::vector<int> breaks;
+  for (int row = 1; row <= sheet.RowCount(); ++row)
+    if (sheet.PageBreakBefore(row)) breaks.push_back(row);
+  EXPECT_EQ(breaks, (std::vector<int>{49, 97}));
+
+  // The first level's name and the line account's own; no item names.
+  EXPECT_EQ(At(4, 8, 3), QStringLiteral("营业费用-----管理人员"));
+  EXPECT_EQ(At(4, 10, 3), QStringLiteral("应收账款"));
+  EXPECT_EQ(At(5, 8, 3), QStringLiteral("现金"));
+  EXPECT_EQ(At(4, 20, 1), QStringLiteral("  审核: ") + QString(34, QLatin1Char(' ')) + QStringLiteral(" 记账: ") +
+                              QString(28, QLatin1Char(' ')) + QStringLiteral(" 制表: 张三") +
+                              QString(27, QLatin1Char(' ')));
+}
+
+TEST_F(BillPrintStoredTest, AListWithoutAStoredVoucherIsOneBareLayoutPage) {
+  ASSERT_TRUE(ModBill::SetBillListPrintData(sheet, {{77, QStringLiteral("记  账  凭  证")}}));
+  EXPECT_EQ(sheet.RowCount(), 24);
+  EXPECT_EQ(sheet.Text(1, 5), QString());
+  EXPECT_EQ(sheet.Text(7, 1), QStringLiteral("摘    要"));
+}
+
+TEST_F(BillPrintTest, AVoucherBeyondThirteenHundredSixtyFivePagesPrintsEveryPage) {
+  const ClsBillMaster bill = NumberedBill(5 * 1366 + 1);
+  ASSERT_TRUE(ModBill::SetBillPrintData(sheet, bill, QStringLiteral("记  账  凭  证")));
+  ASSERT_EQ(sheet.RowCount(), 24 * 1367);
+  EXPECT_EQ(At(1367, 5, 10), QStringLiteral("凭证号： 007--1367/1367"));
+  EXPECT_EQ(At(1367, 8, 1), QStringLiteral("第6831行"));
+  EXPECT_EQ(At(1366, 24, 1), QString());
+  EXPECT_TRUE(sheet.PageBreakBefore(1366 * 24 + 1));
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ TEST_F(BillReviewTest, TheEntererMayNotReviewUnlessASupervisor) {
   EXPECT_EQ(Reviewer(), QStringLiteral("1:张三"));
   EXPECT_EQ(ModBill::GetBill(1)->Checked, QStringLiteral("张三"));
 
-  EXPECT_TRUE(ModBill::CancelCheckBill(1));
+  EXPECT_TRUE(ModBill::CancelCheckBill(1, User(QStringLiteral("张三"), ClsUser::Reviewer)));
   EXPECT_EQ(Reviewer(), QStringLiteral("0:-"));
-  EXPECT_FALSE(ModBill::CancelCheckBill(2));
+  EXPECT_FALSE(ModBill::CancelCheckBill(2, User(QStringLiteral("张三"), ClsUser::Supervisor)));
   EXPECT_TRUE(prompter.Messages().empty());
 }
 

@@ -1,5 +1,6 @@
-// A voucher of eleven lines printed to PDF: three voucher pages on two sheets, each page with its
-// number text and totals, the first page of the pair cut from the second.
+// Vouchers printed to PDF: eleven lines make three voucher pages on two sheets, each page with its
+// number text and totals, the first page of the pair cut from the second; a stored voucher shows
+// what the paper must.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
+#include "data/Database.h"
 #include "grid/GridPageRenderer.h"
 #include "grid/PrintDevice.h"
 #include "report/GridModel.h"
@@ -17,6 +20,7 @@
 #include "support/PdfText.h"
 #include "support/TempProgramFolder.h"
 #include "vouchers/BillPrint.h"
+#include "vouchers/BillStore.h"
 
 namespace {
 
@@ -122,6 +126,57 @@ TEST_F(BillPrintPdfTest, AnElevenLineVoucherPrintsThreeNumberedPagesWithTheirTot
     painter.end();
     EXPECT_TRUE(image.save(folder + QStringLiteral("/voucher_print_%1.png").arg(page + 1)));
   }
+}
+
+// The editor's print of a stored voucher through the print road: what the paper must show.
+TEST_F(BillPrintPdfTest, AStoredVoucherPrintsItsTitleDateAmountsAndSignatures) {
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_BillType = 0")), 0);
+  ClsBillMaster bill;
+  bill.MasterId = 5;
+  bill.BillType = 4;
+  bill.no = 7;
+  bill.EnterDate = QDate(2009, 4, 20);
+  bill.Enter = QStringLiteral("张三");
+  bill.Checked = QStringLiteral("李四");
+  bill.Post = QStringLiteral("王五");
+  bill.Status = 2;
+  for (const auto& [account, debit, credit] : {std::tuple{"550104", 1234.5, 0.0}, std::tuple{"1002", 0.0, 1234.5}}) {
+    auto line = std::make_shared<ClsBillDetail>();
+    line->SetMasterId(bill.MasterId);
+    line->SetExplanation(QStringLiteral("发放工资"));
+    line->SetAccountCode(QString::fromUtf8(account));
+    line->SetDebitAmount(debit);
+    line->SetCreditAmount(credit);
+    bill.AddBillDetail(line);
+  }
+  ASSERT_TRUE(ModBill::InsertBill(bill));
+
+  GridModel sheet;
+  ASSERT_TRUE(ModBill::SetBillPrintData(sheet, 5, QStringLiteral("记  账  凭  证")));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("voucher.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setOutputFileName(path);
+  const PrintDevice::Outcome outcome = PrintDevice::PrintGrid(sheet, printer);
+  ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+  EXPECT_EQ(outcome.pages, 1);
+
+  const auto pages = PdfText::Pages(path);
+  ASSERT_TRUE(pages.has_value());
+  ASSERT_EQ(pages->size(), 1);
+  const QString& text = pages->front();
+  for (const QString& expected :
+       {QStringLiteral("记  账  凭  证"), QStringLiteral("2009 年 04 月 20 日"), QStringLiteral("凭证号： 007--1/1"),
+        QStringLiteral("1,234.50"), QStringLiteral("营业费用-----工资及福利费"), QStringLiteral("审核: 李四"),
+        QStringLiteral("记账: 王五"), QStringLiteral("制表: 张三")}) {
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+  }
+  // The signature line reads in its order on the paper.
+  EXPECT_LT(text.indexOf(QStringLiteral("审核: 李四")), text.indexOf(QStringLiteral("记账: 王五")));
+  EXPECT_LT(text.indexOf(QStringLiteral("记账: 王五")), text.indexOf(QStringLiteral("制表: 张三")));
+  EXPECT_FALSE(text.contains(QString(20, QChar(0xFF0D))));  // one page: no cut line
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+#include "vouchers/BillActions.h"
+
+#include <optional>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/User.h"
+#include "platform/Clock.h"
+#include "vouchers/BillLoad.h"
+#include "vouchers/BillNavigation.h"
+#include "vouchers/BillReversal.h"
+#include "vouchers/BillReview.h"
+#include "vouchers/BillStore.h"
+#include "vouchers/ClsBillMaster.h"
+#include "vouchers/ModBillType.h"
+#include "vouchers/VoucherNotice.h"
+
+namespace BillActions {
+namespace {
+
+// Every message of these commands: the warning icon, OK, "提示信息".
+void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
+
+// A fixed-asset card names the voucher as its acquisition or disposal voucher. A set without the
+// asset tables has none.
+bool IsAssetBill(qint32 masterId) {
+  const std::optional<DbValue> table = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'TBL_GLInfo' COLLATE NOCASE"));
+  if (!table || table->ToInt64() == 0) return false;
+  const std::optional<DbValue> cards =
+      Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCAddBillId = ?1 "
+                                        "OR GLI_GDZCCutBillId = ?1"),
+                         {masterId});
+  return cards && cards->ToInt64() > 0;
+}
+
+// The month is not after the last period with balance rows (also when that cannot be read).
+bool IsMonthClosed(const QDate& date) {
+  const std::optional<DbValue> last = Database::GetValue(QStringLiteral("SELECT max(RST_Range) FROM TBL_Rest"));
+  if (!last || !last->HasValue()) return true;
+  return date.month() <= last->ToInt();
+}
+
+// A reviewed or posted voucher stays, except a machine voucher of a month that is still open: the
+// period-end run that made it may be run again.
+bool MayDelete(const ClsBillMaster& bill) {
+  return bill.Status == 0 || (ModBill::IsMachineTag(bill.Checked) && !IsMonthClosed(bill.EnterDate));
+}
+
+std::vector<DbStatement> DeleteStatements(const ClsBillMaster& bill) {
+  // Item rows of earlier years keep ids of their own year's file: only this year's rows go.
+  const int year = bill.EnterDate.isValid() ? bill.EnterDate.year()
+                                            : ModAccountWrap::AccountWrap().GetYear().toInt();
+  return {ModBill::DeleteBillStatement(bill.MasterId),
+          DbStatement(QStringLiteral("DELETE FROM TBL_Business WHERE DTL_MasterId = ? AND substr(DTL_Date, 1, 4) = ?"),
+                      {bill.MasterId, QString::number(year).rightJustified(4, QLatin1Char('0'))}),
+          ModBill::ShiftBillNoStatement(bill.no, bill.BillType, bill.EnterDate, false)};
+}
+
+}  // namespace
+
+Outcome DeleteBill(qint32 masterId) {
+  if (ModCommon::ShowMsg(QStringLiteral("删除凭证后将无法恢复,确定删除吗?"), Msg::OKCancel + Msg::Exclamation) != Msg::OK)
+    return Outcome::Cancelled;
+  const QString failed = QStringLiteral("凭证删除失败，请重试。");
+  // Judged as stored now: the window's fields may be edited, or older than the store.
+  const std::optional<ClsBillMaster> bill = ModBill::GetBill(masterId);
+  if (!bill) {
+    Warn(failed);
+    return Outcome::Failed;
+  }
+  if (IsAssetBill(masterId)) {
+    Warn(QStringLiteral("该凭证是固定资产凭证，不能删除。"));
+    return Outcome::Refused;
+  }
+  if (!MayDelete(*bill)) {
+    Warn(QStringLiteral("该凭证已审核或已记账，不能删除。"));
+    return Outcome::Refused;
+  }
+  if (!Database::ExecuteBatch(DeleteStatements(*bill))) {
+    Warn(failed);
+    return Outcome::Failed;
+  }
+  VoucherNotice::Announce();
+  return Outcome::Done;
+}
+
+ReviewResult DoCheck(qint32 masterId, const ClsUser& user) {
+  const std::optional<ClsBillMaster> bill = ModBill::GetBill(masterId);
+  // A machine voucher's tag is no reviewer: neither command applies to it.
+  if (!bill || ModBill::IsMachineTag(bill->Checked)) return {};
+  if (bill->Status == 0) {
+    QString reason;
+    if (!ModBill::CheckBill(masterId, user, reason)) {
+      Warn(QStringLiteral("凭证审核失败，") + reason + QStringLiteral("请重试。"));
+      return {ModBill::MayReview(bill->Enter, user) ? Outcome::Failed : Outcome::Refused, false, bill->Checked};
+    }
+    VoucherNotice::Announce();
+    Warn(QStringLiteral("凭证审核成功。"));
+    return {Outcome::Done, true, user.UserName};
+  }
+  if (bill->Status == 1) {
+    if (!ModBill::CancelCheckBill(masterId, user)) {
+      Warn(QStringLiteral("凭证取消审核失败，请重试。"));
+      return {ModBill::MayUnreview(bill->Checked, user) ? Outcome::Failed : Outcome::Refused, true, bill->Checked};
+    }
+    VoucherNotice::Announce();
+    Warn(QStringLiteral("凭证取消审核成功。"));
+    return {Outcome::Done, false, QString()};
+  }
+  return {};
+}
+
+ReverseResult DoModify(qint32 masterId, const ClsUser& user) {
+  const auto refuse = [](const QString& text) {
+    Warn(text);
+    return ReverseResult{Outcome::Refused, 0};
+  };
+  const auto internalError = [] {
+    ModCommon::ShowInternalError();
+    return ReverseResult{Outcome::Failed, 0};
+  };
+  if (ModBill::IsMachineBill(masterId)) return refuse(QStringLiteral("该凭证是机制凭证，无法冲销。"));
+  if (ModBill::IsRedBill(masterId)) return refuse(QStringLiteral("该凭证已是冲销凭证，无法冲销。"));
+  if (!ModBill::IsBillExist(masterId)) return refuse(QStringLiteral("该凭证还没有保存，无法冲销。"));
+  const qint32 redId = ModBill::GetRedBillId(masterId);
+  if (redId != -1) {
+    Warn(QStringLiteral("该凭证已有冲销凭证，无法冲销。"));
+    if (!ModBill::GetRedBill(masterId)) {
+      Warn(QStringLiteral("无法获取相应冲销凭证。"));
+      return {Outcome::Failed, 0};
+    }
+    return {Outcome::Refused, redId};
+  }
+  const std::optional<ClsBillMaster> source = ModBill::GetBill(masterId);
+  if (!source) return internalError();
+  // An entered or reviewed voucher is still corrected in place.
+  if (source->Status != 2) return refuse(QStringLiteral("该凭证还没有记账，无法冲销。"));
+
+  const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
+  const int year = wrap.GetYear().toInt();
+  if (year <= 0) return {Outcome::Failed, 0};  // the set's own question has told the user
+  const ModBill::ReversalDate when =
+      ModBill::ReversalDateOf(source->EnterDate, year, Platform::Today(), wrap.IsRangeClosed(source->EnterDate.month()),
+                              wrap.GetCurrentRange(false));
+  if (when.kind == ModBill::ReversalDate::Kind::ClockBehindYear)
+    return refuse(QStringLiteral("系统日期设置不正确,请调整。"));
+  if (when.kind == ModBill::ReversalDate::Kind::YearClosed)
+    return refuse(QStringLiteral("本年度已结账,请到下年度账套手工输入调整凭证。"));
+
+  const qint32 newId = ModBill::GetNewMasterId();
+  const qint32 newNo = ModBill::GetNewBillNo(source->BillType, when.date);
+  if (newId < 0 || newNo < 0) return internalError();
+  const ClsBillMaster reversal = ModBill::BuildReversal(*source, newId, newNo, when.date, user.UserName,
+                                                        ModBillType::GetBillTypeName(source->BillType));
+  if (!Database::ExecuteBatch(ModBill::ReversalStatements(reversal))) {
+    Warn(QStringLiteral("插入冲销凭证出错，请重试。"));
+    return {Outcome::Failed, 0};
+  }
+  VoucherNotice::Announce();
+  return {Outcome::Done, newId};
+}
+
+}  // namespace BillActions
