@@ -177,11 +177,10 @@ QWidget* frmBillNew::BuildHeader() {
   QFont titleFont = lblTitle->font();
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.9);
   titleFont.setBold(true);
+  titleFont.setUnderline(true);
   lblTitle->setFont(titleFont);
   lblTitle->setAlignment(Qt::AlignCenter);
-  // The paper voucher's title stands over a double rule.
-  lblTitle->setStyleSheet(QStringLiteral("QLabel { color: #8b1a1a; border-bottom: 3px double #8b1a1a; "
-                                         "padding: 0 24px 2px 24px; }"));
+  lblTitle->setStyleSheet(QStringLiteral("QLabel { color: #8b1a1a; padding: 0 24px 2px 24px; }"));
   grid->addWidget(lblTitle, 0, 1, 2, 1, Qt::AlignHCenter | Qt::AlignVCenter);
 
   auto* right = new QGridLayout;
@@ -291,7 +290,6 @@ QWidget* frmBillNew::BuildFooter() {
   txtDebitSum = MakeShowBox(QStringLiteral("txtDebitSum"), totals, Qt::AlignRight);
   txtCreditSum = MakeShowBox(QStringLiteral("txtCreditSum"), totals, Qt::AlignRight);
   for (QLineEdit* sum : {txtDebitSum, txtCreditSum}) {
-    sum->setEnabled(false);
     QFont bold = sum->font();
     bold.setBold(true);
     sum->setFont(bold);
@@ -550,17 +548,17 @@ void frmBillNew::RefreshTotals() {
 
 // Column 1 takes what the others leave: 2 takes 0.14 of the grid, 3 0.2, 4 and 5 0.162 each.
 void frmBillNew::LayoutColumns() {
-  if (!WorkSheet) return;
-  const int rowHeader = 32;
-  const int button = 16;
-  WorkSheet->verticalHeader()->setFixedWidth(rowHeader);
-  const int width = std::max(300, WorkSheet->viewport()->width() + rowHeader);
+  if (!WorkSheet || layingOut_) return;
+  layingOut_ = true;
+  laidOutWidth_ = WorkSheet->viewport()->width();
+  const int button = 18;
+  const int width = std::max(300, WorkSheet->viewport()->width());
   const double perChar = std::max(1, WorkSheet->ColumnPixels(1.0));
   const auto chars = [perChar](double px) { return px / perChar; };
   const double code = std::round(0.14 * width);
   const double name = std::round(0.2 * width);
   const double amount = std::round(0.162 * width);
-  const double explanation = width - rowHeader - button - 4 - code - name - 2 * amount;
+  const double explanation = width - button - 2 - code - name - 2 * amount;
   sheet_->SetRedraw(false);
   sheet_->SetColumnWidth(VoucherSheet::kExplanation, chars(explanation));
   sheet_->SetColumnWidth(VoucherSheet::kAccountCode, chars(code));
@@ -568,18 +566,19 @@ void frmBillNew::LayoutColumns() {
   sheet_->SetColumnWidth(VoucherSheet::kDebit, chars(amount));
   sheet_->SetColumnWidth(VoucherSheet::kCredit, chars(amount));
   sheet_->SetColumnWidth(VoucherSheet::kDetailButton, chars(button));
-  for (int col = VoucherSheet::kDetailId; col <= sheet_->ColumnCount(); ++col) sheet_->SetColumnWidth(col, 0);
   sheet_->SetRedraw(true);
 
-  // The totals under their columns, "合计" just before them.
-  const int gridLeft = WorkSheet->mapTo(Frame1, QPoint(0, 0)).x() - txtDebitSum->parentWidget()->mapTo(Frame1, QPoint(0, 0)).x();
-  const int debitLeft = gridLeft + WorkSheet->frameWidth() + rowHeader + WorkSheet->columnViewportPosition(VoucherSheet::kDebit - 1);
-  const int debitWidth = WorkSheet->columnWidth(VoucherSheet::kDebit - 1);
-  const int creditLeft = gridLeft + WorkSheet->frameWidth() + rowHeader + WorkSheet->columnViewportPosition(VoucherSheet::kCredit - 1);
-  txtDebitSum->setGeometry(debitLeft, 0, debitWidth, 22);
-  txtCreditSum->setGeometry(creditLeft, 0, WorkSheet->columnWidth(VoucherSheet::kCredit - 1), 22);
+  // The totals stand under their columns, "合计" just before them.
+  QWidget* totals = txtDebitSum->parentWidget();
+  const auto left = [&](int col) {
+    return WorkSheet->viewport()->mapTo(Frame1, QPoint(WorkSheet->columnViewportPosition(col - 1), 0)).x() -
+           totals->mapTo(Frame1, QPoint(0, 0)).x();
+  };
+  txtDebitSum->setGeometry(left(VoucherSheet::kDebit), 0, WorkSheet->columnWidth(VoucherSheet::kDebit - 1), 22);
+  txtCreditSum->setGeometry(left(VoucherSheet::kCredit), 0, WorkSheet->columnWidth(VoucherSheet::kCredit - 1), 22);
   lblDebitSum->adjustSize();
-  lblDebitSum->move(debitLeft - lblDebitSum->width() - 6, 3);
+  lblDebitSum->move(txtDebitSum->x() - lblDebitSum->width() - 8, 3);
+  layingOut_ = false;
 }
 
 void frmBillNew::resizeEvent(QResizeEvent* event) {

@@ -229,6 +229,8 @@ class frmBillNew : public QWidget {
   bool closeRequested_ = false;   // the save asked to close once it returns
   bool showsStored_ = false;      // the shown voucher came from the store
   bool editable_ = true;          // header and grid accept input
+  bool layingOut_ = false;
+  int laidOutWidth_ = -1;         // the grid width the columns were last shared out for
   bool arrowToList_ = false;      // Up or Down chose an entry of the popup list
   std::optional<double> gdzcOldValue_;
   int popupRow_ = 0;

@@ -322,7 +322,7 @@ void frmBillNew::DoPrint() {
     sheet->setObjectName(QStringLiteral("SheetPrint"));
   }
   const qint32 id = ShownId();
-  if (!ModBill::SetBillPrintData(*sheet, ModBill::GetBill(id), lblTitle->text())) return;
+  if (!ModBill::SetBillPrintData(*sheet, id, lblTitle->text())) return;
   frmPrintPreview::SetSheetPrint(sheet);
   frmPrintPreview::PrintMargin(0.6, 0.4, 0.1, 0.4);
   frmPrintPreview::ShowModal(this);

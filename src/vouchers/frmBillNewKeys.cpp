@@ -38,6 +38,11 @@ Qt::KeyboardModifiers Shifts(const QKeyEvent* event) {
 
 bool frmBillNew::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // The grid's columns keep their shares of its width, and the totals stay under theirs.
+  if (type == QEvent::Resize && WorkSheet && watched == WorkSheet->viewport() &&
+      WorkSheet->viewport()->width() != laidOutWidth_) {
+    LayoutColumns();
+  }
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease &&
       type != QEvent::InputMethod && type != QEvent::FocusIn) {
     return QWidget::eventFilter(watched, event);

@@ -65,8 +65,13 @@ TEST_F(StoredBill, F10InUnpostModeReversesAPostedVoucherAndShowsItInRed) {
   ASSERT_FALSE(redId.isEmpty());
   EXPECT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(), redId);
   const GridModel& sheet = bill->Sheet();
-  EXPECT_EQ(sheet.Text(1, Col::kAccountCode), QStringLiteral("1001"));
-  EXPECT_EQ(sheet.Text(1, Col::kDebit), QStringLiteral("-100.00"));
+  QStringList lines;
+  for (int row = 1; row < VoucherSheet::TotalsRow(sheet); ++row) {
+    lines << sheet.Text(row, Col::kAccountCode) + u' ' + sheet.Text(row, Col::kDebit) + u' ' +
+                 sheet.Text(row, Col::kCredit);
+  }
+  lines.sort();
+  EXPECT_EQ(lines.join(u'|').toStdString(), "1001 -100.00 |1002  -100.00");
   const Grid::CellStyle& style = sheet.Style(1, Col::kExplanation);
   EXPECT_TRUE(style.hasForeColor);
   EXPECT_EQ(style.foreColor, Grid::Rgb(0xFF0000)) << std::hex << style.foreColor;
