@@ -162,6 +162,12 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
   if (model.RawText(row, col) != before) grid_->CellEdited(row, col);
 }
 
+// The grid sees an editor's events before the delegate's own handling of Tab, Enter and Esc.
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (object->isWidgetType() && grid_->EditorEvent(static_cast<QWidget*>(object), event)) return true;
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
 bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                const QModelIndex& index) {
   GridModel& grid = grid_->Model();

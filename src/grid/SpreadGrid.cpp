@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -231,11 +232,22 @@ void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
   QTableView::currentChanged(current, previous);
 }
 
+namespace {
+
+bool TypesText(const QString& text) { return !text.isEmpty() && text.at(0).isPrint(); }
+
+bool IsTab(const QKeyEvent& key) { return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab; }
+
+bool TabsForward(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Tab && !key.modifiers().testFlag(Qt::ShiftModifier);
+}
+
+}  // namespace
+
 bool SpreadGrid::FilterKey(QKeyEvent* event, bool inEditor) {
   GridKeyEvent key{event->key(), event->modifiers(), event->text(), false};
   if (!inEditor) Q_EMIT keyDown(&key);
-  const bool types = !key.text.isEmpty() && key.text.at(0).isPrint();
-  if (!key.swallow && types) Q_EMIT keyPress(&key);
+  if (!key.swallow && TypesText(key.text)) Q_EMIT keyPress(&key);
   return key.swallow;
 }
 
@@ -244,30 +256,186 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (tabWalk_ && IsTab(*event)) {
+    Walk(TabsForward(*event));
+    event->accept();
+    return;
+  }
   QTableView::keyPressEvent(event);
 }
 
 bool SpreadGrid::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched))) {
-    CheckFocusLeft();
-  }
-  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-      isAncestorOf(static_cast<QWidget*>(watched))) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    GridKeyEvent down{key->key(), key->modifiers(), key->text(), false};
-    Q_EMIT keyDown(&down);
-    if (down.swallow) return true;
-    const bool types = !key->text().isEmpty() && key->text().at(0).isPrint();
-    if (types) {
-      GridKeyEvent typed{key->key(), key->modifiers(), key->text(), false};
-      Q_EMIT keyPress(&typed);
-      if (typed.swallow) return true;
-    }
+  if (watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched))) {
+    if (event->type() == QEvent::FocusOut) CheckFocusLeft();
+    if (event->type() == QEvent::FocusIn) NoteFocusIn();
   }
   return QTableView::eventFilter(watched, event);
 }
 
-void SpreadGrid::EditorOpened(QWidget* editor) { editor->installEventFilter(this); }
+// The window hears an editor's keys before the editor and the delegate do, so that it can keep
+// any of them (Tab and Esc included) from the cell.
+bool SpreadGrid::EditorEvent(QWidget* editor, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    GridKeyEvent down{key->key(), key->modifiers(), key->text(), false};
+    Q_EMIT keyDown(&down);
+    if (down.swallow) return true;
+    if (TypesText(key->text())) {
+      GridKeyEvent typed{key->key(), key->modifiers(), key->text(), false};
+      Q_EMIT keyPress(&typed);
+      if (typed.swallow) return true;
+    }
+    if (tabWalk_ && IsTab(*key)) {
+      Walk(TabsForward(*key));
+      return true;
+    }
+    return false;
+  }
+  if (event->type() == QEvent::InputMethod && !forwarding_) {
+    if (!ReportInputMethod(*static_cast<QInputMethodEvent*>(event))) return false;
+    // A dropped text leaves no composition behind in the editor.
+    QInputMethodEvent clear;
+    QCoreApplication::sendEvent(editor, &clear);
+    return true;
+  }
+  return false;
+}
+
+bool SpreadGrid::ReportInputMethod(const QInputMethodEvent& event) {
+  const QString commit = event.commitString();
+  if (commit.isEmpty() && event.preeditString().isEmpty()) return false;
+  GridKeyEvent down{kInputMethodKey, Qt::NoModifier, commit, false};
+  Q_EMIT keyDown(&down);
+  if (down.swallow) return true;
+  if (!TypesText(commit)) return false;
+  GridKeyEvent typed{kInputMethodKey, Qt::NoModifier, commit, false};
+  Q_EMIT keyPress(&typed);
+  return typed.swallow;
+}
+
+// Text from an input method starts an edit as a typed key does. While the input method is still
+// composing, the editor shows the composition but the grid keeps the focus: moving the focus would
+// end the composition and lose what was typed.
+void SpreadGrid::inputMethodEvent(QInputMethodEvent* event) {
+  if (mode_ == OperationMode::RowMode) {
+    QTableView::inputMethodEvent(event);
+    return;
+  }
+  const bool commit = !event->commitString().isEmpty();
+  const bool composing = !event->preeditString().isEmpty();
+  if (QWidget* editor = OpenEditor()) {
+    QCoreApplication::sendEvent(editor, event);
+    if (composing_ == editor && !composing) EndComposition(true);
+    return;
+  }
+  if (!commit && !composing) {
+    event->ignore();
+    return;
+  }
+  if (ReportInputMethod(*event)) {
+    event->accept();
+    return;
+  }
+  openingComposition_ = !commit;
+  const bool opened = edit(currentIndex(), QAbstractItemView::AnyKeyPressed, event);
+  openingComposition_ = false;
+  QWidget* editor = opened ? OpenEditor() : nullptr;
+  if (editor == nullptr) {
+    event->ignore();
+    return;
+  }
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+  forwarding_ = true;
+  QCoreApplication::sendEvent(editor, event);
+  forwarding_ = false;
+  if (composing_ != nullptr && !composing) EndComposition(true);
+}
+
+void SpreadGrid::EndComposition(bool focusEditor) {
+  QWidget* editor = composing_;
+  composing_ = nullptr;
+  if (editor == nullptr) return;
+  editor->setFocusProxy(nullptr);
+  if (focusEditor) editor->setFocus();
+}
+
+QVariant SpreadGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (composing_ == nullptr) return QTableView::inputMethodQuery(query);
+  // The input method places its candidate list by the editor's caret.
+  QVariant answer = composing_->inputMethodQuery(query);
+  const QPoint offset = composing_->mapTo(this, QPoint(0, 0));
+  if (answer.typeId() == QMetaType::QRect) answer = answer.toRect().translated(offset);
+  if (answer.typeId() == QMetaType::QRectF) answer = answer.toRectF().translated(offset);
+  return answer;
+}
+
+void SpreadGrid::EditorOpened(QWidget* editor) {
+  editor->installEventFilter(this);
+  if (openingComposition_) {
+    composing_ = editor;
+    editor->setFocusProxy(this);
+  }
+}
+
+QWidget* SpreadGrid::OpenEditor() const {
+  if (state() != QAbstractItemView::EditingState || !currentIndex().isValid()) return nullptr;
+  return indexWidget(currentIndex());
+}
+
+bool SpreadGrid::IsEditing() const { return OpenEditor() != nullptr; }
+
+int SpreadGrid::EditorCaret() const {
+  const auto* line = qobject_cast<const QLineEdit*>(OpenEditor());
+  return line != nullptr ? line->cursorPosition() : -1;
+}
+
+QString SpreadGrid::EditorText() const {
+  const auto* line = qobject_cast<const QLineEdit*>(OpenEditor());
+  return line != nullptr ? line->text() : QString();
+}
+
+// --- moving as Tab does --------------------------------------------------------------------------
+
+bool SpreadGrid::TakesInput(int row, int col) const {
+  if (grid_->IsRowHidden(row) || grid_->RowHeight(row) <= 0) return false;
+  if (grid_->IsColumnHidden(col) || grid_->ColumnWidth(col) <= 0) return false;
+  const Grid::CellStyle& style = grid_->Style(row, col);
+  if (style.locked || style.type == Grid::CellType::StaticText) return false;
+  const std::optional<CellRange> span = grid_->SpanAt(row, col);
+  return !span || (span->row1 == row && span->col1 == col);
+}
+
+bool SpreadGrid::Walk(bool forward) {
+  const int rows = grid_->RowCount();
+  const int cols = grid_->ColumnCount();
+  int row = CurrentRow();
+  int col = CurrentColumn();
+  if (row == 0) {
+    row = forward ? 1 : rows;
+    col = forward ? 0 : cols + 1;
+  }
+  do {
+    col += forward ? 1 : -1;
+    if (col > cols) {
+      col = 1;
+      ++row;
+    } else if (col < 1) {
+      col = cols;
+      --row;
+    }
+    if (row < 1 || row > rows || cols < 1) {
+      Q_EMIT movedPastEnd(forward);
+      return false;
+    }
+  } while (!TakesInput(row, col));
+  const QModelIndex before = currentIndex();
+  SetCurrentCell(row, col);
+  return currentIndex() != before;
+}
+
+bool SpreadGrid::MoveNext() { return Walk(true); }
+
+bool SpreadGrid::MovePrevious() { return Walk(false); }
 
 void SpreadGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
@@ -284,9 +452,23 @@ void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
 }
 
+void SpreadGrid::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  NoteFocusIn();
+}
+
 void SpreadGrid::focusOutEvent(QFocusEvent* event) {
   QTableView::focusOutEvent(event);
+  // A composition the grid was holding for its editor ends with the focus; what it showed stays
+  // in the editor.
+  EndComposition(false);
   CheckFocusLeft();
+}
+
+void SpreadGrid::NoteFocusIn() {
+  if (focusInside_) return;
+  focusInside_ = true;
+  Q_EMIT focusGained();
 }
 
 // Where the focus went is known once the change is complete; moving between the grid and its
@@ -297,7 +479,10 @@ void SpreadGrid::CheckFocusLeft() {
   QTimer::singleShot(0, this, [this] {
     focusCheckPending_ = false;
     QWidget* now = QApplication::focusWidget();
-    if (now != nullptr && now != this && !isAncestorOf(now)) Q_EMIT focusLost();
+    if (now != nullptr && now != this && !isAncestorOf(now)) {
+      focusInside_ = false;
+      Q_EMIT focusLost();
+    }
   });
 }
 

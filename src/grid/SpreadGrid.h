@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QTableView>
 #include <optional>
@@ -31,6 +32,10 @@ class SpreadGrid : public QTableView {
     RowMode,  // a click selects the whole row; nothing is edited
   };
 
+  // The key code keyDown and keyPress carry for text typed through an input method (the system's
+  // "process key"); the event's text holds what the input method committed, if anything.
+  static constexpr int kInputMethodKey = 229;
+
   explicit SpreadGrid(QWidget* parent = nullptr);
   ~SpreadGrid() override;
 
@@ -49,6 +54,23 @@ class SpreadGrid : public QTableView {
   void SetCurrentCell(int row, int col);
   // Opens the editor of the current cell, as a double click would.
   void EditCurrentCell();
+
+  // Moves the cursor to the next cell that takes input (neither locked nor static, in a shown
+  // row and column, not hidden under a span), along the row and on to the following rows; the
+  // previous one backwards. At the end (before the start) the cursor stays and movedPastEnd is
+  // emitted. Returns whether the cursor moved (a leaveCell handler may refuse).
+  bool MoveNext();
+  bool MovePrevious();
+  // With it on, Tab and Shift+Tab move as MoveNext and MovePrevious do, in the grid and in its
+  // editors; off (the default), they keep the table's own walk over every cell.
+  void SetTabWalk(bool on) { tabWalk_ = on; }
+
+  // Whether a cell editor is open on the current cell.
+  bool IsEditing() const;
+  // The caret position in the open text editor (in characters); -1 when none is open.
+  int EditorCaret() const;
+  // The text in the open text editor, as typed so far; empty when none is open.
+  QString EditorText() const;
 
   void SelectBlock(const Grid::CellRange& range);
   // The smallest block holding every selected cell; nothing selected gives an empty range.
@@ -79,13 +101,22 @@ class SpreadGrid : public QTableView {
   void cellRightClicked(int row, int col, QPoint globalPos);
   // The focus went to a control outside the grid and its editors.
   void focusLost();
+  // The focus came to the grid or one of its editors from elsewhere; moving between the grid and
+  // its editors does not count.
+  void focusGained();
+  // The cursor was asked to move past the last cell that takes input (forward) or before the first
+  // (backward); it stays where it is.
+  void movedPastEnd(bool forward);
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -108,7 +139,15 @@ class SpreadGrid : public QTableView {
   void EditorTextChanged(int row, int col, const QString& text) { Q_EMIT editChange(row, col, text); }
   void ButtonPressed(int row, int col) { Q_EMIT buttonClicked(row, col); }
   bool FilterKey(QKeyEvent* event, bool inEditor);
+  // Called by the delegate for every event of an open editor; true drops the event.
+  bool EditorEvent(QWidget* editor, QEvent* event);
+  bool ReportInputMethod(const QInputMethodEvent& event);
+  void EndComposition(bool focusEditor);
+  bool TakesInput(int row, int col) const;
+  bool Walk(bool forward);
+  void NoteFocusIn();
   void CheckFocusLeft();
+  QWidget* OpenEditor() const;
 
   GridModel* grid_ = nullptr;
   GridModel* owned_ = nullptr;
@@ -117,5 +156,12 @@ class SpreadGrid : public QTableView {
   OperationMode mode_ = OperationMode::Normal;
   bool reverting_ = false;
   bool focusCheckPending_ = false;
+  bool focusInside_ = false;
+  bool tabWalk_ = false;
+  bool openingComposition_ = false;
+  bool forwarding_ = false;  // an input-method event the grid reported is on its way to the editor
+  // An editor opened by an input method's first text; it shows the composition while the grid
+  // keeps the focus, so that the input method is not interrupted, and takes the focus at commit.
+  QPointer<QWidget> composing_;
   QList<QMetaObject::Connection> connections_;
 };
