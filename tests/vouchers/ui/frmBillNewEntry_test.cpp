@@ -208,3 +208,59 @@ TEST_F(BillEntry, EndingTheProgramWithAChangedVoucherAsksFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+class BillEntryAfterSave : public BillEntry {
+ protected:
+  // A balanced two-line voucher typed into the sheet and saved with F3.
+  frmBillNew* SaveOne() {
+    frmBillNew* bill = OpenFromMenu();
+    if (!bill) return nullptr;
+    GridModel& sheet = bill->Sheet();
+    sheet.SetText(1, Col::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(1, Col::kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, Col::kDebit, QStringLiteral("100"));
+    sheet.SetText(2, Col::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(2, Col::kAccountCode, QStringLiteral("1002"));
+    sheet.SetText(2, Col::kCredit, QStringLiteral("100"));
+    VoucherSheet::UpdateTotals(sheet);
+    bill->SetIsChanged(true);
+    bill->Grid()->setFocus();
+    Key(Qt::Key_F3);
+    return bill;
+  }
+};
+
+TEST_F(BillEntryAfterSave, ComingBackToTheWindowKeepsWhatIsTyped) {
+  frmBillNew* bill = SaveOne();
+  ASSERT_NE(bill, nullptr);
+  ASSERT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("1"));
+  bill->Grid()->setFocus();
+  bill->Grid()->SetCurrentCell(1, Col::kExplanation);
+  Type(QStringLiteral("收到货款"));
+  Key(Qt::Key_Return);
+  // Another window comes forward, then the editor again.
+  ASSERT_NE(ModWindows::ShowChildFront(QStringLiteral("frmBook")), nullptr);
+  ASSERT_NE(ModWindows::ShowChildFront(QStringLiteral("frmBillNew")), nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(bill->Sheet().Text(1, Col::kExplanation), QStringLiteral("收到货款"));
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("2"));
+  bill->SetIsChanged(false);
+}
+
+TEST_F(BillEntryAfterSave, AnUnsavedVoucherTakesAFreshIdAndNumberKeepingWhatIsTyped) {
+  frmBillNew* bill = OpenFromMenu();
+  ASSERT_NE(bill, nullptr);
+  bill->Sheet().SetText(1, Col::kExplanation, QStringLiteral("收到货款"));
+  const QString proposed = Child<QLineEdit>(bill, "txtMasterID")->text();
+  // Another window stores a voucher under the proposed id and number meanwhile.
+  StoreVoucher(1);
+  ASSERT_EQ(Value(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster")), proposed);
+  ASSERT_TRUE(QMetaObject::invokeMethod(bill, "RenewUnsaved"));
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(), QString::number(proposed.toInt() + 1));
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("2"));
+  EXPECT_EQ(bill->Sheet().Text(1, Col::kExplanation), QStringLiteral("收到货款"));
+}
+
+}  // namespace
