@@ -76,13 +76,16 @@ Year& TheYear() {
   return year;
 }
 
-// The editor opened on the voucher as the query list opens it, in UPDATE.
+// The editor opened on the voucher as the query list opens it, in UPDATE, and shown, so that each
+// step's repaint is part of the time.
 std::unique_ptr<frmBillNew> OpenEditor(qint32 id) {
   auto editor = std::make_unique<frmBillNew>();
   editor->SetMasterId(id);
   editor->SetMode(QStringLiteral("UPDATE"));
   editor->resize(1100, 640);
   editor->DoNew(false);
+  editor->show();
+  QApplication::processEvents();
   return editor;
 }
 
@@ -95,7 +98,7 @@ void BM_EditorShow(benchmark::State& state) {
   for (auto _ : state) {
     // The opening step again: the stored voucher read, laid into header and grid, commands set.
     editor->DoNew(false);
-    QApplication::processEvents();
+    editor->repaint();
   }
 }
 BENCHMARK(BM_EditorShow)->Unit(benchmark::kMillisecond);
@@ -111,7 +114,7 @@ void BM_EditorNavigate(benchmark::State& state) {
     // One step read and shown; back and forth so the steps stay in the middle of the year.
     forward ? editor->DoNext() : editor->DoPrevious();
     forward = !forward;
-    QApplication::processEvents();
+    editor->repaint();
   }
 }
 BENCHMARK(BM_EditorNavigate)->Unit(benchmark::kMillisecond);
