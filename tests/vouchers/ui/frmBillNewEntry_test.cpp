@@ -264,3 +264,71 @@ TEST_F(BillEntryAfterSave, AnUnsavedVoucherTakesAFreshIdAndNumberKeepingWhatIsTy
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BillEntry, RightAtTheEndOfAChineseExplanationMovesOn) {
+  const struct {
+    int leftPresses;  // caret moved back before Right
+    int column;       // where the cursor then stands
+  } cases[] = {{0, Col::kAccountCode}, {1, Col::kExplanation}, {4, Col::kExplanation}};
+  frmBillNew* bill = OpenFromMenu();
+  ASSERT_NE(bill, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leftPresses);
+    bill->Grid()->setFocus();
+    bill->Grid()->SetCurrentCell(1, Col::kExplanation);
+    Type(QStringLiteral("收到货款"));
+    for (int i = 0; i < c.leftPresses; ++i) Key(Qt::Key_Left);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(bill->Grid()->CurrentColumn(), c.column);
+    Key(Qt::Key_Escape);
+    bill->Sheet().SetText(1, Col::kExplanation, QString());
+  }
+  bill->SetIsChanged(false);
+}
+
+TEST_F(BillEntry, ARightClickOnTheAccountCellClearsTheAmountsOnlyWhenAnAccountIsTaken) {
+  const struct {
+    const char* name;
+    const char* pick;  // nullptr: the picker is cancelled
+    const char* account;
+    const char* debit;
+  } cases[] = {
+      {"cancelled", nullptr, "1001", "100.00"},
+      {"an account taken", "1002", "1002", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmBillNew* bill = OpenFromMenu();
+    ASSERT_NE(bill, nullptr);
+    GridModel& sheet = bill->Sheet();
+    sheet.SetText(1, Col::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(1, Col::kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, Col::kDebit, QStringLiteral("100"));
+    bill->Grid()->setFocus();
+    bill->Grid()->SetCurrentCell(1, Col::kAccountCode);
+    WhenModal([pick = c.pick](QWidget* picker) {
+      if (!pick) {
+        static_cast<QDialog*>(picker)->reject();
+        return;
+      }
+      auto* tree = picker->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+      ASSERT_NE(tree, nullptr);
+      const QList<QTreeWidgetItem*> found =
+          tree->findItems(QString::fromLatin1(pick), Qt::MatchStartsWith | Qt::MatchRecursive);
+      ASSERT_FALSE(found.isEmpty());
+      tree->setCurrentItem(found.first());
+      picker->findChild<QPushButton*>(QStringLiteral("cmdSubmit"))->click();
+    });
+    const QRect cell = bill->Grid()->visualRect(bill->Grid()->model()->index(0, Col::kAccountCode - 1));
+    QTest::mouseClick(bill->Grid()->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(sheet.Text(1, Col::kAccountCode), QString::fromLatin1(c.account));
+    EXPECT_EQ(sheet.Text(1, Col::kDebit), QString::fromLatin1(c.debit));
+    bill->SetIsChanged(false);
+    ModWindows::Unload(bill);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+}  // namespace
