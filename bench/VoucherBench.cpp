@@ -21,6 +21,7 @@
 #include "report/GridModel.h"
 #include "tools/YearGenerator.h"
 #include "tools/YearSums.h"
+#include "vouchers/BillPrint.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/EditorSave.h"
 #include "vouchers/ModBill.h"
@@ -325,6 +326,29 @@ void BM_AccountSums(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AccountSums)->Unit(benchmark::kMillisecond);
+
+// A stored 12-line voucher laid out for printing: loaded, three pages filled with level names and
+// each line's item names.
+void BM_VoucherPrintFill(benchmark::State& state) {
+  NEED_YEAR(state);
+  Year& year = TheYear();
+  const qint32 id = ModBill::GetNewMasterId();
+  NewVoucher v = MakeVoucher(id, ModBill::GetNewBillNo(year.type, year.month), year);
+  for (const size_t i : {size_t(0), size_t(5)}) {  // one more debit and credit keep it balanced
+    v.bill.AddBillDetail(std::make_shared<ClsBillDetail>(*v.bill.BillDetail()[i]));
+  }
+  if (!Database::ExecuteBatch(WriteStatements(v))) {
+    state.SkipWithError("the voucher could not be stored");
+    return;
+  }
+  GridModel sheet;
+  for (auto _ : state) {
+    if (!ModBill::SetBillPrintData(sheet, id, QStringLiteral("记  账  凭  证"))) state.SkipWithError("fill failed");
+    benchmark::DoNotOptimize(sheet.RowCount());
+  }
+  RemoveVoucher(id);
+}
+BENCHMARK(BM_VoucherPrintFill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
