@@ -513,6 +513,11 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (ModCommon::MsgBox(QStringLiteral("是否退出程序?"), Msg::OKCancel + Msg::Question, QStringLiteral("提示信息")) ==
         Msg::OK) {
+      // Unsaved work is asked about before anything goes; a window that refuses keeps the program.
+      if (!ModWindows::UnloadChangedChildren()) {
+        isClose_ = false;
+        return;
+      }
       ModApp::EndProgram();
     } else {
       isClose_ = false;

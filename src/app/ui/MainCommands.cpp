@@ -122,6 +122,8 @@ bool RefusedWhenNotStarted(const QString& message = QStringLiteral("请先结束
 
 void WrapLogin() {
   if (RefuseWhileLoaded(QStringLiteral("frmGDZCEdit"), true) || RefuseWhileLoaded(QStringLiteral("frmGDZCCut"))) return;
+  // Unsaved work is asked about first; a window that refuses keeps the set open.
+  if (!ModWindows::UnloadChangedChildren()) return;
   ModTabManager::SetChildrenState(ModTabManager::StateMinimized);
   if (frmMain* main = frmMain::Instance()) main->UnloadFromProgram();
   // Back at the logon no set is open: its lock goes, so the chooser may rename or delete it.
@@ -134,6 +136,8 @@ void WrapSelect() {
       RefuseWhileLoaded(QStringLiteral("frmGDZCCut"))) {
     return;
   }
+  // Unsaved work is asked about while its set is still the open one; a window that refuses keeps it.
+  if (!ModWindows::UnloadChangedChildren()) return;
   if (frmLogon::ChooseSet(Main()) == -1) return;
   if (frmMain* main = frmMain::Instance()) main->UnloadFromProgram();
   frmMain::ShowNew();

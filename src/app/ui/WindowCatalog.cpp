@@ -14,6 +14,7 @@
 #include "masterdata/ui/ItemWindows.h"
 #include "masterdata/ui/RateProjectWindows.h"
 #include "vouchers/ModBillType.h"
+#include "vouchers/frmBillNew.h"
 
 namespace ModWindowCatalog {
 
@@ -48,6 +49,9 @@ void RegisterAll() {
   ModRateProjectWindows::RegisterAll();
   // Voucher types: each opened set brings its own.
   ModBillType::InstallOpenedHandler();
+
+  // The voucher editor.
+  ModWindows::RegisterFactory(QStringLiteral("frmBillNew"), [](QWidget* parent) { return new frmBillNew(parent); });
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),

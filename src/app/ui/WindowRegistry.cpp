@@ -213,6 +213,17 @@ bool Unload(QWidget* form) {
 
 void SetChangeListener(std::function<void()> listener) { Reg().listener = std::move(listener); }
 
+bool UnloadChangedChildren() {
+  QList<QPointer<QWidget>> children;
+  for (QWidget* w : LoadedWindows()) {
+    if (IsChild(w) && w->property("IsChanged").toBool()) children << w;
+  }
+  for (const QPointer<QWidget>& w : children) {
+    if (w && !Unload(w)) return false;
+  }
+  return true;
+}
+
 bool IsChildClosing() { return Reg().closingChildren > 0; }
 
 }  // namespace ModWindows

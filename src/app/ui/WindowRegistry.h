@@ -57,6 +57,11 @@ QWidget* ShowChildFront(const QString& name);
 // Unloads a window the way closing it does (it may refuse). True when it is gone.
 bool Unload(QWidget* form);
 
+// Closes the child windows that hold unsaved work (their property "IsChanged" is true) the way
+// closing them does, so each asks what it must ("是否保存当前凭证？"). False as soon as one refuses;
+// the rest stay open. Run before the program ends or the set is left.
+bool UnloadChangedChildren();
+
 // True while a child window's close is under way (activations it causes are not the user's).
 bool IsChildClosing();
 

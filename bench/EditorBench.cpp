@@ -1,0 +1,132 @@
+// The voucher editor window on a generated year (QUORVANE_BENCH_YEAR names the program folder
+// quorvane_generate filled): a stored voucher shown, and one step of paging (read and shown). The
+// window is real and runs offscreen; nothing is written.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Database.h"
+#include "data/ProgramFolder.h"
+#include "data/User.h"
+#include "platform/Clock.h"
+#include "tools/YearGenerator.h"
+#include "vouchers/ModBill.h"
+#include "vouchers/ModBillType.h"
+#include "vouchers/frmBillNew.h"
+
+namespace {
+
+bool CopyFolder(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString target = to + file.mid(from.size());
+    QDir().mkpath(QFileInfo(target).path());
+    if (!QFile::copy(file, target)) return false;
+  }
+  return true;
+}
+
+// The generated year copied and open as the current set, and the id of a voucher in its middle.
+class Year {
+ public:
+  Year() {
+    const QString source = qEnvironmentVariable("QUORVANE_BENCH_YEAR");
+    if (source.isEmpty() || !dir_.isValid() || !CopyFolder(source, dir_.path())) return;
+    ProgramFolder::SetPath(dir_.path());
+    const YearGenerator::Options options;
+    if (!Database::OpenWrap(options.setName, options.year)) return;
+    ModCommon::SetCurrentWrap(ClsWrap(options.setName, options.year));
+    ModBillType::LoadBillTypes();
+    ClsUser user;
+    user.UserID = QStringLiteral("2");
+    user.UserName = QStringLiteral("制单员");
+    user.UserAuth = ClsUser::Enterer;
+    ModCommon::SetCurrentUser(user);
+    Platform::SetClock([year = options.year] { return QDateTime(QDate(year, 12, 31), QTime(9, 0)); });
+    const auto count = Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster"));
+    const auto middle = Database::GetValue(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster ORDER BY "
+                                                          "VCH_MasterId LIMIT 1 OFFSET ?"),
+                                           {count ? count->ToInt64() / 2 : 0});
+    if (!middle || !middle->HasValue()) return;
+    id = static_cast<qint32>(middle->ToInt64());
+    ok_ = true;
+  }
+  ~Year() {
+    Database::CloseConnection();
+    ModCommon::ClearCurrentWrap();
+    Platform::SetClock({});
+    ProgramFolder::SetPath(QString());
+  }
+  bool ok() const { return ok_; }
+  qint32 id = 0;
+
+ private:
+  QTemporaryDir dir_;
+  bool ok_ = false;
+};
+
+Year& TheYear() {
+  static Year year;
+  return year;
+}
+
+// The editor opened on the voucher as the query list opens it, in UPDATE, and shown, so that each
+// step's repaint is part of the time.
+std::unique_ptr<frmBillNew> OpenEditor(qint32 id) {
+  auto editor = std::make_unique<frmBillNew>();
+  editor->SetMasterId(id);
+  editor->SetMode(QStringLiteral("UPDATE"));
+  editor->resize(1100, 640);
+  editor->DoNew(false);
+  editor->show();
+  QApplication::processEvents();
+  return editor;
+}
+
+void BM_EditorShow(benchmark::State& state) {
+  if (!TheYear().ok()) {
+    state.SkipWithError("QUORVANE_BENCH_YEAR does not name a generated year");
+    return;
+  }
+  const std::unique_ptr<frmBillNew> editor = OpenEditor(TheYear().id);
+  for (auto _ : state) {
+    // The opening step again: the stored voucher read, laid into header and grid, commands set.
+    editor->DoNew(false);
+    editor->repaint();
+  }
+}
+BENCHMARK(BM_EditorShow)->Unit(benchmark::kMillisecond);
+
+void BM_EditorNavigate(benchmark::State& state) {
+  if (!TheYear().ok()) {
+    state.SkipWithError("QUORVANE_BENCH_YEAR does not name a generated year");
+    return;
+  }
+  const std::unique_ptr<frmBillNew> editor = OpenEditor(TheYear().id);
+  bool forward = true;
+  for (auto _ : state) {
+    // One step read and shown; back and forth so the steps stay in the middle of the year.
+    forward ? editor->DoNext() : editor->DoPrevious();
+    forward = !forward;
+    editor->repaint();
+  }
+}
+BENCHMARK(BM_EditorNavigate)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,360 @@
+// The voucher editor's grid events: typing fills the popup list without taking the focus, leaving
+// a cell checks it, the "..." button and Ctrl+O open the line-detail dialog, a right click opens
+// the pickers.
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolBar>
+
+#include "accounts/AccountLookups.h"
+#include "accounts/ClsAccount.h"
+#include "accounts/frmAccountSelect.h"
+#include "accountsets/AccountWrap.h"
+#include "data/Messages.h"
+#include "grid/SpreadGrid.h"
+#include "report/GridModel.h"
+#include "vouchers/ModBill.h"
+#include "vouchers/frmAssistantCheck.h"
+#include "vouchers/frmBillNew.h"
+#include "vouchers/ui/EditorPopup.h"
+
+namespace {
+
+using Col = VoucherSheet::Column;
+
+frmBillNew::TemplatePicker& TheTemplatePicker() {
+  static frmBillNew::TemplatePicker picker;
+  return picker;
+}
+
+void Warn(const QString& text) { ModCommon::MsgBox(text, Msg::Exclamation, QStringLiteral("提示信息")); }
+
+}  // namespace
+
+void frmBillNew::RegisterTemplatePicker(TemplatePicker picker) { TheTemplatePicker() = std::move(picker); }
+
+void frmBillNew::ConnectGrid() {
+  connect(WorkSheet, &SpreadGrid::editChange, this, &frmBillNew::OnEditChange);
+  connect(WorkSheet, &SpreadGrid::leaveCell, this, &frmBillNew::OnLeaveCell);
+  connect(WorkSheet, &SpreadGrid::buttonClicked, this, &frmBillNew::OnButtonClicked);
+  connect(WorkSheet, &SpreadGrid::cellRightClicked, this,
+          [this](int row, int col, QPoint) { OnRightClicked(row, col); });
+  connect(WorkSheet, &SpreadGrid::cellChanged, this, [this](int row, int) {
+    lastEditRow_ = row;
+    if (!writing_ && Mode() != QLatin1String("CHECK")) isChanged_ = true;
+  });
+}
+
+bool frmBillNew::HasGridFocus(const QWidget* widget) const {
+  return widget && (widget == WorkSheet || WorkSheet->isAncestorOf(widget));
+}
+
+QLineEdit* frmBillNew::OpenCellEditor() const {
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  return editor && WorkSheet->isAncestorOf(editor) ? editor : nullptr;
+}
+
+// The open cell editor's text goes into the cell, as leaving it would, and the editor closes.
+void frmBillNew::CommitOpenEditor() {
+  QLineEdit* editor = OpenCellEditor();
+  if (!editor) return;
+  QAbstractItemDelegate* delegate = WorkSheet->itemDelegate();
+  Q_EMIT delegate->commitData(editor);
+  Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (!HasGridFocus(QApplication::focusWidget())) WorkSheet->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<ClsAccount> frmBillNew::AccountOfRow(int row) const {
+  const QString code = sheet_->Text(row, Col::kAccountCode).trimmed();
+  if (code.isEmpty()) return std::nullopt;
+  return ModAccount::GetAccount(code);
+}
+
+// --- typing and leaving -------------------------------------------------------------------------
+
+void frmBillNew::OnEditChange(int row, int col, const QString& text) {
+  if (headerActive_ || sheet_->RowCount() <= 1 || !editable_) return;
+  if (Mode() != QLatin1String("CHECK")) isChanged_ = true;
+  lastEditRow_ = row;
+  // Typing in the last line gives the voucher a fresh empty line below it.
+  if (row == VoucherSheet::LineRows(*sheet_)) DoInsert(VoucherSheet::TotalsRow(*sheet_));
+  popupRow_ = row;
+  popupCol_ = col;
+  const QRect cell = WorkSheet->visualRect(WorkSheet->model()->index(row - 1, col - 1));
+  if (col == Col::kAccountCode && !text.isEmpty()) {
+    popup_->ShowAccounts(text, cell, WorkSheet);
+  } else if (col == Col::kExplanation && !text.trimmed().isEmpty()) {
+    popup_->ShowExplanations(text.trimmed(), cell, WorkSheet);
+  } else {
+    HidePopup();
+  }
+  // An amount on one side clears the other side of the line.
+  writing_ = true;
+  if (col == Col::kDebit) sheet_->SetText(row, Col::kCredit, QString());
+  if (col == Col::kCredit) sheet_->SetText(row, Col::kDebit, QString());
+  writing_ = false;
+}
+
+void frmBillNew::OnLeaveCell(int row, int col, int newRow, int, bool* cancel) {
+  if (row < 1 || inDialog_) return;
+  lastEditRow_ = row;
+  const int totals = VoucherSheet::TotalsRow(*sheet_);
+  if (row >= totals) return;
+  writing_ = true;
+  if ((col == Col::kDebit || col == Col::kCredit) && sheet_->Text(row, col) == QLatin1String("0.00")) {
+    sheet_->SetText(row, col, QString());
+  }
+  writing_ = false;
+  if (col == Col::kAccountCode) {
+    // A code typed in part is completed from the list before it is judged.
+    if (popup_->IsShown() && popupCol_ == Col::kAccountCode && newRow > 0 &&
+        !sheet_->Text(row, col).trimmed().isEmpty()) {
+      ApplyPopupPick();
+    }
+    const QString code = sheet_->Text(row, col).trimmed();
+    if (!code.isEmpty() && !ModAccount::GetAccount(code)) {
+      *cancel = true;
+    } else if (code.isEmpty()) {
+      writing_ = true;
+      sheet_->SetText(row, Col::kAccountName, QString());
+      writing_ = false;
+    }
+  } else if (col == Col::kExplanation) {
+    if (popup_->IsShown() && arrowToList_) ApplyPopupPick();
+  }
+  if (!*cancel) HidePopup();
+  VoucherSheet::UpdateTotals(*sheet_);
+  RefreshTotals();
+}
+
+// --- the popup list -----------------------------------------------------------------------------
+
+void frmBillNew::HidePopup() {
+  if (popup_) popup_->HideAndClear();
+  arrowToList_ = false;
+}
+
+// The highlighted entry goes into the cell the list serves.
+void frmBillNew::ApplyPopupPick() {
+  const std::optional<QString> key = popup_->SelectedKey();
+  const int row = popupRow_;
+  const int col = popupCol_;
+  HidePopup();
+  if (!key || row < 1 || row >= VoucherSheet::TotalsRow(*sheet_)) return;
+  if (col == Col::kExplanation) {
+    sheet_->SetText(row, Col::kExplanation, *key);
+  } else if (col == Col::kAccountCode) {
+    TakeAccount(row, *key, true);
+  }
+  popupTaken_ = true;
+  isChanged_ = true;
+}
+
+// An account taken into a line: a changed account starts the line afresh, keeping only its
+// explanation, since its amounts and details belonged to the old account.
+void frmBillNew::TakeAccount(int row, const QString& code, bool rebuildLine) {
+  if (!ModBill::IsBillEditable(txtMasterID->text())) return;
+  const bool changed = sheet_->Text(row, Col::kAccountCode).trimmed() != code;
+  writing_ = true;
+  if (rebuildLine && changed) {
+    const QString explanation = sheet_->Text(row, Col::kExplanation);
+    for (int col = Col::kAccountCode; col <= VoucherSheet::kColumnCount; ++col) {
+      if (col != Col::kDetailButton) sheet_->SetText(row, col, QString());
+    }
+    sheet_->SetText(row, Col::kExplanation, explanation);
+  }
+  sheet_->SetText(row, Col::kAccountCode, code);
+  sheet_->SetText(row, Col::kAccountName, ModAccount::GetAccountFullName(code));
+  sheet_->SetText(row, Col::kCurrencyCredit, QString());
+  sheet_->SetText(row, Col::kQuantityCredit, QString());
+  sheet_->SetText(row, Col::kRate, QString());
+  writing_ = false;
+  VoucherSheet::UpdateTotals(*sheet_);
+}
+
+// When the focus leaves the grid, the account cell last typed must name a leaf account.
+void frmBillNew::CheckAccountCell() {
+  if (popupCol_ != Col::kAccountCode || popupRow_ < 1 || popupRow_ >= VoucherSheet::TotalsRow(*sheet_)) return;
+  const QString code = sheet_->Text(popupRow_, Col::kAccountCode).trimmed();
+  if (code.isEmpty()) return;
+  const std::optional<ClsAccount> account = ModAccount::GetAccount(code);
+  QString message;
+  if (!account && !popupTaken_) {
+    message = QStringLiteral("科目代码：") + code + QStringLiteral("不存在，请重新输入。");
+  } else if (account && !account->IsLeave()) {
+    message = QStringLiteral("请选择最子级科目代码。");
+  }
+  if (message.isEmpty()) return;
+  inDialog_ = true;
+  Warn(message);
+  inDialog_ = false;
+  WorkSheet->setFocus(Qt::OtherFocusReason);
+  WorkSheet->SetCurrentCell(popupRow_, Col::kAccountCode);
+}
+
+// Before every toolbar command the active line shows its account's name again.
+void frmBillNew::FillAccountName() {
+  const int row = WorkSheet->CurrentRow();
+  if (row < 1 || row >= VoucherSheet::TotalsRow(*sheet_)) return;
+  const QString code = sheet_->Text(row, Col::kAccountCode).trimmed();
+  if (code.isEmpty()) return;
+  writing_ = true;
+  sheet_->SetText(row, Col::kAccountName, ModAccount::GetAccountFullName(code));
+  writing_ = false;
+}
+
+// --- focus --------------------------------------------------------------------------------------
+
+void frmBillNew::OnFocusChanged(QWidget* old, QWidget* now) {
+  const bool had = HasGridFocus(old);
+  const bool has = HasGridFocus(now);
+  if (!had && has) {
+    SetLineEntries(true);
+  } else if (had && !has && now != nullptr && isAncestorOf(now)) {
+    SetLineEntries(false);
+    VoucherSheet::UpdateTotals(*sheet_);
+    RefreshTotals();
+    HidePopup();
+    if (!inDialog_) CheckAccountCell();
+  }
+}
+
+// --- buttons, pickers, right click ----------------------------------------------------------------
+
+void frmBillNew::OnButtonClicked(int row, int col) {
+  lastEditRow_ = row;
+  if (col != Col::kDetailButton || row < 1 || row >= VoucherSheet::TotalsRow(*sheet_)) return;
+  const QString code = sheet_->Text(row, Col::kAccountCode);
+  if (code.isEmpty()) {
+    inDialog_ = true;
+    Warn(QStringLiteral("请输入科目代码。"));
+    inDialog_ = false;
+    WorkSheet->SetCurrentCell(WorkSheet->CurrentRow(), Col::kAccountCode);
+    return;
+  }
+  if (code.trimmed().isEmpty()) return;
+  const std::optional<ClsAccount> account = ModAccount::GetAccount(code.trimmed());
+  if (account && (account->RateType() == 1 || account->RateType() == 2 || account->IsCustomerCheck() ||
+                  account->IsDepartmentCheck() || account->IsEmployeeCheck() || account->IsProjectCheck() ||
+                  account->IsQuantityCheck() || account->AccountWLHS() == QLatin1String("True"))) {
+    const int amountCol = sheet_->Value(row, Col::kCredit) != 0  ? int(Col::kCredit)
+                          : sheet_->Value(row, Col::kDebit) != 0 ? int(Col::kDebit)
+                                                                 : int(Col::kDebit);
+    OpenLineDetail(row, amountCol);
+  }
+}
+
+void frmBillNew::OpenLineDetail(int row, int col) {
+  frmAssistantCheck::SetWorksheet(sheet_);
+  frmAssistantCheck::SetCurrentRow(row);
+  frmAssistantCheck::SetCurrentCol(col);
+  frmAssistantCheck::SetFromBillSimple(QString());
+  // A stored voucher's own items are left out of the business number's balance.
+  frmAssistantCheck::SetBillMasterId(ShowsStoredVoucher() ? ShownId() : 0);
+  const QString before = sheet_->Text(row, Col::kAccountName);
+  inDialog_ = true;
+  const QString text = frmAssistantCheck::ShowForm(this);
+  inDialog_ = false;
+  writing_ = true;
+  sheet_->SetText(row, Col::kAccountName, text);
+  writing_ = false;
+  if (!text.isEmpty() && text != before) isChanged_ = true;
+  VoucherSheet::UpdateTotals(*sheet_);
+  RefreshTotals();
+  RegainGridFocus();
+  WorkSheet->SetCurrentCell(row, col);
+}
+
+// Back from a dialog: the window is active again and the typing goes on in the grid.
+void frmBillNew::RegainGridFocus() {
+  if (!window()->isActiveWindow()) window()->activateWindow();
+  WorkSheet->setFocus(Qt::OtherFocusReason);
+}
+
+void frmBillNew::PickAccount() {
+  const int row = WorkSheet->CurrentRow();
+  CommitOpenEditor();
+  inDialog_ = true;
+  const std::optional<ClsAccount> account = frmAccountSelect::ShowForm(0, this);
+  inDialog_ = false;
+  RegainGridFocus();
+  if (!account) return;
+  TakeAccount(row, account->AccountCode(), false);
+  isChanged_ = true;
+  WorkSheet->SetCurrentCell(row, Col::kAccountCode);
+}
+
+void frmBillNew::ApplyTemplate() {
+  const TemplatePicker& picker = TheTemplatePicker();
+  if (!picker) return;
+  const int row = WorkSheet->CurrentRow();
+  const int col = WorkSheet->CurrentColumn();
+  CommitOpenEditor();
+  inDialog_ = true;
+  const std::optional<TemplatePick> pick = picker(this);
+  inDialog_ = false;
+  RegainGridFocus();
+  if (!pick) return;
+  writing_ = true;
+  sheet_->SetText(row, col, pick->content);
+  for (size_t i = 0; i < pick->lines.size(); ++i) {
+    const int line = row + int(i);
+    if (i > 0) {
+      VoucherSheet::InsertLine(*sheet_, line);
+      sheet_->SetText(line, col, pick->content);
+    }
+    const TemplateLine& spec = pick->lines[i];
+    if (ModAccount::GetAccount(spec.accountCode)) {
+      sheet_->SetText(line, Col::kAccountCode, spec.accountCode);
+      sheet_->SetText(line, Col::kAccountName, ModAccount::GetAccountFullName(spec.accountCode));
+    }
+    if (spec.debit != 0) sheet_->SetNumber(line, Col::kDebit, spec.debit);
+    if (spec.credit != 0) sheet_->SetNumber(line, Col::kCredit, spec.credit);
+  }
+  writing_ = false;
+  sheet_->SetRowHidden(VoucherSheet::TotalsRow(*sheet_), true);
+  VoucherSheet::UpdateTotals(*sheet_);
+  RefreshTotals();
+  isChanged_ = true;
+  WorkSheet->SetCurrentCell(row, col + 1);
+}
+
+void frmBillNew::OnRightClicked(int row, int col) {
+  if (!ModBill::IsBillEditable(txtMasterID->text()) || !isEditable_ || !editable_) return;
+  const int activeRow = WorkSheet->CurrentRow();
+  if (WorkSheet->CurrentColumn() == Col::kAccountCode && activeRow >= 1 &&
+      activeRow < VoucherSheet::TotalsRow(*sheet_)) {
+    const QString code = sheet_->Text(activeRow, Col::kAccountCode);
+    if (!ModAccount::GetAccount(code.trimmed())) {
+      inDialog_ = true;
+      Warn(QStringLiteral("科目代码：") + code + QStringLiteral("不存在，请重新输入。"));
+      inDialog_ = false;
+      WorkSheet->SetCurrentCell(activeRow, Col::kAccountCode);
+      sheet_->SetText(activeRow, Col::kAccountCode, QString());
+      HidePopup();
+      return;
+    }
+  }
+  if (row > 0 && row < VoucherSheet::TotalsRow(*sheet_)) {
+    WorkSheet->SetCurrentCell(row, col);
+    if (col == Col::kExplanation && !EditorCommands::IsYearClosed()) {
+      ApplyTemplate();
+    } else if (col == Col::kAccountCode && !EditorCommands::IsYearClosed()) {
+      const QString before = sheet_->Text(row, Col::kAccountCode);
+      PickAccount();
+      // Only a taken account clears the line's amounts; a cancelled picker keeps them.
+      if (sheet_->Text(row, Col::kAccountCode) != before) {
+        writing_ = true;
+        sheet_->SetText(row, Col::kDebit, QString());
+        sheet_->SetText(row, Col::kCredit, QString());
+        writing_ = false;
+        VoucherSheet::UpdateTotals(*sheet_);
+        RefreshTotals();
+        WorkSheet->SetCurrentCell(row, Col::kDebit);
+      }
+    }
+  }
+  HidePopup();
+}

@@ -1,0 +1,375 @@
+// The voucher editor's keyboard: the window sees every key before the control that has the focus.
+// Enter walks the header like Tab and the grid through columns 1, 2, 4, 5, 6; the function keys
+// run a toolbar command only while its entry is offered.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <iterator>
+
+#include "accounts/AccountLookups.h"
+#include "accounts/ClsAccount.h"
+#include "accountsets/AccountWrap.h"
+#include "app/NumberBox.h"
+#include "data/Messages.h"
+#include "grid/SpreadGrid.h"
+#include "report/GridModel.h"
+#include "vouchers/ModBill.h"
+#include "vouchers/frmBillNew.h"
+#include "vouchers/ui/EditorPopup.h"
+
+namespace {
+
+using Col = VoucherSheet::Column;
+
+// The columns Enter and Tab stop at; 3 (the name) never takes the cursor, 7.. are hidden.
+constexpr int kWalk[] = {Col::kExplanation, Col::kAccountCode, Col::kDebit, Col::kCredit, Col::kDetailButton};
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool IsFunctionKey(int key) { return key >= Qt::Key_F2 && key <= Qt::Key_F12; }
+Qt::KeyboardModifiers Shifts(const QKeyEvent* event) {
+  return event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+}  // namespace
+
+bool frmBillNew::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  // The grid's columns keep their shares of its width, and the totals stay under theirs.
+  if (type == QEvent::Resize && WorkSheet && watched == WorkSheet->viewport() &&
+      WorkSheet->viewport()->width() != laidOutWidth_) {
+    LayoutColumns();
+  }
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease &&
+      type != QEvent::InputMethod && type != QEvent::FocusIn) {
+    return QWidget::eventFilter(watched, event);
+  }
+  if (!watched->isWidgetType()) return QWidget::eventFilter(watched, event);
+  auto* widget = static_cast<QWidget*>(watched);
+  // A key travels up the parents when the focus widget leaves it; only its first receiver counts.
+  if (widget != QApplication::focusWidget() || !isAncestorOf(widget)) return QWidget::eventFilter(watched, event);
+
+  if (type == QEvent::FocusIn) {
+    if (widget == DllBillType) {
+      popupTaken_ = false;
+      headerActive_ = true;
+    } else if (widget == txtNo || widget == txtEnterDate || txtEnterDate->isAncestorOf(widget) ||
+               widget == txtAttachment) {
+      headerActive_ = true;
+    }
+    return false;
+  }
+  if (type == QEvent::InputMethod) return InputMethodInGrid(widget, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (type == QEvent::ShortcutOverride) {
+    // The function keys are the editor's own while it has the focus: no menu shortcut takes them.
+    if (IsFunctionKey(key->key())) {
+      key->accept();
+      return true;
+    }
+    return false;
+  }
+  if (type == QEvent::KeyRelease) return key->key() == Qt::Key_F10;
+  return KeyDown(widget, key);
+}
+
+bool frmBillNew::KeyDown(QWidget* receiver, QKeyEvent* event) {
+  const int key = event->key();
+  bool swallow = false;
+  if (HasGridFocus(receiver)) swallow = GridKeyDown(event);
+  if (!swallow && IsFunctionKey(key)) {
+    HandleFunctionKey(key, Shifts(event));
+    // F10 never reaches a menu bar, nor does any other function key reach the focused control.
+    swallow = true;
+  }
+  if (!swallow && IsEnter(key) && !HasGridFocus(receiver)) {
+    if (receiver == txtAttachment) {
+      FocusFirstCell();
+      swallow = true;
+    } else if (receiver == txtNo || receiver == DllBillType || receiver == txtEnterDate ||
+               txtEnterDate->isAncestorOf(receiver)) {
+      focusNextChild();
+      swallow = true;
+    }
+  }
+  if (!swallow && key == Qt::Key_F4 && (receiver == DllBillType || txtEnterDate->isAncestorOf(receiver))) {
+    swallow = true;  // F4 opens no list
+  }
+  if (receiver == txtAttachment && (key == Qt::Key_Up || key == Qt::Key_Down) && !swallow) {
+    const QString text = txtAttachment->text().trimmed();
+    const int value = text.toInt();
+    if (key == Qt::Key_Up) {
+      if (text.isEmpty()) txtAttachment->setText(QStringLiteral("1"));
+      else if (value <= 998) txtAttachment->setText(QString::number(value + 1));
+    } else if (!text.isEmpty() && value > 0) {
+      txtAttachment->setText(QString::number(value - 1));
+    }
+    swallow = true;
+  }
+  headerActive_ = false;
+  return swallow;
+}
+
+// Keys in the grid and its open cell editor. True swallows the key.
+bool frmBillNew::GridKeyDown(QKeyEvent* event) {
+  const int key = event->key();
+  const Qt::KeyboardModifiers shifts = Shifts(event);
+  const int row = WorkSheet->CurrentRow();
+  const int col = WorkSheet->CurrentColumn();
+  const int totals = VoucherSheet::TotalsRow(*sheet_);
+  const bool lineRow = row >= 1 && row < totals;
+  const QString mode = Mode();
+  const bool reviewMode = mode == QLatin1String("CHECK") || mode == QLatin1String("POST") ||
+                          mode == QLatin1String("UNPOST");
+
+  // The pickers: Ctrl+O (or the keypad's divide key).
+  if (shifts == Qt::ControlModifier && (key == Qt::Key_O || (key == Qt::Key_Slash &&
+                                                             (event->modifiers() & Qt::KeypadModifier)))) {
+    if (!ModBill::IsBillEditable(txtMasterID->text())) return true;
+    const bool mayPick = !EditorCommands::IsYearClosed() && isEditable_ && sheet_->RowCount() > 1 && lineRow;
+    if (col == Col::kAccountCode && !reviewMode && mayPick) {
+      PickAccount();
+    } else if (col == Col::kExplanation && !reviewMode && mayPick) {
+      ApplyTemplate();
+    } else if ((col == Col::kDebit || col == Col::kCredit) && lineRow) {
+      if (const std::optional<ClsAccount> account = AccountOfRow(row)) {
+        if (account->RateType() == 1 || account->RateType() == 2 || account->IsCustomerCheck() ||
+            account->IsDepartmentCheck() || account->IsEmployeeCheck() || account->IsProjectCheck() ||
+            account->IsQuantityCheck()) {
+          CommitOpenEditor();
+          OpenLineDetail(row, col);
+        }
+      }
+    }
+    return true;
+  }
+
+  // The popup list follows Up and Down while it shows; Esc empties the cell and closes it.
+  if (popup_->IsShown()) {
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+      popup_->MoveSelection(key == Qt::Key_Down ? 1 : -1);
+      arrowToList_ = true;
+      return true;
+    }
+    if (key == Qt::Key_Escape) {
+      if (QLineEdit* editor = OpenCellEditor()) editor->clear();
+      if (lineRow && editable_) sheet_->SetText(row, col, QString());
+      HidePopup();
+      return true;
+    }
+  }
+
+  if (IsEnter(key) && shifts == Qt::NoModifier) {
+    if (!lineRow) return true;
+    // A pick highlighted in the list is taken: always for an account, for an explanation only
+    // over an empty cell or after the arrows chose it.
+    if (popup_->IsShown()) {
+      const QLineEdit* editor = OpenCellEditor();
+      const QString typed = editor ? editor->text() : sheet_->Text(row, col);
+      if (col == Col::kAccountCode || (col == Col::kExplanation && (typed.trimmed().isEmpty() || arrowToList_))) {
+        CommitOpenEditor();
+        ApplyPopupPick();
+      } else {
+        HidePopup();
+      }
+    }
+    CommitOpenEditor();
+    if (!editable_) {
+      MoveToNextCell();
+      return true;
+    }
+    if (row == VoucherSheet::LineRows(*sheet_)) DoInsert(VoucherSheet::TotalsRow(*sheet_));
+    switch (col) {
+      case Col::kExplanation:
+        if (VoucherSheet::CopyExplanationAbove(*sheet_, row, col)) isChanged_ = true;
+        break;
+      case Col::kDetailButton:
+        break;  // on to the next line, without the dialog
+      case Col::kDebit:
+        if (ModCommon::LeadingNumber(sheet_->Text(row, Col::kCredit)) == 0 &&
+            VoucherSheet::FillBalance(*sheet_, row, col)) {
+          isChanged_ = true;
+        }
+        break;
+      case Col::kCredit:
+        if (ModCommon::LeadingNumber(sheet_->Text(row, Col::kDebit)) == 0 &&
+            VoucherSheet::FillBalance(*sheet_, row, col)) {
+          isChanged_ = true;
+        }
+        break;
+      default: break;
+    }
+    MoveToNextCell();
+    return true;
+  }
+  if (key == Qt::Key_Tab && shifts == Qt::NoModifier) {
+    CommitOpenEditor();
+    HidePopup();
+    MoveToNextCell();
+    return true;
+  }
+  if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && shifts == Qt::ShiftModifier)) {
+    CommitOpenEditor();
+    HidePopup();
+    MoveToPreviousCell();
+    return true;
+  }
+
+  // Left at the start of a cell, Right at its end: to the neighbour cell, never into column 3.
+  if ((key == Qt::Key_Left || key == Qt::Key_Right) && shifts == Qt::NoModifier && lineRow) {
+    const QLineEdit* editor = OpenCellEditor();
+    const QString text = editor ? editor->text() : sheet_->Text(row, col);
+    if (key == Qt::Key_Left) {
+      if (editor && editor->cursorPosition() > 0) return false;
+      if (col == Col::kExplanation) return true;
+      CommitOpenEditor();
+      HidePopup();
+      WorkSheet->SetCurrentCell(row, col == Col::kDebit ? int(Col::kAccountCode) : col - 1);
+      return true;
+    }
+    if (col == Col::kAccountCode && !ModAccount::GetAccount(text.trimmed())) {
+      inDialog_ = true;
+      ModCommon::MsgBox(QStringLiteral("科目代码：") + text + QStringLiteral("不存在，请重新输入。"), Msg::Exclamation,
+                        QStringLiteral("提示信息"));
+      inDialog_ = false;
+      WorkSheet->SetCurrentCell(row, Col::kAccountCode);
+      return true;
+    }
+    // The caret counts characters: a Chinese explanation moves on once it stands after the last.
+    if (editor && editor->cursorPosition() < text.size()) return false;
+    if (col == Col::kDetailButton) return true;
+    CommitOpenEditor();
+    HidePopup();
+    WorkSheet->SetCurrentCell(row, col == Col::kAccountCode ? int(Col::kDebit) : col + 1);
+    return true;
+  }
+
+  // A digit on a foreign-currency or quantity line is typed in the line-detail dialog.
+  if ((col == Col::kDebit || col == Col::kCredit) && lineRow) {
+    const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
+    if (digit && OpensDetailOnDigit(row)) {
+      OpenLineDetail(row, col);
+      return true;
+    }
+  }
+  if (key == Qt::Key_Escape) return false;
+  arrowToList_ = false;
+
+  // What a typed character may be: never "%" or "'", and at most 30 characters of explanation.
+  const QString typed = event->text();
+  if (!typed.isEmpty() && typed.at(0).isPrint() && shifts != Qt::ControlModifier) {
+    if (typed.contains(QLatin1Char('%')) || typed.contains(QLatin1Char('\''))) return true;
+    if (col == Col::kExplanation && typed != QLatin1String(".")) {
+      const QLineEdit* editor = OpenCellEditor();
+      const QString text = editor ? editor->text() : QString();
+      if (text.size() >= 30 && !(editor && editor->hasSelectedText())) return true;
+    }
+    if (mode != QLatin1String("CHECK") && editable_) isChanged_ = true;
+  } else if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && mode != QLatin1String("CHECK") && editable_) {
+    isChanged_ = true;
+  }
+  return false;
+}
+
+// Typing through an input method into an amount cell of a foreign-currency or quantity line opens
+// the line-detail dialog, as a digit would; elsewhere it types into the cell.
+bool frmBillNew::InputMethodInGrid(QWidget* receiver, QEvent* event) {
+  if (!HasGridFocus(receiver)) return false;
+  const auto* input = static_cast<QInputMethodEvent*>(event);
+  if (input->commitString().isEmpty() && input->preeditString().isEmpty()) return false;
+  const int row = WorkSheet->CurrentRow();
+  const int col = WorkSheet->CurrentColumn();
+  const bool lineRow = row >= 1 && row < VoucherSheet::TotalsRow(*sheet_);
+  if (lineRow && (col == Col::kDebit || col == Col::kCredit) && OpensDetailOnDigit(row)) {
+    OpenLineDetail(row, col);
+    return true;
+  }
+  if (Mode() != QLatin1String("CHECK") && editable_ && !input->commitString().isEmpty()) isChanged_ = true;
+  return false;
+}
+
+bool frmBillNew::OpensDetailOnDigit(int row) const {
+  if (!editable_) return false;
+  const std::optional<ClsAccount> account = AccountOfRow(row);
+  return account && (account->RateType() == 1 || account->RateType() == 2 || account->IsQuantityCheck());
+}
+
+void frmBillNew::MoveToNextCell() {
+  const int row = WorkSheet->CurrentRow();
+  const int col = WorkSheet->CurrentColumn();
+  for (int next : kWalk) {
+    if (next > col) {
+      WorkSheet->SetCurrentCell(row, next);
+      return;
+    }
+  }
+  if (row + 1 < VoucherSheet::TotalsRow(*sheet_)) {
+    WorkSheet->SetCurrentCell(row + 1, Col::kExplanation);
+  } else {
+    txtNo->setFocus(Qt::TabFocusReason);  // past the last cell
+  }
+}
+
+void frmBillNew::MoveToPreviousCell() {
+  const int row = WorkSheet->CurrentRow();
+  const int col = WorkSheet->CurrentColumn();
+  for (auto it = std::rbegin(kWalk); it != std::rend(kWalk); ++it) {
+    if (*it < col) {
+      WorkSheet->SetCurrentCell(row, *it);
+      return;
+    }
+  }
+  if (row > 1) {
+    WorkSheet->SetCurrentCell(row - 1, Col::kDetailButton);
+  } else {
+    txtAttachment->setFocus(Qt::BacktabFocusReason);  // before the first cell
+  }
+}
+
+void frmBillNew::FocusFirstCell() {
+  WorkSheet->setFocus(Qt::OtherFocusReason);
+  WorkSheet->SetCurrentCell(1, Col::kExplanation);
+}
+
+bool frmBillNew::HandleFunctionKey(int key, Qt::KeyboardModifiers modifiers) {
+  const int row = WorkSheet->CurrentRow();
+  if (key == Qt::Key_F2 && Offered(Entry::NewBill)) ClearOrNew();
+  if (key == Qt::Key_F3 && Offered(Entry::Save)) SaveFromKeys();
+  if (modifiers == Qt::AltModifier) return true;
+  if (key == Qt::Key_F4 && Offered(Entry::DeleteBill)) DoDeleteBill();
+  if (key == Qt::Key_F11 && Offered(Entry::Print)) DoPrint();
+  const std::pair<int, Entry> pages[] = {{Qt::Key_F5, Entry::First}, {Qt::Key_F6, Entry::Previous},
+                                         {Qt::Key_F7, Entry::Next}, {Qt::Key_F8, Entry::Last}};
+  for (const auto& [pageKey, entry] : pages) {
+    if (key == pageKey && Offered(entry)) Navigate(entry);
+  }
+  if (key == Qt::Key_F9 && Offered(Entry::Insert)) {
+    const int totals = VoucherSheet::TotalsRow(*sheet_);
+    DoInsert(row != totals && sheet_->RowCount() > 1 ? row + 1 : 1);
+  }
+  if (key == Qt::Key_F10 && Offered(Entry::Delete)) {
+    if (VoucherSheet::HasGridText(*sheet_)) isChanged_ = true;
+    DoDelete();
+  }
+  if (key == Qt::Key_F9 && Offered(Entry::Check)) DoCheck();
+  if (key == Qt::Key_F10 && Offered(Entry::Check)) DoCheck();
+  if (key == Qt::Key_F10 && Offered(Entry::Modify)) DoModify();
+  if (key == Qt::Key_F12 && Offered(Entry::Close)) DoClose();
+  return true;
+}
+
+// F3: a date in a closed month is refused before anything else.
+bool frmBillNew::SaveFromKeys() {
+  CommitOpenEditor();
+  const int month = txtEnterDate->date().month();
+  if (ModAccountWrap::AccountWrap().IsRangeClosed(month)) {
+    ModCommon::MsgBox(QStringLiteral("期间") + QString::number(month) + QStringLiteral("已经结账，不能输入此期间的数据。"),
+                      Msg::Exclamation, QStringLiteral("提示信息"));
+    return false;
+  }
+  VoucherSheet::CleanExplanations(*sheet_);
+  return DoSave();
+}

@@ -1,0 +1,334 @@
+// The voucher editor from the menu's 凭证输入, worked from the keyboard only: a four-line voucher
+// typed and saved with F3; refused and failed saves that keep every cell and header box; the
+// question before a changed voucher is closed or the program ends.
+
+#include "BillEditorFixture.h"
+
+namespace {
+
+using Col = VoucherSheet::Column;
+
+class BillEntry : public BillEditorFixture {
+ protected:
+  // Enter walks columns 1, 2, 4, 5, 6 and then the next line.
+  static void Enter(int times = 1) {
+    for (int i = 0; i < times; ++i) Key(Qt::Key_Return);
+  }
+  static QPoint Cell(frmBillNew* bill) { return {bill->Grid()->CurrentRow(), bill->Grid()->CurrentColumn()}; }
+};
+
+TEST_F(BillEntry, AFourLineVoucherTypedWithKeysIsStoredAndANewOneFollows) {
+  frmBillNew* bill = OpenFromMenu();
+  ASSERT_NE(bill, nullptr);
+  EXPECT_EQ(bill->windowTitle(), QStringLiteral("凭证输入"));
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("1"));
+  EXPECT_EQ(Child<QDateEdit>(bill, "txtEnterDate")->date(), QDate(2009, 1, 31));
+  // The header is walked with Enter; from the attachments Enter goes into the first cell.
+  Child<QLineEdit>(bill, "txtNo")->setFocus();
+  Enter(3);
+  ASSERT_TRUE(bill->Grid()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == bill->Grid());
+  ASSERT_EQ(Cell(bill), QPoint(1, Col::kExplanation));
+
+  // Line 1: a Chinese explanation, the account typed in full, the debit typed.
+  Type(QStringLiteral("报销差旅费"));
+  Enter();
+  EXPECT_EQ(Cell(bill), QPoint(1, Col::kAccountCode));
+  Type(QStringLiteral("550205"));
+  Enter();
+  EXPECT_EQ(Cell(bill), QPoint(1, Col::kDebit));  // the name column never takes the cursor
+  Type(QStringLiteral("1200"));
+  Enter(3);
+  // Line 2: Enter copies the explanation above, the account comes from the list by its code's
+  // first digits, Enter on the empty credit balances the voucher.
+  EXPECT_EQ(Cell(bill), QPoint(2, Col::kExplanation));
+  Enter();
+  Type(QStringLiteral("100"));
+  Enter();
+  Enter();  // the empty debit: the debit side is the larger, nothing to fill
+  Enter();  // the empty credit: takes 1,200.00
+  Enter();
+  // Line 3: a department account completed by Ctrl+O in its amount cell.
+  Type(QStringLiteral("购买办公用品"));
+  Enter();
+  Type(QStringLiteral("550204"));
+  Enter();
+  WhenModal([](QWidget* dialog) {
+    auto* department = dialog->findChild<QLineEdit*>(QStringLiteral("txtDepartmentID"));
+    ASSERT_NE(department, nullptr);
+    department->setFocus();
+    QTest::keyClicks(department, QStringLiteral("01"));
+    dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  });
+  Key(Qt::Key_O, Qt::ControlModifier);
+  Type(QStringLiteral("300"));
+  Enter(3);
+  // Line 4.
+  Enter();
+  Type(QStringLiteral("1002"));
+  Enter(2);
+  Type(QStringLiteral("300"));
+  Enter();
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtDebitSum")->text(), QStringLiteral("1,500.00"));
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtCreditSum")->text(), QStringLiteral("1,500.00"));
+
+  Key(Qt::Key_F3);
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(Value(QStringLiteral("SELECT VCH_No || ' ' || VCH_EnterDate || ' ' || VCH_Enter FROM TBL_BillMaster")),
+            QStringLiteral("1 2009-01-31 主管"));
+  const auto lines = Database::GetRecordset(QStringLiteral(
+      "SELECT DTL_Explanation, DTL_AccountCode, DTL_DebitAmount, DTL_CreditAmount, "
+      "coalesce(DTL_DepartmentID, '') FROM TBL_BillDetail ORDER BY DTL_DetailId"));
+  ASSERT_TRUE(lines.has_value());
+  QStringList stored;
+  for (int row = 0; row < lines->RecordCount(); ++row) {
+    stored << QStringLiteral("%1 %2 %3 %4 %5")
+                  .arg(lines->Value(row, 0).ToString(), lines->Value(row, 1).ToString())
+                  .arg(lines->Value(row, 2).ToDouble())
+                  .arg(lines->Value(row, 3).ToDouble())
+                  .arg(lines->Value(row, 4).ToString());
+  }
+  EXPECT_EQ(stored, (QStringList{QStringLiteral("报销差旅费 550205 1200 0 "), QStringLiteral("报销差旅费 1001 0 1200 "),
+                                 QStringLiteral("购买办公用品 550204 300 0 01"), QStringLiteral("购买办公用品 1002 0 300 ")}));
+  // An empty voucher follows: the next number, the same date, nothing typed.
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("2"));
+  EXPECT_EQ(Child<QDateEdit>(bill, "txtEnterDate")->date(), QDate(2009, 1, 31));
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(),
+            QString::number(Value(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster")).toInt() + 1));
+  EXPECT_TRUE(bill->Sheet().Text(1, Col::kExplanation).isEmpty());
+  EXPECT_FALSE(bill->IsChanged());
+}
+
+TEST_F(BillEntry, ARefusedOrFailedSaveKeepsEveryCellAndHeaderBox) {
+  const struct {
+    const char* name;
+    std::vector<std::array<const char*, 4>> lines;  // explanation, account, debit, credit
+    bool failWrites;
+    const char* message;
+  } cases[] = {
+      {"one line", {{"提现", "1001", "100", ""}}, false, "请至少输入两条记录。"},
+      {"unbalanced", {{"提现", "1001", "100", ""}, {"提现", "1002", "", "90"}}, false, "借贷金额不相等，请核对。"},
+      {"no explanation", {{"提现", "1001", "100", ""}, {"", "1002", "", "100"}}, false, "请输入摘要。"},
+      {"not a leaf", {{"提现", "1001", "100", ""}, {"提现", "5502", "", "100"}}, false,
+       "5502科目代码不是最子级科目，请重新输入。"},
+      {"the database fails", {{"提现", "1001", "100", ""}, {"提现", "1002", "", "100"}}, true, "新建保存失败，请重试。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmBillNew* bill = OpenFromMenu();
+    ASSERT_NE(bill, nullptr);
+    GridModel& sheet = bill->Sheet();
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      const int row = int(i) + 1;
+      if (row >= VoucherSheet::TotalsRow(sheet)) VoucherSheet::InsertLine(sheet, VoucherSheet::TotalsRow(sheet));
+      for (int col : {1, 2, 4, 5}) {
+        const char* text = c.lines[i][col == 1 ? 0 : col == 2 ? 1 : col == 4 ? 2 : 3];
+        sheet.SetText(row, col, QString::fromUtf8(text));
+      }
+    }
+    VoucherSheet::UpdateTotals(sheet);
+    Child<QLineEdit>(bill, "txtAttachment")->setText(QStringLiteral("3"));
+    bill->SetIsChanged(true);
+    if (c.failWrites) {
+      Exec(QStringLiteral("CREATE TRIGGER FailLines BEFORE INSERT ON TBL_BillDetail BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    }
+    const QStringList before = Everything(bill);
+    prompter.Clear();
+    bill->Grid()->setFocus();
+    Key(Qt::Key_F3);
+    EXPECT_EQ(prompter.Texts().value(0), QString::fromUtf8(c.message));
+    EXPECT_EQ(Everything(bill), before);
+    EXPECT_TRUE(bill->IsChanged());
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("0"));
+    if (c.failWrites) Exec(QStringLiteral("DROP TRIGGER FailLines"));
+    bill->SetIsChanged(false);
+    ModWindows::Unload(bill);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(BillEntry, ClosingAChangedVoucherAsksAndAFailingYesKeepsTheWindow) {
+  const struct {
+    const char* name;
+    std::vector<int> answers;
+    bool balanced;
+    bool staysOpen;
+    int stored;
+  } cases[] = {
+      {"No drops it", {Msg::No}, true, false, 0},
+      {"Yes saves it", {Msg::Yes}, true, false, 1},
+      {"Yes with a refused save stays", {Msg::Yes}, false, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
+    frmBillNew* bill = OpenFromMenu();
+    ASSERT_NE(bill, nullptr);
+    GridModel& sheet = bill->Sheet();
+    sheet.SetText(1, Col::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(1, Col::kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, Col::kDebit, QStringLiteral("100"));
+    sheet.SetText(2, Col::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(2, Col::kAccountCode, QStringLiteral("1002"));
+    sheet.SetText(2, Col::kCredit, c.balanced ? QStringLiteral("100") : QStringLiteral("10"));
+    VoucherSheet::UpdateTotals(sheet);
+    bill->SetIsChanged(true);
+    prompter.Clear();
+    for (int answer : c.answers) prompter.Answer(answer);
+    QPointer<frmBillNew> guard(bill);
+    bill->DoClose();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompter.Texts().value(0), QStringLiteral("是否保存当前凭证？"));
+    EXPECT_EQ(!guard.isNull() && ModWindows::IsRegistered(guard), c.staysOpen);
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QString::number(c.stored));
+    if (guard) {
+      guard->SetIsChanged(false);
+      ModWindows::Unload(guard);
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+}
+
+TEST_F(BillEntry, EndingTheProgramWithAChangedVoucherAsksFirst) {
+  frmBillNew* bill = OpenFromMenu();
+  ASSERT_NE(bill, nullptr);
+  bill->Sheet().SetText(1, Col::kExplanation, QStringLiteral("提现"));
+  bill->SetIsChanged(true);
+  QPointer<frmBillNew> guard(bill);
+  // 是否退出程序? OK, then 是否保存当前凭证？ Yes: the lone line is refused, so nothing ends.
+  prompter.Answer(Msg::OK);
+  prompter.Answer(Msg::Yes);
+  main->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(prompter.Texts().mid(0, 2),
+            (QStringList{QStringLiteral("是否退出程序?"), QStringLiteral("是否保存当前凭证？")}));
+  EXPECT_EQ(endRequests, 0);
+  EXPECT_FALSE(guard.isNull());
+  EXPECT_EQ(guard ? guard->Sheet().Text(1, Col::kExplanation) : QString(), QStringLiteral("提现"));
+  if (guard) guard->SetIsChanged(false);
+}
+
+}  // namespace
+
+namespace {
+
+class BillEntryAfterSave : public BillEntry {
+ protected:
+  // A balanced two-line voucher typed into the sheet and saved with F3.
+  frmBillNew* SaveOne() {
+    frmBillNew* bill = OpenFromMenu();
+    if (!bill) return nullptr;
+    GridModel& sheet = bill->Sheet();
+    sheet.SetText(1, Col::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(1, Col::kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, Col::kDebit, QStringLiteral("100"));
+    sheet.SetText(2, Col::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(2, Col::kAccountCode, QStringLiteral("1002"));
+    sheet.SetText(2, Col::kCredit, QStringLiteral("100"));
+    VoucherSheet::UpdateTotals(sheet);
+    bill->SetIsChanged(true);
+    bill->Grid()->setFocus();
+    Key(Qt::Key_F3);
+    return bill;
+  }
+};
+
+TEST_F(BillEntryAfterSave, ComingBackToTheWindowKeepsWhatIsTyped) {
+  frmBillNew* bill = SaveOne();
+  ASSERT_NE(bill, nullptr);
+  ASSERT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("1"));
+  bill->Grid()->setFocus();
+  bill->Grid()->SetCurrentCell(1, Col::kExplanation);
+  Type(QStringLiteral("收到货款"));
+  Key(Qt::Key_Return);
+  // Another window comes forward, then the editor again.
+  ASSERT_NE(ModWindows::ShowChildFront(QStringLiteral("frmBook")), nullptr);
+  ASSERT_NE(ModWindows::ShowChildFront(QStringLiteral("frmBillNew")), nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(bill->Sheet().Text(1, Col::kExplanation), QStringLiteral("收到货款"));
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("2"));
+  bill->SetIsChanged(false);
+}
+
+TEST_F(BillEntryAfterSave, AnUnsavedVoucherTakesAFreshIdAndNumberKeepingWhatIsTyped) {
+  frmBillNew* bill = OpenFromMenu();
+  ASSERT_NE(bill, nullptr);
+  bill->Sheet().SetText(1, Col::kExplanation, QStringLiteral("收到货款"));
+  const QString proposed = Child<QLineEdit>(bill, "txtMasterID")->text();
+  // Another window stores a voucher under the proposed id and number meanwhile.
+  StoreVoucher(1);
+  ASSERT_EQ(Value(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster")), proposed);
+  ASSERT_TRUE(QMetaObject::invokeMethod(bill, "RenewUnsaved"));
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(), QString::number(proposed.toInt() + 1));
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("2"));
+  EXPECT_EQ(bill->Sheet().Text(1, Col::kExplanation), QStringLiteral("收到货款"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BillEntry, RightAtTheEndOfAChineseExplanationMovesOn) {
+  const struct {
+    int leftPresses;  // caret moved back before Right
+    int column;       // where the cursor then stands
+  } cases[] = {{0, Col::kAccountCode}, {1, Col::kExplanation}, {4, Col::kExplanation}};
+  frmBillNew* bill = OpenFromMenu();
+  ASSERT_NE(bill, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leftPresses);
+    bill->Grid()->setFocus();
+    bill->Grid()->SetCurrentCell(1, Col::kExplanation);
+    Type(QStringLiteral("收到货款"));
+    for (int i = 0; i < c.leftPresses; ++i) Key(Qt::Key_Left);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(bill->Grid()->CurrentColumn(), c.column);
+    Key(Qt::Key_Escape);
+    bill->Sheet().SetText(1, Col::kExplanation, QString());
+  }
+  bill->SetIsChanged(false);
+}
+
+TEST_F(BillEntry, ARightClickOnTheAccountCellClearsTheAmountsOnlyWhenAnAccountIsTaken) {
+  const struct {
+    const char* name;
+    const char* pick;  // nullptr: the picker is cancelled
+    const char* account;
+    const char* debit;
+  } cases[] = {
+      {"cancelled", nullptr, "1001", "100.00"},
+      {"an account taken", "1002", "1002", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmBillNew* bill = OpenFromMenu();
+    ASSERT_NE(bill, nullptr);
+    GridModel& sheet = bill->Sheet();
+    sheet.SetText(1, Col::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(1, Col::kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, Col::kDebit, QStringLiteral("100"));
+    bill->Grid()->setFocus();
+    bill->Grid()->SetCurrentCell(1, Col::kAccountCode);
+    WhenModal([pick = c.pick](QWidget* picker) {
+      if (!pick) {
+        static_cast<QDialog*>(picker)->reject();
+        return;
+      }
+      auto* tree = picker->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+      ASSERT_NE(tree, nullptr);
+      const QList<QTreeWidgetItem*> found =
+          tree->findItems(QString::fromLatin1(pick), Qt::MatchStartsWith | Qt::MatchRecursive);
+      ASSERT_FALSE(found.isEmpty());
+      tree->setCurrentItem(found.first());
+      picker->findChild<QPushButton*>(QStringLiteral("cmdSubmit"))->click();
+    });
+    const QRect cell = bill->Grid()->visualRect(bill->Grid()->model()->index(0, Col::kAccountCode - 1));
+    QTest::mouseClick(bill->Grid()->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(sheet.Text(1, Col::kAccountCode), QString::fromLatin1(c.account));
+    EXPECT_EQ(sheet.Text(1, Col::kDebit), QString::fromLatin1(c.debit));
+    bill->SetIsChanged(false);
+    ModWindows::Unload(bill);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+}  // namespace

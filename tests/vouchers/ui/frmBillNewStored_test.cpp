@@ -1,0 +1,132 @@
+// The voucher editor over stored vouchers: an update saved and the window closed, review with F9
+// in CHECK mode, reversal with F10 in UNPOST mode, and paging with F5 to F8 that asks about a
+// changed voucher first.
+
+#include "BillEditorFixture.h"
+
+namespace {
+
+using Col = VoucherSheet::Column;
+
+class StoredBill : public BillEditorFixture {};
+
+TEST_F(StoredBill, AnUpdateSavedInUpdateModeSaysSoAndCloses) {
+  const qint32 id = StoreVoucher(1);
+  frmBillNew* bill = OpenStored(id, QStringLiteral("UPDATE"));
+  ASSERT_NE(bill, nullptr);
+  EXPECT_EQ(bill->windowTitle(), QStringLiteral("凭证修改"));
+  EXPECT_EQ(bill->Sheet().Text(1, Col::kAccountCode), QStringLiteral("1001"));
+  EXPECT_FALSE(bill->IsChanged());
+  QPointer<frmBillNew> guard(bill);
+  bill->Sheet().SetText(1, Col::kExplanation, QStringLiteral("提取备用金"));
+  bill->SetIsChanged(true);
+  bill->Grid()->setFocus();
+  Key(Qt::Key_F3);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("凭证修改保存成功。")});
+  EXPECT_TRUE(guard.isNull() || !ModWindows::IsRegistered(guard));
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_Explanation, '/') FROM TBL_BillDetail WHERE DTL_MasterId = ?"),
+                  {id}),
+            QStringLiteral("提取备用金/提取现金"));
+}
+
+TEST_F(StoredBill, F9ReviewsInCheckModeAndTheEntryThenOffersToTakeItBack) {
+  const qint32 id = StoreVoucher(1);
+  frmBillNew* bill = OpenStored(id, QStringLiteral("CHECK"));
+  ASSERT_NE(bill, nullptr);
+  QAction* check = Entry(bill, "Check");
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->text(), QStringLiteral("审核(F9)"));
+  EXPECT_TRUE(check->isEnabled() && check->isVisible());
+  bill->Grid()->setFocus();
+  Key(Qt::Key_F9);
+  EXPECT_EQ(Value(QStringLiteral("SELECT VCH_Status || ' ' || VCH_Checked FROM TBL_BillMaster WHERE VCH_MasterId = ?"),
+                  {id}),
+            QStringLiteral("1 主管"));
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtCheck")->text(), QStringLiteral("主管"));
+  EXPECT_EQ(check->text(), QStringLiteral("取审(F10)"));
+  // F10 takes the review back, as the reviewer may.
+  Key(Qt::Key_F10);
+  EXPECT_EQ(Value(QStringLiteral("SELECT VCH_Status FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {id}),
+            QStringLiteral("0"));
+  EXPECT_EQ(check->text(), QStringLiteral("审核(F9)"));
+}
+
+TEST_F(StoredBill, F10InUnpostModeReversesAPostedVoucherAndShowsItInRed) {
+  const qint32 id = StoreVoucher(1, 2);
+  frmBillNew* bill = OpenStored(id, QStringLiteral("UNPOST"));
+  ASSERT_NE(bill, nullptr);
+  QAction* modify = Entry(bill, "Modify");
+  ASSERT_TRUE(modify && modify->isEnabled() && modify->isVisible());
+  bill->Grid()->setFocus();
+  Key(Qt::Key_F10);
+  const QString redId =
+      Value(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_RelatedID = ?"), {id});
+  ASSERT_FALSE(redId.isEmpty());
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(), redId);
+  const GridModel& sheet = bill->Sheet();
+  QStringList lines;
+  for (int row = 1; row < VoucherSheet::TotalsRow(sheet); ++row) {
+    lines << sheet.Text(row, Col::kAccountCode) + u' ' + sheet.Text(row, Col::kDebit) + u' ' +
+                 sheet.Text(row, Col::kCredit);
+  }
+  lines.sort();
+  EXPECT_EQ(lines.join(u'|').toStdString(), "1001 -100.00 |1002  -100.00");
+  const Grid::CellStyle& style = sheet.Style(1, Col::kExplanation);
+  EXPECT_TRUE(style.hasForeColor);
+  EXPECT_EQ(style.foreColor, Grid::Rgb(0xFF0000)) << std::hex << style.foreColor;
+}
+
+TEST_F(StoredBill, PagingAsksAboutAChangedVoucherFirst) {
+  const qint32 first = StoreVoucher(1);
+  const qint32 second = StoreVoucher(2, 0, QStringLiteral("admin"), 200);
+  const struct {
+    const char* name;
+    Qt::Key key;
+    bool changed;
+    int answer;     // 0: no question
+    bool balanced;  // the changed voucher saves
+    qint32 shown;
+    QStringList messages;
+  } cases[] = {
+      {"F7 unchanged pages at once", Qt::Key_F7, false, 0, true, second, {}},
+      {"F7 changed, No drops the change", Qt::Key_F7, true, Msg::No, true, second, {QStringLiteral("是否保存当前凭证？")}},
+      {"F8 changed, Yes saves and pages", Qt::Key_F8, true, Msg::Yes, true, second,
+       {QStringLiteral("是否保存当前凭证？"), QStringLiteral("凭证修改保存成功。")}},
+      {"F7 changed, Yes with a refused save stays", Qt::Key_F7, true, Msg::Yes, false, first,
+       {QStringLiteral("是否保存当前凭证？"), QStringLiteral("借贷金额不相等，请核对。")}},
+      {"F6 on the first shows it again", Qt::Key_F6, false, 0, true, first, {}},
+  };
+  frmBillNew* bill = OpenFromMenu();
+  ASSERT_NE(bill, nullptr);
+  // From a voucher not saved yet, Previous shows the last one.
+  bill->Grid()->setFocus();
+  Key(Qt::Key_F6);
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(), QString::number(second));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_Explanation = '提取现金'"));
+    bill->Grid()->setFocus();
+    Key(Qt::Key_F5);
+    ASSERT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(), QString::number(first));
+    if (c.changed) {
+      bill->Sheet().SetText(1, Col::kExplanation, QStringLiteral("改过"));
+      bill->Sheet().SetText(2, Col::kCredit, c.balanced ? QStringLiteral("100") : QStringLiteral("90"));
+      VoucherSheet::UpdateTotals(bill->Sheet());
+      bill->SetIsChanged(true);
+    }
+    prompter.Clear();
+    if (c.answer) prompter.Answer(c.answer);
+    bill->Grid()->setFocus();
+    Key(c.key);
+    EXPECT_EQ(prompter.Texts(), c.messages);
+    EXPECT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(), QString::number(c.shown));
+    EXPECT_EQ(Value(QStringLiteral("SELECT DTL_Explanation FROM TBL_BillDetail WHERE DTL_MasterId = ? AND "
+                                   "DTL_AccountCode = '1001'"),
+                    {first}),
+              c.answer == Msg::Yes && c.balanced ? QStringLiteral("改过") : QStringLiteral("提取现金"));
+    bill->SetIsChanged(false);
+  }
+}
+
+}  // namespace
