@@ -4,11 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QTemporaryDir>
 
+#include "BenchYear.h"
 #include "accountsets/AccountWrap.h"
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
@@ -21,34 +18,11 @@
 
 namespace {
 
-bool CopyFolder(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString target = to + file.mid(from.size());
-    QDir().mkpath(QFileInfo(target).path());
-    if (!QFile::copy(file, target)) return false;
-  }
-  return true;
-}
-
 // The generated year copied and open as the current set, and the id of a voucher in its middle.
 class Year {
  public:
   Year() {
-    const QString source = qEnvironmentVariable("QUORVANE_BENCH_YEAR");
-    if (source.isEmpty() || !dir_.isValid() || !CopyFolder(source, dir_.path())) return;
-    ProgramFolder::SetPath(dir_.path());
-    const YearGenerator::Options options;
-    if (!Database::OpenWrap(options.setName, options.year)) return;
-    ModCommon::SetCurrentWrap(ClsWrap(options.setName, options.year));
-    ModBillType::LoadBillTypes();
-    ClsUser user;
-    user.UserID = QStringLiteral("2");
-    user.UserName = QStringLiteral("制单员");
-    user.UserAuth = ClsUser::Enterer;
-    ModCommon::SetCurrentUser(user);
-    Platform::SetClock([year = options.year] { return QDateTime(QDate(year, 12, 31), QTime(9, 0)); });
+    if (!year_.IsOpen()) return;
     const auto count = Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster"));
     const auto middle = Database::GetValue(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster ORDER BY "
                                                           "VCH_MasterId LIMIT 1 OFFSET ?"),
@@ -57,17 +31,11 @@ class Year {
     id = static_cast<qint32>(middle->ToInt64());
     ok_ = true;
   }
-  ~Year() {
-    Database::CloseConnection();
-    ModCommon::ClearCurrentWrap();
-    Platform::SetClock({});
-    ProgramFolder::SetPath(QString());
-  }
   bool ok() const { return ok_; }
   qint32 id = 0;
 
  private:
-  QTemporaryDir dir_;
+  BenchYear year_;
   bool ok_ = false;
 };
 

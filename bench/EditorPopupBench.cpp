@@ -5,11 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDirIterator>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QWidget>
 
+#include "BenchYear.h"
 #include "accounts/LeafAccountCache.h"
 #include "accounts/SummaryList.h"
 #include "accountsets/AccountWrap.h"
@@ -22,45 +20,24 @@
 
 namespace {
 
-bool CopyFolder(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString target = to + file.mid(from.size());
-    QDir().mkpath(QFileInfo(target).path());
-    if (!QFile::copy(file, target)) return false;
-  }
-  return true;
-}
-
 // The generated year copied and open as the current set, its leaf-account cache built and its
 // explanations loaded, as the editor has them once it is active.
 class Year {
  public:
   Year() {
-    const QString source = qEnvironmentVariable("QUORVANE_BENCH_YEAR");
-    if (source.isEmpty() || !dir_.isValid() || !CopyFolder(source, dir_.path())) return;
-    ProgramFolder::SetPath(dir_.path());
-    const YearGenerator::Options options;
-    if (!Database::OpenWrap(options.setName, options.year)) return;
-    ModCommon::SetCurrentWrap(ClsWrap(options.setName, options.year));
+    if (!year_.IsOpen()) return;
     ModAccountCache::TimAccount_Timer();
     const std::optional<QStringList> loaded = ModSummaryList::LoadExplanations();
     if (!loaded || loaded->isEmpty() || ModAccountCache::GetAccountDic()->Count() == 0) return;
     explanations = *loaded;
     ok_ = true;
   }
-  ~Year() {
-    Database::CloseConnection();
-    ModCommon::ClearCurrentWrap();
-    ProgramFolder::SetPath(QString());
-  }
   bool ok() const { return ok_; }
 
   QStringList explanations;
 
  private:
-  QTemporaryDir dir_;
+  BenchYear year_;
   bool ok_ = false;
 };
 

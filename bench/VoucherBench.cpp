@@ -3,14 +3,11 @@
 // year as it found it; the undo is not timed.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "BenchYear.h"
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "data/Database.h"
@@ -30,33 +27,11 @@
 
 namespace {
 
-bool CopyFolder(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString target = to + file.mid(from.size());
-    QDir().mkpath(QFileInfo(target).path());
-    if (!QFile::copy(file, target)) return false;
-  }
-  return true;
-}
-
 // The generated year copied and open as the current set; the busiest month's facts.
 class Year {
  public:
   Year() {
-    const QString source = qEnvironmentVariable("QUORVANE_BENCH_YEAR");
-    if (source.isEmpty() || !dir_.isValid() || !CopyFolder(source, dir_.path())) return;
-    ProgramFolder::SetPath(dir_.path());
-    const YearGenerator::Options options;
-    if (!Database::OpenWrap(options.setName, options.year)) return;
-    ModCommon::SetCurrentWrap(ClsWrap(options.setName, options.year));
-    ClsUser user;
-    user.UserID = QStringLiteral("2");
-    user.UserName = QStringLiteral("制单员");
-    user.UserAuth = ClsUser::Enterer;
-    ModCommon::SetCurrentUser(user);
-    Platform::SetClock([year = options.year] { return QDateTime(QDate(year, 12, 31), QTime(9, 0)); });
+    if (!year_.IsOpen()) return;
     const auto busiest = Database::GetRecordset(QStringLiteral(
         "SELECT substr(VCH_EnterDate, 1, 7) AS m, VCH_BillType AS t, count(*) AS n FROM TBL_BillMaster "
         "GROUP BY m, t ORDER BY n DESC, m, t LIMIT 1"));
@@ -72,13 +47,9 @@ class Year {
   ~Year() {
     // The smoke test fails on this line: a benchmark whose undo missed something.
     if (ok_ && YearGenerator::VoucherChecksum() != checksum_) std::fprintf(stderr, "VOUCHER TABLES CHANGED\n");
-    Database::CloseConnection();
-    ModCommon::ClearCurrentWrap();
-    Platform::SetClock({});
-    ProgramFolder::SetPath(QString());
   }
   bool ok() const { return ok_; }
-  QString folder() const { return dir_.path(); }
+  QString folder() const { return year_.Folder(); }
 
   qint32 IdOf(qint32 no) const {
     const BillMonthRange r = Range();
@@ -102,7 +73,7 @@ class Year {
     const QDate start(month.year(), month.month(), 1);
     return {start.toString(Qt::ISODate), start.addMonths(1).toString(Qt::ISODate)};
   }
-  QTemporaryDir dir_;
+  BenchYear year_;
   QString checksum_;
   bool ok_ = false;
 };

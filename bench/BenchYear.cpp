@@ -1,0 +1,55 @@
+#include "BenchYear.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Database.h"
+#include "data/ProgramFolder.h"
+#include "data/User.h"
+#include "platform/Clock.h"
+#include "tools/YearGenerator.h"
+#include "vouchers/ModBillType.h"
+
+namespace {
+
+bool CopyFolder(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString target = to + file.mid(from.size());
+    QDir().mkpath(QFileInfo(target).path());
+    if (!QFile::copy(file, target)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+BenchYear::BenchYear() {
+  const QString source = qEnvironmentVariable("QUORVANE_BENCH_YEAR");
+  if (source.isEmpty() || !dir_.isValid() || !CopyFolder(source, dir_.path())) return;
+  ProgramFolder::SetPath(dir_.path());
+  const YearGenerator::Options options;
+  if (!Database::OpenWrap(options.setName, options.year)) return;
+  ModCommon::SetCurrentWrap(ClsWrap(options.setName, options.year));
+  ModBillType::LoadBillTypes();
+  ClsUser user;
+  user.UserID = QStringLiteral("2");
+  user.UserName = QStringLiteral("制单员");
+  user.UserAuth = ClsUser::Enterer;
+  ModCommon::SetCurrentUser(user);
+  Platform::SetClock([year = options.year] { return QDateTime(QDate(year, 12, 31), QTime(9, 0)); });
+  open_ = true;
+}
+
+BenchYear::~BenchYear() {
+  Database::CloseConnection();
+  ModCommon::ClearCurrentWrap();
+  ModCommon::ClearCurrentUser();
+  Platform::SetClock({});
+  ProgramFolder::SetPath(QString());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+// The generated year (QUORVANE_BENCH_YEAR names the program folder quorvane_generate filled),
+// copied into a temporary folder and opened as the current set, with its voucher types loaded, an
+// enterer logged on and the clock on the year's last day. Everything is undone on destruction.
+class BenchYear {
+ public:
+  BenchYear();
+  ~BenchYear();
+  BenchYear(const BenchYear&) = delete;
+  BenchYear& operator=(const BenchYear&) = delete;
+
+  bool IsOpen() const { return open_; }
+  // The temporary program folder the year was copied into.
+  QString Folder() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+  bool open_ = false;
+};
