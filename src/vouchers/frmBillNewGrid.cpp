@@ -218,7 +218,7 @@ void frmBillNew::FillAccountName() {
 void frmBillNew::OnGridFocusGained() { SetLineEntries(true); }
 
 // Only a control of this window taking the focus counts as leaving the grid: a dialog or another
-// window leaves it as it is, and the grid is still left when the focus comes back elsewhere.
+// window taking it leaves the line entries and the account cell as they are.
 void frmBillNew::OnGridFocusLost() {
   if (!isAncestorOf(QApplication::focusWidget())) return;
   SetLineEntries(false);
