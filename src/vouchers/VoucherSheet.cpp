@@ -316,13 +316,13 @@ void ApplyTemplate(GridModel& sheet, int row, int col, const Template& pick) {
       InsertLine(sheet, line);
       sheet.SetText(line, col, pick.content);
     }
-    const TemplateLine& spec = pick.lines[i];
-    if (ModAccount::GetAccount(spec.accountCode)) {
-      sheet.SetText(line, kAccountCode, spec.accountCode);
-      sheet.SetText(line, kAccountName, ModAccount::GetAccountFullName(spec.accountCode));
+    const TemplateLine& account = pick.lines[i];
+    if (ModAccount::GetAccount(account.accountCode)) {
+      sheet.SetText(line, kAccountCode, account.accountCode);
+      sheet.SetText(line, kAccountName, ModAccount::GetAccountFullName(account.accountCode));
     }
-    SetNonZero(sheet, line, kDebit, spec.debit);
-    SetNonZero(sheet, line, kCredit, spec.credit);
+    SetNonZero(sheet, line, kDebit, account.debit);
+    SetNonZero(sheet, line, kCredit, account.credit);
   }
   MarkTotalsRow(sheet);
   UpdateTotals(sheet);
