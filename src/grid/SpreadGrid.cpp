@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <cmath>
 
 #include "grid/DesktopServices.h"
@@ -436,6 +437,22 @@ bool SpreadGrid::Walk(bool forward) {
 bool SpreadGrid::MoveNext() { return Walk(true); }
 
 bool SpreadGrid::MovePrevious() { return Walk(false); }
+
+bool SpreadGrid::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex index = indexAt(help->pos());
+  if (!index.isValid()) return QTableView::viewportEvent(event);
+  QString tip = index.data(Qt::ToolTipRole).toString();
+  Q_EMIT cellTipRequested(index.row() + 1, index.column() + 1, &tip);
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+  }
+  return true;
+}
 
 void SpreadGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {

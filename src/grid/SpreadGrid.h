@@ -107,6 +107,9 @@ class SpreadGrid : public QTableView {
   // The cursor was asked to move past the last cell that takes input (forward) or before the first
   // (backward); it stays where it is.
   void movedPastEnd(bool forward);
+  // The mouse rests over a cell: *tip holds the cell's own tip (GridModel::SetToolTip), which a
+  // handler may replace; an empty tip shows none.
+  void cellTipRequested(int row, int col, QString* tip);
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -120,6 +123,7 @@ class SpreadGrid : public QTableView {
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   friend class GridDelegate;

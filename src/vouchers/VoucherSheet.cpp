@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounts/AccountLookups.h"
+#include "accounts/ClsAccount.h"
 #include "data/Amount.h"
 #include "report/GridModel.h"
 #include "vouchers/BillText.h"
@@ -266,6 +267,65 @@ bool FillBalance(GridModel& sheet, int row, int col) {
   sheet.SetText(row, other, QString());
   UpdateTotals(sheet);
   return true;
+}
+
+QString StepAttachment(const QString& text, int delta) {
+  const QString trimmed = text.trimmed();
+  const int value = trimmed.toInt();
+  if (delta > 0) {
+    if (trimmed.isEmpty()) return QStringLiteral("1");
+    return value <= 998 ? QString::number(value + 1) : text;
+  }
+  return !trimmed.isEmpty() && value > 0 ? QString::number(value - 1) : text;
+}
+
+void PrefillAssetLine(GridModel& sheet, bool acquisition, const QString& cardName, const QString& accountCode,
+                      double value) {
+  if (!IsLineRow(sheet, 1)) return;
+  sheet.SetText(1, kExplanation,
+                (acquisition ? QStringLiteral("新增固定资产： ") : QStringLiteral("清理固定资产： ")) + cardName);
+  sheet.SetText(1, kAccountCode, accountCode);
+  sheet.SetText(1, kAccountName, ModAccount::GetAccountFullName(accountCode));
+  sheet.SetNumber(1, acquisition ? kDebit : kCredit, value);
+  UpdateTotals(sheet);
+}
+
+void SetLineAccount(GridModel& sheet, int row, const QString& code, bool rebuildLine) {
+  if (!IsLineRow(sheet, row)) return;
+  if (rebuildLine && sheet.Text(row, kAccountCode).trimmed() != code) {
+    const QString explanation = sheet.Text(row, kExplanation);
+    for (int col = kAccountCode; col <= kColumnCount; ++col) {
+      if (col != kDetailButton) sheet.SetText(row, col, QString());
+    }
+    sheet.SetText(row, kExplanation, explanation);
+  }
+  sheet.SetText(row, kAccountCode, code);
+  sheet.SetText(row, kAccountName, ModAccount::GetAccountFullName(code));
+  sheet.SetText(row, kCurrencyCredit, QString());
+  sheet.SetText(row, kQuantityCredit, QString());
+  sheet.SetText(row, kRate, QString());
+  UpdateTotals(sheet);
+}
+
+void ApplyTemplate(GridModel& sheet, int row, int col, const Template& pick) {
+  if (!IsLineRow(sheet, row)) return;
+  sheet.SetText(row, col, pick.content);
+  for (size_t i = 0; i < pick.lines.size(); ++i) {
+    const int line = row + int(i);
+    if (i > 0) {
+      InsertLine(sheet, line);
+      sheet.SetText(line, col, pick.content);
+    }
+    const TemplateLine& account = pick.lines[i];
+    if (ModAccount::GetAccount(account.accountCode)) {
+      sheet.SetText(line, kAccountCode, account.accountCode);
+      sheet.SetText(line, kAccountName, ModAccount::GetAccountFullName(account.accountCode));
+    }
+    SetNonZero(sheet, line, kDebit, account.debit);
+    SetNonZero(sheet, line, kCredit, account.credit);
+  }
+  MarkTotalsRow(sheet);
+  UpdateTotals(sheet);
 }
 
 }  // namespace VoucherSheet

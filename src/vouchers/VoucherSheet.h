@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class ClsBillMaster;
 class GridModel;
@@ -69,6 +70,10 @@ double CreditTotal(const GridModel& sheet);
 // Back to an empty new voucher: two empty lines and the totals row, black text.
 void Clear(GridModel& sheet);
 
+// The attachments box stepped up (delta 1) or down (-1): a blank box steps up to 1, 999 is the
+// top, and stepping down stops at 0 and leaves a blank box blank.
+QString StepAttachment(const QString& text, int delta);
+
 // Lays a stored voucher into the header and the lines (more rows when needed, surplus rows
 // removed, red text for a reversing voucher, blue for RedBlue 2). Returns the fixed-asset amount
 // of its last "1501" line (debit when above 1e-7, else credit), nothing when it has none.
@@ -85,5 +90,30 @@ bool CopyExplanationAbove(GridModel& sheet, int row, int col);
 // Enter in an empty debit (credit) cell writes the amount that balances the voucher when the other
 // side's total is the larger, and empties the row's other cell. True when it wrote.
 bool FillBalance(GridModel& sheet, int row, int col);
+
+// An account taken into a line: its code and full name. With rebuildLine, a line that held
+// another account starts afresh and keeps only its explanation, since its amounts and details
+// belonged to that account. The foreign credit, the credit quantity and the rate are emptied.
+void SetLineAccount(GridModel& sheet, int row, const QString& code, bool rebuildLine);
+
+// A voucher template as its picker hands it over: the explanation and the account lines.
+struct TemplateLine {
+  QString accountCode;
+  double debit = 0;
+  double credit = 0;
+};
+struct Template {
+  QString content;
+  std::vector<TemplateLine> lines;
+};
+// A new fixed-asset voucher starts from its card: line 1 carries the card's name, its account and
+// its value, on the debit for an acquisition and on the credit for a disposal.
+void PrefillAssetLine(GridModel& sheet, bool acquisition, const QString& cardName, const QString& accountCode,
+                      double value);
+
+// Lays a template in from (row, col): the text into that cell, the first account line into the
+// row, every further line into a new row below with the text in column col. A code that names no
+// account leaves the line's account cells as they were, a zero amount its amount cell.
+void ApplyTemplate(GridModel& sheet, int row, int col, const Template& pick);
 
 }  // namespace VoucherSheet

@@ -22,7 +22,6 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
-#include "accounts/AccountLookups.h"
 #include "accounts/SummaryList.h"
 #include "app/NumberBox.h"
 #include "app/ui/NumberBoxBehavior.h"
@@ -100,7 +99,6 @@ frmBillNew::frmBillNew(QWidget* parent) : QWidget(parent) {
   WorkSheet->SetModel(sheet_);
   ConnectGrid();
   qApp->installEventFilter(this);
-  connect(qApp, &QApplication::focusChanged, this, &frmBillNew::OnFocusChanged);
   ModWindows::Register(this);
 }
 
@@ -226,12 +224,8 @@ QWidget* frmBillNew::BuildHeader() {
     step->setFocusPolicy(Qt::NoFocus);
     step->setFixedSize(16, 11);
     connect(step, &QToolButton::clicked, this, [this, delta] {
-      // Up: a blank box becomes 1 and 999 is the top; down stops at 0 and leaves a blank box.
-      const QString text = txtAttachment->text().trimmed();
-      const int value = text.toInt();
-      if (delta > 0 && text.isEmpty()) txtAttachment->setText(QStringLiteral("1"));
-      else if (delta > 0 && value <= 998) txtAttachment->setText(QString::number(value + 1));
-      else if (delta < 0 && !text.isEmpty() && value > 0) txtAttachment->setText(QString::number(value - 1));
+      const QString stepped = VoucherSheet::StepAttachment(txtAttachment->text(), delta);
+      if (stepped != txtAttachment->text()) txtAttachment->setText(stepped);
     });
     steps->addWidget(step);
   }
@@ -509,16 +503,11 @@ void frmBillNew::DoNew(bool resetDate) {
   RefreshCommandState();
   if (Mode() != QLatin1String("NEW")) return;
   if ((gdzcMode_ == QLatin1String("GDZCAdd") || gdzcMode_ == QLatin1String("GDZCCut")) && assetCard_) {
-    const bool add = gdzcMode_ == QLatin1String("GDZCAdd");
     writing_ = true;
     txtEnterDate->setDate(ModAccountWrap::GetCurrentRangeEndDate());
     txtEnterDate->setEnabled(false);
-    sheet_->SetText(1, VoucherSheet::kExplanation,
-                    (add ? QStringLiteral("新增固定资产： ") : QStringLiteral("清理固定资产： ")) + assetCard_->name);
-    sheet_->SetText(1, VoucherSheet::kAccountCode, assetCard_->accountCode);
-    sheet_->SetText(1, VoucherSheet::kAccountName, ModAccount::GetAccountFullName(assetCard_->accountCode));
-    sheet_->SetNumber(1, add ? VoucherSheet::kDebit : VoucherSheet::kCredit, assetCard_->value);
-    VoucherSheet::UpdateTotals(*sheet_);
+    VoucherSheet::PrefillAssetLine(*sheet_, gdzcMode_ == QLatin1String("GDZCAdd"), assetCard_->name,
+                                   assetCard_->accountCode, assetCard_->value);
     writing_ = false;
     RenumberForHeader();
     RefreshTotals();

@@ -6,8 +6,8 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <vector>
 
+#include "vouchers/EditorCellRules.h"
 #include "vouchers/EditorCommands.h"
 #include "vouchers/EditorSave.h"
 #include "vouchers/VoucherSheet.h"
@@ -25,7 +25,6 @@ class QLineEdit;
 class QToolBar;
 class QToolButton;
 class SpreadGrid;
-struct GridKeyEvent;
 
 // "记账凭证": the voucher editor, one voucher at a time, typed from the keyboard. The window maps
 // its header boxes and its grid to the core's sheet (VoucherSheet), calls the core for every rule
@@ -43,15 +42,7 @@ class frmBillNew : public QWidget {
 
  public:
   // A voucher template as its picker hands it over: the explanation and the account lines.
-  struct TemplateLine {
-    QString accountCode;
-    double debit = 0;
-    double credit = 0;
-  };
-  struct TemplatePick {
-    QString content;
-    std::vector<TemplateLine> lines;
-  };
+  using TemplatePick = VoucherSheet::Template;
   using TemplatePicker = std::function<std::optional<TemplatePick>(QWidget* parent)>;
   // The template picker of simple entry plugs in here; until one is registered Ctrl+O and the
   // right click in the explanation column do nothing.
@@ -145,21 +136,18 @@ class frmBillNew : public QWidget {
   bool GridKeyDown(QKeyEvent* event);
   bool HandleFunctionKey(int key, Qt::KeyboardModifiers modifiers);
   bool InputMethodInGrid(QWidget* receiver, QEvent* event);
-  // Enter and Tab in the grid: columns 1, 2, 4, 5, 6, then column 1 of the next line.
-  void MoveToNextCell();
-  void MoveToPreviousCell();
-  bool OpensDetailOnDigit(int row) const;
+  bool PasteInGrid(int row, int col);
   void FocusFirstCell();
 
   // --- grid events, popup and pickers (frmBillNewGrid.cpp) ------------------------------------
   void ConnectGrid();
   void OnEditChange(int row, int col, const QString& text);
   void OnLeaveCell(int row, int col, int newRow, int newCol, bool* cancel);
-  void OnGridKeyDown(GridKeyEvent* event);
-  void OnGridKeyPress(GridKeyEvent* event);
   void OnButtonClicked(int row, int col);
   void OnRightClicked(int row, int col);
-  void OnFocusChanged(QWidget* old, QWidget* now);
+  void OnGridFocusGained();
+  void OnGridFocusLost();
+  void OnTipRequested(int row, int col, QString* tip);
   bool HasGridFocus(const QWidget* widget) const;
   QLineEdit* OpenCellEditor() const;
   void HidePopup();
@@ -171,6 +159,9 @@ class frmBillNew : public QWidget {
   void ApplyTemplate();
   void OpenLineDetail(int row, int col);
   std::optional<ClsAccount> AccountOfRow(int row) const;
+  // Whether the line's account takes its figures in the line-detail dialog, asked in one of the
+  // three forms; never on a voucher that may not change.
+  bool LineNeedsDetail(int row, EditorCellRules::DetailForm form) const;
   void CommitOpenEditor();
   void RegainGridFocus();
 

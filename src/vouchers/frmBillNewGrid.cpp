@@ -4,14 +4,11 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QToolBar>
 
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "accounts/frmAccountSelect.h"
-#include "accountsets/AccountWrap.h"
 #include "data/Messages.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -36,6 +33,19 @@ void Warn(const QString& text) { ModCommon::MsgBox(text, Msg::Exclamation, QStri
 void frmBillNew::RegisterTemplatePicker(TemplatePicker picker) { TheTemplatePicker() = std::move(picker); }
 
 void frmBillNew::ConnectGrid() {
+  // Enter, Tab and Shift+Tab walk the cells that take input: 1, 2, 4, 5 and the "..." of 6, then
+  // the next line; past the last cell the voucher number, before the first the attachments.
+  WorkSheet->SetTabWalk(true);
+  connect(WorkSheet, &SpreadGrid::movedPastEnd, this, [this](bool forward) {
+    if (forward) {
+      txtNo->setFocus(Qt::TabFocusReason);
+    } else {
+      txtAttachment->setFocus(Qt::BacktabFocusReason);
+    }
+  });
+  connect(WorkSheet, &SpreadGrid::focusGained, this, &frmBillNew::OnGridFocusGained);
+  connect(WorkSheet, &SpreadGrid::focusLost, this, &frmBillNew::OnGridFocusLost);
+  connect(WorkSheet, &SpreadGrid::cellTipRequested, this, &frmBillNew::OnTipRequested);
   connect(WorkSheet, &SpreadGrid::editChange, this, &frmBillNew::OnEditChange);
   connect(WorkSheet, &SpreadGrid::leaveCell, this, &frmBillNew::OnLeaveCell);
   connect(WorkSheet, &SpreadGrid::buttonClicked, this, &frmBillNew::OnButtonClicked);
@@ -72,6 +82,12 @@ std::optional<ClsAccount> frmBillNew::AccountOfRow(int row) const {
   return ModAccount::GetAccount(code);
 }
 
+bool frmBillNew::LineNeedsDetail(int row, EditorCellRules::DetailForm form) const {
+  if (!editable_) return false;
+  const std::optional<ClsAccount> account = AccountOfRow(row);
+  return account && EditorCellRules::NeedsLineDetail(*account, form);
+}
+
 // --- typing and leaving -------------------------------------------------------------------------
 
 void frmBillNew::OnEditChange(int row, int col, const QString& text) {
@@ -82,6 +98,8 @@ void frmBillNew::OnEditChange(int row, int col, const QString& text) {
   if (row == VoucherSheet::LineRows(*sheet_)) DoInsert(VoucherSheet::TotalsRow(*sheet_));
   popupRow_ = row;
   popupCol_ = col;
+  // Typing over a taken entry makes the cell's text the user's again, to be judged on leaving.
+  popupTaken_ = false;
   const QRect cell = WorkSheet->visualRect(WorkSheet->model()->index(row - 1, col - 1));
   if (col == Col::kAccountCode && !text.isEmpty()) {
     popup_->ShowAccounts(text, cell, WorkSheet);
@@ -124,7 +142,10 @@ void frmBillNew::OnLeaveCell(int row, int col, int newRow, int, bool* cancel) {
   } else if (col == Col::kExplanation) {
     if (popup_->IsShown() && arrowToList_) ApplyPopupPick();
   }
-  if (!*cancel) HidePopup();
+  if (!*cancel) {
+    HidePopup();
+    popupTaken_ = false;
+  }
   VoucherSheet::UpdateTotals(*sheet_);
   RefreshTotals();
 }
@@ -156,22 +177,9 @@ void frmBillNew::ApplyPopupPick() {
 // explanation, since its amounts and details belonged to the old account.
 void frmBillNew::TakeAccount(int row, const QString& code, bool rebuildLine) {
   if (!ModBill::IsBillEditable(txtMasterID->text())) return;
-  const bool changed = sheet_->Text(row, Col::kAccountCode).trimmed() != code;
   writing_ = true;
-  if (rebuildLine && changed) {
-    const QString explanation = sheet_->Text(row, Col::kExplanation);
-    for (int col = Col::kAccountCode; col <= VoucherSheet::kColumnCount; ++col) {
-      if (col != Col::kDetailButton) sheet_->SetText(row, col, QString());
-    }
-    sheet_->SetText(row, Col::kExplanation, explanation);
-  }
-  sheet_->SetText(row, Col::kAccountCode, code);
-  sheet_->SetText(row, Col::kAccountName, ModAccount::GetAccountFullName(code));
-  sheet_->SetText(row, Col::kCurrencyCredit, QString());
-  sheet_->SetText(row, Col::kQuantityCredit, QString());
-  sheet_->SetText(row, Col::kRate, QString());
+  VoucherSheet::SetLineAccount(*sheet_, row, code, rebuildLine);
   writing_ = false;
-  VoucherSheet::UpdateTotals(*sheet_);
 }
 
 // When the focus leaves the grid, the account cell last typed must name a leaf account.
@@ -207,18 +215,24 @@ void frmBillNew::FillAccountName() {
 
 // --- focus --------------------------------------------------------------------------------------
 
-void frmBillNew::OnFocusChanged(QWidget* old, QWidget* now) {
-  const bool had = HasGridFocus(old);
-  const bool has = HasGridFocus(now);
-  if (!had && has) {
-    SetLineEntries(true);
-  } else if (had && !has && now != nullptr && isAncestorOf(now)) {
-    SetLineEntries(false);
-    VoucherSheet::UpdateTotals(*sheet_);
-    RefreshTotals();
-    HidePopup();
-    if (!inDialog_) CheckAccountCell();
-  }
+void frmBillNew::OnGridFocusGained() { SetLineEntries(true); }
+
+// Only a control of this window taking the focus counts as leaving the grid: a dialog or another
+// window taking it leaves the line entries and the account cell as they are.
+void frmBillNew::OnGridFocusLost() {
+  if (!isAncestorOf(QApplication::focusWidget())) return;
+  SetLineEntries(false);
+  VoucherSheet::UpdateTotals(*sheet_);
+  RefreshTotals();
+  HidePopup();
+  if (!inDialog_) CheckAccountCell();
+}
+
+// Tips help only while the voucher may still be typed into.
+void frmBillNew::OnTipRequested(int row, int col, QString* tip) {
+  const bool lineRow = row >= 1 && row < VoucherSheet::TotalsRow(*sheet_);
+  *tip = lineRow && ModBill::IsBillEditable(txtMasterID->text()) ? EditorCellRules::CellTip(*sheet_, row, col)
+                                                                   : QString();
 }
 
 // --- buttons, pickers, right click ----------------------------------------------------------------
@@ -236,14 +250,14 @@ void frmBillNew::OnButtonClicked(int row, int col) {
   }
   if (code.trimmed().isEmpty()) return;
   const std::optional<ClsAccount> account = ModAccount::GetAccount(code.trimmed());
-  if (account && (account->RateType() == 1 || account->RateType() == 2 || account->IsCustomerCheck() ||
-                  account->IsDepartmentCheck() || account->IsEmployeeCheck() || account->IsProjectCheck() ||
-                  account->IsQuantityCheck() || account->AccountWLHS() == QLatin1String("True"))) {
-    const int amountCol = sheet_->Value(row, Col::kCredit) != 0  ? int(Col::kCredit)
-                          : sheet_->Value(row, Col::kDebit) != 0 ? int(Col::kDebit)
-                                                                 : int(Col::kDebit);
+  if (account && EditorCellRules::NeedsLineDetail(*account, EditorCellRules::DetailForm::Button)) {
+    // The side that holds an amount; a line with none takes the debit.
+    const int amountCol = sheet_->Value(row, Col::kCredit) != 0 ? int(Col::kCredit) : int(Col::kDebit);
     OpenLineDetail(row, amountCol);
   }
+  // With or without the dialog, the cursor goes on from the button as Tab would.
+  WorkSheet->SetCurrentCell(row, Col::kDetailButton);
+  WorkSheet->MoveNext();
 }
 
 void frmBillNew::OpenLineDetail(int row, int col) {
@@ -298,24 +312,8 @@ void frmBillNew::ApplyTemplate() {
   RegainGridFocus();
   if (!pick) return;
   writing_ = true;
-  sheet_->SetText(row, col, pick->content);
-  for (size_t i = 0; i < pick->lines.size(); ++i) {
-    const int line = row + int(i);
-    if (i > 0) {
-      VoucherSheet::InsertLine(*sheet_, line);
-      sheet_->SetText(line, col, pick->content);
-    }
-    const TemplateLine& spec = pick->lines[i];
-    if (ModAccount::GetAccount(spec.accountCode)) {
-      sheet_->SetText(line, Col::kAccountCode, spec.accountCode);
-      sheet_->SetText(line, Col::kAccountName, ModAccount::GetAccountFullName(spec.accountCode));
-    }
-    if (spec.debit != 0) sheet_->SetNumber(line, Col::kDebit, spec.debit);
-    if (spec.credit != 0) sheet_->SetNumber(line, Col::kCredit, spec.credit);
-  }
+  VoucherSheet::ApplyTemplate(*sheet_, row, col, *pick);
   writing_ = false;
-  sheet_->SetRowHidden(VoucherSheet::TotalsRow(*sheet_), true);
-  VoucherSheet::UpdateTotals(*sheet_);
   RefreshTotals();
   isChanged_ = true;
   WorkSheet->SetCurrentCell(row, col + 1);

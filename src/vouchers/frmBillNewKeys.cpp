@@ -8,7 +8,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <iterator>
 
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
@@ -25,8 +24,7 @@ namespace {
 
 using Col = VoucherSheet::Column;
 
-// The columns Enter and Tab stop at; 3 (the name) never takes the cursor, 7.. are hidden.
-constexpr int kWalk[] = {Col::kExplanation, Col::kAccountCode, Col::kDebit, Col::kCredit, Col::kDetailButton};
+using EditorCellRules::DetailForm;
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 bool IsFunctionKey(int key) { return key >= Qt::Key_F2 && key <= Qt::Key_F12; }
@@ -99,14 +97,8 @@ bool frmBillNew::KeyDown(QWidget* receiver, QKeyEvent* event) {
     swallow = true;  // F4 opens no list
   }
   if (receiver == txtAttachment && (key == Qt::Key_Up || key == Qt::Key_Down) && !swallow) {
-    const QString text = txtAttachment->text().trimmed();
-    const int value = text.toInt();
-    if (key == Qt::Key_Up) {
-      if (text.isEmpty()) txtAttachment->setText(QStringLiteral("1"));
-      else if (value <= 998) txtAttachment->setText(QString::number(value + 1));
-    } else if (!text.isEmpty() && value > 0) {
-      txtAttachment->setText(QString::number(value - 1));
-    }
+    const QString stepped = VoucherSheet::StepAttachment(txtAttachment->text(), key == Qt::Key_Up ? 1 : -1);
+    if (stepped != txtAttachment->text()) txtAttachment->setText(stepped);
     swallow = true;
   }
   headerActive_ = false;
@@ -134,18 +126,14 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
       PickAccount();
     } else if (col == Col::kExplanation && !reviewMode && mayPick) {
       ApplyTemplate();
-    } else if ((col == Col::kDebit || col == Col::kCredit) && lineRow) {
-      if (const std::optional<ClsAccount> account = AccountOfRow(row)) {
-        if (account->RateType() == 1 || account->RateType() == 2 || account->IsCustomerCheck() ||
-            account->IsDepartmentCheck() || account->IsEmployeeCheck() || account->IsProjectCheck() ||
-            account->IsQuantityCheck()) {
-          CommitOpenEditor();
-          OpenLineDetail(row, col);
-        }
-      }
+    } else if ((col == Col::kDebit || col == Col::kCredit) && lineRow && LineNeedsDetail(row, DetailForm::Paste)) {
+      CommitOpenEditor();
+      OpenLineDetail(row, col);
     }
     return true;
   }
+
+  if (shifts == Qt::ControlModifier && key == Qt::Key_V) return PasteInGrid(row, col);
 
   // The popup list follows Up and Down while it shows; Esc empties the cell and closes it.
   if (popup_->IsShown()) {
@@ -167,8 +155,7 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
     // A pick highlighted in the list is taken: always for an account, for an explanation only
     // over an empty cell or after the arrows chose it.
     if (popup_->IsShown()) {
-      const QLineEdit* editor = OpenCellEditor();
-      const QString typed = editor ? editor->text() : sheet_->Text(row, col);
+      const QString typed = WorkSheet->IsEditing() ? WorkSheet->EditorText() : sheet_->Text(row, col);
       if (col == Col::kAccountCode || (col == Col::kExplanation && (typed.trimmed().isEmpty() || arrowToList_))) {
         CommitOpenEditor();
         ApplyPopupPick();
@@ -178,7 +165,7 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
     }
     CommitOpenEditor();
     if (!editable_) {
-      MoveToNextCell();
+      WorkSheet->MoveNext();
       return true;
     }
     if (row == VoucherSheet::LineRows(*sheet_)) DoInsert(VoucherSheet::TotalsRow(*sheet_));
@@ -202,28 +189,22 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
         break;
       default: break;
     }
-    MoveToNextCell();
+    WorkSheet->MoveNext();
     return true;
   }
-  if (key == Qt::Key_Tab && shifts == Qt::NoModifier) {
-    CommitOpenEditor();
+  // Tab and Shift+Tab close the list and leave the walk to the grid.
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
     HidePopup();
-    MoveToNextCell();
-    return true;
-  }
-  if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && shifts == Qt::ShiftModifier)) {
-    CommitOpenEditor();
-    HidePopup();
-    MoveToPreviousCell();
-    return true;
+    popupTaken_ = false;
+    return false;
   }
 
   // Left at the start of a cell, Right at its end: to the neighbour cell, never into column 3.
   if ((key == Qt::Key_Left || key == Qt::Key_Right) && shifts == Qt::NoModifier && lineRow) {
-    const QLineEdit* editor = OpenCellEditor();
-    const QString text = editor ? editor->text() : sheet_->Text(row, col);
+    const int caret = WorkSheet->EditorCaret();  // -1 with no editor open
+    const QString text = caret >= 0 ? WorkSheet->EditorText() : sheet_->Text(row, col);
     if (key == Qt::Key_Left) {
-      if (editor && editor->cursorPosition() > 0) return false;
+      if (caret > 0) return false;
       if (col == Col::kExplanation) return true;
       CommitOpenEditor();
       HidePopup();
@@ -239,10 +220,11 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
       return true;
     }
     // The caret counts characters: a Chinese explanation moves on once it stands after the last.
-    if (editor && editor->cursorPosition() < text.size()) return false;
+    if (caret >= 0 && caret < text.size()) return false;
     if (col == Col::kDetailButton) return true;
     CommitOpenEditor();
     HidePopup();
+    popupTaken_ = false;
     WorkSheet->SetCurrentCell(row, col == Col::kAccountCode ? int(Col::kDebit) : col + 1);
     return true;
   }
@@ -250,7 +232,7 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
   // A digit on a foreign-currency or quantity line is typed in the line-detail dialog.
   if ((col == Col::kDebit || col == Col::kCredit) && lineRow) {
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
-    if (digit && OpensDetailOnDigit(row)) {
+    if (digit && LineNeedsDetail(row, DetailForm::Digit)) {
       OpenLineDetail(row, col);
       return true;
     }
@@ -283,7 +265,7 @@ bool frmBillNew::InputMethodInGrid(QWidget* receiver, QEvent* event) {
   const int row = WorkSheet->CurrentRow();
   const int col = WorkSheet->CurrentColumn();
   const bool lineRow = row >= 1 && row < VoucherSheet::TotalsRow(*sheet_);
-  if (lineRow && (col == Col::kDebit || col == Col::kCredit) && OpensDetailOnDigit(row)) {
+  if (lineRow && (col == Col::kDebit || col == Col::kCredit) && LineNeedsDetail(row, DetailForm::Digit)) {
     OpenLineDetail(row, col);
     return true;
   }
@@ -291,42 +273,25 @@ bool frmBillNew::InputMethodInGrid(QWidget* receiver, QEvent* event) {
   return false;
 }
 
-bool frmBillNew::OpensDetailOnDigit(int row) const {
-  if (!editable_) return false;
-  const std::optional<ClsAccount> account = AccountOfRow(row);
-  return account && (account->RateType() == 1 || account->RateType() == 2 || account->IsQuantityCheck());
-}
-
-void frmBillNew::MoveToNextCell() {
-  const int row = WorkSheet->CurrentRow();
-  const int col = WorkSheet->CurrentColumn();
-  for (int next : kWalk) {
-    if (next > col) {
-      WorkSheet->SetCurrentCell(row, next);
-      return;
-    }
+// Ctrl+V. On a line whose account takes its amounts in the line-detail dialog, an amount cell
+// opens the dialog and the clipboard stays out of the cell: pasted there, it would replace the
+// amount the dialog works out from the foreign amount or the quantity. Elsewhere the clipboard
+// goes into the cell as typed text does, so that the list and the other amount follow it.
+bool frmBillNew::PasteInGrid(int row, int col) {
+  const bool lineRow = row >= 1 && row < VoucherSheet::TotalsRow(*sheet_);
+  if (!lineRow || !editable_) return true;
+  if ((col == Col::kDebit || col == Col::kCredit) && LineNeedsDetail(row, DetailForm::Paste)) {
+    CommitOpenEditor();
+    OpenLineDetail(row, col);
+    return true;
   }
-  if (row + 1 < VoucherSheet::TotalsRow(*sheet_)) {
-    WorkSheet->SetCurrentCell(row + 1, Col::kExplanation);
-  } else {
-    txtNo->setFocus(Qt::TabFocusReason);  // past the last cell
+  if (WorkSheet->IsEditing()) return false;  // the open editor pastes at its caret
+  WorkSheet->EditCurrentCell();
+  if (QLineEdit* editor = OpenCellEditor()) {
+    editor->selectAll();
+    editor->paste();
   }
-}
-
-void frmBillNew::MoveToPreviousCell() {
-  const int row = WorkSheet->CurrentRow();
-  const int col = WorkSheet->CurrentColumn();
-  for (auto it = std::rbegin(kWalk); it != std::rend(kWalk); ++it) {
-    if (*it < col) {
-      WorkSheet->SetCurrentCell(row, *it);
-      return;
-    }
-  }
-  if (row > 1) {
-    WorkSheet->SetCurrentCell(row - 1, Col::kDetailButton);
-  } else {
-    txtAttachment->setFocus(Qt::BacktabFocusReason);  // before the first cell
-  }
+  return true;
 }
 
 void frmBillNew::FocusFirstCell() {

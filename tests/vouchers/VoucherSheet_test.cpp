@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/AccountLookups.h"
 #include "report/GridModel.h"
 #include "vouchers/BillLoad.h"
 #include "vouchers/BillStore.h"
@@ -214,6 +215,89 @@ TEST_F(VoucherSheetTest, EnterInAnEmptyAmountWritesWhatBalancesTheVoucher) {
     }
   }
   EXPECT_FALSE(FillBalance(sheet, TotalsRow(sheet), kDebit));
+}
+
+TEST_F(VoucherSheetTest, ATakenAccountStartsAChangedLineAfreshAndKeepsAnUnchangedOne) {
+  const struct {
+    const char* name;
+    const char* code;
+    bool rebuild;
+    const char* line;     // columns 1..5 afterwards
+    const char* details;  // columns 8..12 afterwards: foreign debit, credit, rate, quantity debit, credit
+  } cases[] = {
+      {"another account from the list", "1002", true, "提现|1002|银行存款 ||", "||||"},
+      // The foreign credit, the rate and the credit quantity never outlive a taken account.
+      {"the same account again", "1001", true, "提现|1001|现金 |100.00|", "5||||"},
+      {"from the picker: the line is completed on leaving", "1002", false, "提现|1002|银行存款 |100.00|", "5||||"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear(sheet);
+    Type(1, QStringLiteral("提现"), QStringLiteral("100"), QString());
+    sheet.SetText(1, kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, kCurrencyDebit, QStringLiteral("5"));
+    sheet.SetText(1, kCurrencyCredit, QStringLiteral("7"));
+    sheet.SetText(1, kRate, QStringLiteral("7"));
+    sheet.SetText(1, kQuantityCredit, QStringLiteral("2"));
+    UpdateTotals(sheet);
+    SetLineAccount(sheet, 1, QString::fromLatin1(c.code), c.rebuild);
+    EXPECT_EQ(Lines().value(0), QString::fromUtf8(c.line));
+    QStringList details;
+    for (int col = kCurrencyDebit; col <= kQuantityCredit; ++col) details << sheet.Text(1, col);
+    EXPECT_EQ(details.join(QLatin1Char('|')), QString::fromUtf8(c.details));
+    EXPECT_EQ(DebitTotal(sheet), sheet.Value(TotalsRow(sheet), kDebit));
+  }
+  SetLineAccount(sheet, TotalsRow(sheet), QStringLiteral("1001"), true);
+  EXPECT_TRUE(sheet.Text(TotalsRow(sheet), kAccountCode).isEmpty());
+}
+
+TEST_F(VoucherSheetTest, ATemplateFillsItsRowAndInsertsARowForEachFurtherLine) {
+  for (int i = 0; i < 3; ++i) InsertLine(sheet, TotalsRow(sheet));
+  sheet.SetText(4, kExplanation, QStringLiteral("旧"));
+  sheet.SetText(5, kExplanation, QStringLiteral("下一行"));
+  const Template pick{QStringLiteral("发工资"),
+                      {{QStringLiteral("550204"), 3000, 0},
+                       {QStringLiteral("9999"), 0, 2000},  // names no account
+                       {QStringLiteral("1002"), 0, 1000}}};
+  ApplyTemplate(sheet, 4, kExplanation, pick);
+  EXPECT_EQ(Lines().mid(3), (QStringList{QStringLiteral("发工资|550204|") + ModAccount::GetAccountFullName(QStringLiteral("550204")) + QStringLiteral("|3,000.00|"),
+                                         QStringLiteral("发工资||||2,000.00"), QStringLiteral("发工资|1002|银行存款 ||1,000.00"),
+                                         QStringLiteral("下一行||||")}));
+  EXPECT_EQ(TotalsRow(sheet), 8);
+  EXPECT_TRUE(sheet.IsRowHidden(TotalsRow(sheet)));
+  EXPECT_EQ(sheet.Text(TotalsRow(sheet), kCredit), QStringLiteral("3,000.00"));
+  EXPECT_EQ(sheet.Text(6, kDetailButton), QStringLiteral("..."));
+
+  // A template without account lines only writes its text.
+  ApplyTemplate(sheet, 1, kExplanation, Template{QStringLiteral("备注"), {}});
+  EXPECT_EQ(Lines().value(0), QStringLiteral("备注||||"));
+  EXPECT_EQ(TotalsRow(sheet), 8);
+}
+
+TEST_F(VoucherSheetTest, TheAttachmentsStepBetweenBlankZeroAndNineHundredNinetyNine) {
+  const struct {
+    const char* text;
+    int delta;
+    const char* after;
+  } cases[] = {
+      {"", 1, "1"},    {"0", 1, "1"},  {"41", 1, "42"}, {"998", 1, "999"}, {"999", 1, "999"},
+      {"", -1, ""},    {"0", -1, "0"}, {"1", -1, "0"},  {" 7", -1, "6"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StepAttachment(QString::fromLatin1(c.text), c.delta), QString::fromLatin1(c.after))
+        << "'" << c.text << "' " << c.delta;
+  }
+}
+
+TEST_F(VoucherSheetTest, AnAssetVoucherStartsFromItsCard) {
+  const QString name = ModAccount::GetAccountFullName(QStringLiteral("1002"));
+  PrefillAssetLine(sheet, true, QStringLiteral("车床"), QStringLiteral("1002"), 5000);
+  EXPECT_EQ(Lines().value(0), QStringLiteral("新增固定资产： 车床|1002|") + name + QStringLiteral("|5,000.00|"));
+  EXPECT_EQ(DebitTotal(sheet), 5000);
+  Clear(sheet);
+  PrefillAssetLine(sheet, false, QStringLiteral("车床"), QStringLiteral("1002"), 1200.5);
+  EXPECT_EQ(Lines().value(0), QStringLiteral("清理固定资产： 车床|1002|") + name + QStringLiteral("||1,200.50"));
+  EXPECT_EQ(sheet.Text(TotalsRow(sheet), kCredit), QStringLiteral("1,200.50"));
 }
 
 }  // namespace

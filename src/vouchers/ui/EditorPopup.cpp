@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -104,7 +105,13 @@ void EditorPopup::Place(const QRect& cell, const QAbstractScrollArea* grid) {
   QWidget* area = parentWidget();
   const QFontMetrics metrics(list_->font());
   const int rowHeight = std::max(list_->sizeHintForRow(0), metrics.height() + 2);
-  const QSize size(metrics.averageCharWidth() * kWidthInCharacters, rowHeight * kVisibleEntries + 2 * frameWidth() + 4);
+  // As tall as its entries, up to ten; a list with nothing to offer keeps one empty line.
+  const int width = metrics.averageCharWidth() * kWidthInCharacters;
+  int height = rowHeight * std::clamp(Count(), 1, kVisibleEntries) + 2 * frameWidth() + 4;
+  if (list_->sizeHintForColumn(0) > width - 2 * frameWidth()) {
+    height += list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+  }
+  const QSize size(width, height);
   const QWidget* viewport = grid->viewport();
   const QPoint cellTop = area->mapFromGlobal(viewport->mapToGlobal(cell.topLeft()));
   const QPoint gridTop = area->mapFromGlobal(grid->mapToGlobal(QPoint(0, 0)));

@@ -1,10 +1,13 @@
 // What a data-entry window needs from the grid beyond showing cells: walking the cells that take
 // input, the caret of the open editor, focus coming and going, and text from an input method.
 #include <QApplication>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "grid/SpreadGrid.h"
@@ -274,6 +277,33 @@ TEST_F(GridWalkTest, InputMethodTextInAnOpenEditorCanBeKeptFromIt) {
   SendInputMethod(editor, QStringLiteral("baifenhao"), QString());
   SendInputMethod(editor, QString(), QStringLiteral("％"));
   EXPECT_EQ(editor->text(), QStringLiteral("现金"));
+}
+
+// The window answers the tip request of a cell; without an answer the cell's own tip shows.
+TEST_F(GridWalkTest, TheWindowAnswersWhichTipACellShows) {
+  grid_->Model().SetToolTip(1, 2, QStringLiteral("own"));
+  std::optional<QString> answer;
+  QObject::connect(grid_, &SpreadGrid::cellTipRequested, [&](int row, int col, QString* tip) {
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 2);
+    if (answer) *tip = *answer;
+  });
+  const QRect cell = grid_->visualRect(grid_->Model().index(0, 1));
+  const auto rest = [&] {
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid_->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid_->viewport(), &help);
+  };
+  answer = QString();
+  rest();
+  EXPECT_FALSE(QToolTip::isVisible());
+  answer.reset();
+  rest();
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("own"));
+  answer = QStringLiteral("the window's");
+  rest();
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("the window's"));
+  QToolTip::hideText();
 }
 
 }  // namespace

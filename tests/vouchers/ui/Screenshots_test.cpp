@@ -48,6 +48,27 @@ TEST_F(BillScreenshots, AFourLineVoucher) {
   bill->SetIsChanged(false);
 }
 
+TEST_F(BillScreenshots, TheAccountListOpenUnderTheCellBeingTyped) {
+  main->resize(1100, 700);
+  frmBillNew* bill = OpenFromMenu();
+  ASSERT_NE(bill, nullptr);
+  GridModel& sheet = bill->Sheet();
+  sheet.SetText(1, Col::kExplanation, QStringLiteral("提取现金"));
+  sheet.SetText(1, Col::kAccountCode, QStringLiteral("1001"));
+  sheet.SetText(1, Col::kAccountName, ModAccount::GetAccountFullName(QStringLiteral("1001")));
+  sheet.SetNumber(1, Col::kDebit, 500);
+  VoucherSheet::UpdateTotals(sheet);
+  bill->Grid()->setFocus();
+  bill->Grid()->SetCurrentCell(2, Col::kExplanation);
+  Type(QStringLiteral("提取现金"));
+  Key(Qt::Key_Return);
+  Type(QStringLiteral("10"));
+  EXPECT_TRUE(bill->findChild<QWidget*>(QStringLiteral("panelKey"))->isVisible());
+  Shoot(main, QStringLiteral("frmBillNew-popup"));
+  Key(Qt::Key_Escape);
+  bill->SetIsChanged(false);
+}
+
 TEST_F(BillScreenshots, AReversingVoucherAndItsPrintPreview) {
   main->resize(1100, 700);
   const qint32 id = StoreVoucher(5, 2, QStringLiteral("admin"), 1234.5);

@@ -1,0 +1,238 @@
+// The voucher editor's grid under the keys and the mouse: the walk over the cells that take input
+// and out at its ends, the checks when the focus leaves the grid, the cell tips, Ctrl+V and the
+// "..." button.
+
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QToolTip>
+
+#include "BillEditorFixture.h"
+
+namespace {
+
+using Col = VoucherSheet::Column;
+
+class BillGrid : public BillEditorFixture {
+ protected:
+  void SetUp() override {
+    BillEditorFixture::SetUp();
+    bill = OpenFromMenu();
+    ASSERT_NE(bill, nullptr);
+  }
+  void TearDown() override {
+    if (bill) bill->SetIsChanged(false);
+    BillEditorFixture::TearDown();
+  }
+  bool GridHasFocus() const {
+    QWidget* focus = FocusedWidget();
+    return focus == bill->Grid() || bill->Grid()->isAncestorOf(focus);
+  }
+  QPoint Cell() const { return {bill->Grid()->CurrentRow(), bill->Grid()->CurrentColumn()}; }
+  void StartAt(int row, int col) {
+    bill->Grid()->setFocus();
+    bill->Grid()->SetCurrentCell(row, col);
+    QApplication::processEvents();
+  }
+  QPoint CellCentre(int row, int col) const {
+    return bill->Grid()->visualRect(bill->Grid()->model()->index(row - 1, col - 1)).center();
+  }
+
+  frmBillNew* bill = nullptr;
+};
+
+TEST_F(BillGrid, EnterAndTabWalkTheCellsThatTakeInputAndLeaveAtTheEnds) {
+  const struct {
+    const char* name;
+    int row, col;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QPoint to;           // the cell the cursor ends on, while the grid keeps the focus
+    const char* leaves;  // or the header box that takes the focus
+  } cases[] = {
+      {"Tab passes the name column", 1, Col::kAccountCode, Qt::Key_Tab, Qt::NoModifier, {1, Col::kDebit}, nullptr},
+      {"Tab stops on the button", 1, Col::kCredit, Qt::Key_Tab, Qt::NoModifier, {1, Col::kDetailButton}, nullptr},
+      {"Tab goes on to the next line", 1, Col::kDetailButton, Qt::Key_Tab, Qt::NoModifier, {2, Col::kExplanation},
+       nullptr},
+      {"Shift+Tab back to the button above", 2, Col::kExplanation, Qt::Key_Backtab, Qt::ShiftModifier,
+       {1, Col::kDetailButton}, nullptr},
+      {"Shift+Tab passes the name column", 1, Col::kDebit, Qt::Key_Backtab, Qt::ShiftModifier,
+       {1, Col::kAccountCode}, nullptr},
+      {"Tab past the last line: the totals row takes no cursor", 2, Col::kDetailButton, Qt::Key_Tab, Qt::NoModifier,
+       {}, "txtNo"},
+      {"Shift+Tab before the first cell", 1, Col::kExplanation, Qt::Key_Backtab, Qt::ShiftModifier, {},
+       "txtAttachment"},
+      {"Enter on the last line's button appends a line", 2, Col::kDetailButton, Qt::Key_Return, Qt::NoModifier,
+       {3, Col::kExplanation}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VoucherSheet::Clear(bill->Sheet());
+    StartAt(c.row, c.col);
+    Key(c.key, c.modifiers);
+    QApplication::processEvents();
+    if (c.leaves) {
+      EXPECT_EQ(FocusedWidget(), Child<QWidget>(bill, c.leaves));
+    } else {
+      EXPECT_TRUE(GridHasFocus());
+      EXPECT_EQ(Cell(), c.to);
+    }
+  }
+  // From an open editor: what was typed is in the cell once Tab has moved on.
+  VoucherSheet::Clear(bill->Sheet());
+  StartAt(1, Col::kDebit);
+  Type(QStringLiteral("12"));
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Cell(), QPoint(1, Col::kCredit));
+  EXPECT_EQ(bill->Sheet().Text(1, Col::kDebit), QStringLiteral("12.00"));
+}
+
+TEST_F(BillGrid, LeavingTheGridForTheHeaderJudgesTheAccountLastTyped) {
+  const struct {
+    const char* name;
+    bool takeAboveFirst;  // an account taken from the list on line 1 before
+    const char* typed;    // into line 2's account cell
+    const char* message;  // nullptr: none, and the header box keeps the focus
+  } cases[] = {
+      {"a leaf passes", false, "1001", nullptr},
+      {"an account with sub-accounts", false, "5502", "请选择最子级科目代码。"},
+      {"an unknown code, after a pick on the line above", true, "1999", "科目代码：1999不存在，请重新输入。"},
+  };
+  QAction* insert = Entry(bill, "Insert");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VoucherSheet::Clear(bill->Sheet());
+    if (c.takeAboveFirst) {
+      StartAt(1, Col::kAccountCode);
+      Type(QStringLiteral("100"));
+      Key(Qt::Key_Return);
+      ASSERT_EQ(bill->Sheet().Text(1, Col::kAccountCode), QStringLiteral("1001"));
+    }
+    StartAt(2, Col::kAccountCode);
+    EXPECT_TRUE(insert->isEnabled());  // the line entries follow the grid's focus
+    Type(QString::fromLatin1(c.typed));
+    prompter.Clear();
+    Child<QLineEdit>(bill, "txtAttachment")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(bill->Sheet().Text(2, Col::kAccountCode), QString::fromLatin1(c.typed));
+    if (c.message) {
+      EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
+      EXPECT_TRUE(GridHasFocus());
+      EXPECT_EQ(Cell(), QPoint(2, Col::kAccountCode));
+      EXPECT_TRUE(insert->isEnabled());
+    } else {
+      EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+      EXPECT_EQ(FocusedWidget(), Child<QWidget>(bill, "txtAttachment"));
+      EXPECT_FALSE(insert->isEnabled());
+    }
+  }
+}
+
+TEST_F(BillGrid, TipsHelpOnlyWhileTheVoucherMayBeTyped) {
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_Quantity = 1 WHERE ACC_Code = '1002'"));
+  GridModel& sheet = bill->Sheet();
+  sheet.SetText(1, Col::kAccountCode, QStringLiteral("1002"));  // quantities: a digit opens the dialog
+  sheet.SetText(2, Col::kAccountCode, QStringLiteral("550204"));  // a department: a digit does not
+  const QString amountTip = QStringLiteral("按任意数字健，打开辅助核算金额输入窗口。");
+  const struct {
+    int row, col;
+    QString tip;
+  } cases[] = {
+      {1, Col::kExplanation, QStringLiteral("按[Ctrl+O]按钮，选择摘要。")},
+      {2, Col::kAccountName, QStringLiteral("科目名称不可以输入,选择科目后自动显示。")},
+      {1, Col::kCredit, amountTip},
+      {2, Col::kDebit, QString()},
+  };
+  const auto tipOver = [&](int row, int col) {
+    QString tip = QStringLiteral("the grid's own");
+    Q_EMIT bill->Grid()->cellTipRequested(row, col, &tip);
+    return tip;
+  };
+  for (const auto& c : cases) EXPECT_EQ(tipOver(c.row, c.col), c.tip) << c.row << "," << c.col;
+
+  // The mouse resting over a cell shows the window's answer.
+  bill->Grid()->setFocus();
+  const QPoint at = CellCentre(1, Col::kExplanation);
+  QHelpEvent help(QEvent::ToolTip, at, bill->Grid()->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(bill->Grid()->viewport(), &help);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("按[Ctrl+O]按钮，选择摘要。"));
+  QToolTip::hideText();
+
+  // A reviewed voucher is not typed into: no tips.
+  const qint32 id = StoreVoucher(1, 1);
+  bill->SetIsChanged(false);
+  Key(Qt::Key_F5);
+  ASSERT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(), QString::number(id));
+  EXPECT_EQ(tipOver(1, Col::kExplanation), QString());
+  EXPECT_EQ(tipOver(1, Col::kAccountName), QString());
+}
+
+TEST_F(BillGrid, CtrlVPastesIntoTheCellOrOpensTheLineDetailDialog) {
+  const struct {
+    const char* name;
+    const char* account;  // line 1
+    int col;
+    const char* typedFirst;  // into the cell before the paste, with its editor open
+    QString clipboard;
+    bool dialog;
+    QString cell;  // the cell once Enter has left it
+  } cases[] = {
+      {"an amount on a plain line", "1001", Col::kDebit, "", QStringLiteral("300"), false, QStringLiteral("300.00")},
+      {"at the caret of an open editor", "1001", Col::kCredit, "1", QStringLiteral("23"), false,
+       QStringLiteral("123.00")},
+      {"an explanation", "1001", Col::kExplanation, "", QStringLiteral("收到货款"), false, QStringLiteral("收到货款")},
+      // The department is typed in the dialog, with the amount; the clipboard stays out of the cell.
+      {"an amount on a department line", "550204", Col::kDebit, "", QStringLiteral("300"), true, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VoucherSheet::Clear(bill->Sheet());
+    bill->Sheet().SetText(1, Col::kAccountCode, QString::fromLatin1(c.account));
+    QApplication::clipboard()->setText(c.clipboard);
+    StartAt(1, c.col);
+    Type(QString::fromLatin1(c.typedFirst));
+    QString opened;
+    WhenModal([&opened](QWidget* dialog) {
+      opened = dialog->objectName();
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    Key(Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, c.dialog ? QStringLiteral("frmAssistantCheck") : QString());
+    if (!c.dialog) Key(Qt::Key_Return);
+    EXPECT_EQ(bill->Sheet().Text(1, c.col), c.cell);
+  }
+}
+
+TEST_F(BillGrid, TheButtonOpensTheDialogOnlyWhereItServesAndGoesOnToTheNextLine) {
+  const struct {
+    const char* name;
+    const char* account;
+    bool dialog;
+    QPoint to;
+    const char* message;
+  } cases[] = {
+      {"a department line", "550204", true, {2, Col::kExplanation}, nullptr},
+      {"a plain line", "1001", false, {2, Col::kExplanation}, nullptr},
+      {"no account yet", "", false, {1, Col::kAccountCode}, "请输入科目代码。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VoucherSheet::Clear(bill->Sheet());
+    bill->Sheet().SetText(1, Col::kAccountCode, QString::fromLatin1(c.account));
+    StartAt(1, Col::kDebit);
+    prompter.Clear();
+    QString opened;
+    WhenModal([&opened](QWidget* dialog) {
+      opened = dialog->objectName();
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::mouseClick(bill->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, Col::kDetailButton));
+    QApplication::processEvents();
+    EXPECT_EQ(opened, c.dialog ? QStringLiteral("frmAssistantCheck") : QString());
+    EXPECT_EQ(prompter.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+    EXPECT_EQ(Cell(), c.to);
+  }
+}
+
+}  // namespace
