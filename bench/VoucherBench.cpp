@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -439,14 +440,20 @@ void BM_VoucherList(benchmark::State& state) {
   GridModel grid;
   BillResultGrid::SetUp(grid);
   int vouchers = 0;
+  double queryMs = 0;
   for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
     const BillQuery::QueryResult result = BillQuery::Run({});
+    queryMs = double(clock.nsecsElapsed()) / 1e6;
     if (result.Failed()) {
       state.SkipWithError("the query failed");
       break;
     }
     vouchers = BillResultGrid::Fill(grid, *result.rows);
   }
+  // How much of the time the query takes; the rest is the grid.
+  state.counters["query_ms"] = queryMs;
   state.counters["rows"] = grid.RowCount();
   state.counters["vouchers"] = vouchers;
 }
