@@ -15,6 +15,7 @@
 #include "masterdata/ui/RateProjectWindows.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
+#include "vouchers/frmCertificatePosting.h"
 
 namespace ModWindowCatalog {
 
@@ -52,6 +53,9 @@ void RegisterAll() {
 
   // The voucher editor.
   ModWindows::RegisterFactory(QStringLiteral("frmBillNew"), [](QWidget* parent) { return new frmBillNew(parent); });
+  // Posting of the current period.
+  ModWindows::RegisterFactory(QStringLiteral("frmCertificatePosting"),
+                              [](QWidget* parent) { return new frmCertificatePosting(parent); });
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),
