@@ -62,6 +62,8 @@ Result PostPeriod(int currentRange, const QString& year, ClosedYear closedYear) 
   return Result::AllPosted;
 }
 
+bool EveryPeriodClosed() { return ModAccountWrap::AccountWrap().GetCurrentRange(false) > 12; }
+
 Result PostCurrentPeriod(ClosedYear closedYear) {
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   const int range = set.GetCurrentRange(false);

@@ -20,6 +20,9 @@ enum class ClosedYear {
   Stop,        // stop without a message (the posting dialog, whose button is disabled then)
 };
 
+// True when every period of the open set is closed: the posting dialog's button is disabled then.
+bool EveryPeriodClosed();
+
 // Posts the current period of the open set; every message is shown here.
 Result PostCurrentPeriod(ClosedYear closedYear);
 

@@ -39,6 +39,11 @@ QString LikeContains(const QString& text) {
   return QStringLiteral("'%") + SqlLikeEncode(encoded) + QStringLiteral("%'") + LikeEscape;
 }
 
+QString LikePrefix(const QString& text) {
+  QString encoded = text;
+  return QLatin1Char('\'') + SqlLikeEncode(encoded) + QStringLiteral("%'") + LikeEscape;
+}
+
 std::optional<QString> FormatText(const QString& tmpl, const QStringList& values) {
   const QStringList segments = tmpl.split(QLatin1Char('{'));
   if (segments.size() - 1 > values.size()) return std::nullopt;

@@ -20,6 +20,9 @@ inline const QString LikeEscape = QStringLiteral(" ESCAPE '\\'");
 // The whole pattern for "contains the typed text": '%<text>%' ESCAPE '\', ready to follow LIKE.
 QString LikeContains(const QString& text);
 
+// The whole pattern for "begins with the typed text": '<text>%' ESCAPE '\', ready to follow LIKE.
+QString LikePrefix(const QString& text);
+
 // Fills positional placeholders: the template is cut at every "{", and each cut after the first
 // takes the next value in turn, dropping the placeholder's digits and closing brace. The number
 // inside the braces only tells how many characters to drop, so values go in order of appearance.

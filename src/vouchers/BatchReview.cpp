@@ -1,0 +1,142 @@
+#include "vouchers/BatchReview.h"
+
+#include <unordered_set>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Database.h"
+#include "data/User.h"
+#include "platform/StepPoints.h"
+#include "vouchers/BillReview.h"
+#include "vouchers/ModBillType.h"
+
+namespace BatchReview {
+namespace {
+
+using BillResultGrid::ListedVoucher;
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// "2009-04期间的收-12", as the list shows the voucher.
+QString VoucherName(const ListedVoucher& v) {
+  return v.date.left(7) + QStringLiteral("期间的") + v.typeName + QLatin1Char('-') + QString::number(v.no);
+}
+
+enum class Walk { Review, Unreview };
+
+struct Texts {
+  QString yearClosed;
+  QString done;   // followed by the count and "张凭证。"
+  QString errors; // followed by "\r\n" and the error lines
+};
+
+Texts TextsOf(Walk walk) {
+  if (walk == Walk::Review)
+    return {QStringLiteral("12期已结账不能审核凭证！"), QStringLiteral("审核结束，成功审核"),
+            QStringLiteral("审核结束，出现以下错误：")};
+  return {QStringLiteral("12期已结账不能取审凭证！"), QStringLiteral("取审结束，成功取审"),
+          QStringLiteral("取审结束，出现以下错误：")};
+}
+
+Result Failed(DbConnection& db) {
+  Result result;
+  result.outcome = Result::Outcome::Failed;
+  result.message = QStringLiteral("执行数据库操作时程序发生内部错误！") + kLineEnd + db.LastError();
+  return result;
+}
+
+// One voucher's change inside its own savepoint: true when it changed and the savepoint was
+// released, false (the savepoint rolled back) otherwise.
+using Change = std::function<bool(const ListedVoucher&, QString& errorText)>;
+
+Result WalkVouchers(Walk walk, const std::vector<ListedVoucher>& vouchers, int fromStatus, const Change& change) {
+  const Texts texts = TextsOf(walk);
+  Result result;
+  if (ModAccountWrap::AccountWrap().IsRangeClosed(12)) {
+    result.outcome = Result::Outcome::YearClosed;
+    result.message = texts.yearClosed;
+    return result;
+  }
+  if (vouchers.empty()) {
+    result.outcome = Result::Outcome::Empty;
+    result.message = QStringLiteral("没有可操作的凭证");
+    return result;
+  }
+
+  DbConnection& db = Database::Connection();
+  // One transaction for the walk: a month of vouchers costs one commit, not one disk sync each.
+  if (!db.EnsureOpen() || !db.Begin()) return Failed(db);
+  std::unordered_set<qint32> seen;
+  for (const ListedVoucher& voucher : vouchers) {
+    if (!seen.insert(voucher.masterId).second) continue;
+    // Only from the state the list showed, and never a machine voucher's tag.
+    if (voucher.status != fromStatus || ModBill::IsMachineTag(voucher.checked)) continue;
+    if (!db.Begin()) {
+      db.Rollback();
+      return Failed(db);
+    }
+    if (change(voucher, result.errorText)) {
+      if (!db.Commit()) {
+        db.Rollback();  // the voucher's savepoint
+        db.Rollback();  // the walk's transaction: nothing of it is kept
+        return Failed(db);
+      }
+      ++result.changed;
+    } else if (!db.Rollback()) {
+      db.Rollback();
+      return Failed(db);
+    }
+    Platform::StepDone("batch review voucher");
+  }
+  if (!db.Commit()) {
+    const Result failed = Failed(db);
+    if (db.InTransaction()) db.Rollback();
+    return failed;
+  }
+  Platform::StepDone("batch review committed");
+
+  result.outcome = Result::Outcome::Done;
+  result.message = result.errorText.isEmpty()
+                       ? texts.done + QString::number(result.changed) + QStringLiteral("张凭证。")
+                       : texts.errors + kLineEnd + result.errorText;
+  return result;
+}
+
+}  // namespace
+
+Result Review(const std::vector<ListedVoucher>& vouchers, const ClsUser& user) {
+  return WalkVouchers(Walk::Review, vouchers, 0, [&](const ListedVoucher& voucher, QString& errorText) {
+    return ModBill::CheckBill(voucher.masterId, user, errorText);
+  });
+}
+
+Result Unreview(const std::vector<ListedVoucher>& vouchers, const ClsUser& user) {
+  return WalkVouchers(Walk::Unreview, vouchers, 1, [&](const ListedVoucher& voucher, QString& errorText) {
+    if (!ModBill::MayUnreview(voucher.checked, user)) {
+      errorText += VoucherName(voucher) + QStringLiteral("凭证不是当前用户审核的，取审失败。") + kLineEnd;
+      return false;
+    }
+    return ModBill::CancelCheckBill(voucher.masterId, user);
+  });
+}
+
+std::vector<ModBill::PrintVoucher> DirectPrintJobs(const std::vector<ListedVoucher>& vouchers) {
+  std::vector<ModBill::PrintVoucher> jobs;
+  std::unordered_set<qint32> seen;
+  for (const ListedVoucher& voucher : vouchers) {
+    if (seen.insert(voucher.masterId).second)
+      jobs.push_back({voucher.masterId, voucher.typeName + QStringLiteral("凭  证")});
+  }
+  return jobs;
+}
+
+std::vector<ModBill::PrintVoucher> PreviewJobs(const std::vector<ListedVoucher>& vouchers) {
+  std::vector<ModBill::PrintVoucher> jobs;
+  std::unordered_set<qint32> seen;
+  for (const ListedVoucher& voucher : vouchers) {
+    if (seen.insert(voucher.masterId).second)
+      jobs.push_back({voucher.masterId, ModBillType::GetBillTitle(voucher.typeName)});
+  }
+  return jobs;
+}
+
+}  // namespace BatchReview
