@@ -5,6 +5,7 @@
 
 #include "report/GridModel.h"
 #include "vouchers/BatchReview.h"
+#include "vouchers/BillLoad.h"
 #include "vouchers/BillPrint.h"
 
 namespace ListPrint {
@@ -21,7 +22,10 @@ Result PrintEach(const std::vector<BillResultGrid::ListedVoucher>& vouchers, Gri
   for (std::size_t k = 0; k < jobs.size(); ++k) {
     const auto& [listed, job] = jobs[k];
     SheetOutcome outcome;
-    if (!ModBill::SetBillPrintData(sheet, job.masterId, job.title)) {
+    const std::optional<ClsBillMaster> bill = ModBill::GetBill(job.masterId);
+    if (!bill) {
+      outcome.error = QStringLiteral("该凭证不存在，可能已被删除");
+    } else if (!ModBill::SetBillPrintData(sheet, bill, job.title)) {
       outcome.error = QStringLiteral("凭证打印格式无法读取");
     } else {
       outcome = print(sheet);

@@ -30,7 +30,8 @@ struct Result {
 };
 
 // Lays each voucher out on `sheet` (titled "<type>凭  证") and hands it to `print`, in list order.
-// Stops at the first voucher that cannot be laid out or printed: a printer that failed once would
+// Stops at the first voucher that cannot be laid out (deleted since the list was filled, the layout
+// unreadable) or printed: a printer that failed once would
 // only swallow the rest, and the user learns where to start again.
 Result PrintEach(const std::vector<BillResultGrid::ListedVoucher>& vouchers, GridModel& sheet,
                  const SheetPrinter& print);
