@@ -8,10 +8,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/TabManager.h"
-#include "app/ui/Printers.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -186,7 +186,16 @@ void frmBillCheck::SetUpMode() {
 }
 
 void frmBillCheck::Activated() {
-  if (isMinimized() || ModWindows::IsChildClosing()) return;
+  if (isMinimized()) return;
+  if (ModWindows::IsChildClosing()) {
+    // Brought forward by another window's close (the editor after its save): look again once the
+    // close is over. A sweep that closes every window takes the list too, and the look with it.
+    QTimer::singleShot(0, this, [this] {
+      const QMdiSubWindow* frame = ModWindows::FrameOf(this);
+      if (frame && frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame) Activated();
+    });
+    return;
+  }
   ModTabManager::ActivateTab(windowTitle(), false);
   if (firstActivation_) {
     firstActivation_ = false;
@@ -235,7 +244,11 @@ void frmBillCheck::OnGridKey(GridKeyEvent* event) {
 
 void frmBillCheck::OpenVoucher(int row) {
   // One editor at a time: the one opened before goes (it may ask about its changes, and stay).
-  if (editor_ && !ModWindows::Unload(editor_)) return;
+  if (editor_) {
+    // Replaced, it does not bring the list back when it goes.
+    disconnect(editorGone_);
+    if (!ModWindows::Unload(editor_)) return;
+  }
   editor_ = nullptr;
   if (row < 1 || row > list_->RowCount()) return;
   const QString idText = list_->RawText(row, BillResultGrid::kColMasterId).trimmed();
@@ -255,6 +268,13 @@ void frmBillCheck::OpenVoucher(int row) {
     return;
   }
   editor_ = editor;
+  // When the editor goes (saved, deleted, closed), the user is back at the list that opened it,
+  // which then shows what changed. Not once the list is gone, nor while every window is closing.
+  editorGone_ = connect(editor, &QObject::destroyed, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      if (ModWindows::FrameOf(this) && !ModWindows::IsChildClosing()) BringToFront(this);
+    });
+  });
   BringToFront(editor);
 }
 
@@ -307,7 +327,7 @@ void frmBillCheck::DoPrint() {
     ModCommon::ShowMsg(QStringLiteral("没有可打印的数据"));
     return;
   }
-  if (!mduGraphic::HasPrinter()) {
+  if (!PrintDevice::HasPrinter()) {
     ModCommon::ShowMsg(QStringLiteral("请先连接打印机。"));
     return;
   }

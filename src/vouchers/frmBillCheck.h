@@ -88,4 +88,5 @@ class frmBillCheck : public QWidget {
   bool isRefresh_ = false;
   bool loaded_ = false;
   bool firstActivation_ = true;
+  QMetaObject::Connection editorGone_;
 };
