@@ -96,7 +96,7 @@ frmCertificatePosting::frmCertificatePosting(QWidget* parent) : QDialog(parent) 
   layout->setSpacing(14);
   layout->addWidget(Picture2);
   layout->addWidget(Picture1, 1);
-  setFixedSize(460, 280);
+  setFixedSize(460, 250);
 
   connect(cmdPosting, &QPushButton::clicked, this, &frmCertificatePosting::Post);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

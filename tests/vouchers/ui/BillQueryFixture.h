@@ -26,6 +26,8 @@ class BillQueryFixture : public BillEditorFixture {
   void SetUp() override {
     BillEditorFixture::SetUp();
     if (HasFatalFailure()) return;
+    // The full account names the list shows, as opening a set fills them.
+    ModAccount::FillAccountFullNames();
     first = Store(1, QDate(2009, 1, 10), {{"1001", 100, 0}, {"1002", 0, 100}});
     second = Store(2, QDate(2009, 1, 12), {{"550204", 300, 0, "01"}, {"1002", 0, 200}, {"1001", 0, 100}});
     reversal = Store(3, QDate(2009, 1, 20), {{"1001", -100, 0}, {"1002", 0, -100}}, 0, 1);
