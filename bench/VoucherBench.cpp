@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -21,7 +22,10 @@
 #include "report/GridModel.h"
 #include "tools/YearGenerator.h"
 #include "tools/YearSums.h"
+#include "vouchers/BatchReview.h"
 #include "vouchers/BillPrint.h"
+#include "vouchers/BillQuery.h"
+#include "vouchers/BillResultGrid.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/EditorSave.h"
 #include "vouchers/ModBill.h"
@@ -349,6 +353,146 @@ void BM_VoucherPrintFill(benchmark::State& state) {
   RemoveVoucher(id);
 }
 BENCHMARK(BM_VoucherPrintFill)->Unit(benchmark::kMillisecond);
+
+// The query list. The generated year is wholly posted; the state and review benchmarks first put
+// the busiest month back to entered (untimed) and restore every voucher of it afterwards.
+class EnteredMonth {
+ public:
+  explicit EnteredMonth(const Year& year) {
+    const QDate start(year.month.year(), year.month.month(), 1);
+    first_ = start.toString(Qt::ISODate);
+    next_ = start.addMonths(1).toString(Qt::ISODate);
+    ok_ = Database::ExecuteBatch(
+        {DbStatement(QStringLiteral("CREATE TEMP TABLE kept_states AS SELECT VCH_MasterId, VCH_Status, VCH_Checked, "
+                                    "VCH_Post FROM TBL_BillMaster WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
+                     {first_, next_}),
+         DbStatement(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 0, VCH_Checked = NULL, VCH_Post = NULL "
+                                    "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
+                     {first_, next_})});
+  }
+  ~EnteredMonth() {
+    Database::ExecuteBatch(
+        {DbStatement(QStringLiteral("UPDATE TBL_BillMaster SET (VCH_Status, VCH_Checked, VCH_Post) = (SELECT "
+                                    "k.VCH_Status, k.VCH_Checked, k.VCH_Post FROM kept_states k WHERE k.VCH_MasterId = "
+                                    "TBL_BillMaster.VCH_MasterId) WHERE VCH_MasterId IN (SELECT VCH_MasterId FROM "
+                                    "kept_states)")),
+         DbStatement(QStringLiteral("DROP TABLE kept_states"))});
+  }
+  // Back to entered after a timed review.
+  void Reset() const {
+    Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 0, VCH_Checked = NULL "
+                                        "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
+                         {first_, next_});
+  }
+  bool ok() const { return ok_; }
+  QString first() const { return first_; }
+  QString last() const { return QDate::fromString(next_, Qt::ISODate).addDays(-1).toString(Qt::ISODate); }
+
+ private:
+  QString first_, next_;
+  bool ok_ = false;
+};
+
+void RunQuery(benchmark::State& state, const BillQuery::BillFilter& filter) {
+  int rows = 0;
+  for (auto _ : state) {
+    const BillQuery::QueryResult result = BillQuery::Run(filter);
+    if (result.Failed()) {
+      state.SkipWithError("the query failed");
+      break;
+    }
+    rows = result.RecordCount();
+  }
+  state.counters["rows"] = rows;
+}
+
+// A year's vouchers of one account (cash), whole vouchers with all their lines.
+void BM_VoucherQuery(benchmark::State& state) {
+  NEED_YEAR(state);
+  RunQuery(state, {.accountCode = QStringLiteral("1001")});
+}
+BENCHMARK(BM_VoucherQuery)->Unit(benchmark::kMillisecond);
+
+// The entered vouchers (one month's worth) of the year.
+void BM_VoucherQueryState(benchmark::State& state) {
+  NEED_YEAR(state);
+  const EnteredMonth entered(TheYear());
+  if (!entered.ok()) {
+    state.SkipWithError("the month could not be set back to entered");
+    return;
+  }
+  RunQuery(state, {.status = BillQuery::kStatusEntered});
+}
+BENCHMARK(BM_VoucherQueryState)->Unit(benchmark::kMillisecond);
+
+// Every voucher of the busiest month.
+void BM_VoucherQueryMonth(benchmark::State& state) {
+  NEED_YEAR(state);
+  const QDate start(TheYear().month.year(), TheYear().month.month(), 1);
+  RunQuery(state, {.dateFrom = start.toString(Qt::ISODate),
+                   .dateTo = start.addMonths(1).addDays(-1).toString(Qt::ISODate)});
+}
+BENCHMARK(BM_VoucherQueryMonth)->Unit(benchmark::kMillisecond);
+
+// The whole year queried and its list grid filled.
+void BM_VoucherList(benchmark::State& state) {
+  NEED_YEAR(state);
+  GridModel grid;
+  BillResultGrid::SetUp(grid);
+  int vouchers = 0;
+  double queryMs = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    const BillQuery::QueryResult result = BillQuery::Run({});
+    queryMs = double(clock.nsecsElapsed()) / 1e6;
+    if (result.Failed()) {
+      state.SkipWithError("the query failed");
+      break;
+    }
+    vouchers = BillResultGrid::Fill(grid, *result.rows);
+  }
+  // How much of the time the query takes; the rest is the grid.
+  state.counters["query_ms"] = queryMs;
+  state.counters["rows"] = grid.RowCount();
+  state.counters["vouchers"] = vouchers;
+}
+BENCHMARK(BM_VoucherList)->Unit(benchmark::kMillisecond);
+
+// The busiest month's entered vouchers reviewed from the list by a supervisor.
+void BM_BatchReview(benchmark::State& state) {
+  NEED_YEAR(state);
+  const EnteredMonth entered(TheYear());
+  if (!entered.ok()) {
+    state.SkipWithError("the month could not be set back to entered");
+    return;
+  }
+  const BillQuery::QueryResult result = BillQuery::Run({.dateFrom = entered.first(), .dateTo = entered.last()});
+  if (result.Failed()) {
+    state.SkipWithError("the query failed");
+    return;
+  }
+  GridModel grid;
+  BillResultGrid::Fill(grid, *result.rows);
+  const std::vector<BillResultGrid::ListedVoucher> listed = BillResultGrid::TickedVouchers(grid);
+  ClsUser supervisor;
+  supervisor.UserName = QStringLiteral("主管");
+  supervisor.UserAuth = ClsUser::Supervisor;
+  int changed = 0;
+  for (auto _ : state) {
+    const BatchReview::Result review = BatchReview::Review(listed, supervisor);
+    changed = review.changed;
+    if (review.outcome != BatchReview::Result::Outcome::Done || !review.errorText.isEmpty()) {
+      state.SkipWithError("the review failed");
+      break;
+    }
+    state.PauseTiming();
+    entered.Reset();
+    state.ResumeTiming();
+  }
+  state.counters["vouchers"] = changed;
+}
+BENCHMARK(BM_BatchReview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

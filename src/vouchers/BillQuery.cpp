@@ -15,7 +15,9 @@ const QString kSelect = QStringLiteral(
     "D.DTL_UnitPrice, D.DTL_DepartmentID, D.DTL_ClerkID, D.DTL_ProjectID, D.DTL_CustomerID, "
     "M.VCH_BillType, M.VCH_No, M.VCH_Attachment, M.VCH_Remark, M.VCH_Enter, M.VCH_EnterDate, "
     "M.VCH_Approved, M.VCH_ApprovedDate, M.VCH_Checked, M.VCH_CheckedDate, M.VCH_Post, M.VCH_PostDate, "
-    "M.VCH_Cashier, M.VCH_CashDate, M.VCH_Status, M.VCH_RedBlue, B.ACC_Name, B.ACC_Name_Detail "
+    "M.VCH_Cashier, M.VCH_CashDate, M.VCH_Status, M.VCH_RedBlue, B.ACC_Name, "
+    // A first-level account of the standard chart stores no full name: its own name is the full one.
+    "ifnull(nullif(B.ACC_Name_Detail, ''), B.ACC_Name) AS ACC_Name_Detail "
     "FROM TBL_BillMaster M INNER JOIN TBL_BillDetail D ON M.VCH_MasterId = D.DTL_MasterId "
     "INNER JOIN TBL_Account B ON D.DTL_AccountCode = B.ACC_Code");
 

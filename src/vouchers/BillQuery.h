@@ -28,20 +28,20 @@ inline const QString kModePrint = QStringLiteral("PRINT");
 // a quote, %, _ or [ is meant literally); an empty text sets no condition. The dialog fills it,
 // the list keeps it and hands it back to the dialog unchanged.
 struct BillFilter {
-  QString mode;              // one of the modes above; empty reads as "CHECK" (ModeOrDefault)
+  QString mode{};              // one of the modes above; empty reads as "CHECK" (ModeOrDefault)
   int billTypeIndex = -1;    // the dialog's type list position (0 "全部类型", -1 none); restores the dialog only
-  QString billType;          // a type name of the set's scheme, or "" for every type
-  QString dateFrom;          // "yyyy-MM-dd", both ends included
-  QString dateTo;
-  QString accountCode;       // a code prefix: sub-accounts match
-  QString accName;           // part of an account's name
-  QString projectId;         // parts of the line's ids
-  QString departmentId;
-  QString customerId;
-  QString clerkId;
-  QString no;                // a voucher number (digits)
-  QString enter;             // part of the preparer's name
-  QString post;              // part of the poster's name
+  QString billType{};          // a type name of the set's scheme, or "" for every type
+  QString dateFrom{};          // "yyyy-MM-dd", both ends included
+  QString dateTo{};
+  QString accountCode{};       // a code prefix: sub-accounts match
+  QString accName{};           // part of an account's name
+  QString projectId{};         // parts of the line's ids
+  QString departmentId{};
+  QString customerId{};
+  QString clerkId{};
+  QString no{};                // a voucher number (digits)
+  QString enter{};             // part of the preparer's name
+  QString post{};              // part of the poster's name
   int status = kStatusNone;  // a state-list position, see above
 
   QString ModeOrDefault() const { return mode.isEmpty() ? kModeCheck : mode; }

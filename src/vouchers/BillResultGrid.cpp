@@ -1,5 +1,7 @@
 #include "vouchers/BillResultGrid.h"
 
+#include <map>
+
 #include "data/Amount.h"
 #include "data/Recordset.h"
 #include "report/BlankZeroCells.h"
@@ -78,11 +80,24 @@ std::optional<double> Quotient(double debit, double debitBase, double credit, do
   return value;
 }
 
-void WriteVoucherHead(GridModel& grid, int row, const Recordset& rows, int record, const Fields& f) {
+// Type names asked once per type and fill, not once per voucher.
+class TypeNames {
+ public:
+  const QString& Of(const QString& code) {
+    auto found = names_.find(code);
+    if (found == names_.end()) found = names_.emplace(code, ModBillType::GetBillTypeName(code)).first;
+    return found->second;
+  }
+
+ private:
+  std::map<QString, QString> names_;
+};
+
+void WriteVoucherHead(GridModel& grid, int row, const Recordset& rows, int record, const Fields& f, TypeNames& types) {
   grid.SetCellType(CellRange::Cell(row, kColCheck), Grid::CellType::Check);
   grid.SetChecked(row, kColCheck, true);
   grid.SetBackColor(CellRange::Block(row, kColCheck, row, kColNo), kFirstRowBack);
-  grid.SetText(row, kColType, ModBillType::GetBillTypeName(rows.Value(record, f.billType).ToString()));
+  grid.SetText(row, kColType, types.Of(rows.Value(record, f.billType).ToString()));
   grid.SetText(row, kColNo, rows.Value(record, f.no).ToString());
 }
 
@@ -185,6 +200,7 @@ int Fill(GridModel& grid, const Recordset& rows) {
   const int count = rows.RecordCount();
   grid.SetRowCount(count);
   const Fields f(rows);
+  TypeNames types;
 
   int vouchers = 0;
   int voucherStart = 1;
@@ -202,7 +218,7 @@ int Fill(GridModel& grid, const Recordset& rows) {
         grid.SetBorder(CellRange::Block(row - 1, 1, row - 1, kColumnCount), Grid::Edge::Bottom, kSolid);
         colourVoucher(voucherStart, row - 1, rows.Value(record - 1, f.redBlue).ToInt());
       }
-      WriteVoucherHead(grid, row, rows, record, f);
+      WriteVoucherHead(grid, row, rows, record, f, types);
       current = masterId;
       voucherStart = row;
       ++vouchers;

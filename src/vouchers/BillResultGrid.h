@@ -80,11 +80,11 @@ QString StateText(int status);
 struct ListedVoucher {
   int row = 0;             // the first row of the voucher
   qint32 masterId = 0;
-  QString typeName;        // column 2
+  QString typeName{};        // column 2
   qint32 no = 0;           // column 3
-  QString date;            // column 4, yyyy-MM-dd
+  QString date{};            // column 4, yyyy-MM-dd
   int status = -1;         // from the state text; -1 when it is none of the three
-  QString checked;         // column 25: the reviewer, or a machine tag
+  QString checked{};         // column 25: the reviewer, or a machine tag
 };
 
 // The vouchers whose first row carries a ticked box and a voucher id, in list order, each once.

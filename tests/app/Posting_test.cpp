@@ -3,6 +3,7 @@
 #include "app/Posting.h"
 #include "data/Database.h"
 #include "data/User.h"
+#include "platform/Clock.h"
 #include "support/AppTestFolder.h"
 
 namespace {
@@ -119,6 +120,34 @@ TEST_F(Posting, APeriodOrYearThatCouldNotBeReadPostsNothingAndSaysNoSuccess) {
   EXPECT_EQ(ModPosting::PostPeriod(3, QString(), ClosedYear::Stop), Result::Failed);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
   EXPECT_EQ(State(1), QStringLiteral("1/"));
+}
+
+// The posting dialog's road: its clock decides, five reviewed vouchers are posted, three
+// entered ones are counted, and the button is offered while a period is open.
+TEST_F(Posting, TheDialogsPostingByTheClock) {
+  Open(2009, 2);  // current period 3
+  for (int id = 1; id <= 5; ++id) Voucher(id, QStringLiteral("2009-03-10"), 1);
+  for (int id = 6; id <= 8; ++id) Voucher(id, QStringLiteral("2009-03-11"), 0);
+  EXPECT_FALSE(ModPosting::EveryPeriodClosed());
+
+  Platform::SetClock([] { return QDateTime(QDate(2009, 2, 15), QTime(9, 0)); });
+  EXPECT_EQ(ModPosting::PostCurrentPeriod(ClosedYear::Stop), Result::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("由于本日在当前会计期间起始日期之前，所以无法进行过账。")});
+  EXPECT_EQ(State(1), QStringLiteral("1/"));
+
+  Platform::SetClock([] { return QDateTime(QDate(2009, 3, 1), QTime(9, 0)); });
+  EXPECT_EQ(ModPosting::PostCurrentPeriod(ClosedYear::Stop), Result::Unreviewed);
+  ASSERT_EQ(prompter.Messages().size(), 2u);
+  EXPECT_EQ(prompter.Messages()[1].text.split(QLatin1Char('\n')),
+            (QStringList{QStringLiteral("2009年3期所有已审核凭证过账完成。"), QString(),
+                         QStringLiteral("提示：本期还有3张凭证未审核。")}));
+  for (int id = 1; id <= 5; ++id) EXPECT_EQ(State(id), QStringLiteral("2/主管")) << id;
+  for (int id = 6; id <= 8; ++id) EXPECT_EQ(State(id), QStringLiteral("0/")) << id;
+}
+
+TEST_F(Posting, EveryPeriodClosedDisablesTheDialog) {
+  Open(2008, 12);
+  EXPECT_TRUE(ModPosting::EveryPeriodClosed());
 }
 
 }  // namespace
