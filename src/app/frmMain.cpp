@@ -375,6 +375,8 @@ void frmMain::SetMenuBarWidth(int pixels) { picMenuBar_->setFixedWidth(pixels); 
 
 void frmMain::OnTimerTick() { ModMainTimer::OnTick(IsAutoUpdate); }
 
+void frmMain::OpenVoucherPrintQuery() { ModMainCommands::Run(QStringLiteral("OpenVoucherPrintQuery")); }
+
 void frmMain::OpenHelp() {
   const QString help = ModHelp::HelpFilePath();
   if (QFile::exists(help)) {

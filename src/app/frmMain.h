@@ -61,6 +61,9 @@ class frmMain : public QMainWindow {
   void OnTimerTick();
   // The help label's click.
   void OpenHelp();
+  // 凭证打印: the voucher query dialog in its print mode. No menu item offers it; it is there for
+  // the parts of the program that print vouchers.
+  Q_INVOKABLE void OpenVoucherPrintQuery();
 
   QMdiArea* MdiArea() const { return mdiArea_; }
   QTabBar* TabStrip() const { return tsFrmList_; }

@@ -263,7 +263,9 @@ QWidget* frmBillNew::BuildHeader() {
     isChanged_ = true;
   });
   connect(txtAttachment, &QLineEdit::textChanged, this, [this] {
-    if (writing_) return;
+    // While the voucher cannot be typed into (shown for review or reversal) the box is only
+    // reformatted as the focus passes through it: nothing the user changed.
+    if (writing_ || !editable_) return;
     isChanged_ = true;
     headerActive_ = true;
   });

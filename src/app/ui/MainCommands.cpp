@@ -407,6 +407,9 @@ const std::map<QString, Command>& Commands() {
                              }
                            },
                            {}};
+    // A command of the main window without a menu item (frmMain::OpenVoucherPrintQuery).
+    c["OpenVoucherPrintQuery"] = {needs({"frmBillSearch"}),
+                                  [] { BillSearch(QStringLiteral("PRINT"), QStringLiteral("凭证打印"), true); }, {}};
 
     c["MenuBlance"] = {needs({"frmTrialBalanceSearch"}),
                        [] { BookQuery(QStringLiteral("frmTrialBalanceSearch"), QStringLiteral("frmTrialBalance")); }, {}};

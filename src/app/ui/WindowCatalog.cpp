@@ -15,6 +15,9 @@
 #include "masterdata/ui/RateProjectWindows.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
+#include "vouchers/frmBillCheck.h"
+#include "vouchers/frmBillSearch.h"
+#include "vouchers/frmCertificatePosting.h"
 
 namespace ModWindowCatalog {
 
@@ -52,6 +55,12 @@ void RegisterAll() {
 
   // The voucher editor.
   ModWindows::RegisterFactory(QStringLiteral("frmBillNew"), [](QWidget* parent) { return new frmBillNew(parent); });
+  // The voucher query: its dialog and its result list.
+  ModWindows::RegisterFactory(QStringLiteral("frmBillSearch"), [](QWidget* parent) { return new frmBillSearch(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmBillCheck"), [](QWidget* parent) { return new frmBillCheck(parent); });
+  // Posting of the current period.
+  ModWindows::RegisterFactory(QStringLiteral("frmCertificatePosting"),
+                              [](QWidget* parent) { return new frmCertificatePosting(parent); });
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),

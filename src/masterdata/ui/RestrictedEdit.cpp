@@ -10,8 +10,8 @@ RestrictedEdit::RestrictedEdit(Keys keys, QWidget* parent) : QLineEdit(parent), 
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
   setDragEnabled(false);
-  // A code is Latin letters and digits: no input method composes into it.
-  if (keys_ == Keys::AlphaNum) setAttribute(Qt::WA_InputMethodEnabled, false);
+  // A code or number is Latin letters and digits: no input method composes into it.
+  if (keys_ == Keys::AlphaNum || keys_ == Keys::Digits) setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 bool RestrictedEdit::Accepts(const QString& text) const {
@@ -26,6 +26,12 @@ bool RestrictedEdit::Accepts(const QString& text) const {
       case Keys::NoSymbol:
         if (ModCommon::KeyNoSymbol(c.unicode()) == 0) return false;
         break;
+      case Keys::Digits: {
+        int key = c.unicode();
+        ModCommon::DigitKeyPress(key);
+        if (key == 0) return false;
+        break;
+      }
       case Keys::Any: break;
     }
   }
