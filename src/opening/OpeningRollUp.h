@@ -22,11 +22,13 @@ std::map<QString, OpeningRow> RollUp(const std::map<QString, OpeningRow>& rows, 
 
 // The summarise step of the window, all in one transaction: optionally delete the rows of
 // accounts no longer in the chart (every period), write the sheet rows at the opening period,
-// then roll up. False (nothing changed) when any step failed.
+// then roll up. On any failure nothing is changed: the window then shows "汇总失败，请 重新汇总！"
+// for OrphansFailed and "保存出错！" for Failed, and keeps its figures as unsaved.
 struct SummariseRequest {
   bool deleteOrphans = false;
   std::vector<RowWrite> sheetRows;
 };
-bool Summarise(const SummariseRequest& request);
+enum class SummariseResult { Done, OrphansFailed, Failed };
+SummariseResult Summarise(const SummariseRequest& request);
 
 }  // namespace Opening
