@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <optional>
+#include <vector>
+
+// Whether the per-item opening balances of an account agree with the account: for every
+// auxiliary dimension the account carries, the items' net year opening (QC), net movement before
+// the start (BQ) and net balance at the start (QM) each equal the account's own opening row, at
+// the cent. Only opening-period rows count. The per-item window of one account and the end of
+// initialisation ask the same rule.
+namespace Opening {
+
+// Net figures (debit − credit) of one account or of one dimension's items.
+struct NetTotals {
+  double qc = 0;
+  double bq = 0;
+  double qm = 0;
+  bool operator==(const NetTotals&) const = default;
+};
+
+// Pure: the first of `dimensions` whose totals (missing: all 0) differ from the account's at the
+// cent; nothing when all agree.
+std::optional<int> FirstDisagreeingDimension(const NetTotals& account, const std::map<int, NetTotals>& items,
+                                             const std::vector<int>& dimensions);
+
+enum class CheckState {
+  Balanced,
+  Unbalanced,
+  CannotCheck,  // the tables could not be read: that blocks as an imbalance does
+};
+
+struct ItemCheck {
+  CheckState state = CheckState::Balanced;
+  QString account;    // the account that disagrees
+  int dimension = 0;  // its first disagreeing dimension
+  QString why;        // what could not be read
+};
+
+// One account at the period (the per-item window's question).
+ItemCheck CheckAccountItems(const QString& accCode, int period);
+
+// Every account that carries a dimension, in code order; stops at the first that disagrees.
+ItemCheck CheckItemBalances(int period);
+
+// The window's and the end of initialisation's question, for the open set: true only when every
+// account agrees. When false, `unbalancedAccount` receives the account (empty when the check
+// could not run, after a message saying why).
+bool checkBalance(QString* unbalancedAccount = nullptr);
+
+}  // namespace Opening
