@@ -34,6 +34,17 @@ constexpr int kAmountGrid = 0, kForeignGrid = 1, kQuantityGrid = 2, kTrialGrid =
 const QString kSaveFailed = QStringLiteral("保存出错！");
 const QString kSummariseWait = QStringLiteral("自动汇总中，请稍候.......................");
 
+// The designed widths were measured in a Latin font; a header of Chinese characters needs about two
+// characters' width for each, or 方向 and 核算项目 show cut off.
+void FitHeaders(GridModel& cells) {
+  for (int col = 1; col <= cells.ColumnCount(); ++col) {
+    if (cells.IsColumnHidden(col)) continue;
+    double needed = 1;
+    for (const QChar ch : cells.HeaderText(1, col)) needed += ch.unicode() >= 0x2E80 ? 2 : 1;
+    if (cells.ColumnWidth(col) < needed) cells.SetColumnWidth(col, needed);
+  }
+}
+
 QString Red(const QString& text) { return QStringLiteral("<span style=\"color:#ff0000\">") + text.toHtmlEscaped() + QStringLiteral("</span>"); }
 
 }  // namespace
@@ -111,6 +122,7 @@ void frmInitialData::BuildControls() {
     layout->addWidget(grid, 1);
     sheets_[i].grid = grid;
     Opening::LayOutSheet(grid->Model(), grids[i].second);
+    FitHeaders(grid->Model());
     ConnectGrid(sheets_[i], grids[i].second);
   }
 
@@ -177,6 +189,7 @@ bool frmInitialData::Fill(SheetKind kind, const QString& ratCode) {
   const std::optional<Opening::SheetFill> fill = Opening::FillSheet(sheet.grid->Model(), kind, ratCode);
   if (!fill) return false;
   period_ = fill->period;
+  FitHeaders(sheet.grid->Model());
   sheet.facts = fill->rows;
   sheet.pendingRow = 0;
   sheet.highlighted = 0;
@@ -191,6 +204,7 @@ void frmInitialData::FillTrialBalance() {
     return;
   }
   Opening::FillTrialBalanceSheet(sheet.grid->Model(), *balance, Opening::IsJanuaryStart(period_));
+  FitHeaders(sheet.grid->Model());
   sheet.highlighted = 0;
   const QString verdict = Opening::VerdictText(balance->balanced);
   LabelInfo_->setText(balance->balanced ? verdict.toHtmlEscaped() : Red(verdict));
