@@ -9,7 +9,10 @@ namespace {
 
 const QString kDebit = QStringLiteral("借");
 
-double Figure(const GridModel& grid, int row, int col) { return Amount::Round(grid.Value(row, col), 8); }
+// A hidden cumulative column (a January start) holds no movement, whatever its cell keeps.
+double Figure(const GridModel& grid, int row, int col) {
+  return grid.IsColumnHidden(col) ? 0 : Amount::Round(grid.Value(row, col), 8);
+}
 
 // Writes a computed figure with two decimals; nothing at the cent leaves the cell empty, as the
 // fills show it.

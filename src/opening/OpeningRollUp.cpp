@@ -54,8 +54,20 @@ class Transaction {
 
 }  // namespace
 
-std::map<QString, OpeningRow> RollUp(const std::map<QString, OpeningRow>& rows, const std::vector<ChartAccount>& chart,
+std::map<QString, OpeningRow> RollUp(const std::map<QString, OpeningRow>& stored, const std::vector<ChartAccount>& chart,
                                      const QString& baseCurrency) {
+  // Every account above a row gets a row of its own, so that each level holds its sums even when
+  // the sheet never wrote it.
+  std::map<QString, OpeningRow> rows = stored;
+  for (const ChartAccount& account : chart) {
+    if (account.leaf || rows.count(account.code)) continue;
+    const auto below = stored.lower_bound(account.code);
+    if (below != stored.end() && below->first.startsWith(account.code)) {
+      OpeningRow empty;
+      empty.accId = account.code;
+      rows.emplace(account.code, std::move(empty));
+    }
+  }
   std::vector<const OpeningRow*> ordered;
   ordered.reserve(rows.size());
   for (const auto& [code, row] : rows) ordered.push_back(&row);
@@ -122,7 +134,8 @@ SummariseResult Summarise(const SummariseRequest& request) {
   if (!base) return failed;
   const std::map<QString, OpeningRow> rolled = RollUp(*rows, *chart, base->ToString());
   for (const auto& [code, row] : rolled) {
-    if (rows->at(code) == row) continue;
+    const auto before = rows->find(code);
+    if (before != rows->end() && before->second == row) continue;
     RowWrite write{code, row.amount, row.currency, row.quantity};
     const DbStatement statement = UpsertStatement(write, *period);
     if (Database::ExecuteOn(statement.sql, Database::Connection(), statement.params) < 0) return failed;

@@ -15,7 +15,8 @@
 // parent whose leaves carry more than one foreign currency are 0: they cannot be added up.
 namespace Opening {
 
-// Pure: the rolled-up rows of existing accounts, by code. `baseCurrency` is the Rat_Code whose
+// Pure: the rolled-up rows of existing accounts, by code, including a new row for every account
+// of the chart above a stored row that had none. `baseCurrency` is the Rat_Code whose
 // leaves carry no own-currency figures.
 std::map<QString, OpeningRow> RollUp(const std::map<QString, OpeningRow>& rows, const std::vector<ChartAccount>& chart,
                                      const QString& baseCurrency);

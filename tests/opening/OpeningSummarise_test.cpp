@@ -1,0 +1,188 @@
+// The summarise step and the end of initialisation on a set under initialisation: one
+// transaction for the sheet and the roll-up, the refusals of the end and its one write.
+
+#include <gtest/gtest.h>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Database.h"
+#include "opening/EndInitialisation.h"
+#include "opening/ItemBalanceCheck.h"
+#include "opening/OpeningEdits.h"
+#include "opening/OpeningRollUp.h"
+#include "support/OpeningSet.h"
+
+namespace {
+
+using namespace Opening;
+
+RowWrite AmountRow(const QString& code, bool debitSide, double opening, double debitMove = 0, double creditMove = 0) {
+  const double yearOpening = YearOpening(debitSide, opening, debitMove, creditMove);
+  return {code, PlaceBySide(debitSide, yearOpening, debitMove, creditMove, opening), std::nullopt, std::nullopt};
+}
+
+class OpeningSummariseTest : public OpeningSetTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    OpeningSetTest::SetUp();
+    ASSERT_TRUE(OpenOpeningSet(Period() == 0 ? "2009-01-01" : "2009-04-01"));
+  }
+
+ public:
+  int Period() const { return GetParam(); }
+  // A balanced opening: cash 500 and bank 300 against debts of 200 (a credit leaf of 300 and a
+  // debit leaf of 100 under one credit parent) and capital 600.
+  SummariseRequest Balanced() const {
+    return {true,
+            {AmountRow("1001", true, 500), AmountRow("100201", true, 300, Period() ? 40 : 0),
+             AmountRow("212101", false, 300), AmountRow("212102", true, 100), AmountRow("3101", false, 600, 0, Period() ? 40 : 0)}};
+  }
+};
+
+TEST_P(OpeningSummariseTest, SummariseWritesTheSheetAndRollsEveryParentUp) {
+  Exec({QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQM) VALUES ('1002', %1, 55), "
+                       "('9999', %2, 1)")
+            .arg(Period() + 1)
+            .arg(Period())});
+  ASSERT_EQ(Summarise(Balanced()), SummariseResult::Done);
+  struct Case {
+    const char* code;
+    const char* column;
+    double value;
+  } cases[] = {
+      {"2121", "RST_CreditAmountQM", 200}, {"2121", "RST_DebitAmountQM", 0},   // a figure against the side nets
+      {"212102", "RST_DebitAmountQM", 100}, {"1002", "RST_DebitAmountQM", 300}, // parents equal their leaves
+      {"1002", "RST_DebitAmountBQ", 40},     {"1002", "RST_DebitAmountQC", 260},
+  };
+  for (const Case& c : cases) {
+    const double expected = Period() == 0 && QString(c.column).contains("BQ") ? 0
+                            : Period() == 0 && QString(c.code) == "1002" && QString(c.column).contains("QC") ? 300
+                                                                                                             : c.value;
+    EXPECT_EQ(Stored(c.code, Period(), c.column), expected) << c.code << " " << c.column;
+  }
+  EXPECT_EQ(Stored("1002", Period() + 1, "RST_DebitAmountQM"), 55);  // another period: untouched
+  EXPECT_EQ(RowCount("RST_AccId = '9999'"), 0);                         // its account is gone
+}
+
+TEST_P(OpeningSummariseTest, AFailureInsideTheSummariseChangesNothing) {
+  Exec({QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_CreditAmountQM) VALUES ('3101', %1, 1)")
+            .arg(Period()),
+        // The parent's row is first written by the roll-up: the failure comes after the sheet's rows.
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TBL_Rest WHEN NEW.RST_AccId = '2121' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END")});
+  EXPECT_EQ(Summarise(Balanced()), SummariseResult::Failed);
+  EXPECT_EQ(RowCount(), 1);
+  EXPECT_EQ(Stored("3101", Period(), "RST_CreditAmountQM"), 1);
+}
+
+class EndInitialisationTest : public OpeningSummariseTest {
+ protected:
+  static bool Started() { return ModAccountWrap::AccountWrap().IsStartStatusTrue(); }
+  static int ClosedPeriods() {
+    const auto value = Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Flag <> 0"));
+    return value ? value->ToInt() : -1;
+  }
+  void ExpectNothingChanged() {
+    EXPECT_FALSE(Started());
+    EXPECT_EQ(ClosedPeriods(), 0);
+  }
+};
+
+TEST_P(EndInitialisationTest, EachRefusalSaysWhyAndChangesNothing) {
+  const QString unbalancedItems = QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!");
+  const QString noRows = QStringLiteral("请先到初始数据录入画面保存初始数据。");
+  const QString unbalanced = QStringLiteral("初始余额试算表不平衡，不能结束初始化。");
+  struct Case {
+    const char* name;
+    std::function<void(OpeningSummariseTest&)> arrange;
+    std::vector<int> answers;
+    QString last;
+    EndOutcome outcome;
+  } cases[] = {
+      {"items disagree", [](auto& t) { ASSERT_EQ(Summarise(t.Balanced()), SummariseResult::Done);
+         Exec({QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, "
+                              "CSR_DebitAmountQM) VALUES ('1131', 1, 'C1', %1, 5)").arg(t.Period())}); },
+       {}, unbalancedItems, EndOutcome::Refused},
+      {"no rows", [](auto&) {}, {Msg::Yes}, noRows, EndOutcome::Refused},
+      {"unbalanced", [](auto& t) {
+         SummariseRequest r = t.Balanced();
+         r.sheetRows.pop_back();
+         ASSERT_EQ(Summarise(r), SummariseResult::Done); },
+       {Msg::Yes}, unbalanced, EndOutcome::Refused},
+      {"answered no", [](auto& t) { ASSERT_EQ(Summarise(t.Balanced()), SummariseResult::Done); }, {Msg::No},
+       ConfirmEndText(), EndOutcome::Cancelled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec({QStringLiteral("DELETE FROM TBL_Rest"), QStringLiteral("DELETE FROM TBL_FZHSRest")});
+    c.arrange(*this);
+    prompter.Clear();
+    for (int answer : c.answers) prompter.Answer(answer);
+    EXPECT_EQ(EndInitialisation({}), c.outcome);
+    ASSERT_FALSE(prompter.Texts().isEmpty());
+    EXPECT_EQ(prompter.Texts().last(), c.last);
+    ExpectNothingChanged();
+  }
+}
+
+TEST_P(EndInitialisationTest, ItRollsUpFirstThenStartsTheSetAndClosesThePeriodsBeforeIt) {
+  // Leaves saved, parents never rolled up: the end rolls them up before it judges them.
+  for (const RowWrite& row : Balanced().sheetRows) ASSERT_TRUE(SaveRow(row, Period()));
+  Exec({QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_CreditAmountQM) VALUES ('2121', %1, 999)")
+            .arg(Period())});
+  bool closed = false;
+  prompter.Answer(Msg::Yes);
+  EXPECT_EQ(EndInitialisation({{}, {}, {}, [&] { closed = true; }}), EndOutcome::Started);
+  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("已结束初始化。"));
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(Started());
+  EXPECT_EQ(ClosedPeriods(), Period());
+  EXPECT_EQ(Stored("2121", Period(), "RST_CreditAmountQM"), 200);
+}
+
+TEST_P(EndInitialisationTest, AFailedFinalWriteLeavesTheSetUnstarted) {
+  ASSERT_EQ(Summarise(Balanced()), SummariseResult::Done);
+  Exec({QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON TBL_Range BEGIN SELECT RAISE(ABORT, 'x'); END"),
+        QStringLiteral("UPDATE TBL_Range SET Flag = 0 WHERE 0")});
+  prompter.Answer(Msg::Yes);
+  const EndOutcome outcome = EndInitialisation({});
+  if (Period() == 0) {
+    EXPECT_EQ(outcome, EndOutcome::Started);  // nothing to close: the trigger never fires
+    return;
+  }
+  EXPECT_EQ(outcome, EndOutcome::Failed);
+  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("程序发生内部错误！"));
+  ExpectNothingChanged();
+}
+
+TEST_P(EndInitialisationTest, TheItemCheckComparesEachDimensionWithTheAccount) {
+  ASSERT_EQ(Summarise({false, {AmountRow("1131", true, 1000, Period() ? 20 : 0)}}), SummariseResult::Done);
+  const auto items = [&](double qm, double bq) {
+    Exec({QStringLiteral("DELETE FROM TBL_FZHSRest"),
+          QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQM, "
+                         "CSR_DebitAmountBQ, CSR_DebitAmountQC) VALUES ('1131', 1, 'C1', %1, %2, %3, %4), "
+                         "('1131', 1, 'C2', %1, 0.1, 0, 0.1), ('1131', 1, 'C9', %5, 777, 0, 0)")
+              .arg(Period())
+              .arg(qm - 0.1)
+              .arg(bq)
+              .arg(qm - 0.1 - bq)
+              .arg(Period() + 1)});
+  };
+  const double bq = Period() ? 20 : 0;
+  items(1000, bq);
+  QString account;
+  EXPECT_TRUE(checkBalance(&account));
+  items(999.99, bq);
+  EXPECT_FALSE(checkBalance(&account));
+  EXPECT_EQ(account, QStringLiteral("1131"));
+  EXPECT_EQ(CheckAccountItems("1131", Period()).state, CheckState::Unbalanced);
+  Exec({QStringLiteral("DROP TABLE TBL_FZHSRest")});
+  EXPECT_FALSE(checkBalance(&account));  // a check that cannot run blocks
+  EXPECT_TRUE(account.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, OpeningSummariseTest, ::testing::Values(3, 0),
+                         [](const auto& info) { return info.param == 0 ? "January" : "April"; });
+INSTANTIATE_TEST_SUITE_P(Starts, EndInitialisationTest, ::testing::Values(3, 0),
+                         [](const auto& info) { return info.param == 0 ? "January" : "April"; });
+
+}  // namespace
