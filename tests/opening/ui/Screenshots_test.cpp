@@ -19,7 +19,7 @@ TEST_F(OpeningScreenshots, PageAndSheets) {
     const char* code;
     int col;
     const char* figure;
-  } figures[] = {{"1001", 7, "1500"}, {"100201", 7, "86000"}, {"100201", 4, "12000"}, {"3101", 7, "87500"}};
+  } figures[] = {{"1001", 7, "1500"}, {"100201", 7, "86000"}, {"100201", 4, "12000"}, {"3101", 7, "87500"}, {"3101", 5, "12000"}};
   for (const auto& f : figures) {
     Cursor(grid, RowOf(grid->Model(), QString::fromLatin1(f.code)), f.col);
     Type(QString::fromLatin1(f.figure));
