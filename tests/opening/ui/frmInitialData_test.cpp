@@ -176,6 +176,29 @@ TEST_F(OpeningWindow, TheSummariseRollsUpAndTellsWhetherItStored) {
   Exec(QStringLiteral("DROP TRIGGER refuse"));
 }
 
+TEST_F(OpeningWindow, ARowTheStoreRefusesStaysTypedAndUnderTheCursor) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  const int cash = RowOf(grid->Model(), QStringLiteral("1001"));
+  Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TBL_Rest BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  Cursor(grid, cash, 7);
+  Type(QStringLiteral("640"));
+  prompter.Clear();
+  Key(Qt::Key_Down);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存出错！")});
+  EXPECT_EQ(grid->CurrentRow(), cash);
+  EXPECT_EQ(grid->Model().Text(cash, 7), QStringLiteral("640.00"));
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1001"), 3), QString());
+
+  Exec(QStringLiteral("DROP TRIGGER refuse"));
+  prompter.Clear();
+  Key(Qt::Key_Down);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1001"), 3).toDouble(), 640);
+}
+
 TEST_F(OpeningWindow, F12ClosesAfterSummarisingAndTheImportCommandsWorkAgain) {
   Start(QStringLiteral("2009-04-01"));
   frmInitialData* window = OpenFromPage();
