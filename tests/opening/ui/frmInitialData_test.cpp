@@ -1,4 +1,6 @@
 #include <QClipboard>
+#include <QDialog>
+#include <QTimer>
 #include <QKeyEvent>
 
 #include "OpeningWindowFixture.h"
@@ -73,6 +75,46 @@ TEST_F(OpeningWindow, NumberCellsRefuseTextAndFiguresOutOfRange) {
     EXPECT_EQ(cells.Text(cash, 7), QString::fromUtf8(c.shown)) << c.typed;
     Cursor(grid, cash + 1, 7);
   }
+}
+
+// The asset accounts take their figures from the cards; an account kept by items from its items,
+// in the per-item window once that exists.
+TEST_F(OpeningWindow, AssetRowsStayLockedAndAnItemRowOpensThePerItemWindowOnceItExists) {
+  Start(QStringLiteral("2009-04-01"));
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '0100' WHERE ACC_Code = '1131'"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  const GridModel& cells = grid->Model();
+  for (const char* code : {"1501", "1502", "1131"}) {
+    const int row = RowOf(cells, QString::fromLatin1(code));
+    ASSERT_GT(row, 0) << code;
+    for (int col : {4, 5, 7}) EXPECT_TRUE(cells.Style(row, col).locked) << code << " column " << col;
+  }
+  const auto doubleClick = [grid](int row) {
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QApplication::processEvents();
+  };
+  const int items = RowOf(cells, QStringLiteral("1131"));
+  doubleClick(items);  // nothing to open yet
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  QStringList opened;
+  ModWindows::RegisterFactory(QStringLiteral("frmCheckAccountBalance"), [&opened](QWidget*) {
+    auto* dialog = new QDialog;
+    QTimer::singleShot(0, dialog, [dialog, &opened] {
+      opened << dialog->property("CurAcc_NO").toString() + QLatin1Char('/') + dialog->property("DebitOrCredit").toString();
+      dialog->reject();
+    });
+    return dialog;
+  });
+  doubleClick(RowOf(cells, QStringLiteral("1001")));
+  doubleClick(items);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ModWindows::RemoveFactory(QStringLiteral("frmCheckAccountBalance"));
+  EXPECT_EQ(opened, QStringList{QStringLiteral("1131/借")});
+  EXPECT_FALSE(window->property("isfrmcheckAccountBalanceOpen").toBool());
 }
 
 TEST_F(OpeningWindow, AForeignFigureConvertsAtTheSheetsRateAndIsStoredWhenTheFocusLeaves) {
