@@ -213,12 +213,18 @@ void frmInitialData::FillTrialBalance() {
 // ---- the sheet list ---------------------------------------------------------------------------
 
 void frmInitialData::RefreshCombo() {
+  // A row typed for the old chart is stored before the sheets are rebuilt for the new one; while it
+  // cannot be, the refresh waits for the next activation.
+  if (!CommitPending()) return;
   const std::optional<std::vector<Opening::SheetEntry>> list = Opening::SheetList();
   if (!list) {
     ModCommon::ShowInternalError();
     return;
   }
   entries_ = *list;
+  // The rebuilt list shows its first sheet afresh, whichever was shown before.
+  shownIndex_ = -1;
+  lastSheet_.clear();
   const QSignalBlocker quiet(ComboSpreadList_);
   ComboSpreadList_->clear();
   for (const Opening::SheetEntry& entry : entries_) ComboSpreadList_->addItem(entry.text);
@@ -233,7 +239,7 @@ void frmInitialData::ComboSpreadList_Click() {
   const Opening::SheetEntry entry = entries_[size_t(index)];
   if (entry.text == lastSheet_ && !isOpen_ && index == shownIndex_) return;
   // What was typed on the sheet shown is stored before another sheet is filled over it.
-  if (!CommitPending()) {
+  if (shownIndex_ >= 0 && !CommitPending()) {
     const QSignalBlocker quiet(ComboSpreadList_);
     ComboSpreadList_->setCurrentIndex(shownIndex_);
     return;

@@ -118,7 +118,8 @@ bool frmInitialData::CommitPending() {
 void frmInitialData::OnFocusLost(SheetKind kind) {
   Sheet& sheet = SheetOf(kind);
   PlainRow(sheet, sheet.highlighted);
-  if (closed_ || switching_ || summarising_ || !isVisible()) return;
+  // A message box of the window's own (a refused save) is no reason to store again.
+  if (closed_ || switching_ || summarising_ || !isVisible() || QApplication::activeModalWidget()) return;
   if (kind == SheetKind::Amount) {
     DoSummary(false);
   } else if (kind != SheetKind::Combined && sheet.pendingRow > 0) {
