@@ -36,8 +36,8 @@ class ChildUnderUsedLeaf : public ChartFixture {
     AddRest(QStringLiteral("1002"), 2, 1100, 1150);
     AddRest(QStringLiteral("1002"), 4, 1, 1);  // beyond the current period: stays with the parent
     Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Business (DTL_AccountCode, DTL_No) VALUES ('1002', 'A1')"));
-    Database::ExecuteSql(QStringLiteral("CREATE TABLE TBL_FZHSRest (CSR_AccCode TEXT, CSR_Range INTEGER)"));
-    Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_FZHSRest VALUES ('1002', 0)"));
+    Database::ExecuteSql(QStringLiteral(
+        "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1002', 1, 'X1', 0)"));
   }
   QStringList Rests(const char* code) {
     return Column(QStringLiteral("SELECT RST_Range || ':' || CAST(RST_DebitAmountQC AS INTEGER) || ':' || CAST(RST_DebitAmountQM AS INTEGER) "

@@ -43,10 +43,9 @@ class ItemGuards : public ItemFixture {
     Exec(QStringLiteral("INSERT INTO TBL_Clerk (CLK_Id, CLK_Name) VALUES ('X1', '甲')"));
     Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Type, CTM_Name) VALUES ('X1', '1', '客户:甲')"));
   }
-  // The tables of auxiliary balances and transfer lines, as far as the guard reads them (the
-  // current-account items come with the set).
+  // The table of transfer lines, as far as the guard reads it (the current-account items and the
+  // auxiliary balances come with the set).
   void MakeOtherTables() {
-    Exec(QStringLiteral("CREATE TABLE TBL_FZHSRest (CSR_AccCode TEXT, CSR_HSType INTEGER, CSR_HSId TEXT)"));
     Exec(QStringLiteral("CREATE TABLE TBL_AutoBillDetail (ABD_Id INTEGER PRIMARY KEY, ABD_CustomerID TEXT, "
                         "ABD_DepartID TEXT, ABD_ClerkID TEXT, ABD_ProjectID TEXT)"));
   }
@@ -61,7 +60,7 @@ TEST_F(ItemGuards, AnItemNamedOnlyElsewhereIsRefusedDeletion) {
         {"voucher line", QString()},
         {"current-account item", QStringLiteral("INSERT INTO TBL_Business (") + line + QStringLiteral(") VALUES ('x1')")},
         {"auxiliary balance",
-         QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId) VALUES ('1131', %1, 'X1')")
+         QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', %1, 'X1', 0)")
              .arg(static_cast<int>(k.kind))},
         {"transfer line", QStringLiteral("INSERT INTO TBL_AutoBillDetail (") + transfer + QStringLiteral(") VALUES ('X1')")},
     };
@@ -86,7 +85,8 @@ TEST_F(ItemGuards, AnItemNamedOnlyElsewhereIsRefusedDeletion) {
 TEST_F(ItemGuards, OtherItemsAndOtherDimensionsDoNotCount) {
   MakeOtherTables();
   // A balance of another dimension with the same id, and rows naming another item.
-  Exec(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId) VALUES ('1131', 4, 'X1')"));
+  Exec(QStringLiteral(
+      "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', 4, 'X1', 0)"));
   AddLine(QStringLiteral("DTL_ProjectID"), QStringLiteral("X1"));
   for (const Kind& k : Kinds()) {
     AddLine(QString::fromLatin1(k.lineColumn), QStringLiteral("X2"));

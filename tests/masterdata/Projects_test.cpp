@@ -214,7 +214,6 @@ TEST_F(Projects, DeletingAsksAndRefusesProjectsWithSubProjects) {
 
 // Every table that names a project keeps it; an auxiliary balance names it only as type 4.
 TEST_F(Projects, AProjectNamedAnywhereIsNotDeleted) {
-  Exec(QStringLiteral("CREATE TABLE TBL_FZHSRest (CSR_HSType INTEGER, CSR_HSId TEXT)"));
   Exec(QStringLiteral("CREATE TABLE TBL_AutoBillDetail (ABD_ProjectID TEXT)"));
   const struct {
     const char* table;
@@ -226,8 +225,10 @@ TEST_F(Projects, AProjectNamedAnywhereIsNotDeleted) {
        "INSERT INTO TBL_BillDetail (DTL_MasterId, DTL_AccountCode, DTL_ProjectID) VALUES (90, '1001', 'x1')",
        true},
       {"TBL_Business", "INSERT INTO TBL_Business (DTL_ProjectID, DTL_No) VALUES ('X1', 'B-1')", true},
-      {"TBL_FZHSRest", "INSERT INTO TBL_FZHSRest VALUES (4, 'X1')", true},
-      {"TBL_FZHSRest", "INSERT INTO TBL_FZHSRest VALUES (2, 'X1')", false},
+      {"TBL_FZHSRest",
+       "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', 4, 'X1', 0)", true},
+      {"TBL_FZHSRest",
+       "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', 2, 'X1', 0)", false},
       {"TBL_AutoBillDetail", "INSERT INTO TBL_AutoBillDetail VALUES ('X1')", true},
   };
   for (const auto& c : cases) {
