@@ -130,4 +130,6 @@ std::map<QString, bool> BookPageLabels(int role) {
 
 bool SystemUserLabelEnabled(int role) { return role != 2 && role != 3; }
 
+bool InitialPageLabelsEnabled(int role) { return role != 1 && role != 3; }
+
 }  // namespace ModMenuRules

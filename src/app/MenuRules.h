@@ -42,4 +42,8 @@ std::map<QString, bool> BookPageLabels(int role);
 // The system page: 权限管理 is for roles other than 2 and 3.
 bool SystemUserLabelEnabled(int role);
 
+// The initialisation page: its four words (科目管理, 初始余额, 汇率管理, 结束初始化) are off for
+// 管理员 (1) and 审核员 (3), who neither keep the chart nor type balances; any other role keeps them.
+bool InitialPageLabelsEnabled(int role);
+
 }  // namespace ModMenuRules

@@ -109,4 +109,14 @@ TEST(MenuRules, BookPageLabelsByRole) {
   EXPECT_TRUE(ModMenuRules::SystemUserLabelEnabled(4));
 }
 
+TEST(MenuRules, InitialPageWordsFollowTheRole) {
+  const struct {
+    int role;
+    bool enabled;
+  } cases[] = {{1, false}, {2, true}, {3, false}, {4, true}, {0, true}, {7, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ModMenuRules::InitialPageLabelsEnabled(c.role), c.enabled) << "role " << c.role;
+  }
+}
+
 }  // namespace

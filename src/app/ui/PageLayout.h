@@ -29,6 +29,15 @@ inline constexpr Spot kFlow[] = {
     {"lblProfit", "结转损益", "profit", 370, 340},
 };
 
+// The initialisation page: the steps of preparing a set, drawn on a picture of the same size as
+// the flow. The chart and the currencies lead to the opening balances, which lead to the end.
+inline constexpr Spot kInitial[] = {
+    {"lblAccount", "科目管理", "account", 70, 80},
+    {"lblRate", "汇率管理", "currency", 70, 290},
+    {"lblBalance", "初始余额", "initial", 270, 185},
+    {"lblEndInit", "结束初始化", "close", 470, 185},
+};
+
 // The right strip: the calendar box and the book box.
 inline constexpr int StripWidth = 231;
 inline constexpr int CalendarHeight = 236;

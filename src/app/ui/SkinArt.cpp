@@ -477,6 +477,42 @@ QImage FlowPicture() {
   return image;
 }
 
+QImage InitialPicture() {
+  using namespace PageLayout;
+  QImage image = Blank(FlowWidth, FlowHeight);
+  QPainter p(&image);
+  Smooth(p);
+  Panel(p, QRectF(0, 0, FlowWidth, FlowHeight), QStringLiteral("初始设置"));
+  auto spot = [](const char* name) -> const Spot& {
+    for (const Spot& s : kInitial) {
+      if (QLatin1String(s.name) == QLatin1String(name)) return s;
+    }
+    return kInitial[0];
+  };
+  const QColor line(120, 150, 175);
+  const qreal half = FlowIcon / 2.0 + 10;
+  const QPointF account = Center(spot("lblAccount"));
+  const QPointF rate = Center(spot("lblRate"));
+  const QPointF balance = Center(spot("lblBalance"));
+  const QPointF end = Center(spot("lblEndInit"));
+  // The chart and the currencies both feed the opening balances.
+  p.setPen(QPen(line, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const qreal join = (account.x() + balance.x()) / 2.0 + 10;
+  p.drawPolyline(QPolygonF({account + QPointF(half, 0), QPointF(join, account.y()), QPointF(join, rate.y()),
+                            rate + QPointF(half, 0)}));
+  Arrow(p, QPointF(join, balance.y()), balance - QPointF(half, 0), line);
+  Arrow(p, balance + QPointF(half, 0), end - QPointF(half, 0), line);
+  p.setPen(QColor(110, 130, 150));
+  p.setFont(Font(13));
+  p.drawText(QRectF(0, FlowHeight - 56, FlowWidth, 26), Qt::AlignCenter,
+             QStringLiteral("建立科目与币别 · 录入初始余额 · 试算平衡后结束初始化"));
+  for (const Spot& s : kInitial) {
+    DrawGlyph(p, QRectF(s.x + (FlowLabelWidth - FlowIcon) / 2.0, s.y + 6, FlowIcon, FlowIcon),
+              QString::fromLatin1(s.glyph));
+  }
+  return image;
+}
+
 QImage SystemPicture() {
   using namespace PageLayout;
   const int w = ModCommon::TwipsToPixels(kSystemPicture.width);
@@ -545,10 +581,7 @@ QImage DefaultPicture(const QString& key) {
   if (name == QLatin1String("right_bottom")) return BooksBox();
   if (name == QLatin1String("book")) return FlowPicture();
   if (name == QLatin1String("system")) return SystemPicture();
-  if (name == QLatin1String("initial")) {
-    return HubPicture(QStringLiteral("初始设置"), {QStringLiteral("initial"), QStringLiteral("account"),
-                                               QStringLiteral("currency"), QStringLiteral("close")});
-  }
+  if (name == QLatin1String("initial")) return InitialPicture();
   if (name == QLatin1String("report")) {
     return HubPicture(QStringLiteral("报表分析"), {QStringLiteral("report"), QStringLiteral("profit"),
                                                QStringLiteral("balance"), QStringLiteral("search")});

@@ -13,6 +13,8 @@
 #include "accounts/ui/AccountWidgets.h"
 #include "masterdata/ui/ItemWindows.h"
 #include "masterdata/ui/RateProjectWindows.h"
+#include "opening/frmInitial.h"
+#include "opening/frmInitialData.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
 #include "vouchers/frmBillCheck.h"
@@ -25,6 +27,7 @@ void RegisterAll() {
   // The picture pages of the main window.
   ModWindows::RegisterFactory(QStringLiteral("frmBook"), [](QWidget* parent) { return new frmBook(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmSystem"), [](QWidget* parent) { return new frmSystem(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmInitial"), [](QWidget* parent) { return new frmInitial(parent); });
 
   // Account sets: the home page, the entrusting-unit sheet, the parameters and the new fiscal year.
   ModWindows::RegisterFactory(QStringLiteral("frmAccountWrapInfo"), [](QWidget* parent) {
@@ -52,6 +55,10 @@ void RegisterAll() {
   ModRateProjectWindows::RegisterAll();
   // Voucher types: each opened set brings its own.
   ModBillType::InstallOpenedHandler();
+
+  // The opening balances of a set under preparation.
+  ModWindows::RegisterFactory(QStringLiteral("frmInitialData"),
+                              [](QWidget* parent) { return new frmInitialData(parent); });
 
   // The voucher editor.
   ModWindows::RegisterFactory(QStringLiteral("frmBillNew"), [](QWidget* parent) { return new frmBillNew(parent); });

@@ -237,13 +237,15 @@ TEST_F(MainWindow, SwitchingSetRebuildsTheMainWindow) {
   EXPECT_TRUE(rebuilt->findChild<QWidget*>(QStringLiteral("picMenu0"))->isVisibleTo(rebuilt));
   EXPECT_FALSE(rebuilt->findChild<QWidget*>(QStringLiteral("picMenu1"))->isVisibleTo(rebuilt));
   EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmBook")));
+  EXPECT_TRUE(ModCommon::IsFormLoaded(QStringLiteral("frmInitial"))) << "a set under preparation opens on its page";
 
   // The old main window's end leaves the new one's tab strip working.
   ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
   ModWindows::AddChild(Plain(QStringLiteral("frmB"), QStringLiteral("窗口乙")));
-  EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("窗口甲"), QStringLiteral("窗口乙")}));
-  EXPECT_EQ(strip()->currentIndex(), 1);
-  EXPECT_EQ(WindowMenuEntries(), (QStringList{QStringLiteral("&1 窗口甲"), QStringLiteral("&2 窗口乙")}));
+  EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("初始设置"), QStringLiteral("窗口甲"), QStringLiteral("窗口乙")}));
+  EXPECT_EQ(strip()->currentIndex(), 2);
+  EXPECT_EQ(WindowMenuEntries(),
+            (QStringList{QStringLiteral("&1 初始设置"), QStringLiteral("&2 窗口甲"), QStringLiteral("&3 窗口乙")}));
 }
 
 TEST_F(MainWindow, ClosingAsksFirst) {

@@ -1,0 +1,182 @@
+// The grid events of the opening-balance window: typing, leaving a row, losing the focus, tips
+// and the double click that opens an account's per-item balances.
+#include <QApplication>
+
+#include "app/frmLoading.h"
+#include "app/ui/WindowRegistry.h"
+#include "data/Messages.h"
+#include "grid/SpreadGrid.h"
+#include "opening/OpeningEdits.h"
+#include "opening/frmInitialData.h"
+#include "report/GridModel.h"
+
+using Opening::SheetKind;
+
+namespace {
+
+constexpr Grid::Rgb kHighlight = Grid::MakeRgb(204, 204, 255);
+constexpr Grid::Rgb kParentBack = Grid::MakeRgb(192, 255, 192);
+
+}  // namespace
+
+void frmInitialData::ConnectGrid(Sheet& sheet, SheetKind kind) {
+  SpreadGrid* grid = sheet.grid;
+  if (kind == SheetKind::TrialBalance) {
+    // The trial balance is read only: a click marks its row.
+    grid->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+    connect(grid, &SpreadGrid::leaveCell, this, [this](int, int, int newRow, int, bool*) {
+      Sheet& trial = SheetOf(SheetKind::TrialBalance);
+      if (newRow < 1) return;
+      GridModel& cells = trial.grid->Model();
+      if (trial.highlighted > 0 && trial.highlighted <= cells.RowCount()) {
+        cells.SetFont(Grid::CellRange::Row(trial.highlighted), Grid::FontSpec{});
+      }
+      Grid::FontSpec bold;
+      bold.bold = true;
+      cells.SetFont(Grid::CellRange::Row(newRow), bold);
+      trial.highlighted = newRow;
+    });
+    return;
+  }
+  connect(grid, &SpreadGrid::editChange, this,
+          [this, grid](int row, int col, const QString& text) { OnEdit(GridKind(grid), row, col, &text); });
+  connect(grid, &SpreadGrid::cellChanged, this, [this, grid](int row, int col) { OnEdit(GridKind(grid), row, col, nullptr); });
+  connect(grid, &SpreadGrid::leaveCell, this,
+          [this, grid](int row, int, int newRow, int, bool* cancel) { OnLeaveCell(GridKind(grid), row, newRow, cancel); });
+  connect(grid, &SpreadGrid::focusLost, this, [this, grid] { OnFocusLost(GridKind(grid)); });
+  connect(grid, &SpreadGrid::cellTipRequested, this, [this, grid](int row, int col, QString* tip) {
+    *tip = Opening::CellTip(grid->Model(), GridKind(grid), row, col);
+  });
+  if (kind == SheetKind::Amount) {
+    connect(grid, &SpreadGrid::cellDoubleClicked, this, [this](int row, int) { OnDoubleClick(row); });
+  }
+}
+
+// Typing recalculates at once: the text in the editor is the cell's figure for the rules, the
+// year opening and, on the first sheet, every parent above follow while the user types.
+void frmInitialData::OnEdit(SheetKind kind, int row, int col, const QString* typed) {
+  if (kind == SheetKind::Combined || kind == SheetKind::TrialBalance || summarising_) return;
+  Sheet& sheet = SheetOf(kind);
+  GridModel& cells = sheet.grid->Model();
+  if (row < 1 || row > cells.RowCount()) return;
+  if (typed) cells.SetText(row, col, *typed);
+  Opening::ApplyEdit(cells, kind, row, col, rate_, levelLengths_);
+  sheet.pendingRow = row;
+}
+
+void frmInitialData::OnLeaveCell(SheetKind kind, int row, int newRow, bool* cancel) {
+  if (kind == SheetKind::TrialBalance) return;
+  Sheet& sheet = SheetOf(kind);
+  if (row > 0 && (newRow != row || summarising_) && kind != SheetKind::Combined) {
+    if (!SaveRow(kind, row)) {
+      // The figures stay on screen as typed, and the cursor with them.
+      *cancel = true;
+      return;
+    }
+  }
+  if (newRow < 1 || newRow == row) return;
+  if (kind == SheetKind::Amount || kind == SheetKind::Combined) {
+    const auto& facts = sheet.facts;
+    if (newRow <= int(facts.size())) {
+      const Opening::SheetRowFacts& fact = facts[size_t(newRow - 1)];
+      if (fact.assetAccount || fact.hasItems) return;
+    }
+  }
+  MoveHighlight(sheet, newRow);
+}
+
+bool frmInitialData::SaveRow(SheetKind kind, int row) {
+  Sheet& sheet = SheetOf(kind);
+  if (!Opening::SaveSheetRow(sheet.grid->Model(), kind, row, period_)) {
+    sheet.pendingRow = row;
+    ModCommon::ShowMsg(QStringLiteral("保存出错！"));
+    return false;
+  }
+  if (sheet.pendingRow == row) sheet.pendingRow = 0;
+  return true;
+}
+
+bool frmInitialData::CommitPending() {
+  const SheetKind kind = ShownKind();
+  if (kind == SheetKind::Combined || kind == SheetKind::TrialBalance) return true;
+  Sheet& sheet = SheetOf(kind);
+  SpreadGrid* grid = sheet.grid;
+  if (grid->IsEditing()) {
+    // The editor's text is the cell's: taking the focus to the grid commits it.
+    const int row = grid->CurrentRow();
+    const int col = grid->CurrentColumn();
+    const QString text = grid->EditorText();
+    grid->setFocus(Qt::OtherFocusReason);
+    if (grid->IsEditing() && row > 0) OnEdit(kind, row, col, &text);
+  }
+  if (sheet.pendingRow < 1) return true;
+  return SaveRow(kind, sheet.pendingRow);
+}
+
+// The foreign and quantity sheets keep no figure unsaved once the user turns elsewhere; the first
+// sheet summarises.
+void frmInitialData::OnFocusLost(SheetKind kind) {
+  Sheet& sheet = SheetOf(kind);
+  PlainRow(sheet, sheet.highlighted);
+  // A message box of the window's own (a refused save) is no reason to store again.
+  if (closed_ || switching_ || summarising_ || !isVisible() || QApplication::activeModalWidget()) return;
+  if (kind == SheetKind::Amount) {
+    DoSummary(false);
+  } else if (kind != SheetKind::Combined && sheet.pendingRow > 0) {
+    SaveRow(kind, sheet.pendingRow);
+  }
+}
+
+void frmInitialData::PlainRow(Sheet& sheet, int row) {
+  GridModel& cells = sheet.grid->Model();
+  if (row < 1 || row > cells.RowCount()) return;
+  const bool parent = row <= int(sheet.facts.size()) && !sheet.facts[size_t(row - 1)].leaf;
+  const Grid::CellRange whole = Grid::CellRange::Block(row, 1, row, cells.ColumnCount());
+  if (parent) {
+    cells.SetBackColor(whole, kParentBack);
+  } else {
+    cells.ClearBackColor(whole);
+  }
+  cells.SetFont(whole, Grid::FontSpec{});
+}
+
+void frmInitialData::MoveHighlight(Sheet& sheet, int newRow) {
+  if (newRow == sheet.highlighted && !summarising_) return;
+  PlainRow(sheet, sheet.highlighted);
+  sheet.highlighted = newRow;
+  if (summarising_) return;
+  GridModel& cells = sheet.grid->Model();
+  if (newRow < 1 || newRow > cells.RowCount()) return;
+  const Grid::CellRange whole = Grid::CellRange::Block(newRow, 1, newRow, cells.ColumnCount());
+  cells.SetBackColor(whole, kHighlight);
+  Grid::FontSpec bold;
+  bold.bold = true;
+  cells.SetFont(whole, bold);
+}
+
+// An account kept by items has its opening typed per item, in the per-item window; that window
+// comes with the per-item balances and is offered once it exists.
+void frmInitialData::OnDoubleClick(int row) {
+  if (ShownKind() != SheetKind::Amount || checkWindowOpen_) return;
+  const Sheet& sheet = SheetOf(SheetKind::Amount);
+  if (row < 1 || row > int(sheet.facts.size())) return;
+  const Opening::SheetRowFacts& fact = sheet.facts[size_t(row - 1)];
+  if (!fact.hasItems || !fact.leaf || fact.assetAccount || fact.profitAndLoss) return;
+  if (!ModWindows::HasFactory(QStringLiteral("frmCheckAccountBalance"))) return;
+  checkWindowOpen_ = true;
+  QWidget* window = nullptr;
+  frmLoading::ShowForm(
+      [&window] { window = ModWindows::Create(QStringLiteral("frmCheckAccountBalance"), nullptr); },
+      QStringLiteral("正在加载数据．．．．．．"));
+  if (!window) {
+    checkWindowOpen_ = false;
+    return;
+  }
+  window->setProperty("CurAcc_NO", fact.code);
+  window->setProperty("DebitOrCredit", sheet.grid->Model().Text(row, Opening::AmountCol::Side));
+  window->setWindowModality(Qt::ApplicationModal);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  connect(window, &QObject::destroyed, this, [this] { checkWindowOpen_ = false; });
+  if (QMetaObject::invokeMethod(window, "exec")) return;
+  window->show();
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/frmLogon.h"
+#include "app/frmMain.h"
+#include "app/ui/AppWindows.h"
+#include "app/ui/Skin.h"
+#include "app/ui/WindowCatalog.h"
+#include "app/ui/WindowRegistry.h"
+#include "data/Database.h"
+#include "grid/SpreadGrid.h"
+#include "opening/frmInitialData.h"
+#include "report/GridModel.h"
+#include "support/AppTestFolder.h"
+
+// The main window over the set 星光 2009 under preparation, logged on as 主管. Beside the standard
+// chart it has 1002 split into 100201 工行 and 100202 美元户 (kept in 美元 at 6.8), and 1211 原材料
+// kept in quantities. Rows of period 0 stand for what another road wrote; the window must never
+// touch them in an April set.
+class OpeningWindowFixture : public AppTestFolder {
+ protected:
+  void Start(const QString& startDate) {
+    ModWindowCatalog::RegisterAll();
+    frmLogon::Reset();
+    ModSkin::EnsureSkinFiles();
+    OpenSet(QStringLiteral("星光"), 2009, SetState{false, startDate, 2, 0});
+    LogOn(QStringLiteral("主管"));
+    Exec(QStringLiteral("INSERT INTO TBL_Rate (Rat_Code, RAT_Type, RAT_Date, RAT_Rate) VALUES ('USD', '美元', '2009-01-01', 6.8)"));
+    Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ) VALUES "
+                        "('100201', '工行', 2, 1, 'RMB'), ('100202', '美元户', 2, 1, 'USD')"));
+    Exec(QStringLiteral("UPDATE TBL_Account SET ACC_Quantity = 1, ACC_Unit = '吨' WHERE ACC_Code = '1211'"));
+    main = frmMain::ShowNew();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  }
+  void TearDown() override {
+    AppWindows::CloseAll();
+    AppTestFolder::TearDown();
+  }
+
+  static void Exec(const QString& sql) {
+    ASSERT_GE(Database::ExecuteSql(sql), 0) << Database::LastError().toStdString() << " " << sql.toStdString();
+  }
+  static QString Value(const QString& sql) {
+    const std::optional<DbValue> value = Database::GetValue(sql);
+    return value && value->HasValue() ? value->ToString() : QString();
+  }
+  // One stored figure of an account's row at a period; "" when the row is missing.
+  static QString Stored(const QString& column, const QString& code, int period) {
+    return Value(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM TBL_Rest WHERE RST_AccId = '") + code +
+                 QStringLiteral("' AND RST_Range = ") + QString::number(period));
+  }
+
+  // 初始余额 on the initialisation page, then 手工录入 in the popup it shows.
+  frmInitialData* OpenFromPage() {
+    QWidget* page = ModWindows::FindLoaded(QStringLiteral("frmInitial"));
+    EXPECT_NE(page, nullptr) << "the page of a set under preparation";
+    if (!page) return nullptr;
+    auto* balance = page->findChild<QLabel*>(QStringLiteral("lblBalance"));
+    EXPECT_TRUE(balance && balance->isEnabled());
+    QTest::mouseClick(balance, Qt::LeftButton);
+    QMenu* popup = main->PopupMenu(QStringLiteral("mnuInitPop"));
+    EXPECT_TRUE(popup && popup->isVisible());
+    if (!popup) return nullptr;
+    QAction* byHand = popup->findChild<QAction*>(QStringLiteral("numMu"));
+    EXPECT_TRUE(byHand && byHand->isEnabled());
+    popup->close();
+    if (byHand) byHand->trigger();
+    QApplication::processEvents();
+    return qobject_cast<frmInitialData*>(ModWindows::FindLoaded(QStringLiteral("frmInitialData")));
+  }
+
+  static SpreadGrid* Grid(QWidget* window, const char* name) {
+    return window->findChild<SpreadGrid*>(QString::fromLatin1(name));
+  }
+  // The row of the account in the grid; 0 when not listed.
+  static int RowOf(const GridModel& cells, const QString& code) {
+    for (int row = 1; row <= cells.RowCount(); ++row) {
+      if (cells.Text(row, 1).trimmed() == code) return row;
+    }
+    return 0;
+  }
+  static void Choose(frmInitialData* window, const QString& sheet) {
+    auto* list = window->findChild<QComboBox*>(QStringLiteral("ComboSpreadList"));
+    const int index = list->findText(sheet);
+    ASSERT_GE(index, 0) << sheet.toStdString();
+    list->setCurrentIndex(index);
+    Q_EMIT list->activated(index);
+    QApplication::processEvents();
+  }
+  // Puts the cursor on a cell with the focus in the grid, as a click would.
+  static void Cursor(SpreadGrid* grid, int row, int col) {
+    // A wait box that came and went may have left no window active.
+    if (!grid->window()->isActiveWindow()) {
+      grid->window()->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(grid->window()));
+    }
+    grid->setFocus();
+    grid->SetCurrentCell(row, col);
+    QApplication::processEvents();
+  }
+  static void Key(Qt::Key key) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key);
+  }
+  // Key by key to whatever has the focus: the first key opens the cell's editor.
+  static void Type(const QString& text) {
+    for (const QChar ch : text) {
+      QWidget* target = QApplication::focusWidget();
+      ASSERT_NE(target, nullptr);
+      QTest::keyClick(target, ch.toLatin1());
+    }
+  }
+  // A picture for looking at, saved when QUORVANE_SCREENSHOTS names a folder.
+  static void Shot(QWidget* window, const QString& name) {
+    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+  }
+
+  frmMain* main = nullptr;
+};

@@ -1,0 +1,317 @@
+#include <QClipboard>
+#include <QDialog>
+#include <QTimer>
+#include <QKeyEvent>
+
+#include "OpeningWindowFixture.h"
+#include "report/DesktopPorts.h"
+#include "report/XlsxReader.h"
+#include "app/TabManager.h"
+#include "data/Messages.h"
+
+namespace {
+
+class OpeningWindow : public OpeningWindowFixture {};
+
+TEST_F(OpeningWindow, KeyboardFiguresLandAtTheOpeningPeriodWhenTheCursorLeavesTheRow) {
+  Start(QStringLiteral("2009-04-01"));
+  Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQM) VALUES ('100201', 0, 7)"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Period(), 3);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  ASSERT_TRUE(grid && grid->isVisible());
+  GridModel& cells = grid->Model();
+  const int bank = RowOf(cells, QStringLiteral("100201"));
+  const int parent = RowOf(cells, QStringLiteral("1002"));
+  ASSERT_GT(bank, 0);
+  ASSERT_GT(parent, 0);
+
+  Cursor(grid, bank, 7);
+  Type(QStringLiteral("500"));
+  // While typing: the year opening and the parent follow the editor, nothing is stored yet.
+  EXPECT_TRUE(grid->IsEditing());
+  EXPECT_EQ(cells.Text(bank, 3), QStringLiteral("500.00"));
+  EXPECT_EQ(cells.Text(parent, 7), QStringLiteral("500.00"));
+  EXPECT_EQ(cells.Text(parent, 3), QStringLiteral("500.00"));
+  Cursor(grid, bank, 4);
+  // Along the row nothing is stored.
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 3), QString());
+  Type(QStringLiteral("100"));
+  EXPECT_EQ(cells.Text(bank, 3), QStringLiteral("400.00")) << "借: 期初 − 累计借方 + 累计贷方";
+  EXPECT_EQ(cells.Text(parent, 4), QStringLiteral("100.00"));
+  Key(Qt::Key_Down);
+
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 3).toDouble(), 500);
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountBQ"), QStringLiteral("100201"), 3).toDouble(), 100);
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQC"), QStringLiteral("100201"), 3).toDouble(), 400);
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 0).toDouble(), 7)
+      << "another period's row is not the opening row";
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = '100201'")), QStringLiteral("2"));
+}
+
+TEST_F(OpeningWindow, NumberCellsRefuseTextAndFiguresOutOfRange) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  GridModel& cells = grid->Model();
+  const int cash = RowOf(cells, QStringLiteral("1001"));
+  ASSERT_GT(cash, 0);
+  const struct {
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"abc", ""},
+      {"12ab", "12.00"},
+      {"99999999999999", "999,999,999,999.00"},
+      {"-5.5", "-5.50"},
+  };
+  for (const auto& c : cases) {
+    cells.SetText(cash, 7, QString());
+    Cursor(grid, cash, 7);
+    Type(QString::fromLatin1(c.typed));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(cells.Text(cash, 7), QString::fromUtf8(c.shown)) << c.typed;
+    Cursor(grid, cash + 1, 7);
+  }
+}
+
+// The asset accounts take their figures from the cards; an account kept by items from its items,
+// in the per-item window once that exists.
+TEST_F(OpeningWindow, AssetRowsStayLockedAndAnItemRowOpensThePerItemWindowOnceItExists) {
+  Start(QStringLiteral("2009-04-01"));
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '0100' WHERE ACC_Code = '1131'"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  const GridModel& cells = grid->Model();
+  for (const char* code : {"1501", "1502", "1131"}) {
+    const int row = RowOf(cells, QString::fromLatin1(code));
+    ASSERT_GT(row, 0) << code;
+    for (int col : {4, 5, 7}) EXPECT_TRUE(cells.Style(row, col).locked) << code << " column " << col;
+  }
+  const auto doubleClick = [grid](int row) {
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QApplication::processEvents();
+  };
+  const int items = RowOf(cells, QStringLiteral("1131"));
+  doubleClick(items);  // nothing to open yet
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  QStringList opened;
+  ModWindows::RegisterFactory(QStringLiteral("frmCheckAccountBalance"), [&opened](QWidget*) {
+    auto* dialog = new QDialog;
+    QTimer::singleShot(0, dialog, [dialog, &opened] {
+      opened << dialog->property("CurAcc_NO").toString() + QLatin1Char('/') + dialog->property("DebitOrCredit").toString();
+      dialog->reject();
+    });
+    return dialog;
+  });
+  doubleClick(RowOf(cells, QStringLiteral("1001")));
+  doubleClick(items);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ModWindows::RemoveFactory(QStringLiteral("frmCheckAccountBalance"));
+  EXPECT_EQ(opened, QStringList{QStringLiteral("1131/借")});
+  EXPECT_FALSE(window->property("isfrmcheckAccountBalanceOpen").toBool());
+}
+
+TEST_F(OpeningWindow, AForeignFigureConvertsAtTheSheetsRateAndIsStoredWhenTheFocusLeaves) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("美元"));
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("LabelInfo"))->text(), QStringLiteral("汇率：6.8000"));
+  SpreadGrid* grid = Grid(window, "fpSpread2");
+  ASSERT_TRUE(grid->isVisible());
+  GridModel& cells = grid->Model();
+  const int dollars = RowOf(cells, QStringLiteral("100202"));
+  ASSERT_GT(dollars, 0);
+  Cursor(grid, dollars, 10);
+  Type(QStringLiteral("10"));
+  EXPECT_EQ(cells.Text(dollars, 11), QStringLiteral("68.00"));
+  EXPECT_EQ(cells.Text(dollars, 3), QStringLiteral("10.00"));
+  EXPECT_EQ(cells.Text(dollars, 4), QStringLiteral("68.00"));
+
+  // The row is still the current one; turning to the list stores it.
+  window->findChild<QComboBox*>(QStringLiteral("ComboSpreadList"))->setFocus();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(Stored(QStringLiteral("RST_CurrencyDebitQM"), QStringLiteral("100202"), 3).toDouble(), 10);
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100202"), 3).toDouble(), 68);
+}
+
+TEST_F(OpeningWindow, ARowTypedOnTheQuantitySheetSurvivesASwitchOfSheet) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("-数量-"));
+  SpreadGrid* grid = Grid(window, "fpSpread3");
+  GridModel& cells = grid->Model();
+  const int stock = RowOf(cells, QStringLiteral("1211"));
+  ASSERT_GT(stock, 0);
+  Cursor(grid, stock, 10);
+  Type(QStringLiteral("25"));
+  EXPECT_EQ(cells.Text(stock, 3), QStringLiteral("25.00"));
+  // No key leaves the row: the switch itself must keep the figure.
+  Choose(window, QStringLiteral("人民币"));
+  EXPECT_EQ(Stored(QStringLiteral("RST_QuantityDebitQM"), QStringLiteral("1211"), 3).toDouble(), 25);
+  Choose(window, QStringLiteral("-数量-"));
+  EXPECT_EQ(Grid(window, "fpSpread3")->Model().Text(stock, 10), QStringLiteral("25.00"));
+}
+
+TEST_F(OpeningWindow, TheTrialBalanceSheetGivesItsVerdict) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  GridModel& cells = Grid(window, "fpSpread1")->Model();
+  auto* info = window->findChild<QLabel*>(QStringLiteral("LabelInfo"));
+  const struct {
+    const char* capital;
+    bool balanced;
+  } cases[] = {{"300", false}, {"800", true}};
+  for (const auto& c : cases) {
+    Choose(window, QStringLiteral("人民币"));
+    SpreadGrid* grid = Grid(window, "fpSpread1");
+    Cursor(grid, RowOf(cells, QStringLiteral("1001")), 7);
+    Type(QStringLiteral("800"));
+    Cursor(grid, RowOf(cells, QStringLiteral("3101")), 7);
+    Type(QString::fromLatin1(c.capital));
+    Key(Qt::Key_Down);
+    Choose(window, QStringLiteral("-试算平衡表-"));
+    EXPECT_TRUE(Grid(window, "fpSpread4")->isVisible());
+    EXPECT_EQ(info->text().contains(QStringLiteral("试算表已平衡。")), c.balanced) << c.capital;
+    EXPECT_EQ(info->text().contains(QStringLiteral("试算表不平衡！")), !c.balanced) << c.capital;
+  }
+  const GridModel& trial = Grid(window, "fpSpread4")->Model();
+  EXPECT_EQ(trial.Text(trial.RowCount(), 2), QStringLiteral("合  计"));
+  EXPECT_EQ(trial.Text(trial.RowCount(), 7), QStringLiteral("800.00"));
+  EXPECT_EQ(trial.Text(trial.RowCount(), 8), QStringLiteral("800.00"));
+}
+
+TEST_F(OpeningWindow, TheSummariseRollsUpAndTellsWhetherItStored) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  Cursor(grid, RowOf(grid->Model(), QStringLiteral("100201")), 7);
+  Type(QStringLiteral("120"));
+  prompter.Clear();
+  window->cmdSave_Click();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存成功。")});
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1002"), 3).toDouble(), 120);
+
+  // A store that refuses every write: the figures stay on screen and no success is claimed.
+  Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON TBL_Rest BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  const int bank = RowOf(grid->Model(), QStringLiteral("100201"));
+  Cursor(grid, bank, 7);
+  Type(QStringLiteral("9"));
+  const QString typed = grid->Model().Text(bank, 7);
+  EXPECT_NE(typed, QStringLiteral("120.00"));
+  prompter.Clear();
+  window->cmdSave_Click();
+  EXPECT_TRUE(prompter.Texts().contains(QStringLiteral("保存出错！"))) << prompter.Texts().join(u'|').toStdString();
+  EXPECT_FALSE(prompter.Texts().contains(QStringLiteral("保存成功。")));
+  EXPECT_EQ(grid->Model().Text(bank, 7), typed);
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 3).toDouble(), 120);
+  Exec(QStringLiteral("DROP TRIGGER refuse"));
+}
+
+TEST_F(OpeningWindow, ARowTheStoreRefusesStaysTypedAndUnderTheCursor) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  const int cash = RowOf(grid->Model(), QStringLiteral("1001"));
+  Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TBL_Rest BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  Cursor(grid, cash, 7);
+  Type(QStringLiteral("640"));
+  prompter.Clear();
+  Key(Qt::Key_Down);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存出错！")});
+  EXPECT_EQ(grid->CurrentRow(), cash);
+  EXPECT_EQ(grid->Model().Text(cash, 7), QStringLiteral("640.00"));
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1001"), 3), QString());
+
+  Exec(QStringLiteral("DROP TRIGGER refuse"));
+  prompter.Clear();
+  Key(Qt::Key_Down);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1001"), 3).toDouble(), 640);
+}
+
+TEST_F(OpeningWindow, F12ClosesAfterSummarisingAndTheImportCommandsWorkAgain) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  // While the window is open the popup's other two commands refuse.
+  for (const char* command : {"numIm", "del"}) {
+    prompter.Clear();
+    main->PopupMenu(QStringLiteral("mnuInitPop"))->findChild<QAction*>(QString::fromLatin1(command))->trigger();
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请关闭初始数据录入界面。")}) << command;
+  }
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  Cursor(grid, RowOf(grid->Model(), QStringLiteral("100201")), 7);
+  Type(QStringLiteral("300"));
+  const QString caption = window->windowTitle();
+  EXPECT_TRUE(ModTabManager::Instance().Tabs().contains(caption));
+  Key(Qt::Key_F12);
+  QApplication::processEvents();
+  EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmInitialData")), nullptr);
+  EXPECT_FALSE(ModTabManager::Instance().Tabs().contains(caption));
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1002"), 3).toDouble(), 300)
+      << "closing summarises";
+  prompter.Clear();
+  prompter.Answer(Msg::No);
+  main->PopupMenu(QStringLiteral("mnuInitPop"))->findChild<QAction*>(QStringLiteral("del"))->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("初始余额一经删除将无法恢复，是否要删除初始余额?")});
+}
+
+TEST_F(OpeningWindow, AJanuaryExportLeavesTheCumulativeColumnsOutAndTheSheetAsItWas) {
+  Start(QStringLiteral("2009-01-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Period(), 0);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  GridModel& cells = grid->Model();
+  const int cash = RowOf(cells, QStringLiteral("1001"));
+  Cursor(grid, cash, 7);
+  Type(QStringLiteral("250"));
+  Key(Qt::Key_Down);
+  EXPECT_TRUE(cells.IsColumnHidden(4));
+  EXPECT_TRUE(cells.IsColumnHidden(5));
+
+  QString written;
+  DesktopPorts::SetSaveFileChooser([this, &written](const QString&, const QString&, const QString&) {
+    written = Root() + QStringLiteral("/opening.xlsx");
+    return written;
+  });
+  DesktopPorts::SetFileOpener([](const QString&) { return true; });
+  QApplication::clipboard()->setText(QStringLiteral("the user's own"));
+  const int columns = cells.ColumnCount();
+  window->cmdCopyData_Click();
+  DesktopPorts::SetSaveFileChooser({});
+  DesktopPorts::SetFileOpener({});
+
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("the user's own"));
+  EXPECT_EQ(cells.ColumnCount(), columns);
+  EXPECT_TRUE(cells.IsColumnHidden(4));
+  EXPECT_EQ(cells.Text(cash, 7), QStringLiteral("250.00"));
+
+  XlsxReader reader;
+  ASSERT_TRUE(reader.Open(written)) << written.toStdString();
+  const std::optional<XlsxReader::Sheet> sheet = reader.ReadSheet(0);
+  ASSERT_TRUE(sheet.has_value());
+  QStringList header;
+  for (int c = 1; c <= 7; ++c) header << sheet->Value(4, c);
+  EXPECT_EQ(header, (QStringList{QStringLiteral("科目代码"), QStringLiteral("科目名称"), QStringLiteral("年初余额"),
+                                 QStringLiteral("方向"), QStringLiteral("期初余额"), QStringLiteral("核算项目"), QString()}));
+  EXPECT_EQ(sheet->Value(1, 1), QStringLiteral("科目初始余额表（人民币）"));
+  EXPECT_EQ(sheet->Value(2, 1), QStringLiteral("会计期间：2009年1期"));
+  const int dataRow = 4 + cash;
+  EXPECT_EQ(sheet->Value(dataRow, 1), QStringLiteral("1001"));
+  EXPECT_EQ(sheet->Value(dataRow, 5).toDouble(), 250) << "期初余额 follows 方向 in the fifth column";
+}
+
+}  // namespace

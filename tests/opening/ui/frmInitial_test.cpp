@@ -1,0 +1,124 @@
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "OpeningWindowFixture.h"
+#include "accountsets/AccountWrap.h"
+#include "data/Messages.h"
+#include "opening/EndInitialisation.h"
+#include "opening/frmInitial.h"
+
+namespace {
+
+class InitialPage : public OpeningWindowFixture {
+ protected:
+  static bool Enabled(QWidget* page, const char* name) {
+    return page->findChild<QLabel*>(QString::fromLatin1(name))->isEnabled();
+  }
+  static QWidget* Active() {
+    QMdiArea* area = ModWindows::MdiArea();
+    return area && area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+  }
+};
+
+TEST_F(InitialPage, IsTheFirstPageOfASetUnderPreparationAndItsWordsFollowTheRole) {
+  Start(QStringLiteral("2009-04-01"));
+  QWidget* first = Active();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->objectName(), QStringLiteral("frmInitial"));
+  EXPECT_EQ(first->windowTitle(), QStringLiteral("初始设置"));
+  EXPECT_FALSE(first->findChild<QLabel*>(QStringLiteral("lblWrap"))->isVisible());
+  const struct {
+    const char* user;
+    bool enabled;
+  } cases[] = {{"管理员", false}, {"输入员", true}, {"审核员", false}, {"主管", true}};
+  for (const auto& c : cases) {
+    LogOn(QString::fromUtf8(c.user));
+    frmInitial page;
+    for (const char* word : {"lblAccount", "lblBalance", "lblRate", "lblEndInit"}) {
+      EXPECT_EQ(Enabled(&page, word), c.enabled) << c.user << " " << word;
+    }
+  }
+}
+
+TEST_F(InitialPage, TheChartAndTheCurrencyWordsBringTheirWindowsForward) {
+  Start(QStringLiteral("2009-04-01"));
+  QWidget* page = ModWindows::FindLoaded(QStringLiteral("frmInitial"));
+  ASSERT_NE(page, nullptr);
+  const struct {
+    const char* word;
+    const char* window;
+  } cases[] = {{"lblAccount", "frmAccountantInfo"}, {"lblRate", "frmRateShow"}};
+  for (const auto& c : cases) {
+    QTest::mouseClick(page->findChild<QLabel*>(QString::fromLatin1(c.word)), Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* active = Active();
+    ASSERT_NE(active, nullptr) << c.word;
+    EXPECT_EQ(active->objectName(), QString::fromLatin1(c.window)) << c.word;
+  }
+}
+
+// The window is open with the cash row stored and the capital still being typed: ending the
+// initialisation stores and rolls up what is typed before it judges the trial balance.
+TEST_F(InitialPage, EndingInitialisationJudgesWhatIsTypedAndStartsTheSet) {
+  const struct {
+    const char* capital;
+    QStringList messages;
+    bool started;
+  } cases[] = {
+      {"700", {Opening::ConfirmEndText(), QStringLiteral("初始余额试算表不平衡，不能结束初始化。")}, false},
+      {"800", {Opening::ConfirmEndText(), QStringLiteral("已结束初始化。")}, true},
+  };
+  for (const auto& c : cases) {
+    Start(QStringLiteral("2009-04-01"));
+    frmInitialData* window = OpenFromPage();
+    ASSERT_NE(window, nullptr);
+    SpreadGrid* grid = Grid(window, "fpSpread1");
+    Cursor(grid, RowOf(grid->Model(), QStringLiteral("100201")), 7);
+    Type(QStringLiteral("800"));
+    Cursor(grid, RowOf(grid->Model(), QStringLiteral("3101")), 7);
+    Type(QString::fromLatin1(c.capital));
+    ASSERT_TRUE(grid->IsEditing());
+
+    QWidget* page = ModWindows::FindLoaded(QStringLiteral("frmInitial"));
+    ASSERT_NE(page, nullptr);
+    prompter.Clear();
+    prompter.Answer(Msg::Yes);
+    QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("lblEndInit")), Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(prompter.Texts(), c.messages) << c.capital;
+    EXPECT_EQ(Stored(QStringLiteral("RST_CreditAmountQM"), QStringLiteral("3101"), 3).toDouble(),
+              QString::fromLatin1(c.capital).toDouble());
+    EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1002"), 3).toDouble(), 800);
+    const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+    EXPECT_EQ(set.IsStartStatusTrue(), c.started);
+    for (int period = 1; period <= 4; ++period) {
+      EXPECT_EQ(set.IsRangeClosed(period), c.started && period < 4) << c.capital << " period " << period;
+    }
+    EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmInitial")) == nullptr, c.started);
+    EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmInitialData")) == nullptr, c.started);
+    if (c.started) {
+      ASSERT_NE(Active(), nullptr);
+      EXPECT_EQ(Active()->objectName(), QStringLiteral("frmBook"));
+    }
+    AppWindows::CloseAll();
+  }
+}
+
+// The asset card editor and the chart editors may both have left word: the chart change is not
+// dropped for the asset one.
+TEST_F(InitialPage, AnActivationWithBothFlagsStillFollowsTheChart) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ) VALUES ('100101', '备用金', 2, 1, 'RMB')"));
+  window->setProperty("ShowGDZCSpread", true);
+  window->setProperty("NeedRefresh", true);
+  window->OnActivated();
+  EXPECT_GT(RowOf(Grid(window, "fpSpread1")->Model(), QStringLiteral("100101")), 0);
+  EXPECT_FALSE(window->property("NeedRefresh").toBool());
+  EXPECT_FALSE(window->property("ShowGDZCSpread").toBool());
+}
+
+}  // namespace
