@@ -215,8 +215,10 @@ void LayOutSheet(GridModel& grid, SheetKind kind) {
     grid.SetCellType(CellRange::Column(AmountCol::Items), Grid::CellType::Check);
     grid.SetAlignment(CellRange::Column(AmountCol::Items), Grid::HAlign::Center);
   }
-  grid.SetBorder(CellRange::Columns(1, BorderedColumns(kind)), Grid::Edge::Left | Grid::Edge::Right,
-                 {Grid::LineStyle::Solid, 0});
+  // One rule between neighbouring columns: a left and a right edge on every cell drew two.
+  const Grid::BorderLine rule{Grid::LineStyle::Solid, 0};
+  grid.SetBorder(CellRange::Columns(1, BorderedColumns(kind)), Grid::Edge::Right, rule);
+  grid.SetBorder(CellRange::Column(1), Grid::Edge::Left, rule);
   grid.SetRedraw(true);
 }
 
