@@ -242,6 +242,10 @@ QString StateText(int status) {
   }
 }
 
+QString ListedVoucher::Name() const {
+  return date.left(7) + QStringLiteral("期间的") + typeName + QLatin1Char('-') + QString::number(no);
+}
+
 std::vector<ListedVoucher> TickedVouchers(const GridModel& grid) {
   std::vector<ListedVoucher> vouchers;
   for (int row = 1; row <= grid.RowCount(); ++row) {
