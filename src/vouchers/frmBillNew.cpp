@@ -614,10 +614,7 @@ void frmBillNew::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  const int month = txtEnterDate->date().month();
-  if (ModAccountWrap::AccountWrap().IsRangeClosed(month)) {
-    ModCommon::MsgBox(QStringLiteral("期间") + QString::number(month) + QStringLiteral("已经结账，不能输入此期间的数据。"),
-                      Msg::Exclamation, kTipTitle);
+  if (!ModBill::CheckBillMonthOpen(txtEnterDate->date())) {
     event->ignore();
     return;
   }

@@ -11,7 +11,6 @@
 
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
-#include "accountsets/AccountWrap.h"
 #include "app/NumberBox.h"
 #include "data/Messages.h"
 #include "grid/SpreadGrid.h"
@@ -329,12 +328,7 @@ bool frmBillNew::HandleFunctionKey(int key, Qt::KeyboardModifiers modifiers) {
 // F3: a date in a closed month is refused before anything else.
 bool frmBillNew::SaveFromKeys() {
   CommitOpenEditor();
-  const int month = txtEnterDate->date().month();
-  if (ModAccountWrap::AccountWrap().IsRangeClosed(month)) {
-    ModCommon::MsgBox(QStringLiteral("期间") + QString::number(month) + QStringLiteral("已经结账，不能输入此期间的数据。"),
-                      Msg::Exclamation, QStringLiteral("提示信息"));
-    return false;
-  }
+  if (!ModBill::CheckBillMonthOpen(txtEnterDate->date())) return false;
   VoucherSheet::CleanExplanations(*sheet_);
   return DoSave();
 }
