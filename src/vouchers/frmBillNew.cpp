@@ -497,10 +497,7 @@ qint32 frmBillNew::ShownId() const { return txtMasterID->text().trimmed().toInt(
 bool frmBillNew::ShowsStoredVoucher() const { return showsStored_ && ModBill::IsBillExist(ShownId()); }
 
 void frmBillNew::DoNew(bool resetDate) {
-  if (!loaded_) {
-    loaded_ = true;
-    Load();
-  }
+  EnsureLoaded();
   InitBill(resetDate);
   RefreshCommandState();
   if (Mode() != QLatin1String("NEW")) return;
