@@ -1,6 +1,5 @@
 #include "vouchers/frmBillCheck.h"
 
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -208,8 +207,6 @@ void frmBillCheck::Activated() {
   }
   if (isRefresh_) RefreshData(true);
 }
-
-void frmBillCheck::closeEvent(QCloseEvent* event) { event->accept(); }
 
 // --- the query --------------------------------------------------------------------------------
 
