@@ -24,7 +24,7 @@
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
 #include "vouchers/BatchReview.h"
-#include "vouchers/BillLoad.h"
+#include "vouchers/BillStore.h"
 #include "vouchers/BillPrint.h"
 #include "vouchers/BillResultGrid.h"
 #include "vouchers/ListPrint.h"
@@ -256,7 +256,7 @@ void frmBillCheck::OpenVoucher(int row) {
   const QString idText = list_->RawText(row, BillResultGrid::kColMasterId).trimmed();
   if (idText.isEmpty()) return;
   const qint32 id = idText.toInt();
-  if (!ModBill::GetBill(id)) {
+  if (!ModBill::IsBillExist(id)) {
     ModCommon::MsgBox(QStringLiteral("该凭证不存在，可能已被删除。"), Msg::OKOnly + Msg::Exclamation, kTip);
     return;
   }
