@@ -174,8 +174,11 @@ void SetUp(GridModel& grid) {
                                               9.00, 11.37, 11.25, 9.00, 9.00,  8.87, 9.12,  8.37,  8.00,  7.75,  9.00,
                                               9.00, 9.00,  9.00, 9.00, 9.00,  9.00, 9.00,  9.00,  9.00,  14.37};
   for (int col = 1; col <= kColumnCount; ++col) grid.SetColumnWidth(col, widths[col - 1]);
-  // The whole amount of a large voucher needs more room than the designed widths give.
-  for (int col : {kColDebit, kColCredit}) grid.SetColumnWidth(col, 14.0);
+  // A whole date and the largest amount a voucher may hold (999,999,999,999.99) need more room
+  // than the designed widths give.
+  grid.SetColumnWidth(kColDate, 10.5);
+  for (int col : {kColDebit, kColCredit}) grid.SetColumnWidth(col, 17.0);
+  for (int col : {kColCurrencyDebit, kColCurrencyCredit}) grid.SetColumnWidth(col, 14.0);
 
   // Styles on whole columns: every row added later takes them, so the fill styles per cell only
   // what differs from row to row.

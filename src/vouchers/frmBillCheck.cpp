@@ -88,11 +88,6 @@ void frmBillCheck::Build() {
   list_ = new GridModel(this);
   list_->setObjectName(QStringLiteral("fpSBillSourceModel"));
   BillResultGrid::SetUp(*list_);
-  // Room for a whole date and for the largest amount a voucher may hold (999,999,999,999.99).
-  using namespace BillResultGrid;
-  list_->SetColumnWidth(kColDate, 10.5);
-  for (const int col : {kColDebit, kColCredit}) list_->SetColumnWidth(col, 17);
-  for (const int col : {kColCurrencyDebit, kColCurrencyCredit}) list_->SetColumnWidth(col, 14);
   fpSBillSource = new SpreadGrid(this);
   fpSBillSource->setObjectName(QStringLiteral("fpSBillSource"));
   fpSBillSource->SetModel(list_);
