@@ -175,10 +175,7 @@ void frmBillCheck::showEvent(QShowEvent* event) {
 void frmBillCheck::SetUpMode() {
   const QString mode = Mode();
   const bool review = mode == BillQuery::kModeCheck;
-  if (mode == BillQuery::kModeSearch) lblTip->setText(QStringLiteral("查询修改"));
-  if (mode == BillQuery::kModeUnpost) lblTip->setText(QStringLiteral("凭证冲销"));
-  if (mode == BillQuery::kModePrint) lblTip->setText(QStringLiteral("凭证打印"));
-  if (review) lblTip->setText(QStringLiteral("凭证审核"));
+  if (const QString caption = BillQuery::ModeCaption(mode); !caption.isEmpty()) lblTip->setText(caption);
   btnCheck->setVisible(review);
   btnCancelCheck->setVisible(review);
   for (QPushButton* button : {btnResearch, cmdCopyData, btnPrintView, btnPrint}) button->setVisible(true);

@@ -43,15 +43,6 @@ T* Named(T* widget, const char* name) {
   return widget;
 }
 
-// The dialog's caption and title for a mode; "" for a mode it does not know.
-QString CaptionOf(const QString& mode) {
-  if (mode == BillQuery::kModeSearch) return QStringLiteral("查询修改");
-  if (mode == BillQuery::kModeCheck) return QStringLiteral("凭证审核");
-  if (mode == BillQuery::kModeUnpost) return QStringLiteral("凭证冲销");
-  if (mode == BillQuery::kModePrint) return QStringLiteral("凭证打印");
-  return {};
-}
-
 QLineEdit* Box(RestrictedEdit::Keys keys, const char* name, int maxLength, QWidget* parent) {
   auto* box = Named(new RestrictedEdit(keys, parent), name);
   box->setMaxLength(maxLength);
@@ -223,7 +214,7 @@ void frmBillSearch::SetDefaultDates() {
 
 void frmBillSearch::SetSearchMode(const QString& mode) {
   searchMode_ = mode;
-  const QString caption = CaptionOf(mode);
+  const QString caption = BillQuery::ModeCaption(mode);
   if (caption.isEmpty()) return;
   setWindowTitle(caption);
   lblTip->setText(caption);
