@@ -75,8 +75,8 @@ QString DateText(const DbValue& value) {
 // Amount over foreign amount or quantity, to 4 places; the credit side wins when both apply.
 std::optional<double> Quotient(double debit, double debitBase, double credit, double creditBase) {
   std::optional<double> value;
-  if (debit != 0 && debitBase != 0) value = Amount::Round(debit / debitBase, 4);
-  if (credit != 0 && creditBase != 0) value = Amount::Round(credit / creditBase, 4);
+  if (!Amount::IsZero(debit) && !Amount::IsZero(debitBase)) value = Amount::Round(debit / debitBase, 4);
+  if (!Amount::IsZero(credit) && !Amount::IsZero(creditBase)) value = Amount::Round(credit / creditBase, 4);
   return value;
 }
 
@@ -104,7 +104,7 @@ void WriteVoucherHead(GridModel& grid, int row, const Recordset& rows, int recor
 void WriteLine(GridModel& grid, int row, const Recordset& rows, int record, const Fields& f) {
   auto text = [&](int col, int field) { grid.SetText(row, col, rows.Value(record, field).ToString()); };
   auto amount = [&](int col, double value) {
-    if (value != 0) grid.SetNumber(row, col, value);
+    if (!Amount::IsZero(value)) grid.SetNumber(row, col, value);
   };
   text(kColAccountName, f.accountName);
   amount(kColAttachment, rows.Value(record, f.attachment).ToDouble());

@@ -12,6 +12,7 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "app/NumberBox.h"
+#include "data/Amount.h"
 #include "data/Messages.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -175,13 +176,13 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
       case Col::kDetailButton:
         break;  // on to the next line, without the dialog
       case Col::kDebit:
-        if (ModCommon::LeadingNumber(sheet_->Text(row, Col::kCredit)) == 0 &&
+        if (Amount::IsZero(ModCommon::LeadingNumber(sheet_->Text(row, Col::kCredit))) &&
             VoucherSheet::FillBalance(*sheet_, row, col)) {
           isChanged_ = true;
         }
         break;
       case Col::kCredit:
-        if (ModCommon::LeadingNumber(sheet_->Text(row, Col::kDebit)) == 0 &&
+        if (Amount::IsZero(ModCommon::LeadingNumber(sheet_->Text(row, Col::kDebit))) &&
             VoucherSheet::FillBalance(*sheet_, row, col)) {
           isChanged_ = true;
         }
