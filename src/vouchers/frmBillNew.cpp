@@ -22,7 +22,6 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
-#include "accounts/SummaryList.h"
 #include "app/NumberBox.h"
 #include "app/ui/NumberBoxBehavior.h"
 #include "app/ui/WindowHelpers.h"
@@ -360,7 +359,7 @@ void frmBillNew::Load() {
     if (gdzcMode_ == QLatin1String("GDZCEdit")) SetMode(QStringLiteral("UPDATE"));
   }
   if (!caption.isEmpty()) setWindowTitle(caption);
-  LoadExplanations();
+  popup_->ReloadExplanations();
   InitBill(false);
   InitGrid();
   setWindowIcon(ModCommon::GetIcon(QString()));
@@ -522,10 +521,6 @@ void frmBillNew::RenewUnsaved() {
   RefreshCommandState();
 }
 
-void frmBillNew::LoadExplanations() {
-  if (std::optional<QStringList> list = ModSummaryList::LoadExplanations()) popup_->SetExplanations(std::move(*list));
-}
-
 // --- totals and layout --------------------------------------------------------------------------
 
 void frmBillNew::RefreshTotals() {
@@ -593,7 +588,7 @@ void frmBillNew::showEvent(QShowEvent* event) {
 // After a save, coming back to the window starts a new voucher, but never over what is typed.
 void frmBillNew::Activated() {
   if (isMinimized() || ModWindows::IsChildClosing()) return;
-  LoadExplanations();
+  popup_->ReloadExplanations();
   if (isBillSaved_ && !VoucherSheet::HasInput(*sheet_) && !ShowsStoredVoucher()) DoNew(false);
 }
 

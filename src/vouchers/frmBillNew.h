@@ -126,7 +126,6 @@ class frmBillNew : public QWidget {
   void LayoutColumns();
   void RefreshTotals();
   void Activated();
-  void LoadExplanations();
   qint32 ShownId() const;
   bool ShowsStoredVoucher() const;
 

@@ -213,7 +213,7 @@ bool frmBillNew::DoSave() {
     case EditorSave::Result::Kind::Updated: break;
   }
   isChanged_ = false;
-  LoadExplanations();
+  popup_->ReloadExplanations();
   Q_EMIT billSaved(result.masterId);
   const bool inserted = result.kind == EditorSave::Result::Kind::Inserted;
   const bool assetNew = gdzcMode_ == QLatin1String("GDZCAdd") || gdzcMode_ == QLatin1String("GDZCCut");
