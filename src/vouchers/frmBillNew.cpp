@@ -27,7 +27,6 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
-#include "data/Recordset.h"
 #include "data/User.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -386,11 +385,7 @@ void frmBillNew::InitGrid() {
 void frmBillNew::FillBillTypes() {
   writing_ = true;
   DllBillType->clear();
-  if (const std::optional<Recordset> types = ModBillType::GetBillTypes()) {
-    for (int row = 0; row < types->RecordCount(); ++row) {
-      DllBillType->addItem(types->Value(row, QStringLiteral("BillType")).ToString());
-    }
-  }
+  if (const std::optional<QStringList> names = ModBillType::GetBillTypeNames()) DllBillType->addItems(*names);
   DllBillType->setCurrentIndex(-1);
   writing_ = false;
 }

@@ -20,7 +20,6 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
-#include "data/Recordset.h"
 #include "masterdata/ui/RestrictedEdit.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillCheck.h"
@@ -197,8 +196,8 @@ QWidget* frmBillSearch::BuildAdvanced() {
 
 void frmBillSearch::FillBillTypes() {
   cbBillType->clear();
-  if (const std::optional<Recordset> types = ModBillType::GetBillTypes()) {
-    for (int k = 0; k < types->RecordCount(); ++k) cbBillType->addItem(types->Value(k, QStringLiteral("BillType")).ToString());
+  if (const std::optional<QStringList> names = ModBillType::GetBillTypeNames()) {
+    cbBillType->addItems(*names);
   } else {
     ModCommon::MsgBox(QStringLiteral("凭证类型无法读取。"), Msg::OKOnly);
   }
