@@ -71,12 +71,7 @@ bool frmBillNew::Offered(Entry entry) const { return toolbar_[entry].Offered(); 
 
 // Insert and Delete follow the grid's focus, unless the voucher may not be changed.
 void frmBillNew::SetLineEntries(bool enabled) {
-  if (enabled) {
-    const qint32 id = ShownId();
-    const std::optional<ClsBillMaster> stored = ModBill::IsBillExist(id) ? ModBill::GetBill(id) : std::nullopt;
-    if (stored ? stored->Status != 0 : EditorCommands::IsYearClosed()) enabled = false;
-    if (!editable_) enabled = false;
-  }
+  if (enabled) enabled = editable_ && EditorCommands::MayChangeLines(ShownId());
   toolbar_[Entry::Insert].enabled = enabled;
   toolbar_[Entry::Delete].enabled = enabled;
   ApplyToolbar();
