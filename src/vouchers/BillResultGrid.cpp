@@ -175,7 +175,7 @@ void SetUp(GridModel& grid) {
                                               9.00, 9.00,  9.00, 9.00, 9.00,  9.00, 9.00,  9.00,  9.00,  14.37};
   for (int col = 1; col <= kColumnCount; ++col) grid.SetColumnWidth(col, widths[col - 1]);
   // A whole date and the largest amount a voucher may hold (999,999,999,999.99) need more room
-  // than the designed widths give.
+  // than the list's usual widths give.
   grid.SetColumnWidth(kColDate, 10.5);
   for (int col : {kColDebit, kColCredit}) grid.SetColumnWidth(col, 17.0);
   for (int col : {kColCurrencyDebit, kColCurrencyCredit}) grid.SetColumnWidth(col, 14.0);

@@ -178,7 +178,7 @@ class frmBillNew : public QWidget {
   void FocusRefusal(const EditorSave::Refusal& refusal);
   bool SaveFromKeys();
 
-  // --- controls (the design's names) ----------------------------------------------------------
+  // --- controls (named as tests find them) ----------------------------------------------------
   QFrame* Frame1 = nullptr;
   QLabel* lblTitle = nullptr;
   QComboBox* DllBillType = nullptr;
