@@ -6,14 +6,7 @@
 #include <QApplication>
 
 #include "BenchYear.h"
-#include "accountsets/AccountWrap.h"
 #include "data/Database.h"
-#include "data/ProgramFolder.h"
-#include "data/User.h"
-#include "platform/Clock.h"
-#include "tools/YearGenerator.h"
-#include "vouchers/ModBill.h"
-#include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
 
 namespace {
@@ -88,13 +81,3 @@ void BM_EditorNavigate(benchmark::State& state) {
 BENCHMARK(BM_EditorNavigate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

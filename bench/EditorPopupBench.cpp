@@ -1,21 +1,15 @@
 // The voucher editor's popup lists on a generated year (QUORVANE_BENCH_YEAR names the folder
 // quorvane_generate filled): each key typed into an account or explanation cell refills one, so a
-// refill must stay far below a keystroke's time. Run with QT_QPA_PLATFORM=offscreen when there is
-// no display.
+// refill must stay far below a keystroke's time.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QWidget>
 
 #include "BenchYear.h"
 #include "accounts/LeafAccountCache.h"
 #include "accounts/SummaryList.h"
-#include "accountsets/AccountWrap.h"
-#include "data/Database.h"
-#include "data/ProgramFolder.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
-#include "tools/YearGenerator.h"
 #include "vouchers/ui/EditorPopup.h"
 
 namespace {
@@ -109,13 +103,3 @@ void BM_EditorPopupLoadExplanations(benchmark::State& state) {
 BENCHMARK(BM_EditorPopupLoadExplanations)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

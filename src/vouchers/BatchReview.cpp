@@ -1,5 +1,6 @@
 #include "vouchers/BatchReview.h"
 
+#include <functional>
 #include <unordered_set>
 
 #include "accountsets/AccountWrap.h"
@@ -15,11 +16,6 @@ namespace {
 using BillResultGrid::ListedVoucher;
 
 const QString kLineEnd = QStringLiteral("\r\n");
-
-// "2009-04期间的收-12", as the list shows the voucher.
-QString VoucherName(const ListedVoucher& v) {
-  return v.date.left(7) + QStringLiteral("期间的") + v.typeName + QLatin1Char('-') + QString::number(v.no);
-}
 
 enum class Walk { Review, Unreview };
 
@@ -112,7 +108,7 @@ Result Review(const std::vector<ListedVoucher>& vouchers, const ClsUser& user) {
 Result Unreview(const std::vector<ListedVoucher>& vouchers, const ClsUser& user) {
   return WalkVouchers(Walk::Unreview, vouchers, 1, [&](const ListedVoucher& voucher, QString& errorText) {
     if (!ModBill::MayUnreview(voucher.checked, user)) {
-      errorText += VoucherName(voucher) + QStringLiteral("凭证不是当前用户审核的，取审失败。") + kLineEnd;
+      errorText += voucher.Name() + QStringLiteral("凭证不是当前用户审核的，取审失败。") + kLineEnd;
       return false;
     }
     return ModBill::CancelCheckBill(voucher.masterId, user);

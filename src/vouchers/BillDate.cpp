@@ -26,11 +26,13 @@ bool CheckBillDate(const QDate& enterDate) {
       return Refuse(QStringLiteral("已经结束初始化，不能输入开账日期(") + startText + QStringLiteral(")之前的数据。"));
     }
   }
-  if (wrap.IsRangeClosed(enterDate.month())) {
-    return Refuse(QStringLiteral("期间") + QString::number(enterDate.month()) +
-                  QStringLiteral("已经结账，不能输入此期间的数据。"));
-  }
-  return true;
+  return CheckBillMonthOpen(enterDate);
+}
+
+bool CheckBillMonthOpen(const QDate& enterDate) {
+  if (!ModAccountWrap::AccountWrap().IsRangeClosed(enterDate.month())) return true;
+  return Refuse(QStringLiteral("期间") + QString::number(enterDate.month()) +
+                QStringLiteral("已经结账，不能输入此期间的数据。"));
 }
 
 }  // namespace ModBill

@@ -13,4 +13,8 @@ namespace ModBill {
 // one passes: the editor tests the current period itself. Moves no focus.
 bool CheckBillDate(const QDate& enterDate);
 
+// The last of those tests alone, for saving a voucher whose date was already taken: false with
+// "期间4已经结账，不能输入此期间的数据。" shown when the date's month is a closed period.
+bool CheckBillMonthOpen(const QDate& enterDate);
+
 }  // namespace ModBill

@@ -93,6 +93,14 @@ Clauses LineConditions(const BillFilter& f) {
 
 }  // namespace
 
+QString ModeCaption(const QString& mode) {
+  if (mode == kModeSearch) return QStringLiteral("查询修改");
+  if (mode == kModeCheck) return QStringLiteral("凭证审核");
+  if (mode == kModeUnpost) return QStringLiteral("凭证冲销");
+  if (mode == kModePrint) return QStringLiteral("凭证打印");
+  return {};
+}
+
 bool BillFilter::Check() const {
   for (const QString* text : {&billType, &accountCode, &accName, &dateFrom, &dateTo, &clerkId, &customerId,
                               &departmentId, &enter, &no, &post, &projectId}) {

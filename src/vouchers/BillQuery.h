@@ -24,6 +24,10 @@ inline const QString kModeCheck = QStringLiteral("CHECK");
 inline const QString kModeUnpost = QStringLiteral("UNPOST");
 inline const QString kModePrint = QStringLiteral("PRINT");
 
+// The query dialog's caption and the list's title for a mode: "查询修改", "凭证审核", "凭证冲销",
+// "凭证打印"; "" for a mode it does not know.
+QString ModeCaption(const QString& mode);
+
 // The conditions as the user typed them. Texts are plain (trimmed, nothing doubled or escaped:
 // a quote, %, _ or [ is meant literally); an empty text sets no condition. The dialog fills it,
 // the list keeps it and hands it back to the dialog unchanged.

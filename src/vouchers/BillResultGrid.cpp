@@ -75,8 +75,8 @@ QString DateText(const DbValue& value) {
 // Amount over foreign amount or quantity, to 4 places; the credit side wins when both apply.
 std::optional<double> Quotient(double debit, double debitBase, double credit, double creditBase) {
   std::optional<double> value;
-  if (debit != 0 && debitBase != 0) value = Amount::Round(debit / debitBase, 4);
-  if (credit != 0 && creditBase != 0) value = Amount::Round(credit / creditBase, 4);
+  if (!Amount::IsZero(debit) && !Amount::IsZero(debitBase)) value = Amount::Round(debit / debitBase, 4);
+  if (!Amount::IsZero(credit) && !Amount::IsZero(creditBase)) value = Amount::Round(credit / creditBase, 4);
   return value;
 }
 
@@ -104,7 +104,7 @@ void WriteVoucherHead(GridModel& grid, int row, const Recordset& rows, int recor
 void WriteLine(GridModel& grid, int row, const Recordset& rows, int record, const Fields& f) {
   auto text = [&](int col, int field) { grid.SetText(row, col, rows.Value(record, field).ToString()); };
   auto amount = [&](int col, double value) {
-    if (value != 0) grid.SetNumber(row, col, value);
+    if (!Amount::IsZero(value)) grid.SetNumber(row, col, value);
   };
   text(kColAccountName, f.accountName);
   amount(kColAttachment, rows.Value(record, f.attachment).ToDouble());
@@ -174,8 +174,11 @@ void SetUp(GridModel& grid) {
                                               9.00, 11.37, 11.25, 9.00, 9.00,  8.87, 9.12,  8.37,  8.00,  7.75,  9.00,
                                               9.00, 9.00,  9.00, 9.00, 9.00,  9.00, 9.00,  9.00,  9.00,  14.37};
   for (int col = 1; col <= kColumnCount; ++col) grid.SetColumnWidth(col, widths[col - 1]);
-  // The whole amount of a large voucher needs more room than the designed widths give.
-  for (int col : {kColDebit, kColCredit}) grid.SetColumnWidth(col, 14.0);
+  // A whole date and the largest amount a voucher may hold (999,999,999,999.99) need more room
+  // than the list's usual widths give.
+  grid.SetColumnWidth(kColDate, 10.5);
+  for (int col : {kColDebit, kColCredit}) grid.SetColumnWidth(col, 17.0);
+  for (int col : {kColCurrencyDebit, kColCurrencyCredit}) grid.SetColumnWidth(col, 14.0);
 
   // Styles on whole columns: every row added later takes them, so the fill styles per cell only
   // what differs from row to row.
@@ -240,6 +243,10 @@ QString StateText(int status) {
     case 2: return QStringLiteral("已记账");
     default: return {};
   }
+}
+
+QString ListedVoucher::Name() const {
+  return date.left(7) + QStringLiteral("期间的") + typeName + QLatin1Char('-') + QString::number(no);
 }
 
 std::vector<ListedVoucher> TickedVouchers(const GridModel& grid) {

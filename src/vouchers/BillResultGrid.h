@@ -85,6 +85,9 @@ struct ListedVoucher {
   QString date{};            // column 4, yyyy-MM-dd
   int status = -1;         // from the state text; -1 when it is none of the three
   QString checked{};         // column 25: the reviewer, or a machine tag
+
+  // "2009-04期间的收-12": how the list's messages name the voucher.
+  QString Name() const;
 };
 
 // The vouchers whose first row carries a ticked box and a voucher id, in list order, each once.

@@ -23,7 +23,7 @@ const QString kMachinePrefix = QStringLiteral("机制");
 bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText) {
   const std::optional<ClsBillMaster> bill = GetBill(masterId);
   if (!bill) return false;
-  if (user.UserAuth != ClsUser::Supervisor && user.UserName == bill->Enter) {
+  if (!MayReview(bill->Enter, user)) {
     errorText += VoucherName(*bill) + QStringLiteral("凭证的制表人与审核人是同一人，审核失败，请使用另外用户审核。") + kLineEnd;
     return false;
   }

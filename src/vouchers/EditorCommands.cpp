@@ -260,4 +260,9 @@ bool IsGDZCBill(qint32 masterId) {
   return count->ToInt64() > 0;
 }
 
+bool MayChangeLines(qint32 shownId) {
+  const std::optional<ClsBillMaster> stored = ModBill::GetBill(shownId);
+  return stored ? stored->Status == 0 : !IsYearClosed();
+}
+
 }  // namespace EditorCommands

@@ -78,5 +78,8 @@ bool IsMonthClosed(const QDate& enterDate);
 // A fixed-asset card names the voucher as its acquisition or disposal voucher (false without
 // TBL_GLInfo).
 bool IsGDZCBill(qint32 masterId);
+// Whether lines may be inserted into or deleted from the shown voucher while the grid has the
+// focus: a stored voucher only while it is entered, one not yet stored unless the year is closed.
+bool MayChangeLines(qint32 shownId);
 
 }  // namespace EditorCommands

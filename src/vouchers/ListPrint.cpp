@@ -1,7 +1,6 @@
 #include "vouchers/ListPrint.h"
 
 #include <unordered_set>
-#include <utility>
 
 #include "report/GridModel.h"
 #include "vouchers/BatchReview.h"
@@ -12,15 +11,16 @@ namespace ListPrint {
 
 Result PrintEach(const std::vector<BillResultGrid::ListedVoucher>& vouchers, GridModel& sheet,
                  const SheetPrinter& print) {
-  // Each voucher once, with the job the core makes of it.
-  std::vector<std::pair<const BillResultGrid::ListedVoucher*, ModBill::PrintVoucher>> jobs;
+  // Each voucher once; the jobs then stand in the same order as `listed`.
+  std::vector<BillResultGrid::ListedVoucher> listed;
   std::unordered_set<qint32> seen;
   for (const BillResultGrid::ListedVoucher& voucher : vouchers) {
-    if (seen.insert(voucher.masterId).second) jobs.emplace_back(&voucher, BatchReview::DirectPrintJobs({voucher}).front());
+    if (seen.insert(voucher.masterId).second) listed.push_back(voucher);
   }
+  const std::vector<ModBill::PrintVoucher> jobs = BatchReview::DirectPrintJobs(listed);
   Result result;
   for (std::size_t k = 0; k < jobs.size(); ++k) {
-    const auto& [listed, job] = jobs[k];
+    const ModBill::PrintVoucher& job = jobs[k];
     SheetOutcome outcome;
     const std::optional<ClsBillMaster> bill = ModBill::GetBill(job.masterId);
     if (!bill) {
@@ -34,13 +34,11 @@ Result PrintEach(const std::vector<BillResultGrid::ListedVoucher>& vouchers, Gri
       ++result.printed;
       continue;
     }
-    const BillResultGrid::ListedVoucher& voucher = *listed;
     const int after = int(jobs.size() - k - 1);
     result.failed = true;
     result.notPrinted = after + 1;
     result.message = QStringLiteral("打印中止：已打印") + QString::number(result.printed) + QStringLiteral("张凭证，") +
-                     voucher.date.left(7) + QStringLiteral("期间的") + voucher.typeName + QLatin1Char('-') +
-                     QString::number(voucher.no) + QStringLiteral("凭证打印失败（") +
+                     listed[k].Name() + QStringLiteral("凭证打印失败（") +
                      (outcome.error.isEmpty() ? QStringLiteral("打印机没有接受") : outcome.error) +
                      QStringLiteral("）");
     if (after > 0) result.message += QStringLiteral("，其后") + QString::number(after) + QStringLiteral("张凭证未打印");

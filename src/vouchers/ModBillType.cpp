@@ -70,6 +70,14 @@ std::optional<Recordset> GetBillTypes() {
       {SetScheme()});
 }
 
+std::optional<QStringList> GetBillTypeNames() {
+  const std::optional<Recordset> types = GetBillTypes();
+  if (!types) return std::nullopt;
+  QStringList names;
+  for (int row = 0; row < types->RecordCount(); ++row) names << types->Value(row, QStringLiteral("BillType")).ToString();
+  return names;
+}
+
 QString GetBillTitle(const QString& typeName) {
   if (typeName == QStringLiteral("记账")) return QStringLiteral("记  账  凭  证");
   if (typeName == QStringLiteral("收")) return QStringLiteral("收  款  凭  证");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,8 @@ QString GetBillTypeName(qint16 code);
 // The set's types ordered by code: BillTypeCode, BillType, BillTypeWrap. Nothing when the
 // query failed.
 std::optional<Recordset> GetBillTypes();
+// Their names in the same order, as the type lists of the windows offer them.
+std::optional<QStringList> GetBillTypeNames();
 
 // The title printed above a voucher of that type: "记  账  凭  证", "收  款  凭  证",
 // "付  款  凭  证", "转  账  凭  证"; any other name stands as it is.

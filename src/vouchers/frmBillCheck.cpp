@@ -1,6 +1,5 @@
 #include "vouchers/frmBillCheck.h"
 
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +24,7 @@
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
 #include "vouchers/BatchReview.h"
-#include "vouchers/BillLoad.h"
+#include "vouchers/BillStore.h"
 #include "vouchers/BillPrint.h"
 #include "vouchers/BillResultGrid.h"
 #include "vouchers/ListPrint.h"
@@ -89,11 +88,6 @@ void frmBillCheck::Build() {
   list_ = new GridModel(this);
   list_->setObjectName(QStringLiteral("fpSBillSourceModel"));
   BillResultGrid::SetUp(*list_);
-  // Room for a whole date and for the largest amount a voucher may hold (999,999,999,999.99).
-  using namespace BillResultGrid;
-  list_->SetColumnWidth(kColDate, 10.5);
-  for (const int col : {kColDebit, kColCredit}) list_->SetColumnWidth(col, 17);
-  for (const int col : {kColCurrencyDebit, kColCurrencyCredit}) list_->SetColumnWidth(col, 14);
   fpSBillSource = new SpreadGrid(this);
   fpSBillSource->setObjectName(QStringLiteral("fpSBillSource"));
   fpSBillSource->SetModel(list_);
@@ -181,10 +175,7 @@ void frmBillCheck::showEvent(QShowEvent* event) {
 void frmBillCheck::SetUpMode() {
   const QString mode = Mode();
   const bool review = mode == BillQuery::kModeCheck;
-  if (mode == BillQuery::kModeSearch) lblTip->setText(QStringLiteral("查询修改"));
-  if (mode == BillQuery::kModeUnpost) lblTip->setText(QStringLiteral("凭证冲销"));
-  if (mode == BillQuery::kModePrint) lblTip->setText(QStringLiteral("凭证打印"));
-  if (review) lblTip->setText(QStringLiteral("凭证审核"));
+  if (const QString caption = BillQuery::ModeCaption(mode); !caption.isEmpty()) lblTip->setText(caption);
   btnCheck->setVisible(review);
   btnCancelCheck->setVisible(review);
   for (QPushButton* button : {btnResearch, cmdCopyData, btnPrintView, btnPrint}) button->setVisible(true);
@@ -208,8 +199,6 @@ void frmBillCheck::Activated() {
   }
   if (isRefresh_) RefreshData(true);
 }
-
-void frmBillCheck::closeEvent(QCloseEvent* event) { event->accept(); }
 
 // --- the query --------------------------------------------------------------------------------
 
@@ -259,7 +248,7 @@ void frmBillCheck::OpenVoucher(int row) {
   const QString idText = list_->RawText(row, BillResultGrid::kColMasterId).trimmed();
   if (idText.isEmpty()) return;
   const qint32 id = idText.toInt();
-  if (!ModBill::GetBill(id)) {
+  if (!ModBill::IsBillExist(id)) {
     ModCommon::MsgBox(QStringLiteral("该凭证不存在，可能已被删除。"), Msg::OKOnly + Msg::Exclamation, kTip);
     return;
   }

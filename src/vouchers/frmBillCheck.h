@@ -60,7 +60,6 @@ class frmBillCheck : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void Build();

@@ -22,13 +22,11 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
-#include "accounts/SummaryList.h"
 #include "app/NumberBox.h"
 #include "app/ui/NumberBoxBehavior.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
-#include "data/Recordset.h"
 #include "data/User.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -360,7 +358,7 @@ void frmBillNew::Load() {
     if (gdzcMode_ == QLatin1String("GDZCEdit")) SetMode(QStringLiteral("UPDATE"));
   }
   if (!caption.isEmpty()) setWindowTitle(caption);
-  LoadExplanations();
+  popup_->ReloadExplanations();
   InitBill(false);
   InitGrid();
   setWindowIcon(ModCommon::GetIcon(QString()));
@@ -387,11 +385,7 @@ void frmBillNew::InitGrid() {
 void frmBillNew::FillBillTypes() {
   writing_ = true;
   DllBillType->clear();
-  if (const std::optional<Recordset> types = ModBillType::GetBillTypes()) {
-    for (int row = 0; row < types->RecordCount(); ++row) {
-      DllBillType->addItem(types->Value(row, QStringLiteral("BillType")).ToString());
-    }
-  }
+  if (const std::optional<QStringList> names = ModBillType::GetBillTypeNames()) DllBillType->addItems(*names);
   DllBillType->setCurrentIndex(-1);
   writing_ = false;
 }
@@ -497,10 +491,7 @@ qint32 frmBillNew::ShownId() const { return txtMasterID->text().trimmed().toInt(
 bool frmBillNew::ShowsStoredVoucher() const { return showsStored_ && ModBill::IsBillExist(ShownId()); }
 
 void frmBillNew::DoNew(bool resetDate) {
-  if (!loaded_) {
-    loaded_ = true;
-    Load();
-  }
+  EnsureLoaded();
   InitBill(resetDate);
   RefreshCommandState();
   if (Mode() != QLatin1String("NEW")) return;
@@ -523,10 +514,6 @@ void frmBillNew::RenewUnsaved() {
   writing_ = false;
   RenumberForHeader();
   RefreshCommandState();
-}
-
-void frmBillNew::LoadExplanations() {
-  if (std::optional<QStringList> list = ModSummaryList::LoadExplanations()) popup_->SetExplanations(std::move(*list));
 }
 
 // --- totals and layout --------------------------------------------------------------------------
@@ -596,7 +583,7 @@ void frmBillNew::showEvent(QShowEvent* event) {
 // After a save, coming back to the window starts a new voucher, but never over what is typed.
 void frmBillNew::Activated() {
   if (isMinimized() || ModWindows::IsChildClosing()) return;
-  LoadExplanations();
+  popup_->ReloadExplanations();
   if (isBillSaved_ && !VoucherSheet::HasInput(*sheet_) && !ShowsStoredVoucher()) DoNew(false);
 }
 
@@ -614,10 +601,7 @@ void frmBillNew::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  const int month = txtEnterDate->date().month();
-  if (ModAccountWrap::AccountWrap().IsRangeClosed(month)) {
-    ModCommon::MsgBox(QStringLiteral("期间") + QString::number(month) + QStringLiteral("已经结账，不能输入此期间的数据。"),
-                      Msg::Exclamation, kTipTitle);
+  if (!ModBill::CheckBillMonthOpen(txtEnterDate->date())) {
     event->ignore();
     return;
   }

@@ -126,7 +126,6 @@ class frmBillNew : public QWidget {
   void LayoutColumns();
   void RefreshTotals();
   void Activated();
-  void LoadExplanations();
   qint32 ShownId() const;
   bool ShowsStoredVoucher() const;
 
@@ -179,7 +178,7 @@ class frmBillNew : public QWidget {
   void FocusRefusal(const EditorSave::Refusal& refusal);
   bool SaveFromKeys();
 
-  // --- controls (the design's names) ----------------------------------------------------------
+  // --- controls (named as tests find them) ----------------------------------------------------
   QFrame* Frame1 = nullptr;
   QLabel* lblTitle = nullptr;
   QComboBox* DllBillType = nullptr;

@@ -71,12 +71,7 @@ bool frmBillNew::Offered(Entry entry) const { return toolbar_[entry].Offered(); 
 
 // Insert and Delete follow the grid's focus, unless the voucher may not be changed.
 void frmBillNew::SetLineEntries(bool enabled) {
-  if (enabled) {
-    const qint32 id = ShownId();
-    const std::optional<ClsBillMaster> stored = ModBill::IsBillExist(id) ? ModBill::GetBill(id) : std::nullopt;
-    if (stored ? stored->Status != 0 : EditorCommands::IsYearClosed()) enabled = false;
-    if (!editable_) enabled = false;
-  }
+  if (enabled) enabled = editable_ && EditorCommands::MayChangeLines(ShownId());
   toolbar_[Entry::Insert].enabled = enabled;
   toolbar_[Entry::Delete].enabled = enabled;
   ApplyToolbar();
@@ -213,7 +208,7 @@ bool frmBillNew::DoSave() {
     case EditorSave::Result::Kind::Updated: break;
   }
   isChanged_ = false;
-  LoadExplanations();
+  popup_->ReloadExplanations();
   Q_EMIT billSaved(result.masterId);
   const bool inserted = result.kind == EditorSave::Result::Kind::Inserted;
   const bool assetNew = gdzcMode_ == QLatin1String("GDZCAdd") || gdzcMode_ == QLatin1String("GDZCCut");

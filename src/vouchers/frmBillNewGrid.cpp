@@ -9,6 +9,7 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "accounts/frmAccountSelect.h"
+#include "data/Amount.h"
 #include "data/Messages.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -252,7 +253,7 @@ void frmBillNew::OnButtonClicked(int row, int col) {
   const std::optional<ClsAccount> account = ModAccount::GetAccount(code.trimmed());
   if (account && EditorCellRules::NeedsLineDetail(*account, EditorCellRules::DetailForm::Button)) {
     // The side that holds an amount; a line with none takes the debit.
-    const int amountCol = sheet_->Value(row, Col::kCredit) != 0 ? int(Col::kCredit) : int(Col::kDebit);
+    const int amountCol = !Amount::IsZero(sheet_->Value(row, Col::kCredit)) ? int(Col::kCredit) : int(Col::kDebit);
     OpenLineDetail(row, amountCol);
   }
   // With or without the dialog, the cursor goes on from the button as Tab would.

@@ -11,8 +11,8 @@
 
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
-#include "accountsets/AccountWrap.h"
 #include "app/NumberBox.h"
+#include "data/Amount.h"
 #include "data/Messages.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -176,13 +176,13 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
       case Col::kDetailButton:
         break;  // on to the next line, without the dialog
       case Col::kDebit:
-        if (ModCommon::LeadingNumber(sheet_->Text(row, Col::kCredit)) == 0 &&
+        if (Amount::IsZero(ModCommon::LeadingNumber(sheet_->Text(row, Col::kCredit))) &&
             VoucherSheet::FillBalance(*sheet_, row, col)) {
           isChanged_ = true;
         }
         break;
       case Col::kCredit:
-        if (ModCommon::LeadingNumber(sheet_->Text(row, Col::kDebit)) == 0 &&
+        if (Amount::IsZero(ModCommon::LeadingNumber(sheet_->Text(row, Col::kDebit))) &&
             VoucherSheet::FillBalance(*sheet_, row, col)) {
           isChanged_ = true;
         }
@@ -329,12 +329,7 @@ bool frmBillNew::HandleFunctionKey(int key, Qt::KeyboardModifiers modifiers) {
 // F3: a date in a closed month is refused before anything else.
 bool frmBillNew::SaveFromKeys() {
   CommitOpenEditor();
-  const int month = txtEnterDate->date().month();
-  if (ModAccountWrap::AccountWrap().IsRangeClosed(month)) {
-    ModCommon::MsgBox(QStringLiteral("期间") + QString::number(month) + QStringLiteral("已经结账，不能输入此期间的数据。"),
-                      Msg::Exclamation, QStringLiteral("提示信息"));
-    return false;
-  }
+  if (!ModBill::CheckBillMonthOpen(txtEnterDate->date())) return false;
   VoucherSheet::CleanExplanations(*sheet_);
   return DoSave();
 }

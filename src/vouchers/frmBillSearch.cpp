@@ -20,7 +20,6 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
-#include "data/Recordset.h"
 #include "masterdata/ui/RestrictedEdit.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillCheck.h"
@@ -41,15 +40,6 @@ template <typename T>
 T* Named(T* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
-}
-
-// The dialog's caption and title for a mode; "" for a mode it does not know.
-QString CaptionOf(const QString& mode) {
-  if (mode == BillQuery::kModeSearch) return QStringLiteral("查询修改");
-  if (mode == BillQuery::kModeCheck) return QStringLiteral("凭证审核");
-  if (mode == BillQuery::kModeUnpost) return QStringLiteral("凭证冲销");
-  if (mode == BillQuery::kModePrint) return QStringLiteral("凭证打印");
-  return {};
 }
 
 QLineEdit* Box(RestrictedEdit::Keys keys, const char* name, int maxLength, QWidget* parent) {
@@ -206,8 +196,8 @@ QWidget* frmBillSearch::BuildAdvanced() {
 
 void frmBillSearch::FillBillTypes() {
   cbBillType->clear();
-  if (const std::optional<Recordset> types = ModBillType::GetBillTypes()) {
-    for (int k = 0; k < types->RecordCount(); ++k) cbBillType->addItem(types->Value(k, QStringLiteral("BillType")).ToString());
+  if (const std::optional<QStringList> names = ModBillType::GetBillTypeNames()) {
+    cbBillType->addItems(*names);
   } else {
     ModCommon::MsgBox(QStringLiteral("凭证类型无法读取。"), Msg::OKOnly);
   }
@@ -223,7 +213,7 @@ void frmBillSearch::SetDefaultDates() {
 
 void frmBillSearch::SetSearchMode(const QString& mode) {
   searchMode_ = mode;
-  const QString caption = CaptionOf(mode);
+  const QString caption = BillQuery::ModeCaption(mode);
   if (caption.isEmpty()) return;
   setWindowTitle(caption);
   lblTip->setText(caption);

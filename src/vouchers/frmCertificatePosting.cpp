@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "accountsets/AccountWrap.h"
 #include "app/Posting.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
@@ -102,7 +101,7 @@ frmCertificatePosting::frmCertificatePosting(QWidget* parent) : QDialog(parent) 
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   // Every period closed: there is nothing left to post.
-  cmdPosting->setEnabled(ModAccountWrap::AccountWrap().GetCurrentRange(false) <= 12);
+  cmdPosting->setEnabled(!ModPosting::EveryPeriodClosed());
   ModColor::SetFormColor(this);
   ModWindows::Register(this);
 }

@@ -252,6 +252,12 @@ TEST_F(EditorCommandsStoreTest, TheRuleReadsTheStoredVoucherAndTheClosedPeriods)
   const Facts unsaved = Read(QStringLiteral("NEW"), 5, QStringLiteral("admin"), QString(), QDate(2009, 1, 5), user);
   EXPECT_FALSE(unsaved.stored);
   EXPECT_EQ(unsaved.nextId, -1);
+
+  // Lines change on an entered voucher and on one not yet stored, never on a reviewed one.
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Checked = '李四' WHERE VCH_MasterId = 4"));
+  EXPECT_TRUE(MayChangeLines(3));
+  EXPECT_FALSE(MayChangeLines(4));
+  EXPECT_TRUE(MayChangeLines(5));
 }
 
 class EditorCommandsClosedYearTest : public VoucherFixture {
@@ -263,6 +269,9 @@ class EditorCommandsClosedYearTest : public VoucherFixture {
   }
 };
 
-TEST_F(EditorCommandsClosedYearTest, AllTwelvePeriodsClosedIsAClosedYear) { EXPECT_TRUE(IsYearClosed()); }
+TEST_F(EditorCommandsClosedYearTest, AClosedYearTakesNoNewVoucherLines) {
+  EXPECT_TRUE(IsYearClosed());
+  EXPECT_FALSE(MayChangeLines(1));  // no voucher is stored under 1
+}
 
 }  // namespace

@@ -85,10 +85,13 @@ TEST_F(BillTypeTest, TheTypeListHoldsTheSetsSchemeInCodeOrder) {
   struct Case {
     int scheme;
     QStringList rows;
+    QStringList names;
   };
   const Case cases[] = {
-      {1, {QStringLiteral("1 收 1"), QStringLiteral("2 付 1"), QStringLiteral("3 转 1")}},
-      {0, {QStringLiteral("4 记账 0")}},
+      {1,
+       {QStringLiteral("1 收 1"), QStringLiteral("2 付 1"), QStringLiteral("3 转 1")},
+       {QStringLiteral("收"), QStringLiteral("付"), QStringLiteral("转")}},
+      {0, {QStringLiteral("4 记账 0")}, {QStringLiteral("记账")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scheme);
@@ -102,6 +105,7 @@ TEST_F(BillTypeTest, TheTypeListHoldsTheSetsSchemeInCodeOrder) {
       rows << types->Field(0).ToString() + QLatin1Char(' ') + types->Field(1).ToString() + QLatin1Char(' ') +
                   types->Field(2).ToString();
     EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(ModBillType::GetBillTypeNames(), std::optional<QStringList>(c.names));
   }
 }
 

@@ -32,6 +32,15 @@ class BillPrintPdfTest : public TempProgramFolder {
   }
 };
 
+// The sheet printed on A4 to a PDF file, as a printer with that paper would take it.
+PrintDevice::Outcome PrintToPdf(const GridModel& sheet, const QString& path) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setOutputFileName(path);
+  return PrintDevice::PrintGrid(sheet, printer);
+}
+
 // Eleven lines: wages of 1,000.00 to 5,000.00 paid from the bank, then a levy of 0.50.
 ClsBillMaster ElevenLineVoucher() {
   ClsBillMaster bill;
@@ -65,11 +74,7 @@ TEST_F(BillPrintPdfTest, AnElevenLineVoucherPrintsThreeNumberedPagesWithTheirTot
 
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("voucher.pdf"));
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setOutputFileName(path);
-  const PrintDevice::Outcome outcome = PrintDevice::PrintGrid(sheet, printer);
+  const PrintDevice::Outcome outcome = PrintToPdf(sheet, path);
   ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
   EXPECT_EQ(outcome.pages, 2);
 
@@ -155,11 +160,7 @@ TEST_F(BillPrintPdfTest, AStoredVoucherPrintsItsTitleDateAmountsAndSignatures) {
   ASSERT_TRUE(ModBill::SetBillPrintData(sheet, 5, QStringLiteral("记  账  凭  证")));
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("voucher.pdf"));
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setOutputFileName(path);
-  const PrintDevice::Outcome outcome = PrintDevice::PrintGrid(sheet, printer);
+  const PrintDevice::Outcome outcome = PrintToPdf(sheet, path);
   ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
   EXPECT_EQ(outcome.pages, 1);
 

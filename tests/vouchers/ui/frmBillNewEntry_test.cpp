@@ -104,6 +104,7 @@ TEST_F(BillEntry, ARefusedOrFailedSaveKeepsEveryCellAndHeaderBox) {
     std::vector<std::array<const char*, 4>> lines;  // explanation, account, debit, credit
     bool failWrites;
     const char* message;
+    bool closedMonth = false;  // period 1, the voucher's month, closed by another window meanwhile
   } cases[] = {
       {"one line", {{"提现", "1001", "100", ""}}, false, "请至少输入两条记录。"},
       {"unbalanced", {{"提现", "1001", "100", ""}, {"提现", "1002", "", "90"}}, false, "借贷金额不相等，请核对。"},
@@ -111,6 +112,8 @@ TEST_F(BillEntry, ARefusedOrFailedSaveKeepsEveryCellAndHeaderBox) {
       {"not a leaf", {{"提现", "1001", "100", ""}, {"提现", "5502", "", "100"}}, false,
        "5502科目代码不是最子级科目，请重新输入。"},
       {"the database fails", {{"提现", "1001", "100", ""}, {"提现", "1002", "", "100"}}, true, "新建保存失败，请重试。"},
+      {"a closed month", {{"提现", "1001", "100", ""}, {"提现", "1002", "", "100"}}, false,
+       "期间1已经结账，不能输入此期间的数据。", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +134,7 @@ TEST_F(BillEntry, ARefusedOrFailedSaveKeepsEveryCellAndHeaderBox) {
     if (c.failWrites) {
       Exec(QStringLiteral("CREATE TRIGGER FailLines BEFORE INSERT ON TBL_BillDetail BEGIN SELECT RAISE(ABORT, 'x'); END"));
     }
+    if (c.closedMonth) Exec(QStringLiteral("UPDATE TBL_Range SET flag = TRUE WHERE Range = 1"));
     const QStringList before = Everything(bill);
     prompter.Clear();
     bill->Grid()->setFocus();
@@ -140,6 +144,7 @@ TEST_F(BillEntry, ARefusedOrFailedSaveKeepsEveryCellAndHeaderBox) {
     EXPECT_TRUE(bill->IsChanged());
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("0"));
     if (c.failWrites) Exec(QStringLiteral("DROP TRIGGER FailLines"));
+    if (c.closedMonth) Exec(QStringLiteral("UPDATE TBL_Range SET flag = FALSE WHERE Range = 1"));
     bill->SetIsChanged(false);
     ModWindows::Unload(bill);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -153,10 +158,13 @@ TEST_F(BillEntry, ClosingAChangedVoucherAsksAndAFailingYesKeepsTheWindow) {
     bool balanced;
     bool staysOpen;
     int stored;
+    const char* refusal = "";  // what follows the question
+    bool closedMonth = false;
   } cases[] = {
       {"No drops it", {Msg::No}, true, false, 0},
       {"Yes saves it", {Msg::Yes}, true, false, 1},
-      {"Yes with a refused save stays", {Msg::Yes}, false, true, 0},
+      {"Yes with a refused save stays", {Msg::Yes}, false, true, 0, "借贷金额不相等，请核对。"},
+      {"Yes in a closed month stays", {Msg::Yes}, true, true, 0, "期间1已经结账，不能输入此期间的数据。", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,12 +180,15 @@ TEST_F(BillEntry, ClosingAChangedVoucherAsksAndAFailingYesKeepsTheWindow) {
     sheet.SetText(2, Col::kCredit, c.balanced ? QStringLiteral("100") : QStringLiteral("10"));
     VoucherSheet::UpdateTotals(sheet);
     bill->SetIsChanged(true);
+    if (c.closedMonth) Exec(QStringLiteral("UPDATE TBL_Range SET flag = TRUE WHERE Range = 1"));
     prompter.Clear();
     for (int answer : c.answers) prompter.Answer(answer);
     QPointer<frmBillNew> guard(bill);
     bill->DoClose();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(prompter.Texts().value(0), QStringLiteral("是否保存当前凭证？"));
+    EXPECT_EQ(prompter.Texts().value(1), QString::fromUtf8(c.refusal));
+    if (c.closedMonth) Exec(QStringLiteral("UPDATE TBL_Range SET flag = FALSE WHERE Range = 1"));
     EXPECT_EQ(!guard.isNull() && ModWindows::IsRegistered(guard), c.staysOpen);
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QString::number(c.stored));
     if (guard) {
