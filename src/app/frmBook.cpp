@@ -1,3 +1,4 @@
+#include "app/ui/PicturePage.h"
 #include "app/frmBook.h"
 
 #include <QApplication>
@@ -87,22 +88,10 @@ ClickLabel* NavLabel(const QString& text, const char* name, const QString& tip, 
 }  // namespace
 
 frmBook::frmBook(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("frmBook"));
-  setWindowTitle(QStringLiteral("账务处理"));
-  setMouseTracking(true);
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  setPalette(palette);
-  setWindowIcon(ModCommon::GetIcon());
-
-  auto* canvas = new QWidget(this);
-  canvas->setObjectName(QStringLiteral("canvas"));
-  canvas->setMouseTracking(true);
-  canvas->setFixedSize(PageLayout::FlowWidth + 18 + PageLayout::StripWidth,
-                       std::max(PageLayout::FlowHeight, PageLayout::CalendarHeight + 10 + PageLayout::BooksHeight));
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(canvas, 0, 0, Qt::AlignCenter);
+  QWidget* canvas = PreparePicturePage(
+      this, QStringLiteral("frmBook"), QStringLiteral("账务处理"),
+      QSize(PageLayout::FlowWidth + 18 + PageLayout::StripWidth,
+            std::max(PageLayout::FlowHeight, PageLayout::CalendarHeight + 10 + PageLayout::BooksHeight)));
   BuildFlow(canvas);
   BuildStrip(canvas);
 

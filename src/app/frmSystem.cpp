@@ -1,3 +1,4 @@
+#include "app/ui/PicturePage.h"
 #include "app/frmSystem.h"
 
 #include <QDialog>
@@ -26,25 +27,13 @@ QRect TwipRect(int left, int top, int width, int height) {
 }  // namespace
 
 frmSystem::frmSystem(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("frmSystem"));
-  setWindowTitle(QStringLiteral("系统管理"));
-  setWindowIcon(ModCommon::GetIcon());
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  setPalette(palette);
-  setMouseTracking(true);
-
-  // The page keeps its own size and stands in the middle of the window.
-  auto* canvas = new QWidget(this);
-  canvas->setObjectName(QStringLiteral("canvas"));
   const PageLayout::TwipSpot& pic = PageLayout::kSystemPicture;
-  canvas->setFixedSize(
-      std::max(ModCommon::TwipsToPixels(PageLayout::SystemWidthTwips), ModCommon::TwipsToPixels(pic.left + pic.width)),
-      std::max(ModCommon::TwipsToPixels(PageLayout::SystemHeightTwips), ModCommon::TwipsToPixels(pic.top + pic.height)));
-  canvas->setMouseTracking(true);
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(canvas, 0, 0, Qt::AlignCenter);
+  QWidget* canvas = PreparePicturePage(
+      this, QStringLiteral("frmSystem"), QStringLiteral("系统管理"),
+      QSize(std::max(ModCommon::TwipsToPixels(PageLayout::SystemWidthTwips),
+                     ModCommon::TwipsToPixels(pic.left + pic.width)),
+            std::max(ModCommon::TwipsToPixels(PageLayout::SystemHeightTwips),
+                     ModCommon::TwipsToPixels(pic.top + pic.height))));
 
   imgSystem_ = new QLabel(canvas);
   imgSystem_->setObjectName(QStringLiteral("imgSystem"));

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "app/ui/PicturePage.h"
 #include "app/MenuRules.h"
 #include "app/TabManager.h"
 #include "app/frmMain.h"
@@ -33,21 +34,8 @@ QString LabelCommand(const QString& label) {
 }  // namespace
 
 frmInitial::frmInitial(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("frmInitial"));
-  setWindowTitle(QStringLiteral("初始设置"));
-  setMouseTracking(true);
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  setPalette(palette);
-  setWindowIcon(ModCommon::GetIcon());
-
-  auto* canvas = new QWidget(this);
-  canvas->setObjectName(QStringLiteral("canvas"));
-  canvas->setMouseTracking(true);
-  canvas->setFixedSize(PageLayout::FlowWidth, PageLayout::FlowHeight);
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(canvas, 0, 0, Qt::AlignCenter);
+  QWidget* canvas = PreparePicturePage(this, QStringLiteral("frmInitial"), QStringLiteral("初始设置"),
+                                       QSize(PageLayout::FlowWidth, PageLayout::FlowHeight));
 
   imgInit_ = new QLabel(canvas);
   imgInit_->setObjectName(QStringLiteral("imgInit"));

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+// The picture pages (账务处理, 系统管理, 初始设置) share their frame: a white page with the program's
+// icon that follows the mouse, and a canvas of fixed size in its middle on which the picture and
+// its clickable labels stand. Returns the canvas.
+QWidget* PreparePicturePage(QWidget* page, const QString& objectName, const QString& title, const QSize& canvasSize);
