@@ -5,7 +5,6 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QMouseEvent>

@@ -2,7 +2,6 @@
 #include "app/frmSystem.h"
 
 #include <QDialog>
-#include <QGridLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>

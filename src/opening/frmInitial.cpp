@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QDialog>
-#include <QGridLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
