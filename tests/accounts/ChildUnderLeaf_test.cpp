@@ -120,8 +120,8 @@ TEST_F(ChildUnderUsedLeaf, OpeningBalancesAloneAreMovedUpToTheStartMonth) {
 
 TEST_F(ChildUnderUsedLeaf, AssetCardsFollowTheirAccounts) {
   Database::ExecuteSql(QStringLiteral(
-      "CREATE TABLE TBL_GLInfo (GLI_GDZCAccCode TEXT, GLI_LJZJAccCode TEXT, GLI_ZJFYAccCode TEXT)"));
-  Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_GLInfo VALUES ('1501', '1502', '5502')"));
+      "INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_GDZCAccCode, GLI_LJZJAccCode, GLI_ZJFYAccCode) "
+      "VALUES ('G1', '1501', '1502', '5502')"));
   for (const char* code : {"1501", "1502", "550201"}) AddLine(QString::fromLatin1(code), 1);
   prompter.Answer(Msg::Yes);
   prompter.Answer(Msg::Yes);

@@ -145,6 +145,7 @@ TEST_F(BillDeleteTest, AFailureAtTheItemDeleteLeavesVoucherItemsAndNumbersAsThey
 TEST_F(BillDeleteTest, OnlyAnEnteredVoucherOrAMachineVoucherOfAnOpenMonthIsDeleted) {
   // Balance rows up to period 2: January and February are closed.
   Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range) VALUES ('1001', 0), ('1001', 2)"));
+  Exec(QStringLiteral("DROP TABLE TBL_GLInfo"));  // a register of nulls, as older files may hold
   Exec(QStringLiteral("CREATE TABLE TBL_GLInfo (GLI_GDZCId TEXT, GLI_GDZCAddBillId INTEGER, GLI_GDZCCutBillId INTEGER)"));
   Exec(QStringLiteral("INSERT INTO TBL_GLInfo VALUES ('C1', 20, NULL), ('C2', NULL, 21)"));
   Store(10, kPayment, 1, QDate(2009, 3, 1), 1, QStringLiteral("李四"));

@@ -263,6 +263,7 @@ TEST_F(BillStoreTest, VouchersWithoutLines) {
 TEST_F(BillStoreTest, TheAssetModesLinkTheCardInTheSameTransaction) {
   const QDate date(2009, 4, 10);
   // Without the card table the link fails, and the voucher is not written either.
+  Exec(QStringLiteral("DROP TABLE TBL_GLInfo"));
   EXPECT_FALSE(ModBill::InsertBill(Voucher(1, kTransfer, 1, date), ModBill::kAssetAddMode, QStringLiteral("K'01")));
   EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 0);
 

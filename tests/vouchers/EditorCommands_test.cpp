@@ -224,6 +224,7 @@ TEST_F(EditorCommandsStoreTest, TheRuleReadsTheStoredVoucherAndTheClosedPeriods)
 
   // Without fixed-asset cards no voucher is an asset voucher; with them, the ones they name.
   EXPECT_FALSE(IsGDZCBill(3));
+  Exec(QStringLiteral("DROP TABLE TBL_GLInfo"));  // a register of nulls, as older files may hold
   Exec(QStringLiteral("CREATE TABLE TBL_GLInfo (GLI_GDZCId TEXT, GLI_GDZCAddBillId INTEGER, GLI_GDZCCutBillId INTEGER)"));
   Exec(QStringLiteral("INSERT INTO TBL_GLInfo VALUES ('A', 3, NULL), ('B', 7, 4)"));
   EXPECT_TRUE(IsGDZCBill(3));

@@ -189,6 +189,7 @@ TEST_F(EditorSaveTest, TheAssetQuestionConcernsAssetVouchersOnly) {
       "保持相等）。\r\n点“否”将不保存而继续编辑。");
   const QString differs = QStringLiteral(
       "当前凭证中固定资产值与其原值不相等，是否继续？\r\n点“是”将继续执行保存操作。\r\n点“否”将不保存而继续编辑。");
+  Exec(QStringLiteral("DROP TABLE TBL_GLInfo"));  // a register of nulls, as older files may hold
   Exec(QStringLiteral("CREATE TABLE TBL_GLInfo (GLI_GDZCId TEXT, GLI_GDZCAddBillId INTEGER, GLI_GDZCCutBillId INTEGER)"));
   Exec(QStringLiteral("INSERT INTO TBL_GLInfo VALUES ('GD01', NULL, NULL)"));
   const struct {

@@ -1,0 +1,145 @@
+#include "assets/GLInfo.h"
+
+#include <QStringList>
+
+#include "data/Database.h"
+
+namespace {
+
+// The columns Save writes, in one order for the insert, the update and the values.
+const QStringList kSavedColumns = {
+    QStringLiteral("GLI_GDZCName"),      QStringLiteral("GLI_GDZCType"),      QStringLiteral("GLI_GDZCAddType"),
+    QStringLiteral("GLI_GDZCUseType"),   QStringLiteral("GLI_GDZCInDate"),    QStringLiteral("GLI_GDZCEndDate"),
+    QStringLiteral("GLI_GDZCAccCode"),   QStringLiteral("GLI_LJZJAccCode"),   QStringLiteral("GLI_RZYZ"),
+    QStringLiteral("GLI_LJZJ"),          QStringLiteral("GLI_JZ"),            QStringLiteral("GLI_YJJCZL"),
+    QStringLiteral("GLI_YJJCZ"),         QStringLiteral("GLI_UseMonth"),      QStringLiteral("GLI_UsedMonth"),
+    QStringLiteral("GLI_MonthZJL"),      QStringLiteral("GLI_MonthZJE"),      QStringLiteral("GLI_LastMonthZJE"),
+    QStringLiteral("GLI_ZJFYAccCode"),   QStringLiteral("GLI_GDZCAmountNC"),  QStringLiteral("GLI_GDZCAmountAdd"),
+    QStringLiteral("GLI_GDZCAmountCut"), QStringLiteral("GLI_GDZCAmountQC"),  QStringLiteral("GLI_LJZJAmountNC"),
+    QStringLiteral("GLI_LJZJAmountAdd"), QStringLiteral("GLI_LJZJAmountCut"), QStringLiteral("GLI_LJZJAmountQC")};
+
+// A null text would bind as no value, which the register refuses for every saved text column.
+DbValue Text(const QString& text) { return DbValue(text.isNull() ? QStringLiteral("") : text); }
+
+DbParams SavedValues(const ClsGLInfo& card) {
+  return {Text(card.GDZCName),     DbValue(card.GDZCType),     DbValue(card.GDZCAddType),
+          DbValue(card.GDZCUseType), Text(card.GDZCInDate),    Text(card.GDZCEndDate),
+          Text(card.GDZCAccCode),  Text(card.LJZJAccCode),     DbValue(card.RZYZ),
+          DbValue(card.LJZJ),      DbValue(card.JZ),           Text(card.YJJCZL),
+          DbValue(card.YJJCZ),     DbValue(card.UseMonth),     DbValue(card.UsedMonth),
+          Text(card.MonthZJL),     DbValue(card.MonthZJE),     DbValue(card.LastMonthZJE),
+          Text(card.ZJFYAccCode),  DbValue(card.GDZCAmountNC), DbValue(card.GDZCAmountAdd),
+          DbValue(card.GDZCAmountCut), DbValue(card.GDZCAmountQC), DbValue(card.LJZJAmountNC),
+          DbValue(card.LJZJAmountAdd), DbValue(card.LJZJAmountCut), DbValue(card.LJZJAmountQC)};
+}
+
+const QStringList kLoadedColumns = kSavedColumns + QStringList{
+    QStringLiteral("GLI_GDZCId"),        QStringLiteral("GLI_GDZCCutType"),   QStringLiteral("GLI_IsClean"),
+    QStringLiteral("GLI_GDZCCutDate"),   QStringLiteral("GLI_GDZCAddBillId"), QStringLiteral("GLI_GDZCCutBillId")};
+
+}  // namespace
+
+bool ClsGLInfo::Save(SaveMode mode) const {
+  DbParams values = SavedValues(*this);
+  values.push_back(Text(GDZCId));
+  QString sql;
+  if (mode == SaveMode::AddNew) {
+    sql = QStringLiteral("insert into TBL_GLInfo(") + kSavedColumns.join(QLatin1Char(',')) +
+          QStringLiteral(",GLI_GDZCId) values(") + QStringLiteral("?,").repeated(int(kSavedColumns.size())) +
+          QStringLiteral("?)");
+  } else {
+    sql = QStringLiteral("update TBL_GLInfo set ") + kSavedColumns.join(QStringLiteral("=?,")) +
+          QStringLiteral("=? where GLI_GDZCId=?");
+  }
+  return Database::ExecuteSql(sql, values) == 1;
+}
+
+bool ClsGLInfo::Delete() const {
+  return Database::ExecuteSql(QStringLiteral("delete from TBL_GLInfo where GLI_GDZCId=?"), {Text(GDZCId)}) > 0;
+}
+
+namespace ModGLInfo {
+
+std::optional<CardList> GetGLInfoColl() {
+  const auto rows = Database::GetRecordset(QStringLiteral("select ") + kLoadedColumns.join(QLatin1Char(',')) +
+                                           QStringLiteral(" from TBL_GLInfo order by GLI_GDZCType, GLI_GDZCId"));
+  if (!rows) return std::nullopt;
+  CardList cards;
+  cards.reserve(size_t(rows->RecordCount()));
+  for (int r = 0; r < rows->RecordCount(); ++r) {
+    // Every column but the disposal date must hold a value: a card read with a hole in it would
+    // later be saved back with a made-up zero.
+    for (int c = 0; c < int(kLoadedColumns.size()); ++c) {
+      if (kLoadedColumns[c] != QLatin1String("GLI_GDZCCutDate") && !rows->Value(r, c).HasValue()) return std::nullopt;
+    }
+    auto card = std::make_shared<ClsGLInfo>();
+    const auto text = [&rows, r](const char* column) { return rows->Value(r, QLatin1String(column)).ToString(); };
+    const auto number = [&rows, r](const char* column) { return rows->Value(r, QLatin1String(column)).ToDouble(); };
+    const auto whole = [&rows, r](const char* column) { return rows->Value(r, QLatin1String(column)).ToInt(); };
+    card->GDZCId = text("GLI_GDZCId");
+    card->GDZCName = text("GLI_GDZCName");
+    card->GDZCType = whole("GLI_GDZCType");
+    card->GDZCAddType = whole("GLI_GDZCAddType");
+    card->GDZCUseType = whole("GLI_GDZCUseType");
+    card->GDZCInDate = text("GLI_GDZCInDate");
+    card->GDZCEndDate = text("GLI_GDZCEndDate");
+    card->GDZCAccCode = text("GLI_GDZCAccCode");
+    card->LJZJAccCode = text("GLI_LJZJAccCode");
+    card->RZYZ = number("GLI_RZYZ");
+    card->LJZJ = number("GLI_LJZJ");
+    card->JZ = number("GLI_JZ");
+    card->YJJCZL = text("GLI_YJJCZL");
+    card->YJJCZ = number("GLI_YJJCZ");
+    card->UseMonth = whole("GLI_UseMonth");
+    card->UsedMonth = whole("GLI_UsedMonth");
+    card->MonthZJL = text("GLI_MonthZJL");
+    card->MonthZJE = number("GLI_MonthZJE");
+    card->LastMonthZJE = number("GLI_LastMonthZJE");
+    card->ZJFYAccCode = text("GLI_ZJFYAccCode");
+    card->GDZCAmountNC = number("GLI_GDZCAmountNC");
+    card->GDZCAmountAdd = number("GLI_GDZCAmountAdd");
+    card->GDZCAmountCut = number("GLI_GDZCAmountCut");
+    card->GDZCAmountQC = number("GLI_GDZCAmountQC");
+    card->LJZJAmountNC = number("GLI_LJZJAmountNC");
+    card->LJZJAmountAdd = number("GLI_LJZJAmountAdd");
+    card->LJZJAmountCut = number("GLI_LJZJAmountCut");
+    card->LJZJAmountQC = number("GLI_LJZJAmountQC");
+    card->GDZCCutType = whole("GLI_GDZCCutType");
+    card->IsClean = whole("GLI_IsClean");
+    card->GDZCCutDate = text("GLI_GDZCCutDate");
+    card->GDZCAddBillId = whole("GLI_GDZCAddBillId");
+    card->GDZCCutBillId = whole("GLI_GDZCCutBillId");
+    cards.push_back(std::move(card));
+  }
+  return cards;
+}
+
+CardPtr FindGLInfo(const QString& code, const CardList& cards) {
+  for (const CardPtr& card : cards) {
+    if (card && card->GDZCId == code) return card;
+  }
+  return nullptr;
+}
+
+std::optional<ClsGLInfo> GetGLInfoSums(const QString& assetPrefix, const QString& depreciationPrefix) {
+  ClsGLInfo sums;
+  const bool assets = !assetPrefix.isEmpty();
+  if (!assets && depreciationPrefix.isEmpty()) return sums;
+  // A prefix compared as written: LIKE would ignore case and read % and _ in a code as wildcards.
+  const QString column = assets ? QStringLiteral("GLI_GDZCAccCode") : QStringLiteral("GLI_LJZJAccCode");
+  const QString kind = assets ? QStringLiteral("GLI_GDZCAmount") : QStringLiteral("GLI_LJZJAmount");
+  const QString prefix = assets ? assetPrefix : depreciationPrefix;
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("select total(%1NC), total(%1Add), total(%1Cut), total(%1QC) from TBL_GLInfo "
+                     "where substr(%2, 1, length(?)) = ?")
+          .arg(kind, column),
+      {DbValue(prefix), DbValue(prefix)});
+  if (!rows || rows->RecordCount() != 1) return std::nullopt;
+  double* const targets[2][4] = {
+      {&sums.GDZCAmountNC, &sums.GDZCAmountAdd, &sums.GDZCAmountCut, &sums.GDZCAmountQC},
+      {&sums.LJZJAmountNC, &sums.LJZJAmountAdd, &sums.LJZJAmountCut, &sums.LJZJAmountQC}};
+  for (int i = 0; i < 4; ++i) *targets[assets ? 0 : 1][i] = rows->Value(0, i).ToDouble();
+  return sums;
+}
+
+}  // namespace ModGLInfo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One fixed-asset card in memory: a plain record of the register's columns, named as the columns
+// without their prefix. Dates and the two rate figures are texts, as stored. A new card holds
+// empty texts and zeros.
+class ClsGLInfo {
+ public:
+  enum class SaveMode { AddNew, Update };
+
+  QString GDZCId;
+  QString GDZCName;
+  int GDZCType = 0;     // category (asset category list entry)
+  int GDZCAddType = 0;  // acquisition method
+  int GDZCUseType = 0;  // use status
+  QString GDZCInDate;   // yyyy-MM-dd
+  QString GDZCEndDate;  // yyyy-MM-dd
+  QString GDZCAccCode;  // under 1501
+  QString LJZJAccCode;  // under 1502
+  double RZYZ = 0;
+  double LJZJ = 0;
+  double JZ = 0;
+  QString YJJCZL;
+  double YJJCZ = 0;
+  int UseMonth = 0;
+  int UsedMonth = 0;
+  QString MonthZJL;
+  double MonthZJE = 0;
+  double LastMonthZJE = 0;
+  QString ZJFYAccCode;
+  double GDZCAmountNC = 0;
+  double GDZCAmountAdd = 0;
+  double GDZCAmountCut = 0;
+  double GDZCAmountQC = 0;
+  double LJZJAmountNC = 0;
+  double LJZJAmountAdd = 0;
+  double LJZJAmountCut = 0;
+  double LJZJAmountQC = 0;
+  // Written by the disposal and the vouchers, never by Save.
+  int GDZCCutType = 0;
+  int IsClean = 0;
+  QString GDZCCutDate;  // empty while not disposed
+  int GDZCAddBillId = 0;
+  int GDZCCutBillId = 0;
+
+  // AddNew inserts the card, Update rewrites the row of its code; neither touches the disposal and
+  // voucher columns. True when one row was written; false when none was (an update of a code no
+  // row has, silently; a refused statement after the database layer's message).
+  bool Save(SaveMode mode) const;
+  // True when the row of the card's code was deleted. The object stays as it was.
+  bool Delete() const;
+};
+
+namespace ModGLInfo {
+
+// Cards are shared: a list holds references, and FindGLInfo gives back the list's own card.
+using CardPtr = std::shared_ptr<ClsGLInfo>;
+using CardList = std::vector<CardPtr>;
+
+// Every card, by category and then code; empty when there are none. Nothing when the register
+// cannot be read or a row lacks a value it must have.
+std::optional<CardList> GetGLInfoColl();
+// The first card whose code equals `code` exactly (case and blanks count); null when none does.
+CardPtr FindGLInfo(const QString& code, const CardList& cards);
+// A card holding sums over the cards: with an asset prefix, the four cost amounts of the cards
+// whose asset account begins with it; else, with a depreciation prefix, the four accumulated
+// depreciation amounts of the cards whose depreciation account begins with it. Both empty: zeros,
+// the register unread. Nothing when it cannot be read.
+std::optional<ClsGLInfo> GetGLInfoSums(const QString& assetPrefix, const QString& depreciationPrefix);
+
+}  // namespace ModGLInfo
