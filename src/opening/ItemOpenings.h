@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The opening balances of one account kept per auxiliary item: one row of TBL_FZHSRest per
+// dimension and item at the opening period (start month − 1). Only that period's rows are read
+// or written, so rows the month close adds for later periods are never touched.
+namespace Opening {
+
+// One item's (or one dimension's subtotal's) figures, signed on the account's normal side: a
+// balance against the side is negative. Movements are plain debit and credit.
+struct ItemFigures {
+  double yearOpening = 0;
+  double debitMove = 0;
+  double creditMove = 0;
+  double opening = 0;
+};
+
+struct ItemLine {
+  int dimension = 0;  // 1 party, 2 department, 3 clerk, 4 project
+  QString id;         // "*" on a subtotal line
+  QString name;
+  bool subtotal = false;
+  ItemFigures figures;
+};
+
+// "往来单位小计", "部门小计", "人员小计", "项目小计".
+QString SubtotalLabel(int dimension);
+
+// For each dimension the account flags, in number order, its subtotal line and one line per item
+// of the dimension's master table (by id), with the figures stored at the period; subtotals
+// summed. Nothing when a table cannot be read.
+std::optional<std::vector<ItemLine>> ReadItemLines(const QString& accCode, bool debitSide, int period);
+
+// Pure: each subtotal line takes the sums of its dimension's item lines.
+void SumSubtotals(std::vector<ItemLine>& lines);
+
+// Pure: whether every dimension's subtotal agrees with the first one's in movements and opening
+// balance, at the cent (the year opening follows from those). One dimension or none agrees.
+bool SubtotalsAgree(const std::vector<ItemLine>& lines);
+
+// The first subtotal line's figures (all 0 without one).
+ItemFigures FirstSubtotal(const std::vector<ItemLine>& lines);
+
+// Stores every item line (subtotals skipped) at the period, each balance split by the side, in one
+// transaction: every row or none. False, silent, when it failed.
+bool SaveItemLines(const QString& accCode, bool debitSide, int period, const std::vector<ItemLine>& lines);
+
+}  // namespace Opening
+
+namespace Opening {
+
+// What the per-item window hands back to the opening sheet when it closes: nothing when its
+// figures were left unsaved; else whether the dimensions agree, and the first subtotal.
+struct ItemsOutcome {
+  enum class State { NotSaved, Balanced, Unbalanced };
+  State state = State::NotSaved;
+  ItemFigures subtotal;
+};
+
+}  // namespace Opening

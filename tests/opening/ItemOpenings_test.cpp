@@ -1,0 +1,188 @@
+// Per-item opening balances of one account: read and written at the opening period only, in one
+// transaction, balances split by the account's side; the sheet's arithmetic and the agreement of
+// the dimensions' subtotals; the end of initialisation refusing what the items do not carry.
+
+#include <gtest/gtest.h>
+
+#include "data/Database.h"
+#include "opening/EndInitialisation.h"
+#include "opening/ItemOpenings.h"
+#include "opening/ItemSheet.h"
+#include "opening/OpeningEdits.h"
+#include "opening/OpeningRollUp.h"
+#include "report/GridModel.h"
+#include "support/OpeningSet.h"
+
+namespace {
+
+using namespace Opening;
+
+class ItemOpeningsTest : public OpeningSetTest {
+ protected:
+  // 1131 (debit) kept by parties and departments: two of each.
+  void Open(const char* startDate) {
+    ASSERT_TRUE(OpenOpeningSet(QString::fromLatin1(startDate)));
+    Exec({QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '1100' WHERE ACC_Code = '1131'"),
+          QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C2', '乙公司'), ('C1', '甲公司')"),
+          QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D1', '销售部'), ('D2', '财务部')")});
+  }
+
+  static std::vector<ItemLine> Lines(int period) {
+    auto lines = ReadItemLines(QStringLiteral("1131"), true, period);
+    EXPECT_TRUE(lines);
+    return lines ? *lines : std::vector<ItemLine>{};
+  }
+
+  static ItemLine* Find(std::vector<ItemLine>& lines, int dimension, const char* id) {
+    for (ItemLine& line : lines) {
+      if (line.dimension == dimension && line.id == QLatin1String(id)) return &line;
+    }
+    ADD_FAILURE() << id;
+    static ItemLine none;
+    return &none;
+  }
+
+  static QString Rows(const QString& where = QStringLiteral("1=1")) {
+    const auto value = Database::GetValue(
+        QStringLiteral("SELECT group_concat(r, ' ') FROM (SELECT CSR_HSType || ':' || CSR_HSId || '@' || CSR_Range || "
+                       "'=' || CSR_DebitAmountQM || '/' || CSR_CreditAmountQM AS r FROM TBL_FZHSRest WHERE ") +
+        where + QStringLiteral(" ORDER BY CSR_HSType, CSR_HSId, CSR_Range)"));
+    return value ? value->ToString() : QStringLiteral("<failed>");
+  }
+};
+
+TEST_F(ItemOpeningsTest, TheSheetListsEachFlaggedDimensionWithItsSubtotalFirst) {
+  Open("2009-04-01");
+  const auto lines = Lines(3);
+  QStringList shown;
+  for (const ItemLine& line : lines) shown << QString::number(line.dimension) + line.id + line.name;
+  EXPECT_EQ(shown, QStringList({"1*往来单位小计", "1C1甲公司", "1C2乙公司", "2*部门小计", "2D1销售部", "2D2财务部"}));
+}
+
+// The opening period by start month: January gives 0, April 3.
+class ItemOpeningsPeriodTest : public ItemOpeningsTest, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(ItemOpeningsPeriodTest, SavingWritesTheOpeningPeriodOnlyAndLeavesLaterRowsAlone) {
+  const auto [start, period] = GetParam();
+  Open(start);
+  // A row the month close wrote for a later period, under the same account and item.
+  Exec({QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQM) "
+                       "VALUES ('1131', 1, 'C1', %1, 777)")
+            .arg(period + 1)});
+  auto lines = Lines(period);
+  Find(lines, 1, "C1")->figures.opening = 100;
+  Find(lines, 1, "C2")->figures.opening = -50;  // against the debit side
+  Find(lines, 2, "D1")->figures.opening = 50;
+  ASSERT_TRUE(SaveItemLines(QStringLiteral("1131"), true, period, lines));
+  ASSERT_TRUE(SaveItemLines(QStringLiteral("1131"), true, period, lines));  // a second save rewrites
+  EXPECT_EQ(Rows(), QStringLiteral("1:C1@%1=100.0/0.0 1:C1@%2=777.0/0.0 1:C2@%1=0.0/50.0 2:D1@%1=50.0/0.0 "
+                                   "2:D2@%1=0.0/0.0")
+                        .arg(period)
+                        .arg(period + 1));
+  // Reading back gives the signed figures; the later row is not seen.
+  auto again = Lines(period);
+  EXPECT_EQ(Find(again, 1, "C2")->figures.opening, -50);
+  EXPECT_EQ(Find(again, 1, "*")->figures.opening, 50);
+  EXPECT_TRUE(SubtotalsAgree(again));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ItemOpeningsPeriodTest,
+                         ::testing::Values(std::pair{"2009-01-01", 0}, std::pair{"2009-04-01", 3}));
+
+TEST_F(ItemOpeningsTest, ACreditAccountStoresItsBalancesOnTheCreditSide) {
+  Open("2009-04-01");
+  auto lines = Lines(3);
+  Find(lines, 1, "C1")->figures = {120, 30, 10, 100};
+  Find(lines, 1, "C2")->figures = {-20, 0, 0, -20};
+  ASSERT_TRUE(SaveItemLines(QStringLiteral("1131"), false, 3, lines));
+  const auto row = Database::GetValue(QStringLiteral(
+      "SELECT group_concat(CSR_HSId || ':' || CSR_DebitAmountQC || '/' || CSR_CreditAmountQC || '/' || "
+      "CSR_DebitAmountBQ || '/' || CSR_CreditAmountBQ || '/' || CSR_DebitAmountQM || '/' || CSR_CreditAmountQM, ' ') "
+      "FROM (SELECT * FROM TBL_FZHSRest WHERE CSR_HSType = 1 ORDER BY CSR_HSId)"));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->ToString(), QStringLiteral("C1:0.0/120.0/30.0/10.0/0.0/100.0 C2:20.0/0.0/0.0/0.0/20.0/0.0"));
+}
+
+TEST_F(ItemOpeningsTest, AFailureInTheMiddleOfTheSaveLeavesNoRow) {
+  Open("2009-04-01");
+  // The database refuses the third item: the two before it must not stay.
+  Exec({QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TBL_FZHSRest WHEN NEW.CSR_HSId = 'D1' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END")});
+  auto lines = Lines(3);
+  Find(lines, 1, "C1")->figures.opening = 100;
+  EXPECT_FALSE(SaveItemLines(QStringLiteral("1131"), true, 3, lines));
+  EXPECT_EQ(Rows(), QString());
+  EXPECT_TRUE(prompter.Texts().isEmpty());  // the window says "保存数据出错!" itself, once
+}
+
+TEST_F(ItemOpeningsTest, SubtotalsAgreeAtTheCent) {
+  const auto two = [](ItemFigures first, ItemFigures second) {
+    return std::vector<ItemLine>{{1, "*", "", true, first}, {2, "*", "", true, second}};
+  };
+  struct Case {
+    const char* name;
+    std::vector<ItemLine> lines;
+    bool agree;
+  } cases[] = {
+      {"equal", two({0, 10, 5, 100}, {0, 10, 5, 100}), true},
+      {"below the cent", two({0, 10, 5, 100.001}, {0, 10, 5, 100}), true},
+      {"a cent apart", two({0, 10, 5, 100.01}, {0, 10, 5, 100}), false},
+      {"movement differs", two({0, 10, 5, 100}, {0, 11, 6, 100}), false},
+      {"year opening alone is not compared", two({1, 10, 5, 100}, {0, 10, 5, 100}), true},
+      {"one dimension", {{1, "*", "", true, {0, 1, 2, 3}}}, true},
+      {"none", {}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SubtotalsAgree(c.lines), c.agree) << c.name;
+}
+
+TEST_F(ItemOpeningsTest, TypingAFigureGivesTheYearOpeningAndTheSubtotals) {
+  struct Case {
+    bool debitSide;
+    double opening, debit, credit, yearOpening;
+  } cases[] = {{false, 100, 30, 10, 120}, {true, 100, 30, 10, 80}, {true, -50, 0, 0, -50}};
+  for (const Case& c : cases) {
+    GridModel grid;
+    LayOutItemSheet(grid, false);
+    FillItemSheet(grid, {{1, "*", "往来单位小计", true, {}}, {1, "C1", "甲", false, {}}, {1, "C2", "乙", false, {}}});
+    grid.SetNumber(2, ItemCol::Opening, c.opening);
+    ApplyItemEdit(grid, 2, ItemCol::Opening, c.debitSide);
+    grid.SetNumber(2, ItemCol::DebitMove, c.debit);
+    ApplyItemEdit(grid, 2, ItemCol::DebitMove, c.debitSide);
+    grid.SetNumber(2, ItemCol::CreditMove, c.credit);
+    ApplyItemEdit(grid, 2, ItemCol::CreditMove, c.debitSide);
+    EXPECT_EQ(grid.Value(2, ItemCol::YearOpening), c.yearOpening);
+    EXPECT_EQ(grid.Value(1, ItemCol::YearOpening), c.yearOpening);
+    EXPECT_EQ(grid.Value(1, ItemCol::Opening), c.opening);
+    const std::vector<ItemLine> lines = ItemLinesOf(grid);
+    EXPECT_EQ(lines[1].figures.creditMove, c.credit);
+  }
+  // Right after loading a zero subtotal is blank; after an edit that leaves it at 0 it shows 0.00.
+  GridModel grid;
+  LayOutItemSheet(grid, true);
+  FillItemSheet(grid, {{2, "*", "部门小计", true, {}}, {2, "D1", "销售部", false, {}}});
+  EXPECT_EQ(grid.Text(1, ItemCol::Opening), QString());
+  grid.SetNumber(2, ItemCol::Opening, 0);
+  ApplyItemEdit(grid, 2, ItemCol::Opening, true);
+  EXPECT_EQ(grid.Text(1, ItemCol::Opening), QStringLiteral("0.00"));
+  EXPECT_TRUE(grid.IsColumnHidden(ItemCol::DebitMove));  // a January start keeps no movement before it
+}
+
+TEST_F(ItemOpeningsTest, TheEndOfInitialisationRefusesItemsThatDisagree) {
+  Open("2009-04-01");
+  // The account's own row says 100; the parties carry 100, the departments 60.
+  ASSERT_EQ(Summarise({true,
+                       {{QStringLiteral("1131"), PlaceBySide(true, 100, 0, 0, 100), std::nullopt, std::nullopt},
+                        {QStringLiteral("3101"), PlaceBySide(false, 100, 0, 0, 100), std::nullopt, std::nullopt}}}),
+            SummariseResult::Done);
+  auto lines = Lines(3);
+  Find(lines, 1, "C1")->figures = {100, 0, 0, 100};
+  Find(lines, 2, "D1")->figures = {60, 0, 0, 60};
+  ASSERT_TRUE(SaveItemLines(QStringLiteral("1131"), true, 3, lines));
+  EXPECT_FALSE(SubtotalsAgree(*ReadItemLines(QStringLiteral("1131"), true, 3)));
+  prompter.Clear();
+  EXPECT_EQ(EndInitialisation({}), EndOutcome::Refused);
+  ASSERT_FALSE(prompter.Texts().isEmpty());
+  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!"));
+}
+
+}  // namespace
