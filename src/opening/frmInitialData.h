@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "opening/ItemOpenings.h"
 #include "opening/OpeningSheets.h"
 
 class QComboBox;
@@ -84,6 +85,7 @@ class frmInitialData : public QWidget {
   void OnLeaveCell(Opening::SheetKind kind, int row, int newRow, bool* cancel);
   void OnFocusLost(Opening::SheetKind kind);
   void OnDoubleClick(int row);
+  void ApplyItemsOutcome(const QString& code, const Opening::ItemsOutcome& outcome);
   void MoveHighlight(Sheet& sheet, int newRow);
   void PlainRow(Sheet& sheet, int row);
 

@@ -1,12 +1,14 @@
 // The grid events of the opening-balance window: typing, leaving a row, losing the focus, tips
 // and the double click that opens an account's per-item balances.
 #include <QApplication>
+#include <QLabel>
 
 #include "app/frmLoading.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "grid/SpreadGrid.h"
 #include "opening/OpeningEdits.h"
+#include "opening/frmCheckAccountBalance.h"
 #include "opening/frmInitialData.h"
 #include "report/GridModel.h"
 
@@ -154,8 +156,8 @@ void frmInitialData::MoveHighlight(Sheet& sheet, int newRow) {
   cells.SetFont(whole, bold);
 }
 
-// An account kept by items has its opening typed per item, in the per-item window; that window
-// comes with the per-item balances and is offered once it exists.
+// An account kept by items has its opening typed per item, in the per-item window, which hands
+// back the items' subtotal when it closes.
 void frmInitialData::OnDoubleClick(int row) {
   if (ShownKind() != SheetKind::Amount || checkWindowOpen_) return;
   const Sheet& sheet = SheetOf(SheetKind::Amount);
@@ -172,6 +174,10 @@ void frmInitialData::OnDoubleClick(int row) {
     checkWindowOpen_ = false;
     return;
   }
+  if (auto* items = qobject_cast<frmCheckAccountBalance*>(window)) {
+    connect(items, &frmCheckAccountBalance::itemsClosed, this,
+            [this, code = fact.code](const Opening::ItemsOutcome& outcome) { ApplyItemsOutcome(code, outcome); });
+  }
   window->setProperty("CurAcc_NO", fact.code);
   window->setProperty("DebitOrCredit", sheet.grid->Model().Text(row, Opening::AmountCol::Side));
   window->setWindowModality(Qt::ApplicationModal);
@@ -179,4 +185,44 @@ void frmInitialData::OnDoubleClick(int row) {
   connect(window, &QObject::destroyed, this, [this] { checkWindowOpen_ = false; });
   if (QMetaObject::invokeMethod(window, "exec")) return;
   window->show();
+}
+
+// The per-item window closed: agreeing items fill the account's row and its parents, and the row
+// is stored at once; disagreeing ones empty it and leave the warning up until they agree.
+void frmInitialData::ApplyItemsOutcome(const QString& code, const Opening::ItemsOutcome& outcome) {
+  strInfo_.clear();
+  LabelInfo_->clear();
+  if (outcome.state == Opening::ItemsOutcome::State::NotSaved) return;
+  Sheet& sheet = SheetOf(SheetKind::Amount);
+  GridModel& cells = sheet.grid->Model();
+  int row = 0;
+  for (int r = 1; r <= int(sheet.facts.size()); ++r) {
+    if (sheet.facts[size_t(r - 1)].code == code) row = r;
+  }
+  if (row < 1 || row > cells.RowCount()) return;
+  const std::pair<int, double> figures[] = {{Opening::AmountCol::YearOpening, outcome.subtotal.yearOpening},
+                                            {Opening::AmountCol::DebitMove, outcome.subtotal.debitMove},
+                                            {Opening::AmountCol::CreditMove, outcome.subtotal.creditMove},
+                                            {Opening::AmountCol::Opening, outcome.subtotal.opening}};
+  const bool balanced = outcome.state == Opening::ItemsOutcome::State::Balanced;
+  for (const auto& [col, value] : figures) {
+    if (balanced && value != 0) {
+      cells.SetNumber(row, col, value);
+    } else {
+      cells.SetText(row, col, QString());
+    }
+  }
+  Opening::ResumAncestors(cells, row, Opening::AmountCol::Code,
+                          {Opening::AmountCol::YearOpening, Opening::AmountCol::DebitMove,
+                           Opening::AmountCol::CreditMove, Opening::AmountCol::Opening},
+                          levelLengths_);
+  SaveRow(SheetKind::Amount, row);
+  if (balanced) {
+    if (unbalancedAccount_ == code) unbalancedAccount_.clear();
+    return;
+  }
+  unbalancedAccount_ = code;
+  strInfo_ = QStringLiteral("科目") + code + QStringLiteral("下设的核算项目数据不平衡!");
+  LabelInfo_->setText(QStringLiteral("<span style=\"color:#ff0000\">") + strInfo_.toHtmlEscaped() +
+                      QStringLiteral("</span>"));
 }

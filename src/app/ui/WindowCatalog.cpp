@@ -14,6 +14,7 @@
 #include "masterdata/ui/ItemWindows.h"
 #include "masterdata/ui/RateProjectWindows.h"
 #include "opening/frmInitial.h"
+#include "opening/frmCheckAccountBalance.h"
 #include "opening/frmInitialData.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
@@ -59,6 +60,9 @@ void RegisterAll() {
   // The opening balances of a set under preparation.
   ModWindows::RegisterFactory(QStringLiteral("frmInitialData"),
                               [](QWidget* parent) { return new frmInitialData(parent); });
+  // Its per-item balances, opened by a double click on an account kept by items.
+  ModWindows::RegisterFactory(QStringLiteral("frmCheckAccountBalance"),
+                              [](QWidget* parent) { return new frmCheckAccountBalance(parent); });
 
   // The voucher editor.
   ModWindows::RegisterFactory(QStringLiteral("frmBillNew"), [](QWidget* parent) { return new frmBillNew(parent); });

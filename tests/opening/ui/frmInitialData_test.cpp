@@ -97,7 +97,8 @@ TEST_F(OpeningWindow, AssetRowsStayLockedAndAnItemRowOpensThePerItemWindowOnceIt
     QApplication::processEvents();
   };
   const int items = RowOf(cells, QStringLiteral("1131"));
-  doubleClick(items);  // nothing to open yet
+  ModWindows::RemoveFactory(QStringLiteral("frmCheckAccountBalance"));
+  doubleClick(items);  // nothing to open without the window
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
   QStringList opened;

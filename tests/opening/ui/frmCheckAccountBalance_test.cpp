@@ -1,0 +1,162 @@
+// The per-item window over the opening sheet: a double click on an account kept by items opens it,
+// its save writes the items, and closing hands the subtotal (or the imbalance) back to the sheet.
+
+#include <QTimer>
+
+#include "OpeningWindowFixture.h"
+#include "opening/frmCheckAccountBalance.h"
+
+namespace {
+
+class PerItemWindow : public OpeningWindowFixture {
+ protected:
+  // 113101 under 1131, kept by parties and departments.
+  void SetUp() override {
+    OpeningWindowFixture::SetUp();
+    Start(QStringLiteral("2009-04-01"));
+    Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ, ACC_FZHS) VALUES "
+                        "('113101', '货款', 2, 1, 'RMB', '1100')"));
+    Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司'), ('C2', '乙公司')"));
+    Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D1', '销售部')"));
+  }
+
+  // Types into the window's grid as the user would.
+  static void TypeAt(SpreadGrid* grid, int row, int col, const QString& text) {
+    Cursor(grid, row, col);
+    Type(text);
+    Key(Qt::Key_Return);
+  }
+
+  // Double-clicks the account's row; `inside` runs while the per-item window is up.
+  void OpenItems(frmInitialData* window, const QString& code, const std::function<void(frmCheckAccountBalance*)>& inside) {
+    SpreadGrid* grid = Grid(window, "fpSpread1");
+    const int row = RowOf(grid->Model(), code);
+    ASSERT_GT(row, 0);
+    bool ran = false;
+    // The wait box shown while the window loads runs events too: act once the window is up.
+    auto* poll = new QTimer(window);
+    int tries = 0;
+    QObject::connect(poll, &QTimer::timeout, window, [&, poll] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* items = qobject_cast<frmCheckAccountBalance*>(modal);
+      if (!items && ++tries < 200) return;
+      poll->stop();
+      poll->deleteLater();
+      ran = true;
+      if (items) {
+        inside(items);
+      } else {
+        ADD_FAILURE() << "the per-item window did not open";
+      }
+      // Whatever a failed check left behind, the modal window must go or the test hangs.
+      if (modal && modal->isVisible()) {
+        if (items && !items->IsSaved()) prompter.Answer(Msg::Yes);
+        modal->close();
+      }
+    });
+    poll->start(10);
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ran) << "the double click opened nothing";
+    if (!ran) poll->stop();
+  }
+};
+
+TEST_F(PerItemWindow, SaveAndCloseReachTheSheetRowAndItsParent) {
+  struct Case {
+    const char* name;
+    const char* party;
+    const char* department;
+    QString rowShown;
+    QString parentShown;
+    QStringList messages;
+    QString warning;
+  } cases[] = {
+      {"agreeing", "300", "300", "300.00", "300.00", {"保存成功。"}, QString()},
+      {"disagreeing", "300", "120", "", "", {"保存成功。", "当前科目下设的核算项目数据不平衡!"},
+       QStringLiteral("科目113101下设的核算项目数据不平衡!")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmInitialData* window = OpenFromPage();
+    ASSERT_NE(window, nullptr);
+    prompter.Clear();
+    OpenItems(window, QStringLiteral("113101"), [&](frmCheckAccountBalance* items) {
+      SpreadGrid* sheet = items->findChild<SpreadGrid*>(QStringLiteral("spdCheckAccountBalance"));
+      ASSERT_NE(sheet, nullptr);
+      const GridModel& cells = sheet->Model();
+      EXPECT_EQ(items->findChild<QLabel*>(QStringLiteral("lblAccount"))->text().trimmed(),
+                QStringLiteral("科目:(113101)应收账款 - 货款"));
+      // Rows: 往来单位小计, C1, C2, 部门小计, D1.
+      ASSERT_EQ(cells.RowCount(), 5);
+      TypeAt(sheet, 2, 6, QString::fromLatin1(c.party));
+      TypeAt(sheet, 5, 6, QString::fromLatin1(c.department));
+      EXPECT_EQ(cells.Text(1, 6), QString::fromLatin1(c.party) + QStringLiteral(".00"));
+      EXPECT_EQ(cells.Text(2, 3), QString::fromLatin1(c.party) + QStringLiteral(".00"));
+      Shot(items, QStringLiteral("opening-per-item-") + QString::fromLatin1(c.name));
+      Key(Qt::Key_F3);
+      EXPECT_TRUE(items->IsSaved());
+      QTest::mouseClick(items->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+    });
+    EXPECT_EQ(prompter.Texts(), c.messages);
+    const GridModel& cells = Grid(window, "fpSpread1")->Model();
+    EXPECT_EQ(cells.Text(RowOf(cells, QStringLiteral("113101")), 7), c.rowShown);
+    EXPECT_EQ(cells.Text(RowOf(cells, QStringLiteral("1131")), 7), c.parentShown);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("LabelInfo"))->text().contains(c.warning.isEmpty() ? "~" : c.warning),
+              !c.warning.isEmpty());
+    EXPECT_EQ(window->property("StrInfo").toString(), c.warning);
+    EXPECT_FALSE(window->property("isfrmcheckAccountBalanceOpen").toBool());
+    // The items are stored at the opening period; the sheet row was stored at once.
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DISTINCT CSR_Range) FROM TBL_FZHSRest")), QStringLiteral("3"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT CSR_DebitAmountQM FROM TBL_FZHSRest WHERE CSR_HSId = 'C1'")).toDouble(), 300);
+    EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("113101"), 3).toDouble(),
+              c.rowShown.isEmpty() ? 0 : 300);
+    window->close();
+    QApplication::processEvents();
+    Exec(QStringLiteral("DELETE FROM TBL_FZHSRest"));
+    Exec(QStringLiteral("DELETE FROM TBL_Rest"));
+  }
+}
+
+TEST_F(PerItemWindow, ClosingUnsavedAsksAndNoKeepsTheWindowWithItsFigures) {
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  prompter.Answer(Msg::No);
+  prompter.Answer(Msg::Yes);
+  OpenItems(window, QStringLiteral("113101"), [&](frmCheckAccountBalance* items) {
+    SpreadGrid* sheet = items->findChild<SpreadGrid*>(QStringLiteral("spdCheckAccountBalance"));
+    TypeAt(sheet, 2, 6, QStringLiteral("50"));
+    items->close();
+    EXPECT_TRUE(items->isVisible());
+    EXPECT_EQ(sheet->Model().Text(2, 6), QStringLiteral("50.00"));
+    items->close();  // Yes: leaves without saving, and hands nothing back
+  });
+  const QString question =
+      QStringLiteral("输入的数据没有保存,是否要退出?\n注: 选择“是”将强行退出而不保存刚才输入的数据！");
+  EXPECT_EQ(prompter.Texts(), (QStringList{question, question}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest")), QStringLiteral("0"));
+  const GridModel& cells = Grid(window, "fpSpread1")->Model();
+  EXPECT_EQ(cells.Text(RowOf(cells, QStringLiteral("113101")), 7), QString());
+}
+
+TEST_F(PerItemWindow, ASaveTheDatabaseRefusesWritesNoItemAndSaysSo) {
+  Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TBL_FZHSRest WHEN NEW.CSR_HSId = 'D1' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  OpenItems(window, QStringLiteral("113101"), [&](frmCheckAccountBalance* items) {
+    SpreadGrid* sheet = items->findChild<SpreadGrid*>(QStringLiteral("spdCheckAccountBalance"));
+    TypeAt(sheet, 2, 6, QStringLiteral("50"));
+    EXPECT_FALSE(items->cmdSave_Click());
+    EXPECT_FALSE(items->IsSaved());
+  });
+  ASSERT_FALSE(prompter.Texts().isEmpty());
+  EXPECT_EQ(prompter.Texts().first(), QStringLiteral("保存数据出错!"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest")), QStringLiteral("0"));
+}
+
+}  // namespace
