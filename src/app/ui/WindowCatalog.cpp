@@ -14,7 +14,9 @@
 #include "masterdata/ui/ItemWindows.h"
 #include "masterdata/ui/RateProjectWindows.h"
 #include "opening/frmInitial.h"
+#include "opening/frmInitialCustomer.h"
 #include "opening/frmInitialData.h"
+#include "opening/frmInitialSelect.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
 #include "vouchers/frmBillCheck.h"
@@ -59,6 +61,12 @@ void RegisterAll() {
   // The opening balances of a set under preparation.
   ModWindows::RegisterFactory(QStringLiteral("frmInitialData"),
                               [](QWidget* parent) { return new frmInitialData(parent); });
+  // The choice of opening method and the frame of a per-account item window: registered so that
+  // they can be opened by name, though no menu, page or window of the program opens them.
+  ModWindows::RegisterFactory(QStringLiteral("frmInitialSelect"),
+                              [](QWidget* parent) { return new frmInitialSelect(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmInitialCustomer"),
+                              [](QWidget* parent) { return new frmInitialCustomer(parent); });
 
   // The voucher editor.
   ModWindows::RegisterFactory(QStringLiteral("frmBillNew"), [](QWidget* parent) { return new frmBillNew(parent); });
