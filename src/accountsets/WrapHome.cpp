@@ -44,7 +44,44 @@ QString GetCaption(const QString& text, int length) {
   return text.left(length - 4) + QStringLiteral("......");
 }
 
-bool startWrap() {
+namespace {
+
+// The rows of one period made from the vouchers dated before `before`: per account, the lines on it
+// and on every account below it, netted to one side. The period's old rows go first.
+bool AppendOpeningRows(const Recordset& accounts, const QString& before, int period,
+                       std::vector<DbStatement>* statements) {
+  statements->emplace_back(QStringLiteral("DELETE FROM TBL_Rest WHERE RST_Range=?"), DbParams{period});
+  for (int r = 0; r < accounts.RecordCount(); ++r) {
+    const QString code = accounts.Value(r, 0).ToString();
+    QString pattern = code;
+    const auto sums = Database::GetRecordset(
+        QStringLiteral("SELECT sum(A.DTL_DebitAmount),sum(A.DTL_CreditAmount),sum(A.DTL_CurrencyDebit),"
+                       "sum(A.DTL_CurrencyCredit),sum(A.DTL_QuantityDebit),sum(A.DTL_QuantityCredit) "
+                       "FROM TBL_BillDetail A,TBL_BillMaster B WHERE A.DTL_AccountCode LIKE ? ESCAPE '\\' "
+                       "AND B.VCH_EnterDate<? AND A.DTL_MasterId=B.VCH_MasterId"),
+        {ModCommon::SqlLikeEncode(pattern) + QLatin1Char('%'), before});
+    if (!sums) return false;
+    DbParams values{code};
+    for (int pair = 0; pair < 3; ++pair) {
+      // Amounts to the cent; quantities as they are, fractions and size kept.
+      const int digits = pair == 2 ? 6 : 2;
+      const double debit = Amount::Round(sums->Value(0, pair * 2).ToDouble(), digits);
+      const double credit = Amount::Round(sums->Value(0, pair * 2 + 1).ToDouble(), digits);
+      values.push_back(debit > credit ? Amount::Round(debit - credit, digits) : 0.0);
+      values.push_back(credit > debit ? Amount::Round(credit - debit, digits) : 0.0);
+    }
+    values.push_back(period);
+    statements->emplace_back(
+        QStringLiteral("INSERT INTO TBL_Rest(RST_AccId,RST_DebitAmountQM,RST_CreditAmountQM,RST_CurrencyDebitQM,"
+                       "RST_CurrencyCreditQM,RST_QuantityDebitQM,RST_QuantityCreditQM,RST_Range) VALUES(?,?,?,?,?,?,?,?)"),
+        std::move(values));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool startWrap(const StartWrapOptions& options) {
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   const QString startText = set.GetStartDate();
   const QDate start = QDate::fromString(startText, QStringLiteral("yyyy-MM-dd"));
@@ -57,39 +94,27 @@ bool startWrap() {
   const auto accounts = Database::GetRecordset(QStringLiteral("SELECT ACC_Code FROM TBL_Account ORDER BY ACC_Code"));
   if (!accounts) return fail(Database::LastError());
 
-  std::vector<DbStatement> inserts;
-  for (int r = 0; r < accounts->RecordCount(); ++r) {
-    const QString code = accounts->Value(r, 0).ToString();
-    const auto sums = Database::GetRecordset(
-        QStringLiteral("SELECT sum(A.DTL_DebitAmount),sum(A.DTL_CreditAmount),sum(A.DTL_CurrencyDebit),"
-                       "sum(A.DTL_CurrencyCredit),sum(A.DTL_QuantityDebit),sum(A.DTL_QuantityCredit) "
-                       "FROM TBL_BillDetail A,TBL_BillMaster B WHERE A.DTL_AccountCode LIKE ? ESCAPE '\\' "
-                       "AND B.VCH_EnterDate<? AND A.DTL_MasterId=B.VCH_MasterId"),
-        {[&code] {
-           QString pattern = code;
-           return ModCommon::SqlLikeEncode(pattern) + QLatin1Char('%');
-         }(),
-         startText});
-    if (!sums) return fail(Database::LastError());
-    DbParams values{code};
-    for (int pair = 0; pair < 3; ++pair) {
-      // Amounts to the cent; quantities as they are, however large.
-      const int digits = pair == 2 ? 6 : 2;
-      const double debit = Amount::Round(sums->Value(0, pair * 2).ToDouble(), digits);
-      const double credit = Amount::Round(sums->Value(0, pair * 2 + 1).ToDouble(), digits);
-      values.push_back(debit > credit ? Amount::Round(debit - credit, digits) : 0.0);
-      values.push_back(credit > debit ? Amount::Round(credit - debit, digits) : 0.0);
+  const int period = start.month() - 1;
+  std::vector<DbStatement> statements;
+  if (!AppendOpeningRows(*accounts, startText, period, &statements)) return fail(Database::LastError());
+  if (options.fromOpeningVouchers && period > 0) {
+    // The year opening is made once: rows of period 0 that exist (typed, imported or carried from
+    // the year before) stay as they are.
+    const auto yearOpening = Database::GetRecordset(QStringLiteral("SELECT RST_AccId FROM TBL_Rest WHERE RST_Range=0 LIMIT 1"));
+    if (!yearOpening) return fail(Database::LastError());
+    if (yearOpening->RecordCount() == 0 &&
+        !AppendOpeningRows(*accounts, QDate(start.year(), 1, 1).toString(QStringLiteral("yyyy-MM-dd")), 0, &statements)) {
+      return fail(Database::LastError());
     }
-    values.push_back(start.month() - 1);
-    inserts.emplace_back(
-        QStringLiteral("INSERT INTO TBL_Rest(RST_AccId,RST_DebitAmountQM,RST_CreditAmountQM,RST_CurrencyDebitQM,"
-                       "RST_CurrencyCreditQM,RST_QuantityDebitQM,RST_QuantityCreditQM,RST_Range) VALUES(?,?,?,?,?,?,?,?)"),
-        std::move(values));
   }
-  // The balances, the started mark and the closed periods go together or not at all.
-  inserts.emplace_back(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus=TRUE"));
-  inserts.emplace_back(QStringLiteral("UPDATE TBL_Range SET Flag=TRUE WHERE Range<?"), DbParams{start.month()});
-  if (!Database::ExecuteBatch(inserts)) return fail(Database::LastError());
+  // The balances, the started mark, the closed periods and the posting go together or not at all.
+  statements.emplace_back(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus=TRUE"));
+  statements.emplace_back(QStringLiteral("UPDATE TBL_Range SET Flag=TRUE WHERE Range<?"), DbParams{start.month()});
+  if (options.fromOpeningVouchers) {
+    statements.emplace_back(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status=2 WHERE VCH_EnterDate<?"),
+                            DbParams{startText});
+  }
+  if (!Database::ExecuteBatch(statements)) return fail(Database::LastError());
   ModCommon::MsgBox(QStringLiteral("已结束初始化。"), Msg::OKOnly + Msg::Information, QStringLiteral("提示信息"));
   return true;
 }

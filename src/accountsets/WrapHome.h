@@ -20,10 +20,19 @@ bool ReadCorInfo(QStringList* values);
 // characters. A length below 4 gives the text unchanged.
 QString GetCaption(const QString& text, int length);
 
+// How startWrap takes the set's history.
+struct StartWrapOptions {
+  // The history before the start was entered as ordinary vouchers (the set's opening method 2):
+  // besides, when the set has no year-opening rows (period 0) yet, they are made from the vouchers
+  // dated before 1 January of the start year, and every voucher dated before the start is posted.
+  bool fromOpeningVouchers = false;
+};
+
 // Ends the set's initialisation from the vouchers dated before its start date: their sums per
 // account (and the accounts below it) become the opening balances of the period before the start
-// month, the set is marked started and the periods before the start month are closed, and
-// "已结束初始化。" is shown. Nothing is marked or closed when the balances cannot be written.
-bool startWrap();
+// month, replacing the rows that period had; the set is marked started, the periods before the
+// start month are closed, and "已结束初始化。" is shown. All of it is one transaction: when any
+// step fails nothing is written and the set stays under preparation.
+bool startWrap(const StartWrapOptions& options = {});
 
 }  // namespace ModWrapHome

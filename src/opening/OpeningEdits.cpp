@@ -127,7 +127,9 @@ void ApplyEdit(GridModel& grid, SheetKind kind, int row, int col, double rate, c
     case SheetKind::Foreign: ApplyForeignEdit(grid, row, col, rate); break;
     case SheetKind::Quantity: ApplyQuantityEdit(grid, row, col); break;
     case SheetKind::Combined:
-    case SheetKind::TrialBalance: break;
+    case SheetKind::TrialBalance:
+    case SheetKind::Assets:
+    case SheetKind::CurrentItems: break;
   }
 }
 

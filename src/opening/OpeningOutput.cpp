@@ -9,7 +9,9 @@ QString OutputTitle(SheetKind kind, const QString& sheetName) {
       case SheetKind::Combined: return QStringLiteral("综合本位币");
       case SheetKind::Quantity: return QStringLiteral("数量");
       case SheetKind::TrialBalance: return QStringLiteral("试算平衡表");
-      case SheetKind::Foreign: break;
+      case SheetKind::Foreign:
+      case SheetKind::Assets:
+      case SheetKind::CurrentItems: break;
     }
     return sheetName;
   }();
@@ -39,6 +41,8 @@ QStringList ExportHeader(SheetKind kind, bool januaryStart) {
                  : QStringLiteral("1:科目代码,1:科目名称,1:原币年初余额,1:本位币年初余额,1:原币累计借方,1:本位币累计借方,1:原币累计贷方,") +
                        QStringLiteral("1:本位币累计贷方,1:方向,1:原币期初余额,1:本位币期初余额,");
       break;
+    case SheetKind::Assets:
+    case SheetKind::CurrentItems: break;
   }
   return {spec};
 }
@@ -63,6 +67,8 @@ PrintPage PrintPageOf(SheetKind kind) {
     case SheetKind::TrialBalance: return {0.4, 0.45, 0.3, 0.8, 1};
     case SheetKind::Quantity: return {0.4, 0.45, 0.3, 0.8, 2};
     case SheetKind::Foreign: return {0.4, 0.3, 0.5, 0.8, 2};
+    case SheetKind::Assets:
+    case SheetKind::CurrentItems: break;
   }
   return {};
 }

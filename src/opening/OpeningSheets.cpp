@@ -5,6 +5,7 @@
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "opening/CurrentItems.h"
 #include "opening/OpeningPeriod.h"
 #include "report/GridModel.h"
 
@@ -56,6 +57,8 @@ std::vector<ColumnSpec> ColumnsOf(SheetKind kind) {
       return {{u"科目代码", 10.37, false}, {u"科目名称", 26.5, false}, {u"年初借方", 12.75, true},
               {u"年初贷方", 12.75, true},  {u"累计借方", 12.75, true}, {u"累计贷方", 12.75, true},
               {u"期初借方", 12.75, true},  {u"期初贷方", 12.75, true}};
+    case SheetKind::Assets:
+    case SheetKind::CurrentItems: break;
   }
   return {};
 }
@@ -76,6 +79,8 @@ std::vector<int> AlwaysLocked(SheetKind kind) {
       for (size_t i = 0; i < all.size(); ++i) all[i] = int(i) + 1;
       return all;
     }
+    case SheetKind::Assets:
+    case SheetKind::CurrentItems: break;
   }
   return {};
 }
@@ -113,7 +118,9 @@ bool Listed(SheetKind kind, const ChartAccount& leaf, const QString& ratCode) {
     case SheetKind::Foreign: return leaf.currency.compare(ratCode, Qt::CaseInsensitive) == 0;
     case SheetKind::Quantity: return leaf.quantity;
     case SheetKind::Combined: return true;
-    case SheetKind::TrialBalance: return false;
+    case SheetKind::TrialBalance:
+    case SheetKind::Assets:
+    case SheetKind::CurrentItems: return false;
   }
   return false;
 }
@@ -148,6 +155,9 @@ std::optional<std::vector<SheetEntry>> SheetList() {
   }
   entries.push_back({QStringLiteral("-数量-"), SheetKind::Quantity, QString(), 0});
   entries.push_back({QStringLiteral("-试算平衡表-"), SheetKind::TrialBalance, QString(), 0});
+  const std::optional<bool> currentAccounts = HasCurrentAccounts();
+  if (!currentAccounts) return std::nullopt;
+  if (*currentAccounts) entries.push_back({QStringLiteral("往来初始化"), SheetKind::CurrentItems, QString(), 0});
   entries.push_back({QStringLiteral("综合本位币"), SheetKind::Combined, QString(), 0});
   return entries;
 }
@@ -159,6 +169,8 @@ std::vector<int> CumulativeColumns(SheetKind kind) {
     case SheetKind::Foreign:
     case SheetKind::Quantity: return {5, 6, 7, 8};
     case SheetKind::TrialBalance: return {TrialCol::BqDebit, TrialCol::BqCredit};
+    case SheetKind::Assets:
+    case SheetKind::CurrentItems: return {};
   }
   return {};
 }
@@ -275,7 +287,9 @@ std::vector<SheetRowFacts> WriteSheetRows(GridModel& grid, SheetKind kind, const
         put(QuantityCol::QtyOpening, NetOnSide(sums.quantity.qm, side));
         put(QuantityCol::Opening, NetOnSide(sums.amount.qm, side));
         break;
-      case SheetKind::TrialBalance: break;
+      case SheetKind::TrialBalance:
+      case SheetKind::Assets:
+      case SheetKind::CurrentItems: break;
     }
     if (!account.leaf) {
       grid.SetForeColor(CellRange::Block(r, 1, r, columns), kParentFore);
@@ -330,7 +344,9 @@ std::optional<RowWrite> RowWriteOf(const GridModel& grid, SheetKind kind, int ro
                                    v(QuantityCol::QtyCreditMove), v(QuantityCol::QtyOpening));
       return write;
     case SheetKind::Combined:
-    case SheetKind::TrialBalance: return std::nullopt;
+    case SheetKind::TrialBalance:
+    case SheetKind::Assets:
+    case SheetKind::CurrentItems: return std::nullopt;
   }
   return std::nullopt;
 }
@@ -388,7 +404,9 @@ QString CellTip(const GridModel& grid, SheetKind kind, int row, int col) {
       if (col == 3 || col == 4) return kYearOpeningTip;
       if ((col == 10 || col == 11) && profitLoss) return kProfitLossTip;
       return QString();
-    case SheetKind::TrialBalance: return QString();
+    case SheetKind::TrialBalance:
+    case SheetKind::Assets:
+    case SheetKind::CurrentItems: return QString();
   }
   return QString();
 }

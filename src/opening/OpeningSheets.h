@@ -22,6 +22,8 @@ enum class SheetKind {
   Quantity,      // "-数量-"
   TrialBalance,  // "-试算平衡表-"
   Combined,      // "综合本位币": every account in the base currency, read-only
+  Assets,        // "固定资产": the asset cards behind 1501 and 1502, read-only
+  CurrentItems,  // "往来初始化": the opening current-account items, read-only
 };
 
 // One entry of the sheet list.
@@ -33,7 +35,8 @@ struct SheetEntry {
 };
 
 // The list in its order: every currency of TBL_Rate by RAT_Serial (the base currency first),
-// then "-数量-", "-试算平衡表-", "综合本位币". Nothing when TBL_Rate could not be read.
+// then "-数量-", "-试算平衡表-", "往来初始化" when an account is kept by business number, and
+// "综合本位币". Nothing when TBL_Rate or the chart could not be read.
 std::optional<std::vector<SheetEntry>> SheetList();
 
 // Column numbers (from 1) of each sheet.

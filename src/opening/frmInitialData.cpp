@@ -19,6 +19,7 @@
 #include "data/Messages.h"
 #include "data/VbFormat.h"
 #include "grid/SpreadGrid.h"
+#include "opening/CurrentItems.h"
 #include "opening/ItemBalanceCheck.h"
 #include "opening/OpeningPeriod.h"
 #include "opening/OpeningRollUp.h"
@@ -72,6 +73,7 @@ frmInitialData::frmInitialData(QWidget* parent) : QWidget(parent) {
   setWindowIcon(ModCommon::GetIcon());
   ModColor::SetFormColor(this);
   quantityStale_ = !Fill(SheetKind::Quantity, QString());
+  SetSpread6Data();
   if (!Opening::checkBalance(&unbalancedAccount_) && !unbalancedAccount_.isEmpty()) {
     LabelInfo_->setText(Red(QStringLiteral("科目") + unbalancedAccount_ + QStringLiteral("下设的核算项目数据不平衡!")));
   }
@@ -125,6 +127,13 @@ void frmInitialData::BuildControls() {
     FitHeaders(grid->Model());
     ConnectGrid(sheets_[i], grids[i].second);
   }
+  fpSpread6_ = new SpreadGrid(this);
+  fpSpread6_->setObjectName(QStringLiteral("fpSpread6"));
+  fpSpread6_->hide();
+  fpSpread6_->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+  layout->addWidget(fpSpread6_, 1);
+  Opening::LayOutCurrentItemsSheet(fpSpread6_->Model());
+  FitHeaders(fpSpread6_->Model());
 
   PictureCmd1_ = new QWidget(this);
   PictureCmd1_->setObjectName(QStringLiteral("PictureCmd1"));
@@ -144,6 +153,7 @@ void frmInitialData::BuildControls() {
   cmdCancel_ = button("cmdCancel", QStringLiteral("关闭(F12)"), 1095);
   buttons->addStretch(1);
   layout->addWidget(PictureCmd1_);
+  layout->addWidget(BuildItemButtons());
   connect(cmdSave_, &QPushButton::clicked, this, &frmInitialData::cmdSave_Click);
   connect(cmdCopyData_, &QPushButton::clicked, this, &frmInitialData::cmdCopyData_Click);
   connect(cmdPrint_, &QPushButton::clicked, this, &frmInitialData::cmdPrint_Click);
@@ -157,6 +167,9 @@ frmInitialData::Sheet& frmInitialData::SheetOf(SheetKind kind) {
     case SheetKind::Foreign: return sheets_[kForeignGrid];
     case SheetKind::Quantity: return sheets_[kQuantityGrid];
     case SheetKind::TrialBalance: return sheets_[kTrialGrid];
+    // The card and item sheets are no balance sheets: what reads a balance sheet meets the first.
+    case SheetKind::Assets:
+    case SheetKind::CurrentItems: return sheets_[kAmountGrid];
   }
   return sheets_[kAmountGrid];
 }
@@ -170,7 +183,10 @@ SheetKind frmInitialData::ShownKind() const {
   return entries_[size_t(shownIndex_)].kind;
 }
 
-SpreadGrid* frmInitialData::ShownGrid() const { return SheetOf(ShownKind()).grid; }
+SpreadGrid* frmInitialData::ShownGrid() const {
+  if (ShownKind() == SheetKind::CurrentItems) return fpSpread6_;
+  return SheetOf(ShownKind()).grid;
+}
 
 // The kind a grid's events are read by: fpSpread1 serves the first currency and 综合本位币.
 SheetKind frmInitialData::GridKind(const SpreadGrid* grid) const {
@@ -180,8 +196,16 @@ SheetKind frmInitialData::GridKind(const SpreadGrid* grid) const {
   return ShownKind() == SheetKind::Combined ? SheetKind::Combined : SheetKind::Amount;
 }
 
+// One grid shows at a time, with its own button bar: the balance sheets share PictureCmd1.
 void frmInitialData::ShowGrid(SpreadGrid* grid) {
-  for (Sheet& sheet : sheets_) sheet.grid->setVisible(sheet.grid == grid);
+  bool balanceSheet = false;
+  for (Sheet& sheet : sheets_) {
+    sheet.grid->setVisible(sheet.grid == grid);
+    balanceSheet = balanceSheet || sheet.grid == grid;
+  }
+  fpSpread6_->setVisible(grid == fpSpread6_);
+  PictureCmd1_->setVisible(balanceSheet);
+  PictureCmd3_->setVisible(grid == fpSpread6_);
 }
 
 bool frmInitialData::Fill(SheetKind kind, const QString& ratCode) {
@@ -290,6 +314,11 @@ void frmInitialData::ComboSpreadList_Click() {
         foreignStale_ = false;
       }
       break;
+    case SheetKind::CurrentItems:
+      ShowGrid(fpSpread6_);
+      cmdSave_->setEnabled(false);
+      break;
+    case SheetKind::Assets: break;
   }
   lastIndex_ = index;
   QApplication::restoreOverrideCursor();
@@ -361,6 +390,13 @@ void frmInitialData::keyPressEvent(QKeyEvent* event) {
   if (plain && event->key() == Qt::Key_F12) {
     event->accept();
     close();
+    return;
+  }
+  // F2 and F4 are the sheet's 新增 and 删除 where the sheet shown offers them.
+  if (plain && (event->key() == Qt::Key_F2 || event->key() == Qt::Key_F4)) {
+    event->accept();
+    QPushButton* button = event->key() == Qt::Key_F2 ? newCmd_ : delCmd_;
+    if (fpSpread6_->isVisible() && button->isEnabled()) button->click();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -58,6 +58,13 @@ class frmInitialData : public QWidget {
   void cmdCopyData_Click();
   void cmdPrint_Click();
 
+  // The 往来初始化 sheet: rebuilt from the stored opening items (the item dialog calls it after
+  // storing one); 修改 and 删除 are offered exactly when there is an item.
+  Q_INVOKABLE void SetSpread6Data();
+  void newCmd_Click();
+  void editCmd_Click();
+  void delCmd_Click();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -72,6 +79,7 @@ class frmInitialData : public QWidget {
   };
 
   void BuildControls();
+  QWidget* BuildItemButtons();
   void ConnectGrid(Sheet& sheet, Opening::SheetKind kind);
   Sheet& SheetOf(Opening::SheetKind kind);
   const Sheet& SheetOf(Opening::SheetKind kind) const;
@@ -103,6 +111,11 @@ class frmInitialData : public QWidget {
   QPushButton* cmdCopyData_ = nullptr;
   QPushButton* cmdPrint_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;
+  SpreadGrid* fpSpread6_ = nullptr;
+  QWidget* PictureCmd3_ = nullptr;
+  QPushButton* newCmd_ = nullptr;
+  QPushButton* editCmd_ = nullptr;
+  QPushButton* delCmd_ = nullptr;
   std::array<Sheet, 4> sheets_{};  // fpSpread1 (amount and combined), 2 (foreign), 3 (quantity), 4 (trial)
 
   std::vector<Opening::SheetEntry> entries_;

@@ -15,7 +15,9 @@
 #include "masterdata/ui/RateProjectWindows.h"
 #include "opening/frmInitial.h"
 #include "opening/frmCheckAccountBalance.h"
+#include "opening/frmInitialCustomer.h"
 #include "opening/frmInitialData.h"
+#include "opening/frmInitialSelect.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
 #include "vouchers/frmBillCheck.h"
@@ -63,6 +65,12 @@ void RegisterAll() {
   // Its per-item balances, opened by a double click on an account kept by items.
   ModWindows::RegisterFactory(QStringLiteral("frmCheckAccountBalance"),
                               [](QWidget* parent) { return new frmCheckAccountBalance(parent); });
+  // The choice of opening method and the frame of a per-account item window: registered so that
+  // they can be opened by name, though no menu, page or window of the program opens them.
+  ModWindows::RegisterFactory(QStringLiteral("frmInitialSelect"),
+                              [](QWidget* parent) { return new frmInitialSelect(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmInitialCustomer"),
+                              [](QWidget* parent) { return new frmInitialCustomer(parent); });
 
   // The voucher editor.
   ModWindows::RegisterFactory(QStringLiteral("frmBillNew"), [](QWidget* parent) { return new frmBillNew(parent); });
