@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accountsets/AccountWrap.h"
@@ -127,16 +126,15 @@ void BookQueryDialog::SelectIndex(QComboBox* list, int index) {
   if (index >= 0 && index < list->count()) list->setCurrentIndex(index);
 }
 
-void BookQueryDialog::FocusLater(QWidget* control) {
-  QTimer::singleShot(0, control, [control] { control->setFocus(Qt::OtherFocusReason); });
-}
-
-void BookQueryDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!firstActivation_) return;
-  firstActivation_ = false;
-  QWidget* first = FirstControl();
-  if (first && first->isEnabled()) FocusLater(first);
+bool BookQueryDialog::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  // The first activation puts the focus on the book's first condition; later ones leave it.
+  if (event->type() == QEvent::WindowActivate && firstActivation_) {
+    firstActivation_ = false;
+    QWidget* first = FirstControl();
+    if (first && first->isEnabled() && first->isVisible()) first->setFocus(Qt::ActiveWindowFocusReason);
+  }
+  return handled;
 }
 
 bool BookQueryDialog::Refused(const std::optional<Books::Refusal>& refusal) {

@@ -52,9 +52,8 @@ class BookQueryDialog : public QDialog {
   void FillLevels();
   // The list's item at `index` when there is one; the list is left as it is otherwise.
   static void SelectIndex(QComboBox* list, int index);
-  void FocusLater(QWidget* control);
 
-  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
   QLabel* lblTip = nullptr;
   QComboBox* ComboJC = nullptr;

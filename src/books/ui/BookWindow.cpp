@@ -126,15 +126,16 @@ bool BookWindow::Load() {
   WaitCursor wait;
   sheet_->SetRedraw(false);
   bool filled = false;
+  bool told = true;
   try {
     filled = Fill(*sheet_);
   } catch (const std::exception&) {
-    filled = false;
+    told = false;
   }
   // Drawing resumes whatever happened, so the user sees what was filled.
   sheet_->SetRedraw(true);
   firstActivation_ = true;
-  if (!filled) {
+  if (!filled && !told) {
     wait.Restore();
     ModCommon::ShowInternalError(windowTitle());
   }

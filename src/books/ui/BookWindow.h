@@ -40,8 +40,9 @@ class BookWindow : public QWidget {
   QString Title() const;
   QString PeriodCaption() const;
 
-  // Fills the grid with the drawing suspended. A fill that fails tells the user, with the book's
-  // title, and the drawing resumes with whatever was filled. True when the fill succeeded.
+  // Fills the grid with the drawing suspended; the drawing resumes with whatever was filled. A
+  // fill that fails has told the user, with the book's title ("科目余额表程序发生内部错误！"); one
+  // that breaks off unexpectedly is told here the same way. True when the fill succeeded.
   bool Load();
 
   // Opens a book that has been given its query: a loaded window of the same book goes first, so
@@ -57,7 +58,7 @@ class BookWindow : public QWidget {
   void ReturnToQuery();
 
  protected:
-  // The book's computation into the grid; false when it failed (the user is then told).
+  // The book's computation into the grid; false when it failed, after telling the user.
   virtual bool Fill(GridModel& grid) = 0;
   virtual QStringList ExportHeader() const = 0;
   virtual QString PrintHeader() const = 0;
