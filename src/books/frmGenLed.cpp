@@ -4,6 +4,8 @@
 #include "app/ui/WindowRegistry.h"
 #include "books/GeneralLedger.h"
 #include "books/frmGenLedSearch.h"
+#include "books/frmDetailSearch.h"
+#include "grid/SpreadGrid.h"
 
 frmGenLed::frmGenLed(const Books::GeneralLedgerQuery& query, QWidget* parent)
     : BookWindow(QStringLiteral("frmGenLed"), QStringLiteral("总分类账"), QStringLiteral("LabelStartMonthToEndMonth"),
@@ -11,6 +13,9 @@ frmGenLed::frmGenLed(const Books::GeneralLedgerQuery& query, QWidget* parent)
       query_(query) {
   const QString year = ModAccountWrap::AccountWrap().GetStartDate().left(4);
   SetPeriodCaption(Books::PeriodCaption(year, query_.startMonth, query_.EndMonth));
+  // A double-click on an account's row asks for its detail ledger.
+  connect(Grid(), &SpreadGrid::cellDoubleClicked, this,
+          [this](int row, int) { frmDetailSearch::OpenForRow(Sheet(), row); });
 }
 
 bool frmGenLed::Fill(GridModel& grid) { return Books::LoadGeneralLedger(query_, grid); }

@@ -6,6 +6,8 @@
 #include "app/ui/WindowRegistry.h"
 #include "books/BalanceTable.h"
 #include "books/frmRestSearch.h"
+#include "books/frmDetailSearch.h"
+#include "grid/SpreadGrid.h"
 
 frmRest::frmRest(const Books::BalanceTableQuery& query, QWidget* parent)
     : BookWindow(QStringLiteral("frmRest"), QStringLiteral("科目余额表"), QStringLiteral("LabelStartMonthToEndMonth"),
@@ -20,6 +22,9 @@ frmRest::frmRest(const Books::BalanceTableQuery& query, QWidget* parent)
   AddTitleNote(lblMoneyType);
   const QString year = ModAccountWrap::AccountWrap().GetStartDate().left(4);
   SetPeriodCaption(Books::PeriodCaption(year, query_.startMonth, query_.EndMonth));
+  // A double-click on an account's row asks for its detail ledger.
+  connect(Grid(), &SpreadGrid::cellDoubleClicked, this,
+          [this](int row, int) { frmDetailSearch::OpenForRow(Sheet(), row); });
 }
 
 bool frmRest::Fill(GridModel& grid) { return Books::LoadBalanceTable(query_, grid); }

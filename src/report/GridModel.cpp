@@ -723,6 +723,40 @@ void GridModel::CopyRange(const CellRange& source, int row, int col) {
   NotifyCells(row, col, row + rowCount - 1, col + colCount - 1);
 }
 
+void GridModel::CopyRange(const GridModel& from, const CellRange& source, int row, int col) {
+  if (&from == this) {
+    CopyRange(source, row, col);
+    return;
+  }
+  const Clamped c = Clamp(source, from.RowCount(), from.columns_);
+  if (c.Empty() || row < 1 || col < 1) return;
+  const int rowCount = c.row2 - c.row1 + 1;
+  const int colCount = c.col2 - c.col1 + 1;
+  if (row + rowCount - 1 > RowCount()) SetRowCount(row + rowCount - 1);
+  if (col + colCount - 1 > columns_) SetColumnCount(col + colCount - 1);
+  for (int r = 0; r < rowCount; ++r) {
+    for (int k = 0; k < colCount; ++k) {
+      const StoredCell& cell = from.rows_[size_t(c.row1 + r - 1)][size_t(c.col1 + k - 1)];
+      StoredCell& target = rows_[size_t(row + r - 1)][size_t(col + k - 1)];
+      target.text = cell.text;
+      target.style = Intern(from.styles_[cell.style]);
+    }
+  }
+  if (c.col1 == 1 && c.col2 == from.columns_ && col == 1) {
+    for (int r = 0; r < rowCount; ++r) {
+      rowInfo_[size_t(row + r - 1)].height = from.rowInfo_[size_t(c.row1 + r - 1)].height;
+      rowInfo_[size_t(row + r - 1)].hidden = from.rowInfo_[size_t(c.row1 + r - 1)].hidden;
+    }
+    NotifyRow(-1);
+  }
+  for (const CellRange& span : from.spans_) {
+    if (span.row1 >= c.row1 && span.row2 <= c.row2 && span.col1 >= c.col1 && span.col2 <= c.col2) {
+      AddSpan(span.row1 - c.row1 + row, span.col1 - c.col1 + col, span.RowCount(), span.ColumnCount());
+    }
+  }
+  NotifyCells(row, col, row + rowCount - 1, col + colCount - 1);
+}
+
 // --- notices ------------------------------------------------------------------------------------
 
 void GridModel::SetRedraw(bool on) {

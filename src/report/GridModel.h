@@ -135,6 +135,9 @@ class GridModel : public QAbstractTableModel {
   // Copies texts, styles and the spans inside the block to the block starting at (row, col);
   // growing the grid when needed. A block of whole rows brings its row heights along.
   void CopyRange(const Grid::CellRange& source, int row, int col);
+  // The same from another grid: texts and styles (taken over into this grid's own style table),
+  // the spans inside the block, and the row heights of a block of whole rows.
+  void CopyRange(const GridModel& from, const Grid::CellRange& source, int row, int col);
 
   // --- drawing and printing -------------------------------------------------------------------
   // Stops change notices while the grid is filled in bulk; one notice follows at the end.

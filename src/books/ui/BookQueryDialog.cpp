@@ -83,7 +83,8 @@ void BookQueryDialog::Build() {
   conditions_ = new QVBoxLayout;
   conditions_->setSpacing(8);
   auto* levelRow = new QHBoxLayout;
-  levelRow->addWidget(BookDialogs::Caption(QStringLiteral("科目级次："), this));
+  levelCaption_ = BookDialogs::Caption(QStringLiteral("科目级次："), this);
+  levelRow->addWidget(levelCaption_);
   levelRow->addWidget(ComboJC);
   levelRow->addStretch(1);
   belowLevel_ = new QVBoxLayout;
@@ -120,6 +121,13 @@ void BookQueryDialog::FillLevels() {
   const QStringList lengths = ModAccountWrap::AccountWrap().GetAccLen().split(QLatin1Char(','), Qt::SkipEmptyParts);
   for (int k = 1; k <= lengths.size(); ++k) ComboJC->addItem(QString::number(k));
   if (ComboJC->count() > 0) ComboJC->setCurrentIndex(0);
+}
+
+void BookQueryDialog::HideLevelChoices() {
+  for (QWidget* control : {static_cast<QWidget*>(levelCaption_), static_cast<QWidget*>(ComboJC),
+                           static_cast<QWidget*>(CheckDisplay)}) {
+    control->hide();
+  }
 }
 
 void BookQueryDialog::SelectIndex(QComboBox* list, int index) {

@@ -50,6 +50,8 @@ class BookQueryDialog : public QDialog {
   QBoxLayout* BelowLevel() const { return belowLevel_; }
   // One item per code level: "1", "2", ...; level 1 chosen.
   void FillLevels();
+  // For a book that lists no levels and hides no zero rows: the level row and the box go.
+  void HideLevelChoices();
   // The list's item at `index` when there is one; the list is left as it is otherwise.
   static void SelectIndex(QComboBox* list, int index);
 
@@ -66,6 +68,7 @@ class BookQueryDialog : public QDialog {
 
   QBoxLayout* conditions_ = nullptr;
   QBoxLayout* belowLevel_ = nullptr;
+  QLabel* levelCaption_ = nullptr;
   bool firstActivation_ = true;
 };
 

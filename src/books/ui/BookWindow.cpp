@@ -98,6 +98,7 @@ void BookWindow::Build(const QString& periodLabelName) {
   buttons->setSpacing(0);
   for (QPushButton* button : {cmdReturnSearchPage, cmdCopyData, cmdPrint}) buttons->addWidget(button);
   buttons->addStretch(1);
+  buttonRow_ = buttons;
 
   // The grid 10 from the edges, the buttons 5 under it: the layout keeps the resize rule.
   auto* layout = new QVBoxLayout(this);
@@ -122,7 +123,20 @@ void BookWindow::AddTitleNote(QLabel* note) {
   titleRow_->insertWidget(1, note, 0, Qt::AlignBottom);
 }
 
+void BookWindow::AddButton(QWidget* control) {
+  control->setParent(this);
+  buttonRow_->insertWidget(buttonRow_->count() - 1, control);
+}
+
+int BookWindow::ExportColumns() const { return sheet_->ColumnCount(); }
+
 bool BookWindow::Load() {
+  const bool filled = Rebuild();
+  firstActivation_ = true;
+  return filled;
+}
+
+bool BookWindow::Rebuild() {
   WaitCursor wait;
   sheet_->SetRedraw(false);
   bool filled = false;
@@ -134,7 +148,7 @@ bool BookWindow::Load() {
   }
   // Drawing resumes whatever happened, so the user sees what was filled.
   sheet_->SetRedraw(true);
-  firstActivation_ = true;
+  AfterFill();
   if (!filled && !told) {
     wait.Restore();
     ModCommon::ShowInternalError(windowTitle());
@@ -189,7 +203,7 @@ void BookWindow::Activated() {
 void BookWindow::DoCopyData() {
   // The export asks where to write the workbook and tells every outcome itself; a wait box would
   // only stand over its file chooser, so there is none.
-  ModExcel::ExportGrid(sheet_->RowCount(), sheet_->ColumnCount(), Title(), PeriodCaption(), ExportHeader(), *sheet_);
+  ModExcel::ExportGrid(sheet_->RowCount(), ExportColumns(), ExportTitle(), PeriodCaption(), ExportHeader(), *sheet_);
 }
 
 void BookWindow::DoPrint() {
@@ -199,7 +213,8 @@ void BookWindow::DoPrint() {
   }
   try {
     const Margins m = PrintMargins();
-    ModPrintReport::ShowPrintPreview(*fpSpread1, PrintHeader(), QString(), true, m.top, m.left, m.right, m.bottom, 0);
+    ModPrintReport::ShowPrintPreview(*fpSpread1, PrintHeader(), QString(), true, m.top, m.left, m.right, m.bottom,
+                                     PrintOrientation());
   } catch (const std::exception&) {
     ModCommon::ShowInternalError(Title());
   }

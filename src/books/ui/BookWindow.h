@@ -44,6 +44,8 @@ class BookWindow : public QWidget {
   // fill that fails has told the user, with the book's title ("科目余额表程序发生内部错误！"); one
   // that breaks off unexpectedly is told here the same way. True when the fill succeeded.
   bool Load();
+  // The same fill again (a book that pages through accounts), leaving the window's focus alone.
+  bool Rebuild();
 
   // Opens a book that has been given its query: a loaded window of the same book goes first, so
   // that there is exactly one; the wait box shows while the book loads; the book comes up
@@ -53,16 +55,23 @@ class BookWindow : public QWidget {
   // 复制数据到Excel(&C): the whole grid, with the book's header, to a workbook.
   void DoCopyData();
   // 打印预览(&P): the grid under the book's print header, in the print preview.
-  void DoPrint();
+  virtual void DoPrint();
   // 返回查询条件(&E): the window goes and its query dialog comes back with the same choices.
   void ReturnToQuery();
 
  protected:
   // The book's computation into the grid; false when it failed, after telling the user.
   virtual bool Fill(GridModel& grid) = 0;
+  // Runs once the drawing has resumed after a fill (the row to select, the labels).
+  virtual void AfterFill() {}
   virtual QStringList ExportHeader() const = 0;
   virtual QString PrintHeader() const = 0;
   virtual Margins PrintMargins() const { return {}; }
+  // 0 the printer's default, 1 portrait, 2 landscape.
+  virtual int PrintOrientation() const { return 0; }
+  // The workbook's title and the columns it takes from the left (hidden key columns stay out).
+  virtual QString ExportTitle() const { return Title(); }
+  virtual int ExportColumns() const;
   // Builds the query dialog with this book's choices restored; called once the window is gone,
   // from values the book copied out beforehand.
   virtual std::function<void()> HandBack() const = 0;
@@ -70,6 +79,8 @@ class BookWindow : public QWidget {
   void SetPeriodCaption(const QString& text);
   // A label that sits between the title and the period caption (the balance table's currency).
   void AddTitleNote(QLabel* note);
+  // A control at the end of the button row under the grid (paging buttons, a counter).
+  void AddButton(QWidget* control);
 
   void showEvent(QShowEvent* event) override;
 
@@ -86,6 +97,7 @@ class BookWindow : public QWidget {
   QPushButton* cmdCopyData = nullptr;
   QPushButton* cmdPrint = nullptr;
   class QHBoxLayout* titleRow_ = nullptr;
+  class QHBoxLayout* buttonRow_ = nullptr;
   bool firstActivation_ = false;
   bool watching_ = false;
 };

@@ -3,6 +3,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "books/frmBankBill.h"
 #include "books/frmBankBillInit.h"
+#include "books/frmDetailSearch.h"
 #include "books/frmGenLedSearch.h"
 #include "books/frmRestSearch.h"
 #include "books/frmTrialBalanceSearch.h"
@@ -15,6 +16,9 @@ void RegisterAll() {
                               [](QWidget* parent) { return new frmTrialBalanceSearch(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmGenLedSearch"),
                               [](QWidget* parent) { return new frmGenLedSearch(parent); });
+  // The ledger query dialog opens the detail, multi-currency and quantity ledgers itself.
+  ModWindows::RegisterFactory(QStringLiteral("frmDetailSearch"),
+                              [](QWidget* parent) { return new frmDetailSearch(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmBankBill"), [](QWidget* parent) { return new frmBankBill(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmBankBillInit"),
                               [](QWidget* parent) { return new frmBankBillInit(parent); });

@@ -1,6 +1,6 @@
 #pragma once
 
-// The account books' windows, by name: the three query dialogs, which the menu and the
+// The account books' windows, by name: the four query dialogs (the ledgers' one included), which the menu and the
 // accounting-process panel open and which open their books, and the two bank-statement windows,
 // which nothing in the program opens yet.
 namespace ModBookWindows {

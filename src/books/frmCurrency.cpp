@@ -1,0 +1,42 @@
+#include "books/frmCurrency.h"
+
+#include "accountsets/AccountWrap.h"
+#include "books/CurrencyLedger.h"
+#include "books/LedgerPrint.h"
+#include "data/Messages.h"
+
+namespace {
+
+Books::LedgerRequest RequestOf(const Books::LedgerQuery& query) {
+  Books::LedgerRequest request;
+  request.Code = query.AccCode.trimmed();
+  request.SelectedDate = QDate::fromString(query.SelectedDate, Qt::ISODate);
+  request.startMonth = query.startMonth;
+  request.EndMonth = query.EndMonth;
+  request.BillStatus = query.BillStatus;
+  return request;
+}
+
+}  // namespace
+
+// The voucher column is 13; a second double-click replaces the voucher the first opened.
+frmCurrency::frmCurrency(const Books::LedgerQuery& query, QWidget* parent)
+    : AccountLedgerWindow(QStringLiteral("frmCurrency"), QStringLiteral("复币式账"), query, 13, true, parent) {}
+
+bool frmCurrency::Fill(GridModel& grid) {
+  Books::SetupCurrencyGrid(grid);
+  const std::optional<Books::CurrencyLedger> ledger = Books::BuildCurrencyLedger(RequestOf(query_));
+  if (!ledger) {
+    ModCommon::ShowInternalError(Title());
+    return false;
+  }
+  Books::FillCurrencyGrid(*ledger, grid);
+  SetPosition(ledger->Position);
+  return true;
+}
+
+QStringList frmCurrency::ExportHeader() const { return Books::CurrencyExportHeader(); }
+
+QString frmCurrency::PrintHeader() const {
+  return Books::CurrencyPrintHeader(ModAccountWrap::AccountWrap().GetCurrentWrapName(), PeriodCaption());
+}

@@ -1,0 +1,42 @@
+#include "books/frmQuantity.h"
+
+#include "accountsets/AccountWrap.h"
+#include "books/QuantityLedger.h"
+#include "books/LedgerPrint.h"
+#include "data/Messages.h"
+
+namespace {
+
+Books::LedgerRequest RequestOf(const Books::LedgerQuery& query) {
+  Books::LedgerRequest request;
+  request.Code = query.AccCode.trimmed();
+  request.SelectedDate = QDate::fromString(query.SelectedDate, Qt::ISODate);
+  request.startMonth = query.startMonth;
+  request.EndMonth = query.EndMonth;
+  request.BillStatus = query.BillStatus;
+  return request;
+}
+
+}  // namespace
+
+// The voucher column is 14; every double-click opens its own voucher editor beside the others.
+frmQuantity::frmQuantity(const Books::LedgerQuery& query, QWidget* parent)
+    : AccountLedgerWindow(QStringLiteral("frmQuantity"), QStringLiteral("数量金额明细账"), query, 14, false, parent) {}
+
+bool frmQuantity::Fill(GridModel& grid) {
+  Books::SetupQuantityGrid(grid);
+  const std::optional<Books::QuantityLedger> ledger = Books::BuildQuantityLedger(RequestOf(query_));
+  if (!ledger) {
+    ModCommon::ShowInternalError(Title());
+    return false;
+  }
+  Books::FillQuantityGrid(*ledger, grid);
+  SetPosition(ledger->Position);
+  return true;
+}
+
+QStringList frmQuantity::ExportHeader() const { return Books::QuantityExportHeader(); }
+
+QString frmQuantity::PrintHeader() const {
+  return Books::QuantityPrintHeader(ModAccountWrap::AccountWrap().GetCurrentWrapName(), PeriodCaption());
+}
