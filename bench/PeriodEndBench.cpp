@@ -70,3 +70,4 @@ void BM_BuildRestTemp(benchmark::State& state) {
 BENCHMARK(BM_BuildRestTemp)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();
