@@ -18,6 +18,8 @@
 #include "opening/frmInitialCustomer.h"
 #include "opening/frmInitialData.h"
 #include "opening/frmInitialSelect.h"
+#include "periodend/frmAdjustRate.h"
+#include "periodend/frmPrintAdjustRate.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
 #include "vouchers/frmBillCheck.h"
@@ -80,6 +82,12 @@ void RegisterAll() {
   // Posting of the current period.
   ModWindows::RegisterFactory(QStringLiteral("frmCertificatePosting"),
                               [](QWidget* parent) { return new frmCertificatePosting(parent); });
+
+  // Exchange adjustment at period end (期末调汇 of the menu and the accounting-process page) and
+  // the adjustment table it shows first.
+  ModWindows::RegisterFactory(QStringLiteral("frmAdjustRate"), [](QWidget* parent) { return new frmAdjustRate(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmPrintAdjustRate"),
+                              [](QWidget* parent) { return new frmPrintAdjustRate(parent); });
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),
