@@ -88,7 +88,7 @@ void Fill(GridModel& grid, const Table& table) {
                           QStringLiteral("外币借方余额"), QStringLiteral("外币贷方余额"), QStringLiteral("调整前汇率"),
                           QStringLiteral("调整后汇率"), QStringLiteral("调整前本位币余额"),
                           QStringLiteral("调整后本位币余额"), QStringLiteral("调整后本位币差额")});
-  const double widths[kColumns] = {10, 26, 6, 13, 13, 12, 12, 15, 15, 15};
+  const double widths[kColumns] = {8, 15, 4, 10, 10, 10, 10, 13, 13, 13};
   for (int col = 1; col <= kColumns; ++col) grid.SetColumnWidth(col, widths[col - 1]);
   if (total == 0) return;
   for (const int col : {4, 5, 8, 9, 10}) grid.SetNumberCells(Grid::CellRange::Block(1, col, total, col));

@@ -238,7 +238,8 @@ void frmAdjustRate::OnAccountCodeChanged() {
     txtAccCode->setFocus();
     return;
   }
-  if (!txtAccCode->hasFocus()) return;
+  // Only typing reformats: the box is the window's active control.
+  if (focusWidget() != txtAccCode) return;
   ModCommon::BoxState box{text, txtAccCode->cursorPosition(), 0, QString()};
   box.tag = ModCommon::KeepCaretTag(box);
   const ModCommon::BoxEdit edit = ModCommon::FormatNumberChange(box, true, kCodePattern);

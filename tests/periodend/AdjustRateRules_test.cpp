@@ -122,7 +122,7 @@ TEST_P(AdjustVouchers, OneBalancedVoucherPerCurrencyClosedOnTheGainLossSide) {
   const VoucherCase& c = GetParam();
   const std::vector<AdjustRateVouchers::Voucher> made = AdjustRateVouchers::Build(
       c.balances, {QStringLiteral("5503"), c.lossSide, QStringLiteral("结转汇兑损益")},
-      [](const QString& currency) { return currency + QStringLiteral("名"); },
+      [](const QString& currency) -> QString { return currency + QStringLiteral("名"); },
       [](const QString& code) { return code.size() > 4; });
   ASSERT_EQ(made.size(), c.vouchers.size()) << c.what;
   for (size_t v = 0; v < made.size(); ++v) {
@@ -145,30 +145,30 @@ INSTANTIATE_TEST_SUITE_P(
         // A loss on a debit-side account is an ordinary debit: nothing changes side.
         VoucherCase{"loss, debit-side account", 1,
                     {Balance("100201", "USD", 100, 690, 6.8), Balance("212101", "USD", -50, -345, 6.8)},
-                    {{"100201:0/10", "212101:5/0", "5503:5/0"}}},
+                    {QStringList{"100201:0/10", "212101:5/0", "5503:5/0"}}},
         // A gain on a debit-side account: a negative debit, and every line changes side negated.
         VoucherCase{"gain, debit-side account", 1,
                     {Balance("100201", "USD", 100, 680, 6.9), Balance("100202", "USD", 10, 70, 6.9)},
-                    {{"100201:0/-10", "100202:-1/0", "5503:-9/0"}}},
+                    {QStringList{"100201:0/-10", "100202:-1/0", "5503:-9/0"}}},
         VoucherCase{"gain, credit-side account", 2, {Balance("100201", "USD", 100, 680, 6.9)},
-                    {{"100201:10/0", "5503:0/10"}}},
+                    {QStringList{"100201:10/0", "5503:0/10"}}},
         VoucherCase{"loss, credit-side account", 2, {Balance("100201", "USD", 100, 690, 6.8)},
-                    {{"100201:-10/0", "5503:0/-10"}}},
+                    {QStringList{"100201:-10/0", "5503:0/-10"}}},
         // The differences of HKD cancel out: no voucher for it, USD still gets its own; a parent
         // and an account already at the rate get no line.
         VoucherCase{"two currencies, one nets to zero", 2,
                     {Balance("100202", "HKD", 100, 83, 0.88), Balance("100203", "HKD", -100, -83, 0.88),
                      Balance("1002", "USD", 1, 1, 6.9), Balance("100201", "USD", 100, 690, 6.9),
                      Balance("100204", "USD", 100, 680, 6.9)},
-                    {{"100204:10/0", "5503:0/10"}}},
+                    {QStringList{"100204:10/0", "5503:0/10"}}},
         VoucherCase{"two currencies, two vouchers in currency order", 2,
                     {Balance("100202", "HKD", 100, 87, 0.88), Balance("100201", "USD", 100, 680, 6.9)},
-                    {{"100202:1/0", "5503:0/1"}, {"100201:10/0", "5503:0/10"}}},
+                    {QStringList{"100202:1/0", "5503:0/1"}, QStringList{"100201:10/0", "5503:0/10"}}},
         // 1 x 6.825 - 6.82 is 0.00499999999999989 in binary: a half cent all the same, rounded
         // away from zero on either side.
         VoucherCase{"half cents", 2,
                     {Balance("100206", "EUR", -1, -6.82, 6.825), Balance("100201", "USD", 1, 6.82, 6.825)},
-                    {{"100206:-0.01/0", "5503:0/-0.01"}, {"100201:0.01/0", "5503:0/0.01"}}}));
+                    {QStringList{"100206:-0.01/0", "5503:0/-0.01"}, QStringList{"100201:0.01/0", "5503:0/0.01"}}}));
 
 // --- the gain-and-loss code -----------------------------------------------------------------
 

@@ -101,7 +101,7 @@ TEST_F(AdjustRateWindow, ShowsTheTableThenBooksAndPostsOnlyItsOwnVoucher) {
     Child<QPushButton>(dialog, "cmdOK")->click();
   });
   EXPECT_EQ(report, (QStringList{QStringLiteral("100201|银行存款 - 美元户|USD|100.00||6.80000000|6.90000000|680.00|690.00|10.00"),
-                                 QStringLiteral("|合计：|||||||680.00|690.00|10.00")}));
+                                 QStringLiteral("|合计：||||||680.00|690.00|10.00")}));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("1 会计期间内的调汇成功。")});
   // The reviewed voucher of the month stays as it was; the adjustment voucher is posted.
   EXPECT_EQ(States(), QString::number(reviewed) + QStringLiteral("/1//张三 ") + QString::number(reviewed + 1) +
@@ -150,7 +150,7 @@ TEST_F(AdjustRateWindow, ACodeThatIsNoGainLossCodeIsEmptiedAsItsFourthDigitIsTyp
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral(
                                     "请输入汇兑损益科目代码，合法的损益科目代码为（5503，1901）或者该科目的明细科目。")});
     EXPECT_EQ(prompter.Messages().front().icon, Msg::Exclamation);
-    EXPECT_TRUE(code->hasFocus());
+    EXPECT_EQ(dialog->focusWidget(), code);
     // Letters never get in; leading zeros are dropped while typing.
     QTest::keyClicks(code, "a05503");
     EXPECT_EQ(code->text(), QStringLiteral("5503"));
