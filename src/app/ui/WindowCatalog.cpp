@@ -19,6 +19,9 @@
 #include "opening/frmInitialCustomer.h"
 #include "opening/frmInitialData.h"
 #include "opening/frmInitialSelect.h"
+#include "periodend/frmProfitLoss.h"
+#include "periodend/frmAdjustRate.h"
+#include "periodend/frmPrintAdjustRate.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
 #include "vouchers/frmBillCheck.h"
@@ -81,6 +84,14 @@ void RegisterAll() {
   // Posting of the current period.
   ModWindows::RegisterFactory(QStringLiteral("frmCertificatePosting"),
                               [](QWidget* parent) { return new frmCertificatePosting(parent); });
+  // The profit-and-loss carry-forward (menu 结转损益 and the panel's label).
+  ModWindows::RegisterFactory(QStringLiteral("frmProfitLoss"), [](QWidget* parent) { return new frmProfitLoss(parent); });
+
+  // Exchange adjustment at period end (期末调汇 of the menu and the accounting-process page) and
+  // the adjustment table it shows first.
+  ModWindows::RegisterFactory(QStringLiteral("frmAdjustRate"), [](QWidget* parent) { return new frmAdjustRate(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmPrintAdjustRate"),
+                              [](QWidget* parent) { return new frmPrintAdjustRate(parent); });
 
   // The account books: the balance table, trial balance and general ledger through their query
   // dialogs, and the bank-statement windows (opened by nothing yet).
