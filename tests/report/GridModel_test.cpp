@@ -124,6 +124,37 @@ TEST(GridModelTest, CopyRangeRepeatsAPageWithItsStylesSpansAndHeights) {
   EXPECT_EQ(grid.Text(1, 1), QStringLiteral("凭证"));
 }
 
+TEST(GridModelTest, CopyRangeFromAnotherGridBringsItsOwnStylesIntoThisGrid) {
+  // The target's style table differs from the source's, so a copied style index would point at
+  // the wrong style; the styles must arrive as they were.
+  GridModel source(2, 4);
+  source.SetNumberCells(CellRange::Column(3), {2});
+  source.SetBackColor(CellRange::Row(2), 0xC0FFC0);
+  source.SetText(1, 1, QStringLiteral("2009-01-10"));
+  source.SetNumber(1, 3, 1234.5);
+  source.SetText(2, 4, QStringLiteral("hidden id"));
+  source.AddSpan(2, 1, 1, 2);
+  source.SetRowHeight(2, 24);
+
+  GridModel target(1, 5);
+  target.SetFont(CellRange::All(), {QStringLiteral("Times"), 20, true});
+  target.SetText(1, 1, QStringLiteral("title"));
+  target.CopyRange(source, CellRange::Block(1, 1, 2, 3), 2, 1);
+
+  ASSERT_EQ(target.RowCount(), 3);
+  EXPECT_EQ(target.Text(1, 1), QStringLiteral("title"));
+  EXPECT_EQ(target.Text(2, 1), QStringLiteral("2009-01-10"));
+  EXPECT_EQ(target.CellTypeOf(2, 3), CellType::Number);
+  EXPECT_EQ(target.Text(2, 3), QStringLiteral("1,234.50"));
+  EXPECT_FALSE(target.Style(2, 1).font.bold) << "the source's plain style, not the target's first";
+  EXPECT_TRUE(target.Style(3, 2).hasBackColor);
+  EXPECT_EQ(target.Style(3, 2).backColor, Grid::Rgb(0xC0FFC0));
+  EXPECT_EQ(target.SpanAt(3, 2), CellRange::Block(3, 1, 3, 2));
+  EXPECT_EQ(target.Text(3, 4), QString()) << "column 4 was outside the block";
+  EXPECT_DOUBLE_EQ(target.RowHeight(3), GridModel::kDefaultRowHeight) << "a block of some columns leaves the heights";
+  EXPECT_EQ(source.Spans().size(), 1u);
+}
+
 TEST(GridModelTest, BlockTextPastesBackIntoTheSameCells) {
   GridModel source(2, 3);
   source.SetNumberCells(CellRange::Column(3));
