@@ -11,6 +11,7 @@
 #include "accountsets/frmWrapInfo.h"
 #include "app/ui/MainCommands.h"
 #include "accounts/ui/AccountWidgets.h"
+#include "books/ui/BookWindows.h"
 #include "masterdata/ui/ItemWindows.h"
 #include "masterdata/ui/RateProjectWindows.h"
 #include "opening/frmInitial.h"
@@ -91,6 +92,10 @@ void RegisterAll() {
   ModWindows::RegisterFactory(QStringLiteral("frmAdjustRate"), [](QWidget* parent) { return new frmAdjustRate(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmPrintAdjustRate"),
                               [](QWidget* parent) { return new frmPrintAdjustRate(parent); });
+
+  // The account books: the balance table, trial balance and general ledger through their query
+  // dialogs, and the bank-statement windows (opened by nothing yet).
+  ModBookWindows::RegisterAll();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),
