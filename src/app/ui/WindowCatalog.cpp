@@ -18,6 +18,7 @@
 #include "opening/frmInitialCustomer.h"
 #include "opening/frmInitialData.h"
 #include "opening/frmInitialSelect.h"
+#include "periodend/frmClose.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
 #include "vouchers/frmBillCheck.h"
@@ -80,6 +81,8 @@ void RegisterAll() {
   // Posting of the current period.
   ModWindows::RegisterFactory(QStringLiteral("frmCertificatePosting"),
                               [](QWidget* parent) { return new frmCertificatePosting(parent); });
+  // Month close and reopen.
+  ModWindows::RegisterFactory(QStringLiteral("frmClose"), [](QWidget* parent) { return new frmClose(parent); });
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),
