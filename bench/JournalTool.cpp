@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "accountsets/AccountWrap.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "books/TrialBalance.h"
 #include "tools/YearSums.h"
 #include "vouchers/JournalExport.h"
 
@@ -31,8 +33,9 @@ int main(int argc, char* argv[]) {
   QStringList args = app.arguments().mid(1);
   const bool sums = args.removeAll(QStringLiteral("--sums")) > 0;
   const bool print = args.removeAll(QStringLiteral("--print")) > 0;
-  if (args.size() != (sums ? 1 : 2)) {
-    std::fprintf(stderr, "usage: quorvane_journal YEARFILE JOURNAL | quorvane_journal --sums [--print] YEARFILE\n");
+  const bool trial = args.removeAll(QStringLiteral("--trial")) > 0;
+  if (args.size() != (sums || trial ? 1 : 2)) {
+    std::fprintf(stderr, "usage: quorvane_journal YEARFILE JOURNAL | quorvane_journal --sums [--print] YEARFILE | quorvane_journal --trial YEARFILE\n");
     return 2;
   }
   if (!OpenYear(args.at(0))) {
@@ -40,7 +43,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   QElapsedTimer timer;
-  if (!sums) {
+  if (!sums && !trial) {
     timer.start();
     QString why;
     if (!ModJournalExport::ExportOpenYear(args.at(1), &why)) {
@@ -48,6 +51,28 @@ int main(int argc, char* argv[]) {
       return 1;
     }
     std::printf("export %.1f ms\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    return 0;
+  }
+  if (trial) {
+    // The trial balance of the whole year, every level: its own grouped queries and roll-up.
+    Books::TrialBalanceQuery q;
+    const int year = ModAccountWrap::AccountWrap().GetYear().toInt();
+    q.stDate = QDate(year, 1, 1);
+    q.EndDate = QDate(year, 12, 31);
+    q.ACCJC = 9;
+    double fastest = -1;
+    std::optional<Books::SummaryBook> book;
+    for (int run = 0; run < 3; ++run) {
+      timer.start();
+      book = Books::ComputeTrialBalance(q);
+      const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+      if (!book) {
+        std::fprintf(stderr, "trial balance failed: %s\n", qPrintable(Database::LastError()));
+        return 1;
+      }
+      if (fastest < 0 || ms < fastest) fastest = ms;
+    }
+    std::printf("trial %.3f ms (%d rows)\n", fastest, static_cast<int>(book->Rows.size()));
     return 0;
   }
   double best = -1;

@@ -5,52 +5,81 @@
 #include "data/Messages.h"
 #include "data/User.h"
 #include "platform/Clock.h"
+#include "vouchers/BillMonth.h"
 
 namespace ModPosting {
+namespace {
 
-Result PostPeriod(int currentRange, const QString& year, ClosedYear closedYear) {
+// The period's month and fiscal year once the guards have passed.
+struct Period {
+  int number = 0;
+  int year = 0;
+};
+
+// The guards every posting shares: a readable period and year, the closed year, the date rule.
+// Nothing when the posting must not go on; `stopped` then says how it ended.
+std::optional<Period> Guard(int currentRange, const QString& yearText, ClosedYear closedYear, Result& stopped) {
   // The set's period or year could not be read (the reader has said so): posting "period 0"
   // would touch nothing and then report every voucher posted.
-  if (currentRange < 1) return Result::Failed;
+  stopped = Result::Failed;
+  if (currentRange < 1) return std::nullopt;
   bool yearIsNumber = false;
-  year.trimmed().toInt(&yearIsNumber);
+  const int year = yearText.trimmed().toInt(&yearIsNumber);
   if (!yearIsNumber) {
     ModCommon::ShowInternalError();
-    return Result::Failed;
+    return std::nullopt;
   }
   int period = currentRange;
   if (period > 12) {
-    if (closedYear == ClosedYear::Stop) return Result::YearClosed;
+    if (closedYear == ClosedYear::Stop) {
+      stopped = Result::YearClosed;
+      return std::nullopt;
+    }
     period = 12;
   }
 
   // Only year and month count: from the first day of the period's month on, posting is allowed.
   const QDate today = Platform::Today();
-  const int fiscalYear = year.trimmed().toInt();
-  if (today.year() < fiscalYear || (today.year() == fiscalYear && today.month() < period)) {
+  if (today.year() < year || (today.year() == year && today.month() < period)) {
     ModCommon::ShowMsg(QStringLiteral("由于本日在当前会计期间起始日期之前，所以无法进行过账。"),
                        Msg::OKOnly + Msg::Exclamation);
-    return Result::Refused;
+    stopped = Result::Refused;
+    return std::nullopt;
   }
+  return Period{period, year};
+}
 
-  const QString poster = ModUser::GetCurrentUserName();
+bool Update(const QString& filter, DbParams params) {
+  params.insert(params.begin(), DbValue(ModUser::GetCurrentUserName()));
   if (Database::ExecuteSql(QStringLiteral("update TBL_BillMaster set VCH_Status=2,VCH_Post=? "
-                                          "where VCH_Status=1 and month(VCH_EnterDate)=?"),
-                           {poster, period}) < 0) {
+                                          "where VCH_Status=1 and VCH_EnterDate>=? and VCH_EnterDate<?") +
+                               filter,
+                           params) < 0) {
     ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
-    return Result::Failed;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+Result PostPeriod(int currentRange, const QString& year, ClosedYear closedYear) {
+  Result stopped = Result::Failed;
+  const std::optional<Period> period = Guard(currentRange, year, closedYear, stopped);
+  if (!period) return stopped;
+  const BillMonth month(QDate(period->year, period->number, 1));
+  if (!Update(QString(), {month.first, month.next})) return Result::Failed;
 
   const auto rows = Database::GetRecordset(
       QStringLiteral("select count(*) as NotCheckCount from TBL_BillMaster "
-                     "where VCH_Status=0 and month(VCH_EnterDate)=?"),
-      {period});
+                     "where VCH_Status=0 and VCH_EnterDate>=? and VCH_EnterDate<?"),
+      {month.first, month.next});
   if (!rows || rows->RecordCount() == 0) {
     ModCommon::ShowInternalError();
     return Result::Failed;
   }
   const int unreviewed = rows->Field(QStringLiteral("NotCheckCount")).ToInt();
-  const QString head = year + QStringLiteral("年") + QString::number(period) + QStringLiteral("期");
+  const QString head = year + QStringLiteral("年") + QString::number(period->number) + QStringLiteral("期");
   if (unreviewed > 0) {
     // A blank line between the two sentences.
     ModCommon::ShowMsg(head + QStringLiteral("所有已审核凭证过账完成。") + QStringLiteral("\n\n") +
@@ -62,12 +91,29 @@ Result PostPeriod(int currentRange, const QString& year, ClosedYear closedYear) 
   return Result::AllPosted;
 }
 
+Result PostPeriodTagged(int currentRange, const QString& year, const QString& tag) {
+  // Without a tag the filter would be no filter at all.
+  if (tag.isEmpty()) return Result::Failed;
+  Result stopped = Result::Failed;
+  const std::optional<Period> period = Guard(currentRange, year, ClosedYear::Stop, stopped);
+  if (!period) return stopped;
+  const BillMonth month(QDate(period->year, period->number, 1));
+  if (!Update(QStringLiteral(" and VCH_Checked=?"), {month.first, month.next, tag})) return Result::Failed;
+  return Result::Posted;
+}
+
 bool EveryPeriodClosed() { return ModAccountWrap::AccountWrap().GetCurrentRange(false) > 12; }
 
 Result PostCurrentPeriod(ClosedYear closedYear) {
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   const int range = set.GetCurrentRange(false);
   return PostPeriod(range, set.GetYear(), closedYear);
+}
+
+Result PostTagged(const QString& tag) {
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  const int range = set.GetCurrentRange(false);
+  return PostPeriodTagged(range, set.GetYear(), tag);
 }
 
 }  // namespace ModPosting

@@ -3,11 +3,14 @@
 #include <QString>
 
 // Posting (过账): every reviewed voucher of the open set's current period becomes posted, with the
-// current user as its poster. One routine for the accounting-process page and the posting dialog.
+// current user as its poster. One routine for the accounting-process page, the posting dialog and
+// the generators that post their own vouchers at once. A period is the range of dates of its month
+// in the set's fiscal year, so that vouchers of another year never count.
 namespace ModPosting {
 
 enum class Result {
   AllPosted,   // "<y>年<p>期所有凭证过账完成。"
+  Posted,      // the tagged vouchers asked for are posted: nothing shown
   Unreviewed,  // the reviewed ones are posted; some of the period are still unreviewed
   Refused,     // today lies before the period's month: nothing written
   Failed,      // a statement failed: told the user
@@ -28,5 +31,12 @@ Result PostCurrentPeriod(ClosedYear closedYear);
 
 // The same for a given current period and fiscal year (as the set reports them).
 Result PostPeriod(int currentRange, const QString& year, ClosedYear closedYear);
+
+// Posts only the reviewed vouchers of the current period whose VCH_Checked is `tag`: a generator
+// that has just replaced its tagged vouchers of the period posts those and nothing else. The same
+// date rule and failure message as every posting; success is silent (Posted). Once every period
+// is closed nothing is done (YearClosed); an empty tag posts nothing and fails.
+Result PostTagged(const QString& tag);
+Result PostPeriodTagged(int currentRange, const QString& year, const QString& tag);
 
 }  // namespace ModPosting

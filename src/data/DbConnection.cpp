@@ -111,6 +111,8 @@ DbFailure KindOf(int code) {
 
 }  // namespace
 
+DbConnection::DbConnection() = default;
+DbConnection::DbConnection(QString path) : path_(std::move(path)) {}
 DbConnection::~DbConnection() { Close(); }
 
 bool DbConnection::Fail(const QString& message, DbFailure kind) {
@@ -204,6 +206,7 @@ void DbConnection::Close() {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("DbConnection"),
                                             QStringLiteral("closed with an open transaction, rolled back: ") + path_));
   }
+  reused_.reset();
   sqlite3_close_v2(db_);
   db_ = nullptr;
   savepointDepth_ = 0;
@@ -235,9 +238,20 @@ bool DbConnection::Prepare(Statement& stmt, const QString& sql, const DbParams& 
 
 int DbConnection::Execute(const QString& sql, const DbParams& params) {
   if (!EnsureOpen()) return -1;
-  Statement stmt(db_, sql);
-  if (!Prepare(stmt, sql, params)) return -1;
-  return Step(stmt);
+  if (reused_ && reusedSql_ == sql) {
+    sqlite3_clear_bindings(reused_->get());
+    if (!reused_->Bind(params)) return Fail(QStringLiteral("wrong number of values for: ") + sql), -1;
+  } else {
+    reused_.reset();
+    auto stmt = std::make_unique<Statement>(db_, sql);
+    if (!Prepare(*stmt, sql, params)) return -1;
+    reused_ = std::move(stmt);
+    reusedSql_ = sql;
+  }
+  const int changed = Step(*reused_);
+  // A finished statement holds no lock and no snapshot, so it may wait here for the next call.
+  sqlite3_reset(reused_->get());
+  return changed;
 }
 
 bool DbConnection::Control(const QString& sql) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,8 +37,8 @@ struct DbStatement {
 // date and text functions the program's queries use.
 class DbConnection {
  public:
-  DbConnection() = default;
-  explicit DbConnection(QString path) : path_(std::move(path)) {}
+  DbConnection();
+  explicit DbConnection(QString path);
   ~DbConnection();
   DbConnection(const DbConnection&) = delete;
   DbConnection& operator=(const DbConnection&) = delete;
@@ -95,6 +96,10 @@ class DbConnection {
   bool FailWithCode(const QString& message, int code);
 
   sqlite3* db_ = nullptr;
+  // The last statement Execute ran, kept prepared: a batch of one insert repeated for every row
+  // (a month close writes tens of thousands) then parses it once.
+  std::unique_ptr<Statement> reused_;
+  QString reusedSql_;
   QString path_;
   QString lastError_;
   DbFailure lastFailure_ = DbFailure::None;

@@ -155,6 +155,7 @@ std::optional<std::vector<SheetEntry>> SheetList() {
   }
   entries.push_back({QStringLiteral("-数量-"), SheetKind::Quantity, QString(), 0});
   entries.push_back({QStringLiteral("-试算平衡表-"), SheetKind::TrialBalance, QString(), 0});
+  entries.push_back({QStringLiteral("固定资产"), SheetKind::Assets, QString(), 0});
   const std::optional<bool> currentAccounts = HasCurrentAccounts();
   if (!currentAccounts) return std::nullopt;
   if (*currentAccounts) entries.push_back({QStringLiteral("往来初始化"), SheetKind::CurrentItems, QString(), 0});

@@ -35,7 +35,7 @@ struct SheetEntry {
 };
 
 // The list in its order: every currency of TBL_Rate by RAT_Serial (the base currency first),
-// then "-数量-", "-试算平衡表-", "往来初始化" when an account is kept by business number, and
+// then "-数量-", "-试算平衡表-", "固定资产", "往来初始化" when an account is kept by business number, and
 // "综合本位币". Nothing when TBL_Rate or the chart could not be read.
 std::optional<std::vector<SheetEntry>> SheetList();
 

@@ -117,7 +117,7 @@ bool frmInitial::EndInitialisation() {
   // An open opening-balance window stores what is typed there first; without one the rows are
   // rolled up by the end itself.
   if (auto* opening = qobject_cast<frmInitialData*>(ModWindows::FindLoaded(QStringLiteral("frmInitialData")))) {
-    hooks.commitOpeningWindow = [opening] { return opening->DoSummary(false); };
+    hooks.commitOpeningWindow = [opening] { return opening->DoSummary(false, true); };
   }
   if (ModWindows::HasFactory(QStringLiteral("frmBackup"))) {
     hooks.offerBackup = [] {

@@ -19,6 +19,7 @@
 #include "data/Messages.h"
 #include "data/VbFormat.h"
 #include "grid/SpreadGrid.h"
+#include "opening/AssetSheet.h"
 #include "opening/CurrentItems.h"
 #include "opening/ItemBalanceCheck.h"
 #include "opening/OpeningPeriod.h"
@@ -72,6 +73,7 @@ frmInitialData::frmInitialData(QWidget* parent) : QWidget(parent) {
   amountStale_ = false;
   setWindowIcon(ModCommon::GetIcon());
   ModColor::SetFormColor(this);
+  SetSpread5Data();
   quantityStale_ = !Fill(SheetKind::Quantity, QString());
   SetSpread6Data();
   if (!Opening::checkBalance(&unbalancedAccount_) && !unbalancedAccount_.isEmpty()) {
@@ -127,6 +129,14 @@ void frmInitialData::BuildControls() {
     FitHeaders(grid->Model());
     ConnectGrid(sheets_[i], grids[i].second);
   }
+  fpSpread5_ = new SpreadGrid(this);
+  fpSpread5_->setObjectName(QStringLiteral("fpSpread5"));
+  fpSpread5_->hide();
+  fpSpread5_->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+  layout->addWidget(fpSpread5_, 1);
+  Opening::LayOutAssetSheet(fpSpread5_->Model());
+  FitHeaders(fpSpread5_->Model());
+
   fpSpread6_ = new SpreadGrid(this);
   fpSpread6_->setObjectName(QStringLiteral("fpSpread6"));
   fpSpread6_->hide();
@@ -153,6 +163,7 @@ void frmInitialData::BuildControls() {
   cmdCancel_ = button("cmdCancel", QStringLiteral("关闭(F12)"), 1095);
   buttons->addStretch(1);
   layout->addWidget(PictureCmd1_);
+  layout->addWidget(BuildAssetButtons());
   layout->addWidget(BuildItemButtons());
   connect(cmdSave_, &QPushButton::clicked, this, &frmInitialData::cmdSave_Click);
   connect(cmdCopyData_, &QPushButton::clicked, this, &frmInitialData::cmdCopyData_Click);
@@ -185,6 +196,7 @@ SheetKind frmInitialData::ShownKind() const {
 
 SpreadGrid* frmInitialData::ShownGrid() const {
   if (ShownKind() == SheetKind::CurrentItems) return fpSpread6_;
+  if (ShownKind() == SheetKind::Assets) return fpSpread5_;
   return SheetOf(ShownKind()).grid;
 }
 
@@ -203,8 +215,10 @@ void frmInitialData::ShowGrid(SpreadGrid* grid) {
     sheet.grid->setVisible(sheet.grid == grid);
     balanceSheet = balanceSheet || sheet.grid == grid;
   }
+  fpSpread5_->setVisible(grid == fpSpread5_);
   fpSpread6_->setVisible(grid == fpSpread6_);
   PictureCmd1_->setVisible(balanceSheet);
+  PictureCmd2_->setVisible(grid == fpSpread5_);
   PictureCmd3_->setVisible(grid == fpSpread6_);
 }
 
@@ -280,7 +294,7 @@ void frmInitialData::ComboSpreadList_Click() {
       cmdSave_->setEnabled(true);
       if (!strInfo_.isEmpty()) LabelInfo_->setText(Red(strInfo_));
       if (needRefresh_ || amountStale_) {
-        Fill(SheetKind::Amount, entry.ratCode);
+        if (Fill(SheetKind::Amount, entry.ratCode)) SetGDZCAccountRows();
         quantityStale_ = foreignStale_ = needRefresh_;
         needRefresh_ = amountStale_ = false;
       }
@@ -294,7 +308,15 @@ void frmInitialData::ComboSpreadList_Click() {
       ShowGrid(sheets_[kTrialGrid].grid);
       cmdSave_->setEnabled(false);
       frmLoading::ShowMessage(kSummariseWait);
-      DoSummary(false);
+      // The trial balance reads the stored rows: the first sheet, with the card sums in its asset
+      // rows, is stored with the summarise, refilled first when it holds 综合本位币.
+      if ((amountStale_ || SheetOf(SheetKind::Amount).grid->Model().RowCount() == 0) && !entries_.empty() &&
+          Fill(SheetKind::Amount, entries_.front().ratCode)) {
+        amountStale_ = false;
+      }
+      SetGDZCAccountRows();
+      DoSummary(false, !amountStale_);
+      amountStale_ = true;
       ModCommon::UnloadForms(QStringLiteral("frmLoading"));
       FillTrialBalance();
       break;
@@ -302,7 +324,7 @@ void frmInitialData::ComboSpreadList_Click() {
       ShowGrid(sheets_[kAmountGrid].grid);
       cmdSave_->setEnabled(true);
       amountStale_ = true;
-      Fill(SheetKind::Combined, QString());
+      if (Fill(SheetKind::Combined, QString())) SetGDZCAccountRows();
       break;
     case SheetKind::Foreign:
       ShowGrid(sheets_[kForeignGrid].grid);
@@ -318,7 +340,10 @@ void frmInitialData::ComboSpreadList_Click() {
       ShowGrid(fpSpread6_);
       cmdSave_->setEnabled(false);
       break;
-    case SheetKind::Assets: break;
+    case SheetKind::Assets:
+      ShowGrid(fpSpread5_);
+      cmdSave_->setEnabled(false);
+      break;
   }
   lastIndex_ = index;
   QApplication::restoreOverrideCursor();
@@ -327,7 +352,7 @@ void frmInitialData::ComboSpreadList_Click() {
 
 // ---- summarise --------------------------------------------------------------------------------
 
-bool frmInitialData::DoSummary(bool showMessages) {
+bool frmInitialData::DoSummary(bool showMessages, bool withAmountSheet) {
   if (!CommitPending()) return false;
   const SheetKind kind = ShownKind();
   Opening::SummariseRequest request;
@@ -335,6 +360,11 @@ bool frmInitialData::DoSummary(bool showMessages) {
   request.deleteOrphans = cmdSave_->isEnabled();
   if (kind == SheetKind::Amount || kind == SheetKind::Foreign || kind == SheetKind::Quantity) {
     request.sheetRows = Opening::SheetRowWrites(SheetOf(kind).grid->Model(), kind);
+  }
+  // The first grid holds the first currency's sheet unless 综合本位币 was filled into it since.
+  if (withAmountSheet && kind != SheetKind::Amount && !amountStale_) {
+    std::vector<Opening::RowWrite> amounts = Opening::SheetRowWrites(SheetOf(SheetKind::Amount).grid->Model(), SheetKind::Amount);
+    request.sheetRows.insert(request.sheetRows.begin(), amounts.begin(), amounts.end());
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   summarising_ = true;
@@ -395,8 +425,11 @@ void frmInitialData::keyPressEvent(QKeyEvent* event) {
   // F2 and F4 are the sheet's 新增 and 删除 where the sheet shown offers them.
   if (plain && (event->key() == Qt::Key_F2 || event->key() == Qt::Key_F4)) {
     event->accept();
-    QPushButton* button = event->key() == Qt::Key_F2 ? newCmd_ : delCmd_;
-    if (fpSpread6_->isVisible() && button->isEnabled()) button->click();
+    if (ModCommon::IsFormLoaded(QStringLiteral("frmGDZCEdit"))) return;
+    QPushButton* items = event->key() == Qt::Key_F2 ? newCmd_ : delCmd_;
+    QPushButton* cards = event->key() == Qt::Key_F2 ? cmdAdd_ : cmdDelete_;
+    if (fpSpread6_->isVisible() && items->isEnabled()) items->click();
+    if (fpSpread5_->isVisible() && cards->isEnabled()) cards->click();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -414,7 +447,7 @@ void frmInitialData::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
     frmLoading::ShowMessage(kSummariseWait);
-    DoSummary(false);
+    DoSummary(false, true);
     ModCommon::UnloadForms(QStringLiteral("frmLoading"));
     QApplication::restoreOverrideCursor();
   }

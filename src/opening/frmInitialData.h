@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "assets/GLInfo.h"
 #include "opening/ItemOpenings.h"
 #include "opening/OpeningSheets.h"
 
@@ -43,7 +44,9 @@ class frmInitialData : public QWidget {
   void ComboSpreadList_Click();
   // Saves the rows typed, removes the rows of accounts no longer in the chart (on the first
   // sheet and 综合本位币), and rolls every parent up. True when everything was stored.
-  bool DoSummary(bool showMessages);
+  // `withAmountSheet` also stores the first sheet's rows while another sheet is shown (closing and
+  // the trial balance), so that card sums put there reach the opening rows.
+  bool DoSummary(bool showMessages, bool withAmountSheet = false);
 
   // The sheet shown and its grid.
   Opening::SheetKind ShownKind() const;
@@ -65,6 +68,16 @@ class frmInitialData : public QWidget {
   void editCmd_Click();
   void delCmd_Click();
 
+  // The 固定资产 sheet: rebuilt from the stored cards (the card editor calls it after a save),
+  // and the card sums written into the first sheet's 1501 and 1502 rows.
+  Q_INVOKABLE void SetSpread5Data();
+  // The card editor is open: the asset buttons and the sheet list wait for it to close.
+  Q_INVOKABLE void SetButtonEnabledFalse();
+  Q_INVOKABLE void SetButtonEnabledTrue();
+  void cmdAdd_Click();
+  void cmdUpdate_Click();
+  void cmdDelete_Click();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -80,6 +93,11 @@ class frmInitialData : public QWidget {
 
   void BuildControls();
   QWidget* BuildItemButtons();
+  QWidget* BuildAssetButtons();
+  void OnAssetDoubleClick();
+  void OpenCardEditor(const QString& mode, const QString& caption, const QString& code);
+  // The card sums into the first sheet's asset rows, whichever sheet it holds.
+  void SetGDZCAccountRows();
   void ConnectGrid(Sheet& sheet, Opening::SheetKind kind);
   Sheet& SheetOf(Opening::SheetKind kind);
   const Sheet& SheetOf(Opening::SheetKind kind) const;
@@ -111,6 +129,12 @@ class frmInitialData : public QWidget {
   QPushButton* cmdCopyData_ = nullptr;
   QPushButton* cmdPrint_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;
+  SpreadGrid* fpSpread5_ = nullptr;
+  QWidget* PictureCmd2_ = nullptr;
+  QPushButton* cmdAdd_ = nullptr;
+  QPushButton* cmdUpdate_ = nullptr;
+  QPushButton* cmdDelete_ = nullptr;
+  ModGLInfo::CardList glInfoColl_;
   SpreadGrid* fpSpread6_ = nullptr;
   QWidget* PictureCmd3_ = nullptr;
   QPushButton* newCmd_ = nullptr;

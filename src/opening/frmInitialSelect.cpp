@@ -55,20 +55,24 @@ frmInitialSelect::frmInitialSelect(QWidget* parent) : QDialog(parent) {
   Frame1_ = new QGroupBox(QStringLiteral("请选择初始余额方式"), this);
   Frame1_->setObjectName(QStringLiteral("Frame1"));
   at(Frame1_, 240, 240, 4215, 1095);
-  // Positions inside the frame are the design's less the frame's own corner.
+  // Positions inside the frame are the design's less the frame's own corner, and lower by the
+  // height of the frame's caption, which Qt draws inside the frame: at the design's height the
+  // choices sat on the frame's top line.
   balances_ = new QRadioButton(QStringLiteral("科目余额方式"), Frame1_);
   balances_->setObjectName(QStringLiteral("Option1_1"));
-  at(balances_, 120, 240, 1455, 255);
+  at(balances_, 120, 480, 1455, 255);
   balances_->setChecked(true);
   vouchers_ = new QRadioButton(QStringLiteral("初始凭证方式"), Frame1_);
   vouchers_->setObjectName(QStringLiteral("Option1_0"));
-  at(vouchers_, 1920, 240, 1455, 255);
+  at(vouchers_, 1920, 480, 1455, 255);
   cmdConfirm_ = new QPushButton(QStringLiteral("确定(&N)"), this);
   cmdConfirm_->setObjectName(QStringLiteral("cmdConfirm"));
-  at(cmdConfirm_, 240, 1440, 1005, 375);
+  // The two buttons end at the frame's right edge with a gap between them; at the designed places
+  // they overlapped by a few pixels.
+  at(cmdConfirm_, 2310, 1440, 1005, 375);
   cmdCancel_ = new QPushButton(QStringLiteral("关闭(F12)"), this);
   cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-  at(cmdCancel_, 1230, 1440, 1005, 375);
+  at(cmdCancel_, 3450, 1440, 1005, 375);
   connect(cmdConfirm_, &QPushButton::clicked, this, &frmInitialSelect::cmdConfirm_Click);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,8 +1,122 @@
 #include "periodend/ModAdjustRate.h"
 
+#include <algorithm>
+#include <map>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Amount.h"
 #include "data/Database.h"
+#include "data/Recordset.h"
+#include "masterdata/ModRate.h"
+#include "vouchers/BillMonth.h"
+#include "vouchers/BillStore.h"
 
 namespace ModAdjustRate {
+namespace {
+
+// A leaf: no other code of the chart begins with the account's code.
+constexpr const char* kIsLeaf =
+    "NOT EXISTS (SELECT 1 FROM TBL_Account c WHERE c.ACC_Code <> a.ACC_Code "
+    "AND substr(c.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code)";
+
+// A net amount put on its side: debit when positive, credit when negative.
+void Split(double net, double& debit, double& credit) {
+  debit = net > 0 ? net : 0;
+  credit = net < 0 ? -net : 0;
+}
+
+}  // namespace
+
+double ToCent(double value) { return Amount::Round(Amount::Round(value, 6)); }
+
+std::optional<std::vector<AdjustRateRow>> GetAdjustRateRows(int range) {
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  const BillMonth month(QDate(set.GetYear().toInt(), range, 1));
+  const QString baseCurrency = set.GetBWBCode();
+  // The opening position is netted: a foreign balance settled at another rate leaves a base
+  // residual that must be revalued too, whatever side either amount stands on. The movement
+  // counts from the set's start date, as the period rows do; vouchers of other months never count.
+  const QString sql = QStringLiteral(
+      "SELECT src, code, name, bz, cnet, bnet, cd, cc, da, ca FROM ("
+      " SELECT 0 AS src, 0 AS vid, r.RST_AccId AS code, a.ACC_Name AS name, a.ACC_BZ AS bz,"
+      "  r.RST_CurrencyDebitQM - r.RST_CurrencyCreditQM AS cnet, r.RST_DebitAmountQM - r.RST_CreditAmountQM AS bnet,"
+      "  0 AS cd, 0 AS cc, 0 AS da, 0 AS ca"
+      " FROM TBL_Rest r JOIN TBL_Account a ON a.ACC_Code = r.RST_AccId"
+      " WHERE r.RST_Range = ? AND a.ACC_WBHS = 2 AND (a.ACC_BZ IS NULL OR a.ACC_BZ <> ?) AND ") +
+      QLatin1String(kIsLeaf) +
+      QStringLiteral(
+          " UNION ALL"
+          " SELECT 1, m.VCH_MasterId, d.DTL_AccountCode, a.ACC_Name, a.ACC_BZ, 0, 0,"
+          "  total(d.DTL_CurrencyDebit), total(d.DTL_CurrencyCredit), total(d.DTL_DebitAmount), total(d.DTL_CreditAmount)"
+          " FROM TBL_BillMaster m JOIN TBL_BillDetail d ON d.DTL_MasterId = m.VCH_MasterId"
+          " JOIN TBL_Account a ON a.ACC_Code = d.DTL_AccountCode"
+          " WHERE m.VCH_EnterDate >= ? AND m.VCH_EnterDate < ? AND m.VCH_EnterDate >= ?"
+          "  AND a.ACC_WBHS = 2 AND (a.ACC_BZ IS NULL OR a.ACC_BZ <> ?) AND (m.VCH_Checked IS NULL OR m.VCH_Checked <> ?)"
+          " GROUP BY m.VCH_MasterId, d.DTL_AccountCode"
+          ") ORDER BY code, src, vid");
+  const std::optional<Recordset> rs =
+      Database::GetRecordset(sql, {range - 1, baseCurrency, month.first, month.next, set.GetStartDate(),
+                                   baseCurrency, ModBill::kExchangeAdjustTag});
+  if (!rs) return std::nullopt;
+
+  std::vector<AdjustRateRow> rows;
+  rows.reserve(static_cast<size_t>(rs->RecordCount()));
+  for (int r = 0; r < rs->RecordCount(); ++r) {
+    AdjustRateRow row;
+    row.accountCode = rs->Value(r, 1).ToString();
+    row.accountName = rs->Value(r, 2).ToString();
+    row.currency = rs->Value(r, 3).ToString();
+    if (rs->Value(r, 0).ToInt() == 0) {
+      const double currencyNet = Amount::Round(rs->Value(r, 4).ToDouble());
+      const double baseNet = Amount::Round(rs->Value(r, 5).ToDouble());
+      // An opening position that nets to nothing on both amounts has nothing to revalue.
+      if (currencyNet == 0 && baseNet == 0) continue;
+      Split(currencyNet, row.currencyDebit, row.currencyCredit);
+      Split(baseNet, row.debitAmount, row.creditAmount);
+    } else {
+      row.currencyDebit = Amount::Round(rs->Value(r, 6).ToDouble());
+      row.currencyCredit = Amount::Round(rs->Value(r, 7).ToDouble());
+      row.debitAmount = Amount::Round(rs->Value(r, 8).ToDouble());
+      row.creditAmount = Amount::Round(rs->Value(r, 9).ToDouble());
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::optional<std::vector<AdjustRateBalance>> GetAdjustRateData(int range) {
+  const std::optional<std::vector<AdjustRateRow>> rows = GetAdjustRateRows(range);
+  if (!rows) return std::nullopt;
+
+  std::map<QString, double> rates;  // by currency code, each asked once
+  std::vector<AdjustRateBalance> balances;
+  for (const AdjustRateRow& row : *rows) {
+    if (balances.empty() || balances.back().row.accountCode != row.accountCode) {
+      auto known = rates.find(row.currency.toUpper());
+      if (known == rates.end()) {
+        // The rate column holds no nulls: nothing here means the table could not be read.
+        const std::optional<double> rate = ModRate::GetRateByCode(row.currency);
+        if (!rate) return std::nullopt;
+        known = rates.emplace(row.currency.toUpper(), *rate).first;
+      }
+      AdjustRateBalance balance;
+      balance.row = row;
+      balance.row.currencyDebit = balance.row.currencyCredit = balance.row.debitAmount = balance.row.creditAmount = 0;
+      balance.rate = known->second;
+      balances.push_back(std::move(balance));
+    }
+    AdjustRateRow& sum = balances.back().row;
+    sum.currencyDebit = Amount::Round(sum.currencyDebit + row.currencyDebit);
+    sum.currencyCredit = Amount::Round(sum.currencyCredit + row.currencyCredit);
+    sum.debitAmount = Amount::Round(sum.debitAmount + row.debitAmount);
+    sum.creditAmount = Amount::Round(sum.creditAmount + row.creditAmount);
+  }
+  std::erase_if(balances, [](const AdjustRateBalance& balance) { return !(balance.rate > 0); });
+  std::stable_sort(balances.begin(), balances.end(), [](const AdjustRateBalance& a, const AdjustRateBalance& b) {
+    return a.row.currency.compare(b.row.currency, Qt::CaseInsensitive) < 0;
+  });
+  return balances;
+}
 
 double GetAccountRate(const QString& accCode) {
   const std::optional<DbValue> rate = Database::GetValue(

@@ -1,10 +1,106 @@
 #include "periodend/MonthClose.h"
 
-namespace MonthClose {
+#include "accountsets/AccountWrap.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "periodend/PeriodRows.h"
 
-bool IsCertificatePosting(int) { return false; }
-bool IsProfitLoss(int) { return false; }
-Result Close(int range) { return {Outcome::Failed, range, {}}; }
-Result Reopen(int range) { return {Outcome::Failed, range, {}}; }
+namespace MonthClose {
+namespace {
+
+int Year() { return ModAccountWrap::AccountWrap().GetYear().toInt(); }
+
+Result Fail(int range) {
+  ModLog::WriteErrorLog(QStringLiteral("MonthClose\t") + Database::LastError());
+  ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
+  return {Outcome::Failed, range, {}};
+}
+
+bool InRange(int range) { return range >= 1 && range <= 12; }
+
+}  // namespace
+
+bool IsCertificatePosting(int range) {
+  const PeriodRows::MonthDates month = PeriodRows::MonthOf(range, Year());
+  const auto rs = Database::GetRecordset(
+      QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster "
+                     "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ? AND VCH_Status <> 2 LIMIT 1"),
+      {month.From, month.To});
+  if (!rs) {
+    ModCommon::ShowInternalError();
+    return false;
+  }
+  return rs->RecordCount() == 0;
+}
+
+bool IsProfitLoss(int range) {
+  const PeriodRows::MonthDates month = PeriodRows::MonthOf(range, Year());
+  const auto rs = Database::GetRecordset(
+      QStringLiteral("SELECT total(D.DTL_DebitAmount), total(D.DTL_CreditAmount) "
+                     "FROM TBL_BillMaster B JOIN TBL_BillDetail D ON D.DTL_MasterId = B.VCH_MasterId "
+                     "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? AND D.DTL_AccountCode LIKE '5%'"),
+      {month.From, month.To});
+  if (!rs || rs->RecordCount() != 1) {
+    ModCommon::ShowInternalError();
+    return false;
+  }
+  return Amount::IsZero(rs->Value(0, 0).ToDouble() - rs->Value(0, 1).ToDouble());
+}
+
+Result Close(int range) {
+  const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
+  if (!InRange(range)) return {Outcome::Refused, range, {}};
+  if (wrap.IsRangeClosed(range)) return {Outcome::AlreadyClosed, range, {}};
+  const QString year = wrap.GetYear();
+  if (!IsCertificatePosting(range)) {
+    ModCommon::MsgBox(QStringLiteral("由于") + year + QStringLiteral("年") + QString::number(range) +
+                          QStringLiteral("期尚有未过账的凭证，所以无法进行结账。"),
+                      Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+    return {Outcome::NotPosted, range, {}};
+  }
+  const auto rows = PeriodRows::Compute(range, true, PeriodRows::States::PostedOnly);
+  if (!rows) return Fail(range);
+
+  // Rows a failed attempt of an older program left for the period go first, and the flag is set
+  // in the same transaction: the period is closed with all its rows or not at all.
+  std::vector<DbStatement> batch;
+  batch.reserve(rows->Accounts.size() + rows->Items.size() + 3);
+  batch.emplace_back(QStringLiteral("DELETE FROM TBL_Rest WHERE RST_Range = ?"), DbParams{range});
+  batch.emplace_back(QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_Range = ?"), DbParams{range});
+  for (DbStatement& s : PeriodRows::InsertStatements(*rows, QStringLiteral("TBL_Rest"))) batch.push_back(std::move(s));
+  batch.emplace_back(QStringLiteral("UPDATE TBL_Range SET Flag = 1 WHERE Range = ?"), DbParams{range});
+  if (!Database::ExecuteBatch(batch)) return Fail(range);
+  return {Outcome::Done, range, year + QStringLiteral("年") + QString::number(range) + QStringLiteral("期结账完成。")};
+}
+
+Result Reopen(int range) {
+  const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
+  if (!InRange(range)) return {Outcome::Refused, range, {}};
+  if (!wrap.IsRangeClosed(range)) return {Outcome::NotClosed, range, {}};
+  // Only the last close can be undone: a later period's rows open with this one's closings. The
+  // periods before the start month hold the opening balances, which no close wrote.
+  const QString start = wrap.GetStartDate();
+  const int startMonth = start.isEmpty() ? 1 : start.mid(5, 2).toInt();
+  if (range < startMonth || (range < 12 && wrap.IsRangeClosed(range + 1))) return {Outcome::Refused, range, {}};
+
+  const PeriodRows::MonthDates month = PeriodRows::MonthOf(range, Year());
+  std::vector<DbStatement> batch{
+      {QStringLiteral("DELETE FROM TBL_Rest WHERE RST_Range = ?"), DbParams{range}},
+      {QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_Range = ?"), DbParams{range}},
+      {QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Post = '' "
+                      "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
+       DbParams{month.From, month.To}},
+      {QStringLiteral("UPDATE TBL_Range SET Flag = 0 WHERE Range = ?"), DbParams{range}},
+  };
+  // Fully depreciated cards step back one month, so that the reopened month can be depreciated
+  // again.
+  if (Database::HasTable(QStringLiteral("TBL_GLInfo")))
+    batch.emplace_back(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = GLI_UsedMonth - 1 "
+                                      "WHERE GLI_UseMonth - GLI_UsedMonth = 0 AND GLI_UsedMonth > 0"));
+  if (!Database::ExecuteBatch(batch)) return Fail(range);
+  return {Outcome::Done, range, QStringLiteral("反结账成功。")};
+}
 
 }  // namespace MonthClose

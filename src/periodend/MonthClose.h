@@ -11,6 +11,8 @@ enum class Outcome {
   AlreadyClosed,  // the close found the period closed: nothing written, nothing shown
   NotPosted,      // a voucher of the month is not posted: refused, message shown
   NotClosed,      // reopen of a period that is not closed: nothing written, nothing shown
+  Refused,        // reopen of a period that is not the year's last closed one, or lies before the
+                  // start month (its rows are the opening balances): nothing written, nothing shown
   Failed,         // a query or the transaction failed: rolled back, "数据库错误。" shown
 };
 

@@ -1,13 +1,244 @@
 #include "periodend/PeriodRows.h"
 
-#include "data/DbConnection.h"
+#include <QDate>
+#include <QHash>
+#include <array>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/ModLog.h"
 
 namespace PeriodRows {
+namespace {
 
-Pair NetClosing(int, const Pair&, const Pair&, int) { return {}; }
+// The six movement sums of one group of lines.
+struct Sums {
+  std::array<double, 6> v{};  // amount D/C, currency D/C, quantity D/C
+  void Add(const Sums& o) {
+    for (size_t i = 0; i < v.size(); ++i) v[i] += o.v[i];
+  }
+};
 
-std::optional<PeriodSet> Compute(int, bool, States, const Openings&) { return std::nullopt; }
+struct Dimension {
+  int type;
+  const char* table;
+  const char* idColumn;
+  const char* lineColumn;
+};
 
-std::vector<DbStatement> InsertStatements(const PeriodSet&, const QString&) { return {}; }
+constexpr std::array<Dimension, 4> kDimensions{{
+    {1, "tbl_Customer", "CTM_Id", "DTL_CustomerID"},
+    {2, "TBL_Department", "Dpt_Id", "DTL_DepartmentID"},
+    {3, "TBL_Clerk", "CLK_Id", "DTL_ClerkID"},
+    {4, "TBL_Project", "PRJ_Id", "DTL_ProjectID"},
+}};
+
+// Item ids are compared as the item tables compare them: without regard to letter case.
+QString ItemKey(const QString& accCode, int type, const QString& id) {
+  return accCode + QChar(u'\x1f') + QString::number(type) + QChar(u'\x1f') + id.toCaseFolded();
+}
+
+std::optional<Recordset> Read(const QString& what, const QString& sql, const DbParams& params = {}) {
+  auto rs = Database::GetRecordset(sql, params);
+  if (!rs) ModLog::WriteErrorLog(QStringLiteral("PeriodRows\t") + what + QLatin1Char('\t') + Database::LastError());
+  return rs;
+}
+
+Pair Rounded(const Pair& p, int digits) { return {Amount::Round(p.Debit, digits), Amount::Round(p.Credit, digits)}; }
+
+Measure MakeMeasure(int jd, const Pair& qc, double bqDebit, double bqCredit, int digits) {
+  Measure m;
+  m.QC = Rounded(qc, digits);
+  m.BQ = Rounded({bqDebit, bqCredit}, digits);
+  m.QM = NetClosing(jd, m.QC, m.BQ, digits);
+  return m;
+}
+
+}  // namespace
+
+Pair NetClosing(int jd, const Pair& qc, const Pair& bq, int digits) {
+  const double debitNet = (qc.Debit - qc.Credit) + (bq.Debit - bq.Credit);
+  const double net = Amount::Round(jd == 1 ? debitNet : -debitNet, digits);
+  // The figures are rounded first, so noise such as 1E-13 is no balance on either side.
+  if (Amount::IsZero(net)) return {};
+  const bool onDebit = jd == 1 ? net > 0 : net < 0;
+  return onDebit ? Pair{std::abs(net), 0} : Pair{0, std::abs(net)};
+}
+
+MonthDates MonthOf(int range, int year, const QString& startDate) {
+  const QDate first(year, range, 1);
+  MonthDates dates{first.toString(QStringLiteral("yyyy-MM-dd")),
+                   first.addMonths(1).toString(QStringLiteral("yyyy-MM-dd"))};
+  // Lines dated before the start of the books belong to no period.
+  if (!startDate.isEmpty() && startDate > dates.From) dates.From = startDate;
+  return dates;
+}
+
+std::optional<PeriodSet> Compute(int range, bool withItems, States states, const Openings& openings) {
+  const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
+  const int year = wrap.GetYear().toInt();
+  if (range < 1 || range > 12 || year <= 0) return std::nullopt;
+  const MonthDates month = MonthOf(range, year, wrap.GetStartDate());
+
+  const auto chart = Read(QStringLiteral("chart"),
+                          QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS FROM TBL_Account ORDER BY ACC_Code"));
+  if (!chart) return std::nullopt;
+
+  // The month's lines, read once: grouped by account and item, which gives the accounts' sums and
+  // the items' sums alike.
+  const QString itemColumns = withItems ? QStringLiteral(
+                                              ", coalesce(D.DTL_CustomerID, ''), coalesce(D.DTL_DepartmentID, ''), "
+                                              "coalesce(D.DTL_ClerkID, ''), coalesce(D.DTL_ProjectID, '')")
+                                        : QString();
+  const QString stateTest = states == States::PostedOnly ? QStringLiteral(" AND B.VCH_Status = 2") : QString();
+  const auto lines = Read(
+      QStringLiteral("lines"),
+      QStringLiteral("SELECT D.DTL_AccountCode, total(D.DTL_DebitAmount), total(D.DTL_CreditAmount), "
+                     "total(D.DTL_CurrencyDebit), total(D.DTL_CurrencyCredit), total(D.DTL_QuantityDebit), "
+                     "total(D.DTL_QuantityCredit)") +
+          itemColumns +
+          QStringLiteral(" FROM TBL_BillMaster B JOIN TBL_BillDetail D ON D.DTL_MasterId = B.VCH_MasterId "
+                         "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ?") +
+          stateTest + QStringLiteral(" GROUP BY D.DTL_AccountCode") + itemColumns,
+      {month.From, month.To});
+  if (!lines) return std::nullopt;
+
+  // Openings: the previous period's rows as given, or its closings as stored.
+  QHash<QString, std::array<Pair, 3>> accountOpenings;
+  QHash<QString, Pair> itemOpenings;
+  if (openings.Previous) {
+    for (const AccountRow& r : openings.Previous->Accounts)
+      accountOpenings.insert(r.Code, {r.Amount.QM, r.Currency.QM, r.Quantity.QM});
+    for (const ItemRow& r : openings.Previous->Items)
+      itemOpenings.insert(ItemKey(r.AccCode, r.HSType, r.HSId), r.Amount.QM);
+  } else {
+    const auto rest = Read(QStringLiteral("openings"),
+                           QStringLiteral("SELECT RST_AccId, total(RST_DebitAmountQM), total(RST_CreditAmountQM), "
+                                          "total(RST_CurrencyDebitQM), total(RST_CurrencyCreditQM), "
+                                          "total(RST_QuantityDebitQM), total(RST_QuantityCreditQM) "
+                                          "FROM TBL_Rest WHERE RST_Range = ? GROUP BY RST_AccId"),
+                           {range - 1});
+    if (!rest) return std::nullopt;
+    for (int i = 0; i < rest->RecordCount(); ++i) {
+      const auto v = [&](int c) { return rest->Value(i, c).ToDouble(); };
+      accountOpenings.insert(rest->Value(i, 0).ToString(), {Pair{v(1), v(2)}, Pair{v(3), v(4)}, Pair{v(5), v(6)}});
+    }
+    if (withItems) {
+      const auto items = Read(QStringLiteral("item openings"),
+                              QStringLiteral("SELECT CSR_AccCode, CSR_HSType, CSR_HSId, total(CSR_DebitAmountQM), "
+                                             "total(CSR_CreditAmountQM) FROM TBL_FZHSRest WHERE CSR_Range = ? "
+                                             "GROUP BY CSR_AccCode, CSR_HSType, CSR_HSId"),
+                              {range - 1});
+      if (!items) return std::nullopt;
+      for (int i = 0; i < items->RecordCount(); ++i)
+        itemOpenings.insert(ItemKey(items->Value(i, 0).ToString(), items->Value(i, 1).ToInt(),
+                                    items->Value(i, 2).ToString()),
+                            Pair{items->Value(i, 3).ToDouble(), items->Value(i, 4).ToDouble()});
+    }
+  }
+
+  // Every line counts for its own account and each account above it: a code's movement is the sum
+  // over the codes that begin with it.
+  const int n = chart->RecordCount();
+  QHash<QString, int> position;
+  position.reserve(n);
+  int longest = 0;
+  for (int i = 0; i < n; ++i) {
+    const QString code = chart->Value(i, 0).ToString();
+    position.insert(code, i);
+    longest = std::max(longest, static_cast<int>(code.size()));
+  }
+  std::vector<Sums> movement(static_cast<size_t>(n));
+  QHash<QString, Pair> itemMovement;
+  for (int i = 0; i < lines->RecordCount(); ++i) {
+    const QString code = lines->Value(i, 0).ToString();
+    Sums s;
+    for (int c = 0; c < 6; ++c) s.v[static_cast<size_t>(c)] = lines->Value(i, c + 1).ToDouble();
+    for (int len = 1; len <= std::min(longest, static_cast<int>(code.size())); ++len) {
+      const auto it = position.constFind(code.left(len));
+      if (it != position.constEnd()) movement[static_cast<size_t>(*it)].Add(s);
+    }
+    if (withItems) {
+      for (const Dimension& d : kDimensions) {
+        const QString id = lines->Value(i, 6 + d.type).ToString();
+        if (id.isEmpty()) continue;
+        Pair& p = itemMovement[ItemKey(code, d.type, id)];
+        p.Debit += s.v[0];
+        p.Credit += s.v[1];
+      }
+    }
+  }
+
+  PeriodSet set;
+  set.Range = range;
+  set.Accounts.reserve(static_cast<size_t>(n));
+  std::array<std::optional<QStringList>, 4> itemIds;
+  for (int i = 0; i < n; ++i) {
+    AccountRow row;
+    row.Code = chart->Value(i, 0).ToString();
+    row.Jd = chart->Value(i, 1).ToInt() == 1 ? 1 : 2;
+    const auto open = accountOpenings.value(row.Code);
+    const Sums& m = movement[static_cast<size_t>(i)];
+    row.Amount = MakeMeasure(row.Jd, open[0], m.v[0], m.v[1], AmountDigits);
+    row.Currency = MakeMeasure(row.Jd, open[1], m.v[2], m.v[3], AmountDigits);
+    row.Quantity = MakeMeasure(row.Jd, open[2], m.v[4], m.v[5], QuantityDigits);
+
+    if (withItems) {
+      const QString flags = chart->Value(i, 2).ToString();
+      for (const Dimension& d : kDimensions) {
+        if (flags.mid(d.type - 1, 1) != QLatin1String("1")) continue;
+        auto& ids = itemIds[static_cast<size_t>(d.type - 1)];
+        if (!ids) {
+          const auto rs = Read(QStringLiteral("items"), QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                                                            .arg(QLatin1String(d.idColumn), QLatin1String(d.table)));
+          if (!rs) return std::nullopt;
+          ids.emplace();
+          for (int k = 0; k < rs->RecordCount(); ++k) ids->append(rs->Value(k, 0).ToString());
+        }
+        for (const QString& id : *ids) {
+          const QString key = ItemKey(row.Code, d.type, id);
+          const Pair moved = itemMovement.value(key);
+          set.Items.push_back({row.Code, d.type, id,
+                               MakeMeasure(row.Jd, itemOpenings.value(key), moved.Debit, moved.Credit, AmountDigits)});
+        }
+      }
+    }
+    set.Accounts.push_back(std::move(row));
+  }
+  return set;
+}
+
+std::vector<DbStatement> InsertStatements(const PeriodSet& rows, const QString& restTable) {
+  std::vector<DbStatement> statements;
+  statements.reserve(rows.Accounts.size() + rows.Items.size());
+  const QString accountSql =
+      QStringLiteral("INSERT INTO ") + restTable +
+      QStringLiteral(" (RST_AccId, RST_DebitAmountQC, RST_CreditAmountQC, RST_DebitAmountBQ, RST_CreditAmountBQ, "
+                     "RST_DebitAmountQM, RST_CreditAmountQM, RST_Range, RST_CurrencyDebitQC, RST_CurrencyCreditQC, "
+                     "RST_CurrencyDebitBQ, RST_CurrencyCreditBQ, RST_CurrencyDebitQM, RST_CurrencyCreditQM, "
+                     "RST_QuantityDebitQC, RST_QuantityCreditQC, RST_QuantityDebitBQ, RST_QuantityCreditBQ, "
+                     "RST_QuantityDebitQM, RST_QuantityCreditQM) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  for (const AccountRow& r : rows.Accounts) {
+    DbParams p{r.Code,
+               r.Amount.QC.Debit,   r.Amount.QC.Credit,   r.Amount.BQ.Debit,   r.Amount.BQ.Credit,
+               r.Amount.QM.Debit,   r.Amount.QM.Credit,   rows.Range,          r.Currency.QC.Debit,
+               r.Currency.QC.Credit, r.Currency.BQ.Debit, r.Currency.BQ.Credit, r.Currency.QM.Debit,
+               r.Currency.QM.Credit, r.Quantity.QC.Debit, r.Quantity.QC.Credit, r.Quantity.BQ.Debit,
+               r.Quantity.BQ.Credit, r.Quantity.QM.Debit, r.Quantity.QM.Credit};
+    statements.emplace_back(accountSql, std::move(p));
+  }
+  const QString itemSql = QStringLiteral(
+      "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSId, CSR_HSType, CSR_DebitAmountQC, CSR_CreditAmountQC, "
+      "CSR_DebitAmountBQ, CSR_CreditAmountBQ, CSR_DebitAmountQM, CSR_CreditAmountQM, CSR_Range) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  for (const ItemRow& r : rows.Items) {
+    statements.emplace_back(itemSql, DbParams{r.AccCode, r.HSId, r.HSType, r.Amount.QC.Debit, r.Amount.QC.Credit,
+                                              r.Amount.BQ.Debit, r.Amount.BQ.Credit, r.Amount.QM.Debit,
+                                              r.Amount.QM.Credit, rows.Range});
+  }
+  return statements;
+}
 
 }  // namespace PeriodRows

@@ -56,6 +56,15 @@ inline constexpr int QuantityDigits = 6;
 // given decimals; a net that rounds to nothing lies on neither side.
 Pair NetClosing(int jd, const Pair& qc, const Pair& bq, int digits);
 
+// The dates of month `range` of the fiscal year as 'yyyy-MM-dd' texts, From inclusive and To
+// exclusive, so that a text compare on the indexed voucher date finds the month and no other
+// year's. With a start date inside the month, From is the start date.
+struct MonthDates {
+  QString From;
+  QString To;
+};
+MonthDates MonthOf(int range, int year, const QString& startDate = QString());
+
 // Which vouchers' lines make the movement.
 enum class States {
   All,         // provisional figures: entered, reviewed and posted alike

@@ -1,8 +1,50 @@
 #include "periodend/ProvisionalRows.h"
 
-namespace ModClose {
+#include "data/Database.h"
+#include "data/DbConnection.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
 
-std::optional<PeriodRows::PeriodSet> ProvisionalRows(int) { return std::nullopt; }
-bool BuildRestTemp(int) { return false; }
+namespace ModClose {
+namespace {
+
+// The last closed period before `range` (its rows, or the opening rows, are stored), 0 when none.
+std::optional<int> LastClosedBefore(int range) {
+  const auto value = Database::GetValue(
+      QStringLiteral("SELECT max(Range) FROM TBL_Range WHERE Flag <> 0 AND Range < ?"), {range});
+  if (!value) return std::nullopt;
+  return value->HasValue() ? value->ToInt() : 0;
+}
+
+}  // namespace
+
+std::optional<PeriodRows::PeriodSet> ProvisionalRows(int range) {
+  if (range < 1 || range > 12) return std::nullopt;
+  const auto closed = LastClosedBefore(range);
+  if (!closed) return std::nullopt;
+  // The first open period opens with the stored closings; each later one with the one before it.
+  auto rows = PeriodRows::Compute(*closed + 1, false);
+  for (int p = *closed + 2; rows && p <= range; ++p) {
+    const PeriodRows::PeriodSet previous = std::move(*rows);
+    rows = PeriodRows::Compute(p, false, PeriodRows::States::All, {&previous});
+  }
+  return rows;
+}
+
+bool BuildRestTemp(int range) {
+  const auto rows = ProvisionalRows(range);
+  std::vector<DbStatement> batch;
+  if (rows) {
+    batch.emplace_back(QStringLiteral("DELETE FROM TBL_RestTemp WHERE RST_Range = ?"), DbParams{range});
+    for (DbStatement& s : PeriodRows::InsertStatements(*rows, QStringLiteral("TBL_RestTemp")))
+      batch.push_back(std::move(s));
+  }
+  if (!rows || !Database::ExecuteBatch(batch)) {
+    ModLog::WriteErrorLog(QStringLiteral("BuildRestTemp\t") + Database::LastError());
+    ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
+    return false;
+  }
+  return true;
+}
 
 }  // namespace ModClose

@@ -150,4 +150,70 @@ TEST_F(Posting, EveryPeriodClosedDisablesTheDialog) {
   EXPECT_TRUE(ModPosting::EveryPeriodClosed());
 }
 
+TEST_F(Posting, TheSameMonthOfAnotherYearNeverCounts) {
+  Open(2009, 2);
+  Voucher(1, QStringLiteral("2008-03-05"), 1);
+  Voucher(2, QStringLiteral("2008-03-06"), 0);
+  EXPECT_EQ(ModPosting::PostCurrentPeriod(ClosedYear::PostTwelve), Result::AllPosted);
+  EXPECT_EQ(State(1), QStringLiteral("1/"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("2009年3期所有凭证过账完成。")});
+}
+
+// A generator posts its own vouchers of the period and nothing else, without a word.
+TEST_F(Posting, ATagPostsOnlyTheReviewedVouchersOfThePeriodCarryingIt) {
+  Open(2009, 2);  // current period 3
+  const QString tag = QStringLiteral("机制 结转损益");
+  struct Case {
+    int id;
+    const char* date;
+    int status;
+    QString checked;
+    const char* after;
+  };
+  const std::vector<Case> cases = {
+      {1, "2009-03-31", 1, tag, "2/主管"},
+      {2, "2009-03-01", 1, tag, "2/主管"},
+      {3, "2009-03-15", 1, QString(), "1/"},                          // untagged
+      {4, "2009-03-15", 1, QStringLiteral("机制 期末调汇"), "1/"},  // another generator's
+      {5, "2009-03-15", 1, QStringLiteral("主管"), "1/"},           // a reviewer's name
+      {6, "2009-04-01", 1, tag, "1/"},                                // the next month
+      {7, "2008-03-31", 1, tag, "1/"},                                // the month of another year
+      {8, "2009-03-31", 0, tag, "0/"},                                // not reviewed
+  };
+  for (const Case& c : cases) Voucher(c.id, QString::fromLatin1(c.date), c.status, c.checked);
+
+  EXPECT_EQ(ModPosting::PostTagged(tag), Result::Posted);
+  for (const Case& c : cases) EXPECT_EQ(State(c.id), QString::fromUtf8(c.after)) << c.id;
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(Posting, ATaggedPostingKeepsTheDateRuleTheClosedYearAndTheFailure) {
+  const QString tag = QStringLiteral("机制 期末调汇");
+  Open(2009, 3);  // current period 4, today in March
+  Voucher(1, QStringLiteral("2009-04-30"), 1, tag);
+  EXPECT_EQ(ModPosting::PostTagged(tag), Result::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("由于本日在当前会计期间起始日期之前，所以无法进行过账。")});
+  EXPECT_EQ(State(1), QStringLiteral("1/"));
+
+  Platform::SetClock([] { return QDateTime(QDate(2009, 4, 30), QTime(9, 0)); });
+  EXPECT_EQ(ModPosting::PostTagged(QString()), Result::Failed) << "no tag is no filter";
+  EXPECT_EQ(State(1), QStringLiteral("1/"));
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON TBL_BillMaster "
+                                                "BEGIN SELECT RAISE(ABORT, 'locked'); END")),
+            0);
+  EXPECT_EQ(ModPosting::PostTagged(tag), Result::Failed);
+  EXPECT_EQ(prompter.Texts().mid(1), (QStringList{QStringLiteral("执行数据库操作时程序发生内部错误！"),
+                                                  QStringLiteral("数据库错误。")}));
+  EXPECT_EQ(State(1), QStringLiteral("1/"));
+}
+
+TEST_F(Posting, ATaggedPostingDoesNothingOnceTheYearIsClosed) {
+  const QString tag = QStringLiteral("机制 结转损益");
+  Open(2008, 12);
+  Voucher(1, QStringLiteral("2008-12-31"), 1, tag);
+  EXPECT_EQ(ModPosting::PostTagged(tag), Result::YearClosed);
+  EXPECT_EQ(State(1), QStringLiteral("1/"));
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(CurrentItemsTest, TheSheetIsListedOnlyWhenAnAccountIsKeptByBusinessNumber
   Exec({QStringLiteral("UPDATE TBL_Account SET DTL_No = 1 WHERE ACC_Code = '1131'")});
   const QStringList texts = listed();
   ASSERT_TRUE(texts.contains("往来初始化"));
-  EXPECT_EQ(texts.indexOf("往来初始化"), texts.indexOf("-试算平衡表-") + 1);
+  EXPECT_EQ(texts.indexOf("往来初始化"), texts.indexOf("固定资产") + 1);
   EXPECT_EQ(texts.last(), "综合本位币");
 }
 

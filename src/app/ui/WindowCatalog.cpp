@@ -19,6 +19,9 @@
 #include "opening/frmInitialData.h"
 #include "opening/frmInitialSelect.h"
 #include "periodend/frmClose.h"
+#include "periodend/frmProfitLoss.h"
+#include "periodend/frmAdjustRate.h"
+#include "periodend/frmPrintAdjustRate.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
 #include "vouchers/frmBillCheck.h"
@@ -83,6 +86,14 @@ void RegisterAll() {
                               [](QWidget* parent) { return new frmCertificatePosting(parent); });
   // Month close and reopen.
   ModWindows::RegisterFactory(QStringLiteral("frmClose"), [](QWidget* parent) { return new frmClose(parent); });
+  // The profit-and-loss carry-forward (menu 结转损益 and the panel's label).
+  ModWindows::RegisterFactory(QStringLiteral("frmProfitLoss"), [](QWidget* parent) { return new frmProfitLoss(parent); });
+
+  // Exchange adjustment at period end (期末调汇 of the menu and the accounting-process page) and
+  // the adjustment table it shows first.
+  ModWindows::RegisterFactory(QStringLiteral("frmAdjustRate"), [](QWidget* parent) { return new frmAdjustRate(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmPrintAdjustRate"),
+                              [](QWidget* parent) { return new frmPrintAdjustRate(parent); });
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),

@@ -2,6 +2,8 @@
 // saved when QUORVANE_SCREENSHOTS names a folder. They are for looking at, not assertions.
 
 #include "OpeningWindowFixture.h"
+#include "assets/GLInfo.h"
+#include "opening/frmInitialSelect.h"
 
 namespace {
 
@@ -32,6 +34,52 @@ TEST_F(OpeningScreenshots, PageAndSheets) {
   Shot(main, QStringLiteral("opening-foreign-sheet"));
   Choose(window, QStringLiteral("-试算平衡表-"));
   Shot(main, QStringLiteral("opening-trial-balance"));
+  SUCCEED();
+}
+
+TEST_F(OpeningScreenshots, CardAndItemSheetsAndTheMethodDialog) {
+  Start(QStringLiteral("2009-04-01"));
+  main->resize(1280, 800);
+  Exec(QStringLiteral("UPDATE TBL_Account SET DTL_No = 1 WHERE ACC_Code = '1131'"));
+  Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司')"));
+  Exec(QStringLiteral("INSERT INTO TBL_Business (DTL_MasterId, DTL_AccountCode, DTL_No, DTL_Explanation, DTL_Date, "
+                      "DTL_CustomerID, DTL_DebitAmount, DTL_CreditAmount) VALUES "
+                      "(NULL, '1131', 'XS-0301', '三月销货', '2009-03-01', 'C1', 11700, 0), "
+                      "(NULL, '1131', 'XS-0315', '预收', '2009-03-15', 'C9', 0, 2000)"));
+  const struct {
+    const char* id;
+    const char* name;
+    int type;
+    double cost, depreciation;
+  } cards[] = {{"F001", "办公楼", 1, 1200000, 240000}, {"F002", "仓库", 1, 350000, 52500}, {"J001", "数控车床", 2, 86000, 12900}};
+  const int firstCategory = Value(QStringLiteral("SELECT min(KND_ID) FROM TBL_Kind WHERE KND_Index = 2")).toInt();
+  for (const auto& c : cards) {
+    ClsGLInfo card;
+    card.GDZCId = QString::fromLatin1(c.id);
+    card.GDZCName = QString::fromUtf8(c.name);
+    card.GDZCType = firstCategory + c.type - 1;
+    card.GDZCAccCode = QStringLiteral("1501");
+    card.LJZJAccCode = QStringLiteral("1502");
+    card.GDZCAmountNC = card.GDZCAmountQC = c.cost;
+    card.LJZJAmountNC = c.depreciation;
+    card.LJZJAmountAdd = c.depreciation / 20;
+    card.LJZJAmountQC = c.depreciation + c.depreciation / 20;
+    ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
+  }
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Cursor(Grid(window, "fpSpread1"), RowOf(Grid(window, "fpSpread1")->Model(), QStringLiteral("1501")), 2);
+  Shot(main, QStringLiteral("opening-amount-sheet-assets"));
+  Choose(window, QStringLiteral("固定资产"));
+  Shot(main, QStringLiteral("opening-asset-sheet"));
+  Choose(window, QStringLiteral("往来初始化"));
+  Shot(main, QStringLiteral("opening-current-items"));
+  window->close();
+  QApplication::processEvents();
+  frmInitialSelect select(main);
+  select.show();
+  QApplication::processEvents();
+  Shot(&select, QStringLiteral("opening-method-dialog"));
   SUCCEED();
 }
 

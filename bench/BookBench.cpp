@@ -1,0 +1,84 @@
+// The three books on the generated year (QUORVANE_BENCH_YEAR names the program folder that
+// quorvane_generate filled), with months 1-11 closed before timing: the trial balance and the
+// balance table of the whole year, and the general ledger of the whole chart over 12 periods.
+#include <benchmark/benchmark.h>
+
+#include "BenchYear.h"
+#include "books/BalanceTable.h"
+#include "books/GeneralLedger.h"
+#include "books/TrialBalance.h"
+#include "periodend/MonthClose.h"
+#include "report/GridModel.h"
+
+namespace {
+
+class ClosedYear {
+ public:
+  ClosedYear() {
+    if (!year_.IsOpen()) return;
+    for (int p = 1; p <= 11; ++p) {
+      if (!MonthClose::Close(p).Ok()) return;
+    }
+    ready_ = true;
+  }
+  bool Ready() const { return ready_; }
+
+ private:
+  BenchYear year_;
+  bool ready_ = false;
+};
+
+ClosedYear& Year() {
+  static ClosedYear year;
+  return year;
+}
+
+void BM_TrialBalance(benchmark::State& state) {
+  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  Books::TrialBalanceQuery q;
+  q.stDate = QDate(2009, 1, 1);
+  q.EndDate = QDate(2009, 12, 31);
+  q.ACCJC = 9;
+  GridModel grid;
+  Books::SetupTrialBalanceGrid(grid);
+  for (auto _ : state) {
+    if (!Books::LoadTrialBalance(q, grid)) return state.SkipWithError("trial balance failed");
+  }
+  state.counters["rows"] = grid.RowCount();
+}
+BENCHMARK(BM_TrialBalance)->Unit(benchmark::kMillisecond);
+
+void BM_BalanceTable(benchmark::State& state) {
+  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  Books::BalanceTableQuery q;
+  q.startMonth = 1;
+  q.EndMonth = 12;
+  q.ACCJC = 9;
+  GridModel grid;
+  Books::SetupBalanceTableGrid(grid);
+  for (auto _ : state) {
+    if (!Books::LoadBalanceTable(q, grid)) return state.SkipWithError("balance table failed");
+  }
+  state.counters["rows"] = grid.RowCount();
+}
+BENCHMARK(BM_BalanceTable)->Unit(benchmark::kMillisecond);
+
+void BM_GeneralLedger(benchmark::State& state) {
+  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  Books::GeneralLedgerQuery q;
+  q.startMonth = 1;
+  q.EndMonth = 12;
+  q.ACCJC = 9;
+  q.Display = false;
+  GridModel grid;
+  Books::SetupGeneralLedgerGrid(grid);
+  for (auto _ : state) {
+    if (!Books::LoadGeneralLedger(q, grid)) return state.SkipWithError("general ledger failed");
+  }
+  state.counters["rows"] = grid.RowCount();
+}
+BENCHMARK(BM_GeneralLedger)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

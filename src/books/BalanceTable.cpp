@@ -1,0 +1,127 @@
+#include "books/BalanceTable.h"
+
+#include <QHash>
+
+#include "books/BalanceReader.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "data/Recordset.h"
+#include "report/GridModel.h"
+
+namespace Books {
+namespace {
+
+const QString kTitle = QStringLiteral("科目余额表");
+
+void Add(PeriodRows::Pair& sum, const PeriodRows::Pair& p) {
+  sum.Debit += p.Debit;
+  sum.Credit += p.Credit;
+}
+
+void AddFigures(Figures& sum, const Figures& f) {
+  Add(sum.Opening, f.Opening);
+  Add(sum.Movement, f.Movement);
+  Add(sum.Closing, f.Closing);
+}
+
+// The provisional rows stay in TBL_RestTemp for the readers after the table: the table is
+// emptied, as it always was, and refilled with the open periods of the range, in one transaction.
+bool KeepProvisionalRows(const BalanceSpan& span) {
+  std::vector<DbStatement> batch{{QStringLiteral("DELETE FROM TBL_RestTemp"), {}}};
+  for (const PeriodRows::PeriodSet& set : span.Provisional) {
+    for (DbStatement& s : PeriodRows::InsertStatements(set, QStringLiteral("TBL_RestTemp"))) batch.push_back(std::move(s));
+  }
+  if (Database::ExecuteBatch(batch)) return true;
+  ModLog::WriteErrorLog(QStringLiteral("BalanceTable\tTBL_RestTemp\t") + Database::LastError());
+  return false;
+}
+
+}  // namespace
+
+std::optional<SummaryBook> ComputeBalanceTable(const BalanceTableQuery& query) {
+  const auto span = ReadBalances(query.startMonth, query.EndMonth);
+  if (!span) return std::nullopt;
+  if (!span->AllClosed && !KeepProvisionalRows(*span)) return std::nullopt;
+
+  QString sql = QStringLiteral("SELECT ACC_Code, ACC_Name, ACC_JC FROM TBL_Account WHERE ACC_JC <= ?");
+  DbParams params{query.ACCJC};
+  if (!query.BaseMoney.isEmpty()) {
+    sql += QStringLiteral(" AND ACC_BZ = ? COLLATE NOCASE");
+    params.push_back(query.BaseMoney);
+  }
+  const auto accounts = Database::GetRecordset(sql + QStringLiteral(" ORDER BY ACC_Code"), params);
+  if (!accounts) {
+    ModLog::WriteErrorLog(QStringLiteral("BalanceTable\taccounts\t") + Database::LastError());
+    return std::nullopt;
+  }
+  QHash<QString, const AccountBalances*> byCode;
+  for (const AccountBalances& a : span->Accounts) byCode.insert(a.Code, &a);
+
+  SummaryBook book;
+  QStringList listed;  // codes of the listed rows, for the totals with a currency
+  for (int i = 0; i < accounts->RecordCount(); ++i) {
+    BookRow row;
+    row.Code = accounts->Value(i, 0).ToString();
+    row.Name = accounts->Value(i, 1).ToString();
+    row.Level = accounts->Value(i, 2).ToInt();
+    if (const AccountBalances* a = byCode.value(row.Code)) {
+      row.Values.Opening = a->Opening;
+      for (const PeriodRows::Pair& m : a->Movement) Add(row.Values.Movement, m);
+      row.Values.Closing = a->Closing.back();
+    }
+    if (query.Display && AllZero(row.Values)) continue;
+    // A negative opening credit is a debit opening.
+    if (row.Values.Opening.Credit < 0) {
+      const double debit = row.Values.Opening.Debit;
+      row.Values.Opening.Debit = std::abs(row.Values.Opening.Credit);
+      row.Values.Opening.Credit = debit;
+    }
+    // Every listed row counts once: by itself when no listed row stands above it. Without a
+    // currency those are the level-1 rows; with one, a child whose parent carries another
+    // currency counts too, so the totals are never blank beside listed rows.
+    bool underListed = false;
+    if (query.BaseMoney.isEmpty()) {
+      underListed = row.Level != 1;
+    } else {
+      for (const QString& code : listed) {
+        if (row.Code.size() > code.size() && row.Code.startsWith(code)) underListed = true;
+      }
+    }
+    if (!underListed) AddFigures(book.Totals, row.Values);
+    listed.append(row.Code);
+    book.Rows.push_back(std::move(row));
+  }
+  return book;
+}
+
+void SetupBalanceTableGrid(GridModel& grid) {
+  SetupSummaryGrid(grid, true, {8.12, 16.87, 10.37, 9.87, 10.62, 10.75, 10.87, 10.5});
+}
+
+bool LoadBalanceTable(const BalanceTableQuery& query, GridModel& grid) {
+  const auto book = ComputeBalanceTable(query);
+  if (!book) {
+    grid.SetRowCount(0);
+    grid.SetRedraw(true);
+    ModCommon::ShowInternalError(kTitle);
+    return false;
+  }
+  FillSummaryGrid(*book, grid);
+  return true;
+}
+
+QStringList BalanceTableExportHeader() {
+  return {QStringLiteral("R1:科目代码,R1:科目名称,C1:期初余额,,C1:本期发生额,,C1:期末余额,"),
+          QStringLiteral(",,1:借方,1:贷方,1:借方,1:贷方,1:借方,1:贷方")};
+}
+
+QString BalanceTablePrintHeader(const QString& periodCaption, const QString& setName) {
+  return QStringLiteral("/fn\"Arial\"/fz\"27\"/fb1/fi0/fu0/fk0/fs1") +
+         QStringLiteral("/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs2") +
+         QStringLiteral("/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs3") + QStringLiteral("/f1/c科目余额表/n/n/f2/c") +
+         periodCaption + QStringLiteral("/n/f2/n/f2/l    制表单位：") + setName + QStringLiteral("/r单位：元    ");
+}
+
+}  // namespace Books

@@ -1,0 +1,208 @@
+#include "books/TrialBalance.h"
+
+#include <QHash>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/DateText.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "data/Recordset.h"
+#include "report/GridModel.h"
+
+namespace Books {
+namespace {
+
+using PeriodRows::Pair;
+
+const QString kTitle = QStringLiteral("试算平衡表");
+
+std::optional<Recordset> Read(const QString& what, const QString& sql, const DbParams& params = {}) {
+  auto rs = Database::GetRecordset(sql, params);
+  if (!rs) ModLog::WriteErrorLog(QStringLiteral("TrialBalance\t") + what + QLatin1Char('\t') + Database::LastError());
+  return rs;
+}
+
+// Where the opening at `start` begins: the last closed period before the start month (the opening
+// position counts as closed), and the first day whose vouchers are not in its closing.
+struct OpeningBase {
+  int Range = 0;
+  QString VouchersFrom;  // 'yyyy-MM-dd'
+};
+
+std::optional<OpeningBase> BaseOf(const QDate& start) {
+  const auto last = Database::GetValue(
+      QStringLiteral("SELECT max(Range) FROM TBL_Range WHERE Flag <> 0 AND Range < ?"), {start.month()});
+  if (!last) return std::nullopt;
+  OpeningBase base;
+  base.Range = last->HasValue() ? last->ToInt() : 0;
+  const QDate after = QDate(start.year(), 1, 1).addMonths(base.Range);
+  QString from = DateText::Iso(after);
+  // Lines dated before the start of the books belong to no period.
+  const QString setStart = ModAccountWrap::AccountWrap().GetStartDate();
+  if (!setStart.isEmpty() && setStart > from) from = setStart;
+  base.VouchersFrom = from;
+  return base;
+}
+
+QString StatusTest(int status) {
+  return status >= 0 && status <= 2 ? QStringLiteral(" AND B.VCH_Status = ") + QString::number(status) : QString();
+}
+
+// Opening and closing of one account: the opening q on the normal side (negative: the other
+// side) split into a pair; the closing netted on the normal side, exactly.
+Pair OpeningPair(double q, int jd) {
+  if (Amount::IsZero(q)) return {};
+  const bool normal = q > 0;
+  const double v = std::abs(q);
+  return (jd == 1) == normal ? Pair{v, 0} : Pair{0, v};
+}
+
+Pair ClosingPair(const Pair& opening, const Pair& movement, int jd) {
+  const double debitNet = opening.Debit - opening.Credit + movement.Debit - movement.Credit;
+  const double b = jd == 1 ? debitNet : -debitNet;
+  if (b == 0) return {};
+  const double v = std::abs(b);
+  return (jd == 1) == (b > 0) ? Pair{v, 0} : Pair{0, v};
+}
+
+}  // namespace
+
+double GetQCYE(const QDate& start, const QString& code, int jd, int status) {
+  const auto base = BaseOf(start);
+  if (!base) return 0;
+  const auto closing = Database::GetValue(
+      QStringLiteral("SELECT total(RST_DebitAmountQM) - total(RST_CreditAmountQM) FROM TBL_Rest "
+                     "WHERE RST_Range = ? AND RST_AccId = ?"),
+      {base->Range, code});
+  const auto moved = Database::GetValue(
+      QStringLiteral("SELECT total(A.DTL_DebitAmount) - total(A.DTL_CreditAmount) FROM TBL_BillDetail A "
+                     "JOIN TBL_BillMaster B ON A.DTL_MasterId = B.VCH_MasterId "
+                     "WHERE A.DTL_AccountCode >= ? AND A.DTL_AccountCode < ? || x'7f' "
+                     "AND B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ?") +
+          StatusTest(status),
+      {code, code, base->VouchersFrom, DateText::Iso(start)});
+  const double debitNet = (closing ? closing->ToDouble() : 0) + (moved ? moved->ToDouble() : 0);
+  return jd == 1 ? debitNet : -debitNet;
+}
+
+std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
+  if (!query.stDate.isValid() || !query.EndDate.isValid()) return std::nullopt;
+  const auto base = BaseOf(query.stDate);
+  if (!base) {
+    ModLog::WriteErrorLog(QStringLiteral("TrialBalance\tperiods\t") + Database::LastError());
+    return std::nullopt;
+  }
+  const auto chart = Read(QStringLiteral("accounts"),
+                          QStringLiteral("SELECT ACC_Code, ACC_Name, ACC_JC, ACC_JD FROM TBL_Account ORDER BY ACC_Code"));
+  if (!chart) return std::nullopt;
+  const int n = chart->RecordCount();
+  QHash<QString, int> position;
+  position.reserve(n);
+  int longest = 0;
+  for (int i = 0; i < n; ++i) {
+    const QString code = chart->Value(i, 0).ToString();
+    position.insert(code, i);
+    longest = std::max(longest, static_cast<int>(code.size()));
+  }
+  // Debit-minus-credit closing of the base period; the lines before the start date; the lines
+  // from the start date to the end date.
+  std::vector<double> opening(static_cast<size_t>(n));
+  std::vector<Pair> movement(static_cast<size_t>(n));
+
+  const auto stored = Read(QStringLiteral("closings"),
+                           QStringLiteral("SELECT RST_AccId, total(RST_DebitAmountQM) - total(RST_CreditAmountQM) "
+                                          "FROM TBL_Rest WHERE RST_Range = ? GROUP BY RST_AccId"),
+                           {base->Range});
+  if (!stored) return std::nullopt;
+  for (int r = 0; r < stored->RecordCount(); ++r) {
+    const auto it = position.constFind(stored->Value(r, 0).ToString());
+    if (it != position.constEnd()) opening[static_cast<size_t>(*it)] += stored->Value(r, 1).ToDouble();
+  }
+
+  const QString start = DateText::Iso(query.stDate);
+  const auto lines = Read(
+      QStringLiteral("lines"),
+      QStringLiteral("SELECT A.DTL_AccountCode, "
+                     "total(CASE WHEN B.VCH_EnterDate < ?1 THEN A.DTL_DebitAmount - A.DTL_CreditAmount END), "
+                     "total(CASE WHEN B.VCH_EnterDate >= ?1 THEN A.DTL_DebitAmount END), "
+                     "total(CASE WHEN B.VCH_EnterDate >= ?1 THEN A.DTL_CreditAmount END) "
+                     "FROM TBL_BillMaster B JOIN TBL_BillDetail A ON A.DTL_MasterId = B.VCH_MasterId "
+                     "WHERE B.VCH_EnterDate >= ?2 AND B.VCH_EnterDate <= ?3") +
+          StatusTest(query.BillStatus) + QStringLiteral(" GROUP BY A.DTL_AccountCode"),
+      {start, std::min(base->VouchersFrom, start), DateText::Iso(query.EndDate)});
+  if (!lines) return std::nullopt;
+  // Each line counts for every account whose code begins its code.
+  for (int r = 0; r < lines->RecordCount(); ++r) {
+    const QString code = lines->Value(r, 0).ToString();
+    const double before = lines->Value(r, 1).ToDouble();
+    const Pair moved{lines->Value(r, 2).ToDouble(), lines->Value(r, 3).ToDouble()};
+    for (int len = 1; len <= std::min(longest, static_cast<int>(code.size())); ++len) {
+      const auto it = position.constFind(code.left(len));
+      if (it == position.constEnd()) continue;
+      const size_t k = static_cast<size_t>(*it);
+      opening[k] += before;
+      movement[k].Debit += moved.Debit;
+      movement[k].Credit += moved.Credit;
+    }
+  }
+
+  SummaryBook book;
+  for (int i = 0; i < n; ++i) {
+    const int level = chart->Value(i, 2).ToInt();
+    if (level > query.ACCJC) continue;
+    const size_t k = static_cast<size_t>(i);
+    // An empty side is the debit side.
+    const int jd = chart->Value(i, 3).HasValue() && chart->Value(i, 3).ToInt() != 1 ? 2 : 1;
+    BookRow row;
+    row.Code = chart->Value(i, 0).ToString();
+    row.Name = chart->Value(i, 1).ToString();
+    row.Level = level;
+    row.Values.Opening = OpeningPair(jd == 1 ? opening[k] : -opening[k], jd);
+    row.Values.Movement = movement[k];
+    row.Values.Closing = ClosingPair(row.Values.Opening, row.Values.Movement, jd);
+    if (query.Display && AllZero(row.Values)) continue;
+    if (row.Level == 1) {
+      book.Totals.Opening.Debit += row.Values.Opening.Debit;
+      book.Totals.Opening.Credit += row.Values.Opening.Credit;
+      book.Totals.Movement.Debit += row.Values.Movement.Debit;
+      book.Totals.Movement.Credit += row.Values.Movement.Credit;
+      book.Totals.Closing.Debit += row.Values.Closing.Debit;
+      book.Totals.Closing.Credit += row.Values.Closing.Credit;
+    }
+    book.Rows.push_back(std::move(row));
+  }
+  return book;
+}
+
+void SetupTrialBalanceGrid(GridModel& grid) {
+  SetupSummaryGrid(grid, false, {8.12, 15.62, 10.62, 10.75, 10.5, 10.75, 10.5, 10.37});
+}
+
+bool LoadTrialBalance(const TrialBalanceQuery& query, GridModel& grid) {
+  const auto book = ComputeTrialBalance(query);
+  if (!book) {
+    grid.SetRowCount(0);
+    grid.SetRedraw(true);
+    ModCommon::ShowInternalError(kTitle);
+    return false;
+  }
+  FillSummaryGrid(*book, grid);
+  return true;
+}
+
+QStringList TrialBalanceExportHeader() {
+  return {QStringLiteral("R1:科目代码,R1:科目名称,C1:期初余额,,C1:本期发生额,,C1:期末余额,"),
+          QStringLiteral(",,1:借方,1:贷方,1:借方,1:贷方,1:借方,1:贷方")};
+}
+
+QString TrialBalancePrintHeader(const QString& periodCaption, const QString& setName) {
+  return QStringLiteral("/fn\"Arial\"/fz\"27\"/fb1/fi0/fu0/fk0/fs1") +
+         QStringLiteral("/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs2") +
+         QStringLiteral("/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs3") + QStringLiteral("/f1/c试算平衡表") +
+         QStringLiteral("/n/f2/n/f2/c制表单位：") + setName + QStringLiteral("/n/f2/n/f2/c") + periodCaption +
+         QStringLiteral("/n/f2/n/f2/c");
+}
+
+}  // namespace Books

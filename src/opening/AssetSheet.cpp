@@ -1,0 +1,181 @@
+#include "opening/AssetSheet.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "opening/OpeningSheets.h"
+#include "report/GridModel.h"
+
+namespace Opening {
+namespace {
+
+using Grid::CellRange;
+using CardFigures = std::array<double, 8>;  // columns 4 to 11 in order
+
+constexpr Grid::Rgb kEvenRow = Grid::MakeRgb(249, 244, 251);
+constexpr double kNothing = 1e-7;
+constexpr double kAmountWidth = 13;
+
+// Under 累计折旧 the debit column holds the removals and the credit column the additions.
+CardFigures FiguresOf(const ClsGLInfo& card) {
+  return {card.GDZCAmountNC, card.GDZCAmountAdd, card.GDZCAmountCut, card.GDZCAmountQC,
+          card.LJZJAmountNC, card.LJZJAmountCut, card.LJZJAmountAdd, card.LJZJAmountQC};
+}
+
+void PutAmount(GridModel& grid, int row, int col, double value) {
+  if (std::fabs(value) > kNothing) {
+    grid.SetNumber(row, col, value);
+  } else {
+    grid.SetText(row, col, QString());
+  }
+}
+
+int AppendRow(GridModel& grid, const CardFigures& figures) {
+  const int row = grid.RowCount() + 1;
+  grid.SetRowCount(row);
+  for (size_t i = 0; i < figures.size(); ++i) PutAmount(grid, row, AssetCol::CostYearOpening + int(i), figures[i]);
+  return row;
+}
+
+void AppendTotal(GridModel& grid, const QString& caption, const CardFigures& figures) {
+  const int row = AppendRow(grid, figures);
+  grid.SetText(row, AssetCol::Name, caption);
+  grid.SetAlignment(CellRange::Cell(row, AssetCol::Name), Grid::HAlign::Center);
+  Grid::FontSpec bold;
+  bold.bold = true;
+  grid.SetFont(CellRange::Block(row, 1, row, AssetCol::Count), bold);
+}
+
+void Add(CardFigures& to, const CardFigures& from) {
+  for (size_t i = 0; i < to.size(); ++i) to[i] += from[i];
+}
+
+}  // namespace
+
+void LayOutAssetSheet(GridModel& grid) {
+  static const struct {
+    const char16_t* first;
+    const char16_t* second;
+    double width;
+  } columns[] = {{u"类别", u"", 18.25},       {u"编号", u"", 6.75},           {u"名称", u"", 12.87},
+                 {u"原值", u"年初余额", 9.37},  {u"", u"借方累计", 9.25},       {u"", u"贷方累计", 9.37},
+                 {u"", u"期初余额", 9.37},      {u"累计折旧", u"年初余额", 9.12}, {u"", u"借方累计", 9.25},
+                 {u"", u"贷方累计", 9.37},      {u"", u"期初余额", 9.12}};
+  grid.SetRedraw(false);
+  grid.SetRowCount(0);
+  grid.SetColumnCount(0);
+  grid.SetColumnCount(AssetCol::Count);
+  grid.SetColumnHeaderRows(2);
+  for (int c = 1; c <= AssetCol::Count; ++c) {
+    grid.SetHeaderText(1, c, QString::fromUtf16(columns[c - 1].first));
+    grid.SetHeaderText(2, c, QString::fromUtf16(columns[c - 1].second));
+    // The designed widths of the amounts hold no more than hundreds of thousands with grouping: a
+    // million and its total lost their leading digits. They are as wide as on the amount sheet.
+    grid.SetColumnWidth(c, c >= AssetCol::CostYearOpening ? std::max(columns[c - 1].width, kAmountWidth)
+                                                          : columns[c - 1].width);
+  }
+  for (int c = AssetCol::Category; c <= AssetCol::Name; ++c) grid.AddHeaderSpan(1, c, 2, 1);
+  grid.AddHeaderSpan(1, AssetCol::CostYearOpening, 1, 4);
+  grid.AddHeaderSpan(1, AssetCol::DepYearOpening, 1, 4);
+  Grid::NumberFormat amounts;
+  amounts.decimals = 2;
+  amounts.min = -999999999999.99;
+  amounts.max = 999999999999.99;
+  amounts.thousands = true;
+  grid.SetNumberCells(CellRange::Columns(AssetCol::CostYearOpening, AssetCol::DepOpening), amounts);
+  grid.SetAlignment(CellRange::Columns(AssetCol::CostYearOpening, AssetCol::DepOpening), Grid::HAlign::Right);
+  // One rule between neighbouring columns, as on the balance sheets.
+  const Grid::BorderLine rule{Grid::LineStyle::Solid, 0};
+  grid.SetBorder(CellRange::Columns(1, AssetCol::Count - 1), Grid::Edge::Right, rule);
+  grid.SetBorder(CellRange::Column(1), Grid::Edge::Left, rule);
+  // Cards change in the card editor only.
+  grid.SetLocked(CellRange::All(), true);
+  grid.SetRedraw(true);
+}
+
+void FillAssetSheet(GridModel& grid, const ModGLInfo::CardList& cards, const ModCommonKind::KindList& categories) {
+  grid.SetRedraw(false);
+  grid.SetRowCount(0);
+  CardFigures group{};
+  CardFigures grand{};
+  std::optional<int> openCategory;
+  const auto closeGroup = [&] {
+    AppendTotal(grid, kAssetSubtotal, group);
+    Add(grand, group);
+    group = {};
+  };
+  for (const ModGLInfo::CardPtr& card : cards) {
+    if (!card) continue;
+    if (openCategory && *openCategory != card->GDZCType) closeGroup();
+    openCategory = card->GDZCType;
+    const CardFigures figures = FiguresOf(*card);
+    const int row = AppendRow(grid, figures);
+    // A category deleted from its list leaves the card without a name for it, not the sheet half built.
+    const ClsCommonKind* category = ModCommonKind::FindKindById(card->GDZCType, categories);
+    grid.SetText(row, AssetCol::Category, category ? category->KeyName : QString());
+    grid.SetText(row, AssetCol::Code, card->GDZCId);
+    grid.SetText(row, AssetCol::Name, card->GDZCName);
+    Add(group, figures);
+  }
+  if (openCategory) closeGroup();
+  AppendTotal(grid, kAssetTotal, grand);
+  for (int r = 2; r <= grid.RowCount(); r += 2) {
+    grid.SetBackColor(CellRange::Block(r, 1, r, AssetCol::Count), kEvenRow);
+  }
+  grid.SetRedraw(true);
+}
+
+std::optional<ModGLInfo::CardList> RebuildAssetSheet(GridModel& grid) {
+  std::optional<ModGLInfo::CardList> cards = ModGLInfo::GetGLInfoColl();
+  if (!cards) {
+    ModCommon::ShowInternalError();
+    return std::nullopt;
+  }
+  FillAssetSheet(grid, *cards, ModCommonKind::GetKindColl(ClsCommonKind::AssetCategories));
+  return cards;
+}
+
+QString AssetCodeOfRow(const GridModel& grid, int row) {
+  if (row < 1 || row > grid.RowCount()) return QString();
+  return grid.Text(row, AssetCol::Code).trimmed();
+}
+
+bool SetGDZCAccountRows(GridModel& amountSheet) {
+  const auto accounts = Database::GetRecordset(
+      QStringLiteral("SELECT ACC_Code FROM TBL_Account WHERE substr(ACC_Code, 1, 4) IN ('1501', '1502')"));
+  if (!accounts) {
+    ModCommon::ShowInternalError();
+    return false;
+  }
+  for (int a = 0; a < accounts->RecordCount(); ++a) {
+    const QString code = accounts->Value(a, 0).ToString();
+    const bool cost = code.startsWith(QLatin1String("1501"));
+    const std::optional<ClsGLInfo> sums = cost ? ModGLInfo::GetGLInfoSums(code, QString())
+                                               : ModGLInfo::GetGLInfoSums(QString(), code);
+    if (!sums) {
+      ModCommon::ShowInternalError();
+      return false;
+    }
+    const CardFigures all = FiguresOf(*sums);
+    const size_t first = cost ? 0 : 4;
+    for (int r = 1; r <= amountSheet.RowCount(); ++r) {
+      if (amountSheet.Text(r, AmountCol::Code).trimmed() != code) continue;
+      PutAmount(amountSheet, r, AmountCol::YearOpening, all[first]);
+      PutAmount(amountSheet, r, AmountCol::DebitMove, all[first + 1]);
+      PutAmount(amountSheet, r, AmountCol::CreditMove, all[first + 2]);
+      PutAmount(amountSheet, r, AmountCol::Opening, all[first + 3]);
+    }
+  }
+  return true;
+}
+
+CardDelete DeleteAssetCard(const QString& code, const ModGLInfo::CardList& cards) {
+  const ModGLInfo::CardPtr card = ModGLInfo::FindGLInfo(code, cards);
+  if (!card) return CardDelete::NoCard;
+  return card->Delete() ? CardDelete::Deleted : CardDelete::Failed;
+}
+
+}  // namespace Opening

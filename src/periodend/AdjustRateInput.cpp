@@ -1,0 +1,35 @@
+#include "periodend/AdjustRateInput.h"
+
+#include "accounts/AccountLookups.h"
+
+namespace AdjustRateInput {
+
+bool IsGainLossCode(const QString& code) {
+  // The leading digits as a number: "05503" counts as 5503, and text after the digits is ignored.
+  const QString head = code.trimmed().left(4);
+  qsizetype digits = 0;
+  while (digits < head.size() && head.at(digits).isDigit()) ++digits;
+  const int value = head.left(digits).toInt();
+  return value == 5503 || value == 1901;
+}
+
+std::optional<Refusal> Check(const Options& options) {
+  const QString code = options.accountCode.trimmed();
+  if (!options.makeVouchers && !options.showReport) return Refusal{QStringLiteral("请选择操作项目。"), Field::None};
+  if (options.makeVouchers && options.accountCode.isEmpty()) {
+    return Refusal{QStringLiteral("请输入汇兑损益科目代码。"), Field::AccountCode};
+  }
+  if (!(options.accountCode.isEmpty() && !options.makeVouchers) && !IsGainLossCode(options.accountCode)) {
+    return Refusal{QStringLiteral("请输入汇兑损益科目代码，合法的损益科目代码为（5503，1901）或者该科目的明细科目。"),
+                   Field::AccountCode};
+  }
+  if (!options.makeVouchers) return std::nullopt;
+  if (!ModAccount::AccountExists(code)) {
+    return Refusal{QStringLiteral("该汇兑损益科目代码不存在，请重新输入。"), Field::AccountCode};
+  }
+  if (!ModAccount::IsLeafAccount(code)) return Refusal{QStringLiteral("请选择明细科目。"), Field::AccountCode};
+  if (options.summary.trimmed().isEmpty()) return Refusal{QStringLiteral("请输入凭证摘要。"), Field::Summary};
+  return std::nullopt;
+}
+
+}  // namespace AdjustRateInput

@@ -1,0 +1,88 @@
+#include "periodend/AdjustRateRun.h"
+
+#include <QDate>
+#include <memory>
+
+#include "accounts/AccountLookups.h"
+#include "accountsets/AccountWrap.h"
+#include "data/Messages.h"
+#include "data/User.h"
+#include "periodend/AdjustRateVouchers.h"
+#include "periodend/ModAdjustRate.h"
+#include "vouchers/BillStore.h"
+#include "vouchers/ClsBillMaster.h"
+#include "vouchers/MachineBills.h"
+#include "vouchers/ModBillType.h"
+
+namespace AdjustRateRun {
+namespace {
+
+void Tell(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Information); }
+
+Result Failed(int period) {
+  Tell(QString::number(period) + QStringLiteral(" 会计期间内的调汇失败，请重试。"));
+  return Result{Outcome::Failed, period, {}};
+}
+
+ClsBillMaster Header(qint16 billType, const QDate& day) {
+  ClsBillMaster bill;
+  bill.BillType = billType;
+  bill.EnterDate = day;
+  bill.Attachment = 0;
+  bill.Enter = ModUser::GetCurrentUserName();
+  bill.Checked = ModBill::kExchangeAdjustTag;
+  bill.CheckedDate = day;
+  bill.Status = 1;
+  return bill;
+}
+
+}  // namespace
+
+Result Generate(const Settings& settings) {
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  const int period = set.GetCurrentRange(false);
+  if (period > 12) {
+    Tell(QStringLiteral("无有效期间。"));
+    return Result{Outcome::NoPeriod, period, {}};
+  }
+  if (period < 1) return Failed(period);
+  const QDate first(set.GetYear().toInt(), period, 1);
+  const QDate lastDay = first.addMonths(1).addDays(-1);
+  const qint16 billType = ModBillType::GetBillTypeCode(settings.billTypeName, 0);
+  const std::optional<std::vector<ModAdjustRate::AdjustRateBalance>> balances =
+      ModAdjustRate::GetAdjustRateData(period);
+  if (!first.isValid() || billType < 0 || !balances) return Failed(period);
+
+  const QString lossCode = settings.accountCode.trimmed();
+  const AdjustRateVouchers::Closing closing{lossCode, set.GetCodeJd(lossCode), settings.summary.trimmed()};
+  const std::vector<AdjustRateVouchers::Voucher> made = AdjustRateVouchers::Build(
+      *balances, closing, [](const QString& currency) { return ModAdjustRate::GetCurrencyName(currency); },
+      [](const QString& code) { return ModAccount::IsLeafAccount(code); });
+
+  std::vector<ClsBillMaster> bills;
+  for (const AdjustRateVouchers::Voucher& voucher : made) {
+    ClsBillMaster bill = Header(billType, lastDay);
+    for (const AdjustRateVouchers::Line& made_line : voucher.lines) {
+      auto line = std::make_shared<ClsBillDetail>();
+      line->SetExplanation(made_line.explanation);
+      line->SetAccountCode(made_line.accountCode);
+      line->SetDebitAmount(made_line.debit);
+      line->SetCreditAmount(made_line.credit);
+      bill.AddBillDetail(std::move(line));
+    }
+    bills.push_back(std::move(bill));
+  }
+
+  // Even a run with nothing to book replaces the earlier vouchers: they no longer hold.
+  if (!ModBill::ReplaceMachineBills(ModBill::kExchangeAdjustTag, first, bills)) return Failed(period);
+  if (bills.empty()) {
+    Tell(QStringLiteral("本次汇兑损益为零，不需要进行调整。"));
+    return Result{Outcome::Zero, period, {}};
+  }
+  Result result{Outcome::Saved, period, {}};
+  for (const ClsBillMaster& bill : bills) result.masterIds.push_back(bill.MasterId);
+  Tell(QString::number(period) + QStringLiteral(" 会计期间内的调汇成功。"));
+  return result;
+}
+
+}  // namespace AdjustRateRun

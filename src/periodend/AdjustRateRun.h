@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// 期末调汇 itself: the current period's foreign-currency accounts revalued at the current rates in
+// one voucher per currency, tagged "机制 期末调汇", reviewed, dated the period's last day. The
+// vouchers of an earlier run in the period are replaced in the same transaction, so a failed run
+// keeps them. Every message is shown here.
+namespace AdjustRateRun {
+
+struct Settings {
+  QString accountCode;   // the gain-and-loss account of the closing lines
+  QString summary;       // their explanation
+  QString billTypeName;  // the voucher type, a name of the set's scheme
+};
+
+enum class Outcome {
+  NoPeriod,  // every period is closed: "无有效期间。"
+  Failed,    // nothing changed: "<p> 会计期间内的调汇失败，请重试。"
+  Zero,      // nothing to book; earlier vouchers of the period removed: "本次汇兑损益为零，不需要进行调整。"
+  Saved,     // "<p> 会计期间内的调汇成功。"
+};
+
+struct Result {
+  Outcome outcome = Outcome::Failed;
+  int period = 0;
+  std::vector<qint32> masterIds;  // the vouchers saved, in currency order
+};
+
+Result Generate(const Settings& settings);
+
+}  // namespace AdjustRateRun

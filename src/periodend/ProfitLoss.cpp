@@ -1,0 +1,214 @@
+#include "periodend/ProfitLoss.h"
+
+#include <QDate>
+#include <algorithm>
+#include <map>
+
+#include "accounts/AccountLookups.h"
+#include "accountsets/AccountWrap.h"
+#include "app/Posting.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/User.h"
+#include "vouchers/BillMonth.h"
+#include "vouchers/BillStore.h"
+#include "vouchers/ClsBillMaster.h"
+#include "vouchers/MachineBills.h"
+#include "vouchers/ModBillType.h"
+#include "vouchers/VoucherNotice.h"
+
+namespace ModProfitLoss {
+namespace {
+
+struct Pair {
+  double debit = 0;
+  double credit = 0;
+};
+
+// The month's line sums per account code, the carry-forward's own vouchers left out, so that a
+// rerun computes from the other vouchers alone.
+std::optional<std::map<QString, Pair>> Movement(int year, int range) {
+  const BillMonth month(QDate(year, range, 1));
+  DbValue from = month.first;
+  // The opening rows stand for everything before the start date, so the start month counts only
+  // from that day, as the month close does.
+  const QString start = ModAccountWrap::AccountWrap().GetStartDate();
+  if (!start.isEmpty() && start > from.ToString()) from = DbValue(start);
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT A.DTL_AccountCode, total(A.DTL_DebitAmount), total(A.DTL_CreditAmount) "
+                     "FROM TBL_BillDetail A JOIN TBL_BillMaster B ON A.DTL_MasterId = B.VCH_MasterId "
+                     "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? "
+                     "AND (B.VCH_Checked IS NULL OR B.VCH_Checked <> ?) "
+                     "GROUP BY A.DTL_AccountCode"),
+      {from, month.next, ModBill::kCarryForwardTag});
+  if (!rows) return std::nullopt;
+  std::map<QString, Pair> sums;
+  for (int row = 0; row < rows->RecordCount(); ++row) {
+    sums[rows->Value(row, 0).ToString()] = {rows->Value(row, 1).ToDouble(), rows->Value(row, 2).ToDouble()};
+  }
+  return sums;
+}
+
+// The closings of period range - 1 per account.
+std::optional<std::map<QString, Pair>> PreviousClosings(int range) {
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT RST_AccId, RST_DebitAmountQM, RST_CreditAmountQM FROM TBL_Rest WHERE RST_Range = ?"),
+      {range - 1});
+  if (!rows) return std::nullopt;
+  std::map<QString, Pair> closings;
+  for (int row = 0; row < rows->RecordCount(); ++row) {
+    closings[rows->Value(row, 0).ToString()] = {rows->Value(row, 1).ToDouble(), rows->Value(row, 2).ToDouble()};
+  }
+  return closings;
+}
+
+ClsBillMaster Header(qint16 type, const QDate& date) {
+  ClsBillMaster bill;
+  bill.BillType = type;
+  bill.Attachment = 0;
+  bill.Enter = ModUser::GetCurrentUserName();
+  bill.EnterDate = date;
+  bill.CheckedDate = date;
+  bill.Checked = ModBill::kCarryForwardTag;
+  bill.Status = 1;
+  bill.RedBlue = 0;
+  return bill;
+}
+
+}  // namespace
+
+std::optional<std::vector<ListedAccount>> LeafAccounts() {
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT ACC_Code, ACC_Name, ACC_JD FROM TBL_Account WHERE ACC_Type = 5 ORDER BY ACC_Code"));
+  if (!rows) return std::nullopt;
+  std::vector<ListedAccount> all;
+  for (int row = 0; row < rows->RecordCount(); ++row) {
+    all.push_back({rows->Value(row, 0).ToString(), rows->Value(row, 1).ToString(), rows->Value(row, 2).ToString()});
+  }
+  std::vector<ListedAccount> leaves;
+  for (const ListedAccount& account : all) {
+    // A leaf: no other profit-and-loss code begins with its code.
+    const bool parent = std::any_of(all.begin(), all.end(), [&](const ListedAccount& other) {
+      return other.code.size() > account.code.size() && other.code.startsWith(account.code);
+    });
+    if (!parent) leaves.push_back(account);
+  }
+  return leaves;
+}
+
+std::optional<std::vector<CarryWorkList::Balance>> Balances(int range) {
+  const int year = ModAccountWrap::AccountWrap().GetYear().toInt();
+  if (range < 1 || range > 12 || !QDate(year, range, 1).isValid()) return std::nullopt;
+  const auto leaves = LeafAccounts();
+  const auto closings = leaves ? PreviousClosings(range) : std::nullopt;
+  const auto movement = closings ? Movement(year, range) : std::nullopt;
+  if (!movement) return std::nullopt;
+
+  std::vector<CarryWorkList::Balance> balances;
+  for (const ListedAccount& leaf : *leaves) {
+    Pair previous;
+    if (const auto found = closings->find(leaf.code); found != closings->end()) previous = found->second;
+    // The lines on the code and on any code below it (a code the chart no longer has below a leaf).
+    Pair month;
+    for (auto it = movement->lower_bound(leaf.code); it != movement->end() && it->first.startsWith(leaf.code); ++it) {
+      month.debit = Amount::Round(month.debit + it->second.debit);
+      month.credit = Amount::Round(month.credit + it->second.credit);
+    }
+    balances.push_back({leaf.code, leaf.name, leaf.jd,
+                        CarryWorkList::BalanceOf(leaf.jd, previous.debit, previous.credit, month.debit, month.credit)});
+  }
+  return balances;
+}
+
+qint16 VoucherType() {
+  const auto names = ModBillType::GetBillTypeNames();
+  if (!names || names->isEmpty()) return -1;
+  return ModBillType::GetBillTypeCode(names->last(), 0);
+}
+
+std::optional<bool> ProfitAccountUsable() {
+  const std::optional<bool> leaf = ModAccount::IsLeafAccountChecked(CarryWorkList::kProfitCode);
+  if (!leaf) return std::nullopt;
+  return *leaf && ModAccount::AccountExists(CarryWorkList::kProfitCode);
+}
+
+Outcome Run(const Options& options) {
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  const int range = set.GetCurrentRange(false);
+  if (range < 1) return Outcome::Failed;  // the reader has said so
+  if (range > 12) return Outcome::Refused;
+  const QString yearText = set.GetYear();
+  bool yearIsNumber = false;
+  const int year = yearText.trimmed().toInt(&yearIsNumber);
+  if (!yearIsNumber || !QDate(year, range, 1).isValid()) {
+    ModCommon::ShowInternalError();
+    return Outcome::Failed;
+  }
+  const QString head = yearText + QStringLiteral("年") + QString::number(range) + QStringLiteral("期");
+
+  const std::optional<bool> usable = ProfitAccountUsable();
+  if (!usable) {
+    ModCommon::ShowInternalError();
+    return Outcome::Failed;
+  }
+  if (!*usable) {
+    ModCommon::ShowMsg(QStringLiteral("本年利润科目（3131）不存在或不是明细科目，不能结转损益。"));
+    return Outcome::Refused;
+  }
+
+  const auto balances = Balances(range);
+  if (!balances) {
+    ModCommon::ShowInternalError();
+    return Outcome::Failed;
+  }
+  const std::vector<CarryWorkList::Row> rows = CarryWorkList::Build(*balances);
+  const CarryWorkList::Totals totals = CarryWorkList::Sum(rows);
+  const std::vector<std::vector<CarryWorkList::Line>> lines = CarryWorkList::Vouchers(rows);
+  const QString nothing = head + QStringLiteral("损益类科目没有余额，无需结转损益。");
+  if (Amount::IsZero(totals.debit) || Amount::IsZero(totals.credit) || lines.empty()) {
+    ModCommon::ShowMsg(nothing);
+    return Outcome::NothingToCarry;
+  }
+  if (!Amount::Equal(totals.debit, totals.credit)) {
+    ModCommon::ShowMsg(QStringLiteral("结转损益失败，借贷方不相等"));
+    return Outcome::Failed;
+  }
+
+  const qint16 type = VoucherType();
+  if (type < 0) {
+    ModCommon::ShowInternalError();
+    return Outcome::Failed;
+  }
+  const QDate lastDay = QDate(year, range, 1).addMonths(1).addDays(-1);
+  const QString explanation = options.explanation.trimmed();
+  std::vector<ClsBillMaster> bills;
+  for (const std::vector<CarryWorkList::Line>& voucher : lines) {
+    ClsBillMaster bill = Header(type, lastDay);
+    for (const CarryWorkList::Line& line : voucher) {
+      auto detail = std::make_shared<ClsBillDetail>();
+      detail->SetExplanation(DbValue(explanation));
+      detail->SetAccountCode(DbValue(line.code));
+      detail->SetDebitAmount(DbValue(line.debit));
+      detail->SetCreditAmount(DbValue(line.credit));
+      bill.AddBillDetail(detail);
+    }
+    bills.push_back(std::move(bill));
+  }
+  if (!ModBill::ReplaceMachineBills(ModBill::kCarryForwardTag, lastDay, bills)) {
+    ModCommon::MsgBox(head + QStringLiteral("结转损益失败，请重试。"), Msg::OKOnly);
+    return Outcome::Failed;
+  }
+  VoucherNotice::Announce();
+  ModCommon::ShowMsg(head + QStringLiteral("结转损益成功。"));
+
+  // Only now, and only the vouchers just saved: the period's old carry-forward vouchers went in
+  // the same transaction, so the tag names exactly these.
+  if (options.postAtOnce) {
+    ModPosting::PostPeriodTagged(range, yearText, ModBill::kCarryForwardTag);
+    VoucherNotice::Announce();
+  }
+  return Outcome::Saved;
+}
+
+}  // namespace ModProfitLoss

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "periodend/CarryWorkList.h"
+
+// The profit-and-loss carry-forward (结转损益) of the open set's current period: the leaf
+// profit-and-loss accounts' balances become machine vouchers "机制 结转损益", balanced on 3131,
+// which replace the period's earlier ones in one transaction and may be posted at once.
+namespace ModProfitLoss {
+
+// The explanation every line gets unless the user writes another.
+inline const QString kDefaultExplanation = QStringLiteral("结转本期损益");
+
+// A leaf profit-and-loss account (ACC_Type 5 with no category-5 account below it).
+struct ListedAccount {
+  QString code;
+  QString name;
+  QString jd;
+};
+
+// The leaf profit-and-loss accounts in code order; nothing when the chart could not be read.
+std::optional<std::vector<ListedAccount>> LeafAccounts();
+
+// Each leaf's balance for period `range`: its closing of range - 1 (the opening at the start) and
+// the lines of month `range` of the fiscal year from the start date on, in vouchers of every
+// state except the carry-forward's own, on its own side. Nothing when a query failed.
+std::optional<std::vector<CarryWorkList::Balance>> Balances(int range);
+
+// The voucher type the vouchers get: the last of the set's scheme in code order; -1 when the
+// scheme has none or it could not be read.
+qint16 VoucherType();
+
+// Whether 3131 is in the chart with no account below it; nothing when the chart could not be read.
+std::optional<bool> ProfitAccountUsable();
+
+enum class Outcome {
+  Saved,           // the vouchers replace the period's earlier ones
+  NothingToCarry,  // no balance: nothing deleted or saved
+  Refused,         // the year is closed or 3131 cannot take the balancing lines
+  Failed,          // a read or the save failed; the earlier vouchers are kept
+};
+
+struct Options {
+  QString explanation = kDefaultExplanation;  // trimmed before use
+  bool postAtOnce = true;
+};
+
+// The whole carry-forward with its messages. Posting at once follows only a successful save and
+// takes only the vouchers just saved.
+Outcome Run(const Options& options);
+
+}  // namespace ModProfitLoss

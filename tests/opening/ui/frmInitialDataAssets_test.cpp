@@ -1,0 +1,225 @@
+// The 固定资产 and 往来初始化 sheets of the opening-balance window: what they list, their commands'
+// messages, and the first sheet following the cards.
+
+#include <QTimer>
+
+#include "OpeningWindowFixture.h"
+#include "assets/GLInfo.h"
+#include "data/Messages.h"
+
+namespace {
+
+class OpeningCardSheets : public OpeningWindowFixture {
+ protected:
+  // Two cards of 机器设备 on 1501 and one of 运输设备, with their depreciation on 1502.
+  void AddCards() {
+    Exec(QStringLiteral("DELETE FROM TBL_Kind WHERE KND_Index = 2"));
+    Exec(QStringLiteral("INSERT INTO TBL_Kind (KND_ID, KND_Index, KND_Name, KND_Value, KND_Ext) VALUES "
+                        "(901, 2, '机器设备', '5', '10'), (902, 2, '运输设备', '5', '4')"));
+    const struct {
+      const char* id;
+      int type;
+      double cost, removed, depreciation;
+    } cards[] = {{"M1", 901, 1000, 0, 100}, {"M2", 901, 2000, 50, 300}, {"V1", 902, 4000, 0, 0}};
+    for (const auto& c : cards) {
+      ClsGLInfo card;
+      card.GDZCId = QString::fromLatin1(c.id);
+      card.GDZCName = QStringLiteral("资产") + card.GDZCId;
+      card.GDZCType = c.type;
+      card.GDZCAccCode = QStringLiteral("1501");
+      card.LJZJAccCode = QStringLiteral("1502");
+      card.GDZCAmountNC = card.GDZCAmountQC = c.cost;
+      card.LJZJAmountNC = c.depreciation;
+      card.LJZJAmountCut = c.removed;
+      card.LJZJAmountQC = c.depreciation - c.removed;
+      ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew)) << c.id;
+    }
+  }
+  static QStringList Column(const GridModel& cells, int col) {
+    QStringList texts;
+    for (int r = 1; r <= cells.RowCount(); ++r) texts << cells.Text(r, col);
+    return texts;
+  }
+  static QPushButton* Button(QWidget* window, const char* name) {
+    return window->findChild<QPushButton*>(QString::fromLatin1(name));
+  }
+  static int Cards() { return Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo")).toInt(); }
+};
+
+TEST_F(OpeningCardSheets, TheAssetSheetListsTheCardsByCategoryAndTheFirstSheetTheirSums) {
+  Start(QStringLiteral("2009-04-01"));
+  AddCards();
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  const GridModel& amounts = Grid(window, "fpSpread1")->Model();
+  const int cost = RowOf(amounts, QStringLiteral("1501"));
+  const int depreciation = RowOf(amounts, QStringLiteral("1502"));
+  ASSERT_GT(cost, 0);
+  ASSERT_GT(depreciation, 0);
+  EXPECT_EQ(amounts.Text(cost, 7), "7,000.00");
+  EXPECT_EQ(amounts.Text(depreciation, 3), "400.00");
+  EXPECT_EQ(amounts.Text(depreciation, 4), "50.00") << "the depreciation removed is the debit";
+  EXPECT_EQ(amounts.Text(depreciation, 5), "");
+  EXPECT_EQ(amounts.Text(depreciation, 7), "350.00");
+
+  Choose(window, QStringLiteral("固定资产"));
+  SpreadGrid* sheet = Grid(window, "fpSpread5");
+  ASSERT_TRUE(sheet && sheet->isVisible());
+  EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("PictureCmd2"))->isVisible());
+  EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("PictureCmd1"))->isVisible());
+  const GridModel& cells = sheet->Model();
+  EXPECT_EQ(Column(cells, 2), (QStringList{"M1", "M2", "", "V1", "", ""}));
+  EXPECT_EQ(Column(cells, 3), (QStringList{"资产M1", "资产M2", "小  计", "资产V1", "小  计", "合  计"}));
+  EXPECT_EQ(Column(cells, 1), (QStringList{"机器设备", "机器设备", "", "运输设备", "", ""}));
+  EXPECT_EQ(Column(cells, 7), (QStringList{"1,000.00", "2,000.00", "3,000.00", "4,000.00", "4,000.00", "7,000.00"}));
+  // Without the card editor cards can be deleted here, not entered or changed.
+  EXPECT_FALSE(Button(window, "cmdAdd")->isEnabled());
+  EXPECT_FALSE(Button(window, "cmdUpdate")->isEnabled());
+  EXPECT_TRUE(Button(window, "cmdDelete")->isEnabled());
+
+  // Closing from the asset sheet stores the card sums as the accounts' opening rows.
+  window->close();
+  QApplication::processEvents();
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1501"), 3).toDouble(), 7000);
+  EXPECT_EQ(Stored(QStringLiteral("RST_CreditAmountQM"), QStringLiteral("1502"), 3).toDouble(), 350);
+}
+
+TEST_F(OpeningCardSheets, DeleteOnTheAssetSheetAsksThenRefreshesBothSheets) {
+  Start(QStringLiteral("2009-04-01"));
+  AddCards();
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("固定资产"));
+  SpreadGrid* sheet = Grid(window, "fpSpread5");
+  QPushButton* remove = Button(window, "cmdDelete");
+  const GridModel& amounts = Grid(window, "fpSpread1")->Model();
+  const int cost = RowOf(amounts, QStringLiteral("1501"));
+
+  const struct {
+    const char* what;
+    int row;
+    int answer;  // 0: no question is asked
+    QStringList messages;
+    int cardsLeft;
+  } steps[] = {
+      {"a subtotal row", 3, 0, {"请选择要删除的记录。"}, 3},
+      {"the total row", 6, 0, {"请选择要删除的记录。"}, 3},
+      {"cancelled", 2, Msg::Cancel, {"确定删除该记录吗？"}, 3},
+      {"confirmed", 2, Msg::OK, {"确定删除该记录吗？"}, 2},
+  };
+  for (const auto& step : steps) {
+    Cursor(sheet, step.row, 2);
+    prompter.Clear();
+    if (step.answer) prompter.Answer(step.answer);
+    remove->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), step.messages) << step.what;
+    EXPECT_EQ(Cards(), step.cardsLeft) << step.what;
+  }
+  EXPECT_EQ(Column(sheet->Model(), 2), (QStringList{"M1", "", "V1", "", ""}));
+  EXPECT_EQ(sheet->Model().Text(5, 7), "5,000.00");
+  EXPECT_EQ(amounts.Text(cost, 7), "5,000.00") << "the first sheet follows the cards at once";
+
+  // F4 reaches the same command; a delete the database refuses is told, and the card stays.
+  Exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON TBL_GLInfo BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+  Cursor(sheet, 1, 2);
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  Key(Qt::Key_F4);
+  QApplication::processEvents();
+  EXPECT_TRUE(prompter.Texts().contains(QStringLiteral("删除失败！"))) << prompter.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Cards(), 2);
+  EXPECT_EQ(Column(sheet->Model(), 2), (QStringList{"M1", "", "V1", "", ""}));
+}
+
+TEST_F(OpeningCardSheets, OnceTheCardEditorExistsItOpensForACardAndHoldsTheSheetListMeanwhile) {
+  Start(QStringLiteral("2009-04-01"));
+  AddCards();
+  QList<QWidget*> editors;
+  ModWindows::RegisterFactory(QStringLiteral("frmGDZCEdit"), [&editors](QWidget*) {
+    auto* editor = new QWidget;
+    editor->setObjectName(QStringLiteral("frmGDZCEdit"));
+    ModWindows::Register(editor);
+    editors << editor;
+    return editor;
+  });
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("固定资产"));
+  SpreadGrid* sheet = Grid(window, "fpSpread5");
+  QPushButton* update = Button(window, "cmdUpdate");
+  ASSERT_TRUE(update->isEnabled());
+  ASSERT_TRUE(Button(window, "cmdAdd")->isEnabled());
+
+  Cursor(sheet, 6, 2);
+  prompter.Clear();
+  update->click();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请选择要修改的记录。")});
+  EXPECT_TRUE(editors.isEmpty());
+
+  Cursor(sheet, 4, 2);
+  update->click();
+  ASSERT_EQ(editors.size(), 1);
+  EXPECT_EQ(editors[0]->property("Mode").toString(), "Update");
+  EXPECT_EQ(editors[0]->property("FrmCaption").toString(), "修改固定资产");
+  EXPECT_EQ(editors[0]->property("GDZCId").toString(), "V1");
+  for (const char* name : {"cmdAdd", "cmdUpdate", "cmdDelete"}) EXPECT_FALSE(Button(window, name)->isEnabled()) << name;
+  EXPECT_FALSE(window->findChild<QComboBox*>(QStringLiteral("ComboSpreadList"))->isEnabled());
+
+  // A double click meanwhile opens no second editor; the window will not close under it.
+  prompter.Clear();
+  const QRect cell = sheet->visualRect(sheet->model()->index(0, 1));
+  QTest::mouseDClick(sheet->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请先关闭新增固定资产窗口")});
+  EXPECT_EQ(editors.size(), 1);
+
+  // The editor closes: the buttons and the list come back.
+  window->SetButtonEnabledTrue();
+  EXPECT_TRUE(update->isEnabled());
+  EXPECT_TRUE(window->findChild<QComboBox*>(QStringLiteral("ComboSpreadList"))->isEnabled());
+  for (QWidget* editor : editors) {
+    ModWindows::Unregister(editor);
+    delete editor;
+  }
+  ModWindows::RemoveFactory(QStringLiteral("frmGDZCEdit"));
+}
+
+TEST_F(OpeningCardSheets, DeleteOnTheCurrentItemSheetAsksAndSaysWhatHappened) {
+  Start(QStringLiteral("2009-04-01"));
+  Exec(QStringLiteral("UPDATE TBL_Account SET DTL_No = 1 WHERE ACC_Code = '1131'"));
+  Exec(QStringLiteral("INSERT INTO TBL_Business (DTL_DetailId, DTL_MasterId, DTL_AccountCode, DTL_No, DTL_DebitAmount, "
+                      "DTL_CreditAmount) VALUES (11, NULL, '1131', 'B-1', 100, 0), (12, NULL, '1131', 'B-2', 0, 40)"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("往来初始化"));
+  SpreadGrid* sheet = Grid(window, "fpSpread6");
+  ASSERT_TRUE(sheet->isVisible());
+  ASSERT_EQ(sheet->Model().RowCount(), 2);
+  QPushButton* remove = Button(window, "delCmd");
+  const auto items = [] { return Value(QStringLiteral("SELECT group_concat(DTL_No) FROM TBL_Business")); };
+
+  Cursor(sheet, 1, 2);
+  prompter.Clear();
+  prompter.Answer(Msg::No);
+  remove->click();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("确定删除该记录吗?")});
+  EXPECT_EQ(items(), "B-1,B-2");
+
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  remove->click();
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("确定删除该记录吗?"), QStringLiteral("删除成功!")}));
+  EXPECT_EQ(items(), "B-2");
+  EXPECT_EQ(sheet->Model().Text(1, 4), "B-2") << "the sheet is rebuilt";
+
+  // The item went meanwhile: nothing was deleted, and the window says so.
+  Exec(QStringLiteral("DELETE FROM TBL_Business"));
+  Cursor(sheet, 1, 2);
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  remove->click();
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("确定删除该记录吗?"), QStringLiteral("删除失败!")}));
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+// The month close and reopen on a small year: the rows written for accounts and items, the
+// refusals, each step all or nothing, and the checks the close window asks.
+#include <gtest/gtest.h>
+
+#include "periodend/MonthClose.h"
+#include "periodend/PeriodRows.h"
+#include "periodend/ProvisionalRows.h"
+#include "support/PeriodFixture.h"
+
+namespace {
+
+using MonthClose::Outcome;
+
+class MonthCloseTest : public PeriodFixture {
+ protected:
+  // January's vouchers: a sale to K2, a dollar receipt from K1, stock bought in odd quantities,
+  // and an unposted voucher of January 2008 that lies in another year.
+  void JanuaryVouchers() {
+    Voucher(1, QStringLiteral("2009-01-10"), 2, {QStringLiteral("1131:117:0:0:0:0:0:K2"), QStringLiteral("5101:0:117")});
+    Voucher(2, QStringLiteral("2009-01-20"), 2,
+            {QStringLiteral("100202:68.35:0:10:0"), QStringLiteral("1131:0:68.35:0:0:0:0:K1")});
+    Voucher(3, QStringLiteral("2009-01-25"), 2,
+            {QStringLiteral("1243:0.1:0:0:0:0.333333"), QStringLiteral("1243:0.2:0:0:0:0.1234567"),
+             QStringLiteral("2121:0:0.3")});
+    Voucher(4, QStringLiteral("2008-01-15"), 0, {QStringLiteral("1131:999:0:0:0:0:0:K3"), QStringLiteral("5101:0:999")});
+  }
+  static int RowsOf(int range) {
+    return Count(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_Range = ?"), {range}) * 1000 +
+           Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_Range = ?"), {range});
+  }
+};
+
+TEST(NetClosing, NetsOnTheNormalSideAndDropsBinaryNoise) {
+  using PeriodRows::Pair;
+  struct Case {
+    int jd;
+    Pair qc, bq;
+    int digits;
+    Pair qm;
+  };
+  const Case cases[] = {
+      {1, {100, 0}, {0, 150}, 2, {0, 50}},             // a debit account turned credit
+      {2, {0, 0}, {30, 0}, 2, {30, 0}},                // a credit account turned debit
+      {1, {80, 0}, {0, 80}, 2, {0, 0}},                // exactly nothing
+      {1, {40, 10}, {0, 0}, 2, {30, 0}},               // both opening sides net
+      {1, {0.1, 0}, {0.2, 0.3}, 2, {0, 0}},            // 5.6E-17 of noise is no balance
+      {2, {0, 0.1}, {0.3, 0.2}, 2, {0, 0}},
+      {1, {1e-13, 0}, {0, 0}, 2, {0, 0}},
+      {1, {0.005, 0}, {0, 0}, 2, {0.01, 0}},           // half a cent away from zero
+      {1, {2.5, 0}, {0.4567897, 0}, 6, {2.95679, 0}},  // quantities keep six decimals
+      {1, {0, 0}, {0, 0.0000004}, 6, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Pair qm = PeriodRows::NetClosing(c.jd, c.qc, c.bq, c.digits);
+    EXPECT_EQ(qm.Debit, c.qm.Debit) << c.jd << " " << c.qc.Debit << "/" << c.qc.Credit;
+    EXPECT_EQ(qm.Credit, c.qm.Credit) << c.jd << " " << c.qc.Debit << "/" << c.qc.Credit;
+  }
+}
+
+TEST(MonthOf, TheMonthOfTheFiscalYearFromTheStartDate) {
+  struct Case {
+    int range;
+    QString start, from, to;
+  };
+  const Case cases[] = {
+      {1, {}, QStringLiteral("2009-01-01"), QStringLiteral("2009-02-01")},
+      {12, {}, QStringLiteral("2009-12-01"), QStringLiteral("2010-01-01")},
+      {3, QStringLiteral("2009-03-15"), QStringLiteral("2009-03-15"), QStringLiteral("2009-04-01")},
+      {4, QStringLiteral("2009-03-15"), QStringLiteral("2009-04-01"), QStringLiteral("2009-05-01")},
+  };
+  for (const Case& c : cases) {
+    const PeriodRows::MonthDates d = PeriodRows::MonthOf(c.range, 2009, c.start);
+    EXPECT_EQ(d.From, c.from);
+    EXPECT_EQ(d.To, c.to);
+  }
+}
+
+TEST_F(MonthCloseTest, WritesEveryAccountAndItemRowOfThePeriodAndClosesIt) {
+  OpenYear();
+  JanuaryVouchers();
+  const MonthClose::Result result = MonthClose::Close(1);
+  EXPECT_EQ(result.Status, Outcome::Done);
+  EXPECT_EQ(result.Message, QStringLiteral("2009年1期结账完成。"));
+  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_TRUE(Closed(1));
+  EXPECT_EQ(RowsOf(1), 8 * 1000 + 3) << "every account, and every party on the one account kept by party";
+
+  const QString t = QStringLiteral("TBL_Rest");
+  EXPECT_EQ(Amounts(t, QStringLiteral("1002"), 1), QStringLiteral("1500/0 68.35/0 1568.35/0"));
+  EXPECT_EQ(Amounts(t, QStringLiteral("1002"), 1, QStringLiteral("Currency")), QStringLiteral("100/0 10/0 110/0"));
+  EXPECT_EQ(Amounts(t, QStringLiteral("100202"), 1), QStringLiteral("683.46/0 68.35/0 751.81/0"));
+  EXPECT_EQ(Amounts(t, QStringLiteral("100201"), 1), QStringLiteral("816.54/0 0/0 816.54/0"));
+  EXPECT_EQ(Amounts(t, QStringLiteral("1131"), 1), QStringLiteral("300/0 117/68.35 348.65/0"))
+      << "the voucher of January 2008 counts for no period of 2009";
+  EXPECT_EQ(Amounts(t, QStringLiteral("1243"), 1), QStringLiteral("200/0 0.3/0 200.3/0"));
+  EXPECT_EQ(Amounts(t, QStringLiteral("1243"), 1, QStringLiteral("Quantity")), QStringLiteral("2.5/0 0.45679/0 2.95679/0"));
+  EXPECT_EQ(Amounts(t, QStringLiteral("2121"), 1), QStringLiteral("0/0 0/0.3 0/0.3"));
+  EXPECT_EQ(Amounts(t, QStringLiteral("3101"), 1), QStringLiteral("0/2000 0/0 0/2000"));
+  EXPECT_EQ(Amounts(t, QStringLiteral("5101"), 1), QStringLiteral("0/0 0/117 0/117"));
+  EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K1"), 1), QStringLiteral("300/0 0/68.35 231.65/0"));
+  EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K2"), 1), QStringLiteral("0/0 117/0 117/0"));
+  EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K3"), 1), QStringLiteral("0/0 0/0 0/0"));
+
+  // The next period opens with these closings.
+  Voucher(5, QStringLiteral("2009-02-03"), 2, {QStringLiteral("1131:0:31.65:0:0:0:0:K1"), QStringLiteral("100201:31.65:0")});
+  ASSERT_EQ(MonthClose::Close(2).Status, Outcome::Done);
+  EXPECT_EQ(Amounts(t, QStringLiteral("1131"), 2), QStringLiteral("348.65/0 0/31.65 317/0"));
+  EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K1"), 2), QStringLiteral("231.65/0 0/31.65 200/0"));
+  EXPECT_EQ(Amounts(t, QStringLiteral("1243"), 2, QStringLiteral("Quantity")), QStringLiteral("2.95679/0 0/0 2.95679/0"));
+}
+
+TEST_F(MonthCloseTest, LinesBeforeTheStartDateCountForNeitherAccountsNorItems) {
+  OpenYear(QStringLiteral("2009-03-15"), 2);
+  Voucher(1, QStringLiteral("2009-03-10"), 2, {QStringLiteral("1131:50:0:0:0:0:0:K3"), QStringLiteral("5101:0:50")});
+  Voucher(2, QStringLiteral("2009-03-15"), 2, {QStringLiteral("1131:10:0:0:0:0:0:K3"), QStringLiteral("5101:0:10")});
+  ASSERT_EQ(MonthClose::Close(3).Status, Outcome::Done);
+  EXPECT_EQ(Amounts(QStringLiteral("TBL_Rest"), QStringLiteral("1131"), 3), QStringLiteral("300/0 10/0 310/0"));
+  EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K3"), 3), QStringLiteral("0/0 10/0 10/0"));
+  EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K1"), 3), QStringLiteral("300/0 0/0 300/0"));
+}
+
+TEST_F(MonthCloseTest, RefusesWhileAVoucherOfTheMonthIsNotPostedAndDoesNothingTwice) {
+  OpenYear();
+  JanuaryVouchers();
+  Voucher(9, QStringLiteral("2009-01-31"), 1, {QStringLiteral("100201:5:0"), QStringLiteral("5101:0:5")});
+  EXPECT_EQ(MonthClose::Close(1).Status, Outcome::NotPosted);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("由于2009年1期尚有未过账的凭证，所以无法进行结账。"));
+  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+  EXPECT_EQ(RowsOf(1), 0);
+  EXPECT_FALSE(Closed(1));
+
+  prompter.Clear();
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2 WHERE VCH_MasterId = 9")), 1);
+  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  EXPECT_EQ(MonthClose::Close(1).Status, Outcome::AlreadyClosed);
+  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_EQ(RowsOf(1), 8003);
+}
+
+TEST_F(MonthCloseTest, AFailureAnywhereInTheCloseLeavesThePeriodOpenWithoutRows) {
+  OpenYear();
+  JanuaryVouchers();
+  // A row an older program's failed close left behind: the close replaces it.
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQM) "
+                                                "VALUES ('1131', 1, 7)")),
+            1);
+  struct Case {
+    QString trigger;
+  };
+  const Case cases[] = {
+      {QStringLiteral("AFTER INSERT ON main.TBL_Rest WHEN (SELECT count(*) FROM TBL_Rest WHERE RST_Range = 1) >= 1")},
+      {QStringLiteral("AFTER INSERT ON main.TBL_Rest WHEN (SELECT count(*) FROM TBL_Rest WHERE RST_Range = 1) >= 5")},
+      {QStringLiteral("AFTER INSERT ON main.TBL_Rest WHEN (SELECT count(*) FROM TBL_Rest WHERE RST_Range = 1) >= 8")},
+      {QStringLiteral("AFTER INSERT ON main.TBL_FZHSRest WHEN (SELECT count(*) FROM TBL_FZHSRest WHERE CSR_Range = 1) >= 2")},
+      {QStringLiteral("BEFORE UPDATE ON main.TBL_Range")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trigger.toStdString());
+    prompter.Clear();
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("CREATE TEMP TRIGGER injected ") + c.trigger +
+                                   QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'injected'); END")),
+              0);
+    EXPECT_EQ(MonthClose::Close(1).Status, Outcome::Failed);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("数据库错误。"));
+    EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("错误信息"));
+    EXPECT_FALSE(Closed(1));
+    EXPECT_EQ(RowsOf(1), 1000) << "only the row left behind before";
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP TRIGGER temp.injected")), 0);
+  }
+  prompter.Clear();
+  EXPECT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  EXPECT_TRUE(Closed(1));
+  EXPECT_EQ(RowsOf(1), 8003);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(DISTINCT RST_AccId) FROM TBL_Rest WHERE RST_Range = 1")), 8);
+  EXPECT_EQ(Amounts(QStringLiteral("TBL_Rest"), QStringLiteral("1131"), 1), QStringLiteral("300/0 117/68.35 348.65/0"));
+}
+
+TEST_F(MonthCloseTest, ReopenUndoesTheLastCloseOnlyAndStepsBackFullyDepreciatedCards) {
+  OpenYear();
+  JanuaryVouchers();
+  Voucher(5, QStringLiteral("2009-02-03"), 2, {QStringLiteral("100201:1:0"), QStringLiteral("5101:0:1")});
+  ASSERT_TRUE(Database::ExecuteBatch({
+      {QStringLiteral("INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_UseMonth, GLI_UsedMonth) VALUES ('A', 60, 60), "
+                      "('B', 60, 59), ('C', 0, 0)")},
+  }));
+  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  ASSERT_EQ(MonthClose::Close(2).Status, Outcome::Done);
+
+  EXPECT_EQ(MonthClose::Reopen(1).Status, Outcome::Refused) << "period 2 was closed on its closings";
+  EXPECT_EQ(MonthClose::Reopen(3).Status, Outcome::NotClosed);
+  EXPECT_TRUE(prompter.Messages().empty());
+
+  const MonthClose::Result result = MonthClose::Reopen(2);
+  EXPECT_EQ(result.Status, Outcome::Done);
+  EXPECT_EQ(result.Message, QStringLiteral("反结账成功。"));
+  EXPECT_FALSE(Closed(2));
+  EXPECT_TRUE(Closed(1));
+  EXPECT_EQ(RowsOf(2), 0);
+  EXPECT_EQ(RowsOf(1), 8003);
+  EXPECT_EQ(RowsOf(0), 6001) << "the opening rows stay";
+  const auto state = [](int id) {
+    return Count(QStringLiteral("SELECT VCH_Status FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {id});
+  };
+  EXPECT_EQ(state(5), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_MasterId = 5 AND VCH_Post = ''")), 1);
+  EXPECT_EQ(state(1), 2) << "January keeps its state";
+  const auto used = Database::GetValue(QStringLiteral(
+      "SELECT group_concat(GLI_UsedMonth, ',') FROM (SELECT GLI_UsedMonth FROM TBL_GLInfo ORDER BY GLI_GDZCId)"));
+  ASSERT_TRUE(used.has_value());
+  EXPECT_EQ(used->ToString(), QStringLiteral("59,59,0"));
+
+  // A period before the start month holds the opening balances: no reopen reaches it.
+  EXPECT_EQ(MonthClose::Reopen(0).Status, Outcome::Refused);
+}
+
+TEST_F(MonthCloseTest, AFailedReopenKeepsThePeriodClosedWithItsRowsAndStates) {
+  OpenYear();
+  JanuaryVouchers();
+  ASSERT_TRUE(Database::ExecuteBatch({{QStringLiteral("INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_UseMonth, "
+                                                      "GLI_UsedMonth) VALUES ('A', 60, 60)")}}));
+  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  const QString triggers[] = {
+      QStringLiteral("BEFORE UPDATE ON main.TBL_BillMaster"),
+      QStringLiteral("BEFORE UPDATE ON main.TBL_Range"),
+      QStringLiteral("BEFORE UPDATE ON main.TBL_GLInfo"),
+      QStringLiteral("BEFORE DELETE ON main.TBL_FZHSRest"),
+  };
+  for (const QString& trigger : triggers) {
+    SCOPED_TRACE(trigger.toStdString());
+    prompter.Clear();
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("CREATE TEMP TRIGGER injected ") + trigger +
+                                   QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'injected'); END")),
+              0);
+    EXPECT_EQ(MonthClose::Reopen(1).Status, Outcome::Failed);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("数据库错误。")});
+    EXPECT_TRUE(Closed(1));
+    EXPECT_EQ(RowsOf(1), 8003);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Status = 2")), 3);
+    EXPECT_EQ(Count(QStringLiteral("SELECT GLI_UsedMonth FROM TBL_GLInfo")), 60);
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP TRIGGER temp.injected")), 0);
+  }
+  EXPECT_EQ(MonthClose::Reopen(1).Status, Outcome::Done);
+  EXPECT_EQ(RowsOf(1), 0);
+  EXPECT_FALSE(Closed(1));
+}
+
+TEST_F(MonthCloseTest, ChecksLookAtTheMonthOfTheFiscalYearOnly) {
+  OpenYear();
+  struct Case {
+    QStringList lines;  // on 5101 in January 2009, one voucher each
+    bool profitLoss;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{QStringLiteral("5101:100:0"), QStringLiteral("5101:0:100")}, true},
+      {{QStringLiteral("5101:100.00000005:0"), QStringLiteral("5101:0:100")}, true},
+      {{QStringLiteral("5101:100.0001:0"), QStringLiteral("5101:0:100")}, false},
+      {{QStringLiteral("5101:0:117")}, false},
+  };
+  int id = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.join(QLatin1Char(' ')).toStdString());
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_BillMaster")), 0);
+    // Unbalanced lines of other years' Januaries and of February never count.
+    Voucher(++id, QStringLiteral("2008-01-20"), 0, {QStringLiteral("5101:0:40")});
+    Voucher(++id, QStringLiteral("2010-01-20"), 0, {QStringLiteral("5101:40:0")});
+    Voucher(++id, QStringLiteral("2009-02-01"), 1, {QStringLiteral("5101:0:40")});
+    if (!c.lines.isEmpty()) Voucher(++id, QStringLiteral("2009-01-31"), 2, c.lines);
+    EXPECT_EQ(MonthClose::IsProfitLoss(1), c.profitLoss);
+    EXPECT_TRUE(MonthClose::IsCertificatePosting(1));
+    EXPECT_FALSE(MonthClose::IsCertificatePosting(2));
+  }
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class ProvisionalTest : public PeriodFixture {};
+
+TEST_F(ProvisionalTest, OpeningsChainThroughTheOpenPeriodsAndEveryStateCounts) {
+  OpenYear();
+  Voucher(1, QStringLiteral("2009-01-10"), 2, {QStringLiteral("1131:100:0:0:0:0:0:K1"), QStringLiteral("5101:0:100")});
+  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  Voucher(2, QStringLiteral("2009-02-10"), 0, {QStringLiteral("1131:20:0"), QStringLiteral("5101:0:20")});
+  Voucher(3, QStringLiteral("2009-03-10"), 1, {QStringLiteral("1131:0:5"), QStringLiteral("5101:5:0")});
+
+  // Period 3 while 2 is open: it opens with period 2's provisional closing, not with nothing.
+  const auto rows = ModClose::ProvisionalRows(3);
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_EQ(rows->Accounts.size(), 8u);
+  const auto row = [&](const QString& code) {
+    for (const PeriodRows::AccountRow& r : rows->Accounts)
+      if (r.Code == code) return r;
+    return PeriodRows::AccountRow{};
+  };
+  EXPECT_EQ(row(QStringLiteral("1131")).Amount.QC.Debit, 420);
+  EXPECT_EQ(row(QStringLiteral("1131")).Amount.BQ.Credit, 5);
+  EXPECT_EQ(row(QStringLiteral("1131")).Amount.QM.Debit, 415);
+  EXPECT_EQ(row(QStringLiteral("5101")).Amount.QM.Credit, 115);
+
+  // Written per period, again and again, beside other periods' rows; all or nothing.
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_RestTemp (RST_AccId, RST_Range) VALUES ('1131', 7)")), 1);
+  ASSERT_TRUE(ModClose::BuildRestTemp(3));
+  ASSERT_TRUE(ModClose::BuildRestTemp(3));
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_RestTemp WHERE RST_Range = 3")), 8);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_RestTemp WHERE RST_Range = 7")), 1);
+  EXPECT_EQ(Amounts(QStringLiteral("TBL_RestTemp"), QStringLiteral("1131"), 3), QStringLiteral("420/0 0/5 415/0"));
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_Range >= 2")), 0) << "closed rows untouched";
+
+  Voucher(4, QStringLiteral("2009-03-11"), 0, {QStringLiteral("1131:1:0"), QStringLiteral("5101:0:1")});
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral(
+                "CREATE TEMP TRIGGER injected AFTER INSERT ON main.TBL_RestTemp WHEN "
+                "(SELECT count(*) FROM TBL_RestTemp WHERE RST_Range = 3) >= 4 BEGIN SELECT RAISE(ABORT, 'x'); END")),
+            0);
+  EXPECT_FALSE(ModClose::BuildRestTemp(3));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("数据库错误。")});
+  EXPECT_EQ(Amounts(QStringLiteral("TBL_RestTemp"), QStringLiteral("1131"), 3), QStringLiteral("420/0 0/5 415/0"))
+      << "the rows of the last build stay whole";
+}
+
+}  // namespace

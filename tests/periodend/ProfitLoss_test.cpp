@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <algorithm>
+
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "periodend/ProfitLoss.h"
+#include "support/AppTestFolder.h"
+
+namespace {
+
+using ModProfitLoss::Outcome;
+
+const QString kTag = QStringLiteral("机制 结转损益");
+
+// A set whose current period is 3 (today is 2009-03-31), with the standard chart: 550201 and 5401
+// are expense leaves, 5101 and 5102 revenue leaves, 3131 the profit account.
+class ProfitLoss : public AppTestFolder {
+ protected:
+  void SetUp() override {
+    AppTestFolder::SetUp();
+    SetState state;
+    state.closedThrough = 2;
+    OpenSet(QStringLiteral("星光"), 2009, state);
+    LogOn(QStringLiteral("主管"));
+  }
+
+  static void Exec(const QString& sql, const DbParams& params = {}) {
+    ASSERT_GE(Database::ExecuteSql(sql, params), 0) << sql.toStdString();
+  }
+
+  // A voucher of type 4 (记账) with one line per "code:debit:credit".
+  void Voucher(int id, int no, const QString& date, int status, const QStringList& lines,
+               const QString& checked = QString()) {
+    const DbValue tag = checked.isEmpty() ? DbValue::Null() : DbValue(checked);
+    Exec(QStringLiteral("INSERT INTO TBL_BillMaster (VCH_MasterId, VCH_BillType, VCH_No, VCH_EnterDate, VCH_Status, "
+                        "VCH_Checked, VCH_CheckedDate) VALUES (?, 4, ?, ?, ?, ?, ?)"),
+         {id, no, date, status, tag, checked.isEmpty() ? DbValue::Null() : DbValue(date)});
+    for (const QString& line : lines) {
+      const QStringList parts = line.split(QLatin1Char(':'));
+      Exec(QStringLiteral("INSERT INTO TBL_BillDetail (DTL_MasterId, DTL_AccountCode, DTL_DebitAmount, "
+                          "DTL_CreditAmount) VALUES (?, ?, ?, ?)"),
+           {id, parts[0], parts[1].toDouble(), parts[2].toDouble()});
+    }
+  }
+
+  static void ClosingOfPeriod2(const QString& code, double debit, double credit) {
+    Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQM, RST_CreditAmountQM) "
+                        "VALUES (?, 2, ?, ?)"),
+         {code, debit, credit});
+  }
+
+  // The carry-forward vouchers: "no date status enter|explanation code debit/credit; ...".
+  static QStringList Carried() {
+    const auto heads = Database::GetRecordset(
+        QStringLiteral("SELECT VCH_MasterId, VCH_No, VCH_EnterDate, VCH_CheckedDate, VCH_Status, VCH_Enter, "
+                       "ifnull(VCH_Post, '') FROM TBL_BillMaster WHERE VCH_Checked = ? ORDER BY VCH_No"),
+        {kTag});
+    QStringList out;
+    for (int row = 0; row < heads->RecordCount(); ++row) {
+      const auto lines = Database::GetRecordset(
+          QStringLiteral("SELECT DTL_Explanation, DTL_AccountCode, DTL_DebitAmount, DTL_CreditAmount "
+                         "FROM TBL_BillDetail WHERE DTL_MasterId = ? ORDER BY DTL_DetailId"),
+          {heads->Value(row, 0)});
+      QStringList parts;
+      for (int line = 0; line < lines->RecordCount(); ++line) {
+        parts << lines->Value(line, 0).ToString() + QLatin1Char(' ') + lines->Value(line, 1).ToString() +
+                     QLatin1Char(' ') + QString::number(lines->Value(line, 2).ToDouble(), 'f', 2) +
+                     QLatin1Char('/') + QString::number(lines->Value(line, 3).ToDouble(), 'f', 2);
+      }
+      EXPECT_EQ(heads->Value(row, 2).ToString(), heads->Value(row, 3).ToString()) << "reviewed on its date";
+      out << heads->Value(row, 1).ToString() + QLatin1Char(' ') + heads->Value(row, 2).ToString() +
+                 QLatin1Char(' ') + heads->Value(row, 4).ToString() + QLatin1Char(' ') +
+                 heads->Value(row, 5).ToString() + heads->Value(row, 6).ToString() + QLatin1Char('|') +
+                 parts.join(QStringLiteral("; "));
+    }
+    return out;
+  }
+
+  // "no status" of every voucher of March, by number.
+  static QStringList March() {
+    const auto rows = Database::GetRecordset(
+        QStringLiteral("SELECT VCH_MasterId, VCH_No, VCH_Status FROM TBL_BillMaster "
+                       "WHERE VCH_EnterDate >= '2009-03-01' AND VCH_EnterDate < '2009-04-01' ORDER BY VCH_No"));
+    QStringList out;
+    for (int row = 0; row < rows->RecordCount(); ++row) {
+      out << rows->Value(row, 1).ToString() + QLatin1Char(' ') + rows->Value(row, 2).ToString();
+    }
+    return out;
+  }
+
+  static QString Status(int id) {
+    const auto value = Database::GetValue(
+        QStringLiteral("SELECT VCH_Status || '/' || ifnull(VCH_Post, '') FROM TBL_BillMaster WHERE VCH_MasterId = ?"),
+        {id});
+    return value ? value->ToString() : QString();
+  }
+
+  static ModProfitLoss::Options NoPosting() {
+    ModProfitLoss::Options options;
+    options.postAtOnce = false;
+    return options;
+  }
+
+  // The month the tests carry forward: an expense and a revenue, with a revenue closing of
+  // period 2, lines of every state, and lines that must not count.
+  void UsualMonth() {
+    ClosingOfPeriod2(QStringLiteral("5101"), 0, 100);
+    ClosingOfPeriod2(QStringLiteral("5501"), 999, 0);  // a parent's row: it has sub-accounts
+    Voucher(1, 1, QStringLiteral("2009-03-05"), 1, {QStringLiteral("550201:300:0"), QStringLiteral("1001:0:300")});
+    Voucher(2, 2, QStringLiteral("2009-03-09"), 0, {QStringLiteral("1001:1000:0"), QStringLiteral("5101:0:1000")});
+    Voucher(3, 3, QStringLiteral("2009-03-20"), 2, {QStringLiteral("1001:50:0"), QStringLiteral("550201:0:50")});
+    Voucher(4, 1, QStringLiteral("2009-04-02"), 1, {QStringLiteral("550201:70:0"), QStringLiteral("1001:0:70")});
+    Voucher(5, 1, QStringLiteral("2008-03-02"), 1, {QStringLiteral("5401:70:0"), QStringLiteral("1001:0:70")});
+  }
+};
+
+TEST_F(ProfitLoss, ListsTheLeafProfitAndLossAccounts) {
+  const auto accounts = ModProfitLoss::LeafAccounts();
+  ASSERT_TRUE(accounts);
+  QStringList codes;
+  for (const auto& account : *accounts) codes << account.code + QLatin1Char(':') + account.jd;
+  EXPECT_TRUE(codes.contains(QStringLiteral("5101:2")));
+  EXPECT_TRUE(codes.contains(QStringLiteral("550201:1")));
+  EXPECT_FALSE(codes.contains(QStringLiteral("5502:1"))) << "a parent";
+  EXPECT_FALSE(codes.contains(QStringLiteral("3131:2"))) << "not a profit-and-loss account";
+  EXPECT_EQ(codes.first(), QStringLiteral("5101:2"));
+}
+
+TEST_F(ProfitLoss, CarriesTheBalancesIntoTaggedReviewedVouchersOnThePeriodsLastDay) {
+  UsualMonth();
+  EXPECT_EQ(ModProfitLoss::Run(NoPosting()), Outcome::Saved);
+  EXPECT_EQ(Carried(), (QStringList{
+                           QStringLiteral("4 2009-03-31 1 主管|结转本期损益 550201 0.00/250.00; "
+                                          "结转本期损益 3131 250.00/0.00"),
+                           QStringLiteral("5 2009-03-31 1 主管|结转本期损益 5101 1100.00/0.00; "
+                                          "结转本期损益 3131 0.00/1100.00"),
+                       }));
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("2009年3期结转损益成功。"));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
+  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(Status(1), QStringLiteral("1/")) << "nothing posted unless asked";
+}
+
+TEST_F(ProfitLoss, ARerunReplacesTheVouchersFromTheOtherVouchersAlone) {
+  UsualMonth();
+  ModProfitLoss::Options options = NoPosting();
+  options.explanation = QStringLiteral("  三月损益 ");
+  ASSERT_EQ(ModProfitLoss::Run(options), Outcome::Saved);
+  // A voucher entered after the first run, numbered after the carry-forward vouchers.
+  Voucher(20, 6, QStringLiteral("2009-03-31"), 1, {QStringLiteral("5401:40:0"), QStringLiteral("1001:0:40")});
+  ASSERT_EQ(ModProfitLoss::Run(options), Outcome::Saved);
+
+  EXPECT_EQ(Carried(), (QStringList{
+                           QStringLiteral("5 2009-03-31 1 主管|三月损益 550201 0.00/250.00; 三月损益 5401 0.00/40.00; "
+                                          "三月损益 3131 290.00/0.00"),
+                           QStringLiteral("6 2009-03-31 1 主管|三月损益 5101 1100.00/0.00; 三月损益 3131 0.00/1100.00"),
+                       }));
+  // The old vouchers' numbers are not left as a gap: the later voucher moved down.
+  EXPECT_EQ(March(), (QStringList{QStringLiteral("1 1"), QStringLiteral("2 0"), QStringLiteral("3 2"),
+                                  QStringLiteral("4 1"), QStringLiteral("5 1"), QStringLiteral("6 1")}));
+}
+
+TEST_F(ProfitLoss, PostingAtOncePostsOnlyTheVouchersJustSaved) {
+  UsualMonth();
+  // A carry-forward of an earlier run, posted since: it is replaced, not posted again.
+  Voucher(7, 4, QStringLiteral("2009-03-31"), 2, {QStringLiteral("5102:10:0"), QStringLiteral("3131:0:10")}, kTag);
+  EXPECT_EQ(ModProfitLoss::Run({}), Outcome::Saved);
+
+  EXPECT_EQ(Status(7), QString()) << "the old voucher is gone";
+  const QStringList carried = Carried();
+  ASSERT_EQ(carried.size(), 2);
+  for (const QString& voucher : carried) EXPECT_TRUE(voucher.startsWith(QStringLiteral("4 2009-03-31 2 主管主管|")) ||
+                                                     voucher.startsWith(QStringLiteral("5 2009-03-31 2 主管主管|")))
+      << voucher.toStdString();
+  EXPECT_EQ(Status(1), QStringLiteral("1/")) << "a reviewed voucher of the month stays reviewed";
+  EXPECT_EQ(Status(2), QStringLiteral("0/"));
+  EXPECT_EQ(Status(4), QStringLiteral("1/"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("2009年3期结转损益成功。")}) << "posting says nothing more";
+}
+
+TEST_F(ProfitLoss, AFailedSaveKeepsTheOldVouchersAndPostsNothing) {
+  UsualMonth();
+  ASSERT_EQ(ModProfitLoss::Run(NoPosting()), Outcome::Saved);
+  const QStringList before = Carried();
+  Voucher(20, 6, QStringLiteral("2009-03-31"), 1, {QStringLiteral("5401:40:0"), QStringLiteral("1001:0:40")});
+  Exec(QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON TBL_BillDetail WHEN NEW.DTL_AccountCode = '3131' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  prompter.Clear();
+
+  EXPECT_EQ(ModProfitLoss::Run({}), Outcome::Failed);
+  EXPECT_EQ(Carried(), before);
+  EXPECT_EQ(March(), (QStringList{QStringLiteral("1 1"), QStringLiteral("2 0"), QStringLiteral("3 2"),
+                                  QStringLiteral("4 1"), QStringLiteral("5 1"), QStringLiteral("6 1")}));
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("2009年3期结转损益失败，请重试。"));
+  EXPECT_EQ(prompter.Messages()[0].icon, 0);
+  EXPECT_EQ(prompter.Messages()[0].caption, ModCommon::AppTitle);
+  EXPECT_EQ(Status(1), QStringLiteral("1/"));
+  EXPECT_EQ(Status(20), QStringLiteral("1/"));
+}
+
+// Runs that save nothing delete nothing and post nothing.
+TEST_F(ProfitLoss, RefusalsAndEmptyPeriodsChangeNothing) {
+  struct Case {
+    const char* what;
+    const char* chart;  // a statement that changes the chart first, or nothing
+    bool balances;
+    Outcome outcome;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"no profit account", "DELETE FROM TBL_Account WHERE ACC_Code = '3131'", true, Outcome::Refused,
+       "本年利润科目（3131）不存在或不是明细科目，不能结转损益。"},
+      {"a profit account with a sub-account",
+       "INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_Type, ACC_JD) VALUES ('313101', '本月', 3, 2)", true,
+       Outcome::Refused, "本年利润科目（3131）不存在或不是明细科目，不能结转损益。"},
+      {"no balance", nullptr, false, Outcome::NothingToCarry, "2009年3期损益类科目没有余额，无需结转损益。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
+    Exec(QStringLiteral("DELETE FROM TBL_Account WHERE ACC_Code = '313101'"));
+    Exec(QStringLiteral("INSERT OR IGNORE INTO TBL_Account (ACC_Code, ACC_Name, ACC_Type, ACC_JD) "
+                        "VALUES ('3131', '本年利润', 3, 2)"));
+    if (c.chart) Exec(QString::fromUtf8(c.chart));
+    Voucher(1, 1, QStringLiteral("2009-03-05"), 1,
+            {c.balances ? QStringLiteral("550201:300:0") : QStringLiteral("1002:300:0"), QStringLiteral("1001:0:300")});
+    // An earlier carry-forward of the period, which stays.
+    Voucher(2, 2, QStringLiteral("2009-03-31"), 1, {QStringLiteral("3131:10:0"), QStringLiteral("5102:0:10")}, kTag);
+    prompter.Clear();
+
+    EXPECT_EQ(ModProfitLoss::Run({}), c.outcome);
+    EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(Status(1), QStringLiteral("1/"));
+    EXPECT_EQ(Status(2), QStringLiteral("1/"));
+    EXPECT_EQ(Carried().size(), 1);
+  }
+}
+
+TEST_F(ProfitLoss, TheStartMonthCountsFromTheStartDate) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = '2009-03-15'"));
+  Voucher(1, 1, QStringLiteral("2009-03-14"), 1, {QStringLiteral("5401:500:0"), QStringLiteral("1001:0:500")});
+  Voucher(2, 2, QStringLiteral("2009-03-15"), 1, {QStringLiteral("5401:20:0"), QStringLiteral("1001:0:20")});
+  const auto balances = ModProfitLoss::Balances(3);
+  ASSERT_TRUE(balances);
+  const auto expense = std::find_if(balances->begin(), balances->end(),
+                                    [](const auto& balance) { return balance.code == QLatin1String("5401"); });
+  ASSERT_NE(expense, balances->end());
+  EXPECT_DOUBLE_EQ(expense->amount, 20) << "the lines before the 15th are in the opening";
+}
+
+}  // namespace
