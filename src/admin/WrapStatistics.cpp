@@ -1,9 +1,7 @@
 #include "admin/WrapStatistics.h"
 
-#include <QDate>
 #include <QFileInfo>
 #include <initializer_list>
-#include <utility>
 
 #include "accountsets/AccountWrap.h"
 #include "admin/Soap.h"
@@ -12,6 +10,7 @@
 #include "data/Database.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "periodend/PeriodRows.h"
 
 namespace ModUpdateWrapInfo {
 namespace {
@@ -25,12 +24,6 @@ QString CodeName(const QString& code, std::initializer_list<const char*> names) 
 
 void LogFailure(const char* where, const QString& why) {
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModUpdateWrapInfo.") + QString::fromLatin1(where), why));
-}
-
-// The first day of a period and of the one after it, as date texts.
-std::pair<QString, QString> MonthRange(int year, int period) {
-  const QDate first(year, period, 1);
-  return {first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate)};
 }
 
 }  // namespace
@@ -52,10 +45,10 @@ QString YearMonth(int year, int period) {
 
 qint64 CountMonthVouchers(DbConnection& connection, int year, int period) {
   if (period < 1 || period > 12) return 0;
-  const auto [from, to] = MonthRange(year, period);
+  const PeriodRows::MonthDates month = PeriodRows::MonthOf(period, year);
   const auto count = Database::GetRecordsetOn(
       QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ?"), connection,
-      {DbValue(from), DbValue(to)});
+      {DbValue(month.From), DbValue(month.To)});
   return count ? count->Value(0, 0).ToInt64() : -1;
 }
 

@@ -1,16 +1,15 @@
 #include "periodend/DepreciationWarning.h"
 
-#include <QDate>
-
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "periodend/PeriodRows.h"
 
 namespace ModClose {
 
 QString DepreciationWarning(int year, int period) {
-  const QDate first(year, period, 1);
-  const DbValue from(first.toString(Qt::ISODate));
-  const DbValue to(first.addMonths(1).toString(Qt::ISODate));
+  const PeriodRows::MonthDates month = PeriodRows::MonthOf(period, year);
+  const DbValue from(month.From);
+  const DbValue to(month.To);
   // Only the period's own month of the fiscal year counts: a voucher of that month in another
   // year (a file carried into a new year) says nothing about this one.
   const auto vouchers = Database::GetValue(

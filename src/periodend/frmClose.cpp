@@ -84,6 +84,10 @@ frmClose::frmClose(QWidget* parent) : QDialog(parent) {
   wait.setPointSize(18);
   lblWaitWarning->setFont(wait);
   lblWaitWarning->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
+  // Its place stays reserved, so that the texts do not jump when it shows.
+  QSizePolicy waitPolicy = lblWaitWarning->sizePolicy();
+  waitPolicy.setRetainSizeWhenHidden(true);
+  lblWaitWarning->setSizePolicy(waitPolicy);
   lblWaitWarning->hide();
 
   cmdCreateNew = Button("cmdCreateNew", QStringLiteral("生成新年度账套(&C)"), this);
@@ -105,6 +109,7 @@ frmClose::frmClose(QWidget* parent) : QDialog(parent) {
   text->setSpacing(12);
   text->addWidget(Label1);
   text->addWidget(Frame1);
+  text->addStretch(1);
   text->addWidget(lblWaitWarning);
   text->addStretch(1);
 
@@ -116,7 +121,7 @@ frmClose::frmClose(QWidget* parent) : QDialog(parent) {
   layout->setContentsMargins(14, 14, 14, 14);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
-  setFixedSize(560, 330);
+  setFixedSize(560, 290);
 
   connect(cmdClosing, &QPushButton::clicked, this, &frmClose::CloseMonth);
   connect(cmdUnClosing, &QPushButton::clicked, this, &frmClose::ReopenMonth);

@@ -218,6 +218,10 @@ TEST_F(CloseWindow, Screenshot) {
     const QPixmap shot = dialog->grab();
     EXPECT_FALSE(shot.isNull());
     shot.save(QDir::tempPath() + QStringLiteral("/frmClose.png"));
+    // While it works: the wait label in its reserved place.
+    Child<QLabel>(dialog, "lblWaitWarning")->show();
+    dialog->grab().save(QDir::tempPath() + QStringLiteral("/frmClose_wait.png"));
+    Child<QLabel>(dialog, "lblWaitWarning")->hide();
   });
 }
 
