@@ -69,7 +69,9 @@ void SendTab(QWidget* window) {
   QWidget* from = window->focusWidget() ? window->focusWidget() : window;
   QWidget* next = from->nextInFocusChain();
   while (next && next != from) {
-    if (next->window() == window && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+    // The editor inside a date or number box is part of the box, not the next control.
+    if (next->window() == window && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus) &&
+        !from->isAncestorOf(next) && next->focusProxy() != from) {
       next->setFocus(Qt::TabFocusReason);
       return;
     }

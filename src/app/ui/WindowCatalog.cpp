@@ -11,6 +11,7 @@
 #include "accountsets/frmWrapInfo.h"
 #include "app/ui/MainCommands.h"
 #include "accounts/ui/AccountWidgets.h"
+#include "books/ui/BookWindows.h"
 #include "masterdata/ui/ItemWindows.h"
 #include "masterdata/ui/RateProjectWindows.h"
 #include "opening/frmInitial.h"
@@ -18,6 +19,7 @@
 #include "opening/frmInitialCustomer.h"
 #include "opening/frmInitialData.h"
 #include "opening/frmInitialSelect.h"
+#include "periodend/frmClose.h"
 #include "periodend/frmProfitLoss.h"
 #include "periodend/frmAdjustRate.h"
 #include "periodend/frmPrintAdjustRate.h"
@@ -83,6 +85,8 @@ void RegisterAll() {
   // Posting of the current period.
   ModWindows::RegisterFactory(QStringLiteral("frmCertificatePosting"),
                               [](QWidget* parent) { return new frmCertificatePosting(parent); });
+  // Month close and reopen.
+  ModWindows::RegisterFactory(QStringLiteral("frmClose"), [](QWidget* parent) { return new frmClose(parent); });
   // The profit-and-loss carry-forward (menu 结转损益 and the panel's label).
   ModWindows::RegisterFactory(QStringLiteral("frmProfitLoss"), [](QWidget* parent) { return new frmProfitLoss(parent); });
 
@@ -91,6 +95,10 @@ void RegisterAll() {
   ModWindows::RegisterFactory(QStringLiteral("frmAdjustRate"), [](QWidget* parent) { return new frmAdjustRate(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmPrintAdjustRate"),
                               [](QWidget* parent) { return new frmPrintAdjustRate(parent); });
+
+  // The account books: the balance table, trial balance and general ledger through their query
+  // dialogs, and the bank-statement windows (opened by nothing yet).
+  ModBookWindows::RegisterAll();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),

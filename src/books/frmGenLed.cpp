@@ -1,0 +1,32 @@
+#include "books/frmGenLed.h"
+
+#include "accountsets/AccountWrap.h"
+#include "app/ui/WindowRegistry.h"
+#include "books/GeneralLedger.h"
+#include "books/frmGenLedSearch.h"
+
+frmGenLed::frmGenLed(const Books::GeneralLedgerQuery& query, QWidget* parent)
+    : BookWindow(QStringLiteral("frmGenLed"), QStringLiteral("总分类账"), QStringLiteral("LabelStartMonthToEndMonth"),
+                 parent),
+      query_(query) {
+  const QString year = ModAccountWrap::AccountWrap().GetStartDate().left(4);
+  SetPeriodCaption(Books::PeriodCaption(year, query_.startMonth, query_.EndMonth));
+}
+
+bool frmGenLed::Fill(GridModel& grid) { return Books::LoadGeneralLedger(query_, grid); }
+
+QStringList frmGenLed::ExportHeader() const { return Books::GeneralLedgerExportHeader(); }
+
+QString frmGenLed::PrintHeader() const {
+  return Books::GeneralLedgerPrintHeader(PeriodCaption(), ModAccountWrap::AccountWrap().GetCurrentWrapName());
+}
+
+std::function<void()> frmGenLed::HandBack() const {
+  const Books::GeneralLedgerQuery query = query_;
+  return [query] {
+    frmGenLedSearch dialog(ModWindows::FindLoaded(QStringLiteral("frmMain")));
+    dialog.Restore(query);
+    dialog.exec();
+    ModWindows::Unregister(&dialog);
+  };
+}

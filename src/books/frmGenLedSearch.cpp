@@ -1,0 +1,144 @@
+#include "books/frmGenLedSearch.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "accounts/frmAccountSelect.h"
+#include "books/frmGenLed.h"
+#include "masterdata/ui/RestrictedEdit.h"
+
+namespace {
+
+QComboBox* List(const char* name, QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  list->setMinimumWidth(70);
+  return list;
+}
+
+// The box holds a whole number without leading zeros: a lone "0" leaves it empty.
+QString WithoutLeadingZeros(const QString& text) {
+  int k = 0;
+  while (k < text.size() && text.at(k) == QLatin1Char('0')) ++k;
+  return text.mid(k);
+}
+
+}  // namespace
+
+frmGenLedSearch::frmGenLedSearch(QWidget* parent)
+    : BookQueryDialog(QStringLiteral("frmGenLedSearch"), QStringLiteral("总分类账查询条件"), parent) {
+  auto* frame = new QGroupBox(QStringLiteral("会计期间"), this);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  BookDialogs::Paint(frame);
+  ComboStartMonth = List("ComboStartMonth", frame);
+  ComboEndMonth = List("ComboEndMonth", frame);
+  auto* periods = new QHBoxLayout(frame);
+  periods->addWidget(ComboStartMonth);
+  periods->addWidget(new QLabel(QStringLiteral("期"), frame));
+  periods->addSpacing(12);
+  periods->addWidget(new QLabel(QStringLiteral("至："), frame));
+  periods->addWidget(ComboEndMonth);
+  periods->addWidget(new QLabel(QStringLiteral("期"), frame));
+  periods->addStretch(1);
+  Conditions()->addWidget(frame);
+
+  txtAccCode = new RestrictedEdit(RestrictedEdit::Keys::Digits, this);
+  txtAccCode->setObjectName(QStringLiteral("txtAccCode"));
+  txtAccCode->setMaxLength(12);
+  txtAccCode->setMinimumWidth(150);
+  txtAccCode->installEventFilter(this);
+  cmdSelectAccCode = new QPushButton(QStringLiteral("..."), this);
+  cmdSelectAccCode->setObjectName(QStringLiteral("cmdSelectAccCode"));
+  cmdSelectAccCode->setAutoDefault(false);
+  cmdSelectAccCode->setFixedWidth(28);
+  auto* code = new QHBoxLayout;
+  code->setSpacing(2);
+  code->addWidget(BookDialogs::Caption(QStringLiteral("会计科目："), this));
+  code->addWidget(txtAccCode);
+  code->addWidget(cmdSelectAccCode);
+  code->addStretch(1);
+  BelowLevel()->addLayout(code);
+
+  setTabOrder(ComboStartMonth, ComboEndMonth);
+  setTabOrder(ComboEndMonth, ComboJC);
+  setTabOrder(ComboJC, txtAccCode);
+  setTabOrder(txtAccCode, cmdSelectAccCode);
+  setTabOrder(cmdSelectAccCode, CheckDisplay);
+  setTabOrder(CheckDisplay, cmdConfirm);
+  setTabOrder(cmdConfirm, cmdCancel);
+
+  connect(txtAccCode, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const QString cleaned = WithoutLeadingZeros(text);
+    if (cleaned != text) txtAccCode->setText(cleaned);
+  });
+  connect(cmdSelectAccCode, &QPushButton::clicked, this, [this] {
+    PickAccount();
+    txtAccCode->setFocus();
+  });
+
+  FillLevels();
+  for (QComboBox* list : {ComboStartMonth, ComboEndMonth}) {
+    for (const int period : Books::GeneralLedgerPeriods()) list->addItem(QString::number(period));
+    list->setCurrentIndex(list->count() - 1);
+  }
+}
+
+bool frmGenLedSearch::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtAccCode && event->type() == QEvent::KeyRelease &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F7) {
+    PickAccount();
+    return true;
+  }
+  return BookQueryDialog::eventFilter(watched, event);
+}
+
+void frmGenLedSearch::PickAccount() {
+  if (const std::optional<ClsAccount> account = frmAccountSelect::ShowForm(0, this)) {
+    txtAccCode->setText(account->AccountCode());
+  }
+}
+
+QWidget* frmGenLedSearch::FirstControl() const { return ComboStartMonth; }
+
+QWidget* frmGenLedSearch::FocusOf(Books::RefusalFocus focus) const {
+  return focus == Books::RefusalFocus::AccountCode ? txtAccCode : nullptr;
+}
+
+Books::GeneralLedgerQuery frmGenLedSearch::Query() const {
+  Books::GeneralLedgerQuery query;
+  query.ACCJC = ComboJC->currentText().toInt();
+  query.ACCJCIndex = ComboJC->currentIndex();
+  query.startMonth = ComboStartMonth->currentText().toInt();
+  query.StartMonthIndex = ComboStartMonth->currentIndex();
+  query.EndMonth = ComboEndMonth->currentText().toInt();
+  query.EndMonthIndex = ComboEndMonth->currentIndex();
+  query.Display = CheckDisplay->isChecked();
+  query.AccCode = txtAccCode->text().trimmed();
+  return query;
+}
+
+void frmGenLedSearch::Restore(const Books::GeneralLedgerQuery& query) {
+  SelectIndex(ComboJC, query.ACCJCIndex);
+  SelectIndex(ComboStartMonth, query.StartMonthIndex);
+  SelectIndex(ComboEndMonth, query.EndMonthIndex);
+  CheckDisplay->setChecked(query.Display);
+  txtAccCode->setText(query.AccCode);
+}
+
+bool frmGenLedSearch::Check() {
+  Books::GeneralLedgerChoice choice;
+  choice.HasPeriods = ComboStartMonth->count() > 0 && ComboEndMonth->count() > 0;
+  choice.StartMonth = ComboStartMonth->currentText().toInt();
+  choice.EndMonth = ComboEndMonth->currentText().toInt();
+  choice.Code = txtAccCode->text();
+  choice.Level = ComboJC->currentText().toInt();
+  return !Refused(Books::CheckGeneralLedger(choice, &Books::AccountExists));
+}
+
+BookWindow* frmGenLedSearch::MakeBook() { return new frmGenLed(Query()); }

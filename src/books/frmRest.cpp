@@ -1,0 +1,41 @@
+#include "books/frmRest.h"
+
+#include <QLabel>
+
+#include "accountsets/AccountWrap.h"
+#include "app/ui/WindowRegistry.h"
+#include "books/BalanceTable.h"
+#include "books/frmRestSearch.h"
+
+frmRest::frmRest(const Books::BalanceTableQuery& query, QWidget* parent)
+    : BookWindow(QStringLiteral("frmRest"), QStringLiteral("科目余额表"), QStringLiteral("LabelStartMonthToEndMonth"),
+                 parent),
+      query_(query) {
+  lblMoneyType = new QLabel(QStringLiteral(" - ") + query_.MoneyTypeName);
+  lblMoneyType->setObjectName(QStringLiteral("lblMoneyType"));
+  QFont font = lblMoneyType->font();
+  font.setFamily(QStringLiteral("宋体"));
+  font.setPointSizeF(10.5);
+  lblMoneyType->setFont(font);
+  AddTitleNote(lblMoneyType);
+  const QString year = ModAccountWrap::AccountWrap().GetStartDate().left(4);
+  SetPeriodCaption(Books::PeriodCaption(year, query_.startMonth, query_.EndMonth));
+}
+
+bool frmRest::Fill(GridModel& grid) { return Books::LoadBalanceTable(query_, grid); }
+
+QStringList frmRest::ExportHeader() const { return Books::BalanceTableExportHeader(); }
+
+QString frmRest::PrintHeader() const {
+  return Books::BalanceTablePrintHeader(PeriodCaption(), ModAccountWrap::AccountWrap().GetCurrentWrapName());
+}
+
+std::function<void()> frmRest::HandBack() const {
+  const Books::BalanceTableQuery query = query_;
+  return [query] {
+    frmRestSearch dialog(ModWindows::FindLoaded(QStringLiteral("frmMain")));
+    dialog.Restore(query);
+    dialog.exec();
+    ModWindows::Unregister(&dialog);
+  };
+}

@@ -1,0 +1,167 @@
+#include "books/ui/BookQueryDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "accountsets/AccountWrap.h"
+#include "app/ui/DialogKeys.h"
+#include "app/ui/WaitCursor.h"
+#include "app/ui/WindowHelpers.h"
+#include "app/ui/WindowRegistry.h"
+#include "books/ui/BookWindow.h"
+#include "data/Messages.h"
+
+namespace BookDialogs {
+
+void Paint(QWidget* widget) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, QColor(247, 241, 227));
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+QLabel* Caption(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return label;
+}
+
+}  // namespace BookDialogs
+
+namespace {
+
+QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  button->setMinimumWidth(90);
+  return button;
+}
+
+}  // namespace
+
+BookQueryDialog::BookQueryDialog(const QString& formName, const QString& caption, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(formName);
+  setWindowTitle(caption);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowIcon(ModCommon::GetIcon());
+  Build();
+  lblTip->setText(caption);
+  ModWindows::Register(this);
+}
+
+void BookQueryDialog::Build() {
+  BookDialogs::Paint(this);
+  lblTip = new QLabel(this);
+  lblTip->setObjectName(QStringLiteral("lblTip"));
+  QFont heading = lblTip->font();
+  heading.setFamily(QStringLiteral("宋体"));
+  heading.setPointSize(12);
+  heading.setBold(true);
+  lblTip->setFont(heading);
+  auto* rule = new QFrame(this);
+  rule->setFrameShape(QFrame::HLine);
+  rule->setFrameShadow(QFrame::Sunken);
+
+  ComboJC = new QComboBox(this);
+  ComboJC->setObjectName(QStringLiteral("ComboJC"));
+  ComboJC->setMinimumWidth(90);
+  CheckDisplay = new QCheckBox(QStringLiteral("金额为零不显示"), this);
+  CheckDisplay->setObjectName(QStringLiteral("CheckDisplay"));
+  CheckDisplay->setChecked(true);
+  cmdConfirm = Button("cmdConfirm", QStringLiteral("确定(&N)"), this);
+  cmdCancel = Button("cmdCancel", QStringLiteral("关闭(F12)"), this);
+
+  conditions_ = new QVBoxLayout;
+  conditions_->setSpacing(8);
+  auto* levelRow = new QHBoxLayout;
+  levelRow->addWidget(BookDialogs::Caption(QStringLiteral("科目级次："), this));
+  levelRow->addWidget(ComboJC);
+  levelRow->addStretch(1);
+  belowLevel_ = new QVBoxLayout;
+  belowLevel_->setSpacing(8);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdConfirm);
+  buttons->addWidget(cmdCancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 12, 16, 14);
+  layout->setSpacing(8);
+  layout->addWidget(lblTip);
+  layout->addWidget(rule);
+  layout->addLayout(conditions_);
+  layout->addLayout(levelRow);
+  layout->addLayout(belowLevel_);
+  layout->addWidget(CheckDisplay);
+  layout->addSpacing(4);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(cmdConfirm, &QPushButton::clicked, this, [this] { Confirm(); });
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+  f12->setContext(Qt::WindowShortcut);
+  connect(f12, &QShortcut::activated, this, &QDialog::reject);
+  // Enter moves on as Tab does (a focused button is pressed); Esc is taken and does nothing.
+  ModDialogKeys::Install(this, [] {});
+}
+
+void BookQueryDialog::FillLevels() {
+  ComboJC->clear();
+  const QStringList lengths = ModAccountWrap::AccountWrap().GetAccLen().split(QLatin1Char(','), Qt::SkipEmptyParts);
+  for (int k = 1; k <= lengths.size(); ++k) ComboJC->addItem(QString::number(k));
+  if (ComboJC->count() > 0) ComboJC->setCurrentIndex(0);
+}
+
+void BookQueryDialog::SelectIndex(QComboBox* list, int index) {
+  if (index >= 0 && index < list->count()) list->setCurrentIndex(index);
+}
+
+bool BookQueryDialog::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  // The first activation puts the focus on the book's first condition; later ones leave it.
+  if (event->type() == QEvent::WindowActivate && firstActivation_) {
+    firstActivation_ = false;
+    QWidget* first = FirstControl();
+    if (first && first->isEnabled() && first->isVisible()) first->setFocus(Qt::ActiveWindowFocusReason);
+  }
+  return handled;
+}
+
+bool BookQueryDialog::Refused(const std::optional<Books::Refusal>& refusal) {
+  if (!refusal) return false;
+  if (refusal->Box == Books::RefusalBox::Warning) {
+    ModCommon::MsgBox(refusal->Text, Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+  } else {
+    ModCommon::ShowMsg(refusal->Text);
+  }
+  if (QWidget* control = FocusOf(refusal->Focus)) {
+    if (refusal->ClearCode) {
+      if (auto* box = qobject_cast<QLineEdit*>(control)) box->clear();
+    }
+    control->setFocus(Qt::OtherFocusReason);
+  }
+  return true;
+}
+
+bool BookQueryDialog::Confirm() {
+  if (!Check()) return false;
+  BookWindow* book = MakeBook();
+  // The dialog is gone before the book, a child window of the main window, comes up.
+  {
+    WaitCursor wait;
+    hide();
+    done(QDialog::Accepted);
+  }
+  BookWindow::Open(book);
+  return true;
+}

@@ -1,0 +1,223 @@
+#include "books/ui/BookWindow.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "app/TabManager.h"
+#include "app/frmLoading.h"
+#include "app/ui/WaitCursor.h"
+#include "app/ui/WindowHelpers.h"
+#include "app/ui/WindowRegistry.h"
+#include "data/Messages.h"
+#include "grid/ModPrintReport.h"
+#include "grid/SpreadGrid.h"
+#include "report/GridModel.h"
+#include "report/ModExcel.h"
+
+namespace {
+
+const QColor kPaper(247, 241, 227);
+
+QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  button->setMinimumWidth(110);
+  return button;
+}
+
+void Paint(QWidget* widget, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, color);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+BookWindow::BookWindow(const QString& formName, const QString& caption, const QString& periodLabelName,
+                       QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(formName);
+  setWindowTitle(caption);
+  setWindowIcon(ModCommon::GetIcon());
+  Build(periodLabelName);
+  lblTip->setText(caption);
+  ModWindows::Register(this);
+}
+
+BookWindow::~BookWindow() = default;
+
+void BookWindow::Build(const QString& periodLabelName) {
+  Paint(this, Qt::white);
+
+  lblTip = new QLabel(this);
+  lblTip->setObjectName(QStringLiteral("lblTip"));
+  QFont title = lblTip->font();
+  title.setFamily(QStringLiteral("宋体"));
+  title.setPointSize(12);
+  title.setBold(true);
+  lblTip->setFont(title);
+
+  periodLabel_ = new QLabel(this);
+  periodLabel_->setObjectName(periodLabelName);
+  periodLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  periodLabel_->setContentsMargins(6, 2, 6, 2);
+  Paint(periodLabel_, kPaper);
+
+  linSep = new QFrame(this);
+  linSep->setObjectName(QStringLiteral("linSep"));
+  linSep->setFrameShape(QFrame::HLine);
+  linSep->setLineWidth(2);
+
+  sheet_ = new GridModel(this);
+  sheet_->setObjectName(QStringLiteral("fpSpread1Model"));
+  fpSpread1 = new SpreadGrid(this);
+  fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
+  fpSpread1->SetModel(sheet_);
+  fpSpread1->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+
+  cmdReturnSearchPage = Button("cmdReturnSearchPage", QStringLiteral("返回查询条件(&E)"), this);
+  cmdCopyData = Button("cmdCopyData", QStringLiteral("复制数据到Excel(&C)"), this);
+  cmdPrint = Button("cmdPrint", QStringLiteral("打印预览(&P)"), this);
+
+  titleRow_ = new QHBoxLayout;
+  titleRow_->setSpacing(8);
+  titleRow_->addWidget(lblTip, 0, Qt::AlignBottom);
+  titleRow_->addStretch(1);
+  titleRow_->addWidget(periodLabel_, 0, Qt::AlignBottom);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(0);
+  for (QPushButton* button : {cmdReturnSearchPage, cmdCopyData, cmdPrint}) buttons->addWidget(button);
+  buttons->addStretch(1);
+
+  // The grid 10 from the edges, the buttons 5 under it: the layout keeps the resize rule.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(10, 8, 10, 8);
+  layout->setSpacing(5);
+  layout->addLayout(titleRow_);
+  layout->addWidget(linSep);
+  layout->addWidget(fpSpread1, 1);
+  layout->addLayout(buttons);
+
+  connect(cmdReturnSearchPage, &QPushButton::clicked, this, &BookWindow::ReturnToQuery);
+  connect(cmdCopyData, &QPushButton::clicked, this, &BookWindow::DoCopyData);
+  connect(cmdPrint, &QPushButton::clicked, this, &BookWindow::DoPrint);
+}
+
+QString BookWindow::Title() const { return lblTip->text(); }
+QString BookWindow::PeriodCaption() const { return periodLabel_->text(); }
+void BookWindow::SetPeriodCaption(const QString& text) { periodLabel_->setText(text); }
+
+void BookWindow::AddTitleNote(QLabel* note) {
+  note->setParent(this);
+  titleRow_->insertWidget(1, note, 0, Qt::AlignBottom);
+}
+
+bool BookWindow::Load() {
+  WaitCursor wait;
+  sheet_->SetRedraw(false);
+  bool filled = false;
+  bool told = true;
+  try {
+    filled = Fill(*sheet_);
+  } catch (const std::exception&) {
+    told = false;
+  }
+  // Drawing resumes whatever happened, so the user sees what was filled.
+  sheet_->SetRedraw(true);
+  firstActivation_ = true;
+  if (!filled && !told) {
+    wait.Restore();
+    ModCommon::ShowInternalError(windowTitle());
+  }
+  return filled;
+}
+
+BookWindow* BookWindow::Open(BookWindow* book) {
+  if (!book) return nullptr;
+  // Exactly one window per book: a loaded one goes before the new one is shown.
+  for (QWidget* loaded : ModWindows::LoadedWindows()) {
+    if (loaded != book && loaded->objectName() == book->objectName()) ModWindows::Unload(loaded);
+  }
+  WaitCursor wait;
+  QMdiSubWindow* frame = nullptr;
+  frmLoading::ShowForm([&] {
+    book->Load();
+    frame = ModWindows::AddChild(book);
+    if (!frame) return;
+    frame->showMaximized();
+    if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+    frame->raise();
+  });
+  if (!frame) {
+    ModWindows::Unregister(book);
+    delete book;
+    return nullptr;
+  }
+  return book;
+}
+
+void BookWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (watching_) return;
+  QMdiSubWindow* frame = ModWindows::FrameOf(this);
+  if (!frame || !frame->mdiArea()) return;
+  watching_ = true;
+  connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+    if (active && active == ModWindows::FrameOf(this)) Activated();
+  });
+  if (frame->mdiArea()->activeSubWindow() == frame) QTimer::singleShot(0, this, [this] { Activated(); });
+}
+
+void BookWindow::Activated() {
+  if (isMinimized() || window()->isMinimized()) return;
+  ModTabManager::ActivateTab(windowTitle(), false);
+  if (!firstActivation_) return;
+  firstActivation_ = false;
+  if (cmdReturnSearchPage->isVisible() && cmdReturnSearchPage->isEnabled()) cmdReturnSearchPage->setFocus();
+}
+
+void BookWindow::DoCopyData() {
+  // The export asks where to write the workbook and tells every outcome itself; a wait box would
+  // only stand over its file chooser, so there is none.
+  ModExcel::ExportGrid(sheet_->RowCount(), sheet_->ColumnCount(), Title(), PeriodCaption(), ExportHeader(), *sheet_);
+}
+
+void BookWindow::DoPrint() {
+  if (sheet_->RowCount() == 0) {
+    ModCommon::ShowMsg(QStringLiteral("对不起，没有要打印的数据!"));
+    return;
+  }
+  try {
+    const Margins m = PrintMargins();
+    ModPrintReport::ShowPrintPreview(*fpSpread1, PrintHeader(), QString(), true, m.top, m.left, m.right, m.bottom, 0);
+  } catch (const std::exception&) {
+    ModCommon::ShowInternalError(Title());
+  }
+}
+
+void BookWindow::ReturnToQuery() {
+  // Everything the dialog needs is copied out before the window goes.
+  const std::function<void()> handBack = HandBack();
+  ModWindows::Unload(this);
+  if (handBack) handBack();
+}
+
+namespace BookPrint {
+
+QString FontHeader() {
+  return QStringLiteral("/fn\"Arial\"/fz\"27\"/fb1/fi0/fu0/fk0/fs1") +
+         QStringLiteral("/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs2") +
+         QStringLiteral("/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs3");
+}
+
+}  // namespace BookPrint

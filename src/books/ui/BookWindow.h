@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class GridModel;
+class QFrame;
+class QLabel;
+class QPushButton;
+class SpreadGrid;
+
+// The frame every book window shares: a bold title (lblTip) at the top left, the period caption at
+// the top right, a rule under both, one grid in row mode, and under it "返回查询条件(&E)",
+// "复制数据到Excel(&C)" and "打印预览(&P)". The window is a child of the main window with its own
+// tab; the first activation after its load gives the focus to the return button.
+//
+// A book computes its grid once, in Load(); a changed query always means a new window. Each book
+// says how it fills its grid, how its export header reads, how its print header reads and where
+// its return goes.
+class BookWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Print margins in inches.
+  struct Margins {
+    double top = 0.3;
+    double left = 0.2;
+    double right = 0.1;
+    double bottom = 0.5;
+  };
+
+  BookWindow(const QString& formName, const QString& caption, const QString& periodLabelName,
+             QWidget* parent = nullptr);
+  ~BookWindow() override;
+
+  GridModel& Sheet() const { return *sheet_; }
+  SpreadGrid* Grid() const { return fpSpread1; }
+  QString Title() const;
+  QString PeriodCaption() const;
+
+  // Fills the grid with the drawing suspended; the drawing resumes with whatever was filled. A
+  // fill that fails has told the user, with the book's title ("科目余额表程序发生内部错误！"); one
+  // that breaks off unexpectedly is told here the same way. True when the fill succeeded.
+  bool Load();
+
+  // Opens a book that has been given its query: a loaded window of the same book goes first, so
+  // that there is exactly one; the wait box shows while the book loads; the book comes up
+  // maximised in front. nullptr when the main window has no room for it (the book is deleted).
+  static BookWindow* Open(BookWindow* book);
+
+  // 复制数据到Excel(&C): the whole grid, with the book's header, to a workbook.
+  void DoCopyData();
+  // 打印预览(&P): the grid under the book's print header, in the print preview.
+  void DoPrint();
+  // 返回查询条件(&E): the window goes and its query dialog comes back with the same choices.
+  void ReturnToQuery();
+
+ protected:
+  // The book's computation into the grid; false when it failed, after telling the user.
+  virtual bool Fill(GridModel& grid) = 0;
+  virtual QStringList ExportHeader() const = 0;
+  virtual QString PrintHeader() const = 0;
+  virtual Margins PrintMargins() const { return {}; }
+  // Builds the query dialog with this book's choices restored; called once the window is gone,
+  // from values the book copied out beforehand.
+  virtual std::function<void()> HandBack() const = 0;
+
+  void SetPeriodCaption(const QString& text);
+  // A label that sits between the title and the period caption (the balance table's currency).
+  void AddTitleNote(QLabel* note);
+
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Build(const QString& periodLabelName);
+  void Activated();
+
+  QLabel* lblTip = nullptr;
+  QLabel* periodLabel_ = nullptr;
+  QFrame* linSep = nullptr;
+  SpreadGrid* fpSpread1 = nullptr;
+  GridModel* sheet_ = nullptr;
+  QPushButton* cmdReturnSearchPage = nullptr;
+  QPushButton* cmdCopyData = nullptr;
+  QPushButton* cmdPrint = nullptr;
+  class QHBoxLayout* titleRow_ = nullptr;
+  bool firstActivation_ = false;
+  bool watching_ = false;
+};
+
+// The common report header of the print preview: fonts 1 to 3 (Arial 27 bold; Times 15 twice).
+namespace BookPrint {
+QString FontHeader();
+}  // namespace BookPrint
