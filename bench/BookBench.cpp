@@ -1,10 +1,14 @@
 // The three books on the generated year (QUORVANE_BENCH_YEAR names the program folder that
 // quorvane_generate filled), with months 1-11 closed before timing: the trial balance and the
-// balance table of the whole year, and the general ledger of the whole chart over 12 periods.
+// balance table of the whole year, the general ledger of the whole chart over 12 periods, and the
+// month ledger and day journal of the busiest leaf of each kind over the year.
 #include <benchmark/benchmark.h>
 
 #include "BenchYear.h"
 #include "books/BalanceTable.h"
+#include "books/DetailLedger.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
 #include "books/GeneralLedger.h"
 #include "books/TrialBalance.h"
 #include "periodend/MonthClose.h"
@@ -78,6 +82,41 @@ void BM_GeneralLedger(benchmark::State& state) {
   state.counters["rows"] = grid.RowCount();
 }
 BENCHMARK(BM_GeneralLedger)->Unit(benchmark::kMillisecond);
+
+// The leaf with the most lines in the year, among the cash and bank leaves or among the others.
+std::pair<QString, int> BusiestLeaf(bool cashOrBank) {
+  const auto rs = Database::GetRecordset(QStringLiteral(
+      "SELECT DTL_AccountCode, count(*) AS n FROM TBL_BillDetail GROUP BY DTL_AccountCode ORDER BY n DESC"));
+  for (int i = 0; rs && i < rs->RecordCount(); ++i) {
+    const QString code = rs->Value(i, 0).ToString();
+    if (Books::IsCashOrBankCode(code) == cashOrBank) return {code, rs->Value(i, 1).ToInt()};
+  }
+  return {};
+}
+
+void RunLedger(benchmark::State& state, bool cashOrBank) {
+  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  const auto [code, lines] = BusiestLeaf(cashOrBank);
+  if (code.isEmpty()) return state.SkipWithError("no such leaf");
+  Books::LedgerRequest request;
+  request.Code = code;
+  request.startMonth = 1;
+  request.EndMonth = 12;
+  request.SelectedDate = QDate(2009, 6, 15);
+  GridModel grid;
+  Books::SetupDetailGrid(grid);
+  for (auto _ : state) {
+    if (!Books::LoadDetailLedger(request, grid)) return state.SkipWithError("ledger failed");
+  }
+  state.counters["lines"] = lines;
+  state.counters["rows"] = grid.RowCount();
+}
+
+void BM_DetailLedger(benchmark::State& state) { RunLedger(state, false); }
+BENCHMARK(BM_DetailLedger)->Unit(benchmark::kMillisecond);
+
+void BM_DayJournal(benchmark::State& state) { RunLedger(state, true); }
+BENCHMARK(BM_DayJournal)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -242,6 +242,14 @@ void frmBook::DisableYearEndLabels() {
   for (const char* name : {"lblAutoBill", "lblProfit", "lblRate"}) labels_[QString::fromLatin1(name)]->setEnabled(false);
 }
 
+void frmBook::RefreshYearEndLabels() {
+  if (ModSetGuards::IsPeriod12Closed()) {
+    DisableYearEndLabels();
+  } else {
+    ApplyLabelStates();
+  }
+}
+
 void frmBook::OnActivated() {
   if (ModWindows::FrameOf(this) && ModWindows::FrameOf(this)->isMinimized()) return;
   ModTabManager::ActivateTab(windowTitle(), false);
@@ -268,7 +276,6 @@ void frmBook::OnLabel(const QString& name) {
   const auto it = LabelCommands().find(name);
   if (it == LabelCommands().end()) return;
   ModMainCommands::Run(it->second);
-  if (name == QLatin1String("lblBillFinish") && ModSetGuards::IsPeriod12Closed()) DisableYearEndLabels();
 }
 
 void frmBook::EnterVoucher() {

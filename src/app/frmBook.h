@@ -31,6 +31,10 @@ class frmBook : public QWidget {
   QDate DisplayedMonth() const { return shown_; }
   void ShowMonth(const QDate& month);
 
+  // After the month-close window: the labels of the year-end steps (自动转账, 结转损益, 期末调汇)
+  // are disabled while period 12 is closed and enabled again (for the user's role) otherwise.
+  Q_INVOKABLE void RefreshYearEndLabels();
+
   // The page became the active child window.
   Q_INVOKABLE void OnActivated();
 

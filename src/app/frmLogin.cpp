@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,8 +127,13 @@ void frmLogin::Load() {
   cmdConfirm_->setEnabled(false);
   cmdPasswordEdit_->setEnabled(false);
   const QDir db(ProgramFolder::DbFolder());
+  // The statistics database lies there too, made by the program folder; it is no set.
+  const QString statistics = QFileInfo(ProgramFolder::StatisticsDbPath()).fileName();
   for (const QString& file : db.entryList(QDir::Files, QDir::NoSort)) {
-    if (!file.endsWith(QLatin1String(".qzr"), Qt::CaseSensitive) || file == QLatin1String("pellarowin.qzr")) continue;
+    if (!file.endsWith(QLatin1String(".qzr"), Qt::CaseSensitive) || file == QLatin1String("pellarowin.qzr") ||
+        file == statistics) {
+      continue;
+    }
     ComboAccountWrapName_->addItem(file.chopped(4));
   }
   setWindowIcon(ModCommon::GetIcon());

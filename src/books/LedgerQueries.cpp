@@ -1,22 +1,152 @@
 #include "books/LedgerQueries.h"
 
+#include <algorithm>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapFiles.h"
+#include "books/PriorBalance.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "data/Recordset.h"
+
 namespace Books {
+namespace {
+
+// Every code of the chart in binary order, so that the codes under a code follow it directly.
+std::optional<QStringList> ChartCodes() {
+  const auto rs = Database::GetRecordset(QStringLiteral("SELECT ACC_Code FROM TBL_Account"));
+  if (!rs) return std::nullopt;
+  QStringList codes;
+  codes.reserve(rs->RecordCount());
+  for (int i = 0; i < rs->RecordCount(); ++i) codes.append(rs->Value(i, 0).ToString());
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}
+
+std::optional<QString> AccountField(const QString& field, const QString& code) {
+  const auto rs = Database::GetRecordset(
+      QStringLiteral("SELECT ") + field + QStringLiteral(" FROM TBL_Account WHERE ACC_Code = ?"), {code});
+  if (!rs || rs->RecordCount() == 0) return std::nullopt;
+  return rs->Value(0, 0).ToString();
+}
+
+}  // namespace
 
 LedgerMode LedgerModeOf(const QString& mode) {
   if (mode == QLatin1String("frmCurrency")) return LedgerMode::Currency;
   if (mode == QLatin1String("frmQuantity")) return LedgerMode::Quantity;
   return LedgerMode::Detail;
 }
-QString LedgerModeName(LedgerMode) { return {}; }
-QString LedgerTitle(LedgerMode) { return {}; }
-bool IsExist(const QString&) { return false; }
-bool IsForeignCurrency(const QString&) { return false; }
-bool IsQuantity(const QString&) { return false; }
-bool IsLeafAccount(const QString&) { return false; }
-QStringList BuildAccountRange(const QString&, const QString&, int, int) { return {}; }
-std::vector<int> LedgerPeriods() { return {}; }
-QDate LedgerDefaultDate() { return {}; }
-std::optional<LedgerRefusal> CheckLedgerChoice(LedgerChoice&) { return std::nullopt; }
-bool IsRefusedCodeCharacter(QChar) { return false; }
+
+QString LedgerModeName(LedgerMode mode) {
+  switch (mode) {
+    case LedgerMode::Currency: return QStringLiteral("frmCurrency");
+    case LedgerMode::Quantity: return QStringLiteral("frmQuantity");
+    case LedgerMode::Detail: break;
+  }
+  return QStringLiteral("frmDetail");
+}
+
+QString LedgerTitle(LedgerMode mode) {
+  switch (mode) {
+    case LedgerMode::Currency: return QStringLiteral("复币式账查询条件");
+    case LedgerMode::Quantity: return QStringLiteral("数量金额明细账查询条件");
+    case LedgerMode::Detail: break;
+  }
+  return QStringLiteral("日记账/明细账查询条件");
+}
+
+bool IsExist(const QString& code) {
+  const auto value = Database::GetValue(QStringLiteral("SELECT 1 FROM TBL_Account WHERE ACC_Code = ? LIMIT 1"), {code});
+  return value && value->HasValue();
+}
+
+bool IsForeignCurrency(const QString& code) {
+  const auto currency = AccountField(QStringLiteral("ACC_BZ"), code);
+  if (!currency || currency->isEmpty()) return false;
+  const auto base = Database::GetValue(QStringLiteral("SELECT AWI_BWBCode FROM TBL_AccountWrapInfo LIMIT 1"));
+  const QString baseCode = base ? base->ToString() : QString();
+  return currency->toUpper() != baseCode.toUpper();
+}
+
+bool IsQuantity(const QString& code) {
+  const auto rs = Database::GetRecordset(QStringLiteral("SELECT ACC_Quantity FROM TBL_Account WHERE ACC_Code = ?"), {code});
+  if (!rs) {
+    ModCommon::ShowInternalError();
+    return false;
+  }
+  return rs->RecordCount() > 0 && rs->Value(0, 0).ToInt() == 1;
+}
+
+bool IsLeafAccount(const QString& code) {
+  const auto codes = ChartCodes();
+  if (!codes) {
+    ModCommon::ShowInternalError();
+    return false;
+  }
+  const auto under = std::count_if(codes->begin(), codes->end(), [&](const QString& c) { return c.startsWith(code); });
+  return under == 1;
+}
+
+QStringList BuildAccountRange(const QString& fromCode, const QString& toCode, int startMonth, int endMonth) {
+  const auto codes = ChartCodes();
+  if (!codes) {
+    ModLog::WriteErrorLog(QStringLiteral("BuildAccountRange\t") + Database::LastError());
+    ModCommon::ShowInternalError(QStringLiteral("账本查询条件"));
+    return {};
+  }
+  QStringList range;
+  for (qsizetype i = 0; i < codes->size(); ++i) {
+    const QString& code = codes->at(i);
+    // Sorted, a code's descendants follow it directly: a leaf is a code the next one does not extend.
+    const bool leaf = i + 1 == codes->size() || !codes->at(i + 1).startsWith(code);
+    if (!leaf) continue;
+    const bool inRange = (code >= fromCode && code <= toCode) || code.startsWith(fromCode) || code.startsWith(toCode);
+    if (!inRange) continue;
+    if (ModAmount::HasAccountVouchers(code, startMonth, endMonth) ||
+        !Amount::IsZero(ModAmount::GetPriorClosingBalance(code, startMonth)))
+      range.append(code);
+  }
+  return range;
+}
+
+std::vector<int> LedgerPeriods() {
+  const QString start = ModAccountWrap::AccountWrap().GetStartDate();
+  const int first = start.isEmpty() ? 1 : start.mid(5, 2).toInt();
+  const int last = ModAccountWrap::AccountWrap().GetCurrentRange(true);
+  std::vector<int> months;
+  for (int p = first; p <= last; ++p) months.push_back(p);
+  return months;
+}
+
+QDate LedgerDefaultDate() { return ModAccountWrap::GetCurrentRangeEndDate(); }
+
+std::optional<LedgerRefusal> CheckLedgerChoice(LedgerChoice& choice) {
+  const bool detail = choice.Mode == LedgerMode::Detail;
+  if (detail) {
+    if (choice.Code.trimmed().isEmpty() && !choice.CodeTo.trimmed().isEmpty()) choice.Code = choice.CodeTo;
+    if (choice.CodeTo.trimmed().isEmpty() && !choice.Code.trimmed().isEmpty()) choice.CodeTo = choice.Code;
+  }
+  const QString code = choice.Code.trimmed();
+  if (code.isEmpty()) return LedgerRefusal{QStringLiteral("请选择会计科目。"), LedgerFocus::Code};
+  const QString missing = QStringLiteral("该科目代码不存在，请选择会计科目。");
+  if (!IsExist(code)) return LedgerRefusal{missing, LedgerFocus::Code, true, detail};
+  if (!detail && !IsLeafAccount(code)) return LedgerRefusal{QStringLiteral("请选择最底层科目。"), LedgerFocus::Code};
+  if (detail && !IsExist(choice.CodeTo.trimmed())) return LedgerRefusal{missing, LedgerFocus::CodeTo, false, true};
+  if (choice.EndMonth < choice.StartMonth)
+    return LedgerRefusal{QStringLiteral("您输入的开始期间大于结束期间，请确认后重新输入。")};
+  if (choice.Mode == LedgerMode::Currency && !IsForeignCurrency(code))
+    return LedgerRefusal{QStringLiteral("该科目不是外币科目，请选择外币科目。"), LedgerFocus::Code};
+  if (choice.Mode == LedgerMode::Quantity && !IsQuantity(code))
+    return LedgerRefusal{QStringLiteral("该科目不是数量核算科目，请选择数量核算科目。"), LedgerFocus::Code};
+  return std::nullopt;
+}
+
+bool IsRefusedCodeCharacter(QChar c) {
+  static const QString refused = QStringLiteral("*',-./;[\\]=");
+  return refused.contains(c);
+}
 
 }  // namespace Books

@@ -18,6 +18,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "books/BankBills.h"
 #include "books/ui/BookQueryDialog.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void frmBankBill::Build() {
   ddlMethod->setEditable(true);
   ddlMethod->addItems({QStringLiteral("支票"), QStringLiteral("现金")});
   ddlMethod->setCurrentIndex(-1);
-  txtBankBillDate = Named(new QDateEdit(QDate::currentDate(), this), "txtBankBillDate");
+  txtBankBillDate = Named(new QDateEdit(Platform::Today(), this), "txtBankBillDate");
   txtBankBillDate->setCalendarPopup(true);
   txtBankBillDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   txtAmountDebit = Named(new QLineEdit(this), "txtAmountDebit");

@@ -96,6 +96,19 @@ double ToDouble(const Decimal& decimal) {
 
 double Round(double value, int digits) {
   if (!std::isfinite(value)) return value;
+  // The decimal road costs a text round trip, and a month close rounds hundreds of thousands of
+  // figures, most of them nothing or plainly away from a half. Those take the arithmetic road: a
+  // whole number of cents (below 2^53) divided exactly rounded is the double nearest to the
+  // decimal, which is what the decimal road gives. Within 0.1 of a half, or with more digits than
+  // 15 significant ones can carry, the decimal reading decides.
+  static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  if (digits >= 0 && digits <= 6) {
+    const double scaled = value * kScale[digits];
+    if (std::fabs(scaled) < 1e12) {
+      const double whole = std::nearbyint(scaled);
+      if (std::fabs(scaled - whole) < 0.4) return whole / kScale[digits] + 0.0;  // + 0.0: never -0
+    }
+  }
   return ToDouble(RoundDecimal(value, digits, Tie::AwayFromZero));
 }
 

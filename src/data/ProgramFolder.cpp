@@ -200,6 +200,9 @@ struct Role {
 
 const Role kConfig{QStringLiteral("config"), QStringLiteral("配置数据库"), false};
 const Role kTemplate{QStringLiteral("template"), QStringLiteral("模板数据库"), true};
+// The month close's statistics: rows not yet sent are worth keeping, so a damaged file is set
+// aside (not deleted) and the close goes on with a fresh one.
+const Role kStatistics{QStringLiteral("statistics"), QStringLiteral("统计数据库"), true};
 
 enum class Outcome { Kept, Made, Filled, MadeAgain };
 
@@ -312,6 +315,7 @@ void SetPath(const QString& path) { Override() = path.isEmpty() ? QString() : QD
 QString DbFolder() { return Path() + QStringLiteral("/DB"); }
 QString ConfigDbPath() { return DbFolder() + QStringLiteral("/Config/Config.qzr"); }
 QString TemplateDbPath() { return DbFolder() + QStringLiteral("/Template/Template.qzr"); }
+QString StatisticsDbPath() { return DbFolder() + QStringLiteral("/AccountWrapInfo.qzr"); }
 QString LogsFolder() { return Path() + QStringLiteral("/Logs"); }
 QString WrapFolder(const QString& setName) { return DbFolder() + QLatin1Char('/') + setName; }
 QString WrapFilePath(const QString& setName, int year) {
@@ -343,7 +347,8 @@ bool Prepare(QString* error, Repairs* repairs) {
     LogRepair(notice);
     done.notices << notice;
   }
-  return EnsureDatabase(TemplateDbPath(), kTemplate, done, error).has_value();
+  return EnsureDatabase(TemplateDbPath(), kTemplate, done, error).has_value() &&
+         EnsureDatabase(StatisticsDbPath(), kStatistics, done, error).has_value();
 }
 
 bool UpgradeYearFile(DbConnection& db, QString* why) {

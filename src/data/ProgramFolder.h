@@ -19,6 +19,7 @@ void SetPath(const QString& path);
 QString DbFolder();          // <p>/DB
 QString ConfigDbPath();      // <p>/DB/Config/Config.qzr
 QString TemplateDbPath();    // <p>/DB/Template/Template.qzr
+QString StatisticsDbPath();  // <p>/DB/AccountWrapInfo.qzr
 QString LogsFolder();        // <p>/Logs
 QString WrapFolder(const QString& setName);                          // <p>/DB/<set>
 QString WrapFilePath(const QString& setName, int year);              // <p>/DB/<set>/<set>_<year>.qzr
@@ -31,7 +32,7 @@ struct Repairs {
 };
 
 // Creates the program folder, its DB/Config and DB/Template folders, and a missing
-// configuration or template database from the compiled-in scripts; brings an existing one up to
+// configuration, template or statistics database from the compiled-in scripts; brings an existing one up to
 // the scripts this program carries. A damaged template is moved aside ("<file>.damaged-<time>")
 // and made again, with a line in the error log; a damaged configuration database is left as it
 // is and refused, since it holds the users. A folder that cannot be written (read-only, disk

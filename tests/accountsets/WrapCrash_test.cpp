@@ -42,7 +42,10 @@ class WrapCrashTest : public AccountSetFolder {
     QStringList entries;
     const QDir db(ProgramFolder::DbFolder());
     for (const QString& name : db.entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
-      if (name == QLatin1String("Config") || name == QLatin1String("Template")) continue;
+      if (name == QLatin1String("Config") || name == QLatin1String("Template") ||
+          db.filePath(name) == ProgramFolder::StatisticsDbPath()) {
+        continue;
+      }
       entries << name;
       for (const QString& file : QDir(db.filePath(name)).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         entries << name + QLatin1Char('/') + file;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <vector>
 
 namespace {
@@ -86,3 +87,26 @@ TEST(AmountIsZero, ToleranceIsInclusive) {
 }
 
 }  // namespace
+
+// Most figures are rounded arithmetically for speed; the result must be the decimal road's to the
+// last bit, over the range of amounts and quantities and close to the halves where the roads part.
+TEST(AmountRoundRoads, TheFastRoadGivesTheDecimalRoadsDouble) {
+  std::vector<double> values{0.0, -0.0, 1e-13, -1e-13, 0.004, -0.004, 0.0049999, 0.3, 0.1 + 0.2, 2.675, 1.005,
+                             -1.005, 123.4549999, 99999999999.994, 99999999999.996, 1e11 + 0.123, -7.5e10 - 0.377,
+                             1234567.891234, 0.0000005, -0.0000015, 33.333333333, 1e15 + 0.3};
+  // A deterministic sweep of cents, thirds and sevenths at several magnitudes.
+  for (int i = -3000; i <= 3000; ++i) {
+    values.push_back(i / 100.0);
+    values.push_back(i / 3.0);
+    values.push_back(i * 1234.567 / 7.0);
+    values.push_back(i * 98765432.1 / 13.0);
+  }
+  for (int digits = 0; digits <= 6; ++digits) {
+    for (const double v : values) {
+      const double expected = Amount::ToDouble(Amount::RoundDecimal(v, digits));
+      const double got = Amount::Round(v, digits);
+      ASSERT_EQ(std::signbit(got), std::signbit(expected)) << v << " at " << digits;
+      ASSERT_EQ(got, expected) << std::setprecision(17) << v << " at " << digits;
+    }
+  }
+}

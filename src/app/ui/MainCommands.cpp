@@ -488,7 +488,15 @@ const std::map<QString, Command>& Commands() {
                            }
                          },
                          {}};
-    c["MenuClose"] = {needs({"frmClose"}), modal("frmClose"), {}};
+    // Closing period 12 ends the year-end steps, reopening it brings them back: the panel follows.
+    c["MenuClose"] = {needs({"frmClose"}),
+                      [] {
+                        OpenModal(QStringLiteral("frmClose"));
+                        if (QWidget* book = ModWindows::FindLoaded(QStringLiteral("frmBook"))) {
+                          QMetaObject::invokeMethod(book, "RefreshYearEndLabels");
+                        }
+                      },
+                      {}};
 
     c["MenuAsset"] = {needs({"frmFinanceReport"}),
                       [] { Statement(0, QStringLiteral("资产负债表"), QStringLiteral("frmAsset")); }, {}};

@@ -19,6 +19,7 @@
 #include "opening/frmInitialCustomer.h"
 #include "opening/frmInitialData.h"
 #include "opening/frmInitialSelect.h"
+#include "periodend/frmClose.h"
 #include "periodend/frmProfitLoss.h"
 #include "periodend/frmAdjustRate.h"
 #include "periodend/frmPrintAdjustRate.h"
@@ -84,6 +85,8 @@ void RegisterAll() {
   // Posting of the current period.
   ModWindows::RegisterFactory(QStringLiteral("frmCertificatePosting"),
                               [](QWidget* parent) { return new frmCertificatePosting(parent); });
+  // Month close and reopen.
+  ModWindows::RegisterFactory(QStringLiteral("frmClose"), [](QWidget* parent) { return new frmClose(parent); });
   // The profit-and-loss carry-forward (menu 结转损益 and the panel's label).
   ModWindows::RegisterFactory(QStringLiteral("frmProfitLoss"), [](QWidget* parent) { return new frmProfitLoss(parent); });
 

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "app/StartChecks.h"
 #include "app/frmLogin.h"
 #include "data/DbConnection.h"
+#include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "support/AppTestFolder.h"
 
@@ -42,6 +44,7 @@ TEST_F(SetLogin, ListsTheDataFilesLyingInDb) {
   Touch(QStringLiteral("DB/甲.qzr"));
   Touch(QStringLiteral("DB/乙.QZR"));
   Touch(QStringLiteral("DB/pellarowin.qzr"));
+  ASSERT_TRUE(QFileInfo::exists(ProgramFolder::StatisticsDbPath())) << "the statistics database lies in DB too";
   frmLogin dialog(nullptr, env);
   auto* sets = dialog.findChild<QComboBox*>(QStringLiteral("ComboAccountWrapName"));
   QStringList items;

@@ -1,0 +1,7 @@
+#include "assets/DepreciationRun.h"
+
+namespace ModCommon {
+
+bool IsDepreciationRun = false;
+
+}  // namespace ModCommon

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// What the month-close window decides before it lets the balance writer close a period: the
+// order of its checks, their verdicts and the texts they show. Nothing here reads the database
+// or the clock; the caller gathers the facts.
+namespace ModCloseRules {
+
+// The number of days of period p (month p) of fiscal year y.
+int DaysOfPeriod(int year, int period);
+
+// Today against the period: later months and the period's last day pass, an earlier day of the
+// period's month asks, any day before the period's month is refused.
+enum class DateRule { Passes, Asks, Refused };
+DateRule JudgeDate(int year, int period, const QDate& today);
+
+// What the close knows before it asks anything.
+struct CloseFacts {
+  bool statisticsWritten = true;  // the set's statistics row of the period was written
+  int year = 0;
+  int period = 0;                 // the current period, 13 when every period is closed
+  QDate today;
+  QString depreciationWarning;    // "本月未计提折旧" or ""
+  // Whether the month's profit-and-loss accounts net to zero; unknown until the close has got
+  // that far (the test reads the month's lines).
+  std::optional<bool> profitLossCarried;
+};
+
+// The next thing the close does, given the answers (true for Yes) to the questions it has asked
+// so far: ask a question, refuse with a message, stop silently (a No), find out whether the
+// profit and loss is carried forward, or close the period.
+struct Step {
+  enum class Kind { Ask, Refuse, Stop, TestCarryForward, Close };
+  Kind kind = Kind::Close;
+  QString text;
+  int style = 0;  // the message box's buttons and icon
+};
+Step NextStep(const CloseFacts& facts, const std::vector<bool>& answers);
+
+// The buttons of the window by the set's state.
+struct Buttons {
+  bool closing = false;
+  bool unClosing = false;
+  bool createNew = false;
+};
+Buttons ButtonsFor(int currentPeriod, int startMonth);
+
+// The reopen's question for current period p (13 when the year is closed).
+QString ReopenQuestion(int year, int period);
+
+// The operation-log lines of a close and of a reopen of `period`.
+QString CloseLogOperation(const QString& setName, int year, int period);
+QString ReopenLogOperation(const QString& setName, int year, int period);
+
+// The messages of the failure handler.
+QString ManagementUnreachable();
+
+}  // namespace ModCloseRules

@@ -1,0 +1,182 @@
+// The installation's statistics database: made by the program folder, one row per set and month
+// written at each close attempt (values bound: a quote in a name is a name), rows sent to the
+// statistics service and marked only when it answered.
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "admin/WrapStatistics.h"
+#include "data/Database.h"
+#include "data/ProgramFolder.h"
+#include "support/AccountSetFolder.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace {
+
+class WrapStatisticsTest : public AccountSetFolder {
+ protected:
+  void SetUp() override {
+    AccountSetFolder::SetUp();
+    OpenNewSet(QStringLiteral("华达"), 2009);
+    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='华达', AWI_KJZD=1, AWI_QYGM=2, "
+                        "AWI_BillType=0, AWI_KJND='2009', AWI_ZTQYRQ='2009-01-01', AWI_CreateDate='2009-01-05', "
+                        "AWI_HY=4"));
+  }
+  static void Exec(const QString& sql, const DbParams& params = {}) {
+    ASSERT_GE(Database::ExecuteSql(sql, params), 0) << Database::LastError().toStdString();
+  }
+  static void Voucher(const QString& date) {
+    Exec(QStringLiteral("INSERT INTO TBL_BillMaster (VCH_BillType, VCH_No, VCH_EnterDate, VCH_Enter, VCH_Status) "
+                        "VALUES (4, (SELECT ifnull(max(VCH_No),0)+1 FROM TBL_BillMaster), ?, 'a', 0)"),
+         {DbValue(date)});
+  }
+  static QStringList Rows() {
+    return Column(ProgramFolder::StatisticsDbPath(),
+                  QStringLiteral("SELECT AWI_AccountWrapName||'|'||AWI_KJZD||'|'||AWI_QYGM||'|'||AWI_BillType||'|'||"
+                                 "AWI_BWBName||'|'||AWI_KJND||'|'||AWI_ZTQYRQ||'|'||AWI_CreateDate||'|'||AWI_HY||'|'||"
+                                 "AWI_YearMonth||'|'||AWI_BillAmount||'|'||AWI_IsSend FROM tbl_accountwrapinfo "
+                                 "ORDER BY rowid"));
+  }
+  static bool Update() { return ModUpdateWrapInfo::UpdateWrapStatistics(QStringLiteral("AccountWrapInfo")); }
+};
+
+TEST_F(WrapStatisticsTest, TheProgramFolderMakesTheDatabaseAndAMissingOneIsRefused) {
+  ASSERT_TRUE(QFileInfo::exists(ProgramFolder::StatisticsDbPath()));
+  EXPECT_TRUE(Rows().isEmpty());
+  ASSERT_TRUE(QFile::remove(ProgramFolder::StatisticsDbPath()));
+  EXPECT_FALSE(Update());
+  EXPECT_FALSE(QFileInfo::exists(ProgramFolder::StatisticsDbPath())) << "the writer does not make it";
+  // The next start makes it again.
+  ASSERT_TRUE(ProgramFolder::Prepare());
+  EXPECT_TRUE(Update());
+}
+
+TEST_F(WrapStatisticsTest, TheFirstAttemptInsertsALaterOneRewritesWithTheNewCountAndUnsent) {
+  Voucher(QStringLiteral("2009-01-03"));
+  Voucher(QStringLiteral("2009-01-31"));
+  Voucher(QStringLiteral("2009-02-01"));
+  Voucher(QStringLiteral("2008-01-15"));  // another year's January does not count
+  ASSERT_TRUE(Update());
+  EXPECT_EQ(Rows(), QStringList{QStringLiteral(
+                        "华达|新企业会计制度|20人或20人以上|记账|人民币|2009|2009-01-01|2009-01-05|商品流通企业|200901|2|0")});
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_BillType=1"));
+  Voucher(QStringLiteral("2009-01-20"));
+  DbConnection stats;
+  ASSERT_TRUE(stats.Open(ProgramFolder::StatisticsDbPath()));
+  ASSERT_GE(stats.Execute(QStringLiteral("UPDATE tbl_accountwrapinfo SET AWI_IsSend=1")), 0);
+  ASSERT_TRUE(Update());
+  EXPECT_EQ(Rows(), QStringList{QStringLiteral("华达|新企业会计制度|20人或20人以上|收、付、转|人民币|2009|2009-01-01|"
+                                               "2009-01-05|商品流通企业|200901|3|0")});
+}
+
+TEST_F(WrapStatisticsTest, AQuoteInANameIsANameAndCodesOutsideTheTablesLeaveTheirNameEmpty) {
+  // Each of these made the statement text fail and so refused the month close.
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='O''Brien', AWI_BWBName='US''D', "
+                      "AWI_BillType=2, AWI_HY=99"));
+  ASSERT_TRUE(Update());
+  EXPECT_EQ(Rows(), QStringList{QStringLiteral(
+                        "O'Brien|新企业会计制度|20人或20人以上||US'D|2009|2009-01-01|2009-01-05||200901|0|0")});
+}
+
+TEST_F(WrapStatisticsTest, AVoucherCountBeyondSixteenBitsIsCountedAndAClosedYearIsPeriod13) {
+  Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 33000) "
+                      "INSERT INTO TBL_BillMaster (VCH_BillType, VCH_No, VCH_EnterDate, VCH_Enter, VCH_Status) "
+                      "SELECT 4, i, '2009-01-10', 'a', 0 FROM n"));
+  ASSERT_TRUE(Update());
+  EXPECT_TRUE(Rows().value(0).endsWith(QStringLiteral("|200901|33000|0"))) << Rows().value(0).toStdString();
+  Exec(QStringLiteral("UPDATE TBL_Range SET Flag=1"));
+  ASSERT_TRUE(Update());
+  EXPECT_TRUE(Rows().value(1).endsWith(QStringLiteral("|200913|0|0"))) << Rows().value(1).toStdString();
+}
+
+TEST_F(WrapStatisticsTest, YearMonthAndCodeNames) {
+  EXPECT_EQ(ModUpdateWrapInfo::YearMonth(2009, 3), QStringLiteral("200903"));
+  EXPECT_EQ(ModUpdateWrapInfo::YearMonth(2009, 13), QStringLiteral("200913"));
+  const struct {
+    QString (*name)(const QString&);
+    const char* code;
+    QString text;
+  } cases[] = {
+      {ModUpdateWrapInfo::GetSystemText, "0", QStringLiteral("企业会计制度")},
+      {ModUpdateWrapInfo::GetSystemText, "1", QStringLiteral("新企业会计制度")},
+      {ModUpdateWrapInfo::GetSystemText, "2", QString()},
+      {ModUpdateWrapInfo::GetScaleText, "0", QStringLiteral("5人或5人以上")},
+      {ModUpdateWrapInfo::GetScaleText, "2", QStringLiteral("20人或20人以上")},
+      {ModUpdateWrapInfo::GetScaleText, "-1", QString()},
+      {ModUpdateWrapInfo::GetBillTypeText, "1", QStringLiteral("收、付、转")},
+      {ModUpdateWrapInfo::GetBillTypeText, "x", QString()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.name(QString::fromLatin1(c.code)), c.text) << c.code;
+}
+
+// A statistics service whose replies the test chooses; it records what it was sent.
+class StatisticsService {
+ public:
+  explicit StatisticsService(std::function<QByteArray()> reply)
+      : http_([this, reply = std::move(reply)](const LoopbackHttpServer::Request& r) {
+          LoopbackHttpServer::Response answer;
+          if (r.path.endsWith("?WSDL")) {
+            QString elements;
+            for (const char* name : {"passport", "version", "name", "kjzd", "qygm", "billType", "bwb", "kjnd", "ztqyrq",
+                                     "createDate", "hy", "yearMonth", "billAmount"}) {
+              elements += QStringLiteral("<s:element name='%1' type='s:string'/>").arg(QString::fromLatin1(name));
+            }
+            answer.body = QStringLiteral(
+                              "<definitions xmlns='http://schemas.xmlsoap.org/wsdl/' "
+                              "xmlns:soap='http://schemas.xmlsoap.org/wsdl/soap/' "
+                              "xmlns:s='http://www.w3.org/2001/XMLSchema' targetNamespace='http://tempuri.org/'>"
+                              "<types><s:schema targetNamespace='http://tempuri.org/'><s:element name='SubmitAccountStat'>"
+                              "<s:complexType><s:sequence>%1</s:sequence></s:complexType></s:element></s:schema></types>"
+                              "<binding name='B'><soap:binding/><operation name='SubmitAccountStat'><soap:operation "
+                              "soapAction='http://tempuri.org/SubmitAccountStat'/></operation></binding>"
+                              "<service name='SurrogateInfo'><port name='P' binding='B'><soap:address location='%2"
+                              "SurrogateInfo.asmx'/></port></service></definitions>")
+                              .arg(elements, http_.BaseUrl())
+                              .toUtf8();
+          } else {
+            sent_.push_back(r.body);
+            answer.body = "<?xml version='1.0' encoding='utf-8'?><soap:Envelope "
+                          "xmlns:soap='http://schemas.xmlsoap.org/soap/envelope/'><soap:Body>"
+                          "<SubmitAccountStatResponse xmlns='http://tempuri.org/'><SubmitAccountStatResult>" +
+                          reply() + "</SubmitAccountStatResult></SubmitAccountStatResponse></soap:Body></soap:Envelope>";
+          }
+          return answer;
+        }) {}
+  QString BaseUrl() const { return http_.BaseUrl(); }
+  const std::vector<QByteArray>& Sent() const { return sent_; }
+
+ private:
+  std::vector<QByteArray> sent_;
+  LoopbackHttpServer http_;
+};
+
+TEST_F(WrapStatisticsTest, RowsAreSentAndMarkedOnlyWhenTheServiceAnswered) {
+  const QString path = ModUpdateWrapInfo::StatisticsPath();
+  ASSERT_TRUE(Update());
+  Exec(QStringLiteral("UPDATE TBL_Range SET Flag=1 WHERE Range=1"));
+  ASSERT_TRUE(Update());
+  // Offline: nothing is sent, nothing is marked, and that is no failure.
+  EXPECT_TRUE(ModUpdateWrapInfo::SendWrapStatistics(path));
+  EXPECT_EQ(Column(path, QStringLiteral("SELECT AWI_IsSend FROM tbl_accountwrapinfo ORDER BY rowid")),
+            (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+
+  // Blanks are no answer; the second row gets one.
+  int call = 0;
+  StatisticsService service([&call] { return ++call == 1 ? QByteArray("   ") : QByteArray("001"); });
+  ConfigureService(service.BaseUrl());
+  EXPECT_TRUE(ModUpdateWrapInfo::SendWrapStatistics(path));
+  ASSERT_EQ(service.Sent().size(), 2u);
+  EXPECT_TRUE(service.Sent()[0].contains("<yearMonth>200901</yearMonth>"));
+  EXPECT_TRUE(service.Sent()[1].contains("<yearMonth>200902</yearMonth>"));
+  EXPECT_EQ(Column(path, QStringLiteral("SELECT AWI_IsSend FROM tbl_accountwrapinfo ORDER BY rowid")),
+            (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+  // Only the unsent row goes again.
+  EXPECT_TRUE(ModUpdateWrapInfo::SendWrapStatistics(path));
+  ASSERT_EQ(service.Sent().size(), 3u);
+  EXPECT_TRUE(service.Sent()[2].contains("<yearMonth>200901</yearMonth>"));
+  EXPECT_EQ(Column(path, QStringLiteral("SELECT AWI_IsSend FROM tbl_accountwrapinfo ORDER BY rowid")),
+            (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+}
+
+}  // namespace
