@@ -93,6 +93,7 @@ bool frmDetail::BuildAccount(int index, GridModel& grid, int* position) {
   request.EndMonth = query_.EndMonth;
   request.BillStatus = query_.BillStatus;
   Books::DetailLedger built;
+  Books::SetupDetailGrid(grid);
   const bool ok = Books::LoadDetailLedger(request, grid, &built);
   if (position) *position = ok ? built.Position : 0;
   return ok;

@@ -231,7 +231,7 @@ TEST_F(LedgerWindows, ThePrintOfAllAccountsStartsEachAccountOnANewPageUnderItsNa
   const QStringList shown = Rows(window->Sheet());
   const QString path = PathOf(QStringLiteral("ledgers.pdf"));
   bool previewed = false;
-  WhenModal([&](QWidget* preview) {
+  WhenPreview([&](QWidget* preview) {
     previewed = true;
     GridModel* sheet = frmPrintPreview::SheetPrint();
     ASSERT_NE(sheet, nullptr);
