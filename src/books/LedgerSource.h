@@ -40,6 +40,13 @@ Span MakeSpan(const LedgerRequest& request);
 
 std::optional<AccountRest> ReadRest(const QString& code, int startMonth);
 
+// The closed movement of `month` (its 本期合计), when TBL_Rest holds one; matched by period, so a
+// ledger that starts after a month with movement still finds its own months.
+const RestFigures* ClosedMonth(const AccountRest& rest, int month);
+// The year-to-date movement at the end of `month` (its 本年累计): every BQ from the opening row up
+// to and including the month.
+RestFigures YearToDate(const AccountRest& rest, int month);
+
 // The first voucher date of the set after `selected` within the shown months; "" when none.
 std::optional<QString> NextVoucherDate(const Span& span, const QDate& selected);
 
