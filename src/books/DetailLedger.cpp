@@ -59,8 +59,7 @@ void Finish(DetailLedger& ledger, const Span& span, const LedgerRequest& request
     dates.push_back(row.Date);
     row.Height = LedgerRowHeight(row.Kind == LedgerRowKind::Line ? row.Explanation : QString(), row.Counter);
   }
-  const QString next = NextVoucherDate(span, request.SelectedDate).value_or(QString());
-  ledger.Position = LedgerPosition(dates, request.SelectedDate.toString(Qt::ISODate), next);
+  ledger.Position = PositionOf(span, request.SelectedDate, dates);
 }
 
 }  // namespace Ledger

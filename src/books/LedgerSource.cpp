@@ -73,6 +73,11 @@ std::optional<QString> NextVoucherDate(const Span& span, const QDate& selected) 
   return rs->RecordCount() ? rs->Value(0, 0).ToString().left(10) : QString();
 }
 
+int PositionOf(const Span& span, const QDate& selected, const std::vector<QString>& dates) {
+  const QString next = NextVoucherDate(span, selected).value_or(QString());
+  return LedgerPosition(dates, selected.toString(Qt::ISODate), next);
+}
+
 QString NameCache::TypeName(const DbValue& type) {
   const QString key = type.ToString();
   auto it = types_.find(key);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "books/LedgerRows.h"
 #include "data/DbValue.h"
@@ -49,6 +50,10 @@ RestFigures YearToDate(const AccountRest& rest, int month);
 
 // The first voucher date of the set after `selected` within the shown months; "" when none.
 std::optional<QString> NextVoucherDate(const Span& span, const QDate& selected);
+
+// The row a ledger selects for `selected`, its rows dated `dates` (LedgerPosition with the set's
+// next voucher date).
+int PositionOf(const Span& span, const QDate& selected, const std::vector<QString>& dates);
 
 // Voucher type names and account full names, each read once per run.
 class NameCache {
