@@ -13,6 +13,8 @@ frmGenLed::frmGenLed(const Books::GeneralLedgerQuery& query, QWidget* parent)
   SetPeriodCaption(Books::PeriodCaption(year, query_.startMonth, query_.EndMonth));
 }
 
+void frmGenLed::SetupGrid(GridModel& grid) const { Books::SetupGeneralLedgerGrid(grid); }
+
 bool frmGenLed::Fill(GridModel& grid) { return Books::LoadGeneralLedger(query_, grid); }
 
 QStringList frmGenLed::ExportHeader() const { return Books::GeneralLedgerExportHeader(); }

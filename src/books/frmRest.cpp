@@ -22,6 +22,8 @@ frmRest::frmRest(const Books::BalanceTableQuery& query, QWidget* parent)
   SetPeriodCaption(Books::PeriodCaption(year, query_.startMonth, query_.EndMonth));
 }
 
+void frmRest::SetupGrid(GridModel& grid) const { Books::SetupBalanceTableGrid(grid); }
+
 bool frmRest::Fill(GridModel& grid) { return Books::LoadBalanceTable(query_, grid); }
 
 QStringList frmRest::ExportHeader() const { return Books::BalanceTableExportHeader(); }

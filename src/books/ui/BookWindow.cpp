@@ -128,6 +128,7 @@ bool BookWindow::Load() {
   bool filled = false;
   bool told = true;
   try {
+    SetupGrid(*sheet_);
     filled = Fill(*sheet_);
   } catch (const std::exception&) {
     told = false;
