@@ -3,10 +3,10 @@
 #include "accounts/AccountLookups.h"
 #include "books/DayJournal.h"
 #include "books/DetailBuild.h"
+#include "books/LedgerLines.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
-#include "data/Recordset.h"
 #include "report/GridModel.h"
 
 namespace Books {
@@ -31,18 +31,17 @@ DetailRow OpeningRow(const Span& span, int startMonth, double net) {
 }
 
 void AppendMonthTotals(std::vector<DetailRow>& rows, const AccountRest& rest, int year, int month) {
-  const auto it = rest.Closed.find(month);
-  if (it == rest.Closed.end()) return;
-  RestFigures ytd = rest.YearSeed;
-  for (auto m = rest.Closed.begin(); m != rest.Closed.end() && m->first <= month; ++m) ytd.AddMovement(m->second);
+  const RestFigures* closed = ClosedMonth(rest, month);
+  if (!closed) return;
+  const RestFigures ytd = YearToDate(rest, month);
   const ShownBalance last = rows.back().Balance;
   const QString date = MonthEnd(year, month).toString(Qt::ISODate);
   DetailRow period;
   period.Kind = LedgerRowKind::PeriodTotal;
   period.Date = date;
   period.Explanation = LedgerRowLabel(period.Kind);
-  period.Debit = Shown0(it->second.DebitBQ);
-  period.Credit = Shown0(it->second.CreditBQ);
+  period.Debit = Shown0(closed->DebitBQ);
+  period.Credit = Shown0(closed->CreditBQ);
   period.Balance = last;
   rows.push_back(period);
   DetailRow year_ = period;
@@ -60,8 +59,7 @@ void Finish(DetailLedger& ledger, const Span& span, const LedgerRequest& request
     dates.push_back(row.Date);
     row.Height = LedgerRowHeight(row.Kind == LedgerRowKind::Line ? row.Explanation : QString(), row.Counter);
   }
-  const QString next = NextVoucherDate(span, request.SelectedDate).value_or(QString());
-  ledger.Position = LedgerPosition(dates, request.SelectedDate.toString(Qt::ISODate), next);
+  ledger.Position = PositionOf(span, request.SelectedDate, dates);
 }
 
 }  // namespace Ledger
@@ -74,37 +72,27 @@ std::optional<DetailLedger> BuildMonthDetail(const LedgerRequest& request) {
   const Ledger::Span span = Ledger::MakeSpan(request);
   const auto rest = Ledger::ReadRest(request.Code, request.startMonth);
   if (!rest) return std::nullopt;
-  const auto rs = Database::GetRecordset(
-      QStringLiteral("SELECT B.VCH_EnterDate, B.VCH_BillType, B.VCH_No, A.DTL_Explanation, A.DTL_DebitAmount, "
-                     "A.DTL_CreditAmount, B.VCH_MasterId FROM TBL_BillDetail A "
-                     "JOIN TBL_BillMaster B ON B.VCH_MasterId = A.DTL_MasterId "
-                     "WHERE A.DTL_AccountCode GLOB ? AND B.VCH_EnterDate >= ? AND B.VCH_EnterDate >= ? "
-                     "AND B.VCH_EnterDate < ?") +
-          span.StatusCondition + QStringLiteral(" ORDER BY B.VCH_EnterDate, B.VCH_MasterId, A.DTL_DetailId"),
-      {Ledger::UnderPattern(request.Code), span.Start, span.From, span.Before});
-  if (!rs) return std::nullopt;
+  Ledger::NameCache names;
+  const auto lines = Ledger::ReadAccountLines(span, request.Code, Ledger::CodeMatch::Under, names);
+  if (!lines) return std::nullopt;
   DetailLedger ledger;
   ledger.Code = request.Code;
   double net = rest->Opening.DebitQM - rest->Opening.CreditQM;
   ledger.Rows.push_back(Ledger::OpeningRow(span, request.startMonth, net));
-  Ledger::NameCache names;
   int month = 0;
-  for (int i = 0; i < rs->RecordCount(); ++i) {
-    const QString date = rs->Value(i, 0).ToString().left(10);
-    const int lineMonth = date.mid(5, 2).toInt();
+  for (const Ledger::AccountLine& line : *lines) {
+    const int lineMonth = line.Date.mid(5, 2).toInt();
     if (month != 0 && lineMonth != month) Ledger::AppendMonthTotals(ledger.Rows, *rest, span.Year, month);
     month = lineMonth;
     DetailRow row;
-    row.Date = date;
-    row.VoucherText = names.TypeName(rs->Value(i, 1)) + QLatin1Char('-') + rs->Value(i, 2).ToString();
-    row.Explanation = rs->Value(i, 3).ToString();
-    const double debit = rs->Value(i, 4).ToDouble();
-    const double credit = rs->Value(i, 5).ToDouble();
-    row.Debit = Shown0(debit);
-    row.Credit = Shown0(credit);
-    net += debit - credit;
+    row.Date = line.Date;
+    row.VoucherText = line.VoucherText;
+    row.Explanation = line.Line.Explanation;
+    row.Debit = Shown0(line.Line.Debit);
+    row.Credit = Shown0(line.Line.Credit);
+    net += line.Line.Debit - line.Line.Credit;
     row.Balance = Ledger::Shown(net);
-    row.MasterId = rs->Value(i, 6).ToInt64();
+    row.MasterId = line.MasterId;
     ledger.Rows.push_back(row);
   }
   if (month != 0) Ledger::AppendMonthTotals(ledger.Rows, *rest, span.Year, month);

@@ -53,6 +53,17 @@ std::optional<AccountRest> ReadRest(const QString& code, int startMonth) {
   return rest;
 }
 
+const RestFigures* ClosedMonth(const AccountRest& rest, int month) {
+  const auto it = rest.Closed.find(month);
+  return it == rest.Closed.end() ? nullptr : &it->second;
+}
+
+RestFigures YearToDate(const AccountRest& rest, int month) {
+  RestFigures ytd = rest.YearSeed;
+  for (auto m = rest.Closed.begin(); m != rest.Closed.end() && m->first <= month; ++m) ytd.AddMovement(m->second);
+  return ytd;
+}
+
 std::optional<QString> NextVoucherDate(const Span& span, const QDate& selected) {
   const auto rs = Database::GetRecordset(
       QStringLiteral("SELECT VCH_EnterDate FROM TBL_BillMaster WHERE VCH_EnterDate > ? AND VCH_EnterDate >= ? "
@@ -60,6 +71,11 @@ std::optional<QString> NextVoucherDate(const Span& span, const QDate& selected) 
       {selected.toString(Qt::ISODate), span.From, span.Before});
   if (!rs) return std::nullopt;
   return rs->RecordCount() ? rs->Value(0, 0).ToString().left(10) : QString();
+}
+
+int PositionOf(const Span& span, const QDate& selected, const std::vector<QString>& dates) {
+  const QString next = NextVoucherDate(span, selected).value_or(QString());
+  return LedgerPosition(dates, selected.toString(Qt::ISODate), next);
 }
 
 QString NameCache::TypeName(const DbValue& type) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "books/LedgerRows.h"
 #include "data/DbValue.h"
@@ -40,8 +41,19 @@ Span MakeSpan(const LedgerRequest& request);
 
 std::optional<AccountRest> ReadRest(const QString& code, int startMonth);
 
+// The closed movement of `month` (its 本期合计), when TBL_Rest holds one; matched by period, so a
+// ledger that starts after a month with movement still finds its own months.
+const RestFigures* ClosedMonth(const AccountRest& rest, int month);
+// The year-to-date movement at the end of `month` (its 本年累计): every BQ from the opening row up
+// to and including the month.
+RestFigures YearToDate(const AccountRest& rest, int month);
+
 // The first voucher date of the set after `selected` within the shown months; "" when none.
 std::optional<QString> NextVoucherDate(const Span& span, const QDate& selected);
+
+// The row a ledger selects for `selected`, its rows dated `dates` (LedgerPosition with the set's
+// next voucher date).
+int PositionOf(const Span& span, const QDate& selected, const std::vector<QString>& dates);
 
 // Voucher type names and account full names, each read once per run.
 class NameCache {

@@ -18,6 +18,8 @@ frmGenLed::frmGenLed(const Books::GeneralLedgerQuery& query, QWidget* parent)
           [this](int row, int) { frmDetailSearch::OpenForRow(Sheet(), row); });
 }
 
+void frmGenLed::SetupGrid(GridModel& grid) const { Books::SetupGeneralLedgerGrid(grid); }
+
 bool frmGenLed::Fill(GridModel& grid) { return Books::LoadGeneralLedger(query_, grid); }
 
 QStringList frmGenLed::ExportHeader() const { return Books::GeneralLedgerExportHeader(); }

@@ -14,6 +14,7 @@ class frmGenLed : public BookWindow {
   const Books::GeneralLedgerQuery& Query() const { return query_; }
 
  protected:
+  void SetupGrid(GridModel& grid) const override;
   bool Fill(GridModel& grid) override;
   QStringList ExportHeader() const override;
   QString PrintHeader() const override;

@@ -27,6 +27,8 @@ frmRest::frmRest(const Books::BalanceTableQuery& query, QWidget* parent)
           [this](int row, int) { frmDetailSearch::OpenForRow(Sheet(), row); });
 }
 
+void frmRest::SetupGrid(GridModel& grid) const { Books::SetupBalanceTableGrid(grid); }
+
 bool frmRest::Fill(GridModel& grid) { return Books::LoadBalanceTable(query_, grid); }
 
 QStringList frmRest::ExportHeader() const { return Books::BalanceTableExportHeader(); }

@@ -17,6 +17,7 @@ class frmRest : public BookWindow {
   const Books::BalanceTableQuery& Query() const { return query_; }
 
  protected:
+  void SetupGrid(GridModel& grid) const override;
   bool Fill(GridModel& grid) override;
   QStringList ExportHeader() const override;
   QString PrintHeader() const override;

@@ -12,6 +12,8 @@ frmTrialBalance::frmTrialBalance(const Books::TrialBalanceQuery& query, QWidget*
   SetPeriodCaption(Books::DateRangeCaption(query_.stDate, query_.EndDate));
 }
 
+void frmTrialBalance::SetupGrid(GridModel& grid) const { Books::SetupTrialBalanceGrid(grid); }
+
 bool frmTrialBalance::Fill(GridModel& grid) { return Books::LoadTrialBalance(query_, grid); }
 
 QStringList frmTrialBalance::ExportHeader() const { return Books::TrialBalanceExportHeader(); }

@@ -85,9 +85,14 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     }
   }
   const QRectF edges = QRectF(rect).adjusted(0, 0, -1, -1);
-  DrawEdge(painter, style.borders.top, edges.topLeft(), edges.topRight(), QPointF(0, 1));
+  // A line between two cells is one line even when both cells ask for it (a left border beside
+  // the neighbour's right border): the cell before it draws it, so it never shows doubled.
+  const auto drawnBefore = [](const Grid::BorderLine& line) { return line.style != Grid::LineStyle::None; };
+  if (row == 1 || !drawnBefore(model.Style(row - 1, col).borders.bottom))
+    DrawEdge(painter, style.borders.top, edges.topLeft(), edges.topRight(), QPointF(0, 1));
   DrawEdge(painter, style.borders.bottom, edges.bottomLeft(), edges.bottomRight(), QPointF(0, -1));
-  DrawEdge(painter, style.borders.left, edges.topLeft(), edges.bottomLeft(), QPointF(1, 0));
+  if (col == 1 || !drawnBefore(model.Style(row, col - 1).borders.right))
+    DrawEdge(painter, style.borders.left, edges.topLeft(), edges.bottomLeft(), QPointF(1, 0));
   DrawEdge(painter, style.borders.right, edges.topRight(), edges.bottomRight(), QPointF(-1, 0));
   if (option.state & QStyle::State_HasFocus) {
     QPen focus(option.palette.color(QPalette::Highlight).darker(150));

@@ -61,9 +61,11 @@ void BooksFixture::Voucher(int id, const QString& date, int status, const QStrin
                                   {id, id, date, status, status == 2 ? QStringLiteral("主管") : QString()}}};
   for (const QString& line : lines) {
     const QStringList f = line.split(QLatin1Char(':'));
+    const auto field = [&f](int i) { return i < f.size() ? f[i].toDouble() : 0.0; };
     batch.emplace_back(QStringLiteral("INSERT INTO TBL_BillDetail (DTL_MasterId, DTL_AccountCode, DTL_DebitAmount, "
-                                      "DTL_CreditAmount) VALUES (?, ?, ?, ?)"),
-                       DbParams{id, f[0], f[1].toDouble(), f[2].toDouble()});
+                                      "DTL_CreditAmount, DTL_CurrencyDebit, DTL_CurrencyCredit, DTL_QuantityDebit, "
+                                      "DTL_QuantityCredit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       DbParams{id, f[0], field(1), field(2), field(3), field(4), field(5), field(6)});
   }
   ASSERT_TRUE(Database::ExecuteBatch(batch)) << Database::LastError().toStdString();
 }

@@ -18,7 +18,8 @@ class BooksFixture : public AppTestFolder {
  protected:
   void SetUp() override;
 
-  // A voucher of `date` at `status` with lines "code:debit:credit".
+  // A voucher of `date` at `status` with lines "code:debit:credit", optionally followed by
+  // ":foreign debit:foreign credit" and ":quantity debit:quantity credit".
   static void Voucher(int id, const QString& date, int status, const QStringList& lines);
   static void CloseThrough(int range);
 

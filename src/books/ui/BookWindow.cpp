@@ -142,6 +142,7 @@ bool BookWindow::Rebuild() {
   bool filled = false;
   bool told = true;
   try {
+    SetupGrid(*sheet_);
     filled = Fill(*sheet_);
   } catch (const std::exception&) {
     told = false;

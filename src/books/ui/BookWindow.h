@@ -60,6 +60,9 @@ class BookWindow : public QWidget {
   void ReturnToQuery();
 
  protected:
+  // The book's columns, header rows and number cells; laid out before every fill, so that even a
+  // failed fill leaves a grid with its headers.
+  virtual void SetupGrid(GridModel& grid) const = 0;
   // The book's computation into the grid; false when it failed, after telling the user.
   virtual bool Fill(GridModel& grid) = 0;
   // Runs once the drawing has resumed after a fill (the row to select, the labels).

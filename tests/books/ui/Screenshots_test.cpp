@@ -22,6 +22,10 @@ TEST_F(BookScreenshots, DialogsAndBooks) {
     ASSERT_NE(window, nullptr);
     QApplication::processEvents();
     AppWindows::Screenshot(main, QString::fromLatin1(book.window));
+    // The dialog's defaults: the accounts with figures and the totals row in sight.
+    ASSERT_NE(OpenFromMenu(book), nullptr);
+    QApplication::processEvents();
+    AppWindows::Screenshot(main, QString::fromLatin1(book.window) + QStringLiteral("Figures"));
   }
   for (const char* name : {"frmBankBill", "frmBankBillInit"}) {
     QWidget* window = ModWindows::Create(QString::fromLatin1(name), main);

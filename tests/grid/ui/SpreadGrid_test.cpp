@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -210,6 +211,43 @@ TEST(SpreadGridLayoutTest, TheViewFollowsTheModelsSpansSizesAndHeaders) {
   model.SetRedraw(true);
   EXPECT_EQ(grid.rowHeight(249), grid.RowPixels(40));
   EXPECT_EQ(grid.rowSpan(259, 0), 2);
+}
+
+// Two cells side by side (or one above the other) that both ask for the line between them, as the
+// books' column borders do, show one line there, not two.
+TEST(SpreadGridLayoutTest, ALineTwoNeighboursShareIsDrawnOnce) {
+  const struct {
+    const char* what;
+    int edges;
+    bool across;  // counted along a row (vertical lines) or down a column (horizontal lines)
+  } cases[] = {
+      {"left and right on two columns", Grid::Edge::Left | Grid::Edge::Right, true},
+      {"top and bottom on two rows", Grid::Edge::Top | Grid::Edge::Bottom, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpreadGrid grid;
+    GridModel& model = grid.Model();
+    model.SetColumnCount(3);
+    model.SetRowCount(3);
+    model.SetBorder(CellRange::Block(1, 1, 2, 2), c.edges, Grid::BorderLine{Grid::LineStyle::Solid, 0});
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QImage image = grid.viewport()->grab().toImage();
+    // Runs of dark pixels along the scan; the light grid line splits a doubled line in two runs.
+    const int x0 = grid.columnViewportPosition(0) + grid.columnWidth(0) / 2;
+    const int y0 = grid.rowViewportPosition(0) + grid.rowHeight(0) / 2;
+    const int end = c.across ? grid.columnViewportPosition(2) : grid.rowViewportPosition(2);
+    int lines = 0;
+    bool dark = false;
+    for (int i = 0; i < end; ++i) {
+      const bool now = qGray(c.across ? image.pixel(i, y0) : image.pixel(x0, i)) < 128;
+      lines += now && !dark;
+      dark = now;
+    }
+    EXPECT_EQ(lines, 3) << "the outer two and one between the cells";
+  }
 }
 
 TEST(SpreadGridLayoutTest, ScreenshotOfABookGrid) {

@@ -1,0 +1,101 @@
+#include "books/LedgerLines.h"
+
+#include "data/Database.h"
+#include "data/Recordset.h"
+
+namespace Books::Ledger {
+namespace {
+
+// The line columns every reader asks for, from column `first` of its row.
+constexpr auto kLineColumns =
+    "A.DTL_AccountCode, A.DTL_Explanation, A.DTL_DebitAmount, A.DTL_CreditAmount, A.DTL_CurrencyDebit, "
+    "A.DTL_CurrencyCredit, A.DTL_QuantityDebit, A.DTL_QuantityCredit";
+
+VoucherLine LineAt(const Recordset& rs, int row, int first) {
+  VoucherLine line;
+  line.Code = rs.Value(row, first).ToString();
+  line.Explanation = rs.Value(row, first + 1).ToString();
+  double* fields[] = {&line.Debit,         &line.Credit,        &line.CurrencyDebit,
+                      &line.CurrencyCredit, &line.QuantityDebit, &line.QuantityCredit};
+  for (int c = 0; c < 6; ++c) *fields[c] = rs.Value(row, first + 2 + c).ToDouble();
+  return line;
+}
+
+// The condition on the account's lines of alias X, bound to one parameter.
+QString CodeCondition(const QString& alias, CodeMatch match) {
+  return alias + (match == CodeMatch::Exact ? QStringLiteral(".DTL_AccountCode = ?") : QStringLiteral(".DTL_AccountCode GLOB ?"));
+}
+
+QString CodeParameter(const QString& code, CodeMatch match) {
+  return match == CodeMatch::Exact ? code : UnderPattern(code);
+}
+
+}  // namespace
+
+bool Matches(const QString& lineCode, const QString& code, CodeMatch match) {
+  return match == CodeMatch::Exact ? lineCode == code : lineCode.startsWith(code);
+}
+
+std::optional<std::vector<AccountLine>> ReadAccountLines(const Span& span, const QString& code, CodeMatch match,
+                                                         NameCache& names) {
+  const auto rs = Database::GetRecordset(
+      QStringLiteral("SELECT B.VCH_EnterDate, B.VCH_BillType, B.VCH_No, B.VCH_MasterId, ") +
+          QLatin1String(kLineColumns) +
+          QStringLiteral(" FROM TBL_BillDetail A JOIN TBL_BillMaster B ON B.VCH_MasterId = A.DTL_MasterId WHERE ") +
+          CodeCondition(QStringLiteral("A"), match) +
+          QStringLiteral(" AND B.VCH_EnterDate >= ? AND B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ?") +
+          span.StatusCondition + QStringLiteral(" ORDER BY B.VCH_EnterDate, B.VCH_MasterId, A.DTL_DetailId"),
+      {CodeParameter(code, match), span.Start, span.From, span.Before});
+  if (!rs) return std::nullopt;
+  std::vector<AccountLine> lines;
+  lines.reserve(static_cast<size_t>(rs->RecordCount()));
+  for (int i = 0; i < rs->RecordCount(); ++i) {
+    AccountLine line;
+    line.Date = rs->Value(i, 0).ToString().left(10);
+    line.VoucherText = names.TypeName(rs->Value(i, 1)) + QLatin1Char('-') + rs->Value(i, 2).ToString();
+    line.MasterId = rs->Value(i, 3).ToInt64();
+    line.Line = LineAt(*rs, i, 4);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::optional<std::vector<LedgerVoucher>> ReadAccountVouchers(const Span& span, const QString& code,
+                                                              CodeMatch match, NameCache& names) {
+  const auto rs = Database::GetRecordset(
+      QStringLiteral("SELECT B.VCH_MasterId, B.VCH_EnterDate, B.VCH_BillType, B.VCH_No, ") +
+          QLatin1String(kLineColumns) +
+          QStringLiteral(" FROM TBL_BillDetail A JOIN TBL_BillMaster B ON B.VCH_MasterId = A.DTL_MasterId "
+                         "WHERE B.VCH_MasterId IN (SELECT X.DTL_MasterId FROM TBL_BillDetail X "
+                         "JOIN TBL_BillMaster B ON B.VCH_MasterId = X.DTL_MasterId WHERE ") +
+          CodeCondition(QStringLiteral("X"), match) +
+          QStringLiteral(" AND B.VCH_EnterDate >= ? AND B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ?") +
+          span.StatusCondition + QStringLiteral(") ORDER BY B.VCH_EnterDate, B.VCH_MasterId, A.DTL_DetailId"),
+      {CodeParameter(code, match), span.Start, span.From, span.Before});
+  if (!rs) return std::nullopt;
+  std::vector<LedgerVoucher> vouchers;
+  for (int i = 0; i < rs->RecordCount(); ++i) {
+    const qint64 id = rs->Value(i, 0).ToInt64();
+    if (vouchers.empty() || vouchers.back().Id != id) {
+      LedgerVoucher v;
+      v.Id = id;
+      v.Date = rs->Value(i, 1).ToString().left(10);
+      v.VoucherText = names.TypeName(rs->Value(i, 2)) + QLatin1Char('-') + rs->Value(i, 3).ToString();
+      vouchers.push_back(std::move(v));
+    }
+    vouchers.back().Lines.push_back(LineAt(*rs, i, 4));
+  }
+  return vouchers;
+}
+
+QString CounterText(const LedgerVoucher& voucher, bool debitSide, NameCache& names) {
+  QString text;
+  for (const VoucherLine& line : voucher.Lines) {
+    if ((debitSide ? line.Debit : line.Credit) == 0) continue;
+    text += line.Code + QStringLiteral("：") + names.FullName(line.Code) + QStringLiteral("；");
+  }
+  text.chop(text.isEmpty() ? 0 : 1);
+  return text;
+}
+
+}  // namespace Books::Ledger
