@@ -171,7 +171,7 @@ QString LedgerAccountCaption(const QString& code) {
 }
 
 QStringList DetailExportHeader() {
-  return {QStringLiteral("日期,凭证字号,摘要,对方科目,借方金额,贷方金额,C1:余额,")};
+  return {QStringLiteral("1:日期,1:凭证字号,1:摘要,1:对方科目,1:借方金额,1:贷方金额,C1:余额,")};
 }
 
 }  // namespace Books

@@ -23,8 +23,9 @@ Books::LedgerRequest RequestOf(const Books::LedgerQuery& query) {
 frmCurrency::frmCurrency(const Books::LedgerQuery& query, QWidget* parent)
     : AccountLedgerWindow(QStringLiteral("frmCurrency"), QStringLiteral("复币式账"), query, 13, true, parent) {}
 
+void frmCurrency::SetupGrid(GridModel& grid) const { Books::SetupCurrencyGrid(grid); }
+
 bool frmCurrency::Fill(GridModel& grid) {
-  Books::SetupCurrencyGrid(grid);
   const std::optional<Books::CurrencyLedger> ledger = Books::BuildCurrencyLedger(RequestOf(query_));
   if (!ledger) {
     ModCommon::ShowInternalError(Title());

@@ -99,11 +99,11 @@ bool frmDetail::BuildAccount(int index, GridModel& grid, int* position) {
   return ok;
 }
 
+void frmDetail::SetupGrid(GridModel& grid) const { Books::SetupDetailGrid(grid); }
+
 bool frmDetail::Fill(GridModel& grid) {
   if (current_ == 0) {
     // Nothing to show: an empty ledger, and the query's first code in the label.
-    Books::SetupDetailGrid(grid);
-    grid.SetRowCount(0);
     position_ = 0;
     LabelACCName->setText(AccountLabelOf(query_.AccCode));
     return true;

@@ -34,6 +34,7 @@ class frmDetail : public BookWindow {
   void DoPrint() override;
 
  protected:
+  void SetupGrid(GridModel& grid) const override;
   bool Fill(GridModel& grid) override;
   void AfterFill() override;
   QStringList ExportHeader() const override;

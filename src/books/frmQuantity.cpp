@@ -23,8 +23,9 @@ Books::LedgerRequest RequestOf(const Books::LedgerQuery& query) {
 frmQuantity::frmQuantity(const Books::LedgerQuery& query, QWidget* parent)
     : AccountLedgerWindow(QStringLiteral("frmQuantity"), QStringLiteral("数量金额明细账"), query, 14, false, parent) {}
 
+void frmQuantity::SetupGrid(GridModel& grid) const { Books::SetupQuantityGrid(grid); }
+
 bool frmQuantity::Fill(GridModel& grid) {
-  Books::SetupQuantityGrid(grid);
   const std::optional<Books::QuantityLedger> ledger = Books::BuildQuantityLedger(RequestOf(query_));
   if (!ledger) {
     ModCommon::ShowInternalError(Title());

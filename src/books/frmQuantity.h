@@ -11,6 +11,7 @@ class frmQuantity : public AccountLedgerWindow {
   explicit frmQuantity(const Books::LedgerQuery& query, QWidget* parent = nullptr);
 
  protected:
+  void SetupGrid(GridModel& grid) const override;
   bool Fill(GridModel& grid) override;
   QStringList ExportHeader() const override;
   QString PrintHeader() const override;

@@ -350,7 +350,9 @@ TEST_F(LedgerWindows, TheTwinLedgersNameOnlyTheirAccountAndOpenTheVoucherOfALine
     ASSERT_NE(window->VoucherWindow(), nullptr);
     EXPECT_EQ(window->VoucherWindow()->property("MasterId").toInt(), second);
     EXPECT_EQ(window->VoucherWindow()->property("Mode").toString(), QStringLiteral("UPDATE"));
-    AppWindows::CloseAll();
+    ModWindows::Unload(window->VoucherWindow());
+    ModWindows::Unload(window);
+    QApplication::processEvents();
   }
 }
 
