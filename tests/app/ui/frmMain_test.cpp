@@ -174,10 +174,11 @@ TEST_F(MainWindow, RuleAndAvailabilityTogether) {
   // Mine: the password change, the set switch, the about box, the window menu.
   for (const char* on : {"MenuWrapLogin", "MenuWrapChangePassword", "MenuWrapSelect", "MenuAbout",
                          "MenuTileHorizontal", "MenuCascade", "MenuArrangeIcons", "MenuHelpOnline", "MenuAuTo",
-                         "MenuBillNew", "MenuPostBill", "MenuBlance", "MenuAccountRest", "MenuGenLed"}) {
+                         "MenuBillNew", "MenuPostBill", "MenuBlance", "MenuAccountRest", "MenuGenLed", "MenuDetail",
+                         "MenuCurrency", "MenuQuantity"}) {
     EXPECT_TRUE(main->MenuAction(QString::fromLatin1(on))->isEnabled()) << on;
   }
-  for (const char* off : {"MenuDetail", "MenuAsset", "MenuSystemUser",
+  for (const char* off : {"MenuAsset", "MenuSystemUser",
                           "MenuSystemBackupRestore", "Menu_UpdateMethod", "WangLaiC", "MenuMemory"}) {
     EXPECT_FALSE(main->MenuAction(QString::fromLatin1(off))->isEnabled()) << off;
   }
