@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "accounts/frmAccountSelect.h"
+#include "app/ui/Paper.h"
 #include "books/frmGenLed.h"
 #include "masterdata/ui/RestrictedEdit.h"
 
@@ -35,7 +36,7 @@ frmGenLedSearch::frmGenLedSearch(QWidget* parent)
     : BookQueryDialog(QStringLiteral("frmGenLedSearch"), QStringLiteral("总分类账查询条件"), parent) {
   auto* frame = new QGroupBox(QStringLiteral("会计期间"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
-  BookDialogs::Paint(frame);
+  Paper::Paint(frame);
   ComboStartMonth = List("ComboStartMonth", frame);
   ComboEndMonth = List("ComboEndMonth", frame);
   auto* periods = new QHBoxLayout(frame);

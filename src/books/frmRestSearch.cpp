@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "app/ui/Paper.h"
 #include "books/frmRest.h"
 
 namespace {
@@ -25,7 +26,7 @@ frmRestSearch::frmRestSearch(QWidget* parent)
     : BookQueryDialog(QStringLiteral("frmRestSearch"), QStringLiteral("科目余额表查询条件"), parent) {
   auto* frame = new QGroupBox(QStringLiteral("会计期间"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
-  BookDialogs::Paint(frame);
+  Paper::Paint(frame);
   ComboStartMonth = List("ComboStartMonth", frame);
   ComboEndMonth = List("ComboEndMonth", frame);
   auto* periods = new QHBoxLayout(frame);

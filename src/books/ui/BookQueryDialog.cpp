@@ -12,6 +12,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -19,13 +20,6 @@
 #include "data/Messages.h"
 
 namespace BookDialogs {
-
-void Paint(QWidget* widget) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, QColor(247, 241, 227));
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
 
 QLabel* Caption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -59,7 +53,7 @@ BookQueryDialog::BookQueryDialog(const QString& formName, const QString& caption
 }
 
 void BookQueryDialog::Build() {
-  BookDialogs::Paint(this);
+  Paper::Paint(this);
   lblTip = new QLabel(this);
   lblTip->setObjectName(QStringLiteral("lblTip"));
   QFont heading = lblTip->font();

@@ -69,8 +69,7 @@ class BookQueryDialog : public QDialog {
   bool firstActivation_ = true;
 };
 
-// Painting of the dialogs' panels and labels.
+// The dialogs' right-aligned captions.
 namespace BookDialogs {
-void Paint(QWidget* widget);
 QLabel* Caption(const QString& text, QWidget* parent);
 }  // namespace BookDialogs
