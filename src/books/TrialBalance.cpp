@@ -163,14 +163,7 @@ std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
     row.Values.Movement = movement[k];
     row.Values.Closing = ClosingPair(row.Values.Opening, row.Values.Movement, jd);
     if (query.Display && AllZero(row.Values)) continue;
-    if (row.Level == 1) {
-      book.Totals.Opening.Debit += row.Values.Opening.Debit;
-      book.Totals.Opening.Credit += row.Values.Opening.Credit;
-      book.Totals.Movement.Debit += row.Values.Movement.Debit;
-      book.Totals.Movement.Credit += row.Values.Movement.Credit;
-      book.Totals.Closing.Debit += row.Values.Closing.Debit;
-      book.Totals.Closing.Credit += row.Values.Closing.Credit;
-    }
+    if (row.Level == 1) AddFigures(book.Totals, row.Values);
     book.Rows.push_back(std::move(row));
   }
   return book;
@@ -181,20 +174,7 @@ void SetupTrialBalanceGrid(GridModel& grid) {
 }
 
 bool LoadTrialBalance(const TrialBalanceQuery& query, GridModel& grid) {
-  const auto book = ComputeTrialBalance(query);
-  if (!book) {
-    grid.SetRowCount(0);
-    grid.SetRedraw(true);
-    ModCommon::ShowInternalError(kTitle);
-    return false;
-  }
-  FillSummaryGrid(*book, grid);
-  return true;
-}
-
-QStringList TrialBalanceExportHeader() {
-  return {QStringLiteral("R1:科目代码,R1:科目名称,C1:期初余额,,C1:本期发生额,,C1:期末余额,"),
-          QStringLiteral(",,1:借方,1:贷方,1:借方,1:贷方,1:借方,1:贷方")};
+  return LoadSummaryGrid(ComputeTrialBalance(query), kTitle, grid);
 }
 
 QString TrialBalancePrintHeader(const QString& periodCaption, const QString& setName) {
