@@ -1,6 +1,5 @@
 #include "books/TrialBalance.h"
 
-#include <QHash>
 
 #include "accounts/CodePrefixIndex.h"
 #include "accountsets/AccountWrap.h"
