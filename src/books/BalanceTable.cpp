@@ -15,17 +15,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("科目余额表");
 
-void Add(PeriodRows::Pair& sum, const PeriodRows::Pair& p) {
-  sum.Debit += p.Debit;
-  sum.Credit += p.Credit;
-}
-
-void AddFigures(Figures& sum, const Figures& f) {
-  Add(sum.Opening, f.Opening);
-  Add(sum.Movement, f.Movement);
-  Add(sum.Closing, f.Closing);
-}
-
 // The provisional rows stay in TBL_RestTemp for the readers after the table: the table is
 // emptied, as it always was, and refilled with the open periods of the range, in one transaction.
 bool KeepProvisionalRows(const BalanceSpan& span) {
@@ -101,20 +90,7 @@ void SetupBalanceTableGrid(GridModel& grid) {
 }
 
 bool LoadBalanceTable(const BalanceTableQuery& query, GridModel& grid) {
-  const auto book = ComputeBalanceTable(query);
-  if (!book) {
-    grid.SetRowCount(0);
-    grid.SetRedraw(true);
-    ModCommon::ShowInternalError(kTitle);
-    return false;
-  }
-  FillSummaryGrid(*book, grid);
-  return true;
-}
-
-QStringList BalanceTableExportHeader() {
-  return {QStringLiteral("R1:科目代码,R1:科目名称,C1:期初余额,,C1:本期发生额,,C1:期末余额,"),
-          QStringLiteral(",,1:借方,1:贷方,1:借方,1:贷方,1:借方,1:贷方")};
+  return LoadSummaryGrid(ComputeBalanceTable(query), kTitle, grid);
 }
 
 QString BalanceTablePrintHeader(const QString& periodCaption, const QString& setName) {

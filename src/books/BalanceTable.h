@@ -25,8 +25,7 @@ void SetupBalanceTableGrid(GridModel& grid);
 // grid empty with drawing on, and answers false.
 bool LoadBalanceTable(const BalanceTableQuery& query, GridModel& grid);
 
-// The export header specification and the print header of the window.
-QStringList BalanceTableExportHeader();
+// The print header of the window (the export header is the summary books' own).
 QString BalanceTablePrintHeader(const QString& periodCaption, const QString& setName);
 
 }  // namespace Books

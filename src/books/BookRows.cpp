@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/Amount.h"
+#include "data/Messages.h"
 #include "report/GridModel.h"
 
 namespace Books {
@@ -17,6 +18,17 @@ std::array<double, 6> Six(const Figures& f) {
 }
 
 }  // namespace
+
+void Add(PeriodRows::Pair& sum, const PeriodRows::Pair& p) {
+  sum.Debit += p.Debit;
+  sum.Credit += p.Credit;
+}
+
+void AddFigures(Figures& sum, const Figures& f) {
+  Add(sum.Opening, f.Opening);
+  Add(sum.Movement, f.Movement);
+  Add(sum.Closing, f.Closing);
+}
 
 bool AllZero(const Figures& figures) {
   for (const double v : Six(figures)) {
@@ -70,6 +82,22 @@ void FillSummaryGrid(const SummaryBook& book, GridModel& grid) {
                  Grid::BorderLine{Grid::LineStyle::Solid, 0});
   grid.BlankZeroNumberCells();
   grid.SetRedraw(true);
+}
+
+bool LoadSummaryGrid(const std::optional<SummaryBook>& book, const QString& title, GridModel& grid) {
+  if (!book) {
+    grid.SetRowCount(0);
+    grid.SetRedraw(true);
+    ModCommon::ShowInternalError(title);
+    return false;
+  }
+  FillSummaryGrid(*book, grid);
+  return true;
+}
+
+QStringList SummaryExportHeader() {
+  return {QStringLiteral("R1:科目代码,R1:科目名称,C1:期初余额,,C1:本期发生额,,C1:期末余额,"),
+          QStringLiteral(",,1:借方,1:贷方,1:借方,1:贷方,1:借方,1:贷方")};
 }
 
 }  // namespace Books

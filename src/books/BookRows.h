@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "periodend/PeriodRows.h"
@@ -29,6 +31,10 @@ struct SummaryBook {
   Figures Totals;             // the "合计" row
 };
 
+// Adds a pair, or all six figures, into a sum.
+void Add(PeriodRows::Pair& sum, const PeriodRows::Pair& p);
+void AddFigures(Figures& sum, const Figures& f);
+
 // Whether all six figures count as zero (at most 1e-7 each).
 bool AllZero(const Figures& figures);
 
@@ -41,5 +47,12 @@ void SetupSummaryGrid(GridModel& grid, bool baseCurrencyHeads, const std::vector
 // when zero, even rows shaded RGB(192,255,192), the "合计" row shaded RGB(255,255,192), every
 // cell locked, vertical borders between the columns, zero cells blanked; drawing is on after.
 void FillSummaryGrid(const SummaryBook& book, GridModel& grid);
+
+// A computed book into the grid; a book that could not be computed leaves the grid empty, drawing
+// on, and gives the internal-error message under `title`. False then.
+bool LoadSummaryGrid(const std::optional<SummaryBook>& book, const QString& title, GridModel& grid);
+
+// The two header rows of both books' exported workbook.
+QStringList SummaryExportHeader();
 
 }  // namespace Books

@@ -1,7 +1,7 @@
 #include "books/TrialBalance.h"
 
-#include <QHash>
 
+#include "accounts/CodePrefixIndex.h"
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
 #include "data/Database.h"
@@ -98,14 +98,9 @@ std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
                           QStringLiteral("SELECT ACC_Code, ACC_Name, ACC_JC, ACC_JD FROM TBL_Account ORDER BY ACC_Code"));
   if (!chart) return std::nullopt;
   const int n = chart->RecordCount();
-  QHash<QString, int> position;
-  position.reserve(n);
-  int longest = 0;
-  for (int i = 0; i < n; ++i) {
-    const QString code = chart->Value(i, 0).ToString();
-    position.insert(code, i);
-    longest = std::max(longest, static_cast<int>(code.size()));
-  }
+  CodePrefixIndex index;
+  index.Reserve(n);
+  for (int i = 0; i < n; ++i) index.Add(chart->Value(i, 0).ToString(), i);
   // Debit-minus-credit closing of the base period; the lines before the start date; the lines
   // from the start date to the end date.
   std::vector<double> opening(static_cast<size_t>(n));
@@ -117,8 +112,8 @@ std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
                            {base->Range});
   if (!stored) return std::nullopt;
   for (int r = 0; r < stored->RecordCount(); ++r) {
-    const auto it = position.constFind(stored->Value(r, 0).ToString());
-    if (it != position.constEnd()) opening[static_cast<size_t>(*it)] += stored->Value(r, 1).ToDouble();
+    const int at = index.Find(stored->Value(r, 0).ToString());
+    if (at >= 0) opening[static_cast<size_t>(at)] += stored->Value(r, 1).ToDouble();
   }
 
   const QString start = DateText::Iso(query.stDate);
@@ -138,14 +133,12 @@ std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
     const QString code = lines->Value(r, 0).ToString();
     const double before = lines->Value(r, 1).ToDouble();
     const Pair moved{lines->Value(r, 2).ToDouble(), lines->Value(r, 3).ToDouble()};
-    for (int len = 1; len <= std::min(longest, static_cast<int>(code.size())); ++len) {
-      const auto it = position.constFind(code.left(len));
-      if (it == position.constEnd()) continue;
-      const size_t k = static_cast<size_t>(*it);
+    index.ForEachAbove(code, [&](int at) {
+      const size_t k = static_cast<size_t>(at);
       opening[k] += before;
       movement[k].Debit += moved.Debit;
       movement[k].Credit += moved.Credit;
-    }
+    });
   }
 
   SummaryBook book;
@@ -163,14 +156,7 @@ std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
     row.Values.Movement = movement[k];
     row.Values.Closing = ClosingPair(row.Values.Opening, row.Values.Movement, jd);
     if (query.Display && AllZero(row.Values)) continue;
-    if (row.Level == 1) {
-      book.Totals.Opening.Debit += row.Values.Opening.Debit;
-      book.Totals.Opening.Credit += row.Values.Opening.Credit;
-      book.Totals.Movement.Debit += row.Values.Movement.Debit;
-      book.Totals.Movement.Credit += row.Values.Movement.Credit;
-      book.Totals.Closing.Debit += row.Values.Closing.Debit;
-      book.Totals.Closing.Credit += row.Values.Closing.Credit;
-    }
+    if (row.Level == 1) AddFigures(book.Totals, row.Values);
     book.Rows.push_back(std::move(row));
   }
   return book;
@@ -181,20 +167,7 @@ void SetupTrialBalanceGrid(GridModel& grid) {
 }
 
 bool LoadTrialBalance(const TrialBalanceQuery& query, GridModel& grid) {
-  const auto book = ComputeTrialBalance(query);
-  if (!book) {
-    grid.SetRowCount(0);
-    grid.SetRedraw(true);
-    ModCommon::ShowInternalError(kTitle);
-    return false;
-  }
-  FillSummaryGrid(*book, grid);
-  return true;
-}
-
-QStringList TrialBalanceExportHeader() {
-  return {QStringLiteral("R1:科目代码,R1:科目名称,C1:期初余额,,C1:本期发生额,,C1:期末余额,"),
-          QStringLiteral(",,1:借方,1:贷方,1:借方,1:贷方,1:借方,1:贷方")};
+  return LoadSummaryGrid(ComputeTrialBalance(query), kTitle, grid);
 }
 
 QString TrialBalancePrintHeader(const QString& periodCaption, const QString& setName) {

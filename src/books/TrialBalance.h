@@ -28,7 +28,6 @@ void SetupTrialBalanceGrid(GridModel& grid);
 // grid empty with drawing on, and answers false.
 bool LoadTrialBalance(const TrialBalanceQuery& query, GridModel& grid);
 
-QStringList TrialBalanceExportHeader();
 QString TrialBalancePrintHeader(const QString& periodCaption, const QString& setName);
 
 }  // namespace Books

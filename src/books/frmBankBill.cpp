@@ -14,6 +14,7 @@
 #include "accounts/AccountLookups.h"
 #include "app/NumberBox.h"
 #include "app/ui/NumberBoxBehavior.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "books/BankBills.h"
@@ -22,14 +23,8 @@
 
 namespace {
 
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
 QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Named(new QPushButton(text, parent), name);
+  auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   button->setMinimumWidth(80);
   return button;
@@ -52,34 +47,34 @@ frmBankBill::frmBankBill(QWidget* parent) : QDialog(parent) {
 }
 
 void frmBankBill::Build() {
-  BookDialogs::Paint(this);
-  lblTip = Named(new QLabel(this), "lblTip");
+  Paper::Paint(this);
+  lblTip = Paper::Named(new QLabel(this), "lblTip");
   QFont heading = lblTip->font();
   heading.setPointSize(12);
   heading.setBold(true);
   lblTip->setFont(heading);
 
-  ddlAccount = Named(new QComboBox(this), "ddlAccount");
+  ddlAccount = Paper::Named(new QComboBox(this), "ddlAccount");
   ddlAccount->setMinimumWidth(120);
-  lblAccountName = Named(new QLabel(this), "lblAccountName");
+  lblAccountName = Paper::Named(new QLabel(this), "lblAccountName");
   lblAccountName->setMinimumWidth(200);
-  txtBankBillNo = Named(new QLineEdit(this), "txtBankBillNo");
-  ddlMethod = Named(new QComboBox(this), "ddlMethod");
+  txtBankBillNo = Paper::Named(new QLineEdit(this), "txtBankBillNo");
+  ddlMethod = Paper::Named(new QComboBox(this), "ddlMethod");
   ddlMethod->setEditable(true);
   ddlMethod->addItems({QStringLiteral("支票"), QStringLiteral("现金")});
   ddlMethod->setCurrentIndex(-1);
-  txtBankBillDate = Named(new QDateEdit(Platform::Today(), this), "txtBankBillDate");
+  txtBankBillDate = Paper::Named(new QDateEdit(Platform::Today(), this), "txtBankBillDate");
   txtBankBillDate->setCalendarPopup(true);
   txtBankBillDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  txtAmountDebit = Named(new QLineEdit(this), "txtAmountDebit");
-  txtAmountCredit = Named(new QLineEdit(this), "txtAmountCredit");
+  txtAmountDebit = Paper::Named(new QLineEdit(this), "txtAmountDebit");
+  txtAmountCredit = Paper::Named(new QLineEdit(this), "txtAmountCredit");
   NumberBoxBehavior::Options amount;
   amount.pattern = QStringLiteral("###,###,###,###,###.00");
   for (QLineEdit* box : {txtAmountDebit, txtAmountCredit}) {
     box->setAlignment(Qt::AlignRight);
     NumberBoxBehavior::Attach(box, amount);
   }
-  txtMemo = Named(new QPlainTextEdit(this), "txtMemo");
+  txtMemo = Paper::Named(new QPlainTextEdit(this), "txtMemo");
   txtMemo->setFixedHeight(60);
   txtMemo->setTabChangesFocus(true);
   cmdSave = Button("cmdSave", QStringLiteral("保存(F3)"), this);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/AccountLookups.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "books/BankBills.h"
@@ -30,7 +31,7 @@ QLineEdit* Box(const char* name, bool editable, QWidget* parent) {
 
 QGroupBox* Side(const QString& title, const char* names[4], const QString captions[4], QWidget* parent) {
   auto* side = new QGroupBox(title, parent);
-  BookDialogs::Paint(side);
+  Paper::Paint(side);
   auto* form = new QFormLayout(side);
   form->setLabelAlignment(Qt::AlignRight);
   for (int k = 0; k < 4; ++k) form->addRow(captions[k], Box(names[k], k == 0, side));
@@ -51,9 +52,9 @@ frmBankBillInit::frmBankBillInit(QWidget* parent) : QDialog(parent) {
 }
 
 void frmBankBillInit::Build() {
-  BookDialogs::Paint(this);
+  Paper::Paint(this);
   auto* accountFrame = new QGroupBox(QStringLiteral("账户选择"), this);
-  BookDialogs::Paint(accountFrame);
+  Paper::Paint(accountFrame);
   ddlAccount = new QComboBox(accountFrame);
   ddlAccount->setObjectName(QStringLiteral("ddlAccount"));
   ddlAccount->setMinimumWidth(120);
@@ -64,7 +65,7 @@ void frmBankBillInit::Build() {
   accountRow->addWidget(lblAccountName, 1);
 
   auto* opening = new QGroupBox(QStringLiteral("期初值"), this);
-  BookDialogs::Paint(opening);
+  Paper::Paint(opening);
   const char* unitNames[4] = {"txtUnitRest", "txtBankIn", "Text1", "txtUnitRestInfact"};
   const QString unitCaptions[4] = {QStringLiteral("账户期初额："), QStringLiteral("+银行已收企业未收："),
                                    QStringLiteral("-银行已付企业未付："), QStringLiteral("账户调整后余额：")};

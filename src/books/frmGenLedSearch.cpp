@@ -9,18 +9,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <tuple>
+
 #include "accounts/frmAccountSelect.h"
+#include "app/ui/Paper.h"
 #include "books/frmGenLed.h"
 #include "masterdata/ui/RestrictedEdit.h"
 
 namespace {
-
-QComboBox* List(const char* name, QWidget* parent) {
-  auto* list = new QComboBox(parent);
-  list->setObjectName(QString::fromLatin1(name));
-  list->setMinimumWidth(70);
-  return list;
-}
 
 // The box holds a whole number without leading zeros: a lone "0" leaves it empty.
 QString WithoutLeadingZeros(const QString& text) {
@@ -33,20 +29,7 @@ QString WithoutLeadingZeros(const QString& text) {
 
 frmGenLedSearch::frmGenLedSearch(QWidget* parent)
     : BookQueryDialog(QStringLiteral("frmGenLedSearch"), QStringLiteral("总分类账查询条件"), parent) {
-  auto* frame = new QGroupBox(QStringLiteral("会计期间"), this);
-  frame->setObjectName(QStringLiteral("Frame1"));
-  BookDialogs::Paint(frame);
-  ComboStartMonth = List("ComboStartMonth", frame);
-  ComboEndMonth = List("ComboEndMonth", frame);
-  auto* periods = new QHBoxLayout(frame);
-  periods->addWidget(ComboStartMonth);
-  periods->addWidget(new QLabel(QStringLiteral("期"), frame));
-  periods->addSpacing(12);
-  periods->addWidget(new QLabel(QStringLiteral("至："), frame));
-  periods->addWidget(ComboEndMonth);
-  periods->addWidget(new QLabel(QStringLiteral("期"), frame));
-  periods->addStretch(1);
-  Conditions()->addWidget(frame);
+  std::tie(ComboStartMonth, ComboEndMonth) = AddPeriodRange();
 
   txtAccCode = new RestrictedEdit(RestrictedEdit::Keys::Digits, this);
   txtAccCode->setObjectName(QStringLiteral("txtAccCode"));

@@ -31,7 +31,7 @@ void frmRest::SetupGrid(GridModel& grid) const { Books::SetupBalanceTableGrid(gr
 
 bool frmRest::Fill(GridModel& grid) { return Books::LoadBalanceTable(query_, grid); }
 
-QStringList frmRest::ExportHeader() const { return Books::BalanceTableExportHeader(); }
+QStringList frmRest::ExportHeader() const { return Books::SummaryExportHeader(); }
 
 QString frmRest::PrintHeader() const {
   return Books::BalanceTablePrintHeader(PeriodCaption(), ModAccountWrap::AccountWrap().GetCurrentWrapName());

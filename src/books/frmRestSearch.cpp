@@ -8,35 +8,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <tuple>
+
+#include "app/ui/Paper.h"
 #include "books/frmRest.h"
-
-namespace {
-
-QComboBox* List(const char* name, QWidget* parent) {
-  auto* list = new QComboBox(parent);
-  list->setObjectName(QString::fromLatin1(name));
-  list->setMinimumWidth(70);
-  return list;
-}
-
-}  // namespace
 
 frmRestSearch::frmRestSearch(QWidget* parent)
     : BookQueryDialog(QStringLiteral("frmRestSearch"), QStringLiteral("科目余额表查询条件"), parent) {
-  auto* frame = new QGroupBox(QStringLiteral("会计期间"), this);
-  frame->setObjectName(QStringLiteral("Frame1"));
-  BookDialogs::Paint(frame);
-  ComboStartMonth = List("ComboStartMonth", frame);
-  ComboEndMonth = List("ComboEndMonth", frame);
-  auto* periods = new QHBoxLayout(frame);
-  periods->addWidget(ComboStartMonth);
-  periods->addWidget(new QLabel(QStringLiteral("期"), frame));
-  periods->addSpacing(12);
-  periods->addWidget(new QLabel(QStringLiteral("至："), frame));
-  periods->addWidget(ComboEndMonth);
-  periods->addWidget(new QLabel(QStringLiteral("期"), frame));
-  periods->addStretch(1);
-  Conditions()->addWidget(frame);
+  std::tie(ComboStartMonth, ComboEndMonth) = AddPeriodRange();
 
   CmMoney = List("CmMoney", this);
   CmMoney->setMinimumWidth(150);

@@ -16,7 +16,7 @@ void frmTrialBalance::SetupGrid(GridModel& grid) const { Books::SetupTrialBalanc
 
 bool frmTrialBalance::Fill(GridModel& grid) { return Books::LoadTrialBalance(query_, grid); }
 
-QStringList frmTrialBalance::ExportHeader() const { return Books::TrialBalanceExportHeader(); }
+QStringList frmTrialBalance::ExportHeader() const { return Books::SummaryExportHeader(); }
 
 QString frmTrialBalance::PrintHeader() const {
   return Books::TrialBalancePrintHeader(PeriodCaption(), ModAccountWrap::AccountWrap().GetCurrentWrapName());

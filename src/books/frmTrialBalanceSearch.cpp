@@ -13,6 +13,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/Paper.h"
 #include "books/frmTrialBalance.h"
 
 namespace {
@@ -32,7 +33,7 @@ frmTrialBalanceSearch::frmTrialBalanceSearch(QWidget* parent)
     : BookQueryDialog(QStringLiteral("frmTrialBalanceSearch"), QStringLiteral("试算平衡表查询条件"), parent) {
   auto* frame = new QGroupBox(QStringLiteral("会计期间"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
-  BookDialogs::Paint(frame);
+  Paper::Paint(frame);
   DTPickerStartDate = Picker("DTPickerStartDate", frame);
   DTPickerEndDate = Picker("DTPickerEndDate", frame);
   auto* dates = new QGridLayout(frame);

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/ui/Paper.h"
 #include "data/Messages.h"
 #include "grid/DesktopServices.h"
 #include "grid/PrintDevice.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-const QColor kBackground(247, 241, 227);
-
 struct PreviewState {
   QPointer<GridModel> sheet;
   double marginTwips[4] = {0, 0, 0, 0};  // top, left, right, bottom
@@ -41,13 +40,6 @@ struct PreviewState {
 PreviewState& State() {
   static PreviewState state;
   return state;
-}
-
-void Paint(QWidget* widget) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, kBackground);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
 }
 
 // The hourglass for as long as the printing runs.
@@ -113,10 +105,10 @@ frmPrintPreview::frmPrintPreview(QWidget* parent) : QDialog(parent) {
 frmPrintPreview::~frmPrintPreview() = default;
 
 void frmPrintPreview::BuildControls() {
-  Paint(this);
+  Paper::Paint(this);
   fraButton = new QFrame(this);
   fraButton->setObjectName(QStringLiteral("fraButton"));
-  Paint(fraButton);
+  Paper::Paint(fraButton);
   auto* strip = new QHBoxLayout(fraButton);
   strip->setContentsMargins(6, 4, 6, 4);
 
@@ -146,14 +138,14 @@ void frmPrintPreview::BuildControls() {
 
   fraRange = new QFrame(fraButton);
   fraRange->setObjectName(QStringLiteral("fraRange"));
-  Paint(fraRange);
+  Paper::Paint(fraRange);
   auto* range = new QHBoxLayout(fraRange);
   range->setContentsMargins(8, 0, 0, 0);
   const QString options[3] = {QStringLiteral("所有页"), QStringLiteral("当前页"), QStringLiteral("范围从")};
   for (int i = 0; i < 3; ++i) {
     Option1[i] = new QRadioButton(options[i], fraRange);
     Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-    Paint(Option1[i]);
+    Paper::Paint(Option1[i]);
     range->addWidget(Option1[i]);
     connect(Option1[i], &QRadioButton::toggled, this, [this](bool on) {
       if (on) RangeChosen();

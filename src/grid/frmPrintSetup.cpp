@@ -13,19 +13,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/ui/Paper.h"
 #include "grid/PrintDevice.h"
 #include "report/GridModel.h"
 
 namespace {
-
-const QColor kBackground(247, 241, 227);
-
-void Paint(QWidget* widget) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, kBackground);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
 
 // A small sheet of paper with a letter on it, upright or lying.
 QPixmap PagePicture(bool landscape) {
@@ -51,11 +43,11 @@ QPixmap PagePicture(bool landscape) {
 frmPrintSetup::frmPrintSetup(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmPrintSetup"));
   setWindowTitle(QStringLiteral("打印设置"));
-  Paint(this);
+  Paper::Paint(this);
 
   fraOrientation = new QGroupBox(QStringLiteral("方向"), this);
   fraOrientation->setObjectName(QStringLiteral("fraOrientation"));
-  Paint(fraOrientation);
+  Paper::Paint(fraOrientation);
   auto* orientation = new QGridLayout(fraOrientation);
   const QString captions[2] = {QStringLiteral("纵向"), QStringLiteral("横向")};
   for (int i = 0; i < 2; ++i) {
@@ -63,14 +55,14 @@ frmPrintSetup::frmPrintSetup(QWidget* parent) : QDialog(parent) {
     picture->setPixmap(PagePicture(i == 1));
     porientation[i] = new QRadioButton(captions[i], fraOrientation);
     porientation[i]->setObjectName(QStringLiteral("porientation_%1").arg(i));
-    Paint(porientation[i]);
+    Paper::Paint(porientation[i]);
     orientation->addWidget(picture, i, 0);
     orientation->addWidget(porientation[i], i, 1);
   }
 
   fraMargin = new QGroupBox(QStringLiteral("页边距 (inch)"), this);
   fraMargin->setObjectName(QStringLiteral("fraMargin"));
-  Paint(fraMargin);
+  Paper::Paint(fraMargin);
   auto* margins = new QGridLayout(fraMargin);
   const QString labels[4] = {QStringLiteral("左:"), QStringLiteral("右:"), QStringLiteral("上:"), QStringLiteral("下:")};
   for (int i = 0; i < 4; ++i) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <array>
 
+#include "accounts/CodePrefixIndex.h"
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
 #include "data/Database.h"
@@ -141,24 +142,16 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
   // Every line counts for its own account and each account above it: a code's movement is the sum
   // over the codes that begin with it.
   const int n = chart->RecordCount();
-  QHash<QString, int> position;
-  position.reserve(n);
-  int longest = 0;
-  for (int i = 0; i < n; ++i) {
-    const QString code = chart->Value(i, 0).ToString();
-    position.insert(code, i);
-    longest = std::max(longest, static_cast<int>(code.size()));
-  }
+  CodePrefixIndex index;
+  index.Reserve(n);
+  for (int i = 0; i < n; ++i) index.Add(chart->Value(i, 0).ToString(), i);
   std::vector<Sums> movement(static_cast<size_t>(n));
   QHash<QString, Pair> itemMovement;
   for (int i = 0; i < lines->RecordCount(); ++i) {
     const QString code = lines->Value(i, 0).ToString();
     Sums s;
     for (int c = 0; c < 6; ++c) s.v[static_cast<size_t>(c)] = lines->Value(i, c + 1).ToDouble();
-    for (int len = 1; len <= std::min(longest, static_cast<int>(code.size())); ++len) {
-      const auto it = position.constFind(code.left(len));
-      if (it != position.constEnd()) movement[static_cast<size_t>(*it)].Add(s);
-    }
+    index.ForEachAbove(code, [&](int at) { movement[static_cast<size_t>(at)].Add(s); });
     if (withItems) {
       for (const Dimension& d : kDimensions) {
         const QString id = lines->Value(i, 6 + d.type).ToString();

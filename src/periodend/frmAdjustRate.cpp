@@ -18,6 +18,7 @@
 #include "app/Posting.h"
 #include "app/ui/ClickLabel.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -35,18 +36,10 @@
 
 namespace {
 
-const QColor kPaper(247, 241, 227);
 const QString kCodePattern = QStringLiteral("############");
 const QString kNotGainLoss =
     QStringLiteral("请输入汇兑损益科目代码，合法的损益科目代码为（5503，1901）或者该科目的明细科目。");
 constexpr int kSerialColumn = 3;
-
-void Paint(QWidget* widget) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, kPaper);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
 
 void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
 
@@ -57,19 +50,19 @@ frmAdjustRate::frmAdjustRate(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("期末调汇"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowIcon(ModCommon::GetIcon());
-  Paint(this);
+  Paper::Paint(this);
 
   const auto label = [this](const char* name, const QString& text) {
     auto* l = new QLabel(text, this);
     l->setObjectName(QString::fromLatin1(name));
-    Paint(l);
+    Paper::Paint(l);
     return l;
   };
   const auto check = [this](const char* name, const QString& text) {
     auto* box = new QCheckBox(text, this);
     box->setObjectName(QString::fromLatin1(name));
     box->setChecked(true);
-    Paint(box);
+    Paper::Paint(box);
     return box;
   };
 

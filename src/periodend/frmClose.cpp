@@ -1,7 +1,6 @@
 #include "periodend/frmClose.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,28 +10,12 @@
 
 #include "accountsets/AccountWrap.h"
 #include "app/frmMain.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "periodend/CloseRules.h"
 
 namespace {
-
-const QColor kPaper(247, 241, 227);
-
-void Paint(QWidget* widget) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, kPaper);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
-
-QLabel* Text(const char* name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setWordWrap(true);
-  Paint(label);
-  return label;
-}
 
 QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -49,33 +32,16 @@ frmClose::frmClose(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmClose"));
   setWindowTitle(QStringLiteral("本月结账"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  Paint(this);
+  Paper::Paint(this);
 
-  auto* Picture2 = new QFrame(this);
-  Picture2->setObjectName(QStringLiteral("Picture2"));
-  Picture2->setFixedWidth(96);
-  Picture2->setStyleSheet(QStringLiteral(
-      "QFrame#Picture2 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f6f9f, stop:1 #9cc3e0);"
-      " border: 1px solid #7a8fa3; }"));
-
-  auto* Picture1 = new QFrame(this);
-  Picture1->setObjectName(QStringLiteral("Picture1"));
-  Paint(Picture1);
-  auto* Label1 = Text("Label1",
-                      QStringLiteral("为了总结某一会计期间（年度或月度）的经营活动情况，必须定期进行结账，结账就是把一定时期内"
-                                     "发生的经济业务在全部登记入账的基础上，将各种账簿记录结出“本期发生额”和“期末余额”，"
-                                     "从而根据账簿记录编制会计报表。"),
-                      Picture1);
-  auto* Frame1 = new QGroupBox(QStringLiteral("注意"), Picture1);
-  Frame1->setObjectName(QStringLiteral("Frame1"));
-  Paint(Frame1);
-  auto* Label2 = Text("Label2",
-                      QStringLiteral("在结账之前，应先检查本期发生的各种经济业务是否都已经编制记账凭证并登记入账。"
-                                     "对各种成本费用类账户，也应当在结账前对余额进行结转，并登记入账。"),
-                      Frame1);
-  auto* frameLayout = new QVBoxLayout(Frame1);
-  frameLayout->setContentsMargins(12, 8, 12, 10);
-  frameLayout->addWidget(Label2);
+  const Paper::GuidePage page = Paper::MakeGuidePage(
+      this,
+      QStringLiteral("为了总结某一会计期间（年度或月度）的经营活动情况，必须定期进行结账，结账就是把一定时期内"
+                     "发生的经济业务在全部登记入账的基础上，将各种账簿记录结出“本期发生额”和“期末余额”，"
+                     "从而根据账簿记录编制会计报表。"),
+      QStringLiteral("在结账之前，应先检查本期发生的各种经济业务是否都已经编制记账凭证并登记入账。"
+                     "对各种成本费用类账户，也应当在结账前对余额进行结转，并登记入账。"));
+  QFrame* Picture1 = page.Picture1;
 
   lblWaitWarning = new QLabel(QStringLiteral("数据交互中，请稍候...."), Picture1);
   lblWaitWarning->setObjectName(QStringLiteral("lblWaitWarning"));
@@ -104,18 +70,12 @@ frmClose::frmClose(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(cmdUnClosing);
   buttons->addWidget(cmdCancel);
 
-  auto* text = new QVBoxLayout(Picture1);
-  text->setContentsMargins(0, 0, 0, 0);
-  text->setSpacing(12);
-  text->addWidget(Label1);
-  text->addWidget(Frame1);
-  text->addStretch(1);
-  text->addWidget(lblWaitWarning);
-  text->addStretch(1);
+  page.Column->addWidget(lblWaitWarning);
+  page.Column->addStretch(1);
 
   auto* top = new QHBoxLayout;
   top->setSpacing(14);
-  top->addWidget(Picture2);
+  top->addWidget(page.Picture2);
   top->addWidget(Picture1, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 14, 14, 14);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "accountsets/AccountWrap.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -20,42 +21,23 @@
 #include "periodend/ProfitLoss.h"
 #include "report/GridModel.h"
 
-namespace {
-
-const QColor kPaper(247, 241, 227);
-
-void Paint(QWidget* widget) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, kPaper);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-}  // namespace
-
 frmProfitLoss::frmProfitLoss(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmProfitLoss"));
   setWindowTitle(QStringLiteral("结转损益"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowIcon(ModCommon::GetIcon());
-  Paint(this);
+  Paper::Paint(this);
 
-  auto* fraScheme = Named(new QGroupBox(QStringLiteral("方案"), this), "fraScheme");
-  Paint(fraScheme);
-  auto* lblBillSummary = Named(new QLabel(QStringLiteral("凭证摘要："), fraScheme), "lblBillSummary");
-  txtBillSummary = Named(new QLineEdit(ModProfitLoss::kDefaultExplanation, fraScheme), "txtBillSummary");
+  auto* fraScheme = Paper::Named(new QGroupBox(QStringLiteral("方案"), this), "fraScheme");
+  Paper::Paint(fraScheme);
+  auto* lblBillSummary = Paper::Named(new QLabel(QStringLiteral("凭证摘要："), fraScheme), "lblBillSummary");
+  txtBillSummary = Paper::Named(new QLineEdit(ModProfitLoss::kDefaultExplanation, fraScheme), "txtBillSummary");
   txtBillSummary->setMaxLength(20);
-  auto* lblBillType = Named(new QLabel(QStringLiteral("凭证字："), fraScheme), "lblBillType");
-  Label1 = Named(new QLabel(fraScheme), "Label1");
-  auto* lblProfit = Named(new QLabel(QStringLiteral("本年利润科目："), fraScheme), "lblProfit");
-  Label2 = Named(new QLabel(fraScheme), "Label2");
-  for (QLabel* label : {lblBillSummary, lblBillType, lblProfit}) Paint(label);
+  auto* lblBillType = Paper::Named(new QLabel(QStringLiteral("凭证字："), fraScheme), "lblBillType");
+  Label1 = Paper::Named(new QLabel(fraScheme), "Label1");
+  auto* lblProfit = Paper::Named(new QLabel(QStringLiteral("本年利润科目："), fraScheme), "lblProfit");
+  Label2 = Paper::Named(new QLabel(fraScheme), "Label2");
+  for (QLabel* label : {lblBillSummary, lblBillType, lblProfit}) Paper::Paint(label);
   auto* scheme = new QGridLayout(fraScheme);
   scheme->addWidget(lblBillSummary, 0, 0);
   scheme->addWidget(txtBillSummary, 0, 1, 1, 3);
@@ -66,18 +48,18 @@ frmProfitLoss::frmProfitLoss(QWidget* parent) : QDialog(parent) {
   scheme->setColumnStretch(1, 1);
   scheme->setColumnStretch(3, 1);
 
-  auto* fraList = Named(new QGroupBox(QStringLiteral("损益类科目列表"), this), "fraList");
-  Paint(fraList);
-  fpSpreadProfitLoss = Named(new SpreadGrid(fraList), "fpSpreadProfitLoss");
+  auto* fraList = Paper::Named(new QGroupBox(QStringLiteral("损益类科目列表"), this), "fraList");
+  Paper::Paint(fraList);
+  fpSpreadProfitLoss = Paper::Named(new SpreadGrid(fraList), "fpSpreadProfitLoss");
   fpSpreadProfitLoss->SetOperationMode(SpreadGrid::OperationMode::RowMode);
   auto* list = new QVBoxLayout(fraList);
   list->addWidget(fpSpreadProfitLoss);
 
-  chkProfitLoss = Named(new QCheckBox(QStringLiteral("将结转本期损益产生的凭证立即登账"), this), "chkProfitLoss");
+  chkProfitLoss = Paper::Named(new QCheckBox(QStringLiteral("将结转本期损益产生的凭证立即登账"), this), "chkProfitLoss");
   chkProfitLoss->setChecked(true);
-  Paint(chkProfitLoss);
-  cmdCarryForward = Named(new QPushButton(QStringLiteral("结转(&K)"), this), "cmdCarryForward");
-  cmdCancel = Named(new QPushButton(QStringLiteral("取消(ESC)"), this), "cmdCancel");
+  Paper::Paint(chkProfitLoss);
+  cmdCarryForward = Paper::Named(new QPushButton(QStringLiteral("结转(&K)"), this), "cmdCarryForward");
+  cmdCancel = Paper::Named(new QPushButton(QStringLiteral("取消(ESC)"), this), "cmdCancel");
   for (QPushButton* button : {cmdCarryForward, cmdCancel}) {
     // Enter walks the controls; only a click or Alt+K carries forward.
     button->setAutoDefault(false);

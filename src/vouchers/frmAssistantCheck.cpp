@@ -20,6 +20,7 @@
 #include "app/KeyFilters.h"
 #include "app/frmMain.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "masterdata/frmClerkSelect.h"
@@ -48,7 +49,6 @@ Shared& TheShared() {
   return shared;
 }
 
-const QColor kBackground(247, 241, 227);
 const QColor kDisabledBox(192, 192, 192);
 
 // The character a key press types, as the number-key filter takes it; -1 for keys that type
@@ -126,8 +126,8 @@ frmAssistantCheck::frmAssistantCheck(QWidget* parent) : QDialog(parent) {
   setWindowIcon(ModCommon::GetIcon());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kBackground);
-  palette.setColor(QPalette::Button, kBackground);
+  palette.setColor(QPalette::Window, Paper::Color());
+  palette.setColor(QPalette::Button, Paper::Color());
   setPalette(palette);
   setAutoFillBackground(true);
 

@@ -24,6 +24,7 @@
 #include "accountsets/WrapFiles.h"
 #include "app/NumberBox.h"
 #include "app/ui/NumberBoxBehavior.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-const QColor kPaper(247, 241, 227);
 const QString kTitleOfOneType = QStringLiteral("记  账  凭  证");
 const QString kTipTitle = QStringLiteral("提示信息");
 
@@ -127,10 +127,7 @@ void frmBillNew::Build() {
 
   Frame1 = new QFrame(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
-  Frame1->setAutoFillBackground(true);
-  QPalette paper = Frame1->palette();
-  paper.setColor(QPalette::Window, kPaper);
-  Frame1->setPalette(paper);
+  Paper::Paint(Frame1);
   Frame1->setFrameShape(QFrame::Box);
 
   auto* frame = new QVBoxLayout(Frame1);

@@ -16,6 +16,7 @@
 #include "app/AppState.h"
 #include "app/frmLoading.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -26,30 +27,16 @@
 
 namespace {
 
-const QColor kPaper(247, 241, 227);
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-void Paint(QWidget* widget) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, kPaper);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
 QLineEdit* Box(RestrictedEdit::Keys keys, const char* name, int maxLength, QWidget* parent) {
-  auto* box = Named(new RestrictedEdit(keys, parent), name);
+  auto* box = Paper::Named(new RestrictedEdit(keys, parent), name);
   box->setMaxLength(maxLength);
   return box;
 }
 
 QDateEdit* DatePicker(const char* name, QWidget* parent) {
-  auto* picker = Named(new QDateEdit(parent), name);
+  auto* picker = Paper::Named(new QDateEdit(parent), name);
   picker->setCalendarPopup(true);
   picker->setDisplayFormat(kDateFormat);
   return picker;
@@ -62,7 +49,7 @@ QLabel* Caption(const QString& text, QWidget* parent) {
 }
 
 QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Named(new QPushButton(text, parent), name);
+  auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   button->setMinimumWidth(96);
   return button;
@@ -84,8 +71,8 @@ frmBillSearch::frmBillSearch(QWidget* parent) : QDialog(parent) {
 }
 
 void frmBillSearch::Build() {
-  Paint(this);
-  lblTip = Named(new QLabel(QStringLiteral("凭证查询"), this), "lblTip");
+  Paper::Paint(this);
+  lblTip = Paper::Named(new QLabel(QStringLiteral("凭证查询"), this), "lblTip");
   QFont title = lblTip->font();
   title.setBold(true);
   title.setPointSizeF(title.pointSizeF() + 3);
@@ -131,9 +118,9 @@ void frmBillSearch::Build() {
 }
 
 QWidget* frmBillSearch::BuildMain() {
-  Frame1 = Named(new QGroupBox(QStringLiteral("查询条件"), this), "Frame1");
-  Paint(Frame1);
-  cbBillType = Named(new QComboBox(Frame1), "cbBillType");
+  Frame1 = Paper::Named(new QGroupBox(QStringLiteral("查询条件"), this), "Frame1");
+  Paper::Paint(Frame1);
+  cbBillType = Paper::Named(new QComboBox(Frame1), "cbBillType");
   cbBillType->setPlaceholderText(QStringLiteral("全部类型"));
   DTPickerDateFrom = DatePicker("DTPickerDateFrom", Frame1);
   DTPickerDateTo = DatePicker("DTPickerDateTo", Frame1);
@@ -157,11 +144,11 @@ QWidget* frmBillSearch::BuildMain() {
 }
 
 QWidget* frmBillSearch::BuildAdvanced() {
-  PanSelect = Named(new QGroupBox(QStringLiteral("高级查询条件"), this), "PanSelect");
-  Paint(PanSelect);
+  PanSelect = Paper::Named(new QGroupBox(QStringLiteral("高级查询条件"), this), "PanSelect");
+  Paper::Paint(PanSelect);
   using Keys = RestrictedEdit::Keys;
   txtNo = Box(Keys::Digits, "txtNo", 10, PanSelect);
-  cbStatus = Named(new QComboBox(PanSelect), "cbStatus");
+  cbStatus = Paper::Named(new QComboBox(PanSelect), "cbStatus");
   cbStatus->addItems({QStringLiteral("所有状态"), QStringLiteral("初始"), QStringLiteral("审核"), QStringLiteral("记账")});
   cbStatus->setPlaceholderText(QStringLiteral("所有状态"));
   cbStatus->setCurrentIndex(-1);

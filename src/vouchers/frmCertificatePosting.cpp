@@ -1,72 +1,32 @@
 #include "vouchers/frmCertificatePosting.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/Posting.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "vouchers/VoucherNotice.h"
-
-namespace {
-
-const QColor kPaper(247, 241, 227);
-
-void Paint(QWidget* widget) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, kPaper);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
-
-QLabel* Text(const char* name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setWordWrap(true);
-  Paint(label);
-  return label;
-}
-
-}  // namespace
 
 frmCertificatePosting::frmCertificatePosting(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmCertificatePosting"));
   setWindowTitle(QStringLiteral("凭证过账"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowIcon(ModCommon::GetIcon());
-  Paint(this);
+  Paper::Paint(this);
 
-  // The side picture: the ledger's spine, drawn rather than loaded.
-  auto* Picture2 = new QFrame(this);
-  Picture2->setObjectName(QStringLiteral("Picture2"));
-  Picture2->setFixedWidth(96);
-  Picture2->setStyleSheet(QStringLiteral(
-      "QFrame#Picture2 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f6f9f, stop:1 #9cc3e0);"
-      " border: 1px solid #7a8fa3; }"));
-
-  auto* Picture1 = new QFrame(this);
-  Picture1->setObjectName(QStringLiteral("Picture1"));
-  Paint(Picture1);
-  auto* Label1 = Text("Label1",
-                      QStringLiteral("本指南将根据本期输入或生成的记账凭证，逐笔登记各总分类账户及明细分类账户，"
-                                     "以便于查询账簿和输出报表。"),
-                      Picture1);
-  auto* Frame1 = new QGroupBox(QStringLiteral("注意"), Picture1);
-  Frame1->setObjectName(QStringLiteral("Frame1"));
-  Paint(Frame1);
-  auto* Label2 = Text("Label2",
-                      QStringLiteral("凭证一旦过账，就不能再修改，如果发现错误，只能采用补充凭证或红字冲销的方法更正。"
-                                     "因此，在过账之前，你一定要仔细检查输入的凭证是否都完全正确无误。"
-                                     "如果你现在想改变主意，可以按取消按钮。"),
-                      Frame1);
-  auto* frameLayout = new QVBoxLayout(Frame1);
-  frameLayout->setContentsMargins(12, 8, 12, 10);
-  frameLayout->addWidget(Label2);
+  const Paper::GuidePage page = Paper::MakeGuidePage(
+      this,
+      QStringLiteral("本指南将根据本期输入或生成的记账凭证，逐笔登记各总分类账户及明细分类账户，"
+                     "以便于查询账簿和输出报表。"),
+      QStringLiteral("凭证一旦过账，就不能再修改，如果发现错误，只能采用补充凭证或红字冲销的方法更正。"
+                     "因此，在过账之前，你一定要仔细检查输入的凭证是否都完全正确无误。"
+                     "如果你现在想改变主意，可以按取消按钮。"));
 
   cmdPosting = new QPushButton(QStringLiteral("过 账(&O)"), this);
   cmdPosting->setObjectName(QStringLiteral("cmdPosting"));
@@ -82,19 +42,13 @@ frmCertificatePosting::frmCertificatePosting(QWidget* parent) : QDialog(parent) 
   buttons->addWidget(cmdPosting);
   buttons->addWidget(cmdCancel);
 
-  auto* text = new QVBoxLayout(Picture1);
-  text->setContentsMargins(0, 0, 0, 0);
-  text->setSpacing(12);
-  text->addWidget(Label1);
-  text->addWidget(Frame1);
-  text->addStretch(1);
-  text->addLayout(buttons);
+  page.Column->addLayout(buttons);
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(14, 14, 14, 14);
   layout->setSpacing(14);
-  layout->addWidget(Picture2);
-  layout->addWidget(Picture1, 1);
+  layout->addWidget(page.Picture2);
+  layout->addWidget(page.Picture1, 1);
   setFixedSize(460, 250);
 
   connect(cmdPosting, &QPushButton::clicked, this, &frmCertificatePosting::Post);

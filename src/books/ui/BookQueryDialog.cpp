@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -19,13 +21,6 @@
 #include "data/Messages.h"
 
 namespace BookDialogs {
-
-void Paint(QWidget* widget) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, QColor(247, 241, 227));
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
 
 QLabel* Caption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -59,7 +54,7 @@ BookQueryDialog::BookQueryDialog(const QString& formName, const QString& caption
 }
 
 void BookQueryDialog::Build() {
-  BookDialogs::Paint(this);
+  Paper::Paint(this);
   lblTip = new QLabel(this);
   lblTip->setObjectName(QStringLiteral("lblTip"));
   QFont heading = lblTip->font();
@@ -114,6 +109,31 @@ void BookQueryDialog::Build() {
   connect(f12, &QShortcut::activated, this, &QDialog::reject);
   // Enter moves on as Tab does (a focused button is pressed); Esc is taken and does nothing.
   ModDialogKeys::Install(this, [] {});
+}
+
+std::pair<QComboBox*, QComboBox*> BookQueryDialog::AddPeriodRange() {
+  auto* frame = new QGroupBox(QStringLiteral("会计期间"), this);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  Paper::Paint(frame);
+  QComboBox* start = List("ComboStartMonth", frame);
+  QComboBox* end = List("ComboEndMonth", frame);
+  auto* periods = new QHBoxLayout(frame);
+  periods->addWidget(start);
+  periods->addWidget(new QLabel(QStringLiteral("期"), frame));
+  periods->addSpacing(12);
+  periods->addWidget(new QLabel(QStringLiteral("至："), frame));
+  periods->addWidget(end);
+  periods->addWidget(new QLabel(QStringLiteral("期"), frame));
+  periods->addStretch(1);
+  Conditions()->addWidget(frame);
+  return {start, end};
+}
+
+QComboBox* BookQueryDialog::List(const char* name, QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  list->setMinimumWidth(70);
+  return list;
 }
 
 void BookQueryDialog::FillLevels() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <optional>
+#include <utility>
 
 #include "books/QueryChecks.h"
 
@@ -48,6 +49,11 @@ class BookQueryDialog : public QDialog {
   // The book's conditions go above the level row; further rows (currency, account code) below it.
   QBoxLayout* Conditions() const { return conditions_; }
   QBoxLayout* BelowLevel() const { return belowLevel_; }
+  // The "会计期间" box (Frame1) with the lists of the first and the last period (ComboStartMonth,
+  // ComboEndMonth), added to the conditions.
+  std::pair<QComboBox*, QComboBox*> AddPeriodRange();
+  // An empty list of the conditions, named `name`.
+  static QComboBox* List(const char* name, QWidget* parent);
   // One item per code level: "1", "2", ...; level 1 chosen.
   void FillLevels();
   // For a book that lists no levels and hides no zero rows: the level row and the box go.
@@ -72,8 +78,7 @@ class BookQueryDialog : public QDialog {
   bool firstActivation_ = true;
 };
 
-// Painting of the dialogs' panels and labels.
+// The dialogs' right-aligned captions.
 namespace BookDialogs {
-void Paint(QWidget* widget);
 QLabel* Caption(const QString& text, QWidget* parent);
 }  // namespace BookDialogs

@@ -12,6 +12,7 @@
 
 #include "app/TabManager.h"
 #include "app/frmLoading.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -23,21 +24,12 @@
 
 namespace {
 
-const QColor kPaper(247, 241, 227);
-
 QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
   button->setMinimumWidth(110);
   return button;
-}
-
-void Paint(QWidget* widget, const QColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, color);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
 }
 
 }  // namespace
@@ -56,7 +48,7 @@ BookWindow::BookWindow(const QString& formName, const QString& caption, const QS
 BookWindow::~BookWindow() = default;
 
 void BookWindow::Build(const QString& periodLabelName) {
-  Paint(this, Qt::white);
+  Paper::Paint(this, Qt::white);
 
   lblTip = new QLabel(this);
   lblTip->setObjectName(QStringLiteral("lblTip"));
@@ -70,7 +62,7 @@ void BookWindow::Build(const QString& periodLabelName) {
   periodLabel_->setObjectName(periodLabelName);
   periodLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   periodLabel_->setContentsMargins(6, 2, 6, 2);
-  Paint(periodLabel_, kPaper);
+  Paper::Paint(periodLabel_, Paper::Color());
 
   linSep = new QFrame(this);
   linSep->setObjectName(QStringLiteral("linSep"));

@@ -41,7 +41,10 @@ class Pages : public AppTestFolder {
 };
 
 TEST_F(Pages, BookLabelsFollowTheRoleAndTheWindowsThatExist) {
+  // Which windows exist is this test's choice, whatever an earlier test in the process registered.
   ModWindows::RegisterFactory(QStringLiteral("frmBillSearch"), [](QWidget*) { return new QWidget; });
+  ModWindows::RemoveFactory(QStringLiteral("frmBillNew"));
+  ModWindows::RemoveFactory(QStringLiteral("frmTrialBalanceSearch"));
   LogOn(QStringLiteral("审核员"));
   frmBook page;
   EXPECT_EQ(page.windowTitle(), QStringLiteral("账务处理"));
@@ -51,7 +54,7 @@ TEST_F(Pages, BookLabelsFollowTheRoleAndTheWindowsThatExist) {
   LogOn(QStringLiteral("输入员"));
   page.SetMenu();
   EXPECT_TRUE(Enabled(&page, "lblModifyBill"));
-  EXPECT_FALSE(Enabled(&page, "lblBillNew")) << "the voucher window is not part of the program yet";
+  EXPECT_FALSE(Enabled(&page, "lblBillNew")) << "no voucher window is registered";
   EXPECT_FALSE(Enabled(&page, "lblBillCheck"));
 }
 
