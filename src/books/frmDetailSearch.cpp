@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <tuple>
 
 #include "accounts/ClsAccount.h"
 #include "accounts/frmAccountSelect.h"
 #include "accountsets/AccountWrap.h"
 #include "app/TabManager.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WindowRegistry.h"
 #include "books/frmCurrency.h"
 #include "books/frmDetail.h"
@@ -24,13 +26,6 @@
 #include "report/GridModel.h"
 
 namespace {
-
-QComboBox* List(const char* name, QWidget* parent) {
-  auto* list = new QComboBox(parent);
-  list->setObjectName(QString::fromLatin1(name));
-  list->setMinimumWidth(70);
-  return list;
-}
 
 QPushButton* Picker(const char* name, QWidget* parent) {
   auto* button = new QPushButton(QStringLiteral("..."), parent);
@@ -91,24 +86,11 @@ void frmDetailSearch::Build() {
   codeRow->addStretch(1);
   Conditions()->addLayout(codeRow);
 
-  auto* periods = new QGroupBox(QStringLiteral("会计期间"), this);
-  periods->setObjectName(QStringLiteral("Frame1"));
-  BookDialogs::Paint(periods);
-  ComboStartMonth = List("ComboStartMonth", periods);
-  ComboEndMonth = List("ComboEndMonth", periods);
-  auto* periodRow = new QHBoxLayout(periods);
-  periodRow->addWidget(ComboStartMonth);
-  periodRow->addWidget(new QLabel(QStringLiteral("期"), periods));
-  periodRow->addSpacing(12);
-  periodRow->addWidget(new QLabel(QStringLiteral("至："), periods));
-  periodRow->addWidget(ComboEndMonth);
-  periodRow->addWidget(new QLabel(QStringLiteral("期"), periods));
-  periodRow->addStretch(1);
-  Conditions()->addWidget(periods);
+  std::tie(ComboStartMonth, ComboEndMonth) = AddPeriodRange();
 
   auto* status = new QGroupBox(QStringLiteral("凭证状态"), this);
   status->setObjectName(QStringLiteral("Frame2"));
-  BookDialogs::Paint(status);
+  Paper::Paint(status);
   optAll = new QRadioButton(QStringLiteral("全部凭证"), status);
   optAll->setObjectName(QStringLiteral("OptionBillStatus1"));
   optPosted = new QRadioButton(QStringLiteral("已记账凭证"), status);
