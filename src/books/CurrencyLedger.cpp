@@ -153,7 +153,8 @@ void SetupCurrencyGrid(GridModel& grid) {
   grid.AddHeaderSpan(1, 8, 1, 2);
   grid.AddHeaderSpan(1, 10, 1, 3);
   grid.AddHeaderSpan(2, 10, 1, 2);
-  const double widths[kColumns] = {7.5, 6.87, 15.12, 20.87, 6.0, 11.0, 10.87, 10.62, 10.62, 2.0, 10.75, 10.87, 0};
+  // The date column is wide enough for the whole ISO date.
+  const double widths[kColumns] = {9.37, 6.87, 15.12, 20.87, 6.0, 11.0, 10.87, 10.62, 10.62, 2.0, 10.75, 10.87, 0};
   for (int c = 1; c <= kColumns; ++c) grid.SetColumnWidth(c, widths[c - 1]);
   grid.SetNumberCells(Grid::CellRange::Column(5), Grid::NumberFormat{4, -99999999.9999, 99999999.9999, true});
   const Grid::NumberFormat money{2, -99999999.99, 99999999.99, true};

@@ -123,7 +123,8 @@ void SetupQuantityGrid(GridModel& grid) {
   grid.SetHeaderTexts(2, {QString(), QString(), QString(), q, p, a, q, p, a, QString(), q, p, a, QString()});
   for (const int c : {1, 2, 3, 10, 14}) grid.AddHeaderSpan(1, c, 2, 1);
   for (const int c : {4, 7, 11}) grid.AddHeaderSpan(1, c, 1, 3);
-  const double widths[kColumns] = {9.37, 9.37, 26.87, 6.62, 8.12, 10.12, 6.75, 8.5, 10.37, 2.25, 6.75, 8.5, 10.62, 0};
+  // The direction column is wide enough for its heading 借贷.
+  const double widths[kColumns] = {9.37, 9.37, 26.87, 6.62, 8.12, 10.12, 6.75, 8.5, 10.37, 3.0, 6.75, 8.5, 10.62, 0};
   for (int c = 1; c <= kColumns; ++c) grid.SetColumnWidth(c, widths[c - 1]);
   const Grid::NumberFormat number{2, -99999999999.99, 99999999999.99, true};
   grid.SetNumberCells(Grid::CellRange::Columns(4, 9), number);
