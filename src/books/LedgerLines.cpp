@@ -43,7 +43,9 @@ std::optional<std::vector<AccountLine>> ReadAccountLines(const Span& span, const
           QLatin1String(kLineColumns) +
           QStringLiteral(" FROM TBL_BillDetail A JOIN TBL_BillMaster B ON B.VCH_MasterId = A.DTL_MasterId WHERE ") +
           CodeCondition(QStringLiteral("A"), match) +
-          QStringLiteral(" AND B.VCH_EnterDate >= ? AND B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ?") +
+          // The unary plus keeps the planner off the date index: one leaf's lines, found by its
+          // code, are far fewer than a period's lines of every account.
+          QStringLiteral(" AND +B.VCH_EnterDate >= ? AND +B.VCH_EnterDate >= ? AND +B.VCH_EnterDate < ?") +
           span.StatusCondition + QStringLiteral(" ORDER BY B.VCH_EnterDate, B.VCH_MasterId, A.DTL_DetailId"),
       {CodeParameter(code, match), span.Start, span.From, span.Before});
   if (!rs) return std::nullopt;
@@ -69,7 +71,9 @@ std::optional<std::vector<LedgerVoucher>> ReadAccountVouchers(const Span& span, 
                          "WHERE B.VCH_MasterId IN (SELECT X.DTL_MasterId FROM TBL_BillDetail X "
                          "JOIN TBL_BillMaster B ON B.VCH_MasterId = X.DTL_MasterId WHERE ") +
           CodeCondition(QStringLiteral("X"), match) +
-          QStringLiteral(" AND B.VCH_EnterDate >= ? AND B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ?") +
+          // The unary plus keeps the planner off the date index: one leaf's lines, found by its
+          // code, are far fewer than a period's lines of every account.
+          QStringLiteral(" AND +B.VCH_EnterDate >= ? AND +B.VCH_EnterDate >= ? AND +B.VCH_EnterDate < ?") +
           span.StatusCondition + QStringLiteral(") ORDER BY B.VCH_EnterDate, B.VCH_MasterId, A.DTL_DetailId"),
       {CodeParameter(code, match), span.Start, span.From, span.Before});
   if (!rs) return std::nullopt;

@@ -163,6 +163,9 @@ bool DbConnection::Open(const QString& path, bool allowEmpty) {
     message = nullptr;
     return sqlite3_exec(db_,
                         "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;"
+                        // A year file is tens of megabytes; books read a busy account's lines all
+                        // over it, and a page kept in memory is no system call.
+                        " PRAGMA cache_size=-32768;"
                         " SELECT count(*) FROM sqlite_master;",
                         count, &tables, &message) == SQLITE_OK;
   };
