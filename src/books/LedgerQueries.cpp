@@ -1,5 +1,7 @@
 #include "books/LedgerQueries.h"
 
+#include "books/LedgerRows.h"
+
 #include <algorithm>
 
 #include "accountsets/AccountWrap.h"
@@ -147,6 +149,16 @@ std::optional<LedgerRefusal> CheckLedgerChoice(LedgerChoice& choice) {
 bool IsRefusedCodeCharacter(QChar c) {
   static const QString refused = QStringLiteral("*',-./;[\\]=");
   return refused.contains(c);
+}
+
+LedgerRequest RequestFor(const LedgerQuery& query, const QString& code) {
+  LedgerRequest request;
+  request.Code = code;
+  request.SelectedDate = QDate::fromString(query.SelectedDate, Qt::ISODate);
+  request.startMonth = query.startMonth;
+  request.EndMonth = query.EndMonth;
+  request.BillStatus = query.BillStatus;
+  return request;
 }
 
 }  // namespace Books

@@ -33,6 +33,11 @@ struct LedgerQuery {
   QStringList AccountRange;  // the leaves the detail ledger pages through
 };
 
+struct LedgerRequest;
+// What one account's ledger is built from: the query's date, months and voucher status for `code`
+// (its side left at debit for the caller to set where it matters).
+LedgerRequest RequestFor(const LedgerQuery& query, const QString& code);
+
 // Whether an account with exactly this code exists; false when the chart cannot be read.
 bool IsExist(const QString& code);
 // The account's currency is set and differs (case-insensitively) from the set's base currency.

@@ -3,21 +3,8 @@
 #include "accountsets/AccountWrap.h"
 #include "books/CurrencyLedger.h"
 #include "books/LedgerPrint.h"
+#include "books/LedgerRows.h"
 #include "data/Messages.h"
-
-namespace {
-
-Books::LedgerRequest RequestOf(const Books::LedgerQuery& query) {
-  Books::LedgerRequest request;
-  request.Code = query.AccCode.trimmed();
-  request.SelectedDate = QDate::fromString(query.SelectedDate, Qt::ISODate);
-  request.startMonth = query.startMonth;
-  request.EndMonth = query.EndMonth;
-  request.BillStatus = query.BillStatus;
-  return request;
-}
-
-}  // namespace
 
 // The voucher column is 13; a second double-click replaces the voucher the first opened.
 frmCurrency::frmCurrency(const Books::LedgerQuery& query, QWidget* parent)
@@ -26,7 +13,7 @@ frmCurrency::frmCurrency(const Books::LedgerQuery& query, QWidget* parent)
 void frmCurrency::SetupGrid(GridModel& grid) const { Books::SetupCurrencyGrid(grid); }
 
 bool frmCurrency::Fill(GridModel& grid) {
-  const std::optional<Books::CurrencyLedger> ledger = Books::BuildCurrencyLedger(RequestOf(query_));
+  const std::optional<Books::CurrencyLedger> ledger = Books::BuildCurrencyLedger(Books::RequestFor(query_, query_.AccCode.trimmed()));
   if (!ledger) {
     ModCommon::ShowInternalError(Title());
     return false;

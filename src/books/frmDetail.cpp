@@ -84,14 +84,9 @@ QString frmDetail::AccountLabel() const { return LabelACCName->text(); }
 
 bool frmDetail::BuildAccount(int index, GridModel& grid, int* position) {
   const QString code = query_.AccountRange.at(index - 1);
-  Books::LedgerRequest request;
-  request.Code = code;
+  Books::LedgerRequest request = Books::RequestFor(query_, code);
   const int side = ModAccount::GetAccountDirection(code);
   request.Jd = side == 0 ? 1 : side;
-  request.SelectedDate = QDate::fromString(query_.SelectedDate, Qt::ISODate);
-  request.startMonth = query_.startMonth;
-  request.EndMonth = query_.EndMonth;
-  request.BillStatus = query_.BillStatus;
   Books::DetailLedger built;
   Books::SetupDetailGrid(grid);
   const bool ok = Books::LoadDetailLedger(request, grid, &built);

@@ -3,21 +3,8 @@
 #include "accountsets/AccountWrap.h"
 #include "books/QuantityLedger.h"
 #include "books/LedgerPrint.h"
+#include "books/LedgerRows.h"
 #include "data/Messages.h"
-
-namespace {
-
-Books::LedgerRequest RequestOf(const Books::LedgerQuery& query) {
-  Books::LedgerRequest request;
-  request.Code = query.AccCode.trimmed();
-  request.SelectedDate = QDate::fromString(query.SelectedDate, Qt::ISODate);
-  request.startMonth = query.startMonth;
-  request.EndMonth = query.EndMonth;
-  request.BillStatus = query.BillStatus;
-  return request;
-}
-
-}  // namespace
 
 // The voucher column is 14; every double-click opens its own voucher editor beside the others.
 frmQuantity::frmQuantity(const Books::LedgerQuery& query, QWidget* parent)
@@ -26,7 +13,7 @@ frmQuantity::frmQuantity(const Books::LedgerQuery& query, QWidget* parent)
 void frmQuantity::SetupGrid(GridModel& grid) const { Books::SetupQuantityGrid(grid); }
 
 bool frmQuantity::Fill(GridModel& grid) {
-  const std::optional<Books::QuantityLedger> ledger = Books::BuildQuantityLedger(RequestOf(query_));
+  const std::optional<Books::QuantityLedger> ledger = Books::BuildQuantityLedger(Books::RequestFor(query_, query_.AccCode.trimmed()));
   if (!ledger) {
     ModCommon::ShowInternalError(Title());
     return false;
