@@ -2,6 +2,7 @@
 
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
+#include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "vouchers/ModBillType.h"
@@ -46,7 +47,7 @@ std::optional<AccountRest> ReadRest(const QString& code, int startMonth) {
     if (range == startMonth - 1) rest.Opening = f;
     if (range < startMonth) {
       rest.YearSeed.AddMovement(f);
-    } else if (f.DebitBQ + f.CreditBQ != 0) {
+    } else {
       rest.Closed.emplace(range, f);
     }
   }
@@ -54,8 +55,13 @@ std::optional<AccountRest> ReadRest(const QString& code, int startMonth) {
 }
 
 const RestFigures* ClosedMonth(const AccountRest& rest, int month) {
+  // A month gets its totals when it moved on either side, also when the sides cancel (a red
+  // reversal); its movement counts for the year either way.
   const auto it = rest.Closed.find(month);
-  return it == rest.Closed.end() ? nullptr : &it->second;
+  if (it == rest.Closed.end() || (Amount::IsZero(it->second.DebitBQ) && Amount::IsZero(it->second.CreditBQ))) {
+    return nullptr;
+  }
+  return &it->second;
 }
 
 RestFigures YearToDate(const AccountRest& rest, int month) {

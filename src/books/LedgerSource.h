@@ -25,7 +25,7 @@ struct RestFigures {
 struct AccountRest {
   RestFigures Opening;    // closing of the period before the first shown (zero without a row)
   RestFigures YearSeed;   // movement of every row before the first shown period, the opening row's included
-  std::map<int, RestFigures> Closed;  // shown periods with base movement, by RST_Range
+  std::map<int, RestFigures> Closed;  // every closed shown period, by RST_Range
 };
 
 // The dates of a run: the set's start, and the date bounds of the shown months in its year.

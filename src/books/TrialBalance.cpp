@@ -51,7 +51,8 @@ QString StatusTest(int status) {
 }
 
 // Opening and closing of one account: the opening q on the normal side (negative: the other
-// side) split into a pair; the closing netted on the normal side, exactly.
+// side) split into a pair; the closing netted on the normal side to the cent, so that binary
+// noise is no balance on either side.
 Pair OpeningPair(double q, int jd) {
   if (Amount::IsZero(q)) return {};
   const bool normal = q > 0;
@@ -61,7 +62,7 @@ Pair OpeningPair(double q, int jd) {
 
 Pair ClosingPair(const Pair& opening, const Pair& movement, int jd) {
   const double debitNet = opening.Debit - opening.Credit + movement.Debit - movement.Credit;
-  const double b = jd == 1 ? debitNet : -debitNet;
+  const double b = Amount::Round(jd == 1 ? debitNet : -debitNet);
   if (b == 0) return {};
   const double v = std::abs(b);
   return (jd == 1) == (b > 0) ? Pair{v, 0} : Pair{0, v};

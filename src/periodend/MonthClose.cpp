@@ -10,7 +10,12 @@
 namespace MonthClose {
 namespace {
 
-int Year() { return ModAccountWrap::AccountWrap().GetYear().toInt(); }
+// The dates of period `range` the books count: a start month begins at the start date, since the
+// vouchers dated before it make the opening position and belong to no period.
+PeriodRows::MonthDates PeriodDates(int range) {
+  const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
+  return PeriodRows::MonthOf(range, wrap.GetYear().toInt(), wrap.GetStartDate());
+}
 
 Result Fail(int range) {
   ModLog::WriteErrorLog(QStringLiteral("MonthClose\t") + Database::LastError());
@@ -23,7 +28,7 @@ bool InRange(int range) { return range >= 1 && range <= 12; }
 }  // namespace
 
 bool IsCertificatePosting(int range) {
-  const PeriodRows::MonthDates month = PeriodRows::MonthOf(range, Year());
+  const PeriodRows::MonthDates month = PeriodDates(range);
   const auto rs = Database::GetRecordset(
       QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster "
                      "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ? AND VCH_Status <> 2 LIMIT 1"),
@@ -36,7 +41,7 @@ bool IsCertificatePosting(int range) {
 }
 
 bool IsProfitLoss(int range) {
-  const PeriodRows::MonthDates month = PeriodRows::MonthOf(range, Year());
+  const PeriodRows::MonthDates month = PeriodDates(range);
   const auto rs = Database::GetRecordset(
       QStringLiteral("SELECT total(D.DTL_DebitAmount), total(D.DTL_CreditAmount) "
                      "FROM TBL_BillMaster B JOIN TBL_BillDetail D ON D.DTL_MasterId = B.VCH_MasterId "
@@ -85,7 +90,7 @@ Result Reopen(int range) {
   const int startMonth = start.isEmpty() ? 1 : start.mid(5, 2).toInt();
   if (range < startMonth || (range < 12 && wrap.IsRangeClosed(range + 1))) return {Outcome::Refused, range, {}};
 
-  const PeriodRows::MonthDates month = PeriodRows::MonthOf(range, Year());
+  const PeriodRows::MonthDates month = PeriodDates(range);
   std::vector<DbStatement> batch{
       {QStringLiteral("DELETE FROM TBL_Rest WHERE RST_Range = ?"), DbParams{range}},
       {QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_Range = ?"), DbParams{range}},

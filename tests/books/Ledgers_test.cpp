@@ -121,6 +121,29 @@ TEST_F(LedgerTest, TotalsFoundForALaterFirstMonth) {
   EXPECT_EQ(ledger.Rows[2].Date, QStringLiteral("2009-02-28"));
 }
 
+// A month whose sides cancel (a red reversal: debit 80, credit -80) still closes with its totals,
+// and a month that did not move counts for the year total as nothing rather than breaking it.
+TEST_F(LedgerTest, AMonthWhoseSidesCancelKeepsItsTotalsAndItsYear) {
+  Voucher(30, QStringLiteral("2009-02-10"), 2, {QStringLiteral("212102:80:0"), QStringLiteral("100201:0:80")});
+  Voucher(31, QStringLiteral("2009-02-11"), 2, {QStringLiteral("212102:0:-80"), QStringLiteral("100201:-80:0")});
+  ASSERT_NO_FATAL_FAILURE(CloseThrough(2));
+  const StoredRest stored = Stored(QStringLiteral("212102"));
+  const DetailLedger ledger = Build(Request(QStringLiteral("212102"), 1, 2));
+  double yearDebit = 0;
+  for (const auto& [range, moved] : stored.Movement) {
+    if (range >= 1 && range <= 2) yearDebit += moved.first;
+  }
+  bool februaryTotals = false;
+  for (const DetailRow& row : ledger.Rows) {
+    if (row.Kind == LedgerRowKind::PeriodTotal && row.Date == QStringLiteral("2009-02-28")) februaryTotals = true;
+  }
+  EXPECT_TRUE(februaryTotals);
+  ASSERT_FALSE(ledger.Rows.empty());
+  const DetailRow& last = ledger.Rows.back();
+  ASSERT_EQ(last.Kind, LedgerRowKind::YearTotal);
+  EXPECT_NEAR(last.Debit.value_or(0), yearDebit, 0.005);
+}
+
 TEST_F(LedgerTest, DayJournalOfABankLeaf) {
   // Two vouchers on one day; the second has the account on both sides and three counter lines.
   Voucher(21, QStringLiteral("2009-01-20"), 2,

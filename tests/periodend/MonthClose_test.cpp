@@ -119,6 +119,27 @@ TEST_F(MonthCloseTest, LinesBeforeTheStartDateCountForNeitherAccountsNorItems) {
   EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K1"), 3), QStringLiteral("300/0 0/0 300/0"));
 }
 
+// The vouchers dated before the start date make the opening position: in the start month they
+// neither hold the close up (unposted, or with profit and loss not carried) nor go back to
+// reviewed when the month is reopened.
+TEST_F(MonthCloseTest, VouchersBeforeTheStartDateNeitherBlockTheCloseNorComeBackOnReopen) {
+  OpenYear(QStringLiteral("2009-03-15"), 2);
+  Voucher(1, QStringLiteral("2009-03-10"), 0, {QStringLiteral("1131:50:0"), QStringLiteral("5101:0:50")});
+  Voucher(2, QStringLiteral("2009-03-01"), 2, {QStringLiteral("1131:20:0"), QStringLiteral("5101:0:20")});
+  Voucher(3, QStringLiteral("2009-03-15"), 2, {QStringLiteral("100201:10:0"), QStringLiteral("1131:0:10")});
+  EXPECT_TRUE(MonthClose::IsCertificatePosting(3));
+  EXPECT_TRUE(MonthClose::IsProfitLoss(3));
+  ASSERT_EQ(MonthClose::Close(3).Status, Outcome::Done);
+  ASSERT_EQ(MonthClose::Reopen(3).Status, Outcome::Done);
+  const auto states = Database::GetRecordset(
+      QStringLiteral("SELECT VCH_MasterId, VCH_Status FROM TBL_BillMaster ORDER BY VCH_MasterId"));
+  ASSERT_TRUE(states && states->RecordCount() == 3);
+  EXPECT_EQ(states->Value(0, 1).ToInt(), 0);
+  EXPECT_EQ(states->Value(1, 1).ToInt(), 2);
+  EXPECT_EQ(states->Value(2, 1).ToInt(), 1);
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
 TEST_F(MonthCloseTest, RefusesWhileAVoucherOfTheMonthIsNotPostedAndDoesNothingTwice) {
   OpenYear();
   JanuaryVouchers();
