@@ -39,8 +39,8 @@ struct BalanceSheet {
   bool IsBalance = false;    // 资产总计 equals 负债和所有者权益总计 to the cent in both columns
 };
 
-// The sheet of `period`; nothing when the provisional balances could not be built (the message
-// has been shown) or a figure could not be read.
+// The sheet of `period`. Nothing when the provisional balances could not be built ("数据库错误。"
+// has been shown) or the balances could not be read ("资产负债表" + "程序发生内部错误！").
 std::optional<BalanceSheet> ComputeBalanceSheet(int period);
 
 // The totals test on computed figures (row 42, columns 3/7 and 4/8, to the cent).
@@ -49,8 +49,8 @@ bool TotalsBalance(const SheetFigures& figures);
 // The grid: headings, captions, line numbers, number cells, fonts, banding, borders, locks.
 void SetupBalanceSheetGrid(GridModel& grid);
 void FillBalanceSheetGrid(const BalanceSheet& sheet, GridModel& grid);
-// Computes and fills; a failed load leaves the figures empty, drawing on, shows "资产负债表" +
-// "程序发生内部错误！" unless the database message has already been shown, and answers nothing.
+// Computes and fills; a failed load (its message shown) leaves the figures empty, drawing on,
+// and answers nothing.
 std::optional<BalanceSheet> LoadBalanceSheet(int period, GridModel& grid);
 
 // "会计期间：2009年4期".
