@@ -7,6 +7,9 @@
 #include "statements/BalanceSheet.h"
 #include "statements/ProfitStatement.h"
 #include "statements/TaxStatement.h"
+#include "report/GridModel.h"
+#include "support/KillAtStep.h"
+#include "support/OpenSet.h"
 #include "support/PeriodFixture.h"
 
 namespace {
@@ -207,6 +210,55 @@ TEST_F(StatementFigures, AnAprilStartCountsTheMovementBeforeTheStartInTheYear) {
   EXPECT_DOUBLE_EQ(tax->Figures.Value(35, 4), 760);
   EXPECT_DOUBLE_EQ(tax->Figures.Value(36, 4), 400);
   EXPECT_DOUBLE_EQ(tax->Figures.Value(37, 4), 460);
+}
+
+TEST_F(StatementFigures, AProvisionalLoadKilledAtAnyStepGivesTheSameSheetOnTheNextLoad) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  Voucher(1, QStringLiteral("2009-01-10"), 1, {QStringLiteral("100201:250:0"), QStringLiteral("5101:0:250")});
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_RestTemp (RST_AccId, RST_Range, RST_DebitAmountQM) "
+                                                "VALUES ('1002', 1, 99999)")),
+            0);
+  const auto reference = ComputeBalanceSheet(1);
+  ASSERT_TRUE(reference.has_value());
+  ASSERT_DOUBLE_EQ(reference->Figures.Value(3, 4), 1750);
+  Database::CloseConnection();
+  const auto open = [] { ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("结账"), 2009)); };
+  const QStringList steps = KillAtEveryStep(
+      [] {},
+      [&] {
+        open();
+        ComputeBalanceSheet(1);
+      },
+      [&](const QString& step) {
+        open();
+        const auto again = ComputeBalanceSheet(1);
+        ASSERT_TRUE(again.has_value()) << step.toStdString();
+        for (int r = 1; r <= again->Figures.Rows(); ++r)
+          for (int c = 1; c <= again->Figures.Columns(); ++c)
+            EXPECT_EQ(again->Figures.At(r, c), reference->Figures.At(r, c)) << step.toStdString() << " " << r << "," << c;
+        Database::CloseConnection();
+      });
+  EXPECT_TRUE(steps.contains(QStringLiteral("RestTempCopied")));
+  open();
+}
+
+TEST_F(StatementFigures, TheGridShowsCaptionsAndNonZeroFiguresOnly) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  GridModel grid;
+  SetupBalanceSheetGrid(grid);
+  const auto sheet = LoadBalanceSheet(1, grid);
+  ASSERT_TRUE(sheet.has_value());
+  EXPECT_EQ(grid.RowCount(), 42);
+  EXPECT_EQ(grid.ColumnCount(), 8);
+  EXPECT_EQ(grid.Text(1, 5), QStringLiteral("负债和所有者权益"));
+  EXPECT_EQ(grid.Text(3, 1), QStringLiteral("    货币资金"));
+  EXPECT_EQ(grid.Text(3, 2), QStringLiteral("1"));
+  EXPECT_EQ(grid.Text(3, 4), QStringLiteral("1,500.00"));
+  EXPECT_EQ(grid.Text(4, 4), QString());  // 短期投资: zero shows nothing
+  EXPECT_EQ(grid.Text(42, 4), QStringLiteral("2,000.00"));
+  EXPECT_EQ(grid.Text(42, 8), QStringLiteral("2,000.00"));
+  EXPECT_TRUE(sheet->IsBalance);
+  EXPECT_TRUE(grid.Style(20, 4).locked);
 }
 
 }  // namespace
