@@ -1,0 +1,73 @@
+// The three statements on the generated year (QUORVANE_BENCH_YEAR names the program folder that
+// quorvane_generate filled), with months 1-11 closed before timing: the balance sheet of a closed
+// period (11) and of the open one (12, its provisional balances built each time), and the profit
+// and tax statements of both.
+#include <benchmark/benchmark.h>
+
+#include "BenchYear.h"
+#include "periodend/MonthClose.h"
+#include "report/GridModel.h"
+#include "statements/BalanceSheet.h"
+#include "statements/ProfitStatement.h"
+#include "statements/TaxStatement.h"
+
+namespace {
+
+class ClosedYear {
+ public:
+  ClosedYear() {
+    if (!year_.IsOpen()) return;
+    for (int p = 1; p <= 11; ++p) {
+      if (!MonthClose::Close(p).Ok()) return;
+    }
+    ready_ = true;
+  }
+  bool Ready() const { return ready_; }
+
+ private:
+  BenchYear year_;
+  bool ready_ = false;
+};
+
+ClosedYear& Year() {
+  static ClosedYear year;
+  return year;
+}
+
+void BM_BalanceSheet(benchmark::State& state) {
+  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  GridModel grid;
+  Statements::SetupBalanceSheetGrid(grid);
+  const int period = int(state.range(0));
+  for (auto _ : state) {
+    if (!Statements::LoadBalanceSheet(period, grid)) return state.SkipWithError("balance sheet failed");
+  }
+  state.SetLabel(period == 12 ? "open period" : "closed period");
+}
+BENCHMARK(BM_BalanceSheet)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
+
+void BM_ProfitStatement(benchmark::State& state) {
+  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  GridModel grid;
+  Statements::SetupProfitGrid(grid);
+  const int period = int(state.range(0));
+  for (auto _ : state) {
+    if (!Statements::LoadProfitStatement(period, grid)) return state.SkipWithError("profit statement failed");
+  }
+}
+BENCHMARK(BM_ProfitStatement)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
+
+void BM_TaxStatement(benchmark::State& state) {
+  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  GridModel grid;
+  Statements::SetupTaxGrid(grid);
+  const int period = int(state.range(0));
+  for (auto _ : state) {
+    if (!Statements::LoadTaxStatement(period, grid)) return state.SkipWithError("tax statement failed");
+  }
+}
+BENCHMARK(BM_TaxStatement)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "periodend/PeriodRows.h"
+
+// The balance rows one balance sheet reads, in memory: the chart's normal sides, the year-opening
+// row and the period-end row of every account, each read in one query.
+namespace Statements {
+
+enum class BalanceTable;
+
+class BalanceFigures {
+ public:
+  // Nothing after a failed query or an unreadable start date (nothing is shown).
+  static std::optional<BalanceFigures> Read(int period, BalanceTable table);
+
+  // The balance on the normal side (the other side negative); a code not in the chart is signed
+  // as a credit account; no row is 0.
+  double OpeningSigned(const QString& code) const { return Signed(code, opening_.value(code)); }
+  double ClosingSigned(const QString& code) const { return Signed(code, closing_.value(code)); }
+  // One column of the row as stored: side 1 debit, any other side credit.
+  double OpeningSide(const QString& code, int side) const { return Side(opening_.value(code), side); }
+  double ClosingSide(const QString& code, int side) const { return Side(closing_.value(code), side); }
+  // The debit balances (side 1) or credit balances (side 2) of the leaves below the code; a leaf
+  // (or a code not in the chart) splits its own balance; 0 for any other side.
+  double OpeningLeafSide(const QString& code, int side) const { return LeafSide(code, side, opening_, true); }
+  double ClosingLeafSide(const QString& code, int side) const { return LeafSide(code, side, closing_, false); }
+
+ private:
+  double Signed(const QString& code, const PeriodRows::Pair& p) const;
+  static double Side(const PeriodRows::Pair& p, int side) { return side == 1 ? p.Debit : p.Credit; }
+  double LeafSide(const QString& code, int side, const QHash<QString, PeriodRows::Pair>& rows, bool opening) const;
+
+  QHash<QString, int> jd_;
+  QStringList codes_;  // the chart, in code order
+  QHash<QString, PeriodRows::Pair> opening_;
+  QHash<QString, PeriodRows::Pair> closing_;
+};
+
+// The month of the set's start date; nothing when it is empty or not a date.
+std::optional<int> StartMonth();
+
+}  // namespace Statements

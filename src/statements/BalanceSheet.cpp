@@ -1,0 +1,143 @@
+#include "statements/BalanceSheet.h"
+
+#include <QDate>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "periodend/ProvisionalRows.h"
+#include "platform/StepPoints.h"
+#include "report/GridModel.h"
+#include "statements/BalanceFigures.h"
+#include "statements/StatementGrid.h"
+
+namespace Statements {
+namespace {
+
+const QString kTitle = QStringLiteral("资产负债表");
+
+// Every balance column, named, so the copy does not depend on the two tables' column order.
+const QString kRestColumns = QStringLiteral(
+    "RST_AccId, RST_Range, RST_DebitAmountQC, RST_CreditAmountQC, RST_DebitAmountBQ, RST_CreditAmountBQ, "
+    "RST_DebitAmountQM, RST_CreditAmountQM, RST_CurrencyDebitQC, RST_CurrencyCreditQC, RST_CurrencyDebitBQ, "
+    "RST_CurrencyCreditBQ, RST_CurrencyDebitQM, RST_CurrencyCreditQM, RST_QuantityDebitQC, RST_QuantityCreditQC, "
+    "RST_QuantityDebitBQ, RST_QuantityCreditBQ, RST_QuantityDebitQM, RST_QuantityCreditQM");
+
+template <typename Ask>
+std::optional<double> OneFigure(int period, BalanceTable table, Ask&& ask) {
+  const auto figures = BalanceFigures::Read(period, table);
+  if (!figures) {
+    ModLog::WriteErrorLog(QStringLiteral("BalanceSheet\t") + Database::LastError());
+    ModCommon::ShowInternalError();
+    return std::nullopt;
+  }
+  return ask(*figures);
+}
+
+}  // namespace
+
+std::optional<double> AccountNC(const QString& code, BalanceTable table) {
+  return OneFigure(0, table, [&](const BalanceFigures& f) { return f.OpeningSigned(code); });
+}
+std::optional<double> AccountNC_T(const QString& code, int side, BalanceTable table) {
+  return OneFigure(0, table, [&](const BalanceFigures& f) { return f.OpeningSide(code, side); });
+}
+std::optional<double> AccountQM(const QString& code, int period, BalanceTable table) {
+  return OneFigure(period, table, [&](const BalanceFigures& f) { return f.ClosingSigned(code); });
+}
+std::optional<double> AccountQM_T(const QString& code, int period, int side, BalanceTable table) {
+  return OneFigure(period, table, [&](const BalanceFigures& f) { return f.ClosingSide(code, side); });
+}
+std::optional<double> AccountNCDetailAccountRest(const QString& code, int side, BalanceTable table) {
+  return OneFigure(0, table, [&](const BalanceFigures& f) { return f.OpeningLeafSide(code, side); });
+}
+std::optional<double> AccountQMDetailAccountRest(const QString& code, int period, int side, BalanceTable table) {
+  return OneFigure(period, table, [&](const BalanceFigures& f) { return f.ClosingLeafSide(code, side); });
+}
+
+bool PrepareRestTemp(int period) {
+  // The emptying and the copy go together, so a stop between them never leaves a half copy.
+  const bool copied = Database::ExecuteBatch(
+      {DbStatement(QStringLiteral("DELETE FROM TBL_RestTemp")),
+       DbStatement(QStringLiteral("INSERT INTO TBL_RestTemp (") + kRestColumns + QStringLiteral(") SELECT ") +
+                   kRestColumns + QStringLiteral(" FROM TBL_Rest"))});
+  if (!copied) {
+    ModLog::WriteErrorLog(QStringLiteral("frmAsset\t") + Database::LastError());
+    ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
+    return false;
+  }
+  Platform::StepDone("RestTempCopied");
+  // BuildRestTemp shows "数据库错误。" itself.
+  return ModClose::BuildRestTemp(period);
+}
+
+bool TotalsBalance(const SheetFigures& figures) {
+  return Amount::Equal(figures.Value(42, 3), figures.Value(42, 7)) &&
+         Amount::Equal(figures.Value(42, 4), figures.Value(42, 8));
+}
+
+std::optional<BalanceSheet> ComputeBalanceSheet(int period) {
+  BalanceSheet sheet;
+  sheet.Period = period;
+  sheet.Provisional = !ModAccountWrap::AccountWrap().IsRangeClosed(period);
+  if (sheet.Provisional && !PrepareRestTemp(period)) return std::nullopt;
+  const auto figures =
+      BalanceFigures::Read(period, sheet.Provisional ? BalanceTable::RestTemp : BalanceTable::Rest);
+  if (!figures) {
+    ModLog::WriteErrorLog(QStringLiteral("frmAsset\t") + Database::LastError());
+    ModCommon::ShowInternalError(kTitle);
+    return std::nullopt;
+  }
+  sheet.Figures = ComputeSheet(BalanceSheetLayout(), [&](const Term& t, int k) {
+    switch (t.Kind) {
+      case Op::Debit: return k == 0 ? figures->OpeningSide(t.Code, 1) : figures->ClosingSide(t.Code, 1);
+      case Op::Credit: return k == 0 ? figures->OpeningSide(t.Code, 2) : figures->ClosingSide(t.Code, 2);
+      default: return k == 0 ? figures->OpeningSigned(t.Code) : figures->ClosingSigned(t.Code);
+    }
+  });
+  sheet.IsBalance = TotalsBalance(sheet.Figures);
+  return sheet;
+}
+
+void SetupBalanceSheetGrid(GridModel& grid) {
+  SetupStatementGrid(BalanceSheetLayout(), grid);
+  Grid::FontSpec font;
+  font.family = QStringLiteral("MS Sans Serif");
+  font.pointSize = 10;
+  grid.SetGridFont(font);
+}
+
+void FillBalanceSheetGrid(const BalanceSheet& sheet, GridModel& grid) {
+  FillStatementGrid(BalanceSheetLayout(), sheet.Figures, grid);
+}
+
+std::optional<BalanceSheet> LoadBalanceSheet(int period, GridModel& grid) {
+  auto sheet = ComputeBalanceSheet(period);
+  if (!sheet) {
+    ClearStatementGrid(BalanceSheetLayout(), grid);
+    return std::nullopt;
+  }
+  FillBalanceSheetGrid(*sheet, grid);
+  return sheet;
+}
+
+QString BalanceSheetPeriodLabel(const QString& year, int period) {
+  return QStringLiteral("会计期间：") + year + QStringLiteral("年") + QString::number(period) + QStringLiteral("期");
+}
+
+QString BalanceSheetPrintHeader(const QString& year, int period, const QString& setName) {
+  const QDate first(year.toInt(), std::clamp(period, 1, 12), 1);
+  const QString lastDay = first.isValid() ? QStringLiteral("%1").arg(first.daysInMonth(), 2, 10, QLatin1Char('0')) : QString();
+  return QStringLiteral("/fn\"Arial\"/fz\"27\"/fb1/fi0/fu0/fk0/fs1") +
+         QStringLiteral("/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs2") +
+         QStringLiteral("/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs3") + QStringLiteral("/f1/c资产负债表/n") +
+         QStringLiteral("/f2/n/f2/c") + year + QStringLiteral("年") + QString::number(period) + QStringLiteral("月") +
+         lastDay + QStringLiteral("日") + QStringLiteral("/n/f2/n/f2  制表单位：") + setName +
+         QStringLiteral("/r单位：元        /n/f2");
+}
+
+QStringList BalanceSheetExportHeader() { return BalanceSheetLayout().ExportHeader; }
+
+}  // namespace Statements

@@ -1,0 +1,264 @@
+// The statements' figure rules on small hand-made balances: which column and which period each
+// figure reads, the split of receivables and payables by side, the deferred-tax line, the leaf
+// sums, and the year figures of a set that starts in April.
+#include <gtest/gtest.h>
+
+#include "data/Database.h"
+#include "statements/BalanceSheet.h"
+#include "statements/ProfitStatement.h"
+#include "statements/TaxStatement.h"
+#include "report/GridModel.h"
+#include "support/KillAtStep.h"
+#include "support/OpenSet.h"
+#include "support/PeriodFixture.h"
+
+namespace {
+
+using namespace Statements;
+
+class StatementFigures : public PeriodFixture {
+ protected:
+  static void Account(const QString& code, int jd) {
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("INSERT OR REPLACE INTO TBL_Account (ACC_Code, ACC_Name, ACC_JD, ACC_FZHS, "
+                                                  "ACC_Quantity) VALUES (?, ?, ?, '0000', 0)"),
+                                   {code, code, jd}),
+              0);
+  }
+  // A balance row: "QCd/QCc BQd/BQc QMd/QMc".
+  static void Rest(const QString& code, int range, const QString& figures, const QString& table = QStringLiteral("TBL_Rest")) {
+    const QStringList pairs = figures.split(QLatin1Char(' '));
+    DbParams p{code, range};
+    for (const QString& pair : pairs)
+      for (const QString& v : pair.split(QLatin1Char('/'))) p.push_back(v.toDouble());
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE RST_AccId = ? AND RST_Range = ?"),
+                                   {code, range}),
+              0);
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("INSERT INTO ") + table +
+                                       QStringLiteral(" (RST_AccId, RST_Range, RST_DebitAmountQC, RST_CreditAmountQC, "
+                                                      "RST_DebitAmountBQ, RST_CreditAmountBQ, RST_DebitAmountQM, "
+                                                      "RST_CreditAmountQM) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   p),
+              0);
+  }
+  static void Close(int range) {
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_Range SET Flag = 1 WHERE Range = ?"), {range}), 0);
+  }
+};
+
+TEST_F(StatementFigures, SingleAccountFiguresReadTheirRowAndSide) {
+  OpenYear(QStringLiteral("2009-04-01"));
+  Account(QStringLiteral("1501"), 1);
+  Account(QStringLiteral("2101"), 2);
+  Rest(QStringLiteral("1501"), 3, QStringLiteral("5000/0 0/0 7000/0"));
+  Rest(QStringLiteral("1501"), 4, QStringLiteral("9999/0 0/0 0/300"));
+  Rest(QStringLiteral("2101"), 4, QStringLiteral("0/0 0/0 200/0"));
+  Rest(QStringLiteral("9999"), 4, QStringLiteral("0/0 0/0 50/80"));  // not in the chart
+
+  struct Case {
+    const char* what;
+    std::optional<double> got;
+    double want;
+  };
+  const auto rest = BalanceTable::Rest;
+  const Case cases[] = {
+      // An April start opens the year with the QC columns of period 3, not with period 4's row.
+      {"NC April start", AccountNC(QStringLiteral("1501"), rest), 5000},
+      {"QM debit account, credit balance", AccountQM(QStringLiteral("1501"), 4, rest), -300},
+      {"QM_T side 2", AccountQM_T(QStringLiteral("1501"), 4, 2, rest), 300},
+      {"QM_T side 1", AccountQM_T(QStringLiteral("1501"), 4, 1, rest), 0},
+      {"QM_T side 3 is the credit column", AccountQM_T(QStringLiteral("1501"), 4, 3, rest), 300},
+      {"QM credit account, debit balance", AccountQM(QStringLiteral("2101"), 4, rest), -200},
+      {"QM not in the chart: credit - debit", AccountQM(QStringLiteral("9999"), 4, rest), 30},
+      {"no row", AccountQM(QStringLiteral("2101"), 5, rest), 0},
+      {"other table is not read", AccountQM(QStringLiteral("1501"), 4, BalanceTable::RestTemp), 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.got.has_value()) << c.what;
+    EXPECT_DOUBLE_EQ(*c.got, c.want) << c.what;
+  }
+}
+
+TEST_F(StatementFigures, JanuaryStartOpensTheYearWithPeriodZerosClosing) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  Rest(QStringLiteral("1131"), 0, QStringLiteral("111/0 0/0 5000/0"));
+  EXPECT_EQ(AccountNC(QStringLiteral("1131"), BalanceTable::Rest), 5000);
+}
+
+TEST_F(StatementFigures, LeafSumsAddTheLeavesOnlyEachOnItsSide) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  Account(QStringLiteral("113101"), 1);
+  Account(QStringLiteral("113102"), 1);
+  Account(QStringLiteral("11310201"), 1);
+  Account(QStringLiteral("2181"), 2);
+  Rest(QStringLiteral("1131"), 1, QStringLiteral("0/0 0/0 9000/0"));
+  Rest(QStringLiteral("113101"), 1, QStringLiteral("0/0 0/0 300/0"));
+  Rest(QStringLiteral("113102"), 1, QStringLiteral("0/0 0/0 777/0"));  // not a leaf
+  Rest(QStringLiteral("11310201"), 1, QStringLiteral("0/0 0/0 0/100"));
+  Rest(QStringLiteral("2181"), 1, QStringLiteral("0/0 0/0 0/40"));
+  Rest(QStringLiteral("1243"), 1, QStringLiteral("0/0 0/0 0/40"));
+
+  struct Case {
+    const char* code;
+    int side;
+    double want;
+  };
+  const Case cases[] = {
+      {"1131", 1, 300}, {"1131", 2, 100}, {"1131", 3, 0},
+      {"1243", 1, 0},   {"1243", 2, 40},  // a debit leaf with a credit balance
+      {"2181", 2, 40},  {"2181", 1, 0},   // a credit leaf with a credit balance
+      {"8888", 1, 0},   {"8888", 2, 0},   // neither in the chart nor stored
+  };
+  for (const Case& c : cases) {
+    const auto got = AccountQMDetailAccountRest(QString::fromLatin1(c.code), 1, c.side, BalanceTable::Rest);
+    ASSERT_TRUE(got.has_value()) << c.code;
+    EXPECT_DOUBLE_EQ(*got, c.want) << c.code << " side " << c.side;
+  }
+}
+
+TEST_F(StatementFigures, SheetLinesSplitBySideAndTheDeferredTaxFollowsItsSign) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  for (const auto& [code, jd] : std::vector<std::pair<const char*, int>>{
+           {"1122", 1}, {"1141", 2}, {"2131", 2}, {"2341", 2}, {"3121", 2}, {"312103", 2}})
+    Account(QString::fromLatin1(code), jd);
+  Close(1);
+  for (int range : {0, 1}) {
+    Rest(QStringLiteral("1122"), range, QStringLiteral("0/0 0/0 500/0"));
+    Rest(QStringLiteral("1131"), range, QStringLiteral("0/0 0/0 800/300"));
+    Rest(QStringLiteral("2131"), range, QStringLiteral("0/0 0/0 50/0"));
+    Rest(QStringLiteral("1141"), range, QStringLiteral("0/0 0/0 0/20"));
+    Rest(QStringLiteral("3121"), range, QStringLiteral("0/0 0/0 0/400"));
+    Rest(QStringLiteral("312103"), range, QStringLiteral("0/0 0/0 0/100"));
+  }
+  Rest(QStringLiteral("2341"), 0, QStringLiteral("0/0 0/0 0/500"));
+  Rest(QStringLiteral("2341"), 1, QStringLiteral("0/0 0/0 200/0"));
+
+  const auto sheet = ComputeBalanceSheet(1);
+  ASSERT_TRUE(sheet.has_value());
+  EXPECT_FALSE(sheet->Provisional);
+  const SheetFigures& f = sheet->Figures;
+  struct Case {
+    const char* what;
+    int row, col;
+    std::optional<double> want;
+  };
+  const Case cases[] = {
+      {"应收利息 from 1122", 7, 3, 500},          {"应收利息 end", 7, 4, 500},
+      {"应收账款 800 + 50 - 20", 8, 3, 830},      {"预收账款 300 + 0", 6, 7, 300},
+      {"递延税款贷项 opening", 28, 7, 500},       {"递延税款贷项 end empty", 28, 8, std::nullopt},
+      {"递延税款借项 opening empty", 41, 3, std::nullopt}, {"递延税款借项 end", 41, 4, 200},
+      {"盈余公积", 34, 8, 400},                    {"所有者权益合计 leaves 法定公益金 out", 37, 8, 400},
+      {"一年内到期的长期债权投资 never filled", 14, 4, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(f.At(c.row, c.col).has_value(), c.want.has_value()) << c.what;
+    if (c.want && f.At(c.row, c.col)) {
+      EXPECT_DOUBLE_EQ(*f.At(c.row, c.col), *c.want) << c.what;
+    }
+  }
+}
+
+TEST_F(StatementFigures, AFailedProvisionalCopyOrBuildStopsTheLoadWithTheDatabaseMessage) {
+  struct Case {
+    const char* what;
+    const char* breakIt;
+  };
+  const Case cases[] = {
+      {"copy", "CREATE TRIGGER NoCopy BEFORE INSERT ON TBL_RestTemp WHEN NEW.RST_Range = 0 "
+               "BEGIN SELECT RAISE(ABORT, 'no copy'); END"},
+      {"build", "CREATE TRIGGER NoBuild BEFORE INSERT ON TBL_RestTemp WHEN NEW.RST_Range = 1 "
+                "BEGIN SELECT RAISE(ABORT, 'no build'); END"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenYear(QStringLiteral("2009-01-01"));
+    ASSERT_GE(Database::ExecuteSql(QString::fromLatin1(c.breakIt)), 0);
+    prompter.Clear();
+    EXPECT_FALSE(ComputeBalanceSheet(1).has_value());
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages().front().text, QStringLiteral("数据库错误。"));
+    EXPECT_EQ(prompter.Messages().front().caption, QStringLiteral("错误信息"));
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP TRIGGER ") + (c.what[0] == 'c' ? "NoCopy" : "NoBuild")), 0);
+  }
+}
+
+TEST_F(StatementFigures, AnAprilStartCountsTheMovementBeforeTheStartInTheYear) {
+  // Ending initialisation marks the months before the start closed.
+  OpenYear(QStringLiteral("2009-04-01"), 3);
+  Account(QStringLiteral("5502"), 1);
+  Account(QStringLiteral("217106"), 2);
+  Account(QStringLiteral("3131"), 2);
+  // Before the start: 9000 of income carried forward, 700 of tax payable and 400 paid.
+  Rest(QStringLiteral("5101"), 3, QStringLiteral("0/0 9000/9000 0/0"));
+  Rest(QStringLiteral("217106"), 3, QStringLiteral("0/100 400/700 0/400"));
+  Voucher(1, QStringLiteral("2009-04-10"), 2, {QStringLiteral("1002:1000:0"), QStringLiteral("5101:0:1000")});
+  Voucher(2, QStringLiteral("2009-04-20"), 2, {QStringLiteral("5502:60:0"), QStringLiteral("217106:0:60")});
+
+  const auto profit = ComputeProfitStatement(4);
+  ASSERT_TRUE(profit.has_value());
+  EXPECT_DOUBLE_EQ(profit->Figures.Value(2, 3), 1000);
+  EXPECT_DOUBLE_EQ(profit->Figures.Value(2, 4), 10000);
+  EXPECT_DOUBLE_EQ(profit->Figures.Value(8, 3), 60);
+
+  const auto tax = ComputeTaxStatement(4);
+  ASSERT_TRUE(tax.has_value());
+  // The open April reads its provisional rows: 400 owed at the start, 60 more payable.
+  EXPECT_DOUBLE_EQ(tax->Figures.Value(34, 3), 400);
+  EXPECT_DOUBLE_EQ(tax->Figures.Value(35, 3), 60);
+  EXPECT_DOUBLE_EQ(tax->Figures.Value(37, 3), 460);
+  // The year opens with the 100 owed on 1 January and counts the months before the start.
+  EXPECT_DOUBLE_EQ(tax->Figures.Value(34, 4), 100);
+  EXPECT_DOUBLE_EQ(tax->Figures.Value(35, 4), 760);
+  EXPECT_DOUBLE_EQ(tax->Figures.Value(36, 4), 400);
+  EXPECT_DOUBLE_EQ(tax->Figures.Value(37, 4), 460);
+}
+
+TEST_F(StatementFigures, AProvisionalLoadKilledAtAnyStepGivesTheSameSheetOnTheNextLoad) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  Voucher(1, QStringLiteral("2009-01-10"), 1, {QStringLiteral("100201:250:0"), QStringLiteral("5101:0:250")});
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_RestTemp (RST_AccId, RST_Range, RST_DebitAmountQM) "
+                                                "VALUES ('1002', 1, 99999)")),
+            0);
+  const auto reference = ComputeBalanceSheet(1);
+  ASSERT_TRUE(reference.has_value());
+  ASSERT_DOUBLE_EQ(reference->Figures.Value(3, 4), 1750);
+  Database::CloseConnection();
+  const auto open = [] { ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("结账"), 2009)); };
+  const QStringList steps = KillAtEveryStep(
+      [] {},
+      [&] {
+        open();
+        ComputeBalanceSheet(1);
+      },
+      [&](const QString& step) {
+        open();
+        const auto again = ComputeBalanceSheet(1);
+        ASSERT_TRUE(again.has_value()) << step.toStdString();
+        for (int r = 1; r <= again->Figures.Rows(); ++r)
+          for (int c = 1; c <= again->Figures.Columns(); ++c)
+            EXPECT_EQ(again->Figures.At(r, c), reference->Figures.At(r, c)) << step.toStdString() << " " << r << "," << c;
+        Database::CloseConnection();
+      });
+  EXPECT_TRUE(steps.contains(QStringLiteral("RestTempCopied")));
+  open();
+}
+
+TEST_F(StatementFigures, TheGridShowsCaptionsAndNonZeroFiguresOnly) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  GridModel grid;
+  SetupBalanceSheetGrid(grid);
+  const auto sheet = LoadBalanceSheet(1, grid);
+  ASSERT_TRUE(sheet.has_value());
+  EXPECT_EQ(grid.RowCount(), 42);
+  EXPECT_EQ(grid.ColumnCount(), 8);
+  EXPECT_EQ(grid.Text(1, 5), QStringLiteral("负债和所有者权益"));
+  EXPECT_EQ(grid.Text(3, 1), QStringLiteral("    货币资金"));
+  EXPECT_EQ(grid.Text(3, 2), QStringLiteral("1"));
+  EXPECT_EQ(grid.Text(3, 4), QStringLiteral("1,500.00"));
+  EXPECT_EQ(grid.Text(4, 4), QString());  // 短期投资: zero shows nothing
+  EXPECT_EQ(grid.Text(42, 4), QStringLiteral("2,000.00"));
+  EXPECT_EQ(grid.Text(42, 8), QStringLiteral("2,000.00"));
+  EXPECT_TRUE(sheet->IsBalance);
+  EXPECT_TRUE(grid.Style(20, 4).locked);
+}
+
+}  // namespace
