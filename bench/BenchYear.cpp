@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
+#include "periodend/MonthClose.h"
 #include "platform/Clock.h"
 #include "tools/YearGenerator.h"
 #include "vouchers/ModBillType.h"
@@ -52,4 +53,16 @@ BenchYear::~BenchYear() {
   ModCommon::ClearCurrentUser();
   Platform::SetClock({});
   ProgramFolder::SetPath(QString());
+}
+
+bool ElevenMonthsClosed() {
+  static BenchYear year;
+  static const bool ready = [] {
+    if (!year.IsOpen()) return false;
+    for (int p = 1; p <= 11; ++p) {
+      if (!MonthClose::Close(p).Ok()) return false;
+    }
+    return true;
+  }();
+  return ready;
 }

@@ -20,3 +20,7 @@ class BenchYear {
   QTemporaryDir dir_;
   bool open_ = false;
 };
+
+// The generated year opened once per benchmark program with months 1-11 closed through the month
+// close, as the books and statements are timed on it. False when there is no year or a close failed.
+bool ElevenMonthsClosed();

@@ -14,34 +14,12 @@
 #include "data/Recordset.h"
 #include "books/GeneralLedger.h"
 #include "books/TrialBalance.h"
-#include "periodend/MonthClose.h"
 #include "report/GridModel.h"
 
 namespace {
 
-class ClosedYear {
- public:
-  ClosedYear() {
-    if (!year_.IsOpen()) return;
-    for (int p = 1; p <= 11; ++p) {
-      if (!MonthClose::Close(p).Ok()) return;
-    }
-    ready_ = true;
-  }
-  bool Ready() const { return ready_; }
-
- private:
-  BenchYear year_;
-  bool ready_ = false;
-};
-
-ClosedYear& Year() {
-  static ClosedYear year;
-  return year;
-}
-
 void BM_TrialBalance(benchmark::State& state) {
-  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  if (!ElevenMonthsClosed()) return state.SkipWithError("no generated year, or its months would not close");
   Books::TrialBalanceQuery q;
   q.stDate = QDate(2009, 1, 1);
   q.EndDate = QDate(2009, 12, 31);
@@ -56,7 +34,7 @@ void BM_TrialBalance(benchmark::State& state) {
 BENCHMARK(BM_TrialBalance)->Unit(benchmark::kMillisecond);
 
 void BM_BalanceTable(benchmark::State& state) {
-  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  if (!ElevenMonthsClosed()) return state.SkipWithError("no generated year, or its months would not close");
   Books::BalanceTableQuery q;
   q.startMonth = 1;
   q.EndMonth = 12;
@@ -71,7 +49,7 @@ void BM_BalanceTable(benchmark::State& state) {
 BENCHMARK(BM_BalanceTable)->Unit(benchmark::kMillisecond);
 
 void BM_GeneralLedger(benchmark::State& state) {
-  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  if (!ElevenMonthsClosed()) return state.SkipWithError("no generated year, or its months would not close");
   Books::GeneralLedgerQuery q;
   q.startMonth = 1;
   q.EndMonth = 12;
@@ -113,7 +91,7 @@ Books::LedgerRequest YearRequest(const QString& code) {
 }
 
 void RunLedger(benchmark::State& state, bool cashOrBank) {
-  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  if (!ElevenMonthsClosed()) return state.SkipWithError("no generated year, or its months would not close");
   const auto [code, lines] = BusiestLeaf(cashOrBank);
   if (code.isEmpty()) return state.SkipWithError("no such leaf");
   const Books::LedgerRequest request = YearRequest(code);
@@ -134,7 +112,7 @@ BENCHMARK(BM_DayJournal)->Unit(benchmark::kMillisecond);
 
 // The multi-currency ledger of the busiest foreign-currency leaf, built and put into its grid.
 void BM_CurrencyLedger(benchmark::State& state) {
-  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  if (!ElevenMonthsClosed()) return state.SkipWithError("no generated year, or its months would not close");
   const auto [code, lines] = BusiestLeaf([](const QString& c) { return Books::IsForeignCurrency(c); });
   if (code.isEmpty()) return state.SkipWithError("no foreign-currency leaf with lines");
   GridModel grid;
@@ -151,7 +129,7 @@ BENCHMARK(BM_CurrencyLedger)->Unit(benchmark::kMillisecond);
 
 // The quantity ledger of the busiest quantity leaf, built and put into its grid.
 void BM_QuantityLedger(benchmark::State& state) {
-  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  if (!ElevenMonthsClosed()) return state.SkipWithError("no generated year, or its months would not close");
   const auto [code, lines] = BusiestLeaf([](const QString& c) { return Books::IsQuantity(c); });
   if (code.isEmpty()) return state.SkipWithError("no quantity leaf with lines");
   GridModel grid;

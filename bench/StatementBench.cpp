@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchYear.h"
-#include "periodend/MonthClose.h"
 #include "report/GridModel.h"
 #include "statements/BalanceSheet.h"
 #include "statements/ProfitStatement.h"
@@ -13,29 +12,8 @@
 
 namespace {
 
-class ClosedYear {
- public:
-  ClosedYear() {
-    if (!year_.IsOpen()) return;
-    for (int p = 1; p <= 11; ++p) {
-      if (!MonthClose::Close(p).Ok()) return;
-    }
-    ready_ = true;
-  }
-  bool Ready() const { return ready_; }
-
- private:
-  BenchYear year_;
-  bool ready_ = false;
-};
-
-ClosedYear& Year() {
-  static ClosedYear year;
-  return year;
-}
-
 void BM_BalanceSheet(benchmark::State& state) {
-  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  if (!ElevenMonthsClosed()) return state.SkipWithError("no generated year, or its months would not close");
   GridModel grid;
   Statements::SetupBalanceSheetGrid(grid);
   const int period = int(state.range(0));
@@ -47,7 +25,7 @@ void BM_BalanceSheet(benchmark::State& state) {
 BENCHMARK(BM_BalanceSheet)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
 
 void BM_ProfitStatement(benchmark::State& state) {
-  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  if (!ElevenMonthsClosed()) return state.SkipWithError("no generated year, or its months would not close");
   GridModel grid;
   Statements::SetupProfitGrid(grid);
   const int period = int(state.range(0));
@@ -58,7 +36,7 @@ void BM_ProfitStatement(benchmark::State& state) {
 BENCHMARK(BM_ProfitStatement)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
 
 void BM_TaxStatement(benchmark::State& state) {
-  if (!Year().Ready()) return state.SkipWithError("no generated year, or its months would not close");
+  if (!ElevenMonthsClosed()) return state.SkipWithError("no generated year, or its months would not close");
   GridModel grid;
   Statements::SetupTaxGrid(grid);
   const int period = int(state.range(0));
