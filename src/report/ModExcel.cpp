@@ -186,8 +186,12 @@ bool WriteReportWorkbook(const QString& path, int rows, int cols, const QString&
     }
   }
 
+  // The rows stand under the header block, however many header rows the grid itself keeps (a
+  // statement's headings are its first ordinary row, which the export leaves out).
+  int headerBottom = 3;
+  for (const HeaderCell& cell : *headerCells) headerBottom = std::max(headerBottom, cell.row + cell.rowCount - 1);
   if (rows > 0) {
-    const int top = 4 + grid.ColumnHeaderRows();
+    const int top = std::max(4 + grid.ColumnHeaderRows(), headerBottom + 1);
     Look textCell = textColumn;
     textCell.vAlign = Grid::VAlign::Center;
     textCell.ThinBorders();

@@ -40,7 +40,8 @@ QString SuggestedFileName(const QString& title);
 //   row 1 the title (merged over columns 1..cols, bold, 16 points, centred), row 2 the subtitle
 //   (bold, 9, centred), row 3 "企业名称：" and the open account set's name (bold, 9, left);
 //   rows 4.. the header block (bold, 9, centred, thin borders; merged as the description says);
-//   from row 4 + the grid's column-header row count, `rows` grid rows from `firstRow` on,
+//   under the header block (and under as many rows as the grid keeps column headers, whichever
+//   reaches further), `rows` grid rows from `firstRow` on,
 //   columns 1..cols: number cells as numbers, everything else as the text the grid shows, size 9
 //   with thin borders. A column holding number cells is right-aligned and formatted
 //   "#,##0.00;[Red]-#,##0.00"; the other columns are text columns ("@"). Widths are fitted to the

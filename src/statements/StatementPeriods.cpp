@@ -8,14 +8,15 @@
 namespace Statements {
 namespace {
 
-// The largest stored period: the last closed one, or the start month - 1 while none is closed.
-std::optional<int> LastStored() {
+// The largest stored period: the last closed one, or the start month - 1 while none is closed. A
+// set started without a single opening row has no row at all, and no period closed either.
+std::optional<int> LastStored(int startMonth) {
   const auto value = Database::GetValue(QStringLiteral("SELECT max(RST_Range) AS maxRST_Range FROM TBL_Rest"));
-  if (!value || !value->HasValue()) {
-    if (!value) ModLog::WriteErrorLog(QStringLiteral("frmFinanceReport\t") + Database::LastError());
+  if (!value) {
+    ModLog::WriteErrorLog(QStringLiteral("frmFinanceReport\t") + Database::LastError());
     return std::nullopt;
   }
-  return value->ToInt();
+  return value->HasValue() ? value->ToInt() : startMonth - 1;
 }
 
 }  // namespace
@@ -53,8 +54,9 @@ PeriodChoice PeriodsFor(int startMonth, int lastStored) {
 
 PeriodChoice FillPeriodList() {
   const auto start = StartMonth();
-  const auto last = LastStored();
-  if (!start || !last) return {};
+  if (!start) return {};
+  const auto last = LastStored(*start);
+  if (!last) return {};
   return PeriodsFor(*start, *last);
 }
 
@@ -102,7 +104,7 @@ HubAnswer CheckHubReport(HubReport report) {
   bool closed = false;
   if (started && IsAnalysis(report)) {
     const auto start = StartMonth();
-    const auto last = LastStored();
+    const auto last = start ? LastStored(*start) : std::nullopt;
     closed = start && last && *last >= *start;
   }
   return CheckHubReport(report, started, closed);

@@ -186,6 +186,27 @@ TEST_F(ModExcelTest, AColumnWithABlankTotalStaysANumberColumn) {
   EXPECT_EQ(reader.Format(sheet->CellAt(7, 2)->format).hAlign, QStringLiteral("right"));
 }
 
+TEST_F(ModExcelTest, ASheetWhoseHeadingsAreItsFirstRowExportsTheRowsUnderTheHeaderBlock) {
+  // A statement: no column-header rows of the grid's own, its headings in row 1, which the
+  // export replaces by its header description.
+  GridModel grid(3, 2);
+  grid.SetColumnHeaderRows(0);
+  grid.SetText(1, 1, QStringLiteral("项    目"));
+  grid.SetText(2, 1, QStringLiteral("一、主营业务收入"));
+  grid.SetText(3, 1, QStringLiteral("五、净利润"));
+  ASSERT_TRUE(ModExcel::WriteReportWorkbook(answer_, 2, 2, QStringLiteral("利润表"), QString(),
+                                            {QStringLiteral("1:项    目,1:行次")}, grid, 2));
+  XlsxReader reader;
+  ASSERT_TRUE(reader.Open(answer_));
+  const auto sheet = reader.ReadSheet(0);
+  ASSERT_TRUE(sheet.has_value());
+  EXPECT_EQ(sheet->Value(4, 1), QStringLiteral("项    目"));
+  EXPECT_EQ(sheet->Value(4, 2), QStringLiteral("行次"));
+  EXPECT_EQ(sheet->Value(5, 1), QStringLiteral("一、主营业务收入"));
+  EXPECT_EQ(sheet->Value(6, 1), QStringLiteral("五、净利润"));
+  EXPECT_EQ(sheet->maxRow, 6);
+}
+
 TEST_F(ModExcelTest, AGridWithoutRowsExportsTitleAndHeaderOnly) {
   GridModel grid(0, 8);
   grid.SetColumnHeaderRows(2);

@@ -2,8 +2,6 @@
 
 #include <QDateEdit>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -67,24 +65,7 @@ void Title(QWidget* window, const QString& text) {
 }
 
 // Shows the window modally over the main window and unloads it when it is done.
-void ShowModal(QWidget* window) {
-  if (!window) return;
-  QPointer<QWidget> guard(window);
-  if (auto* dialog = qobject_cast<QDialog*>(window)) {
-    dialog->exec();
-  } else {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    loop.exec();
-  }
-  if (guard) {
-    ModWindows::Unregister(guard);
-    delete guard.data();
-  }
-}
+void ShowModal(QWidget* window) { ModCommon::ShowModalAndUnload(window); }
 
 void ShowModeless(QWidget* window) {
   if (!window) return;

@@ -72,6 +72,25 @@ inline constexpr TwipSpot kSystem[] = {
 };
 inline constexpr int SystemIcon = 56;
 
+// The report page, in twips (an 11280 x 9300 page): three rows of three report icons, each over
+// its name. A label's place is its name as laid out in the page's font (four blank lines, then
+// the name); the picture draws each icon in the blank lines, centred over the name.
+inline constexpr int ReportWidthTwips = 11280;
+inline constexpr int ReportHeightTwips = 9300;
+inline constexpr TwipSpot kReportPicture{"imgReport", "", "", 480, 480, 9705, 8475};
+inline constexpr TwipSpot kReport[] = {
+    {"lblAsset", "资产负债表", "balance", 2280, 1800, 1050, 1290},
+    {"lblProfit", " 利润表", "profit", 4600, 1800, 735, 1290},
+    {"lblTax", "主要税金应交明细表", "tax", 6495, 1800, 1890, 1290},
+    {"lblAssistant", "辅助核算余额表", "account", 2025, 3885, 1470, 1290},
+    {"lblReceive", "应收账款", "receive", 4560, 3890, 840, 1290},
+    {"lblPay", "应付账款", "pay", 6960, 3885, 840, 1290},
+    {"lblManage", "管理费用", "wrapinfo", 2310, 5985, 840, 1290},
+    {"lblBusiness", "营业费用", "sales", 4650, 6000, 840, 1290},
+    {"lblFinance", "财务费用", "currency", 6960, 5985, 840, 1290},
+};
+inline constexpr int ReportIcon = 52;
+
 // The captions of the picture-menu buttons, by page.
 inline constexpr const char* kMenuCaptions[] = {"初始设置", "账务处理", "报表分析", "账套信息", "系统管理"};
 inline constexpr const char* kMenuGlyphs[] = {"initial", "journal", "report", "wrapinfo", "system"};

@@ -8,7 +8,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/MenuPictures.h"
 #include "app/SkinConfig.h"
@@ -56,7 +58,8 @@ QColor GlyphColor(const QString& kind) {
       {"close", kRed},       {"balance", kTeal},     {"account", kBlue},   {"journal", kGreen},
       {"currency", kGold},   {"quantity", kPurple},  {"ledger", kNavy},    {"users", kBlue},
       {"backup", kTeal},     {"upgrade", kOrange},   {"initial", kGreen},  {"report", kOrange},
-      {"wrapinfo", kPurple}, {"system", kNavy},      {"app", kNavy},
+      {"wrapinfo", kPurple}, {"system", kNavy},      {"app", kNavy},       {"tax", kRed},
+      {"receive", kGreen},   {"pay", kOrange},       {"sales", kTeal},
   };
   for (const auto& [name, color] : colors) {
     if (kind == QLatin1String(name)) return color;
@@ -199,6 +202,27 @@ void DrawFigure(QPainter& p, const QString& kind) {
       p.drawLine(QPointF(50 + 22 * std::cos(a), 50 + 22 * std::sin(a)),
                  QPointF(50 + 32 * std::cos(a), 50 + 32 * std::sin(a)));
     }
+  } else if (kind == QLatin1String("tax")) {
+    page(24, 16, 52, 68);
+    p.setPen(back);
+    p.setFont(Font(34, true));
+    p.drawText(QRectF(24, 16, 52, 68), Qt::AlignCenter, QStringLiteral("税"));
+  } else if (kind == QLatin1String("receive") || kind == QLatin1String("pay")) {
+    // Money into the tray, or out of it.
+    p.drawPolyline(QPolygonF({QPointF(20, 58), QPointF(20, 80), QPointF(80, 80), QPointF(80, 58)}));
+    p.setPen(QPen(ink, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(50, 18), QPointF(50, 66));
+    if (kind == QLatin1String("receive")) {
+      p.drawPolyline(QPolygonF({QPointF(34, 50), QPointF(50, 66), QPointF(66, 50)}));
+    } else {
+      p.drawPolyline(QPolygonF({QPointF(34, 34), QPointF(50, 18), QPointF(66, 34)}));
+    }
+  } else if (kind == QLatin1String("sales")) {
+    p.setBrush(ink);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({QPointF(18, 52), QPointF(48, 22), QPointF(80, 22), QPointF(80, 54), QPointF(50, 84)}));
+    p.setBrush(back);
+    p.drawEllipse(QPointF(67, 35), 7, 7);
   } else if (kind == QLatin1String("app")) {
     p.setFont(Font(64, true));
     p.drawText(QRectF(0, -2, 100, 100), Qt::AlignCenter, QStringLiteral("Q"));
@@ -541,13 +565,56 @@ QImage SystemPicture() {
   return image;
 }
 
-QImage HubPicture(const QString& title, const QStringList& glyphs) {
-  QImage image = Blank(PageLayout::FlowWidth, PageLayout::FlowHeight);
+QImage ReportPicture() {
+  using namespace PageLayout;
+  using ModCommon::TwipsToPixels;
+  const int w = TwipsToPixels(kReportPicture.width);
+  const int h = TwipsToPixels(kReportPicture.height);
+  const int ox = TwipsToPixels(kReportPicture.left);
+  const int oy = TwipsToPixels(kReportPicture.top);
+  QImage image = Blank(w, h);
   QPainter p(&image);
   Smooth(p);
-  Panel(p, QRectF(0, 0, PageLayout::FlowWidth, PageLayout::FlowHeight), title);
-  for (int i = 0; i < glyphs.size(); ++i) {
-    DrawGlyph(p, QRectF(40 + (i % 4) * 150, 90 + (i / 4) * 160, 58, 58), glyphs.at(i));
+  const QRectF panel(30, 6, 580, 540);
+  Panel(p, panel, QStringLiteral("报表分析"));
+
+  auto place = [&](const TwipSpot& s) {
+    return QRectF(TwipsToPixels(s.left) - ox, TwipsToPixels(s.top) - oy, TwipsToPixels(s.width),
+                  TwipsToPixels(s.height));
+  };
+  // One light band per row (the statements, the balances and current accounts, the expenses),
+  // all as wide as the widest row.
+  qreal left = w;
+  qreal right = 0;
+  for (const TwipSpot& s : kReport) {
+    left = std::min(left, place(s).left());
+    right = std::max(right, place(s).right());
+  }
+  constexpr int perRow = 3;
+  for (size_t row = 0; row * perRow < std::size(kReport); ++row) {
+    qreal top = h;
+    qreal bottom = 0;
+    for (size_t i = row * perRow; i < (row + 1) * perRow && i < std::size(kReport); ++i) {
+      top = std::min(top, place(kReport[i]).top());
+      bottom = std::max(bottom, place(kReport[i]).bottom());
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(241, 246, 249));
+    p.drawRoundedRect(QRectF(left - 28, top - 10, right - left + 56, bottom - top + 18), 10, 10);
+  }
+  p.setPen(QColor(110, 130, 150));
+  p.setFont(Font(13));
+  p.drawText(QRectF(panel.left(), panel.bottom() - 52, panel.width(), 26), Qt::AlignCenter,
+             QStringLiteral("财务报表 · 辅助核算余额 · 往来与费用分析"));
+  // Each icon stands in its label's blank lines, centred over the name.
+  for (const TwipSpot& s : kReport) {
+    const QRectF r = place(s);
+    const QPointF c(r.center().x(), r.top() + 6 + ReportIcon / 2.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(223, 236, 244));
+    p.drawEllipse(c, ReportIcon / 2.0 + 6, ReportIcon / 2.0 + 6);
+    DrawGlyph(p, QRectF(c.x() - ReportIcon / 2.0, c.y() - ReportIcon / 2.0, ReportIcon, ReportIcon),
+              QString::fromLatin1(s.glyph));
   }
   return image;
 }
@@ -582,10 +649,7 @@ QImage DefaultPicture(const QString& key) {
   if (name == QLatin1String("book")) return FlowPicture();
   if (name == QLatin1String("system")) return SystemPicture();
   if (name == QLatin1String("initial")) return InitialPicture();
-  if (name == QLatin1String("report")) {
-    return HubPicture(QStringLiteral("报表分析"), {QStringLiteral("report"), QStringLiteral("profit"),
-                                               QStringLiteral("balance"), QStringLiteral("search")});
-  }
+  if (name == QLatin1String("report")) return ReportPicture();
   return {};
 }
 

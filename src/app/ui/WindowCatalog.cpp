@@ -23,6 +23,7 @@
 #include "periodend/frmProfitLoss.h"
 #include "periodend/frmAdjustRate.h"
 #include "periodend/frmPrintAdjustRate.h"
+#include "statements/ui/StatementWindows.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
 #include "vouchers/frmBillCheck.h"
@@ -99,6 +100,9 @@ void RegisterAll() {
   // The account books: the balance table, trial balance and general ledger through their query
   // dialogs, and the bank-statement windows (opened by nothing yet).
   ModBookWindows::RegisterAll();
+
+  // The statements: their chooser, the three statement windows and the report page.
+  ModStatementWindows::RegisterAll();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),

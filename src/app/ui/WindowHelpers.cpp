@@ -1,5 +1,7 @@
 #include "app/ui/WindowHelpers.h"
 
+#include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -38,6 +40,25 @@ bool HasDataWindow() {
     if (ModWindows::IsChild(w) && !PicturePages().contains(w->objectName())) return true;
   }
   return false;
+}
+
+void ShowModalAndUnload(QWidget* window) {
+  if (!window) return;
+  QPointer<QWidget> guard(window);
+  if (auto* dialog = qobject_cast<QDialog*>(window)) {
+    dialog->exec();
+  } else {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    loop.exec();
+  }
+  if (guard) {
+    ModWindows::Unregister(guard);
+    delete guard.data();
+  }
 }
 
 bool UnloadChildren() {

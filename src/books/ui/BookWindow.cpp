@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "app/TabManager.h"
@@ -110,6 +111,11 @@ QString BookWindow::Title() const { return lblTip->text(); }
 QString BookWindow::PeriodCaption() const { return periodLabel_->text(); }
 void BookWindow::SetPeriodCaption(const QString& text) { periodLabel_->setText(text); }
 
+void BookWindow::NameLabels(const QString& titleName, const QString& periodName) {
+  lblTip->setObjectName(titleName);
+  periodLabel_->setObjectName(periodName);
+}
+
 void BookWindow::AddTitleNote(QLabel* note) {
   note->setParent(this);
   titleRow_->insertWidget(1, note, 0, Qt::AlignBottom);
@@ -196,7 +202,9 @@ void BookWindow::Activated() {
 void BookWindow::DoCopyData() {
   // The export asks where to write the workbook and tells every outcome itself; a wait box would
   // only stand over its file chooser, so there is none.
-  ModExcel::ExportGrid(sheet_->RowCount(), ExportColumns(), ExportTitle(), PeriodCaption(), ExportHeader(), *sheet_);
+  const int first = ExportFirstRow();
+  ModExcel::ExportGrid(std::max(0, sheet_->RowCount() - first + 1), ExportColumns(), ExportTitle(), PeriodCaption(),
+                       ExportHeader(), *sheet_, first);
 }
 
 void BookWindow::DoPrint() {
@@ -206,7 +214,7 @@ void BookWindow::DoPrint() {
   }
   try {
     const Margins m = PrintMargins();
-    ModPrintReport::ShowPrintPreview(*fpSpread1, PrintHeader(), QString(), true, m.top, m.left, m.right, m.bottom,
+    ModPrintReport::ShowPrintPreview(*fpSpread1, PrintHeader(), QString(), PrintColumnHeaders(), m.top, m.left, m.right, m.bottom,
                                      PrintOrientation());
   } catch (const std::exception&) {
     ModCommon::ShowInternalError(Title());

@@ -75,11 +75,18 @@ class BookWindow : public QWidget {
   // The workbook's title and the columns it takes from the left (hidden key columns stay out).
   virtual QString ExportTitle() const { return Title(); }
   virtual int ExportColumns() const;
+  // The first grid row the workbook takes (a sheet whose headings are its own first row starts
+  // under them: the export header stands for them).
+  virtual int ExportFirstRow() const { return 1; }
+  // Whether the grid's column-header rows are printed above each page.
+  virtual bool PrintColumnHeaders() const { return true; }
   // Builds the query dialog with this book's choices restored; called once the window is gone,
   // from values the book copied out beforehand.
   virtual std::function<void()> HandBack() const = 0;
 
   void SetPeriodCaption(const QString& text);
+  // The title and period labels under the names a window gives them.
+  void NameLabels(const QString& titleName, const QString& periodName);
   // A label that sits between the title and the period caption (the balance table's currency).
   void AddTitleNote(QLabel* note);
   // A control at the end of the button row under the grid (paging buttons, a counter).

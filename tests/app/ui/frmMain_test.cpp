@@ -175,10 +175,10 @@ TEST_F(MainWindow, RuleAndAvailabilityTogether) {
   for (const char* on : {"MenuWrapLogin", "MenuWrapChangePassword", "MenuWrapSelect", "MenuAbout",
                          "MenuTileHorizontal", "MenuCascade", "MenuArrangeIcons", "MenuHelpOnline", "MenuAuTo",
                          "MenuBillNew", "MenuPostBill", "MenuBlance", "MenuAccountRest", "MenuGenLed", "MenuDetail",
-                         "MenuCurrency", "MenuQuantity"}) {
+                         "MenuCurrency", "MenuQuantity", "MenuAsset", "MenuProfit", "MenuTax"}) {
     EXPECT_TRUE(main->MenuAction(QString::fromLatin1(on))->isEnabled()) << on;
   }
-  for (const char* off : {"MenuAsset", "MenuSystemUser",
+  for (const char* off : {"MenuAssitCheck", "MenuReceive", "MenuSystemUser",
                           "MenuSystemBackupRestore", "Menu_UpdateMethod", "WangLaiC", "MenuMemory"}) {
     EXPECT_FALSE(main->MenuAction(QString::fromLatin1(off))->isEnabled()) << off;
   }
@@ -273,10 +273,18 @@ TEST_F(MainWindow, PictureMenuButtonsBringTheirPagesForward) {
   main->ClickMenuButton(1);
   EXPECT_EQ(ActiveCaption(), QStringLiteral("账务处理"));
   EXPECT_EQ(mduGraphic::State().LastMenuIndex, 1);
-  // A page that is not part of the program yet: the button is disabled and does nothing.
-  EXPECT_FALSE(main->findChild<QWidget*>(QStringLiteral("picMenu2"))->isEnabled());
   main->ClickMenuButton(2);
-  EXPECT_EQ(ActiveCaption(), QStringLiteral("账务处理"));
+  EXPECT_TRUE(ModCommon::IsFormLoaded(QStringLiteral("frmReport")));
+  EXPECT_EQ(ActiveCaption(), QStringLiteral("报表分析"));
+  // A page that is not part of the program yet: the button is disabled and does nothing.
+  ModWindows::RemoveFactory(QStringLiteral("frmSystem"));
+  ModWindows::Unload(ModWindows::FindLoaded(QStringLiteral("frmSystem")));
+  main->SetMenu();
+  EXPECT_FALSE(main->findChild<QWidget*>(QStringLiteral("picMenu4"))->isEnabled());
+  const QString before = ActiveCaption();
+  main->ClickMenuButton(4);
+  EXPECT_EQ(ActiveCaption(), before);
+  EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmSystem")));
 }
 
 TEST_F(MainWindow, TheWindowMenuListsTheChildWindows) {

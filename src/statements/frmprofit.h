@@ -1,0 +1,18 @@
+#pragma once
+
+#include "statements/ui/StatementWindow.h"
+
+// "利润表": the month's and the year's own income and expenses of one period.
+class frmprofit : public StatementWindow {
+  Q_OBJECT
+
+ public:
+  explicit frmprofit(QWidget* parent = nullptr);
+
+ protected:
+  void SetupGrid(GridModel& grid) const override;
+  bool Fill(GridModel& grid) override;
+  QStringList ExportHeader() const override;
+  QString PrintHeader() const override;
+  Margins PrintMargins() const override { return {1.0, 0.5, 0.4, 0.6}; }
+};

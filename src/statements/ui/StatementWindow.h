@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include "books/ui/BookWindow.h"
+#include "statements/StatementPeriods.h"
+
+// A statement (资产负债表, 利润表, 主要税金应交明细表) of one period, on the book frame: the sheet is
+// computed once while the window loads; another period means another window, opened from the
+// statement chooser. The sheet's first row holds its headings, so the workbook takes the rows
+// under them and prints no header rows of its own.
+class StatementWindow : public BookWindow {
+  Q_OBJECT
+  // The period as the chooser's list shows it ("4"); set before the window loads.
+  Q_PROPERTY(QString Range READ Range WRITE SetRange)
+
+ public:
+  StatementWindow(Statements::Statement statement, const QString& formName, QWidget* parent = nullptr);
+
+  Statements::Statement Kind() const { return statement_; }
+  QString Range() const { return range_; }
+  void SetRange(const QString& range) { range_ = range.trimmed(); }
+  int Period() const { return range_.toInt(); }
+
+ protected:
+  int ExportFirstRow() const override { return 2; }
+  bool PrintColumnHeaders() const override { return false; }
+  // The chooser comes back on this statement with this window's period chosen.
+  std::function<void()> HandBack() const override;
+
+ private:
+  Statements::Statement statement_;
+  QString range_;
+};

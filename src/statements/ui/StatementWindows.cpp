@@ -1,0 +1,21 @@
+#include "statements/ui/StatementWindows.h"
+
+#include "app/ui/WindowRegistry.h"
+#include "statements/frmAsset.h"
+#include "statements/frmFinanceReport.h"
+#include "statements/frmReport.h"
+#include "statements/frmShouldTax.h"
+#include "statements/frmprofit.h"
+
+namespace ModStatementWindows {
+
+void RegisterAll() {
+  ModWindows::RegisterFactory(QStringLiteral("frmFinanceReport"),
+                              [](QWidget* parent) { return new frmFinanceReport(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmAsset"), [](QWidget* parent) { return new frmAsset(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmprofit"), [](QWidget* parent) { return new frmprofit(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmShouldTax"), [](QWidget* parent) { return new frmShouldTax(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmReport"), [](QWidget* parent) { return new frmReport(parent); });
+}
+
+}  // namespace ModStatementWindows

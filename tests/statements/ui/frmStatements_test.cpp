@@ -1,0 +1,294 @@
+// The statements from the menu to the window: the chooser's lists, its refusal and its keys, one
+// window per statement with its period, the unbalanced-sheet warning, the way back to the chooser,
+// the printed header and the workbook's rows.
+
+#include <QComboBox>
+#include <QPrinter>
+#include <QShortcut>
+
+#include "accountsets/AccountWrap.h"
+#include "books/ui/BookWindowFixture.h"
+#include "data/Messages.h"
+#include "grid/PrintDevice.h"
+#include "grid/frmPrintPreview.h"
+#include "periodend/MonthClose.h"
+#include "report/DesktopPorts.h"
+#include "report/XlsxReader.h"
+#include "statements/frmAsset.h"
+#include "statements/frmFinanceReport.h"
+#include "support/PdfText.h"
+
+namespace {
+
+struct StatementCase {
+  const char* menu;
+  const char* window;
+  const char* title;
+  int index;           // in the chooser's report list
+  const char* period;  // the period label's name
+  int rows;            // statement lines under the heading row
+};
+constexpr StatementCase kAsset{"MenuAsset", "frmAsset", "资产负债表", 0, "Label2", 41};
+constexpr StatementCase kProfit{"MenuProfit", "frmprofit", "利润表", 1, "lblMonthRage", 16};
+constexpr StatementCase kTax{"MenuTax", "frmShouldTax", "主要税金应交明细表", 2, "LabelRange", 36};
+const StatementCase kStatements[] = {kAsset, kProfit, kTax};
+
+// January holds 300 of 550204 办公费 not carried forward, so its balance sheet does not balance.
+class StatementWindows : public BookWindowFixture {
+ protected:
+  void TearDown() override {
+    DesktopPorts::SetSaveFileChooser({});
+    DesktopPorts::SetFileOpener({});
+    PrintDevice::SetPrinterProbe({});
+    BookWindowFixture::TearDown();
+  }
+
+  // The chooser's state as the user sees it: caption, report, periods, chosen period.
+  static QStringList Seen(QWidget* dialog) {
+    auto* report = Child<QComboBox>(dialog, "Report");
+    auto* range = Child<QComboBox>(dialog, "ComboRange");
+    QStringList periods;
+    for (int i = 0; i < range->count(); ++i) periods << range->itemText(i);
+    return {dialog->windowTitle(), report->currentText(), periods.join(u','), range->currentText()};
+  }
+
+  // The statement's menu item; `step` runs on the chooser (confirming it or not).
+  void FromMenu(const StatementCase& s, std::function<void(frmFinanceReport*)> step) {
+    WhenModal([step = std::move(step)](QWidget* modal) {
+      auto* chooser = qobject_cast<frmFinanceReport*>(modal);
+      ASSERT_NE(chooser, nullptr) << modal->objectName().toStdString();
+      step(chooser);
+      if (chooser->isVisible()) chooser->reject();
+    });
+    QAction* action = main->MenuAction(Text(s.menu));
+    ASSERT_TRUE(action && action->isEnabled()) << s.menu;
+    action->trigger();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  StatementWindow* Open(const StatementCase& s, const QString& period = QString()) {
+    FromMenu(s, [period](frmFinanceReport* chooser) {
+      if (!period.isEmpty()) chooser->SelectPeriod(period);
+      chooser->Confirm();
+    });
+    return Loaded(s);
+  }
+
+  static StatementWindow* Loaded(const StatementCase& s) {
+    return qobject_cast<StatementWindow*>(ModWindows::FindLoaded(Text(s.window)));
+  }
+  static int LoadedCount(const StatementCase& s) {
+    int count = 0;
+    for (QWidget* w : ModWindows::LoadedWindows()) count += w->objectName() == Text(s.window);
+    return count;
+  }
+
+  // January posted and closed: the chooser then offers 1 and 2.
+  void CloseJanuary() {
+    Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '李四' WHERE VCH_EnterDate < '2009-02-01'"));
+    ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done) << prompter.Texts().join(u'\n').toStdString();
+    prompter.Clear();
+  }
+};
+
+TEST_F(StatementWindows, TheMenuOpensTheChooserOnItsStatementWithThePeriodsUpToTheFirstOpenOne) {
+  CloseJanuary();
+  for (const StatementCase& s : kStatements) {
+    SCOPED_TRACE(s.window);
+    QStringList seen;
+    FromMenu(s, [&](frmFinanceReport* chooser) {
+      seen = Seen(chooser);
+      EXPECT_EQ(chooser->ReportIndex(), s.index);
+      // The report list has the focus, Enter moves on, Esc does nothing and F12 closes the
+      // chooser without opening anything.
+      ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
+      QApplication::processEvents();
+      ASSERT_NE(QApplication::focusWidget(), nullptr);
+      EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("Report"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("ComboRange"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      EXPECT_TRUE(chooser->isVisible()) << "Esc has no binding";
+      QTest::keyClick(chooser, Qt::Key_F12);
+      EXPECT_FALSE(chooser->isVisible());
+    });
+    EXPECT_EQ(seen, QStringList({Text(s.title), Text(s.title), QStringLiteral("1,2"), QStringLiteral("2")}));
+    EXPECT_EQ(Loaded(s), nullptr);
+  }
+  // Picking another report sets the caption and chooses the last period again.
+  QStringList afterPick;
+  FromMenu(kProfit, [&](frmFinanceReport* chooser) {
+    chooser->SelectPeriod(QStringLiteral("1"));
+    auto* report = Child<QComboBox>(chooser, "Report");
+    report->setCurrentIndex(0);
+    Q_EMIT report->activated(0);
+    afterPick = Seen(chooser);
+  });
+  EXPECT_EQ(afterPick, QStringList({Text(kAsset.title), Text(kAsset.title), QStringLiteral("1,2"), QStringLiteral("2")}));
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+}
+
+TEST_F(StatementWindows, AnEmptyPeriodIsRefusedAndTheChooserStaysOpenOnThePeriodList) {
+  bool stillOpen = false;
+  QWidget* focused = nullptr;
+  QWidget* periods = nullptr;
+  FromMenu(kProfit, [&](frmFinanceReport* chooser) {
+    periods = Child<QComboBox>(chooser, "ComboRange");
+    static_cast<QComboBox*>(periods)->clear();
+    EXPECT_FALSE(chooser->Confirm());
+    stillOpen = chooser->isVisible();
+    focused = chooser->focusWidget();
+  });
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(focused, periods);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("期间不能为空"));
+  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+  EXPECT_EQ(Loaded(kProfit), nullptr);
+}
+
+TEST_F(StatementWindows, EachStatementOpensMaximisedForItsPeriodAndReplacesAnOpenOne) {
+  const QString year = ModAccountWrap::AccountWrap().GetYear();
+  const QString labels[] = {QStringLiteral("会计期间：") + year + QStringLiteral("年1期"),
+                            QStringLiteral("会计期间：") + year + QStringLiteral("年1期"),
+                            QStringLiteral("会计期间：2009年1月")};
+  for (size_t i = 0; i < std::size(kStatements); ++i) {
+    const StatementCase& s = kStatements[i];
+    SCOPED_TRACE(s.window);
+    prompter.Clear();
+    QPointer<StatementWindow> first = Open(s);
+    ASSERT_NE(first, nullptr) << prompter.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(first->windowTitle(), Text(s.title));
+    EXPECT_EQ(first->Range(), QStringLiteral("1"));
+    EXPECT_EQ(Child<QLabel>(first, s.period)->text(), labels[i]);
+    QMdiSubWindow* frame = ModWindows::FrameOf(first);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), frame);
+    EXPECT_EQ(first->Sheet().RowCount(), s.rows + 1);
+    EXPECT_TRUE(first->Sheet().Redraw());
+
+    // January's 300 of office expenses not carried forward: the sheet cannot balance.
+    const QStringList expected = s.index == 0 ? QStringList{QStringLiteral("资产负债表不平！")} : QStringList{};
+    EXPECT_EQ(prompter.Texts(), expected);
+    if (s.index == 0) {
+      EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+      EXPECT_FALSE(qobject_cast<frmAsset*>(first.data())->IsBalance());
+    }
+
+    StatementWindow* second = Open(s);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first.isNull() || !ModWindows::IsRegistered(first));
+    EXPECT_EQ(LoadedCount(s), 1);
+  }
+}
+
+TEST_F(StatementWindows, TheFiguresAreTheMonthsOwn) {
+  StatementWindow* sheet = Open(kAsset);
+  ASSERT_NE(sheet, nullptr);
+  // 货币资金 (row 3): 1001 and 1002 gave 300 between them; nothing else moved.
+  EXPECT_EQ(sheet->Sheet().Text(3, 4).trimmed(), QStringLiteral("-300.00"));
+  EXPECT_EQ(sheet->Sheet().Text(42, 4).trimmed(), QStringLiteral("-300.00"));
+  EXPECT_EQ(sheet->Sheet().Text(42, 8).trimmed(), QString());
+
+  StatementWindow* profit = Open(kProfit);
+  ASSERT_NE(profit, nullptr);
+  // 管理费用 (row 8) and the net loss of 净利润 (row 17), month and year alike.
+  for (int col : {3, 4}) {
+    EXPECT_EQ(profit->Sheet().Text(8, col).trimmed(), QStringLiteral("300.00"));
+    EXPECT_EQ(profit->Sheet().Text(17, col).trimmed(), QStringLiteral("-300.00"));
+  }
+}
+
+TEST_F(StatementWindows, ReturningBringsTheChooserBackOnTheStatementAndPeriodShown) {
+  CloseJanuary();
+  for (const StatementCase& s : kStatements) {
+    SCOPED_TRACE(s.window);
+    StatementWindow* window = Open(s, QStringLiteral("1"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Range(), QStringLiteral("1"));
+    QStringList seen;
+    int loadedWhileUp = -1;
+    WhenModal([&](QWidget* modal) {
+      loadedWhileUp = LoadedCount(s);
+      seen = Seen(modal);
+      static_cast<frmFinanceReport*>(modal)->Confirm();
+    });
+    Click(window, "cmdReturnSearchPage");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(loadedWhileUp, 0) << "the window is gone while the chooser is up";
+    EXPECT_EQ(seen, QStringList({Text(s.title), Text(s.title), QStringLiteral("1,2"), QStringLiteral("1")}));
+    ASSERT_NE(Loaded(s), nullptr);
+    EXPECT_EQ(Loaded(s)->Range(), QStringLiteral("1"));
+    EXPECT_EQ(LoadedCount(s), 1);
+  }
+}
+
+TEST_F(StatementWindows, ThePrintedPageCarriesTheStatementsHeader) {
+  PrintDevice::SetPrinterProbe([] { return true; });
+  const QString setName = ModAccountWrap::AccountWrap().GetCurrentWrapName();
+  const QString dateLines[] = {QStringLiteral("2009年1月31日"), QStringLiteral("会计期间：2009年1期"),
+                               QStringLiteral("会计期间：2009年1月")};
+  for (size_t i = 0; i < std::size(kStatements); ++i) {
+    const StatementCase& s = kStatements[i];
+    SCOPED_TRACE(s.window);
+    StatementWindow* window = Open(s);
+    ASSERT_NE(window, nullptr);
+    const QString path = PathOf(Text(s.window) + QStringLiteral(".pdf"));
+    bool previewed = false;
+    WhenModal([&](QWidget* preview) {
+      previewed = true;
+      GridModel* sheet = frmPrintPreview::SheetPrint();
+      ASSERT_NE(sheet, nullptr);
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setPageSize(QPageSize(QPageSize::A4));
+      printer.setOutputFileName(path);
+      const PrintDevice::Outcome outcome = PrintDevice::PrintGrid(*sheet, printer);
+      EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
+      preview->close();
+    });
+    Click(window, "cmdPrint");
+    ASSERT_TRUE(previewed);
+    const auto pages = PdfText::Pages(path);
+    ASSERT_TRUE(pages && !pages->isEmpty());
+    QString first = pages->front();
+    first.remove(QLatin1Char(' '));
+    const QStringList parts{Text(s.title), dateLines[i], QStringLiteral("制表单位：") + setName,
+                            QStringLiteral("单位：元")};
+    for (const QString& part : parts) {
+      EXPECT_TRUE(first.contains(part)) << part.toStdString() << "\n" << first.toStdString();
+    }
+  }
+}
+
+TEST_F(StatementWindows, TheWorkbookHoldsTheStatementLinesUnderOneHeadingRow) {
+  DesktopPorts::SetFileOpener([](const QString&) { return true; });
+  for (const StatementCase& s : kStatements) {
+    SCOPED_TRACE(s.window);
+    StatementWindow* window = Open(s);
+    ASSERT_NE(window, nullptr);
+    const QString path = PathOf(Text(s.window) + QStringLiteral(".xlsx"));
+    DesktopPorts::SetSaveFileChooser([&](const QString&, const QString&, const QString&) { return path; });
+    Click(window, "cmdCopyData");
+
+    XlsxReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.Error().toStdString();
+    const auto sheet = reader.ReadSheet(0);
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_EQ(sheet->Value(1, 1), Text(s.title));
+    EXPECT_EQ(sheet->Value(2, 1), window->PeriodCaption());
+    // Row 4 the heading row of the export header, then the lines: rows 2.. of the sheet.
+    EXPECT_EQ(sheet->maxRow, 4 + s.rows);
+    const GridModel& grid = window->Sheet();
+    EXPECT_EQ(sheet->Value(4, 2), QStringLiteral("行次"));
+    for (int r = 2; r <= grid.RowCount(); ++r) {
+      EXPECT_EQ(sheet->Value(3 + r, 1).trimmed(), grid.Text(r, 1).trimmed()) << "row " << r;
+    }
+  }
+}
+
+}  // namespace
