@@ -203,6 +203,48 @@ TEST_F(StatementWindows, TheFiguresAreTheMonthsOwn) {
   }
 }
 
+TEST_F(StatementWindows, IndustriesOneAndThreeAreOfferedNoTaxStatement) {
+  for (int industry : {1, 3}) {
+    SCOPED_TRACE(industry);
+    OpenSet(QStringLiteral("行业%1").arg(industry), 2009, SetState{true, QStringLiteral("2009-01-01"), industry, 0});
+    frmFinanceReport chooser(main);
+    auto* report = Child<QComboBox>(&chooser, "Report");
+    EXPECT_EQ(report->count(), 2);
+    EXPECT_EQ(report->itemText(1), Text(kProfit.title));
+    // Nothing to choose for the tax statement's index: the chooser stays as it was.
+    chooser.SelectReport(2);
+    EXPECT_EQ(chooser.ReportIndex(), -1);
+    ModWindows::Unregister(&chooser);
+  }
+}
+
+TEST_F(StatementWindows, AStatementThatCannotBeComputedSaysSoShowsNoFiguresAndDrawsAgain) {
+  Exec(QStringLiteral("ALTER TABLE TBL_BillDetail RENAME TO TBL_BillDetail_Gone"));
+  // The open month's balances cannot be built: the balance sheet says so as a database error and
+  // then, having no totals, that it does not balance.
+  const QStringList told[] = {{QStringLiteral("数据库错误。"), QStringLiteral("资产负债表不平！")},
+                              {QStringLiteral("利润表程序发生内部错误！")},
+                              {QStringLiteral("主要税金应交明细表程序发生内部错误！")}};
+  for (size_t i = 0; i < std::size(kStatements); ++i) {
+    const StatementCase& s = kStatements[i];
+    SCOPED_TRACE(s.window);
+    prompter.Clear();
+    StatementWindow* window = Open(s);
+    ASSERT_NE(window, nullptr) << "the window still opens";
+    EXPECT_EQ(prompter.Texts(), told[i]);
+    const GridModel& grid = window->Sheet();
+    EXPECT_TRUE(grid.Redraw()) << "drawing resumes";
+    EXPECT_EQ(grid.RowCount(), s.rows + 1) << "the layout stands";
+    for (int r = 2; r <= grid.RowCount(); ++r) {
+      for (int c = 3; c <= grid.ColumnCount(); ++c) {
+        if (grid.CellTypeOf(r, c) == Grid::CellType::Number) {
+          EXPECT_EQ(grid.Text(r, c).trimmed(), QString()) << r << "," << c;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(StatementWindows, ReturningBringsTheChooserBackOnTheStatementAndPeriodShown) {
   CloseJanuary();
   for (const StatementCase& s : kStatements) {
