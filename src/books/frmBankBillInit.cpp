@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/AccountLookups.h"
+#include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -97,9 +98,7 @@ void frmBankBillInit::Build() {
   connect(ddlAccount, &QComboBox::currentIndexChanged, this,
           [this] { lblAccountName->setText(ModAccount::GetAccountFullName(ddlAccount->currentText())); });
   connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-  f12->setContext(Qt::WindowShortcut);
-  connect(f12, &QShortcut::activated, this, &QDialog::reject);
+  ModDialogKeys::OnF12(this, [this] { reject(); });
   auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);  // taken, and does nothing yet
   f3->setContext(Qt::WindowShortcut);
 }

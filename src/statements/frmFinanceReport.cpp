@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -18,7 +17,6 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
-#include "statements/frmAsset.h"
 #include "statements/ui/StatementWindow.h"
 
 namespace {
@@ -122,9 +120,7 @@ void frmFinanceReport::Build() {
   connect(Report, &QComboBox::activated, this, [this](int index) { SelectReport(index); });
   connect(cmdConfirm, &QPushButton::clicked, this, [this] { Confirm(); });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-  f12->setContext(Qt::WindowShortcut);
-  connect(f12, &QShortcut::activated, this, &QDialog::reject);
+  ModDialogKeys::OnF12(this, [this] { reject(); });
   // Enter moves on as Tab does; Esc has no function here.
   ModDialogKeys::Install(this, [] {});
 }
@@ -179,7 +175,7 @@ void frmFinanceReport::OpenStatement(Statements::Statement statement, const QStr
   window->SetRange(period);
   // A loaded window of the statement goes first: there is one window per statement.
   if (!BookWindow::Open(window)) return;
-  if (auto* sheet = qobject_cast<frmAsset*>(window); sheet && !sheet->IsBalance()) {
+  if (!window->Balanced()) {
     ModCommon::MsgBox(QStringLiteral("资产负债表不平！"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
   }
 }

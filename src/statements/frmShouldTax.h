@@ -8,12 +8,7 @@ class frmShouldTax : public StatementWindow {
   Q_OBJECT
 
  public:
-  explicit frmShouldTax(QWidget* parent = nullptr);
-
- protected:
-  void SetupGrid(GridModel& grid) const override;
-  bool Fill(GridModel& grid) override;
-  QStringList ExportHeader() const override;
-  QString PrintHeader() const override;
-  Margins PrintMargins() const override { return {0.4, 0.3, 0.2, 0.5}; }
+  explicit frmShouldTax(QWidget* parent = nullptr)
+      : StatementWindow(Statements::Statement::Tax,
+                        {"frmShouldTax", "lblTip", "LabelRange", "fpSpread1", {0.4, 0.3, 0.2, 0.5}}, parent) {}
 };

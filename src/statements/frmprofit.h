@@ -7,12 +7,7 @@ class frmprofit : public StatementWindow {
   Q_OBJECT
 
  public:
-  explicit frmprofit(QWidget* parent = nullptr);
-
- protected:
-  void SetupGrid(GridModel& grid) const override;
-  bool Fill(GridModel& grid) override;
-  QStringList ExportHeader() const override;
-  QString PrintHeader() const override;
-  Margins PrintMargins() const override { return {1.0, 0.5, 0.4, 0.6}; }
+  explicit frmprofit(QWidget* parent = nullptr)
+      : StatementWindow(Statements::Statement::Profit,
+                        {"frmprofit", "Label1", "lblMonthRage", "worksheet", {1.0, 0.5, 0.4, 0.6}}, parent) {}
 };

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -105,9 +104,7 @@ void frmBillSearch::Build() {
   connect(btnHightSelect, &QPushButton::clicked, this, [this] { ShowAdvanced(true); });
   connect(btnBack, &QPushButton::clicked, this, [this] { ShowAdvanced(false); });
   connect(btnClose, &QPushButton::clicked, this, &frmBillSearch::CloseDialog);
-  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-  f12->setContext(Qt::WindowShortcut);
-  connect(f12, &QShortcut::activated, this, &frmBillSearch::CloseDialog);
+  ModDialogKeys::OnF12(this, [this] { CloseDialog(); });
   // Picking a day moves on, as closing the calendar with a key would.
   for (QDateEdit* picker : {DTPickerDateFrom, DTPickerDateTo}) {
     connect(picker->calendarWidget(), &QCalendarWidget::clicked, this,

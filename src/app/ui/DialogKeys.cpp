@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QWidget>
 #include <map>
 
@@ -54,6 +55,12 @@ void Install(QWidget* window, std::function<void()> onEscape) {
   if (!window) return;
   Preview()->windows[window] = {window, std::move(onEscape)};
   QObject::connect(window, &QObject::destroyed, [window] { Uninstall(window); });
+}
+
+void OnF12(QWidget* window, std::function<void()> close) {
+  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), window);
+  f12->setContext(Qt::WindowShortcut);
+  QObject::connect(f12, &QShortcut::activated, window, std::move(close));
 }
 
 void Uninstall(QWidget* window) {

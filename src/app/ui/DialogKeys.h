@@ -9,6 +9,8 @@ class QWidget;
 namespace ModDialogKeys {
 
 void Install(QWidget* window, std::function<void()> onEscape);
+// F12 anywhere in the window runs `close` (a dialog's 关闭(F12)).
+void OnF12(QWidget* window, std::function<void()> close);
 void Uninstall(QWidget* window);
 
 }  // namespace ModDialogKeys

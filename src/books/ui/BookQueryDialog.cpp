@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "accountsets/AccountWrap.h"
@@ -104,9 +103,7 @@ void BookQueryDialog::Build() {
 
   connect(cmdConfirm, &QPushButton::clicked, this, [this] { Confirm(); });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-  f12->setContext(Qt::WindowShortcut);
-  connect(f12, &QShortcut::activated, this, &QDialog::reject);
+  ModDialogKeys::OnF12(this, [this] { reject(); });
   // Enter moves on as Tab does (a focused button is pressed); Esc is taken and does nothing.
   ModDialogKeys::Install(this, [] {});
 }

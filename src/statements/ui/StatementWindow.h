@@ -15,14 +15,30 @@ class StatementWindow : public BookWindow {
   Q_PROPERTY(QString Range READ Range WRITE SetRange)
 
  public:
-  StatementWindow(Statements::Statement statement, const QString& formName, QWidget* parent = nullptr);
+  // The names a statement's window and its controls go by.
+  struct Form {
+    const char* name;
+    const char* titleLabel;
+    const char* periodLabel;
+    const char* grid;
+    Margins margins;
+  };
+
+  StatementWindow(Statements::Statement statement, const Form& form, QWidget* parent = nullptr);
 
   Statements::Statement Kind() const { return statement_; }
   QString Range() const { return range_; }
   void SetRange(const QString& range) { range_ = range.trimmed(); }
   int Period() const { return range_.toInt(); }
+  // The balance sheet's test of its totals, once loaded; true for the other statements.
+  bool Balanced() const { return balanced_; }
 
  protected:
+  void SetupGrid(GridModel& grid) const override;
+  bool Fill(GridModel& grid) override;
+  QStringList ExportHeader() const override;
+  QString PrintHeader() const override;
+  Margins PrintMargins() const override { return margins_; }
   int ExportFirstRow() const override { return 2; }
   bool PrintColumnHeaders() const override { return false; }
   // The chooser comes back on this statement with this window's period chosen.
@@ -30,5 +46,7 @@ class StatementWindow : public BookWindow {
 
  private:
   Statements::Statement statement_;
+  Margins margins_;
   QString range_;
+  bool balanced_ = false;
 };

@@ -4,9 +4,15 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
+#include <QTimer>
+#include <optional>
 
 #include "books/ui/BookQueryDialog.h"
 #include "books/ui/BookWindow.h"
+#include "grid/PrintDevice.h"
+#include "grid/frmPrintPreview.h"
+#include "support/PdfText.h"
 #include "vouchers/ui/BillQueryFixture.h"
 
 // The vouchers of January and February of the voucher-query set, with the three books' menu
@@ -69,6 +75,44 @@ class BookWindowFixture : public BillQueryFixture {
     delete dialog;
     QApplication::processEvents();
     return Loaded(book);
+  }
+
+  // Runs a step on the print preview once it is up (a wait box may stand before it).
+  static void WhenPreview(std::function<void(QWidget*)> step) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, step = std::move(step)] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal->objectName() != QLatin1String("frmPrintPreview")) return;
+      timer->stop();
+      timer->deleteLater();
+      step(modal);
+    });
+    timer->start();
+  }
+
+  // 打印预览(&P) of the window, printed from the preview on A4 to a PDF at `path`: the text of
+  // each page, nothing when no preview came up or nothing could be read.
+  static std::optional<QStringList> PrintedPages(QWidget* window, const QString& path) {
+    PrintDevice::SetPrinterProbe([] { return true; });
+    bool previewed = false;
+    WhenPreview([&](QWidget* preview) {
+      previewed = true;
+      GridModel* sheet = frmPrintPreview::SheetPrint();
+      EXPECT_NE(sheet, nullptr);
+      if (sheet) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFileName(path);
+        const PrintDevice::Outcome outcome = PrintDevice::PrintGrid(*sheet, printer);
+        EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
+      }
+      preview->close();
+    });
+    Click(window, "cmdPrint");
+    if (!previewed) return std::nullopt;
+    return PdfText::Pages(path);
   }
 
   // Each grid row as its cells joined by "|", blanks trimmed.

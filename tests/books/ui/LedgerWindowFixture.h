@@ -56,21 +56,6 @@ class LedgerWindowFixture : public BookWindowFixture {
     Exec(QStringLiteral("UPDATE TBL_Account SET ACC_BZ = 'USD', ACC_Quantity = 1 WHERE ACC_Code = '1002'"));
   }
 
-  // Runs a step on the print preview once it is the modal window; windows that show a wait box
-  // first run the event loop before the preview comes.
-  static void WhenPreview(std::function<void(QWidget*)> step) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, step = std::move(step)] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || modal->objectName() != QLatin1String("frmPrintPreview")) return;
-      timer->stop();
-      timer->deleteLater();
-      step(modal);
-    });
-    timer->start();
-  }
-
   static QString LabelText(QWidget* window, const char* name) { return Child<QLabel>(window, name)->text(); }
   static QString Counter(QWidget* window) { return LabelText(window, "lblAccountAmount"); }
 };

@@ -178,30 +178,13 @@ TEST_F(BookWindows, BackToTheConditionsRestoresEveryChoiceAndTheNextConfirmLeave
 }
 
 TEST_F(BookWindows, ThePrintedPageCarriesTheTitleTheSetsNameAndThePeriod) {
-  PrintDevice::SetPrinterProbe([] { return true; });
   const QString setName = ModAccountWrap::AccountWrap().GetCurrentWrapName();
   ASSERT_FALSE(setName.isEmpty());
   for (const Book& book : kBooks) {
     SCOPED_TRACE(book.window);
     BookWindow* window = OpenFromMenu(book);
     ASSERT_NE(window, nullptr);
-    const QString path = PathOf(QString::fromLatin1(book.window) + QStringLiteral(".pdf"));
-    bool previewed = false;
-    WhenModal([&](QWidget* preview) {
-      previewed = true;
-      GridModel* sheet = frmPrintPreview::SheetPrint();
-      ASSERT_NE(sheet, nullptr);
-      QPrinter printer(QPrinter::HighResolution);
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setPageSize(QPageSize(QPageSize::A4));
-      printer.setOutputFileName(path);
-      const PrintDevice::Outcome outcome = PrintDevice::PrintGrid(*sheet, printer);
-      EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-      preview->close();
-    });
-    Click(window, "cmdPrint");
-    ASSERT_TRUE(previewed);
-    const auto pages = PdfText::Pages(path);
+    const auto pages = PrintedPages(window, PathOf(QString::fromLatin1(book.window) + QStringLiteral(".pdf")));
     ASSERT_TRUE(pages && !pages->isEmpty());
     QString first = pages->front();
     first.remove(QLatin1Char(' '));

@@ -224,28 +224,11 @@ TEST_F(LedgerWindows, ADoubleClickedLineOpensItsVoucherForEditingAndReplacesTheO
 }
 
 TEST_F(LedgerWindows, ThePrintOfAllAccountsStartsEachAccountOnANewPageUnderItsNameAndRestoresTheShownOne) {
-  PrintDevice::SetPrinterProbe([] { return true; });
   frmDetail* window = OpenDetail(QStringLiteral("1001"), QStringLiteral("550204"));
   ASSERT_NE(window, nullptr);
   window->DoNext();
   const QStringList shown = Rows(window->Sheet());
-  const QString path = PathOf(QStringLiteral("ledgers.pdf"));
-  bool previewed = false;
-  WhenPreview([&](QWidget* preview) {
-    previewed = true;
-    GridModel* sheet = frmPrintPreview::SheetPrint();
-    ASSERT_NE(sheet, nullptr);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setOutputFileName(path);
-    const PrintDevice::Outcome outcome = PrintDevice::PrintGrid(*sheet, printer);
-    EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-    preview->close();
-  });
-  Click(window, "cmdPrint");
-  ASSERT_TRUE(previewed);
-  const auto pages = PdfText::Pages(path);
+  const auto pages = PrintedPages(window, PathOf(QStringLiteral("ledgers.pdf")));
   ASSERT_TRUE(pages.has_value());
   ASSERT_EQ(pages->size(), 3) << pages->join(QStringLiteral("\n=====\n")).toStdString();
   const QStringList codes{"1001", "1002", "550204"};

@@ -3,20 +3,17 @@
 // the printed header and the workbook's rows.
 
 #include <QComboBox>
-#include <QPrinter>
 #include <QShortcut>
 
 #include "accountsets/AccountWrap.h"
 #include "books/ui/BookWindowFixture.h"
 #include "data/Messages.h"
 #include "grid/PrintDevice.h"
-#include "grid/frmPrintPreview.h"
 #include "periodend/MonthClose.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
 #include "statements/frmAsset.h"
 #include "statements/frmFinanceReport.h"
-#include "support/PdfText.h"
 
 namespace {
 
@@ -270,7 +267,6 @@ TEST_F(StatementWindows, ReturningBringsTheChooserBackOnTheStatementAndPeriodSho
 }
 
 TEST_F(StatementWindows, ThePrintedPageCarriesTheStatementsHeader) {
-  PrintDevice::SetPrinterProbe([] { return true; });
   const QString setName = ModAccountWrap::AccountWrap().GetCurrentWrapName();
   const QString dateLines[] = {QStringLiteral("2009年1月31日"), QStringLiteral("会计期间：2009年1期"),
                                QStringLiteral("会计期间：2009年1月")};
@@ -279,23 +275,7 @@ TEST_F(StatementWindows, ThePrintedPageCarriesTheStatementsHeader) {
     SCOPED_TRACE(s.window);
     StatementWindow* window = Open(s);
     ASSERT_NE(window, nullptr);
-    const QString path = PathOf(Text(s.window) + QStringLiteral(".pdf"));
-    bool previewed = false;
-    WhenModal([&](QWidget* preview) {
-      previewed = true;
-      GridModel* sheet = frmPrintPreview::SheetPrint();
-      ASSERT_NE(sheet, nullptr);
-      QPrinter printer(QPrinter::HighResolution);
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setPageSize(QPageSize(QPageSize::A4));
-      printer.setOutputFileName(path);
-      const PrintDevice::Outcome outcome = PrintDevice::PrintGrid(*sheet, printer);
-      EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-      preview->close();
-    });
-    Click(window, "cmdPrint");
-    ASSERT_TRUE(previewed);
-    const auto pages = PdfText::Pages(path);
+    const auto pages = PrintedPages(window, PathOf(Text(s.window) + QStringLiteral(".pdf")));
     ASSERT_TRUE(pages && !pages->isEmpty());
     QString first = pages->front();
     first.remove(QLatin1Char(' '));
