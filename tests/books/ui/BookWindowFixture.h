@@ -12,6 +12,7 @@
 #include "books/ui/BookWindow.h"
 #include "grid/PrintDevice.h"
 #include "grid/frmPrintPreview.h"
+#include "report/DesktopPorts.h"
 #include "support/PdfText.h"
 #include "vouchers/ui/BillQueryFixture.h"
 
@@ -30,6 +31,13 @@ class BookWindowFixture : public BillQueryFixture {
   static constexpr Book kLedger{"MenuGenLed", "frmGenLedSearch", "frmGenLed", "总分类账"};
 
  protected:
+  // The file chooser, the desktop's opener and the printer probe a test replaced go back.
+  void TearDown() override {
+    DesktopPorts::SetSaveFileChooser({});
+    DesktopPorts::SetFileOpener({});
+    PrintDevice::SetPrinterProbe({});
+    BillQueryFixture::TearDown();
+  }
 
   static QString Text(const char* text) { return QString::fromUtf8(text); }
 

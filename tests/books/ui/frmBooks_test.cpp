@@ -23,13 +23,6 @@ namespace {
 
 class BookWindows : public BookWindowFixture {
  protected:
-  void TearDown() override {
-    DesktopPorts::SetSaveFileChooser({});
-    DesktopPorts::SetFileOpener({});
-    PrintDevice::SetPrinterProbe({});
-    BookWindowFixture::TearDown();
-  }
-
   static QString Caption(const char* name) {
     if (QString::fromLatin1(name) == QLatin1String("frmTrialBalance")) {
       return QStringLiteral("会计期间：2009-01-01—2009-01-31");

@@ -20,13 +20,6 @@ namespace {
 
 class LedgerWindows : public LedgerWindowFixture {
  protected:
-  void TearDown() override {
-    DesktopPorts::SetSaveFileChooser({});
-    DesktopPorts::SetFileOpener({});
-    PrintDevice::SetPrinterProbe({});
-    LedgerWindowFixture::TearDown();
-  }
-
   static QString Label(const QString& code) {
     return QStringLiteral("（") + code + QStringLiteral("）") + ModAccount::GetAccountFullName(code);
   }

@@ -33,13 +33,6 @@ const StatementCase kStatements[] = {kAsset, kProfit, kTax};
 // January holds 300 of 550204 办公费 not carried forward, so its balance sheet does not balance.
 class StatementWindows : public BookWindowFixture {
  protected:
-  void TearDown() override {
-    DesktopPorts::SetSaveFileChooser({});
-    DesktopPorts::SetFileOpener({});
-    PrintDevice::SetPrinterProbe({});
-    BookWindowFixture::TearDown();
-  }
-
   // The chooser's state as the user sees it: caption, report, periods, chosen period.
   static QStringList Seen(QWidget* dialog) {
     auto* report = Child<QComboBox>(dialog, "Report");
