@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "accountsets/AccountWrap.h"
 #include "app/ui/DialogKeys.h"
@@ -60,14 +59,10 @@ frmFinanceReport::frmFinanceReport(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowIcon(ModCommon::GetIcon());
   Build();
-  // Each step of the load stands on its own: a failed question leaves its list as it is.
-  try {
-    for (const QString& item : Statements::ReportItems(ModAccountWrap::AccountWrap().GetHY())) Report->addItem(item);
-  } catch (const std::exception&) {
-  }
+  // An industry that cannot be read counts as one with the tax statement.
+  Report->addItems(Statements::ReportItems(ModAccountWrap::AccountWrap().GetHY()));
   Report->setCurrentIndex(-1);
   FillPeriodList();
-  fromZCFZB_ = false;
   ModWindows::Register(this);
 }
 
