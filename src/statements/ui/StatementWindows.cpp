@@ -1,6 +1,7 @@
 #include "statements/ui/StatementWindows.h"
 
 #include "app/ui/WindowRegistry.h"
+#include "statements/frmAccountReceivableSearch.h"
 #include "statements/frmAsset.h"
 #include "statements/frmFinanceReport.h"
 #include "statements/frmReport.h"
@@ -16,6 +17,10 @@ void RegisterAll() {
   ModWindows::RegisterFactory(QStringLiteral("frmprofit"), [](QWidget* parent) { return new frmprofit(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmShouldTax"), [](QWidget* parent) { return new frmShouldTax(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmReport"), [](QWidget* parent) { return new frmReport(parent); });
+
+  // The analyses' query dialog, which opens the analysis of its mode.
+  ModWindows::RegisterFactory(QStringLiteral("frmAccountReceivableSearch"),
+                              [](QWidget* parent) { return new frmAccountReceivableSearch(parent); });
 }
 
 }  // namespace ModStatementWindows

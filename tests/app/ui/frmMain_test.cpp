@@ -175,10 +175,10 @@ TEST_F(MainWindow, RuleAndAvailabilityTogether) {
   for (const char* on : {"MenuWrapLogin", "MenuWrapChangePassword", "MenuWrapSelect", "MenuAbout",
                          "MenuTileHorizontal", "MenuCascade", "MenuArrangeIcons", "MenuHelpOnline", "MenuAuTo",
                          "MenuBillNew", "MenuPostBill", "MenuBlance", "MenuAccountRest", "MenuGenLed", "MenuDetail",
-                         "MenuCurrency", "MenuQuantity", "MenuAsset", "MenuProfit", "MenuTax"}) {
+                         "MenuCurrency", "MenuQuantity", "MenuAsset", "MenuProfit", "MenuTax", "MenuReceive", "MenuFinanceFee"}) {
     EXPECT_TRUE(main->MenuAction(QString::fromLatin1(on))->isEnabled()) << on;
   }
-  for (const char* off : {"MenuAssitCheck", "MenuReceive", "MenuSystemUser",
+  for (const char* off : {"MenuAssitCheck", "MenuSystemUser",
                           "MenuSystemBackupRestore", "Menu_UpdateMethod", "WangLaiC", "MenuMemory"}) {
     EXPECT_FALSE(main->MenuAction(QString::fromLatin1(off))->isEnabled()) << off;
   }
