@@ -12,6 +12,7 @@
 #include "books/ui/BookWindow.h"
 #include "grid/PrintDevice.h"
 #include "grid/frmPrintPreview.h"
+#include "periodend/MonthClose.h"
 #include "report/DesktopPorts.h"
 #include "support/PdfText.h"
 #include "vouchers/ui/BillQueryFixture.h"
@@ -62,14 +63,41 @@ class BookWindowFixture : public BillQueryFixture {
     return Loaded(book);
   }
 
-  static BookWindow* Loaded(const Book& book) {
-    return qobject_cast<BookWindow*>(ModWindows::FindLoaded(Text(book.window)));
+  static BookWindow* Loaded(const Book& book) { return LoadedAs<BookWindow>(book.window); }
+  static int LoadedCount(const Book& book) { return LoadedCount(book.window); }
+
+  template <typename T>
+  static T* LoadedAs(const char* window) {
+    return qobject_cast<T*>(ModWindows::FindLoaded(Text(window)));
+  }
+  static int LoadedCount(const char* window) {
+    int count = 0;
+    for (QWidget* w : ModWindows::LoadedWindows()) count += w->objectName() == Text(window);
+    return count;
   }
 
-  static int LoadedCount(const Book& book) {
-    int count = 0;
-    for (QWidget* w : ModWindows::LoadedWindows()) count += w->objectName() == Text(book.window);
-    return count;
+  // January's vouchers posted and the month closed.
+  void CloseJanuary() {
+    Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '李四' WHERE VCH_EnterDate < '2009-02-01'"));
+    ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done) << prompter.Texts().join(u'\n').toStdString();
+    prompter.Clear();
+  }
+
+  // The main menu's item; `step` runs on the modal dialog it opens, which must be a D, and which
+  // is closed afterwards unless the step closed it.
+  template <typename D>
+  void OnMenuDialog(const char* menu, std::function<void(D*)> step) {
+    WhenModal([step = std::move(step)](QWidget* modal) {
+      auto* dialog = qobject_cast<D*>(modal);
+      ASSERT_NE(dialog, nullptr) << modal->objectName().toStdString();
+      step(dialog);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    QAction* action = main->MenuAction(Text(menu));
+    ASSERT_TRUE(action && action->isEnabled()) << menu;
+    action->trigger();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   // A dialog made by name, as the panel's labels make it, and confirmed without being shown.

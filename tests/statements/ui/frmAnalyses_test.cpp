@@ -7,7 +7,6 @@
 
 #include "accountsets/AccountWrap.h"
 #include "books/ui/BookWindowFixture.h"
-#include "periodend/MonthClose.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
 #include "statements/frmAccountReceivableSearch.h"
@@ -30,15 +29,9 @@ const AnalysisCase kAnalyses[] = {
 };
 const AnalysisCase& kOverhead = kAnalyses[2];
 
-// January (300 of 550204 办公费, cash moved between 1001 and 1002) posted and closed.
+// January: 300 of 550204 办公费, cash moved between 1001 and 1002; the tests close it.
 class AnalysisWindows : public BookWindowFixture {
  protected:
-  void CloseJanuary() {
-    Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '李四' WHERE VCH_EnterDate < '2009-02-01'"));
-    ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done) << prompter.Texts().join(u'\n').toStdString();
-    prompter.Clear();
-  }
-
   // The dialog as the user sees it: caption, tip, mode, periods, chosen period, levels, chosen
   // level, the check box.
   static QStringList Seen(QWidget* dialog) {
@@ -59,20 +52,8 @@ class AnalysisWindows : public BookWindowFixture {
             QString::number(Child<QCheckBox>(dialog, "CheckDisplay")->isChecked())};
   }
 
-  // The analysis's menu item; `step` runs on the dialog, which is closed afterwards unless the
-  // step confirmed it.
   void FromMenu(const AnalysisCase& a, std::function<void(frmAccountReceivableSearch*)> step) {
-    WhenModal([step = std::move(step)](QWidget* modal) {
-      auto* dialog = qobject_cast<frmAccountReceivableSearch*>(modal);
-      ASSERT_NE(dialog, nullptr) << modal->objectName().toStdString();
-      step(dialog);
-      if (dialog->isVisible()) dialog->reject();
-    });
-    QAction* action = main->MenuAction(Text(a.menu));
-    ASSERT_TRUE(action && action->isEnabled()) << a.menu;
-    action->trigger();
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    OnMenuDialog<frmAccountReceivableSearch>(a.menu, std::move(step));
   }
 
   AnalysisWindow* Open(const AnalysisCase& a, std::function<void(frmAccountReceivableSearch*)> choose = {}) {
@@ -83,14 +64,8 @@ class AnalysisWindows : public BookWindowFixture {
     return Loaded(a);
   }
 
-  static AnalysisWindow* Loaded(const AnalysisCase& a) {
-    return qobject_cast<AnalysisWindow*>(ModWindows::FindLoaded(Text(a.window)));
-  }
-  static int LoadedCount(const AnalysisCase& a) {
-    int count = 0;
-    for (QWidget* w : ModWindows::LoadedWindows()) count += w->objectName() == Text(a.window);
-    return count;
-  }
+  static AnalysisWindow* Loaded(const AnalysisCase& a) { return LoadedAs<AnalysisWindow>(a.window); }
+  static int LoadedCount(const AnalysisCase& a) { return BookWindowFixture::LoadedCount(a.window); }
 };
 
 TEST_F(AnalysisWindows, BeforeTheFirstCloseEachMenuItemSaysWhatIsMissing) {

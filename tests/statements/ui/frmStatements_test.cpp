@@ -9,7 +9,6 @@
 #include "books/ui/BookWindowFixture.h"
 #include "data/Messages.h"
 #include "grid/PrintDevice.h"
-#include "periodend/MonthClose.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
 #include "statements/frmAsset.h"
@@ -42,19 +41,8 @@ class StatementWindows : public BookWindowFixture {
     return {dialog->windowTitle(), report->currentText(), periods.join(u','), range->currentText()};
   }
 
-  // The statement's menu item; `step` runs on the chooser (confirming it or not).
   void FromMenu(const StatementCase& s, std::function<void(frmFinanceReport*)> step) {
-    WhenModal([step = std::move(step)](QWidget* modal) {
-      auto* chooser = qobject_cast<frmFinanceReport*>(modal);
-      ASSERT_NE(chooser, nullptr) << modal->objectName().toStdString();
-      step(chooser);
-      if (chooser->isVisible()) chooser->reject();
-    });
-    QAction* action = main->MenuAction(Text(s.menu));
-    ASSERT_TRUE(action && action->isEnabled()) << s.menu;
-    action->trigger();
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    OnMenuDialog<frmFinanceReport>(s.menu, std::move(step));
   }
 
   StatementWindow* Open(const StatementCase& s, const QString& period = QString()) {
@@ -65,21 +53,9 @@ class StatementWindows : public BookWindowFixture {
     return Loaded(s);
   }
 
-  static StatementWindow* Loaded(const StatementCase& s) {
-    return qobject_cast<StatementWindow*>(ModWindows::FindLoaded(Text(s.window)));
-  }
-  static int LoadedCount(const StatementCase& s) {
-    int count = 0;
-    for (QWidget* w : ModWindows::LoadedWindows()) count += w->objectName() == Text(s.window);
-    return count;
-  }
+  static StatementWindow* Loaded(const StatementCase& s) { return LoadedAs<StatementWindow>(s.window); }
+  static int LoadedCount(const StatementCase& s) { return BookWindowFixture::LoadedCount(s.window); }
 
-  // January posted and closed: the chooser then offers 1 and 2.
-  void CloseJanuary() {
-    Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '李四' WHERE VCH_EnterDate < '2009-02-01'"));
-    ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done) << prompter.Texts().join(u'\n').toStdString();
-    prompter.Clear();
-  }
 };
 
 TEST_F(StatementWindows, TheMenuOpensTheChooserOnItsStatementWithThePeriodsUpToTheFirstOpenOne) {
