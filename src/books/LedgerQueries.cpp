@@ -6,12 +6,12 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
-#include "books/PriorBalance.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/Recordset.h"
+#include "transfers/ModAmount.h"
 
 namespace Books {
 namespace {

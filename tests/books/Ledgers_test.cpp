@@ -6,13 +6,13 @@
 #include "books/DetailLedger.h"
 #include "books/LedgerQueries.h"
 #include "books/LedgerSource.h"
-#include "books/PriorBalance.h"
 #include "books/TrialBalance.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "report/GridModel.h"
 #include "support/BooksFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "transfers/ModAmount.h"
 
 using namespace Books;
 

@@ -8,13 +8,13 @@
 
 #include "LedgerWindowFixture.h"
 #include "accounts/AccountLookups.h"
-#include "books/PriorBalance.h"
 #include "books/frmRest.h"
 #include "grid/PrintDevice.h"
 #include "grid/frmPrintPreview.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
 #include "support/PdfText.h"
+#include "transfers/ModAmount.h"
 
 namespace {
 
