@@ -175,7 +175,8 @@ TEST_F(DeleteGuard, EveryReferenceCountsWhereItsTableExists) {
       {"SELECT 1",
        "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1001', 1, 'X1', 0)",
        "科目（1001 - 现金）有发生额，不能删除该科目。"},
-      {"CREATE TABLE TBL_AutoBillDetail (ABD_AccountCode TEXT)", "INSERT INTO TBL_AutoBillDetail VALUES ('1001')",
+      {"INSERT INTO TBL_AutoBillMaster (ABM_ID) VALUES (1)",
+       "INSERT INTO TBL_AutoBillDetail (ABD_MasterId, ABD_AccountCode) VALUES (1, '1001')",
        "自动转账里使用了科目（1001 - 现金），不能删除该科目。"},
       {"SELECT 1", "INSERT INTO TBL_ServiceAccount (SVA_ID, SVA_AccCode) VALUES ('01', '1001')",
        "业务定义里使用了科目（1001 - 现金），不能删除该科目。"},
@@ -196,6 +197,7 @@ TEST_F(DeleteGuard, OnlyTablesWithTheAccountColumnCount) {
   Create("DROP TABLE TBL_Business");
   Create("CREATE TABLE TBL_Business (Other TEXT)");
   EXPECT_FALSE(ModAccount::IsAccountInUse(QStringLiteral("1001")));
+  Create("DROP TABLE TBL_AutoBillDetail");
   Create("CREATE VIEW TBL_AutoBillDetail AS SELECT 1 AS ABD_AccountCode");
   EXPECT_FALSE(Database::HasTable(QStringLiteral("TBL_AutoBillDetail")));  // a view is not a table
 }

@@ -43,12 +43,8 @@ class ItemGuards : public ItemFixture {
     Exec(QStringLiteral("INSERT INTO TBL_Clerk (CLK_Id, CLK_Name) VALUES ('X1', '甲')"));
     Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Type, CTM_Name) VALUES ('X1', '1', '客户:甲')"));
   }
-  // The table of transfer lines, as far as the guard reads it (the current-account items and the
-  // auxiliary balances come with the set).
-  void MakeOtherTables() {
-    Exec(QStringLiteral("CREATE TABLE TBL_AutoBillDetail (ABD_Id INTEGER PRIMARY KEY, ABD_CustomerID TEXT, "
-                        "ABD_DepartID TEXT, ABD_ClerkID TEXT, ABD_ProjectID TEXT)"));
-  }
+  // Transfer lines stand under a scheme.
+  void MakeOtherTables() { Exec(QStringLiteral("INSERT INTO TBL_AutoBillMaster (ABM_ID) VALUES (1)")); }
 };
 
 TEST_F(ItemGuards, AnItemNamedOnlyElsewhereIsRefusedDeletion) {
@@ -62,7 +58,8 @@ TEST_F(ItemGuards, AnItemNamedOnlyElsewhereIsRefusedDeletion) {
         {"auxiliary balance",
          QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', %1, 'X1', 0)")
              .arg(static_cast<int>(k.kind))},
-        {"transfer line", QStringLiteral("INSERT INTO TBL_AutoBillDetail (") + transfer + QStringLiteral(") VALUES ('X1')")},
+        {"transfer line",
+         QStringLiteral("INSERT INTO TBL_AutoBillDetail (ABD_MasterId, ") + transfer + QStringLiteral(") VALUES (1, 'X1')")},
     };
     for (const auto& [what, insert] : uses) {
       SCOPED_TRACE(std::string(k.lineColumn) + " / " + what);
@@ -90,8 +87,8 @@ TEST_F(ItemGuards, OtherItemsAndOtherDimensionsDoNotCount) {
   AddLine(QStringLiteral("DTL_ProjectID"), QStringLiteral("X1"));
   for (const Kind& k : Kinds()) {
     AddLine(QString::fromLatin1(k.lineColumn), QStringLiteral("X2"));
-    Exec(QStringLiteral("INSERT INTO TBL_AutoBillDetail (") + QString::fromLatin1(k.transferColumn) +
-         QStringLiteral(") VALUES ('X10')"));
+    Exec(QStringLiteral("INSERT INTO TBL_AutoBillDetail (ABD_MasterId, ") + QString::fromLatin1(k.transferColumn) +
+         QStringLiteral(") VALUES (1, 'X10')"));
   }
   for (const Kind& k : Kinds()) {
     SCOPED_TRACE(k.lineColumn);

@@ -214,7 +214,7 @@ TEST_F(Projects, DeletingAsksAndRefusesProjectsWithSubProjects) {
 
 // Every table that names a project keeps it; an auxiliary balance names it only as type 4.
 TEST_F(Projects, AProjectNamedAnywhereIsNotDeleted) {
-  Exec(QStringLiteral("CREATE TABLE TBL_AutoBillDetail (ABD_ProjectID TEXT)"));
+  Exec(QStringLiteral("INSERT INTO TBL_AutoBillMaster (ABM_ID) VALUES (1)"));
   const struct {
     const char* table;
     const char* insert;
@@ -229,7 +229,7 @@ TEST_F(Projects, AProjectNamedAnywhereIsNotDeleted) {
        "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', 4, 'X1', 0)", true},
       {"TBL_FZHSRest",
        "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', 2, 'X1', 0)", false},
-      {"TBL_AutoBillDetail", "INSERT INTO TBL_AutoBillDetail VALUES ('X1')", true},
+      {"TBL_AutoBillDetail", "INSERT INTO TBL_AutoBillDetail (ABD_MasterId, ABD_ProjectID) VALUES (1, 'X1')", true},
   };
   for (const auto& c : cases) {
     const QString table = QString::fromLatin1(c.table);
