@@ -24,6 +24,7 @@
 #include "periodend/frmAdjustRate.h"
 #include "periodend/frmPrintAdjustRate.h"
 #include "statements/ui/StatementWindows.h"
+#include "transfers/ui/TransferWindows.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
 #include "vouchers/frmBillCheck.h"
@@ -103,6 +104,9 @@ void RegisterAll() {
 
   // The statements: their chooser, the three statement windows and the report page.
   ModStatementWindows::RegisterAll();
+
+  // Automatic transfers: the scheme list, which opens the scheme editor and the formula editor.
+  ModTransferWindows::RegisterAll();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),
