@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "platform/StepPoints.h"
-#include "transfers/SharedTransaction.h"
+#include "data/SharedTransaction.h"
 
 namespace ModAutoBill {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/StepPoints.h"
 #include "transfers/ClsAutoBillMaster.h"
 #include "transfers/SchemeMonths.h"
-#include "transfers/SharedTransaction.h"
+#include "data/SharedTransaction.h"
 #include "transfers/TransferAmounts.h"
 #include "vouchers/BillMonth.h"
 #include "vouchers/BillStore.h"

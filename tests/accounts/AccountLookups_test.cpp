@@ -143,8 +143,7 @@ TEST_F(DeleteGuard, UnusedAccountsAndAllZeroBalancesPass) {
 }
 
 TEST_F(DeleteGuard, PostingsSpeakFirst) {
-  Create("CREATE TABLE TBL_SummaryAccountant (SMR_DebitAccountCode TEXT, SMR_CreditAccountCode TEXT)");
-  Create("INSERT INTO TBL_SummaryAccountant VALUES ('217101', '1001')");
+  Create("INSERT INTO TBL_SummaryAccountant (SMR_DebitAccountCode, SMR_CreditAccountCode) VALUES ('217101', '1001')");
   AddLine(QStringLiteral("217101"), 5);
   EXPECT_TRUE(ModAccount::IsAccountInUse(QStringLiteral("217101")));
   EXPECT_TRUE(ModAccount::IsAccountInUse(QStringLiteral("1001")));
@@ -162,7 +161,8 @@ TEST_F(DeleteGuard, EveryReferenceCountsWhereItsTableExists) {
     const char* message;
   };
   const Case cases[] = {
-      {"CREATE TABLE TBL_SummaryAccount (SMR_AccountCode TEXT)", "INSERT INTO TBL_SummaryAccount VALUES ('1001')",
+      {"INSERT INTO TBL_Summary (SMR_ID) VALUES ('T1')",
+       "INSERT INTO TBL_SummaryAccount (SMR_ID, SMR_AccountCode) VALUES ('T1', '1001')",
        "凭证模板里使用了科目（1001 - 现金），不能删除该科目。"},
       {"SELECT 1", "INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_GDZCAccCode) VALUES ('G1', '1001')",
        "科目（1001 - 现金）有发生额，不能删除该科目。"},
