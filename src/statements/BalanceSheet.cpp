@@ -101,26 +101,10 @@ std::optional<BalanceSheet> ComputeBalanceSheet(int period) {
   return sheet;
 }
 
-void SetupBalanceSheetGrid(GridModel& grid) {
-  SetupStatementGrid(BalanceSheetLayout(), grid);
-  Grid::FontSpec font;
-  font.family = QStringLiteral("MS Sans Serif");
-  font.pointSize = 10;
-  grid.SetGridFont(font);
-}
-
-void FillBalanceSheetGrid(const BalanceSheet& sheet, GridModel& grid) {
-  FillStatementGrid(BalanceSheetLayout(), sheet.Figures, grid);
-}
+void SetupBalanceSheetGrid(GridModel& grid) { SetupStatementGrid(BalanceSheetLayout(), grid); }
 
 std::optional<BalanceSheet> LoadBalanceSheet(int period, GridModel& grid) {
-  auto sheet = ComputeBalanceSheet(period);
-  if (!sheet) {
-    ClearStatementGrid(BalanceSheetLayout(), grid);
-    return std::nullopt;
-  }
-  FillBalanceSheetGrid(*sheet, grid);
-  return sheet;
+  return ShowStatement(BalanceSheetLayout(), ComputeBalanceSheet(period), grid);
 }
 
 QString BalanceSheetPeriodLabel(const QString& year, int period) {

@@ -48,7 +48,6 @@ bool TotalsBalance(const SheetFigures& figures);
 
 // The grid: headings, captions, line numbers, number cells, fonts, banding, borders, locks.
 void SetupBalanceSheetGrid(GridModel& grid);
-void FillBalanceSheetGrid(const BalanceSheet& sheet, GridModel& grid);
 // Computes and fills; a failed load (its message shown) leaves the figures empty, drawing on,
 // and answers nothing.
 std::optional<BalanceSheet> LoadBalanceSheet(int period, GridModel& grid);

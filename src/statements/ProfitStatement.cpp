@@ -69,27 +69,12 @@ std::optional<ProfitStatement> ComputeProfitStatement(int period) {
   return statement;
 }
 
-void SetupProfitGrid(GridModel& grid) {
-  SetupStatementGrid(ProfitLayout(), grid);
-  Grid::FontSpec font;
-  font.family = QStringLiteral("MS Sans Serif");
-  font.pointSize = 9.75;
-  grid.SetGridFont(font);
-}
-
-void FillProfitGrid(const ProfitStatement& statement, GridModel& grid) {
-  FillStatementGrid(ProfitLayout(), statement.Figures, grid);
-}
+void SetupProfitGrid(GridModel& grid) { SetupStatementGrid(ProfitLayout(), grid); }
 
 std::optional<ProfitStatement> LoadProfitStatement(int period, GridModel& grid) {
   auto statement = ComputeProfitStatement(period);
-  if (!statement) {
-    ClearStatementGrid(ProfitLayout(), grid);
-    ModCommon::ShowInternalError(kTitle);
-    return std::nullopt;
-  }
-  FillProfitGrid(*statement, grid);
-  return statement;
+  if (!statement) ModCommon::ShowInternalError(kTitle);
+  return ShowStatement(ProfitLayout(), std::move(statement), grid);
 }
 
 QString ProfitPeriodLabel(const QString& year, int period) {

@@ -51,7 +51,6 @@ struct ProfitStatement {
 std::optional<ProfitStatement> ComputeProfitStatement(int period);
 
 void SetupProfitGrid(GridModel& grid);
-void FillProfitGrid(const ProfitStatement& statement, GridModel& grid);
 // Computes and fills; a failed load leaves the figures empty, drawing on, shows "利润表" +
 // "程序发生内部错误！" and answers nothing.
 std::optional<ProfitStatement> LoadProfitStatement(int period, GridModel& grid);

@@ -18,6 +18,12 @@ void SetupStatementGrid(const Layout& layout, GridModel& grid) {
   grid.SetColumnCount(layout.Columns);
   grid.SetColumnHeaderRows(0);
   grid.SetRowCount(layout.Rows);
+  if (layout.FontSize > 0) {
+    Grid::FontSpec font;
+    font.family = QStringLiteral("MS Sans Serif");
+    font.pointSize = layout.FontSize;
+    grid.SetGridFont(font);
+  }
   for (int c = 1; c <= layout.Columns && c <= int(layout.ColumnWidths.size()); ++c)
     grid.SetColumnWidth(c, layout.ColumnWidths[std::size_t(c - 1)]);
   Grid::FontSpec bold;

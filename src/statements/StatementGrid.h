@@ -15,6 +15,18 @@ void FillStatementGrid(const Layout& layout, const SheetFigures& figures, GridMo
 // The figure columns of a layout emptied after a failed load; drawing is on after.
 void ClearStatementGrid(const Layout& layout, GridModel& grid);
 
+// A computed statement's figures into its layout, or, when there is none (the user has been
+// told), the figure columns emptied; drawing is on after. Hands the statement on.
+template <typename Sheet>
+std::optional<Sheet> ShowStatement(const Layout& layout, std::optional<Sheet> sheet, GridModel& grid) {
+  if (sheet) {
+    FillStatementGrid(layout, sheet->Figures, grid);
+  } else {
+    ClearStatementGrid(layout, grid);
+  }
+  return sheet;
+}
+
 // Every figure of a layout line, both columns, from one term evaluator: `figure(term, k)` gives
 // the term's figure for column k (0 the first figure column, 1 the second); the totals follow.
 template <typename FigureOf>

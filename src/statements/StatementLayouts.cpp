@@ -66,6 +66,7 @@ Layout MakeBalanceSheet() {
                 QStringLiteral("期末数")};
   l.ColumnWidths = {22.25, 3.87, 10.12, 10, 20, 3.75, 10.25, 10.25};
   l.ExportHeader = {QStringLiteral("1:资产,1:行次,1:年初数,1:期末数,1:负债和所有者权益,1:行次,1:年初数,1:期末数")};
+  l.FontSize = 10;
 
   Half assets;
   assets.CaptionColumn = 1;
@@ -168,6 +169,7 @@ Term NMv(const char* code) { return M(Op::Movement, code); }
 Layout MakeProfit() {
   Layout l;
   l.Title = QStringLiteral("利润表");
+  l.FontSize = 9.75;
   l.Rows = 17;
   l.Columns = 4;
   l.Headings = {QStringLiteral("项    目"), QStringLiteral("行次"), QStringLiteral("本月数"), QStringLiteral("本年累计数")};

@@ -70,6 +70,7 @@ struct Layout {
   std::vector<double> ColumnWidths;  // characters
   std::vector<Half> Halves;
   QStringList ExportHeader;  // in ModExcel's header language
+  double FontSize = 0;       // the sheet's MS Sans Serif size; 0 keeps the grid's own font
 };
 
 // The balance sheet (42 x 8), the profit statement (17 x 4), the tax payable statement (37 x 4).

@@ -158,19 +158,10 @@ std::optional<TaxStatement> ComputeTaxStatement(int period) {
 
 void SetupTaxGrid(GridModel& grid) { SetupStatementGrid(TaxLayout(), grid); }
 
-void FillTaxGrid(const TaxStatement& statement, GridModel& grid) {
-  FillStatementGrid(TaxLayout(), statement.Figures, grid);
-}
-
 std::optional<TaxStatement> LoadTaxStatement(int period, GridModel& grid) {
   auto statement = ComputeTaxStatement(period);
-  if (!statement) {
-    ClearStatementGrid(TaxLayout(), grid);
-    ModCommon::ShowInternalError(kTitle);
-    return std::nullopt;
-  }
-  FillTaxGrid(*statement, grid);
-  return statement;
+  if (!statement) ModCommon::ShowInternalError(kTitle);
+  return ShowStatement(TaxLayout(), std::move(statement), grid);
 }
 
 QString TaxPeriodLabel(const QString& startYear, int period) {

@@ -58,7 +58,6 @@ struct TaxStatement {
 std::optional<TaxStatement> ComputeTaxStatement(int period);
 
 void SetupTaxGrid(GridModel& grid);
-void FillTaxGrid(const TaxStatement& statement, GridModel& grid);
 // Computes and fills; a failed load leaves the figures empty, drawing on, shows
 // "主要税金应交明细表" + "程序发生内部错误！" and answers nothing.
 std::optional<TaxStatement> LoadTaxStatement(int period, GridModel& grid);
