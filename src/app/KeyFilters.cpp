@@ -23,6 +23,13 @@ int KeyNoSymbol(int key) {
   }
 }
 
+bool HasSpecialChar(const QString& text) {
+  for (const QChar c : text) {
+    if (IsSpecialChar(c.unicode())) return true;
+  }
+  return false;
+}
+
 void DigitKeyPress(int& key) {
   if (key != KeyBackspace && key != KeyEnter && !(key >= '0' && key <= '9')) key = 0;
 }

@@ -13,6 +13,11 @@ inline constexpr int KeyEnter = 13;
 int KeyAlphaNum(int key);
 // Everything except * ' , - . / ; [ \ ] =, which become 0.
 int KeyNoSymbol(int key);
+// The characters no explanation or template text may hold ("%" and the apostrophe): a key filter
+// drops a key for which this is true.
+constexpr bool IsSpecialChar(int key) { return key == '%' || key == '\''; }
+// Whether the text holds one of those characters.
+bool HasSpecialChar(const QString& text);
 // Backspace, Enter and digits.
 void DigitKeyPress(int& key);
 // Backspace, Enter and the digits 1 to 9.

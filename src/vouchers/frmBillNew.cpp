@@ -513,6 +513,13 @@ void frmBillNew::RenewUnsaved() {
   RefreshCommandState();
 }
 
+void frmBillNew::RenewIfProposing(qint64 writtenId) {
+  if (ShowsStoredVoucher()) return;
+  bool ok = false;
+  const qint64 proposed = txtMasterID->text().trimmed().toLongLong(&ok);
+  if (ok && proposed == writtenId) RenewUnsaved();
+}
+
 // --- totals and layout --------------------------------------------------------------------------
 
 void frmBillNew::RefreshTotals() {

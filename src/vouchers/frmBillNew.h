@@ -77,6 +77,8 @@ class frmBillNew : public QWidget {
   // A voucher not saved yet gets the next free id and the next number of its type and month;
   // everything typed stays (simple entry stored the id it had proposed).
   Q_INVOKABLE void RenewUnsaved();
+  // RenewUnsaved when the voucher not saved yet proposes the id another window has just written.
+  Q_INVOKABLE void RenewIfProposing(qint64 writtenId);
   Q_INVOKABLE bool DoSave();
   // One blank line before `row` (-1: the active row; the totals row's number appends).
   Q_INVOKABLE void DoInsert(int row);

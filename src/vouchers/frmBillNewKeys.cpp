@@ -243,7 +243,7 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
   // What a typed character may be: never "%" or "'", and at most 30 characters of explanation.
   const QString typed = event->text();
   if (!typed.isEmpty() && typed.at(0).isPrint() && shifts != Qt::ControlModifier) {
-    if (typed.contains(QLatin1Char('%')) || typed.contains(QLatin1Char('\''))) return true;
+    if (ModCommon::HasSpecialChar(typed)) return true;
     if (col == Col::kExplanation && typed != QLatin1String(".")) {
       const QLineEdit* editor = OpenCellEditor();
       const QString text = editor ? editor->text() : QString();

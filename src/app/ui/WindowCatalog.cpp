@@ -24,6 +24,7 @@
 #include "periodend/frmAdjustRate.h"
 #include "periodend/frmPrintAdjustRate.h"
 #include "statements/ui/StatementWindows.h"
+#include "entry/ui/EntryWindows.h"
 #include "transfers/ui/TransferWindows.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/frmBillNew.h"
@@ -107,6 +108,10 @@ void RegisterAll() {
 
   // Automatic transfers: the scheme list, which opens the scheme editor and the formula editor.
   ModTransferWindows::RegisterAll();
+
+  // Simple entry and the templates: simple entry, the two template lists, their editors and the
+  // voucher editor's template picker.
+  ModEntryWindows::RegisterAll();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),

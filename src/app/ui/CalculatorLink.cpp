@@ -1,0 +1,45 @@
+#include "app/ui/CalculatorLink.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include "app/ui/WindowRegistry.h"
+
+namespace CalculatorLink {
+
+namespace {
+
+constexpr char kOpener[] = "calculatorOpener";
+
+}  // namespace
+
+bool Available() { return ModWindows::HasFactory(QString::fromLatin1(kForm)); }
+
+QWidget* Open(QWidget* opener) {
+  QWidget* calculator = ModWindows::Create(QString::fromLatin1(kForm), opener ? opener->window() : nullptr);
+  if (!calculator) return nullptr;
+  // A tool window of its own: the opener stays usable while the calculator is open.
+  calculator->setWindowFlag(Qt::Tool, true);
+  calculator->setAttribute(Qt::WA_DeleteOnClose, true);
+  calculator->setProperty(kOpener, QVariant::fromValue(static_cast<QObject*>(opener)));
+  if (opener) {
+    QObject::connect(opener, &QObject::destroyed, calculator,
+                     [calculator] { calculator->setProperty(kOpener, QVariant()); });
+  }
+  calculator->show();
+  calculator->raise();
+  calculator->activateWindow();
+  return calculator;
+}
+
+bool HandBack(const QWidget* calculator, double value, int entries) {
+  if (!calculator) return false;
+  QObject* opener = calculator->property(kOpener).value<QObject*>();
+  if (!opener) return false;
+  return QMetaObject::invokeMethod(opener, kTakeResult, Qt::DirectConnection, Q_ARG(double, value),
+                                   Q_ARG(int, entries));
+}
+
+}  // namespace CalculatorLink
