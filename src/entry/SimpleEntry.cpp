@@ -339,7 +339,7 @@ SaveResult Save(Form& form) {
       withDetails ? EditorWriters::InsertStatements(bill) : ModBill::InsertBillStatements(bill);
   if (!Database::ExecuteBatch(batch)) return Failed(kFailedRetry, Msg::Exclamation);
   VoucherNotice::Announce();
-  ModCommon::ShowMsg(QStringLiteral("保存成功。"), Msg::OKOnly | Msg::Information);
+  ModCommon::ShowMsg(QStringLiteral("保存成功。"), Msg::OKOnly | (withDetails ? Msg::Exclamation : Msg::Information));
 
   SaveResult result;
   result.kind = SaveResult::Kind::Saved;
