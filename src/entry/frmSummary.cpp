@@ -1,0 +1,93 @@
+#include "entry/frmSummary.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <memory>
+
+#include "app/ui/NoPaste.h"
+#include "data/Messages.h"
+#include "data/Recordset.h"
+#include "entry/SimpleTemplateList.h"
+#include "entry/SummaryAccountantStore.h"
+#include "entry/frmSummaryUpdate.h"
+#include "entry/ui/TemplateNotice.h"
+
+frmSummary::frmSummary(QWidget* parent)
+    : EntryListFrame({"frmSummary",
+                      QStringLiteral("简易模板"),
+                      "dgSummary",
+                      {QStringLiteral("模板内容"), QStringLiteral("业务字号")},
+                      {0.6, 0.35}},
+                     parent) {
+  txtSmr_Content = new QLineEdit(fraSearch);
+  txtSmr_Content->setObjectName(QStringLiteral("txtSmr_Content"));
+  txtSmr_Content->setMaxLength(50);
+  ModCommon::RefusePaste(txtSmr_Content);
+  cmbBillType = new QComboBox(fraSearch);
+  cmbBillType->setObjectName(QStringLiteral("cmbBillType"));
+  AddFilter(QStringLiteral("模板内容："), txtSmr_Content, true);
+  AddFilter(QStringLiteral("凭证字："), cmbBillType, false);
+  FillTypes();
+  dgDataBind(txtSmr_Content->text().trimmed(), cmbBillType->currentIndex());
+  Finish();
+}
+
+void frmSummary::FillTypes() {
+  if (const std::optional<QStringList> names = SimpleTemplateList::TypeNames()) {
+    cmbBillType->addItems(*names);
+  } else {
+    ModCommon::ShowInternalError();
+  }
+  cmbBillType->addItem(QStringLiteral("全部"));
+  cmbBillType->setCurrentIndex(cmbBillType->count() - 1);
+}
+
+void frmSummary::dgDataBind(const QString& content, int typeIndex) {
+  Bind(SimpleTemplateList::Query(content, typeIndex));
+}
+
+void frmSummary::Query() { dgDataBind(txtSmr_Content->text().trimmed(), cmbBillType->currentIndex()); }
+
+void frmSummary::ClearQuery() {
+  txtSmr_Content->clear();
+  cmbBillType->setCurrentIndex(cmbBillType->count() - 1);
+  dgDataBind(QString(), -1);
+}
+
+void frmSummary::OpenEditor(bool isNew) {
+  const auto editor = std::make_unique<frmSummaryUpdate>(window());
+  editor->SetMode(isNew ? QStringLiteral("NEW") : QStringLiteral("EDIT"));
+  if (!isNew) editor->SetSendId(CurrentKey());
+  editor->setWindowTitle(isNew ? QStringLiteral("新增模板") : QStringLiteral("修改模板"));
+  editor->Load();
+  editor->exec();
+}
+
+void frmSummary::AddNew() {
+  OpenEditor(true);
+  Query();
+  TemplateNotice::RefreshSimpleEntry();
+}
+
+void frmSummary::Modify() {
+  if (CurrentKey().isEmpty()) return;
+  OpenEditor(false);
+  Query();
+  TemplateNotice::RefreshSimpleEntry();
+  grid->setFocus();
+}
+
+void frmSummary::Delete() {
+  const QString content = CurrentKey();
+  if (content.isEmpty()) return;
+  const QString prompt = QStringLiteral("确定删除 ") + content + QStringLiteral(" 这条模板吗 ？");
+  if (ModCommon::ShowMsg(prompt, Msg::OKCancel + Msg::Question) != Msg::OK) return;
+  if (!ModSummaryAccountant::DeleteSummaryAccountant(content)) {
+    ModCommon::ShowMsg(QStringLiteral("删除失败 ！"), Msg::OKOnly + Msg::Exclamation);
+    return;
+  }
+  Query();
+  TemplateNotice::RefreshSimpleEntry();
+}

@@ -1,0 +1,189 @@
+#include "entry/ui/EntryListFrame.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
+
+#include "app/ui/WindowHelpers.h"
+#include "app/ui/WindowRegistry.h"
+#include "data/Messages.h"
+#include "data/Recordset.h"
+#include "masterdata/ui/ItemWidgets.h"
+
+EntryListFrame::EntryListFrame(const Names& names, QWidget* parent) : QWidget(parent) {
+  setObjectName(QString::fromLatin1(names.form));
+  setWindowTitle(names.caption);
+  setWindowIcon(ModCommon::GetIcon());
+  setMinimumSize(ModCommon::TwipsToPixels(5400), ModCommon::TwipsToPixels(6800));
+  std::tie(Label1, Line1) = ModCommon::MakePageHeading(this, QStringLiteral("Label1"), names.caption);
+
+  Picture2 = new QFrame(this);
+  Picture2->setObjectName(QStringLiteral("Picture2"));
+  ModItemWindows::Paint(Picture2);
+  fraSearch = new QGroupBox(QStringLiteral("查询条件"), Picture2);
+  fraSearch->setObjectName(QStringLiteral("fraSearch"));
+  cmdSelect = ModItemWindows::MakeButton(fraSearch, "cmdSelect", QStringLiteral("查询(&F)"));
+  cmdSelectAll = ModItemWindows::MakeButton(fraSearch, "cmdSelectAll", QStringLiteral("取消查询(&C)"));
+  filters_ = new QGridLayout(fraSearch);
+  filters_->addWidget(cmdSelect, 0, 2);
+  filters_->addWidget(cmdSelectAll, 1, 2);
+  // Filters of a readable width with their buttons beside them, however wide the window is.
+  filters_->setColumnStretch(1, 1);
+  filters_->setColumnStretch(3, 2);
+  filters_->setHorizontalSpacing(12);
+
+  fraResult = new QGroupBox(QStringLiteral("结果列表"), Picture2);
+  fraResult->setObjectName(QStringLiteral("fraResult"));
+  model = new ItemListModel(names.headings, this);
+  grid = ModItemWindows::MakeGrid(fraResult, names.grid, model, names.shares);
+  auto* resultLayout = new QVBoxLayout(fraResult);
+  resultLayout->addWidget(grid);
+
+  picCommand = new QFrame(Picture2);
+  picCommand->setObjectName(QStringLiteral("picCommand"));
+  cmdAddNew = ModItemWindows::MakeButton(picCommand, "cmdAddNew", QStringLiteral("新增(F2)"));
+  cmdUpdate = ModItemWindows::MakeButton(picCommand, "cmdUpdate", QStringLiteral("修改(&E)"));
+  cmdDelete = ModItemWindows::MakeButton(picCommand, "cmdDelete", QStringLiteral("删除(F4)"));
+  auto* strip = new QHBoxLayout(picCommand);
+  strip->setContentsMargins(0, 0, 0, 0);
+  for (QPushButton* button : {cmdAddNew, cmdUpdate, cmdDelete}) strip->addWidget(button);
+  strip->addStretch(1);
+
+  auto* panel = new QVBoxLayout(Picture2);
+  panel->addWidget(fraSearch);
+  panel->addWidget(fraResult, 1);
+  panel->addWidget(picCommand);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label1);
+  layout->addWidget(Line1);
+  layout->addWidget(Picture2, 1);
+
+  connect(cmdSelect, &QPushButton::clicked, this, [this] { Query(); });
+  connect(cmdSelectAll, &QPushButton::clicked, this, [this] { ClearQuery(); });
+  connect(cmdAddNew, &QPushButton::clicked, this, [this] { AddNew(); });
+  connect(cmdUpdate, &QPushButton::clicked, this, [this] { Modify(); });
+  connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
+  connect(grid, &QTableView::clicked, this, &EntryListFrame::TakeCurrentKey);
+  connect(grid, &QTableView::doubleClicked, this, [this] {
+    TakeCurrentKey();
+    if (grid->currentIndex().isValid()) OpenCurrent();
+  });
+  connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &EntryListFrame::TakeCurrentKey);
+}
+
+void EntryListFrame::AddFilter(const QString& label, QWidget* control, bool arrowsToGrid) {
+  const int row = static_cast<int>(filterControls_.size());
+  auto* caption = new QLabel(label, fraSearch);
+  caption->setBuddy(control);
+  filters_->addWidget(caption, row, 0);
+  filters_->addWidget(control, row, 1);
+  control->setMaximumWidth(360);
+  filterControls_.push_back(control);
+  if (arrowsToGrid) arrowControls_.push_back(control);
+}
+
+void EntryListFrame::Finish() {
+  // Tab walks the window top to bottom: the filters, their buttons, the list, the strip.
+  std::vector<QWidget*> order = filterControls_;
+  for (QWidget* control : {static_cast<QWidget*>(cmdSelect), static_cast<QWidget*>(cmdSelectAll),
+                           static_cast<QWidget*>(grid), static_cast<QWidget*>(cmdAddNew),
+                           static_cast<QWidget*>(cmdUpdate), static_cast<QWidget*>(cmdDelete)}) {
+    order.push_back(control);
+  }
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (child->focusPolicy() != Qt::NoFocus) child->installEventFilter(this);
+  }
+  ModWindows::Register(this);
+}
+
+void EntryListFrame::Bind(const std::optional<Recordset>& rows) {
+  if (!rows) {
+    ModCommon::ShowInternalError();
+    return;
+  }
+  model->SetRows(*rows);
+  ModItemWindows::SelectFirstRow(grid);
+  currentKey_ = ModItemWindows::CurrentId(grid);
+}
+
+bool EntryListFrame::SelectKey(const QString& key) {
+  for (int row = 0; row < model->rowCount(); ++row) {
+    if (model->Text(row, 0).compare(key, Qt::CaseInsensitive) == 0) {
+      grid->setCurrentIndex(model->index(row, 0));
+      grid->scrollTo(model->index(row, 0));
+      TakeCurrentKey();
+      return true;
+    }
+  }
+  return false;
+}
+
+void EntryListFrame::TakeCurrentKey() {
+  if (grid->currentIndex().isValid()) currentKey_ = ModItemWindows::CurrentId(grid);
+}
+
+bool EntryListFrame::Key(QWidget* from, const QKeyEvent* key) {
+  if (!ModCommon::IsPlainKey(key)) return false;
+  switch (key->key()) {
+    case Qt::Key_F2:
+      AddNew();
+      return true;
+    case Qt::Key_F4:
+      Delete();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      if (auto* button = qobject_cast<QPushButton*>(from)) {
+        button->click();
+        return true;
+      }
+      if (from == grid) {
+        if (grid->currentIndex().isValid()) OpenCurrent();
+        return true;
+      }
+      const auto filter = std::find(filterControls_.begin(), filterControls_.end(), from);
+      if (filter == filterControls_.end()) return false;
+      QWidget* next = std::next(filter) == filterControls_.end() ? cmdSelect : *std::next(filter);
+      next->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (std::find(arrowControls_.begin(), arrowControls_.end(), from) == arrowControls_.end()) return false;
+      grid->setFocus(Qt::OtherFocusReason);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool EntryListFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      Key(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) {
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void EntryListFrame::keyPressEvent(QKeyEvent* event) {
+  if (Key(this, event)) return;
+  QWidget::keyPressEvent(event);
+}
+
+void EntryListFrame::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!firstActivation_) return;
+  firstActivation_ = false;
+  if (filterControls_.empty()) return;
+  QWidget* first = filterControls_.front();
+  if (first->isEnabled() && first->isVisible()) first->setFocus(Qt::OtherFocusReason);
+}
