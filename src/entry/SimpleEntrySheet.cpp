@@ -1,6 +1,7 @@
 #include "entry/SimpleEntrySheet.h"
 
 #include "app/NumberBox.h"
+#include "data/Amount.h"
 #include "report/GridModel.h"
 #include "vouchers/VoucherSheet.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 namespace Col = VoucherSheet;
 
-QString Figure(double value) { return value == 0 ? QString() : QString::number(value, 'g', 15); }
+QString Figure(double value) { return Amount::IsZero(value) ? QString() : QString::number(value, 'g', 15); }
 double FigureOf(const QString& text) { return ModCommon::BoxValue(text).value_or(0.0); }
 
 // Every text cell of a record with its column, for both directions.

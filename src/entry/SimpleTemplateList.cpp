@@ -1,7 +1,9 @@
 #include "entry/SimpleTemplateList.h"
 
 #include "data/Database.h"
+#include "data/Messages.h"
 #include "data/SqlText.h"
+#include "entry/SummaryAccountantStore.h"
 
 namespace SimpleTemplateList {
 
@@ -36,6 +38,16 @@ std::optional<Recordset> Query(const QString& content, int typeIndex) {
   }
   sql += QStringLiteral(" ORDER BY SMR_ID");
   return Database::GetRecordset(sql, params);
+}
+
+DeleteResult DeleteAsked(const QString& content) {
+  const QString question = QStringLiteral("确定删除 ") + content + QStringLiteral(" 这条模板吗 ？");
+  if (ModCommon::ShowMsg(question, Msg::OKCancel + Msg::Question) != Msg::OK) return DeleteResult::Kept;
+  if (!ModSummaryAccountant::DeleteSummaryAccountant(content)) {
+    ModCommon::ShowMsg(QStringLiteral("删除失败 ！"), Msg::OKOnly + Msg::Exclamation);
+    return DeleteResult::Failed;
+  }
+  return DeleteResult::Deleted;
 }
 
 }  // namespace SimpleTemplateList

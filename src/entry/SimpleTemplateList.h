@@ -24,4 +24,13 @@ std::optional<int> TypeFilterCode(int typeCount, int typeIndex);
 // plain characters); empty matches every template. Nothing when the query failed.
 std::optional<Recordset> Query(const QString& content, int typeIndex);
 
+enum class DeleteResult {
+  Deleted,  // the template is gone
+  Kept,     // the user did not confirm
+  Failed,   // the failure has been shown; nothing changed
+};
+
+// Asks "确定删除 <content> 这条模板吗 ？", then deletes the template of that content.
+DeleteResult DeleteAsked(const QString& content);
+
 }  // namespace SimpleTemplateList

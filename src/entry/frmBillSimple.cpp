@@ -82,10 +82,7 @@ frmBillSimple::frmBillSimple(QWidget* parent) : QWidget(parent) {
   Build();
   Connect();
   RefreshData();
-  firstActivation_ = true;
-  writing_ = true;
   DTPickerEnterDate->setDate(ModAccountWrap::GetCurrentRangeEndDate());
-  writing_ = false;
   ReadFields();
   ModColor::SetFormColor(this);
   qApp->installEventFilter(this);

@@ -9,8 +9,8 @@
 #include "app/ui/NoPaste.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
+#include "entry/SimpleTemplateChecks.h"
 #include "entry/SimpleTemplateList.h"
-#include "entry/SummaryAccountantStore.h"
 #include "entry/frmSummaryUpdate.h"
 #include "entry/ui/TemplateNotice.h"
 
@@ -58,36 +58,31 @@ void frmSummary::ClearQuery() {
 
 void frmSummary::OpenEditor(bool isNew) {
   const auto editor = std::make_unique<frmSummaryUpdate>(window());
-  editor->SetMode(isNew ? QStringLiteral("NEW") : QStringLiteral("EDIT"));
+  editor->SetMode(isNew ? SimpleTemplateChecks::kNew : SimpleTemplateChecks::kEdit);
   if (!isNew) editor->SetSendId(CurrentKey());
   editor->setWindowTitle(isNew ? QStringLiteral("新增模板") : QStringLiteral("修改模板"));
   editor->Load();
   editor->exec();
 }
 
-void frmSummary::AddNew() {
-  OpenEditor(true);
+void frmSummary::AfterChange() {
   Query();
   TemplateNotice::RefreshSimpleEntry();
+}
+
+void frmSummary::AddNew() {
+  OpenEditor(true);
+  AfterChange();
 }
 
 void frmSummary::Modify() {
   if (CurrentKey().isEmpty()) return;
   OpenEditor(false);
-  Query();
-  TemplateNotice::RefreshSimpleEntry();
+  AfterChange();
   grid->setFocus();
 }
 
 void frmSummary::Delete() {
-  const QString content = CurrentKey();
-  if (content.isEmpty()) return;
-  const QString prompt = QStringLiteral("确定删除 ") + content + QStringLiteral(" 这条模板吗 ？");
-  if (ModCommon::ShowMsg(prompt, Msg::OKCancel + Msg::Question) != Msg::OK) return;
-  if (!ModSummaryAccountant::DeleteSummaryAccountant(content)) {
-    ModCommon::ShowMsg(QStringLiteral("删除失败 ！"), Msg::OKOnly + Msg::Exclamation);
-    return;
-  }
-  Query();
-  TemplateNotice::RefreshSimpleEntry();
+  if (CurrentKey().isEmpty()) return;
+  if (SimpleTemplateList::DeleteAsked(CurrentKey()) == SimpleTemplateList::DeleteResult::Deleted) AfterChange();
 }

@@ -27,6 +27,8 @@ class frmSummary : public EntryListFrame {
 
  private:
   void FillTypes();
+  // The list queried again and the simple-entry windows told, after a template changed.
+  void AfterChange();
   // Shows the editor modally over the main window.
   void OpenEditor(bool isNew);
 

@@ -134,12 +134,18 @@ void frmSummaryEdit::Load() {
   if (loaded_) return;
   loaded_ = true;
   if (mode_ == kEdit) {
-    // A template that cannot be read opens empty; what could be filled is shown.
+    // A template that cannot be read opens empty, after the user has been told.
     const StoreLookup<clsSummary> stored = ModSummary::GetSummary(sendId_);
     txtSmr_Id->setText(sendId_);
     txtSmr_Id->setEnabled(false);
     txtSmr_Content->setText(stored.found ? stored.found->SummaryContent : QString());
-    dataList(sendId_);
+    if (stored.failed) {
+      ModCommon::ShowInternalError();
+      rows_.Clear();
+      ShowRows(1);
+    } else {
+      dataList(sendId_);
+    }
   } else {
     rows_.Clear();
     ShowRows(1);
@@ -151,7 +157,7 @@ void frmSummaryEdit::Load() {
 
 void frmSummaryEdit::dataList(const QString& id) {
   CommitOpenEditor();
-  rows_.Load(id);
+  if (!rows_.Load(id)) ModCommon::ShowInternalError();
   ShowRows(1);
 }
 

@@ -38,7 +38,8 @@ class frmSummaryEdit : public QDialog {
 
   // Fills the window for its mode; runs once, at the latest when it is first shown.
   Q_INVOKABLE void Load();
-  // Shows the template's stored rows and the blank row; every unsaved edit is dropped.
+  // Shows the template's stored rows and the blank row; every unsaved edit is dropped. Rows that
+  // cannot be read are told, and the grid keeps what it showed.
   void dataList(const QString& id);
   // No row holds an account.
   bool CheckKM() const;

@@ -1,21 +1,16 @@
 #include "entry/frmSummaryInfo.h"
 
-#include <QAbstractButton>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <memory>
 
 #include "app/ui/NoPaste.h"
-#include "app/ui/WindowRegistry.h"
 #include "entry/VoucherTemplateList.h"
+#include "entry/ui/VoucherTemplateEditor.h"
 #include "masterdata/ui/RestrictedEdit.h"
 
 namespace {
-
-const QString kEditor = QStringLiteral("frmSummaryEdit");
 
 EntryListFrame::Names SummaryInfoNames() {
   return {"frmSummaryInfo",
@@ -41,7 +36,7 @@ frmSummaryInfo::frmSummaryInfo(QWidget* parent) : EntryListFrame(SummaryInfoName
   cmdSelect_Click();
 }
 
-bool frmSummaryInfo::HasEditor() const { return ModWindows::HasFactory(kEditor); }
+bool frmSummaryInfo::HasEditor() const { return VoucherTemplateEditor::Available(); }
 
 void frmSummaryInfo::showEvent(QShowEvent* event) {
   // The editor is registered on its own; without it there is nothing to add or change with.
@@ -63,20 +58,12 @@ void frmSummaryInfo::ClearQuery() {
 }
 
 void frmSummaryInfo::RunEditor(bool isNew) {
-  std::unique_ptr<QWidget> editor(ModWindows::Create(kEditor, window()));
-  auto* dialog = qobject_cast<QDialog*>(editor.get());
-  if (!dialog) return;
-  dialog->setProperty("Mode", isNew ? QStringLiteral("NEW") : QStringLiteral("EDIT"));
-  if (!isNew) dialog->setProperty("SendId", CurrentKey());
-  dialog->setWindowTitle(isNew ? QStringLiteral("新增模板") : QStringLiteral("修改模板"));
-  if (isNew) {
-    if (auto* remove = dialog->findChild<QAbstractButton*>(QStringLiteral("cmdDelete"))) remove->setEnabled(false);
-  }
-  const bool accepted = dialog->exec() == QDialog::Accepted;
-  const QString savedId = dialog->property("SavedId").toString();
-  if (!accepted && savedId.isEmpty()) return;
+  const VoucherTemplateEditor::Outcome outcome =
+      isNew ? VoucherTemplateEditor::Run(window(), QStringLiteral("NEW"), QString(), QStringLiteral("新增模板"))
+            : VoucherTemplateEditor::Run(window(), QStringLiteral("EDIT"), CurrentKey(), QStringLiteral("修改模板"));
+  if (!outcome.accepted && outcome.savedId.isEmpty()) return;
   // The list shows what was saved, with the saved template current.
-  const QString current = savedId.isEmpty() ? CurrentKey() : savedId;
+  const QString current = outcome.savedId.isEmpty() ? CurrentKey() : outcome.savedId;
   cmdSelect_Click();
   SelectKey(current);
 }

@@ -1,6 +1,5 @@
 #include "entry/frmSummarySelect.h"
 
-#include <QAbstractButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -9,7 +8,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -17,12 +15,11 @@
 #include "data/Recordset.h"
 #include "entry/SummaryStore.h"
 #include "entry/VoucherTemplateList.h"
+#include "entry/ui/VoucherTemplateEditor.h"
 #include "masterdata/ui/ItemPickerBase.h"
 #include "masterdata/ui/ItemWidgets.h"
 
 namespace {
-
-const QString kEditor = QStringLiteral("frmSummaryEdit");
 
 QLineEdit* FilterBox(QWidget* parent, const char* name, int length) {
   auto* box = new QLineEdit(parent);
@@ -67,7 +64,7 @@ frmSummarySelect::frmSummarySelect(QWidget* parent) : QDialog(parent) {
   cmdOK = ModItemWindows::MakeButton(this, "cmdOK", QStringLiteral("确定(&N)"));
   cmdCancel = ModItemWindows::MakeButton(this, "cmdCancel", QStringLiteral("取消(ESC)"));
   // The editor is registered on its own; without it nothing can be created here.
-  cmdNew->setEnabled(ModWindows::HasFactory(kEditor));
+  cmdNew->setEnabled(VoucherTemplateEditor::Available());
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(fraSearch);
   layout->addWidget(fraResult, 1);
@@ -159,26 +156,13 @@ void frmSummarySelect::Cancel() {
 }
 
 void frmSummarySelect::AddNew() {
-  if (!ModWindows::HasFactory(kEditor)) return;
-  std::unique_ptr<QWidget> editor(ModWindows::Create(kEditor, this));
-  auto* dialog = qobject_cast<QDialog*>(editor.get());
-  if (!dialog) return;
-  dialog->setProperty("Mode", QStringLiteral("select"));
-  dialog->setWindowTitle(QStringLiteral("新增模板"));
-  if (auto* remove = dialog->findChild<QAbstractButton*>(QStringLiteral("cmdDelete"))) remove->setEnabled(false);
-  dialog->exec();
-  const QString savedId = dialog->property("SavedId").toString();
-  editor.reset();
+  if (!VoucherTemplateEditor::Available()) return;
+  const QString savedId =
+      VoucherTemplateEditor::Run(this, QStringLiteral("select"), QString(), QStringLiteral("新增模板")).savedId;
   Refilter();
   // The new template, when the filters let it through, is the one Enter or 确定 takes.
   if (savedId.isEmpty()) return;
-  for (int row = 0; row < model_->rowCount(); ++row) {
-    if (model_->Text(row, 0).compare(savedId, Qt::CaseInsensitive) == 0) {
-      dgSummary->setCurrentIndex(model_->index(row, 0));
-      dgSummary->scrollTo(model_->index(row, 0));
-      break;
-    }
-  }
+  ModItemWindows::SelectRowOf(dgSummary, savedId);
   dgSummary->setFocus();
 }
 

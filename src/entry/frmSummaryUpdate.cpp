@@ -170,10 +170,15 @@ void frmSummaryUpdate::Build() {
 void frmSummaryUpdate::Load() {
   if (loaded_) return;
   loaded_ = true;
-  if (const std::optional<QStringList> names = SimpleTemplateList::TypeNames()) cmbBillType->addItems(*names);
+  if (const std::optional<QStringList> names = SimpleTemplateList::TypeNames()) {
+    cmbBillType->addItems(*names);
+  } else {
+    ModCommon::ShowInternalError();
+  }
   cmbBillType->setCurrentIndex(cmbBillType->count() > 0 ? 0 : -1);
   if (mode_ == SimpleTemplateChecks::kEdit) {
     const StoreLookup<ClsSummaryAccountant> lookup = ModSummaryAccountant::GetSummaryAccountant(sendId_);
+    if (lookup.failed) ModCommon::ShowInternalError();
     if (const std::optional<ClsSummaryAccountant>& stored = lookup.found) {
       editedId_ = stored->SummaryID().toLongLong();
       txtSmr_Content->setText(stored->SummaryContent());

@@ -10,24 +10,17 @@
 #include "app/NumberBox.h"
 #include "entry/SimpleEntryLists.h"
 #include "entry/SimpleEntrySheet.h"
-#include "entry/SummaryAccountantStore.h"
+#include "entry/TemplateSamples.h"
 #include "report/GridModel.h"
 #include "vouchers/EditorSaveFixture.h"
 
 namespace {
 
 using SimpleEntry::Side;
+using TemplateSamples::AddSimple;
 
 class SimpleEntryListsTest : public EditorSaveFixture {
  protected:
-  static void AddTemplate(const QString& content, qint16 type, const QString& debit, const QString& credit) {
-    ClsSummaryAccountant summary;
-    summary.SetSummaryContent(content);
-    summary.SetSummaryBillTypeCode(type);
-    summary.SetSummaryDebitAccountCode(debit);
-    summary.SetSummaryCreditAccountCode(credit);
-    ASSERT_TRUE(ModSummaryAccountant::InsertSummaryAccountant(summary));
-  }
   static QStringList Tree() {
     QStringList nodes;
     for (const SimpleEntry::TypeNode& type : SimpleEntry::TemplateTree()) {
@@ -49,11 +42,11 @@ class SimpleEntryListsTest : public EditorSaveFixture {
 };
 
 TEST_F(SimpleEntryListsTest, TemplatesHangUnderTheTypeTheirCodeNames) {
-  AddTemplate(QStringLiteral("付房租"), kPayment, QStringLiteral("5502"), QStringLiteral("1002"));
-  AddTemplate(QStringLiteral("收货款"), kReceipt, QStringLiteral("1002"), QStringLiteral("1993"));
-  AddTemplate(QStringLiteral("没有类型"), -1, QStringLiteral("1001"), QStringLiteral("1002"));
-  AddTemplate(QStringLiteral("提现"), kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
-  AddTemplate(QStringLiteral("未知类型"), 9, QStringLiteral("1001"), QStringLiteral("1002"));
+  AddSimple(QStringLiteral("付房租"), kPayment, QStringLiteral("5502"), QStringLiteral("1002"));
+  AddSimple(QStringLiteral("收货款"), kReceipt, QStringLiteral("1002"), QStringLiteral("1993"));
+  AddSimple(QStringLiteral("没有类型"), -1, QStringLiteral("1001"), QStringLiteral("1002"));
+  AddSimple(QStringLiteral("提现"), kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
+  AddSimple(QStringLiteral("未知类型"), 9, QStringLiteral("1001"), QStringLiteral("1002"));
   // The set keeps vouchers of one type; the tree still shows the three types.
   Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_BillType = 0"));
   EXPECT_EQ(Tree(), (QStringList{QStringLiteral("1 收:收货款"), QStringLiteral("2 付:付房租,提现"),
@@ -78,7 +71,7 @@ TEST_F(SimpleEntryListsTest, TypeNodesAreTheTypeNamesOnly) {
 }
 
 TEST_F(SimpleEntryListsTest, ASideOffersTheLeavesUnderItsAccount) {
-  AddTemplate(QStringLiteral("付办公费"), kPayment, QStringLiteral("5502"), QStringLiteral("1001"));
+  AddSimple(QStringLiteral("付办公费"), kPayment, QStringLiteral("5502"), QStringLiteral("1001"));
   EXPECT_EQ(Entries(QStringLiteral("付办公费"), Side::Debit),
             (QStringList{QStringLiteral("550201 - 管理费用 - 工资 "), QStringLiteral("550202 - 管理费用 - 福利费 "),
                          QStringLiteral("550203 - 管理费用 - 折旧费 "), QStringLiteral("550204 - 管理费用 - 办公费 "),
@@ -154,8 +147,8 @@ TEST_F(SimpleEntryListsTest, TheLinesGoToTheDialogsColumnsAndComeBack) {
 }
 
 TEST_F(SimpleEntryListsTest, TheSaveTellsSuccessWithTheIconOfItsRoute) {
-  AddTemplate(QStringLiteral("提现"), kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
-  AddTemplate(QStringLiteral("收款"), kReceipt, QStringLiteral("1001"), QStringLiteral("1997"));
+  AddSimple(QStringLiteral("提现"), kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
+  AddSimple(QStringLiteral("收款"), kReceipt, QStringLiteral("1001"), QStringLiteral("1997"));
   struct Case {
     const char* content;
     const char* credit;

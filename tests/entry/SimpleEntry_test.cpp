@@ -8,13 +8,14 @@
 
 #include "data/User.h"
 #include "entry/SimpleEntry.h"
-#include "entry/SummaryAccountantStore.h"
+#include "entry/TemplateSamples.h"
 #include "vouchers/EditorSaveFixture.h"
 
 namespace {
 
 using SimpleEntry::Focus;
 using SimpleEntry::Form;
+using TemplateSamples::AddSimple;
 
 class SimpleEntryTest : public EditorSaveFixture {
  protected:
@@ -25,7 +26,7 @@ class SimpleEntryTest : public EditorSaveFixture {
       Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JD) VALUES (?, ?, 1)"),
            {QString::fromLatin1(code), QStringLiteral("其他")});
     }
-    AddTemplate(QStringLiteral("提现"), kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
+    AddSimple(QStringLiteral("提现"), kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
     ClsUser user;
     user.UserName = QStringLiteral("张会计");
     ModCommon::SetCurrentUser(user);
@@ -42,14 +43,6 @@ class SimpleEntryTest : public EditorSaveFixture {
   void TearDown() override {
     ModCommon::ClearCurrentUser();
     EditorSaveFixture::TearDown();
-  }
-  static void AddTemplate(const QString& content, qint16 type, const QString& debit, const QString& credit) {
-    ClsSummaryAccountant summary;
-    summary.SetSummaryContent(content);
-    summary.SetSummaryBillTypeCode(type);
-    summary.SetSummaryDebitAccountCode(debit);
-    summary.SetSummaryCreditAccountCode(credit);
-    ASSERT_TRUE(ModSummaryAccountant::InsertSummaryAccountant(summary));
   }
   // The stored voucher's header and lines, one text each, lines in id order.
   static QStringList Stored() {
@@ -244,7 +237,7 @@ TEST_F(SimpleEntryTest, IdsBeyondSixteenBitsSave) {
 }
 
 TEST_F(SimpleEntryTest, TextsGoInAsTyped) {
-  AddTemplate(QStringLiteral("O'Neil's rent"), kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
+  AddSimple(QStringLiteral("O'Neil's rent"), kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
   form.templateContent = QStringLiteral("O'Neil's rent");
   form.explanation = QStringLiteral("付O'Neil's房租");
   ClsUser user;
@@ -258,7 +251,7 @@ TEST_F(SimpleEntryTest, TextsGoInAsTyped) {
 }
 
 TEST_F(SimpleEntryTest, RefusalsOfTheDirectRouteWriteNothing) {
-  AddTemplate(QStringLiteral("同科目"), kPayment, QStringLiteral("1001"), QStringLiteral("1001"));
+  AddSimple(QStringLiteral("同科目"), kPayment, QStringLiteral("1001"), QStringLiteral("1001"));
   struct Case {
     const char* what;
     std::function<void(Form&)> change;
@@ -304,7 +297,7 @@ TEST_F(SimpleEntryTest, FailedWriteLeavesNoVoucherAndKeepsTheForm) {
 }
 
 TEST_F(SimpleEntryTest, LineDetailsTakeTheirRouteAndFeedTheCurrentAccountLedger) {
-  AddTemplate(QStringLiteral("收款"), kReceipt, QStringLiteral("1001"), QStringLiteral("1997"));
+  AddSimple(QStringLiteral("收款"), kReceipt, QStringLiteral("1001"), QStringLiteral("1997"));
   form.templateContent = QStringLiteral("收款");
   form.creditAccount = QStringLiteral("1997");
   SimpleEntry::ClearLines(form);

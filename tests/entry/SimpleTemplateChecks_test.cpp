@@ -7,42 +7,24 @@
 #include "data/Database.h"
 #include "entry/SimpleTemplateChecks.h"
 #include "entry/SimpleTemplateRecord.h"
-#include "entry/SummaryAccountantStore.h"
+#include "entry/TemplateSamples.h"
 #include "platform/Prompter.h"
-#include "support/TempProgramFolder.h"
 
 namespace {
 
 using SimpleTemplateChecks::Box;
 using SimpleTemplateChecks::Entries;
 using SimpleTemplateChecks::Problem;
+using TemplateSamples::AddSimple;
+using TemplateSamples::StoredSimple;
 
-class SimpleTemplateEditorTest : public TempProgramFolder {
+class SimpleTemplateEditorTest : public TemplateSetTest {
  protected:
   void SetUp() override {
-    TempProgramFolder::SetUp();
-    ASSERT_TRUE(OpenDemoSet());
-    stored = Add(QStringLiteral("提现"), 1, QStringLiteral("1001"), QStringLiteral("1002"));
-    quoted = Add(QStringLiteral("付'房租"), 2, QStringLiteral("550204"), QStringLiteral("1002"));
-  }
-  static qint64 Add(const QString& content, qint16 type, const QString& debit, const QString& credit) {
-    ClsSummaryAccountant summary;
-    summary.SetSummaryContent(content);
-    summary.SetSummaryBillTypeCode(type);
-    summary.SetSummaryDebitAccountCode(debit);
-    summary.SetSummaryCreditAccountCode(credit);
-    EXPECT_TRUE(ModSummaryAccountant::InsertSummaryAccountant(summary));
-    return summary.SummaryID().toLongLong();
-  }
-  static void Exec(const QString& sql) { ASSERT_GE(Database::ExecuteSql(sql), 0) << sql.toStdString(); }
-  // A stored template as "id|content|type|debit|credit"; "<none>" when no template has the content.
-  static QString Stored(const QString& content) {
-    const auto lookup = ModSummaryAccountant::GetSummaryAccountant(content);
-    if (!lookup.found) return QStringLiteral("<none>");
-    const ClsSummaryAccountant& s = *lookup.found;
-    return QStringList{s.SummaryID(), s.SummaryContent(), QString::number(s.SummaryBillTypeCode()),
-                       s.SummaryDebitAccountCode(), s.SummaryCreditAccountCode()}
-        .join(QLatin1Char('|'));
+    TemplateSetTest::SetUp();
+    if (HasFatalFailure()) return;
+    stored = AddSimple(QStringLiteral("提现"), 1, QStringLiteral("1001"), QStringLiteral("1002"));
+    quoted = AddSimple(QStringLiteral("付'房租"), 2, QStringLiteral("550204"), QStringLiteral("1002"));
   }
 
   qint64 stored = 0;
@@ -148,30 +130,30 @@ TEST_F(SimpleTemplateEditorTest, TheWriteTakesTheTextsAsTypedAndKeepsTheNumberOn
   };
   ASSERT_TRUE(SimpleTemplateRecord::Save(entries(SimpleTemplateChecks::kNew, " 收'订金' ", " 1001", "1002 "),
                                          QStringLiteral("收"), QString()));
-  const QString added = Stored(QStringLiteral("收'订金'"));
+  const QString added = StoredSimple(QStringLiteral("收'订金'"));
   EXPECT_TRUE(added.endsWith(QStringLiteral("|收'订金'|1|1001|1002"))) << added.toStdString();
   ASSERT_TRUE(SimpleTemplateRecord::Save(entries(SimpleTemplateChecks::kNew, "未选类型", "1001", "1002"), QString(),
                                          QString()));
-  EXPECT_TRUE(Stored(QStringLiteral("未选类型")).endsWith(QStringLiteral("|-1|1001|1002")));
+  EXPECT_TRUE(StoredSimple(QStringLiteral("未选类型")).endsWith(QStringLiteral("|-1|1001|1002")));
   // 记账 belongs to the other scheme: not a type a simple template can take.
   ASSERT_TRUE(SimpleTemplateRecord::Save(entries(SimpleTemplateChecks::kNew, "记账类", "1001", "1002"),
                                          QStringLiteral("记账"), QString()));
-  EXPECT_TRUE(Stored(QStringLiteral("记账类")).endsWith(QStringLiteral("|-1|1001|1002")));
+  EXPECT_TRUE(StoredSimple(QStringLiteral("记账类")).endsWith(QStringLiteral("|-1|1001|1002")));
 
   // A modification renames the template found by its old content; its number stays.
   ASSERT_TRUE(SimpleTemplateRecord::Save(entries(SimpleTemplateChecks::kEdit, "付'房租'", "550204", "1001"),
                                          QStringLiteral("转"), QStringLiteral("付'房租")));
-  EXPECT_EQ(Stored(QStringLiteral("付'房租'")), QString::number(quoted) + QStringLiteral("|付'房租'|3|550204|1001"));
-  EXPECT_EQ(Stored(QStringLiteral("付'房租")), QStringLiteral("<none>"));
+  EXPECT_EQ(StoredSimple(QStringLiteral("付'房租'")), QString::number(quoted) + QStringLiteral("|付'房租'|3|550204|1001"));
+  EXPECT_EQ(StoredSimple(QStringLiteral("付'房租")), QStringLiteral("<none>"));
 
   // Nothing to rewrite, or a mode that is neither: nothing written, false.
   EXPECT_FALSE(SimpleTemplateRecord::Save(entries(SimpleTemplateChecks::kEdit, "x", "1001", "1002"),
                                           QStringLiteral("收"), QStringLiteral("付'房租")));
   EXPECT_FALSE(SimpleTemplateRecord::Save(entries(QStringLiteral("new"), "y", "1001", "1002"), QStringLiteral("收"),
                                           QString()));
-  EXPECT_EQ(Stored(QStringLiteral("x")), QStringLiteral("<none>"));
-  EXPECT_EQ(Stored(QStringLiteral("y")), QStringLiteral("<none>"));
-  EXPECT_EQ(Stored(QStringLiteral("提现")), QString::number(stored) + QStringLiteral("|提现|1|1001|1002"));
+  EXPECT_EQ(StoredSimple(QStringLiteral("x")), QStringLiteral("<none>"));
+  EXPECT_EQ(StoredSimple(QStringLiteral("y")), QStringLiteral("<none>"));
+  EXPECT_EQ(StoredSimple(QStringLiteral("提现")), QString::number(stored) + QStringLiteral("|提现|1|1001|1002"));
 }
 
 }  // namespace

@@ -8,26 +8,15 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "entry/SimpleTemplateList.h"
-#include "entry/SummaryAccountantStore.h"
-#include "support/TempProgramFolder.h"
+#include "entry/TemplateSamples.h"
 
 namespace {
 
-class SimpleTemplateListTest : public TempProgramFolder {
+class SimpleTemplateListTest : public TemplateSetTest {
  protected:
-  void SetUp() override {
-    TempProgramFolder::SetUp();
-    ASSERT_TRUE(OpenDemoSet());
-  }
   static void Add(const char* content, qint16 type) {
-    ClsSummaryAccountant summary;
-    summary.SetSummaryContent(QString::fromUtf8(content));
-    summary.SetSummaryBillTypeCode(type);
-    summary.SetSummaryDebitAccountCode(QStringLiteral("1001"));
-    summary.SetSummaryCreditAccountCode(QStringLiteral("1002"));
-    ASSERT_TRUE(ModSummaryAccountant::InsertSummaryAccountant(summary));
+    TemplateSamples::AddSimple(QString::fromUtf8(content), type, QStringLiteral("1001"), QStringLiteral("1002"));
   }
-  static void Exec(const QString& sql) { ASSERT_GE(Database::ExecuteSql(sql), 0) << sql.toStdString(); }
   // Each listed row as "content|type name".
   static QStringList Listed(const QString& content, int typeIndex) {
     const std::optional<Recordset> rows = SimpleTemplateList::Query(content, typeIndex);

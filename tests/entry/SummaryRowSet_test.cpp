@@ -10,12 +10,13 @@
 #include "entry/SummaryEditing.h"
 #include "entry/SummaryRowSet.h"
 #include "entry/SummaryStore.h"
-#include "support/TempProgramFolder.h"
+#include "entry/TemplateSamples.h"
 
 namespace {
 
 using Side = SummaryRowSet::Side;
 using Status = SummaryAccountRow::Status;
+using TemplateSamples::StoredVoucherRows;
 
 QString StatusText(Status status) {
   switch (status) {
@@ -37,31 +38,11 @@ QStringList Describe(const SummaryRowSet& rows) {
   return text;
 }
 
-class SummaryRowSetTest : public TempProgramFolder {
+class SummaryRowSetTest : public TemplateSetTest {
  protected:
-  void SetUp() override {
-    TempProgramFolder::SetUp();
-    ASSERT_TRUE(OpenDemoSet());
-  }
-  static void Exec(const QString& sql, const DbParams& params = {}) {
-    ASSERT_GE(Database::ExecuteSql(sql, params), 0) << Database::LastError().toStdString() << " " << sql.toStdString();
-  }
   static QString Value(const QString& sql, const DbParams& params = {}) {
     const std::optional<DbValue> value = Database::GetValue(sql, params);
     return value && value->HasValue() ? value->ToString() : QString();
-  }
-  // The stored rows of a template as "code|debit|credit" in stored order.
-  static QStringList Stored(const QString& id) {
-    const auto rows = Database::GetRecordset(
-        QStringLiteral("SELECT SMR_AccountCode, ifnull(SMR_DebitAmount, ''), ifnull(SMR_CreditAmount, '') "
-                       "FROM tbl_SummaryAccount WHERE SMR_ID = ? ORDER BY ID"),
-        {id});
-    QStringList text;
-    for (int r = 0; rows && r < rows->RecordCount(); ++r) {
-      text << rows->Value(r, 0).ToString() + QLatin1Char('|') + rows->Value(r, 1).ToString() + QLatin1Char('|') +
-                  rows->Value(r, 2).ToString();
-    }
-    return text;
   }
   // The template T'1 "月末'结转" stored with 1001 (debit 100), 1002 (credit 250.5) and 550204 (no
   // amount), in that order; a row 1009 of another template in between.
@@ -183,13 +164,13 @@ TEST_F(SummaryRowSetTest, ANewTemplateIsSavedWithItsRowsInTheOrderTheyWerePicked
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
   EXPECT_EQ(Value(QStringLiteral("SELECT SMR_Content FROM tbl_Summary WHERE SMR_ID = 'A''1'")),
             QStringLiteral("付'办公费"));
-  EXPECT_EQ(Stored(QStringLiteral("A'1")), (QStringList{QStringLiteral("550204|100|"), QStringLiteral("1001||")}));
+  EXPECT_EQ(StoredVoucherRows(QStringLiteral("A'1")), (QStringList{QStringLiteral("550204|100|"), QStringLiteral("1001||")}));
   // The rows were read back: a second save writes nothing twice.
   EXPECT_EQ(Describe(rows), (QStringList{QStringLiteral("550204|办公费|100.00||U"), QStringLiteral("1001|现金|||U"),
                                          QStringLiteral("||||N")}));
   ASSERT_EQ(SummaryEditing::Save({QStringLiteral("A'1"), QStringLiteral("新内容"), false}, rows).Outcome,
             SummaryEditing::SaveOutcome::Saved);
-  EXPECT_EQ(Stored(QStringLiteral("A'1")).size(), 2);
+  EXPECT_EQ(StoredVoucherRows(QStringLiteral("A'1")).size(), 2);
   EXPECT_EQ(Value(QStringLiteral("SELECT SMR_Content FROM tbl_Summary WHERE SMR_ID = 'A''1'")), QStringLiteral("新内容"));
 }
 
@@ -247,7 +228,7 @@ TEST_F(SummaryRowSetTest, AFailedSaveKeepsEveryEditToSaveAgain) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存失败，请重试。")});
   EXPECT_EQ(Describe(rows), edited);
   EXPECT_TRUE(rows.HasChanges());
-  EXPECT_EQ(Stored(kId), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("1002||250.5"),
+  EXPECT_EQ(StoredVoucherRows(kId), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("1002||250.5"),
                                       QStringLiteral("550204||")}));
   EXPECT_EQ(Value(QStringLiteral("SELECT SMR_Content FROM tbl_Summary WHERE SMR_ID = 'T''1'")),
             QStringLiteral("月末'结转"));
@@ -256,7 +237,7 @@ TEST_F(SummaryRowSetTest, AFailedSaveKeepsEveryEditToSaveAgain) {
   prompter.Clear();
   ASSERT_EQ(SummaryEditing::Save({kId, QStringLiteral("改"), false}, rows).Outcome,
             SummaryEditing::SaveOutcome::Saved);
-  EXPECT_EQ(Stored(kId), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("1002||250.5"),
+  EXPECT_EQ(StoredVoucherRows(kId), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("1002||250.5"),
                                       QStringLiteral("550204||5"), QStringLiteral("1009||")}));
 }
 
@@ -277,13 +258,13 @@ TEST_F(SummaryRowSetTest, DeletingARowWritesAtOnceAndKeepsTheOtherRowsEdits) {
   EXPECT_EQ(prompter.Texts().front(), QStringLiteral("确定删除 1002 吗？"));
   EXPECT_EQ(prompter.Messages().front().buttons, Msg::OKCancel);
   EXPECT_EQ(prompter.Messages().front().icon, Msg::Question);
-  EXPECT_EQ(Stored(kId), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("550204||")}));
+  EXPECT_EQ(StoredVoucherRows(kId), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("550204||")}));
   EXPECT_EQ(Describe(rows), (QStringList{QStringLiteral("1001|现金|100.00|8.00|M"), QStringLiteral("550204|办公费|||U"),
                                          QStringLiteral("1009|其他货币资金|||N"), QStringLiteral("||3.00||N")}));
   EXPECT_TRUE(rows.HasChanges());
   ASSERT_EQ(SummaryEditing::Save({kId, QStringLiteral("月末'结转"), false}, rows).Outcome,
             SummaryEditing::SaveOutcome::Saved);
-  EXPECT_EQ(Stored(kId), (QStringList{QStringLiteral("1001|100|8"), QStringLiteral("550204||"),
+  EXPECT_EQ(StoredVoucherRows(kId), (QStringList{QStringLiteral("1001|100|8"), QStringLiteral("550204||"),
                                       QStringLiteral("1009||")}));
 }
 
@@ -301,7 +282,7 @@ TEST_F(SummaryRowSetTest, ADeleteAsksFirstAndSaysWhenThereIsNothingItCanDelete) 
   prompter.Clear();
   prompter.Answer(Msg::Cancel);
   EXPECT_EQ(SummaryEditing::DeleteRow(rows, 0, kId), SummaryEditing::DeleteOutcome::Cancelled);
-  EXPECT_EQ(Stored(kId).size(), 3);
+  EXPECT_EQ(StoredVoucherRows(kId).size(), 3);
   // The row is gone already: nothing is deleted, the rows stay as they are.
   Exec(QStringLiteral("DELETE FROM tbl_SummaryAccount WHERE SMR_AccountCode = '1002'"));
   const QStringList before = Describe(rows);
@@ -335,7 +316,7 @@ TEST_F(SummaryRowSetTest, AnAccountStoredAtOnceJoinsTheStoredRowsAndTheEditsStay
   ASSERT_TRUE(SummaryEditing::PlaceAccount(rows, QStringLiteral("1009"), QStringLiteral("其他货币资金")));
 
   ASSERT_TRUE(SummaryEditing::StoreAccountAtOnce(rows, kId, QStringLiteral("550201"), QStringLiteral("工资")));
-  EXPECT_EQ(Stored(kId), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("1002||250.5"),
+  EXPECT_EQ(StoredVoucherRows(kId), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("1002||250.5"),
                                       QStringLiteral("550204||"), QStringLiteral("550201||")}));
   EXPECT_EQ(Describe(rows), (QStringList{QStringLiteral("1001|现金|1.00||M"), QStringLiteral("1002|银行存款||250.50|U"),
                                          QStringLiteral("550204|办公费|||U"), QStringLiteral("550201|工资|||U"),
@@ -353,7 +334,7 @@ TEST_F(SummaryRowSetTest, AnAccountStoredAtOnceJoinsTheStoredRowsAndTheEditsStay
   SummaryRowSet fresh;
   EXPECT_FALSE(SummaryEditing::StoreAccountAtOnce(fresh, QStringLiteral("新"), QStringLiteral("1001"), QStringLiteral("现金")));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请先保存模板。")});
-  EXPECT_EQ(Stored(kId).size(), 4);
+  EXPECT_EQ(StoredVoucherRows(kId).size(), 4);
 }
 
 TEST_F(SummaryRowSetTest, AChangedRowDeletedElsewhereIsKeptAsARowToStore) {

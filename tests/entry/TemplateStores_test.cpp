@@ -13,7 +13,7 @@
 #include "entry/SummaryStore.h"
 #include "support/KillAtStep.h"
 #include "support/TemplateScripts.h"
-#include "support/TempProgramFolder.h"
+#include "entry/TemplateSamples.h"
 
 namespace {
 
@@ -22,20 +22,7 @@ using Status = SummaryAccountRow::Status;
 
 const QString kInternalError = QStringLiteral("执行数据库操作时程序发生内部错误！");
 
-class TemplateStoreTest : public TempProgramFolder {
- protected:
-  void SetUp() override {
-    TempProgramFolder::SetUp();
-    ASSERT_TRUE(OpenDemoSet());
-  }
-  static void Exec(const QString& sql, const DbParams& params = {}) {
-    ASSERT_GE(Database::ExecuteSql(sql, params), 0) << Database::LastError().toStdString() << " " << sql.toStdString();
-  }
-  static qint64 Count(const QString& sql, const DbParams& params = {}) {
-    const auto value = Database::GetValue(sql, params);
-    return value ? value->ToInt64() : -1;
-  }
-};
+class TemplateStoreTest : public TemplateSetTest {};
 
 // ---- simple templates ----------------------------------------------------------------------
 

@@ -8,37 +8,18 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "entry/SummaryStore.h"
+#include "entry/TemplateSamples.h"
 #include "entry/VoucherTemplateList.h"
-#include "support/TempProgramFolder.h"
 
 namespace {
 
-class VoucherTemplateListTest : public TempProgramFolder {
+class VoucherTemplateListTest : public TemplateSetTest {
  protected:
-  void SetUp() override {
-    TempProgramFolder::SetUp();
-    ASSERT_TRUE(OpenDemoSet());
-  }
-  static void Exec(const QString& sql, const DbParams& params = {}) {
-    ASSERT_GE(Database::ExecuteSql(sql, params), 0) << Database::LastError().toStdString() << " " << sql.toStdString();
-  }
-  static qint64 Count(const QString& sql, const DbParams& params = {}) {
-    const auto value = Database::GetValue(sql, params);
-    return value ? value->ToInt64() : -1;
-  }
+  // A template whose accounts each have a debit of 10.
   static void Store(const QString& id, const QString& content, const QStringList& codes = {}) {
-    clsSummary summary;
-    summary.SummaryID = id;
-    summary.SummaryContent = content;
-    std::vector<SummaryAccountRow> rows;
-    for (const QString& code : codes) {
-      SummaryAccountRow row;
-      row.AccountCode = code;
-      row.DebitAmount = 10;
-      row.RowStatus = SummaryAccountRow::Status::New;
-      rows.push_back(row);
-    }
-    ASSERT_TRUE(ModSummary::SaveSummary(summary, rows)) << id.toStdString();
+    std::vector<TemplateSamples::Row> rows;
+    for (const QString& code : codes) rows.push_back({code, 10.0, {}});
+    TemplateSamples::AddVoucher(id, content, rows);
   }
   static QStringList Ids(const std::optional<Recordset>& rows) {
     if (!rows) return {QStringLiteral("<failed>")};

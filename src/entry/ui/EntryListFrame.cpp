@@ -1,16 +1,12 @@
 #include "entry/ui/EntryListFrame.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <algorithm>
-#include <tuple>
 
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -19,52 +15,18 @@
 #include "masterdata/ui/ItemWidgets.h"
 
 EntryListFrame::EntryListFrame(const Names& names, QWidget* parent) : QWidget(parent) {
-  setObjectName(QString::fromLatin1(names.form));
-  setWindowTitle(names.caption);
-  setWindowIcon(ModCommon::GetIcon());
-  setMinimumSize(ModCommon::TwipsToPixels(5400), ModCommon::TwipsToPixels(6800));
-  std::tie(Label1, Line1) = ModCommon::MakePageHeading(this, QStringLiteral("Label1"), names.caption);
-
-  Picture2 = new QFrame(this);
-  Picture2->setObjectName(QStringLiteral("Picture2"));
-  ModItemWindows::Paint(Picture2);
-  fraSearch = new QGroupBox(QStringLiteral("查询条件"), Picture2);
-  fraSearch->setObjectName(QStringLiteral("fraSearch"));
-  cmdSelect = ModItemWindows::MakeButton(fraSearch, "cmdSelect", QStringLiteral("查询(&F)"));
-  cmdSelectAll = ModItemWindows::MakeButton(fraSearch, "cmdSelectAll", QStringLiteral("取消查询(&C)"));
-  filters_ = new QGridLayout(fraSearch);
-  filters_->addWidget(cmdSelect, 0, 2);
-  filters_->addWidget(cmdSelectAll, 1, 2);
-  // Filters of a readable width with their buttons beside them, however wide the window is.
-  filters_->setColumnStretch(1, 1);
-  filters_->setColumnStretch(3, 2);
-  filters_->setHorizontalSpacing(12);
-
-  fraResult = new QGroupBox(QStringLiteral("结果列表"), Picture2);
-  fraResult->setObjectName(QStringLiteral("fraResult"));
-  model = new ItemListModel(names.headings, this);
-  grid = ModItemWindows::MakeGrid(fraResult, names.grid, model, names.shares);
-  auto* resultLayout = new QVBoxLayout(fraResult);
-  resultLayout->addWidget(grid);
-
-  picCommand = new QFrame(Picture2);
-  picCommand->setObjectName(QStringLiteral("picCommand"));
-  cmdAddNew = ModItemWindows::MakeButton(picCommand, "cmdAddNew", QStringLiteral("新增(F2)"));
-  cmdUpdate = ModItemWindows::MakeButton(picCommand, "cmdUpdate", QStringLiteral("修改(&E)"));
-  cmdDelete = ModItemWindows::MakeButton(picCommand, "cmdDelete", QStringLiteral("删除(F4)"));
-  auto* strip = new QHBoxLayout(picCommand);
-  strip->setContentsMargins(0, 0, 0, 0);
-  for (QPushButton* button : {cmdAddNew, cmdUpdate, cmdDelete}) strip->addWidget(button);
-  strip->addStretch(1);
-
-  auto* panel = new QVBoxLayout(Picture2);
-  panel->addWidget(fraSearch);
-  panel->addWidget(fraResult, 1);
-  panel->addWidget(picCommand);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Label1);
-  layout->addWidget(Line1);
-  layout->addWidget(Picture2, 1);
+  const ModItemWindows::ListPage page = ModItemWindows::BuildListPage(
+      this, {names.form, names.caption, names.caption, "cmdSelect", "cmdSelectAll", "cmdAddNew", names.grid,
+             names.headings, names.shares});
+  fraSearch = page.fraSearch;
+  filters_ = page.filters;
+  cmdSelect = page.query;
+  cmdSelectAll = page.clear;
+  grid = page.grid;
+  model = page.model;
+  cmdAddNew = page.add;
+  cmdUpdate = page.update;
+  cmdDelete = page.remove;
 
   connect(cmdSelect, &QPushButton::clicked, this, [this] { Query(); });
   connect(cmdSelectAll, &QPushButton::clicked, this, [this] { ClearQuery(); });
@@ -116,15 +78,9 @@ void EntryListFrame::Bind(const std::optional<Recordset>& rows) {
 }
 
 bool EntryListFrame::SelectKey(const QString& key) {
-  for (int row = 0; row < model->rowCount(); ++row) {
-    if (model->Text(row, 0).compare(key, Qt::CaseInsensitive) == 0) {
-      grid->setCurrentIndex(model->index(row, 0));
-      grid->scrollTo(model->index(row, 0));
-      TakeCurrentKey();
-      return true;
-    }
-  }
-  return false;
+  if (!ModItemWindows::SelectRowOf(grid, key)) return false;
+  TakeCurrentKey();
+  return true;
 }
 
 void EntryListFrame::TakeCurrentKey() {

@@ -6,10 +6,8 @@
 #include <vector>
 
 class ItemListModel;
-class QFrame;
 class QGridLayout;
 class QGroupBox;
-class QLabel;
 class QPushButton;
 class QTableView;
 class Recordset;
@@ -63,16 +61,11 @@ class EntryListFrame : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
-  QLabel* Label1 = nullptr;
-  QFrame* Line1 = nullptr;
-  QFrame* Picture2 = nullptr;
   QGroupBox* fraSearch = nullptr;
-  QGroupBox* fraResult = nullptr;
   QPushButton* cmdSelect = nullptr;
   QPushButton* cmdSelectAll = nullptr;
   QTableView* grid = nullptr;
   ItemListModel* model = nullptr;
-  QFrame* picCommand = nullptr;
   QPushButton* cmdAddNew = nullptr;
   QPushButton* cmdUpdate = nullptr;
   QPushButton* cmdDelete = nullptr;

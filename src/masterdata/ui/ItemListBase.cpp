@@ -1,17 +1,12 @@
 #include "masterdata/ui/ItemListBase.h"
 
-#include <tuple>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
-#include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
@@ -19,66 +14,36 @@
 #include "masterdata/ui/ItemWidgets.h"
 
 ItemListBase::ItemListBase(const Names& names, QWidget* parent) : QWidget(parent), names_(names) {
-  setObjectName(QString::fromLatin1(names.form));
-  setWindowTitle(names.caption);
-  setWindowIcon(ModCommon::GetIcon());
-  setMinimumSize(ModCommon::TwipsToPixels(5400), ModCommon::TwipsToPixels(6800));
-  std::tie(Label1, Line1) = ModCommon::MakePageHeading(this, QStringLiteral("Label1"), names.title);
-
-  Picture2 = new QFrame(this);
-  Picture2->setObjectName(QStringLiteral("Picture2"));
-  ModItemWindows::Paint(Picture2);
-  fraSearch = new QGroupBox(QStringLiteral("查询条件"), Picture2);
-  fraSearch->setObjectName(QStringLiteral("fraSearch"));
-  const auto box = [this](const char* name, ItemLineEdit::Accept accept, int length) {
-    auto* edit = new ItemLineEdit(accept, accept == ItemLineEdit::Accept::AlphaNum, fraSearch);
-    edit->setObjectName(QString::fromLatin1(name));
-    if (length > 0) edit->setMaxLength(length);
-    return edit;
+  const auto addBoxes = [this, &names](QGroupBox* frame, QGridLayout* filters) {
+    const auto box = [frame](const char* name, ItemLineEdit::Accept accept, int length) {
+      auto* edit = new ItemLineEdit(accept, accept == ItemLineEdit::Accept::AlphaNum, frame);
+      edit->setObjectName(QString::fromLatin1(name));
+      if (length > 0) edit->setMaxLength(length);
+      // A box of a readable width, however wide the window is.
+      edit->setMaximumWidth(360);
+      return edit;
+    };
+    idBox = box(names.idBox, ItemLineEdit::Accept::AlphaNum, names.idLength);
+    nameBox = box(names.nameBox, ItemLineEdit::Accept::Any, names.nameLength);
+    filters->addWidget(new QLabel(names.idLabel, frame), 0, 0);
+    filters->addWidget(idBox, 0, 1);
+    filters->addWidget(new QLabel(names.nameLabel, frame), 1, 0);
+    filters->addWidget(nameBox, 1, 1);
   };
-  idBox = box(names.idBox, ItemLineEdit::Accept::AlphaNum, names.idLength);
-  nameBox = box(names.nameBox, ItemLineEdit::Accept::Any, names.nameLength);
-  const auto button = ModItemWindows::MakeButton;
-  queryButton = button(fraSearch, names.queryButton, QStringLiteral("查询(&F)"));
-  clearButton = button(fraSearch, names.clearButton, QStringLiteral("取消查询(&C)"));
-  filterLayout_ = new QGridLayout(fraSearch);
-  filterLayout_->addWidget(new QLabel(names.idLabel, fraSearch), 0, 0);
-  filterLayout_->addWidget(idBox, 0, 1);
-  filterLayout_->addWidget(queryButton, 0, 2);
-  filterLayout_->addWidget(new QLabel(names.nameLabel, fraSearch), 1, 0);
-  filterLayout_->addWidget(nameBox, 1, 1);
-  filterLayout_->addWidget(clearButton, 1, 2);
-  // Boxes of a readable width with their buttons beside them, however wide the window is.
-  for (ItemLineEdit* edit : {idBox, nameBox}) edit->setMaximumWidth(360);
-  filterLayout_->setColumnStretch(1, 1);
-  filterLayout_->setColumnStretch(3, 2);
-  filterLayout_->setHorizontalSpacing(12);
-
-  fraResult = new QGroupBox(QStringLiteral("结果列表"), Picture2);
-  fraResult->setObjectName(QStringLiteral("fraResult"));
-  model = new ItemListModel(names.headings, this);
-  grid = ModItemWindows::MakeGrid(fraResult, names.grid, model, names.shares);
-  auto* resultLayout = new QVBoxLayout(fraResult);
-  resultLayout->addWidget(grid);
-
-  picCommand = new QFrame(Picture2);
-  picCommand->setObjectName(QStringLiteral("picCommand"));
-  addButton = button(picCommand, names.addButton, QStringLiteral("新增(F2)"));
-  cmdUpdate = button(picCommand, "cmdUpdate", QStringLiteral("修改(&E)"));
-  cmdDelete = button(picCommand, "cmdDelete", QStringLiteral("删除(F4)"));
-  auto* strip = new QHBoxLayout(picCommand);
-  strip->setContentsMargins(0, 0, 0, 0);
-  for (QPushButton* b : {addButton, cmdUpdate, cmdDelete}) strip->addWidget(b);
-  strip->addStretch(1);
-
-  auto* panel = new QVBoxLayout(Picture2);
-  panel->addWidget(fraSearch);
-  panel->addWidget(fraResult, 1);
-  panel->addWidget(picCommand);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Label1);
-  layout->addWidget(Line1);
-  layout->addWidget(Picture2, 1);
+  const ModItemWindows::ListPage page = ModItemWindows::BuildListPage(
+      this,
+      {names.form, names.caption, names.title, names.queryButton, names.clearButton, names.addButton, names.grid,
+       names.headings, names.shares},
+      addBoxes);
+  fraSearch = page.fraSearch;
+  filterLayout_ = page.filters;
+  queryButton = page.query;
+  clearButton = page.clear;
+  grid = page.grid;
+  model = page.model;
+  addButton = page.add;
+  cmdUpdate = page.update;
+  cmdDelete = page.remove;
 
   connect(queryButton, &QPushButton::clicked, this, &ItemListBase::Query);
   connect(clearButton, &QPushButton::clicked, this, &ItemListBase::ClearQuery);

@@ -11,10 +11,8 @@
 class ItemEditBase;
 class ItemLineEdit;
 class ItemListModel;
-class QFrame;
 class QGridLayout;
 class QGroupBox;
-class QLabel;
 class QPushButton;
 class QTableView;
 class Recordset;
@@ -85,18 +83,13 @@ class ItemListBase : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
-  QLabel* Label1 = nullptr;
-  QFrame* Line1 = nullptr;
-  QFrame* Picture2 = nullptr;
   QGroupBox* fraSearch = nullptr;
-  QGroupBox* fraResult = nullptr;
   ItemLineEdit* idBox = nullptr;
   ItemLineEdit* nameBox = nullptr;
   QPushButton* queryButton = nullptr;
   QPushButton* clearButton = nullptr;
   QTableView* grid = nullptr;
   ItemListModel* model = nullptr;
-  QFrame* picCommand = nullptr;
   QPushButton* addButton = nullptr;
   QPushButton* cmdUpdate = nullptr;
   QPushButton* cmdDelete = nullptr;

@@ -1,20 +1,24 @@
 #include "masterdata/ui/ItemWidgets.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QRadioButton>
-#include <QLabel>
+#include <QFrame>
 #include <QGridLayout>
-#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
+#include <QVBoxLayout>
 
+#include "app/ui/WindowHelpers.h"
 #include "data/Recordset.h"
 
 ItemLineEdit::ItemLineEdit(Accept accept, bool guarded, QWidget* parent) : QLineEdit(parent), guarded_(guarded) {
@@ -149,6 +153,59 @@ QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> left, std::initialize
   return row;
 }
 
+ListPage BuildListPage(QWidget* window, const ListPageNames& names,
+                       const std::function<void(QGroupBox* frame, QGridLayout* filters)>& addFilters) {
+  window->setObjectName(QString::fromLatin1(names.form));
+  window->setWindowTitle(names.caption);
+  window->setWindowIcon(ModCommon::GetIcon());
+  window->setMinimumSize(ModCommon::TwipsToPixels(5400), ModCommon::TwipsToPixels(6800));
+  const auto [heading, rule] = ModCommon::MakePageHeading(window, QStringLiteral("Label1"), names.title);
+
+  ListPage page;
+  auto* panel = new QFrame(window);
+  panel->setObjectName(QStringLiteral("Picture2"));
+  Paint(panel);
+  page.fraSearch = new QGroupBox(QStringLiteral("查询条件"), panel);
+  page.fraSearch->setObjectName(QStringLiteral("fraSearch"));
+  page.filters = new QGridLayout(page.fraSearch);
+  if (addFilters) addFilters(page.fraSearch, page.filters);
+  page.query = MakeButton(page.fraSearch, names.queryButton, QStringLiteral("查询(&F)"));
+  page.clear = MakeButton(page.fraSearch, names.clearButton, QStringLiteral("取消查询(&C)"));
+  page.filters->addWidget(page.query, 0, 2);
+  page.filters->addWidget(page.clear, 1, 2);
+  // Filters of a readable width with their buttons beside them, however wide the window is.
+  page.filters->setColumnStretch(1, 1);
+  page.filters->setColumnStretch(3, 2);
+  page.filters->setHorizontalSpacing(12);
+
+  auto* fraResult = new QGroupBox(QStringLiteral("结果列表"), panel);
+  fraResult->setObjectName(QStringLiteral("fraResult"));
+  page.model = new ItemListModel(names.headings, window);
+  page.grid = MakeGrid(fraResult, names.grid, page.model, names.shares);
+  auto* resultLayout = new QVBoxLayout(fraResult);
+  resultLayout->addWidget(page.grid);
+
+  auto* picCommand = new QFrame(panel);
+  picCommand->setObjectName(QStringLiteral("picCommand"));
+  page.add = MakeButton(picCommand, names.addButton, QStringLiteral("新增(F2)"));
+  page.update = MakeButton(picCommand, "cmdUpdate", QStringLiteral("修改(&E)"));
+  page.remove = MakeButton(picCommand, "cmdDelete", QStringLiteral("删除(F4)"));
+  auto* strip = new QHBoxLayout(picCommand);
+  strip->setContentsMargins(0, 0, 0, 0);
+  for (QPushButton* button : {page.add, page.update, page.remove}) strip->addWidget(button);
+  strip->addStretch(1);
+
+  auto* inner = new QVBoxLayout(panel);
+  inner->addWidget(page.fraSearch);
+  inner->addWidget(fraResult, 1);
+  inner->addWidget(picCommand);
+  auto* layout = new QVBoxLayout(window);
+  layout->addWidget(heading);
+  layout->addWidget(rule);
+  layout->addWidget(panel, 1);
+  return page;
+}
+
 void Paint(QWidget* widget) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, QColor(247, 241, 227));
@@ -186,6 +243,19 @@ QString CurrentId(const QTableView* grid) {
 
 void SelectFirstRow(QTableView* grid) {
   if (grid->model()->rowCount() > 0) grid->setCurrentIndex(grid->model()->index(0, 0));
+}
+
+bool SelectRowOf(QTableView* grid, const QString& id) {
+  const QAbstractItemModel* model = grid->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex first = model->index(row, 0);
+    if (first.data().toString().compare(id, Qt::CaseInsensitive) == 0) {
+      grid->setCurrentIndex(first);
+      grid->scrollTo(first);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace ModItemWindows

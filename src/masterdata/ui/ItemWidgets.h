@@ -3,11 +3,13 @@
 #include <QAbstractTableModel>
 #include <QLineEdit>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
 class QButtonGroup;
 class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QRadioButton;
 class QPushButton;
@@ -64,6 +66,9 @@ QTableView* MakeGrid(QWidget* parent, const char* name, ItemListModel* model, st
 QString CurrentId(const QTableView* grid);
 // Makes the first row current when the list has rows.
 void SelectFirstRow(QTableView* grid);
+// Makes the row whose first field is `id` (in any case) current and scrolls to it; false when no
+// row has it.
+bool SelectRowOf(QTableView* grid, const QString& id);
 // The party-type choice of the party list and picker, 全部 客户 供应商 其他 (optCTM_Type0-3, 全部
 // checked), laid out as row 2 of the filter grid; its group reports the type clicked (0 for all).
 QButtonGroup* AddPartyTypeRow(QWidget* frame, QGridLayout* filters, QRadioButton* (&options)[4], int columnSpan);
@@ -73,5 +78,41 @@ int CheckedPartyType(QRadioButton* const (&options)[4]);
 QPushButton* MakeButton(QWidget* owner, const char* name, const QString& caption);
 // A row of buttons: `left` at the left edge, `right` right-aligned.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> left, std::initializer_list<QPushButton*> right);
+
+// What a list window names in its page; the others are always fraSearch, fraResult, picCommand,
+// cmdUpdate and cmdDelete.
+struct ListPageNames {
+  const char* form;
+  QString caption;  // the window's title
+  QString title;    // the heading over the rule
+  const char* queryButton;
+  const char* clearButton;
+  const char* addButton;
+  const char* grid;
+  QStringList headings;
+  std::vector<double> shares;  // of the grid's width, per column
+};
+
+// The parts of a list page its window fills and wires.
+struct ListPage {
+  QGroupBox* fraSearch = nullptr;
+  // In fraSearch: filter k has its label in row k, column 0, and its box in column 1.
+  QGridLayout* filters = nullptr;
+  QPushButton* query = nullptr;  // 查询(&F), beside the first filter
+  QPushButton* clear = nullptr;  // 取消查询(&C), beside the second
+  QTableView* grid = nullptr;
+  ItemListModel* model = nullptr;
+  QPushButton* add = nullptr;     // 新增(F2)
+  QPushButton* update = nullptr;  // 修改(&E)
+  QPushButton* remove = nullptr;  // 删除(F4)
+};
+
+// The page of a list window (the master-data and template lists): its name, caption, icon and
+// least size, the bold heading Label1 over its rule Line1, and on the panel Picture2 the filter
+// frame "查询条件" with 查询(&F) and 取消查询(&C), the frame "结果列表" with a read-only grid, and the
+// strip 新增(F2) 修改(&E) 删除(F4). Nothing is connected. `addFilters` puts filters into the frame
+// before its buttons are made, so that Tab comes to them first.
+ListPage BuildListPage(QWidget* window, const ListPageNames& names,
+                       const std::function<void(QGroupBox* frame, QGridLayout* filters)>& addFilters = {});
 
 }  // namespace ModItemWindows

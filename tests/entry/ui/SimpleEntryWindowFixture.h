@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 
-#include "entry/SummaryAccountantStore.h"
+#include "entry/TemplateSamples.h"
 #include "entry/frmBillSimple.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
@@ -21,17 +21,8 @@ class SimpleEntryWindowFixture : public BillEditorFixture {
     BillEditorFixture::SetUp();
     if (HasFatalFailure()) return;
     Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_BillType = 1"));
-    AddTemplate(QStringLiteral("提现"), kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
-    AddTemplate(QStringLiteral("付办公费"), kPayment, QStringLiteral("5502"), QStringLiteral("1001"));
-  }
-
-  static void AddTemplate(const QString& content, qint16 type, const QString& debit, const QString& credit) {
-    ClsSummaryAccountant summary;
-    summary.SetSummaryContent(content);
-    summary.SetSummaryBillTypeCode(type);
-    summary.SetSummaryDebitAccountCode(debit);
-    summary.SetSummaryCreditAccountCode(credit);
-    ASSERT_TRUE(ModSummaryAccountant::InsertSummaryAccountant(summary));
+    TemplateSamples::AddSimple(QStringLiteral("提现"), kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
+    TemplateSamples::AddSimple(QStringLiteral("付办公费"), kPayment, QStringLiteral("5502"), QStringLiteral("1001"));
   }
 
   static QString Text(const char* text) { return QString::fromUtf8(text); }

@@ -6,38 +6,24 @@
 #include <QTableView>
 #include <QTabBar>
 
-#include "accounts/frmAccountSelect.h"
-#include "entry/SummaryAccountantStore.h"
+#include "entry/TemplateSamples.h"
 #include "entry/frmSummary.h"
 #include "entry/frmSummaryUpdate.h"
-#include "vouchers/ui/BillEditorFixture.h"
+#include "entry/ui/TemplateWindowFixture.h"
 
 // The main window over 星光 2009 (standard chart: 1001 现金, 1002 银行存款, 5502 管理费用 with its
 // sub-accounts such as 550204 办公费), with the simple template list and editor at hand.
-class SimpleTemplateFixture : public BillEditorFixture {
+class SimpleTemplateFixture : public TemplateWindowFixture {
  protected:
   static QString Text(const char* text) { return QString::fromUtf8(text); }
 
   // A template stored directly; its number.
   static qint64 Store(const QString& content, qint16 type, const QString& debit = QStringLiteral("1001"),
                       const QString& credit = QStringLiteral("1002")) {
-    ClsSummaryAccountant summary;
-    summary.SetSummaryContent(content);
-    summary.SetSummaryBillTypeCode(type);
-    summary.SetSummaryDebitAccountCode(debit);
-    summary.SetSummaryCreditAccountCode(credit);
-    EXPECT_TRUE(ModSummaryAccountant::InsertSummaryAccountant(summary));
-    return summary.SummaryID().toLongLong();
+    return TemplateSamples::AddSimple(content, type, debit, credit);
   }
   // A stored template as "id|content|type|debit|credit"; "<none>" when none has the content.
-  static QString Stored(const QString& content) {
-    const auto lookup = ModSummaryAccountant::GetSummaryAccountant(content);
-    if (!lookup.found) return QStringLiteral("<none>");
-    const ClsSummaryAccountant& s = *lookup.found;
-    return QStringList{s.SummaryID(), s.SummaryContent(), QString::number(s.SummaryBillTypeCode()),
-                       s.SummaryDebitAccountCode(), s.SummaryCreditAccountCode()}
-        .join(QLatin1Char('|'));
-  }
+  static QString Stored(const QString& content) { return TemplateSamples::StoredSimple(content); }
 
   // 简易模板 from the menu, as the accountant opens it.
   frmSummary* OpenList() {
@@ -74,36 +60,12 @@ class SimpleTemplateFixture : public BillEditorFixture {
     Key(Qt::Key_Return);
     QApplication::processEvents();
   }
-  static void Click(QWidget* window, const char* button) {
-    auto* b = Child<QAbstractButton>(window, button);
-    ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << button;
-    b->click();
-    QApplication::processEvents();
-  }
   // A left click on one of the editor's "…" pictures.
   static void ClickPicture(QWidget* editor, const char* name) {
     auto* picture = Child<QLabel>(editor, name);
     ASSERT_NE(picture, nullptr);
     QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, picture->rect().center());
     QApplication::processEvents();
-  }
-  // The next account picker takes the leaf of that code, or is cancelled for nullptr.
-  static void WhenPicker(const char* code) {
-    WhenModal([code](QWidget* modal) {
-      auto* picker = qobject_cast<frmAccountSelect*>(modal);
-      ASSERT_NE(picker, nullptr) << modal->objectName().toStdString();
-      if (!code) {
-        picker->reject();
-        return;
-      }
-      auto* tree = Child<QTreeWidget>(picker, "TreeView1");
-      QTreeWidgetItem* item =
-          tree->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive).value(0);
-      ASSERT_NE(item, nullptr) << code;
-      tree->setCurrentItem(item);
-      picker->Submit();
-    });
   }
 
   // The editor opened on its own and shown, as the list opens it.

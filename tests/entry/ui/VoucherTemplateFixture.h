@@ -5,7 +5,7 @@
 #include <QTableView>
 #include <optional>
 
-#include "entry/SummaryStore.h"
+#include "entry/TemplateSamples.h"
 #include "entry/frmSummaryInfo.h"
 #include "entry/frmSummarySelect.h"
 #include "vouchers/ui/BillEditorFixture.h"
@@ -60,22 +60,11 @@ class VoucherTemplateFixture : public BillEditorFixture {
   // A template stored directly: each account with a debit of 100 on the first row and a credit of
   // 100 on the others.
   static void Store(const QString& id, const QString& content, const QStringList& codes = {}) {
-    clsSummary summary;
-    summary.SummaryID = id;
-    summary.SummaryContent = content;
-    std::vector<SummaryAccountRow> rows;
+    std::vector<TemplateSamples::Row> rows;
     for (const QString& code : codes) {
-      SummaryAccountRow row;
-      row.AccountCode = code;
-      if (rows.empty()) {
-        row.DebitAmount = 100;
-      } else {
-        row.CreditAmount = 100;
-      }
-      row.RowStatus = SummaryAccountRow::Status::New;
-      rows.push_back(row);
+      rows.push_back(rows.empty() ? TemplateSamples::Row{code, 100.0, {}} : TemplateSamples::Row{code, {}, 100.0});
     }
-    ASSERT_TRUE(ModSummary::SaveSummary(summary, rows)) << id.toStdString();
+    TemplateSamples::AddVoucher(id, content, rows);
   }
 
   // The texts of a grid's column.

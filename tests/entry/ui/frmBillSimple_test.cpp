@@ -69,7 +69,7 @@ TEST_F(SimpleEntryWindow, APickedTemplateIsSavedWithF3AndListed) {
 }
 
 TEST_F(SimpleEntryWindow, ARefusedSaveKeepsEverything) {
-  AddTemplate(QStringLiteral("同科目"), kPayment, QStringLiteral("1001"), QStringLiteral("1001"));
+  TemplateSamples::AddSimple(QStringLiteral("同科目"), kPayment, QStringLiteral("1001"), QStringLiteral("1001"));
   frmBillSimple* window = OpenSimple();
   ASSERT_NE(window, nullptr);
   struct Case {
@@ -183,7 +183,7 @@ TEST_F(SimpleEntryWindow, RefreshDataShowsANewTemplateAndKeepsTheFields) {
   frmBillSimple* window = OpenSimple();
   ASSERT_NE(window, nullptr);
   ClickNode(window, QStringLiteral("提现"));
-  AddTemplate(QStringLiteral("收回押金"), kReceipt, QStringLiteral("1001"), QStringLiteral("1002"));
+  TemplateSamples::AddSimple(QStringLiteral("收回押金"), kReceipt, QStringLiteral("1001"), QStringLiteral("1002"));
   EXPECT_EQ(Node(window, QStringLiteral("收回押金")), nullptr);
   ASSERT_TRUE(QMetaObject::invokeMethod(window, "RefreshData"));
   QTreeWidgetItem* added = Node(window, QStringLiteral("收回押金"));
@@ -204,8 +204,8 @@ TEST_F(SimpleEntryWindow, RefreshDataShowsANewTemplateAndKeepsTheFields) {
 }
 
 TEST_F(SimpleEntryWindow, TheBoxesTakeOnlyTheirKeys) {
-  AddTemplate(QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"), kPayment,
-              QStringLiteral("1001"), QStringLiteral("1002"));
+  TemplateSamples::AddSimple(QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"),
+                             kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
   frmBillSimple* window = OpenSimple();
   ASSERT_NE(window, nullptr);
   const QString forty = QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");

@@ -5,20 +5,20 @@
 
 #include <QAbstractButton>
 #include <QDialog>
-#include <QTreeWidget>
 
-#include "accounts/frmAccountSelect.h"
 #include "entry/ClsSummary.h"
 #include "entry/SummaryStore.h"
+#include "entry/TemplateSamples.h"
 #include "entry/frmSummaryEdit.h"
 #include "entry/ui/SummaryAccountSheet.h"
-#include "vouchers/ui/BillEditorFixture.h"
+#include "entry/ui/TemplateWindowFixture.h"
 
 namespace {
 
 namespace Col = SummaryAccountSheet::Col;
+using TemplateSamples::StoredVoucherRows;
 
-class SummaryEditTest : public BillEditorFixture {
+class SummaryEditTest : public TemplateWindowFixture {
  protected:
   // The editor as the list window opens it, shown without a loop of its own so that the test
   // drives it.
@@ -37,37 +37,10 @@ class SummaryEditTest : public BillEditorFixture {
 
   // The template T1 "提现" with 1001 debit 100, 1002 credit 100 and 550204 without amounts.
   static void StoreT1() {
-    clsSummary summary;
-    summary.SummaryID = QStringLiteral("T1");
-    summary.SummaryContent = QStringLiteral("提现");
-    std::vector<SummaryAccountRow> rows;
-    const struct {
-      const char* code;
-      std::optional<double> debit, credit;
-    } specs[] = {{"1001", 100.0, {}}, {"1002", {}, 100.0}, {"550204", {}, {}}};
-    for (const auto& spec : specs) {
-      SummaryAccountRow row;
-      row.AccountCode = QString::fromLatin1(spec.code);
-      row.DebitAmount = spec.debit;
-      row.CreditAmount = spec.credit;
-      row.RowStatus = SummaryAccountRow::Status::New;
-      rows.push_back(row);
-    }
-    ASSERT_TRUE(ModSummary::SaveSummary(summary, rows));
-  }
-
-  // The stored rows of a template as "code|debit|credit", in stored order.
-  static QStringList Stored(const QString& id) {
-    const auto rows = Database::GetRecordset(
-        QStringLiteral("SELECT SMR_AccountCode, ifnull(SMR_DebitAmount, ''), ifnull(SMR_CreditAmount, '') "
-                       "FROM tbl_SummaryAccount WHERE SMR_ID = ? ORDER BY ID"),
-        {id});
-    QStringList text;
-    for (int r = 0; rows && r < rows->RecordCount(); ++r) {
-      text << rows->Value(r, 0).ToString() + QLatin1Char('|') + rows->Value(r, 1).ToString() + QLatin1Char('|') +
-                  rows->Value(r, 2).ToString();
-    }
-    return text;
+    TemplateSamples::AddVoucher(QStringLiteral("T1"), QStringLiteral("提现"),
+                                {{QStringLiteral("1001"), 100.0, {}},
+                                 {QStringLiteral("1002"), {}, 100.0},
+                                 {QStringLiteral("550204"), {}, {}}});
   }
 
   // The grid's rows as the user sees them: "code|name|debit|credit".
@@ -82,19 +55,6 @@ class SummaryEditTest : public BillEditorFixture {
     return rows;
   }
 
-  // The account picker the next step opens takes this account.
-  static void PickNext(const char* code) {
-    WhenModal([code](QWidget* modal) {
-      auto* picker = qobject_cast<frmAccountSelect*>(modal);
-      ASSERT_NE(picker, nullptr) << modal->objectName().toStdString();
-      auto* tree = Child<QTreeWidget>(picker, "TreeView1");
-      QTreeWidgetItem* item =
-          tree->findItems(QString::fromLatin1(code), Qt::MatchStartsWith | Qt::MatchRecursive).value(0);
-      ASSERT_NE(item, nullptr) << code;
-      tree->setCurrentItem(item);
-      picker->Submit();
-    });
-  }
   // A double click on a grid cell, as the user picks an account; the editor is active again after.
   static void DoubleClick(SpreadGrid* grid, int row, int col) {
     const QRect cell = grid->visualRect(grid->model()->index(row - 1, col - 1));
@@ -120,13 +80,6 @@ class SummaryEditTest : public BillEditorFixture {
     Key(Qt::Key_Return);
     QApplication::processEvents();
   }
-  static void Click(QWidget* window, const char* button) {
-    auto* b = Child<QAbstractButton>(window, button);
-    ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << button;
-    b->click();
-    QApplication::processEvents();
-  }
 };
 
 TEST_F(SummaryEditTest, ANewTemplateWithTwoRowsIsSavedInOrderAndExecSaysSo) {
@@ -149,16 +102,16 @@ TEST_F(SummaryEditTest, ANewTemplateWithTwoRowsIsSavedInOrderAndExecSaysSo) {
     EXPECT_EQ(Child<QLineEdit>(editor, "txtSmr_Id")->text(), QStringLiteral("A01"));
     EXPECT_EQ(Child<QLineEdit>(editor, "txtSmr_Content")->text(), QStringLiteral("付办公费"));
 
-    PickNext("550204");
+    WhenPicker("550204");
     DoubleClick(editor->Grid(), 1, Col::kDebit);
     // F7 on the blank row the cursor went to.
-    PickNext("1001");
+    WhenPicker("1001");
     editor->Grid()->setFocus();
     Key(Qt::Key_F7);
     QApplication::processEvents();
     Reactivate(editor);
     // Picking an account that is there already adds nothing.
-    PickNext("1001");
+    WhenPicker("1001");
     DoubleClick(editor->Grid(), 3, Col::kCode);
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("该科目已存在，请重新选择。")});
     EXPECT_FALSE(Child<QAbstractButton>(editor, "cmdDelete")->isEnabled());
@@ -174,7 +127,7 @@ TEST_F(SummaryEditTest, ANewTemplateWithTwoRowsIsSavedInOrderAndExecSaysSo) {
   EXPECT_EQ(prompter.Messages().front().icon, Msg::Information);
   EXPECT_EQ(editor->property("SavedId").toString(), QStringLiteral("A01"));
   EXPECT_EQ(Value(QStringLiteral("SELECT SMR_Content FROM tbl_Summary WHERE SMR_ID = 'A01'")), QStringLiteral("付办公费"));
-  EXPECT_EQ(Stored(QStringLiteral("A01")), (QStringList{QStringLiteral("550204|100|"), QStringLiteral("1001||")}));
+  EXPECT_EQ(StoredVoucherRows(QStringLiteral("A01")), (QStringList{QStringLiteral("550204|100|"), QStringLiteral("1001||")}));
 }
 
 TEST_F(SummaryEditTest, AStoredTemplateTakesAChangedAmountAndClosingAsksAboutIt) {
@@ -229,8 +182,8 @@ TEST_F(SummaryEditTest, AStoredTemplateTakesAChangedAmountAndClosingAsksAboutIt)
     }
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(editor->result(), c.answer == Msg::No ? QDialog::Rejected : QDialog::Accepted);
-    EXPECT_EQ(Stored(QStringLiteral("T1")).value(0), QString::fromLatin1(c.stored));
-    EXPECT_EQ(Stored(QStringLiteral("T1")).mid(1),
+    EXPECT_EQ(StoredVoucherRows(QStringLiteral("T1")).value(0), QString::fromLatin1(c.stored));
+    EXPECT_EQ(StoredVoucherRows(QStringLiteral("T1")).mid(1),
               (QStringList{QStringLiteral("1002||100"), QStringLiteral("550204||")}));
     delete editor;
   }
@@ -241,7 +194,7 @@ TEST_F(SummaryEditTest, ASaveTheDatabaseRefusesKeepsTheWindowAndEverythingTyped)
   frmSummaryEdit* editor = Open(QStringLiteral("EDIT"), QStringLiteral("T1"));
   ASSERT_NE(editor, nullptr);
   TypeInCell(editor->Grid(), 3, Col::kCredit, QStringLiteral("75.5"));
-  PickNext("1009");
+  WhenPicker("1009");
   DoubleClick(editor->Grid(), 4, Col::kCode);
   auto* content = Child<QLineEdit>(editor, "txtSmr_Content");
   content->setText(QStringLiteral("提现'改"));
@@ -260,7 +213,7 @@ TEST_F(SummaryEditTest, ASaveTheDatabaseRefusesKeepsTheWindowAndEverythingTyped)
   EXPECT_EQ(Shown(editor), typed);
   EXPECT_EQ(content->text(), QStringLiteral("提现'改"));
   EXPECT_EQ(Value(QStringLiteral("SELECT SMR_Content FROM tbl_Summary WHERE SMR_ID = 'T1'")), QStringLiteral("提现"));
-  EXPECT_EQ(Stored(QStringLiteral("T1")),
+  EXPECT_EQ(StoredVoucherRows(QStringLiteral("T1")),
             (QStringList{QStringLiteral("1001|100|"), QStringLiteral("1002||100"), QStringLiteral("550204||")}));
 
   Exec(QStringLiteral("DROP TRIGGER Refuse"));
@@ -269,7 +222,7 @@ TEST_F(SummaryEditTest, ASaveTheDatabaseRefusesKeepsTheWindowAndEverythingTyped)
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存成功。")});
   EXPECT_FALSE(editor->isVisible());
   EXPECT_EQ(Value(QStringLiteral("SELECT SMR_Content FROM tbl_Summary WHERE SMR_ID = 'T1'")), QStringLiteral("提现'改"));
-  EXPECT_EQ(Stored(QStringLiteral("T1")), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("1002||100"),
+  EXPECT_EQ(StoredVoucherRows(QStringLiteral("T1")), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("1002||100"),
                                                        QStringLiteral("550204||75.5"), QStringLiteral("1009||")}));
 }
 
@@ -283,7 +236,7 @@ TEST_F(SummaryEditTest, ARowDeletedAtOnceLeavesTheOtherRowsEditsInTheGrid) {
   prompter.Answer(Msg::OK);
   Key(Qt::Key_F4);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("确定删除 1002 吗？")});
-  EXPECT_EQ(Stored(QStringLiteral("T1")), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("550204||")}));
+  EXPECT_EQ(StoredVoucherRows(QStringLiteral("T1")), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("550204||")}));
   EXPECT_EQ(Shown(editor), (QStringList{QStringLiteral("1001|现金|100.00|"), QStringLiteral("550204|办公费|12.00|"),
                                         QStringLiteral("|||")}));
   // The edit is still unsaved: closing asks.
@@ -291,7 +244,7 @@ TEST_F(SummaryEditTest, ARowDeletedAtOnceLeavesTheOtherRowsEditsInTheGrid) {
   prompter.Answer(Msg::Yes);
   Click(editor, "cmdCancel");
   EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("是否保存修改?"), QStringLiteral("保存成功。")}));
-  EXPECT_EQ(Stored(QStringLiteral("T1")), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("550204|12|")}));
+  EXPECT_EQ(StoredVoucherRows(QStringLiteral("T1")), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("550204|12|")}));
 }
 
 TEST_F(SummaryEditTest, ClosingATemplateWithoutAccountsIsRefusedAndAnUnchangedOneClosesQuietly) {

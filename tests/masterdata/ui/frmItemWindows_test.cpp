@@ -124,6 +124,23 @@ TEST_F(ItemWindows, ADepartmentAddedThroughF2IsListed) {
   EXPECT_TRUE(Find<QLineEdit>(&window, "txtDpt_Id")->text().isEmpty());
 }
 
+TEST_F(ItemWindows, TabWalksAListFromItsBoxesToItsStripThenToTheWindowsOwnFilters) {
+  frmCustomerInfo parties;
+  QWidget* const first = Find<QLineEdit>(&parties, "txtCTM_Id");
+  QStringList order;
+  QWidget* control = first;
+  do {
+    if (control->focusPolicy() & Qt::TabFocus) order << control->objectName();
+    control = control->nextInFocusChain();
+  } while (control != first);
+  EXPECT_EQ(order, (QStringList{QStringLiteral("txtCTM_Id"), QStringLiteral("txtCTM_Name"), QStringLiteral("cmdSelect"),
+                                QStringLiteral("cmdSelectAll"), QStringLiteral("dgCustomer"), QStringLiteral("cmdAddNew"),
+                                QStringLiteral("cmdUpdate"), QStringLiteral("cmdDelete"), QStringLiteral("optCTM_Type0"),
+                                QStringLiteral("optCTM_Type1"), QStringLiteral("optCTM_Type2"),
+                                QStringLiteral("optCTM_Type3")}))
+      << order.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(ItemWindows, EditingAndDeletingFromTheLists) {
   frmCustomerInfo parties;
   auto* grid = Find<QTableView>(&parties, "dgCustomer");
