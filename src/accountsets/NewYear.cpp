@@ -78,6 +78,12 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error) {
   }
   if (!run(QStringLiteral("UPDATE TBL_Range SET Flag=FALSE"))) return false;
 
+  // The business journal goes with the vouchers its records own (year files made before the
+  // journal existed have none).
+  for (const QString& table : {QStringLiteral("TBL_ServiceDetail"), QStringLiteral("TBL_ServiceMaster")}) {
+    if (Database::HasTable(db, table) && !run(QStringLiteral("DELETE FROM ") + table)) return false;
+  }
+
   // Auxiliary balances: those of the last closed period become the opening ones. Year files
   // made before the table existed have none to carry.
   if (Database::HasTable(db, QStringLiteral("TBL_FZHSRest"))) {

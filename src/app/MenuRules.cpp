@@ -22,6 +22,8 @@ constexpr Row kStarted[] = {
     {"MainMenuBill", {Off, On, On, On}},
     {"MenuBillNew", {Keep, On, Off, Keep}},
     {"MenuBillOffen", {Keep, On, Off, Keep}},
+    {"MenuBillAuto", {Keep, On, Off, Keep}},
+    {"MenuBillFlow", {Keep, On, Off, Keep}},
     {"MenuBillEdit", {Keep, On, Off, Keep}},
     {"MenuBillCheck", {Keep, Off, On, Keep}},
     {"MenuBillModify", {Keep, Off, Off, Keep}},

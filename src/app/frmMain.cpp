@@ -119,6 +119,7 @@ void frmMain::BuildMenus() {
   auto addAction = [this](QMenu* menu, const ModMainMenus::Entry& e) {
     QAction* action = menu->addAction(QString::fromUtf8(e.caption));
     action->setObjectName(QString::fromLatin1(e.control));
+    action->setVisible(!e.hidden);
     const QString control = action->objectName();
     connect(action, &QAction::triggered, this, [control] { ModMainCommands::Run(control); });
     actions_[control] = action;

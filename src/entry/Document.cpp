@@ -140,18 +140,20 @@ std::optional<QString> NextServiceId(DbConnection& connection) {
   return QStringLiteral("%1").arg(largest + 1, 4, 10, QLatin1Char('0'));
 }
 
-bool InsertDefinitions(const std::vector<DefinitionRecord>& definitions, DbConnection& connection) {
+bool InsertDefinitions(const std::vector<DefinitionRecord>& definitions, DbConnection& connection, Untyped untyped) {
   for (const DefinitionRecord& definition : definitions) {
     const auto exists = ContentExists(definition.content, connection);
     if (!exists) return false;
-    if (*exists || definition.busType.isEmpty()) continue;
+    if (*exists || (definition.busType.isEmpty() && untyped == Untyped::Skip)) continue;
     const auto number = NextServiceId(connection);
     if (!number) return false;
     std::vector<DbStatement> batch;
     batch.emplace_back(QStringLiteral("INSERT INTO TBL_Service(SVC_ID,SVC_Content,SVC_BillType,SVC_BusType,SVC_Remark) "
                                       "VALUES(?,?,?,?,?)"),
                        DbParams{DbValue(*number), DbValue(definition.content), DbValue(definition.kind),
-                                DbValue(definition.busType), DbValue(definition.remark)});
+                                // Without a type it has none, as one made in the editor.
+                                definition.busType.isEmpty() ? DbValue::Null() : DbValue(definition.busType),
+                                DbValue(definition.remark)});
     for (const DefRecord& row : definition.rows) {
       batch.emplace_back(QStringLiteral("INSERT INTO TBL_ServiceAccount(SVA_AccCode,SVA_AccJD,SVA_IsDisplay,"
                                         "SVA_FrontDes,SVA_AfterDes,SVA_ID) VALUES(?,?,?,?,?,?)"),
@@ -263,14 +265,14 @@ QDomDocument LoadXmlText(const QString& text) {
   return document;
 }
 
-bool ImportDefinitions(const QDomDocument& document, DbConnection& connection) {
+bool ImportDefinitions(const QDomDocument& document, DbConnection& connection, Untyped untyped) {
   if (document.documentElement().isNull()) return false;
   const auto accounts = ReadAccountElements(document);
   if (!accounts) return false;
   if (!InsertAccounts(*accounts, connection)) return false;
   const auto definitions = ReadDefinitionElements(document);
   if (!definitions) return false;
-  return InsertDefinitions(*definitions, connection);
+  return InsertDefinitions(*definitions, connection, untyped);
 }
 
 }  // namespace ModDocument

@@ -22,12 +22,18 @@ bool ExportDefinitions(const QString& path);
 // A document parsed from the text; text that is not well-formed gives an empty document.
 QDomDocument LoadXmlText(const QString& text);
 
+// Which definitions without a business type an import stores. Industry templates file every
+// definition under a type, and set creation and the upgrade take only those; a file the definition
+// window exported holds the set's own definitions, most of them made in the editor without a type,
+// and the window brings them all back.
+enum class Untyped { Skip, Store };
+
 // Imports the document into the year file behind the connection: accounts the file lacks are
 // added as system accounts (existing codes keep their rows), then each definition that carries a
-// business type and whose content the file does not hold yet is stored under the next free
-// four-digit number, with its rows, in a transaction of its own. False for an empty document,
-// for an element that lacks a required attribute or has a number that is not one, and when the
-// file cannot be read; what was stored before such a failure stays stored.
-bool ImportDefinitions(const QDomDocument& document, DbConnection& connection);
+// business type (or any, with Untyped::Store) and whose content the file does not hold yet is
+// stored under the next free four-digit number, with its rows, in a transaction of its own. False
+// for an empty document, for an element that lacks a required attribute or has a number that is
+// not one, and when the file cannot be read; what was stored before such a failure stays stored.
+bool ImportDefinitions(const QDomDocument& document, DbConnection& connection, Untyped untyped = Untyped::Skip);
 
 }  // namespace ModDocument

@@ -28,6 +28,7 @@
 #include "app/KeyFilters.h"
 #include "app/NumberBox.h"
 #include "app/ui/CalculatorLink.h"
+#include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/NumberBoxBehavior.h"
 #include "app/ui/Paper.h"
@@ -499,14 +500,7 @@ bool frmBillSimple::eventFilter(QObject* watched, QEvent* event) {
   if (widget != QApplication::focusWidget() || !isAncestorOf(widget)) return false;
   if (type == QEvent::InputMethod) return widget == txtExp && ShortenCommit(static_cast<QInputMethodEvent*>(event));
   auto* key = static_cast<QKeyEvent*>(event);
-  if (type == QEvent::ShortcutOverride) {
-    // F3 and F12 are this window's while it has the focus.
-    if ((key->key() == Qt::Key_F3 || key->key() == Qt::Key_F12) && ModCommon::IsPlainKey(key)) {
-      key->accept();
-      return true;
-    }
-    return false;
-  }
+  if (type == QEvent::ShortcutOverride) return ModDialogKeys::ClaimPlainKeys(key, {Qt::Key_F3, Qt::Key_F12});
   return HandleKey(widget, key);
 }
 

@@ -34,6 +34,11 @@ void InstallIfMissing() {
       return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter);
     });
   }
+  if (!DesktopPorts::HasOpenFileChooser()) {
+    DesktopPorts::SetOpenFileChooser([](const QString& caption, const QString& start, const QString& filter) {
+      return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, start, filter);
+    });
+  }
   if (!DesktopPorts::HasFileOpener()) {
     DesktopPorts::SetFileOpener([](const QString& path) {
       if (!QFileInfo::exists(path) || !HasHandlerFor(path)) return false;

@@ -170,6 +170,39 @@ TEST_F(NewYearTest, AFailureWhenReplacingKeepsTheExistingNextYear) {
   EXPECT_EQ(FilesOfSet().filter(QStringLiteral("building")), QStringList{});
 }
 
+TEST_F(NewYearTest, TheBusinessJournalStaysWithTheOldYear) {
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(oldPath));
+    for (const char* sql : {"INSERT INTO TBL_ServiceMaster(SVM_MasterId,SVM_BillType,SVM_EnterDate,SVM_Exp) "
+                            "VALUES(1,1,'2009-12-05','收货款')",
+                            "INSERT INTO TBL_ServiceDetail(SVD_MasterId,SVD_AccCode,SVD_AccJD,SVD_DebitAmount) "
+                            "VALUES(1,'1001',1,1)",
+                            "INSERT INTO TBL_ServiceDetail(SVD_MasterId,SVD_AccCode,SVD_AccJD,SVD_CreditAmount) "
+                            "VALUES(1,'1002',2,1)",
+                            "UPDATE TBL_BillMaster SET VCH_ServiceID=1 WHERE VCH_MasterId=1"}) {
+      ASSERT_GE(db.Execute(QString::fromUtf8(sql)), 0) << db.LastError().toStdString();
+    }
+  }
+  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("abc"), false));
+  for (const char* table : {"TBL_ServiceMaster", "TBL_ServiceDetail"}) {
+    const QString count = QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(table);
+    EXPECT_EQ(Scalar(newPath, count), QStringLiteral("0")) << table;
+    EXPECT_NE(Scalar(oldPath, count), QStringLiteral("0")) << table;
+  }
+
+  // A year file without the journal's tables makes its next year all the same.
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(oldPath));
+    ASSERT_GE(db.Execute(QStringLiteral("DROP TABLE TBL_ServiceDetail")), 0);
+    ASSERT_GE(db.Execute(QStringLiteral("DROP TABLE TBL_ServiceMaster")), 0);
+  }
+  QString why;
+  EXPECT_TRUE(ModNewYear::CreateNew(QStringLiteral("abc"), true, &why)) << why.toStdString();
+  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo")), QStringLiteral("2010"));
+}
+
 TEST_F(NewYearTest, ANameWithAForbiddenCharacterWritesNothing) {
   EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("a.bc")), ModNewYear::Outcome::Refused);
   EXPECT_EQ(prompter.Texts(),

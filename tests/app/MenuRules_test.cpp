@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 审核员: 凭证 with only 凭证审核, 系统管理 without 权限管理.
         RoleCase{3, true,
                  {QStringLiteral("MainMenuBasic"), QStringLiteral("MainMenuGDZC"), QStringLiteral("MenuBillNew"),
-                  QStringLiteral("MenuBillOffen"), QStringLiteral("MenuBillEdit"), QStringLiteral("MenuBillModify"),
+                  QStringLiteral("MenuBillOffen"), QStringLiteral("MenuBillAuto"), QStringLiteral("MenuBillEdit"),
+                  QStringLiteral("MenuBillModify"), QStringLiteral("MenuBillFlow"),
                   QStringLiteral("MainMenuBook"), QStringLiteral("MenuYearEndHandle"), QStringLiteral("MainMenuReport"),
                   QStringLiteral("MainWangLai"), QStringLiteral("WangLaiC"), QStringLiteral("WangLaiD"),
                   QStringLiteral("MenuSystemUser")},

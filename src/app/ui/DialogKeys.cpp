@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <map>
 
+#include "app/ui/WindowHelpers.h"
+
 namespace ModDialogKeys {
 namespace {
 
@@ -65,6 +67,17 @@ void OnF12(QWidget* window, std::function<void()> close) {
 
 void Uninstall(QWidget* window) {
   if (qApp) Preview()->windows.erase(window);
+}
+
+bool ClaimPlainKeys(QKeyEvent* key, std::initializer_list<int> keys) {
+  if (!ModCommon::IsPlainKey(key)) return false;
+  for (const int wanted : keys) {
+    if (key->key() == wanted) {
+      key->accept();
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace ModDialogKeys

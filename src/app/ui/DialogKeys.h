@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
+class QKeyEvent;
 class QWidget;
 
 // Windows that see every key before their controls do: Enter moves the focus on as Tab would (a
@@ -12,6 +14,9 @@ void Install(QWidget* window, std::function<void()> onEscape);
 // F12 anywhere in the window runs `close` (a dialog's 关闭(F12)).
 void OnF12(QWidget* window, std::function<void()> close);
 void Uninstall(QWidget* window);
+// A window's own function keys (F3 保存, F12 关闭) win over the main window's shortcuts while the
+// window has the focus: the ShortcutOverride of such an unmodified key is accepted. True when it was.
+bool ClaimPlainKeys(QKeyEvent* key, std::initializer_list<int> keys);
 
 }  // namespace ModDialogKeys
 

@@ -10,8 +10,6 @@
 #include <map>
 
 #include "admin/Soap.h"
-#include "grid/SpreadGrid.h"
-#include "report/GridModel.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "app/AppState.h"
@@ -26,6 +24,7 @@
 #include "app/frmLogon.h"
 #include "app/frmMain.h"
 #include "app/frmPasswordEdit.h"
+#include "app/ui/CalculatorLink.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
@@ -291,24 +290,9 @@ void ChangePassword() {
 
 // ---- popups ---------------------------------------------------------------------------------
 
-SpreadGrid* InputGrid() {
-  QWidget* input = ModWindows::FindLoaded(QStringLiteral("frmBillInput"));
-  return input ? input->findChild<SpreadGrid*>(QStringLiteral("worksheet")) : nullptr;
-}
-
-void InsertRow() {
-  SpreadGrid* grid = InputGrid();
-  if (!grid || grid->CurrentRow() < 1) return;
-  GridModel& cells = grid->Model();
-  const int row = grid->CurrentRow();
-  cells.InsertRows(row + 1);
-  for (int c = 1; c <= cells.ColumnCount(); ++c) cells.SetText(row + 1, c, cells.RawText(row, c));
-}
-
-void DeleteRow() {
-  SpreadGrid* grid = InputGrid();
-  if (!grid || grid->Model().RowCount() <= 2 || grid->CurrentRow() < 1) return;
-  grid->Model().DeleteRows(grid->CurrentRow());
+// 插行 and 删行 act on the smart voucher entry window, which knows which row balances the others.
+void InputTool(const char* method) {
+  if (QWidget* input = ModWindows::FindLoaded(QStringLiteral("frmBillInput"))) QMetaObject::invokeMethod(input, method);
 }
 
 bool InitialDataOpen() { return ModCommon::IsFormLoaded(QStringLiteral("frmInitialData")); }
@@ -371,7 +355,9 @@ const std::map<QString, Command>& Commands() {
                             if (!RefusedWhenYearClosed(QStringLiteral("简易输入"))) Front(QStringLiteral("frmBillSimple"));
                           },
                           {}};
+    c["MenuBillFlow"] = {needs({"frmServiceList"}), front("frmServiceList"), {}};
     c["MenuBillNew"] = {needs({"frmBillNew"}), BillNew, {}};
+    c["MenuBillAuto"] = {needs({"frmBillInput"}), front("frmBillInput"), {}};
     c["MenuBillEdit"] = {needs({"frmBillSearch"}),
                          [] { BillSearch(QStringLiteral("SEARCH"), QStringLiteral("查询修改"), false); }, {}};
     c["MenuBillCheck"] = {needs({"frmBillSearch"}),
@@ -536,9 +522,10 @@ const std::map<QString, Command>& Commands() {
     c["MainMenuPanelCloseOther"] = {{}, [] {
                                       if (!ModTabManager::Instance().Tabs().isEmpty()) ModTabManager::CloseOtherTabs();
                                     }, {}};
-    c["MnuSum"] = {needs({"frmCalculator"}), modal("frmCalculator"), {}};
-    c["MnuInsertRow"] = {needs({"frmBillInput"}), InsertRow, {}};
-    c["MnuDeleteRow"] = {needs({"frmBillInput"}), DeleteRow, {}};
+    c["MnuSum"] = {needs({"frmCalculator"}),
+                   [] { CalculatorLink::Open(ModWindows::FindLoaded(QStringLiteral("frmBillInput"))); }, {}};
+    c["MnuInsertRow"] = {needs({"frmBillInput"}), [] { InputTool("InsertRow"); }, {}};
+    c["MnuDeleteRow"] = {needs({"frmBillInput"}), [] { InputTool("DeleteRow"); }, {}};
     c["numMu"] = {needs({"frmInitialData"}), EnterInitialData, {}};
     c["numIm"] = {{}, [] { ModSetGuards::ImportInitialBalances(InitialDataOpen()); }, {}};
     c["del"] = {{}, [] { ModSetGuards::DeleteInitialBalances(InitialDataOpen()); }, {}};

@@ -28,6 +28,8 @@ const std::vector<Entry>& MenuBar() {
       {1, "MenuBillEdit", "查询修改(&E)"},
       {1, "MenuBillCheck", "凭证审核(&C)"},
       {1, "MenuBillModify", "凭证冲销(&D)"},
+      {1, "MenuBillAuto", "智能输入(&I)", true},
+      {1, "MenuBillFlow", "查看流水账(&F)", true},
       {0, "MainMenuBook", "账簿(&V)"},
       {1, "MenuBlance", "试算平衡表(&B)"},
       {1, "MenuAccountRest", "科目余额表(&R)"},

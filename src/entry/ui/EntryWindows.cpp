@@ -2,7 +2,12 @@
 
 #include "app/ui/WindowRegistry.h"
 #include "entry/VoucherTemplateList.h"
+#include "entry/frmBillInput.h"
 #include "entry/frmBillSimple.h"
+#include "entry/frmInputService.h"
+#include "entry/frmServiceEdit.h"
+#include "entry/frmServiceInfo.h"
+#include "entry/frmServiceList.h"
 #include "entry/frmSummaryInfo.h"
 #include "entry/frmSummarySelect.h"
 #include "entry/frmSummary.h"
@@ -14,6 +19,7 @@ namespace ModEntryWindows {
 
 void RegisterAll() {
   ModWindows::RegisterFactory(QStringLiteral("frmBillSimple"), [](QWidget* parent) { return new frmBillSimple(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmBillInput"), [](QWidget* parent) { return new frmBillInput(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmSummaryInfo"), [](QWidget* parent) { return new frmSummaryInfo(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmSummarySelect"),
                               [](QWidget* parent) { return new frmSummarySelect(parent); });
@@ -21,6 +27,11 @@ void RegisterAll() {
   ModWindows::RegisterFactory(QStringLiteral("frmSummaryEdit"), [](QWidget* parent) { return new frmSummaryEdit(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmSummaryUpdate"),
                               [](QWidget* parent) { return new frmSummaryUpdate(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmServiceInfo"), [](QWidget* parent) { return new frmServiceInfo(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmServiceEdit"), [](QWidget* parent) { return new frmServiceEdit(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmInputService"),
+                              [](QWidget* parent) { return new frmInputService(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmServiceList"), [](QWidget* parent) { return new frmServiceList(parent); });
   frmBillNew::RegisterTemplatePicker([](QWidget* parent) -> std::optional<frmBillNew::TemplatePick> {
     const std::optional<clsSummary> chosen = frmSummarySelect::ShowForm(parent);
     if (!chosen) return std::nullopt;

@@ -1,0 +1,272 @@
+#include "entry/ServiceJournal.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "vouchers/BillStore.h"
+#include "vouchers/BusinessRows.h"
+#include "vouchers/ClsBillMaster.h"
+#include "vouchers/VoucherNotice.h"
+
+namespace ModInputService {
+namespace {
+
+const QString kFailed = QStringLiteral("保存失败，请重试。");
+const QString kEnterer = QStringLiteral("业务自动生成");
+const QString kUnbalanced = QStringLiteral("借贷金额不相等，请核对。");
+
+void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly | Msg::Exclamation); }
+
+Outcome Fail() {
+  Warn(kFailed);
+  return Outcome::Failed;
+}
+
+Outcome Refuse(const QString& text) {
+  Warn(text);
+  return Outcome::Refused;
+}
+
+// The voucher a record owns, as stored now.
+struct StoredVoucher {
+  qint32 masterId = 0;
+  qint16 type = 0;
+  qint32 no = 0;
+  QDate date;
+  qint16 status = 0;
+};
+
+// The record's kind and name, which a change keeps, and its vouchers.
+struct StoredRecord {
+  qint16 kind = 0;
+  QString exp;
+  std::vector<StoredVoucher> vouchers;
+};
+
+// Nothing when the record is missing or the tables cannot be read.
+std::optional<StoredRecord> ReadStored(qint32 id) {
+  const std::optional<Recordset> head = Database::GetRecordset(
+      QStringLiteral("SELECT SVM_BillType, SVM_Exp FROM TBL_ServiceMaster WHERE SVM_MasterId = ?"), {id});
+  if (!head || head->RecordCount() == 0) return std::nullopt;
+  StoredRecord record;
+  record.kind = qint16(head->Value(0, 0).ToInt());
+  record.exp = head->Value(0, 1).ToString();
+  // A record owns one voucher. Should it have come to own more, a delete removes them all, the
+  // highest numbers first, so that closing one gap never moves a number a later removal counts on.
+  const std::optional<Recordset> rows = Database::GetRecordset(
+      QStringLiteral("SELECT VCH_MasterId, VCH_BillType, VCH_No, VCH_EnterDate, VCH_Status FROM TBL_BillMaster "
+                     "WHERE VCH_ServiceID = ? ORDER BY VCH_No DESC, VCH_MasterId DESC"),
+      {id});
+  if (!rows) return std::nullopt;
+  for (int r = 0; r < rows->RecordCount(); ++r) {
+    record.vouchers.push_back({qint32(rows->Value(r, 0).ToInt64()), qint16(rows->Value(r, 1).ToInt()),
+                               qint32(rows->Value(r, 2).ToInt64()), rows->Value(r, 3).ToDate(),
+                               qint16(rows->Value(r, 4).ToInt())});
+  }
+  return record;
+}
+
+bool AnyReviewed(const StoredRecord& record) {
+  return std::any_of(record.vouchers.cbegin(), record.vouchers.cend(),
+                     [](const StoredVoucher& v) { return v.status != 0; });
+}
+
+// 记 in a set of the single voucher type, else the business's own kind.
+qint16 VoucherTypeOf(qint16 kind) { return ModAccountWrap::AccountWrap().GetBillType() == 0 ? qint16(4) : kind; }
+
+double DebitOf(const ClsServiceDetail& line) { return Amount::Round(line.DebitAmount, 2); }
+double CreditOf(const ClsServiceDetail& line) { return Amount::Round(line.CreditAmount, 2); }
+
+// Nothing reaches the books that does not balance.
+bool Balances(const ClsServiceMaster& master) {
+  double debit = 0;
+  double credit = 0;
+  for (const ClsServiceDetail& line : master.ServiceDetail) {
+    debit += DebitOf(line);
+    credit += CreditOf(line);
+  }
+  return Amount::Equal(debit, credit);
+}
+
+void AddLineStatements(std::vector<DbStatement>& batch, qint32 id, const ClsServiceMaster& master) {
+  for (const ClsServiceDetail& line : master.ServiceDetail) {
+    batch.emplace_back(
+        QStringLiteral("INSERT INTO TBL_ServiceDetail (SVD_MasterId, SVD_AccCode, SVD_SelectAccCode, SVD_AccJD, "
+                       "SVD_IsDisplay, SVD_DebitAmount, SVD_CreditAmount, SVD_FrontDes, SVD_AfterDes, "
+                       "SVD_AllowDelete) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        DbParams{id, line.AccCode, line.SelectAccCode, line.AccJD, line.IsDisplay, DebitOf(line), CreditOf(line),
+                 line.FrontDes, line.AfterDes, line.AllowDelete});
+  }
+}
+
+// The voucher of the record: every line explained by the business's name, on the record's
+// accounts and amounts. The texts around the accounts stay in the journal.
+ClsBillMaster VoucherOf(qint32 masterId, qint16 type, qint32 no, const QDate& date, const QString& exp,
+                        const ClsServiceMaster& master) {
+  ClsBillMaster bill;
+  bill.MasterId = masterId;
+  bill.BillType = type;
+  bill.no = no;
+  bill.EnterDate = date;
+  bill.Enter = kEnterer;
+  bill.Status = 0;
+  for (const ClsServiceDetail& line : master.ServiceDetail) {
+    auto detail = std::make_shared<ClsBillDetail>();
+    detail->SetMasterId(masterId);
+    detail->SetExplanation(exp);
+    detail->SetAccountCode(line.AccCode);
+    detail->SetDebitAmount(DebitOf(line));
+    detail->SetCreditAmount(CreditOf(line));
+    bill.AddBillDetail(detail);
+  }
+  return bill;
+}
+
+// A new voucher for the record, next in its type and month, linked to the record. Its id; 0 when
+// the store's numbers cannot be read.
+qint32 AddNewVoucher(std::vector<DbStatement>& batch, qint32 id, qint16 kind, const QString& exp,
+                     const ClsServiceMaster& master) {
+  const qint16 type = VoucherTypeOf(kind);
+  const qint32 masterId = ModBill::GetNewMasterId();
+  const qint32 no = ModBill::GetNewBillNo(type, master.EnterDate);
+  if (masterId <= 0 || no <= 0) return 0;
+  for (DbStatement& s : ModBill::InsertBillStatements(VoucherOf(masterId, type, no, master.EnterDate, exp, master))) {
+    batch.push_back(std::move(s));
+  }
+  batch.emplace_back(QStringLiteral("UPDATE TBL_BillMaster SET VCH_ServiceID = ? WHERE VCH_MasterId = ?"),
+                     DbParams{id, masterId});
+  return masterId;
+}
+
+bool SameMonth(const QDate& a, const QDate& b) { return a.year() == b.year() && a.month() == b.month(); }
+
+// The stored voucher rewritten for the record's new date and lines: it keeps its id, type, state
+// and enterer; within its month it keeps its number, into another month it goes last there and
+// the month it leaves closes up. False when the numbers cannot be read.
+bool RewriteVoucher(std::vector<DbStatement>& batch, const StoredVoucher& voucher, const QString& exp,
+                    const ClsServiceMaster& master) {
+  qint32 no = voucher.no;
+  const bool moves = !SameMonth(voucher.date, master.EnterDate);
+  if (moves) {
+    no = ModBill::GetNewBillNo(voucher.type, master.EnterDate);
+    if (no <= 0) return false;
+  }
+  batch.emplace_back(QStringLiteral("UPDATE TBL_BillMaster SET VCH_EnterDate = ?, VCH_No = ? WHERE VCH_MasterId = ?"),
+                     DbParams{DbValue(master.EnterDate), no, voucher.masterId});
+  if (moves) batch.push_back(ModBill::ShiftBillNoStatement(voucher.no + 1, voucher.type, voucher.date, false));
+  batch.emplace_back(QStringLiteral("DELETE FROM TBL_BillDetail WHERE DTL_MasterId = ?"), DbParams{voucher.masterId});
+  batch.push_back(BusinessRows::DeleteStatement(voucher.masterId, voucher.date));
+  // The store's line inserts; its header insert (the first statement) is not wanted here.
+  std::vector<DbStatement> lines =
+      ModBill::InsertBillStatements(VoucherOf(voucher.masterId, voucher.type, no, master.EnterDate, exp, master));
+  for (auto it = lines.begin() + 1; it != lines.end(); ++it) batch.push_back(std::move(*it));
+  return true;
+}
+
+Outcome Run(const std::vector<DbStatement>& batch) {
+  if (!Database::ExecuteBatch(batch)) return Fail();
+  VoucherNotice::Announce();
+  return Outcome::Written;
+}
+
+}  // namespace
+
+InsertResult InsertServiceMaster(const ClsServiceMaster& master) {
+  InsertResult result;
+  if (!Balances(master)) {
+    result.outcome = Refuse(kUnbalanced);
+    return result;
+  }
+  const std::optional<DbValue> next =
+      Database::GetValue(QStringLiteral("SELECT ifnull(max(SVM_MasterId), 0) + 1 FROM TBL_ServiceMaster"));
+  if (!master.EnterDate.isValid() || !next || !next->HasValue()) {
+    result.outcome = Fail();
+    return result;
+  }
+  const qint32 id = qint32(next->ToInt64());
+  std::vector<DbStatement> batch;
+  batch.emplace_back(QStringLiteral("INSERT INTO TBL_ServiceMaster (SVM_MasterId, SVM_BillType, SVM_EnterDate, "
+                                    "SVM_Exp) VALUES (?, ?, ?, ?)"),
+                     DbParams{id, master.BillType, DbValue(master.EnterDate), master.Exp});
+  AddLineStatements(batch, id, master);
+  const qint32 voucherId = AddNewVoucher(batch, id, master.BillType, master.Exp, master);
+  if (voucherId == 0) {
+    result.outcome = Fail();
+    return result;
+  }
+  result.outcome = Run(batch);
+  if (result.outcome == Outcome::Written) {
+    result.recordId = id;
+    result.voucherId = voucherId;
+  }
+  return result;
+}
+
+Outcome UpdateServiceMaster(qint32 id, const ClsServiceMaster& master) {
+  const std::optional<StoredRecord> stored = ReadStored(id);
+  if (!stored || !master.EnterDate.isValid()) return Fail();
+  if (AnyReviewed(*stored)) return Refuse(QStringLiteral("该凭证已审核或已记账，不能修改。"));
+  if (!Balances(master)) return Refuse(kUnbalanced);
+
+  std::vector<DbStatement> batch;
+  batch.emplace_back(QStringLiteral("DELETE FROM TBL_ServiceDetail WHERE SVD_MasterId = ?"), DbParams{id});
+  batch.emplace_back(QStringLiteral("UPDATE TBL_ServiceMaster SET SVM_EnterDate = ? WHERE SVM_MasterId = ?"),
+                     DbParams{DbValue(master.EnterDate), id});
+  AddLineStatements(batch, id, master);
+  // A record whose voucher is gone gets one again: every record has its voucher in the books.
+  const bool numbered = stored->vouchers.empty()
+                            ? AddNewVoucher(batch, id, stored->kind, stored->exp, master) != 0
+                            : RewriteVoucher(batch, stored->vouchers.front(), stored->exp, master);
+  if (!numbered) return Fail();
+  return Run(batch);
+}
+
+Outcome DeleteServiceMaster(qint32 id) {
+  const std::optional<StoredRecord> stored = ReadStored(id);
+  if (!stored) return Fail();
+  if (AnyReviewed(*stored)) return Refuse(QStringLiteral("该凭证已审核或已记账，不能删除。"));
+  // The record's lines and the vouchers' lines go with their headers (the schema cascades).
+  std::vector<DbStatement> batch;
+  batch.emplace_back(QStringLiteral("DELETE FROM TBL_ServiceMaster WHERE SVM_MasterId = ?"), DbParams{id});
+  for (const StoredVoucher& voucher : stored->vouchers) {
+    batch.push_back(BusinessRows::DeleteStatement(voucher.masterId, voucher.date));
+    batch.push_back(ModBill::DeleteBillStatement(voucher.masterId));
+    batch.push_back(ModBill::ShiftBillNoStatement(voucher.no, voucher.type, voucher.date, false));
+  }
+  return Run(batch);
+}
+
+std::optional<ClsServiceMaster> LoadServiceMaster(qint32 id) {
+  const std::optional<Recordset> head = Database::GetRecordset(
+      QStringLiteral("SELECT SVM_EnterDate, SVM_Exp FROM TBL_ServiceMaster WHERE SVM_MasterId = ?"), {id});
+  if (!head || head->RecordCount() == 0) return std::nullopt;
+  ClsServiceMaster master;
+  master.EnterDate = head->Value(0, 0).ToDate();
+  master.Exp = head->Value(0, 1).ToString();
+  const std::optional<Recordset> rows = Database::GetRecordset(
+      QStringLiteral("SELECT SVD_AccCode, SVD_SelectAccCode, SVD_AccJD, SVD_IsDisplay, SVD_DebitAmount, "
+                     "SVD_CreditAmount, SVD_FrontDes, SVD_AfterDes FROM TBL_ServiceDetail WHERE SVD_MasterId = ? "
+                     "ORDER BY ID"),
+      {id});
+  if (!rows) return std::nullopt;
+  for (int r = 0; r < rows->RecordCount(); ++r) {
+    ClsServiceDetail line;
+    line.MasterId = id;
+    line.AccCode = rows->Value(r, 0).ToString();
+    line.SelectAccCode = rows->Value(r, 1).ToString();
+    line.AccJD = qint16(rows->Value(r, 2).ToInt());
+    line.IsDisplay = qint16(rows->Value(r, 3).ToInt());
+    line.DebitAmount = rows->Value(r, 4).ToDouble();
+    line.CreditAmount = rows->Value(r, 5).ToDouble();
+    line.FrontDes = rows->Value(r, 6).ToString();
+    line.AfterDes = rows->Value(r, 7).ToString();
+    master.AddServiceDetail(line);
+  }
+  return master;
+}
+
+}  // namespace ModInputService

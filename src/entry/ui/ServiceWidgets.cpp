@@ -1,0 +1,17 @@
+#include "entry/ui/ServiceWidgets.h"
+
+#include <QPushButton>
+
+#include "app/ui/Paper.h"
+#include "app/ui/WindowHelpers.h"
+
+namespace ServiceWidgets {
+
+QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+  auto* button = Paper::Named(new QPushButton(text, parent), name);
+  button->setAutoDefault(false);
+  button->setMinimumWidth(ModCommon::TwipsToPixels(1200));
+  return button;
+}
+
+}  // namespace ServiceWidgets
