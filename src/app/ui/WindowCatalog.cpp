@@ -6,6 +6,7 @@
 #include "app/frmSystem.h"
 #include "app/ui/WindowRegistry.h"
 #include "accountsets/frmAccountWrapInfo.h"
+#include "auxiliary/ui/AuxiliaryWindows.h"
 #include "accountsets/frmAddAccountWrap.h"
 #include "accountsets/frmCreateNew.h"
 #include "accountsets/frmWrapInfo.h"
@@ -112,6 +113,9 @@ void RegisterAll() {
   // Simple entry and the templates: simple entry, the two template lists, their editors and the
   // voucher editor's template picker.
   ModEntryWindows::RegisterAll();
+
+  // Auxiliary items: the balance report and its query dialog, the open-item picker, the analysis.
+  ModAuxiliaryWindows::RegisterAll();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),
