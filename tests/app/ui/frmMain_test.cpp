@@ -175,10 +175,11 @@ TEST_F(MainWindow, RuleAndAvailabilityTogether) {
   for (const char* on : {"MenuWrapLogin", "MenuWrapChangePassword", "MenuWrapSelect", "MenuAbout",
                          "MenuTileHorizontal", "MenuCascade", "MenuArrangeIcons", "MenuHelpOnline", "MenuAuTo",
                          "MenuBillNew", "MenuPostBill", "MenuBlance", "MenuAccountRest", "MenuGenLed", "MenuDetail",
-                         "MenuCurrency", "MenuQuantity", "MenuAsset", "MenuProfit", "MenuTax", "MenuReceive", "MenuFinanceFee"}) {
+                         "MenuCurrency", "MenuQuantity", "MenuAsset", "MenuProfit", "MenuTax", "MenuReceive", "MenuFinanceFee",
+                         "MenuAssitCheck"}) {
     EXPECT_TRUE(main->MenuAction(QString::fromLatin1(on))->isEnabled()) << on;
   }
-  for (const char* off : {"MenuAssitCheck", "MenuSystemUser",
+  for (const char* off : {"MenuSystemUser",
                           "MenuSystemBackupRestore", "Menu_UpdateMethod", "WangLaiC", "MenuMemory"}) {
     EXPECT_FALSE(main->MenuAction(QString::fromLatin1(off))->isEnabled()) << off;
   }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+#include "accounts/ClsAccount.h"
+#include "auxiliary/OpenItems.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class SpreadGrid;
+
+// "核算明细：": the open items of one account, grouped by business number; the user picks a whole
+// group and gets its number, balance and side back.
+class frmBehoveBill : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmBehoveBill(const QString& accountCode, QWidget* parent = nullptr);
+
+  // Shows the window modally over `parent` (the main window when none is given). The chosen
+  // group in AccountOPERATIONNO, AccountBALANCE and AccountDLRELATION; nothing when the window was
+  // left without a choice.
+  static std::optional<ClsAccount> ShowForm(const QString& accountCode, QWidget* parent = nullptr);
+
+  // True unless a business number was chosen.
+  bool cancel() const { return cancel_; }
+  const std::optional<ClsAccount>& Result() const { return result_; }
+
+  // Narrows the list to one auxiliary item (dimension 1-4 as the account's flags count them), or
+  // lifts the narrowing with an empty id; the name goes into 核算名称 (an empty one keeps the old).
+  void TakeItem(int dimension, const QString& itemId, const QString& name);
+
+  SpreadGrid* Grid() const { return fpSpread1; }
+
+ public Q_SLOTS:
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Form_Load();
+  void PickItem();
+  void Refresh();
+  void Fill();
+  void ChooseFrom(int row, bool refuseTotals);
+  void Ok();
+  void Print();
+
+  QString accountCode_;
+  std::vector<int> dimensions_;
+  OpenItems::Filter filter_;
+  std::vector<OpenItems::Row> rows_;
+  std::optional<ClsAccount> result_;
+  bool cancel_ = true;
+
+  QComboBox* CmbSort = nullptr;
+  QPushButton* btnHSName = nullptr;
+  QLineEdit* txtName = nullptr;
+  QLineEdit* txtBZ = nullptr;
+  QCheckBox* ChkHX = nullptr;
+  SpreadGrid* fpSpread1 = nullptr;
+  QPushButton* btnPrint = nullptr;
+  QPushButton* btnOk = nullptr;
+  QPushButton* btnCancel = nullptr;
+};
