@@ -84,7 +84,7 @@ bool frmAssistance::Fill(GridModel& grid) {
   }
   const int rows = int(items->size());
   grid.SetRowCount(rows);
-  // Totals past the designed ±99,999,999.99 still show in full rather than being cut to the bound.
+  // Totals past ±99,999,999.99 still show in full: a cut figure would be a wrong one.
   if (rows > 0) grid.SetNumberCells({1, 3, rows, 4});
   for (int r = 0; r < rows; ++r) {
     const Auxiliary::ItemTotal& t = (*items)[size_t(r)];
