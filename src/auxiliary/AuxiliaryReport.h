@@ -80,7 +80,7 @@ QString AccountLabel(const QString& entry);
 // "会计期间：<year>年<first>期—<year>年<last>期", or one period alone when both are the same.
 QString PeriodLabel(const QString& year, const QString& firstText, const QString& lastText);
 
-// The workbook's two heading rows, as the export's header specification.
+// The workbook's two heading rows, in the form the export takes its headings.
 QStringList ExportHeaderRows();
 
 }  // namespace Auxiliary
