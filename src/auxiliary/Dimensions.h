@@ -17,13 +17,14 @@ struct Dimension {
   const char16_t* label;      // "往来", "部门", "职员", "项目"
   const char16_t* codeHeading;
   const char16_t* nameHeading;
+  const char16_t* subtotalLabel;  // the dimension's subtotal row among an account's items
 };
 
 inline constexpr std::array<Dimension, 4> kDimensions{{
-    {1, "WL", "tbl_Customer", "CTM_Id", "CTM_Name", "DTL_CustomerID", u"往来", u"往来编号", u"往来名称"},
-    {2, "BM", "TBL_Department", "Dpt_Id", "Dpt_Name", "DTL_DepartmentID", u"部门", u"部门编号", u"部门名称"},
-    {3, "ZY", "TBL_Clerk", "CLK_Id", "CLK_Name", "DTL_ClerkID", u"职员", u"职员编号", u"职员名称"},
-    {4, "XM", "TBL_Project", "PRJ_Id", "PRJ_Name", "DTL_ProjectID", u"项目", u"项目编号", u"项目名称"},
+    {1, "WL", "tbl_Customer", "CTM_Id", "CTM_Name", "DTL_CustomerID", u"往来", u"往来编号", u"往来名称", u"往来单位小计"},
+    {2, "BM", "TBL_Department", "Dpt_Id", "Dpt_Name", "DTL_DepartmentID", u"部门", u"部门编号", u"部门名称", u"部门小计"},
+    {3, "ZY", "TBL_Clerk", "CLK_Id", "CLK_Name", "DTL_ClerkID", u"职员", u"职员编号", u"职员名称", u"人员小计"},
+    {4, "XM", "TBL_Project", "PRJ_Id", "PRJ_Name", "DTL_ProjectID", u"项目", u"项目编号", u"项目名称", u"项目小计"},
 }};
 
 // The dimension of a code ("WL" .. "XM", exact), or nullptr.

@@ -1,29 +1,16 @@
 #include "opening/ItemOpenings.h"
 
-#include <array>
 #include <map>
 #include <utility>
 
+#include "auxiliary/Dimensions.h"
 #include "data/Amount.h"
 #include "data/Database.h"
+#include "opening/ItemBalanceCheck.h"
 #include "opening/OpeningChart.h"
 
 namespace Opening {
 namespace {
-
-struct Dimension {
-  const char* table;
-  const char* id;
-  const char* name;
-  const char16_t* label;
-};
-
-constexpr std::array<Dimension, 4> kDimensions{{
-    {"tbl_Customer", "CTM_Id", "CTM_Name", u"往来单位小计"},
-    {"TBL_Department", "Dpt_Id", "Dpt_Name", u"部门小计"},
-    {"TBL_Clerk", "CLK_Id", "CLK_Name", u"人员小计"},
-    {"TBL_Project", "PRJ_Id", "PRJ_Name", u"项目小计"},
-}};
 
 // A balance stored split by side: on the account's side in that side's column, against it as its
 // absolute value in the other.
@@ -38,8 +25,8 @@ double OnSide(bool debitSide, double debit, double credit) { return debitSide ? 
 }  // namespace
 
 QString SubtotalLabel(int dimension) {
-  if (dimension < 1 || dimension > int(kDimensions.size())) return {};
-  return QString::fromUtf16(kDimensions[size_t(dimension - 1)].label);
+  const Auxiliary::Dimension* d = Auxiliary::DimensionByNumber(dimension);
+  return d ? QString::fromUtf16(d->subtotalLabel) : QString();
 }
 
 std::optional<std::vector<ItemLine>> ReadItemLines(const QString& accCode, bool debitSide, int period) {
@@ -47,31 +34,25 @@ std::optional<std::vector<ItemLine>> ReadItemLines(const QString& accCode, bool 
   if (!flags) return std::nullopt;
   ChartAccount account;
   account.itemFlags = flags->ToString();
-  const auto stored = Database::GetRecordset(
-      QStringLiteral("SELECT CSR_HSType, CSR_HSId, CSR_DebitAmountQC, CSR_CreditAmountQC, CSR_DebitAmountBQ, "
-                     "CSR_CreditAmountBQ, CSR_DebitAmountQM, CSR_CreditAmountQM FROM TBL_FZHSRest "
-                     "WHERE CSR_AccCode = ? AND CSR_Range = ?"),
-      {accCode, period});
-  if (!stored) return std::nullopt;
-  std::map<std::pair<int, QString>, ItemFigures> saved;
-  for (int r = 0; r < stored->RecordCount(); ++r) {
-    const auto amount = [&stored, r](int c) { return stored->Value(r, c).ToDouble(); };
-    // Ids are matched as the master tables match them, ignoring letter case.
-    saved[{stored->Value(r, 0).ToInt(), stored->Value(r, 1).ToString().toCaseFolded()}] = {
-        OnSide(debitSide, amount(2), amount(3)), amount(4), amount(5), OnSide(debitSide, amount(6), amount(7))};
-  }
   std::vector<ItemLine> lines;
   for (int dimension : account.Dimensions()) {
-    const Dimension& d = kDimensions[size_t(dimension - 1)];
-    const auto items = Database::GetRecordset(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                                                  .arg(QLatin1String(d.id), QLatin1String(d.name), QLatin1String(d.table)));
+    const Auxiliary::Dimension& d = *Auxiliary::DimensionByNumber(dimension);
+    // Every item with its saved opening row, if any, in one read; ids match as the master tables
+    // match them, ignoring letter case.
+    const auto items = Database::GetRecordset(
+        QStringLiteral("SELECT m.%1, m.%2, r.CSR_DebitAmountQC, r.CSR_CreditAmountQC, r.CSR_DebitAmountBQ, "
+                       "r.CSR_CreditAmountBQ, r.CSR_DebitAmountQM, r.CSR_CreditAmountQM FROM %3 m "
+                       "LEFT JOIN TBL_FZHSRest r ON r.CSR_AccCode = ? AND r.CSR_HSType = ? AND r.CSR_Range = ? "
+                       "AND r.CSR_HSId = m.%1 COLLATE NOCASE ORDER BY m.%1")
+            .arg(QLatin1String(d.idColumn), QLatin1String(d.nameColumn), QLatin1String(d.masterTable)),
+        {accCode, dimension, period});
     if (!items) return std::nullopt;
     lines.push_back({dimension, QStringLiteral("*"), SubtotalLabel(dimension), true, {}});
     for (int r = 0; r < items->RecordCount(); ++r) {
-      ItemLine line{dimension, items->Value(r, 0).ToString(), items->Value(r, 1).ToString(), false, {}};
-      const auto found = saved.find({dimension, line.id.toCaseFolded()});
-      if (found != saved.end()) line.figures = found->second;
-      lines.push_back(std::move(line));
+      const auto amount = [&items, r](int c) { return items->Value(r, c).ToDouble(); };
+      lines.push_back({dimension, items->Value(r, 0).ToString(), items->Value(r, 1).ToString(), false,
+                       {OnSide(debitSide, amount(2), amount(3)), amount(4), amount(5),
+                        OnSide(debitSide, amount(6), amount(7))}});
     }
   }
   SumSubtotals(lines);
@@ -103,17 +84,21 @@ ItemFigures FirstSubtotal(const std::vector<ItemLine>& lines) {
   return {};
 }
 
-bool SubtotalsAgree(const std::vector<ItemLine>& lines) {
-  const ItemFigures reference = FirstSubtotal(lines);
+bool SubtotalsAgree(const std::vector<ItemLine>& lines, bool debitSide) {
+  // The first subtotal is what the account's row will carry: the rule is then the end of
+  // initialisation's, asked of the sheet before it is stored.
+  const auto net = [debitSide](const ItemFigures& f) {
+    const double sign = debitSide ? 1 : -1;
+    return NetTotals{sign * f.yearOpening, f.debitMove - f.creditMove, sign * f.opening};
+  };
+  std::map<int, NetTotals> items;
+  std::vector<int> dimensions;
   for (const ItemLine& line : lines) {
     if (!line.subtotal) continue;
-    if (!Amount::Equal(line.figures.debitMove, reference.debitMove) ||
-        !Amount::Equal(line.figures.creditMove, reference.creditMove) ||
-        !Amount::Equal(line.figures.opening, reference.opening)) {
-      return false;
-    }
+    items[line.dimension] = net(line.figures);
+    dimensions.push_back(line.dimension);
   }
-  return true;
+  return !FirstDisagreeingDimension(net(FirstSubtotal(lines)), items, dimensions);
 }
 
 bool SaveItemLines(const QString& accCode, bool debitSide, int period, const std::vector<ItemLine>& lines) {

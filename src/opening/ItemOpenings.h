@@ -31,15 +31,16 @@ QString SubtotalLabel(int dimension);
 
 // For each dimension the account flags, in number order, its subtotal line and one line per item
 // of the dimension's master table (by id), with the figures stored at the period; subtotals
-// summed. Nothing when a table cannot be read.
+// summed. One read per dimension. Nothing when a table cannot be read.
 std::optional<std::vector<ItemLine>> ReadItemLines(const QString& accCode, bool debitSide, int period);
 
 // Pure: each subtotal line takes the sums of its dimension's item lines.
 void SumSubtotals(std::vector<ItemLine>& lines);
 
-// Pure: whether every dimension's subtotal agrees with the first one's in movements and opening
-// balance, at the cent (the year opening follows from those). One dimension or none agrees.
-bool SubtotalsAgree(const std::vector<ItemLine>& lines);
+// Pure: whether every dimension's subtotal agrees with the first one's, by the end of
+// initialisation's rule (net year opening, net movement and net opening, at the cent). One
+// dimension or none agrees.
+bool SubtotalsAgree(const std::vector<ItemLine>& lines, bool debitSide);
 
 // The first subtotal line's figures (all 0 without one).
 ItemFigures FirstSubtotal(const std::vector<ItemLine>& lines);

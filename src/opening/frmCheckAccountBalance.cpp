@@ -178,7 +178,7 @@ void frmCheckAccountBalance::closeEvent(QCloseEvent* event) {
     }
   } else {
     const std::vector<Opening::ItemLine> lines = Opening::ItemLinesOf(spdCheckAccountBalance_->Model());
-    if (Opening::SubtotalsAgree(lines)) {
+    if (Opening::SubtotalsAgree(lines, DebitSide())) {
       outcome.state = Opening::ItemsOutcome::State::Balanced;
       outcome.subtotal = Opening::FirstSubtotal(lines);
     } else {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "accounts/CodePrefixIndex.h"
+#include "auxiliary/Dimensions.h"
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
 #include "data/Database.h"
@@ -20,20 +21,6 @@ struct Sums {
     for (size_t i = 0; i < v.size(); ++i) v[i] += o.v[i];
   }
 };
-
-struct Dimension {
-  int type;
-  const char* table;
-  const char* idColumn;
-  const char* lineColumn;
-};
-
-constexpr std::array<Dimension, 4> kDimensions{{
-    {1, "tbl_Customer", "CTM_Id", "DTL_CustomerID"},
-    {2, "TBL_Department", "Dpt_Id", "DTL_DepartmentID"},
-    {3, "TBL_Clerk", "CLK_Id", "DTL_ClerkID"},
-    {4, "TBL_Project", "PRJ_Id", "DTL_ProjectID"},
-}};
 
 // Item ids are compared as the item tables compare them: without regard to letter case.
 QString ItemKey(const QString& accCode, int type, const QString& id) {
@@ -153,10 +140,10 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
     for (int c = 0; c < 6; ++c) s.v[static_cast<size_t>(c)] = lines->Value(i, c + 1).ToDouble();
     index.ForEachAbove(code, [&](int at) { movement[static_cast<size_t>(at)].Add(s); });
     if (withItems) {
-      for (const Dimension& d : kDimensions) {
-        const QString id = lines->Value(i, 6 + d.type).ToString();
+      for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
+        const QString id = lines->Value(i, 6 + d.number).ToString();
         if (id.isEmpty()) continue;
-        Pair& p = itemMovement[ItemKey(code, d.type, id)];
+        Pair& p = itemMovement[ItemKey(code, d.number, id)];
         p.Debit += s.v[0];
         p.Credit += s.v[1];
       }
@@ -179,20 +166,20 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
 
     if (withItems) {
       const QString flags = chart->Value(i, 2).ToString();
-      for (const Dimension& d : kDimensions) {
-        if (flags.mid(d.type - 1, 1) != QLatin1String("1")) continue;
-        auto& ids = itemIds[static_cast<size_t>(d.type - 1)];
+      for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
+        if (flags.mid(d.number - 1, 1) != QLatin1String("1")) continue;
+        auto& ids = itemIds[static_cast<size_t>(d.number - 1)];
         if (!ids) {
           const auto rs = Read(QStringLiteral("items"), QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
-                                                            .arg(QLatin1String(d.idColumn), QLatin1String(d.table)));
+                                                            .arg(QLatin1String(d.idColumn), QLatin1String(d.masterTable)));
           if (!rs) return std::nullopt;
           ids.emplace();
           for (int k = 0; k < rs->RecordCount(); ++k) ids->append(rs->Value(k, 0).ToString());
         }
         for (const QString& id : *ids) {
-          const QString key = ItemKey(row.Code, d.type, id);
+          const QString key = ItemKey(row.Code, d.number, id);
           const Pair moved = itemMovement.value(key);
-          set.Items.push_back({row.Code, d.type, id,
+          set.Items.push_back({row.Code, d.number, id,
                                MakeMeasure(row.Jd, itemOpenings.value(key), moved.Debit, moved.Credit, AmountDigits)});
         }
       }

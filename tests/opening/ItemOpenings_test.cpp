@@ -6,6 +6,7 @@
 
 #include "data/Database.h"
 #include "opening/EndInitialisation.h"
+#include "opening/ItemBalanceCheck.h"
 #include "opening/ItemOpenings.h"
 #include "opening/ItemSheet.h"
 #include "opening/OpeningEdits.h"
@@ -83,7 +84,7 @@ TEST_P(ItemOpeningsPeriodTest, SavingWritesTheOpeningPeriodOnlyAndLeavesLaterRow
   auto again = Lines(period);
   EXPECT_EQ(Find(again, 1, "C2")->figures.opening, -50);
   EXPECT_EQ(Find(again, 1, "*")->figures.opening, 50);
-  EXPECT_TRUE(SubtotalsAgree(again));
+  EXPECT_TRUE(SubtotalsAgree(again, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, ItemOpeningsPeriodTest,
@@ -124,15 +125,57 @@ TEST_F(ItemOpeningsTest, SubtotalsAgreeAtTheCent) {
     std::vector<ItemLine> lines;
     bool agree;
   } cases[] = {
-      {"equal", two({0, 10, 5, 100}, {0, 10, 5, 100}), true},
-      {"below the cent", two({0, 10, 5, 100.001}, {0, 10, 5, 100}), true},
-      {"a cent apart", two({0, 10, 5, 100.01}, {0, 10, 5, 100}), false},
-      {"movement differs", two({0, 10, 5, 100}, {0, 11, 6, 100}), false},
-      {"year opening alone is not compared", two({1, 10, 5, 100}, {0, 10, 5, 100}), true},
+      {"equal", two({95, 10, 5, 100}, {95, 10, 5, 100}), true},
+      {"below the cent", two({95, 10, 5, 100.001}, {95, 10, 5, 100}), true},
+      {"a cent apart", two({95, 10, 5, 100.01}, {95, 10, 5, 100}), false},
+      {"net movement differs", two({95, 10, 5, 100}, {95, 11, 5, 100}), false},
+      {"the same net movement", two({95, 10, 5, 100}, {95, 11, 6, 100}), true},
+      {"year opening differs", two({94, 10, 5, 100}, {95, 10, 5, 100}), false},
       {"one dimension", {{1, "*", "", true, {0, 1, 2, 3}}}, true},
       {"none", {}, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(SubtotalsAgree(c.lines), c.agree) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(SubtotalsAgree(c.lines, true), c.agree) << c.name;
+    EXPECT_EQ(SubtotalsAgree(c.lines, false), c.agree) << c.name;
+  }
+}
+
+// The window's verdict, once the sheet stores the first subtotal as the account's row, is the end
+// of initialisation's verdict: one rule, never two that can disagree.
+TEST_F(ItemOpeningsTest, TheWindowAndTheEndOfInitialisationJudgeAlike) {
+  Open("2009-04-01");
+  struct Case {
+    const char* name;
+    ItemFigures c1, c2, d1;
+    bool balanced;
+  } cases[] = {
+      {"agree", {90, 20, 10, 100}, {}, {90, 20, 10, 100}, true},
+      {"opposite items net to the other dimension", {100, 0, 0, 100}, {-100, 0, 0, -100}, {}, true},
+      {"same net movement, other gross", {90, 20, 10, 100}, {}, {90, 30, 20, 100}, true},
+      {"openings differ", {90, 20, 10, 100}, {}, {80, 20, 10, 90}, false},
+      {"a cent apart", {0, 0, 0, 100.01}, {}, {0, 0, 0, 100}, false},
+  };
+  for (const bool debitSide : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (debitSide ? " debit" : " credit"));
+      auto lines = Lines(3);
+      Find(lines, 1, "C1")->figures = c.c1;
+      Find(lines, 1, "C2")->figures = c.c2;
+      Find(lines, 2, "D1")->figures = c.d1;
+      ASSERT_TRUE(SaveItemLines(QStringLiteral("1131"), debitSide, 3, lines));
+      auto stored = ReadItemLines(QStringLiteral("1131"), debitSide, 3);
+      ASSERT_TRUE(stored);
+      const bool windowSays = SubtotalsAgree(*stored, debitSide);
+      const ItemFigures first = FirstSubtotal(*stored);
+      ASSERT_EQ(Summarise({false,
+                           {{QStringLiteral("1131"),
+                             PlaceBySide(debitSide, first.yearOpening, first.debitMove, first.creditMove, first.opening),
+                             std::nullopt, std::nullopt}}}),
+                SummariseResult::Done);
+      EXPECT_EQ(windowSays, c.balanced);
+      EXPECT_EQ(CheckAccountItems(QStringLiteral("1131"), 3).state == CheckState::Balanced, c.balanced);
+    }
+  }
 }
 
 TEST_F(ItemOpeningsTest, TypingAFigureGivesTheYearOpeningAndTheSubtotals) {
@@ -178,7 +221,7 @@ TEST_F(ItemOpeningsTest, TheEndOfInitialisationRefusesItemsThatDisagree) {
   Find(lines, 1, "C1")->figures = {100, 0, 0, 100};
   Find(lines, 2, "D1")->figures = {60, 0, 0, 60};
   ASSERT_TRUE(SaveItemLines(QStringLiteral("1131"), true, 3, lines));
-  EXPECT_FALSE(SubtotalsAgree(*ReadItemLines(QStringLiteral("1131"), true, 3)));
+  EXPECT_FALSE(SubtotalsAgree(*ReadItemLines(QStringLiteral("1131"), true, 3), true));
   prompter.Clear();
   EXPECT_EQ(EndInitialisation({}), EndOutcome::Refused);
   ASSERT_FALSE(prompter.Texts().isEmpty());
