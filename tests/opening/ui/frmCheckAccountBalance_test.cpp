@@ -92,6 +92,10 @@ TEST_F(PerItemWindow, SaveAndCloseReachTheSheetRowAndItsParent) {
       // Rows: 往来单位小计, C1, C2, 部门小计, D1.
       ASSERT_EQ(cells.RowCount(), 5);
       TypeAt(sheet, 2, 6, QString::fromLatin1(c.party));
+      // Enter went on to the next figure, the next item's debit, ready for typing.
+      EXPECT_EQ(sheet->CurrentRow(), 3);
+      EXPECT_EQ(sheet->CurrentColumn(), 4);
+      EXPECT_TRUE(sheet->IsEditing());
       TypeAt(sheet, 5, 6, QString::fromLatin1(c.department));
       EXPECT_EQ(cells.Text(1, 6), QString::fromLatin1(c.party) + QStringLiteral(".00"));
       EXPECT_EQ(cells.Text(2, 3), QString::fromLatin1(c.party) + QStringLiteral(".00"));
