@@ -23,17 +23,6 @@ namespace {
 
 void Exclaim(const QString& text, const QString& caption) { ModCommon::MsgBox(text, Msg::Exclamation, caption); }
 
-// The current-account verification query reads every accepted choice: loaded (hidden) when it is
-// not, once that window exists in the program.
-void HandOver(const ClsAccount& account) {
-  QWidget* check = ModWindows::FindLoaded(QStringLiteral("frmWLCheckSearch"));
-  if (!check && ModWindows::HasFactory(QStringLiteral("frmWLCheckSearch")))
-    check = ModWindows::Create(QStringLiteral("frmWLCheckSearch"), nullptr);
-  if (!check) return;
-  QMetaObject::invokeMethod(check, "GetAccCode", Q_ARG(QString, account.AccountCode()));
-  QMetaObject::invokeMethod(check, account.IsWLHS() ? "SetTrue" : "SetFalse");
-}
-
 }  // namespace
 
 frmAccountSelect::frmAccountSelect(int searchtype, QWidget* parent) : QDialog(parent), searchtype_(searchtype) {
@@ -154,7 +143,6 @@ void frmAccountSelect::Accept(QTreeWidgetItem* item) {
     ModCommon::ShowInternalError();
     return;
   }
-  HandOver(*account);
   chosen_ = account;
   accept();
 }

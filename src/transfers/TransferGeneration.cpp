@@ -6,6 +6,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
+#include "auxiliary/ItemLedger.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/ModLog.h"
@@ -17,7 +18,6 @@
 #include "transfers/TransferAmounts.h"
 #include "vouchers/BillMonth.h"
 #include "vouchers/BillStore.h"
-#include "vouchers/BusinessRows.h"
 #include "vouchers/ClsBillMaster.h"
 
 namespace ModAutoBill {
@@ -58,7 +58,7 @@ std::optional<qint32> RemoveEarlier(qint32 schemeId, const QDate& month) {
     const auto type = static_cast<qint16>(rows->Value(row, 1).ToInt());
     const qint32 no = rows->Value(row, 2).ToInt();
     const QDate date = rows->Value(row, 3).ToDate();
-    if (Execute(ModBill::DeleteBillStatement(id)) != 1 || Execute(BusinessRows::DeleteStatement(id, date)) < 0 ||
+    if (Execute(ModBill::DeleteBillStatement(id)) != 1 || Execute(ModItemLedger::RemoveVoucherItems(id, date)) < 0 ||
         Execute(ModBill::ShiftBillNoStatement(no, type, date, false)) < 0) {
       return std::nullopt;
     }

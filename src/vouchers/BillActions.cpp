@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "accountsets/AccountWrap.h"
+#include "auxiliary/ItemLedger.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/User.h"
@@ -12,7 +13,6 @@
 #include "vouchers/BillReversal.h"
 #include "vouchers/BillReview.h"
 #include "vouchers/BillStore.h"
-#include "vouchers/BusinessRows.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/EditorCommands.h"
 #include "vouchers/ModBillType.h"
@@ -34,7 +34,7 @@ std::vector<DbStatement> DeleteStatements(const ClsBillMaster& bill) {
   // Item rows of earlier years keep ids of their own year's file: only this year's rows go.
   const QDate yearOf = bill.EnterDate.isValid() ? bill.EnterDate
                                                 : QDate(ModAccountWrap::AccountWrap().GetYear().toInt(), 1, 1);
-  return {ModBill::DeleteBillStatement(bill.MasterId), BusinessRows::DeleteStatement(bill.MasterId, yearOf),
+  return {ModBill::DeleteBillStatement(bill.MasterId), ModItemLedger::RemoveVoucherItems(bill.MasterId, yearOf),
           ModBill::ShiftBillNoStatement(bill.no, bill.BillType, bill.EnterDate, false)};
 }
 

@@ -1,7 +1,7 @@
 #include "vouchers/EditorWriters.h"
 
+#include "auxiliary/ItemLedger.h"
 #include "vouchers/BillStore.h"
-#include "vouchers/BusinessRows.h"
 #include "vouchers/ClsBillMaster.h"
 
 namespace EditorWriters {
@@ -55,12 +55,12 @@ std::vector<DbStatement> InsertStatements(const ClsBillMaster& bill, const QStri
     statements.emplace_back(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCCutBillId = ? WHERE GLI_GDZCId = ?"),
                             DbParams{bill.MasterId, cardId});
   }
-  for (DbStatement& s : BusinessRows::AddStatements(bill)) statements.push_back(std::move(s));
+  for (DbStatement& s : ModItemLedger::AddVoucherItems(bill)) statements.push_back(std::move(s));
   return statements;
 }
 
 std::optional<std::vector<DbStatement>> UpdateStatements(const ClsBillMaster& bill) {
-  std::optional<std::vector<DbStatement>> items = BusinessRows::ReplaceStatements(bill);
+  std::optional<std::vector<DbStatement>> items = ModItemLedger::ReplaceVoucherItems(bill);
   if (!items) return std::nullopt;
   std::vector<DbStatement> statements{HeaderUpdate(bill)};
   statements.emplace_back(QStringLiteral("DELETE FROM TBL_BillDetail WHERE DTL_MasterId = ?"), DbParams{bill.MasterId});

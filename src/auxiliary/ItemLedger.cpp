@@ -1,4 +1,4 @@
-#include "vouchers/BusinessRows.h"
+#include "auxiliary/ItemLedger.h"
 
 #include <QStringList>
 #include <map>
@@ -7,7 +7,7 @@
 #include "data/Database.h"
 #include "vouchers/ClsBillMaster.h"
 
-namespace BusinessRows {
+namespace ModItemLedger {
 namespace {
 
 const QString kYearText = QStringLiteral("substr(DTL_Date, 1, 4) = ?");
@@ -69,17 +69,17 @@ std::optional<std::map<QString, int>> VerifiedNow(const ClsBillMaster& bill) {
 
 }  // namespace
 
-std::vector<DbStatement> AddStatements(const ClsBillMaster& bill) {
+std::vector<DbStatement> AddVoucherItems(const ClsBillMaster& bill) {
   std::vector<DbStatement> statements;
   for (const ClsBillMaster::Line& line : bill.BillDetail()) statements.push_back(InsertStatement(bill, *line, false));
   return statements;
 }
 
-std::optional<std::vector<DbStatement>> ReplaceStatements(const ClsBillMaster& bill) {
+std::optional<std::vector<DbStatement>> ReplaceVoucherItems(const ClsBillMaster& bill) {
   std::optional<std::map<QString, int>> read = VerifiedNow(bill);
   if (!read) return std::nullopt;
   std::map<QString, int>& verified = *read;
-  std::vector<DbStatement> statements{DeleteStatement(bill.MasterId, bill.EnterDate)};
+  std::vector<DbStatement> statements{RemoveVoucherItems(bill.MasterId, bill.EnterDate)};
   for (const ClsBillMaster::Line& line : bill.BillDetail()) {
     const auto found = verified.find(KeyOf(*line));
     const bool keep = found != verified.end() && found->second > 0;
@@ -89,9 +89,9 @@ std::optional<std::vector<DbStatement>> ReplaceStatements(const ClsBillMaster& b
   return statements;
 }
 
-DbStatement DeleteStatement(qint32 masterId, const QDate& voucherDate) {
+DbStatement RemoveVoucherItems(qint32 masterId, const QDate& voucherDate) {
   return DbStatement(QStringLiteral("DELETE FROM TBL_Business WHERE DTL_MasterId = ? AND ") + kYearText,
                      {masterId, QString::number(voucherDate.year())});
 }
 
-}  // namespace BusinessRows
+}  // namespace ModItemLedger

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+#include "data/DbConnection.h"
+
+class ClsBillMaster;
+
+// The current-account item ledger (TBL_Business): one row per line of every voucher the editor
+// stores, written in the voucher's own transaction from these statements. A year file may still
+// hold rows of the year before under the same voucher ids, so every removal by voucher id is
+// limited to the rows of the voucher's own year.
+namespace ModItemLedger {
+
+// One insert per line, in line order, each unverified.
+std::vector<DbStatement> AddVoucherItems(const ClsBillMaster& bill);
+// The voucher stored again: its rows of the year removed and one new row per line. A line that
+// is unchanged (same account, amounts, items and business number) keeps the verified flag its
+// row had, so that re-saving undoes no verification. Reads the rows as they stand now; nothing
+// when they cannot be read.
+std::optional<std::vector<DbStatement>> ReplaceVoucherItems(const ClsBillMaster& bill);
+// Removes the voucher's rows of the date's year.
+DbStatement RemoveVoucherItems(qint32 masterId, const QDate& voucherDate);
+
+}  // namespace ModItemLedger
