@@ -260,7 +260,8 @@ void FillLines(Form& form) {
 std::optional<Refusal> CheckData(const Form& form) {
   if (Heading(form) == kNoTemplate) return Warn(QStringLiteral("请选择业务。"), Focus::None);
   if (form.explanation.trimmed().isEmpty()) return Warn(QStringLiteral("请输入摘要。"), Focus::None);
-  if (form.amount.isEmpty() || LeadingNumber(form.amount) == 0) {
+  // An amount that rounds to no cent would store a voucher of zeros.
+  if (form.amount.isEmpty() || Amount::Round(LeadingNumber(form.amount), 2) == 0) {
     return Warn(QStringLiteral("请输入金额。"), Focus::Amount);
   }
   if (!ReadAmount(form.amount)) return Warn(QStringLiteral("金额必须输入数字。"), Focus::Amount);

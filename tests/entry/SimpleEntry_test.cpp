@@ -81,6 +81,7 @@ TEST_F(SimpleEntryTest, CheckDataRefusesInOrderWithItsFocus) {
       {"blank explanation", [](Form& f) { f.explanation = QStringLiteral("  "); }, "请输入摘要。", Focus::None},
       {"zero amount", [](Form& f) { f.amount = QStringLiteral("0.00"); }, "请输入金额。", Focus::Amount},
       {"empty amount", [](Form& f) { f.amount.clear(); }, "请输入金额。", Focus::Amount},
+      {"amount below the cent", [](Form& f) { f.amount = QStringLiteral("0.004"); }, "请输入金额。", Focus::Amount},
       {"amount beginning with a separator", [](Form& f) { f.amount = QStringLiteral(",5"); }, "请输入金额。",
        Focus::Amount},
       {"amount that is no number", [](Form& f) { f.amount = QStringLiteral("12x"); }, "金额必须输入数字。",
