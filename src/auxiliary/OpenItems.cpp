@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "auxiliary/BalanceSide.h"
 #include "auxiliary/Dimensions.h"
+#include "auxiliary/ItemDate.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/VbFormat.h"
@@ -16,11 +18,6 @@ struct Balance {
   double amount = 0;  // rounded to the cent, never negative
   QString side;       // "" before the first item of a group
 };
-
-QString SideOf(double signedAmount) {
-  if (Amount::IsZero(signedAmount)) return QStringLiteral("平");
-  return signedAmount > 0 ? QStringLiteral("借") : QStringLiteral("贷");
-}
 
 // Moves the running balance by one item: a credit balance grows with credits, any other with
 // debits; the side flips when the balance crosses zero.
@@ -37,12 +34,6 @@ std::optional<double> AmountOf(const DbValue& value) {
   return Amount::Round(value.ToDouble(), 2);
 }
 
-QString DateText(const DbValue& value) {
-  if (!value.HasValue()) return {};
-  const QDate date = value.ToDate();
-  return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : value.ToString();
-}
-
 // A 小计 or 总计 row from its debit and credit sums.
 Row SumRow(RowKind kind, double debit, double credit) {
   Row row;
@@ -51,7 +42,7 @@ Row SumRow(RowKind kind, double debit, double credit) {
   row.debit = AmountText(debit);
   row.credit = AmountText(credit);
   const double difference = Amount::Round(debit - credit, 2);
-  row.side = SideOf(difference);
+  row.side = Auxiliary::SideOf(difference);
   row.balance = AmountText(std::abs(difference));
   return row;
 }
@@ -141,7 +132,7 @@ std::optional<std::vector<Row>> LoadRows(const QString& accountCode, const Filte
     const std::optional<double> debit = AmountOf(rs->Value(r, 4));
     const std::optional<double> credit = AmountOf(rs->Value(r, 5));
     row.verified = rs->Value(r, 0).ToBool();
-    row.date = DateText(rs->Value(r, 2));
+    row.date = Auxiliary::ItemDateText(rs->Value(r, 2));
     row.explanation = rs->Value(r, 3).ToString();
     row.debit = AmountText(debit);
     row.credit = AmountText(credit);

@@ -1,5 +1,6 @@
 #include "opening/CurrentItems.h"
 
+#include "auxiliary/Dimensions.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "report/GridModel.h"
@@ -19,29 +20,21 @@ QString Dimension(const QString& idColumn, const QString& table, const QString& 
 }  // namespace
 
 std::optional<bool> HasCurrentAccounts() {
-  const auto found = Database::GetRecordset(QStringLiteral("SELECT ACC_Code FROM TBL_Account WHERE DTL_No=TRUE LIMIT 1"));
+  const auto found = Database::GetRecordset(QStringLiteral("SELECT ACC_Code FROM TBL_Account WHERE DTL_No<>0 LIMIT 1"));
   if (!found) return std::nullopt;
   return found->RecordCount() > 0;
 }
 
 std::optional<std::vector<CurrentItem>> ReadCurrentItems() {
-  const QString sql =
-      QStringLiteral("SELECT B.DTL_DetailId, B.DTL_AccountCode, "
-                     "(SELECT A.ACC_Name FROM TBL_Account A WHERE A.ACC_Code=B.DTL_AccountCode), "
-                     "B.DTL_No, B.DTL_Explanation, B.DTL_Date, ") +
-      Dimension(QStringLiteral("DTL_CustomerID"), QStringLiteral("tbl_Customer"), QStringLiteral("CTM_Id"),
-                QStringLiteral("CTM_Name")) +
-      QStringLiteral(", ") +
-      Dimension(QStringLiteral("DTL_DepartmentID"), QStringLiteral("TBL_Department"), QStringLiteral("Dpt_Id"),
-                QStringLiteral("Dpt_Name")) +
-      QStringLiteral(", ") +
-      Dimension(QStringLiteral("DTL_ClerkID"), QStringLiteral("TBL_Clerk"), QStringLiteral("CLK_Id"),
-                QStringLiteral("CLK_Name")) +
-      QStringLiteral(", ") +
-      Dimension(QStringLiteral("DTL_ProjectID"), QStringLiteral("TBL_Project"), QStringLiteral("PRJ_Id"),
-                QStringLiteral("PRJ_Name")) +
-      QStringLiteral(", B.DTL_DebitAmount, B.DTL_CreditAmount FROM TBL_Business B "
-                     "WHERE B.DTL_MasterId IS NULL ORDER BY B.DTL_DetailId");
+  QString sql = QStringLiteral("SELECT B.DTL_DetailId, B.DTL_AccountCode, "
+                               "(SELECT A.ACC_Name FROM TBL_Account A WHERE A.ACC_Code=B.DTL_AccountCode), "
+                               "B.DTL_No, B.DTL_Explanation, B.DTL_Date");
+  for (const auto& d : Auxiliary::kDimensions) {
+    sql += QStringLiteral(", ") + Dimension(QString::fromLatin1(d.lineColumn), QString::fromLatin1(d.masterTable),
+                                            QString::fromLatin1(d.idColumn), QString::fromLatin1(d.nameColumn));
+  }
+  sql += QStringLiteral(", B.DTL_DebitAmount, B.DTL_CreditAmount FROM TBL_Business B "
+                        "WHERE B.DTL_MasterId IS NULL ORDER BY B.DTL_DetailId");
   const auto rows = Database::GetRecordset(sql);
   if (!rows) return std::nullopt;
   std::vector<CurrentItem> items;
