@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "data/Amount.h"
 #include "data/Database.h"
 
 namespace {
@@ -21,16 +22,19 @@ const QStringList kSavedColumns = {
 // A null text would bind as no value, which the register refuses for every saved text column.
 DbValue Text(const QString& text) { return DbValue(text.isNull() ? QStringLiteral("") : text); }
 
+// Amounts are stored to the cent, so sums of cards never carry binary noise.
+DbValue Money(double amount) { return DbValue(Amount::Round(amount)); }
+
 DbParams SavedValues(const ClsGLInfo& card) {
   return {Text(card.GDZCName),     DbValue(card.GDZCType),     DbValue(card.GDZCAddType),
           DbValue(card.GDZCUseType), Text(card.GDZCInDate),    Text(card.GDZCEndDate),
-          Text(card.GDZCAccCode),  Text(card.LJZJAccCode),     DbValue(card.RZYZ),
-          DbValue(card.LJZJ),      DbValue(card.JZ),           Text(card.YJJCZL),
-          DbValue(card.YJJCZ),     DbValue(card.UseMonth),     DbValue(card.UsedMonth),
-          Text(card.MonthZJL),     DbValue(card.MonthZJE),     DbValue(card.LastMonthZJE),
-          Text(card.ZJFYAccCode),  DbValue(card.GDZCAmountNC), DbValue(card.GDZCAmountAdd),
-          DbValue(card.GDZCAmountCut), DbValue(card.GDZCAmountQC), DbValue(card.LJZJAmountNC),
-          DbValue(card.LJZJAmountAdd), DbValue(card.LJZJAmountCut), DbValue(card.LJZJAmountQC)};
+          Text(card.GDZCAccCode),  Text(card.LJZJAccCode),     Money(card.RZYZ),
+          Money(card.LJZJ),      Money(card.JZ),           Text(card.YJJCZL),
+          Money(card.YJJCZ),     DbValue(card.UseMonth),     DbValue(card.UsedMonth),
+          Text(card.MonthZJL),     Money(card.MonthZJE),     Money(card.LastMonthZJE),
+          Text(card.ZJFYAccCode),  Money(card.GDZCAmountNC), Money(card.GDZCAmountAdd),
+          Money(card.GDZCAmountCut), Money(card.GDZCAmountQC), Money(card.LJZJAmountNC),
+          Money(card.LJZJAmountAdd), Money(card.LJZJAmountCut), Money(card.LJZJAmountQC)};
 }
 
 const QStringList kLoadedColumns = kSavedColumns + QStringList{

@@ -227,7 +227,7 @@ Result Save(const GridModel& sheet, const Header& header, const Context& context
     }
     plan = EditorNumbering::PlanInsert({bill.BillType, bill.EnterDate, bill.no});
     if (plan) bill.no = plan->no;
-    writes = EditorWriters::InsertStatements(bill, context.gdzcMode, context.assetCardId);
+    writes = EditorWriters::InsertStatements(bill, context.gdzcMode, context.assetCardId, context.assetDisposal);
   }
   if (!plan || !writes) return Failed(failedText);
 

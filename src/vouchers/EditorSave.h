@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "assets/Disposal.h"
 #include "vouchers/VoucherSheet.h"
 
 class GridModel;
@@ -34,6 +35,8 @@ struct Context {
   // Asset voucher modes: the card's id and its acquisition value (the card window supplies them).
   QString assetCardId;
   double assetCardValue = 0;
+  // "GDZCCut": the disposal's date and method, stored on the card with the voucher.
+  ModDisposal::CardDisposal assetDisposal;
 };
 
 struct Result {

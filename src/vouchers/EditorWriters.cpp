@@ -42,7 +42,8 @@ DbStatement HeaderUpdate(const ClsBillMaster& bill) {
 
 }  // namespace
 
-std::vector<DbStatement> InsertStatements(const ClsBillMaster& bill, const QString& gdzcMode, const QString& cardId) {
+std::vector<DbStatement> InsertStatements(const ClsBillMaster& bill, const QString& gdzcMode, const QString& cardId,
+                                          const ModDisposal::CardDisposal& disposal) {
   // The store's header insert, without its lines: the editor's lines carry two columns more.
   ClsBillMaster header = bill;
   header.SetBillDetail({});
@@ -52,8 +53,7 @@ std::vector<DbStatement> InsertStatements(const ClsBillMaster& bill, const QStri
     statements.emplace_back(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = ? WHERE GLI_GDZCId = ?"),
                             DbParams{bill.MasterId, cardId});
   } else if (gdzcMode == ModBill::kAssetCutMode) {
-    statements.emplace_back(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCCutBillId = ? WHERE GLI_GDZCId = ?"),
-                            DbParams{bill.MasterId, cardId});
+    statements.push_back(ModDisposal::StoreStatement(cardId, bill.MasterId, disposal, bill.EnterDate));
   }
   for (DbStatement& s : ModItemLedger::AddVoucherItems(bill)) statements.push_back(std::move(s));
   return statements;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "assets/Disposal.h"
 #include "data/DbConnection.h"
 
 class ClsBillMaster;
@@ -13,9 +14,11 @@ class ClsBillMaster;
 // item rows. Every value is bound.
 namespace EditorWriters {
 
-// A new voucher. In the modes "GDZCAdd" and "GDZCCut" the card `cardId` is linked to it.
+// A new voucher. In the modes "GDZCAdd" and "GDZCCut" the card `cardId` is linked to it; in
+// "GDZCCut" the card is also marked disposed on the disposal's date with its method.
 std::vector<DbStatement> InsertStatements(const ClsBillMaster& bill, const QString& gdzcMode = QString(),
-                                          const QString& cardId = QString());
+                                          const QString& cardId = QString(),
+                                          const ModDisposal::CardDisposal& disposal = {});
 // A stored voucher of the same id saved again: its header rewritten (state, reversal link and
 // transfer id kept), its lines and item rows replaced. Nothing when its item rows cannot be read.
 std::optional<std::vector<DbStatement>> UpdateStatements(const ClsBillMaster& bill);

@@ -54,6 +54,8 @@ class frmBillNew : public QWidget {
     QString name;
     QString accountCode;
     double value = 0;
+    QString cutDate;  // disposal: "yyyy-MM-dd"
+    int cutType = 0;  // disposal: the method's KND_ID
   };
 
   explicit frmBillNew(QWidget* parent = nullptr);

@@ -194,6 +194,7 @@ bool frmBillNew::DoSave() {
   if (assetCard_) {
     context.assetCardId = assetCard_->id;
     context.assetCardValue = assetCard_->value;
+    context.assetDisposal = {assetCard_->cutDate, assetCard_->cutType};
   }
   inDialog_ = true;
   const EditorSave::Result result = EditorSave::Save(*sheet_, ReadHeader(), context);

@@ -105,6 +105,15 @@ TEST_F(GLInfoTest, SaveAndDeleteSayWhetherARowWasWritten) {
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo")), QStringLiteral("1"));
 }
 
+TEST_F(GLInfoTest, AmountsAreStoredToTheCent) {
+  ClsGLInfo card = Card(QStringLiteral("G01"), 1, QStringLiteral("1501"), QStringLiteral("1502"), 0.1 + 0.2, 1);
+  card.RZYZ = 1000.005;
+  card.MonthZJE = 316.666666;
+  ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
+  EXPECT_EQ(Value(QStringLiteral("SELECT GLI_RZYZ || '/' || GLI_MonthZJE || '/' || GLI_GDZCAmountQC FROM TBL_GLInfo")),
+            QStringLiteral("1000.01/316.67/0.3"));
+}
+
 TEST_F(GLInfoTest, AnUpdateKeepsTheVoucherAndDisposalColumns) {
   ClsGLInfo card = Card(QStringLiteral("G01"), 1, QStringLiteral("1501"), QStringLiteral("1502"), 10, 1);
   ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));

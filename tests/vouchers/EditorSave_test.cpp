@@ -190,8 +190,9 @@ TEST_F(EditorSaveTest, TheAssetQuestionConcernsAssetVouchersOnly) {
   const QString differs = QStringLiteral(
       "当前凭证中固定资产值与其原值不相等，是否继续？\r\n点“是”将继续执行保存操作。\r\n点“否”将不保存而继续编辑。");
   Exec(QStringLiteral("DROP TABLE TBL_GLInfo"));  // a register of nulls, as older files may hold
-  Exec(QStringLiteral("CREATE TABLE TBL_GLInfo (GLI_GDZCId TEXT, GLI_GDZCAddBillId INTEGER, GLI_GDZCCutBillId INTEGER)"));
-  Exec(QStringLiteral("INSERT INTO TBL_GLInfo VALUES ('GD01', NULL, NULL)"));
+  Exec(QStringLiteral("CREATE TABLE TBL_GLInfo (GLI_GDZCId TEXT, GLI_GDZCAddBillId INTEGER, GLI_GDZCCutBillId INTEGER, "
+                      "GLI_IsClean INTEGER, GLI_GDZCCutDate TEXT, GLI_GDZCCutType INTEGER)"));
+  Exec(QStringLiteral("INSERT INTO TBL_GLInfo VALUES ('GD01', NULL, NULL, NULL, NULL, NULL)"));
   const struct {
     const char* name;
     const char* gdzcMode;
@@ -226,6 +227,7 @@ TEST_F(EditorSaveTest, TheAssetQuestionConcernsAssetVouchersOnly) {
     context.assetOldValue = c.oldValue;
     context.assetCardId = QStringLiteral("GD01");
     context.assetCardValue = c.cardValue;
+    context.assetDisposal = {QStringLiteral("2009-01-15"), 19};
     prompter.Clear();
     if (c.answer != 0) prompter.Answer(c.answer);
     const EditorSave::Result result = Save(context);
@@ -237,9 +239,11 @@ TEST_F(EditorSaveTest, TheAssetQuestionConcernsAssetVouchersOnly) {
         << c.name;
     if (c.kind == Kind::Declined) --id;
   }
-  // The card names its acquisition and its disposal voucher.
+  // The card names its acquisition and its disposal voucher, and the disposal is stored with the latter.
   EXPECT_EQ(Value(QStringLiteral("SELECT GLI_GDZCAddBillId || '/' || GLI_GDZCCutBillId FROM TBL_GLInfo")),
             QStringLiteral("4/5"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT GLI_IsClean || '/' || GLI_GDZCCutDate || '/' || GLI_GDZCCutType FROM TBL_GLInfo")),
+            QStringLiteral("1/2009-01-15/19"));
 }
 
 TEST_F(EditorSaveTest, NumberBoxesThatHoldNoNumberFailTheSave) {

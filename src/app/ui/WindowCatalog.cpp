@@ -7,6 +7,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "accountsets/frmAccountWrapInfo.h"
 #include "auxiliary/ui/AuxiliaryWindows.h"
+#include "assets/ui/AssetWindows.h"
 #include "accountsets/frmAddAccountWrap.h"
 #include "accountsets/frmCreateNew.h"
 #include "accountsets/frmWrapInfo.h"
@@ -116,6 +117,9 @@ void RegisterAll() {
 
   // Auxiliary items: the balance report and its query dialog, the open-item picker, the analysis.
   ModAuxiliaryWindows::RegisterAll();
+
+  // Fixed assets: the asset card, the card list, the depreciation run and its detail.
+  ModAssetWindows::RegisterAll();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),

@@ -72,9 +72,9 @@ TEST_F(OpeningCardSheets, TheAssetSheetListsTheCardsByCategoryAndTheFirstSheetTh
   EXPECT_EQ(Column(cells, 3), (QStringList{"资产M1", "资产M2", "小  计", "资产V1", "小  计", "合  计"}));
   EXPECT_EQ(Column(cells, 1), (QStringList{"机器设备", "机器设备", "", "运输设备", "", ""}));
   EXPECT_EQ(Column(cells, 7), (QStringList{"1,000.00", "2,000.00", "3,000.00", "4,000.00", "4,000.00", "7,000.00"}));
-  // Without the card editor cards can be deleted here, not entered or changed.
-  EXPECT_FALSE(Button(window, "cmdAdd")->isEnabled());
-  EXPECT_FALSE(Button(window, "cmdUpdate")->isEnabled());
+  // With the card editor registered, cards are entered and changed from here as well.
+  EXPECT_TRUE(Button(window, "cmdAdd")->isEnabled());
+  EXPECT_TRUE(Button(window, "cmdUpdate")->isEnabled());
   EXPECT_TRUE(Button(window, "cmdDelete")->isEnabled());
 
   // Closing from the asset sheet stores the card sums as the accounts' opening rows.

@@ -1,0 +1,162 @@
+#include "assets/AssetList.h"
+
+#include <QDate>
+#include <QHash>
+
+#include "accounts/AccountLookups.h"
+#include "accountsets/AccountWrap.h"
+#include "auxiliary/ItemLedger.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "report/BlankZeroCells.h"
+#include "report/GridModel.h"
+#include "vouchers/BillStore.h"
+
+namespace ModAssetList {
+namespace {
+
+constexpr Grid::Rgb kEvenRowColor = Grid::MakeRgb(249, 244, 251);
+
+int MonthIndex(const YearMonth& ym) { return ym.year * 12 + ym.month; }
+
+QString CleanText(int isClean) {
+  if (isClean == 0) return kNotCleaned;
+  if (isClean == 1) return kCleaned;
+  return QString();
+}
+
+}  // namespace
+
+YearMonth ReadYearMonth(const QString& dateText) {
+  const QStringList parts = dateText.trimmed().left(10).split(QLatin1Char('-'));
+  if (parts.size() < 2) return {};
+  bool yearOk = false;
+  bool monthOk = false;
+  const int year = parts[0].toInt(&yearOk);
+  const int month = parts[1].toInt(&monthOk);
+  if (!yearOk || !monthOk || month < 1 || month > 12) return {};
+  return {year, month};
+}
+
+bool IsListed(const QString& inDate, int fiscalYear, int currentPeriod) {
+  const YearMonth in = ReadYearMonth(inDate);
+  if (in.year == 0) return false;
+  return in.year < fiscalYear || (in.year == fiscalYear && in.month <= currentPeriod);
+}
+
+bool IsInPeriodMonth(const QString& inDate, int fiscalYear, int period) {
+  const YearMonth in = ReadYearMonth(inDate);
+  return in.year != 0 && MonthIndex(in) == MonthIndex({fiscalYear, period});
+}
+
+std::vector<Row> BuildRows(const ModGLInfo::CardList& cards, int fiscalYear, int currentPeriod) {
+  std::vector<Row> rows;
+  rows.reserve(cards.size());
+  // A register holds thousands of cards on a handful of depreciation accounts: each full name is
+  // looked up once per reload.
+  QHash<QString, QString> fullNames;
+  for (const ModGLInfo::CardPtr& card : cards) {
+    if (!card || !IsListed(card->GDZCInDate, fiscalYear, currentPeriod)) continue;
+    Row row;
+    row.code = card->GDZCId;
+    row.name = card->GDZCName;
+    row.inDate = card->GDZCInDate;
+    row.useMonth = card->UseMonth;
+    row.value = Amount::Round(card->RZYZ);
+    row.residualRate = card->YJJCZL + QLatin1Char('%');
+    row.clean = CleanText(card->IsClean);
+    auto found = fullNames.constFind(card->LJZJAccCode);
+    if (found == fullNames.constEnd()) {
+      found = fullNames.insert(card->LJZJAccCode, ModAccount::GetAccountFullName(card->LJZJAccCode));
+    }
+    if (found->isEmpty()) {
+      ModCommon::ShowMsg(QStringLiteral("固定资产清单：[") + card->GDZCName + QStringLiteral("] 的折旧科目：[") +
+                         card->LJZJAccCode + QStringLiteral("] 设置出错！"));
+    }
+    row.depAccount = card->LJZJAccCode + QStringLiteral(" - ") + *found;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void LayOutGrid(GridModel& grid) {
+  grid.SetRowCount(0);
+  grid.SetColumnCount(Col::Count);
+  grid.SetColumnHeaderRows(1);
+  grid.SetHeaderTexts(1, {QStringLiteral("固定资产编号"), QStringLiteral("固定资产名称"), QStringLiteral("入账日期"),
+                          QStringLiteral("预计使用月份"), QStringLiteral("原值"), QStringLiteral("残值率"),
+                          QStringLiteral("是否清理"), QStringLiteral("累计折旧科目")});
+  // The headings are Chinese, two characters' width each: narrow columns are widened to hold
+  // theirs, and the name gives up some room so that the whole row fits an ordinary window.
+  const double widths[Col::Count] = {12, 22, 10.5, 12, 12, 8, 8.5, 26};
+  for (int col = 1; col <= Col::Count; ++col) grid.SetColumnWidth(col, widths[col - 1]);
+}
+
+void FillGrid(GridModel& grid, const std::vector<Row>& rows) {
+  grid.SetRedraw(false);
+  const int count = int(rows.size());
+  grid.SetRowCount(count);
+  if (count > 0) {
+    grid.SetNumberCells({1, Col::Value, count, Col::Value}, Grid::NumberFormat{2, -99999999.99, 99999999.99, true});
+    grid.SetAlignment({1, Col::InDate, count, Col::UseMonth}, Grid::HAlign::Center);
+    grid.SetAlignment({1, Col::ResidualRate, count, Col::ResidualRate}, Grid::HAlign::Center);
+    grid.SetAlignment({1, Col::Clean, count, Col::Clean}, Grid::HAlign::Right);
+  }
+  for (int r = 0; r < count; ++r) {
+    const Row& row = rows[size_t(r)];
+    const int at = r + 1;
+    grid.SetText(at, Col::Code, row.code);
+    grid.SetText(at, Col::Name, row.name);
+    grid.SetText(at, Col::InDate, row.inDate);
+    grid.SetText(at, Col::UseMonth, QString::number(row.useMonth));
+    grid.SetNumber(at, Col::Value, row.value);
+    grid.SetText(at, Col::ResidualRate, row.residualRate);
+    grid.SetText(at, Col::Clean, row.clean);
+    grid.SetText(at, Col::DepAccount, row.depAccount);
+  }
+  if (count > 0) {
+    for (int r = 2; r <= count; r += 2) grid.SetBackColor({r, 1, r, Col::Count}, kEvenRowColor);
+    grid.SetBorder({1, 1, count, Col::Clean}, Grid::Edge::Left | Grid::Edge::Right, {Grid::LineStyle::Solid, 0});
+    grid.SetLocked({1, 1, count, Col::Count}, true);
+  }
+  grid.SetRedraw(true);
+  ModCommon::BlankZeroCells(grid);
+}
+
+QStringList GetExportHeader() {
+  return {QStringLiteral("1:固定资产编号,1:固定资产名称,1:入账日期,1:预计使用月份,1:原值,1:残值率,1:是否清理,1:累计折旧科目")};
+}
+
+qint32 GetCardBillId(const QString& code) {
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT GLI_GDZCAddBillId, GLI_GDZCCutBillId FROM TBL_GLInfo WHERE GLI_GDZCId = ?"), {code});
+  if (!rows || rows->RecordCount() == 0) return 0;
+  const qint32 added = qint32(rows->Value(0, 0).ToInt64());
+  return added != 0 ? added : qint32(rows->Value(0, 1).ToInt64());
+}
+
+bool DeleteCardWithBill(const QString& code) {
+  std::vector<DbStatement> batch;
+  const qint32 id = GetCardBillId(code);
+  if (id != 0) {
+    const auto voucher = Database::GetRecordset(
+        QStringLiteral("SELECT VCH_EnterDate, VCH_No, VCH_BillType FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {id});
+    if (!voucher) return false;
+    // A voucher someone else has deleted meanwhile leaves only the card to go.
+    if (voucher->RecordCount() > 0) {
+      const QDate date = voucher->Value(0, 0).ToDate();
+      const qint32 no = qint32(voucher->Value(0, 1).ToInt64());
+      const qint16 type = qint16(voucher->Value(0, 2).ToInt());
+      const QDate yearOf = date.isValid() ? date : QDate(ModAccountWrap::AccountWrap().GetYear().toInt(), 1, 1);
+      batch.push_back(ModItemLedger::RemoveVoucherItems(id, yearOf));
+      batch.push_back(ModBill::DeleteBillStatement(id));
+      // The month's numbers stay 1..n, as after any other voucher delete.
+      if (date.isValid()) batch.push_back(ModBill::ShiftBillNoStatement(no, type, date, false));
+    }
+  }
+  batch.emplace_back(QStringLiteral("DELETE FROM TBL_GLInfo WHERE GLI_GDZCId = ?"), DbParams{code});
+  return Database::ExecuteBatch(batch);
+}
+
+}  // namespace ModAssetList

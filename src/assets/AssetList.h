@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <vector>
+
+#include "assets/GLInfo.h"
+
+class GridModel;
+
+// The asset list: the cards on the books by the current period as the list's eight columns, the
+// rules its buttons apply to a row's entry date, and the delete of a card entered in the current
+// period together with its voucher.
+namespace ModAssetList {
+
+namespace Col {
+inline constexpr int Code = 1, Name = 2, InDate = 3, UseMonth = 4, Value = 5, ResidualRate = 6, Clean = 7,
+                     DepAccount = 8, Count = 8;
+}
+
+inline const QString kCleaned = QStringLiteral("已清理");
+inline const QString kNotCleaned = QStringLiteral("未清理");
+
+// One listed card as the row shows it.
+struct Row {
+  QString code;
+  QString name;
+  QString inDate;
+  int useMonth = 0;
+  double value = 0;
+  QString residualRate;  // the stored rate followed by "%"
+  QString clean;         // 未清理, 已清理, or empty for any other flag
+  QString depAccount;    // "<code> - <full name>"
+};
+
+// A date text's year and month ("2009-03-15", also unpadded "2009-3-5"); 0 and 0 when it has none.
+struct YearMonth {
+  int year = 0;
+  int month = 0;
+};
+YearMonth ReadYearMonth(const QString& dateText);
+
+// A card is listed when it entered the books in an earlier year, or in this year's current period
+// or before.
+bool IsListed(const QString& inDate, int fiscalYear, int currentPeriod);
+// The entry date lies in the calendar month of the period's first day (the dispose refusal).
+bool IsInPeriodMonth(const QString& inDate, int fiscalYear, int period);
+
+// The rows of the cards listed, in the cards' order. A card whose depreciation account the chart
+// lacks is listed with "<code> - " and reported, one "固定资产清单：[<name>] 的折旧科目：[<code>]
+// 设置出错！" per card.
+std::vector<Row> BuildRows(const ModGLInfo::CardList& cards, int fiscalYear, int currentPeriod);
+
+// The eight column headings and widths; no rows.
+void LayOutGrid(GridModel& grid);
+// Writes the rows below the headings: alignments, the even rows' colour, the column lines, every
+// cell locked, and zero amounts blank.
+void FillGrid(GridModel& grid, const std::vector<Row>& rows);
+
+// The export's one header row: eight single cells.
+QStringList GetExportHeader();
+
+// The card's acquisition voucher id, else its disposal voucher id; 0 when it has neither, or
+// when the card cannot be read.
+qint32 GetCardBillId(const QString& code);
+
+// Deletes the card and its voucher (header, lines, current-account item rows, the number gap
+// closed) in one transaction: all of it or nothing. False when anything failed.
+bool DeleteCardWithBill(const QString& code);
+
+}  // namespace ModAssetList

@@ -1,0 +1,86 @@
+#include "assets/CardChecks.h"
+
+#include "accounts/AccountLookups.h"
+#include "assets/CardFigures.h"
+#include "data/Amount.h"
+#include "data/DateText.h"
+#include "data/VbFormat.h"
+
+namespace CardChecks {
+
+namespace {
+
+// The largest cost a card holds: eleven integer digits and two decimals.
+constexpr int kLongestCost = 14;
+
+Problem OnFirstPage(const char* message, Control focus) { return {QString::fromUtf8(message), 0, focus}; }
+Problem OnSecondPage(const char* message, Control focus) { return {QString::fromUtf8(message), 1, focus}; }
+
+}  // namespace
+
+QString AccountCodeOf(const QString& text) {
+  const qsizetype dash = text.indexOf(QLatin1Char('-'));
+  return (dash < 0 ? text : text.left(dash)).trimmed();
+}
+
+bool IsGLI_GDZCIdExist(const QString& code, const ModGLInfo::CardList& cards, const QString& ownCode) {
+  const QString trimmed = code.trimmed();
+  return ModGLInfo::FindGLInfo(trimmed, cards) != nullptr && trimmed != ownCode;
+}
+
+std::optional<QString> CheckGDZCInDate(const QDate& inDate, bool started, const QString& startDate,
+                                       int currentRange) {
+  const std::optional<QDate> start = DateText::ParseDate(startDate);
+  if (!start || !inDate.isValid()) {
+    return started ? QStringLiteral("入账日期必须在当前会计期间之内。") : QStringLiteral("入账日期必须在当前会计期间之前。");
+  }
+  if (started) {
+    const QDate periodStart(start->year(), currentRange, 1);
+    if (CardFigures::MonthsBetween(inDate, periodStart) != 0) return QStringLiteral("入账日期必须在当前会计期间之内。");
+  } else if (CardFigures::MonthsBetween(inDate, *start) <= 0) {
+    return QStringLiteral("入账日期必须在当前会计期间之前。");
+  }
+  return std::nullopt;
+}
+
+std::optional<Problem> CheckData(const Entry& entry, const Context& context) {
+  const QString name = entry.name.trimmed();
+  const QString code = entry.code.trimmed();
+  if (!entry.inDateEnabled && name.isEmpty()) return OnFirstPage("请输入固定资产名称。", Control::Name);
+  if (code.isEmpty()) return OnFirstPage("请输入固定资产编号。", Control::Code);
+  if (context.cards && IsGLI_GDZCIdExist(code, *context.cards, context.ownCode)) {
+    return OnFirstPage("您输入的固定资产编号已存在，请重新输入固定资产编号。", Control::Code);
+  }
+  if (name.isEmpty()) return OnFirstPage("请输入固定资产名称。", Control::Name);
+  if (entry.typeText.trimmed().isEmpty()) return OnFirstPage("请选择固定资产类别。", Control::Type);
+  if (entry.addTypeText.trimmed().isEmpty()) return OnFirstPage("请选择固定资产增加方式。", Control::AddType);
+  if (entry.useTypeText.trimmed().isEmpty()) return OnFirstPage("请选择使用状况。", Control::UseType);
+  if (entry.inDateEnabled) {
+    if (const auto message =
+            CheckGDZCInDate(entry.inDate, context.started, context.startDate, context.currentRange)) {
+      return Problem{*message, 0, Control::InDate};
+    }
+  }
+  // The accounts and the cost are required of every card: a card without them cannot be
+  // depreciated or booked.
+  if (entry.assetAccountText.trimmed().isEmpty()) return OnFirstPage("请选择固定资产科目。", Control::AssetAccount);
+  if (entry.depreciationAccountText.trimmed().isEmpty()) {
+    return OnFirstPage("请选择累计折旧科目。", Control::DepreciationAccount);
+  }
+  const double cost = CardFigures::Number(entry.costText).value_or(0);
+  if (Amount::IsZero(cost)) return OnSecondPage("请输入入账原值", Control::Cost);
+  if (entry.expenseAccountText.trimmed().isEmpty()) {
+    return OnSecondPage("请选择折旧费用科目。", Control::ExpenseAccount);
+  }
+  const QString expense = AccountCodeOf(entry.expenseAccountText);
+  const std::function<bool(const QString&)> exists =
+      context.accountExists ? context.accountExists : &ModAccount::AccountExists;
+  const std::function<bool(const QString&)> leaf =
+      context.isLeafAccount ? context.isLeafAccount : &ModAccount::IsLeafAccount;
+  if (!exists(expense)) return OnSecondPage("该折旧费用科目不存在。", Control::ExpenseAccount);
+  if (!leaf(expense)) return OnSecondPage("折旧费用科目不是最子级科目。", Control::ExpenseAccount);
+  if (ModFormat::FormatNumber(cost, QStringLiteral("0.00")).size() > kLongestCost) return Problem{QStringLiteral("固定资产原值过大。"), -1, Control::Cost};
+  return std::nullopt;
+}
+
+}  // namespace CardChecks

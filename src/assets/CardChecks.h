@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "assets/GLInfo.h"
+
+// The checks an asset card passes before it is stored: what the user typed and chose, in the
+// order the card asks for it, each failure naming the page and the control to go back to.
+namespace CardChecks {
+
+enum class Control {
+  Name,
+  Code,
+  Type,
+  AddType,
+  UseType,
+  InDate,
+  AssetAccount,
+  DepreciationAccount,
+  Cost,
+  ExpenseAccount,
+};
+
+struct Problem {
+  QString message;
+  int page = 0;  // the page to select; -1 leaves the page as it is
+  Control focus = Control::Name;
+};
+
+// The card's fields as its window shows them.
+struct Entry {
+  QString code;
+  QString name;
+  QString typeText;
+  QString addTypeText;
+  QString useTypeText;
+  QDate inDate;
+  bool inDateEnabled = true;  // false for a card of an earlier period, which keeps its date
+  QString assetAccountText;
+  QString depreciationAccountText;
+  QString costText;
+  QString expenseAccountText;
+};
+
+// The set the card belongs to and the cards already on file.
+struct Context {
+  const ModGLInfo::CardList* cards = nullptr;
+  QString ownCode;  // the code of the card being edited; empty for a new one
+  bool started = false;
+  QString startDate;  // yyyy-MM-dd
+  int currentRange = 1;
+  // The chart's answers; the open set's chart when not given.
+  std::function<bool(const QString&)> accountExists;
+  std::function<bool(const QString&)> isLeafAccount;
+};
+
+// The first check the card fails, or nothing when it may be stored.
+std::optional<Problem> CheckData(const Entry& entry, const Context& context);
+
+// The trimmed code is another card's.
+bool IsGLI_GDZCIdExist(const QString& code, const ModGLInfo::CardList& cards, const QString& ownCode);
+
+// The in-date rule: in a started set the date lies in the month of the current period; in a set
+// still being prepared it lies in a month before the start month. The message when it does not.
+std::optional<QString> CheckGDZCInDate(const QDate& inDate, bool started, const QString& startDate,
+                                       int currentRange);
+
+// An account box's code: its text before the first "-", trimmed (the whole text when it has none).
+QString AccountCodeOf(const QString& text);
+
+}  // namespace CardChecks

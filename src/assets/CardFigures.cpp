@@ -1,0 +1,232 @@
+#include "assets/CardFigures.h"
+
+#include <algorithm>
+#include <deque>
+#include <initializer_list>
+#include <vector>
+
+#include "data/Amount.h"
+#include "data/VbFormat.h"
+
+namespace CardFigures {
+
+namespace {
+
+using Calc = std::optional<QString> (*)(const Card&);
+
+std::optional<double> In(const Card& card, Box box) { return Number(card[box]); }
+
+// The life where a figure divides by it: a number other than 0.
+std::optional<double> Life(const Card& card) {
+  const std::optional<double> life = In(card, Box::UseMonth);
+  if (!life || *life == 0) return std::nullopt;
+  return life;
+}
+
+// The ledger's own test of the last month: the two month texts read alike.
+bool FullyUsed(const Card& card) { return card[Box::UsedMonth].trimmed() == card[Box::UseMonth].trimmed(); }
+
+std::optional<QString> MonthlyRate(const Card& card) {
+  const auto rate = In(card, Box::YJJCZL);
+  const auto life = Life(card);
+  if (!rate || !life) return std::nullopt;
+  return Rate((1 - *rate / 100) / *life * 100);
+}
+
+std::optional<QString> Monthly(const Card& card) {
+  const auto rate = In(card, Box::YJJCZL);
+  const auto life = Life(card);
+  const auto cost = In(card, Box::RZYZ);
+  if (!rate || !life || !cost) return std::nullopt;
+  return Money((1 - *rate / 100) / *life * *cost);
+}
+
+std::optional<QString> Residual(const Card& card) {
+  const auto cost = In(card, Box::RZYZ);
+  const auto rate = In(card, Box::YJJCZL);
+  if (!cost || !rate) return std::nullopt;
+  return Money(*rate / 100 * *cost);
+}
+
+std::optional<QString> Accumulated(const Card& card) {
+  const auto monthly = In(card, Box::MonthZJE);
+  const auto used = In(card, Box::UsedMonth);
+  if (!monthly || !used) return std::nullopt;
+  if (FullyUsed(card)) return Money(card.lastMonthValue + (*used - 1) * *monthly);
+  return Money(*used * *monthly);
+}
+
+std::optional<QString> Net(const Card& card) {
+  const auto cost = In(card, Box::RZYZ);
+  const auto monthly = In(card, Box::MonthZJE);
+  const auto used = In(card, Box::UsedMonth);
+  if (!cost || !monthly || !used) return std::nullopt;
+  if (FullyUsed(card)) return Money(*cost - (*used - 1) * *monthly - card.lastMonthValue);
+  return Money(*cost - *used * *monthly);
+}
+
+std::optional<QString> CostAtYearStart(const Card& card) {
+  const auto cost = In(card, Box::RZYZ);
+  const auto cut = In(card, Box::GDZCAmountCut);
+  const auto add = In(card, Box::GDZCAmountAdd);
+  if (!cost || !cut || !add) return std::nullopt;
+  return Money(*cost + *cut - *add);
+}
+
+std::optional<QString> CostAtOpening(const Card& card) {
+  const auto cost = In(card, Box::RZYZ);
+  if (!cost) return std::nullopt;
+  return Money(*cost);
+}
+
+std::optional<QString> DepreciationAtYearStart(const Card& card) {
+  const auto acc = In(card, Box::LJZJ);
+  const auto cut = In(card, Box::LJZJAmountCut);
+  const auto add = In(card, Box::LJZJAmountAdd);
+  if (!acc || !cut || !add) return std::nullopt;
+  return Money(*acc + *cut - *add);
+}
+
+std::optional<QString> DepreciationAtOpening(const Card& card) {
+  const auto acc = In(card, Box::LJZJ);
+  if (!acc) return std::nullopt;
+  return Money(*acc);
+}
+
+struct Rule {
+  Box writes;
+  Calc calc;  // nullptr: the final month, which also moves the stored value and the box's place
+};
+
+constexpr Rule kMonthlyRate{Box::MonthZJL, &MonthlyRate};
+constexpr Rule kMonthly{Box::MonthZJE, &Monthly};
+constexpr Rule kResidual{Box::YJJCZ, &Residual};
+constexpr Rule kFinal{Box::LastMonthZJE, nullptr};
+constexpr Rule kAccumulated{Box::LJZJ, &Accumulated};
+constexpr Rule kNet{Box::JZ, &Net};
+constexpr Rule kCostNC{Box::GDZCAmountNC, &CostAtYearStart};
+constexpr Rule kCostQC{Box::GDZCAmountQC, &CostAtOpening};
+constexpr Rule kDepNC{Box::LJZJAmountNC, &DepreciationAtYearStart};
+constexpr Rule kDepQC{Box::LJZJAmountQC, &DepreciationAtOpening};
+
+// What each box's change works out again, in the ledger's order.
+std::vector<Rule> Followers(Box box) {
+  switch (box) {
+    case Box::RZYZ: return {kMonthly, kFinal, kNet, kResidual, kCostNC, kCostQC};
+    case Box::YJJCZL: return {kMonthlyRate, kResidual, kMonthly};
+    case Box::UseMonth: return {kMonthlyRate, kMonthly, kFinal};
+    case Box::UsedMonth:
+    case Box::MonthZJE: return {kAccumulated, kFinal, kNet};
+    case Box::YJJCZ: return {kFinal};
+    case Box::LastMonthZJE: return {kAccumulated, kNet};
+    case Box::JZ: return {kResidual};
+    case Box::LJZJ: return {kDepNC, kDepQC};
+    case Box::GDZCAmountAdd:
+    case Box::GDZCAmountCut: return {kCostNC};
+    case Box::LJZJAmountAdd:
+    case Box::LJZJAmountCut: return {kDepNC};
+    default: return {};
+  }
+}
+
+// The final month: the amount, the value the card stores, and where the box stands. True when
+// any of the three moved.
+bool RunFinalMonth(Card& card) {
+  const auto cost = In(card, Box::RZYZ);
+  const auto monthly = In(card, Box::MonthZJE);
+  const auto life = Life(card);
+  const auto residual = In(card, Box::YJJCZ);
+  if (!cost || !monthly || !life || !residual) return false;
+  const Card before = card;
+  const QString amount = Money(*cost - (*life - 1) * *monthly - *residual);
+  card[Box::LastMonthZJE] = amount;
+  card.lastMonthValue = *Number(amount);
+  const auto used = In(card, Box::UsedMonth);
+  if (used && Amount::Equal(*life - *used, 1, 4)) {
+    card.finalMonth = FinalMonth::Amount;
+  } else if (FullyUsed(card)) {
+    card[Box::LastMonthZJE] = Money(0);
+    card.finalMonth = FinalMonth::Zero;
+  } else {
+    card.finalMonth = FinalMonth::Hidden;
+  }
+  return card[Box::LastMonthZJE] != before[Box::LastMonthZJE] || card.lastMonthValue != before.lastMonthValue ||
+         card.finalMonth != before.finalMonth;
+}
+
+Card Propagate(Card card, std::initializer_list<Box> changed, bool runFinal) {
+  std::deque<Box> pending(changed);
+  if (runFinal && RunFinalMonth(card)) pending.push_back(Box::LastMonthZJE);
+  // Every figure settles after a few rounds; the bound only guards against a rule that would not.
+  for (int steps = 0; !pending.empty() && steps < 200; ++steps) {
+    const Box box = pending.front();
+    pending.pop_front();
+    for (const Rule& rule : Followers(box)) {
+      bool moved = false;
+      if (!rule.calc) {
+        moved = RunFinalMonth(card);
+      } else if (const std::optional<QString> text = rule.calc(card); text && *text != card[rule.writes]) {
+        card[rule.writes] = *text;
+        moved = true;
+      }
+      if (moved) pending.push_back(rule.writes);
+    }
+  }
+  return card;
+}
+
+int MonthIndex(const QDate& date) { return date.year() * 12 + date.month(); }
+
+}  // namespace
+
+Card NewCard() {
+  Card card;
+  for (QString& text : card.text) text = QStringLiteral("0.00");
+  card[Box::YJJCZL] = card[Box::MonthZJL] = QStringLiteral("0.0000");
+  card[Box::UseMonth] = card[Box::UsedMonth] = QStringLiteral("0");
+  return card;
+}
+
+QString Money(double value) {
+  const double rounded = Amount::Round(value, 2);
+  return ModFormat::FormatNumber(Amount::IsZero(rounded) ? 0.0 : rounded, QStringLiteral("#0.#0"));
+}
+
+QString Rate(double value) {
+  const double rounded = Amount::Round(value, 4);
+  return ModFormat::FormatNumber(Amount::IsZero(rounded) ? 0.0 : rounded, QStringLiteral("#0.#000"));
+}
+
+std::optional<double> Number(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const double value = trimmed.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+Card Recalculate(Card card, Box changed) { return Propagate(std::move(card), {changed}, false); }
+
+Card RecalculateAll(Card card) {
+  return Propagate(std::move(card),
+                   {Box::YJJCZL, Box::UseMonth, Box::RZYZ, Box::UsedMonth, Box::LJZJ, Box::GDZCAmountAdd,
+                    Box::LJZJAmountAdd},
+                   true);
+}
+
+int MonthsBetween(const QDate& from, const QDate& to) { return MonthIndex(to) - MonthIndex(from); }
+
+int UsedMonths(const QDate& periodStart, const QDate& inDate, int life) {
+  const int used = std::max(0, MonthsBetween(inDate, periodStart) - 1);
+  return life > 0 ? std::min(used, life) : used;
+}
+
+std::optional<QDate> EndDate(const QDate& inDate, const QString& lifeText) {
+  const std::optional<double> life = Number(lifeText);
+  if (!life || !inDate.isValid() || *life != static_cast<int>(*life)) return std::nullopt;
+  const QDate first = QDate(inDate.year(), inDate.month(), 1).addMonths(static_cast<int>(*life));
+  return QDate(first.year(), first.month(), first.daysInMonth());
+}
+
+}  // namespace CardFigures

@@ -1,0 +1,204 @@
+#include "assets/Depreciation.h"
+
+#include <QDate>
+#include <memory>
+
+#include "accounts/AccountLookups.h"
+#include "accountsets/AccountWrap.h"
+#include "assets/DepreciationRun.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "data/SharedTransaction.h"
+#include "data/User.h"
+#include "platform/StepPoints.h"
+#include "vouchers/BillStore.h"
+#include "vouchers/ClsBillMaster.h"
+#include "vouchers/MachineBills.h"
+#include "vouchers/ModBillType.h"
+
+namespace ModDepreciation {
+namespace {
+
+// Months from the in-date's month to the period's, days ignored.
+const QString kMonthOfLife = QStringLiteral(
+    "(?3 - (CAST(substr(GLI_GDZCInDate, 1, 4) AS INTEGER) * 12 + CAST(substr(GLI_GDZCInDate, 6, 2) AS INTEGER)))");
+
+// In the books before the period's first day, depreciating past it, and in use (or disposed in
+// the disposal window). Dates are padded ISO texts, so text order is date order.
+const QString kDueWhere = QStringLiteral(
+    "GLI_GDZCInDate < ?1 AND GLI_GDZCEndDate > ?1 AND (GLI_IsClean = 0 OR (GLI_IsClean = 1 AND "
+    "GLI_GDZCCutDate >= ?1 AND GLI_GDZCCutDate < ?2))");
+
+double FromCents(double cents) { return Amount::Round(cents / 100.0); }
+
+void LogFailure(const QString& what) {
+  ModLog::WriteErrorLog(
+      ModLog::ErrorLine(QStringLiteral("ModDepreciation"), what + QLatin1Char(' ') + Database::LastError()));
+}
+
+QString PeriodText(int year, int period) {
+  return QString::number(year) + QStringLiteral("年") + QString::number(period) + QStringLiteral("期计提折旧");
+}
+
+RunResult Failed(int year, int period, const QString& why) {
+  LogFailure(why);
+  // A plain box: no icon, as the design's failure message has it.
+  ModCommon::MsgBox(PeriodText(year, period) + QStringLiteral("失败，请重试。"), Msg::OKOnly);
+  return RunResult{RunResult::Outcome::Failed, 0, 0};
+}
+
+std::optional<std::vector<Line>> GroupedLines(const QString& column, bool debit, const DbParams& params) {
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT due.") + column + QStringLiteral(", total(due.cents) FROM ") + Sql::DueCards() +
+          QStringLiteral(" AS due GROUP BY due.") + column + QStringLiteral(" ORDER BY due.") + column,
+      params);
+  if (!rows) return std::nullopt;
+  std::vector<Line> lines;
+  lines.reserve(rows->RecordCount());
+  for (int row = 0; row < rows->RecordCount(); ++row) {
+    Line line;
+    line.accountCode = rows->Value(row, 0).ToString();
+    line.debitSide = debit;
+    const double amount = FromCents(rows->Value(row, 1).ToDouble());
+    (debit ? line.debit : line.credit) = amount;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+ClsBillMaster Voucher(qint16 billType, const QDate& day, const std::vector<Line>& lines) {
+  ClsBillMaster bill;
+  bill.BillType = billType;
+  bill.EnterDate = day;
+  bill.Attachment = 0;
+  bill.Enter = ModUser::GetCurrentUserName();
+  bill.Checked = ModBill::kDepreciationTag;
+  bill.CheckedDate = day;
+  bill.Status = 1;
+  bill.RedBlue = 0;
+  for (const Line& made : lines) {
+    auto line = std::make_shared<ClsBillDetail>();
+    line->SetExplanation(kExplanation);
+    line->SetAccountCode(made.accountCode);
+    line->SetDebitAmount(made.debit);
+    line->SetCreditAmount(made.credit);
+    bill.AddBillDetail(std::move(line));
+  }
+  return bill;
+}
+
+}  // namespace
+
+namespace Sql {
+
+QString DueCards() {
+  return QStringLiteral(
+             "(SELECT c.*, CASE WHEN c.k = c.GLI_UseMonth THEN round(c.GLI_RZYZ * 100) - (c.GLI_UseMonth - 1) * "
+             "round(c.GLI_MonthZJE * 100) - round(c.GLI_YJJCZ * 100) ELSE round(c.GLI_MonthZJE * 100) END AS cents "
+             "FROM (SELECT TBL_GLInfo.*, ") +
+         kMonthOfLife + QStringLiteral(" AS k FROM TBL_GLInfo WHERE ") + kDueWhere +
+         QStringLiteral(") AS c WHERE c.k BETWEEN 1 AND c.GLI_UseMonth)");
+}
+
+DbParams Params(int year, int period, Disposal disposal) {
+  const QDate first(year, period, 1);
+  // A disposal date is a 'yyyy-MM-dd' text: every one sorts below this.
+  const QString open = QStringLiteral("9999-99-99");
+  return {first.toString(Qt::ISODate),
+          disposal == Disposal::WithinPeriod ? first.addMonths(1).toString(Qt::ISODate) : open, year * 12 + period};
+}
+
+}  // namespace Sql
+
+std::optional<std::vector<DueCard>> DueCards(int year, int period) {
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_ZJFYAccCode, due.GLI_LJZJAccCode, due.k, "
+                     "due.GLI_UseMonth, due.cents FROM ") +
+          Sql::DueCards() + QStringLiteral(" AS due ORDER BY due.GLI_GDZCId"),
+      Sql::Params(year, period));
+  if (!rows) return std::nullopt;
+  std::vector<DueCard> cards;
+  cards.reserve(rows->RecordCount());
+  for (int row = 0; row < rows->RecordCount(); ++row) {
+    DueCard card;
+    card.id = rows->Value(row, 0).ToString();
+    card.name = rows->Value(row, 1).ToString();
+    card.expenseAccount = rows->Value(row, 2).ToString();
+    card.depreciationAccount = rows->Value(row, 3).ToString();
+    card.month = rows->Value(row, 4).ToInt();
+    card.life = rows->Value(row, 5).ToInt();
+    card.amount = FromCents(rows->Value(row, 6).ToDouble());
+    cards.push_back(card);
+  }
+  return cards;
+}
+
+std::optional<std::vector<Line>> VoucherLines(int year, int period) {
+  const DbParams params = Sql::Params(year, period);
+  std::optional<std::vector<Line>> lines = GroupedLines(QStringLiteral("GLI_ZJFYAccCode"), true, params);
+  const std::optional<std::vector<Line>> credits = GroupedLines(QStringLiteral("GLI_LJZJAccCode"), false, params);
+  if (!lines || !credits) return std::nullopt;
+  lines->insert(lines->end(), credits->begin(), credits->end());
+  return lines;
+}
+
+QString MissingAccountMessage(const std::vector<Line>& lines) {
+  for (const Line& line : lines) {
+    if (!ModAccount::GetAccountFullName(line.accountCode).isEmpty()) continue;
+    return line.debitSide ? QStringLiteral("费用科目：[") + line.accountCode + QStringLiteral("] 不存在！")
+                          : QStringLiteral("折旧科目：[") + line.accountCode + QStringLiteral("] 设置出错！");
+  }
+  return QString();
+}
+
+RunResult Generate() {
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  if (set.IsRangeClosed(12)) {
+    ModCommon::ShowMsg(QStringLiteral("12期已结账不能生成计提折旧凭证"));
+    return RunResult{RunResult::Outcome::Refused, 0, 0};
+  }
+  const int period = set.GetCurrentRange(true);
+  const int year = set.GetYear().toInt();
+  const QDate first(year, period, 1);
+  if (!first.isValid()) return Failed(year, period, QStringLiteral("no current period"));
+  const QDate lastDay = first.addMonths(1).addDays(-1);
+  const qint16 billType =
+      ModBillType::GetBillTypeCode(set.GetBillType() == 1 ? QStringLiteral("转") : QStringLiteral("记账"), 0);
+  if (billType < 0) return Failed(year, period, QStringLiteral("no voucher type"));
+
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return Failed(year, period, QStringLiteral("no transaction"));
+  const std::optional<std::vector<Line>> lines = VoucherLines(year, period);
+  if (!lines) return Failed(year, period, QStringLiteral("lines unread"));
+  const QString missing = MissingAccountMessage(*lines);
+  if (!missing.isEmpty()) {
+    ModCommon::ShowMsg(missing);
+    return RunResult{RunResult::Outcome::Failed, 0, 0};
+  }
+  std::vector<ClsBillMaster> bills{Voucher(billType, lastDay, *lines)};
+  if (!Amount::Equal(bills.front().DebitSum(), bills.front().CreditSum())) {
+    return Failed(year, period, QStringLiteral("unbalanced"));
+  }
+  if (!ModBill::ReplaceMachineBills(ModBill::kDepreciationTag, first, bills)) {
+    return Failed(year, period, QStringLiteral("voucher not stored"));
+  }
+  Platform::StepDone("depreciation voucher stored");
+  const DbParams params = Sql::Params(year, period);
+  const int counted = Database::ExecuteOn(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = ") + kMonthOfLife +
+                                              QStringLiteral(" WHERE ") + kDueWhere + QStringLiteral(" AND ") +
+                                              kMonthOfLife + QStringLiteral(" BETWEEN 1 AND GLI_UseMonth"),
+                                          Database::Connection(), params);
+  if (counted < 0) return Failed(year, period, QStringLiteral("counters not written"));
+  Platform::StepDone("depreciation counters written");
+  if (!transaction.Commit()) return Failed(year, period, QStringLiteral("not committed"));
+
+  ModCommon::IsDepreciationRun = true;
+  ModCommon::ShowMsg(PeriodText(year, period) + QStringLiteral("成功。"));
+  const ClsBillMaster& stored = bills.front();
+  return RunResult{RunResult::Outcome::Stored, stored.BillDetail().empty() ? 0 : stored.MasterId,
+                   stored.BillDetail().empty() ? 0 : stored.no};
+}
+
+}  // namespace ModDepreciation

@@ -1,0 +1,160 @@
+#include "assets/ui/KindBoxes.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "app/KeyFilters.h"
+#include "app/NumberBox.h"
+#include "app/ui/NoPaste.h"
+#include "assets/KindChecks.h"
+
+namespace ModKindBoxes {
+namespace {
+
+constexpr int kNameLength = 20;
+constexpr int kRateLength = 10;
+constexpr int kYearsLength = 3;
+
+// The character code of a key press as the key filters take it; -1 for keys that carry no
+// character (arrows, Tab, Esc and the like), which pass untouched.
+int KeyCode(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Backspace: return ModCommon::KeyBackspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return ModCommon::KeyEnter;
+    default: break;
+  }
+  const QString text = event->text();
+  if (text.isEmpty()) return -1;
+  const char16_t c = text.at(0).unicode();
+  if (c == u'\t' || c == 0x1b || c == 0x7f) return -1;
+  return c;
+}
+
+// Whether a printable key would make the text longer than `length`.
+bool IsFull(const QLineEdit* box, int length) {
+  return box->text().size() - box->selectedText().size() >= length;
+}
+
+// A focus change inside the window; not a context menu or another window taking it for a while.
+bool IsLeavingTheBox(const QFocusEvent* event) {
+  return event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+}
+
+class NumberFilter : public QObject {
+ public:
+  enum class Kind { Rate, Years };
+  NumberFilter(QLineEdit* box, Kind kind) : QObject(box), box_(box), kind_(kind) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        if (!refused_) Enter();
+        refused_ = false;
+        break;
+      case QEvent::FocusOut:
+        if (!checking_ && IsLeavingTheBox(static_cast<QFocusEvent*>(event))) Leave();
+        break;
+      case QEvent::KeyPress:
+        return Refuses(static_cast<QKeyEvent*>(event));
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Enter() {
+    const QString zero = kind_ == Kind::Rate ? QStringLiteral("0.0000") : QStringLiteral("0");
+    if (ModKindChecks::TrimSpaces(box_->text()) == zero) box_->clear();
+  }
+
+  void Leave() {
+    checking_ = true;
+    const bool number = ModCommon::ValidateNumber(box_->text());
+    checking_ = false;
+    if (!number) {
+      // The text stays as it is and the focus comes back to it.
+      refused_ = true;
+      QTimer::singleShot(0, box_, [box = box_] { box->setFocus(Qt::OtherFocusReason); });
+      return;
+    }
+    box_->setText(kind_ == Kind::Rate ? ModKindChecks::RateText(box_->text()) : ModKindChecks::YearsText(box_->text()));
+  }
+
+  bool Refuses(const QKeyEvent* event) const {
+    int code = KeyCode(event);
+    if (code < 0) return false;
+    if (kind_ == Kind::Rate) {
+      ModCommon::DecimalKeyPress(code, box_->text());
+    } else {
+      ModCommon::DigitKeyPress(code);
+    }
+    if (code == 0) return true;
+    const bool printable = code != ModCommon::KeyBackspace && code != ModCommon::KeyEnter;
+    return printable && IsFull(box_, kind_ == Kind::Rate ? kRateLength : kYearsLength);
+  }
+
+  QLineEdit* box_;
+  Kind kind_;
+  bool checking_ = false;
+  bool refused_ = false;
+};
+
+class QuoteFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral("'")) return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+void TakeOutQuotes(QLineEdit* box, const QString& text) {
+  if (!text.contains(QLatin1Char('\''))) return;
+  const int caret = box->cursorPosition();
+  const int before = static_cast<int>(text.left(caret).count(QLatin1Char('\'')));
+  QString clean = text;
+  clean.remove(QLatin1Char('\''));
+  box->setText(clean);
+  box->setCursorPosition(caret - before);
+}
+
+// A number box takes what is typed only: a pasted or dropped text would pass by its key rules.
+void TypedOnly(QLineEdit* box) {
+  ModCommon::RefusePaste(box);
+  box->setAcceptDrops(false);
+}
+
+}  // namespace
+
+void MakeNameBox(QLineEdit* box, bool pastes) {
+  box->setMaxLength(kNameLength);
+  box->installEventFilter(new QuoteFilter(box));
+  QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) { TakeOutQuotes(box, text); });
+  if (!pastes) TypedOnly(box);
+}
+
+void MakeRateBox(QLineEdit* box) {
+  box->installEventFilter(new NumberFilter(box, NumberFilter::Kind::Rate));
+  TypedOnly(box);
+}
+
+void MakeYearsBox(QLineEdit* box) {
+  box->installEventFilter(new NumberFilter(box, NumberFilter::Kind::Years));
+  TypedOnly(box);
+  // Typing rewrites the life at once, so a leading 0 is gone the moment it is typed.
+  QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+    const QString years = ModKindChecks::YearsTyped(text);
+    if (years != text) box->setText(years);
+    box->setCursorPosition(static_cast<int>(years.size()));
+  });
+}
+
+}  // namespace ModKindBoxes

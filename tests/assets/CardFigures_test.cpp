@@ -1,0 +1,200 @@
+// The card's figures: straight-line depreciation worked out from the rounded texts the card
+// shows, the final month that takes up the rounding, and the dates that go with it.
+
+#include <gtest/gtest.h>
+
+#include "assets/CardFigures.h"
+
+namespace {
+
+using CardFigures::Box;
+using CardFigures::Card;
+using CardFigures::FinalMonth;
+
+// A card typed as the user fills it: a category's rate and life, then the cost and used months.
+Card Typed(const QString& cost, const QString& rate, const QString& life, const QString& used) {
+  Card card = CardFigures::NewCard();
+  card[Box::YJJCZL] = rate;
+  card = CardFigures::Recalculate(card, Box::YJJCZL);
+  card[Box::UseMonth] = life;
+  card = CardFigures::Recalculate(card, Box::UseMonth);
+  card[Box::UsedMonth] = used;
+  card = CardFigures::Recalculate(card, Box::UsedMonth);
+  card[Box::RZYZ] = cost;
+  return CardFigures::Recalculate(card, Box::RZYZ);
+}
+
+struct WorkedCase {
+  const char* what;
+  const char* cost;
+  const char* rate;
+  const char* life;
+  const char* used;
+  const char* monthlyRate;
+  const char* monthly;
+  const char* residual;
+  const char* finalText;
+  double finalValue;
+  FinalMonth finalShown;
+  const char* accumulated;
+  const char* net;
+};
+
+class WorkedFigures : public ::testing::TestWithParam<WorkedCase> {};
+
+TEST_P(WorkedFigures, FollowTheRoundedBoxes) {
+  const WorkedCase& c = GetParam();
+  const Card card = Typed(QString::fromLatin1(c.cost), QString::fromLatin1(c.rate), QString::fromLatin1(c.life),
+                          QString::fromLatin1(c.used));
+  EXPECT_EQ(card[Box::MonthZJL], QString::fromLatin1(c.monthlyRate));
+  EXPECT_EQ(card[Box::MonthZJE], QString::fromLatin1(c.monthly));
+  EXPECT_EQ(card[Box::YJJCZ], QString::fromLatin1(c.residual));
+  EXPECT_EQ(card[Box::LastMonthZJE], QString::fromLatin1(c.finalText));
+  EXPECT_DOUBLE_EQ(card.lastMonthValue, c.finalValue);
+  EXPECT_EQ(card.finalMonth, c.finalShown);
+  EXPECT_EQ(card[Box::LJZJ], QString::fromLatin1(c.accumulated));
+  EXPECT_EQ(card[Box::JZ], QString::fromLatin1(c.net));
+  // Nothing added or removed this year: the year-start and opening figures follow the cost and
+  // the accumulated depreciation.
+  EXPECT_EQ(card[Box::GDZCAmountNC], card[Box::RZYZ]);
+  EXPECT_EQ(card[Box::GDZCAmountQC], card[Box::RZYZ]);
+  EXPECT_EQ(card[Box::LJZJAmountNC], card[Box::LJZJ]);
+  EXPECT_EQ(card[Box::LJZJAmountQC], card[Box::LJZJ]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Card, WorkedFigures,
+    ::testing::Values(
+        WorkedCase{"nothing depreciated", "1000.00", "5", "3", "0", "31.6667", "316.67", "50.00", "316.66", 316.66,
+                   FinalMonth::Hidden, "0.00", "1000.00"},
+        WorkedCase{"the last month next", "1000.00", "5", "3", "2", "31.6667", "316.67", "50.00", "316.66", 316.66,
+                   FinalMonth::Amount, "633.34", "366.66"},
+        // Fully depreciated: down to the residual value exactly, the box showing 0.00.
+        WorkedCase{"fully depreciated", "1000.00", "5", "3", "3", "31.6667", "316.67", "50.00", "0.00", 316.66,
+                   FinalMonth::Zero, "950.00", "50.00"},
+        WorkedCase{"residual rate 100", "1000.00", "100", "3", "0", "0.0000", "0.00", "1000.00", "0.00", 0,
+                   FinalMonth::Hidden, "0.00", "1000.00"},
+        // Halves of a cent go away from zero: 0.95 / 60 × 1234.5 = 19.545833.. and 5 % of 1234.5.
+        WorkedCase{"halves round up", "1234.50", "5", "60", "1", "1.5833", "19.55", "61.73", "19.32", 19.32,
+                   FinalMonth::Hidden, "19.55", "1214.95"},
+        // More months than the life: no cap, the net value goes below zero with a minus.
+        WorkedCase{"beyond the life", "1000.00", "0", "3", "4", "33.3333", "333.33", "0.00", "333.34", 333.34,
+                   FinalMonth::Hidden, "1333.32", "-333.32"}),
+    [](const ::testing::TestParamInfo<WorkedCase>& info) {
+      QString name = QString::fromLatin1(info.param.what);
+      name.replace(QLatin1Char(' '), QLatin1Char('_'));
+      return name.toStdString();
+    });
+
+TEST(CardFiguresChanges, ALifeOfZeroKeepsTheMonthlyFiguresAndTheRestFollowThem) {
+  Card card = Typed(QStringLiteral("1000.00"), QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("1"));
+  ASSERT_EQ(card[Box::MonthZJE], "316.67");
+  card[Box::UseMonth] = QStringLiteral("0");
+  card = CardFigures::Recalculate(card, Box::UseMonth);
+  EXPECT_EQ(card[Box::MonthZJL], "31.6667");
+  EXPECT_EQ(card[Box::MonthZJE], "316.67");
+  EXPECT_EQ(card[Box::LastMonthZJE], "316.66");
+  card[Box::UsedMonth] = QStringLiteral("2");
+  card = CardFigures::Recalculate(card, Box::UsedMonth);
+  EXPECT_EQ(card[Box::LJZJ], "633.34");
+  EXPECT_EQ(card[Box::JZ], "366.66");
+}
+
+TEST(CardFiguresChanges, AnEmptyOrWrongBoxStopsOnlyTheFiguresThatUseIt) {
+  Card card = Typed(QStringLiteral("1000.00"), QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("0"));
+  card[Box::RZYZ] = QString();  // emptied while the user types
+  card = CardFigures::Recalculate(card, Box::RZYZ);
+  EXPECT_EQ(card[Box::MonthZJE], "316.67");
+  EXPECT_EQ(card[Box::GDZCAmountQC], "1000.00");
+  card[Box::RZYZ] = QStringLiteral("2000.00");
+  card[Box::GDZCAmountAdd] = QStringLiteral("abc");
+  card = CardFigures::Recalculate(card, Box::RZYZ);
+  EXPECT_EQ(card[Box::MonthZJE], "633.33");
+  EXPECT_EQ(card[Box::GDZCAmountQC], "2000.00");
+  EXPECT_EQ(card[Box::GDZCAmountNC], "1000.00") << "the year-start cost waits for a number";
+}
+
+TEST(CardFiguresChanges, YearFiguresFollowWhatWasAddedAndRemoved) {
+  Card card = Typed(QStringLiteral("1000.00"), QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("0"));
+  card[Box::GDZCAmountAdd] = QStringLiteral("200.00");
+  card = CardFigures::Recalculate(card, Box::GDZCAmountAdd);
+  card[Box::GDZCAmountCut] = QStringLiteral("50.00");
+  card = CardFigures::Recalculate(card, Box::GDZCAmountCut);
+  EXPECT_EQ(card[Box::GDZCAmountNC], "850.00");
+  EXPECT_EQ(card[Box::GDZCAmountQC], "1000.00");
+
+  // A typed accumulated depreciation moves its year figures but not the net value.
+  card[Box::LJZJ] = QStringLiteral("100.00");
+  card[Box::LJZJAmountAdd] = QStringLiteral("30.00");
+  card = CardFigures::Recalculate(card, Box::LJZJAmountAdd);
+  card = CardFigures::Recalculate(card, Box::LJZJ);
+  EXPECT_EQ(card[Box::LJZJAmountNC], "70.00");
+  EXPECT_EQ(card[Box::LJZJAmountQC], "100.00");
+  EXPECT_EQ(card[Box::JZ], "1000.00");
+}
+
+TEST(CardFiguresChanges, TheWholeCardWorkedOutAtOnceMatchesTheStepByStepOne) {
+  Card stored = CardFigures::NewCard();
+  stored[Box::RZYZ] = QStringLiteral("1000.00");
+  stored[Box::YJJCZL] = QStringLiteral("5");
+  stored[Box::UseMonth] = QStringLiteral("3");
+  stored[Box::UsedMonth] = QStringLiteral("3");
+  const Card all = CardFigures::RecalculateAll(stored);
+  const Card typed = Typed(QStringLiteral("1000.00"), QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("3"));
+  EXPECT_EQ(all.text, typed.text);
+  EXPECT_DOUBLE_EQ(all.lastMonthValue, typed.lastMonthValue);
+  EXPECT_EQ(all.finalMonth, FinalMonth::Zero);
+}
+
+TEST(CardFiguresText, AmountsAndRatesAreWrittenAsTheBoxesShowThem) {
+  const struct {
+    double value;
+    const char* money;
+    const char* rate;
+  } cases[] = {{0, "0.00", "0.0000"},          {1234.5, "1234.50", "1234.5000"}, {2.675, "2.68", "2.6750"},
+               {-0.005, "-0.01", "-0.0050"},   {-0.004, "0.00", "-0.0040"},      {0.00005, "0.00", "0.0001"},
+               {99999999999.99, "99999999999.99", "99999999999.9900"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CardFigures::Money(c.value), QString::fromLatin1(c.money)) << c.value;
+    EXPECT_EQ(CardFigures::Rate(c.value), QString::fromLatin1(c.rate)) << c.value;
+  }
+  EXPECT_FALSE(CardFigures::Number(QStringLiteral("  ")));
+  EXPECT_FALSE(CardFigures::Number(QStringLiteral(".")));
+  EXPECT_EQ(CardFigures::Number(QStringLiteral(" .5 ")), 0.5);
+}
+
+TEST(CardFiguresDates, EndDateIsTheLastDayOfTheMonthLifeMonthsOn) {
+  const struct {
+    QDate in;
+    const char* life;
+    QDate end;
+  } cases[] = {{QDate(2008, 3, 31), "60", QDate(2013, 3, 31)},
+               {QDate(2008, 1, 31), "1", QDate(2008, 2, 29)},
+               {QDate(2008, 3, 5), "0", QDate(2008, 3, 31)},
+               {QDate(2008, 12, 1), " 14 ", QDate(2010, 2, 28)}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CardFigures::EndDate(c.in, QString::fromLatin1(c.life)), c.end) << c.life;
+  }
+  EXPECT_FALSE(CardFigures::EndDate(QDate(2008, 3, 31), QStringLiteral("x")));
+  EXPECT_FALSE(CardFigures::EndDate(QDate(), QStringLiteral("12")));
+}
+
+TEST(CardFiguresDates, UsedMonthsCountWholeMonthsBeforeThePeriodUpToTheLife) {
+  const struct {
+    QDate periodStart;
+    QDate in;
+    int life;
+    int used;
+  } cases[] = {
+      {QDate(2009, 4, 1), QDate(2009, 4, 30), 36, 0},   // entered this period
+      {QDate(2009, 4, 1), QDate(2009, 3, 31), 36, 0},   // depreciation starts the month after
+      {QDate(2009, 4, 1), QDate(2008, 12, 15), 36, 3},  // January to March
+      {QDate(2009, 4, 1), QDate(2001, 1, 1), 36, 36},   // never beyond the life
+      {QDate(2009, 4, 1), QDate(2008, 12, 15), 0, 3},   // a life not known yet caps nothing
+      {QDate(2009, 1, 1), QDate(2009, 6, 1), 36, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CardFigures::UsedMonths(c.periodStart, c.in, c.life), c.used) << c.in.toString().toStdString();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,424 @@
+// The monthly depreciation: which cards are due in a period and what each charges (from the
+// cards' dates alone), the voucher and counters of a run written together or not at all, repeated
+// runs agreeing, and the detail report agreeing with the run.
+
+#include "assets/Depreciation.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <cmath>
+#include <map>
+#include <ostream>
+
+#include "accountsets/AccountWrap.h"
+#include "assets/DepreciationReport.h"
+#include "assets/DepreciationRun.h"
+#include "assets/GLInfo.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "platform/Prompter.h"
+#include "support/AppTestFolder.h"
+#include "support/KillAtStep.h"
+#include "support/OpenSet.h"
+
+// Failures show the texts, not their bytes.
+static void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
+namespace {
+
+using ModDepreciation::RunResult;
+
+qint64 Cents(double amount) { return std::llround(Amount::Round(amount) * 100); }
+
+struct CardSpec {
+  QString id;
+  double cost = 0;
+  double rate = 0;  // residual rate in percent
+  int life = 0;
+  QDate in;
+  QString expense = QStringLiteral("550101");
+  QString depreciation = QStringLiteral("1502");
+};
+
+// A card as the card editor saves it: every figure rounded to the cent, the final month taking
+// what is left down to the residual, the end date the last day of the month `life` months on.
+ClsGLInfo MakeCard(const CardSpec& spec) {
+  ClsGLInfo card;
+  card.GDZCId = spec.id;
+  card.GDZCName = QStringLiteral("设备") + spec.id;
+  card.GDZCType = 1;
+  card.GDZCInDate = spec.in.toString(Qt::ISODate);
+  const QDate endMonth = QDate(spec.in.year(), spec.in.month(), 1).addMonths(spec.life);
+  card.GDZCEndDate = QDate(endMonth.year(), endMonth.month(), endMonth.daysInMonth()).toString(Qt::ISODate);
+  card.GDZCAccCode = QStringLiteral("1501");
+  card.LJZJAccCode = spec.depreciation;
+  card.ZJFYAccCode = spec.expense;
+  card.RZYZ = Amount::Round(spec.cost);
+  card.YJJCZL = QString::number(spec.rate);
+  card.YJJCZ = Amount::Round(spec.cost * spec.rate / 100);
+  card.UseMonth = spec.life;
+  card.MonthZJE = Amount::Round(spec.cost * (1 - spec.rate / 100) / spec.life);
+  card.LastMonthZJE = Amount::Round(card.RZYZ - (spec.life - 1) * card.MonthZJE - card.YJJCZ);
+  card.GDZCAmountQC = card.RZYZ;
+  return card;
+}
+
+class DepreciationTest : public AppTestFolder {
+ protected:
+  void Open(int closedThrough = 0, const QString& start = QStringLiteral("2009-01-01")) {
+    SetState state;
+    state.closedThrough = closedThrough;
+    state.startDate = start;
+    OpenSet(QStringLiteral("折旧"), 2009, state);
+    LogOn(QStringLiteral("主管"));
+  }
+
+  static void Store(const CardSpec& spec) {
+    ASSERT_TRUE(MakeCard(spec).Save(ClsGLInfo::SaveMode::AddNew)) << spec.id.toStdString();
+  }
+
+  static void Exec(const QString& sql, const DbParams& params = {}) {
+    ASSERT_GE(Database::ExecuteSql(sql, params), 0) << Database::LastError().toStdString() << " " << sql.toStdString();
+  }
+  static QString Value(const QString& sql, const DbParams& params = {}) {
+    const auto value = Database::GetValue(sql, params);
+    return value ? value->ToString() : QStringLiteral("<failed>");
+  }
+
+  // Every depreciation voucher as "id no type date status tag enterer | line | line ...".
+  static QString Vouchers() {
+    const auto heads = Database::GetRecordset(QStringLiteral(
+        "SELECT VCH_MasterId, VCH_No, VCH_BillType, VCH_EnterDate, VCH_Status, VCH_Checked, VCH_Enter, "
+        "VCH_CheckedDate FROM TBL_BillMaster WHERE VCH_Checked = '机制 计提折旧' ORDER BY VCH_MasterId"));
+    if (!heads) return QStringLiteral("<failed>");
+    QStringList vouchers;
+    for (int r = 0; r < heads->RecordCount(); ++r) {
+      QStringList parts;
+      for (int c = 0; c < 8; ++c) parts << heads->Value(r, c).ToString();
+      const auto lines = Database::GetRecordset(
+          QStringLiteral("SELECT DTL_Explanation, DTL_AccountCode, DTL_DebitAmount, DTL_CreditAmount FROM "
+                         "TBL_BillDetail WHERE DTL_MasterId = ? ORDER BY DTL_DetailID"),
+          {heads->Value(r, 0)});
+      if (!lines) return QStringLiteral("<failed>");
+      for (int l = 0; l < lines->RecordCount(); ++l) {
+        parts << QStringLiteral("| ") + lines->Value(l, 0).ToString() + QLatin1Char(' ') +
+                     lines->Value(l, 1).ToString() + QLatin1Char(' ') +
+                     QString::number(lines->Value(l, 2).ToDouble(), 'f', 2) + QLatin1Char('/') +
+                     QString::number(lines->Value(l, 3).ToDouble(), 'f', 2);
+      }
+      vouchers << parts.join(QLatin1Char(' '));
+    }
+    return vouchers.join(QLatin1Char('\n'));
+  }
+  // The voucher without its id, which a repeated run takes afresh.
+  static QString VoucherBody() { return Vouchers().section(QLatin1Char(' '), 1); }
+
+  // "id:counter" of every card.
+  static QString Counters() {
+    const auto rows =
+        Database::GetRecordset(QStringLiteral("SELECT GLI_GDZCId, GLI_UsedMonth FROM TBL_GLInfo ORDER BY GLI_GDZCId"));
+    if (!rows) return QStringLiteral("<failed>");
+    QStringList all;
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+      all << rows->Value(r, 0).ToString() + QLatin1Char(':') + rows->Value(r, 1).ToString();
+    }
+    return all.join(QLatin1Char(' '));
+  }
+
+  // March 2009 (periods 1 and 2 closed):
+  //   A 550101, month 5 of 12: 100.00       C 410501, month 1 of 24: 41.67
+  //   B 550101, month 3 of 3 (final): the remainder 32.23 = 100.01 - 2 * 32.24 - 3.30 (rate 3.3)
+  //   D 550203, rate 100: charges 0        E entered 2009-03-02: not yet due
+  void MarchCards() {
+    Open(2);
+    Store({QStringLiteral("A"), 1200, 0, 12, QDate(2008, 10, 15)});
+    Store({QStringLiteral("B"), 100.01, 3.3, 3, QDate(2008, 12, 31)});
+    Store({QStringLiteral("C"), 1000, 0, 24, QDate(2009, 2, 1), QStringLiteral("410501")});
+    Store({QStringLiteral("D"), 500, 100, 10, QDate(2009, 1, 20), QStringLiteral("550203")});
+    Store({QStringLiteral("E"), 800, 0, 8, QDate(2009, 3, 2)});
+  }
+};
+
+// Every card of a table of costs, residual rates, lives and in-dates walked through every period
+// of its life: due exactly in months 1..life of its life, each month charging the monthly amount
+// and the final one the remainder, the charges adding up to cost less residual to the cent; the
+// report showing each period's charge, what was taken before it and the net value, which ends at
+// the residual.
+TEST_F(DepreciationTest, EveryCardChargesCostLessResidualOverItsLife) {
+  Open();
+  const double costs[] = {1000.01, 12345.67, 99.99, 7777.77, 3.33};
+  const double rates[] = {0, 5, 100};
+  const int lives[] = {1, 3, 37, 120};
+  const int monthsWith31[] = {1, 3, 5, 7, 8, 10, 12};
+  std::map<QString, ClsGLInfo> cards;
+  int n = 0;
+  for (const int life : lives) {
+    for (const double rate : rates) {
+      for (const bool onThe31st : {false, true}) {
+        const int month = onThe31st ? monthsWith31[n % 7] : 1 + n % 12;
+        const CardSpec spec{QStringLiteral("K%1").arg(n, 2, 10, QLatin1Char('0')), costs[n % 5], rate, life,
+                            QDate(2005, month, onThe31st ? 31 : 1)};
+        Store(spec);
+        cards.emplace(spec.id, MakeCard(spec));
+        ++n;
+      }
+    }
+  }
+
+  std::map<QString, int> seen;        // periods each card was due in
+  std::map<QString, qint64> charged;  // its charges so far, in cents
+  for (int index = 2005 * 12 + 0; index <= 2016 * 12 + 1; ++index) {
+    const int year = index / 12;
+    const int period = index % 12 + 1;
+    const auto due = ModDepreciation::DueCards(year, period);
+    const auto report = ModDepreciationReport::Rows(year, period);
+    ASSERT_TRUE(due && report);
+    ASSERT_EQ(due->size(), report->size()) << year << "-" << period;
+    for (std::size_t i = 0; i < due->size(); ++i) {
+      const ModDepreciation::DueCard& card = (*due)[i];
+      const ModDepreciationReport::Row& row = (*report)[i];
+      const ClsGLInfo& stored = cards.at(card.id);
+      const QDate in = QDate::fromString(stored.GDZCInDate, Qt::ISODate);
+      const int k = index - (in.year() * 12 + in.month() - 1);
+      const std::string where = card.id.toStdString() + " " + std::to_string(year) + "-" + std::to_string(period);
+      ASSERT_EQ(card.month, k) << where;
+      ASSERT_GE(k, 1) << where;
+      ASSERT_LE(k, stored.UseMonth) << where;
+      const qint64 expected =
+          k < stored.UseMonth
+              ? Cents(stored.MonthZJE)
+              : Cents(stored.RZYZ) - (stored.UseMonth - 1) * Cents(stored.MonthZJE) - Cents(stored.YJJCZ);
+      EXPECT_EQ(Cents(card.amount), expected) << where;
+      ASSERT_EQ(row.id, card.id) << where;
+      EXPECT_EQ(Cents(row.charge), Cents(card.amount)) << where;
+      EXPECT_EQ(Cents(row.takenBefore), charged[card.id]) << where;
+      EXPECT_EQ(Cents(row.net), Cents(stored.RZYZ) - charged[card.id] - Cents(card.amount)) << where;
+      charged[card.id] += Cents(card.amount);
+      ++seen[card.id];
+    }
+  }
+  for (const auto& [id, card] : cards) {
+    EXPECT_EQ(seen[id], card.UseMonth) << id.toStdString();
+    EXPECT_EQ(charged[id], Cents(card.RZYZ) - Cents(card.YJJCZ)) << id.toStdString();
+  }
+}
+
+// The dates decide: a card is first due in the month after its in-date, last due in its end
+// date's month, and once disposed only in its disposal month (the report of a closed period still
+// counts a card disposed after it).
+TEST_F(DepreciationTest, TheDatesDecideWhenACardIsDue) {
+  Open();
+  struct Case {
+    const char* in;
+    int life;
+    const char* cut;  // disposal date, "" in use
+    int period;       // of 2009
+    int runMonth;     // k in the run; 0 not due
+    bool inReport;
+  };
+  const Case cases[] = {
+      {"2009-04-30", 12, "", 5, 1, true},
+      {"2009-05-01", 12, "", 5, 0, false},
+      {"2009-03-15", 12, "", 5, 2, true},
+      {"2008-12-31", 12, "", 1, 1, true},
+      {"2009-01-15", 3, "", 4, 3, true},
+      {"2009-01-15", 3, "", 5, 0, false},
+      {"2008-06-10", 36, "2009-05-10", 5, 11, true},
+      {"2008-06-10", 36, "2009-05-31", 5, 11, true},
+      {"2008-06-10", 36, "2009-04-20", 5, 0, false},
+      {"2008-06-10", 36, "2009-06-03", 5, 0, true},
+  };
+  for (const Case& c : cases) {
+    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
+    Store({QStringLiteral("X"), 3600, 0, c.life, QDate::fromString(QString::fromLatin1(c.in), Qt::ISODate)});
+    if (*c.cut) {
+      Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_IsClean = 1, GLI_GDZCCutDate = ?"), {QString::fromLatin1(c.cut)});
+    }
+    const auto due = ModDepreciation::DueCards(2009, c.period);
+    const auto report = ModDepreciationReport::Rows(2009, c.period);
+    ASSERT_TRUE(due && report);
+    const std::string where = std::string(c.in) + " cut " + c.cut + " period " + std::to_string(c.period);
+    EXPECT_EQ(due->empty() ? 0 : due->front().month, c.runMonth) << where;
+    EXPECT_EQ(!report->empty(), c.inReport) << where;
+  }
+}
+
+TEST_F(DepreciationTest, TheRunStoresOneBalancedVoucherAndTheMonthsOfLife) {
+  MarchCards();
+  const RunResult result = ModDepreciation::Generate();
+  EXPECT_EQ(result.outcome, RunResult::Outcome::Stored);
+  // Debit lines per expense account, then credit lines per accumulated-depreciation account, each
+  // in code order; D's account keeps its line of 0.
+  EXPECT_EQ(Vouchers(), QStringLiteral("1 1 4 2009-03-31 1 机制 计提折旧 主管 2009-03-31 "
+                                       "| 固定资产计提折旧 410501 41.67/0.00 "
+                                       "| 固定资产计提折旧 550101 132.23/0.00 "
+                                       "| 固定资产计提折旧 550203 0.00/0.00 "
+                                       "| 固定资产计提折旧 1502 0.00/173.90"));
+  EXPECT_EQ(result.masterId, 1);
+  EXPECT_EQ(result.no, 1);
+  EXPECT_EQ(Counters(), QStringLiteral("A:5 B:3 C:1 D:2 E:0"));
+  EXPECT_TRUE(ModCommon::IsDepreciationRun);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("2009年3期计提折旧成功。"));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
+}
+
+// Neither an earlier run in the period nor the counters it left (nor a program restart, which
+// forgets the run flag) change what a run books.
+TEST_F(DepreciationTest, RepeatedRunsBookTheSameVoucherAndCounters) {
+  MarchCards();
+  ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
+  const QString voucher = VoucherBody();
+  const QString counters = Counters();
+
+  ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("1"));
+  EXPECT_EQ(VoucherBody(), voucher);
+  EXPECT_EQ(Counters(), counters);
+
+  // As after a restart: the flag is gone and every counter stands one short of the life, which
+  // the old final-month rule (life - counter = 1) would have charged as the final month.
+  ModCommon::IsDepreciationRun = false;
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = GLI_UseMonth - 1"));
+  ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("1"));
+  EXPECT_EQ(VoucherBody(), voucher);
+  EXPECT_EQ(Counters(), QStringLiteral("A:5 B:3 C:1 D:2 E:7"));
+}
+
+// A failure at any write of a run (removing the earlier voucher, storing the new one, writing the
+// counters) leaves the period's earlier voucher and the counters as they were, and says so.
+TEST_F(DepreciationTest, AFailedRunLeavesThePeriodAsItWas) {
+  const char* triggers[] = {
+      "CREATE TRIGGER Refuse BEFORE DELETE ON TBL_BillMaster BEGIN SELECT RAISE(ABORT, 'refused'); END",
+      "CREATE TRIGGER Refuse BEFORE INSERT ON TBL_BillDetail BEGIN SELECT RAISE(ABORT, 'refused'); END",
+      "CREATE TRIGGER Refuse BEFORE UPDATE OF GLI_UsedMonth ON TBL_GLInfo BEGIN SELECT RAISE(ABORT, 'refused'); END",
+  };
+  MarchCards();
+  ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = 0"));
+  const QString voucher = Vouchers();
+  for (const char* trigger : triggers) {
+    Exec(QString::fromLatin1(trigger));
+    prompter.Clear();
+    ModCommon::IsDepreciationRun = false;
+    EXPECT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Failed) << trigger;
+    EXPECT_EQ(Vouchers(), voucher) << trigger;
+    EXPECT_EQ(Counters(), QStringLiteral("A:0 B:0 C:0 D:0 E:0")) << trigger;
+    EXPECT_FALSE(ModCommon::IsDepreciationRun);
+    ASSERT_EQ(prompter.Messages().size(), 1u) << trigger;
+    EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("2009年3期计提折旧失败，请重试。"));
+    EXPECT_EQ(prompter.Messages()[0].icon, 0) << "a plain box";
+    Exec(QStringLiteral("DROP TRIGGER Refuse"));
+  }
+}
+
+// The program stopped dead at any point of a run (a power cut) leaves the earlier voucher and the
+// counters as they were; a run that gets through leaves the new voucher with every counter.
+TEST_F(DepreciationTest, ARunKilledHalfWayLeavesThePeriodAsItWas) {
+  MarchCards();
+  ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = 0"));
+  const QString before = Vouchers() + QLatin1Char('\n') + Counters();
+  Database::CloseConnection();
+  const auto open = [] { ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("折旧"), 2009)); };
+  const QStringList steps = KillAtEveryStep([] {},
+                                            [&] {
+                                              open();
+                                              ModDepreciation::Generate();
+                                            },
+                                            [&](const QString& step) {
+                                              open();
+                                              EXPECT_EQ(Vouchers() + QLatin1Char('\n') + Counters(), before)
+                                                  << step.toStdString();
+                                              Database::CloseConnection();
+                                            });
+  // The voucher's own batch reports itself written, yet it lies inside the run's transaction.
+  EXPECT_EQ(steps, (QStringList{QStringLiteral("batch.written"), QStringLiteral("depreciation voucher stored"),
+                                QStringLiteral("depreciation counters written")}));
+  open();
+  EXPECT_EQ(Vouchers().section(QLatin1Char(' '), 0, 0), QStringLiteral("2"));
+  EXPECT_EQ(Counters(), QStringLiteral("A:5 B:3 C:1 D:2 E:0"));
+}
+
+TEST_F(DepreciationTest, AnAccountMissingFromTheChartStopsTheRunBeforeAnyWrite) {
+  struct Case {
+    QString expense;
+    QString depreciation;
+    QString message;
+  };
+  const Case cases[] = {
+      {QStringLiteral("559999"), QStringLiteral("1502"), QStringLiteral("费用科目：[559999] 不存在！")},
+      {QStringLiteral("550101"), QStringLiteral("150299"), QStringLiteral("折旧科目：[150299] 设置出错！")},
+  };
+  Open(2);
+  for (const Case& c : cases) {
+    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
+    Store({QStringLiteral("A"), 1200, 0, 12, QDate(2008, 10, 15)});
+    Store({QStringLiteral("Z"), 1200, 0, 12, QDate(2008, 10, 15), c.expense, c.depreciation});
+    const auto lines = ModDepreciation::VoucherLines(2009, 3);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(ModDepreciation::MissingAccountMessage(*lines), c.message);
+    prompter.Clear();
+    EXPECT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Failed);
+    EXPECT_EQ(prompter.Texts(), QStringList{c.message});
+    EXPECT_EQ(Vouchers(), QString());
+    EXPECT_EQ(Counters(), QStringLiteral("A:0 Z:0"));
+  }
+}
+
+TEST_F(DepreciationTest, TheVoucherTypeFollowsTheSetsScheme) {
+  MarchCards();
+  for (const auto& [scheme, type] : {std::pair{0, QStringLiteral("4")}, std::pair{1, QStringLiteral("3")}}) {
+    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_BillType = ?"), {scheme});
+    ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(VCH_BillType) FROM TBL_BillMaster")), type);
+  }
+}
+
+TEST_F(DepreciationTest, NothingIsWrittenOnceTheYearIsClosed) {
+  Open(12);
+  Store({QStringLiteral("A"), 1200, 0, 60, QDate(2008, 10, 15)});
+  EXPECT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("12期已结账不能生成计提折旧凭证")});
+  EXPECT_EQ(Vouchers(), QString());
+  EXPECT_EQ(Counters(), QStringLiteral("A:0"));
+}
+
+// The report of a closed period shows what the run of that period booked.
+TEST_F(DepreciationTest, TheReportOfAClosedPeriodAgreesWithItsRun) {
+  MarchCards();
+  ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
+  ModAccountWrap::AccountWrap().SetRangeTrue(3);
+  const auto rows = ModDepreciationReport::Rows(2009, 3);
+  ASSERT_TRUE(rows);
+  QStringList shown;
+  qint64 total = 0;
+  for (const ModDepreciationReport::Row& row : *rows) {
+    shown << row.id + QLatin1Char(' ') + QString::number(row.charge, 'f', 2) + QLatin1Char(' ') +
+                 QString::number(row.takenBefore, 'f', 2) + QLatin1Char(' ') + QString::number(row.net, 'f', 2) +
+                 QLatin1Char(' ') + row.rate;
+    total += Cents(row.charge);
+  }
+  // B ends at its residual 3.30; C, in its first month, has nothing taken before.
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("A 100.00 400.00 700.00 0%"), QStringLiteral("B 32.23 64.48 3.30 3.3%"),
+                                QStringLiteral("C 41.67 0.00 958.33 0%"), QStringLiteral("D 0.00 0.00 500.00 100%")}));
+  EXPECT_EQ(total, Cents(Value(QStringLiteral("SELECT total(DTL_CreditAmount) FROM TBL_BillDetail")).toDouble()));
+}
+
+TEST_F(DepreciationTest, TheReportOffersThePeriodsFromTheStartMonthToTheLastClosed) {
+  Open(0, QStringLiteral("2009-04-01"));
+  Exec(QStringLiteral("DELETE FROM TBL_Rest"));
+  auto periods = ModDepreciationReport::ClosedPeriods();
+  ASSERT_TRUE(periods);
+  EXPECT_TRUE(periods->empty());
+  for (const int range : {3, 6, 5}) {
+    Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range) VALUES ('1001', ?)"), {range});
+  }
+  periods = ModDepreciationReport::ClosedPeriods();
+  ASSERT_TRUE(periods);
+  EXPECT_EQ(*periods, (std::vector<int>{4, 5, 6}));
+}
+
+}  // namespace
