@@ -4,8 +4,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -140,13 +138,7 @@ void frmGDZCZJDetail::CopyData() {
 
 void frmGDZCZJDetail::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (watching_) return;
-  QMdiSubWindow* frame = ModWindows::FrameOf(this);
-  if (!frame || !frame->mdiArea()) return;
-  watching_ = true;
-  connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-    if (active && active == ModWindows::FrameOf(this)) Activated();
-  });
+  ModWindows::WatchActivation(this, [this] { Activated(); });
 }
 
 void frmGDZCZJDetail::Activated() {

@@ -35,7 +35,6 @@ class frmGDZCZJDetail : public QWidget {
 
   int year_ = 0;
   int period_ = 0;
-  bool watching_ = false;
   QLabel* lblTip = nullptr;
   QFrame* linSep = nullptr;
   QWidget* Picture1 = nullptr;

@@ -163,13 +163,7 @@ void frmBillCheck::showEvent(QShowEvent* event) {
   loaded_ = true;
   RefreshData(true);
   SetUpMode();
-  if (QMdiSubWindow* frame = ModWindows::FrameOf(this)) {
-    if (QMdiArea* area = frame->mdiArea()) {
-      connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-        if (active && active == ModWindows::FrameOf(this)) Activated();
-      });
-    }
-  }
+  ModWindows::WatchActivation(this, [this] { Activated(); });
 }
 
 void frmBillCheck::SetUpMode() {

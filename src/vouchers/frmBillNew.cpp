@@ -11,8 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
@@ -573,14 +571,7 @@ void frmBillNew::resizeEvent(QResizeEvent* event) {
 void frmBillNew::showEvent(QShowEvent* event) {
   EnsureLoaded();
   QWidget::showEvent(event);
-  if (QMdiSubWindow* frame = ModWindows::FrameOf(this)) {
-    if (QMdiArea* area = frame->mdiArea(); area && !property("activationHooked").toBool()) {
-      setProperty("activationHooked", true);
-      connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-        if (active && active == ModWindows::FrameOf(this)) Activated();
-      });
-    }
-  }
+  ModWindows::WatchActivation(this, [this] { Activated(); });
   LayoutColumns();
 }
 

@@ -145,6 +145,18 @@ QMdiSubWindow* FrameOf(const QWidget* form) {
 
 bool IsChild(const QWidget* form) { return FrameOf(form) != nullptr; }
 
+bool WatchActivation(QWidget* form, const std::function<void()>& activated) {
+  static const char* const kWatched = "activationWatched";
+  if (form->property(kWatched).toBool()) return true;
+  QMdiSubWindow* frame = FrameOf(form);
+  if (!frame || !frame->mdiArea()) return false;
+  form->setProperty(kWatched, true);
+  QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, form, [form, activated](QMdiSubWindow* active) {
+    if (active && active == FrameOf(form)) activated();
+  });
+  return true;
+}
+
 void RegisterFactory(const QString& name, Factory factory) { Reg().factories[name] = std::move(factory); }
 bool HasFactory(const QString& name) { return Reg().factories.count(name) != 0; }
 void RemoveFactory(const QString& name) { Reg().factories.erase(name); }

@@ -33,6 +33,9 @@ QWidget* FindLoaded(const QString& name);
 // Whether the window lives inside the main window, and its frame there.
 bool IsChild(const QWidget* form);
 QMdiSubWindow* FrameOf(const QWidget* form);
+// Runs `activated` each time the window's frame becomes the main window's active child. Hooked once
+// per window (later calls do nothing); false while the window has no frame in an area yet.
+bool WatchActivation(QWidget* form, const std::function<void()>& activated);
 
 // Factories of the windows other parts of the program build.
 using Factory = std::function<QWidget*(QWidget* parent)>;

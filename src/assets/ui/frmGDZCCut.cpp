@@ -339,13 +339,7 @@ bool frmGDZCCut::eventFilter(QObject* watched, QEvent* event) {
 
 void frmGDZCCut::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (watching_) return;
-  QMdiSubWindow* frame = ModWindows::FrameOf(this);
-  if (!frame || !frame->mdiArea()) return;
-  watching_ = true;
-  connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-    if (active && active == ModWindows::FrameOf(this)) Activated();
-  });
+  ModWindows::WatchActivation(this, [this] { Activated(); });
 }
 
 void frmGDZCCut::Activated() {

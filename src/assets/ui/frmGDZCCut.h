@@ -72,7 +72,6 @@ class frmGDZCCut : public QWidget {
   ModDisposal::SetFacts facts_;
   bool clickComfirm_ = false;
   bool skipReload_ = false;
-  bool watching_ = false;
   QPointer<frmBillNew> bill_;
 
   QLabel* Label4 = nullptr;

@@ -5,8 +5,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -323,13 +321,7 @@ bool frmGDZCList::eventFilter(QObject* watched, QEvent* event) {
 
 void frmGDZCList::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (watching_) return;
-  QMdiSubWindow* frame = ModWindows::FrameOf(this);
-  if (!frame || !frame->mdiArea()) return;
-  watching_ = true;
-  connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-    if (active && active == ModWindows::FrameOf(this)) Activated();
-  });
+  ModWindows::WatchActivation(this, [this] { Activated(); });
 }
 
 void frmGDZCList::Activated() {

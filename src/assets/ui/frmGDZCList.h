@@ -53,7 +53,6 @@ class frmGDZCList : public QWidget {
   ModGLInfo::CardList glInfoColl_;
   int fiscalYear_ = 0;
   int currentPeriod_ = 12;
-  bool watching_ = false;
 
   QLabel* lblTip = nullptr;
   QFrame* linSep = nullptr;

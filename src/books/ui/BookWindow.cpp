@@ -182,12 +182,9 @@ BookWindow* BookWindow::Open(BookWindow* book) {
 void BookWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (watching_) return;
+  watching_ = ModWindows::WatchActivation(this, [this] { Activated(); });
+  if (!watching_) return;
   QMdiSubWindow* frame = ModWindows::FrameOf(this);
-  if (!frame || !frame->mdiArea()) return;
-  watching_ = true;
-  connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-    if (active && active == ModWindows::FrameOf(this)) Activated();
-  });
   if (frame->mdiArea()->activeSubWindow() == frame) QTimer::singleShot(0, this, [this] { Activated(); });
 }
 
