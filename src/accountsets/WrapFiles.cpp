@@ -274,7 +274,20 @@ int CompareVersions(const QString& left, const QString& right) {
   return 0;
 }
 
-bool IsWrapVersionCurrent() { return CompareVersions(GetWrapVersion(), GetTemplateVersion()) >= 0; }
+// The schema is the scripts' business: PRAGMA user_version counts the template scripts a file has
+// had. AWI_Version is what the user is shown, and no script raises it.
+bool IsWrapVersionCurrent() {
+  const auto value = Database::GetValue(QStringLiteral("PRAGMA user_version"));
+  return !value || value->ToInt() >= ProgramFolder::NewestYearVersion();
+}
+
+bool IsYearFileCurrent(const QString& path) {
+  if (!QFileInfo::exists(path)) return true;
+  DbConnection db;
+  if (!db.Open(path)) return true;
+  const auto rows = db.Query(QStringLiteral("PRAGMA user_version"));
+  return !rows || rows->RecordCount() == 0 || rows->Value(0, 0).ToInt() >= ProgramFolder::NewestYearVersion();
+}
 
 }  // namespace ModAccountWrap
 

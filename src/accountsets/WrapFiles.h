@@ -61,8 +61,12 @@ QString GetTemplateVersion();
 // Compares dotted versions part by part as numbers ("9" < "10", "1.2" < "1.10"); a missing part
 // counts as 0, an empty version is lower than any other. Negative, zero or positive.
 int CompareVersions(const QString& left, const QString& right);
-// True when the open file's schema is as new as the template's.
+// True when the open file has had every template script this program carries (its PRAGMA
+// user_version, a number), or cannot be asked.
 bool IsWrapVersionCurrent();
+// The same for a year file that is not open; true for a file that cannot be read (opening it
+// will say so).
+bool IsYearFileCurrent(const QString& path);
 
 }  // namespace ModAccountWrap
 

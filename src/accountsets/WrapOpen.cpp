@@ -46,6 +46,10 @@ void RemoveWrapOpenedHandler(int id) {
   std::erase_if(OpenedHandlers(), [id](const auto& entry) { return entry.first == id; });
 }
 
+void OfferSchemaUpgrade(const ClsWrap& wrap) {
+  if (SchemaUpgrade() && !IsYearFileCurrent(wrap.FullPath())) SchemaUpgrade()();
+}
+
 void PrepareOpenedWrap() {
   if (!IsWrapVersionCurrent() && SchemaUpgrade()) SchemaUpgrade()();
   for (const auto& [id, handler] : OpenedHandlers()) {

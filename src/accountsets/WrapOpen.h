@@ -24,6 +24,9 @@ void SetSchemaUpgradeHandler(WrapHook handler);
 // Returns an id for RemoveWrapOpenedHandler, for handlers that do not live as long as the program.
 int AddWrapOpenedHandler(WrapHook handler);
 void RemoveWrapOpenedHandler(int id);
+// Runs the converter when the chosen year file's schema is older than the template scripts, before
+// the open brings that one file up to date by itself: the converter brings every set along.
+void OfferSchemaUpgrade(const ClsWrap& wrap);
 // Runs the converter when the open file's schema is older; then every opened-set handler.
 void PrepareOpenedWrap();
 

@@ -155,8 +155,10 @@ void frmSelectWrap::Ok() {
     ModCommon::ShowInternalError();
     return;
   }
+  const ClsWrap chosen(set->text(), yearNumber);
+  ModAccountWrap::OfferSchemaUpgrade(chosen);
   // The chosen set becomes the open one only once its file is open.
-  if (!ModAccountWrap::OpenWrap(ClsWrap(set->text(), yearNumber))) return;
+  if (!ModAccountWrap::OpenWrap(chosen)) return;
   ModAccountWrap::PrepareOpenedWrap();
   result_ = 0;
   done(QDialog::Accepted);

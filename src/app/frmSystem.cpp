@@ -104,13 +104,7 @@ void frmSystem::OnUser() {
 
 void frmSystem::OnBackupRestore() {
   if (!ModMainCommands::CloseDataWindowsForBackup()) return;
-  QWidget* backup = ModWindows::Create(QStringLiteral("frmBackup"), ModWindows::FindLoaded(QStringLiteral("frmMain")));
-  if (!backup) return;
-  if (auto* dialog = qobject_cast<QDialog*>(backup)) {
-    dialog->exec();
-  }
-  ModWindows::Unregister(backup);
-  delete backup;
+  ModMainCommands::ShowBackupWindow();
 }
 
 void frmSystem::OnUpgrade() { ModMainCommands::SystemUpgrade(); }

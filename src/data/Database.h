@@ -21,9 +21,10 @@ QString ConnectString();
 
 // Names the year file <p>/DB/<name>/<name>_<year>.qzr and opens the shared connection on it when
 // it is closed, after bringing the file up to the template scripts (ProgramFolder::
-// UpgradeYearFile). When it is already open it stays on its file until CloseConnection. On
-// failure shows "数据库连接错误。" and returns false; a file whose upgrade failed is left as it
-// was, with an error-log line saying why, and is no longer the connection's file.
+// UpgradeYearFile, which keeps a copy of an older file first). When it is already open it stays
+// on its file until CloseConnection. On failure shows "数据库连接错误。" and returns false; a file
+// whose upgrade failed is left as it was, with an error-log line saying why, and is no longer the
+// connection's file.
 bool OpenWrap(const QString& name, int year);
 // The same for <p>/DB/<name>/<fileName>; the shared connection, or nullptr after the message.
 DbConnection* OpenWrapFile(const QString& name, const QString& fileName);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -94,6 +95,19 @@ std::optional<Trouble> CheckAndMark(DbConnection& db, int version) {
   return std::nullopt;
 }
 
+// The version a set's file shows its user (AWI_Version) moves with its schema: "1." and the number of
+// the last script it has run. Databases without that table (configuration, statistics) keep none.
+std::optional<Trouble> ShowVersion(DbConnection& db, int version) {
+  const auto table =
+      db.Query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='TBL_AccountWrapInfo'"));
+  if (!table) return TroubleOf(db);
+  if (table->Value(0, 0).ToInt() == 0) return std::nullopt;
+  if (db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_Version=?"), {VersionText(version)}) < 0) {
+    return TroubleOf(db);
+  }
+  return std::nullopt;
+}
+
 // Runs the scripts in one transaction, marking the database with the last one's version.
 std::optional<Trouble> ApplyTogether(DbConnection& db, const std::vector<Script>& scripts, const char* step) {
   if (!db.Begin()) return TroubleOf(db);
@@ -102,6 +116,7 @@ std::optional<Trouble> ApplyTogether(DbConnection& db, const std::vector<Script>
     trouble = RunScript(db, script);
     if (trouble) break;
   }
+  if (!trouble) trouble = ShowVersion(db, scripts.back().version);
   if (!trouble) trouble = CheckAndMark(db, scripts.back().version);
   if (!trouble) {
     if (step) Platform::StepDone(step);
@@ -300,6 +315,27 @@ std::optional<QString> CannotWrite(const QString& folder) {
          QStringLiteral("），请清理磁盘后再启动本系统。");
 }
 
+// Keeps a checked copy of the open year file in <p>/Backup/<stamp>/<set>/ before its upgrade.
+std::optional<Trouble> KeepCopyOf(DbConnection& db) {
+  const QFileInfo file(db.Path());
+  const QString stamp = NewStampFolder(BackupFolder());
+  const QString folder = BackupFolder() + QLatin1Char('/') + stamp + QLatin1Char('/') + file.dir().dirName();
+  if (!QDir().mkpath(folder)) return Trouble{QStringLiteral("cannot create ") + folder};
+  const QString target = folder + QLatin1Char('/') + file.fileName();
+  if (!db.CopyTo(target)) return TroubleOf(db);
+  DbConnection copy;
+  const bool opened = copy.Open(target);
+  const auto verdict = opened ? copy.Query(QStringLiteral("PRAGMA integrity_check")) : std::nullopt;
+  if (verdict && verdict->RecordCount() > 0 && verdict->Value(0, 0).ToString() == QStringLiteral("ok")) {
+    return std::nullopt;
+  }
+  const QString why = verdict && verdict->RecordCount() > 0 ? verdict->Value(0, 0).ToString() : copy.LastError();
+  copy.Close();
+  QFile::remove(target);
+  DbFiles::RemoveCompanions(target);
+  return Trouble{QStringLiteral("the copy ") + target + QStringLiteral(" is not sound: ") + why};
+}
+
 }  // namespace
 
 QString Path() {
@@ -351,12 +387,41 @@ bool Prepare(QString* error, Repairs* repairs) {
          EnsureDatabase(StatisticsDbPath(), kStatistics, done, error).has_value();
 }
 
-bool UpgradeYearFile(DbConnection& db, QString* why) {
+bool UpgradeYearFile(DbConnection& db, QString* why, YearFileCopy copy) {
   const auto scripts = ScriptsOf(kTemplate.kind, why);
   if (!scripts) return false;
+  if (scripts->empty()) return true;
+  const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
+  if (!version) return Fail(why, db.LastError());
+  if (version->Value(0, 0).ToInt() >= scripts->back().version) return true;
+  if (copy == YearFileCopy::Keep) {
+    if (const auto trouble = KeepCopyOf(db)) return Fail(why, trouble->why);
+    Platform::StepDone("year file: copy kept");
+  }
   const auto trouble = Upgrade(db, *scripts, Grouping::AllScripts);
   if (!trouble) return true;
   return Fail(why, trouble->why);
+}
+
+QString VersionText(int schema) { return QStringLiteral("1.%1").arg(schema); }
+
+int NewestYearVersion() {
+  const auto scripts = ScriptsOf(kTemplate.kind, nullptr);
+  return scripts && !scripts->empty() ? scripts->back().version : 0;
+}
+
+QString BackupFolder() { return Path() + QStringLiteral("/Backup"); }
+
+QString NewStampFolder(const QString& parent) {
+  const QString stamp = Platform::Now().toString(QStringLiteral("yyyyMMddhhmmss"));
+  QString name = stamp;
+  // A half-made folder (".part") holds the name as well: it may still be finished by its maker.
+  const auto taken = [&](const QString& candidate) {
+    return QFileInfo::exists(parent + QLatin1Char('/') + candidate) ||
+           QFileInfo::exists(parent + QLatin1Char('/') + candidate + QStringLiteral(".part"));
+  };
+  for (int n = 2; taken(name); ++n) name = stamp + QLatin1Char('-') + QString::number(n);
+  return name;
 }
 
 void TellRepairs(const Repairs& repairs) {

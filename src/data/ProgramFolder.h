@@ -46,7 +46,24 @@ bool Prepare(QString* error = nullptr, Repairs* repairs = nullptr);
 // off and checked before the commit: the file reaches the newest version or stays exactly as it
 // was. A file at the newest version or above (made by a newer program) is not written. False,
 // with the reason in *why, when a script fails.
-bool UpgradeYearFile(DbConnection& db, QString* why = nullptr);
+//
+// Before the first script runs, a copy of the file is kept in
+// <p>/Backup/<yyyyMMddhhmmss>/<set>/<file> (made through the engine and checked), and nothing runs
+// without it; the converter, which has copied every set already, asks for none. In the same
+// transaction the file's AWI_Version takes the text of its new schema version (VersionText).
+enum class YearFileCopy { Keep, None };
+bool UpgradeYearFile(DbConnection& db, QString* why = nullptr, YearFileCopy copy = YearFileCopy::Keep);
+
+// The schema version the template scripts bring a year file to: the newest script's number.
+int NewestYearVersion();
+// The version a set's file shows its user for a schema version: "1." and the number ("1.17"). The
+// template and every year file keep it in step with their schema as their scripts run.
+QString VersionText(int schema);
+// Where copies are kept before an upgrade: <p>/Backup.
+QString BackupFolder();
+// A folder name for a copy made now: the moment as fourteen digits, with "-2", "-3", ... when a
+// folder of that name is already in `parent`.
+QString NewStampFolder(const QString& parent);
 
 // Shows one message with the notices, when there are any.
 void TellRepairs(const Repairs& repairs);

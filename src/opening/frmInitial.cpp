@@ -119,15 +119,8 @@ bool frmInitial::EndInitialisation() {
   if (auto* opening = qobject_cast<frmInitialData*>(ModWindows::FindLoaded(QStringLiteral("frmInitialData")))) {
     hooks.commitOpeningWindow = [opening] { return opening->DoSummary(false, true); };
   }
-  if (ModWindows::HasFactory(QStringLiteral("frmBackup"))) {
-    hooks.offerBackup = [] {
-      QWidget* backup = ModWindows::Create(QStringLiteral("frmBackup"), frmMain::Instance());
-      if (!backup) return;
-      backup->setProperty("Mode", QStringLiteral("backup"));
-      if (auto* dialog = qobject_cast<QDialog*>(backup)) dialog->exec();
-      ModWindows::Unregister(backup);
-      delete backup;
-    };
+  if (ModMainCommands::CanShowBackupWindow()) {
+    hooks.offerBackup = [] { ModMainCommands::ShowBackupWindow(QStringLiteral("backup")); };
   }
   hooks.mainWindowClosing = [] { return frmMain::Instance() && frmMain::Instance()->IsClose(); };
   hooks.closeOtherWindows = [this] { ModTabManager::CloseOtherForms(windowTitle()); };

@@ -79,6 +79,12 @@ std::optional<Failure> TellManagementEnd(int year, int period) {
 CloseEnd RunClose(CloseView& view) {
   ModCommon::IsDepreciationRun = false;
   view.SetBusy(true);
+  // Whatever the user does in the backup window, the close goes on once it is shut.
+  if (view.CanOfferBackup() &&
+      ModCommon::ShowMsg(QStringLiteral("在结账之前建议先做数据备份，是否现在进行备份？"), Msg::YesNo + Msg::Question) ==
+          Msg::Yes) {
+    view.ShowBackup();
+  }
   const auto stop = [&view] {
     view.ShowWait(false);
     view.SetBusy(false);

@@ -15,6 +15,9 @@ class CloseView {
   virtual void YearClosed() = 0;               // period 12 is closed: the new-year copy may start
   virtual void RefreshStatusBar() = 0;         // the main window's status bar shows the new period
   virtual void RefreshAssetList() = 0;         // the open fixed-asset list, if any, lists again
+  // The backup offered before the close: only where the program has a backup window.
+  virtual bool CanOfferBackup() const { return false; }
+  virtual void ShowBackup() {}
 };
 
 // How a close ended.

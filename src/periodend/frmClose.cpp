@@ -10,9 +10,11 @@
 
 #include "accountsets/AccountWrap.h"
 #include "app/frmMain.h"
+#include "app/ui/MainCommands.h"
 #include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
+#include "data/Messages.h"
 #include "periodend/CloseRules.h"
 
 namespace {
@@ -119,7 +121,11 @@ void frmClose::CloseMonth() { ModClose::RunClose(*this); }
 void frmClose::ReopenMonth() { ModClose::RunReopen(*this, period_); }
 
 void frmClose::CreateNew() {
-  // The backup offer before the new year waits for the backup window.
+  if (ModMainCommands::CanShowBackupWindow() &&
+      ModCommon::ShowMsg(QStringLiteral("在生成新年度账套之前建议先备份原账套，是否现在进行备份？"),
+                         Msg::YesNo + Msg::Question) == Msg::Yes) {
+    ModMainCommands::ShowBackupWindow();
+  }
   accept();
   QWidget* main = frmMain::Instance();
   QWidget* window = ModWindows::Create(QStringLiteral("frmCreateNew"), main);
@@ -146,6 +152,10 @@ void frmClose::ShowWait(bool shown) {
 }
 
 void frmClose::CloseWindow() { accept(); }
+
+bool frmClose::CanOfferBackup() const { return ModMainCommands::CanShowBackupWindow(); }
+
+void frmClose::ShowBackup() { ModMainCommands::ShowBackupWindow(QStringLiteral("backup")); }
 
 void frmClose::YearClosed() { cmdCreateNew->setEnabled(true); }
 

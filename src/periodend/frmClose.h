@@ -32,6 +32,8 @@ class frmClose : public QDialog, private ModClose::CloseView {
   void YearClosed() override;
   void RefreshStatusBar() override;
   void RefreshAssetList() override;
+  bool CanOfferBackup() const override;
+  void ShowBackup() override;
 
   QPushButton* cmdCreateNew = nullptr;
   QPushButton* cmdClosing = nullptr;

@@ -291,13 +291,17 @@ TEST(VersionTest, ComparesDottedPartsAsNumbers) {
 
 TEST_F(WrapFilesTest, AnOlderSchemaRunsTheConverter) {
   OpenNewSet(QStringLiteral("abc"), 2009);
-  ASSERT_GE(Database::ExecuteSql(QStringLiteral("update TBL_AccountWrapInfo set AWI_Version='0.9'")), 0);
+  // The schema version is the number of template scripts a file has had, not the text it shows.
+  const int newest = ProgramFolder::NewestYearVersion();
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("PRAGMA user_version=%1").arg(newest - 1)), 0);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("update TBL_AccountWrapInfo set AWI_Version='9.9'")), 0);
   int converted = 0;
   int prepared = 0;
   ModAccountWrap::SetSchemaUpgradeHandler([&] { ++converted; });
   const int handler = ModAccountWrap::AddWrapOpenedHandler([&] { ++prepared; });
   ModAccountWrap::PrepareOpenedWrap();
-  ASSERT_GE(Database::ExecuteSql(QStringLiteral("update TBL_AccountWrapInfo set AWI_Version='1.0'")), 0);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("PRAGMA user_version=%1").arg(newest)), 0);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("update TBL_AccountWrapInfo set AWI_Version='0.9'")), 0);
   ModAccountWrap::PrepareOpenedWrap();
   ModAccountWrap::SetSchemaUpgradeHandler({});
   ModAccountWrap::RemoveWrapOpenedHandler(handler);

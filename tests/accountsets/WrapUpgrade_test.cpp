@@ -207,7 +207,8 @@ TEST_F(WrapUpgradeTest, AnUpgradeKilledBeforeItsCommitLeavesTheOldVersion) {
                                                                                     "WHERE name='TBL_Department'")),
                                                         QStringList{QStringLiteral("0")});
                                             });
-  EXPECT_EQ(steps, QStringList{QStringLiteral("year file: scripts run, not yet committed")});
+  EXPECT_EQ(steps, (QStringList{QStringLiteral("year file: copy kept"),
+                                QStringLiteral("year file: scripts run, not yet committed")}));
   // The run that was not killed upgraded the file; the program opens it again as it is.
   EXPECT_EQ(Version(path), NewestTemplateVersion());
   ASSERT_TRUE(OpenSet(kOld));

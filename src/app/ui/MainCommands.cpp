@@ -565,6 +565,17 @@ bool CloseDataWindowsForBackup() {
   return true;
 }
 
+bool CanShowBackupWindow() { return ModWindows::HasFactory(QStringLiteral("frmBackup")); }
+
+void ShowBackupWindow(const QString& mode) {
+  QWidget* backup = ModWindows::Create(QStringLiteral("frmBackup"), ModWindows::FindLoaded(QStringLiteral("frmMain")));
+  if (!backup) return;
+  if (!mode.isEmpty()) backup->setProperty("Mode", mode);
+  if (auto* dialog = qobject_cast<QDialog*>(backup)) dialog->exec();
+  ModWindows::Unregister(backup);
+  delete backup;
+}
+
 void SystemUpgrade() {
   const int mode = ModUpgradeMode::GetUpdateMethod();
   if (mode != ModUpgradeMode::FromDrive) {

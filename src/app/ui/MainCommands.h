@@ -30,6 +30,11 @@ void EditWrapParameters();
 
 // 备份与恢复's question and closing of the data windows; false when the user declined.
 bool CloseDataWindowsForBackup();
+// Whether the program has its backup window, and that window over the main window, modal, until it
+// closes; `mode` "backup" offers the backup alone (the questions before a month close or the end
+// of initialisation), empty offers backup and restore.
+bool CanShowBackupWindow();
+void ShowBackupWindow(const QString& mode = QString());
 
 // The upgrade from a removable drive (system upgrade in mode 2); none until the upgrade part of
 // the program provides it. Returns false after telling the user why it did not copy an upgrade.

@@ -8,6 +8,7 @@
 #include "accountsets/frmAccountWrapInfo.h"
 #include "auxiliary/ui/AuxiliaryWindows.h"
 #include "assets/ui/AssetWindows.h"
+#include "admin/ui/AdminWindows.h"
 #include "accountsets/frmAddAccountWrap.h"
 #include "accountsets/frmCreateNew.h"
 #include "accountsets/frmWrapInfo.h"
@@ -120,6 +121,9 @@ void RegisterAll() {
 
   // Fixed assets: the asset card, the card list, the depreciation run and its detail.
   ModAssetWindows::RegisterAll();
+
+  // Administration: users and rights, backup and restore, the system housekeeping.
+  ModAdminWindows::RegisterAll();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),

@@ -116,6 +116,7 @@ TEST_F(Pages, PostingFromThePageReportsWhetherTheMonthIsDone) {
 TEST_F(Pages, TheSystemPageLabelsAndTheirHover) {
   ModWindows::RegisterFactory(QStringLiteral("frmUserList"), [](QWidget*) { return new QWidget; });
   ModWindows::RegisterFactory(QStringLiteral("frmDownload"), [](QWidget*) { return new QWidget; });
+  ModWindows::RemoveFactory(QStringLiteral("frmBackup"));
   LogOn(QStringLiteral("审核员"));
   frmSystem page;
   page.resize(900, 700);

@@ -60,13 +60,14 @@ TEST_F(InitialPage, TheChartAndTheCurrencyWordsBringTheirWindowsForward) {
 // The window is open with the cash row stored and the capital still being typed: ending the
 // initialisation stores and rolls up what is typed before it judges the trial balance.
 TEST_F(InitialPage, EndingInitialisationJudgesWhatIsTypedAndStartsTheSet) {
+  const QString kOfferBackup = QStringLiteral("在结束初始化之前建议先做数据备份，是否现在进行备份？");
   const struct {
     const char* capital;
     QStringList messages;
     bool started;
   } cases[] = {
-      {"700", {Opening::ConfirmEndText(), QStringLiteral("初始余额试算表不平衡，不能结束初始化。")}, false},
-      {"800", {Opening::ConfirmEndText(), QStringLiteral("已结束初始化。")}, true},
+      {"700", {kOfferBackup, Opening::ConfirmEndText(), QStringLiteral("初始余额试算表不平衡，不能结束初始化。")}, false},
+      {"800", {kOfferBackup, Opening::ConfirmEndText(), QStringLiteral("已结束初始化。")}, true},
   };
   for (const auto& c : cases) {
     Start(QStringLiteral("2009-04-01"));
@@ -82,6 +83,7 @@ TEST_F(InitialPage, EndingInitialisationJudgesWhatIsTypedAndStartsTheSet) {
     QWidget* page = ModWindows::FindLoaded(QStringLiteral("frmInitial"));
     ASSERT_NE(page, nullptr);
     prompter.Clear();
+    prompter.Answer(Msg::No);  // no backup now
     prompter.Answer(Msg::Yes);
     QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("lblEndInit")), Qt::LeftButton);
     QApplication::processEvents();

@@ -1,6 +1,7 @@
 // 本月结账 opened as the accountant opens it, with the clock set: the date rule, the refusals with
 // their texts, the buttons by the set's state, the reopen, and the panel's year-end labels.
 
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 
@@ -15,6 +16,19 @@ namespace {
 const QString kConfirm = QStringLiteral("  是否进行2009年1期结账？");
 const QString kDone = QStringLiteral("2009年1期结账完成。");
 
+// Stands in for a modal window: shown, it only notes the mode it was given.
+class StandIn : public QDialog {
+ public:
+  explicit StandIn(QStringList* modes) : modes_(modes) {}
+  int exec() override {
+    *modes_ << property("Mode").toString();
+    return QDialog::Rejected;
+  }
+
+ private:
+  QStringList* modes_;
+};
+
 class CloseWindow : public BillEditorFixture {
  protected:
   void SetUp() override {
@@ -22,6 +36,8 @@ class CloseWindow : public BillEditorFixture {
     // The management end's upload folder, as an installation that reports to one has it.
     ASSERT_TRUE(QDir().mkpath(ProgramFolder::Path() + QStringLiteral("/upload")));
     StoreVoucher(1, 2);
+    // Without a backup window nothing is offered; the offers have their own test.
+    ModWindows::RemoveFactory(QStringLiteral("frmBackup"));
   }
   void TearDown() override {
     Platform::SetClock({});
@@ -210,6 +226,37 @@ TEST_F(CloseWindow, WithoutTheUploadFolderTheCloseStandsAndTheManagementEndIsNam
                          QStringLiteral("无法连接管理端！\r\n请打开菜单 [系统管理]－>[系统设置] 检查设置及是否能连接成功！")}));
   EXPECT_EQ(CurrentPeriod(), 2);
   EXPECT_TRUE(ReadLines(QStringLiteral("Logs/20090131.log")).join(QString()).contains(QStringLiteral("frmClose")));
+}
+
+TEST_F(CloseWindow, ABackupIsOfferedBeforeTheCloseAndBeforeTheNewYear) {
+  QStringList backups;
+  QStringList newYears;
+  ModWindows::RegisterFactory(QStringLiteral("frmBackup"), [&backups](QWidget*) { return new StandIn(&backups); });
+  ModWindows::RegisterFactory(QStringLiteral("frmCreateNew"), [&newYears](QWidget*) { return new StandIn(&newYears); });
+  const QString beforeClose = QStringLiteral("在结账之前建议先做数据备份，是否现在进行备份？");
+  const QString beforeNewYear = QStringLiteral("在生成新年度账套之前建议先备份原账套，是否现在进行备份？");
+
+  // Yes shows the backup alone; the close then goes on to its own question, declined here.
+  SetToday({2009, 1, 31});
+  prompter.Answer(Msg::Yes);
+  prompter.Answer(Msg::No);
+  OnDialog([](QWidget* dialog) { Click(dialog, "cmdClosing"); });
+  EXPECT_EQ(prompter.Texts(), (QStringList{beforeClose, kConfirm}));
+  EXPECT_EQ(backups, QStringList{QStringLiteral("backup")});
+  EXPECT_EQ(CurrentPeriod(), 1);
+
+  // Before the new year the window offers backup and restore; No goes straight on.
+  Exec(QStringLiteral("UPDATE TBL_Range SET Flag = 1"));
+  for (const int answer : {Msg::Yes, Msg::No}) {
+    prompter.Clear();
+    backups.clear();
+    prompter.Answer(answer);
+    OnDialog([](QWidget* dialog) { Click(dialog, "cmdCreateNew"); });
+    EXPECT_EQ(prompter.Texts(), QStringList{beforeNewYear});
+    EXPECT_EQ(backups, answer == Msg::Yes ? QStringList{QString()} : QStringList{});
+  }
+  EXPECT_EQ(newYears.size(), 2) << "the new year is made whatever the answer";
+  ModWindows::RemoveFactory(QStringLiteral("frmCreateNew"));
 }
 
 TEST_F(CloseWindow, Screenshot) {

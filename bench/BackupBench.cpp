@@ -1,0 +1,69 @@
+// Backup and restore of the generated year (QUORVANE_BENCH_YEAR names the program folder
+// quorvane_generate filled, 100,000 voucher lines): the open year file copied through the
+// database engine, checked and listed, as 备份(&B) does (target < 1 s); a backup of it checked,
+// copied beside the year file, the replaced file kept and the copy renamed into place, as
+// 恢复(&R) does (target < 2 s).
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "BenchYear.h"
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
+#include "admin/Backup.h"
+#include "admin/Restore.h"
+#include "platform/Prompter.h"
+
+namespace {
+
+// Says OK to every question, as the accountant at the restore's warning.
+class AlwaysOk : public Platform::Prompter {
+ public:
+  int Show(const QString&, int, const QString&) override { return Msg::OK; }
+};
+
+AlwaysOk& Answers() {
+  static AlwaysOk answers;
+  Platform::InstallPrompter(&answers);
+  return answers;
+}
+
+BenchYear& Year() {
+  static BenchYear year;
+  return year;
+}
+
+void BM_Backup(benchmark::State& state) {
+  Answers();
+  if (!Year().IsOpen()) return state.SkipWithError("no generated year");
+  const QString target = Year().Folder() + QStringLiteral("/Back/bench.bak");
+  for (auto _ : state) {
+    if (!ModBackup::Backup(target)) return state.SkipWithError("the backup failed");
+  }
+  state.counters["bytes"] = static_cast<double>(QFile(target).size());
+}
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
+
+void BM_Restore(benchmark::State& state) {
+  Answers();
+  if (!Year().IsOpen() || !ModCommon::CurrentWrap()) return state.SkipWithError("no generated year");
+  const ClsWrap wrap = *ModCommon::CurrentWrap();
+  const QString backup = Year().Folder() + QStringLiteral("/restore-source.bak");
+  if (!QFile::exists(backup) && !ModBackup::Backup(backup)) return state.SkipWithError("no backup to restore");
+  for (auto _ : state) {
+    if (ModRestore::Restore(backup) != ModRestore::Outcome::Restored) return state.SkipWithError("the restore failed");
+    state.PauseTiming();
+    // The replaced year files kept by each run would fill the disk.
+    QDir kept(ModBackup::BackFolder(wrap.Named));
+    for (const QString& name : kept.entryList({QStringLiteral("*.bak")}, QDir::Files)) kept.remove(name);
+    const bool reopened = ModAccountWrap::OpenWrap(wrap);
+    state.ResumeTiming();
+    if (!reopened) return state.SkipWithError("the restored year does not open");
+  }
+}
+BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

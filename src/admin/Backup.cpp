@@ -1,0 +1,169 @@
+#include "admin/Backup.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <filesystem>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Database.h"
+#include "data/DbConnection.h"
+#include "data/DbFiles.h"
+#include "data/FileHelpers.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "data/ProgramFolder.h"
+#include "platform/Clock.h"
+#include "platform/StepPoints.h"
+
+namespace ModBackup {
+namespace {
+
+bool Fail(QString* why, const QString& text) {
+  if (why) *why = text;
+  return false;
+}
+
+void Say(const StatusSink& status, const QString& text) {
+  if (status) status(text);
+}
+
+// Everything a copy under construction can leave behind.
+void Discard(const QString& path) {
+  QFile::remove(path);
+  DbFiles::RemoveCompanions(path);
+  QFile::remove(path + QStringLiteral(".new"));
+  DbFiles::RemoveCompanions(path + QStringLiteral(".new"));
+}
+
+bool SamePlace(const QString& a, const QString& b) {
+  const QFileInfo left(a);
+  const QFileInfo right(b);
+  if (left.exists() && right.exists()) return left.canonicalFilePath() == right.canonicalFilePath();
+  return QDir::cleanPath(left.absoluteFilePath()) == QDir::cleanPath(right.absoluteFilePath());
+}
+
+}  // namespace
+
+QString BackFolder(const QString& setName) {
+  return ProgramFolder::Path() + QStringLiteral("/Back/") + setName;
+}
+
+QString StampedName(const QString& name, const QDateTime& moment) {
+  return QLatin1Char('[') + moment.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char(']') + name;
+}
+
+QString DefaultBackupPath(const QString& setName) {
+  return BackFolder(setName) + QLatin1Char('/') + StampedName(setName, Platform::Now()) + QStringLiteral(".bak");
+}
+
+bool IsSoundDatabase(const QString& path, QString* why, DbConnection* connection) {
+  DbConnection own;
+  DbConnection& db = connection ? *connection : own;
+  if (!QFileInfo(path).isFile()) return Fail(why, QStringLiteral("no such file: ") + path);
+  if (!db.Open(path)) return Fail(why, db.LastError());
+  const auto verdict = db.Query(QStringLiteral("PRAGMA integrity_check"));
+  if (!verdict) {
+    const QString reason = db.LastError();
+    db.Close();
+    return Fail(why, reason);
+  }
+  const QString first = verdict->RecordCount() > 0 ? verdict->Value(0, 0).ToString() : QString();
+  if (first != QStringLiteral("ok")) {
+    db.Close();
+    return Fail(why, QStringLiteral("integrity check: ") + first);
+  }
+  return true;
+}
+
+bool CopyChecked(DbConnection& connection, const QString& target, QString* why) {
+  // The copy takes its final name only once it is known to be sound, so an earlier backup of
+  // that name survives a failed one.
+  const QString building = target + QStringLiteral(".part");
+  Discard(building);
+  if (!connection.CopyTo(building)) {
+    const QString reason = connection.LastError();
+    Discard(building);
+    return Fail(why, QStringLiteral("copy: ") + reason);
+  }
+  Platform::StepDone("backup.copied");
+  QString reason;
+  if (!IsSoundDatabase(building, &reason)) {
+    Discard(building);
+    return Fail(why, reason);
+  }
+  // The check's connection is closed: a log it left would be played into whatever takes the name.
+  if (!DbFiles::Settle(building, &reason)) {
+    Discard(building);
+    return Fail(why, reason);
+  }
+  std::error_code code;
+  std::filesystem::rename(std::filesystem::path(building.toStdString()), std::filesystem::path(target.toStdString()),
+                          code);
+  if (code) {
+    Discard(building);
+    return Fail(why, QStringLiteral("cannot move the copy into place: ") + QString::fromStdString(code.message()));
+  }
+  ModCommon::SyncToDisk(QFileInfo(target).absolutePath(), true);
+  return true;
+}
+
+bool AppendToList(const QString& setName, const QString& line, QString* why) {
+  const QString path = BackFolder(setName) + QStringLiteral("/DB_Back.txt");
+  QByteArray content;
+  if (QFile::exists(path)) {
+    QFile old(path);
+    if (!old.open(QIODevice::ReadOnly)) return Fail(why, old.errorString());
+    content = old.readAll();
+    // A list whose last line lost its end (written by something else) still gets lines of its own.
+    if (!content.isEmpty() && !content.endsWith('\n')) content += "\r\n";
+  }
+  content += line.toUtf8() + "\r\n";
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    return Fail(why, file.errorString());
+  }
+  return true;
+}
+
+bool Backup(const QString& target, const StatusSink& status) {
+  const ClsWrap* wrap = ModCommon::CurrentWrap();
+  const QString path = target.trimmed();
+  QString why;
+  bool ok = wrap != nullptr;
+  if (!ok) why = QStringLiteral("no open set");
+  if (ok && path.isEmpty()) ok = Fail(&why, QStringLiteral("no backup path"));
+  // Writing over the open year file itself would replace the books by their own half copy.
+  if (ok && SamePlace(path, wrap->FullPath())) ok = Fail(&why, QStringLiteral("the backup path is the year file"));
+  const QString setName = ok ? wrap->Named : QString();
+  const QString folder = BackFolder(setName);
+  if (ok && !ModCommon::CreateFolder(folder)) ok = Fail(&why, QStringLiteral("cannot create ") + folder);
+  if (ok && !ModCommon::CreateFolder(QFileInfo(path).absolutePath())) {
+    ok = Fail(&why, QStringLiteral("cannot create ") + QFileInfo(path).absolutePath());
+  }
+  if (ok) {
+    DbConnection& db = Database::Connection();
+    if (!db.IsOpen() && !db.EnsureOpen()) ok = Fail(&why, db.LastError());
+    if (ok) ok = CopyChecked(db, path, &why);
+  }
+  if (ok) {
+    const QString workbook = wrap->FullFolder() + QLatin1Char('/') + setName + QStringLiteral(".xlsx");
+    if (QFile::exists(workbook) && !ModFile::CopyToFolder(workbook, folder)) {
+      ok = Fail(&why, QStringLiteral("cannot copy the workbook ") + workbook);
+    }
+  }
+  if (ok) ok = AppendToList(setName, path, &why);
+  if (!ok) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why));
+    Say(status, why);
+    ModCommon::ShowMsg(QStringLiteral("备份失败，请重试。"), Msg::OKOnly + Msg::Information);
+    return false;
+  }
+  Say(status, QStringLiteral("备份完成。"));
+  ModCommon::ShowMsg(QStringLiteral("备份完成。"), Msg::OKOnly + Msg::Information);
+  return true;
+}
+
+}  // namespace ModBackup

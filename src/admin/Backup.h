@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QDateTime;
+class DbConnection;
+
+// Backups of the open account set's year file: an exact copy taken through the database engine
+// while the file stays open, checked before it counts, listed in <p>/Back/<set>/DB_Back.txt.
+namespace ModBackup {
+
+// Where the label under the buttons says how far the work is.
+using StatusSink = std::function<void(const QString& text)>;
+
+// <p>/Back/<set>
+QString BackFolder(const QString& setName);
+// "[" + the moment as yyyyMMddhhmmss + "]" + name.
+QString StampedName(const QString& name, const QDateTime& moment);
+// <p>/Back/<set>/[<now>]<set>.bak
+QString DefaultBackupPath(const QString& setName);
+
+// Whether the file opens as a database and PRAGMA integrity_check answers "ok"; the reason in
+// *why otherwise. `connection`, when given, is left open on the file for further questions.
+bool IsSoundDatabase(const QString& path, QString* why = nullptr, DbConnection* connection = nullptr);
+
+// Copies `connection`'s open database to `target` under a temporary name, checks the copy and
+// only then moves it over whatever `target` was. False, with nothing left at or beside `target`
+// but what was there before, when any step fails.
+bool CopyChecked(DbConnection& connection, const QString& target, QString* why = nullptr);
+
+// Appends the line to <p>/Back/<set>/DB_Back.txt (UTF-8, CRLF), creating the file when missing.
+// The list is rewritten whole and renamed into place, so it is never left half written.
+bool AppendToList(const QString& setName, const QString& line, QString* why = nullptr);
+
+// Backs the open year file up into `target` (the trimmed text of the path box): the folders
+// <p>/Back/<set>, the checked copy, the set's workbook beside it and the list line. Shows
+// "备份完成。" only when all of it is done; otherwise logs why and shows "备份失败，请重试。".
+// The status sink gets the texts of the label.
+bool Backup(const QString& target, const StatusSink& status = {});
+
+}  // namespace ModBackup

@@ -1,0 +1,198 @@
+#include "admin/Restore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <optional>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapFiles.h"
+#include "accountsets/WrapOpen.h"
+#include "data/Database.h"
+#include "data/DbConnection.h"
+#include "data/DbFiles.h"
+#include "data/FileHelpers.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "platform/Clock.h"
+#include "platform/StepPoints.h"
+
+namespace ModRestore {
+namespace {
+
+bool Fail(QString* why, const QString& text) {
+  if (why) *why = text;
+  return false;
+}
+
+void Say(const ModBackup::StatusSink& status, const QString& text) {
+  if (status) status(text);
+}
+
+// The set name and fiscal year a year file carries about itself.
+struct Identity {
+  QString name;
+  int year = 0;
+};
+
+std::optional<Identity> IdentityOf(DbConnection& db, QString* why) {
+  const auto row = db.Query(QStringLiteral("SELECT AWI_AccountWrapName, AWI_KJND FROM TBL_AccountWrapInfo"));
+  if (!row) {
+    Fail(why, db.LastError());
+    return std::nullopt;
+  }
+  if (row->RecordCount() != 1) {
+    Fail(why, QStringLiteral("the file holds no set information"));
+    return std::nullopt;
+  }
+  bool ok = false;
+  const int year = row->Value(0, 1).ToString().trimmed().toInt(&ok);
+  return Identity{row->Value(0, 0).ToString().trimmed(), ok ? year : 0};
+}
+
+// Everything a copy under construction can leave behind.
+void Discard(const QString& path) {
+  for (const QString& name : {path, QString(path + QStringLiteral(".new"))}) {
+    QFile::remove(name);
+    DbFiles::RemoveCompanions(name);
+  }
+}
+
+// A name in <p>/Back/<set>/ no file has yet, for the year file a restore replaces.
+QString KeepPath(const QString& setName) {
+  const QString stem = ModBackup::BackFolder(setName) + QLatin1Char('/') +
+                       ModBackup::StampedName(setName, Platform::Now()) + QStringLiteral("恢复前");
+  QString path = stem + QStringLiteral(".bak");
+  for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".bak");
+  return path;
+}
+
+void LogFailure(const QString& why) { ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why)); }
+
+}  // namespace
+
+int NewestSchemaVersion() {
+  int newest = 0;
+  const QDir scripts(QStringLiteral(":/sql/template"));
+  for (const QString& name : scripts.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+    bool ok = false;
+    const int version = name.section(QLatin1Char('_'), 0, 0).toInt(&ok);
+    if (ok && version > newest) newest = version;
+  }
+  return newest;
+}
+
+bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why) {
+  DbConnection db;
+  if (!ModBackup::IsSoundDatabase(file, why, &db)) return false;
+  const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
+  if (!version) return Fail(why, db.LastError());
+  const int fileVersion = version->Value(0, 0).ToInt();
+  if (fileVersion > NewestSchemaVersion()) {
+    return Fail(why, QStringLiteral("made by a newer program (schema %1)").arg(fileVersion));
+  }
+  const auto identity = IdentityOf(db, why);
+  if (!identity) return false;
+  if (identity->name != setName.trimmed()) return Fail(why, QStringLiteral("a backup of the set ") + identity->name);
+  if (identity->year != year) return Fail(why, QStringLiteral("a backup of the year %1").arg(identity->year));
+  return true;
+}
+
+Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
+  const QString source = file.trimmed();
+  const ClsWrap* current = ModCommon::CurrentWrap();
+  if (!current) {
+    ModCommon::ShowMsg(QStringLiteral("不是有效的备份文件？"), Msg::OKOnly + Msg::Information);
+    return Outcome::Refused;
+  }
+  const ClsWrap wrap = *current;
+  const QString target = wrap.FullPath();
+
+  // The backup must carry what the open year file says of itself, not merely the names the
+  // program files it under.
+  QString why;
+  std::optional<Identity> own;
+  {
+    DbConnection& db = Database::Connection();
+    if (db.IsOpen() || db.EnsureOpen()) own = IdentityOf(db, &why);
+  }
+  const QString canonical = QFileInfo(source).canonicalFilePath();
+  const QString staging = target + QStringLiteral(".restoring");
+  Discard(staging);
+  // The chosen file is copied page for page beside the year file, under a name no chooser lists,
+  // and judged there: the copy is what will take the year file's place, and one check of it
+  // covers the chosen file as well.
+  bool valid = own && !canonical.isEmpty() && canonical != QFileInfo(target).canonicalFilePath();
+  if (valid) {
+    DbConnection from;
+    valid = from.Open(source) && from.CopyTo(staging);
+    if (!valid) why = from.LastError();
+  }
+  valid = valid && IsBackupOf(staging, own->name, own->year, &why) && DbFiles::Settle(staging, &why);
+  if (!valid) {
+    Discard(staging);
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), QStringLiteral("refused ") + source + QStringLiteral(": ") + why));
+    ModCommon::ShowMsg(QStringLiteral("不是有效的备份文件？"), Msg::OKOnly + Msg::Information);
+    return Outcome::Refused;
+  }
+
+  if (ModCommon::MsgBox(QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？"),
+                        Msg::OKCancel + Msg::Exclamation, QStringLiteral("警告")) != Msg::OK) {
+    Discard(staging);
+    Say(status, QString());
+    return Outcome::Cancelled;
+  }
+  Say(status, QStringLiteral("正在恢复 . . . . . ."));
+  Platform::StepDone("restore.copied");
+
+  // From here on the set is closed: a failure opens it again.
+  const auto failed = [&](const QString& reason) {
+    Discard(staging);
+    LogFailure(reason);
+    ModAccountWrap::OpenWrap(wrap);
+    Say(status, reason);
+    ModCommon::ShowMsg(QStringLiteral("恢复失败，请重试。"), Msg::OKOnly + Msg::Information);
+    return Outcome::Failed;
+  };
+
+  // The set closed, and the year file left whole by itself. A log that stays after our last
+  // connection closed, or a lock of a program that still runs, belongs to another program.
+  ModAccountWrap::CloseWrap();
+  if (ModAccountWrap::IsLiveLock(ModAccountWrap::LockFilePath(wrap)) || !DbFiles::Settle(target, &why)) {
+    Discard(staging);
+    ModAccountWrap::OpenWrap(wrap);
+    const QString text = QStringLiteral("账套【") + wrap.Named + QStringLiteral("】被其它程序使用，请关闭后重试。");
+    Say(status, text);
+    ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Information);
+    return Outcome::InUse;
+  }
+
+  // The year file being replaced kept as a backup of its own.
+  const QString keep = KeepPath(wrap.Named);
+  if (!ModCommon::CreateFolder(ModBackup::BackFolder(wrap.Named))) return failed(QStringLiteral("cannot create ") + ModBackup::BackFolder(wrap.Named));
+  {
+    DbConnection old;
+    if (!old.Open(target)) return failed(old.LastError());
+    if (!ModBackup::CopyChecked(old, keep, &why)) return failed(why);
+  }
+  if (!DbFiles::Settle(target, &why)) return failed(why);
+  Platform::StepDone("restore.kept");
+
+  // One rename puts the copy in place: the year file is the old one or the whole new one.
+  // Read-only permissions on the year file do not stop a rename; the new file is writable.
+  std::error_code code;
+  std::filesystem::rename(std::filesystem::path(staging.toStdString()), std::filesystem::path(target.toStdString()),
+                          code);
+  if (code) return failed(QStringLiteral("cannot move the copy into place: ") + QString::fromStdString(code.message()));
+  ModCommon::SyncToDisk(QFileInfo(target).absolutePath(), true);
+  Platform::StepDone("restore.replaced");
+
+  QString listWhy;
+  if (!ModBackup::AppendToList(wrap.Named, keep, &listWhy)) LogFailure(listWhy);
+  Say(status, QStringLiteral("恢复成功。"));
+  ModCommon::ShowMsg(QStringLiteral("恢复成功，请重新登录。"), Msg::OKOnly + Msg::Information);
+  return Outcome::Restored;
+}
+
+}  // namespace ModRestore

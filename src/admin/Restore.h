@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include "admin/Backup.h"
+
+// Putting a backup back in place of the open set's year file. Only a sound database of the same
+// set and fiscal year, made by this program or an older one, is taken; the year file it replaces
+// is kept in <p>/Back/<set>/, and the replacement is one rename, so a restore that stops anywhere
+// leaves either the old year file or the complete new one.
+namespace ModRestore {
+
+// The newest schema version (PRAGMA user_version) the program's year-file scripts bring a file to.
+int NewestSchemaVersion();
+
+// Whether the file may replace the year file of `setName` for `year`: a database that passes
+// integrity_check, whose TBL_AccountWrapInfo names that set and year, and whose schema is not
+// newer than the program's. The reason in *why otherwise.
+bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why = nullptr);
+
+enum class Outcome {
+  Refused,    // not a backup of the open set and year: "不是有效的备份文件？"
+  Cancelled,  // the user said no to the warning
+  InUse,      // another program holds the year file
+  Failed,     // a step failed; the year file is as it was and the set open again
+  Restored,   // the year file is the backup's copy; the set is closed, the user logs on anew
+};
+
+// Restores the chosen file over the open year file, asking first, with every message the user
+// sees; the status sink gets the texts of the label. After Restored the caller sends the user back
+// to the logon.
+Outcome Restore(const QString& file, const ModBackup::StatusSink& status = {});
+
+}  // namespace ModRestore

@@ -1,0 +1,168 @@
+#include "admin/SchemaUpgrade.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapFiles.h"
+#include "accountsets/WrapOpen.h"
+#include "admin/SetTransfer.h"
+#include "data/Database.h"
+#include "data/DbConnection.h"
+#include "data/ModLog.h"
+#include "data/ProgramFolder.h"
+#include "platform/StepPoints.h"
+
+namespace ModDatabaseUpdate {
+namespace {
+
+bool Fail(QString* why, const QString& text) {
+  if (why) *why = text;
+  return false;
+}
+
+const QString kExtension = QStringLiteral(".qzr");
+
+bool IsDataFolder(const QString& name) {
+  return name != QLatin1String("Config") && name != QLatin1String("Template") && !name.startsWith(QLatin1Char('.'));
+}
+
+// A live lock of another program beside one of the set's year files; this program's own lock on
+// the open set does not count, since the converter closes that connection first.
+bool IsHeldElsewhere(const QString& setName) {
+  const QString folder = ProgramFolder::WrapFolder(setName);
+  const ClsWrap* open = ModCommon::CurrentWrap();
+  const QString own = open ? QFileInfo(ModAccountWrap::LockFilePath(*open)).absoluteFilePath() : QString();
+  for (const QString& lock : QDir(folder).entryList({QStringLiteral("*.ldb")}, QDir::Files)) {
+    const QString path = QFileInfo(folder + QLatin1Char('/') + lock).absoluteFilePath();
+    if (path != own && ModAccountWrap::IsLiveLock(path)) return true;
+  }
+  return false;
+}
+
+void Log(const QString& text) { ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModDatabaseUpdate"), text)); }
+
+// Puts the files back from the safety copy; every one is tried, and those that fail are logged.
+void PutBack(const QStringList& stems, const QString& safetyCopy) {
+  for (const QString& stem : stems) {
+    const QString target = GetFilePath(stem);
+    const QString copy = safetyCopy + QLatin1Char('/') + ModSetTransfer::SetNameOfStem(stem) + QLatin1Char('/') +
+                         QFileInfo(target).fileName();
+    QString why;
+    if (!ModSetTransfer::CopyDatabase(copy, target, &why)) {
+      Log(QStringLiteral("cannot put back ") + target + QStringLiteral(" from ") + copy + QStringLiteral(": ") + why);
+    }
+  }
+}
+
+}  // namespace
+
+int NewestVersion() { return ProgramFolder::NewestYearVersion(); }
+
+QStringList GetAllFileStems() {
+  QStringList stems;
+  const QDir db(ProgramFolder::DbFolder());
+  for (const QString& folder : db.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    if (!IsDataFolder(folder)) continue;
+    for (const QString& file : QDir(db.filePath(folder)).entryList(QDir::Files, QDir::Name)) {
+      if (!file.endsWith(kExtension, Qt::CaseInsensitive)) continue;
+      const QString stem = file.left(file.size() - kExtension.size());
+      // Only the set's own year files: another name could not be found again from its stem.
+      if (ModSetTransfer::SetNameOfStem(stem) == folder) stems << stem;
+    }
+  }
+  return stems;
+}
+
+QString GetFilePath(const QString& stem) {
+  const QString setName = ModSetTransfer::SetNameOfStem(stem);
+  if (setName.isEmpty()) return QString();
+  const QString folder = ProgramFolder::WrapFolder(setName);
+  const QString path = folder + QLatin1Char('/') + stem + kExtension;
+  if (QFileInfo::exists(path)) return path;
+  for (const QString& file : QDir(folder).entryList(QDir::Files)) {
+    if (file.compare(stem + kExtension, Qt::CaseInsensitive) == 0) return folder + QLatin1Char('/') + file;
+  }
+  return path;
+}
+
+FileVersion GetFileVersion(const QString& path) {
+  FileVersion version;
+  if (!QFileInfo(path).isFile()) return version;
+  DbConnection db;
+  if (!db.Open(path)) return version;
+  const auto schema = db.Query(QStringLiteral("PRAGMA user_version"));
+  if (!schema || schema->RecordCount() == 0) return version;
+  version.schema = schema->Value(0, 0).ToInt();
+  const auto text = db.Query(QStringLiteral("SELECT AWI_Version FROM TBL_AccountWrapInfo"));
+  if (text && text->RecordCount() > 0) version.text = text->Value(0, 0).ToString().trimmed();
+  return version;
+}
+
+std::vector<ClsKeyValue> GetUpgradeList() {
+  std::vector<ClsKeyValue> list;
+  const int newest = NewestVersion();
+  for (const QString& stem : GetAllFileStems()) {
+    const FileVersion version = GetFileVersion(GetFilePath(stem));
+    if (version.schema <= 0 || version.text.isEmpty() || version.schema >= newest) continue;
+    list.push_back({version.text, stem, QString()});
+  }
+  return list;
+}
+
+QString BackupDB(QString* why) {
+  const QString parent = ProgramFolder::BackupFolder();
+  const QString folder = parent + QLatin1Char('/') + ProgramFolder::NewStampFolder(parent);
+  const QString building = folder + QStringLiteral(".part");
+  for (const QString& name : ModSetTransfer::DataFolders()) {
+    if (!ModSetTransfer::CopyFolder(ProgramFolder::DbFolder() + QLatin1Char('/') + name,
+                                    building + QLatin1Char('/') + name, why)) {
+      return QString();
+    }
+  }
+  if (!QDir().mkpath(building)) {
+    Fail(why, QStringLiteral("cannot create ") + building);
+    return QString();
+  }
+  Platform::StepDone("safety copy: folders copied");
+  if (!QDir().rename(building, folder)) {
+    Fail(why, QStringLiteral("cannot rename ") + building);
+    return QString();
+  }
+  return folder;
+}
+
+bool UpgradeFile(const QString& stem, QString* why) {
+  const QString path = GetFilePath(stem);
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return Fail(why, QStringLiteral("no such year file: ") + stem);
+  if (IsHeldElsewhere(ModSetTransfer::SetNameOfStem(stem))) return Fail(why, QStringLiteral("in use: ") + path);
+  DbConnection db;
+  if (!db.Open(path)) return Fail(why, path + QStringLiteral(": ") + db.LastError());
+  return ProgramFolder::UpgradeYearFile(db, why, ProgramFolder::YearFileCopy::None);
+}
+
+UpgradeOutcome UpgradeAll(const QStringList& stems) {
+  UpgradeOutcome outcome;
+  outcome.safetyCopy = BackupDB(&outcome.why);
+  if (outcome.safetyCopy.isEmpty()) {
+    Log(QStringLiteral("safety copy: ") + outcome.why);
+    return outcome;
+  }
+  // The open set's file is among those rewritten; its connection opens again on the next access.
+  Database::CloseConnection();
+  QStringList upgraded;
+  for (const QString& stem : stems) {
+    if (!UpgradeFile(stem, &outcome.why)) {
+      Log(stem + QStringLiteral(": ") + outcome.why);
+      PutBack(upgraded, outcome.safetyCopy);
+      outcome.failedStem = stem;
+      return outcome;
+    }
+    upgraded << stem;
+    Platform::StepDone("converter: file upgraded");
+  }
+  outcome.ok = true;
+  return outcome;
+}
+
+}  // namespace ModDatabaseUpdate

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Account-set folders carried out of the program's DB folder and back: the converter's export and
+// import, and the safety copy it keeps before an upgrade. Year files are copied through the
+// database engine and checked; every file is written under a temporary name and renamed over its
+// place, so a copy cut short leaves each file either as it was or whole and new.
+namespace ModSetTransfer {
+
+// Copies the files of `from` (and of its subfolders) into `to`, creating it when missing;
+// same-named files there are replaced, others stay. Lock files, the engine's companion files and
+// half-made copies are not copied. False, with the reason in *why, at the first file that fails.
+bool CopyFolder(const QString& from, const QString& to, QString* why = nullptr);
+
+// Puts a copy of the database `from` in place of `to` (made through the engine, checked, renamed
+// over it); a log left beside `to` is settled first. Nobody may have `to` open.
+bool CopyDatabase(const QString& from, const QString& to, QString* why = nullptr);
+
+// The folders directly below DB that are copied: every folder but hidden ones (sets being made
+// or removed), sorted by name.
+QStringList DataFolders();
+
+// Copies every data folder into `target`/<name>.
+bool ExportData(const QString& target, QString* why = nullptr);
+
+// The set folder a year file's stem belongs to: the stem less "_" and its four-digit year.
+// "" for a stem too short to have one.
+QString SetNameOfStem(const QString& stem);
+
+enum class ImportResult { Done, Missing, InUse, Failed };
+struct ImportOutcome {
+  ImportResult result = ImportResult::Done;
+  QString setName;  // the set at which it stopped
+  QString why;
+};
+
+// For each stem in order, copies the folder of its set from `source` over the set's folder in
+// DB, once per set. Stops at a set whose folder is missing in `source`, at a set in use (a live
+// lock beside one of its year files: another program, or this one, has it open) and at a copy
+// that fails; the sets before it stay imported.
+ImportOutcome ImportSets(const QString& source, const QStringList& stems);
+
+}  // namespace ModSetTransfer

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+// "备份与恢复": backs the open set's year file up, and puts a backup back in its place. Callers
+// that want the backup alone set the property Mode to "backup" before showing it; any text that
+// is not empty leaves out the restore page. After a restore it emits restored() and closes: the
+// set is closed and the user is to log on anew.
+class frmBackup : public QDialog {
+  Q_OBJECT
+  Q_PROPERTY(QString Mode READ Mode WRITE SetMode)
+
+ public:
+  explicit frmBackup(QWidget* parent = nullptr);
+
+  const QString& Mode() const { return mode_; }
+  void SetMode(const QString& mode) { mode_ = mode; }
+  const QString& SetName() const { return setName_; }
+
+ Q_SIGNALS:
+  void restored();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void done(int result) override;
+
+ private:
+  QWidget* BuildBackupPage();
+  QWidget* BuildRestorePage();
+  void ApplyMode();
+  void OnTab(int index);
+  void OnLocal(bool checked);
+  void OnSave();
+  void OnBackup();
+  void OnRestoreLocal(bool checked);
+  void OnRestoreOpen();
+  void OnRestore();
+  void OnEscape();
+  // The chosen path, or "" when the dialog was cancelled.
+  QString ChooseFile(bool isSave);
+  void SetBusy(bool busy);
+
+  QString mode_;
+  QString setName_;
+  bool modeApplied_ = false;
+  bool busy_ = false;
+
+  QTabWidget* TabStripMain_;
+  QWidget* picBackup_;
+  QWidget* picComeback_;
+  QLineEdit* txtOpenPath_;
+  QCheckBox* chkLocal_;
+  QLineEdit* txtSavePath_;
+  QPushButton* cmdSave_;
+  QLabel* lblstate_;
+  QPushButton* cmdBackup_;
+  QPushButton* cmdCancel_;
+  QCheckBox* chkLocalCB_;
+  QPushButton* cmdCBOpen_;
+  QLineEdit* txtCBPath_;
+  QLabel* lblState2_;
+  QPushButton* cmdComeBack_;
+  QPushButton* cmdClose_;
+};

@@ -1,0 +1,30 @@
+#include "admin/ui/AdminWindows.h"
+
+#include <QApplication>
+
+#include "accountsets/WrapOpen.h"
+#include "admin/frmBackup.h"
+#include "admin/ui/frmDBUpdate.h"
+#include "admin/ui/frmUserList.h"
+#include "app/ui/MainCommands.h"
+#include "app/ui/WindowHelpers.h"
+#include "app/ui/WindowRegistry.h"
+
+namespace ModAdminWindows {
+
+void RegisterAll() {
+  ModWindows::RegisterFactory(QStringLiteral("frmDBUpdate"), [](QWidget* parent) { return new frmDBUpdate(parent); });
+  // The chooser shows the converter, without owner, before it opens an older year file.
+  ModAccountWrap::SetSchemaUpgradeHandler(
+      [] { ModCommon::ShowModalAndUnload(ModWindows::Create(QStringLiteral("frmDBUpdate"), nullptr)); });
+  ModWindows::RegisterFactory(QStringLiteral("frmUserList"), [](QWidget* parent) { return new frmUserList(parent); });
+  // After a restore the set is closed and everybody logs on anew, once the dialog is gone.
+  ModWindows::RegisterFactory(QStringLiteral("frmBackup"), [](QWidget* parent) {
+    auto* dialog = new frmBackup(parent);
+    QObject::connect(dialog, &frmBackup::restored, qApp, &ModMainCommands::ReturnToLogonAfterNewYear,
+                     Qt::QueuedConnection);
+    return dialog;
+  });
+}
+
+}  // namespace ModAdminWindows

@@ -1,0 +1,163 @@
+// Backups of the open year file: taken while the set stays open, checked, listed; a failure is
+// said as one and costs nothing that was there before.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "accountsets/AccountWrap.h"
+#include "admin/Backup.h"
+#include "data/Database.h"
+#include "data/DbConnection.h"
+#include "data/ProgramFolder.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+// Every row of every table, in a fixed order: what a copy must hold to equal its file.
+QStringList Dump(DbConnection& db) {
+  QStringList all;
+  const auto tables = db.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
+  if (!tables) return {QStringLiteral("unreadable: ") + db.LastError()};
+  for (int t = 0; t < tables->RecordCount(); ++t) {
+    const QString table = tables->Value(t, 0).ToString();
+    const auto rows = db.Query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(table));
+    if (!rows) return {QStringLiteral("unreadable: ") + db.LastError()};
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+      QStringList cells{table};
+      for (int c = 0; c < rows->FieldCount(); ++c) cells << rows->Value(r, c).ToString();
+      all << cells.join(QLatin1Char('|'));
+    }
+  }
+  return all;
+}
+
+QStringList DumpFile(const QString& path) {
+  DbConnection db;
+  if (!db.Open(path)) return {QStringLiteral("cannot open: ") + db.LastError()};
+  return Dump(db);
+}
+
+class BackupTest : public TempProgramFolder {
+ protected:
+  void SetUp() override {
+    TempProgramFolder::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(OpenDemoSet());
+    // A commit that may still sit in the write-ahead log: the copy must take it along.
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示', "
+                                                  "AWI_CmpAdress='备份前写入'")),
+              0);
+  }
+
+  QString Back(const QString& name) const { return PathOf(QStringLiteral("Back/演示/") + name); }
+};
+
+TEST_F(BackupTest, TheProposedPathIsStampedBelowTheBackFolder) {
+  EXPECT_EQ(ModBackup::StampedName(QStringLiteral("演示"), QDateTime(QDate(2009, 4, 20), QTime(15, 30, 12))),
+            QStringLiteral("[20090420153012]演示"));
+  EXPECT_EQ(ModBackup::DefaultBackupPath(QStringLiteral("演示")), Back(QStringLiteral("[20090331102030]演示.bak")));
+}
+
+TEST_F(BackupTest, TakenWhileTheSetIsOpenItEqualsTheFileAndIsListed) {
+  const QString target = ModBackup::DefaultBackupPath(QStringLiteral("演示"));
+  QStringList status;
+  ASSERT_TRUE(ModBackup::Backup(QStringLiteral("  ") + target + QStringLiteral(" "),
+                                [&status](const QString& text) { status << text; }));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
+  EXPECT_EQ(status, QStringList{QStringLiteral("备份完成。")});
+  // The set stayed open all along.
+  EXPECT_TRUE(Database::Connection().IsOpen());
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+
+  const QStringList original = Dump(Database::Connection());
+  EXPECT_EQ(DumpFile(target), original);
+  EXPECT_TRUE(original.join(QLatin1Char('\n')).contains(QStringLiteral("备份前写入")));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+
+  // The same path again: the new copy takes the place of the old one, and the list says so twice.
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='第二次'")), 0);
+  ASSERT_TRUE(ModBackup::Backup(target));
+  EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("第二次")));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
+            (QStringList{target + QLatin1Char('\r'), target + QLatin1Char('\r')}));
+  // Nothing of the work is left beside the copy.
+  QStringList files = QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files);
+  files.sort();
+  EXPECT_EQ(files, (QStringList{QStringLiteral("DB_Back.txt"), QStringLiteral("[20090331102030]演示.bak")}));
+}
+
+TEST_F(BackupTest, TheWorkbookGoesAlongWhenTheSetHasOne) {
+  for (const bool hasWorkbook : {false, true}) {
+    SCOPED_TRACE(hasWorkbook);
+    const QString workbook = PathOf(QStringLiteral("DB/演示/演示.xlsx"));
+    if (hasWorkbook) {
+      QFile file(workbook);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("workbook bytes");
+    }
+    prompter.Clear();
+    ASSERT_TRUE(ModBackup::Backup(PathOf(QStringLiteral("elsewhere/copy.bak"))));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
+    QFile copy(Back(QStringLiteral("演示.xlsx")));
+    EXPECT_EQ(copy.exists(), hasWorkbook);
+    if (hasWorkbook) {
+      ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+      EXPECT_EQ(copy.readAll(), QByteArray("workbook bytes"));
+    }
+    // A copy saved elsewhere is still listed with the set's backups.
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).last(),
+              PathOf(QStringLiteral("elsewhere/copy.bak")) + QLatin1Char('\r'));
+  }
+}
+
+TEST_F(BackupTest, AFailureIsSaidAsOneAndKeepsWhatWasThere) {
+  const QString yearFile = ModCommon::CurrentWrap()->FullPath();
+  {
+    QFile blocker(PathOf(QStringLiteral("afile")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+  }
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("taken/folder.bak"))));
+  const struct {
+    const char* name;
+    QString target;
+  } cases[] = {
+      {"a folder under a file", PathOf(QStringLiteral("afile/copy.bak"))},
+      {"a folder of that name", PathOf(QStringLiteral("taken/folder.bak"))},
+      {"the year file itself", yearFile},
+      {"no path", QStringLiteral("   ")},
+  };
+  const QStringList before = Dump(Database::Connection());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter.Clear();
+    QStringList status;
+    EXPECT_FALSE(ModBackup::Backup(c.target, [&status](const QString& text) { status << text; }));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。")});
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_NE(status.first(), QStringLiteral("备份完成。"));
+    EXPECT_TRUE(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).isEmpty());
+    EXPECT_EQ(Dump(Database::Connection()), before);
+  }
+  EXPECT_TRUE(QFileInfo(PathOf(QStringLiteral("taken/folder.bak"))).isDir());
+  EXPECT_TRUE(QDir(PathOf(QStringLiteral("taken"))).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(BackupTest, OnlyASoundDatabasePassesTheCheck) {
+  const QString text = PathOf(QStringLiteral("note.bak"));
+  {
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("这不是数据库\n");
+  }
+  const QString good = PathOf(QStringLiteral("good.bak"));
+  ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), good));
+  EXPECT_TRUE(ModBackup::IsSoundDatabase(good));
+  QString why;
+  EXPECT_FALSE(ModBackup::IsSoundDatabase(text, &why));
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_FALSE(ModBackup::IsSoundDatabase(PathOf(QStringLiteral("missing.bak"))));
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Set folders carried out of the data folder and back: which folder a year file's stem names,
+// what is copied and what stays, sets in use, and what a copy cut short leaves.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "admin/SetTransfer.h"
+#include "data/DbConnection.h"
+#include "data/ProgramFolder.h"
+#include "support/KillAtStep.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+using ModSetTransfer::ImportResult;
+
+class SetTransferTest : public TempProgramFolder {
+ protected:
+  static void SetMark(const QString& path, const QString& mark) {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(path)) << db.LastError().toStdString();
+    ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpName=?"), {mark}), 0);
+  }
+  // The mark of a year file, "<cannot open>" or "<damaged>" when it is no sound database.
+  static QString Mark(const QString& path) {
+    DbConnection db;
+    if (!QFileInfo::exists(path) || !db.Open(path)) return QStringLiteral("<cannot open>");
+    const auto check = db.Query(QStringLiteral("PRAGMA integrity_check"));
+    if (!check || check->Value(0, 0).ToString() != QStringLiteral("ok")) return QStringLiteral("<damaged>");
+    const auto rows = db.Query(QStringLiteral("SELECT AWI_CmpName FROM TBL_AccountWrapInfo"));
+    return rows && rows->RecordCount() == 1 ? rows->Value(0, 0).ToString() : QStringLiteral("<no row>");
+  }
+  static void WriteText(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+  }
+  static QByteArray ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  // A year file of the set in `folder`/<set>/, made from the template and marked.
+  void MakeExported(const QString& folder, const QString& set, int year, const QString& mark) const {
+    const QString made = MakeSetFile(QStringLiteral("zz"), year);
+    SetMark(made, mark);
+    QDir().mkpath(folder + QLatin1Char('/') + set);
+    const QString target = folder + QLatin1Char('/') + set + QLatin1Char('/') + set + QLatin1Char('_') +
+                           QString::number(year) + QStringLiteral(".qzr");
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(made, target));
+    QDir(ProgramFolder::WrapFolder(QStringLiteral("zz"))).removeRecursively();
+  }
+  // The set's year file in the data folder, marked.
+  QString MakeLocal(const QString& set, int year, const QString& mark) const {
+    const QString path = MakeSetFile(set, year);
+    SetMark(path, mark);
+    return path;
+  }
+
+  QTemporaryDir source;
+};
+
+TEST_F(SetTransferTest, ImportCopiesTheFolderOfTheStemLessItsYearOncePerSet) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("imported"));
+  MakeExported(source.path(), QStringLiteral("ab"), 2009, QStringLiteral("wrong set"));
+  WriteText(source.filePath(QStringLiteral("ab_c/ab_c.xlsx")), "new workbook");
+  WriteText(source.filePath(QStringLiteral("ab_c/ab_c_2009.ldb")), "12345\nquorvane\nelsewhere\n");
+  const QString local = MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("local"));
+  WriteText(PathOf(QStringLiteral("DB/ab_c/notes.txt")), "only here");
+
+  const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009"), QStringLiteral("ab_c_2008")});
+  EXPECT_EQ(outcome.result, ImportResult::Done) << outcome.why.toStdString();
+  EXPECT_EQ(Mark(local), QStringLiteral("imported"));
+  EXPECT_EQ(ReadText(PathOf(QStringLiteral("DB/ab_c/ab_c.xlsx"))), QByteArray("new workbook"));
+  EXPECT_EQ(ReadText(PathOf(QStringLiteral("DB/ab_c/notes.txt"))), QByteArray("only here"));
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/ab_c/ab_c_2009.ldb"))));
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/ab"))));
+  EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/ab_c"))).entryList({QStringLiteral("*.part"), QStringLiteral("*.new")}, QDir::Files),
+            QStringList{});
+}
+
+TEST_F(SetTransferTest, ImportStopsAtASetItCannotTakeAndKeepsTheSetsBefore) {
+  struct Case {
+    const char* what;
+    QString blocked;  // the second set, which cannot be imported
+    bool locked;      // its year file is open (a lock held by a running program)
+    ImportResult result;
+  };
+  const Case cases[] = {
+      {"missing in the source", QStringLiteral("gone"), false, ImportResult::Missing},
+      {"in use", QStringLiteral("busy"), true, ImportResult::InUse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeExported(source.path(), QStringLiteral("first"), 2009, QStringLiteral("imported"));
+    const QString first = MakeLocal(QStringLiteral("first"), 2009, QStringLiteral("local"));
+    const QString blocked = MakeLocal(c.blocked, 2009, QStringLiteral("local"));
+    if (c.result != ImportResult::Missing) MakeExported(source.path(), c.blocked, 2009, QStringLiteral("imported"));
+    QLockFile lock(ProgramFolder::WrapFolder(c.blocked) + QLatin1Char('/') + c.blocked + QStringLiteral("_2009.ldb"));
+    if (c.locked) {
+      ASSERT_TRUE(lock.tryLock());
+    }
+
+    const auto outcome = ModSetTransfer::ImportSets(
+        source.path(), {QStringLiteral("first_2009"), c.blocked + QStringLiteral("_2009"), QStringLiteral("last_2009")});
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_EQ(outcome.setName, c.blocked);
+    EXPECT_EQ(Mark(first), QStringLiteral("imported"));
+    EXPECT_EQ(Mark(blocked), QStringLiteral("local"));
+  }
+}
+
+TEST_F(SetTransferTest, ExportCopiesEveryDataFolderAndReplacesOnlyItsOwnFiles) {
+  const QString local = MakeLocal(QStringLiteral("甲"), 2009, QStringLiteral("first"));
+  QDir().mkpath(PathOf(QStringLiteral("DB/.deleting-old")));
+  QTemporaryDir target;
+  ASSERT_TRUE(ModSetTransfer::ExportData(target.path()));
+  for (const char* file : {"Config/Config.qzr", "Template/Template.qzr"}) {
+    EXPECT_NE(Mark(target.filePath(QLatin1String(file))), QStringLiteral("<cannot open>")) << file;
+  }
+  EXPECT_EQ(Mark(target.filePath(QStringLiteral("甲/甲_2009.qzr"))), QStringLiteral("first"));
+  EXPECT_FALSE(QFileInfo::exists(target.filePath(QStringLiteral(".deleting-old"))));
+
+  // Exported again into the same folder: the set's file is replaced, a file of the folder stays.
+  SetMark(local, QStringLiteral("second"));
+  WriteText(target.filePath(QStringLiteral("甲/mine.txt")), "kept");
+  ASSERT_TRUE(ModSetTransfer::ExportData(target.path()));
+  EXPECT_EQ(Mark(target.filePath(QStringLiteral("甲/甲_2009.qzr"))), QStringLiteral("second"));
+  EXPECT_EQ(ReadText(target.filePath(QStringLiteral("甲/mine.txt"))), QByteArray("kept"));
+
+  // Never into the data folder itself, which would copy its own copy.
+  QString why;
+  EXPECT_FALSE(ModSetTransfer::ExportData(PathOf(QStringLiteral("DB/甲/out")), &why));
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/甲/out"))));
+}
+
+TEST_F(SetTransferTest, AnImportKilledOnTheWayLeavesEveryFileOldOrNew) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("new"));
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("new"));
+  const auto arrange = [&] {
+    MakeLocal(QStringLiteral("ab_c"), 2008, QStringLiteral("old"));
+    MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("old"));
+  };
+  const QStringList steps = KillAtEveryStep(
+      arrange, [&] { ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")}); },
+      [&](const QString& step) {
+        SCOPED_TRACE(step.toStdString());
+        for (const int year : {2008, 2009}) {
+          const QString mark = Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), year));
+          EXPECT_TRUE(mark == QStringLiteral("old") || mark == QStringLiteral("new")) << year << " " << mark.toStdString();
+        }
+      });
+  EXPECT_TRUE(steps.contains(QStringLiteral("transfer: file copied")));
+  EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2008)), QStringLiteral("new"));
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// 备份与恢复 as the accountant meets it: opened from 系统管理 and from the system panel, a backup
+// of the open set, a restore refused for a file that is no backup of it, and the backup-only
+// opening of the month's work.
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "accountsets/AccountWrap.h"
+#include "admin/Backup.h"
+#include "admin/frmBackup.h"
+#include "app/frmSystem.h"
+#include "report/DesktopPorts.h"
+#include "vouchers/ui/BillEditorFixture.h"
+
+namespace {
+
+class BackupWindow : public BillEditorFixture {
+ protected:
+  void TearDown() override {
+    DesktopPorts::SetOpenFileChooser({});
+    DesktopPorts::SetSaveFileChooser({});
+    BillEditorFixture::TearDown();
+  }
+
+  // The dialog as its opener makes it, not shown.
+  static std::unique_ptr<frmBackup> Made(const QString& mode = QString()) {
+    QWidget* made = ModWindows::Create(QStringLiteral("frmBackup"), nullptr);
+    auto* dialog = qobject_cast<frmBackup*>(made);
+    EXPECT_NE(dialog, nullptr);
+    if (dialog) {
+      ModWindows::Unregister(dialog);
+      dialog->setProperty("Mode", mode);
+    }
+    return std::unique_ptr<frmBackup>(dialog);
+  }
+
+  static QStringList Tabs(frmBackup* dialog) {
+    auto* tabs = Child<QTabWidget>(dialog, "TabStripMain");
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+    return texts;
+  }
+};
+
+TEST_F(BackupWindow, TheMenuItemAndThePanelLabelOpenIt) {
+  QString seen;
+  QStringList tabs;
+  WhenModal([&](QWidget* modal) {
+    seen = modal->objectName();
+    if (auto* dialog = qobject_cast<frmBackup*>(modal)) tabs = Tabs(dialog);
+    modal->close();
+  });
+  QAction* action = main->MenuAction(QStringLiteral("MenuSystemBackupRestore"));
+  ASSERT_TRUE(action && action->isEnabled());
+  EXPECT_EQ(action->text(), QStringLiteral("备份与恢复(&B)"));
+  action->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(seen, QStringLiteral("frmBackup"));
+  EXPECT_EQ(tabs, (QStringList{QStringLiteral("备份"), QStringLiteral("恢复")}));
+
+  seen.clear();
+  frmSystem page;
+  page.SetMenu();
+  page.show();
+  auto* label = page.findChild<QLabel*>(QStringLiteral("lblBackRestore"));
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(label->isEnabled());
+  WhenModal([&](QWidget* modal) {
+    seen = modal->objectName();
+    modal->close();
+  });
+  QTest::mouseClick(label, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(seen, QStringLiteral("frmBackup"));
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+}
+
+TEST_F(BackupWindow, ABackupOfTheOpenSetIntoTheProposedPath) {
+  auto dialog = Made();
+  dialog->show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("备份与恢复"));
+  EXPECT_EQ(Child<QLineEdit>(dialog.get(), "txtOpenPath")->text(), ModCommon::CurrentWrap()->FullPath());
+  auto* local = Child<QCheckBox>(dialog.get(), "chkLocal");
+  auto* backup = Child<QPushButton>(dialog.get(), "cmdBackup");
+  auto* path = Child<QLineEdit>(dialog.get(), "txtSavePath");
+  EXPECT_FALSE(backup->isEnabled());
+
+  local->click();
+  const QString proposed = PathOf(QStringLiteral("Back/星光/[20090331102030]星光.bak"));
+  EXPECT_EQ(path->text(), proposed);
+  EXPECT_TRUE(backup->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(dialog.get(), "cmdSave")->isVisible());
+
+  // Cancel at "开始本地备份。" copies nothing.
+  prompter.Answer(Msg::Cancel);
+  backup->click();
+  EXPECT_FALSE(QFileInfo::exists(proposed));
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  backup->click();
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("开始本地备份。"), QStringLiteral("备份完成。")}));
+  EXPECT_TRUE(Child<QLabel>(dialog.get(), "lblstate")->isVisible());
+  EXPECT_TRUE(QFileInfo::exists(proposed));
+  // The window stays open with the set, ready for another.
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(backup->isEnabled());
+  EXPECT_TRUE(Database::Connection().IsOpen());
+
+  local->click();
+  EXPECT_TRUE(path->text().isEmpty());
+  EXPECT_FALSE(backup->isEnabled());
+}
+
+TEST_F(BackupWindow, ARestoreOfAFileThatIsNoBackupOfTheSetIsRefused) {
+  const QString text = PathOf(QStringLiteral("note.bak"));
+  {
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database");
+  }
+  const QString yearFile = ModCommon::CurrentWrap()->FullPath();
+  QString chosen = PathOf(QStringLiteral("missing.bak"));
+  DesktopPorts::SetOpenFileChooser([&chosen](const QString&, const QString&, const QString&) { return chosen; });
+
+  auto dialog = Made();
+  dialog->show();
+  auto* tabs = Child<QTabWidget>(dialog.get(), "TabStripMain");
+  tabs->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_TRUE(Child<QWidget>(dialog.get(), "picComeback")->isEnabled());
+  EXPECT_FALSE(Child<QWidget>(dialog.get(), "picBackup")->isEnabled());
+  Child<QCheckBox>(dialog.get(), "chkLocalCB")->click();
+  auto* open = Child<QPushButton>(dialog.get(), "cmdCBOpen");
+  auto* restore = Child<QPushButton>(dialog.get(), "cmdComeBack");
+  auto* path = Child<QLineEdit>(dialog.get(), "txtCBPath");
+
+  // A name that is not there: said, and nothing to restore.
+  open->click();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("您选择的文件并不存在,请重新选择!")});
+  EXPECT_TRUE(path->text().isEmpty());
+  EXPECT_FALSE(restore->isEnabled());
+
+  prompter.Clear();
+  chosen = text;
+  open->click();
+  EXPECT_EQ(path->text(), text);
+  ASSERT_TRUE(restore->isEnabled());
+  restore->click();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？")});
+  // The set is still open, and the window too, for another choice.
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentWrap()->FullPath(), yearFile);
+  EXPECT_TRUE(Database::Connection().IsOpen());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), 0);
+}
+
+TEST_F(BackupWindow, ARestoreOfTheSetsOwnBackupSendsTheUserBackToTheLogon) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName = '星光'"));
+  const QString backup = PathOf(QStringLiteral("own.bak"));
+  ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), backup));
+  DesktopPorts::SetOpenFileChooser([backup](const QString&, const QString&, const QString&) { return backup; });
+  prompter.Answer(Msg::OK);
+  bool restored = false;
+  WhenModal([&restored](QWidget* modal) {
+    Child<QTabWidget>(modal, "TabStripMain")->setCurrentIndex(1);
+    Child<QCheckBox>(modal, "chkLocalCB")->click();
+    Child<QPushButton>(modal, "cmdCBOpen")->click();
+    Child<QPushButton>(modal, "cmdComeBack")->click();
+    restored = !modal->isVisible();
+    if (modal->isVisible()) modal->close();
+  });
+  main->MenuAction(QStringLiteral("MenuSystemBackupRestore"))->trigger();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_TRUE(restored);
+  EXPECT_EQ(prompter.Texts(),
+            (QStringList{QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？"),
+                         QStringLiteral("恢复成功，请重新登录。")}));
+  // The set is closed, the main window gone and the logon shown for a new start.
+  EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_FALSE(main->isVisible());
+  ASSERT_NE(frmLogon::Instance(), nullptr);
+  EXPECT_TRUE(frmLogon::Instance()->isVisible());
+}
+
+TEST_F(BackupWindow, TheBackupOnlyOpeningHasNoRestorePage) {
+  for (const QString& mode : {QStringLiteral("backup"), QString()}) {
+    SCOPED_TRACE(mode.toStdString());
+    auto dialog = Made(mode);
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_EQ(Tabs(dialog.get()).size(), mode.isEmpty() ? 2 : 1);
+    EXPECT_EQ(Tabs(dialog.get()).first(), QStringLiteral("备份"));
+    // Esc is the page's 取消(&C).
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->Mode().isEmpty());
+  }
+}
+
+// Pictures for looking at, not assertions: the backup page after a backup, the restore page with
+// a file chosen, and the backup-only opening.
+TEST_F(BackupWindow, Screenshots) {
+  auto dialog = Made();
+  dialog->show();
+  Child<QCheckBox>(dialog.get(), "chkLocal")->click();
+  prompter.Answer(Msg::OK);
+  Child<QPushButton>(dialog.get(), "cmdBackup")->click();
+  QApplication::processEvents();
+  AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupBackup"));
+
+  const QString chosen = PathOf(QStringLiteral("Back/星光/[20090331102030]星光.bak"));
+  DesktopPorts::SetOpenFileChooser([chosen](const QString&, const QString&, const QString&) { return chosen; });
+  Child<QTabWidget>(dialog.get(), "TabStripMain")->setCurrentIndex(1);
+  Child<QCheckBox>(dialog.get(), "chkLocalCB")->click();
+  Child<QPushButton>(dialog.get(), "cmdCBOpen")->click();
+  QApplication::processEvents();
+  AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupRestore"));
+  dialog.reset();
+
+  auto only = Made(QStringLiteral("backup"));
+  only->show();
+  QApplication::processEvents();
+  AppWindows::Screenshot(only.get(), QStringLiteral("frmBackupOnly"));
+  SUCCEED();
+}
+
+}  // namespace

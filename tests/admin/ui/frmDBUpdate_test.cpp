@@ -1,0 +1,212 @@
+// 数据转换器 as the accountant meets it: shown by the chooser for an older year file before that
+// file is opened, its upgrade of every listed file with the messages it ends with, the export
+// and import through a chosen folder, and its picture.
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QLockFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
+#include "accountsets/frmSelectWrap.h"
+#include "admin/ui/AdminWindows.h"
+#include "admin/ui/frmDBUpdate.h"
+#include "app/ui/AppWindows.h"
+#include "data/DbConnection.h"
+#include "data/ProgramFolder.h"
+#include "grid/SpreadGrid.h"
+#include "report/GridModel.h"
+#include "support/AccountSetFolder.h"
+#include "support/TemplateScripts.h"
+
+namespace {
+
+class ConverterWindow : public AccountSetFolder {
+ protected:
+  void SetUp() override {
+    AccountSetFolder::SetUp();
+    ModAdminWindows::RegisterAll();
+  }
+  void TearDown() override {
+    ModAccountWrap::SetSchemaUpgradeHandler({});
+    frmDBUpdate::SetFolderChooser({});
+    AppWindows::CloseAll();
+    AccountSetFolder::TearDown();
+  }
+  template <typename T>
+  static T* Find(QWidget* w, const char* name) {
+    T* child = w->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  static QStringList Rows(frmDBUpdate* window) {
+    const GridModel& grid = window->Grid()->Model();
+    QStringList rows;
+    for (int row = 1; row <= grid.RowCount(); ++row) {
+      rows << grid.Text(row, frmDBUpdate::kColState) + QLatin1Char(' ') + grid.Text(row, frmDBUpdate::kColStem) +
+                  QLatin1Char(' ') + grid.Text(row, frmDBUpdate::kColVersion);
+    }
+    return rows;
+  }
+  static int Version(const QString& path) {
+    DbConnection db;
+    if (!db.Open(path)) return -1;
+    const auto rows = db.Query(QStringLiteral("PRAGMA user_version"));
+    return rows ? rows->Value(0, 0).ToInt() : -1;
+  }
+  static void Run(const QString& path, const QString& sql) {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_GE(db.Execute(sql), 0) << db.LastError().toStdString();
+  }
+  // Runs a step on the modal dialog the next call opens, and closes it should the step not.
+  static void WhenModal(std::function<void(QWidget*)> step) {
+    QTimer::singleShot(0, qApp, [step = std::move(step)] {
+      if (QWidget* modal = QApplication::activeModalWidget()) step(modal);
+    });
+    QTimer::singleShot(5000, qApp, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+  }
+};
+
+TEST_F(ConverterWindow, TheChooserShowsItForAnOlderFileBeforeOpeningThatFile) {
+  const QString old = MakeSetFileAtVersion(QStringLiteral("old"), 2009, 9);
+  MakeSetFile(QStringLiteral("new"), 2009);
+  QString seen;
+  QString caption;
+  QStringList rows;
+  int versionWhileShown = -1;
+  WhenModal([&](QWidget* modal) {
+    seen = modal->objectName();
+    caption = modal->windowTitle();
+    if (auto* window = qobject_cast<frmDBUpdate*>(modal)) rows = Rows(window);
+    versionWhileShown = Version(old);
+    modal->close();
+  });
+  frmSelectWrap chooser;
+  chooser.Fill();
+  Find<QListWidget>(&chooser, "LstWrap")->setCurrentRow(1);
+  ASSERT_EQ(Find<QListWidget>(&chooser, "LstWrap")->currentItem()->text(), QStringLiteral("old"));
+  QTest::mouseClick(Find<QPushButton>(&chooser, "CmdOK"), Qt::LeftButton);
+
+  EXPECT_EQ(seen, QStringLiteral("frmDBUpdate"));
+  EXPECT_EQ(caption, QStringLiteral("数据转换器"));
+  EXPECT_EQ(rows, QStringList{QStringLiteral("1 old_2009 1.0")});
+  EXPECT_EQ(versionWhileShown, 9);
+  // Closed without upgrading: the chosen set opens all the same, brought up to date on the way.
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentWrap()->Named, QStringLiteral("old"));
+  EXPECT_EQ(Version(old), NewestTemplateVersion());
+
+  // A current file opens without it.
+  seen.clear();
+  WhenModal([&](QWidget* modal) {
+    seen = modal->objectName();
+    modal->close();
+  });
+  Find<QListWidget>(&chooser, "LstWrap")->setCurrentRow(0);
+  QTest::mouseClick(Find<QPushButton>(&chooser, "CmdOK"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(seen, QString());
+  EXPECT_EQ(ModCommon::CurrentWrap()->Named, QStringLiteral("new"));
+}
+
+TEST_F(ConverterWindow, UpgradeEndsWithItsMessageAndClosesOnlyOnSuccess) {
+  struct Case {
+    const char* what;
+    bool damageSecond;
+    QStringList texts;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"all upgraded", false, {QStringLiteral("升级成功")}, true},
+      {"the second fails", true, {QStringLiteral("b_2009升级失败")}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString first = MakeSetFileAtVersion(QStringLiteral("a"), 2009, 5);
+    const QString second = MakeSetFileAtVersion(QStringLiteral("b"), 2009, 4);
+    if (c.damageSecond) Run(second, QStringLiteral("DROP TABLE TBL_BillDetail"));
+    prompter.Clear();
+    frmDBUpdate window;
+    EXPECT_EQ(Rows(&window), (QStringList{QStringLiteral("1 a_2009 1.0"), QStringLiteral("1 b_2009 1.0")}));
+    auto* upgrade = Find<QPushButton>(&window, "btnUpGrade");
+    EXPECT_EQ(upgrade->text(), QStringLiteral("升级(&U)"));
+    ASSERT_TRUE(upgrade->isEnabled());
+    window.show();
+    QTest::mouseClick(upgrade, Qt::LeftButton);
+    EXPECT_EQ(prompter.Texts(), c.texts);
+    EXPECT_EQ(window.result() == QDialog::Accepted, c.closed);
+    EXPECT_EQ(window.isVisible(), !c.closed);
+    EXPECT_EQ(Version(first), c.closed ? NewestTemplateVersion() : 5);
+    EXPECT_EQ(Version(second), c.closed ? NewestTemplateVersion() : 4);
+    EXPECT_EQ(Rows(&window).size(), 2);
+  }
+}
+
+TEST_F(ConverterWindow, WithNothingToListItClosesItselfAtOnce) {
+  MakeSetFile(QStringLiteral("new"), 2009);
+  frmDBUpdate window;
+  EXPECT_FALSE(Find<QPushButton>(&window, "btnUpGrade")->isEnabled());
+  QTimer::singleShot(5000, &window, &QDialog::accept);  // should it stay, the test ends all the same
+  EXPECT_EQ(window.exec(), QDialog::Rejected);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+TEST_F(ConverterWindow, ExportAndImportGoThroughTheChosenFolder) {
+  MakeSetFileAtVersion(QStringLiteral("busy"), 2009, 5);
+  QTemporaryDir out;
+  QString chosen = out.path();
+  QString title;
+  frmDBUpdate::SetFolderChooser([&](QWidget*, const QString& t) {
+    title = t;
+    return chosen;
+  });
+  frmDBUpdate window;
+  QTest::mouseClick(Find<QPushButton>(&window, "btnBack"), Qt::LeftButton);
+  EXPECT_EQ(title, QStringLiteral("选择文件夹"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("导出成功")});
+  EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("busy/busy_2009.qzr"))));
+  EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("Config/Config.qzr"))));
+
+  // A set open elsewhere is not overwritten.
+  prompter.Clear();
+  QLockFile lock(ProgramFolder::WrapFolder(QStringLiteral("busy")) + QStringLiteral("/busy_2009.ldb"));
+  ASSERT_TRUE(lock.tryLock());
+  QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("[busy_2009.qzr]正在使用中，请重新登录后重试。"),
+                                           QStringLiteral("导入失败")}));
+  lock.unlock();
+  prompter.Clear();
+  QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("导入成功")});
+
+  // A cancelled browser does nothing.
+  prompter.Clear();
+  chosen.clear();
+  QTest::mouseClick(Find<QPushButton>(&window, "btnBack"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+TEST_F(ConverterWindow, Screenshot) {
+  MakeSetFileAtVersion(QStringLiteral("北京华信商贸有限公司"), 2008, 5);
+  MakeSetFileAtVersion(QStringLiteral("北京华信商贸有限公司"), 2009, 9);
+  MakeSetFileAtVersion(QStringLiteral("abc"), 2009, 12);
+  frmDBUpdate window;
+  window.show();
+  QApplication::processEvents();
+  AppWindows::Screenshot(&window, QStringLiteral("frmDBUpdate"));
+  EXPECT_EQ(Rows(&window).size(), 3);
+}
+
+}  // namespace
