@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <filesystem>
 
 #include "accountsets/AccountWrap.h"
 #include "data/Database.h"
@@ -99,14 +98,10 @@ bool CopyChecked(DbConnection& connection, const QString& target, QString* why) 
     Discard(building);
     return Fail(why, reason);
   }
-  std::error_code code;
-  std::filesystem::rename(std::filesystem::path(building.toStdString()), std::filesystem::path(target.toStdString()),
-                          code);
-  if (code) {
+  if (!ModCommon::RenameOver(building, target, &reason)) {
     Discard(building);
-    return Fail(why, QStringLiteral("cannot move the copy into place: ") + QString::fromStdString(code.message()));
+    return Fail(why, reason);
   }
-  ModCommon::SyncToDisk(QFileInfo(target).absolutePath(), true);
   return true;
 }
 

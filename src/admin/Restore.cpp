@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 #include <optional>
 
 #include "accountsets/AccountWrap.h"
@@ -181,11 +180,7 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
 
   // One rename puts the copy in place: the year file is the old one or the whole new one.
   // Read-only permissions on the year file do not stop a rename; the new file is writable.
-  std::error_code code;
-  std::filesystem::rename(std::filesystem::path(staging.toStdString()), std::filesystem::path(target.toStdString()),
-                          code);
-  if (code) return failed(QStringLiteral("cannot move the copy into place: ") + QString::fromStdString(code.message()));
-  ModCommon::SyncToDisk(QFileInfo(target).absolutePath(), true);
+  if (!ModCommon::RenameOver(staging, target, &why)) return failed(why);
   Platform::StepDone("restore.replaced");
 
   QString listWhy;

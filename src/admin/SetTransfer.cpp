@@ -3,9 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "accountsets/WrapFiles.h"
 #include "admin/Backup.h"
@@ -34,15 +32,6 @@ bool IsTransient(const QString& name) {
   return false;
 }
 
-bool RenameOver(const QString& from, const QString& to, QString* why) {
-  std::error_code code;
-  std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                          std::filesystem::path(QFile::encodeName(to).toStdString()), code);
-  if (code) return Fail(why, QStringLiteral("cannot move ") + from + QStringLiteral(": ") + QString::fromStdString(code.message()));
-  ModCommon::SyncToDisk(QFileInfo(to).absolutePath(), true);
-  return true;
-}
-
 bool CopyPlainFile(const QString& from, const QString& to, QString* why) {
   const QString building = to + QStringLiteral(".part");
   QFile::remove(building);
@@ -53,7 +42,7 @@ bool CopyPlainFile(const QString& from, const QString& to, QString* why) {
     QFile::remove(building);
     return Fail(why, QStringLiteral("cannot write ") + building);
   }
-  if (!RenameOver(building, to, why)) {
+  if (!ModCommon::RenameOver(building, to, why)) {
     QFile::remove(building);
     return false;
   }

@@ -1,6 +1,9 @@
 #include "data/FileHelpers.h"
 
 #include <fcntl.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -150,6 +153,15 @@ bool SyncToDisk(const QString& path, bool folder) {
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);
   return ok;
+}
+
+bool RenameOver(const QString& from, const QString& to, QString* why) {
+  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (why) *why = QStringLiteral("cannot move ") + from + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(errno));
+    return false;
+  }
+  SyncToDisk(QFileInfo(to).absolutePath(), true);
+  return true;
 }
 
 bool DeleteFolder(const QString& path) {

@@ -25,6 +25,9 @@ bool DeleteFolder(const QString& path);
 // Flushes a file, or a folder's entries (after a rename into it), to the disk. False when it could
 // not be opened or flushed.
 bool SyncToDisk(const QString& path, bool folder);
+// Moves the file over `to` in one step (a file there is replaced whole, read-only or not) and
+// makes the move last on disk. False, with the reason in *why, when it could not be moved.
+bool RenameOver(const QString& from, const QString& to, QString* why = nullptr);
 
 // The attribute bits callers pass. Only the read-only bit has a meaning on Linux.
 namespace FileAttr {
