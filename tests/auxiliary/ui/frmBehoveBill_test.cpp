@@ -13,6 +13,7 @@
 #include "grid/SpreadGrid.h"
 #include "grid/frmPrintPreview.h"
 #include "support/PdfText.h"
+#include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 namespace {
@@ -152,25 +153,11 @@ TEST_F(OpenItemPicker, ThePrintCarriesTheCaptionGroupsAndTotalsAndAnEmptyListRef
   PrintDevice::SetPrinterProbe([] { return true; });
   bool previewed = false;
   Show([&](frmBehoveBill* window) {
-    // The preview may stand behind a wait box for a moment.
-    auto* timer = new QTimer(window);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, window, [&, timer] {
-      QWidget* preview = QApplication::activeModalWidget();
-      if (!preview || preview->objectName() != QLatin1String("frmPrintPreview")) return;
-      timer->stop();
+    PreviewPrint::WhenPreview([&](QWidget* preview) {
       previewed = true;
-      if (GridModel* sheet = frmPrintPreview::SheetPrint()) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setOutputFileName(pdf);
-        const PrintDevice::Outcome outcome = PrintDevice::PrintGrid(*sheet, printer);
-        EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-      }
+      PreviewPrint::SheetToPdf(pdf);
       preview->close();
     });
-    timer->start();
     Child<QPushButton>(window, "btnPrint")->click();
   });
   ASSERT_TRUE(previewed);

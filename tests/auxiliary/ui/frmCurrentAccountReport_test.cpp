@@ -13,6 +13,7 @@
 #include "report/DesktopPorts.h"
 #include "report/GridModel.h"
 #include "report/XlsxReader.h"
+#include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 namespace {
@@ -325,12 +326,7 @@ TEST_F(CurrentAccountStatement, PrintAndExportTakeTheShownPage) {
 
   PrintDevice::SetPrinterProbe([] { return true; });
   bool previewed = false;
-  auto* timer = new QTimer(report);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, report, [&, timer] {
-    QWidget* preview = QApplication::activeModalWidget();
-    if (!preview || preview->objectName() != QLatin1String("frmPrintPreview")) return;
-    timer->stop();
+  PreviewPrint::WhenPreview([&](QWidget* preview) {
     previewed = true;
     if (const GridModel* print = frmPrintPreview::SheetPrint()) {
       EXPECT_EQ(print->ColumnCount(), frmCurrentAccountReport::kShownColumns);
@@ -343,7 +339,6 @@ TEST_F(CurrentAccountStatement, PrintAndExportTakeTheShownPage) {
     }
     preview->close();
   });
-  timer->start();
   Child<QPushButton>(report, "cmdPrint")->click();
   EXPECT_TRUE(previewed);
 }

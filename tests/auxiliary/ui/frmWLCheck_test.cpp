@@ -18,6 +18,7 @@
 #include "grid/frmPrintPreview.h"
 #include "report/GridModel.h"
 #include "support/PdfText.h"
+#include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 namespace {
@@ -286,24 +287,11 @@ TEST_F(VerificationWindow, ThePrintCarriesTheTitleSetGroupsAndSignatures) {
   const QString pdf = PathOf(QStringLiteral("verification.pdf"));
   PrintDevice::SetPrinterProbe([] { return true; });
   bool previewed = false;
-  auto* timer = new QTimer(window);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, window, [&, timer] {
-    QWidget* preview = QApplication::activeModalWidget();
-    if (!preview || preview->objectName() != QLatin1String("frmPrintPreview")) return;
-    timer->stop();
+  PreviewPrint::WhenPreview([&](QWidget* preview) {
     previewed = true;
-    if (GridModel* sheet = frmPrintPreview::SheetPrint()) {
-      QPrinter printer(QPrinter::HighResolution);
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setPageSize(QPageSize(QPageSize::A4));
-      printer.setOutputFileName(pdf);
-      const PrintDevice::Outcome outcome = PrintDevice::PrintGrid(*sheet, printer);
-      EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-    }
+    PreviewPrint::SheetToPdf(pdf);
     preview->close();
   });
-  timer->start();
   Click(window, "cmdPrint");
   PrintDevice::SetPrinterProbe({});
   ASSERT_TRUE(previewed);

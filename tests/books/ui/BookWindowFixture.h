@@ -15,6 +15,7 @@
 #include "periodend/MonthClose.h"
 #include "report/DesktopPorts.h"
 #include "support/PdfText.h"
+#include "support/PreviewPrint.h"
 #include "vouchers/ui/BillQueryFixture.h"
 
 // The vouchers of January and February of the voucher-query set, with the three books' menu
@@ -114,18 +115,7 @@ class BookWindowFixture : public BillQueryFixture {
   }
 
   // Runs a step on the print preview once it is up (a wait box may stand before it).
-  static void WhenPreview(std::function<void(QWidget*)> step) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, step = std::move(step)] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || modal->objectName() != QLatin1String("frmPrintPreview")) return;
-      timer->stop();
-      timer->deleteLater();
-      step(modal);
-    });
-    timer->start();
-  }
+  static void WhenPreview(std::function<void(QWidget*)> step) { PreviewPrint::WhenPreview(std::move(step)); }
 
   // 打印预览(&P) of the window, printed from the preview on A4 to a PDF at `path`: the text of
   // each page, nothing when no preview came up or nothing could be read.
@@ -134,16 +124,7 @@ class BookWindowFixture : public BillQueryFixture {
     bool previewed = false;
     WhenPreview([&](QWidget* preview) {
       previewed = true;
-      GridModel* sheet = frmPrintPreview::SheetPrint();
-      EXPECT_NE(sheet, nullptr);
-      if (sheet) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setOutputFileName(path);
-        const PrintDevice::Outcome outcome = PrintDevice::PrintGrid(*sheet, printer);
-        EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-      }
+      PreviewPrint::SheetToPdf(path);
       preview->close();
     });
     Click(window, "cmdPrint");
