@@ -9,6 +9,7 @@
 #include "auxiliary/ui/AuxiliaryWindows.h"
 #include "assets/ui/AssetWindows.h"
 #include "admin/ui/AdminWindows.h"
+#include "desk/ui/DeskWindows.h"
 #include "accountsets/frmAddAccountWrap.h"
 #include "accountsets/frmCreateNew.h"
 #include "accountsets/frmWrapInfo.h"
@@ -124,6 +125,8 @@ void RegisterAll() {
 
   // Administration: users and rights, backup and restore, the system housekeeping.
   ModAdminWindows::RegisterAll();
+  // The adding machine, the memos and their reminder.
+  ModDeskWindows::RegisterAll();
 
   // Windows of the other parts of the program, one line each, for example:
   //   ModWindows::RegisterFactory(QStringLiteral("frmAccountantInfo"),

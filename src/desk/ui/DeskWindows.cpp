@@ -1,0 +1,10 @@
+#include "desk/ui/DeskWindows.h"
+
+#include "app/ui/WindowRegistry.h"
+
+namespace ModDeskWindows {
+
+void RegisterAll() {
+}
+
+}  // namespace ModDeskWindows
