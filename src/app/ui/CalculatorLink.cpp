@@ -17,11 +17,21 @@ constexpr char kOpener[] = "calculatorOpener";
 
 bool Available() { return ModWindows::HasFactory(QString::fromLatin1(kForm)); }
 
-QWidget* Open(QWidget* opener) {
+QWidget* Open(QWidget* opener, Modality modality) {
+  for (QWidget* open : ModWindows::LoadedWindows()) {
+    if (open->objectName() != QLatin1String(kForm) || !open->isVisible() || !opener ||
+        open->property(kOpener).value<QObject*>() != opener) {
+      continue;
+    }
+    open->raise();
+    open->activateWindow();
+    return open;
+  }
   QWidget* calculator = ModWindows::Create(QString::fromLatin1(kForm), opener ? opener->window() : nullptr);
   if (!calculator) return nullptr;
   // A tool window of its own: the opener stays usable while the calculator is open.
   calculator->setWindowFlag(Qt::Tool, true);
+  if (modality == Modality::Modal) calculator->setWindowModality(Qt::ApplicationModal);
   calculator->setAttribute(Qt::WA_DeleteOnClose, true);
   calculator->setProperty(kOpener, QVariant::fromValue(static_cast<QObject*>(opener)));
   if (opener) {

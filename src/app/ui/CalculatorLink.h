@@ -13,9 +13,13 @@ inline constexpr char kTakeResult[] = "TakeCalculatorResult";
 
 // Whether the program has the adding machine.
 bool Available();
-// Shows the adding machine as a window of its own that does not block the opener; nullptr when
+enum class Modality { Modeless, Modal };
+
+// Shows the adding machine as a window of its own: modeless it leaves the opener usable, modal it
+// keeps every other window from input until it closes (the call returns at once either way).
+// While one the opener opened is still open, that one comes to the front instead. nullptr when
 // the program has none.
-QWidget* Open(QWidget* opener);
+QWidget* Open(QWidget* opener, Modality modality = Modality::Modeless);
 // The calculator's confirm: the value and the count of added entries go to its opener. False when
 // the opener has gone or does not take results.
 bool HandBack(const QWidget* calculator, double value, int entries);

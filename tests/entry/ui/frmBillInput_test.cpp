@@ -160,12 +160,12 @@ TEST_F(BillInputWindow, TheInputToolsInsertAndDeleteRowsButNeverCopyTheBalancing
   frmBillInput* window = OpenSale();
   ASSERT_NE(window, nullptr);
   SpreadGrid* grid = Grid(window);
-  // The button of a row shows the main window's popup; without an adding machine 累加器 is off.
+  // The button of a row shows the main window's popup, 累加器 among its items.
   Q_EMIT grid->buttonClicked(3, Col::kTools);
   QMenu* tools = main->PopupMenu(QStringLiteral("MnuInput"));
   ASSERT_NE(tools, nullptr);
   EXPECT_TRUE(tools->isVisible());
-  EXPECT_FALSE(main->MenuAction(QStringLiteral("MnuSum"))->isEnabled());
+  EXPECT_TRUE(main->MenuAction(QStringLiteral("MnuSum"))->isEnabled());
   tools->hide();
   main->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(main));
