@@ -4,10 +4,12 @@
 #include <initializer_list>
 
 #include "accountsets/AccountWrap.h"
+#include "admin/DriveUpgrade.h"
 #include "admin/Soap.h"
 #include "app/Installation.h"
 #include "app/Version.h"
 #include "data/Database.h"
+#include "data/FileHelpers.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "periodend/PeriodRows.h"
@@ -85,6 +87,18 @@ bool UpdateWrapStatistics(const QString& dbName) {
   std::vector<DbStatement> rows;
   for (int row = 0; row < facts->RecordCount(); ++row) {
     const auto field = [&](const char* name) { return ModCommon::NullToEmpty(facts->Value(row, QString::fromLatin1(name))).ToString(); };
+    // A code no table knows is a damaged year file, not a fact to count: the month close is
+    // stopped so that the user looks at the set.
+    const QString system = GetSystemText(field("AWI_KJZD"));
+    const QString scale = GetScaleText(field("AWI_QYGM"));
+    const QString billType = GetBillTypeText(field("AWI_BillType"));
+    if (system.isEmpty() || scale.isEmpty() || billType.isEmpty()) {
+      LogFailure("UpdateWrapStatistics", QStringLiteral("a code outside its table: AWI_KJZD=") + field("AWI_KJZD") +
+                                             QStringLiteral(" AWI_QYGM=") + field("AWI_QYGM") +
+                                             QStringLiteral(" AWI_BillType=") + field("AWI_BillType"));
+      Database::ReleaseConnection(statistics);
+      return false;
+    }
     rows.emplace_back(
         QStringLiteral(
             "INSERT INTO tbl_accountwrapinfo(AWI_AccountWrapName,AWI_KJZD,AWI_QYGM,AWI_BillType,AWI_BWBName,AWI_KJND,"
@@ -95,8 +109,7 @@ bool UpdateWrapStatistics(const QString& dbName) {
             "AWI_KJND=excluded.AWI_KJND,AWI_ZTQYRQ=excluded.AWI_ZTQYRQ,AWI_CreateDate=excluded.AWI_CreateDate,"
             "AWI_HY=excluded.AWI_HY,AWI_BillAmount=excluded.AWI_BillAmount,AWI_Passport=excluded.AWI_Passport,"
             "AWI_Version=excluded.AWI_Version,AWI_IsSend=0"),
-        DbParams{DbValue(field("AWI_AccountWrapName")), DbValue(GetSystemText(field("AWI_KJZD"))),
-                 DbValue(GetScaleText(field("AWI_QYGM"))), DbValue(GetBillTypeText(field("AWI_BillType"))),
+        DbParams{DbValue(field("AWI_AccountWrapName")), DbValue(system), DbValue(scale), DbValue(billType),
                  DbValue(field("AWI_BWBName")), DbValue(facts->Value(row, QStringLiteral("AWI_KJND")).ToInt64()),
                  DbValue(field("AWI_ZTQYRQ")), DbValue(field("AWI_CreateDate")),
                  DbValue(GetIndustryText(field("AWI_HY"))), DbValue(yearMonth), DbValue(vouchers), DbValue(passport),
@@ -130,11 +143,19 @@ bool SendWrapStatistics(const QString& dbPath) {
     QStringList texts;
     for (int field = 0; field < 12; ++field) texts << ModCommon::NullToEmpty(unsent->Value(row, field)).ToString();
     const QString reply = ModSoap::SubmitAccountStat(texts, static_cast<int>(unsent->Value(row, 12).ToInt64()));
-    if (reply.trimmed().isEmpty()) continue;
+    // Only the service's "000" says it took the row; any other status, or no answer, leaves the
+    // row for the next call.
+    if (!reply.trimmed().startsWith(QLatin1String("000"))) continue;
     ok = SetSendFlag(*statistics, 1, texts.at(2), texts.at(11));
   }
   Database::ReleaseConnection(statistics);
   return ok;
+}
+
+void CopyStatisticsToDrive(const QString& passport) {
+  const auto drive = ModUdriveAuth::FindUpdateDrive(passport);
+  if (!drive) return;
+  ModFile::CopyToFolder(StatisticsPath(), drive->Root + QStringLiteral("/Config"));
 }
 
 }  // namespace ModUpdateWrapInfo

@@ -27,17 +27,24 @@ QString YearMonth(int year, int period);
 qint64 CountMonthVouchers(DbConnection& connection, int year, int period);
 
 // Inserts or rewrites the open set's row for its current period in <p>/DB/<dbName>.qzr and marks
-// it unsent. False when that database is missing or cannot be written, or the year file cannot
-// be read.
+// it unsent. False, writing nothing, when that database is missing or cannot be written, the year
+// file cannot be read, or one of the set's codes lies outside its table. An industry missing from
+// TBL_Kind is stored with an empty name.
 bool UpdateWrapStatistics(const QString& dbName);
 
 // Sends every unsent row of the statistics database at `dbPath` (of every set, not only the open
-// one) and marks a row sent when the service answered something other than blanks. False on a
-// failure of the database; an unreachable service is no failure, its rows wait for the next call.
+// one) and marks a row sent when the service's reply starts with the status "000". False on a
+// failure of the database; an unreachable service or a refusal is no failure, those rows wait for
+// the next call.
 bool SendWrapStatistics(const QString& dbPath);
 
 // Sets the sent flag of one row. False when the statement failed.
 bool SetSendFlag(DbConnection& connection, int flag, const QString& wrapName, const QString& yearMonth);
+
+// In the drive upgrade mode the statistics travel on the update drive instead of the network:
+// copies the statistics database into the drive's Config folder. Nothing when no update drive is
+// found; a failed copy is shown to the user.
+void CopyStatisticsToDrive(const QString& passport);
 
 }  // namespace ModUpdateWrapInfo
 

@@ -1,9 +1,10 @@
 // The installation's statistics database: made by the program folder, one row per set and month
-// written at each close attempt (values bound: a quote in a name is a name), rows sent to the
-// statistics service and marked only when it answered.
+// written at each close attempt (values bound: a quote in a name is a name; a damaged code
+// refuses), rows sent to the statistics service and marked only when it took them ("000").
 
 #include <QFile>
 #include <QFileInfo>
+#include <deque>
 #include <gtest/gtest.h>
 
 #include "admin/WrapStatistics.h"
@@ -70,13 +71,28 @@ TEST_F(WrapStatisticsTest, TheFirstAttemptInsertsALaterOneRewritesWithTheNewCoun
                                                "2009-01-05|商品流通企业|200901|3|0")});
 }
 
-TEST_F(WrapStatisticsTest, AQuoteInANameIsANameAndCodesOutsideTheTablesLeaveTheirNameEmpty) {
+TEST_F(WrapStatisticsTest, AQuoteInANameIsANameAndAnUnknownIndustryLeavesItsNameEmpty) {
   // Each of these made the statement text fail and so refused the month close.
-  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='O''Brien', AWI_BWBName='US''D', "
-                      "AWI_BillType=2, AWI_HY=99"));
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='O''Brien', AWI_BWBName='US''D', AWI_HY=99"));
   ASSERT_TRUE(Update());
   EXPECT_EQ(Rows(), QStringList{QStringLiteral(
-                        "O'Brien|新企业会计制度|20人或20人以上||US'D|2009|2009-01-01|2009-01-05||200901|0|0")});
+                        "O'Brien|新企业会计制度|20人或20人以上|记账|US'D|2009|2009-01-01|2009-01-05||200901|0|0")});
+}
+
+TEST_F(WrapStatisticsTest, ACodeOutsideItsTableRefusesAndLeavesTheRowAsItWas) {
+  ASSERT_TRUE(Update());
+  DbConnection stats;
+  ASSERT_TRUE(stats.Open(ProgramFolder::StatisticsDbPath()));
+  ASSERT_GE(stats.Execute(QStringLiteral("UPDATE tbl_accountwrapinfo SET AWI_IsSend=1")), 0);
+  const QStringList before = Rows();
+  // The month close answers a refusal with "无法更新数据库，请检查数据库完整性。".
+  for (const char* damage : {"AWI_KJZD=2", "AWI_QYGM=3", "AWI_BillType=2", "AWI_BillType=-1"}) {
+    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJZD=1, AWI_QYGM=2, AWI_BillType=0"));
+    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET ") + QString::fromLatin1(damage));
+    Voucher(QStringLiteral("2009-01-03"));
+    EXPECT_FALSE(Update()) << damage;
+    EXPECT_EQ(Rows(), before) << damage;
+  }
 }
 
 TEST_F(WrapStatisticsTest, AVoucherCountBeyondSixteenBitsIsCountedAndAClosedYearIsPeriod13) {
@@ -151,32 +167,44 @@ class StatisticsService {
   LoopbackHttpServer http_;
 };
 
-TEST_F(WrapStatisticsTest, RowsAreSentAndMarkedOnlyWhenTheServiceAnswered) {
+TEST_F(WrapStatisticsTest, RowsAreMarkedSentOnlyWhenTheServiceAnswers000) {
   const QString path = ModUpdateWrapInfo::StatisticsPath();
   ASSERT_TRUE(Update());
   Exec(QStringLiteral("UPDATE TBL_Range SET Flag=1 WHERE Range=1"));
   ASSERT_TRUE(Update());
+  const auto sentFlags = [&path] {
+    return Column(path, QStringLiteral("SELECT AWI_IsSend FROM tbl_accountwrapinfo ORDER BY rowid")).join(u',');
+  };
   // Offline: nothing is sent, nothing is marked, and that is no failure.
   EXPECT_TRUE(ModUpdateWrapInfo::SendWrapStatistics(path));
-  EXPECT_EQ(Column(path, QStringLiteral("SELECT AWI_IsSend FROM tbl_accountwrapinfo ORDER BY rowid")),
-            (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+  EXPECT_EQ(sentFlags(), QStringLiteral("0,0"));
 
-  // Blanks are no answer; the second row gets one.
-  int call = 0;
-  StatisticsService service([&call] { return ++call == 1 ? QByteArray("   ") : QByteArray("001"); });
+  // Each round sends the rows still unsent, January before February; the service answers them
+  // in turn from this list.
+  std::deque<QByteArray> replies{"   ", "001参数错误",  // blanks, a refusal: both wait
+                                 "-01", "000成功",      // a negative status waits; February is taken
+                                 "000"};               // January at last
+  StatisticsService service([&replies] {
+    const QByteArray reply = replies.empty() ? QByteArray() : replies.front();
+    if (!replies.empty()) replies.pop_front();
+    return reply;
+  });
   ConfigureService(service.BaseUrl());
-  EXPECT_TRUE(ModUpdateWrapInfo::SendWrapStatistics(path));
-  ASSERT_EQ(service.Sent().size(), 2u);
+  const struct {
+    const char* flags;
+    size_t sentSoFar;
+  } rounds[] = {{"0,0", 2}, {"0,1", 4}, {"1,1", 5}};
+  for (const auto& round : rounds) {
+    EXPECT_TRUE(ModUpdateWrapInfo::SendWrapStatistics(path));
+    EXPECT_EQ(sentFlags(), QString::fromLatin1(round.flags));
+    EXPECT_EQ(service.Sent().size(), round.sentSoFar);
+  }
   EXPECT_TRUE(service.Sent()[0].contains("<yearMonth>200901</yearMonth>"));
   EXPECT_TRUE(service.Sent()[1].contains("<yearMonth>200902</yearMonth>"));
-  EXPECT_EQ(Column(path, QStringLiteral("SELECT AWI_IsSend FROM tbl_accountwrapinfo ORDER BY rowid")),
-            (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
-  // Only the unsent row goes again.
+  EXPECT_TRUE(service.Sent()[4].contains("<yearMonth>200901</yearMonth>"));
+  // Nothing is left to send.
   EXPECT_TRUE(ModUpdateWrapInfo::SendWrapStatistics(path));
-  ASSERT_EQ(service.Sent().size(), 3u);
-  EXPECT_TRUE(service.Sent()[2].contains("<yearMonth>200901</yearMonth>"));
-  EXPECT_EQ(Column(path, QStringLiteral("SELECT AWI_IsSend FROM tbl_accountwrapinfo ORDER BY rowid")),
-            (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+  EXPECT_EQ(service.Sent().size(), 5u);
 }
 
 }  // namespace

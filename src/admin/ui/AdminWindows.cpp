@@ -3,8 +3,12 @@
 #include <QApplication>
 
 #include "accountsets/WrapOpen.h"
+#include "admin/DriveUpgrade.h"
 #include "admin/frmBackup.h"
+#include "admin/ui/FrmConfig.h"
 #include "admin/ui/frmDBUpdate.h"
+#include "admin/ui/frmDownload.h"
+#include "admin/ui/frmUpdateMethod.h"
 #include "admin/ui/frmUserList.h"
 #include "app/ui/MainCommands.h"
 #include "app/ui/WindowHelpers.h"
@@ -25,6 +29,13 @@ void RegisterAll() {
                      Qt::QueuedConnection);
     return dialog;
   });
+  // 系统设置: standalone or connected to a management end.
+  ModWindows::RegisterFactory(QStringLiteral("FrmConfig"), [](QWidget* parent) { return new FrmConfig(parent); });
+  // 升级模式, and the drive upgrade that 系统升级 runs in the drive mode.
+  ModWindows::RegisterFactory(QStringLiteral("frmUpdateMethod"), [](QWidget* parent) { return new frmUpdateMethod(parent); });
+  ModMainCommands::SetDriveUpgrade(&ModUdriveAuth::UpgradeFromDrive);
+  // 系统升级 online: the upgrade window, interactive from the menu or silent for a caller.
+  ModWindows::RegisterFactory(QStringLiteral("frmDownload"), [](QWidget* parent) { return new frmDownload(parent); });
 }
 
 }  // namespace ModAdminWindows

@@ -490,6 +490,7 @@ const std::map<QString, Command>& Commands() {
                                            : ModWindows::HasFactory(QStringLiteral("frmDownload"));
                               }};
     c["Menu_UpdateMethod"] = {needs({"frmUpdateMethod"}), modal("frmUpdateMethod"), {}};
+    c["MenuSystemConfig"] = {needs({"FrmConfig"}), modal("FrmConfig"), {}};
 
     c["WangLaiC"] = {needs({"frmWLCheckSearch"}), modal("frmWLCheckSearch"), {}};
     c["WangLaiD"] = {needs({"frmCurrentAccountReportSel"}), modal("frmCurrentAccountReportSel"), {}};
@@ -497,7 +498,11 @@ const std::map<QString, Command>& Commands() {
     c["MenuToolCalc"] = {{},
                          [] { StartDesktopProgram(ExternalPrograms::Calculator(), QStringLiteral("没有找到计算器程序。")); },
                          [] { return !ExternalPrograms::Calculator().isEmpty(); }};
-    c["MenuMemory"] = {needs({"frmMemory"}), [] { ShowModeless(Make(QStringLiteral("frmMemory"))); }, {}};
+    // One memo list, a window of its own without owner: a loaded one comes up with its rows as they are.
+    c["MenuMemory"] = {needs({"frmMemory"}), [] {
+                         QWidget* memos = ModWindows::FindLoaded(QStringLiteral("frmMemory"));
+                         ShowModeless(memos ? memos : ModWindows::Create(QStringLiteral("frmMemory"), nullptr));
+                       }, {}};
     c["MenuToolNote"] = {{},
                          [] { StartDesktopProgram(ExternalPrograms::TextEditor(), QStringLiteral("没有找到记事本程序。")); },
                          [] { return !ExternalPrograms::TextEditor().isEmpty(); }};
@@ -523,7 +528,10 @@ const std::map<QString, Command>& Commands() {
                                       if (!ModTabManager::Instance().Tabs().isEmpty()) ModTabManager::CloseOtherTabs();
                                     }, {}};
     c["MnuSum"] = {needs({"frmCalculator"}),
-                   [] { CalculatorLink::Open(ModWindows::FindLoaded(QStringLiteral("frmBillInput"))); }, {}};
+                   [] {
+                     CalculatorLink::Open(ModWindows::FindLoaded(QStringLiteral("frmBillInput")),
+                                          CalculatorLink::Modality::Modal);
+                   }, {}};
     c["MnuInsertRow"] = {needs({"frmBillInput"}), [] { InputTool("InsertRow"); }, {}};
     c["MnuDeleteRow"] = {needs({"frmBillInput"}), [] { InputTool("DeleteRow"); }, {}};
     c["numMu"] = {needs({"frmInitialData"}), EnterInitialData, {}};
@@ -579,6 +587,12 @@ void ShowBackupWindow(const QString& mode) {
 void SystemUpgrade() {
   const int mode = ModUpgradeMode::GetUpdateMethod();
   if (mode != ModUpgradeMode::FromDrive) {
+    // A run under way keeps its window: choosing the menu again only brings it forward.
+    if (QWidget* open = ModWindows::FindLoaded(QStringLiteral("frmDownload"))) {
+      open->raise();
+      open->activateWindow();
+      return;
+    }
     QWidget* download = ModWindows::Create(QStringLiteral("frmDownload"), nullptr);
     if (!download) return;
     download->setProperty("IsNotShowMessage", false);
@@ -593,10 +607,14 @@ void SystemUpgrade() {
     Info(QStringLiteral("系统将在下次启动时自动升级到最新版本。"));
     return;
   }
-  frmMain* main = frmMain::Instance();
-  if (main) main->NeedTip = false;
   const QString manager = ExternalPrograms::ManagerUpdater();
   if (ModProcess::IsProgram(manager)) ModProcess::Start(manager);
+  EndForUpgrade();
+}
+
+void EndForUpgrade() {
+  frmMain* main = frmMain::Instance();
+  if (main) main->NeedTip = false;
   ModCommon::SetKeepWizardsLoaded(0);
   if (main) main->UnloadFromProgram();
   for (const QPointer<QWidget>& w : [] {

@@ -22,6 +22,9 @@ void Run(const QString& control);
 
 // 系统升级, also offered by the system page.
 void SystemUpgrade();
+// The way out once an upgrade is staged and its updater started: every window unloaded (the
+// keyboard wizards too, no exit question), the shared connection closed, the program ended.
+void EndForUpgrade();
 // After the new fiscal year was made: every window goes (the keyboard wizards too) and the user
 // is back at the logon with no set open, to choose the new year.
 void ReturnToLogonAfterNewYear();

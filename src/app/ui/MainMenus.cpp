@@ -59,6 +59,7 @@ const std::vector<Entry>& MenuBar() {
       {1, "MenuSystemBackupRestore", "备份与恢复(&B)"},
       {1, "MenuSystemUpgrade", "系统升级(&D)"},
       {1, "Menu_UpdateMethod", "升级模式(&P)"},
+      {1, "MenuSystemConfig", "系统设置(&S)"},
       {0, "MainWangLai", "往来(&L)"},
       {1, "WangLaiC", "往来核销(&C)"},
       {1, "WangLaiD", "往来对帐单(&D)"},

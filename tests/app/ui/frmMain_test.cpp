@@ -176,11 +176,9 @@ TEST_F(MainWindow, RuleAndAvailabilityTogether) {
                          "MenuTileHorizontal", "MenuCascade", "MenuArrangeIcons", "MenuHelpOnline", "MenuAuTo",
                          "MenuBillNew", "MenuPostBill", "MenuBlance", "MenuAccountRest", "MenuGenLed", "MenuDetail",
                          "MenuCurrency", "MenuQuantity", "MenuAsset", "MenuProfit", "MenuTax", "MenuReceive", "MenuFinanceFee",
-                         "MenuAssitCheck", "WangLaiC", "MenuSystemUser", "MenuSystemBackupRestore"}) {
+                         "MenuAssitCheck", "WangLaiC", "MenuSystemUser", "MenuSystemBackupRestore", "Menu_UpdateMethod",
+                         "MenuMemory"}) {
     EXPECT_TRUE(main->MenuAction(QString::fromLatin1(on))->isEnabled()) << on;
-  }
-  for (const char* off : {"Menu_UpdateMethod", "MenuMemory"}) {
-    EXPECT_FALSE(main->MenuAction(QString::fromLatin1(off))->isEnabled()) << off;
   }
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Looks at a database file that belongs to another program or another computer (a management
+// end's file on a network share) without any risk of changing it.
+namespace DbProbe {
+
+// Opens the file read-only, reads its list of tables and closes it again. True when it is a
+// database holding at least one table; false, with the reason in *why, for a missing file, a
+// file that is no database, an empty one, or one that cannot be read now. Never creates a file,
+// never writes one, never plays back a journal another program left beside it.
+bool OpensReadOnly(const QString& path, QString* why = nullptr);
+
+}  // namespace DbProbe

@@ -1,0 +1,188 @@
+// 升级模式 from the main window's menu: the stored mode selected, each mode saved with the main
+// window's automatic flag, a refused write told with the dialog left open; and 系统升级 in the drive
+// mode staging an upgrade from a drive, with a picture of the dialog.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "admin/DriveUpgrade.h"
+#include "admin/ui/frmUpdateMethod.h"
+#include "app/StartChecks.h"
+#include "app/UpgradeMode.h"
+#include "app/Version.h"
+#include "app/frmLogon.h"
+#include "app/frmMain.h"
+#include "app/ui/AppWindows.h"
+#include "app/ui/Skin.h"
+#include "app/ui/WindowCatalog.h"
+#include "support/AppTestFolder.h"
+#include "support/RefusedWrites.h"
+
+namespace {
+
+class UpgradeModeWindow : public AppTestFolder {
+ protected:
+  void SetUp() override {
+    AppTestFolder::SetUp();
+    // Earlier tests in this process may have put stand-ins in place of the real windows.
+    ModWindowCatalog::RegisterAll();
+    frmLogon::Reset();
+    ModSkin::EnsureSkinFiles();
+    OpenSet(QStringLiteral("星光"), 2009);
+    LogOn(QStringLiteral("主管"));
+    main = frmMain::ShowNew();
+  }
+  void TearDown() override {
+    ModUdriveAuth::SetDriveRootLister({});
+    AppWindows::CloseAll();
+    AppTestFolder::TearDown();
+  }
+
+  static void WriteMode(const QByteArray& content) {
+    QFile file(ModUpgradeMode::FilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+  }
+  static QByteArray ModeFile() {
+    QFile file(ModUpgradeMode::FilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  template <typename T>
+  static T* Child(QWidget* window, const char* name) {
+    T* child = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  // 升级模式(&P); `step` runs on the dialog while it is up. Whether the dialog was still open after
+  // the step is kept in *stayed.
+  void OnDialog(const std::function<void(frmUpdateMethod*)>& step, bool* stayed = nullptr) {
+    QTimer::singleShot(0, qApp, [step, stayed] {
+      auto* dialog = qobject_cast<frmUpdateMethod*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      step(dialog);
+      if (stayed) *stayed = dialog->isVisible();
+      if (dialog->isVisible()) dialog->reject();
+    });
+    QAction* action = main->MenuAction(QStringLiteral("Menu_UpdateMethod"));
+    ASSERT_TRUE(action && action->isEnabled());
+    action->trigger();
+    QApplication::processEvents();
+  }
+  static QString Checked(frmUpdateMethod* dialog) {
+    for (const char* name : {"optManual", "optAuto", "optUdrive"}) {
+      if (Child<QRadioButton>(dialog, name)->isChecked()) return QString::fromLatin1(name);
+    }
+    return QString();
+  }
+
+  frmMain* main = nullptr;
+};
+
+TEST_F(UpgradeModeWindow, TheStoredModeIsSelectedAndEscWritesNothing) {
+  const struct {
+    QByteArray content;
+    const char* option;
+  } cases[] = {{"", "optManual"}, {"1\r\n", "optAuto"}, {"2", "optUdrive"}, {"5\r\n", "optManual"}};
+  for (const auto& c : cases) {
+    WriteMode(c.content);
+    QString seen;
+    OnDialog([&seen](frmUpdateMethod* dialog) {
+      seen = Checked(dialog);
+      Child<QRadioButton>(dialog, "optUdrive")->setChecked(true);
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(seen, QString::fromLatin1(c.option)) << c.content.constData();
+    EXPECT_EQ(ModeFile(), c.content);
+  }
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(UpgradeModeWindow, EachModeIsSavedAndOnlyTheAutomaticOneSetsTheFlag) {
+  const struct {
+    const char* option;
+    QByteArray content;
+    bool automatic;
+  } cases[] = {{"optAuto", "1\r\n", true}, {"optUdrive", "2\r\n", false}, {"optManual", "0\r\n", false}};
+  for (const auto& c : cases) {
+    prompter.Clear();
+    main->IsAutoUpdate = !c.automatic;
+    bool stayed = true;
+    OnDialog(
+        [&c](frmUpdateMethod* dialog) {
+          Child<QRadioButton>(dialog, c.option)->setChecked(true);
+          QTest::mouseClick(Child<QPushButton>(dialog, "cmdSave"), Qt::LeftButton);
+        },
+        &stayed);
+    EXPECT_EQ(ModeFile(), c.content) << c.option;
+    EXPECT_EQ(main->IsAutoUpdate, c.automatic) << c.option;
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存成功！")}) << c.option;
+    EXPECT_FALSE(stayed) << c.option;
+  }
+}
+
+TEST_F(UpgradeModeWindow, ARefusedWriteIsToldAndTheDialogStays) {
+  WriteMode("0\r\n");
+  main->IsAutoUpdate = false;
+  bool stayed = false;
+  OnDialog(
+      [](frmUpdateMethod* dialog) {
+        AppWindows::Screenshot(dialog, QStringLiteral("frmUpdateMethod"));
+        Child<QRadioButton>(dialog, "optAuto")->setChecked(true);
+        RefusedWrites refused(QFileInfo(ModUpgradeMode::FilePath()).path());
+        dialog->cmdSave_Click();
+      },
+      &stayed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存失败！")});
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(ModeFile(), QByteArray("0\r\n"));
+  EXPECT_FALSE(main->IsAutoUpdate);
+}
+
+TEST_F(UpgradeModeWindow, SystemUpgradeInTheDriveModeStagesFromTheDrive) {
+  QTemporaryDir drive;
+  ModUdriveAuth::SetDriveRootLister([&drive] { return QStringList{drive.path()}; });
+  WriteMode("2\r\n");
+  main->SetMenu();
+  QAction* upgrade = main->MenuAction(QStringLiteral("MenuSystemUpgrade"));
+  ASSERT_TRUE(upgrade->isEnabled());
+
+  // No drive yet: told, nothing staged, no restart question.
+  upgrade->trigger();
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("没有找到升级U盘。")));
+  EXPECT_FALSE(QFile::exists(ModStartup::PendingUpgradeMarker()));
+
+  // A drive with a newer version: staged, then the restart is put off.
+  const QString client = drive.path() + QStringLiteral("/Update/Client");
+  ASSERT_TRUE(QDir().mkpath(client));
+  QFile program(client + QStringLiteral("/Quorvane"));
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.write("new program");
+  program.close();
+  QFile version(drive.path() + QStringLiteral("/Update/version.txt"));
+  ASSERT_TRUE(version.open(QIODevice::WriteOnly));
+  version.write("99.0000.0000\r\n");
+  version.close();
+  prompter.Clear();
+  prompter.Answer(Msg::Cancel);
+  upgrade->trigger();
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("已成功下载升级文件。点击 【确定】 重新启动Quorvane后，系统自动升级到最新版本。"),
+                                           QStringLiteral("系统将在下次启动时自动升级到最新版本。")}));
+  EXPECT_TRUE(QFile::exists(ModStartup::PendingUpgradeMarker()));
+  QFile staged(PathOf(QStringLiteral("Update/Quorvane")));
+  ASSERT_TRUE(staged.open(QIODevice::ReadOnly));
+  EXPECT_EQ(staged.readAll(), QByteArray("new program"));
+  EXPECT_EQ(endRequests, 0);
+}
+
+}  // namespace
