@@ -30,12 +30,6 @@ std::optional<UpdateDrive> FindUpdateDrive(const QString& passport);
 // files or the marker could not be written; no marker is left then.
 bool UpgradeFromDrive(const QString& passport, const QString& version);
 
-// Copies the content of `source` (files and subfolders) into `target`, creating it and replacing
-// same-named files. The files are first copied into a staging folder inside `target` and then
-// moved into place, so a copy cut short never leaves a half-written file among them. False after
-// "写入文件失败。" when anything failed; files moved before the failure stay.
-bool CopyFolderTo(const QString& source, const QString& target);
-
 // True when `version` is the same as `offered` or newer, comparing dotted parts as numbers
 // ("1.10" is newer than "1.9").
 bool IsVersionCurrent(const QString& version, const QString& offered);

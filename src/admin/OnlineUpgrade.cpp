@@ -8,7 +8,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -18,9 +17,9 @@
 
 #include "accountsets/WrapFiles.h"
 #include "admin/Soap.h"
+#include "admin/UpdateFolder.h"
 #include "app/ExternalPrograms.h"
 #include "app/Installation.h"
-#include "app/StartChecks.h"
 #include "app/Version.h"
 #include "assets/CommonKind.h"
 #include "data/FileHelpers.h"
@@ -108,25 +107,6 @@ bool IsSafeFileName(const QString& name) {
 
 QString FileAddress(const UpdateList& list, const QString& name) {
   return ModCommon::FixUrl(list.base + QLatin1Char('/') + list.version + QLatin1Char('/') + name);
-}
-
-QString UpdateFolder() { return ProgramFolder::Path() + QStringLiteral("/Update"); }
-
-bool WriteMarker(QString* why) {
-  const QString marker = ModStartup::PendingUpgradeMarker();
-  if (QFileInfo(marker).isFile()) return true;
-  const QString folder = QFileInfo(marker).absolutePath();
-  if (!ModCommon::CreateFolder(folder)) {
-    if (why) *why = QStringLiteral("cannot create ") + folder;
-    return false;
-  }
-  QSaveFile file(marker);
-  if (!file.open(QIODevice::WriteOnly) || !file.commit()) {
-    if (why) *why = marker + QStringLiteral(": ") + file.errorString();
-    return false;
-  }
-  ModCommon::SyncToDisk(folder, true);
-  return true;
 }
 
 bool StartUpdater() {
@@ -239,33 +219,11 @@ bool Stager::Complete() const {
 }
 
 bool Stager::Install(QString* why) {
-  const auto fail = [why](const QString& reason) {
-    if (why) *why = reason;
+  if (!Complete()) {
+    if (why) *why = QStringLiteral("the downloads are not complete");
     return false;
-  };
-  if (!Complete()) return fail(QStringLiteral("the downloads are not complete"));
-  QStringList names;
-  for (const QString& entry : list_.entries) {
-    if (!IsBlank(entry) && !names.contains(entry)) names << entry;
   }
-  const QString update = UpdateFolder();
-  if (!ModCommon::CreateFolder(update)) return fail(QStringLiteral("cannot create ") + update);
-  // Copies first land beside their targets, so that the renames cannot cross file systems and a
-  // failed copy leaves <p>/Update as it was.
-  QTemporaryDir staging(update + QStringLiteral("/.staging-XXXXXX"));
-  if (!staging.isValid()) return fail(QStringLiteral("cannot create a staging folder in ") + update);
-  const QDir run(runFolder_->path());
-  for (const QString& name : names) {
-    const QString copy = staging.filePath(name);
-    if (!QFile::copy(run.filePath(name), copy) || !ModCommon::SyncToDisk(copy, false)) {
-      return fail(QStringLiteral("cannot copy ") + name + QStringLiteral(" into ") + update);
-    }
-  }
-  for (const QString& name : names) {
-    QString reason;
-    if (!ModCommon::RenameOver(staging.filePath(name), update + QLatin1Char('/') + name, &reason)) return fail(reason);
-  }
-  return true;
+  return ModUpdateFolder::Install(runFolder_->path(), why);
 }
 
 QString Stager::ResultLine(Outcome outcome, const QString& name) {
@@ -381,7 +339,7 @@ std::optional<UpgradeRun::Failure> UpgradeRun::RunDownloads(Result& result) {
   if (observer_.stage) observer_.stage(2);
   ShowVersion();
   Pause();
-  if (!ModCommon::CreateFolder(UpdateFolder())) return Failure{QStringLiteral("无法创建升级文件夹"), 75};
+  if (!ModCommon::CreateFolder(ModUpdateFolder::Path())) return Failure{QStringLiteral("无法创建升级文件夹"), 75};
 
   stager_->Restart();
   const int count = stager_->EntryCount();
@@ -411,7 +369,7 @@ std::optional<UpgradeRun::Failure> UpgradeRun::RunDownloads(Result& result) {
     return Failure{QStringLiteral("无法复制升级文件"), 75};
   }
   if (stopped_) return std::nullopt;
-  if (!WriteMarker(&why)) {
+  if (!ModUpdateFolder::WriteMarker(&why)) {
     Log(why);
     return Failure{QStringLiteral("无法写入升级标记"), 75};
   }

@@ -60,10 +60,6 @@ bool IsSafeFileName(const QString& name);
 // base/version/name with doubled slashes after the scheme collapsed.
 QString FileAddress(const UpdateList& list, const QString& name);
 
-QString UpdateFolder();  // <p>/Update
-// Creates the empty marker, with its folder, by a temporary name renamed into place; an existing
-// marker is left as it is. False, with the reason, when it could not be written.
-bool WriteMarker(QString* why = nullptr);
 // Starts <p>/Update/SysLoad when it is there; false when it is missing or would not start.
 bool StartUpdater();
 
@@ -96,10 +92,8 @@ class Stager {
   void Restart();
   // Every named entry of this pass was downloaded.
   bool Complete() const;
-  // Copies the downloads into a staging folder inside <p>/Update and, once every copy is on
-  // disk, renames them over the files there. False, with the reason, when the downloads are not
-  // complete or a copy or rename failed; the staging folder is removed either way, and after a
-  // failed copy nothing in <p>/Update has changed.
+  // Puts the downloads into <p>/Update (ModUpdateFolder::Install). False, with the reason, when
+  // the downloads are not complete or the update folder refused them.
   bool Install(QString* why = nullptr);
 
   // "已下载  <name>" or "下载失败  <name>"; "" for a skipped line or a cancelled transfer.

@@ -173,6 +173,8 @@ TEST_F(DriveUpgrade, ACutAtAnyStepLeavesWholeFilesAndAMarkerOnlyWithAllOfThem) {
     QDir(PathOf(QStringLiteral("Update"))).removeRecursively();
     Put(Staged(QStringLiteral("Quorvane")), "old program");
     Put(Staged(QStringLiteral("SysLoad")), "old updater");
+    // An earlier upgrade waits, complete: while it is being replaced it must not count as complete.
+    Put(ModStartup::PendingUpgradeMarker(), "");
   };
   const auto work = [] { ModUdriveAuth::UpgradeFromDrive(QStringLiteral("P-1"), QStringLiteral("1.9")); };
   const QStringList steps = KillAtEveryStep(arrange, work, [this](const QString& step) {
@@ -180,7 +182,7 @@ TEST_F(DriveUpgrade, ACutAtAnyStepLeavesWholeFilesAndAMarkerOnlyWithAllOfThem) {
     for (const auto& [name, content] : kNewFiles) {
       const QByteArray now = Read(Staged(name));
       if (marked) {
-        EXPECT_EQ(now, content) << step.toStdString() << ": " << name.toStdString();
+        EXPECT_EQ(now, content) << step.toStdString() << ": " << name.toStdString() << " with the marker";
       } else {
         EXPECT_TRUE(now == content || now == "old program" || now == "old updater" || now == "<missing>")
             << step.toStdString() << ": " << name.toStdString() << " is cut short";

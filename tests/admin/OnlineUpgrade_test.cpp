@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "admin/OnlineUpgrade.h"
+#include "admin/UpdateFolder.h"
 #include "admin/UpgradeService.h"
 #include "app/ExternalPrograms.h"
 #include "app/StartChecks.h"
@@ -50,12 +51,12 @@ class OnlineUpgradeTest : public AccountSetFolder {
 
   static bool MarkerExists() { return QFileInfo::exists(ModStartup::PendingUpgradeMarker()); }
   static QByteArray Staged(const QString& name) {
-    QFile file(ModOnlineUpgrade::UpdateFolder() + QLatin1Char('/') + name);
+    QFile file(ModUpdateFolder::Path() + QLatin1Char('/') + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
   }
   // Names in <p>/Update, the staging leftovers included.
   static QStringList UpdateEntries() {
-    return QDir(ModOnlineUpgrade::UpdateFolder())
+    return QDir(ModUpdateFolder::Path())
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
 
@@ -249,8 +250,8 @@ TEST_F(OnlineUpgradeTest, AMarkerThatCannotBeWrittenIsAFailureOfTheRun) {
   service.OfferList(service.ListOf(kNewer, {QStringLiteral("a.bin")}));
   service.documents["/files/" + kNewer.toUtf8() + "/a.bin"] = kBinary;
   // A file where the marker's folder belongs.
-  ASSERT_TRUE(QDir().mkpath(ModOnlineUpgrade::UpdateFolder()));
-  QFile blocker(ModOnlineUpgrade::UpdateFolder() + QStringLiteral("/download"));
+  ASSERT_TRUE(QDir().mkpath(ModUpdateFolder::Path()));
+  QFile blocker(ModUpdateFolder::Path() + QStringLiteral("/download"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   prompter.Answer(Msg::No);
@@ -265,8 +266,8 @@ TEST_F(OnlineUpgradeTest, AFileThatCannotBeMovedIntoPlaceLeavesTheOldStagedFiles
   service.documents["/files/" + kNewer.toUtf8() + "/a.bin"] = kBinary;
   service.documents["/files/" + kNewer.toUtf8() + "/b.bin"] = QByteArray("new");
   // A folder that is not empty stands where a.bin goes.
-  ASSERT_TRUE(QDir().mkpath(ModOnlineUpgrade::UpdateFolder() + QStringLiteral("/a.bin/keep")));
-  QFile old(ModOnlineUpgrade::UpdateFolder() + QStringLiteral("/b.bin"));
+  ASSERT_TRUE(QDir().mkpath(ModUpdateFolder::Path() + QStringLiteral("/a.bin/keep")));
+  QFile old(ModUpdateFolder::Path() + QStringLiteral("/b.bin"));
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("old");
   old.close();

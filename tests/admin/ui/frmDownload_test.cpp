@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "admin/OnlineUpgrade.h"
+#include "admin/UpdateFolder.h"
 #include "admin/UpgradeService.h"
 #include "admin/DriveUpgrade.h"
 #include "admin/WrapStatistics.h"
@@ -202,7 +203,7 @@ TEST_F(DownloadWindow, EscDuringTheDownloadsClosesTheWindowAndLeavesNoMarker) {
   QTest::qWait(200);  // the run has unwound; nothing more may come
   EXPECT_TRUE(prompter.Messages().empty());
   EXPECT_FALSE(MarkerExists());
-  EXPECT_FALSE(QFileInfo::exists(ModOnlineUpgrade::UpdateFolder() + QStringLiteral("/a.bin")));
+  EXPECT_FALSE(QFileInfo::exists(ModUpdateFolder::Path() + QStringLiteral("/a.bin")));
   EXPECT_EQ(endRequests, 0);
 }
 
