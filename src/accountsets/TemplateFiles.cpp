@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
 #include "report/WorkbookWriter.h"
 
@@ -51,7 +52,7 @@ bool WriteText(const QString& path, const QString& text) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.write(text.toUtf8());
-  return file.commit();
+  return ModCommon::CommitWhole(file);
 }
 
 }  // namespace

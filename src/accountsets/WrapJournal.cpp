@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "data/FileHelpers.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 
@@ -25,7 +26,7 @@ bool Write(const Entry& entry) {
   text += QByteArray("told=") + (entry.told ? "1" : "0") + '\n';
   QSaveFile file(Path());
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return false;
-  return file.commit();
+  return ModCommon::CommitWhole(file);
 }
 
 std::optional<Entry> Read() {

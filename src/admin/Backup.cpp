@@ -117,7 +117,7 @@ bool AppendToList(const QString& setName, const QString& line, QString* why) {
   }
   content += line.toUtf8() + "\r\n";
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !ModCommon::CommitWhole(file)) {
     return Fail(why, file.errorString());
   }
   return true;

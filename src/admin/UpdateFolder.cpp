@@ -64,7 +64,7 @@ bool WriteMarker(QString* why) {
   const QString folder = QFileInfo(marker).absolutePath();
   if (!ModCommon::CreateFolder(folder)) return Fail(why, QStringLiteral("cannot create ") + folder);
   QSaveFile file(marker);
-  if (!file.open(QIODevice::WriteOnly) || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || !ModCommon::CommitWhole(file)) {
     return Fail(why, marker + QStringLiteral(": ") + file.errorString());
   }
   ModCommon::SyncToDisk(folder, true);

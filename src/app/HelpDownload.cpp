@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "admin/Soap.h"
+#include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
 
 namespace ModHelp {
@@ -43,7 +44,7 @@ bool Download(const QString& url, const QString& target, int timeoutMs) {
   if (!ok || bytes.isEmpty()) return false;
   QSaveFile file(target);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
-  return file.commit();
+  return ModCommon::CommitWhole(file);
 }
 
 }  // namespace ModHelp

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
 
 namespace ModInstallation {
@@ -27,7 +28,7 @@ QString Passport() {
   QSaveFile file(path);
   if (file.open(QIODevice::WriteOnly)) {
     file.write(passport.toUtf8() + '\n');
-    file.commit();
+    ModCommon::CommitWhole(file);
   }
   return passport;
 }

@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
 
 namespace ModCommon {
@@ -98,7 +99,7 @@ bool EnsureConfig(QString* why) {
   for (const QString& key : Keys()) xml.writeTextElement(key, DefaultFile(key));
   xml.writeEndElement();
   xml.writeEndDocument();
-  if (!file.commit()) {
+  if (!ModCommon::CommitWhole(file)) {
     if (why) *why = file.errorString();
     return false;
   }

@@ -63,11 +63,9 @@ bool SaveUpdateMethod(int mode) {
   // The old file is replaced whole; its being read-only must not stop that, nor carry over.
   if (ModCommon::FileExists(path)) ModCommon::SetFileAttr(path, ModCommon::FileAttr::Normal);
   QSaveFile file(path);
-  // Unbuffered: a write the volume refuses fails here. Left to the buffer, it would fail inside
-  // commit(), which then still renames the empty temporary file over the mode and answers true.
-  if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+  if (file.open(QIODevice::WriteOnly)) {
     const QByteArray line = QByteArray::number(mode) + "\r\n";
-    if (file.write(line) == line.size() && file.commit()) return true;
+    if (file.write(line) == line.size() && ModCommon::CommitWhole(file)) return true;
   }
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModUpgradeMode.SaveUpdateMethod"),
                                           path + QStringLiteral(": ") + file.errorString()));

@@ -121,7 +121,7 @@ bool WriteCopy(const QString& file, const QString& target, QString* error) {
       return false;
     }
   }
-  if (!copy.commit()) {
+  if (!ModCommon::CommitWhole(copy)) {
     *error = copy.errorString();
     return false;
   }
@@ -153,6 +153,15 @@ bool SyncToDisk(const QString& path, bool folder) {
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);
   return ok;
+}
+
+bool CommitWhole(QSaveFile& file) {
+  if (!file.flush()) {
+    file.cancelWriting();
+    file.commit();  // takes the temporary file away; the old one stays
+    return false;
+  }
+  return file.commit();
 }
 
 bool RenameOver(const QString& from, const QString& to, QString* why) {

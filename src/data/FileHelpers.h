@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+class QSaveFile;
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -28,6 +30,10 @@ bool SyncToDisk(const QString& path, bool folder);
 // Moves the file over `to` in one step (a file there is replaced whole, read-only or not) and
 // makes the move last on disk. False, with the reason in *why, when it could not be moved.
 bool RenameOver(const QString& from, const QString& to, QString* why = nullptr);
+// Puts a QSaveFile's content in place of the old file, or leaves the old file as it was. Qt's own
+// commit() answers true even when the last buffered bytes could not be written (a full disk) and
+// then renames the short file over the old one; the flush first tells that failure.
+bool CommitWhole(QSaveFile& file);
 
 // The attribute bits callers pass. Only the read-only bit has a meaning on Linux.
 namespace FileAttr {

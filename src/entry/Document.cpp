@@ -9,6 +9,7 @@
 
 #include "assets/CommonKind.h"
 #include "data/Database.h"
+#include "data/FileHelpers.h"
 #include "data/ModLog.h"
 
 namespace ModDocument {
@@ -256,7 +257,7 @@ bool ExportDefinitions(const QString& path) {
     xml.writeEndElement();
   }
   xml.writeEndElement();
-  return !xml.hasError() && file.commit();
+  return !xml.hasError() && ModCommon::CommitWhole(file);
 }
 
 QDomDocument LoadXmlText(const QString& text) {

@@ -91,7 +91,7 @@ bool CopyOver(const QString& from, const QString& to) {
     copy.cancelWriting();
     return false;
   }
-  return copy.commit();
+  return ModCommon::CommitWhole(copy);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "data/FileHelpers.h"
 
 namespace ModJournalExport {
 namespace {
@@ -252,7 +253,7 @@ bool ExportOpenYear(const QString& path, QString* why) {
     return false;
   }
   out.flush();
-  if (out.status() != QTextStream::Ok || !file.commit()) return Fail(why, file.errorString());
+  if (out.status() != QTextStream::Ok || !ModCommon::CommitWhole(file)) return Fail(why, file.errorString());
   return true;
 }
 

@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "platform/Clock.h"
+#include "support/RefusedWrites.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -499,3 +501,30 @@ TEST_F(FileHelpersTest, CopyToFolderShowsWhyItFailed) {
 }
 
 }  // namespace
+
+// A volume that refuses the last bytes (full, or over quota) must not cost the old copy: the
+// temporary file is only renamed into place once everything in it reached the disk.
+TEST_F(FileHelpersTest, ARefusedWriteKeepsTheOldFile) {
+  const QString source = Write(QStringLiteral("DB/Acme/Acme_2009.qzr"), "new content");
+  const QString old = Write(QStringLiteral("Back/Acme_2009.qzr"), "old copy");
+  const QString note = Write(QStringLiteral("Back/note.txt"), "old note");
+  bool copied = true;
+  bool committed = true;
+  {
+    RefusedWrites refused(PathOf(QStringLiteral("Back")));
+    copied = ModFile::CopyToFolder(source, PathOf(QStringLiteral("Back")));
+    QSaveFile file(note);
+    if (file.open(QIODevice::WriteOnly)) {
+      file.write("new note");
+      committed = ModCommon::CommitWhole(file);
+    } else {
+      committed = false;
+    }
+  }
+  EXPECT_FALSE(copied);
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(Content(old), "old copy");
+  EXPECT_EQ(Content(note), "old note");
+  EXPECT_EQ(QDir(PathOf(QStringLiteral("Back"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
+  EXPECT_EQ(prompter.Messages().size(), 1u) << "the failed copy is told";
+}

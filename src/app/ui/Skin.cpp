@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include "app/SkinConfig.h"
+#include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
 
@@ -48,7 +49,7 @@ bool EnsureSkinFiles(QString* why) {
     if (picture.isNull()) continue;
     QDir().mkpath(QFileInfo(*file).path());
     QSaveFile out(*file);
-    if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !ModCommon::CommitWhole(out)) {
       if (why) *why = out.errorString();
       all = false;
       continue;
