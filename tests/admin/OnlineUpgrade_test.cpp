@@ -4,10 +4,8 @@
 // failure or cancel leaving no marker behind.
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -239,11 +237,6 @@ TEST_F(OnlineUpgradeTest, ACancelDuringTheDownloadsLeavesNoMarkerAndNoFiles) {
   EXPECT_FALSE(MarkerExists());
   EXPECT_TRUE(UpdateEntries().isEmpty());
   EXPECT_TRUE(prompter.Messages().empty());
-  // The server's side of the aborted transfer closes once events run; the server must not go
-  // with that socket still open.
-  QEventLoop settle;
-  QTimer::singleShot(200, &settle, &QEventLoop::quit);
-  settle.exec();
 }
 
 TEST_F(OnlineUpgradeTest, AMarkerThatCannotBeWrittenIsAFailureOfTheRun) {

@@ -33,8 +33,10 @@ class LoopbackHttpServer : public QObject {
  private:
   void Serve(QTcpSocket* socket);
 
-  QTcpServer server_;
   Handler handler_;
   std::vector<Request> requests_;
   QHash<QTcpSocket*, QByteArray> buffers_;
+  // Last, so that it goes first: its sockets, still open when a test ends, tell of their
+  // disconnection while the buffers they touch are still there.
+  QTcpServer server_;
 };
