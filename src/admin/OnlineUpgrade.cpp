@@ -106,7 +106,9 @@ bool IsSafeFileName(const QString& name) {
 }
 
 QString FileAddress(const UpdateList& list, const QString& name) {
-  return ModCommon::FixUrl(list.base + QLatin1Char('/') + list.version + QLatin1Char('/') + name);
+  // The name is one path segment: "#", "?" or "%" in it must not turn into another address.
+  const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(name));
+  return ModCommon::FixUrl(list.base + QLatin1Char('/') + list.version + QLatin1Char('/') + segment);
 }
 
 bool StartUpdater() {
@@ -257,18 +259,18 @@ void UpgradeRun::Stop() {
 UpgradeRun::Result UpgradeRun::Run() {
   Result result = Result::CloseWindow;
   std::optional<Failure> failure = RunFromStart(result);
-  bool inRetry = false;
+  // A failure of the downloads repeated on their own is asked about without the gap before its
+  // code; one of a run from the start (even when it reached the downloads) with it.
+  bool downloadsAlone = false;
   while (failure && !stopped_) {
-    // A failure of the repeated downloads is asked about without the gap before its code.
-    const bool fromRetriedDownloads = inRetry && stage_ == 2;
     const QString question = failure->text + QStringLiteral("，是否重试？") +
-                             (fromRetriedDownloads ? QStringLiteral("错误代码：") : QStringLiteral("  错误代码：")) +
+                             (downloadsAlone ? QStringLiteral("错误代码：") : QStringLiteral("  错误代码：")) +
                              QString::number(failure->code);
     const int answer = ModCommon::MsgBox(question, Msg::YesNo + Msg::Question, kTitle);
     if (stopped_) break;
     if (answer != Msg::Yes) return Result::CloseWindow;
-    inRetry = true;
-    failure = stage_ == 1 ? RunFromStart(result) : RunDownloads(result);
+    downloadsAlone = stage_ == 2;
+    failure = downloadsAlone ? RunDownloads(result) : RunFromStart(result);
   }
   return stopped_ ? Result::Stopped : result;
 }
@@ -396,14 +398,6 @@ void UpgradeRun::Pause() const {
 
 void UpgradeRun::Tell(const QString& text, int style) const { ModCommon::MsgBox(text, style, kTitle); }
 
-bool UpgradeRun::AskRestart() const {
-  if (form_ == Form::Silent) return true;
-  const int answer = ModCommon::MsgBox(
-      QStringLiteral("已成功下载升级文件。点击 【确定】 重新启动Quorvane后，系统自动升级到最新版本。"),
-      Msg::OKCancel + Msg::Information, QStringLiteral("系统升级"));
-  if (answer == Msg::OK) return true;
-  Tell(QStringLiteral("系统将在下次启动时自动升级到最新版本。"), Msg::Information);
-  return false;
-}
+bool UpgradeRun::AskRestart() const { return form_ == Form::Silent || ModUpdateFolder::AskRestart(); }
 
 }  // namespace ModOnlineUpgrade

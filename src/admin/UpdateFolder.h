@@ -10,15 +10,20 @@ namespace ModUpdateFolder {
 
 QString Path();
 
-// Copies the files below `from` (subfolders too) into the update folder, replacing same-named
-// files. A marker already there goes first: while files change, no upgrade is complete. The
-// files are copied into a staging folder inside the update folder and then renamed into place
-// one by one, so that no file there is ever half-written and a failed copy changes nothing. The
-// staging folder goes either way. False, with the reason in *why.
+// Copies everything below `from` (hidden files and subfolders too, byte for byte) into the update
+// folder, replacing same-named files, which keep their permissions. The files are first copied
+// into a staging folder inside the update folder, where a failed or cut copy changes nothing
+// there; then a marker already there goes (from the first file replaced on, the waiting upgrade
+// is no longer complete) and the files are renamed into place one by one, so no file there is
+// ever half-written. The staging folder goes either way. False, with the reason in *why.
 bool Install(const QString& from, QString* why = nullptr);
 
 // Writes the empty marker, with its folder, under a temporary name renamed into place; an
 // existing marker is left as it is. False, with the reason in *why.
 bool WriteMarker(QString* why = nullptr);
+
+// The question once an upgrade is staged: true to restart into the updater now. On Cancel the
+// user hears that the upgrade waits for the next start.
+bool AskRestart();
 
 }  // namespace ModUpdateFolder

@@ -143,8 +143,11 @@ bool SendWrapStatistics(const QString& dbPath) {
     QStringList texts;
     for (int field = 0; field < 12; ++field) texts << ModCommon::NullToEmpty(unsent->Value(row, field)).ToString();
     const QString reply = ModSoap::SubmitAccountStat(texts, static_cast<int>(unsent->Value(row, 12).ToInt64()));
-    // Only the service's "000" says it took the row; any other status, or no answer, leaves the
-    // row for the next call.
+    // No answer at all: the service is out of reach, and every further row would wait out its
+    // time-out again. The rows wait for the next call.
+    if (reply.trimmed().isEmpty()) break;
+    // Only the service's "000" says it took the row; any other status leaves the row for the
+    // next call.
     if (!reply.trimmed().startsWith(QLatin1String("000"))) continue;
     ok = SetSendFlag(*statistics, 1, texts.at(2), texts.at(11));
   }

@@ -35,7 +35,7 @@ bool UpdateWrapStatistics(const QString& dbName);
 // Sends every unsent row of the statistics database at `dbPath` (of every set, not only the open
 // one) and marks a row sent when the service's reply starts with the status "000". False on a
 // failure of the database; an unreachable service or a refusal is no failure, those rows wait for
-// the next call.
+// the next call. The first row without any answer ends the round: the service is out of reach.
 bool SendWrapStatistics(const QString& dbPath);
 
 // Sets the sent flag of one row. False when the statement failed.

@@ -54,10 +54,15 @@ class DriveUpgrade : public TempProgramFolder {
   QString Staged(const QString& name) const { return PathOf(QStringLiteral("Update/") + name); }
   static bool HasMarker() { return QFileInfo::exists(ModStartup::PendingUpgradeMarker()); }
 
+  // Any file an upgrade carries arrives as it is: hidden ones, names that look like a copy's
+  // leftovers, a database that is only a placeholder.
   static inline const std::map<QString, QByteArray> kNewFiles{
       {QStringLiteral("Quorvane"), QByteArray(70000, 'n')},
       {QStringLiteral("bill/script.ss6"), "<scripts/>"},
       {QStringLiteral("SysLoad"), "new updater"},
+      {QStringLiteral(".config"), "hidden"},
+      {QStringLiteral("lib/x.new"), "not a leftover"},
+      {QStringLiteral("DB/Template/Template.qzr"), "no database yet"},
   };
 
  private:
@@ -94,6 +99,10 @@ TEST_F(DriveUpgrade, VersionsCompareByTheirNumbers) {
 TEST_F(DriveUpgrade, ANewerVersionIsStagedAndMarked) {
   Put(Staged(QStringLiteral("Quorvane")), "old program");
   Put(Staged(QStringLiteral("keep.txt")), "not on the drive");
+  // The updater the drive replaces is a program; its new version must stay one.
+  Put(Staged(QStringLiteral("SysLoad")), "old updater");
+  QFile::setPermissions(Staged(QStringLiteral("SysLoad")), QFile::permissions(Staged(QStringLiteral("SysLoad"))) |
+                                                               QFileDevice::ExeOwner);
   Put(ModStartup::PendingUpgradeMarker(), "left by an earlier download");
   MakeDrive("1.10");
 
@@ -101,6 +110,7 @@ TEST_F(DriveUpgrade, ANewerVersionIsStagedAndMarked) {
   EXPECT_TRUE(prompter.Messages().empty());
   for (const auto& [name, content] : kNewFiles) EXPECT_EQ(Read(Staged(name)), content) << name.toStdString();
   EXPECT_EQ(Read(Staged(QStringLiteral("keep.txt"))), QByteArray("not on the drive"));
+  EXPECT_TRUE(QFile::permissions(Staged(QStringLiteral("SysLoad"))) & QFileDevice::ExeOwner);
   EXPECT_EQ(Read(ModStartup::PendingUpgradeMarker()), QByteArray()) << "the marker is made anew, empty";
   EXPECT_FALSE(QFileInfo::exists(Staged(QStringLiteral(".staging"))));
 }
@@ -178,10 +188,16 @@ TEST_F(DriveUpgrade, ACutAtAnyStepLeavesWholeFilesAndAMarkerOnlyWithAllOfThem) {
   };
   const auto work = [] { ModUdriveAuth::UpgradeFromDrive(QStringLiteral("P-1"), QStringLiteral("1.9")); };
   const QStringList steps = KillAtEveryStep(arrange, work, [this](const QString& step) {
+    // With the marker: all the new files, or the earlier upgrade untouched (cut while staging).
     const bool marked = HasMarker();
+    const bool untouched =
+        Read(Staged(QStringLiteral("Quorvane"))) == "old program" && Read(Staged(QStringLiteral("SysLoad"))) == "old updater";
     for (const auto& [name, content] : kNewFiles) {
       const QByteArray now = Read(Staged(name));
-      if (marked) {
+      if (marked && untouched) {
+        EXPECT_TRUE(now == "<missing>" || name == QStringLiteral("Quorvane") || name == QStringLiteral("SysLoad"))
+            << step.toStdString() << ": " << name.toStdString() << " came in under the earlier marker";
+      } else if (marked) {
         EXPECT_EQ(now, content) << step.toStdString() << ": " << name.toStdString() << " with the marker";
       } else {
         EXPECT_TRUE(now == content || now == "old program" || now == "old updater" || now == "<missing>")

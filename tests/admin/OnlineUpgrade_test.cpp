@@ -108,6 +108,9 @@ TEST(OnlineUpgradeList, LinesAreSplitAtCrLfOnlyAndNamesThatLeaveTheFolderAreRefu
   EXPECT_EQ(list->version, QStringLiteral("1.0002.0000"));
   EXPECT_EQ(list->entries, (QStringList{QStringLiteral("a.dll"), QString(), QStringLiteral("b.exe"), QString()}));
   EXPECT_EQ(ModOnlineUpgrade::FileAddress(*list, QStringLiteral("a.dll")), QStringLiteral("http://h/v/1.0002.0000/a.dll"));
+  // A name is one path segment: what would start a query or a fragment is part of the name.
+  EXPECT_EQ(ModOnlineUpgrade::FileAddress(*list, QStringLiteral("a#b?.dll")),
+            QStringLiteral("http://h/v/1.0002.0000/a%23b%3F.dll"));
   EXPECT_FALSE(ModOnlineUpgrade::ParseUpdateList(QStringLiteral("http://h/v\n1.0002.0000\na.dll")).has_value());
   EXPECT_TRUE(ModOnlineUpgrade::ParseUpdateList(QStringLiteral("http://h/v\r\n1.0002.0000"))->entries.isEmpty());
 
@@ -254,11 +257,12 @@ TEST_F(OnlineUpgradeTest, AMarkerThatCannotBeWrittenIsAFailureOfTheRun) {
   EXPECT_FALSE(MarkerExists());
 }
 
-TEST_F(OnlineUpgradeTest, AFileThatCannotBeMovedIntoPlaceLeavesTheOldStagedFiles) {
+TEST_F(OnlineUpgradeTest, AFileThatCannotBeMovedIntoPlaceStopsTheUpgradeWithoutAMarker) {
   service.OfferList(service.ListOf(kNewer, {QStringLiteral("a.bin"), QStringLiteral("b.bin")}));
   service.documents["/files/" + kNewer.toUtf8() + "/a.bin"] = kBinary;
   service.documents["/files/" + kNewer.toUtf8() + "/b.bin"] = QByteArray("new");
-  // A folder that is not empty stands where a.bin goes.
+  // A folder that is not empty stands where a.bin goes. The moves go in name order, so the
+  // blocked a.bin stops them before b.bin is replaced.
   ASSERT_TRUE(QDir().mkpath(ModUpdateFolder::Path() + QStringLiteral("/a.bin/keep")));
   QFile old(ModUpdateFolder::Path() + QStringLiteral("/b.bin"));
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -292,6 +296,22 @@ TEST_F(OnlineUpgradeTest, TheSilentFormDoesNothingForAVersionThatIsNotNewer) {
     EXPECT_EQ(MarkerExists(), c.result == UpgradeRun::Result::Staged) << c.version.toStdString();
   }
   EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(OnlineUpgradeTest, ARunRepeatedFromTheStartAsksWithTheGapEvenWhenItFailsInTheDownloads) {
+  service.queryReply = QStringLiteral("000") + service.BaseUrl() + QStringLiteral("list.txt");
+  service.documents["/list.txt"] = QByteArray("http://h\n9.0\na.bin");  // incomplete: line feeds only
+  prompter.Answer(Msg::Yes);
+  prompter.Answer(Msg::No);
+  // Retried from the start, the list is whole now but its file is missing.
+  prompter.OnShow([&](const ScriptedPrompter::Shown&) {
+    if (prompter.Messages().size() == 1) service.OfferList(service.ListOf(kNewer, {QStringLiteral("a.bin")}));
+  });
+
+  EXPECT_EQ(Run(UpgradeRun::Form::Silent), UpgradeRun::Result::CloseWindow);
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("升级文件列表不完整，是否重试？  错误代码：9"),
+                                           QStringLiteral("升级文件下载失败，是否重试？  错误代码：53")}));
+  EXPECT_FALSE(MarkerExists());
 }
 
 TEST_F(OnlineUpgradeTest, WhatTheServiceAnswersDecidesTheMessageAndTheWindow) {

@@ -180,10 +180,11 @@ TEST_F(WrapStatisticsTest, RowsAreMarkedSentOnlyWhenTheServiceAnswers000) {
   EXPECT_EQ(sentFlags(), QStringLiteral("0,0"));
 
   // Each round sends the rows still unsent, January before February; the service answers them
-  // in turn from this list.
-  std::deque<QByteArray> replies{"   ", "001参数错误",  // blanks, a refusal: both wait
-                                 "-01", "000成功",      // a negative status waits; February is taken
-                                 "000"};               // January at last
+  // in turn from this list. A reply of nothing but blanks is no answer: the round stops there
+  // rather than wait for every further row.
+  std::deque<QByteArray> replies{"   ",                 // January: no answer, February not tried
+                                 "001参数错误", "-01",  // a refusal, a negative status: both wait
+                                 "000成功", "000"};     // both taken
   StatisticsService service([&replies] {
     const QByteArray reply = replies.empty() ? QByteArray() : replies.front();
     if (!replies.empty()) replies.pop_front();
@@ -193,15 +194,18 @@ TEST_F(WrapStatisticsTest, RowsAreMarkedSentOnlyWhenTheServiceAnswers000) {
   const struct {
     const char* flags;
     size_t sentSoFar;
-  } rounds[] = {{"0,0", 2}, {"0,1", 4}, {"1,1", 5}};
+  } rounds[] = {{"0,0", 1}, {"0,0", 3}, {"1,1", 5}};
   for (const auto& round : rounds) {
     EXPECT_TRUE(ModUpdateWrapInfo::SendWrapStatistics(path));
     EXPECT_EQ(sentFlags(), QString::fromLatin1(round.flags));
     EXPECT_EQ(service.Sent().size(), round.sentSoFar);
   }
-  EXPECT_TRUE(service.Sent()[0].contains("<yearMonth>200901</yearMonth>"));
-  EXPECT_TRUE(service.Sent()[1].contains("<yearMonth>200902</yearMonth>"));
-  EXPECT_TRUE(service.Sent()[4].contains("<yearMonth>200901</yearMonth>"));
+  for (const size_t january : {0, 1, 3}) {
+    EXPECT_TRUE(service.Sent()[january].contains("<yearMonth>200901</yearMonth>")) << january;
+  }
+  for (const size_t february : {2, 4}) {
+    EXPECT_TRUE(service.Sent()[february].contains("<yearMonth>200902</yearMonth>")) << february;
+  }
   // Nothing is left to send.
   EXPECT_TRUE(ModUpdateWrapInfo::SendWrapStatistics(path));
   EXPECT_EQ(service.Sent().size(), 5u);

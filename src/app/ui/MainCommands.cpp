@@ -10,6 +10,7 @@
 #include <map>
 
 #include "admin/Soap.h"
+#include "admin/UpdateFolder.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "app/AppState.h"
@@ -600,13 +601,7 @@ void SystemUpgrade() {
     return;
   }
   if (!TheDriveUpgrade() || !TheDriveUpgrade()(ModInstallation::Passport(), ModInet::GetVersion())) return;
-  const int answer = ModCommon::MsgBox(
-      QStringLiteral("已成功下载升级文件。点击 【确定】 重新启动Quorvane后，系统自动升级到最新版本。"),
-      Msg::OKCancel + Msg::Information, QStringLiteral("系统升级"));
-  if (answer != Msg::OK) {
-    Info(QStringLiteral("系统将在下次启动时自动升级到最新版本。"));
-    return;
-  }
+  if (!ModUpdateFolder::AskRestart()) return;
   const QString manager = ExternalPrograms::ManagerUpdater();
   if (ModProcess::IsProgram(manager)) ModProcess::Start(manager);
   EndForUpgrade();
