@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -190,6 +191,11 @@ void frmLogon::OnConfirm() {
   if (attempts_.Confirm(users_, ComboUserName_->currentText(), txtUserPwd_->text(), emptyPassword) !=
       ModLogon::Attempts::Result::Accepted) {
     return;
+  }
+  // A reminder still showing is the previous user's: it goes, with its memo, before the new user
+  // can click it (and before a reminder of the new user's own can come up during the chooser).
+  if (QWidget* memos = ModWindows::FindLoaded(QStringLiteral("frmMemoryShow"))) {
+    QMetaObject::invokeMethod(memos, "Forget", Qt::DirectConnection);
   }
   if (ChooseSet(this) == 0) HandOver();
   // The memo reminders start with the first logon; the window stays hidden until a memo is due.

@@ -115,10 +115,9 @@ bool ExceedsReturnLimit(const QString& text) {
     case Reading::Number:
       break;
   }
-  return Result{ToCents(value), 0}.ExceedsLimit();
+  const std::int64_t cents = ToCents(value);
+  return cents > kLargestCents || cents < -kLargestCents;
 }
-
-bool Result::ExceedsLimit() const { return cents > kLargestCents || cents < -kLargestCents; }
 
 void Machine::Digit(int digit) {
   if (digit < 0 || digit > 9) return;
@@ -233,6 +232,20 @@ std::optional<Result> Machine::Returned() const {
   std::int64_t sum = 0;
   if (!x || count_ >= kMaxEntries || !Combine(sum_, op_, *x, sum)) return std::nullopt;
   return Result{ToCents(sum), count_ + 1};
+}
+
+bool Machine::ReturnRefused() const {
+  const std::optional<Result> result = Returned();
+  if (!result) return true;
+  // Written out from the cents themselves: scaled back to millionths a figure near the top of the
+  // range would overflow.
+  const std::int64_t cents = result->cents;
+  const auto magnitude = cents < 0 ? std::uint64_t(0) - std::uint64_t(cents) : std::uint64_t(cents);
+  const QString text = QStringLiteral("%1%2.%3")
+                           .arg(cents < 0 ? QStringLiteral("-") : QString())
+                           .arg(magnitude / 100)
+                           .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+  return ExceedsReturnLimit(text);
 }
 
 }  // namespace Calculator

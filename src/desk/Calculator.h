@@ -21,8 +21,9 @@ inline constexpr int kMaxEntries = 32767;
 // character is "." ("0.") comes back as it is.
 QString StripLeadingZeros(const QString& text);
 
-// Whether the text, rounded to cents, has more than eleven integer digits (either sign): such a
-// figure is never handed back. False for a blank text; grouping commas are allowed.
+// The one return limit: whether the text, rounded to cents, has more than eleven integer digits
+// (either sign); such a figure is never handed back. False for a blank text; grouping commas are
+// allowed.
 bool ExceedsReturnLimit(const QString& text);
 
 enum class Op { None, Plus, Minus };
@@ -37,7 +38,6 @@ struct Result {
   int entries = 0;
 
   double Value() const { return static_cast<double>(cents) / 100.0; }
-  bool ExceedsLimit() const;
 };
 
 class Machine {
@@ -70,6 +70,8 @@ class Machine {
   // in by the pending operator, and the count of entries that sum holds (0 when nothing was
   // entered). Empty when the figure is too large to hold.
   std::optional<Result> Returned() const;
+  // Whether 确定 must refuse: the figure is too large to hold or past ExceedsReturnLimit.
+  bool ReturnRefused() const;
 
  private:
   // The entry folded in by the pending operator; with none it is the first entry and becomes the

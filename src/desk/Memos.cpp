@@ -95,13 +95,9 @@ std::optional<std::vector<Memo>> UserMemosStartedBy(const QDate& day) {
 }
 
 std::optional<Memo> GetMemory(qint64 id) {
-  auto config = Database::GetTemplateConnect(Database::ConfigKind);
-  if (!config) return std::nullopt;
-  const auto rows = Database::GetTemplateRecordSet(
-      QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM TBL_Memory WHERE Memory_ID = ?"), *config, {id});
-  Database::ReleaseConnection(config);
-  if (!rows || rows->RecordCount() == 0) return std::nullopt;
-  return MemoAt(*rows, 0);
+  const auto memos = Select(QStringLiteral(" AND Memory_ID = ?"), {id}, QStringLiteral("Memory_ID"));
+  if (!memos || memos->empty()) return std::nullopt;
+  return memos->front();
 }
 
 QString CheckTimeRight(const QString& text) {

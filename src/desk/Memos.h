@@ -29,7 +29,8 @@ std::optional<std::vector<Memo>> UserMemos();
 // The current user's memos whose start day is `day` or earlier, in the order they were written;
 // empty and nothing as UserMemos.
 std::optional<std::vector<Memo>> UserMemosStartedBy(const QDate& day);
-// One memo by its key, whoever owns it; nothing when it is gone or cannot be read.
+// One memo of the current user by its key; nothing when it is gone, belongs to someone else
+// (a key left over from before another logon) or cannot be read.
 std::optional<Memo> GetMemory(qint64 id);
 
 // The time box's text once it is left: split at ":", an hour part that is not between "0" and "23"

@@ -34,8 +34,8 @@ class frmBillInput : public QWidget {
   ~frmBillInput() override;
 
   // The adding machine's confirmed result: the amount of the active row and the attachment count.
-  // A value the amount cell cannot hold is refused with a message.
-  Q_INVOKABLE void TakeCalculatorResult(double value, int entries);
+  // True when written; without a row whose amount is typed it is refused with a message.
+  Q_INVOKABLE bool TakeCalculatorResult(double value, int entries);
   // 插行 and 删行 of the popup 输入工具, on the active row.
   Q_INVOKABLE void InsertRow();
   Q_INVOKABLE void DeleteRow();

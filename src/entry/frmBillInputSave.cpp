@@ -24,8 +24,6 @@ namespace Col = SmartVoucherSheet::Col;
 using Outcome = SmartVoucher::SaveResult::Outcome;
 
 constexpr int kNoteCell = 2;
-// The largest result the amount cell takes from the adding machine: eleven integer digits.
-constexpr double kLargestCalculatorAmount = 99999999999.99;
 
 // The open editor of the grid hands its text to the cell and closes.
 void CommitEditor(SpreadGrid* grid) {
@@ -135,18 +133,19 @@ void frmBillInput::DeleteRow() {
   ShowDescription();
 }
 
-void frmBillInput::TakeCalculatorResult(double value, int entries) {
+bool frmBillInput::TakeCalculatorResult(double value, int entries) {
   const int row = Worksheet->CurrentRow();
+  // The calculator keeps the return limit and never hands back what is no number.
+  if (!std::isfinite(value)) return false;
   // The balancing row's amount is computed, never typed.
-  if (row < 1 || size_t(row) > entry_.rows.size() || entry_.rows[size_t(row) - 1].IsBalancing()) return;
-  const double amount = std::isfinite(value) ? Amount::Round(value, 2) : 0.0;
-  if (!std::isfinite(value) || std::fabs(amount) > kLargestCalculatorAmount) {
-    ModCommon::ShowMsg(QStringLiteral("不能返回整数部分超过11位以上的数据"));
-    return;
+  if (row < 1 || size_t(row) > entry_.rows.size() || entry_.rows[size_t(row) - 1].IsBalancing()) {
+    ModCommon::ShowMsg(QStringLiteral("请先选择要填写金额的行。"));
+    return false;
   }
   CommitEdits();
-  entry_.rows[size_t(row) - 1].amount = QString::number(amount, 'f', 2);
+  entry_.rows[size_t(row) - 1].amount = QString::number(Amount::Round(value, 2), 'f', 2);
   entry_.entries = std::max(0, entries);
   ShowRows();
   ShowDescription();
+  return true;
 }

@@ -40,8 +40,8 @@ class frmBillSimple : public QWidget {
   // The main window calls it when this window becomes the active child window.
   Q_INVOKABLE void OnActivated();
   // The adding machine's confirmed result: the amount (two decimals, grouped) and the count of its
-  // entries; a value the amount box cannot hold is refused with a message.
-  Q_INVOKABLE void TakeCalculatorResult(double value, int entries);
+  // entries. True when written; a value the amount box cannot hold whole is refused with a message.
+  Q_INVOKABLE bool TakeCalculatorResult(double value, int entries);
 
   // 保存(F3).
   void Save();

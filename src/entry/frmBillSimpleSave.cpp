@@ -27,7 +27,6 @@ namespace {
 using SimpleEntry::Side;
 
 const QString kAmountPattern = QStringLiteral("###,###,###,###,##0.00");
-constexpr double kLargestCalculatorAmount = 99999999999.99;
 
 }  // namespace
 
@@ -138,14 +137,16 @@ void frmBillSimple::OpenCalculator() {
   if (CalculatorLink::Available()) CalculatorLink::Open(this);
 }
 
-void frmBillSimple::TakeCalculatorResult(double value, int entries) {
-  const double amount = std::isfinite(value) ? Amount::Round(value, 2) : 0.0;
-  const QString text = ModFormat::FormatNumber(amount, kAmountPattern);
-  // A result the amount box cannot hold whole is refused rather than cut short.
-  if (!std::isfinite(value) || amount > kLargestCalculatorAmount || text.size() > txtAmount->maxLength()) {
+bool frmBillSimple::TakeCalculatorResult(double value, int entries) {
+  // The calculator keeps the return limit; the amount box only needs the text to fit whole (a
+  // negative eleven-digit sum is one character too long), rather than be cut short.
+  const QString text = std::isfinite(value) ? ModFormat::FormatNumber(Amount::Round(value, 2), kAmountPattern)
+                                            : QString();
+  if (text.isEmpty() || text.size() > txtAmount->maxLength()) {
     ModCommon::ShowMsg(QStringLiteral("不能返回整数部分超过10位以上的数据"));
-    return;
+    return false;
   }
   txtAmount->setText(text);
   txtAttachment->setText(QString::number(std::max(0, entries)));
+  return true;
 }

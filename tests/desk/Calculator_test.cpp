@@ -45,6 +45,7 @@ QString Amount(const Machine& machine) {
 struct KeyCase {
   const char* keys;
   const char* display;
+  const char* sum;       // the running sum (SumText)
   const char* count;     // the count box
   const char* tape;      // lines joined by "|"
   const char* returned;  // the handed-back amount and "x" the entries it holds
@@ -57,6 +58,7 @@ TEST_P(CalculatorKeys, ShowAndHandBack) {
   Machine machine;
   Press(machine, c.keys);
   EXPECT_EQ(machine.Display(), QString::fromLatin1(c.display));
+  EXPECT_EQ(machine.SumText(), QString::fromLatin1(c.sum));
   EXPECT_EQ(machine.CountText(), QString::fromLatin1(c.count));
   EXPECT_EQ(machine.Tape().join(QLatin1Char('|')), QString::fromLatin1(c.tape));
   EXPECT_EQ(Amount(machine), QString::fromLatin1(c.returned));
@@ -66,63 +68,63 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, CalculatorKeys,
     ::testing::Values(
         // Nothing typed: nothing to count.
-        KeyCase{"", "", "", "", "0.00 x0"},
-        KeyCase{"5", "5", "", "", "5.00 x1"},
+        KeyCase{"", "", "0", "", "", "0.00 x0"},
+        KeyCase{"5", "5", "0", "", "", "5.00 x1"},
         // The entry still being typed is folded in for the hand-back.
-        KeyCase{"5+3", "3", "1", "5", "8.00 x2"},
-        KeyCase{"5-3", "3", "1", "5", "2.00 x2"},
-        KeyCase{"5+", "5", "1", "5", "5.00 x1"},
-        KeyCase{"5+3+2=", "10", "3", "5|3|2", "10.00 x3"},
-        KeyCase{"5-3=", "2", "2", "5|3", "2.00 x2"},
-        KeyCase{"5-8=", "-3", "2", "5|8", "-3.00 x2"},
+        KeyCase{"5+3", "3", "5", "1", "5", "8.00 x2"},
+        KeyCase{"5-3", "3", "5", "1", "5", "2.00 x2"},
+        KeyCase{"5+", "5", "5", "1", "5", "5.00 x1"},
+        KeyCase{"5+3+2=", "10", "10", "3", "5|3|2", "10.00 x3"},
+        KeyCase{"5-3=", "2", "2", "2", "5|3", "2.00 x2"},
+        KeyCase{"5-8=", "-3", "-3", "2", "5|8", "-3.00 x2"},
         // = folds the last number again; + then = folds the number typed before +.
-        KeyCase{"5+3==", "11", "3", "5|3|3", "11.00 x3"},
-        KeyCase{"5+=", "10", "2", "5|5", "10.00 x2"},
+        KeyCase{"5+3==", "11", "11", "3", "5|3|3", "11.00 x3"},
+        KeyCase{"5+=", "10", "10", "2", "5|5", "10.00 x2"},
         // Without an operator = makes the number the sum, once.
-        KeyCase{"5=", "5", "1", "5", "5.00 x1"},
-        KeyCase{"5==", "5", "1", "5", "5.00 x1"},
-        KeyCase{"5=+3=", "8", "2", "5|3", "8.00 x2"},
+        KeyCase{"5=", "5", "5", "1", "5", "5.00 x1"},
+        KeyCase{"5==", "5", "5", "1", "5", "5.00 x1"},
+        KeyCase{"5=+3=", "8", "8", "2", "5|3", "8.00 x2"},
         // Exact decimals.
-        KeyCase{"0.1+0.2=", "0.3", "2", "0.1|0.2", "0.30 x2"},
-        KeyCase{".1+.2", "0.2", "1", "0.1", "0.30 x2"},
-        KeyCase{"0.7+0.1+0.2-1=", "0", "4", "0.7|0.1|0.2|1", "0.00 x4"},
+        KeyCase{"0.1+0.2=", "0.3", "0.3", "2", "0.1|0.2", "0.30 x2"},
+        KeyCase{".1+.2", "0.2", "0.1", "1", "0.1", "0.30 x2"},
+        KeyCase{"0.7+0.1+0.2-1=", "0", "0", "4", "0.7|0.1|0.2|1", "0.00 x4"},
         // Half a cent rounds away from zero.
-        KeyCase{"0.005", "0.005", "", "", "0.01 x1"},
-        KeyCase{"0-0.005=", "-0.005", "2", "0|0.005", "-0.01 x2"},
+        KeyCase{"0.005", "0.005", "0", "", "", "0.01 x1"},
+        KeyCase{"0-0.005=", "-0.005", "-0.005", "2", "0|0.005", "-0.01 x2"},
         // Leading zeros and points.
-        KeyCase{"07", "7", "", "", "7.00 x1"},
-        KeyCase{"00", "0", "", "", "0.00 x1"},
-        KeyCase{"007", "7", "", "", "7.00 x1"},
-        KeyCase{".", "0.", "", "", "0.00 x1"},
-        KeyCase{"..5", "0.5", "", "", "0.50 x1"},
-        KeyCase{"1.5.2", "1.52", "", "", "1.52 x1"},
-        KeyCase{"0.05", "0.05", "", "", "0.05 x1"},
+        KeyCase{"07", "7", "0", "", "", "7.00 x1"},
+        KeyCase{"00", "0", "0", "", "", "0.00 x1"},
+        KeyCase{"007", "7", "0", "", "", "7.00 x1"},
+        KeyCase{".", "0.", "0", "", "", "0.00 x1"},
+        KeyCase{"..5", "0.5", "0", "", "", "0.50 x1"},
+        KeyCase{"1.5.2", "1.52", "0", "", "", "1.52 x1"},
+        KeyCase{"0.05", "0.05", "0", "", "", "0.05 x1"},
         // After = a digit only shows: + finds no entry and the sum stays.
-        KeyCase{"5+3=7", "7", "2", "5|3", "8.00 x2"},
-        KeyCase{"5+3=7+", "7", "2", "5|3", "8.00 x2"},
-        KeyCase{"5+3=7+1=", "9", "3", "5|3|1", "9.00 x3"},
-        KeyCase{"5+3=.", "8", "2", "5|3", "8.00 x2"},
+        KeyCase{"5+3=7", "7", "8", "2", "5|3", "8.00 x2"},
+        KeyCase{"5+3=7+", "7", "8", "2", "5|3", "8.00 x2"},
+        KeyCase{"5+3=7+1=", "9", "9", "3", "5|3|1", "9.00 x3"},
+        KeyCase{"5+3=.", "8", "8", "2", "5|3", "8.00 x2"},
         // C takes the entry only; CE takes everything.
-        KeyCase{"5+3c", "", "1", "5", "5.00 x1"},
-        KeyCase{"5+3+2c", "", "2", "5|3", "8.00 x2"},
-        KeyCase{"5+3c4=", "9", "2", "5|4", "9.00 x2"},
-        KeyCase{"5+3+2a", "", "", "", "0.00 x0"},
-        KeyCase{"5+3=a7+1=", "8", "2", "7|1", "8.00 x2"},
+        KeyCase{"5+3c", "", "5", "1", "5", "5.00 x1"},
+        KeyCase{"5+3+2c", "", "8", "2", "5|3", "8.00 x2"},
+        KeyCase{"5+3c4=", "9", "9", "2", "5|4", "9.00 x2"},
+        KeyCase{"5+3+2a", "", "0", "", "", "0.00 x0"},
+        KeyCase{"5+3=a7+1=", "8", "8", "2", "7|1", "8.00 x2"},
         // Backspace edits the display, whatever it shows.
-        KeyCase{"0.5b", "0", "", "", "0.00 x1"},
-        KeyCase{"5b", "", "", "", "0.00 x0"},
-        KeyCase{"5+3b", "", "1", "5", "5.00 x1"},
-        KeyCase{"12+3=b", "1", "2", "12|3", "16.00 x3"},
-        KeyCase{"12+3=b+", "16", "3", "12|3|1", "16.00 x3"},
-        KeyCase{"12+3=b2+", "27", "3", "12|3|12", "27.00 x3"},
-        KeyCase{"12=b+3=", "4", "2", "1|3", "4.00 x2"},
+        KeyCase{"0.5b", "0", "0", "", "", "0.00 x1"},
+        KeyCase{"5b", "", "0", "", "", "0.00 x0"},
+        KeyCase{"5+3b", "", "5", "1", "5", "5.00 x1"},
+        KeyCase{"12+3=b", "1", "15", "2", "12|3", "16.00 x3"},
+        KeyCase{"12+3=b+", "16", "16", "3", "12|3|1", "16.00 x3"},
+        KeyCase{"12+3=b2+", "27", "27", "3", "12|3|12", "27.00 x3"},
+        KeyCase{"12=b+3=", "4", "4", "2", "1|3", "4.00 x2"},
         // Backspace never leaves a lone minus of a negative sum.
-        KeyCase{"5-8=b", "", "2", "5|8", "-3.00 x2"},
-        KeyCase{"5-18=b+", "-12", "3", "5|18|-1", "-12.00 x3"},
+        KeyCase{"5-8=b", "", "-3", "2", "5|8", "-3.00 x2"},
+        KeyCase{"5-18=b+", "-12", "-12", "3", "5|18|-1", "-12.00 x3"},
         // Eleven integer digits are the most handed back; the entry holds twelve.
-        KeyCase{"99999999999.99", "99999999999.99", "", "", "99999999999.99 x1"},
-        KeyCase{"1234567890123", "123456789012", "", "", "123456789012.00 x1"},
-        KeyCase{"0.12345678", "0.123456", "", "", "0.12 x1"}));
+        KeyCase{"99999999999.99", "99999999999.99", "0", "", "", "99999999999.99 x1"},
+        KeyCase{"1234567890123", "123456789012", "0", "", "", "123456789012.00 x1"},
+        KeyCase{"0.12345678", "0.123456", "0", "", "", "0.12 x1"}));
 
 TEST(CalculatorLimits, TheReturnLimitIsElevenIntegerDigitsEitherWay) {
   const struct {
@@ -147,13 +149,13 @@ TEST(CalculatorLimits, TheReturnLimitIsElevenIntegerDigitsEitherWay) {
     Machine machine;
     Press(machine, keys);
     ASSERT_TRUE(machine.Returned().has_value()) << keys;
-    EXPECT_FALSE(machine.Returned()->ExceedsLimit()) << keys;
+    EXPECT_FALSE(machine.ReturnRefused()) << keys;
   }
   for (const char* keys : {"100000000000", "99999999999.99+0.01", "99999999999.995", "0-100000000000="}) {
     Machine machine;
     Press(machine, keys);
     ASSERT_TRUE(machine.Returned().has_value()) << keys;
-    EXPECT_TRUE(machine.Returned()->ExceedsLimit()) << keys;
+    EXPECT_TRUE(machine.ReturnRefused()) << keys;
   }
 }
 
@@ -177,6 +179,7 @@ TEST(CalculatorLimits, AnOverflowingKeyChangesNothing) {
   const QStringList tape = machine.Tape();
   EXPECT_EQ(Press(machine, "999999999999"), Outcome::Done);
   EXPECT_FALSE(machine.Returned().has_value());
+  EXPECT_TRUE(machine.ReturnRefused());
   EXPECT_EQ(machine.Plus(), Outcome::Overflow);
   EXPECT_EQ(machine.Display(), QStringLiteral("999999999999"));
   EXPECT_EQ(machine.Tape(), tape);

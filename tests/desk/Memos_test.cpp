@@ -155,6 +155,30 @@ TEST_F(MemosTest, ARenamedUserKeepsHisMemosAndANameWithAQuoteChangesNothing) {
   EXPECT_EQ(Listed().size(), 2);
 }
 
+TEST_F(MemosTest, OneMemoIsReadOnlyForItsOwner) {
+  const qint64 mine = Store(QDate(2009, 3, 1), 2, QStringLiteral("9:30"), QStringLiteral("主管的"));
+  const qint64 theirs = StoreFor(QStringLiteral("2"), QDate(2009, 3, 2), 1, QStringLiteral("14:05"), QStringLiteral("输入员的"));
+  const struct {
+    const char* user;  // nullptr: nobody logged on
+    qint64 id;
+    const char* content;  // nullptr: nothing read
+  } cases[] = {{"主管", mine, "主管的"},     {"主管", theirs, nullptr}, {"输入员", theirs, "输入员的"},
+               {"输入员", mine, nullptr}, {nullptr, mine, nullptr},   {"主管", theirs + 100, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.user ? c.user : "nobody") << " " << c.id);
+    if (c.user) {
+      LogOn(QString::fromUtf8(c.user));
+    } else {
+      ModCommon::ClearCurrentUser();
+    }
+    const std::optional<ModMemory::Memo> memo = ModMemory::GetMemory(c.id);
+    ASSERT_EQ(memo.has_value(), c.content != nullptr);
+    if (memo) {
+      EXPECT_EQ(memo->content, QString::fromUtf8(c.content));
+    }
+  }
+}
+
 TEST_F(MemosTest, AChangeRewritesTheMemoButNotItsOwner) {
   const qint64 id = Store(QDate(2009, 3, 1), 0, QStringLiteral("9:30"), QStringLiteral("旧"));
   // Whoever changes it (a memo opened before another logon), it stays its writer's.

@@ -12,6 +12,11 @@ namespace CalculatorLink {
 namespace {
 
 constexpr char kOpener[] = "calculatorOpener";
+constexpr char kTakeSignature[] = "TakeCalculatorResult(double,int)";
+
+QObject* OpenerOf(const QWidget* calculator) {
+  return calculator ? calculator->property(kOpener).value<QObject*>() : nullptr;
+}
 
 }  // namespace
 
@@ -44,12 +49,18 @@ QWidget* Open(QWidget* opener, Modality modality) {
   return calculator;
 }
 
+bool TakesResults(const QWidget* calculator) {
+  const QObject* opener = OpenerOf(calculator);
+  return opener && opener->metaObject()->indexOfMethod(kTakeSignature) >= 0;
+}
+
 bool HandBack(const QWidget* calculator, double value, int entries) {
-  if (!calculator) return false;
-  QObject* opener = calculator->property(kOpener).value<QObject*>();
+  QObject* opener = OpenerOf(calculator);
   if (!opener) return false;
-  return QMetaObject::invokeMethod(opener, kTakeResult, Qt::DirectConnection, Q_ARG(double, value),
-                                   Q_ARG(int, entries));
+  bool written = false;
+  return QMetaObject::invokeMethod(opener, kTakeResult, Qt::DirectConnection, Q_RETURN_ARG(bool, written),
+                                   Q_ARG(double, value), Q_ARG(int, entries)) &&
+         written;
 }
 
 }  // namespace CalculatorLink

@@ -243,15 +243,21 @@ void frmCalculator::Return() {
     Rest();
     return;
   }
-  const std::optional<Calculator::Result> result = machine_.Returned();
-  if (!result || result->ExceedsLimit()) {
+  if (machine_.ReturnRefused()) {
     ModCommon::MsgBox(QStringLiteral("不能返回整数部分超过11位以上的数据"), Msg::OKOnly, QStringLiteral("提示信信息"));
     Rest();
     return;
   }
-  if (!CalculatorLink::HandBack(this, result->Value(), result->entries)) {
+  if (!CalculatorLink::TakesResults(this)) {
     // Closing now would lose the sum without a word.
     ModCommon::ShowMsg(QStringLiteral("打开累加器的窗口已经关闭，计算结果无处返回。"));
+    Rest();
+    return;
+  }
+  const Calculator::Result result = *machine_.Returned();
+  // A result the receiving window refused (it has said why) stays here with the tape, to be
+  // mended and confirmed again.
+  if (!CalculatorLink::HandBack(this, result.Value(), result.entries)) {
     Rest();
     return;
   }

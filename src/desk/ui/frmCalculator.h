@@ -21,7 +21,8 @@ class frmCalculator : public QDialog {
   explicit frmCalculator(QWidget* parent = nullptr);
   ~frmCalculator() override;
 
-  // 确定(&N): asks, checks the limit, hands the result back and closes.
+  // 确定(&N): asks, checks the limit and hands the result back; closes only once the receiving
+  // window has written it.
   void Return();
 
  protected:

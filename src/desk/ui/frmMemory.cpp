@@ -101,22 +101,28 @@ void frmMemory::InitGrid() {
 
 void frmMemory::MemoryBind() {
   GridModel& grid = fpSpreadMemory->Model();
+  // A refresh (a reminder, a save elsewhere) keeps the user's row: F4 must not find another memo
+  // under the cursor than the one chosen.
+  const QString chosen = ActiveKey();
   grid.SetRowCount(0);
   // A configuration database that cannot be read lists nothing (the failure is in the error log).
   const auto memos = ModMemory::UserMemos();
   if (memos && !memos->empty()) {
     grid.SetRowCount(static_cast<int>(memos->size()));
     int row = 1;
+    int current = 1;
     for (const ModMemory::Memo& memo : *memos) {
+      const QString key = QString::number(memo.id);
       grid.SetText(row, kColStartDay, memo.startDay.isValid() ? DateText::Iso(memo.startDay) : QString());
       grid.SetText(row, kColContent, memo.content);
       grid.SetText(row, kColDays, QString::number(memo.exeDays));
-      grid.SetText(row, kColId, QString::number(memo.id));
+      grid.SetText(row, kColId, key);
+      if (key == chosen) current = row;
       ++row;
     }
     grid.SetAlignment(Grid::CellRange::Columns(kColDays, kColDays), Grid::HAlign::Right);
     grid.SetLocked(Grid::CellRange::All(), true);
-    fpSpreadMemory->SetCurrentCell(1, kColStartDay);
+    fpSpreadMemory->SetCurrentCell(current, kColStartDay);
   }
   fpSpreadMemory->setVerticalScrollBarPolicy(grid.RowCount() > kRowsWithoutScrollBar ? Qt::ScrollBarAlwaysOn
                                                                                      : Qt::ScrollBarAsNeeded);

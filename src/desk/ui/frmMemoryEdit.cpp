@@ -116,9 +116,12 @@ void frmMemoryEdit::Build() {
 }
 
 frmMemoryEdit* frmMemoryEdit::Open(const QString& mode, const QString& key, const QString& caption) {
-  auto* editor = qobject_cast<frmMemoryEdit*>(ModWindows::FindLoaded(QStringLiteral("frmMemoryEdit")));
+  const QString name = QStringLiteral("frmMemoryEdit");
+  auto* editor = qobject_cast<frmMemoryEdit*>(ModWindows::FindLoaded(name));
   const bool fresh = editor == nullptr;
-  if (fresh) editor = new frmMemoryEdit(nullptr);
+  // A top-level window of its own, made by its registered factory like every window opened by name.
+  if (fresh) editor = qobject_cast<frmMemoryEdit*>(ModWindows::Create(name, nullptr));
+  if (!editor) return nullptr;
   editor->SetMode(mode);
   editor->GetMemoryID(key);
   editor->setWindowTitle(caption);
@@ -188,6 +191,9 @@ void frmMemoryEdit::KeepContentLength() {
     start = ModMemory::kContentMax;
     end = static_cast<int>(text.size());
   }
+  // A character outside the basic plane is two units: it goes whole or stays whole.
+  if (start > 0 && text.at(start - 1).isHighSurrogate() && text.at(start).isLowSurrogate()) --start;
+  if (end < text.size() && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate()) ++end;
   cursor.setPosition(start);
   cursor.setPosition(end, QTextCursor::KeepAnchor);
   cursor.removeSelectedText();

@@ -21,7 +21,7 @@ class frmMemoryEdit : public QDialog {
 
   // The opening every caller follows: mode, memo key (empty for "NEW"), caption, then the editor
   // fills its boxes by its mode and shows. An editor already open takes the new memo and is
-  // filled again.
+  // filled again. nullptr when the program has no memo editor.
   static frmMemoryEdit* Open(const QString& mode, const QString& key, const QString& caption);
 
   QString Mode() const { return mode_; }

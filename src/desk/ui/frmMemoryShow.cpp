@@ -106,6 +106,12 @@ void frmMemoryShow::lblContent_Click() {
   hide();
 }
 
+void frmMemoryShow::Forget() {
+  hide();
+  memoryId_.clear();
+  lblContent->clear();
+}
+
 void frmMemoryShow::cmdClose_Click() { hide(); }
 
 void frmMemoryShow::closeEvent(QCloseEvent* event) {

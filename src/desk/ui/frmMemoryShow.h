@@ -29,6 +29,10 @@ class frmMemoryShow : public QWidget {
   // The key of the memo shown last; "" before the first.
   QString MemoryID() const { return memoryId_; }
 
+  // Another user has logged on: the reminder hides and lets go of the memo it showed, so a click
+  // cannot open it for the new user.
+  Q_INVOKABLE void Forget();
+
   void lblContent_Click();
   void cmdClose_Click();
 

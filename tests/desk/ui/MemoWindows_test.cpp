@@ -3,7 +3,11 @@
 // nothing, the list scrolls only past fourteen memos, and a due memo pops up, counts down and
 // refreshes the open list.
 
+#include <QComboBox>
+#include <QPushButton>
+
 #include "MemoWindowFixture.h"
+#include "app/StartChecks.h"
 
 namespace {
 
@@ -292,6 +296,126 @@ TEST_F(MemoWindows, AClickOnTheReminderOpensTheMemoReadOnlyAndHidesTheReminder) 
   EXPECT_EQ(editor->MemoryID(), QString::number(id));
   EXPECT_EQ(Child<QPlainTextEdit>(editor, "txtContent")->toPlainText(), QStringLiteral("看看我"));
   EXPECT_FALSE(Child<QWidget>(editor, "fraEdit")->isEnabled());
+}
+
+// A refresh (a reminder firing, a save) keeps the cursor on the memo the user chose, wherever that
+// memo now stands, so F4 deletes that memo and no other; only when it is gone does row 1 take over.
+TEST_F(MemoWindows, ARefreshKeepsTheChosenMemoUnderTheCursor) {
+  Store(QDate(2009, 3, 1), 2, QStringLiteral("9:30"), QStringLiteral("一号"));
+  const qint64 chosen = Store(QDate(2009, 3, 10), 2, QStringLiteral("9:30"), QStringLiteral("十号"));
+  Store(QDate(2009, 3, 20), 2, QStringLiteral("9:30"), QStringLiteral("二十号"));
+  frmMemory* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  SpreadGrid* grid = list->Grid();
+  const auto keyUnderCursor = [grid] { return grid->Model().Text(grid->CurrentRow(), frmMemory::kColId); };
+  grid->SetCurrentCell(2, frmMemory::kColContent);
+  ASSERT_EQ(keyUnderCursor(), QString::number(chosen));
+
+  list->MemoryBind();
+  EXPECT_EQ(grid->CurrentRow(), 2);
+  EXPECT_EQ(keyUnderCursor(), QString::number(chosen));
+  // A memo starting later comes first: the chosen one moves down and the cursor with it.
+  Store(QDate(2009, 3, 25), 2, QStringLiteral("9:30"), QStringLiteral("二十五号"));
+  list->MemoryBind();
+  EXPECT_EQ(grid->CurrentRow(), 3);
+  EXPECT_EQ(keyUnderCursor(), QString::number(chosen));
+
+  prompter.Answer(Msg::OK);
+  QTest::keyClick(grid, Qt::Key_F4);
+  EXPECT_EQ(Stored(chosen), QString());
+  EXPECT_EQ(Rows(list), (QStringList{QStringLiteral("2009-03-25|二十五号|2"), QStringLiteral("2009-03-20|二十号|2"),
+                                     QStringLiteral("2009-03-01|一号|2")}));
+  EXPECT_EQ(grid->CurrentRow(), 1);
+}
+
+// After 重新登录 as another user the reminder no longer holds the previous user's memo, and a memo
+// key left over opens nothing of that user's.
+TEST_F(MemoWindows, AnotherLogonTakesThePreviousUsersMemoOutOfReach) {
+  auto* reminder = qobject_cast<frmMemoryShow*>(ModWindows::Create(QStringLiteral("frmMemoryShow"), nullptr));
+  ASSERT_NE(reminder, nullptr);
+  const qint64 id = Store(QDate(2009, 3, 1), 3, QStringLiteral("10:20"), QStringLiteral("主管的私事"));
+  Platform::SetClock([] { return QDateTime(QDate(2009, 3, 31), QTime(10, 20, 5)); });
+  reminder->ReadOut();
+  ASSERT_TRUE(reminder->isVisible());
+  ASSERT_EQ(reminder->MemoryID(), QString::number(id));
+
+  frmLogon* logon = frmLogon::Instance({ModStartup::MinimumSqliteVersion, QStringLiteral("testhost")});
+  logon->ShowForm();
+  bool shownDuringChooser = true;
+  frmLogon::SetChooser([&shownDuringChooser, reminder](QWidget*) {
+    shownDuringChooser = reminder->isVisible();
+    return -1;
+  });
+  auto* users = logon->findChild<QComboBox*>(QStringLiteral("ComboUserName"));
+  users->setCurrentIndex(users->findText(QStringLiteral("输入员")));
+  logon->findChild<QPushButton*>(QStringLiteral("cmdConfirm"))->click();
+  ASSERT_EQ(ModCommon::CurrentUser()->UserName, QStringLiteral("输入员"));
+
+  EXPECT_FALSE(shownDuringChooser);
+  EXPECT_FALSE(reminder->isVisible());
+  EXPECT_EQ(reminder->MemoryID(), QString());
+  EXPECT_EQ(Child<QLabel>(reminder, "lblContent")->text(), QString());
+  EXPECT_EQ(Loaded<frmMemoryShow>("frmMemoryShow"), reminder);
+  reminder->lblContent_Click();
+  Settle();
+  EXPECT_EQ(Loaded<frmMemoryEdit>("frmMemoryEdit"), nullptr);
+
+  // The key alone opens nothing of another user's memo, read-only or to change.
+  for (const char* mode : {"Show", "Modify"}) {
+    frmMemoryEdit* editor = frmMemoryEdit::Open(QString::fromLatin1(mode), QString::number(id), QString());
+    ASSERT_NE(editor, nullptr) << mode;
+    EXPECT_EQ(Child<QPlainTextEdit>(editor, "txtContent")->toPlainText(), QString()) << mode;
+    EXPECT_EQ(Child<QLineEdit>(editor, "txtDays")->text(), QString()) << mode;
+  }
+  EXPECT_EQ(Stored(id), QStringLiteral("2009-03-01|2|主管的私事|10:20"));
+}
+
+// The editor is made by its registered factory, like every window the program opens by name.
+TEST_F(MemoWindows, TheEditorIsMadeByItsRegisteredFactory) {
+  int made = 0;
+  ModWindows::RegisterFactory(QStringLiteral("frmMemoryEdit"), [&made](QWidget*) {
+    ++made;
+    return new frmMemoryEdit(nullptr);
+  });
+  frmMemory* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  frmMemoryEdit* editor = AddFrom(list);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(made, 1);
+  // A second opening takes the editor already loaded.
+  EXPECT_EQ(AddFrom(list), editor);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(LoadedCount("frmMemoryEdit"), 1);
+}
+
+// The content's limit counts UTF-16 units; a character outside the basic plane (two units) goes
+// whole or stays whole, never leaving half a character behind.
+TEST_F(MemoWindows, TheContentLimitNeverSplitsACharacter) {
+  frmMemoryEdit* editor = AddFrom(OpenList());
+  ASSERT_NE(editor, nullptr);
+  auto* content = Child<QPlainTextEdit>(editor, "txtContent");
+  const QString wide = QString::fromUtf8("\xF0\x9F\x93\x85");  // U+1F4C5, two UTF-16 units
+  ASSERT_EQ(wide.size(), 2);
+  const struct {
+    int before;  // plain characters already in the box
+    bool typed;  // typed at the end, else set as a whole text
+    bool fits;
+  } cases[] = {{253, true, true}, {254, true, false}, {253, false, true}, {254, false, false}, {255, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << (c.typed ? " typed" : " set"));
+    const QString plain(c.before, QLatin1Char('a'));
+    if (c.typed) {
+      content->setPlainText(plain);
+      content->moveCursor(QTextCursor::End);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, wide);
+      QApplication::sendEvent(content, &press);
+    } else {
+      content->setPlainText(plain + wide);
+    }
+    const QString kept = content->toPlainText();
+    EXPECT_EQ(kept, c.fits ? plain + wide : plain.left(ModMemory::kContentMax));
+    EXPECT_FALSE(!kept.isEmpty() && kept.back().isHighSurrogate());
+  }
 }
 
 }  // namespace

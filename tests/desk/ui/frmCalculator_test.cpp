@@ -203,6 +203,37 @@ TEST_F(CalculatorFromSimpleEntry, MoreThanElevenIntegerDigitsAreRefusedAndTheCal
   EXPECT_EQ(Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment"), QStringLiteral("99,999,999,999.99|3"));
 }
 
+// Within the calculator's limit but one character too long for the amount box: the box refuses it
+// and the sum, the count and the tape stay to be mended.
+TEST_F(CalculatorFromSimpleEntry, AResultTheAmountBoxRefusesKeepsTheCalculatorWithItsState) {
+  frmBillSimple* window = OpenSimple();
+  ASSERT_NE(window, nullptr);
+  ClickNode(window, QStringLiteral("提现"));
+  QPointer<frmCalculator> calculator = OpenOver(window);
+  ASSERT_FALSE(calculator.isNull());
+  const QString before = Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment");
+
+  Keys(calculator, "0");
+  Click(calculator, "btnMinus");
+  Keys(calculator, "99999999999.99=");
+  prompter.Clear();
+  Confirm(calculator);
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("是否确认计算结果"),
+                                           QStringLiteral("不能返回整数部分超过10位以上的数据")}));
+  ASSERT_FALSE(calculator.isNull());
+  EXPECT_TRUE(calculator->isVisible());
+  EXPECT_EQ(ResultText(calculator) + u'/' + CountText(calculator) + u'/' + TapeText(calculator),
+            QStringLiteral("-99999999999.99/2/0|99999999999.99"));
+  EXPECT_EQ(calculator->focusWidget()->objectName(), QStringLiteral("btnHide"));
+  EXPECT_EQ(Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment"), before);
+
+  Click(calculator, "btnAdd");
+  Keys(calculator, "90000000000");
+  Confirm(calculator);
+  EXPECT_TRUE(calculator.isNull());
+  EXPECT_EQ(Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment"), QStringLiteral("-9,999,999,999.99|3"));
+}
+
 TEST_F(CalculatorFromSimpleEntry, WithItsOpenerGoneTheResultIsKeptNotLost) {
   frmBillSimple* window = OpenSimple();
   ASSERT_NE(window, nullptr);
@@ -261,6 +292,44 @@ TEST_F(CalculatorFromWorksheet, ItOpensModallyAndWritesTheActiveAmountAndTheAtta
   EXPECT_EQ(Cell(window, 3, Col::kAmount), QStringLiteral("170.00"));
   EXPECT_EQ(Cell(window, 1, Col::kEntries), QStringLiteral("2"));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("是否确认计算结果")});
+}
+
+TEST_F(CalculatorFromWorksheet, OnTheBalancingRowTheResultIsRefusedAndTheCalculatorStays) {
+  frmBillInput* window = OpenInput();
+  ASSERT_NE(window, nullptr);
+  ClickNode(window, QStringLiteral("销售商品收款"));
+  ChooseAccount(window, 3, QStringLiteral("销项税额"));
+  SpreadGrid* grid = Grid(window);
+  Q_EMIT grid->buttonClicked(2, Col::kTools);
+  QMenu* tools = main->PopupMenu(QStringLiteral("MnuInput"));
+  ASSERT_NE(tools, nullptr);
+  main->MenuAction(QStringLiteral("MnuSum"))->trigger();
+  tools->hide();
+  QApplication::processEvents();
+  QPointer<frmCalculator> calculator = Loaded();
+  ASSERT_FALSE(calculator.isNull());
+
+  Keys(calculator, "12+30");
+  grid->SetCurrentCell(1, Col::kAmount);  // the balancing row: its amount is computed
+  const QString balancing = Cell(window, 1, Col::kAmount);
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  Click(calculator, "btnOk");
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("是否确认计算结果"), QStringLiteral("请先选择要填写金额的行。")}));
+  ASSERT_FALSE(calculator.isNull());
+  EXPECT_TRUE(calculator->isVisible());
+  EXPECT_EQ(ResultText(calculator) + u'/' + CountText(calculator) + u'/' + TapeText(calculator),
+            QStringLiteral("30/1/12"));
+  EXPECT_EQ(Cell(window, 1, Col::kAmount), balancing);
+
+  grid->SetCurrentCell(3, Col::kAmount);
+  prompter.Answer(Msg::OK);
+  Click(calculator, "btnOk");
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(calculator.isNull());
+  EXPECT_EQ(Cell(window, 3, Col::kAmount), QStringLiteral("42.00"));
+  EXPECT_EQ(Cell(window, 1, Col::kEntries), QStringLiteral("2"));
 }
 
 }  // namespace

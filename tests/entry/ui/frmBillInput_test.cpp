@@ -196,13 +196,31 @@ TEST_F(BillInputWindow, TheInputToolsInsertAndDeleteRowsButNeverCopyTheBalancing
 TEST_F(BillInputWindow, TheAddingMachinesResultFillsTheActiveAmountAndTheAttachments) {
   frmBillInput* window = OpenSale();
   ASSERT_NE(window, nullptr);
-  Grid(window)->SetCurrentCell(2, Col::kAmount);
-  window->TakeCalculatorResult(1234.567, 4);
+  SpreadGrid* grid = Grid(window);
+  grid->SetCurrentCell(2, Col::kAmount);
+  EXPECT_TRUE(window->TakeCalculatorResult(1234.567, 4));
   EXPECT_EQ(Cell(window, 2, Col::kAmount), QStringLiteral("1,234.57"));
   EXPECT_EQ(Cell(window, 1, Col::kEntries), QStringLiteral("4"));
-  window->TakeCalculatorResult(123456789012.0, 2);
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不能返回整数部分超过11位以上的数据")});
-  EXPECT_EQ(Cell(window, 2, Col::kAmount), QStringLiteral("1,234.57"));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+
+  // Without a row whose amount is typed the result is refused, and the calculator is told so it
+  // can keep the sum.
+  const struct {
+    const char* where;
+    int row;  // 0: no current cell
+  } refused[] = {{"the balancing row", 1}, {"no row", 0}};
+  for (const auto& c : refused) {
+    prompter.Clear();
+    if (c.row > 0) {
+      grid->SetCurrentCell(c.row, Col::kAmount);
+    } else {
+      grid->setCurrentIndex(QModelIndex());
+    }
+    EXPECT_FALSE(window->TakeCalculatorResult(99.0, 2)) << c.where;
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请先选择要填写金额的行。")}) << c.where;
+    EXPECT_EQ(Cell(window, 1, Col::kEntries), QStringLiteral("4")) << c.where;
+    EXPECT_EQ(Cell(window, 2, Col::kAmount), QStringLiteral("1,234.57")) << c.where;
+  }
   Key(Qt::Key_F3);
   EXPECT_EQ(StoredLines().value(0), QStringLiteral("4 1 2009-01-31 主管 4|销售商品收款|1002|1404.57|0.00"));
 }

@@ -347,7 +347,7 @@ TEST_F(SimpleEntryCalculator, TheResultReachesOnlyTheWindowThatOpenedIt) {
   // Results the amount box cannot hold whole are refused and change nothing.
   for (const double value : {100000000000.0, -99999999999.99}) {
     prompter.Clear();
-    CalculatorLink::HandBack(calculator, value, 9);
+    EXPECT_FALSE(CalculatorLink::HandBack(calculator, value, 9)) << value;
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不能返回整数部分超过10位以上的数据")}) << value;
     EXPECT_EQ(Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment"), QStringLiteral("2,345.60|3"));
   }
