@@ -20,32 +20,17 @@
 #include "app/StartChecks.h"
 #include "app/UpgradeMode.h"
 #include "app/Version.h"
-#include "app/frmLogon.h"
-#include "app/frmMain.h"
 #include "app/ui/AppWindows.h"
-#include "app/ui/Skin.h"
-#include "app/ui/WindowCatalog.h"
-#include "support/AppTestFolder.h"
+#include "app/ui/MainWindowFixture.h"
 #include "support/RefusedWrites.h"
 
 namespace {
 
-class UpgradeModeWindow : public AppTestFolder {
+class UpgradeModeWindow : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    AppTestFolder::SetUp();
-    // Earlier tests in this process may have put stand-ins in place of the real windows.
-    ModWindowCatalog::RegisterAll();
-    frmLogon::Reset();
-    ModSkin::EnsureSkinFiles();
-    OpenSet(QStringLiteral("星光"), 2009);
-    LogOn(QStringLiteral("主管"));
-    main = frmMain::ShowNew();
-  }
   void TearDown() override {
     ModUdriveAuth::SetDriveRootLister({});
-    AppWindows::CloseAll();
-    AppTestFolder::TearDown();
+    MainWindowFixture::TearDown();
   }
 
   static void WriteMode(const QByteArray& content) {
@@ -84,8 +69,6 @@ class UpgradeModeWindow : public AppTestFolder {
     }
     return QString();
   }
-
-  frmMain* main = nullptr;
 };
 
 TEST_F(UpgradeModeWindow, TheStoredModeIsSelectedAndEscWritesNothing) {

@@ -15,11 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/frmLogon.h"
-#include "app/frmMain.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/Skin.h"
-#include "app/ui/WindowCatalog.h"
+#include "app/ui/MainWindowFixture.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "desk/ui/frmMemory.h"
@@ -28,27 +24,11 @@
 #include "grid/SpreadGrid.h"
 #include "platform/Clock.h"
 #include "report/GridModel.h"
-#include "support/AppTestFolder.h"
 
 // The main window with 主管 (key 4) logged on; memos stored directly, and the memo windows found
 // by name as the program loads them.
-class MemoWindowFixture : public AppTestFolder {
+class MemoWindowFixture : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    AppTestFolder::SetUp();
-    // Earlier tests in this process may have put stand-ins in place of the real windows.
-    ModWindowCatalog::RegisterAll();
-    frmLogon::Reset();
-    ModSkin::EnsureSkinFiles();
-    OpenSet(QStringLiteral("星光"), 2009);
-    LogOn(QStringLiteral("主管"));
-    main = frmMain::ShowNew();
-  }
-  void TearDown() override {
-    AppWindows::CloseAll();
-    AppTestFolder::TearDown();
-  }
-
   template <typename T>
   static T* Child(QWidget* window, const char* name) {
     T* child = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
@@ -128,6 +108,4 @@ class MemoWindowFixture : public AppTestFolder {
                        {id})
         .ToString();
   }
-
-  frmMain* main = nullptr;
 };

@@ -5,39 +5,19 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "app/frmLogon.h"
-#include "app/frmMain.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/Skin.h"
-#include "app/ui/WindowCatalog.h"
+#include "app/ui/MainWindowFixture.h"
 #include "app/ui/WindowRegistry.h"
-#include "support/AppTestFolder.h"
 
 namespace {
 
 // The main window over an open set, with every window of the program known by name.
-class RateProjectMenus : public AppTestFolder {
+class RateProjectMenus : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    AppTestFolder::SetUp();
-    ModWindowCatalog::RegisterAll();
-    frmLogon::Reset();
-    ModSkin::EnsureSkinFiles();
-    OpenSet(QStringLiteral("星光"), 2009);
-    LogOn(QStringLiteral("主管"));
-    main = frmMain::ShowNew();
-  }
-  void TearDown() override {
-    AppWindows::CloseAll();
-    AppTestFolder::TearDown();
-  }
   QStringList Tabs() const {
     QStringList tabs;
     for (int i = 0; i < main->TabStrip()->count(); ++i) tabs << main->TabStrip()->tabText(i);
     return tabs;
   }
-
-  frmMain* main = nullptr;
 };
 
 TEST_F(RateProjectMenus, BasicSettingsOpenTheProjectAndCurrencyLists) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/frmLogon.h"
+#include "app/frmMain.h"
+#include "app/ui/AppWindows.h"
+#include "app/ui/Skin.h"
+#include "app/ui/WindowCatalog.h"
+#include "support/AppTestFolder.h"
+
+// The main window over the set 星光 2009 with 主管 logged on, and every window of the program
+// known by name: earlier tests in this process may have put stand-ins in place of the real ones.
+class MainWindowFixture : public AppTestFolder {
+ protected:
+  void SetUp() override {
+    AppTestFolder::SetUp();
+    ModWindowCatalog::RegisterAll();
+    frmLogon::Reset();
+    ModSkin::EnsureSkinFiles();
+    OpenSet(QStringLiteral("星光"), 2009);
+    LogOn(QStringLiteral("主管"));
+    main = frmMain::ShowNew();
+  }
+  void TearDown() override {
+    AppWindows::CloseAll();
+    AppTestFolder::TearDown();
+  }
+
+  frmMain* main = nullptr;
+};
