@@ -18,7 +18,6 @@
 #include "accountsets/WrapFiles.h"
 #include "admin/Soap.h"
 #include "admin/UpdateFolder.h"
-#include "app/ExternalPrograms.h"
 #include "app/Installation.h"
 #include "app/Version.h"
 #include "assets/CommonKind.h"
@@ -109,11 +108,6 @@ QString FileAddress(const UpdateList& list, const QString& name) {
   // The name is one path segment: "#", "?" or "%" in it must not turn into another address.
   const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(name));
   return ModCommon::FixUrl(list.base + QLatin1Char('/') + list.version + QLatin1Char('/') + segment);
-}
-
-bool StartUpdater() {
-  const QString updater = ExternalPrograms::Updater();
-  return ModProcess::IsProgram(updater) && ModProcess::Start(updater);
 }
 
 QString StateText(int state) {

@@ -60,9 +60,6 @@ bool IsSafeFileName(const QString& name);
 // base/version/name with doubled slashes after the scheme collapsed.
 QString FileAddress(const UpdateList& list, const QString& name);
 
-// Starts <p>/Update/SysLoad when it is there; false when it is missing or would not start.
-bool StartUpdater();
-
 // The transfer states the window keeps in its hidden state label.
 QString StateText(int state);
 

@@ -166,19 +166,9 @@ TEST_F(OnlineUpgradeTest, TheSilentFormStagesTheFilesWritesTheMarkerAndStartsThe
   EXPECT_TRUE(query->body.contains("<passport>P-123</passport>"));
   EXPECT_EQ(service.Paths().filter("/files/").size(), 2) << "no request for a blank line";
 
-  // The restart: no question in the silent form, and the updater only when it is there.
+  // The restart: no question in the silent form.
   UpgradeRun silent(UpgradeRun::Form::Silent, QString());
   EXPECT_TRUE(silent.AskRestart());
-  EXPECT_FALSE(ModOnlineUpgrade::StartUpdater());
-  EXPECT_TRUE(started.empty());
-  QFile updater(ExternalPrograms::Updater());
-  ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
-  updater.close();
-  ASSERT_TRUE(updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-  EXPECT_TRUE(ModOnlineUpgrade::StartUpdater());
-  ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0].first, ExternalPrograms::Updater());
-  EXPECT_TRUE(started[0].second.isEmpty());
   EXPECT_TRUE(prompter.Messages().empty());
 }
 

@@ -14,6 +14,7 @@
 
 #include "admin/OnlineUpgrade.h"
 #include "admin/WrapStatistics.h"
+#include "app/ExternalPrograms.h"
 #include "app/Installation.h"
 #include "app/UpgradeMode.h"
 #include "app/ui/DialogKeys.h"
@@ -201,13 +202,7 @@ void frmDownload::ShowStage(int stage) {
 }
 
 void frmDownload::Finish() {
-  if (run_->AskRestart()) {
-    // A missing updater does not hold the restart up: the marker offers the upgrade at the next
-    // start.
-    ModOnlineUpgrade::StartUpdater();
-    ModMainCommands::EndForUpgrade();
-    return;
-  }
+  if (run_->AskRestart() && ModMainCommands::RestartIntoUpdater(ExternalPrograms::Updater())) return;
   close();
 }
 

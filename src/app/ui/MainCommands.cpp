@@ -601,13 +601,15 @@ void SystemUpgrade() {
     return;
   }
   if (!TheDriveUpgrade() || !TheDriveUpgrade()(ModInstallation::Passport(), ModInet::GetVersion())) return;
-  if (!ModUpdateFolder::AskRestart()) return;
-  const QString manager = ExternalPrograms::ManagerUpdater();
-  if (ModProcess::IsProgram(manager)) ModProcess::Start(manager);
-  EndForUpgrade();
+  if (ModUpdateFolder::AskRestart()) RestartIntoUpdater(ExternalPrograms::ManagerUpdater());
 }
 
-void EndForUpgrade() {
+bool RestartIntoUpdater(const QString& updater) {
+  if (!ModProcess::IsProgram(updater) || !ModProcess::Start(updater)) {
+    Info(QStringLiteral("没有找到升级程序") + updater +
+         QStringLiteral("。升级文件已保存，装好升级程序后重新启动即可升级。"));
+    return false;
+  }
   frmMain* main = frmMain::Instance();
   if (main) main->NeedTip = false;
   ModCommon::SetKeepWizardsLoaded(0);
@@ -621,6 +623,7 @@ void EndForUpgrade() {
   }
   Database::CloseConnection();
   ModApp::EndProgram();
+  return true;
 }
 
 void ReturnToLogonAfterNewYear() {

@@ -22,9 +22,11 @@ void Run(const QString& control);
 
 // 系统升级, also offered by the system page.
 void SystemUpgrade();
-// The way out once an upgrade is staged and its updater started: every window unloaded (the
-// keyboard wizards too, no exit question), the shared connection closed, the program ended.
-void EndForUpgrade();
+// The way out once an upgrade is staged: starts the updater and ends the program (every window
+// unloaded, the keyboard wizards too, no exit question; the shared connection closed). When the
+// updater is not there or will not start, the user hears so and the program goes on; the staged
+// upgrade waits for the next start. False then.
+bool RestartIntoUpdater(const QString& updater);
 // After the new fiscal year was made: every window goes (the keyboard wizards too) and the user
 // is back at the logon with no set open, to choose the new year.
 void ReturnToLogonAfterNewYear();

@@ -159,6 +159,19 @@ TEST_F(DownloadWindow, AStagedUpgradeShowsEachFileAndRestartsIntoTheUpdater) {
   EXPECT_TRUE(Gone());
 }
 
+TEST_F(DownloadWindow, WithoutTheUpdaterTheRestartIsToldAndTheProgramGoesOn) {
+  OfferTwoFiles();
+  prompter.Answer(Msg::OK);
+  ASSERT_NE(OpenFromMenu(), nullptr);
+  RunUntil([this] { return Gone(); });
+  EXPECT_EQ(prompter.Texts(), (QStringList{kRestart, QStringLiteral("没有找到升级程序") + ExternalPrograms::Updater() +
+                                                         QStringLiteral("。升级文件已保存，装好升级程序后重新启动即可升级。")}));
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(endRequests, 0);
+  EXPECT_TRUE(Database::Connection().IsOpen());
+  EXPECT_TRUE(MarkerExists()) << "the staged upgrade waits for the next start";
+}
+
 TEST_F(DownloadWindow, TheUpgradeCanWaitForTheNextStartAndTheNextOpeningIsFresh) {
   OfferTwoFiles();
   prompter.Answer(Msg::Cancel);

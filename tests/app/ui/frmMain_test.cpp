@@ -1,6 +1,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -434,13 +437,30 @@ TEST_F(MainWindow, TheDriveUpgradeRestartsTheProgramOrWaits) {
   EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("系统升级"));
   EXPECT_EQ(endRequests, 0);
 
+  // Without the updater the program says so and goes on; the staged upgrade waits.
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  ModMainCommands::Run(QStringLiteral("MenuSystemUpgrade"));
+  ASSERT_EQ(prompter.Texts().size(), 2);
+  EXPECT_EQ(prompter.Texts()[1], QStringLiteral("没有找到升级程序") + ExternalPrograms::ManagerUpdater() +
+                                     QStringLiteral("。升级文件已保存，装好升级程序后重新启动即可升级。"));
+  EXPECT_EQ(endRequests, 0);
+  EXPECT_TRUE(Database::Connection().IsOpen());
+
+  QFile updater(ExternalPrograms::ManagerUpdater());
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(updater).path()));
+  ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+  updater.close();
+  ASSERT_TRUE(updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   prompter.Clear();
   prompter.Answer(Msg::OK);
   ModMainCommands::Run(QStringLiteral("MenuSystemUpgrade"));
   EXPECT_EQ(endRequests, 1);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].first, ExternalPrograms::ManagerUpdater());
   EXPECT_EQ(prompter.Texts().size(), 1) << "no exit question on the way out";
   EXPECT_FALSE(Database::Connection().IsOpen());
-  EXPECT_EQ(versions.size(), 2);
+  EXPECT_EQ(versions.size(), 3);
   ModMainCommands::SetDriveUpgrade({});
 }
 
