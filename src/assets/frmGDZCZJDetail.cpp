@@ -58,11 +58,7 @@ const GridModel& frmGDZCZJDetail::Sheet() const { return fpSpread1->Model(); }
 void frmGDZCZJDetail::Build() {
   Paper::Paint(this, Qt::white);
   lblTip = Paper::Named(new QLabel(kCaption, this), "lblTip");
-  QFont title = lblTip->font();
-  title.setFamily(QStringLiteral("宋体"));
-  title.setPointSize(12);
-  title.setBold(true);
-  lblTip->setFont(title);
+  ModCommon::SetHeadingFont(lblTip);
 
   Picture1 = Paper::Named(new QWidget(this), "Picture1");
   LabelYear = Paper::Named(new QLabel(Picture1), "LabelYear");
@@ -86,15 +82,11 @@ void frmGDZCZJDetail::Build() {
   fpSpread1->SetOperationMode(SpreadGrid::OperationMode::RowMode);
   ModDepreciationReport::SetupGrid(fpSpread1->Model());
 
-  cmdReturnSearchPage = Paper::Named(new QPushButton(QStringLiteral("关闭(F12)"), this), "cmdReturnSearchPage");
-  cmdCopyData = Paper::Named(new QPushButton(QStringLiteral("复制数据到Excel(&C)"), this), "cmdCopyData");
+  cmdReturnSearchPage = ModCommon::MakeRowButton("cmdReturnSearchPage", QStringLiteral("关闭(F12)"), this);
+  cmdCopyData = ModCommon::MakeRowButton("cmdCopyData", QStringLiteral("复制数据到Excel(&C)"), this);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(0);
-  for (QPushButton* button : {cmdReturnSearchPage, cmdCopyData}) {
-    button->setAutoDefault(false);
-    button->setMinimumWidth(110);
-    buttons->addWidget(button);
-  }
+  for (QPushButton* button : {cmdReturnSearchPage, cmdCopyData}) buttons->addWidget(button);
   buttons->addStretch(1);
 
   auto* heading = new QHBoxLayout;

@@ -2,11 +2,11 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
 #include "app/frmLoading.h"
+#include "app/ui/WindowHelpers.h"
 #include "books/BookQueries.h"
 #include "books/DetailLedger.h"
 #include "books/LedgerPrint.h"
@@ -61,17 +61,10 @@ frmDetail::frmDetail(const Books::LedgerQuery& query, QWidget* parent)
   connect(cmdAccountNext, &QPushButton::clicked, this, &frmDetail::DoNext);
   connect(cmdAccountEnd, &QPushButton::clicked, this, &frmDetail::DoLast);
   // F5-F8 without a modifier, each only while its button can be pressed.
-  const std::pair<Qt::Key, QPushButton*> keys[] = {{Qt::Key_F5, cmdAccountFirst},
-                                                   {Qt::Key_F6, cmdAccountPrevious},
-                                                   {Qt::Key_F7, cmdAccountNext},
-                                                   {Qt::Key_F8, cmdAccountEnd}};
-  for (const auto& [key, button] : keys) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, button, [button] {
-      if (button->isVisible() && button->isEnabled()) button->click();
-    });
-  }
+  ModCommon::BindKeysToButtons(this, {{Qt::Key_F5, cmdAccountFirst},
+                                      {Qt::Key_F6, cmdAccountPrevious},
+                                      {Qt::Key_F7, cmdAccountNext},
+                                      {Qt::Key_F8, cmdAccountEnd}});
 
   connect(Grid(), &SpreadGrid::cellDoubleClicked, this, [this](int row, int) { OpenVoucherOf(row); });
 

@@ -5,6 +5,7 @@
 
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
+#include "assets/ui/AssetWindows.h"
 #include "data/Messages.h"
 #include "grid/SpreadGrid.h"
 #include "opening/AssetSheet.h"
@@ -75,14 +76,9 @@ void frmInitialData::SetButtonEnabledFalse() {
 // The editor is modeless; it reads the card of the code from the register, saves, calls
 // SetSpread5Data here and SetButtonEnabledTrue when it closes.
 void frmInitialData::OpenCardEditor(const QString& mode, const QString& caption, const QString& code) {
-  QWidget* editor = ModWindows::Create(kCardEditor, nullptr);
+  QWidget* editor = ModAssetWindows::MakeCardEditor(mode, caption, code);
   if (!editor) return;
   SetButtonEnabledFalse();
-  editor->setProperty("Mode", mode);
-  editor->setProperty("FrmCaption", caption);
-  editor->setProperty("GDZCId", code);
-  editor->setWindowTitle(caption);
-  editor->setAttribute(Qt::WA_DeleteOnClose);
   editor->show();
 }
 

@@ -6,26 +6,7 @@
 #include <QTimer>
 
 #include "app/NumberBox.h"
-
-namespace {
-
-// The character code a key press carries, as the key filters take it; 0 for keys that never
-// reach them (navigation, Tab, Esc and the like pass untouched).
-int KeyCode(const QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Backspace: return ModCommon::KeyBackspace;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return ModCommon::KeyEnter;
-    default: break;
-  }
-  const QString text = event->text();
-  if (text.isEmpty()) return -1;
-  const char16_t c = text.at(0).unicode();
-  if (c == u'\t' || c == 0x1b || c == 0x7f) return -1;
-  return c;
-}
-
-}  // namespace
+#include "app/ui/WindowHelpers.h"
 
 NumberBoxBehavior* NumberBoxBehavior::Attach(QLineEdit* box, const Options& options) {
   return box ? new NumberBoxBehavior(box, options) : nullptr;
@@ -87,7 +68,7 @@ bool NumberBoxBehavior::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
-      int code = KeyCode(key);
+      int code = ModCommon::KeyCode(key);
       if (code < 0) break;
       const ModCommon::BoxState state{box_->text(),
                                       box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition(),

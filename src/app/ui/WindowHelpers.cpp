@@ -10,9 +10,12 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
 #include <QScreen>
 #include <QWidget>
 
+#include "app/KeyFilters.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -154,10 +157,7 @@ std::pair<QLabel*, QFrame*> MakePageHeading(QWidget* page, const QString& labelN
   page->setPalette(white);
   auto* title = new QLabel(text, page);
   title->setObjectName(labelName);
-  QFont heading(QStringLiteral("宋体"));
-  heading.setPointSize(12);
-  heading.setBold(true);
-  title->setFont(heading);
+  SetHeadingFont(title);
   auto* rule = new QFrame(page);
   rule->setObjectName(QStringLiteral("Line1"));
   rule->setFrameShape(QFrame::HLine);
@@ -166,6 +166,46 @@ std::pair<QLabel*, QFrame*> MakePageHeading(QWidget* page, const QString& labelN
 
 bool IsPlainKey(const QKeyEvent* key) {
   return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+}
+
+int KeyCode(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Backspace: return KeyBackspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return KeyEnter;
+    default: break;
+  }
+  const QString text = key->text();
+  if (text.isEmpty()) return -1;
+  const char16_t c = text.at(0).unicode();
+  if (c == u'\t' || c == 0x1b || c == 0x7f) return -1;
+  return c;
+}
+
+QPushButton* MakeRowButton(const char* name, const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  button->setMinimumWidth(110);
+  return button;
+}
+
+void BindKeysToButtons(QWidget* window, std::initializer_list<std::pair<Qt::Key, QPushButton*>> keys) {
+  for (const auto& [key, button] : keys) {
+    auto* shortcut = new QShortcut(QKeySequence(key), window);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+      if (button->isVisible() && button->isEnabled()) button->click();
+    });
+  }
+}
+
+void SetHeadingFont(QLabel* title) {
+  QFont heading = title->font();
+  heading.setFamily(QStringLiteral("宋体"));
+  heading.setPointSize(12);
+  heading.setBold(true);
+  title->setFont(heading);
 }
 
 }  // namespace ModCommon

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
+#include <initializer_list>
 #include <utility>
 
 class QFrame;
 class QIcon;
 class QKeyEvent;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // Helpers every window leans on: looking through the loaded windows, closing groups of them,
@@ -46,6 +49,18 @@ std::pair<QLabel*, QFrame*> MakePageHeading(QWidget* page, const QString& labelN
 
 // A key pressed without Shift, Ctrl or Alt: the lists' function keys answer only those.
 bool IsPlainKey(const QKeyEvent* key);
+// The character code a key press carries, as the key filters take it (Backspace 8, Enter 13); -1
+// for keys that carry no character (arrows, Tab, Esc and the like), which pass untouched.
+int KeyCode(const QKeyEvent* key);
+
+// The font of a page's heading (宋体, 12 points, bold).
+void SetHeadingFont(QLabel* title);
+// A button of a report window's button row: named, never pressed by Enter as the default, at
+// least 110 pixels wide.
+QPushButton* MakeRowButton(const char* name, const QString& text, QWidget* parent);
+// Each key, pressed without a modifier anywhere in the window, clicks its button while that
+// button is shown and enabled (the paging keys F5-F8 of the report windows).
+void BindKeysToButtons(QWidget* window, std::initializer_list<std::pair<Qt::Key, QPushButton*>> keys);
 
 // Twips (1/1440 inch) as pixels of a 96 dpi screen.
 inline constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }

@@ -1,5 +1,7 @@
 #include "assets/ui/AssetWindows.h"
 
+#include <QWidget>
+
 #include "app/ui/WindowRegistry.h"
 #include "assets/frmGDZCJTZJ.h"
 #include "assets/frmGDZCZJDetail.h"
@@ -18,6 +20,17 @@ void RegisterAll() {
                               [](QWidget* parent) { return new frmGDZCZJDetail(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmGDZCEdit"), &frmGDZCEdit::Shared);
   ModWindows::RegisterFactory(QStringLiteral("frmType"), [](QWidget* parent) { return new frmType(parent); });
+}
+
+QWidget* MakeCardEditor(const QString& mode, const QString& caption, const QString& code) {
+  QWidget* editor = ModWindows::Create(QStringLiteral("frmGDZCEdit"), nullptr);
+  if (!editor) return nullptr;
+  editor->setProperty("Mode", mode);
+  editor->setProperty("FrmCaption", caption);
+  editor->setProperty("GDZCId", code);
+  editor->setWindowTitle(caption);
+  editor->setAttribute(Qt::WA_DeleteOnClose);
+  return editor;
 }
 
 }  // namespace ModAssetWindows

@@ -7,6 +7,7 @@
 
 #include "app/KeyFilters.h"
 #include "app/NumberBox.h"
+#include "app/ui/WindowHelpers.h"
 #include "app/ui/NoPaste.h"
 #include "assets/KindChecks.h"
 
@@ -16,22 +17,6 @@ namespace {
 constexpr int kNameLength = 20;
 constexpr int kRateLength = 10;
 constexpr int kYearsLength = 3;
-
-// The character code of a key press as the key filters take it; -1 for keys that carry no
-// character (arrows, Tab, Esc and the like), which pass untouched.
-int KeyCode(const QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Backspace: return ModCommon::KeyBackspace;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return ModCommon::KeyEnter;
-    default: break;
-  }
-  const QString text = event->text();
-  if (text.isEmpty()) return -1;
-  const char16_t c = text.at(0).unicode();
-  if (c == u'\t' || c == 0x1b || c == 0x7f) return -1;
-  return c;
-}
 
 // Whether a printable key would make the text longer than `length`.
 bool IsFull(const QLineEdit* box, int length) {
@@ -87,7 +72,7 @@ class NumberFilter : public QObject {
   }
 
   bool Refuses(const QKeyEvent* event) const {
-    int code = KeyCode(event);
+    int code = ModCommon::KeyCode(event);
     if (code < 0) return false;
     if (kind_ == Kind::Rate) {
       ModCommon::DecimalKeyPress(code, box_->text());

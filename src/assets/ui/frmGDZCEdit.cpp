@@ -80,6 +80,16 @@ QString AccountText(const QString& code) {
   return code + QStringLiteral(" - ") + ModAccount::GetAccountFullName(code);
 }
 
+// One card page: the paper colour and the grid every page lays its boxes out on.
+QGridLayout* PageGrid(QWidget* page) {
+  Paper::Paint(page);
+  auto* grid = new QGridLayout(page);
+  grid->setContentsMargins(16, 14, 16, 14);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(10);
+  return grid;
+}
+
 }  // namespace
 
 frmGDZCEdit::frmGDZCEdit(QWidget* parent) : QWidget(parent) {
@@ -172,11 +182,7 @@ void frmGDZCEdit::Build() {
 
 QWidget* frmGDZCEdit::BuildBasicPage() {
   auto* page = new QWidget(this);
-  Paper::Paint(page);
-  auto* grid = new QGridLayout(page);
-  grid->setContentsMargins(16, 14, 16, 14);
-  grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(10);
+  QGridLayout* grid = PageGrid(page);
 
   txtGDZCId = Paper::Named(new QLineEdit(page), "txtGDZCId");
   typedLimit_.insert(txtGDZCId, 10);
@@ -259,11 +265,7 @@ QWidget* frmGDZCEdit::BuildBasicPage() {
 
 QWidget* frmGDZCEdit::BuildFigurePage() {
   auto* page = new QWidget(this);
-  Paper::Paint(page);
-  auto* grid = new QGridLayout(page);
-  grid->setContentsMargins(16, 14, 16, 14);
-  grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(10);
+  QGridLayout* grid = PageGrid(page);
   const auto put = [grid, page](int r, int c, const QString& label, QWidget* box, QLabel* star = nullptr,
                                 const QString& unit = QString()) {
     grid->addWidget(Caption(label, page), r, c);
@@ -323,11 +325,7 @@ QWidget* frmGDZCEdit::BuildFigurePage() {
 
 QWidget* frmGDZCEdit::BuildOpeningPage() {
   auto* page = new QWidget(this);
-  Paper::Paint(page);
-  auto* grid = new QGridLayout(page);
-  grid->setContentsMargins(16, 14, 16, 14);
-  grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(10);
+  QGridLayout* grid = PageGrid(page);
   const struct {
     Box box;
     const char* name;

@@ -16,6 +16,7 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "assets/AssetList.h"
+#include "assets/ui/AssetWindows.h"
 #include "assets/ui/frmGDZCCut.h"
 #include "data/Messages.h"
 #include "grid/SpreadGrid.h"
@@ -55,11 +56,7 @@ frmGDZCList::frmGDZCList(QWidget* parent) : QWidget(parent) {
 void frmGDZCList::Build() {
   Paper::Paint(this, Qt::white);
   lblTip = Paper::Named(new QLabel(kCaption, this), "lblTip");
-  QFont title = lblTip->font();
-  title.setFamily(QStringLiteral("宋体"));
-  title.setPointSize(12);
-  title.setBold(true);
-  lblTip->setFont(title);
+  ModCommon::SetHeadingFont(lblTip);
 
   linSep = Paper::Named(new QFrame(this), "linSep");
   linSep->setFrameShape(QFrame::HLine);
@@ -161,15 +158,10 @@ void frmGDZCList::OpenCardEditor(const QString& mode, const QString& caption, co
     Plain(QStringLiteral("请先关闭") + CaptionOf(editor) + QStringLiteral("窗体"));
     return;
   }
-  editor = ModWindows::Create(kCardEditor, nullptr);
+  editor = ModAssetWindows::MakeCardEditor(mode, caption, code);
   if (!editor) return;
   SetButtonEnabledFalse();
   WatchOpened(editor);
-  editor->setProperty("Mode", mode);
-  editor->setProperty("FrmCaption", caption);
-  editor->setProperty("GDZCId", code);
-  editor->setWindowTitle(caption);
-  editor->setAttribute(Qt::WA_DeleteOnClose);
   editor->show();
 }
 

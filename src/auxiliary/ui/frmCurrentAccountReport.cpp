@@ -5,12 +5,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QShortcut>
 #include <exception>
 #include <utility>
 
 #include "accountsets/AccountWrap.h"
 #include "app/TabManager.h"
+#include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "auxiliary/OpenItems.h"
 #include "auxiliary/ui/frmCurrentAccountReportSel.h"
@@ -69,15 +69,8 @@ frmCurrentAccountReport::frmCurrentAccountReport(QWidget* parent)
   });
   connect(cmdLast, &QPushButton::clicked, this, [this] { ShowPage(PageCount()); });
   // F5-F8 without a modifier, each only while its button can be pressed.
-  const std::pair<Qt::Key, QPushButton*> keys[] = {
-      {Qt::Key_F5, cmdFirst}, {Qt::Key_F6, cmdPre}, {Qt::Key_F7, cmdNext}, {Qt::Key_F8, cmdLast}};
-  for (const auto& [key, button] : keys) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, button, [button] {
-      if (button->isVisible() && button->isEnabled()) button->click();
-    });
-  }
+  ModCommon::BindKeysToButtons(
+      this, {{Qt::Key_F5, cmdFirst}, {Qt::Key_F6, cmdPre}, {Qt::Key_F7, cmdNext}, {Qt::Key_F8, cmdLast}});
   connect(Grid(), &SpreadGrid::cellDoubleClicked, this, [this](int row, int) { OpenVoucherOf(row); });
 }
 

@@ -59,14 +59,6 @@ QStringList CellsOf(const ModItemLedger::VerificationRow& row) {
           item ? QString::number(row.detailId) : QString()};
 }
 
-QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  button->setMinimumWidth(110);
-  return button;
-}
-
 }  // namespace
 
 frmWLCheckDetail::frmWLCheckDetail(const WLCheckRequest& request, QWidget* parent)
@@ -101,10 +93,10 @@ frmWLCheckDetail::frmWLCheckDetail(const WLCheckRequest& request, QWidget* paren
   for (int c = 1; c <= kColumns; ++c) grid.SetColumnWidth(c, kWidths[c - 1]);
   grid.SetColumnHidden(kIdColumn, true);
 
-  cmdReturn = MakeButton("cmdReturn", QStringLiteral("返回查询条件(&E)"), this);
-  cmdAutoCheck = MakeButton("cmdAutoCheck", QStringLiteral("自动核销(&A)"), this);
-  cmdPrint = MakeButton("cmdPrint", QStringLiteral("打印预览(&P)"), this);
-  cmdClose = MakeButton("cmdClose", QStringLiteral("关闭(F12)"), this);
+  cmdReturn = ModCommon::MakeRowButton("cmdReturn", QStringLiteral("返回查询条件(&E)"), this);
+  cmdAutoCheck = ModCommon::MakeRowButton("cmdAutoCheck", QStringLiteral("自动核销(&A)"), this);
+  cmdPrint = ModCommon::MakeRowButton("cmdPrint", QStringLiteral("打印预览(&P)"), this);
+  cmdClose = ModCommon::MakeRowButton("cmdClose", QStringLiteral("关闭(F12)"), this);
   lblInfo = new QLabel(QStringLiteral("双击鼠标左键手工核销（或反核销）对应的往来业务。"), this);
   lblInfo->setObjectName(QStringLiteral("lblInfo"));
 

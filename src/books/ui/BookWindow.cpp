@@ -23,18 +23,6 @@
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
 
-namespace {
-
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  button->setMinimumWidth(110);
-  return button;
-}
-
-}  // namespace
-
 BookWindow::BookWindow(const QString& formName, const QString& caption, const QString& periodLabelName,
                        QWidget* parent)
     : QWidget(parent) {
@@ -53,11 +41,7 @@ void BookWindow::Build(const QString& periodLabelName) {
 
   lblTip = new QLabel(this);
   lblTip->setObjectName(QStringLiteral("lblTip"));
-  QFont title = lblTip->font();
-  title.setFamily(QStringLiteral("宋体"));
-  title.setPointSize(12);
-  title.setBold(true);
-  lblTip->setFont(title);
+  ModCommon::SetHeadingFont(lblTip);
 
   periodLabel_ = new QLabel(this);
   periodLabel_->setObjectName(periodLabelName);
@@ -77,9 +61,9 @@ void BookWindow::Build(const QString& periodLabelName) {
   fpSpread1->SetModel(sheet_);
   fpSpread1->SetOperationMode(SpreadGrid::OperationMode::RowMode);
 
-  cmdReturnSearchPage = Button("cmdReturnSearchPage", QStringLiteral("返回查询条件(&E)"), this);
-  cmdCopyData = Button("cmdCopyData", QStringLiteral("复制数据到Excel(&C)"), this);
-  cmdPrint = Button("cmdPrint", QStringLiteral("打印预览(&P)"), this);
+  cmdReturnSearchPage = ModCommon::MakeRowButton("cmdReturnSearchPage", QStringLiteral("返回查询条件(&E)"), this);
+  cmdCopyData = ModCommon::MakeRowButton("cmdCopyData", QStringLiteral("复制数据到Excel(&C)"), this);
+  cmdPrint = ModCommon::MakeRowButton("cmdPrint", QStringLiteral("打印预览(&P)"), this);
 
   titleRow_ = new QHBoxLayout;
   titleRow_->setSpacing(8);
