@@ -84,7 +84,6 @@ class Stager {
   Outcome Download(int index);
   // Ends the transfer under way, and every later one, as Cancelled.
   void Cancel();
-  bool IsCancelled() const { return cancelled_; }
   // Forgets the outcomes of an earlier pass, for a retry.
   void Restart();
   // Every named entry of this pass was downloaded.
@@ -144,10 +143,6 @@ class UpgradeRun {
   Result Run();
   // Stops the run at its next check and ends a transfer under way.
   void Stop();
-  bool IsStopped() const { return stopped_; }
-
-  int Stage() const { return stage_; }
-  double Progress() const { return progress_; }
 
   // The question after the files are staged (the silent form takes OK): true to restart now.
   // On Cancel it tells the user that the upgrade waits for the next start.
