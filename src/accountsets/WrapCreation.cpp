@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/WrapRecovery.h"
 #include "accountsets/TemplateFiles.h"
 #include "accountsets/WrapFiles.h"
 #include "admin/Soap.h"
@@ -18,6 +19,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/User.h"
 #include "entry/Document.h"
 #include "platform/Clock.h"
 #include "platform/StepPoints.h"
@@ -129,6 +131,7 @@ Outcome Creation::Run() {
   // that fails or is killed half-way never leaves a set that a list shows or a user can open.
   const QString building = ModAccountWrap::CreatingFolder(name_);
   bool copied = false;
+  if (ModAccountWrap::RefuseWhileUnfinished()) return Outcome::Failed;
 
   auto failurePath = [&]() {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateWrap"), failure_));
@@ -188,7 +191,8 @@ Outcome Creation::Run() {
   // 12. Release the file; from the journal on, the next start finishes what this run cannot.
   Database::ReleaseConnection(connection_);
   Platform::StepDone("create.filled");
-  const ModWrapJournal::Entry entry{ModWrapJournal::Operation::Create, name_, QString(), year, false};
+  const ModWrapJournal::Entry entry{ModWrapJournal::Operation::Create, name_, QString(), year, false,
+                                    ModUser::GetCurrentUserName()};
   if (!ModWrapJournal::Write(entry)) {
     Fail(QStringLiteral("cannot write ") + ModWrapJournal::Path());
     return failurePath();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/WrapRecovery.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/UpdataList.h"
@@ -14,6 +15,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/User.h"
 #include "platform/StepPoints.h"
 
 namespace ModAccountWrap {
@@ -48,7 +50,7 @@ DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
                                               QStringLiteral("cannot move ") + visible));
       if (!resuming) {
         ModWrapJournal::Remove();
-        ModLog::WriteOperationLog(DeleteOperation(entry.name), QStringLiteral("失败"));
+        ModLog::WriteOperationLog(DeleteOperation(entry.name), QStringLiteral("失败"), entry.user);
         ModUpdataList::CopyLogToUpload();
         ModCommon::ShowMsg(QStringLiteral("删除失败！"));
       }
@@ -63,7 +65,7 @@ DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"), Database::LastError()));
       if (!resuming) ModCommon::ShowMsg(QStringLiteral("账套已删除，但未能通知管理端。"));
     }
-    ModLog::WriteOperationLog(DeleteOperation(entry.name), QStringLiteral("成功"));
+    ModLog::WriteOperationLog(DeleteOperation(entry.name), QStringLiteral("成功"), entry.user);
     ModUpdataList::CopyLogToUpload();
     entry.told = true;
     ModWrapJournal::Write(entry);
@@ -95,9 +97,11 @@ DeleteResult DeleteWrap(const ClsWrap& wrap) {
     ModCommon::ShowMsg(QStringLiteral("删除失败！"));
     return DeleteResult::Refused;
   }
+  if (RefuseWhileUnfinished()) return DeleteResult::Refused;
   const qsizetype dataFiles = GetWrapYears(wrap.Named).size();
   const int style = Msg::YesNo + Msg::Exclamation;
-  ModWrapJournal::Entry entry{ModWrapJournal::Operation::Delete, wrap.Named, QString(), 0, false};
+  ModWrapJournal::Entry entry{ModWrapJournal::Operation::Delete, wrap.Named, QString(), 0, false,
+                              ModUser::GetCurrentUserName()};
   if (dataFiles > 1) {
     if (ModCommon::MsgBox(QStringLiteral("是否要删除[") + wrap.Named + QString::number(wrap.Yeared) +
                               QStringLiteral("]年度账套。"),

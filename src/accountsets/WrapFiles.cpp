@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/WrapRecovery.h"
 #include "accountsets/TemplateFiles.h"
 #include "admin/UpdataList.h"
 #include "data/Database.h"
@@ -14,6 +15,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/User.h"
 #include "platform/Clock.h"
 #include "platform/LockFiles.h"
 #include "platform/StepPoints.h"
@@ -151,10 +153,10 @@ bool MoveSetFiles(const QString& oldName, const QString& newName, std::vector<st
   return true;
 }
 
-void LogRename(const QString& oldName, const QString& newName) {
-  ModLog::WriteOperationLog(QStringLiteral("账套[") + oldName + QStringLiteral("] ") + QStringLiteral("变更为") +
-                                QStringLiteral("账套[") + newName + QStringLiteral("] "),
-                            QStringLiteral("成功"));
+void LogRename(const ModWrapJournal::Entry& entry) {
+  ModLog::WriteOperationLog(QStringLiteral("账套[") + entry.name + QStringLiteral("] ") + QStringLiteral("变更为") +
+                                QStringLiteral("账套[") + entry.newName + QStringLiteral("] "),
+                            QStringLiteral("成功"), entry.user);
   ModUpdataList::CopyLogToUpload();
 }
 
@@ -204,7 +206,7 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming) {
     ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
     return false;
   }
-  LogRename(entry.name, entry.newName);
+  LogRename(entry);
   ModWrapJournal::Remove();
   return true;
 }
@@ -216,11 +218,13 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
                       kCaption);
     return false;
   }
+  if (RefuseWhileUnfinished()) return false;
   if (!SettleJournals(wrap.FullFolder())) {
     ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
     return false;
   }
-  const ModWrapJournal::Entry entry{ModWrapJournal::Operation::Rename, wrap.Named, newName, 0, false};
+  const ModWrapJournal::Entry entry{ModWrapJournal::Operation::Rename, wrap.Named, newName, 0, false,
+                                    ModUser::GetCurrentUserName()};
   if (!ModWrapJournal::Write(entry)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"),
                                             QStringLiteral("cannot write ") + ModWrapJournal::Path()));

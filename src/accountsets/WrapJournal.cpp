@@ -24,6 +24,7 @@ bool Write(const Entry& entry) {
   text += "newName=" + entry.newName.toUtf8() + '\n';
   text += "year=" + QByteArray::number(entry.year) + '\n';
   text += QByteArray("told=") + (entry.told ? "1" : "0") + '\n';
+  text += "user=" + QString(entry.user).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).toUtf8() + '\n';
   QSaveFile file(Path());
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return false;
   return ModCommon::CommitWhole(file);
@@ -55,6 +56,8 @@ std::optional<Entry> Read() {
         entry.year = value.toInt();
       } else if (key == "told") {
         entry.told = value == QLatin1String("1");
+      } else if (key == "user") {
+        entry.user = value;
       }
     }
   }
@@ -67,5 +70,7 @@ std::optional<Entry> Read() {
 }
 
 bool Remove() { return !QFile::exists(Path()) || QFile::remove(Path()); }
+
+bool Waiting() { return QFile::exists(Path()); }
 
 }  // namespace ModWrapJournal

@@ -18,6 +18,7 @@ struct Entry {
   QString newName;  // a rename's new name
   int year = 0;     // a creation's first year; the year file a delete removes, 0 for the whole set
   bool told = false;  // the management end's news is queued (and a delete logged)
+  QString user;       // who started it: the operation log names him when a later start finishes it
 };
 
 // <p>/DB/.wrap-journal: hidden, so that no set list shows it.
@@ -28,5 +29,8 @@ bool Write(const Entry& entry);
 // logged and nothing is returned.
 std::optional<Entry> Read();
 bool Remove();
+// A journal is left that this run has not finished. A second operation must not start then: its
+// journal would take the place of the waiting one, and the next start would never finish it.
+bool Waiting();
 
 }  // namespace ModWrapJournal

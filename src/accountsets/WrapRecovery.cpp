@@ -10,6 +10,7 @@
 #include "accountsets/WrapJournal.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
+#include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 
@@ -80,6 +81,12 @@ void SettleInterruptedWork() {
   // for the next start to try again.
   if (QFileInfo::exists(ModWrapJournal::Path())) return;
   RemoveLeftovers();
+}
+
+bool RefuseWhileUnfinished() {
+  if (!ModWrapJournal::Waiting()) return false;
+  ModCommon::ShowMsg(QStringLiteral("上一次的账套操作还没有完成，请重新启动系统后再试。"));
+  return true;
 }
 
 }  // namespace ModAccountWrap

@@ -10,4 +10,9 @@ namespace ModAccountWrap {
 // this program holds the program folder alone.
 void SettleInterruptedWork();
 
+// Whether an operation left unfinished (a rename that could not be put back, or one a start could
+// not finish) is waiting for the next start; if so the user is told, and no other operation may
+// begin until then.
+bool RefuseWhileUnfinished();
+
 }  // namespace ModAccountWrap

@@ -54,12 +54,12 @@ QString GetOperationLogPath() {
          ModCommon::GetComputerName() + QStringLiteral(".dat");
 }
 
-void WriteOperationLog(const QString& operation, const QString& result) {
-  const ClsUser* user = ModCommon::CurrentUser();
-  if (!user) return;
-  AppendLine(GetOperationLogPath(), ModCommon::GeneralDateTime(Platform::Now()) + QLatin1Char(',') +
-                                        user->UserName + QLatin1Char(',') + operation +
-                                        QLatin1Char(',') + result);
+void WriteOperationLog(const QString& operation, const QString& result, const QString& startedBy) {
+  const ClsUser* current = ModCommon::CurrentUser();
+  const QString user = current ? current->UserName : startedBy;
+  if (user.isEmpty()) return;
+  AppendLine(GetOperationLogPath(), ModCommon::GeneralDateTime(Platform::Now()) + QLatin1Char(',') + user +
+                                        QLatin1Char(',') + operation + QLatin1Char(',') + result);
 }
 
 QString ErrorLine(const QString& source, const QString& description) {

@@ -11,9 +11,10 @@ namespace ModLog {
 // written is lost silently.
 void WriteErrorLog(const QString& text);
 
-// Appends "<date-time>,<current user>,<operation>,<result>" to the operation log of this
-// computer. Writes nothing while no user has logged on.
-void WriteOperationLog(const QString& operation, const QString& result);
+// Appends "<date-time>,<user>,<operation>,<result>" to the operation log of this computer. The
+// user is the current one, or, before anyone has logged on, the one named (an operation a killed
+// program started and this start finishes); with neither, nothing is written.
+void WriteOperationLog(const QString& operation, const QString& result, const QString& startedBy = QString());
 
 // <p>/DB/Config/<computer name>.dat
 QString GetOperationLogPath();

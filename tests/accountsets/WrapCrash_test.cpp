@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
@@ -24,6 +25,7 @@
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
+#include "data/User.h"
 #include "SampleEntries.h"
 #include "support/AccountSetFolder.h"
 #include "support/KillAtStep.h"
@@ -267,10 +269,46 @@ TEST_F(WrapCrashTest, AnOperationThatCannotBeFinishedKeepsWhatItBuilt) {
   QDir().mkpath(building);
   ASSERT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), building + QStringLiteral("/abc_2009.qzr")));
   MakeSetFile(QStringLiteral("abc"), 2009);
-  ASSERT_TRUE(ModWrapJournal::Write({ModWrapJournal::Operation::Create, QStringLiteral("abc"), QString(), 2009, true}));
+  ASSERT_TRUE(ModWrapJournal::Write({ModWrapJournal::Operation::Create, QStringLiteral("abc"), QString(), 2009, true, QString()}));
   ModAccountWrap::SettleInterruptedWork();
   EXPECT_TRUE(QFile::exists(ModWrapJournal::Path()));
   EXPECT_TRUE(QFile::exists(building + QStringLiteral("/abc_2009.qzr")));
+}
+
+TEST_F(WrapCrashTest, AWaitingOperationHoldsBackEveryOtherUntilTheNextStartFinishesIt) {
+  // A rename left half done: the journal waits for the next start. A creation, rename or delete in
+  // between would put its own journal in its place, and the half-renamed set would never be finished.
+  MakeNamedSet(QStringLiteral("abc"), {2009});
+  MakeNamedSet(QStringLiteral("xyz"), {2009});
+  ASSERT_TRUE(ModWrapJournal::Write({ModWrapJournal::Operation::Rename, QStringLiteral("abc"), QStringLiteral("abd"), 0,
+                                     true, QStringLiteral("张会计")}));
+  const auto journal = [] {
+    QFile file(ModWrapJournal::Path());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const QByteArray waiting = journal();
+  ASSERT_FALSE(waiting.isEmpty());
+  const std::function<bool()> attempts[] = {
+      [] { return ModCreateWrap::CreateWrap(SampleEntries(QStringLiteral("新账套"))) == ModCreateWrap::Outcome::Failed; },
+      [] { return !ModAccountWrap::RenameWrap(QStringLiteral("xyz2"), ClsWrap(QStringLiteral("xyz"), 2009)); },
+      [] { return ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("xyz"), 2009)) == ModAccountWrap::DeleteResult::Refused; },
+  };
+  for (const auto& attempt : attempts) {
+    prompter.Answer(Msg::Yes);
+    EXPECT_TRUE(attempt());
+    ASSERT_FALSE(prompter.Messages().empty());
+    EXPECT_EQ(prompter.Messages().back().text, QStringLiteral("上一次的账套操作还没有完成，请重新启动系统后再试。"));
+    EXPECT_EQ(journal(), waiting);
+  }
+  EXPECT_EQ(ModAccountWrap::GetWrapList(), (QStringList{QStringLiteral("abc"), QStringLiteral("xyz")}));
+
+  // The next start finishes it before anyone logs on; the log names who started it.
+  ModCommon::ClearCurrentUser();
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_FALSE(ModWrapJournal::Waiting());
+  EXPECT_EQ(ModAccountWrap::GetWrapList(), (QStringList{QStringLiteral("abd"), QStringLiteral("xyz")}));
+  EXPECT_TRUE(OperationLog().value(0).endsWith(QStringLiteral(",张会计,账套[abc] 变更为账套[abd] ,成功")))
+      << OperationLog().value(0).toStdString();
 }
 
 TEST_F(WrapCrashTest, TheListShowsOnlyFoldersThatHoldAYearFile) {
