@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/Messages.h"
+#include "entry/SimpleEntry.h"
 #include "platform/Clock.h"
 
 namespace ServiceEntry {
@@ -258,6 +259,13 @@ std::optional<Refusal> Sheet::Check() {
     const Row& row = At(r);
     if (row.chosen < 0) return refuse(QStringLiteral("请输入项目。"), r, Field::Account);
     if (row.role != Role::Balancing && !row.amount) return refuse(QStringLiteral("请输入金额。"), r, Field::Amount);
+  }
+  // The journal and its voucher carry no items, currency or quantities: a line on an account kept
+  // by them would leave its items short of the account, so such a line goes to the voucher editor.
+  for (int r = 0; r < Count(); ++r) {
+    if (SimpleEntry::RefuseLineDetails(At(r).ChosenCode())) {
+      return Refusal{SimpleEntry::LineDetailsRefusal(), r, Field::Account};
+    }
   }
   const double balancing = BalancingAmount();
   for (Row& row : rows_) {

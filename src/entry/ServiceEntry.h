@@ -112,8 +112,9 @@ class Sheet {
   // credit row, of the typed rows.
   double BalancingAmount() const;
 
-  // The checks of 保存 after the date: every row's account, every typed amount, one balancing row
-  // at most, and debit equal to credit ("借贷金额不相等，请核对。"). The balancing row takes its
+  // The checks of 保存 after the date: one balancing row at most, every row's account, every typed
+  // amount, no account that needs line details (SimpleEntry::RefuseLineDetails, at that row's
+  // account), and debit equal to credit ("借贷金额不相等，请核对。"). The balancing row takes its
   // amount on the way. The message has been shown.
   std::optional<Refusal> Check();
   // The record of the rows, once checked.

@@ -8,6 +8,7 @@
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "entry/SimpleEntry.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/VoucherNotice.h"
@@ -90,6 +91,13 @@ bool Balances(const ClsServiceMaster& master) {
     credit += CreditOf(line);
   }
   return Amount::Equal(debit, credit);
+}
+
+// The record's lines and its voucher's carry no items, currency or quantities; a line on an account
+// kept by them is refused (the reason shown) before anything is written.
+bool RefusesLineDetails(const ClsServiceMaster& master) {
+  return std::any_of(master.ServiceDetail.cbegin(), master.ServiceDetail.cend(),
+                     [](const ClsServiceDetail& line) { return SimpleEntry::RefuseLineDetails(line.AccCode); });
 }
 
 void AddLineStatements(std::vector<DbStatement>& batch, qint32 id, const ClsServiceMaster& master) {
@@ -181,6 +189,10 @@ InsertResult InsertServiceMaster(const ClsServiceMaster& master) {
     result.outcome = Refuse(kUnbalanced);
     return result;
   }
+  if (RefusesLineDetails(master)) {
+    result.outcome = Outcome::Refused;
+    return result;
+  }
   const std::optional<DbValue> next =
       Database::GetValue(QStringLiteral("SELECT ifnull(max(SVM_MasterId), 0) + 1 FROM TBL_ServiceMaster"));
   if (!master.EnterDate.isValid() || !next || !next->HasValue()) {
@@ -211,6 +223,7 @@ Outcome UpdateServiceMaster(qint32 id, const ClsServiceMaster& master) {
   if (!stored || !master.EnterDate.isValid()) return Fail();
   if (AnyReviewed(*stored)) return Refuse(QStringLiteral("该凭证已审核或已记账，不能修改。"));
   if (!Balances(master)) return Refuse(kUnbalanced);
+  if (RefusesLineDetails(master)) return Outcome::Refused;
 
   std::vector<DbStatement> batch;
   batch.emplace_back(QStringLiteral("DELETE FROM TBL_ServiceDetail WHERE SVD_MasterId = ?"), DbParams{id});

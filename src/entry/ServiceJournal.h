@@ -37,6 +37,8 @@ class ClsServiceMaster {
 // The business journal (TBL_ServiceMaster, TBL_ServiceDetail) and the one voucher each record owns.
 // A record, its lines and its voucher are written, changed and deleted together in one
 // transaction: after a failure, or a stop at any point, everything is as it was before.
+// A write refuses, before anything is written and with the reason shown, a record that does not
+// balance and one with a line on an account that needs line details (SimpleEntry::RefuseLineDetails).
 namespace ModInputService {
 
 enum class Outcome {

@@ -225,6 +225,14 @@ bool NeedsLineDetails(const QString& code) {
          account->IsQuantityCheck() || account->AccountWLHS() == QLatin1String("True");
 }
 
+QString LineDetailsRefusal() { return QStringLiteral("当前科目有辅助核算，请到一般凭证输入中输入！"); }
+
+bool RefuseLineDetails(const QString& code) {
+  if (!NeedsLineDetails(code)) return false;
+  ModCommon::ShowMsg(LineDetailsRefusal(), Msg::OKOnly | Msg::Information);
+  return true;
+}
+
 void ClearLines(Form& form) { form.lines = {}; }
 
 void RefreshMarkers(Form& form) {

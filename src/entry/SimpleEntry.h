@@ -71,6 +71,11 @@ std::optional<double> ReadAmount(const QString& text);
 // Whether the account needs line details (foreign currency, an item dimension, quantities or a
 // current account).
 bool NeedsLineDetails(const QString& code);
+// The refusal of the entry windows that take no line details: for an account that needs them,
+// LineDetailsRefusal() is shown (information icon) and the answer is true; else false, nothing shown.
+bool RefuseLineDetails(const QString& code);
+// "当前科目有辅助核算，请到一般凭证输入中输入！"
+QString LineDetailsRefusal();
 
 // Empties both lines (a template chosen, a save done).
 void ClearLines(Form& form);

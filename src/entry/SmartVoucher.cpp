@@ -291,11 +291,7 @@ SaveResult Save(const Entry& entry) {
     if (!account->IsLeave()) {
       return RowRefusal(code + QStringLiteral("科目代码不是最子级科目，请重新输入。"), at, kAccountColumn);
     }
-    if (SimpleEntry::NeedsLineDetails(code)) {
-      ModCommon::ShowMsg(QStringLiteral("当前科目有辅助核算，请到一般凭证输入中输入！"),
-                         Msg::OKOnly | Msg::Information);
-      return Result(Outcome::AccountRefused, {at, kAccountColumn});
-    }
+    if (SimpleEntry::RefuseLineDetails(code)) return Result(Outcome::AccountRefused, {at, kAccountColumn});
   }
 
   ClsBillMaster bill = BuildVoucher(entry, *date);

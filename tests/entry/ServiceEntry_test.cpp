@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DetailAccountKinds.h"
 #include "data/Database.h"
 #include "entry/ServiceEntry.h"
 #include "entry/ServiceEntryGrid.h"
@@ -163,6 +164,34 @@ TEST_F(ServiceEntryTest, TheChecksRefuseInOrderAndSayWhereToGo) {
     EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)}) << c.what;
     EXPECT_EQ(refusal->row, c.row) << c.what;
     EXPECT_EQ(refusal->field, c.field) << c.what;
+  }
+}
+
+TEST_F(ServiceEntryTest, AnAccountThatNeedsLineDetailsIsRefusedAtItsRow) {
+  AddDetailAccounts();
+  for (const DetailAccountKind& kind : kDetailAccountKinds) {
+    SCOPED_TRACE(kind.what);
+    // The account in the second row, the rows before and after it plain and complete.
+    Sheet sheet = Started(Business({Def("1002", 1, 1), Def(kind.code, 1, 1), Def("1001", 2, 2)}));
+    ASSERT_EQ(sheet.At(1).ChosenCode(), QLatin1String(kind.code));
+    sheet.SetAmount(0, 100);
+    sheet.SetAmount(1, 50);
+    prompter.Clear();
+    const std::optional<ServiceEntry::Refusal> refusal = sheet.Check();
+    if (!kind.needsDetails) {
+      EXPECT_FALSE(refusal.has_value());
+      EXPECT_TRUE(prompter.Texts().isEmpty());
+      continue;
+    }
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->message, kDetailAccountRefusal);
+    EXPECT_EQ(refusal->row, 1);
+    EXPECT_EQ(refusal->field, Field::Account);
+    ASSERT_EQ(prompter.Texts(), QStringList{kDetailAccountRefusal});
+    EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
+    EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+    // Refused before the balancing row took its amount.
+    EXPECT_FALSE(sheet.At(2).amount.has_value());
   }
 }
 

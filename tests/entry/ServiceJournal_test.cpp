@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "DetailAccountKinds.h"
 #include "entry/ServiceJournal.h"
 #include "support/TemplateScripts.h"
 #include "vouchers/BillStore.h"
@@ -283,6 +284,36 @@ TEST_F(ServiceJournalTest, ARecordThatDoesNotBalanceIsRefusedBeforeAnythingIsWri
   EXPECT_EQ(prompter.Texts(), QStringList(2, QStringLiteral("借贷金额不相等，请核对。")));
   EXPECT_EQ(Everything(), before);
   EXPECT_EQ(ModInputService::UpdateServiceMaster(id, noisy), Outcome::Written);
+}
+
+TEST_F(ServiceJournalTest, ALineOnAnAccountThatNeedsLineDetailsIsRefusedBeforeAnythingIsWritten) {
+  AddDetailAccounts();
+  const qint32 id = Insert(Receipt(QDate(2009, 1, 12))).recordId;
+  ASSERT_GT(id, 0);
+  for (const DetailAccountKind& kind : kDetailAccountKinds) {
+    SCOPED_TRACE(kind.what);
+    // The bank fee booked on the account instead: the record still balances.
+    ClsServiceMaster master = Receipt(QDate(2009, 1, 14));
+    master.ServiceDetail[1].AccCode = QString::fromLatin1(kind.code);
+    const QStringList before = Everything();
+    prompter.Clear();
+    const ModInputService::InsertResult inserted = Insert(master);
+    if (!kind.needsDetails) {
+      EXPECT_EQ(inserted.outcome, Outcome::Written);
+      EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_MasterId = ? AND "
+                                     "DTL_AccountCode = ?"),
+                      {inserted.voucherId, QString::fromLatin1(kind.code)}),
+                QStringLiteral("1"));
+      EXPECT_EQ(ModInputService::UpdateServiceMaster(id, master), Outcome::Written);
+      EXPECT_TRUE(prompter.Texts().isEmpty());
+      continue;
+    }
+    EXPECT_EQ(inserted.outcome, Outcome::Refused);
+    EXPECT_EQ(ModInputService::UpdateServiceMaster(id, master), Outcome::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList(2, kDetailAccountRefusal));
+    EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
+    EXPECT_EQ(Everything(), before);
+  }
 }
 
 TEST_F(ServiceJournalTest, AFailureAnywhereChangesNothingAndSaysSo) {

@@ -33,19 +33,19 @@ TEST_F(InputServiceWindow, APickedBusinessIsSavedAsARecordWithItsBalancedVoucher
   EXPECT_EQ(window->Grid()->Model().Style(1, kAccount).comboItems.first(), QStringLiteral("其他"));
   EXPECT_TRUE(Child<QPushButton>(window, "cmdInsertRow")->isEnabled());
 
-  PickAccount(window, 1, QStringLiteral("办公费"));
+  PickAccount(window, 1, QStringLiteral("水电费"));
   SetDate(window, QDate(2009, 1, 20));
   TypeAmount(window, 1, QStringLiteral("250.5"));
   Key(Qt::Key_F3);  // the open cell is taken before the save
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("业务（流水账号：1）新建保存成功。")});
   EXPECT_EQ(Journal(), (QStringList{QStringLiteral("1|2|2009-01-20|支付办公费"),
-                                    QStringLiteral("1|550204|5502|1|1|250.50|0.00|"),
+                                    QStringLiteral("1|550207|5502|1|1|250.50|0.00|"),
                                     QStringLiteral("1|1001|1001|2|2|0.00|250.50|")}));
-  EXPECT_EQ(Books(), (QStringList{QStringLiteral("4 1|2009-01-20|业务自动生成|1"), QStringLiteral("支付办公费|550204|250.50|0.00"),
+  EXPECT_EQ(Books(), (QStringList{QStringLiteral("4 1|2009-01-20|业务自动生成|1"), QStringLiteral("支付办公费|550207|250.50|0.00"),
                                   QStringLiteral("支付办公费|1001|0.00|250.50")}));
 
   // The saved rows stay on view, closed, until another business is picked.
-  EXPECT_EQ(Shown(window), (QStringList{QStringLiteral("支付|办公费|费用|250.50"), QStringLiteral("以|现金|付款|")}));
+  EXPECT_EQ(Shown(window), (QStringList{QStringLiteral("支付|水电费|费用|250.50"), QStringLiteral("以|现金|付款|")}));
   EXPECT_EQ(window->Mode(), QString());
   for (const char* control : {"fpSpread1", "DTPickerEnterDate", "cmdSave", "cmdInsertRow", "cmdDeleteRow"}) {
     EXPECT_FALSE(Child<QWidget>(window, control)->isEnabled()) << control;
@@ -80,6 +80,8 @@ TEST_F(InputServiceWindow, ARefusedSaveKeepsEverythingTyped) {
   const Case cases[] = {
       {"no account", 1, "支付办公费", nullptr, "80", nullptr, QDate(2009, 1, 5), "请输入项目。", 1, kAccount},
       {"no amount", 1, "支付办公费", "差旅费", nullptr, nullptr, QDate(2009, 1, 5), "请输入金额。", 1, kAmount},
+      {"an account kept by department", 1, "支付办公费", "办公费", "80", nullptr, QDate(2009, 1, 5),
+       "当前科目有辅助核算，请到一般凭证输入中输入！", 1, kAccount},
       {"after the current period", 1, "支付办公费", "差旅费", "80", nullptr, QDate(2009, 2, 1), "不能输入1月以后的账目。",
        0, 0},
       {"an earlier year", 1, "支付办公费", "差旅费", "80", nullptr, QDate(2008, 12, 31), "只能输入当前会计年度的日期。", 0,
@@ -137,14 +139,14 @@ TEST_F(InputServiceWindow, RowsAddedWithF9AreTheOnlyOnesF10Removes) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("固定业务说明行不能删除。")});
   EXPECT_EQ(grid->Model().RowCount(), 2);
 
-  PickAccount(window, 1, QStringLiteral("办公费"));
+  PickAccount(window, 1, QStringLiteral("水电费"));
   TypeAmount(window, 1, QStringLiteral("100"));
   grid->setFocus();
   grid->SetCurrentCell(1, kAccount);
   Key(Qt::Key_F9);
   Key(Qt::Key_F9);
   ASSERT_EQ(grid->Model().RowCount(), 4);
-  EXPECT_EQ(Shown(window), (QStringList{QStringLiteral("支付|办公费|费用|100.00"), QStringLiteral("支付||费用|"),
+  EXPECT_EQ(Shown(window), (QStringList{QStringLiteral("支付|水电费|费用|100.00"), QStringLiteral("支付||费用|"),
                                         QStringLiteral("支付||费用|"), QStringLiteral("以|现金|付款|")}));
   // The second row was added below the first added one.
   EXPECT_EQ(grid->CurrentRow(), 3);
@@ -157,7 +159,7 @@ TEST_F(InputServiceWindow, RowsAddedWithF9AreTheOnlyOnesF10Removes) {
   prompter.Clear();
   Child<QPushButton>(window, "cmdSave")->click();
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("业务（流水账号：1）新建保存成功。")});
-  EXPECT_EQ(Journal().mid(1), (QStringList{QStringLiteral("1|550204|5502|1|1|100.00|0.00|"),
+  EXPECT_EQ(Journal().mid(1), (QStringList{QStringLiteral("1|550207|5502|1|1|100.00|0.00|"),
                                            QStringLiteral("1|550205|5502|1|1|20.25|0.00|Allow"),
                                            QStringLiteral("1|1001|1001|2|2|0.00|120.25|")}));
 }
