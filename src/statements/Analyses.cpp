@@ -29,10 +29,13 @@ void WriteAmount(GridModel& grid, int row, int col, double value) {
   if (value < 0) grid.SetForeColor(Grid::CellRange::Cell(row, col), kBlack);
 }
 
-// "12.50%": the share of the analysed account's own figure, when there is one to take.
+// "12.50%": the share of the analysed account's own figure, when there is one to take. The figure
+// is a sum of months in doubles: one that nets to nothing may be left with a trace (4.5e-13), and
+// a share of that would run to billions of per cent, so the figure counts as its cents.
 void WriteShare(GridModel& grid, int row, int col, double value, double total) {
-  if (total == 0 || Amount::IsZero(value)) return;
-  const QString share = ModFormat::FormatNumber(100 * value / total, QStringLiteral("0.00"));
+  const double whole = Amount::Round(total);
+  if (Amount::IsZero(whole) || Amount::IsZero(value)) return;
+  const QString share = ModFormat::FormatNumber(100 * value / whole, QStringLiteral("0.00"));
   grid.SetText(row, col, share + QLatin1Char('%'));
   if (share.toDouble() < 0) grid.SetForeColor(Grid::CellRange::Cell(row, col), kBlack);
 }
@@ -190,11 +193,16 @@ void FillGrid(Kind kind, const Result& result, GridModel& grid) {
   grid.SetText(rows, 2, SpecOf(kind).TotalText);
   if (IsExpense(kind)) grid.SetAlignment(Grid::CellRange::Cell(rows, 2), Grid::HAlign::Center);
   const QString whole = QStringLiteral("100.00%");
-  if (result.MonthTotal != 0) WriteAmount(grid, rows, 3, result.MonthTotal);
-  if (!Amount::Equal(result.MonthTotal, 0)) grid.SetText(rows, 4, whole);
-  if (result.YearTotal != 0) WriteAmount(grid, rows, 5, result.YearTotal);
-  if (!Amount::Equal(result.YearTotal, 0)) grid.SetText(rows, 6, whole);
-  else if (!IsExpense(kind)) grid.SetText(rows, 6, QStringLiteral(" "));
+  if (!Amount::Equal(result.MonthTotal, 0)) {
+    WriteAmount(grid, rows, 3, result.MonthTotal);
+    grid.SetText(rows, 4, whole);
+  }
+  if (!Amount::Equal(result.YearTotal, 0)) {
+    WriteAmount(grid, rows, 5, result.YearTotal);
+    grid.SetText(rows, 6, whole);
+  } else if (!IsExpense(kind)) {
+    grid.SetText(rows, 6, QStringLiteral(" "));
+  }
 
   for (int r = 2; r <= rows; r += 2) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, kColumns), kEvenRow);
   // Vertical lines between the columns; the last column has none of its own.

@@ -264,6 +264,27 @@ TEST_F(AnalysesReceivables, TheGridShowsAmountsSharesAndTheTotalRowWithTheLookOf
   EXPECT_EQ(grid.CellTypeOf(2, 5), Grid::CellType::Number);
 }
 
+TEST(AnalysesGrid, AParentFigureThatNetsToNothingButATraceGivesNoShares) {
+  // Two invoices in two months settled in a third: summed month by month in doubles, the year's
+  // figure is not 0 but a trace, and a share of it would read billions of per cent.
+  volatile double first = 3166.03;
+  volatile double second = 421.09;
+  volatile double settled = 3587.12;
+  const double trace = first + second - settled;
+  ASSERT_NE(trace, 0.0);
+  Result result;
+  result.Rows = {{QStringLiteral("113101"), QStringLiteral("    甲公司"), 0, first},
+                 {QStringLiteral("113102"), QStringLiteral("    乙公司"), 0, second - settled}};
+  result.YearTotal = trace;
+  GridModel grid;
+  SetupGrid(Kind::Receivable, grid);
+  FillGrid(Kind::Receivable, result, grid);
+  ASSERT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(RowTexts(grid, 1), (QStringList{"113101", "    甲公司", " ", "", "3,166.03", ""}));
+  EXPECT_EQ(RowTexts(grid, 2), (QStringList{"113102", "    乙公司", " ", "", "-3,166.03", ""}));
+  EXPECT_EQ(RowTexts(grid, 3), (QStringList{"", "应收账款合计", " ", "", " ", " "}));
+}
+
 TEST_F(AnalysesReceivables, AParentWithoutABalanceRowForThePeriodStillGivesItsRowsAndTheTotalRow) {
   Exec(QStringLiteral("DELETE FROM TBL_Rest WHERE RST_AccId = '1131' AND RST_Range = 4"));
   Exec(QStringLiteral("DELETE FROM TBL_Rest WHERE RST_AccId = '2121'"));
