@@ -181,9 +181,9 @@ RunResult Generate() {
   if (!Amount::Equal(bills.front().DebitSum(), bills.front().CreditSum())) {
     return Failed(year, period, QStringLiteral("unbalanced"));
   }
-  if (!ModBill::ReplaceMachineBills(ModBill::kDepreciationTag, first, bills)) {
-    return Failed(year, period, QStringLiteral("voucher not stored"));
-  }
+  const ModBill::ReplaceOutcome replaced = ModBill::ReplaceMachineBills(ModBill::kDepreciationTag, first, bills);
+  if (replaced == ModBill::ReplaceOutcome::Refused) return RunResult{RunResult::Outcome::Refused, 0, 0};
+  if (replaced != ModBill::ReplaceOutcome::Done) return Failed(year, period, QStringLiteral("voucher not stored"));
   Platform::StepDone("depreciation voucher stored");
   const DbParams params = Sql::Params(year, period);
   const int counted = Database::ExecuteOn(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = ") + kMonthOfLife +

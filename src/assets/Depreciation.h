@@ -55,7 +55,7 @@ QString MissingAccountMessage(const std::vector<Line>& lines);
 struct RunResult {
   enum class Outcome {
     Stored,   // the period's voucher and counters are written
-    Refused,  // period 12 is closed: nothing written
+    Refused,  // period 12 is closed, or the period's voucher is reversed: nothing written; the user was told
     Failed,   // nothing changed; the user was told
   };
   Outcome outcome = Outcome::Failed;
@@ -67,7 +67,8 @@ struct RunResult {
 // depreciation vouchers go (the gaps in their numbers closed), the new voucher "机制 计提折旧" is
 // stored (reviewed, dated the period's last day, entered by the current user) and every due card's
 // GLI_UsedMonth becomes its k. Any failure leaves the period as it was and shows
-// "<Y>年<P>期计提折旧失败，请重试。"; success shows "<Y>年<P>期计提折旧成功。".
+// "<Y>年<P>期计提折旧失败，请重试。"; success shows "<Y>年<P>期计提折旧成功。". An earlier voucher
+// that is reversed keeps the period as it was, with the refusal naming it.
 RunResult Generate();
 
 // The SQL pieces every depreciation query shares, so that the run, its window, the report and the

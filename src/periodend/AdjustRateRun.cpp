@@ -74,7 +74,9 @@ Result Generate(const Settings& settings) {
   }
 
   // Even a run with nothing to book replaces the earlier vouchers: they no longer hold.
-  if (!ModBill::ReplaceMachineBills(ModBill::kExchangeAdjustTag, first, bills)) return Failed(period);
+  const ModBill::ReplaceOutcome replaced = ModBill::ReplaceMachineBills(ModBill::kExchangeAdjustTag, first, bills);
+  if (replaced == ModBill::ReplaceOutcome::Refused) return Result{Outcome::Refused, period, {}};
+  if (replaced != ModBill::ReplaceOutcome::Done) return Failed(period);
   if (bills.empty()) {
     Tell(QStringLiteral("本次汇兑损益为零，不需要进行调整。"));
     return Result{Outcome::Zero, period, {}};

@@ -1,5 +1,7 @@
 #include "periodend/MonthClose.h"
 
+#include <optional>
+
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
 #include "data/Database.h"
@@ -17,8 +19,10 @@ PeriodRows::MonthDates PeriodDates(int range) {
   return PeriodRows::MonthOf(range, wrap.GetYear().toInt(), wrap.GetStartDate());
 }
 
+void LogFailure() { ModLog::WriteErrorLog(QStringLiteral("MonthClose\t") + Database::LastError()); }
+
 Result Fail(int range) {
-  ModLog::WriteErrorLog(QStringLiteral("MonthClose\t") + Database::LastError());
+  LogFailure();
   ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
   return {Outcome::Failed, range, {}};
 }
@@ -27,15 +31,16 @@ bool InRange(int range) { return range >= 1 && range <= 12; }
 
 }  // namespace
 
-bool IsCertificatePosting(int range) {
+std::optional<bool> IsCertificatePosting(int range) {
   const PeriodRows::MonthDates month = PeriodDates(range);
   const auto rs = Database::GetRecordset(
       QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster "
                      "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ? AND VCH_Status <> 2 LIMIT 1"),
       {month.From, month.To});
   if (!rs) {
+    LogFailure();
     ModCommon::ShowInternalError();
-    return false;
+    return std::nullopt;
   }
   return rs->RecordCount() == 0;
 }
@@ -59,7 +64,9 @@ Result Close(int range) {
   if (!InRange(range)) return {Outcome::Refused, range, {}};
   if (wrap.IsRangeClosed(range)) return {Outcome::AlreadyClosed, range, {}};
   const QString year = wrap.GetYear();
-  if (!IsCertificatePosting(range)) {
+  const std::optional<bool> posted = IsCertificatePosting(range);
+  if (!posted) return {Outcome::Failed, range, {}};
+  if (!*posted) {
     ModCommon::MsgBox(QStringLiteral("由于") + year + QStringLiteral("年") + QString::number(range) +
                           QStringLiteral("期尚有未过账的凭证，所以无法进行结账。"),
                       Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
@@ -88,7 +95,13 @@ Result Reopen(int range) {
   // periods before the start month hold the opening balances, which no close wrote.
   const QString start = wrap.GetStartDate();
   const int startMonth = start.isEmpty() ? 1 : start.mid(5, 2).toInt();
-  if (range < startMonth || (range < 12 && wrap.IsRangeClosed(range + 1))) return {Outcome::Refused, range, {}};
+  if (range < startMonth) return {Outcome::Refused, range, {}};
+  if (range < 12) {
+    // Read here rather than through IsRangeClosed, whose failure reads as "open".
+    const auto next = Database::GetRecordset(QStringLiteral("SELECT Flag FROM TBL_Range WHERE Range = ?"), {range + 1});
+    if (!next) return Fail(range);
+    if (next->RecordCount() > 0 && next->Value(0, 0).ToBool()) return {Outcome::Refused, range, {}};
+  }
 
   const PeriodRows::MonthDates month = PeriodDates(range);
   std::vector<DbStatement> batch{

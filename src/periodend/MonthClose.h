@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The data side of month close and reopen: the checks the close asks, and the close and reopen
 // themselves, each one transaction: either the whole new state or the old one.
@@ -13,7 +14,8 @@ enum class Outcome {
   NotClosed,      // reopen of a period that is not closed: nothing written, nothing shown
   Refused,        // reopen of a period that is not the year's last closed one, or lies before the
                   // start month (its rows are the opening balances): nothing written, nothing shown
-  Failed,         // a query or the transaction failed: rolled back, "数据库错误。" shown
+  Failed,         // a query or the transaction failed: rolled back, "数据库错误。" shown (by the
+                  // close's posting check: its "程序发生内部错误！" alone)
 };
 
 struct Result {
@@ -25,8 +27,8 @@ struct Result {
 };
 
 // Whether every voucher dated in month `range` of the fiscal year is posted. A failed query
-// shows "程序发生内部错误！" and answers false.
-bool IsCertificatePosting(int range);
+// shows "程序发生内部错误！" and answers nothing.
+std::optional<bool> IsCertificatePosting(int range);
 
 // Whether the profit-and-loss accounts (codes beginning with 5) net to nothing over the lines
 // dated in month `range` of the fiscal year, whatever their vouchers' state. A failed query
@@ -36,14 +38,15 @@ bool IsProfitLoss(int range);
 // Closes period `range`: refuses with "由于<y>年<p>期尚有未过账的凭证，所以无法进行结账。" when a
 // voucher of the month is not posted; otherwise, in one transaction, replaces the period's rows
 // in TBL_Rest and TBL_FZHSRest and marks the period closed. Any failure rolls back, shows
-// "数据库错误。" (warning, "错误信息") and leaves the period open. The completion message is the
-// window's to show.
+// "数据库错误。" (warning, "错误信息") and leaves the period open; a posting check that cannot read
+// the vouchers shows only its own message. The completion message is the window's to show.
 Result Close(int range);
 
 // Reopens the closed period `range`, in one transaction: its rows in TBL_Rest and TBL_FZHSRest
 // go, the vouchers dated in its month return to state 1 with an empty poster, the period is
 // marked open and fully depreciated asset cards step back one used month. Any failure rolls
-// back, shows "数据库错误。" and leaves the period closed. "反结账成功。" is the window's to show.
+// back, shows "数据库错误。" and leaves the period closed, as does a failure to read whether the next
+// period is closed. "反结账成功。" is the window's to show.
 Result Reopen(int range);
 
 }  // namespace MonthClose

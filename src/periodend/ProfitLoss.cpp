@@ -195,7 +195,9 @@ Outcome Run(const Options& options) {
     }
     bills.push_back(std::move(bill));
   }
-  if (!ModBill::ReplaceMachineBills(ModBill::kCarryForwardTag, lastDay, bills)) {
+  const ModBill::ReplaceOutcome replaced = ModBill::ReplaceMachineBills(ModBill::kCarryForwardTag, lastDay, bills);
+  if (replaced == ModBill::ReplaceOutcome::Refused) return Outcome::Refused;
+  if (replaced != ModBill::ReplaceOutcome::Done) {
     ModCommon::MsgBox(head + QStringLiteral("结转损益失败，请重试。"), Msg::OKOnly);
     return Outcome::Failed;
   }

@@ -39,7 +39,8 @@ std::optional<bool> ProfitAccountUsable();
 enum class Outcome {
   Saved,           // the vouchers replace the period's earlier ones
   NothingToCarry,  // no balance: nothing deleted or saved
-  Refused,         // the year is closed or 3131 cannot take the balancing lines
+  Refused,         // the year is closed, 3131 cannot take the balancing lines, or an earlier
+                   // voucher of the period is reversed
   Failed,          // a read or the save failed; the earlier vouchers are kept
 };
 

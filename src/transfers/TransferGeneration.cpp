@@ -19,6 +19,7 @@
 #include "vouchers/BillMonth.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/ReversedBills.h"
 
 namespace ModAutoBill {
 namespace {
@@ -43,14 +44,24 @@ int Execute(const DbStatement& statement) {
 // Removes the scheme's vouchers of the month (one is meant to exist) with their item rows, each
 // closing the gap it leaves in the numbers of its own type, which need not be the scheme's type
 // now. The number removed (0 for none); nothing when a statement failed, inside the caller's
-// transaction, which then keeps every number as it was.
-std::optional<qint32> RemoveEarlier(qint32 schemeId, const QDate& month) {
+// transaction, which then keeps every number as it was, or when one of them is reversed: then
+// `refusal` names it and nothing was removed.
+std::optional<qint32> RemoveEarlier(qint32 schemeId, const QDate& month, QString& refusal) {
   const BillMonth range(month);
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT VCH_MasterId, VCH_BillType, VCH_No, VCH_EnterDate FROM TBL_BillMaster "
                      "WHERE VCH_AutoBillID = ? AND VCH_EnterDate >= ? AND VCH_EnterDate < ? ORDER BY VCH_No DESC"),
       {schemeId, range.first, range.next});
   if (!rows) return std::nullopt;
+  for (int row = 0; row < rows->RecordCount(); ++row) {
+    const std::optional<QString> reversed = ModBill::ReversedRefusal(
+        rows->Value(row, 0).ToInt(), static_cast<qint16>(rows->Value(row, 1).ToInt()), rows->Value(row, 2).ToInt());
+    if (!reversed) return std::nullopt;
+    if (!reversed->isEmpty()) {
+      refusal = *reversed;
+      return std::nullopt;
+    }
+  }
   qint32 removed = 0;
   // From the highest number down, so that each shift finds the numbers above it in place.
   for (int row = 0; row < rows->RecordCount(); ++row) {
@@ -129,7 +140,9 @@ class SchemeRun {
 
     SharedTransaction transaction;
     if (!transaction.IsOpen()) return SaveFailed();
-    const std::optional<qint32> removed = RemoveEarlier(scheme_.ID, run_.date);
+    QString refusal;
+    const std::optional<qint32> removed = RemoveEarlier(scheme_.ID, run_.date, refusal);
+    if (!refusal.isEmpty()) return Fail({refusal});
     if (!removed) return SaveFailed();
     result_.RemovedNo = *removed;
     Platform::StepDone("transfer voucher: earlier one removed");

@@ -16,6 +16,7 @@
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/EditorCommands.h"
 #include "vouchers/ModBillType.h"
+#include "vouchers/ReversedBills.h"
 #include "vouchers/VoucherNotice.h"
 
 namespace BillActions {
@@ -57,6 +58,11 @@ Outcome DeleteBill(qint32 masterId) {
   if (!MayDelete(*bill)) {
     Warn(QStringLiteral("该凭证已审核或已记账，不能删除。"));
     return Outcome::Refused;
+  }
+  const std::optional<QString> reversed = ModBill::ReversedRefusal(bill->MasterId, bill->BillType, bill->no);
+  if (!reversed || !reversed->isEmpty()) {
+    Warn(reversed ? *reversed : failed);
+    return reversed ? Outcome::Refused : Outcome::Failed;
   }
   if (!Database::ExecuteBatch(DeleteStatements(*bill))) {
     Warn(failed);

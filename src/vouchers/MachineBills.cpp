@@ -4,9 +4,11 @@
 #include <map>
 
 #include "data/Database.h"
+#include "data/Messages.h"
 #include "vouchers/BillMonth.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/ReversedBills.h"
 
 namespace ModBill {
 namespace {
@@ -20,15 +22,15 @@ struct Stored {
 
 }  // namespace
 
-bool ReplaceMachineBills(const QString& tag, const QDate& month, std::vector<ClsBillMaster>& bills) {
-  if (tag.isEmpty() || !month.isValid()) return false;
+ReplaceOutcome ReplaceMachineBills(const QString& tag, const QDate& month, std::vector<ClsBillMaster>& bills) {
+  if (tag.isEmpty() || !month.isValid()) return ReplaceOutcome::Failed;
   const BillMonth range(month);
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT VCH_MasterId, VCH_BillType, VCH_No, VCH_Checked = ? FROM TBL_BillMaster "
                      "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ? ORDER BY VCH_No DESC"),
       {tag, range.first, range.next});
   const qint32 firstId = GetNewMasterId();
-  if (!rows || firstId < 1) return false;
+  if (!rows || firstId < 1) return ReplaceOutcome::Failed;
 
   // The numbers each type keeps in the month once the tagged vouchers are gone: every number
   // above a deleted one moves down by one, as the statements below will move them.
@@ -41,6 +43,15 @@ bool ReplaceMachineBills(const QString& tag, const QDate& month, std::vector<Cls
       tagged.push_back(stored);
     } else {
       numbers[stored.type].push_back(stored.no);
+    }
+  }
+
+  for (const Stored& old : tagged) {
+    const std::optional<QString> refusal = ReversedRefusal(old.id, old.type, old.no);
+    if (!refusal) return ReplaceOutcome::Failed;
+    if (!refusal->isEmpty()) {
+      ModCommon::ShowMsg(*refusal, Msg::OKOnly + Msg::Exclamation);
+      return ReplaceOutcome::Refused;
     }
   }
 
@@ -68,7 +79,7 @@ bool ReplaceMachineBills(const QString& tag, const QDate& month, std::vector<Cls
     for (const ClsBillMaster::Line& line : bill.BillDetail()) line->SetMasterId(DbValue(bill.MasterId));
     for (DbStatement& statement : InsertBillStatements(bill)) statements.push_back(std::move(statement));
   }
-  return Database::ExecuteBatch(statements);
+  return Database::ExecuteBatch(statements) ? ReplaceOutcome::Done : ReplaceOutcome::Failed;
 }
 
 }  // namespace ModBill

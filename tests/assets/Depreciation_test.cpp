@@ -17,10 +17,12 @@
 #include "assets/GLInfo.h"
 #include "data/Amount.h"
 #include "data/Database.h"
+#include "data/User.h"
 #include "platform/Prompter.h"
 #include "support/AppTestFolder.h"
 #include "support/KillAtStep.h"
 #include "support/OpenSet.h"
+#include "vouchers/BillActions.h"
 
 // Failures show the texts, not their bytes.
 static void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -405,6 +407,45 @@ TEST_F(DepreciationTest, TheReportOfAClosedPeriodAgreesWithItsRun) {
   EXPECT_EQ(shown, (QStringList{QStringLiteral("A 100.00 400.00 700.00 0%"), QStringLiteral("B 32.23 64.48 3.30 3.3%"),
                                 QStringLiteral("C 41.67 0.00 958.33 0%"), QStringLiteral("D 0.00 0.00 500.00 100%")}));
   EXPECT_EQ(total, Cents(Value(QStringLiteral("SELECT total(DTL_CreditAmount) FROM TBL_BillDetail")).toDouble()));
+}
+
+// A reversed depreciation voucher stays the books' record while its reversal stands: a new run of
+// the period is refused before it writes anything (else the month would hold the reversal of a
+// voucher that is gone beside the new one), and runs again once the reversal is deleted.
+TEST_F(DepreciationTest, ARunLeavesAReversedVoucherAloneUntilItsReversalIsDeleted) {
+  MarchCards();
+  ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '主管', VCH_PostDate = '2009-03-31'"));
+  ClsUser user;
+  user.UserName = QStringLiteral("主管");
+  user.UserAuth = ClsUser::Supervisor;
+  const BillActions::ReverseResult reversal = BillActions::DoModify(1, user);
+  ASSERT_EQ(reversal.outcome, BillActions::Outcome::Done);
+  // Card A corrected, as the user would before running again.
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_MonthZJE = 90 WHERE GLI_GDZCId = 'A'"));
+  // Every voucher "id:no:status:reversed id:debits", then the counters.
+  const auto books = []() -> QString {
+    return Value(QStringLiteral("SELECT group_concat(t, ' ') FROM (SELECT m.VCH_MasterId || ':' || m.VCH_No || ':' || "
+                                "m.VCH_Status || ':' || ifnull(m.VCH_RelatedID, '-') || ':' || (SELECT "
+                                "printf('%.2f', total(DTL_DebitAmount)) FROM TBL_BillDetail WHERE DTL_MasterId = "
+                                "m.VCH_MasterId) AS t FROM TBL_BillMaster m ORDER BY m.VCH_MasterId)")) +
+           QLatin1Char(' ') + Counters();
+  };
+  const QString before = books();
+  ASSERT_EQ(before, QStringLiteral("1:1:2:-:173.90 2:2:0:1:-173.90 A:5 B:3 C:1 D:2 E:0"));
+
+  prompter.Clear();
+  ModCommon::IsDepreciationRun = false;
+  EXPECT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("凭证[记账-001]已被冲销，请先删除冲销凭证。")});
+  EXPECT_EQ(books(), before);
+  EXPECT_FALSE(ModCommon::IsDepreciationRun);
+
+  prompter.Answer(Msg::OK);
+  ASSERT_EQ(BillActions::DeleteBill(reversal.showId), BillActions::Outcome::Done);
+  prompter.Clear();
+  ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
+  EXPECT_EQ(books(), QStringLiteral("2:1:1:-:163.90 A:5 B:3 C:1 D:2 E:0"));
 }
 
 TEST_F(DepreciationTest, TheReportOffersThePeriodsFromTheStartMonthToTheLastClosed) {

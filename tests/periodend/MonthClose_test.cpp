@@ -127,7 +127,7 @@ TEST_F(MonthCloseTest, VouchersBeforeTheStartDateNeitherBlockTheCloseNorComeBack
   Voucher(1, QStringLiteral("2009-03-10"), 0, {QStringLiteral("1131:50:0"), QStringLiteral("5101:0:50")});
   Voucher(2, QStringLiteral("2009-03-01"), 2, {QStringLiteral("1131:20:0"), QStringLiteral("5101:0:20")});
   Voucher(3, QStringLiteral("2009-03-15"), 2, {QStringLiteral("100201:10:0"), QStringLiteral("1131:0:10")});
-  EXPECT_TRUE(MonthClose::IsCertificatePosting(3));
+  EXPECT_EQ(MonthClose::IsCertificatePosting(3), true);
   EXPECT_TRUE(MonthClose::IsProfitLoss(3));
   ASSERT_EQ(MonthClose::Close(3).Status, Outcome::Done);
   ASSERT_EQ(MonthClose::Reopen(3).Status, Outcome::Done);
@@ -268,6 +268,44 @@ TEST_F(MonthCloseTest, AFailedReopenKeepsThePeriodClosedWithItsRowsAndStates) {
   EXPECT_FALSE(Closed(1));
 }
 
+// A read that fails is no answer: the close does not call the month's vouchers unposted, and the
+// reopen does not take a later period it could not read for an open one.
+TEST_F(MonthCloseTest, AFailedReadIsNeitherUnpostedVouchersNorAnOpenLaterPeriod) {
+  OpenYear();
+  JanuaryVouchers();
+  Voucher(5, QStringLiteral("2009-02-03"), 2, {QStringLiteral("100201:1:0"), QStringLiteral("5101:0:1")});
+  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  const auto exec = [](const char* sql) { ASSERT_GE(Database::ExecuteSql(QString::fromUtf8(sql)), 0) << sql; };
+
+  exec("ALTER TABLE TBL_BillMaster RENAME TO TBL_BillMasterGone");
+  EXPECT_EQ(MonthClose::IsCertificatePosting(2), std::nullopt);
+  prompter.Clear();
+  EXPECT_EQ(MonthClose::Close(2).Status, Outcome::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
+  exec("ALTER TABLE TBL_BillMasterGone RENAME TO TBL_BillMaster");
+  EXPECT_FALSE(Closed(2));
+  EXPECT_EQ(RowsOf(2), 0);
+  ASSERT_EQ(MonthClose::Close(2).Status, Outcome::Done);
+
+  // Period 2's flag alone cannot be read; every write still reaches the real table.
+  exec("ALTER TABLE TBL_Range RENAME TO TBL_RangeKept");
+  exec("CREATE TEMP VIEW TBL_Range AS SELECT Range, CASE WHEN Range = 2 THEN abs(-9223372036854775807 - 1) "
+       "ELSE Flag END AS Flag FROM TBL_RangeKept");
+  exec("CREATE TEMP TRIGGER PassOn INSTEAD OF UPDATE ON TBL_Range BEGIN "
+       "UPDATE TBL_RangeKept SET Flag = NEW.Flag WHERE Range = OLD.Range; END");
+  prompter.Clear();
+  const Outcome reopened = MonthClose::Reopen(1).Status;
+  const QStringList texts = prompter.Texts();
+  exec("DROP VIEW temp.TBL_Range");
+  exec("ALTER TABLE TBL_RangeKept RENAME TO TBL_Range");
+  EXPECT_EQ(reopened, Outcome::Failed);
+  EXPECT_EQ(texts, QStringList{QStringLiteral("数据库错误。")});
+  EXPECT_TRUE(Closed(1));
+  EXPECT_TRUE(Closed(2));
+  EXPECT_EQ(RowsOf(1), 8003);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Status = 2")), 4);
+}
+
 TEST_F(MonthCloseTest, ChecksLookAtTheMonthOfTheFiscalYearOnly) {
   OpenYear();
   struct Case {
@@ -291,8 +329,8 @@ TEST_F(MonthCloseTest, ChecksLookAtTheMonthOfTheFiscalYearOnly) {
     Voucher(++id, QStringLiteral("2009-02-01"), 1, {QStringLiteral("5101:0:40")});
     if (!c.lines.isEmpty()) Voucher(++id, QStringLiteral("2009-01-31"), 2, c.lines);
     EXPECT_EQ(MonthClose::IsProfitLoss(1), c.profitLoss);
-    EXPECT_TRUE(MonthClose::IsCertificatePosting(1));
-    EXPECT_FALSE(MonthClose::IsCertificatePosting(2));
+    EXPECT_EQ(MonthClose::IsCertificatePosting(1), true);
+    EXPECT_EQ(MonthClose::IsCertificatePosting(2), false);
   }
   EXPECT_TRUE(prompter.Messages().empty());
 }

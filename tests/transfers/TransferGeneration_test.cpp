@@ -9,12 +9,14 @@
 #include <map>
 
 #include "data/Database.h"
+#include "data/User.h"
 #include "support/BooksFixture.h"
 #include "support/KillAtStep.h"
 #include "transfers/AutoBillStore.h"
 #include "transfers/ClsAutoBillMaster.h"
 #include "transfers/TransferAmounts.h"
 #include "transfers/TransferGeneration.h"
+#include "vouchers/BillActions.h"
 
 namespace {
 
@@ -422,6 +424,34 @@ TEST_F(TransferRun, AutoPostSavesThePostedVoucherWithTheUserAsReviewerAndPoster)
     EXPECT_EQ(vouchers[0], QString::number(result.Schemes.at(0).VoucherId) + QString::fromUtf8(c.header) +
                                QStringLiteral(" : ") + kRevenueLines);
   }
+}
+
+// A scheme's voucher that has been reversed is not removed from under its reversal: the scheme is
+// refused and keeps it, the others run; once the reversal is deleted the scheme runs again.
+TEST_F(TransferRun, AReversedVoucherKeepsItsSchemeFromRunningUntilTheReversalIsDeleted) {
+  const std::vector<qint32> ids = Store({Revenue(), Expense()});
+  const ModAutoBill::GenerationResult first = Run(ids, true);
+  ASSERT_EQ(Numbers(4), QStringLiteral("1:- 2:- 3:- 4:收入 5:费用"));
+  ClsUser user;
+  user.UserName = QStringLiteral("主管");
+  user.UserAuth = ClsUser::Supervisor;
+  const BillActions::ReverseResult reversal = BillActions::DoModify(first.Schemes.at(0).VoucherId, user);
+  ASSERT_EQ(reversal.outcome, BillActions::Outcome::Done);
+  ASSERT_EQ(Numbers(4), QStringLiteral("1:- 2:- 3:- 4:收入 5:费用 6:-"));
+  const QStringList revenue = Vouchers(ids[0]);
+
+  const ModAutoBill::GenerationResult refused = Run(ids);
+  EXPECT_EQ(Texts(refused), (QStringList{QStringLiteral("自动结转[收入] 凭证[记账-004]已被冲销，请先删除冲销凭证。"),
+                                         QStringLiteral("2009年1期自动结转[费用]生成成功。")}));
+  EXPECT_EQ(refused.Schemes.at(0).Result, Outcome::Failed);
+  EXPECT_EQ(Vouchers(ids[0]), revenue);
+  EXPECT_EQ(Numbers(4), QStringLiteral("1:- 2:- 3:- 4:收入 5:- 6:费用"));
+
+  prompter.Answer(Msg::OK);
+  ASSERT_EQ(BillActions::DeleteBill(reversal.showId), BillActions::Outcome::Done);
+  EXPECT_EQ(Run({ids[0]}).Schemes.at(0).Result, Outcome::Generated);
+  EXPECT_EQ(Numbers(4), QStringLiteral("1:- 2:- 3:- 4:费用 5:收入"));
+  EXPECT_EQ(LinesOf(ids[0]), QStringList{kRevenueLines});
 }
 
 TEST_F(TransferRun, ARunKilledAtAnyStepLeavesEachSchemeWithOneWholeVoucher) {

@@ -129,6 +129,14 @@ TEST_F(BillDeleteTest, DeletingClosesTheGapOfItsStoredTypeAndMonthOnlyWithItsIte
   }
 }
 
+TEST_F(BillDeleteTest, AVoucherNumberedZeroGoesWithoutRenumberingItsMonth) {
+  // A number the editor refuses now, in a file written before it did.
+  Store(9, kTransfer, 0, QDate(2009, 3, 20));
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(BillActions::DeleteBill(9), Outcome::Done);
+  EXPECT_EQ(Numbers(), Before());
+}
+
 TEST_F(BillDeleteTest, AFailureAtTheItemDeleteLeavesVoucherItemsAndNumbersAsTheyWere) {
   Exec(QStringLiteral("CREATE TRIGGER FailItems BEFORE DELETE ON TBL_Business BEGIN SELECT RAISE(ABORT, 'x'); END"));
   const QString items = Items();
@@ -180,6 +188,46 @@ TEST_F(BillDeleteTest, OnlyAnEnteredVoucherOrAMachineVoucherOfAnOpenMonthIsDelet
     EXPECT_EQ(ModBill::IsBillExist(c.id), stored && c.outcome != Outcome::Done);
   }
   EXPECT_EQ(notices, 2);
+}
+
+// A voucher a reversing voucher points at stays while the reversal stands: deleting it would leave
+// the reversal negating nothing. The reversal itself goes as any entered voucher.
+TEST_F(BillDeleteTest, AReversedVoucherStaysUntilItsReversalIsDeleted) {
+  // 付-1: a depreciation voucher of open March, posted and reversed by 付-3; 付-2: a voucher
+  // posted and reversed, then back at state 0 after its month was reopened and unreviewed.
+  Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range) VALUES ('1001', 0)"));  // no month closed
+  Store(10, kPayment, 1, QDate(2009, 3, 31), 2, ModBill::kDepreciationTag);
+  Store(11, kPayment, 2, QDate(2009, 3, 20), 0);
+  Store(12, kPayment, 3, QDate(2009, 3, 31), 0);
+  Store(13, kPayment, 4, QDate(2009, 3, 31), 0);
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_RelatedID = 10, VCH_RedBlue = 1 WHERE VCH_MasterId = 12"));
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_RelatedID = 11, VCH_RedBlue = 1 WHERE VCH_MasterId = 13"));
+  const struct {
+    qint32 id;
+    Outcome outcome;
+    QString message;
+    const char* left;  // the March 付 vouchers after the command, "id:no"
+  } cases[] = {
+      {10, Outcome::Refused, QStringLiteral("凭证[付-001]已被冲销，请先删除冲销凭证。"), "10:1 11:2 12:3 13:4"},
+      {11, Outcome::Refused, QStringLiteral("凭证[付-002]已被冲销，请先删除冲销凭证。"), "10:1 11:2 12:3 13:4"},
+      {12, Outcome::Done, QString(), "10:1 11:2 13:3"},
+      {10, Outcome::Done, QString(), "11:1 13:2"},
+  };
+  int changes = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(BillActions::DeleteBill(c.id), c.outcome);
+    const QStringList expected = c.message.isEmpty() ? QStringList{kDeleteQuestion} : QStringList{kDeleteQuestion, c.message};
+    EXPECT_EQ(prompter.Texts(), expected);
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(t, ' ') FROM (SELECT VCH_MasterId || ':' || VCH_No AS t "
+                                   "FROM TBL_BillMaster WHERE VCH_BillType = ? ORDER BY VCH_MasterId)"),
+                    {kPayment}),
+              QString::fromUtf8(c.left));
+    if (c.outcome == Outcome::Done) ++changes;
+    EXPECT_EQ(notices, changes);
+  }
 }
 
 TEST_F(BillDeleteTest, CancelDeletesNothing) {

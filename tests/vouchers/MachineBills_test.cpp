@@ -43,7 +43,7 @@ TEST_F(MachineBills, ReplacesTheTaggedVouchersOfTheMonthAndClosesTheirGaps) {
   std::vector<ClsBillMaster> bills{Generated(kTransfer), Generated(kReceipt), Generated(kTransfer)};
   bills.push_back(Generated(kTransfer));
   bills.back().SetBillDetail({});  // nothing to save
-  ASSERT_TRUE(ModBill::ReplaceMachineBills(tag, QDate(2009, 3, 31), bills));
+  ASSERT_EQ(ModBill::ReplaceMachineBills(tag, QDate(2009, 3, 31), bills), ModBill::ReplaceOutcome::Done);
 
   EXPECT_EQ(March(), QStringLiteral("1-1: 1-2:机制 结转损益 3-1: 3-2: 3-3:机制 期末调汇 3-4:机制 结转损益 "
                                     "3-5:机制 结转损益"));
@@ -64,8 +64,26 @@ TEST_F(MachineBills, AFailedReplacementKeepsTheOldVouchers) {
   Store(Voucher(2, kTransfer, 2, QDate(2009, 3, 5)));
   Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TBL_BillDetail BEGIN SELECT RAISE(ABORT, 'x'); END"));
   std::vector<ClsBillMaster> bills{Generated(kTransfer)};
-  EXPECT_FALSE(ModBill::ReplaceMachineBills(tag, QDate(2009, 3, 31), bills));
+  EXPECT_EQ(ModBill::ReplaceMachineBills(tag, QDate(2009, 3, 31), bills), ModBill::ReplaceOutcome::Failed);
   EXPECT_EQ(March(), QStringLiteral("3-1:机制 结转损益 3-2:"));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+// The refusal comes before any write: 转-4, which nothing reverses, stays with 转-2, whose reversal
+// 转-3 still points at it.
+TEST_F(MachineBills, AReversedVoucherRefusesTheWholeReplacement) {
+  const QString tag = ModBill::kDepreciationTag;
+  Store(Voucher(1, kTransfer, 1, QDate(2009, 3, 2)));
+  Store(Voucher(2, kTransfer, 2, QDate(2009, 3, 31)), tag);
+  Store(Voucher(3, kTransfer, 3, QDate(2009, 3, 31)));
+  Store(Voucher(4, kTransfer, 4, QDate(2009, 3, 31)), tag);
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_RelatedID = 2, VCH_RedBlue = 1 WHERE VCH_MasterId = 3"));
+  const QString before = March();
+  std::vector<ClsBillMaster> bills{Generated(kTransfer)};
+  EXPECT_EQ(ModBill::ReplaceMachineBills(tag, QDate(2009, 3, 31), bills), ModBill::ReplaceOutcome::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("凭证[转-002]已被冲销，请先删除冲销凭证。")});
+  EXPECT_EQ(March(), before);
+  EXPECT_EQ(Count(QStringLiteral("TBL_BillDetail")), 8);
 }
 
 }  // namespace
