@@ -135,9 +135,10 @@ bool DeleteMachineBills(const QString& tag) {
 
 DbStatement ShiftBillNoStatement(qint32 no, qint16 billType, const QDate& enterDate, bool up) {
   const BillMonth month(enterDate);
-  return DbStatement(QStringLiteral("UPDATE TBL_BillMaster SET VCH_No = VCH_No + ? WHERE VCH_No >= ? "
+  // Numbers count from 1: "from 0 on" would move the whole month, so below 1 nothing moves.
+  return DbStatement(QStringLiteral("UPDATE TBL_BillMaster SET VCH_No = VCH_No + ? WHERE ? >= 1 AND VCH_No >= ? "
                                     "AND VCH_BillType = ? AND VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
-                     {up ? 1 : -1, no, billType, month.first, month.next});
+                     {up ? 1 : -1, no, no, billType, month.first, month.next});
 }
 
 bool ShiftBillNo(qint32 no, qint16 billType, const QDate& enterDate, bool up) {

@@ -61,8 +61,8 @@ bool DeleteMachineBills(const QString& tag);
 
 // Moves every number from `no` upward of the type in the month of the date up by one (`up`) or
 // down by one. Up opens the gap for a voucher that keeps a number already taken; down closes
-// the gap a deleted voucher left, after its delete. False when the statement failed (after the
-// database's message).
+// the gap a deleted voucher left, after its delete. Numbers count from 1: for a `no` below 1
+// nothing moves. False when the statement failed (after the database's message).
 bool ShiftBillNo(qint32 no, qint16 billType, const QDate& enterDate, bool up);
 // The same statement for a caller's own batch, so that the shift and the write it makes room
 // for, or the delete whose gap it closes, commit together.

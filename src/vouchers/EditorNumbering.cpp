@@ -43,6 +43,7 @@ bool SamePlace(const Place& a, const Place& b) {
 }
 
 std::optional<Plan> PlanInsert(const Place& to) {
+  if (to.no < 1) return std::nullopt;
   const std::optional<Target> target = ReadTarget(to, 0, std::nullopt);
   if (!target) return std::nullopt;
   Plan plan;
@@ -52,19 +53,22 @@ std::optional<Plan> PlanInsert(const Place& to) {
 }
 
 std::optional<Plan> PlanMove(qint32 masterId, const Place& from, const Place& to) {
+  if (to.no < 1) return std::nullopt;
   Plan plan;
   plan.no = to.no;
   if (SamePlace(from, to)) return plan;
+  // A voucher stored below 1 sits outside the numbering: leaving it opens no gap.
+  const std::optional<Place> closing = from.no >= 1 ? std::optional<Place>(from) : std::nullopt;
   Place target = to;
-  std::optional<Target> read = ReadTarget(target, masterId, from);
+  std::optional<Target> read = ReadTarget(target, masterId, closing);
   if (!read) return std::nullopt;
   if (target.no > read->others + 1) {
     target.no = qint32(read->others + 1);
-    read = ReadTarget(target, masterId, from);
+    read = ReadTarget(target, masterId, closing);
     if (!read) return std::nullopt;
   }
   plan.no = target.no;
-  plan.statements.push_back(Shift(from, from.no + 1, -1, masterId));
+  if (closing) plan.statements.push_back(Shift(from, from.no + 1, -1, masterId));
   if (read->taken) plan.statements.push_back(Shift(target, target.no, 1, masterId));
   return plan;
 }

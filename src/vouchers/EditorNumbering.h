@@ -29,12 +29,14 @@ struct Plan {
 };
 
 // A new voucher: room at its number when another voucher carries it. The number is kept as
-// typed, also past the month's last number. Nothing when the numbers cannot be read.
+// typed, also past the month's last number. Nothing when the numbers cannot be read, and for a
+// number below 1, which has no place in the numbering.
 std::optional<Plan> PlanInsert(const Place& to);
 // The stored voucher `masterId`, from where it is stored to where it is saved: nothing moves when
 // the place is the same; otherwise its old gap is closed and room is made at the new number, which
 // goes no further than the end of the new month's numbers, so that no hole is left. The voucher
-// itself is never shifted. Nothing when the numbers cannot be read.
+// itself is never shifted. A voucher stored below 1 leaves no gap. Nothing when the numbers cannot
+// be read, and for a new number below 1.
 std::optional<Plan> PlanMove(qint32 masterId, const Place& from, const Place& to);
 
 }  // namespace EditorNumbering

@@ -108,6 +108,21 @@ std::optional<qint32> WholeNumber(const QString& text) {
   return ok ? std::optional<qint32>(value) : std::nullopt;
 }
 
+// Numbers count from 1 within a type and month. A 0 would be stored as typed, and deleting it later
+// would close a "gap" below 1, moving the whole month down.
+std::optional<Refusal> CheckNumber(const QString& no) {
+  QString text;
+  if (no.trimmed().isEmpty()) {
+    text = QStringLiteral("请输入凭证号。");
+  } else if (const std::optional<qint32> value = WholeNumber(no); !value || *value < 1) {
+    text = QStringLiteral("凭证号必须大于0。");
+  } else {
+    return std::nullopt;
+  }
+  Warn(text);
+  return Refusal{text, Refusal::Focus::Number};
+}
+
 // Step 3: the header as the save stores it; nothing when a number box holds no number.
 std::optional<ClsBillMaster> ReadHeader(const Header& header) {
   ClsBillMaster bill;
@@ -196,8 +211,9 @@ Result Save(const GridModel& sheet, const Header& header, const Context& context
     return result;
   }
 
+  if (const std::optional<Refusal> refusal = CheckNumber(header.no)) return Refused(*refusal);
   std::optional<ClsBillMaster> read = ReadHeader(header);
-  if (!read) return Failed(kInsertFailed);
+  if (!read) return Failed(failedText);
   ClsBillMaster& bill = *read;
   for (int row = 1; row <= LineRows(sheet); ++row) {
     ClsBillMaster::Line line = ReadLine(sheet, row, bill.MasterId);

@@ -17,7 +17,7 @@ namespace EditorSave {
 
 // Where the window puts the cursor after a refusal.
 struct Refusal {
-  enum class Focus { Cell, DetailDialog, BillType, EnterDate, None };
+  enum class Focus { Cell, DetailDialog, BillType, Number, EnterDate, None };
   QString message;  // already shown
   Focus focus = Focus::None;
   int row = 0;  // Cell and DetailDialog; 0 for a Cell refusal: the active row stays, the column moves
@@ -49,8 +49,10 @@ struct Result {
 };
 
 // Runs the whole save: messages ("新建保存失败，请重试。", "修改保存失败，请重试。", the rules', the
-// asset questions) go through the prompter; "凭证修改保存成功。" is shown after an update. After a
-// stored save the vouchers-changed notice is announced. Nothing is written unless it succeeds.
+// asset questions) go through the prompter; "凭证修改保存成功。" is shown after an update. A voucher
+// number that is empty ("请输入凭证号。") or not a whole number from 1 on ("凭证号必须大于0。") is
+// refused towards the number box. After a stored save the vouchers-changed notice is announced.
+// Nothing is written unless it succeeds.
 Result Save(const GridModel& sheet, const VoucherSheet::Header& header, const Context& context);
 
 }  // namespace EditorSave

@@ -292,12 +292,9 @@ void PrefillAssetLine(GridModel& sheet, bool acquisition, const QString& cardNam
 
 void SetLineAccount(GridModel& sheet, int row, const QString& code, bool rebuildLine) {
   if (!IsLineRow(sheet, row)) return;
-  if (rebuildLine && sheet.Text(row, kAccountCode).trimmed() != code) {
-    const QString explanation = sheet.Text(row, kExplanation);
-    for (int col = kAccountCode; col <= kColumnCount; ++col) {
-      if (col != kDetailButton) sheet.SetText(row, col, QString());
-    }
-    sheet.SetText(row, kExplanation, explanation);
+  if (rebuildLine) {
+    RetypeLineAccount(sheet, row, sheet.Text(row, kAccountCode), code);
+    return;
   }
   sheet.SetText(row, kAccountCode, code);
   sheet.SetText(row, kAccountName, ModAccount::GetAccountFullName(code));
@@ -305,6 +302,22 @@ void SetLineAccount(GridModel& sheet, int row, const QString& code, bool rebuild
   sheet.SetText(row, kQuantityCredit, QString());
   sheet.SetText(row, kRate, QString());
   UpdateTotals(sheet);
+}
+
+void RetypeLineAccount(GridModel& sheet, int row, const QString& heldBefore, const QString& code) {
+  if (!IsLineRow(sheet, row)) return;
+  const QString before = heldBefore.trimmed();
+  if (before.isEmpty()) {
+    // A line without an account has no details of its own: any are what an emptied account left.
+    sheet.ClearText(Grid::CellRange::Block(row, kCurrencyDebit, row, kColumnCount));
+  } else if (before != code.trimmed()) {
+    const QString explanation = sheet.Text(row, kExplanation);
+    for (int col = kAccountCode; col <= kColumnCount; ++col) {
+      if (col != kDetailButton) sheet.SetText(row, col, QString());
+    }
+    sheet.SetText(row, kExplanation, explanation);
+  }
+  SetLineAccount(sheet, row, code, false);
 }
 
 void ApplyTemplate(GridModel& sheet, int row, int col, const Template& pick) {

@@ -91,10 +91,16 @@ bool CopyExplanationAbove(GridModel& sheet, int row, int col);
 // side's total is the larger, and empties the row's other cell. True when it wrote.
 bool FillBalance(GridModel& sheet, int row, int col);
 
-// An account taken into a line: its code and full name. With rebuildLine, a line that held
-// another account starts afresh and keeps only its explanation, since its amounts and details
-// belonged to that account. The foreign credit, the credit quantity and the rate are emptied.
+// An account taken into a line: its code and full name. The foreign credit, the credit quantity
+// and the rate are emptied. With rebuildLine, the code the cell holds now is the line's account
+// before, as RetypeLineAccount judges it; only for a cell the user has not typed into.
 void SetLineAccount(GridModel& sheet, int row, const QString& code, bool rebuildLine);
+// An account typed over a line's code (or taken from the list while typing). `heldBefore` is the
+// account the line held when the typing began: from its first commit on, the cell shows the typed
+// text and cannot tell. A changed account starts the line afresh and keeps only its explanation,
+// since its amounts and details belonged to the old one; the same account keeps them. A line that
+// held no account keeps its amounts; hidden details left there by an emptied account are dropped.
+void RetypeLineAccount(GridModel& sheet, int row, const QString& heldBefore, const QString& code);
 
 // A voucher template as its picker hands it over: the explanation and the account lines.
 struct TemplateLine {

@@ -410,6 +410,7 @@ void frmBillNew::PrepareNewVoucher(bool resetDate) {
   txtAttachment->setText(QStringLiteral("0"));
   txtAttachment->setCursorPosition(0);
   VoucherSheet::Clear(*sheet_);
+  typedAccount_.reset();
   sheet_->SetRowHidden(VoucherSheet::TotalsRow(*sheet_), true);
   txtCreditSum->clear();
   txtDebitSum->clear();
@@ -428,6 +429,7 @@ void frmBillNew::ShowBill(const ClsBillMaster& bill) {
   VoucherSheet::Header header;
   sheet_->SetRedraw(false);
   gdzcOldValue_ = VoucherSheet::ShowBill(*sheet_, header, bill);
+  typedAccount_.reset();
   sheet_->SetRowHidden(VoucherSheet::TotalsRow(*sheet_), true);
   sheet_->SetRedraw(true);
   WriteHeader(header);

@@ -156,6 +156,7 @@ class frmBillNew : public QWidget {
   void HidePopup();
   void ApplyPopupPick();
   void TakeAccount(int row, const QString& code, bool rebuildLine);
+  void SettleTypedAccount();
   void CheckAccountCell();
   void FillAccountName();
   void PickAccount();
@@ -231,4 +232,12 @@ class frmBillNew : public QWidget {
   int popupCol_ = 0;
   bool popupTaken_ = false;
   int lastEditRow_ = 0;
+  // The account a line held when the user began typing over its code. From the cell's first
+  // commit on it shows the typed text, so the old account is kept here until the typed one is
+  // judged; the row follows inserted and deleted lines.
+  struct TypedAccount {
+    int row = 0;
+    QString before;
+  };
+  std::optional<TypedAccount> typedAccount_;
 };

@@ -166,9 +166,11 @@ bool frmBillNew::ConfirmSaveChanges() {
 void frmBillNew::DoInsert(int row) {
   const int at = row == -1 ? std::max(1, WorkSheet->CurrentRow()) : row;
   writing_ = true;
-  VoucherSheet::InsertLine(*sheet_, std::clamp(at, 1, VoucherSheet::TotalsRow(*sheet_)));
+  const int inserted = std::clamp(at, 1, VoucherSheet::TotalsRow(*sheet_));
+  VoucherSheet::InsertLine(*sheet_, inserted);
   sheet_->SetRowHidden(VoucherSheet::TotalsRow(*sheet_), true);
   writing_ = false;
+  if (typedAccount_ && inserted <= typedAccount_->row) ++typedAccount_->row;
 }
 
 void frmBillNew::DoDelete() {
@@ -178,6 +180,8 @@ void frmBillNew::DoDelete() {
   VoucherSheet::DeleteLine(*sheet_, row);
   sheet_->SetRowHidden(VoucherSheet::TotalsRow(*sheet_), true);
   writing_ = false;
+  if (typedAccount_ && row == typedAccount_->row) typedAccount_.reset();
+  if (typedAccount_ && row < typedAccount_->row) --typedAccount_->row;
   RefreshTotals();
 }
 
@@ -186,6 +190,8 @@ void frmBillNew::DoDelete() {
 bool frmBillNew::DoSave() {
   CommitOpenEditor();
   HidePopup();
+  SettleTypedAccount();
+  RefreshTotals();
   EditorSave::Context context;
   context.mode = Mode();
   context.gdzcMode = gdzcMode_;
@@ -249,6 +255,12 @@ void frmBillNew::FocusRefusal(const EditorSave::Refusal& refusal) {
       break;
     case Focus::BillType:
       if (DllBillType->isVisible() && DllBillType->isEnabled()) DllBillType->setFocus(Qt::OtherFocusReason);
+      break;
+    case Focus::Number:
+      if (txtNo->isVisible() && txtNo->isEnabled()) {
+        txtNo->setFocus(Qt::OtherFocusReason);
+        txtNo->selectAll();
+      }
       break;
     case Focus::EnterDate:
       if (txtEnterDate->isVisible() && txtEnterDate->isEnabled()) txtEnterDate->setFocus(Qt::OtherFocusReason);

@@ -92,6 +92,10 @@ bool frmBillNew::LineNeedsDetail(int row, EditorCellRules::DetailForm form) cons
 // --- typing and leaving -------------------------------------------------------------------------
 
 void frmBillNew::OnEditChange(int row, int col, const QString& text) {
+  // The first keystroke over an account code: the cell still holds the line's account.
+  if (col == Col::kAccountCode && (!typedAccount_ || typedAccount_->row != row)) {
+    typedAccount_ = TypedAccount{row, sheet_->Text(row, col).trimmed()};
+  }
   if (headerActive_ || sheet_->RowCount() <= 1 || !editable_) return;
   if (Mode() != QLatin1String("CHECK")) isChanged_ = true;
   lastEditRow_ = row;
@@ -144,6 +148,7 @@ void frmBillNew::OnLeaveCell(int row, int col, int newRow, int, bool* cancel) {
     if (popup_->IsShown() && arrowToList_) ApplyPopupPick();
   }
   if (!*cancel) {
+    SettleTypedAccount();
     HidePopup();
     popupTaken_ = false;
   }
@@ -174,13 +179,35 @@ void frmBillNew::ApplyPopupPick() {
   isChanged_ = true;
 }
 
-// An account taken into a line: a changed account starts the line afresh, keeping only its
-// explanation, since its amounts and details belonged to the old account.
+// An account taken into a line. With rebuildLine (the list, a typed code) it is judged against the
+// account the line held before the typing; a picker's account is judged when the cell is left.
 void frmBillNew::TakeAccount(int row, const QString& code, bool rebuildLine) {
+  QString before = sheet_->Text(row, Col::kAccountCode);
+  if (rebuildLine && typedAccount_ && typedAccount_->row == row) {
+    before = typedAccount_->before;
+    typedAccount_.reset();
+  }
   if (!ModBill::IsBillEditable(txtMasterID->text())) return;
   writing_ = true;
-  VoucherSheet::SetLineAccount(*sheet_, row, code, rebuildLine);
+  if (rebuildLine) {
+    VoucherSheet::RetypeLineAccount(*sheet_, row, before, code);
+  } else {
+    VoucherSheet::SetLineAccount(*sheet_, row, code, false);
+  }
   writing_ = false;
+}
+
+// A code typed over a line once it stands (the cell left, the grid left, the voucher saved): the
+// line takes it as it would from the list. A code that names no account waits in its cell to be
+// mended; an emptied cell leaves the line's details to the next code typed there.
+void frmBillNew::SettleTypedAccount() {
+  if (!typedAccount_) return;
+  const int row = typedAccount_->row;
+  const QString code =
+      row >= 1 && row < VoucherSheet::TotalsRow(*sheet_) ? sheet_->Text(row, Col::kAccountCode).trimmed() : QString();
+  if (!code.isEmpty() && !ModAccount::GetAccount(code)) return;
+  if (!code.isEmpty() && code != typedAccount_->before) TakeAccount(row, code, true);
+  typedAccount_.reset();
 }
 
 // When the focus leaves the grid, the account cell last typed must name a leaf account.
@@ -226,7 +253,10 @@ void frmBillNew::OnGridFocusLost() {
   VoucherSheet::UpdateTotals(*sheet_);
   RefreshTotals();
   HidePopup();
-  if (!inDialog_) CheckAccountCell();
+  if (!inDialog_) {
+    SettleTypedAccount();
+    CheckAccountCell();
+  }
 }
 
 // Tips help only while the voucher may still be typed into.

@@ -172,6 +172,10 @@ TEST_F(BillStoreTest, AShiftMovesOneTypeAndMonthFromTheNumberUp) {
       {"down from 4", 4, false, {"1", "2", "3", "3", "4"}},
       {"up from 1", 1, true, {"2", "3", "4", "5", "6"}},
       {"up beyond the last", 6, true, {"1", "2", "3", "4", "5"}},
+      // Numbers count from 1: below it there is no place to open or close.
+      {"down from 0", 0, false, {"1", "2", "3", "4", "5"}},
+      {"up from 0", 0, true, {"1", "2", "3", "4", "5"}},
+      {"down from -1", -1, false, {"1", "2", "3", "4", "5"}},
   };
   for (const Shift& c : cases) {
     Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));

@@ -75,4 +75,17 @@ TEST_F(EditorNumberingTest, AVoucherMovedToAnotherMonthClosesItsGapThere) {
   }
 }
 
+TEST_F(EditorNumberingTest, AVoucherStoredAsZeroLeavesNoGapToClose) {
+  // A 转 of January numbered 0 beside 1..5, as a file written before such numbers were refused
+  // may hold it, saved under the next number: the month's numbers close no gap for it.
+  ASSERT_TRUE(ModBill::InsertBill(Voucher(11, kTransfer, 0, QDate(2009, 1, 7))));
+  header.masterId = QStringLiteral("11");
+  header.no = QStringLiteral("6");
+  const EditorSave::Result result = Save(Stored());
+  ASSERT_EQ(result.kind, EditorSave::Result::Kind::Updated) << prompter.Texts().join(u'/').toStdString();
+  EXPECT_EQ(result.no, 6);
+  EXPECT_EQ(Numbers(), QStringLiteral("1-1:1=6 1-1:2=7 3-1:1=1 3-1:2=2 3-1:3=3 3-1:4=4 3-1:5=5 3-1:6=11 "
+                                      "3-2:1=8 3-2:2=9 3-2:3=10"));
+}
+
 }  // namespace

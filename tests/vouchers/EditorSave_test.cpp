@@ -246,15 +246,71 @@ TEST_F(EditorSaveTest, TheAssetQuestionConcernsAssetVouchersOnly) {
             QStringLiteral("1/2009-01-15/19"));
 }
 
-TEST_F(EditorSaveTest, NumberBoxesThatHoldNoNumberFailTheSave) {
-  TwoLines();
-  for (const char* no : {"", "x3"}) {
-    header.no = QString::fromLatin1(no);
-    prompter.Clear();
-    EXPECT_EQ(Save().kind, Kind::Failed) << no;
-    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("新建保存失败，请重试。")});
+TEST_F(EditorSaveTest, ANumberBelowOneOrNoneIsRefusedBeforeAnythingIsWritten) {
+  // 转 of January 1..3 as ids 1..3: the new voucher is id 4, the stored one id 2.
+  StoreRun(kTransfer, QDate(2009, 1, 5), 3, 1);
+  const QString before = Numbers();
+  const QString lines = Value(QStringLiteral("SELECT count(*) || '/' || sum(DTL_DebitAmount) FROM TBL_BillDetail"));
+  const struct {
+    const char* no;
+    const char* message;  // nullptr: accepted
+  } cases[] = {
+      {"0", "凭证号必须大于0。"}, {"00000000", "凭证号必须大于0。"}, {"x3", "凭证号必须大于0。"},
+      {"", "请输入凭证号。"},     {" ", "请输入凭证号。"},           {"1", nullptr},
+  };
+  for (const bool update : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(update ? "update to \"" : "new as \"") + c.no + "\"");
+      Clear(sheet);
+      TwoLines("300");
+      header.masterId = update ? QStringLiteral("2") : QStringLiteral("4");
+      header.no = QString::fromLatin1(c.no);
+      prompter.Clear();
+      notices = 0;
+      const EditorSave::Result result = Save(update ? Stored() : EditorSave::Context{});
+      if (!c.message) {
+        EXPECT_EQ(result.kind, update ? Kind::Updated : Kind::Inserted);
+        EXPECT_EQ(result.no, 1);
+        // Back to the three stored vouchers.
+        Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
+        StoreRun(kTransfer, QDate(2009, 1, 5), 3, 1);
+        ASSERT_EQ(Numbers(), before);
+        continue;
+      }
+      EXPECT_EQ(result.kind, Kind::Refused);
+      ASSERT_TRUE(result.refusal.has_value());
+      EXPECT_EQ(result.refusal->focus, EditorSave::Refusal::Focus::Number);
+      EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
+      EXPECT_EQ(Numbers(), before);
+      EXPECT_EQ(Value(QStringLiteral("SELECT count(*) || '/' || sum(DTL_DebitAmount) FROM TBL_BillDetail")), lines);
+      EXPECT_EQ(notices, 0);
+    }
   }
-  EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 0);
+}
+
+TEST_F(EditorSaveTest, AHeaderThatCannotBeReadFailsWithTheFailureTextOfItsKind) {
+  StoreRun(kTransfer, QDate(2009, 1, 5), 1, 1);
+  TwoLines();
+  const struct {
+    const char* name;
+    const char* masterId;
+    const char* attachment;
+    bool update;
+    const char* message;
+  } cases[] = {
+      {"a new voucher's id that is no number", "x", "2", false, "新建保存失败，请重试。"},
+      {"a new voucher's attachments past their range", "2", "40000", false, "新建保存失败，请重试。"},
+      {"a stored voucher's attachments past their range", "1", "40000", true, "修改保存失败，请重试。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    header.masterId = QString::fromLatin1(c.masterId);
+    header.attachment = QString::fromLatin1(c.attachment);
+    prompter.Clear();
+    EXPECT_EQ(Save(c.update ? Stored() : EditorSave::Context{}).kind, Kind::Failed);
+    EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 1);
+  }
 }
 
 }  // namespace

@@ -218,36 +218,60 @@ TEST_F(VoucherSheetTest, EnterInAnEmptyAmountWritesWhatBalancesTheVoucher) {
 }
 
 TEST_F(VoucherSheetTest, ATakenAccountStartsAChangedLineAfreshAndKeepsAnUnchangedOne) {
+  // Line 1 held 1001 with the debit 100, a foreign debit 5 and credit 7, a rate and a credit
+  // quantity. By the time a typed code is judged, the cell holds what was typed: the account
+  // before the typing is what the line is judged against.
   const struct {
     const char* name;
+    const char* before;  // the line's account when the typing began; nullptr: a picker
+    const char* cell;    // the account cell when the account is taken
     const char* code;
-    bool rebuild;
     const char* line;     // columns 1..5 afterwards
     const char* details;  // columns 8..12 afterwards: foreign debit, credit, rate, quantity debit, credit
   } cases[] = {
-      {"another account from the list", "1002", true, "提现|1002|银行存款 ||", "||||"},
+      {"another account typed over the code", "1001", "1002", "1002", "提现|1002|银行存款 ||", "||||"},
+      {"a start of a code that the list completes to another account", "1001", "100", "1002",
+       "提现|1002|银行存款 ||", "||||"},
       // The foreign credit, the rate and the credit quantity never outlive a taken account.
-      {"the same account again", "1001", true, "提现|1001|现金 |100.00|", "5||||"},
-      {"from the picker: the line is completed on leaving", "1002", false, "提现|1002|银行存款 |100.00|", "5||||"},
+      {"the same code typed again", "1001", "1001", "1001", "提现|1001|现金 |100.00|", "5||||"},
+      {"a start of a code that the list completes to the line's own account", "1001", "10", "1001",
+       "提现|1001|现金 |100.00|", "5||||"},
+      {"a line that held no account keeps its amounts, not an emptied account's details", "", "1002", "1002",
+       "提现|1002|银行存款 |100.00|", "||||"},
+      {"from the picker: the line is judged when its cell is left", nullptr, "1001", "1002",
+       "提现|1002|银行存款 |100.00|", "5||||"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Clear(sheet);
     Type(1, QStringLiteral("提现"), QStringLiteral("100"), QString());
-    sheet.SetText(1, kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, kAccountCode, QString::fromLatin1(c.cell));
     sheet.SetText(1, kCurrencyDebit, QStringLiteral("5"));
     sheet.SetText(1, kCurrencyCredit, QStringLiteral("7"));
     sheet.SetText(1, kRate, QStringLiteral("7"));
     sheet.SetText(1, kQuantityCredit, QStringLiteral("2"));
     UpdateTotals(sheet);
-    SetLineAccount(sheet, 1, QString::fromLatin1(c.code), c.rebuild);
-    EXPECT_EQ(Lines().value(0), QString::fromUtf8(c.line));
+    if (c.before) {
+      RetypeLineAccount(sheet, 1, QString::fromLatin1(c.before), QString::fromLatin1(c.code));
+    } else {
+      SetLineAccount(sheet, 1, QString::fromLatin1(c.code), false);
+    }
+    EXPECT_EQ(Lines().value(0).toStdString(), c.line);
     QStringList details;
     for (int col = kCurrencyDebit; col <= kQuantityCredit; ++col) details << sheet.Text(1, col);
-    EXPECT_EQ(details.join(QLatin1Char('|')), QString::fromUtf8(c.details));
+    EXPECT_EQ(details.join(QLatin1Char('|')).toStdString(), c.details);
     EXPECT_EQ(DebitTotal(sheet), sheet.Value(TotalsRow(sheet), kDebit));
   }
+  // Taken from the list over a cell nobody typed into, the cell's own code is the line's account.
+  for (const char* code : {"1001", "1002"}) {
+    Clear(sheet);
+    Type(1, QStringLiteral("提现"), QStringLiteral("100"), QString());
+    sheet.SetText(1, kAccountCode, QStringLiteral("1001"));
+    SetLineAccount(sheet, 1, QString::fromLatin1(code), true);
+    EXPECT_EQ(sheet.Text(1, kDebit).isEmpty(), QByteArray(code) == "1002") << code;
+  }
   SetLineAccount(sheet, TotalsRow(sheet), QStringLiteral("1001"), true);
+  RetypeLineAccount(sheet, TotalsRow(sheet), QStringLiteral("1002"), QStringLiteral("1001"));
   EXPECT_TRUE(sheet.Text(TotalsRow(sheet), kAccountCode).isEmpty());
 }
 
