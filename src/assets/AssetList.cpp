@@ -12,6 +12,7 @@
 #include "report/BlankZeroCells.h"
 #include "report/GridModel.h"
 #include "vouchers/BillStore.h"
+#include "vouchers/ReversedBills.h"
 
 namespace ModAssetList {
 namespace {
@@ -24,6 +25,63 @@ QString CleanText(int isClean) {
   if (isClean == 0) return kNotCleaned;
   if (isClean == 1) return kCleaned;
   return QString();
+}
+
+// A card no longer stored reads as one without vouchers: there is nothing left to keep.
+struct CardVouchers {
+  qint32 added = 0;
+  qint32 cut = 0;
+  bool disposed = false;
+};
+
+std::optional<CardVouchers> ReadCardVouchers(const QString& code) {
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT GLI_GDZCAddBillId, GLI_GDZCCutBillId, GLI_IsClean FROM TBL_GLInfo WHERE GLI_GDZCId = ?"),
+      {code});
+  if (!rows) return std::nullopt;
+  if (rows->RecordCount() == 0) return CardVouchers{};
+  return CardVouchers{qint32(rows->Value(0, 0).ToInt64()), qint32(rows->Value(0, 1).ToInt64()),
+                      rows->Value(0, 2).ToInt() == 1};
+}
+
+// The acquisition voucher as stored: its number and month say which numbers close up after it.
+struct StoredVoucher {
+  bool found = false;
+  qint32 id = 0;
+  QDate date;
+  qint32 no = 0;
+  qint16 type = 0;
+};
+
+// One reading serves both the refusal the list shows and the delete itself.
+struct DeletePlan {
+  QString refusal;  // "" when the delete may go ahead
+  StoredVoucher voucher;
+};
+
+std::optional<DeletePlan> PlanDelete(const QString& code) {
+  const std::optional<CardVouchers> card = ReadCardVouchers(code);
+  if (!card) return std::nullopt;
+  DeletePlan plan;
+  // A disposal voucher, perhaps of a later month, would outlive its card; the card's own state is
+  // judged first, whatever became of its acquisition voucher.
+  if (card->disposed || card->cut != 0) {
+    plan.refusal = QStringLiteral("该固定资产已清理，不能删除。");
+    return plan;
+  }
+  if (card->added == 0) return plan;
+  const auto voucher = Database::GetRecordset(
+      QStringLiteral("SELECT VCH_EnterDate, VCH_No, VCH_BillType FROM TBL_BillMaster WHERE VCH_MasterId = ?"),
+      {card->added});
+  if (!voucher) return std::nullopt;
+  if (voucher->RecordCount() == 0) return plan;
+  plan.voucher = {true, card->added, voucher->Value(0, 0).ToDate(), qint32(voucher->Value(0, 1).ToInt64()),
+                  qint16(voucher->Value(0, 2).ToInt())};
+  const std::optional<QString> reversed =
+      ModBill::ReversedRefusal(plan.voucher.id, plan.voucher.type, plan.voucher.no);
+  if (!reversed) return std::nullopt;
+  plan.refusal = *reversed;
+  return plan;
 }
 
 }  // namespace
@@ -129,30 +187,31 @@ QStringList GetExportHeader() {
 }
 
 qint32 GetCardBillId(const QString& code) {
-  const auto rows = Database::GetRecordset(
-      QStringLiteral("SELECT GLI_GDZCAddBillId, GLI_GDZCCutBillId FROM TBL_GLInfo WHERE GLI_GDZCId = ?"), {code});
-  if (!rows || rows->RecordCount() == 0) return 0;
-  const qint32 added = qint32(rows->Value(0, 0).ToInt64());
-  return added != 0 ? added : qint32(rows->Value(0, 1).ToInt64());
+  const std::optional<CardVouchers> card = ReadCardVouchers(code);
+  if (!card) return 0;
+  return card->added != 0 ? card->added : card->cut;
+}
+
+std::optional<QString> DeleteRefusal(const QString& code) {
+  const std::optional<DeletePlan> plan = PlanDelete(code);
+  if (!plan) return std::nullopt;
+  return plan->refusal;
 }
 
 bool DeleteCardWithBill(const QString& code) {
+  const std::optional<DeletePlan> plan = PlanDelete(code);
+  if (!plan || !plan->refusal.isEmpty()) return false;
   std::vector<DbStatement> batch;
-  const qint32 id = GetCardBillId(code);
-  if (id != 0) {
-    const auto voucher = Database::GetRecordset(
-        QStringLiteral("SELECT VCH_EnterDate, VCH_No, VCH_BillType FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {id});
-    if (!voucher) return false;
-    // A voucher someone else has deleted meanwhile leaves only the card to go.
-    if (voucher->RecordCount() > 0) {
-      const QDate date = voucher->Value(0, 0).ToDate();
-      const qint32 no = qint32(voucher->Value(0, 1).ToInt64());
-      const qint16 type = qint16(voucher->Value(0, 2).ToInt());
-      const QDate yearOf = date.isValid() ? date : QDate(ModAccountWrap::AccountWrap().GetYear().toInt(), 1, 1);
-      batch.push_back(ModItemLedger::RemoveVoucherItems(id, yearOf));
-      batch.push_back(ModBill::DeleteBillStatement(id));
-      // The month's numbers stay 1..n, as after any other voucher delete.
-      if (date.isValid()) batch.push_back(ModBill::ShiftBillNoStatement(no, type, date, false));
+  // A voucher someone else has deleted meanwhile leaves only the card to go.
+  if (plan->voucher.found) {
+    const StoredVoucher& voucher = plan->voucher;
+    const QDate yearOf =
+        voucher.date.isValid() ? voucher.date : QDate(ModAccountWrap::AccountWrap().GetYear().toInt(), 1, 1);
+    batch.push_back(ModItemLedger::RemoveVoucherItems(voucher.id, yearOf));
+    batch.push_back(ModBill::DeleteBillStatement(voucher.id));
+    // The month's numbers stay 1..n, as after any other voucher delete.
+    if (voucher.date.isValid()) {
+      batch.push_back(ModBill::ShiftBillNoStatement(voucher.no, voucher.type, voucher.date, false));
     }
   }
   batch.emplace_back(QStringLiteral("DELETE FROM TBL_GLInfo WHERE GLI_GDZCId = ?"), DbParams{code});

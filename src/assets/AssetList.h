@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 #include "assets/GLInfo.h"
@@ -65,8 +66,15 @@ QStringList GetExportHeader();
 // when the card cannot be read.
 qint32 GetCardBillId(const QString& code);
 
-// Deletes the card and its voucher (header, lines, current-account item rows, the number gap
-// closed) in one transaction: all of it or nothing. False when anything failed.
+// Why the card may not be deleted: "" when it may; "该固定资产已清理，不能删除。" once it has been
+// disposed of (its disposal voucher would outlive it); the reversal refusal ("凭证[记账-005]已被冲销，
+// 请先删除冲销凭证。") while a reversing voucher negates its acquisition voucher. Nothing when the card
+// or its voucher cannot be read.
+std::optional<QString> DeleteRefusal(const QString& code);
+
+// Deletes the card and its acquisition voucher (header, lines, current-account item rows, the
+// number gap closed) in one transaction: all of it or nothing. False, with nothing written, when
+// DeleteRefusal refuses or cannot read, or when anything failed.
 bool DeleteCardWithBill(const QString& code);
 
 }  // namespace ModAssetList

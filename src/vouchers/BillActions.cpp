@@ -51,7 +51,13 @@ Outcome DeleteBill(qint32 masterId) {
     Warn(failed);
     return Outcome::Failed;
   }
-  if (EditorCommands::IsGDZCBill(masterId)) {
+  // Unread, the cards could name it: a delete would leave a card without its voucher.
+  const std::optional<bool> assetBill = EditorCommands::FindGDZCBill(masterId);
+  if (!assetBill) {
+    Warn(failed);
+    return Outcome::Failed;
+  }
+  if (*assetBill) {
     Warn(QStringLiteral("该凭证是固定资产凭证，不能删除。"));
     return Outcome::Refused;
   }
@@ -119,6 +125,11 @@ ReverseResult DoModify(qint32 masterId, const ClsUser& user) {
     }
     return {Outcome::Refused, redId};
   }
+  // Reversed, an asset card's voucher leaves the card out of step with the books: disposed with its
+  // cost back in them, or depreciated with no cost left there.
+  const std::optional<bool> assetBill = EditorCommands::FindGDZCBill(masterId);
+  if (!assetBill) return internalError();
+  if (*assetBill) return refuse(QStringLiteral("该凭证是固定资产凭证，不能冲销。"));
   const std::optional<ClsBillMaster> source = ModBill::GetBill(masterId);
   if (!source) return internalError();
   // An entered or reviewed voucher is still corrected in place.

@@ -45,7 +45,8 @@ ReviewResult DoCheck(qint32 masterId, const ClsUser& user);
 // item rows, dated by the reversed voucher's month (still open: its date; closed: the first day of
 // the current period; the year closed: refused), numbered next in its month, stored in one
 // transaction. showId names the voucher the window shows next: the new reversing voucher, or for a
-// voucher already reversed (refused with "该凭证已有冲销凭证，无法冲销。") the existing one.
+// voucher already reversed (refused with "该凭证已有冲销凭证，无法冲销。") the existing one. A fixed-asset
+// card's acquisition or disposal voucher is refused ("该凭证是固定资产凭证，不能冲销。").
 struct ReverseResult {
   Outcome outcome = Outcome::Nothing;
   qint32 showId = 0;  // 0: the window keeps what it shows

@@ -248,16 +248,19 @@ bool IsMonthClosed(const QDate& enterDate) {
   return enterDate.month() <= last->ToInt64();
 }
 
-bool IsGDZCBill(qint32 masterId) {
+std::optional<bool> FindGDZCBill(qint32 masterId) {
   if (!Database::HasTable(QStringLiteral("TBL_GLInfo"))) return false;
   const std::optional<DbValue> count = Database::GetValue(
       QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCAddBillId = ? OR GLI_GDZCCutBillId = ?"),
       {masterId, masterId});
-  if (!count) {
-    ModCommon::ShowInternalError();
-    return false;
-  }
+  if (!count) return std::nullopt;
   return count->ToInt64() > 0;
+}
+
+bool IsGDZCBill(qint32 masterId) {
+  const std::optional<bool> found = FindGDZCBill(masterId);
+  if (!found) ModCommon::ShowInternalError();
+  return found.value_or(false);
 }
 
 bool MayChangeLines(qint32 shownId) {

@@ -76,7 +76,9 @@ bool IsYearClosed();
 // The date's month is not after the last period with balance rows (also on any failure).
 bool IsMonthClosed(const QDate& enterDate);
 // A fixed-asset card names the voucher as its acquisition or disposal voucher (false without
-// TBL_GLInfo).
+// TBL_GLInfo); nothing when the cards cannot be read.
+std::optional<bool> FindGDZCBill(qint32 masterId);
+// FindGDZCBill, where an unread answer shows the internal error and counts as false.
 bool IsGDZCBill(qint32 masterId);
 // Whether lines may be inserted into or deleted from the shown voucher while the grid has the
 // focus: a stored voucher only while it is entered, one not yet stored unless the year is closed.

@@ -72,6 +72,22 @@ class AssetListTest : public AppTestFolder {
     const auto value = Database::GetValue(sql, params);
     return value ? value->ToInt() : -1;
   }
+  static QString Text(const QString& sql) {
+    const auto value = Database::GetValue(sql);
+    EXPECT_TRUE(value.has_value()) << Database::LastError().toStdString();
+    return value ? value->ToString() : QString();
+  }
+
+  // The whole year file as far as a card delete may touch it: every voucher "id:no", every card
+  // "code:clean:acquisition:disposal", and the lines and item rows counted.
+  static QString Books() {
+    return Text(QStringLiteral(
+        "SELECT ifnull((SELECT group_concat(v, ' ') FROM (SELECT VCH_MasterId || ':' || VCH_No AS v FROM "
+        "TBL_BillMaster ORDER BY VCH_MasterId)), '') || ' | ' || ifnull((SELECT group_concat(c, ' ') FROM (SELECT "
+        "GLI_GDZCId || ':' || GLI_IsClean || ':' || GLI_GDZCAddBillId || ':' || GLI_GDZCCutBillId AS c FROM "
+        "TBL_GLInfo ORDER BY GLI_GDZCId)), '') || ' | lines ' || (SELECT count(*) FROM TBL_BillDetail) || ' items ' || "
+        "(SELECT count(*) FROM TBL_Business)"));
+  }
 
   // Everything a card and its voucher leave in the year file, as one line.
   static QString Traces(const QString& card, qint32 voucher) {
@@ -214,7 +230,6 @@ TEST_F(AssetListTest, DeletesTheCardWithItsVoucherLinesAndItemsAndClosesTheNumbe
   };
   const Case cases[] = {
       {"acquisition voucher", 40000, 0, 40000},  // an id past 16 bits
-      {"disposal voucher only", 0, 41, 41},
       {"no voucher", 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -227,11 +242,90 @@ TEST_F(AssetListTest, DeletesTheCardWithItsVoucherLinesAndItemsAndClosesTheNumbe
     Voucher(7, 2, QDate(2009, 1, 20));  // another voucher of the month, numbered after it
 
     EXPECT_EQ(ModAssetList::GetCardBillId(QStringLiteral("D1")), c.voucher);
+    EXPECT_EQ(ModAssetList::DeleteRefusal(QStringLiteral("D1")), QString());
     EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("D1")));
 
     EXPECT_EQ(Traces(QStringLiteral("D1"), c.voucher), QStringLiteral("card 0 header 0 lines 0 items 0"));
     EXPECT_EQ(Traces(QStringLiteral("-"), 7), QStringLiteral("card 0 header 1 lines 2 items 1"));
     EXPECT_EQ(Count(QStringLiteral("SELECT VCH_No FROM TBL_BillMaster WHERE VCH_MasterId = 7")), c.voucher != 0 ? 1 : 2);
+  }
+}
+
+// A card stays while the books still need its vouchers: a reversal negates its acquisition
+// voucher (deleting that would leave the reversal negating nothing), or the card has been disposed
+// of (its disposal voucher, perhaps of a later month, would stay without a card).
+TEST_F(AssetListTest, ADisposedCardOrOneWhoseVoucherIsReversedIsNotDeleted) {
+  Open(0);
+  struct Case {
+    const char* name;
+    int addId;
+    int cutId;
+    int isClean;
+    bool reversed;  // voucher 10 reverses the acquisition voucher 9
+    const char* refusal;
+  };
+  const char* disposed = "该固定资产已清理，不能删除。";
+  const Case cases[] = {
+      {"acquisition voucher reversed", 9, 0, 0, true, "凭证[记账-001]已被冲销，请先删除冲销凭证。"},
+      {"disposed later, the acquisition voucher kept on the card", 9, 11, 1, false, disposed},
+      {"disposal voucher only", 0, 11, 1, false, disposed},
+      {"disposal voucher not yet marked on the card", 9, 11, 0, false, disposed},
+      {"marked disposed without a voucher", 9, 0, 1, false, disposed},
+      {"disposed, its acquisition voucher reversed", 9, 11, 1, true, disposed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
+    Exec(QStringLiteral("DELETE FROM TBL_Business"));
+    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
+    Card(QStringLiteral("R1"), QStringLiteral("2009-01-10"), c.isClean);
+    Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = ?, GLI_GDZCCutBillId = ?"), {c.addId, c.cutId});
+    Voucher(9, 1, QDate(2009, 1, 31));
+    Voucher(7, 2, QDate(2009, 1, 20));
+    if (c.reversed) {
+      Voucher(10, 3, QDate(2009, 1, 31));
+      Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_RelatedID = 9, VCH_RedBlue = 1 WHERE VCH_MasterId = 10"));
+    }
+    Voucher(11, 1, QDate(2009, 2, 15));
+    const QString before = Books();
+
+    EXPECT_EQ(ModAssetList::GetCardBillId(QStringLiteral("R1")), c.addId != 0 ? c.addId : c.cutId);
+    const std::optional<QString> refusal = ModAssetList::DeleteRefusal(QStringLiteral("R1"));
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->toStdString(), c.refusal);
+    EXPECT_FALSE(ModAssetList::DeleteCardWithBill(QStringLiteral("R1")));
+    EXPECT_EQ(Books().toStdString(), before.toStdString());
+  }
+}
+
+// A read that fails is no answer: neither "the card has no voucher" nor "nothing reverses it".
+TEST_F(AssetListTest, AFailedReadDeletesNothing) {
+  Open(0);
+  Card(QStringLiteral("F1"), QStringLiteral("2009-01-10"));
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 9"));
+  Voucher(9, 1, QDate(2009, 1, 31));
+  Voucher(7, 2, QDate(2009, 1, 20));
+  const QString before = Books();
+  struct Case {
+    const char* read;
+    const char* table;
+    const char* column;  // renamed away for the delete: every read of it fails, the writes still run
+  };
+  const Case cases[] = {
+      {"the card's vouchers", "TBL_GLInfo", "GLI_GDZCAddBillId"},
+      {"whether a reversal names the voucher", "TBL_BillMaster", "VCH_RelatedID"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read);
+    const QString table = QString::fromLatin1(c.table);
+    const QString column = QString::fromLatin1(c.column);
+    Exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO Unread").arg(table, column));
+    const std::optional<QString> refusal = ModAssetList::DeleteRefusal(QStringLiteral("F1"));
+    const bool deleted = ModAssetList::DeleteCardWithBill(QStringLiteral("F1"));
+    Exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN Unread TO %2").arg(table, column));
+    EXPECT_EQ(refusal, std::nullopt);
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(Books().toStdString(), before.toStdString());
   }
 }
 

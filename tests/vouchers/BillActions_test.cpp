@@ -150,6 +150,16 @@ TEST_F(BillDeleteTest, AFailureAtTheItemDeleteLeavesVoucherItemsAndNumbersAsThey
   EXPECT_EQ(notices, 0);
 }
 
+TEST_F(BillDeleteTest, AnUnreadAssetRegisterDeletesNothing) {
+  // The cards may name the voucher: unread, it stays, so no card is left without its voucher.
+  Exec(QStringLiteral("ALTER TABLE TBL_GLInfo RENAME COLUMN GLI_GDZCAddBillId TO Unreadable"));
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(BillActions::DeleteBill(3), Outcome::Failed);
+  EXPECT_EQ(Numbers(), Before());
+  EXPECT_EQ(prompter.Texts(), (QStringList{kDeleteQuestion, kDeleteFailed}));
+  EXPECT_EQ(notices, 0);
+}
+
 TEST_F(BillDeleteTest, OnlyAnEnteredVoucherOrAMachineVoucherOfAnOpenMonthIsDeleted) {
   // Balance rows up to period 2: January and February are closed.
   Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range) VALUES ('1001', 0), ('1001', 2)"));

@@ -224,4 +224,65 @@ TEST_F(BillReverseTest, AFailedWriteStoresNeitherTheVoucherNorItsItems) {
   EXPECT_EQ(notices, 0);
 }
 
+// An asset card's acquisition or disposal voucher is not reversed: the card would stay disposed
+// with its cost back in the books, or go on being depreciated with no cost left in them.
+TEST_F(BillReverseTest, AnAssetCardsVoucherIsNotReversed) {
+  const struct {
+    const char* name;
+    int addId;
+    int cutId;
+    Outcome outcome;
+    const char* message;
+  } cases[] = {
+      {"acquisition voucher", 1, 0, Outcome::Refused, "该凭证是固定资产凭证，不能冲销。"},
+      {"disposal voucher", 7, 1, Outcome::Refused, "该凭证是固定资产凭证，不能冲销。"},
+      {"a card naming other vouchers", 7, 8, Outcome::Done, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset(2, QString(), 3, QDate(2009, 6, 1));
+    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
+    Exec(QStringLiteral("INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_GDZCInDate, GLI_IsClean, GLI_GDZCAddBillId, "
+                        "GLI_GDZCCutBillId) VALUES ('Z1', '2009-04-20', ?, ?, ?)"),
+         {c.cutId == 1 ? 1 : 0, c.addId, c.cutId});
+    const QString card = Value(QStringLiteral("SELECT GLI_IsClean || ':' || GLI_GDZCAddBillId || ':' || "
+                                              "GLI_GDZCCutBillId FROM TBL_GLInfo"));
+    const QString source = Header(1);
+
+    const BillActions::ReverseResult result = BillActions::DoModify(1, reviewer);
+    EXPECT_EQ(result.outcome, c.outcome);
+    const QString message = QString::fromUtf8(c.message);
+    EXPECT_EQ(prompter.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    EXPECT_EQ(Header(1), source);
+    EXPECT_EQ(Value(QStringLiteral("SELECT GLI_IsClean || ':' || GLI_GDZCAddBillId || ':' || GLI_GDZCCutBillId "
+                                   "FROM TBL_GLInfo")),
+              card);
+    if (c.outcome == Outcome::Done) {
+      EXPECT_EQ(result.showId, 2);
+      continue;
+    }
+    ASSERT_FALSE(prompter.Messages().empty());
+    EXPECT_EQ(prompter.Messages().front().icon, Msg::Exclamation);
+    EXPECT_EQ(result.showId, 0);
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 1);
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillDetail")), 4);
+    EXPECT_EQ(Count(QStringLiteral("TBL_Business")), 1);
+    EXPECT_EQ(notices, 0);
+  }
+}
+
+// Whether a card names the voucher, unread, is no "no": nothing is reversed.
+TEST_F(BillReverseTest, AnUnreadAssetRegisterReversesNothing) {
+  Reset(2, QString(), 3, QDate(2009, 6, 1));
+  Exec(QStringLiteral("ALTER TABLE TBL_GLInfo RENAME COLUMN GLI_GDZCCutBillId TO Unread"));
+  const BillActions::ReverseResult result = BillActions::DoModify(1, reviewer);
+  Exec(QStringLiteral("ALTER TABLE TBL_GLInfo RENAME COLUMN Unread TO GLI_GDZCCutBillId"));
+  EXPECT_EQ(result.outcome, Outcome::Failed);
+  EXPECT_EQ(result.showId, 0);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
+  EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 1);
+  EXPECT_EQ(Count(QStringLiteral("TBL_Business")), 1);
+  EXPECT_EQ(notices, 0);
+}
+
 }  // namespace

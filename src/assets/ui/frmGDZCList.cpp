@@ -256,9 +256,20 @@ void frmGDZCList::cmdDelete_Click() {
     ModCommon::ShowMsg(QStringLiteral("请选择要删除的记录。"));
     return;
   }
+  const QString failed = QStringLiteral("删除失败。");
+  // Refused before the question, as the period refusal is: there is nothing to confirm.
+  const std::optional<QString> refusal = ModAssetList::DeleteRefusal(code);
+  if (!refusal) {
+    ModCommon::ShowMsg(failed);
+    return;
+  }
+  if (!refusal->isEmpty()) {
+    Warn(*refusal);
+    return;
+  }
   if (ModCommon::ShowMsg(QStringLiteral("确定删除该记录吗？"), Msg::OKCancel + Msg::Question) != Msg::OK) return;
   if (!ModAssetList::DeleteCardWithBill(code)) {
-    ModCommon::ShowMsg(QStringLiteral("删除失败。"));
+    ModCommon::ShowMsg(failed);
     return;
   }
   if (QWidget* opening = ModWindows::FindLoaded(QStringLiteral("frmInitialData"))) {
