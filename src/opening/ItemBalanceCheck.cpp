@@ -46,6 +46,14 @@ std::optional<std::map<QString, std::map<int, NetTotals>>> ReadItemTotals(int pe
   return totals;
 }
 
+// Whether the user can type the account's items: the per-item window opens only from the first
+// currency's sheet, and never for the asset accounts (their figures come from the cards) or a
+// profit-and-loss account.
+bool ItemsCanBeTyped(const ChartAccount& account, const QString& baseCurrency) {
+  return account.currency.compare(baseCurrency, Qt::CaseInsensitive) == 0 && !account.IsAssetAccount() &&
+         !account.IsProfitAndLoss();
+}
+
 ItemCheck Check(int period, const QString& only) {
   const auto chart = ReadChart();
   if (!chart) return CannotCheck(Database::LastError());
@@ -53,17 +61,26 @@ ItemCheck Check(int period, const QString& only) {
   if (!rows) return CannotCheck(Database::LastError());
   const auto items = ReadItemTotals(period, only);
   if (!items) return CannotCheck(Database::LastError());
+  const auto base = ReadBaseCurrency();
+  if (!base) return CannotCheck(Database::LastError());
   const std::map<int, NetTotals> none;
   for (const ChartAccount& account : *chart) {
     if (!only.isNull() && account.code != only) continue;
     if (!account.leaf) continue;
     const std::vector<int> dimensions = account.Dimensions();
     if (dimensions.empty()) continue;
-    const auto row = rows->find(account.code);
-    const NetTotals own = row == rows->end() ? NetTotals{} : NetOf(row->second.amount);
     const auto found = items->find(account.code);
-    const auto disagreeing =
-        FirstDisagreeingDimension(own, found == items->end() ? none : found->second, dimensions);
+    const std::map<int, NetTotals>& sums = found == items->end() ? none : found->second;
+    // Items the user cannot type could never be made to match the account's row: such an
+    // account's dimensions are only compared with each other.
+    NetTotals reference;
+    if (ItemsCanBeTyped(account, *base)) {
+      const auto row = rows->find(account.code);
+      if (row != rows->end()) reference = NetOf(row->second.amount);
+    } else if (const auto first = sums.find(dimensions.front()); first != sums.end()) {
+      reference = first->second;
+    }
+    const auto disagreeing = FirstDisagreeingDimension(reference, sums, dimensions);
     if (disagreeing) {
       ItemCheck check;
       check.state = CheckState::Unbalanced;

@@ -8,8 +8,10 @@
 // Whether the per-item opening balances of an account agree with the account: for every
 // auxiliary dimension the account carries, the items' net year opening (QC), net movement before
 // the start (BQ) and net balance at the start (QM) each equal the account's own opening row, at
-// the cent. Only opening-period rows count. The per-item window of one account and the end of
-// initialisation ask the same rule.
+// the cent. An account whose items the user cannot type (another currency than the first, the
+// asset accounts, profit and loss) is held to its dimensions agreeing with each other only. Only
+// opening-period rows count. The per-item window of one account and the end of initialisation ask
+// the same rule.
 namespace Opening {
 
 // Net figures (debit − credit) of one account or of one dimension's items.

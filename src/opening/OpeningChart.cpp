@@ -30,6 +30,12 @@ std::vector<ChartAccount> MakeChart(std::vector<ChartAccount> accounts) {
   return accounts;
 }
 
+std::optional<QString> ReadBaseCurrency() {
+  const auto base = Database::GetValue(QStringLiteral("SELECT Rat_Code FROM TBL_Rate ORDER BY RAT_Serial LIMIT 1"));
+  if (!base) return std::nullopt;
+  return base->ToString();
+}
+
 std::optional<std::vector<ChartAccount>> ReadChart() {
   const auto records = Database::GetRecordset(QStringLiteral(
       "SELECT ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ, ACC_FZHS, ACC_Quantity FROM TBL_Account"));

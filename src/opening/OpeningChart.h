@@ -29,6 +29,8 @@ struct ChartAccount {
 
 // The whole chart, sorted by code, leaves marked; nothing when it could not be read.
 std::optional<std::vector<ChartAccount>> ReadChart();
+// The set's first currency (the first of TBL_Rate), "" without one; nothing when it could not be read.
+std::optional<QString> ReadBaseCurrency();
 
 // The same from records already in memory (tests, benchmarks): sorts and marks the leaves.
 std::vector<ChartAccount> MakeChart(std::vector<ChartAccount> accounts);

@@ -78,12 +78,10 @@ std::map<QString, OpeningRow> RollUp(const std::map<QString, OpeningRow>& stored
     const int at = FindAccount(chart, ordered[i]->accId);
     if (at >= 0) accountOf[i] = &chart[size_t(at)];
   }
-  // A leaf row: its account exists and the next row in code order does not begin with its code
-  // (rows beginning with a code follow it directly).
+  // A leaf row: the row of a leaf of the chart. The rows alone cannot tell: a deleted
+  // sub-account's row would make its former parent, a leaf again, a parent of nothing.
   std::vector<bool> leafRow(n, false);
-  for (size_t i = 0; i < n; ++i) {
-    leafRow[i] = accountOf[i] && (i + 1 == n || !ordered[i + 1]->accId.startsWith(ordered[i]->accId));
-  }
+  for (size_t i = 0; i < n; ++i) leafRow[i] = accountOf[i] && accountOf[i]->leaf;
 
   std::map<QString, OpeningRow> rolled;
   for (size_t i = 0; i < n; ++i) {
@@ -130,9 +128,9 @@ SummariseResult Summarise(const SummariseRequest& request) {
   const auto chart = ReadChart();
   const auto rows = chart ? ReadOpeningRows(*period) : std::nullopt;
   if (!rows) return failed;
-  const auto base = Database::GetValue(QStringLiteral("SELECT Rat_Code FROM TBL_Rate ORDER BY RAT_Serial LIMIT 1"));
+  const auto base = ReadBaseCurrency();
   if (!base) return failed;
-  const std::map<QString, OpeningRow> rolled = RollUp(*rows, *chart, base->ToString());
+  const std::map<QString, OpeningRow> rolled = RollUp(*rows, *chart, *base);
   for (const auto& [code, row] : rolled) {
     const auto before = rows->find(code);
     if (before != rows->end() && before->second == row) continue;

@@ -9,8 +9,8 @@
 #include "opening/OpeningRows.h"
 
 // The roll-up of the opening rows, one for all three families: every opening row of an existing
-// account takes the sums of the leaf rows beneath it (a leaf row: an opening row of an existing
-// account whose code no other opening row's code begins with). Movements are plain sums; each
+// account takes the sums of the leaf rows beneath it (a leaf row: the opening row of a leaf of the
+// chart; rows of accounts gone from the chart count nowhere). Movements are plain sums; each
 // balance pair is the net of its sums, placed on the side of its sign. Currency figures of a
 // parent whose leaves carry more than one foreign currency are 0: they cannot be added up.
 namespace Opening {

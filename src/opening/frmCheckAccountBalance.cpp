@@ -105,6 +105,9 @@ void frmCheckAccountBalance::Load() {
     Opening::FillItemSheet(cells, *lines);
   }
   cells.SetRedraw(true);
+  // Nothing read is nothing to save or to hand back: the account's row must keep its figures.
+  readFailed_ = !lines;
+  cmdSave_->setEnabled(!readFailed_);
   if (!lines) ModCommon::ShowInternalError(kCaption);
   lblAccount_->setText(QStringLiteral("科目:(") + accCode_ + QStringLiteral(")") + ModAccount::GetAccountFullName(accCode_));
   saved_ = true;
@@ -176,7 +179,9 @@ void frmCheckAccountBalance::closeEvent(QCloseEvent* event) {
   }
   CommitEditor();
   Opening::ItemsOutcome outcome;
-  if (!saved_) {
+  if (readFailed_) {
+    // Closes as "not saved": the opening sheet leaves the account's row alone.
+  } else if (!saved_) {
     const int answer = ModCommon::ShowMsg(
         QStringLiteral("输入的数据没有保存,是否要退出?\n注: 选择“是”将强行退出而不保存刚才输入的数据！"),
         Msg::YesNo + Msg::Question);
@@ -203,7 +208,7 @@ void frmCheckAccountBalance::closeEvent(QCloseEvent* event) {
 void frmCheckAccountBalance::keyPressEvent(QKeyEvent* event) {
   if (ModCommon::IsPlainKey(event)) {
     if (event->key() == Qt::Key_F3) {
-      cmdSave_Click();
+      if (cmdSave_->isEnabled()) cmdSave_Click();
       return;
     }
     if (event->key() == Qt::Key_F12) {

@@ -55,6 +55,7 @@ class frmCheckAccountBalance : public QDialog {
   int period_ = 0;
   bool loaded_ = false;
   bool saved_ = true;
+  bool readFailed_ = false;  // the items could not be read: the window hands nothing back
   bool closing_ = false;
   int highlighted_ = 0;
 };

@@ -447,12 +447,20 @@ void frmInitialData::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
     frmLoading::ShowMessage(kSummariseWait);
-    DoSummary(false, true);
+    const bool stored = DoSummary(false, true);
     ModCommon::UnloadForms(QStringLiteral("frmLoading"));
     QApplication::restoreOverrideCursor();
+    // Figures the store refused are still only on screen: the window stays with them unless the
+    // user chooses to let them go (a store that keeps refusing must not hold the window for ever).
+    if (!stored && ModCommon::ShowMsg(QStringLiteral("初始数据没有保存，关闭后将丢失。是否仍然关闭？"),
+                                      Msg::YesNo + Msg::Question) != Msg::Yes) {
+      closed_ = false;
+      event->ignore();
+      return;
+    }
   }
-  // Whatever the summarise met, the window goes: its tab with it, and both flags are cleared so
-  // that 导入 and 删除初始余额 work again.
+  // The window goes: its tab with it, and both flags are cleared so that 导入 and 删除初始余额 work
+  // again.
   isOpen_ = false;
   isInitialFormOpen_ = false;
   event->accept();

@@ -149,6 +149,27 @@ TEST(OpeningRules, RollUpNetsBalancesSumsMovementsAndKeepsMixedCurrenciesApart) 
   EXPECT_FALSE(rolled.count("212109"));
 }
 
+// Leafness is the chart's: a stored row beneath a leaf whose account is gone (a deleted
+// sub-account) neither turns the leaf into a parent nor adds to it.
+TEST(OpeningRules, RowsOfGoneAccountsBeneathALeafLeaveItsFiguresAlone) {
+  const std::vector<ChartAccount> chart = MakeChart({{"1002", "", 1, true, "RMB", "0000", false},
+                                                     {"100202", "", 2, true, "USD", "0000", false}});
+  const Figures own{{34000, 0}, {0, 0}, {34000, 0}};
+  const Figures dollars{{5000, 0}, {0, 0}, {5000, 0}};
+  for (const Figures& gone : {Figures{}, Figures{{7, 0}, {1, 0}, {8, 0}}}) {
+    std::map<QString, OpeningRow> rows;
+    rows.emplace("100202", Row("100202", own, dollars));
+    rows.emplace("10020201", Row("10020201", gone));
+    const std::map<QString, OpeningRow> rolled = RollUp(rows, chart, "RMB");
+    for (const char* code : {"100202", "1002"}) {
+      ASSERT_TRUE(rolled.count(code)) << code;
+      EXPECT_EQ(rolled.at(code).amount, own) << code;
+      EXPECT_EQ(rolled.at(code).currency, dollars) << code;
+    }
+    EXPECT_FALSE(rolled.count("10020201"));
+  }
+}
+
 TEST(OpeningRules, AParentOfOneForeignCurrencyAddsItsLeaves) {
   const std::vector<ChartAccount> chart = MakeChart({{"1002", "", 1, true, "RMB", "0000", false},
                                                      {"100201", "", 2, true, "RMB", "0000", false},

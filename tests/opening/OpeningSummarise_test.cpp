@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "accountsets/AccountWrap.h"
 #include "data/Database.h"
 #include "opening/EndInitialisation.h"
@@ -178,6 +180,75 @@ TEST_P(EndInitialisationTest, TheItemCheckComparesEachDimensionWithTheAccount) {
   Exec({QStringLiteral("DROP TABLE TBL_FZHSRest")});
   EXPECT_FALSE(checkBalance(&account));  // a check that cannot run blocks
   EXPECT_TRUE(account.isEmpty());
+}
+
+// The foreign-currency sheet summarises without deleting the rows of accounts gone from the chart:
+// the zero row a deleted sub-account left must not make its former parent, a leaf again, a parent.
+TEST_P(OpeningSummariseTest, TheRowOfADeletedSubAccountLeavesItsFormerParentALeaf) {
+  for (const bool deleteOrphans : {false, true}) {
+    SCOPED_TRACE(deleteOrphans ? "orphans deleted" : "orphans kept");
+    Exec({QStringLiteral("DELETE FROM TBL_Rest"),
+          QStringLiteral("DELETE FROM TBL_Account WHERE ACC_Code = '10020201'"),
+          QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range) VALUES ('10020201', %1)").arg(Period())});
+    const RowWrite dollars{QStringLiteral("100202"), PlaceBySide(true, 34000, 0, 0, 34000),
+                           PlaceBySide(true, 5000, 0, 0, 5000), std::nullopt};
+    ASSERT_EQ(Summarise({deleteOrphans, {dollars}}), SummariseResult::Done);
+    for (const char* code : {"100202", "1002"}) {
+      EXPECT_EQ(Stored(code, Period(), "RST_DebitAmountQM"), 34000) << code;
+      EXPECT_EQ(Stored(code, Period(), "RST_DebitAmountQC"), 34000) << code;
+    }
+    EXPECT_EQ(Stored("100202", Period(), "RST_CurrencyDebitQM"), 5000);
+  }
+}
+
+TEST_P(EndInitialisationTest, AccountsWhoseItemsCannotBeTypedAreJudgedByTheirDimensionsAlone) {
+  // 100203 (日元), 1501 (cards) and 5101 (profit and loss) keep no items the user can type; 1131 does.
+  Exec({QStringLiteral(
+      "UPDATE TBL_Account SET ACC_FZHS = '1100' WHERE ACC_Code IN ('100203', '1131', '1501', '5101')")});
+  struct Item {
+    int dimension;
+    const char* id;
+    double opening;
+  };
+  struct Case {
+    const char* name;
+    const char* account;
+    double rowOpening;
+    std::vector<Item> items;
+    QString unbalanced;  // empty: the check passes
+  } cases[] = {
+      {"foreign, no items", "100203", 700, {}, ""},
+      {"foreign, items agree", "100203", 700, {{1, "C1", 100}, {2, "D1", 100}}, ""},
+      {"foreign, items disagree", "100203", 700, {{1, "C1", 100}, {2, "D1", 90}}, "100203"},
+      {"cards, no items", "1501", 5000, {}, ""},
+      {"profit and loss, no items", "5101", -80, {}, ""},
+      {"typed items disagree with the account", "1131", 1000, {{1, "C1", 999.99}, {2, "D1", 999.99}}, "1131"},
+      {"typed items agree with the account", "1131", 1000, {{1, "C1", 1000}, {2, "D1", 1000}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec({QStringLiteral("DELETE FROM TBL_Rest"), QStringLiteral("DELETE FROM TBL_FZHSRest")});
+    // A negative figure is a credit balance.
+    const double opening = c.rowOpening;
+    const RowWrite row{QString::fromLatin1(c.account),
+                       PlaceBySide(opening >= 0, std::abs(opening), 0, 0, std::abs(opening)), std::nullopt,
+                       std::nullopt};
+    ASSERT_TRUE(SaveRow(row, Period()));
+    for (const Item& item : c.items) {
+      Exec({QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, "
+                           "CSR_DebitAmountQC, CSR_DebitAmountQM) VALUES ('%1', %2, '%3', %4, %5, %5)")
+                .arg(QString::fromLatin1(c.account))
+                .arg(item.dimension)
+                .arg(QString::fromLatin1(item.id))
+                .arg(Period())
+                .arg(item.opening)});
+    }
+    QString account;
+    EXPECT_EQ(checkBalance(&account), c.unbalanced.isEmpty());
+    EXPECT_EQ(account, c.unbalanced);
+    EXPECT_EQ(CheckAccountItems(QString::fromLatin1(c.account), Period()).state,
+              c.unbalanced.isEmpty() ? CheckState::Balanced : CheckState::Unbalanced);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, OpeningSummariseTest, ::testing::Values(3, 0),

@@ -163,4 +163,31 @@ TEST_F(PerItemWindow, ASaveTheDatabaseRefusesWritesNoItemAndSaysSo) {
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest")), QStringLiteral("0"));
 }
 
+// Items that could not be read are no figures: the window hands nothing back and the account's
+// row keeps what it had.
+TEST_F(PerItemWindow, ItemsThatCouldNotBeReadLeaveTheAccountsRowAlone) {
+  Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQC, RST_DebitAmountQM) "
+                      "VALUES ('113101', 3, 300, 300)"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  const GridModel& cells = Grid(window, "fpSpread1")->Model();
+  ASSERT_EQ(cells.Text(RowOf(cells, QStringLiteral("113101")), 7), QStringLiteral("300.00"));
+  Exec(QStringLiteral("ALTER TABLE TBL_FZHSRest RENAME TO TBL_FZHSRest_gone"));
+  prompter.Clear();
+  OpenItems(window, QStringLiteral("113101"), [&](frmCheckAccountBalance* items) {
+    EXPECT_EQ(items->findChild<SpreadGrid*>(QStringLiteral("spdCheckAccountBalance"))->Model().RowCount(), 0);
+    EXPECT_FALSE(items->findChild<QPushButton*>(QStringLiteral("cmdSave"))->isEnabled());
+    Key(Qt::Key_F3);
+    QTest::mouseClick(items->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+  });
+  Exec(QStringLiteral("ALTER TABLE TBL_FZHSRest_gone RENAME TO TBL_FZHSRest"));
+  ASSERT_FALSE(prompter.Texts().isEmpty());
+  EXPECT_EQ(prompter.Texts().first(), QStringLiteral("核算项目余额程序发生内部错误！"));
+  EXPECT_FALSE(prompter.Texts().contains(QStringLiteral("保存成功。")));
+  EXPECT_EQ(cells.Text(RowOf(cells, QStringLiteral("113101")), 7), QStringLiteral("300.00"));
+  EXPECT_EQ(cells.Text(RowOf(cells, QStringLiteral("1131")), 7), QStringLiteral("300.00"));
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("113101"), 3).toDouble(), 300);
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest")), QStringLiteral("0"));
+}
+
 }  // namespace

@@ -269,6 +269,64 @@ TEST_F(OpeningWindow, F12ClosesAfterSummarisingAndTheImportCommandsWorkAgain) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("初始余额一经删除将无法恢复，是否要删除初始余额?")});
 }
 
+// Closing stores what was typed; when the store refuses, the window stays with the figures so
+// that nothing typed is lost, and the next close stores them.
+TEST_F(OpeningWindow, AClosingTheStoreRefusesKeepsTheWindowAndItsFigures) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  const int bank = RowOf(grid->Model(), QStringLiteral("100201"));
+  Cursor(grid, bank, 7);
+  Type(QStringLiteral("300"));
+  Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TBL_Rest BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  const QString caption = window->windowTitle();
+  const QString question = QStringLiteral("初始数据没有保存，关闭后将丢失。是否仍然关闭？");
+  prompter.Clear();
+  prompter.Answer(Msg::OK);  // 保存出错！
+  prompter.Answer(Msg::No);
+  Key(Qt::Key_F12);
+  QApplication::processEvents();
+  ASSERT_EQ(ModWindows::FindLoaded(QStringLiteral("frmInitialData")), window);
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("保存出错！"), question}));
+  EXPECT_TRUE(ModTabManager::Instance().Tabs().contains(caption));
+  EXPECT_EQ(grid->Model().Text(bank, 7), QStringLiteral("300.00"));
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 3), QString());
+  // Still open: 删除初始余额 keeps refusing.
+  prompter.Clear();
+  main->PopupMenu(QStringLiteral("mnuInitPop"))->findChild<QAction*>(QStringLiteral("del"))->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请关闭初始数据录入界面。")});
+
+  Exec(QStringLiteral("DROP TRIGGER refuse"));
+  prompter.Clear();
+  window->close();
+  QApplication::processEvents();
+  EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmInitialData")), nullptr);
+  EXPECT_FALSE(ModTabManager::Instance().Tabs().contains(caption));
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 3).toDouble(), 300);
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1002"), 3).toDouble(), 300);
+}
+
+TEST_F(OpeningWindow, AStoreThatKeepsRefusingLetsTheWindowGoWhenTheUserSaysSo) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  Cursor(grid, RowOf(grid->Model(), QStringLiteral("100201")), 7);
+  Type(QStringLiteral("300"));
+  Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TBL_Rest BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  const QString caption = window->windowTitle();
+  prompter.Clear();
+  prompter.Answer(Msg::OK);  // 保存出错！
+  prompter.Answer(Msg::Yes);
+  Key(Qt::Key_F12);
+  QApplication::processEvents();
+  EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmInitialData")), nullptr);
+  EXPECT_FALSE(ModTabManager::Instance().Tabs().contains(caption));
+  EXPECT_EQ(prompter.Texts().size(), 2);
+}
+
 TEST_F(OpeningWindow, AJanuaryExportLeavesTheCumulativeColumnsOutAndTheSheetAsItWas) {
   Start(QStringLiteral("2009-01-01"));
   frmInitialData* window = OpenFromPage();
