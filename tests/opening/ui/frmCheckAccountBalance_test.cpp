@@ -177,7 +177,8 @@ TEST_F(PerItemWindow, ItemsThatCouldNotBeReadLeaveTheAccountsRowAlone) {
   OpenItems(window, QStringLiteral("113101"), [&](frmCheckAccountBalance* items) {
     EXPECT_EQ(items->findChild<SpreadGrid*>(QStringLiteral("spdCheckAccountBalance"))->Model().RowCount(), 0);
     EXPECT_FALSE(items->findChild<QPushButton*>(QStringLiteral("cmdSave"))->isEnabled());
-    Key(Qt::Key_F3);
+    // To the window itself: with its save button off, nothing in it need hold the focus.
+    QTest::keyClick(items, Qt::Key_F3);
     QTest::mouseClick(items->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
   });
   Exec(QStringLiteral("ALTER TABLE TBL_FZHSRest_gone RENAME TO TBL_FZHSRest"));
