@@ -83,10 +83,36 @@ void SettleInterruptedWork() {
   RemoveLeftovers();
 }
 
+namespace {
+
+QString Describe(const ModWrapJournal::Entry& entry) {
+  switch (entry.operation) {
+    case ModWrapJournal::Operation::Create:
+      return QStringLiteral("新建账套[") + entry.name + QLatin1Char(']');
+    case ModWrapJournal::Operation::Rename:
+      return QStringLiteral("账套[") + entry.name + QStringLiteral("]更名为[") + entry.newName + QLatin1Char(']');
+    case ModWrapJournal::Operation::Delete:
+      return QStringLiteral("删除账套[") + entry.name + QLatin1Char(']');
+  }
+  return entry.name;
+}
+
+}  // namespace
+
 bool RefuseWhileUnfinished() {
   if (!ModWrapJournal::Waiting()) return false;
-  ModCommon::ShowMsg(QStringLiteral("上一次的账套操作还没有完成，请重新启动系统后再试。"));
-  return true;
+  const auto entry = ModWrapJournal::Read();
+  // One that cannot be read cannot be finished either; the next start would only remove it.
+  if (!entry) return !ModWrapJournal::Remove();
+  // A start that cannot finish it keeps it for ever: without a way to give it up, no set could
+  // be created, renamed or deleted again.
+  const int answer = ModCommon::ShowMsg(QStringLiteral("上一次的账套操作（") + Describe(*entry) +
+                                            QStringLiteral("）还没有完成，重新启动系统时将继续完成。\n"
+                                                           "是否放弃完成它，继续现在的操作？"),
+                                        Msg::YesNo + Msg::Question + Msg::DefaultButton2);
+  if (answer != Msg::Yes) return true;
+  Note(QStringLiteral("an unfinished operation given up by the user: ") + Describe(*entry));
+  return !ModWrapJournal::Remove();
 }
 
 }  // namespace ModAccountWrap

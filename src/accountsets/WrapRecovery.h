@@ -11,8 +11,9 @@ namespace ModAccountWrap {
 void SettleInterruptedWork();
 
 // Whether an operation left unfinished (a rename that could not be put back, or one a start could
-// not finish) is waiting for the next start; if so the user is told, and no other operation may
-// begin until then.
+// not finish) holds back the one about to begin. Its journal must not be overwritten, so the user
+// is asked whether to give it up (it is then logged and left to him) or to keep it for the next
+// start; kept, the new operation is refused.
 bool RefuseWhileUnfinished();
 
 }  // namespace ModAccountWrap

@@ -294,10 +294,14 @@ TEST_F(WrapCrashTest, AWaitingOperationHoldsBackEveryOtherUntilTheNextStartFinis
       [] { return ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("xyz"), 2009)) == ModAccountWrap::DeleteResult::Refused; },
   };
   for (const auto& attempt : attempts) {
-    prompter.Answer(Msg::Yes);
+    prompter.Clear();
+    prompter.Answer(Msg::No);  // keep it for the next start
     EXPECT_TRUE(attempt());
-    ASSERT_FALSE(prompter.Messages().empty());
-    EXPECT_EQ(prompter.Messages().back().text, QStringLiteral("上一次的账套操作还没有完成，请重新启动系统后再试。"));
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text,
+              QStringLiteral("上一次的账套操作（账套[abc]更名为[abd]）还没有完成，重新启动系统时将继续完成。\n"
+                             "是否放弃完成它，继续现在的操作？"));
+    EXPECT_EQ(prompter.Messages()[0].buttons, Msg::YesNo);
     EXPECT_EQ(journal(), waiting);
   }
   EXPECT_EQ(ModAccountWrap::GetWrapList(), (QStringList{QStringLiteral("abc"), QStringLiteral("xyz")}));
@@ -309,6 +313,17 @@ TEST_F(WrapCrashTest, AWaitingOperationHoldsBackEveryOtherUntilTheNextStartFinis
   EXPECT_EQ(ModAccountWrap::GetWrapList(), (QStringList{QStringLiteral("abd"), QStringLiteral("xyz")}));
   EXPECT_TRUE(OperationLog().value(0).endsWith(QStringLiteral(",张会计,账套[abc] 变更为账套[abd] ,成功")))
       << OperationLog().value(0).toStdString();
+}
+
+TEST_F(WrapCrashTest, AWaitingOperationThatNoStartCanFinishMayBeGivenUp) {
+  // Kept for ever, a journal no start can finish would hold back every set operation for good.
+  MakeNamedSet(QStringLiteral("xyz"), {2009});
+  ASSERT_TRUE(ModWrapJournal::Write({ModWrapJournal::Operation::Rename, QStringLiteral("abc"), QStringLiteral("abd"), 0,
+                                     true, QString()}));
+  prompter.Answer(Msg::Yes);
+  EXPECT_TRUE(ModAccountWrap::RenameWrap(QStringLiteral("xyz2"), ClsWrap(QStringLiteral("xyz"), 2009)));
+  EXPECT_FALSE(ModWrapJournal::Waiting());
+  EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("xyz2")});
 }
 
 TEST_F(WrapCrashTest, TheListShowsOnlyFoldersThatHoldAYearFile) {
