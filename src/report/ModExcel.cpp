@@ -27,8 +27,12 @@ namespace ModExcel {
 namespace {
 
 const QString kFontName = QStringLiteral("宋体");
-const QString kNumberFormat = QStringLiteral("#,##0.00;[Red]-#,##0.00");
-const Grid::NumberFormat kSheetNumber{2, -1e300, 1e300, true};
+
+// The largest sheet a grid takes: the unit workbook holds 24 rows of 5 columns and one merged
+// range, and a sheet far beyond that is a damaged or foreign file, not one to fill memory with.
+constexpr int kLoadedRowsAtMost = 1000;
+constexpr int kLoadedColumnsAtMost = 256;
+constexpr int kLoadedMergesAtMost = 1000;
 
 Look SheetLook(double size, bool bold, Grid::HAlign align) {
   Look look;
@@ -59,6 +63,29 @@ QString DocumentsFolder() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   return folder;
+}
+
+// The pattern a number cell shows its value with: "0", "#,##0.0000", ...
+QString NumberPattern(const Grid::NumberFormat& format) {
+  QString pattern = format.thousands ? QStringLiteral("#,##0") : QStringLiteral("0");
+  if (format.decimals > 0) pattern += QLatin1Char('.') + QString(format.decimals, QLatin1Char('0'));
+  return pattern;
+}
+
+// The same in a report sheet, where negatives stand in red.
+QString ReportNumberPattern(const Grid::NumberFormat& format) {
+  const QString shown = NumberPattern(format);
+  return shown + QStringLiteral(";[Red]-") + shown;
+}
+
+// The dialog asked about replacing the name as typed. When the suffix is added, the name may be
+// that of another file, which the user has not been asked about yet. False when they keep it.
+bool CompleteSuffix(QString& chosen, const QString& suffix) {
+  if (QFileInfo(chosen).suffix().compare(suffix, Qt::CaseInsensitive) == 0) return true;
+  chosen += QLatin1Char('.') + suffix;
+  if (!QFileInfo::exists(chosen)) return true;
+  return ModCommon::ShowMsg(QStringLiteral("文件“%1”已存在，是否覆盖？").arg(QFileInfo(chosen).fileName()),
+                            Msg::YesNo | Msg::Question | Msg::DefaultButton2) == Msg::Yes;
 }
 
 // The pattern "0", "0.00" a number shows its decimals with.
@@ -156,11 +183,14 @@ bool WriteReportWorkbook(const QString& path, int rows, int cols, const QString&
   book.AddSheet(QStringLiteral("Sheet1"));
 
   // A column is a number column when the exported rows hold a number cell in it; deciding on the
-  // last row alone would turn a column into text whenever its total happens to be blank.
-  std::vector<bool> numeric(size_t(cols) + 1, false);
+  // last row alone would turn a column into text whenever its total happens to be blank. The
+  // column takes the format of its first number cell.
+  std::vector<std::optional<Grid::NumberFormat>> numeric(size_t(cols) + 1);
   std::vector<double> widths(size_t(cols) + 1, 0);
   for (int c = 1; c <= cols; ++c) {
-    for (int r = firstRow; r < firstRow + rows && !numeric[size_t(c)]; ++r) numeric[size_t(c)] = IsNumberCell(grid, r, c);
+    for (int r = firstRow; r < firstRow + rows && !numeric[size_t(c)]; ++r) {
+      if (IsNumberCell(grid, r, c)) numeric[size_t(c)] = grid.Style(r, c).number;
+    }
   }
 
   Look textColumn = SheetLook(9, false, Grid::HAlign::General);
@@ -168,7 +198,6 @@ bool WriteReportWorkbook(const QString& path, int rows, int cols, const QString&
   textColumn.numberFormat = QStringLiteral("@");
   Look numberColumn = SheetLook(9, false, Grid::HAlign::Right);
   numberColumn.vAlign.reset();
-  numberColumn.numberFormat = kNumberFormat;
 
   book.Merge({1, 1, 1, cols}, title, SheetLook(16, true, Grid::HAlign::Center));
   book.Merge({2, 1, 2, cols}, subtitle, SheetLook(9, true, Grid::HAlign::Center));
@@ -203,12 +232,14 @@ bool WriteReportWorkbook(const QString& path, int rows, int cols, const QString&
     for (int r = 0; r < rows; ++r) {
       const int gridRow = firstRow + r;
       for (int c = 1; c <= cols; ++c) {
-        const bool numberColumnHere = numeric[size_t(c)];
+        const bool numberColumnHere = numeric[size_t(c)].has_value();
         if (IsNumberCell(grid, gridRow, c)) {
           const Grid::NumberFormat& format = grid.Style(gridRow, c).number;
           const double value = GridNumbers::Rounded(grid.Value(gridRow, c), format);
-          book.WriteNumber(top + r, c, value, numberCell);
-          widths[size_t(c)] = std::max(widths[size_t(c)], TextWidth(GridNumbers::Format(value, kSheetNumber)));
+          Look shown = numberCell;
+          shown.numberFormat = ReportNumberPattern(format);
+          book.WriteNumber(top + r, c, value, shown);
+          widths[size_t(c)] = std::max(widths[size_t(c)], TextWidth(GridNumbers::Format(value, format)));
         } else {
           const QString text = grid.Text(gridRow, c);
           book.WriteText(top + r, c, text, numberColumnHere ? textInNumberColumn : textCell);
@@ -219,7 +250,12 @@ bool WriteReportWorkbook(const QString& path, int rows, int cols, const QString&
   }
   for (int c = 1; c <= cols; ++c) {
     const double width = rows > 0 ? std::clamp(widths[size_t(c)], 6.0, 60.0) : 8.43;
-    book.SetColumn(c, width, numeric[size_t(c)] ? numberColumn : textColumn);
+    Look column = textColumn;
+    if (const std::optional<Grid::NumberFormat>& format = numeric[size_t(c)]) {
+      column = numberColumn;
+      column.numberFormat = ReportNumberPattern(*format);
+    }
+    book.SetColumn(c, width, column);
   }
   if (!book.Close()) return fail(book.Error());
   return true;
@@ -241,7 +277,10 @@ ExportResult ExportGrid(int rows, int cols, const QString& title, const QString&
     result.outcome = ExportResult::Outcome::Cancelled;
     return result;
   }
-  if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0) path += QStringLiteral(".xlsx");
+  if (!CompleteSuffix(path, QStringLiteral("xlsx"))) {
+    result.outcome = ExportResult::Outcome::Cancelled;
+    return result;
+  }
   result.path = path;
   if (!WriteReportWorkbook(path, rows, cols, title, subtitle, header, grid, firstRow, &reason)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModExcel.ExportGrid"), reason));
@@ -285,7 +324,7 @@ bool OpenWorkbookCopy(const QString& path, const QString& suggestedName) {
   QString chosen =
       DesktopPorts::ChooseSaveFile(QStringLiteral("导出到Excel"), QDir(DocumentsFolder()).filePath(name), kWorkbookFilter);
   if (chosen.isEmpty()) return false;
-  if (QFileInfo(chosen).suffix().compare(suffix, Qt::CaseInsensitive) != 0) chosen += QLatin1Char('.') + suffix;
+  if (!CompleteSuffix(chosen, suffix)) return false;
   if (!CopyOver(path, chosen)) {
     ModCommon::ShowMsg(QStringLiteral("无法复制文件：") + QDir::toNativeSeparators(chosen), Msg::OKOnly | Msg::Exclamation);
     return false;
@@ -341,11 +380,7 @@ bool SaveGridAsWorkbook(const GridModel& grid, const QString& path, const QStrin
     look.top = style.borders.top.style;
     look.right = style.borders.right.style;
     look.bottom = style.borders.bottom.style;
-    if (style.type == CellType::Number) {
-      QString pattern = style.number.thousands ? QStringLiteral("#,##0") : QStringLiteral("0");
-      if (style.number.decimals > 0) pattern += QLatin1Char('.') + QString(style.number.decimals, QLatin1Char('0'));
-      look.numberFormat = pattern;
-    }
+    if (style.type == CellType::Number) look.numberFormat = NumberPattern(style.number);
     return look;
   };
   for (int c = 1; c <= grid.ColumnCount(); ++c) {
@@ -388,6 +423,11 @@ bool LoadWorkbookSheet(const QString& path, int sheetIndex, GridModel& grid, QSt
   const std::optional<XlsxReader::Sheet> sheet = reader.ReadSheet(sheetIndex);
   if (!sheet) {
     if (error != nullptr) *error = reader.Error();
+    return false;
+  }
+  if (sheet->maxRow > kLoadedRowsAtMost || sheet->maxColumn > kLoadedColumnsAtMost ||
+      sheet->merges.size() > size_t(kLoadedMergesAtMost)) {
+    if (error != nullptr) *error = QStringLiteral("工作表过大，无法读取：") + sheet->name;
     return false;
   }
   grid.SetRedraw(false);

@@ -43,10 +43,11 @@ QString SuggestedFileName(const QString& title);
 //   under the header block (and under as many rows as the grid keeps column headers, whichever
 //   reaches further), `rows` grid rows from `firstRow` on,
 //   columns 1..cols: number cells as numbers, everything else as the text the grid shows, size 9
-//   with thin borders. A column holding number cells is right-aligned and formatted
-//   "#,##0.00;[Red]-#,##0.00"; the other columns are text columns ("@"). Widths are fitted to the
-//   texts. False, with the reason in *error, when the file could not be written; an existing file
-//   is then left as it was.
+//   with thin borders. A number cell keeps the decimals and thousands separator the grid shows it
+//   with, negatives in red ("#,##0.0000;[Red]-#,##0.0000", "0;[Red]-0"). A column holding number
+//   cells is right-aligned and formatted as its first number cell; the other columns are text
+//   columns ("@"). Widths are fitted to the texts. False, with the reason in *error, when the
+//   file could not be written; an existing file is then left as it was.
 bool WriteReportWorkbook(const QString& path, int rows, int cols, const QString& title, const QString& subtitle,
                          const QStringList& header, const GridModel& grid, int firstRow = 1,
                          QString* error = nullptr);
@@ -63,15 +64,17 @@ struct ExportResult {
 };
 
 // "复制数据到Excel": asks for a file name (suggested from the title and date), writes the report
-// sheet there and opens it with the desktop's spreadsheet program. Every outcome but success and
-// cancelling is reported to the user.
+// sheet there and opens it with the desktop's spreadsheet program. A name typed without ".xlsx"
+// gets it; when a file of that name exists the user is asked "文件“<name>.xlsx”已存在，是否覆盖？"
+// first, and No cancels. Every outcome but success and cancelling is reported to the user.
 ExportResult ExportGrid(int rows, int cols, const QString& title, const QString& subtitle, const QStringList& header,
                         const GridModel& grid, int firstRow = 1);
 
 // Copies a stored workbook to a new file in the temporary folder, named by the current time
 // ("20090331102030.xlsx", with "_2", "_3" ... when that name is taken), and opens the copy, so that
 // the stored file is never opened or locked. When no program can open it, the user is asked where
-// to keep a copy (`suggestedName` in the documents folder is offered) and told where it went.
+// to keep a copy (`suggestedName` in the documents folder is offered; a name without the suffix
+// is asked about as in ExportGrid) and told where it went.
 // True when the copy was opened or kept; false, after telling the user why, when the file is
 // missing or cannot be copied, no program opens it, or the user chose no place.
 bool OpenWorkbookCopy(const QString& path, const QString& suggestedName = QString());
@@ -99,6 +102,8 @@ bool SaveGridAsWorkbook(const GridModel& grid, const QString& path, const QStrin
 // Replaces the grid's content with a sheet of a workbook (from 0): its cells, merged ranges,
 // column widths, bold and sized fonts and alignment. Numbers come in as the text their number
 // format shows ("0.00": "1200.50"), or as stored under any format this reader does not apply.
+// False, with the reason in *error and the grid untouched, when the file cannot be read or the
+// sheet reaches past 1000 rows or 256 columns or holds more than 1000 merged ranges.
 bool LoadWorkbookSheet(const QString& path, int sheetIndex, GridModel& grid, QString* error = nullptr);
 
 }  // namespace ModExcel

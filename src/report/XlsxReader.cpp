@@ -83,12 +83,13 @@ std::optional<std::pair<int, int>> XlsxReader::ParseCellRef(const QString& ref) 
   const int n = int(ref.size());
   while (i < n && ref[i].isLetter() && ref[i].unicode() < 128) {
     col = col * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+    if (col > kLastColumn) return std::nullopt;  // before a longer run of letters overflows it
     ++i;
   }
   if (i < n && ref[i] == QLatin1Char('$')) ++i;
   bool ok = false;
   const int row = ref.mid(i).toInt(&ok);
-  if (col == 0 || !ok || row <= 0) return std::nullopt;
+  if (col == 0 || !ok || row <= 0 || row > kLastRow) return std::nullopt;
   return std::make_pair(row, col);
 }
 
@@ -238,6 +239,12 @@ std::optional<XlsxReader::Sheet> XlsxReader::ReadSheet(int index) const {
   }
   Sheet sheet;
   sheet.name = sheets_[size_t(index)].name;
+  // A place past the sheet's limits is no place in a sheet: whoever sizes a grid by it would ask
+  // for millions of rows.
+  auto refuse = [this](const QString& place) {
+    error_ = QStringLiteral("工作表内容有误：单元格位置“%1”无效").arg(place);
+    return std::nullopt;
+  };
   QXmlStreamReader xml(*data);
   int row = 0;
   int nextCol = 1;
@@ -246,8 +253,10 @@ std::optional<XlsxReader::Sheet> XlsxReader::ReadSheet(int index) const {
     const auto name = xml.name();
     const QXmlStreamAttributes attributes = xml.attributes();
     if (name == QLatin1String("row")) {
-      const int stated = attributes.value(QLatin1String("r")).toInt();
-      row = stated > 0 ? stated : row + 1;
+      const QString stated = attributes.value(QLatin1String("r")).toString();
+      bool ok = true;
+      row = stated.isEmpty() ? row + 1 : stated.toInt(&ok);
+      if (!ok || row <= 0 || row > kLastRow) return refuse(stated.isEmpty() ? QString::number(row) : stated);
       nextCol = 1;
     } else if (name == QLatin1String("col")) {
       Column column;
@@ -258,15 +267,22 @@ std::optional<XlsxReader::Sheet> XlsxReader::ReadSheet(int index) const {
       column.hidden = BoolAttribute(attributes, "hidden");
       sheet.columns.push_back(column);
     } else if (name == QLatin1String("mergeCell")) {
-      const QStringList corners = attributes.value(QLatin1String("ref")).toString().split(QLatin1Char(':'));
+      const QString range = attributes.value(QLatin1String("ref")).toString();
+      const QStringList corners = range.split(QLatin1Char(':'));
       const auto first = ParseCellRef(corners.value(0));
       const auto last = ParseCellRef(corners.value(1, corners.value(0)));
-      if (first && last) sheet.merges.push_back({first->first, first->second, last->first, last->second});
+      if (!first || !last) return refuse(range);
+      sheet.merges.push_back({first->first, first->second, last->first, last->second});
     } else if (name == QLatin1String("c")) {
       Cell cell;
-      if (const auto ref = ParseCellRef(attributes.value(QLatin1String("r")).toString())) {
+      const QString stated = attributes.value(QLatin1String("r")).toString();
+      if (const auto ref = ParseCellRef(stated)) {
         cell.row = ref->first;
         cell.col = ref->second;
+      } else if (!stated.isEmpty()) {
+        return refuse(stated);
+      } else if (nextCol > kLastColumn) {
+        return refuse(QStringLiteral("R%1C%2").arg(row).arg(nextCol));
       } else {
         cell.row = row;
         cell.col = nextCol;

@@ -64,11 +64,18 @@ class XlsxReader {
   bool Open(const QString& path);
   QString Error() const { return error_; }
   QStringList SheetNames() const;
+  // Nothing, with a reason in Error(), when the sheet is not well-formed or places a cell or a
+  // merged range where no sheet has one (a reference past XFD1048576, or none at all).
   std::optional<Sheet> ReadSheet(int index) const;  // from 0
   std::optional<Sheet> ReadSheet(const QString& name) const;
   const CellFormat& Format(int index) const;
 
-  // "AB12" -> row 12, column 28; nothing for text that is no cell reference.
+  // The last row and column a sheet has (XFD1048576).
+  static constexpr int kLastRow = 1048576;
+  static constexpr int kLastColumn = 16384;
+
+  // "AB12" -> row 12, column 28; nothing for text that is no cell reference or names a place
+  // past the last row or column.
   static std::optional<std::pair<int, int>> ParseCellRef(const QString& ref);
 
  private:

@@ -1,11 +1,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "accountsets/AccountWrap.h"
 #include "data/FileHelpers.h"
+#include "data/VbFormat.h"
 #include "report/DesktopPorts.h"
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
@@ -186,6 +188,50 @@ TEST_F(ModExcelTest, AColumnWithABlankTotalStaysANumberColumn) {
   EXPECT_EQ(reader.Format(sheet->CellAt(7, 2)->format).hAlign, QStringLiteral("right"));
 }
 
+TEST_F(ModExcelTest, NumberCellsKeepTheDecimalsAndSeparatorsTheGridShows) {
+  // A rate with four decimals, attachments without any, amounts with two: the sheet shows each
+  // as the grid does, negatives in red.
+  struct Case {
+    int col;
+    Grid::NumberFormat format;
+    double value;
+    const char* pattern;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {1, {0, -1e9, 1e9, false}, 3, "0;[Red]-0", "3"},
+      {2, {0, -1e9, 1e9, true}, 12345, "#,##0;[Red]-#,##0", "12,345"},
+      {3, {2, -1e9, 1e9, true}, 1234.5, "#,##0.00;[Red]-#,##0.00", "1,234.50"},
+      {4, {4, -1e9, 1e9, true}, 6.8312, "#,##0.0000;[Red]-#,##0.0000", "6.8312"},
+      {5, {4, -1e9, 1e9, false}, -12345.67891, "0.0000;[Red]-0.0000", "12345.6789"},
+  };
+  GridModel grid(1, 5);
+  for (const Case& c : cases) {
+    grid.SetNumberCells(Grid::CellRange::Column(c.col), c.format);
+    grid.SetNumber(1, c.col, c.value);
+  }
+  ASSERT_TRUE(ModExcel::WriteReportWorkbook(answer_, 1, 5, QStringLiteral("t"), QString(), {}, grid));
+  XlsxReader reader;
+  ASSERT_TRUE(reader.Open(answer_));
+  const auto sheet = reader.ReadSheet(0);
+  ASSERT_TRUE(sheet.has_value());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const XlsxReader::Cell* cell = sheet->CellAt(5, c.col);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->type, XlsxReader::Cell::Type::Number);
+    const QString pattern = reader.Format(cell->format).numberFormat;
+    EXPECT_EQ(pattern.toStdString(), c.pattern);
+    // What a spreadsheet program shows: the first section for the figures (the red one only adds
+    // the minus sign).
+    EXPECT_EQ(ModFormat::FormatNumber(std::abs(cell->value.toDouble()), pattern.section(QLatin1Char(';'), 0, 0))
+                  .toStdString(),
+              c.shown);
+    ASSERT_NE(sheet->ColumnAt(c.col), nullptr);
+    EXPECT_EQ(reader.Format(sheet->ColumnAt(c.col)->format).numberFormat.toStdString(), c.pattern);
+  }
+}
+
 TEST_F(ModExcelTest, ASheetWhoseHeadingsAreItsFirstRowExportsTheRowsUnderTheHeaderBlock) {
   // A statement: no column-header rows of the grid's own, its headings in row 1, which the
   // export replaces by its header description.
@@ -321,6 +367,64 @@ TEST_F(ModExcelTest, WithoutASpreadsheetProgramAStoredWorkbookIsCopiedWhereTheUs
                                           QStringLiteral("\n本机没有可以打开Excel工作簿的程序。")});
   // The copy nobody could open does not stay behind in the temporary folder.
   EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("20090331102030.xlsx"))));
+}
+
+TEST_F(ModExcelTest, ANameTypedWithoutItsSuffixNeverReplacesAWorkbookUnasked) {
+  // The save dialog asks about the name as typed; a workbook under the name completed with
+  // ".xlsx" is the program's to ask about.
+  GridModel grid(1, 1);
+  grid.SetText(1, 1, QStringLiteral("委托单位"));
+  const QString stored = PathOf(QStringLiteral("测试账套.xlsx"));
+  ASSERT_TRUE(ModExcel::SaveGridAsWorkbook(grid, stored));
+  const QString question = QStringLiteral("文件“科目余额表.xlsx”已存在，是否覆盖？");
+  struct Case {
+    const char* name;
+    const char* typed;
+    bool exists;
+    int answer;  // 0: no question expected
+    bool written;
+  };
+  const Case cases[] = {
+      {"no suffix, the workbook exists, No", "科目余额表", true, Msg::No, false},
+      {"no suffix, the workbook exists, Yes", "科目余额表", true, Msg::Yes, true},
+      {"suffix typed: the dialog asked", "科目余额表.xlsx", true, 0, true},
+      {"no suffix, no such workbook", "科目余额表", false, 0, true},
+  };
+  const QString target = PathOf(QStringLiteral("科目余额表.xlsx"));
+  const std::function<bool()> roads[] = {
+      [&] { return ModExcel::ExportGrid(1, 1, QStringLiteral("t"), QString(), {}, grid).outcome !=
+                   ExportResult::Outcome::Cancelled; },
+      [&] {
+        openerWorks_ = false;
+        const bool kept = ModExcel::OpenWorkbookCopy(stored);
+        openerWorks_ = true;
+        return kept;
+      },
+  };
+  for (const auto& road : roads) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      prompter.Clear();
+      QFile::remove(target);
+      if (c.exists) {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+      }
+      if (c.answer != 0) prompter.Answer(c.answer);
+      answer_ = PathOf(QString::fromUtf8(c.typed));
+      EXPECT_EQ(road(), c.written);
+      const QStringList texts = prompter.Texts();
+      EXPECT_EQ(!texts.isEmpty() && texts[0] == question, c.answer != 0) << texts.join(u'|').toStdString();
+      if (c.answer != 0 && !texts.isEmpty()) {
+        EXPECT_EQ(prompter.Messages()[0].buttons, Msg::YesNo);
+      }
+      QFile file(target);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll() == "old", !c.written);
+      EXPECT_FALSE(QFileInfo::exists(answer_ + QStringLiteral(".xlsx.xlsx")));
+    }
+  }
 }
 
 TEST_F(ModExcelTest, AGridSavedAsWorkbookLoadsBackIntoAGrid) {
