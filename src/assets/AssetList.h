@@ -68,7 +68,8 @@ qint32 GetCardBillId(const QString& code);
 
 // Why the card may not be deleted: "" when it may; "该固定资产已清理，不能删除。" once it has been
 // disposed of (its disposal voucher would outlive it); the reversal refusal ("凭证[记账-005]已被冲销，
-// 请先删除冲销凭证。") while a reversing voucher negates its acquisition voucher. Nothing when the card
+// 请先删除冲销凭证。") while a reversing voucher negates its acquisition voucher;
+// "该固定资产的凭证所在期间已结账，不能删除。" once that voucher's month is closed. Nothing when the card
 // or its voucher cannot be read.
 std::optional<QString> DeleteRefusal(const QString& code);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 #include "accountsets/AccountWrap.h"
 #include "auxiliary/ItemLedger.h"
@@ -11,6 +12,7 @@
 #include "entry/SimpleEntry.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/ReversedBills.h"
 #include "vouchers/VoucherNotice.h"
 
 namespace ModInputService {
@@ -74,6 +76,19 @@ std::optional<StoredRecord> ReadStored(qint32 id) {
 bool AnyReviewed(const StoredRecord& record) {
   return std::any_of(record.vouchers.cbegin(), record.vouchers.cend(),
                      [](const StoredVoucher& v) { return v.status != 0; });
+}
+
+// A voucher a reversing voucher negates stays while the reversal does: its month reopened and its
+// review taken back, it is at state 0 again, and a change or delete would leave the reversal
+// negating amounts that are gone. Refused (the first such voucher named), or failed when that
+// cannot be read; nothing when the vouchers may be written.
+std::optional<Outcome> RefuseReversed(std::span<const StoredVoucher> vouchers) {
+  for (const StoredVoucher& voucher : vouchers) {
+    const std::optional<QString> refusal = ModBill::ReversedRefusal(voucher.masterId, voucher.type, voucher.no);
+    if (!refusal) return Fail();
+    if (!refusal->isEmpty()) return Refuse(*refusal);
+  }
+  return std::nullopt;
 }
 
 // 记 in a set of the single voucher type, else the business's own kind.
@@ -222,6 +237,9 @@ Outcome UpdateServiceMaster(qint32 id, const ClsServiceMaster& master) {
   const std::optional<StoredRecord> stored = ReadStored(id);
   if (!stored || !master.EnterDate.isValid()) return Fail();
   if (AnyReviewed(*stored)) return Refuse(QStringLiteral("该凭证已审核或已记账，不能修改。"));
+  // Only the voucher rewritten counts.
+  const auto rewritten = std::span<const StoredVoucher>(stored->vouchers).first(stored->vouchers.empty() ? 0 : 1);
+  if (const std::optional<Outcome> refused = RefuseReversed(rewritten)) return *refused;
   if (!Balances(master)) return Refuse(kUnbalanced);
   if (RefusesLineDetails(master)) return Outcome::Refused;
 
@@ -242,6 +260,7 @@ Outcome DeleteServiceMaster(qint32 id) {
   const std::optional<StoredRecord> stored = ReadStored(id);
   if (!stored) return Fail();
   if (AnyReviewed(*stored)) return Refuse(QStringLiteral("该凭证已审核或已记账，不能删除。"));
+  if (const std::optional<Outcome> refused = RefuseReversed(stored->vouchers)) return *refused;
   // The record's lines and the vouchers' lines go with their headers (the schema cascades).
   std::vector<DbStatement> batch;
   batch.emplace_back(QStringLiteral("DELETE FROM TBL_ServiceMaster WHERE SVM_MasterId = ?"), DbParams{id});

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 
+#include "assets/AssetList.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "opening/OpeningSheets.h"
 #include "report/GridModel.h"
+#include "vouchers/VoucherNotice.h"
 
 namespace Opening {
 namespace {
@@ -175,7 +177,11 @@ bool SetGDZCAccountRows(GridModel& amountSheet) {
 CardDelete DeleteAssetCard(const QString& code, const ModGLInfo::CardList& cards) {
   const ModGLInfo::CardPtr card = ModGLInfo::FindGLInfo(code, cards);
   if (!card) return CardDelete::NoCard;
-  return card->Delete() ? CardDelete::Deleted : CardDelete::Failed;
+  // Deleted alone, the card would leave its acquisition voucher in the books with no card.
+  const bool withVoucher = ModAssetList::GetCardBillId(card->GDZCId) != 0;
+  if (!ModAssetList::DeleteCardWithBill(card->GDZCId)) return CardDelete::Failed;
+  if (withVoucher) VoucherNotice::Announce();
+  return CardDelete::Deleted;
 }
 
 }  // namespace Opening

@@ -42,7 +42,10 @@ QString AssetCodeOfRow(const GridModel& grid, int row);
 // could not be read.
 bool SetGDZCAccountRows(GridModel& amountSheet);
 
-// Deletes the card of that code when the list holds one.
+// Deletes the card of that code when the list holds one, with its acquisition voucher, as the
+// asset list does (ModAssetList::DeleteCardWithBill: all or nothing, the voucher's month closing
+// up behind it). A card the books still need (ModAssetList::DeleteRefusal) is not deleted and
+// reads as Failed: callers ask that refusal first, to say why.
 enum class CardDelete { NoCard, Deleted, Failed };
 CardDelete DeleteAssetCard(const QString& code, const ModGLInfo::CardList& cards);
 

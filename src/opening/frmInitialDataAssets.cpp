@@ -5,6 +5,7 @@
 
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
+#include "assets/AssetList.h"
 #include "assets/ui/AssetWindows.h"
 #include "data/Messages.h"
 #include "grid/SpreadGrid.h"
@@ -114,9 +115,16 @@ void frmInitialData::cmdDelete_Click() {
     ModCommon::ShowMsg(QStringLiteral("请选择要删除的记录。"));
     return;
   }
+  const QString failed = QStringLiteral("删除失败！");
+  // Refused before the question, as on the asset list: there is nothing to confirm.
+  const std::optional<QString> refusal = ModAssetList::DeleteRefusal(code);
+  if (!refusal || !refusal->isEmpty()) {
+    ModCommon::ShowMsg(refusal ? *refusal : failed, Msg::Exclamation);
+    return;
+  }
   if (ModCommon::ShowMsg(QStringLiteral("确定删除该记录吗？"), Msg::OKCancel + Msg::Question) != Msg::OK) return;
   if (Opening::DeleteAssetCard(code, glInfoColl_) == Opening::CardDelete::Failed) {
-    ModCommon::ShowMsg(QStringLiteral("删除失败！"), Msg::Exclamation);
+    ModCommon::ShowMsg(failed, Msg::Exclamation);
   }
   SetSpread5Data();
   if (QWidget* list = ModWindows::FindLoaded(QStringLiteral("frmGDZCList"))) {

@@ -14,6 +14,7 @@
 #include "vouchers/EditorRules.h"
 #include "vouchers/EditorWriters.h"
 #include "vouchers/ModBillType.h"
+#include "vouchers/ReversedBills.h"
 #include "vouchers/VoucherNotice.h"
 
 namespace EditorSave {
@@ -196,6 +197,17 @@ Result Save(const GridModel& sheet, const Header& header, const Context& context
       const QString text = QStringLiteral("该凭证已审核或已记账，不能修改。");
       Warn(text);
       return Refused(Refusal{text, Refusal::Focus::None});
+    }
+    // A reversal negates the voucher as stored: changed under it, the month would hold the
+    // reversal of amounts no longer there. Named by its stored place, not the one typed.
+    if (stored) {
+      const std::optional<QString> reversed =
+          ModBill::ReversedRefusal(*id, stored->place.type, stored->place.no);
+      if (!reversed) return Failed(kUpdateFailed);
+      if (!reversed->isEmpty()) {
+        Warn(*reversed);
+        return Refused(Refusal{*reversed, Refusal::Focus::None});
+      }
     }
   }
   const QString failedText = stored ? kUpdateFailed : kInsertFailed;

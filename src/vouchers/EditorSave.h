@@ -51,7 +51,8 @@ struct Result {
 // Runs the whole save: messages ("新建保存失败，请重试。", "修改保存失败，请重试。", the rules', the
 // asset questions) go through the prompter; "凭证修改保存成功。" is shown after an update. A voucher
 // number that is empty ("请输入凭证号。") or not a whole number from 1 on ("凭证号必须大于0。") is
-// refused towards the number box. After a stored save the vouchers-changed notice is announced.
+// refused towards the number box. A stored voucher that a reversing voucher points at is refused
+// with ModBill::ReversedRefusal's text. After a stored save the vouchers-changed notice is announced.
 // Nothing is written unless it succeeds.
 Result Save(const GridModel& sheet, const VoucherSheet::Header& header, const Context& context);
 

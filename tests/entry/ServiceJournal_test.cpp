@@ -270,6 +270,56 @@ TEST_F(ServiceJournalTest, AReviewedOrPostedVoucherRefusesChangeAndDelete) {
   EXPECT_EQ(ModInputService::DeleteServiceMaster(id), Outcome::Written);
 }
 
+// A voucher a reversing voucher negates stays while the reversal does: its month reopened and its
+// review taken back, it is at state 0 again, yet changing or deleting the record would rewrite or
+// remove it under the reversal. Only the record's own voucher counts.
+TEST_F(ServiceJournalTest, ARecordWhoseVoucherIsReversedIsNeitherChangedNorDeleted) {
+  StoreRun(kReceipt, QDate(2009, 1, 5), 1);                        // 收-1, id 1
+  const qint32 id = Insert(Receipt(QDate(2009, 1, 12))).recordId;  // 收-2, id 2
+  const qint32 other = Insert(Receipt(QDate(2009, 1, 13), 70)).recordId;  // 收-3, id 3
+  // 收-4 reverses the record's voucher; 收-5 reverses the voucher stored beside the records.
+  StoreRun(kReceipt, QDate(2009, 1, 31), 2);
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_No = VCH_MasterId WHERE VCH_MasterId > 3"));
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_RelatedID = 2, VCH_RedBlue = 1 WHERE VCH_MasterId = 4"));
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_RelatedID = 1, VCH_RedBlue = 1 WHERE VCH_MasterId = 5"));
+  const QStringList before = Everything();
+  const QString refusal = QStringLiteral("凭证[收-002]已被冲销，请先删除冲销凭证。");
+
+  EXPECT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 20), 5)), Outcome::Refused);
+  EXPECT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 2, 20), 5)), Outcome::Refused);
+  EXPECT_EQ(ModInputService::DeleteServiceMaster(id), Outcome::Refused);
+  ASSERT_EQ(prompter.Texts(), QStringList(3, refusal));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+  EXPECT_EQ(Everything(), before);
+
+  // A record whose voucher nothing reverses changes and goes as ever.
+  prompter.Clear();
+  EXPECT_EQ(ModInputService::UpdateServiceMaster(other, Receipt(QDate(2009, 1, 14), 80)), Outcome::Written);
+  EXPECT_EQ(ModInputService::DeleteServiceMaster(other), Outcome::Written);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_EQ(NumbersOf(kReceipt), QStringLiteral("1:1 1:2 1:3 1:4"));
+
+  // Once the reversal is gone, so may the record be.
+  Exec(QStringLiteral("DELETE FROM TBL_BillMaster WHERE VCH_MasterId = 4"));
+  EXPECT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 20), 5)), Outcome::Written);
+  EXPECT_EQ(ModInputService::DeleteServiceMaster(id), Outcome::Written);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+// Unread, a reversal could name the voucher: neither command goes ahead on a guess.
+TEST_F(ServiceJournalTest, WhetherTheVoucherIsReversedUnreadFailsChangeAndDelete) {
+  const qint32 id = Insert(Receipt(QDate(2009, 1, 12))).recordId;
+  const QStringList before = Everything();
+  Exec(QStringLiteral("ALTER TABLE TBL_BillMaster RENAME COLUMN VCH_RelatedID TO Unread"));
+  const Outcome updated = ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 20), 5));
+  const Outcome deleted = ModInputService::DeleteServiceMaster(id);
+  Exec(QStringLiteral("ALTER TABLE TBL_BillMaster RENAME COLUMN Unread TO VCH_RelatedID"));
+  EXPECT_EQ(updated, Outcome::Failed);
+  EXPECT_EQ(deleted, Outcome::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList(2, kFailed));
+  EXPECT_EQ(Everything(), before);
+}
+
 TEST_F(ServiceJournalTest, ARecordThatDoesNotBalanceIsRefusedBeforeAnythingIsWritten) {
   const qint32 id = Insert(Receipt(QDate(2009, 1, 12))).recordId;
   const QStringList before = Everything();

@@ -8,6 +8,8 @@
 #include "opening/OpeningSheets.h"
 #include "report/GridModel.h"
 #include "support/OpeningSet.h"
+#include "vouchers/BillStore.h"
+#include "vouchers/ClsBillMaster.h"
 
 namespace {
 
@@ -181,6 +183,71 @@ TEST_F(AssetAccountsTest, DeleteTakesTheCardOfTheListOnlyAndTellsAFailure) {
   Exec({QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON TBL_GLInfo BEGIN SELECT RAISE(ABORT, 'kept'); END")});
   EXPECT_EQ(DeleteAssetCard(QStringLiteral("H1"), *cards), CardDelete::Failed);
   EXPECT_EQ(count(), 2);
+}
+
+// A card goes with its acquisition voucher, the voucher's month closing up behind it; a card the
+// books still need (disposed of, its acquisition voucher reversed or in a closed month) stays, and
+// so do its vouchers.
+TEST_F(AssetAccountsTest, DeleteTakesTheAcquisitionVoucherAlongAndKeepsACardTheBooksNeed) {
+  const auto store = [](qint32 id, qint32 no) {
+    ClsBillMaster bill;
+    bill.MasterId = id;
+    bill.BillType = 4;
+    bill.no = no;
+    bill.EnterDate = QDate(2009, 4, 10);
+    bill.Enter = QStringLiteral("主管");
+    for (const auto& [account, debit, credit] : {std::tuple{"150101", 800.0, 0.0}, std::tuple{"1001", 0.0, 800.0}}) {
+      auto line = std::make_shared<ClsBillDetail>();
+      line->SetMasterId(id);
+      line->SetAccountCode(QString::fromLatin1(account));
+      line->SetDebitAmount(debit);
+      line->SetCreditAmount(credit);
+      bill.AddBillDetail(line);
+    }
+    ASSERT_TRUE(ModBill::InsertBill(bill)) << Database::LastError().toStdString();
+  };
+  const auto text = [](const char* sql) { return Database::GetValue(QString::fromLatin1(sql))->ToString(); };
+  // Cards, then vouchers as "id:no", then the count of voucher lines.
+  const auto books = [&text]() -> QString {
+    return text("SELECT group_concat(GLI_GDZCId, ' ') FROM (SELECT GLI_GDZCId FROM TBL_GLInfo ORDER BY 1)") + " | " +
+           text("SELECT group_concat(t, ' ') FROM (SELECT VCH_MasterId || ':' || VCH_No AS t FROM TBL_BillMaster "
+                "ORDER BY VCH_MasterId)") +
+           " | " + text("SELECT count(*) FROM TBL_BillDetail");
+  };
+  const struct {
+    const char* name;
+    int cutId;
+    int isClean;
+    bool reversed;  // voucher 3 reverses H1's acquisition voucher 1
+    bool aprilClosed;
+    CardDelete outcome;
+    const char* left;
+  } cases[] = {
+      {"acquisition voucher reversed", 0, 0, true, false, CardDelete::Failed, "H1 H2 | 1:1 2:2 3:3 | 6"},
+      {"disposed of, its disposal voucher kept", 3, 1, false, false, CardDelete::Failed, "H1 H2 | 1:1 2:2 3:3 | 6"},
+      {"marked disposed", 0, 1, false, false, CardDelete::Failed, "H1 H2 | 1:1 2:2 3:3 | 6"},
+      {"acquisition voucher in a closed month", 0, 0, false, true, CardDelete::Failed, "H1 H2 | 1:1 2:2 3:3 | 6"},
+      {"acquisition voucher that nothing reverses", 0, 0, false, false, CardDelete::Deleted, "H2 | 2:1 3:2 | 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec({QStringLiteral("DELETE FROM TBL_BillMaster"), QStringLiteral("DELETE FROM TBL_GLInfo WHERE GLI_GDZCId <> 'H2'"),
+          QStringLiteral("UPDATE TBL_Range SET Flag = %1 WHERE Range = 4").arg(c.aprilClosed ? 1 : 0)});
+    const auto card = Card("H1", 1, "150101", "150201", 1000, 200);
+    ASSERT_TRUE(card->Save(ClsGLInfo::SaveMode::AddNew));
+    for (qint32 id = 1; id <= 3; ++id) store(id, id);
+    Exec({QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 1, GLI_GDZCCutBillId = %1, GLI_IsClean = %2 "
+                         "WHERE GLI_GDZCId = 'H1'")
+              .arg(c.cutId)
+              .arg(c.isClean)});
+    if (c.reversed) {
+      Exec({QStringLiteral("UPDATE TBL_BillMaster SET VCH_RelatedID = 1, VCH_RedBlue = 1 WHERE VCH_MasterId = 3")});
+    }
+    const auto cards = ModGLInfo::GetGLInfoColl();
+    ASSERT_TRUE(cards);
+    EXPECT_EQ(DeleteAssetCard(QStringLiteral("H1"), *cards), c.outcome);
+    EXPECT_EQ(books().toStdString(), c.left);
+  }
 }
 
 TEST_F(AssetAccountsTest, TheSheetListOffersTheAssetSheetAfterTheTrialBalance) {

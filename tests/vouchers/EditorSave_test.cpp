@@ -153,6 +153,64 @@ TEST_F(EditorSaveTest, AVoucherReviewedOrPostedMeanwhileIsNotChanged) {
   }
 }
 
+// Posted, reversed, its month reopened and its review taken back, a voucher is at state 0 again;
+// changed under the reversal, the month would hold the reversal of amounts no longer there.
+TEST_F(EditorSaveTest, AVoucherAReversalNegatesIsNotChanged) {
+  StoreRun(kTransfer, QDate(2009, 1, 5), 3, 1);
+  // 转-3 reverses 转-2.
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_RelatedID = 2, VCH_RedBlue = 1 WHERE VCH_MasterId = 3"));
+  const QString before = Numbers();
+  const struct {
+    const char* name;
+    const char* masterId;
+    const char* no;  // as typed
+    Kind kind;
+    QStringList messages;
+    const char* debit;  // the voucher's stored debit after the save
+  } cases[] = {
+      {"the reversed voucher", "2", "2", Kind::Refused, {"凭证[转-002]已被冲销，请先删除冲销凭证。"}, "100"},
+      {"the reversed voucher moved to another number: named by its stored one", "2", "1", Kind::Refused,
+       {"凭证[转-002]已被冲销，请先删除冲销凭证。"}, "100"},
+      {"the reversal itself", "3", "3", Kind::Updated, {"凭证修改保存成功。"}, "300"},
+      {"a voucher nothing reverses", "1", "1", Kind::Updated, {"凭证修改保存成功。"}, "300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear(sheet);
+    TwoLines("300");
+    header.masterId = QString::fromLatin1(c.masterId);
+    header.no = QString::fromLatin1(c.no);
+    prompter.Clear();
+    notices = 0;
+    const EditorSave::Result result = Save(Stored());
+    EXPECT_EQ(result.kind, c.kind) << prompter.Texts().join(u'/').toStdString();
+    EXPECT_EQ(prompter.Texts(), c.messages);
+    if (c.kind == Kind::Refused) {
+      ASSERT_TRUE(result.refusal.has_value());
+      EXPECT_EQ(result.refusal->message, c.messages.front());
+    }
+    EXPECT_EQ(Value(QStringLiteral("SELECT sum(DTL_DebitAmount) FROM TBL_BillDetail WHERE DTL_MasterId = ?"),
+                    {QString::fromLatin1(c.masterId)}),
+              QString::fromLatin1(c.debit));
+    EXPECT_EQ(Numbers(), before);
+    EXPECT_EQ(notices, c.kind == Kind::Updated ? 1 : 0);
+  }
+
+  // Unread, a reversal could name the voucher: the save fails and writes nothing.
+  Exec(QStringLiteral("ALTER TABLE TBL_BillMaster RENAME COLUMN VCH_RelatedID TO Unread"));
+  Clear(sheet);
+  TwoLines("500");
+  header.masterId = QStringLiteral("1");
+  header.no = QStringLiteral("1");
+  prompter.Clear();
+  const Kind unread = Save(Stored()).kind;
+  Exec(QStringLiteral("ALTER TABLE TBL_BillMaster RENAME COLUMN Unread TO VCH_RelatedID"));
+  EXPECT_EQ(unread, Kind::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("修改保存失败，请重试。")});
+  EXPECT_EQ(Value(QStringLiteral("SELECT sum(DTL_DebitAmount) FROM TBL_BillDetail WHERE DTL_MasterId = 1")),
+            QStringLiteral("300"));
+}
+
 TEST_F(EditorSaveTest, AFailureAtTheLastLineLeavesNoTraceOfTheSave) {
   StoreRun(kTransfer, QDate(2009, 1, 5), 5, 1);
   const QString before = Numbers();

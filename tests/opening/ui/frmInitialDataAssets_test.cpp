@@ -6,6 +6,8 @@
 #include "OpeningWindowFixture.h"
 #include "assets/GLInfo.h"
 #include "data/Messages.h"
+#include "vouchers/BillStore.h"
+#include "vouchers/ClsBillMaster.h"
 
 namespace {
 
@@ -130,6 +132,80 @@ TEST_F(OpeningCardSheets, DeleteOnTheAssetSheetAsksThenRefreshesBothSheets) {
   EXPECT_TRUE(prompter.Texts().contains(QStringLiteral("删除失败！"))) << prompter.Texts().join(u'|').toStdString();
   EXPECT_EQ(Cards(), 2);
   EXPECT_EQ(Column(sheet->Model(), 2), (QStringList{"M1", "", "V1", "", ""}));
+}
+
+// The sheet deletes a card as the asset list does: a card the books still need is refused before
+// the question, and a card with an acquisition voucher goes with it.
+TEST_F(OpeningCardSheets, DeleteOnTheAssetSheetKeepsACardTheBooksNeedAndTakesItsVoucherAlong) {
+  Start(QStringLiteral("2009-04-01"));
+  AddCards();
+  // 记账-1 acquired M1 and is reversed by 记账-3; V1 has been disposed of.
+  for (qint32 id = 1; id <= 3; ++id) {
+    ClsBillMaster bill;
+    bill.MasterId = id;
+    bill.BillType = 4;
+    bill.no = id;
+    bill.EnterDate = QDate(2009, 4, 10);
+    bill.Enter = QStringLiteral("主管");
+    for (const auto& [account, debit, credit] : {std::tuple{"1501", 1000.0, 0.0}, std::tuple{"1001", 0.0, 1000.0}}) {
+      auto line = std::make_shared<ClsBillDetail>();
+      line->SetMasterId(id);
+      line->SetAccountCode(QString::fromLatin1(account));
+      line->SetDebitAmount(debit);
+      line->SetCreditAmount(credit);
+      bill.AddBillDetail(line);
+    }
+    ASSERT_TRUE(ModBill::InsertBill(bill)) << Database::LastError().toStdString();
+  }
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 1 WHERE GLI_GDZCId = 'M1'"));
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_IsClean = 1 WHERE GLI_GDZCId = 'V1'"));
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_RelatedID = 1, VCH_RedBlue = 1 WHERE VCH_MasterId = 3"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("固定资产"));
+  SpreadGrid* sheet = Grid(window, "fpSpread5");
+  QPushButton* remove = Button(window, "cmdDelete");
+  const auto vouchers = [] {
+    return Value(QStringLiteral("SELECT group_concat(t, ' ') FROM (SELECT VCH_MasterId || ':' || VCH_No AS t FROM "
+                                "TBL_BillMaster ORDER BY VCH_MasterId)"));
+  };
+
+  const struct {
+    const char* what;
+    int row;
+    const char* unread;  // a column renamed away for the click: its reads fail
+    const char* before;  // a statement run before the click
+    int answer;          // 0: no question is asked
+    QStringList messages;
+    int cardsLeft;
+    const char* vouchersLeft;
+  } steps[] = {
+      {"acquisition voucher reversed", 1, nullptr, nullptr, 0, {"凭证[记账-001]已被冲销，请先删除冲销凭证。"}, 3, "1:1 2:2 3:3"},
+      {"disposed of", 4, nullptr, nullptr, 0, {"该固定资产已清理，不能删除。"}, 3, "1:1 2:2 3:3"},
+      {"the reversal unread", 1, "VCH_RelatedID", nullptr, 0, {"删除失败！"}, 3, "1:1 2:2 3:3"},
+      {"reversal deleted, cancelled", 1, nullptr, "DELETE FROM TBL_BillMaster WHERE VCH_MasterId = 3", Msg::Cancel,
+       {"确定删除该记录吗？"}, 3, "1:1 2:2"},
+      {"confirmed", 1, nullptr, nullptr, Msg::OK, {"确定删除该记录吗？"}, 2, "2:1"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.before) Exec(QString::fromLatin1(step.before));
+    Cursor(sheet, step.row, 2);
+    prompter.Clear();
+    if (step.answer) prompter.Answer(step.answer);
+    if (step.unread) Exec(QStringLiteral("ALTER TABLE TBL_BillMaster RENAME COLUMN %1 TO Unread").arg(step.unread));
+    remove->click();
+    QApplication::processEvents();
+    if (step.unread) Exec(QStringLiteral("ALTER TABLE TBL_BillMaster RENAME COLUMN Unread TO %1").arg(step.unread));
+    EXPECT_EQ(prompter.Texts(), step.messages);
+    if (!step.answer && !prompter.Messages().empty()) {
+      EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+    }
+    EXPECT_EQ(Cards(), step.cardsLeft);
+    EXPECT_EQ(vouchers(), QString::fromLatin1(step.vouchersLeft));
+  }
+  EXPECT_EQ(Column(sheet->Model(), 2), (QStringList{"M2", "", "V1", "", ""}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillDetail")), "2");
 }
 
 TEST_F(OpeningCardSheets, OnceTheCardEditorExistsItOpensForACardAndHoldsTheSheetListMeanwhile) {
