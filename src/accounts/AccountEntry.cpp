@@ -1,6 +1,7 @@
 #include "accounts/AccountEntry.h"
 
 #include "accounts/AccountCode.h"
+#include "accounts/AccountGuards.h"
 #include "accounts/AccountLookups.h"
 #include "accounts/ChildUnderLeaf.h"
 #include "accounts/ClsAccount.h"
@@ -9,6 +10,7 @@
 #include "app/KeyFilters.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "data/ModLog.h"
 
 namespace ModCommon {
 namespace {
@@ -37,6 +39,26 @@ bool AllDigits(const QString& text) {
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
   }
   return true;
+}
+
+// A database failure of the save, told and logged.
+Save Failed() {
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmAccountantEdit"), Database::LastError()));
+  ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));
+  return {SaveResult::Failed, Focus::None};
+}
+
+// An account that carries postings keeps the items and the currency they were made under: without
+// its item flags the next close drops its item balances, and a foreign balance under another
+// currency or kind is no longer revalued. Flags may be added.
+bool KeepsPostingSettings(const ClsAccount& stored, const ClsAccount& changed) {
+  if (ModAccount::KeepsPostingSettings(stored, changed)) return true;
+  const std::optional<bool> carries = ModAccount::CarriesPostings(stored.AccountCode());
+  if (carries && !*carries) return true;
+  Refuse(QStringLiteral("科目（") + stored.AccountCode() + QStringLiteral(" - ") + stored.AccountName() +
+             QStringLiteral("）有发生额，不能取消辅助核算或往来业务核算，也不能更改币种或外币核算。"),
+         Focus::None);
+  return false;
 }
 
 }  // namespace
@@ -146,8 +168,16 @@ Save SaveEntry(const AccountEntry& entry) {
     }
     ModAccount::StoreFullName(code);
   } else {
-    if (!ModAccount::UpdateAccount(account)) return {SaveResult::Failed, Focus::None};
-    ModAccount::StoreFullNamesFrom(code);
+    const std::optional<ClsAccount> stored = ModAccount::GetAccount(code);
+    if (!stored) return Failed();
+    if (!KeepsPostingSettings(*stored, account)) return {SaveResult::Refused, Focus::None};
+    // The new name and the full names below it are one write: stale full names would stay for good.
+    const std::optional<std::vector<DbStatement>> names =
+        ModAccount::FullNameStatementsFrom(code, account.AccountName());
+    if (!names) return Failed();
+    std::vector<DbStatement> batch{ModAccount::UpdateAccountStatement(account)};
+    batch.insert(batch.end(), names->begin(), names->end());
+    if (!Database::ExecuteBatch(batch)) return Failed();
   }
   ModAccountCache::TimAccount_Timer();
   return {SaveResult::Saved, Focus::None};

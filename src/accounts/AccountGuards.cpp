@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "accounts/AccountLookups.h"
+#include "accounts/ClsAccount.h"
+#include "accountsets/AccountWrap.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 
@@ -17,6 +19,10 @@ const QString kNonZeroRest = QStringLiteral(
     "OR RST_CurrencyDebitBQ<>0 OR RST_CurrencyCreditBQ<>0 OR RST_CurrencyDebitQM<>0 OR RST_CurrencyCreditQM<>0 "
     "OR RST_QuantityDebitQC<>0 OR RST_QuantityCreditQC<>0 OR RST_QuantityDebitBQ<>0 OR RST_QuantityCreditBQ<>0 "
     "OR RST_QuantityDebitQM<>0 OR RST_QuantityCreditQM<>0)");
+
+const QString kNonZeroItemRest = QStringLiteral(
+    "(CSR_DebitAmountQC<>0 OR CSR_CreditAmountQC<>0 OR CSR_DebitAmountBQ<>0 OR CSR_CreditAmountBQ<>0 "
+    "OR CSR_DebitAmountQM<>0 OR CSR_CreditAmountQM<>0)");
 
 struct Use {
   QString table;
@@ -40,7 +46,7 @@ const std::vector<Rule>& Rules() {
       {Group::Postings, {QStringLiteral("TBL_GLInfo"), QStringLiteral("GLI_GDZCAccCode"), {}}},
       {Group::Postings, {QStringLiteral("TBL_GLInfo"), QStringLiteral("GLI_LJZJAccCode"), {}}},
       {Group::Postings, {QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode"), {}}},
-      {Group::Postings, {QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode"), {}}},
+      {Group::Postings, {QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode"), kNonZeroItemRest}},
       {Group::SimpleTemplate, {QStringLiteral("TBL_SummaryAccountant"), QStringLiteral("SMR_DebitAccountCode"), {}}},
       {Group::SimpleTemplate, {QStringLiteral("TBL_SummaryAccountant"), QStringLiteral("SMR_CreditAccountCode"), {}}},
       {Group::VoucherTemplate, {QStringLiteral("TBL_SummaryAccount"), QStringLiteral("SMR_AccountCode"), {}}},
@@ -75,7 +81,45 @@ QString Message(Group group, const QString& named) {
   return {};
 }
 
+QString CurrencyOf(const ClsAccount& account) {
+  return account.CurrencyType().isEmpty() ? ModAccountWrap::AccountWrap().GetBWBCode().toUpper()
+                                          : account.CurrencyType().toUpper();
+}
+
+int RateKindOf(const ClsAccount& account) { return account.RateType() == 0 ? 3 : account.RateType(); }
+
 }  // namespace
+
+QString NonZeroItemRest() { return kNonZeroItemRest; }
+
+std::optional<bool> CarriesPostings(const QString& code) {
+  std::vector<QString> queries{
+      QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = ?"),
+      QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = ? AND ") + kNonZeroRest};
+  if (Database::HasTable(QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode")))
+    queries.push_back(QStringLiteral("SELECT count(*) FROM TBL_Business WHERE DTL_AccountCode = ?"));
+  if (Database::HasTable(QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode")))
+    queries.push_back(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = ? AND ") + kNonZeroItemRest);
+  for (const QString& sql : queries) {
+    // A count that failed must not pass for none.
+    const std::optional<DbValue> n = Database::GetValue(sql, {code});
+    if (!n) return std::nullopt;
+    if (n->ToInt64() > 0) return true;
+  }
+  return false;
+}
+
+bool KeepsPostingSettings(const ClsAccount& stored, const ClsAccount& changed) {
+  const bool flags[][2] = {{stored.IsCustomerCheck(), changed.IsCustomerCheck()},
+                           {stored.IsDepartmentCheck(), changed.IsDepartmentCheck()},
+                           {stored.IsEmployeeCheck(), changed.IsEmployeeCheck()},
+                           {stored.IsProjectCheck(), changed.IsProjectCheck()},
+                           {stored.IsWLHS(), changed.IsWLHS()}};
+  for (const auto& flag : flags) {
+    if (flag[0] && !flag[1]) return false;
+  }
+  return CurrencyOf(stored) == CurrencyOf(changed) && RateKindOf(stored) == RateKindOf(changed);
+}
 
 bool IsAccountInUse(const QString& code) {
   // Every count first, then the first group that has a hit speaks.

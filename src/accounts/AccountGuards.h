@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+class ClsAccount;
 
 namespace ModAccount {
 
@@ -8,5 +11,19 @@ namespace ModAccount {
 // the user why ("科目（code - name）有发生额，不能删除该科目。" and its kin). A count that cannot be
 // read counts as a use, so a database error never lets an account go.
 bool IsAccountInUse(const QString& code);
+
+// The condition that a TBL_FZHSRest row holds an amount. The month close writes a row for every
+// item of every account kept by items, most of them holding nothing; only a row that holds
+// something refers to its account and its item.
+QString NonZeroItemRest();
+
+// Whether the account carries postings: voucher lines, balance rows or item balances that hold an
+// amount, or current-account items. Nothing when they could not be counted.
+std::optional<bool> CarriesPostings(const QString& code);
+
+// Whether `changed` keeps what the postings of `stored` were made under: every item flag and the
+// current-account flag (flags may be added), the currency and the kind of its foreign-currency
+// accounting. An empty currency reads as the base currency, no kind as none.
+bool KeepsPostingSettings(const ClsAccount& stored, const ClsAccount& changed);
 
 }  // namespace ModAccount

@@ -1,6 +1,7 @@
 #include "accounts/AccountLookups.h"
 
 #include <QDir>
+#include <QHash>
 
 #include "accounts/AccountCode.h"
 #include "accounts/ClsAccount.h"
@@ -210,12 +211,35 @@ bool StoreFullName(const QString& code) {
                               {full.chopped(1), code}) >= 0;
 }
 
-void StoreFullNamesFrom(const QString& code) {
+std::optional<std::vector<DbStatement>> FullNameStatementsFrom(const QString& code, const QString& name) {
   const std::optional<Recordset> rs = Database::GetRecordset(
-      QStringLiteral("SELECT ACC_Code FROM TBL_Account WHERE ") + kBeginsWith + QStringLiteral(" ORDER BY ACC_Code"),
+      QStringLiteral("SELECT ACC_Code, ACC_JC FROM TBL_Account WHERE ") + kBeginsWith +
+          QStringLiteral(" ORDER BY ACC_Code"),
       {code});
-  if (!rs) return;
-  for (int row = 0; row < rs->RecordCount(); ++row) StoreFullName(rs->Value(row, 0).ToString());
+  if (!rs) return std::nullopt;
+  const std::vector<int> lengths = LevelLengths();
+  QHash<QString, QString> names{{code, name}};  // each level's name read once
+  const auto nameOf = [&names](const QString& prefix) {
+    auto known = names.constFind(prefix);
+    if (known == names.constEnd()) known = names.insert(prefix, GetAccountName(prefix));
+    return *known;
+  };
+  std::vector<DbStatement> statements;
+  for (int row = 0; row < rs->RecordCount(); ++row) {
+    const DbValue level = rs->Value(row, 1);
+    if (!level.HasValue()) continue;
+    const QString account = rs->Value(row, 0).ToString();
+    const QString full = ComposeFullName(account, level.ToInt(), lengths, nameOf).value_or(QString());
+    if (full.isEmpty()) continue;
+    statements.emplace_back(QStringLiteral("UPDATE TBL_Account SET ACC_Name_Detail = ? WHERE ACC_Code = ?"),
+                            DbParams{full.chopped(1), account});
+  }
+  return statements;
+}
+
+bool StoreFullNamesFrom(const QString& code) {
+  const std::optional<std::vector<DbStatement>> statements = FullNameStatementsFrom(code, GetAccountName(code));
+  return statements && (statements->empty() || Database::ExecuteBatch(*statements));
 }
 
 void FillAccountFullNames() {

@@ -54,9 +54,13 @@ std::optional<QString> ComposeFullName(const QString& code, int level, const std
                                        const std::function<QString(const QString&)>& nameOf);
 // Writes ACC_Name_Detail (the full name without its trailing blank) of one account.
 bool StoreFullName(const QString& code);
-// Writes the stored full name of the account and every account below it (a renamed parent
-// changes its children's full names too).
-void StoreFullNamesFrom(const QString& code);
+// The statements that store the full name of the account and of every account below it as they
+// read once the account is named `name` (a renamed parent changes its children's full names too),
+// to run in the same transaction as the rename. Nothing when the chart could not be read.
+std::optional<std::vector<DbStatement>> FullNameStatementsFrom(const QString& code, const QString& name);
+// Writes those full names for the account's stored name, all or none; false when they could not be
+// read or written.
+bool StoreFullNamesFrom(const QString& code);
 // Fills every stored full name still missing; run when a set is opened.
 void FillAccountFullNames();
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "accounts/AccountCode.h"
+#include "accounts/AccountGuards.h"
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
@@ -30,37 +31,28 @@ const QStringList& RestColumns() {
   return columns;
 }
 
-// Whether any row answers the query; nothing when the query failed, because a parent whose
-// postings could not be counted must not be taken for an unused one.
-std::optional<bool> AnyRow(const QString& sql, const QString& code) {
-  const std::optional<DbValue> n = Database::GetValue(sql, {code});
-  if (!n) return std::nullopt;
-  return n->ToInt64() > 0;
-}
-
-std::optional<bool> CarriesPostings(const QString& code) {
-  QStringList nonZero;
-  for (const QString& column : RestColumns()) nonZero << column + QStringLiteral("<>0");
-  std::vector<QString> queries{
-      QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = ?"),
-      QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = ? AND (") + nonZero.join(QStringLiteral(" OR ")) +
-          QStringLiteral(")")};
-  if (Database::HasTable(QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode")))
-    queries.push_back(QStringLiteral("SELECT count(*) FROM TBL_Business WHERE DTL_AccountCode = ?"));
-  if (Database::HasTable(QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode")))
-    queries.push_back(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = ?"));
-  for (const QString& sql : queries) {
-    const std::optional<bool> used = AnyRow(sql, code);
-    if (!used || *used) return used;
-  }
-  return false;
-}
-
 bool BeginsWithAny(const QString& code, std::initializer_list<const char*> prefixes) {
   for (const char* p : prefixes) {
     if (code.startsWith(QLatin1String(p))) return true;
   }
   return false;
+}
+
+// The child takes over postings made under the parent's items, currency and quantities, so it is
+// kept as the parent is, whatever the editor started it with.
+DbStatement TakeSettingsStatement(const QString& code, const QString& parent) {
+  return DbStatement(
+      QStringLiteral("UPDATE TBL_Account SET (ACC_WBHS, ACC_BZ, ACC_Quantity, ACC_Unit, ACC_FZHS, DTL_No) = "
+                     "(SELECT p.ACC_WBHS, p.ACC_BZ, p.ACC_Quantity, p.ACC_Unit, p.ACC_FZHS, p.DTL_No "
+                     "FROM TBL_Account p WHERE p.ACC_Code = ?) WHERE ACC_Code = ?"),
+      {parent, code});
+}
+
+// Whether the child as entered is kept otherwise than the parent.
+bool KeptOtherwise(const ClsAccount& child, const ClsAccount& parent) {
+  const bool quantity = parent.IsQuantityCheck();
+  return !KeepsPostingSettings(parent, child) || !KeepsPostingSettings(child, parent) ||
+         child.IsQuantityCheck() != quantity || (quantity && child.Unit() != parent.Unit());
 }
 
 }  // namespace
@@ -87,9 +79,13 @@ std::vector<DbStatement> MoveStatements(const QString& code, const QString& pare
   if (Database::HasTable(QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode")))
     statements.emplace_back(QStringLiteral("UPDATE TBL_Business SET DTL_AccountCode = ? WHERE DTL_AccountCode = ?"),
                             DbParams{code, parent});
-  if (Database::HasTable(QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode")))
+  if (Database::HasTable(QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode"))) {
+    // A deleted account of the same code may have left the empty item rows of a close behind;
+    // they would clash with the parent's rows of the same items and periods.
+    statements.emplace_back(QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_AccCode = ?"), DbParams{code});
     statements.emplace_back(QStringLiteral("UPDATE TBL_FZHSRest SET CSR_AccCode = ? WHERE CSR_AccCode = ?"),
                             DbParams{code, parent});
+  }
 
   // Rows a deleted account of the same code left behind would double the child's balances.
   statements.emplace_back(QStringLiteral("DELETE FROM TBL_Rest WHERE RST_AccId = ? AND RST_Range BETWEEN 0 AND ?"),
@@ -123,6 +119,7 @@ AddResult InsertAccountWithMoves(const ClsAccount& account) {
   const QString code = account.AccountCode();
   QString parent;
   std::vector<DbStatement> statements;
+  bool takesSettings = false;
   const std::optional<bool> usedLeaf = ParentIsUsedLeaf(code, &parent);
   const auto fail = [] {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmAccountantEdit"), Database::LastError()));
@@ -140,11 +137,20 @@ AddResult InsertAccountWithMoves(const ClsAccount& account) {
       return AddResult::Declined;
     const int lastPeriod = LastPeriodForMove();
     if (lastPeriod < 1) return fail();  // the set's periods could not be read
+    const std::optional<ClsAccount> from = GetAccount(parent);
+    if (!from) return fail();
+    takesSettings = KeptOtherwise(account, *from);
     statements = MoveStatements(code, parent, lastPeriod);
   }
   statements.push_back(InsertAccountStatement(account));
-  if (Database::ExecuteBatch(statements)) return AddResult::Saved;
-  return fail();
+  if (*usedLeaf) statements.push_back(TakeSettingsStatement(code, parent));
+  if (!Database::ExecuteBatch(statements)) return fail();
+  if (takesSettings)
+    ModCommon::MsgBox(QStringLiteral("明细科目") + code +
+                          QStringLiteral("的辅助核算、往来业务核算、币种、外币核算和数量核算已设为与") + parent +
+                          QStringLiteral("科目相同。"),
+                      Msg::Information, QStringLiteral("提示信息"));
+  return AddResult::Saved;
 }
 
 }  // namespace ModAccount

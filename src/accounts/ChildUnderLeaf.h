@@ -10,7 +10,9 @@ struct DbStatement;
 // Adding an account below a leaf that already carries postings: the leaf is about to become a
 // parent, so its voucher lines, current-account items and auxiliary balances move to the new
 // child, the child gets copies of the leaf's balance rows up to the last period, and fixed-asset
-// cards that name the leaf follow. The moves and the insert of the child are one transaction.
+// cards that name the leaf follow. The child is kept as the leaf was (items, current-account flag,
+// currency and quantities), since the postings it takes over were made so. The moves, the insert
+// of the child and its settings are one transaction.
 namespace ModAccount {
 
 enum class AddResult { Saved, Declined, Failed };
@@ -25,7 +27,8 @@ int LastPeriodForMove();
 std::vector<DbStatement> MoveStatements(const QString& code, const QString& parent, int lastPeriod);
 
 // Inserts the new account; when its parent is a used leaf it asks first ("如果您在…") and on Yes
-// moves the postings in the same transaction. Failed after showing the database message: then
+// moves the postings and gives the child the parent's settings in the same transaction, telling
+// the user when they differ from those entered. Failed after showing the database message: then
 // nothing has changed.
 AddResult InsertAccountWithMoves(const ClsAccount& account);
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "accounts/AccountGuards.h"
 #include "data/Database.h"
 
 namespace ModMasterData {
@@ -46,7 +47,8 @@ bool IsItemUsed(ItemKind kind, const QString& id) {
   if (NamedBy(QStringLiteral("TBL_AutoBillDetail"), QString::fromLatin1(columns.transfer), id)) return true;
   const QString balances = QStringLiteral("TBL_FZHSRest");
   if (Database::HasTable(balances, QStringLiteral("CSR_HSType")) && Database::HasTable(balances, QStringLiteral("CSR_HSId"))) {
-    return Names(balances, QStringLiteral("CSR_HSType = ? AND CSR_HSId = ? COLLATE NOCASE"),
+    return Names(balances,
+                 QStringLiteral("CSR_HSType = ? AND CSR_HSId = ? COLLATE NOCASE AND ") + ModAccount::NonZeroItemRest(),
                  {static_cast<int>(kind), id});
   }
   return false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "accounts/AccountEntry.h"
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
@@ -146,6 +148,112 @@ TEST_F(AccountEditorRules, LiveRulesOfTheEditor) {
   EXPECT_EQ(ModAccountEntry::DefaultSide(2), 2);
   EXPECT_EQ(ModAccountEntry::DefaultSide(3), 1);
   EXPECT_EQ(ModAccountEntry::DefaultSide(4), 1);
+}
+
+// Postings made under an account's items and currency need them: without its item flags the next
+// close drops the item balances, and dollars no longer revalued monthly stay at their old rate.
+TEST_F(AccountEditorRules, AnAccountWithPostingsKeepsItsItemsAndCurrency) {
+  const QString keep = QStringLiteral(
+      "UPDATE TBL_Account SET ACC_Name = '应收账款', ACC_FZHS = '1100', DTL_No = 1, ACC_BZ = 'USD', ACC_WBHS = 2, "
+      "ACC_JD = 1, ACC_Quantity = 0, ACC_Unit = NULL WHERE ACC_Code = '1131'");
+  const auto kept = [] {
+    AccountEntry e = Entry("EDIT", "1131", "应收账款", 1);
+    e.currencyCode = QStringLiteral("USD");
+    e.rateType = 2;
+    e.customer = e.department = e.currentAccount = true;
+    return e;
+  };
+  struct Change {
+    const char* what;
+    std::function<void(AccountEntry&)> change;
+    bool refusedWithPostings;
+  };
+  const Change changes[] = {
+      {"party cleared", [](AccountEntry& e) { e.customer = false; }, true},
+      {"department cleared", [](AccountEntry& e) { e.department = false; }, true},
+      {"current-account flag cleared", [](AccountEntry& e) { e.currentAccount = false; }, true},
+      {"base currency", [](AccountEntry& e) { e.currencyCode = QStringLiteral("RMB"), e.rateType = 3; }, true},
+      {"another currency", [](AccountEntry& e) { e.currencyCode = QStringLiteral("HKD"); }, true},
+      {"daily rate", [](AccountEntry& e) { e.rateType = 1; }, true},
+      {"nothing but the name", [](AccountEntry& e) { e.name = QStringLiteral("应收款"); }, false},
+      {"project and clerk added", [](AccountEntry& e) { e.project = e.employee = true; }, false},
+      {"currency code in other letters", [](AccountEntry& e) { e.currencyCode = QStringLiteral("usd"); }, false},
+      {"side and quantities", [](AccountEntry& e) { e.side = 2, e.quantity = true, e.unit = QStringLiteral("件"); }, false},
+  };
+  struct Postings {
+    const char* what;
+    std::function<void()> make;
+    bool carries;
+  };
+  const auto exec = [](const char* sql) { return [sql] { ASSERT_GE(Database::ExecuteSql(QString::fromUtf8(sql)), 0); }; };
+  const Postings postings[] = {
+      {"a voucher line", [] { AddLine(QStringLiteral("1131"), 10); }, true},
+      {"an item balance",
+       exec("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQC) "
+            "VALUES ('1131', 1, 'X1', 0, 10)"),
+       true},
+      {"an opening balance", [] { AddRest(QStringLiteral("1131"), 0, 0, 10); }, true},
+      {"a current-account item", exec("INSERT INTO TBL_Business (DTL_AccountCode, DTL_No) VALUES ('1131', 'A1')"), true},
+      {"item and account balances holding nothing",
+       [&exec] {
+         exec("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', 1, 'X1', 1)")();
+         AddRest(QStringLiteral("1131"), 1, 0);
+       },
+       false},
+  };
+  const QString refusal = QStringLiteral(
+      "科目（1131 - 应收账款）有发生额，不能取消辅助核算或往来业务核算，也不能更改币种或外币核算。");
+  for (const Postings& p : postings) {
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(p.what) + " / " + c.what);
+      ASSERT_EQ(Database::ExecuteSql(keep), 1);
+      p.make();
+      prompter.Clear();
+      AccountEntry e = kept();
+      c.change(e);
+      const bool refused = p.carries && c.refusedWithPostings;
+      EXPECT_EQ(ModAccountEntry::SaveEntry(e).result, refused ? SaveResult::Refused : SaveResult::Saved);
+      if (refused) {
+        ASSERT_EQ(prompter.Messages().size(), 1u);
+        EXPECT_EQ(prompter.Messages()[0].text, refusal);
+        EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+        EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT ACC_FZHS || DTL_No || ACC_BZ || ACC_WBHS FROM TBL_Account "
+                                        "WHERE ACC_Code = '1131'")),
+                  QStringLiteral("11001USD2"));
+      } else {
+        EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+      }
+      for (const char* table : {"TBL_BillDetail", "TBL_FZHSRest", "TBL_Rest", "TBL_Business"})
+        ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table)), 0);
+    }
+  }
+}
+
+// A renamed account and the full names of every account below it are one write: a failure midway
+// changes nothing, rather than leaving stale full names that nothing fills again.
+TEST_F(AccountEditorRules, ARenameAndTheFullNamesBelowItAreOneWrite) {
+  const QString fullNames = QStringLiteral(
+      "SELECT ACC_Code || '=' || ACC_Name || '=' || ifnull(ACC_Name_Detail, '') FROM TBL_Account "
+      "WHERE ACC_Code LIKE '2171%' ORDER BY ACC_Code");
+  ModAccount::FillAccountFullNames();
+  const QStringList before = Column(fullNames);
+  ASSERT_GT(before.size(), 10);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral(
+                "CREATE TEMP TRIGGER injected BEFORE UPDATE OF ACC_Name_Detail ON main.TBL_Account "
+                "WHEN NEW.ACC_Code = '217102' BEGIN SELECT RAISE(ABORT, 'injected'); END")),
+            0);
+  EXPECT_EQ(ModAccountEntry::SaveEntry(Entry("EDIT", "2171", "税金", 2)).result, SaveResult::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("执行数据库操作时程序发生内部错误！")});
+  EXPECT_EQ(Column(fullNames).join(QLatin1Char('\n')).toStdString(),
+            before.join(QLatin1Char('\n')).toStdString());
+
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP TRIGGER temp.injected")), 0);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(Entry("EDIT", "2171", "税金", 2)).result, SaveResult::Saved);
+  for (const QString& row : Column(fullNames))
+    EXPECT_TRUE(row.section(QLatin1Char('='), 2).startsWith(QStringLiteral("税金"))) << row.toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT ACC_Name_Detail FROM TBL_Account WHERE ACC_Code = '21710101'")),
+            QStringLiteral("税金 - 应交增值税 - 进项税额"));
 }
 
 }  // namespace

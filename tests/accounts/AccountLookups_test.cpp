@@ -138,6 +138,8 @@ class DeleteGuard : public AccountLookups {
 
 TEST_F(DeleteGuard, UnusedAccountsAndAllZeroBalancesPass) {
   AddRest(QStringLiteral("1001"), 0, 0);
+  // The month close writes such an item row for every item of an account kept by items.
+  Create("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1001', 1, 'X1', 1)");
   EXPECT_FALSE(ModAccount::IsAccountInUse(QStringLiteral("1001")));
   EXPECT_TRUE(prompter.Texts().isEmpty());
 }
@@ -173,7 +175,8 @@ TEST_F(DeleteGuard, EveryReferenceCountsWhereItsTableExists) {
       {"SELECT 1", "INSERT INTO TBL_Business (DTL_AccountCode) VALUES ('1001')",
        "科目（1001 - 现金）有发生额，不能删除该科目。"},
       {"SELECT 1",
-       "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1001', 1, 'X1', 0)",
+       "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_CreditAmountBQ) "
+       "VALUES ('1001', 1, 'X1', 0, 0.01)",
        "科目（1001 - 现金）有发生额，不能删除该科目。"},
       {"INSERT INTO TBL_AutoBillMaster (ABM_ID) VALUES (1)",
        "INSERT INTO TBL_AutoBillDetail (ABD_MasterId, ABD_AccountCode) VALUES (1, '1001')",

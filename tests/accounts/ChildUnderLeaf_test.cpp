@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "accounts/AccountDelete.h"
 #include "accounts/AccountEntry.h"
+#include "accounts/AccountGuards.h"
 #include "accounts/AccountLookups.h"
 #include "accounts/ChildUnderLeaf.h"
 #include "ChartFixture.h"
+#include "periodend/MonthClose.h"
 #include "support/KillAtStep.h"
+#include "support/PeriodFixture.h"
 
 namespace {
 
@@ -146,6 +150,87 @@ TEST_F(ChildUnderUsedLeaf, AKillBeforeTheCommitLeavesEverythingOnTheParent) {
             QStringLiteral("2"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT DTL_AccountCode FROM TBL_Business")), QStringLiteral("1002"));
   EXPECT_TRUE(Rests("100201").isEmpty());
+}
+
+// The child takes over postings made under the parent's items, currency and quantities: it must be
+// kept the same way, or the next close drops its item balances and the revaluation its dollars.
+TEST_F(ChildUnderUsedLeaf, TheChildIsKeptAsThePostingsItTakesOver) {
+  const QString keep = QStringLiteral(
+      "UPDATE TBL_Account SET ACC_FZHS = '1100', DTL_No = 1, ACC_BZ = 'USD', ACC_WBHS = 2, ACC_Quantity = 1, "
+      "ACC_Unit = '张' WHERE ACC_Code = ?");
+  // 1009 is kept the same way but carries nothing: its child keeps what the user chose.
+  for (const char* code : {"1002", "1009"}) ASSERT_EQ(Database::ExecuteSql(keep, {QString::fromLatin1(code)}), 1);
+  const QString settings = QStringLiteral(
+      "SELECT ACC_FZHS || '|' || DTL_No || '|' || ACC_BZ || '|' || ACC_WBHS || '|' || ACC_Quantity || '|' || "
+      "ifnull(ACC_Unit, '') FROM TBL_Account WHERE ACC_Code = ?");
+
+  prompter.Answer(Msg::Yes);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("100201", "工行")).result, SaveResult::Saved);
+  EXPECT_EQ(Scalar(settings, {QStringLiteral("100201")}), QStringLiteral("1100|1|USD|2|1|张"));
+  ASSERT_EQ(prompter.Messages().size(), 2u);
+  EXPECT_EQ(prompter.Messages()[1].text,
+            QStringLiteral("明细科目100201的辅助核算、往来业务核算、币种、外币核算和数量核算已设为与1002科目相同。"));
+  EXPECT_EQ(prompter.Messages()[1].icon, Msg::Information);
+  EXPECT_EQ(prompter.Messages()[1].caption, QStringLiteral("提示信息"));
+
+  prompter.Clear();
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("100901", "信用卡")).result, SaveResult::Saved);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_EQ(Scalar(settings, {QStringLiteral("100901")}), QStringLiteral("0000|0|RMB|3|0|"));
+}
+
+// The same through real month closes: 1131 is kept by party, with an opening balance of K1.
+class ChildUnderClosedLeaf : public PeriodFixture {
+ protected:
+  void SetUp() override {
+    PeriodFixture::SetUp();
+    OpenYear();
+    Voucher(1, QStringLiteral("2009-01-10"), 2, {QStringLiteral("1131:117:0:0:0:0:0:K2"), QStringLiteral("5101:0:117")});
+  }
+};
+
+TEST_F(ChildUnderClosedLeaf, ThePartiesBalancesFollowTheChildIntoTheNextClose) {
+  prompter.Answer(Msg::Yes);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("113101", "国内客户")).result, SaveResult::Saved);
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
+  EXPECT_EQ(Item(QStringLiteral("113101"), QStringLiteral("K1"), 1), QStringLiteral("300/0 0/0 300/0"));
+  EXPECT_EQ(Item(QStringLiteral("113101"), QStringLiteral("K2"), 1), QStringLiteral("0/0 117/0 117/0"));
+}
+
+TEST_F(ChildUnderClosedLeaf, ItemRowsThatHoldNothingAreNoPostings) {
+  const QString add = QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JD, ACC_FZHS) VALUES (?, ?, 1, '1000')");
+  ASSERT_EQ(Database::ExecuteSql(add, {QStringLiteral("1133"), QStringLiteral("其他应收款")}), 1);
+  ASSERT_EQ(Database::ExecuteSql(add, {QStringLiteral("1151"), QStringLiteral("预付账款")}), 1);
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
+  ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode IN ('1133', '1151')")), 6);
+  prompter.Clear();
+
+  // No question when a child is added, and the account itself may go.
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("113301", "员工借款")).result, SaveResult::Saved);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_FALSE(ModAccount::IsAccountInUse(QStringLiteral("1151")));
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModAccount::DeleteAccount(QStringLiteral("1151"), false), ModAccount::DeleteResult::Deleted);
+}
+
+// A child of 1131 deleted after a close left its empty item rows; the same code added again takes
+// 1131's rows of that period without clashing with them.
+TEST_F(ChildUnderClosedLeaf, ACodeUsedBeforeTakesThePostingsOverItsOldEmptyRows) {
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JD, ACC_FZHS) "
+                                                "VALUES ('113101', '国内客户', 1, '1000')")),
+            1);
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
+  prompter.Answer(Msg::OK);
+  ASSERT_EQ(ModAccount::DeleteAccount(QStringLiteral("113101"), false), ModAccount::DeleteResult::Deleted);
+  ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = '113101'")), 3);
+
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("113101", "国内客户")).result, SaveResult::Saved);
+  EXPECT_EQ(prompter.Texts().size(), 2) << "the question and the settings taken over";
+  EXPECT_EQ(Item(QStringLiteral("113101"), QStringLiteral("K1"), 1), QStringLiteral("300/0 0/0 300/0"));
+  EXPECT_EQ(Item(QStringLiteral("113101"), QStringLiteral("K2"), 1), QStringLiteral("0/0 117/0 117/0"));
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = '1131'")), 0);
 }
 
 }  // namespace

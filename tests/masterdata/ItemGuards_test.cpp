@@ -10,6 +10,9 @@
 #include "masterdata/ModClerk.h"
 #include "masterdata/ModCustomer.h"
 #include "masterdata/ModDepartment.h"
+#include "masterdata/ProjectDelete.h"
+#include "periodend/MonthClose.h"
+#include "support/PeriodFixture.h"
 #include "ItemFixture.h"
 
 namespace {
@@ -56,7 +59,8 @@ TEST_F(ItemGuards, AnItemNamedOnlyElsewhereIsRefusedDeletion) {
         {"voucher line", QString()},
         {"current-account item", QStringLiteral("INSERT INTO TBL_Business (") + line + QStringLiteral(") VALUES ('x1')")},
         {"auxiliary balance",
-         QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', %1, 'X1', 0)")
+         QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_CreditAmountQM) "
+                        "VALUES ('1131', %1, 'X1', 0, 0.01)")
              .arg(static_cast<int>(k.kind))},
         {"transfer line",
          QStringLiteral("INSERT INTO TBL_AutoBillDetail (ABD_MasterId, ") + transfer + QStringLiteral(") VALUES (1, 'X1')")},
@@ -82,8 +86,12 @@ TEST_F(ItemGuards, AnItemNamedOnlyElsewhereIsRefusedDeletion) {
 TEST_F(ItemGuards, OtherItemsAndOtherDimensionsDoNotCount) {
   MakeOtherTables();
   // A balance of another dimension with the same id, and rows naming another item.
-  Exec(QStringLiteral(
-      "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', 4, 'X1', 0)"));
+  Exec(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQC) "
+                      "VALUES ('1131', 4, 'X1', 0, 50)"));
+  // Balances of the item itself that hold nothing, as every month close writes them.
+  for (const Kind& k : Kinds())
+    Exec(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', ?, 'X1', 1)"),
+         {static_cast<int>(k.kind)});
   AddLine(QStringLiteral("DTL_ProjectID"), QStringLiteral("X1"));
   for (const Kind& k : Kinds()) {
     AddLine(QString::fromLatin1(k.lineColumn), QStringLiteral("X2"));
@@ -112,6 +120,42 @@ TEST_F(ItemGuards, ACountThatCannotBeReadCountsAsAUse) {
     EXPECT_EQ(k.remove(QStringLiteral("X1")), DeleteResult::InUse);
   }
   EXPECT_TRUE(ModDepartment::GetDepartment(QStringLiteral("X1")).has_value());
+}
+
+// Every month close writes a balance row for every item of every dimension an account is kept
+// by, most of them holding nothing; only a row that holds an amount keeps its item.
+using ItemGuardsAfterClose = PeriodFixture;
+
+TEST_F(ItemGuardsAfterClose, ItemsWhoseClosedBalancesHoldNothingCanBeDeleted) {
+  OpenYear();
+  ASSERT_TRUE(Database::ExecuteBatch({
+      QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '1111' WHERE ACC_Code = '1131'"),
+      QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('X1', '甲')"),
+      QStringLiteral("INSERT INTO TBL_Clerk (CLK_Id, CLK_Name) VALUES ('X1', '甲')"),
+      QStringLiteral("INSERT INTO TBL_Project (PRJ_Id, PRJ_Name) VALUES ('X1', '甲')"),
+  }));
+  Voucher(1, QStringLiteral("2009-01-10"), 2, {QStringLiteral("1131:117:0:0:0:0:0:K2"), QStringLiteral("5101:0:117")});
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
+  ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_Range = 1 AND CSR_HSId IN ('K3', 'X1') "
+                                 "AND CSR_DebitAmountQM = 0 AND CSR_CreditAmountQM = 0")),
+            4);
+
+  // K1 has an opening balance and K2 a line: both stay.
+  for (const char* used : {"K1", "K2"}) {
+    prompter.Clear();
+    EXPECT_EQ(ModCustomer::DeleteAfterChecks(QString::fromLatin1(used)), DeleteResult::InUse) << used;
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("该客户已被使用，不能被删除。")});
+  }
+  prompter.Clear();
+  for (int i = 0; i < 4; ++i) prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModCustomer::DeleteAfterChecks(QStringLiteral("K3")), DeleteResult::Deleted);
+  EXPECT_EQ(ModDepartment::DeleteAfterChecks(QStringLiteral("X1")), DeleteResult::Deleted);
+  EXPECT_EQ(ModClerk::DeleteAfterChecks(QStringLiteral("X1")), DeleteResult::Deleted);
+  EXPECT_EQ(ModProjectDelete::DeleteProject(QStringLiteral("X1"), false), ModProjectDelete::Result::Deleted);
+  EXPECT_EQ(Count(QStringLiteral("SELECT (SELECT count(*) FROM tbl_Customer WHERE CTM_Id = 'K3') + "
+                                 "(SELECT count(*) FROM TBL_Department) + (SELECT count(*) FROM TBL_Clerk) + "
+                                 "(SELECT count(*) FROM TBL_Project)")),
+            0);
 }
 
 }  // namespace

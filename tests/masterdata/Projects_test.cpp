@@ -226,9 +226,16 @@ TEST_F(Projects, AProjectNamedAnywhereIsNotDeleted) {
        true},
       {"TBL_Business", "INSERT INTO TBL_Business (DTL_ProjectID, DTL_No) VALUES ('X1', 'B-1')", true},
       {"TBL_FZHSRest",
-       "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', 4, 'X1', 0)", true},
+       "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountBQ) "
+       "VALUES ('1131', 4, 'X1', 0, 8)",
+       true},
       {"TBL_FZHSRest",
-       "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', 2, 'X1', 0)", false},
+       "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountBQ) "
+       "VALUES ('1131', 2, 'X1', 0, 8)",
+       false},
+      // The empty row every month close writes for every project of an account kept by project.
+      {"TBL_FZHSRest",
+       "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', 4, 'X1', 1)", false},
       {"TBL_AutoBillDetail", "INSERT INTO TBL_AutoBillDetail (ABD_MasterId, ABD_ProjectID) VALUES (1, 'X1')", true},
   };
   for (const auto& c : cases) {
