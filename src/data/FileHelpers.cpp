@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -171,6 +172,26 @@ bool RenameOver(const QString& from, const QString& to, QString* why) {
   }
   SyncToDisk(QFileInfo(to).absolutePath(), true);
   return true;
+}
+
+QString CreateTempBeside(const QString& target) {
+  static const char kTagChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const QFileInfo info(target);
+  const QString prefix = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QString tag;
+    for (int i = 0; i < 6; ++i) {
+      tag += QLatin1Char(kTagChars[QRandomGenerator::global()->bounded(int(sizeof kTagChars) - 1)]);
+    }
+    const QString path = prefix + tag + QStringLiteral(".tmp");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) break;
+  }
+  return QString();
 }
 
 bool DeleteFolder(const QString& path) {

@@ -30,6 +30,11 @@ bool SyncToDisk(const QString& path, bool folder);
 // Moves the file over `to` in one step (a file there is replaced whole, read-only or not) and
 // makes the move last on disk. False, with the reason in *why, when it could not be moved.
 bool RenameOver(const QString& from, const QString& to, QString* why = nullptr);
+// Creates a new empty file beside the target, named ".<name>.XXXXXX.tmp", for a writer that cannot
+// write through a QSaveFile; rename it over the target with RenameOver once it is whole. Created
+// with 0666, so that the umask decides who may read it, as for any document of the user's. Its
+// path, or "" when none could be made (a missing or read-only folder).
+QString CreateTempBeside(const QString& target);
 // Puts a QSaveFile's content in place of the old file, or leaves the old file as it was. Qt's own
 // commit() answers true even when the last buffered bytes could not be written (a full disk) and
 // then renames the short file over the old one; the flush first tells that failure.

@@ -8,6 +8,8 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/LeafAccountCache.h"
 #include "data/Database.h"
+#include "data/ModLog.h"
+#include "entry/DefinitionAccounts.h"
 #include "entry/Document.h"
 
 namespace DefinitionFiles {
@@ -17,10 +19,21 @@ QString StartFolder() {
   return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
-bool ImportFile(const QString& path) {
+bool ImportFile(const QString& path, QString* refusal) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QDomDocument document = ModDocument::LoadXmlText(QString::fromUtf8(file.readAll()));
+  const auto accounts = ModDocument::ReadAccountElements(document);
+  if (!accounts) return false;
+  const AccountCheck check = CheckNewAccounts(*accounts);
+  if (check.verdict == AccountCheck::Verdict::Unreadable) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmServiceInfo"), Database::LastError()));
+    return false;
+  }
+  if (check.verdict == AccountCheck::Verdict::Refused) {
+    if (refusal) *refusal = check.message;
+    return false;
+  }
   const bool imported =
       ModDocument::ImportDefinitions(document, Database::Connection(), ModDocument::Untyped::Store);
   // Accounts may have come in, also before a failure: their full names and the leaf list follow.

@@ -14,7 +14,9 @@ QString StartFolder();
 // Reads the file into the open set: the accounts it lacks, and every definition whose content the
 // set does not hold yet, with or without a business type, so that a file exported from a set brings
 // its definitions back. False when the file cannot be read, is no definition file, or the import
-// failed; what was stored before a failure stays stored.
-bool ImportFile(const QString& path);
+// failed; definitions stored before a failure stay stored. A file whose new accounts the chart
+// cannot take (CheckNewAccounts) is refused before anything is written, and `refusal` then says
+// which account and why, for the caller to show.
+bool ImportFile(const QString& path, QString* refusal = nullptr);
 
 }  // namespace DefinitionFiles

@@ -20,10 +20,6 @@ QString& IndustryStore() {
   return industry;
 }
 
-struct AccountRecord {
-  QString code, name, level, type, side;
-};
-
 struct DefRecord {
   QString id;
   QString accCode;
@@ -50,21 +46,6 @@ std::optional<int> SmallInt(const QString& text) {
     return std::nullopt;
   }
   return value;
-}
-
-std::optional<std::vector<AccountRecord>> ReadAccountElements(const QDomDocument& document) {
-  std::vector<AccountRecord> accounts;
-  const QDomNodeList elements = document.elementsByTagName(QStringLiteral("account"));
-  for (int i = 0; i < elements.count(); ++i) {
-    const QDomElement e = elements.at(i).toElement();
-    for (const char* name : {"Code", "Name", "JC", "Type", "JD"}) {
-      if (!e.hasAttribute(QLatin1String(name))) return std::nullopt;
-    }
-    accounts.push_back({e.attribute(QStringLiteral("Code")), e.attribute(QStringLiteral("Name")),
-                        e.attribute(QStringLiteral("JC")), e.attribute(QStringLiteral("Type")),
-                        e.attribute(QStringLiteral("JD"))});
-  }
-  return accounts;
 }
 
 std::optional<DefRecord> ReadDefElement(const QDomNode& node) {
@@ -266,13 +247,30 @@ QDomDocument LoadXmlText(const QString& text) {
   return document;
 }
 
+std::optional<std::vector<AccountRecord>> ReadAccountElements(const QDomDocument& document) {
+  std::vector<AccountRecord> accounts;
+  const QDomNodeList elements = document.elementsByTagName(QStringLiteral("account"));
+  for (int i = 0; i < elements.count(); ++i) {
+    const QDomElement e = elements.at(i).toElement();
+    for (const char* name : {"Code", "Name", "JC", "Type", "JD"}) {
+      if (!e.hasAttribute(QLatin1String(name))) return std::nullopt;
+    }
+    accounts.push_back({e.attribute(QStringLiteral("Code")), e.attribute(QStringLiteral("Name")),
+                        e.attribute(QStringLiteral("JC")), e.attribute(QStringLiteral("Type")),
+                        e.attribute(QStringLiteral("JD"))});
+  }
+  return accounts;
+}
+
 bool ImportDefinitions(const QDomDocument& document, DbConnection& connection, Untyped untyped) {
   if (document.documentElement().isNull()) return false;
   const auto accounts = ReadAccountElements(document);
   if (!accounts) return false;
-  if (!InsertAccounts(*accounts, connection)) return false;
+  // Read to the end before the first write: a file that fails on a definition must not leave
+  // its accounts behind in a chart the user was told the import failed for.
   const auto definitions = ReadDefinitionElements(document);
   if (!definitions) return false;
+  if (!InsertAccounts(*accounts, connection)) return false;
   return InsertDefinitions(*definitions, connection, untyped);
 }
 

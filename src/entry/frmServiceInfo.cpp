@@ -241,11 +241,12 @@ void frmServiceInfo::Export() {
 void frmServiceInfo::Import() {
   const QString path = DesktopPorts::ChooseOpenFile(kFileCaption, DefinitionFiles::StartFolder(), DefinitionFiles::kFilter);
   if (path.isEmpty()) return;
-  const bool imported = DefinitionFiles::ImportFile(path);
+  QString refusal;
+  const bool imported = DefinitionFiles::ImportFile(path, &refusal);
   // What came in before a failure is listed as well.
   ShowAll();
   if (!imported) {
-    Warn(QStringLiteral("导入失败。"));
+    Warn(refusal.isEmpty() ? QStringLiteral("导入失败。") : refusal);
     return;
   }
   ModCommon::ShowMsg(QStringLiteral("导入完成。"), Msg::OKOnly + Msg::Information);

@@ -324,11 +324,7 @@ void frmPrintPreview::PrintPages() {
     pdfPath = DesktopPorts::ChooseSaveFile(QStringLiteral("打印到PDF文件"), suggested, QStringLiteral("PDF 文件 (*.pdf)"));
     if (!pdfPath.isEmpty()) {
       const WaitCursor wait;
-      QPrinter pdf(QPrinter::HighResolution);
-      pdf.setOutputFormat(QPrinter::PdfFormat);
-      pdf.setPageSize(PrintDevice::Printer().pageLayout().pageSize());
-      pdf.setOutputFileName(pdfPath);
-      outcome = PrintDevice::PrintGrid(*grid, pdf);
+      outcome = PrintDevice::PrintGridToPdf(*grid, pdfPath, PrintDevice::Printer().pageLayout().pageSize());
     }
   }
   if (outcome.ok) {

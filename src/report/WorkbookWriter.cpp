@@ -3,11 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include "platform/StepPoints.h"
@@ -29,31 +25,10 @@ uint8_t BorderOf(Grid::LineStyle style) {
 
 QByteArray Utf8(const QString& text) { return text.toUtf8(); }
 
-// Temporary files of a target are named ".<name>.XXXXXX.tmp" beside it.
+// Temporary files of a target are named ".<name>.XXXXXX.tmp" beside it (ModCommon::CreateTempBeside).
 QString TempPrefix(const QFileInfo& target) { return QLatin1Char('.') + target.fileName() + QLatin1Char('.'); }
 const QString kTempSuffix = QStringLiteral(".tmp");
 constexpr int kTempTagLength = 6;
-
-// Creates a new empty file beside the target and answers its path ("" when none could be made).
-// The file is created with 0666 so that the umask, not a fixed private mode, decides who may read
-// it: a workbook is an ordinary document of the user's.
-QString CreateTempBeside(const QFileInfo& target) {
-  static const char kTagChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    QString tag;
-    for (int i = 0; i < kTempTagLength; ++i) {
-      tag += QLatin1Char(kTagChars[QRandomGenerator::global()->bounded(int(sizeof kTagChars) - 1)]);
-    }
-    const QString path = target.absolutePath() + QLatin1Char('/') + TempPrefix(target) + tag + kTempSuffix;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST) break;
-  }
-  return QString();
-}
 
 }  // namespace
 
@@ -64,7 +39,7 @@ WorkbookWriter::WorkbookWriter(const QString& path) : path_(path) {
     return;
   }
   // Reserve a name beside the target, so that the final rename stays on one file system.
-  tempPath_ = CreateTempBeside(target);
+  tempPath_ = ModCommon::CreateTempBeside(target.absoluteFilePath());
   if (tempPath_.isEmpty()) {
     error_ = QStringLiteral("无法在文件夹中写入文件：") + target.absolutePath();
     return;

@@ -1,7 +1,9 @@
 // Definition files through the definition window's import: a file exported from the set brings its
 // definitions back after they were deleted, texts and row order intact, under new numbers; the
 // same file through the import of set creation stores none of them, as there; accounts that come
-// in get their full names; a file that is not a definition file, or none at all, is a failure.
+// in get their full names; a file that is not a definition file, or none at all, is a failure;
+// a file whose new accounts the chart cannot take, or whose definitions cannot be read, writes
+// nothing at all.
 
 #include <gtest/gtest.h>
 
@@ -149,5 +151,114 @@ TEST_F(DefinitionFilesTest, AFileThatIsNoDefinitionFileFails) {
   EXPECT_FALSE(DefinitionFiles::ImportFile(PathOf(QStringLiteral("missing.def"))));
   EXPECT_EQ(Everything().size(), 2);
 }
+
+TEST_F(DefinitionFilesTest, AFileWhoseDefinitionsCannotBeReadLeavesTheChartAlone) {
+  // Its account is a good one, but the definition's row lacks its attributes.
+  const QString path = WriteFile("half.def", R"(<definitions>
+    <account Code="100199" Name="零用金" JC="2" Type="1" JD="1" Fixed="1"/>
+    <definition ID="7" Content="备用金" Kind="2"><def AccCode="100199"/></definition></definitions>)");
+  EXPECT_FALSE(DefinitionFiles::ImportFile(path));
+  EXPECT_FALSE(ModAccount::AccountExists(QStringLiteral("100199")));
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_Service")), 0);
+}
+
+// A file made in another set may bring accounts this set's chart cannot take as they are: a
+// child under a leaf that already carries entries (the leaf would become a parent still holding
+// its own lines and balances), an account without its parent, a code cut otherwise than this
+// set's levels (4-2-2-2). Such a file is refused before anything is written.
+struct ChartCase {
+  const char* name;
+  const char* setup;     // what the set holds before the import, statements split by ';'
+  const char* accounts;  // the file's account elements
+  bool imported;
+  std::vector<const char*> added;  // codes the chart gains
+  const char* refusal = "";        // what the user is told when it is refused
+};
+
+const char* const kVoucherLine =
+    "INSERT INTO TBL_BillMaster (VCH_MasterId, VCH_EnterDate) VALUES (901, '2009-02-10');"
+    "INSERT INTO TBL_BillDetail (DTL_MasterId, DTL_AccountCode, DTL_DebitAmount) VALUES (901, '1122', 80)";
+const char* const kUsedLeaf =
+    "导入失败：科目112201（利息甲）的上级科目1122是已有发生额或余额的明细科目。请先在会计科目中新增该科目，再导入。";
+const char* const kInterestChild = R"(<account Code="112201" Name="利息甲" JC="2" Type="1" JD="1"/>)";
+
+void PrintTo(const ChartCase& c, std::ostream* os) { *os << c.name; }
+
+class DefinitionFilesChart : public DefinitionFilesTest, public ::testing::WithParamInterface<ChartCase> {};
+
+TEST_P(DefinitionFilesChart, NewAccountsMustFitTheChart) {
+  const ChartCase& c = GetParam();
+  if (c.setup) {
+    for (const QString& sql : QString::fromUtf8(c.setup).split(QLatin1Char(';'))) {
+      ASSERT_GE(Database::ExecuteSql(sql), 0) << sql.toStdString();
+    }
+  }
+  const auto codes = [] {
+    QStringList all;
+    const auto rows = Database::GetRecordset(QStringLiteral("SELECT ACC_Code FROM TBL_Account ORDER BY ACC_Code"));
+    for (int r = 0; rows && r < rows->RecordCount(); ++r) all << rows->Value(r, 0).ToString();
+    return all;
+  };
+  const QStringList before = codes();
+  const QString path = WriteFile("other.def", QByteArray("<definitions>") + c.accounts +
+                                                  R"(<definition ID="1" Content="计提利息" Kind="3">)"
+                                                  R"(<def ID="1" AccCode="1122" Direct="1" IsDisp="1" PrefixDes="" SuffixDes=""/>)"
+                                                  R"(<def ID="2" AccCode="5503" Direct="2" IsDisp="2" PrefixDes="" SuffixDes=""/>)"
+                                                  "</definition></definitions>");
+  QString refusal;
+  EXPECT_EQ(DefinitionFiles::ImportFile(path, &refusal), c.imported);
+  EXPECT_EQ(refusal.toStdString(), c.refusal);
+
+  std::string added;
+  for (const QString& code : codes()) {
+    if (!before.contains(code)) added += code.toStdString() + ' ';
+  }
+  std::string expected;
+  for (const char* code : c.added) expected += std::string(code) + ' ';
+  EXPECT_EQ(added, expected);
+  // Refused means nothing written at all, the definition neither.
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_Service")), c.imported ? 1 : 0);
+  // The leaf keeps its own row whatever the file says of it.
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ACC_Code='1122' AND ACC_Name='应收利息' "
+                                 "AND ACC_JC=1 AND ACC_Type=1 AND ACC_JD=1")),
+            1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefinitionFilesChart,
+    ::testing::Values(
+        ChartCase{"UnderALeafWithAVoucherLine", kVoucherLine, kInterestChild, false, {}, kUsedLeaf},
+        ChartCase{"UnderALeafWithAnOpeningBalance",
+                  "INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQC, RST_DebitAmountQM) "
+                  "VALUES ('1122', 0, 500, 500)",
+                  kInterestChild, false, {}, kUsedLeaf},
+        ChartCase{"UnderALeafWithACurrentAccountItem",
+                  "INSERT INTO TBL_Business (DTL_AccountCode, DTL_No) VALUES ('1122', 'A1')", kInterestChild, false,
+                  {}, kUsedLeaf},
+        ChartCase{"AGoodAccountThenOneUnderAUsedLeaf", kVoucherLine,
+                  R"(<account Code="100101" Name="零用金" JC="2" Type="1" JD="1"/>)"
+                  R"(<account Code="112201" Name="利息甲" JC="2" Type="1" JD="1"/>)",
+                  false, {}, kUsedLeaf},
+        ChartCase{"ParentMissing", nullptr, R"(<account Code="11990101" Name="孤儿" JC="3" Type="1" JD="1"/>)", false,
+                  {}, "导入失败：科目11990101（孤儿）的上级科目119901不存在。"},
+        ChartCase{"CodeCutByOtherLevels", nullptr, R"(<account Code="1122001" Name="利息甲" JC="2" Type="1" JD="1"/>)",
+                  false, {}, "导入失败：科目1122001（利息甲）的编号格式错误，正确格式为 4-2-2-2。"},
+        ChartCase{"CodeWithALetter", nullptr, R"(<account Code="1122A1" Name="利息甲" JC="2" Type="1" JD="1"/>)",
+                  false, {}, "导入失败：科目1122A1（利息甲）的编号格式错误，正确格式为 4-2-2-2。"},
+        ChartCase{"LevelThatIsNotTheCodes", nullptr,
+                  R"(<account Code="112201" Name="利息甲" JC="1" Type="1" JD="1"/>)", false, {},
+                  "导入失败：科目112201（利息甲）的级次与编号不符。"},
+        ChartCase{"UnderALeafWithoutEntries", nullptr, kInterestChild, true, {"112201"}},
+        ChartCase{"UnderALeafWhoseBalanceRowsAreZero",
+                  "INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQC) VALUES ('1122', 0, 0)",
+                  kInterestChild, true, {"112201"}},
+        ChartCase{"ParentsTheFileBringsListedAfterTheChild", nullptr,
+                  R"(<account Code="11990101" Name="丙" JC="3" Type="1" JD="1"/>)"
+                  R"(<account Code="119901" Name="乙" JC="2" Type="1" JD="1"/>)"
+                  R"(<account Code="1199" Name="甲" JC="1" Type="1" JD="1"/>)",
+                  true, {"1199", "119901", "11990101"}},
+        ChartCase{"ACodeTheSetHoldsIsNotChecked", kVoucherLine,
+                  R"(<account Code="1122" Name="别名" JC="3" Type="2" JD="2"/>)", true, {}}),
+    [](const ::testing::TestParamInfo<ChartCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "grid/ModPrintReport.h"
 #include "grid/PrintDevice.h"
@@ -21,6 +22,7 @@
 #include "report/GridModel.h"
 #include "report/ReportPrintStyle.h"
 #include "support/PdfText.h"
+#include "support/RefusedWrites.h"
 #include "support/ReportGridSample.h"
 #include "support/TempProgramFolder.h"
 
@@ -202,6 +204,60 @@ TEST_F(frmPrintPreviewTest, AFailedPrintIsReportedInsteadOfFinished) {
   Find<QPushButton>(&window, "btnPrint")->click();
   ASSERT_EQ(prompter.Texts().size(), 1);
   EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("打印失败："))) << prompter.Texts()[0].toStdString();
+}
+
+// A PDF of the chosen name from an earlier print must survive a print that cannot be written (a
+// full or read-only volume), and the user must hear of the failure; a print that is written whole
+// replaces it. Neither leaves a half-written file beside it.
+TEST_F(frmPrintPreviewTest, APdfIsReplacedOnlyByAWholeNewOne) {
+  hasPrinter_ = false;
+  const QString folder = PathOf(QStringLiteral("pdf"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QByteArray old("%PDF-1.4 an earlier print\n%%EOF\n");
+  GridModel onePage(3, 2);
+  onePage.SetText(1, 1, QStringLiteral("一页"));
+  const struct {
+    const char* name;
+    GridModel* grid;
+    bool refused;
+  } cases[] = {{"refused", &grid_, true}, {"refused-one-page", &onePage, true}, {"written", &grid_, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmPrintPreview::SetSheetPrint(c.grid);
+    pdfAnswer_ = QDir(folder).filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+    {
+      QFile earlier(pdfAnswer_);
+      ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+      earlier.write(old);
+    }
+    const QFileDevice::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(pdfAnswer_, kept));
+    prompter.Clear();
+    prompter.Answer(Msg::Yes);
+    frmPrintPreview window;
+    window.show();
+    const int pages = window.Preview()->PageCount();
+    {
+      std::optional<RefusedWrites> refuse;
+      if (c.refused) refuse.emplace(folder);
+      Find<QPushButton>(&window, "btnPrint")->click();
+    }
+    ASSERT_EQ(prompter.Texts().size(), 2);
+    QFile printed(pdfAnswer_);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QByteArray now = printed.readAll();
+    if (c.refused) {
+      EXPECT_TRUE(prompter.Texts()[1].startsWith(QStringLiteral("打印失败："))) << prompter.Texts()[1].toStdString();
+      EXPECT_EQ(now, old) << prompter.Texts()[1].toStdString();
+    } else {
+      EXPECT_EQ(prompter.Texts()[1], QStringLiteral("打印结束。\n文件：") + QDir::toNativeSeparators(pdfAnswer_));
+      EXPECT_EQ(PdfText::PageCount(now), pages);
+    }
+    EXPECT_EQ(QFile::permissions(pdfAnswer_) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), kept);
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const auto& other : cases) left.removeOne(QString::fromLatin1(other.name) + QStringLiteral(".pdf"));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+  }
 }
 
 TEST_F(frmPrintPreviewTest, TheReportEntryShowsThePreviewModallyAndClosesAnOpenOne) {

@@ -1,7 +1,8 @@
 // The business definition list as the smart entry window opens it: it lists every definition, its
 // filters narrow what was typed literally and 取消查询 brings all back; 删除 asks and deletes only on
 // OK, and a refused delete is told; 导出, 删除 and 导入 bring the definitions back whole; a broken
-// file, an unwritable path and cancelled dialogs are each handled as what they are.
+// file, an unwritable path and cancelled dialogs are each handled as what they are; a file whose
+// account the chart cannot take is told by that account, in one message.
 
 #include <QFile>
 
@@ -143,6 +144,29 @@ TEST_F(frmServiceInfoTest, ABrokenFileAndAnUnwritablePathAreToldAndCancelledDial
   });
   EXPECT_EQ(fileDialogs.size(), 4);
   EXPECT_EQ(Stored().size(), 2);
+}
+
+TEST_F(frmServiceInfoTest, AFileTheChartCannotTakeIsToldByItsAccountOnce) {
+  StoreTwo();
+  Exec(QStringLiteral("INSERT INTO TBL_BillMaster (VCH_MasterId, VCH_EnterDate) VALUES (901, '2009-02-10')"));
+  Exec(QStringLiteral("INSERT INTO TBL_BillDetail (DTL_MasterId, DTL_AccountCode, DTL_DebitAmount) VALUES (901, '1122', 80)"));
+  const QString path = PathOf(QStringLiteral("other.def"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<definitions><account Code="112201" Name="利息甲" JC="2" Type="1" JD="1"/>
+      <definition ID="1" Content="计提利息" Kind="3">
+      <def ID="1" AccCode="112201" Direct="1" IsDisp="1" PrefixDes="" SuffixDes=""/>
+      <def ID="2" AccCode="5503" Direct="2" IsDisp="2" PrefixDes="" SuffixDes=""/></definition></definitions>)");
+  }
+  OnList([&](frmServiceInfo* list) {
+    openAnswer = path;
+    Click(list, "cmdInport");
+    EXPECT_EQ(Listed(list).size(), 2);
+  });
+  EXPECT_EQ(Shown(), QStringList{QStringLiteral("导入失败：科目112201（利息甲）的上级科目1122是已有发生额或余额的明细科目。"
+                                                "请先在会计科目中新增该科目，再导入。|48")});
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ACC_Code='112201'")), QStringLiteral("0"));
 }
 
 }  // namespace
