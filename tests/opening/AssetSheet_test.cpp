@@ -8,8 +8,7 @@
 #include "opening/OpeningSheets.h"
 #include "report/GridModel.h"
 #include "support/OpeningSet.h"
-#include "vouchers/BillStore.h"
-#include "vouchers/ClsBillMaster.h"
+#include "support/TwoLineVoucher.h"
 
 namespace {
 
@@ -189,23 +188,6 @@ TEST_F(AssetAccountsTest, DeleteTakesTheCardOfTheListOnlyAndTellsAFailure) {
 // books still need (disposed of, its acquisition voucher reversed or in a closed month) stays, and
 // so do its vouchers.
 TEST_F(AssetAccountsTest, DeleteTakesTheAcquisitionVoucherAlongAndKeepsACardTheBooksNeed) {
-  const auto store = [](qint32 id, qint32 no) {
-    ClsBillMaster bill;
-    bill.MasterId = id;
-    bill.BillType = 4;
-    bill.no = no;
-    bill.EnterDate = QDate(2009, 4, 10);
-    bill.Enter = QStringLiteral("主管");
-    for (const auto& [account, debit, credit] : {std::tuple{"150101", 800.0, 0.0}, std::tuple{"1001", 0.0, 800.0}}) {
-      auto line = std::make_shared<ClsBillDetail>();
-      line->SetMasterId(id);
-      line->SetAccountCode(QString::fromLatin1(account));
-      line->SetDebitAmount(debit);
-      line->SetCreditAmount(credit);
-      bill.AddBillDetail(line);
-    }
-    ASSERT_TRUE(ModBill::InsertBill(bill)) << Database::LastError().toStdString();
-  };
   const auto text = [](const char* sql) { return Database::GetValue(QString::fromLatin1(sql))->ToString(); };
   // Cards, then vouchers as "id:no", then the count of voucher lines.
   const auto books = [&text]() -> QString {
@@ -235,7 +217,7 @@ TEST_F(AssetAccountsTest, DeleteTakesTheAcquisitionVoucherAlongAndKeepsACardTheB
           QStringLiteral("UPDATE TBL_Range SET Flag = %1 WHERE Range = 4").arg(c.aprilClosed ? 1 : 0)});
     const auto card = Card("H1", 1, "150101", "150201", 1000, 200);
     ASSERT_TRUE(card->Save(ClsGLInfo::SaveMode::AddNew));
-    for (qint32 id = 1; id <= 3; ++id) store(id, id);
+    for (qint32 id = 1; id <= 3; ++id) StoreTwoLineVoucher(id, 4, id, QDate(2009, 4, 10), "150101", "1001", 800);
     Exec({QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 1, GLI_GDZCCutBillId = %1, GLI_IsClean = %2 "
                          "WHERE GLI_GDZCId = 'H1'")
               .arg(c.cutId)

@@ -6,8 +6,7 @@
 #include "OpeningWindowFixture.h"
 #include "assets/GLInfo.h"
 #include "data/Messages.h"
-#include "vouchers/BillStore.h"
-#include "vouchers/ClsBillMaster.h"
+#include "support/TwoLineVoucher.h"
 
 namespace {
 
@@ -140,23 +139,7 @@ TEST_F(OpeningCardSheets, DeleteOnTheAssetSheetKeepsACardTheBooksNeedAndTakesIts
   Start(QStringLiteral("2009-04-01"));
   AddCards();
   // 记账-1 acquired M1 and is reversed by 记账-3; V1 has been disposed of.
-  for (qint32 id = 1; id <= 3; ++id) {
-    ClsBillMaster bill;
-    bill.MasterId = id;
-    bill.BillType = 4;
-    bill.no = id;
-    bill.EnterDate = QDate(2009, 4, 10);
-    bill.Enter = QStringLiteral("主管");
-    for (const auto& [account, debit, credit] : {std::tuple{"1501", 1000.0, 0.0}, std::tuple{"1001", 0.0, 1000.0}}) {
-      auto line = std::make_shared<ClsBillDetail>();
-      line->SetMasterId(id);
-      line->SetAccountCode(QString::fromLatin1(account));
-      line->SetDebitAmount(debit);
-      line->SetCreditAmount(credit);
-      bill.AddBillDetail(line);
-    }
-    ASSERT_TRUE(ModBill::InsertBill(bill)) << Database::LastError().toStdString();
-  }
+  for (qint32 id = 1; id <= 3; ++id) StoreTwoLineVoucher(id, 4, id, QDate(2009, 4, 10), "1501", "1001", 1000);
   Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 1 WHERE GLI_GDZCId = 'M1'"));
   Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_IsClean = 1 WHERE GLI_GDZCId = 'V1'"));
   Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_RelatedID = 1, VCH_RedBlue = 1 WHERE VCH_MasterId = 3"));

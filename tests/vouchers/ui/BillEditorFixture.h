@@ -174,3 +174,20 @@ class BillEditorFixture : public AppTestFolder {
 
   frmMain* main = nullptr;
 };
+
+// The editor opened from the menu before each test; what a test leaves unsaved is dropped after it,
+// so that closing asks nothing.
+class OpenedBillEditor : public BillEditorFixture {
+ protected:
+  void SetUp() override {
+    BillEditorFixture::SetUp();
+    bill = OpenFromMenu();
+    ASSERT_NE(bill, nullptr);
+  }
+  void TearDown() override {
+    if (bill) bill->SetIsChanged(false);
+    BillEditorFixture::TearDown();
+  }
+
+  frmBillNew* bill = nullptr;
+};

@@ -12,17 +12,8 @@ namespace {
 
 using Col = VoucherSheet::Column;
 
-class BillGrid : public BillEditorFixture {
+class BillGrid : public OpenedBillEditor {
  protected:
-  void SetUp() override {
-    BillEditorFixture::SetUp();
-    bill = OpenFromMenu();
-    ASSERT_NE(bill, nullptr);
-  }
-  void TearDown() override {
-    if (bill) bill->SetIsChanged(false);
-    BillEditorFixture::TearDown();
-  }
   bool GridHasFocus() const {
     QWidget* focus = FocusedWidget();
     return focus == bill->Grid() || bill->Grid()->isAncestorOf(focus);
@@ -36,8 +27,6 @@ class BillGrid : public BillEditorFixture {
   QPoint CellCentre(int row, int col) const {
     return bill->Grid()->visualRect(bill->Grid()->model()->index(row - 1, col - 1)).center();
   }
-
-  frmBillNew* bill = nullptr;
 };
 
 TEST_F(BillGrid, EnterAndTabWalkTheCellsThatTakeInputAndLeaveAtTheEnds) {

@@ -8,18 +8,8 @@ namespace {
 
 using Col = VoucherSheet::Column;
 
-class BillRetype : public BillEditorFixture {
+class BillRetype : public OpenedBillEditor {
  protected:
-  void SetUp() override {
-    BillEditorFixture::SetUp();
-    bill = OpenFromMenu();
-    ASSERT_NE(bill, nullptr);
-  }
-  void TearDown() override {
-    if (bill) bill->SetIsChanged(false);
-    BillEditorFixture::TearDown();
-  }
-
   // Line 1 as the line-detail dialog leaves it: 办公费 of department 01 with a party, a business
   // number, a foreign debit and a debit quantity, and the debit 1,000.
   void DetailedLine() {
@@ -50,8 +40,6 @@ class BillRetype : public BillEditorFixture {
     }
     return cells.join(QLatin1Char('|'));
   }
-
-  frmBillNew* bill = nullptr;
 };
 
 TEST_F(BillRetype, AnotherAccountTypedOverALineStartsItAfreshTheSameCodeKeepsIt) {
