@@ -44,6 +44,14 @@ int CodeLengthAtLevel(const std::vector<int>& lengths, int levels) {
   return total;
 }
 
+bool IsDigitCode(const QString& code) {
+  if (code.isEmpty()) return false;
+  for (const QChar c : code) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
 bool CheckAccountCodeFormat(const QString& code, const std::vector<int>& lengths) {
   if (lengths.empty()) return false;
   const int total = CodeLengthAtLevel(lengths, static_cast<int>(lengths.size()));

@@ -17,6 +17,8 @@ int CodeLengthAtLevel(const std::vector<int>& lengths, int levels);
 
 // Whether the code is made of whole levels (lengths only: digits and category are the editor's).
 bool CheckAccountCodeFormat(const QString& code, const std::vector<int>& lengths);
+// Whether the code is one or more of the digits 0-9 and nothing else.
+bool IsDigitCode(const QString& code);
 bool CheckAccountCodeFormat(const QString& code);
 // How many levels the code reaches: a shorter last level counts, characters beyond the last
 // level do not; 0 for the empty code.

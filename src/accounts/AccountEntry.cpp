@@ -33,14 +33,6 @@ Check Refuse(const QString& text, Focus focus) {
   return {false, focus};
 }
 
-bool AllDigits(const QString& text) {
-  if (text.isEmpty()) return false;
-  for (const QChar c : text) {
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  }
-  return true;
-}
-
 // A database failure of the save, told and logged.
 Save Failed() {
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmAccountantEdit"), Database::LastError()));
@@ -90,7 +82,7 @@ Check CheckData(const AccountEntry& entry) {
   for (int n : lengths) parts << QString::number(n);
 
   if (entry.code.isEmpty()) return Refuse(QStringLiteral("科目编号不能为空。"), Focus::Code);
-  if (!AllDigits(code) || !ModCommon::IsHalfWidth(code))
+  if (!ModAccount::IsDigitCode(code) || !ModCommon::IsHalfWidth(code))
     return Refuse(QStringLiteral("科目编号必须是数字且必须是半角。"), Focus::NameIfEnabled);
   if (!ModAccount::CheckAccountCodeFormat(code, lengths))
     return Refuse(QStringLiteral("格式错误，正确格式为 ") + parts.join(QLatin1Char('-')), Focus::NameIfEnabled);

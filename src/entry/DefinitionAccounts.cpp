@@ -11,14 +11,6 @@
 namespace DefinitionFiles {
 namespace {
 
-bool AllDigits(const QString& text) {
-  if (text.isEmpty()) return false;
-  for (const QChar c : text) {
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  }
-  return true;
-}
-
 AccountCheck Refuse(const ModDocument::AccountRecord& account, const QString& why) {
   return {AccountCheck::Verdict::Refused, QStringLiteral("导入失败：科目") + account.code + QStringLiteral("（") +
                                               account.name + QStringLiteral("）") + why};
@@ -42,7 +34,7 @@ AccountCheck CheckNewAccounts(const std::vector<ModDocument::AccountRecord>& acc
 
   for (const ModDocument::AccountRecord& a : accounts) {
     if (held.contains(a.code)) continue;
-    if (!AllDigits(a.code) || !ModAccount::CheckAccountCodeFormat(a.code, lengths))
+    if (!ModAccount::IsDigitCode(a.code) || !ModAccount::CheckAccountCodeFormat(a.code, lengths))
       return Refuse(a, QStringLiteral("的编号格式错误，正确格式为 ") + scheme.join(QLatin1Char('-')) + QStringLiteral("。"));
     const int level = ModAccount::GetAccountLevel(a.code, lengths);
     bool isNumber = false;
