@@ -28,8 +28,7 @@ void Exclaim(const QString& text, const QString& caption) { ModCommon::MsgBox(te
 frmAccountSelect::frmAccountSelect(int searchtype, QWidget* parent) : QDialog(parent), searchtype_(searchtype) {
   setObjectName(QStringLiteral("frmAccountSelect"));
   setWindowTitle(QStringLiteral("科目选择"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   PaintDialog(this);
   TabStrip1 = new QTabBar(this);
   TabStrip1->setObjectName(QStringLiteral("TabStrip1"));

@@ -28,8 +28,7 @@
 frmAccountantEdit::frmAccountantEdit(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAccountantEdit"));
   setWindowTitle(QStringLiteral("新增会计科目"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   PaintDialog(this);
 
   const std::vector<int> lengths = ModAccount::LevelLengths();

@@ -55,8 +55,7 @@ void SetPosition(QComboBox* list, const std::optional<int>& position) {
 frmAddAccountWrap::frmAddAccountWrap(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAddAccountWrap"));
   setWindowTitle(QStringLiteral("修改账套信息"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   PaintDialog(this);
 
   TabStrip1 = Named(new QTabBar(this), "TabStrip1");

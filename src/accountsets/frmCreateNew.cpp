@@ -17,8 +17,7 @@
 frmCreateNew::frmCreateNew(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmCreateNew"));
   setWindowTitle(QStringLiteral("生成新年度账套"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   PaintDialog(this);
 
   auto* label = new QLabel(QStringLiteral("账套名称："), this);

@@ -42,8 +42,7 @@ QGroupBox* Frame(QWidget* page, const char* name, const QString& title) {
 frmBackup::frmBackup(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmBackup"));
   setWindowTitle(QStringLiteral("备份与恢复"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(247, 241, 227));
   setPalette(palette);

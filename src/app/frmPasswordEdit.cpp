@@ -27,8 +27,7 @@ QLineEdit* PasswordBox(const char* name, QWidget* parent) {
 frmPasswordEdit::frmPasswordEdit(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("frmPasswordEdit"));
   setWindowTitle(QStringLiteral("修改密码"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(247, 241, 227));

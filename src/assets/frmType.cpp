@@ -44,8 +44,7 @@ QPushButton* MakeButton(QWidget* owner, const char* name, const QString& caption
 frmType::frmType(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmType"));
   setWindowTitle(QStringLiteral("类别"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
 
   FrameType = Paper::Named(new QGroupBox(QStringLiteral("类别"), this), "FrameType");

@@ -51,8 +51,7 @@ void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exc
 frmServiceInfo::frmServiceInfo(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmServiceInfo"));
   setWindowTitle(QStringLiteral("业务定义"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Build();
   ShowAll();
   ModColor::SetFormColor(this);

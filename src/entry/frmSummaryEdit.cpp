@@ -55,8 +55,7 @@ bool frmSummaryEdit::IsSpecialChar(int keyAscii) { return ModCommon::IsSpecialCh
 frmSummaryEdit::frmSummaryEdit(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmSummaryEdit"));
   setWindowTitle(QStringLiteral("凭证模板"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
   Build();
   ConnectGrid();

@@ -56,8 +56,7 @@ bool IsModifierOnly(int key) {
 
 frmSummaryUpdate::frmSummaryUpdate(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmSummaryUpdate"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
   Build();
   ModColor::SetFormColor(this);

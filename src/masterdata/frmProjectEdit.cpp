@@ -19,8 +19,7 @@
 frmProjectEdit::frmProjectEdit(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmProjectEdit"));
   setWindowTitle(QStringLiteral("项目编辑"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   PaintDialog(this);
 
   frmEdit = new QGroupBox(QStringLiteral("编辑"), this);

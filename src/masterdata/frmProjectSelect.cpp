@@ -19,8 +19,7 @@
 frmProjectSelect::frmProjectSelect(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmProjectSelect"));
   setWindowTitle(QStringLiteral("项目选择"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   PaintDialog(this);
 
   fraPrjList = new QGroupBox(QStringLiteral("项目列表"), this);

@@ -31,8 +31,7 @@ const QString kRatePattern = QStringLiteral("###,###,###,###,##0.0000");
 frmRateEdit::frmRateEdit(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmRateEdit"));
   setWindowTitle(QStringLiteral("汇率编辑"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   PaintDialog(this);
 
   frmEdit = new QGroupBox(QStringLiteral("编辑"), this);

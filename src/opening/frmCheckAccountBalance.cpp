@@ -29,8 +29,7 @@ const QString kCaption = QStringLiteral("核算项目余额");
 frmCheckAccountBalance::frmCheckAccountBalance(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmCheckAccountBalance"));
   setWindowTitle(kCaption);
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   resize(ModCommon::TwipsToPixels(11400), ModCommon::TwipsToPixels(6000));
 
   auto* layout = new QVBoxLayout(this);

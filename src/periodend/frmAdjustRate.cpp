@@ -48,8 +48,7 @@ void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exc
 frmAdjustRate::frmAdjustRate(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAdjustRate"));
   setWindowTitle(QStringLiteral("期末调汇"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
 
   const auto label = [this](const char* name, const QString& text) {

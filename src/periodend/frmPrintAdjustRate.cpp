@@ -17,8 +17,7 @@
 frmPrintAdjustRate::frmPrintAdjustRate(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmPrintAdjustRate"));
   setWindowTitle(QStringLiteral("汇率调整表"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
 
   lblTitle = new QLabel(QStringLiteral("汇率调整表"), this);
   lblTitle->setObjectName(QStringLiteral("lblTitle"));

@@ -24,8 +24,7 @@
 frmProfitLoss::frmProfitLoss(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmProfitLoss"));
   setWindowTitle(QStringLiteral("结转损益"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
 
   auto* fraScheme = Paper::Named(new QGroupBox(QStringLiteral("方案"), this), "fraScheme");

@@ -56,8 +56,7 @@ QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
 
 frmFinanceReport::frmFinanceReport(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmFinanceReport"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Build();
   // An industry that cannot be read counts as one with the tax statement.
   Report->addItems(Statements::ReportItems(ModAccountWrap::AccountWrap().GetHY()));

@@ -37,8 +37,7 @@ QPushButton* Button(const char* name, const QString& text, const QString& tip, Q
 frmAutoBill::frmAutoBill(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAutoBill"));
   setWindowTitle(QStringLiteral("自动转账"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
   Build();
   FillSchemeList();

@@ -58,8 +58,7 @@ QLabel* Caption(const QString& text, QWidget* parent) {
 frmAutoBillEdit::frmAutoBillEdit(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAutoBillEdit"));
   setWindowTitle(QStringLiteral("自动转帐编辑"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
   Build();
   BuildChooser();

@@ -59,8 +59,7 @@ QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
 frmBillSearch::frmBillSearch(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmBillSearch"));
   setWindowTitle(QStringLiteral("凭证查询"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Build();
   FillBillTypes();
   SetDefaultDates();

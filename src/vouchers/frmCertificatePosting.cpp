@@ -16,8 +16,7 @@
 frmCertificatePosting::frmCertificatePosting(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmCertificatePosting"));
   setWindowTitle(QStringLiteral("凭证过账"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
 
   const Paper::GuidePage page = Paper::MakeGuidePage(

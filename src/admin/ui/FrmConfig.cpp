@@ -24,8 +24,7 @@ constexpr int kAddressMax = 255;
 FrmConfig::FrmConfig(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmConfig"));
   setWindowTitle(QStringLiteral("系统设置向导"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
   Build();
   ModColor::SetFormColor(this);

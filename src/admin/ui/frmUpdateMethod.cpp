@@ -17,8 +17,7 @@
 frmUpdateMethod::frmUpdateMethod(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmUpdateMethod"));
   setWindowTitle(QStringLiteral("升级模式"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
   Build();
   ModColor::SetFormColor(this);

@@ -24,8 +24,7 @@ using ModUsers::Field;
 frmUserEdit::frmUserEdit(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmUserEdit"));
   setWindowTitle(QStringLiteral("用户编辑"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
   Build();
   ModColor::SetFormColor(this);

@@ -127,6 +127,11 @@ void CenterForm(QWidget* window) {
   window->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
 }
 
+void MakeFixedDialog(QWidget* dialog) {
+  dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  dialog->setWindowIcon(GetIcon());
+}
+
 QIcon GetIcon(const QString& /*name*/) {
   const QString file = ProgramFolder::Path() + QStringLiteral("/Wpl.ico");
   if (QFile::exists(file)) {

@@ -39,6 +39,8 @@ bool HasMaximizedChild(const QString& name);
 void CenterForm(QWidget* window);
 // The icon file <p>/Wpl.ico; the program's own icon when it cannot be read.
 QIcon GetIcon(const QString& name = QString());
+// A dialog of fixed size with a title bar and a close button only, under the program's icon.
+void MakeFixedDialog(QWidget* dialog);
 // No context menu for this control while hooked; unhooking gives it back its own behaviour.
 void HookNoContextMenu(QWidget* control);
 void UnhookNoContextMenu(QWidget* control);

@@ -35,8 +35,7 @@ QLineEdit* MakeBox(QWidget* owner, const char* name) {
 KindEditDialog::KindEditDialog(const Form& form, QWidget* parent) : QDialog(parent), form_(form) {
   setObjectName(QString::fromLatin1(form.name));
   setWindowTitle(form.caption);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
 
   auto* fields = new QGridLayout;

@@ -80,8 +80,7 @@ QStringList CellsOf(const OpenItems::Row& row) {
 frmBehoveBill::frmBehoveBill(const QString& accountCode, QWidget* parent)
     : QDialog(parent), accountCode_(accountCode) {
   setObjectName(QStringLiteral("frmBehoveBill"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
 
   CmbSort = new QComboBox(this);
   CmbSort->setObjectName(QStringLiteral("CmbSort"));

@@ -47,8 +47,7 @@ QPushButton* PickerButton(const char* name, QWidget* parent) {
 frmCurrentAccountReportSel::frmCurrentAccountReportSel(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmCurrentAccountReportSel"));
   setWindowTitle(QStringLiteral("往来业务对帐单"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
 
   txtAccCode = Paper::Named(new RestrictedEdit(RestrictedEdit::Keys::Digits, this), "txtAccCode");

@@ -48,8 +48,7 @@ QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent) 
 frmWLCheckSearch::frmWLCheckSearch(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmWLCheckSearch"));
   setWindowTitle(QStringLiteral("核销往来业务"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
 
   txtKemu = Paper::Named(new RestrictedEdit(RestrictedEdit::Keys::Digits, this), "txtKemu");

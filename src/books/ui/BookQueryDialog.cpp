@@ -45,8 +45,7 @@ BookQueryDialog::BookQueryDialog(const QString& formName, const QString& caption
     : QDialog(parent) {
   setObjectName(formName);
   setWindowTitle(caption);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Build();
   lblTip->setText(caption);
   ModWindows::Register(this);

@@ -45,8 +45,7 @@ bool Plain(Qt::KeyboardModifiers modifiers) {
 frmCalculator::frmCalculator(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmCalculator"));
   setWindowTitle(QStringLiteral("累加器"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
   Build();
   ModColor::SetFormColor(this);

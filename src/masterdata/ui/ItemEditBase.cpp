@@ -9,8 +9,7 @@
 #include "masterdata/ui/ItemWidgets.h"
 
 ItemEditBase::ItemEditBase(QWidget* parent) : QDialog(parent) {
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   ModItemWindows::Paint(this);
   ModColor::SetFormColor(this);
   cmdSave = ModItemWindows::MakeButton(this, "cmdSave", QStringLiteral("保存(F3)"));

@@ -63,8 +63,7 @@ FrmFormula::FrmFormula(const ClsAccount& account, QWidget* parent)
     : QDialog(parent), keepsQuantity_(account.IsQuantityCheck()) {
   setObjectName(QStringLiteral("FrmFormula"));
   setWindowTitle(QStringLiteral("公式定义"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(ModCommon::GetIcon());
+  ModCommon::MakeFixedDialog(this);
   Paper::Paint(this);
   Build();
   FillKinds();

@@ -117,6 +117,10 @@ class CalculatorFromSimpleEntry : public SimpleEntryWindowFixture {
     QApplication::processEvents();
     return Loaded();
   }
+  // The boxes the calculator writes back to: the amount, then the attachment count.
+  static QString Boxes(frmBillSimple* window) {
+    return Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment");
+  }
   // 确定(&N) answered with OK.
   void Confirm(frmCalculator* calculator) {
     prompter.Answer(Msg::OK);
@@ -140,7 +144,7 @@ TEST_F(CalculatorFromSimpleEntry, TheSumWithThePendingEntryAndItsCountAreWritten
   EXPECT_EQ(LoadedCount(), 1);
 
   Keys(calculator, "5+3");
-  const QString before = Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment");
+  const QString before = Boxes(window);
   prompter.Answer(Msg::Cancel);
   Click(calculator, "btnOk");
   ASSERT_EQ(prompter.Messages().size(), 1u);
@@ -152,12 +156,12 @@ TEST_F(CalculatorFromSimpleEntry, TheSumWithThePendingEntryAndItsCountAreWritten
   ASSERT_FALSE(calculator.isNull());
   EXPECT_TRUE(calculator->isVisible());
   EXPECT_EQ(calculator->focusWidget()->objectName(), QStringLiteral("btnHide"));
-  EXPECT_EQ(Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment"), before);
+  EXPECT_EQ(Boxes(window), before);
 
   // 5 + 3 without =: the 3 is in the sum and counted.
   Confirm(calculator);
   EXPECT_TRUE(calculator.isNull());
-  EXPECT_EQ(Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment"), QStringLiteral("8.00|2"));
+  EXPECT_EQ(Boxes(window), QStringLiteral("8.00|2"));
   EXPECT_EQ(window->Form().lines[0].debit, QStringLiteral("8.00"));
 }
 
@@ -170,7 +174,7 @@ TEST_F(CalculatorFromSimpleEntry, NothingTypedReturnsZeroAndNoEntries) {
   ASSERT_FALSE(calculator.isNull());
   Confirm(calculator);
   EXPECT_TRUE(calculator.isNull());
-  EXPECT_EQ(Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment"), QStringLiteral("0.00|0"));
+  EXPECT_EQ(Boxes(window), QStringLiteral("0.00|0"));
 }
 
 TEST_F(CalculatorFromSimpleEntry, MoreThanElevenIntegerDigitsAreRefusedAndTheCalculatorStays) {
@@ -179,7 +183,7 @@ TEST_F(CalculatorFromSimpleEntry, MoreThanElevenIntegerDigitsAreRefusedAndTheCal
   ClickNode(window, QStringLiteral("提现"));
   QPointer<frmCalculator> calculator = OpenOver(window);
   ASSERT_FALSE(calculator.isNull());
-  const QString before = Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment");
+  const QString before = Boxes(window);
 
   for (const char* keys : {"100000000000", "0-100000000000", "99999999999.99+0.01"}) {
     prompter.Clear();
@@ -193,14 +197,14 @@ TEST_F(CalculatorFromSimpleEntry, MoreThanElevenIntegerDigitsAreRefusedAndTheCal
     EXPECT_EQ(refusal.style, Msg::OKOnly) << keys;
     ASSERT_FALSE(calculator.isNull()) << keys;
     EXPECT_TRUE(calculator->isVisible()) << keys;
-    EXPECT_EQ(Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment"), before) << keys;
+    EXPECT_EQ(Boxes(window), before) << keys;
   }
   // The state survives the refusal: taking the cent off makes it fit.
   Click(calculator, "btnMinus");
   Keys(calculator, "0.01");
   Confirm(calculator);
   EXPECT_TRUE(calculator.isNull());
-  EXPECT_EQ(Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment"), QStringLiteral("99,999,999,999.99|3"));
+  EXPECT_EQ(Boxes(window), QStringLiteral("99,999,999,999.99|3"));
 }
 
 // Within the calculator's limit but one character too long for the amount box: the box refuses it
@@ -211,7 +215,7 @@ TEST_F(CalculatorFromSimpleEntry, AResultTheAmountBoxRefusesKeepsTheCalculatorWi
   ClickNode(window, QStringLiteral("提现"));
   QPointer<frmCalculator> calculator = OpenOver(window);
   ASSERT_FALSE(calculator.isNull());
-  const QString before = Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment");
+  const QString before = Boxes(window);
 
   Keys(calculator, "0");
   Click(calculator, "btnMinus");
@@ -225,13 +229,13 @@ TEST_F(CalculatorFromSimpleEntry, AResultTheAmountBoxRefusesKeepsTheCalculatorWi
   EXPECT_EQ(ResultText(calculator) + u'/' + CountText(calculator) + u'/' + TapeText(calculator),
             QStringLiteral("-99999999999.99/2/0|99999999999.99"));
   EXPECT_EQ(calculator->focusWidget()->objectName(), QStringLiteral("btnHide"));
-  EXPECT_EQ(Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment"), before);
+  EXPECT_EQ(Boxes(window), before);
 
   Click(calculator, "btnAdd");
   Keys(calculator, "90000000000");
   Confirm(calculator);
   EXPECT_TRUE(calculator.isNull());
-  EXPECT_EQ(Box(window, "txtAmount") + u'|' + Box(window, "txtAttachment"), QStringLiteral("-9,999,999,999.99|3"));
+  EXPECT_EQ(Boxes(window), QStringLiteral("-9,999,999,999.99|3"));
 }
 
 TEST_F(CalculatorFromSimpleEntry, WithItsOpenerGoneTheResultIsKeptNotLost) {
