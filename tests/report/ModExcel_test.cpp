@@ -85,8 +85,15 @@ class ModExcelTest : public TempProgramFolder {
       return openerWorks_;
     });
     answer_ = PathOf(QStringLiteral("导出.xlsx"));
+    // Copies opened from the temporary folder carry the fixed clock's name; a folder of this
+    // test's own keeps tests running side by side from meeting each other's copies.
+    savedTmpDir_ = qgetenv("TMPDIR");
+    ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("tmp"))));
+    qputenv("TMPDIR", QFile::encodeName(PathOf(QStringLiteral("tmp"))));
   }
   void TearDown() override {
+    if (savedTmpDir_.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", savedTmpDir_);
     DesktopPorts::SetSaveFileChooser({});
     DesktopPorts::SetFileOpener({});
     ModCommon::ClearCurrentWrap();
@@ -97,6 +104,7 @@ class ModExcelTest : public TempProgramFolder {
   QString suggested_;
   QStringList opened_;
   bool openerWorks_ = true;
+  QByteArray savedTmpDir_;
 };
 
 TEST_F(ModExcelTest, ExportedReportReadsBackWithItsLayoutFormatsAndEveryValue) {
@@ -319,7 +327,6 @@ TEST_F(ModExcelTest, OpenWorkbookCopyOpensATimeStampedCopyAndNeverTheFileItself)
   const QString stored = PathOf(QStringLiteral("测试账套.xlsx"));
   ASSERT_TRUE(ModExcel::SaveGridAsWorkbook(grid, stored));
   const QDir temp(ModCommon::GetSpecialFolder(ModCommon::SpecialFolder::Temporary));
-  for (const char* name : {"20090331102030.xlsx", "20090331102030_2.xlsx"}) QFile::remove(temp.filePath(QLatin1String(name)));
   ASSERT_TRUE(ModExcel::OpenWorkbookCopy(stored));
   ASSERT_TRUE(ModExcel::OpenWorkbookCopy(stored));  // the same second: a second name
   ASSERT_EQ(opened_.size(), 2);
@@ -343,7 +350,6 @@ TEST_F(ModExcelTest, WithoutASpreadsheetProgramAStoredWorkbookIsCopiedWhereTheUs
   ASSERT_TRUE(source.open(QIODevice::ReadOnly));
   const QByteArray bytes = source.readAll();
   const QDir temp(ModCommon::GetSpecialFolder(ModCommon::SpecialFolder::Temporary));
-  QFile::remove(temp.filePath(QStringLiteral("20090331102030.xlsx")));
 
   // Cancelling the dialog keeps nothing and says nothing more.
   answer_.clear();
