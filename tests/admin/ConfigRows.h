@@ -11,6 +11,7 @@
 #include "admin/Config.h"
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
+#include "support/EnvironmentOverride.h"
 #include "support/LoopbackHttpServer.h"
 
 // What the settings tests share: the stored row read and written behind the module's back, a
@@ -69,19 +70,6 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
 // the shares it connects to.
 class RuntimeFolder {
  public:
-  RuntimeFolder() : previous_(qgetenv("XDG_RUNTIME_DIR")), had_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-    qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
-  }
-  ~RuntimeFolder() {
-    if (had_) {
-      qputenv("XDG_RUNTIME_DIR", previous_);
-    } else {
-      qunsetenv("XDG_RUNTIME_DIR");
-    }
-  }
-  RuntimeFolder(const RuntimeFolder&) = delete;
-  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
-
   QString Path() const { return dir_.path(); }
   // Where the desktop mounts the share "db" of that computer.
   QString Share(const QString& server) const {
@@ -90,8 +78,7 @@ class RuntimeFolder {
 
  private:
   QTemporaryDir dir_;
-  QByteArray previous_;
-  bool had_;
+  EnvironmentOverride runtime_{"XDG_RUNTIME_DIR", dir_.path()};
 };
 
 // GetAdminIP.GetIP answering the given text; it records the passports it was asked with.

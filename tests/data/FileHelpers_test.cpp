@@ -11,6 +11,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "platform/Clock.h"
+#include "support/EnvironmentOverride.h"
 #include "support/RefusedWrites.h"
 #include "support/TempProgramFolder.h"
 
@@ -231,26 +232,6 @@ TEST_F(FileHelpersTest, ClearFolderAttrMakesEveryFileBelowWritable) {
 }
 
 // --- special folders and names ----------------------------------------------------------------
-
-class EnvironmentOverride {
- public:
-  EnvironmentOverride(const char* name, const QString& value)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-    qputenv(name, value.toLocal8Bit());
-  }
-  ~EnvironmentOverride() {
-    if (had_) {
-      qputenv(name_, old_);
-    } else {
-      qunsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray old_;
-};
 
 TEST_F(FileHelpersTest, SpecialFoldersComeWithoutTrailingSlash) {
   const EnvironmentOverride cache("XDG_CACHE_HOME", Root() + QStringLiteral("/cache/"));

@@ -8,6 +8,7 @@
 #include "data/DbConnection.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
+#include "support/EnvironmentOverride.h"
 #include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
 
@@ -348,12 +349,12 @@ TEST_F(UnwritableProgramFolderTest, AFullDiskIsRefusedOnce) {
 
 TEST(ProgramFolderEnvironmentTest, QuorvaneHomeWins) {
   QTemporaryDir dir;
-  const QByteArray before = qgetenv("QUORVANE_HOME");
-  qputenv("QUORVANE_HOME", dir.path().toUtf8());
-  EXPECT_EQ(ProgramFolder::Path(), dir.path());
-  qunsetenv("QUORVANE_HOME");
+  {
+    const EnvironmentOverride home("QUORVANE_HOME", dir.path());
+    EXPECT_EQ(ProgramFolder::Path(), dir.path());
+  }
+  const EnvironmentOverride blank("QUORVANE_HOME", QString());
   EXPECT_TRUE(ProgramFolder::Path().endsWith(QStringLiteral("/quorvane")));
-  if (!before.isEmpty()) qputenv("QUORVANE_HOME", before);
 }
 
 }  // namespace

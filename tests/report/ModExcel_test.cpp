@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 #include "accountsets/AccountWrap.h"
@@ -12,6 +13,7 @@
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
 #include "report/XlsxReader.h"
+#include "support/EnvironmentOverride.h"
 #include "support/ReportGridSample.h"
 #include "support/TempProgramFolder.h"
 
@@ -87,13 +89,11 @@ class ModExcelTest : public TempProgramFolder {
     answer_ = PathOf(QStringLiteral("导出.xlsx"));
     // Copies opened from the temporary folder carry the fixed clock's name; a folder of this
     // test's own keeps tests running side by side from meeting each other's copies.
-    savedTmpDir_ = qgetenv("TMPDIR");
     ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("tmp"))));
-    qputenv("TMPDIR", QFile::encodeName(PathOf(QStringLiteral("tmp"))));
+    tmpDir_.emplace("TMPDIR", PathOf(QStringLiteral("tmp")));
   }
   void TearDown() override {
-    if (savedTmpDir_.isNull()) qunsetenv("TMPDIR");
-    else qputenv("TMPDIR", savedTmpDir_);
+    tmpDir_.reset();
     DesktopPorts::SetSaveFileChooser({});
     DesktopPorts::SetFileOpener({});
     ModCommon::ClearCurrentWrap();
@@ -104,7 +104,7 @@ class ModExcelTest : public TempProgramFolder {
   QString suggested_;
   QStringList opened_;
   bool openerWorks_ = true;
-  QByteArray savedTmpDir_;
+  std::optional<EnvironmentOverride> tmpDir_;
 };
 
 TEST_F(ModExcelTest, ExportedReportReadsBackWithItsLayoutFormatsAndEveryValue) {
