@@ -27,6 +27,7 @@
 #include "data/ProgramFolder.h"
 #include "data/SharedTransaction.h"
 #include "data/TextHelpers.h"
+#include "entry/DefinitionFiles.h"
 #include "entry/Document.h"
 
 namespace ModOnlineUpgrade {
@@ -53,7 +54,7 @@ void Log(const QString& description) { ModLog::WriteErrorLog(ModLog::ErrorLine(k
 
 // ---- the steps -------------------------------------------------------------------------------
 
-TemplateRefresh RefreshIndustryTemplate() {
+TemplateRefresh RefreshIndustryTemplate(QString* refusal) {
   const QString address = ModSoap::GetIndustryTemplateUrl(ModCommonKind::GetWrapIndustryValue());
   if (address.isEmpty()) return TemplateRefresh::NoAddress;
   const QDomDocument document = ModDocument::LoadXmlText(ModServer::HttpGetText(address).value_or(QString()));
@@ -61,8 +62,15 @@ TemplateRefresh RefreshIndustryTemplate() {
   // accounts of a template that was never imported.
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return TemplateRefresh::ImportFailed;
-  if (!ModDocument::ImportDefinitions(document, transaction.Connection())) return TemplateRefresh::ImportFailed;
-  return transaction.Commit() ? TemplateRefresh::Refreshed : TemplateRefresh::ImportFailed;
+  QString refused;
+  if (!DefinitionFiles::ImportDocument(document, ModDocument::Untyped::Skip, &refused)) {
+    if (refused.isEmpty()) return TemplateRefresh::ImportFailed;
+    if (refusal) *refusal = refused;
+    return TemplateRefresh::Refused;
+  }
+  if (!transaction.Commit()) return TemplateRefresh::ImportFailed;
+  DefinitionFiles::RefreshChartAfterImport();
+  return TemplateRefresh::Refreshed;
 }
 
 UpdateOffer ReadUpdateReply(const QString& reply) {
@@ -277,13 +285,18 @@ std::optional<UpgradeRun::Failure> UpgradeRun::RunFromStart(Result& result) {
   if (stopped_) return std::nullopt;
 
   if (form_ == Form::Interactive) {
-    switch (RefreshIndustryTemplate()) {
+    QString refusal;
+    switch (RefreshIndustryTemplate(&refusal)) {
       case TemplateRefresh::NoAddress:
         Tell(QStringLiteral("网络连接失败。"), Msg::OKOnly);
         result = Result::KeepWindow;
         return std::nullopt;
       case TemplateRefresh::ImportFailed:
         Tell(QStringLiteral("导入模板失败，请稍候重试。"), Msg::OKOnly);
+        result = Result::KeepWindow;
+        return std::nullopt;
+      case TemplateRefresh::Refused:
+        Tell(refusal, Msg::OKOnly + Msg::Exclamation);
         result = Result::KeepWindow;
         return std::nullopt;
       case TemplateRefresh::Refreshed:

@@ -19,10 +19,11 @@ namespace ModOnlineUpgrade {
 
 // ---- the steps, each on its own --------------------------------------------------------------
 
-enum class TemplateRefresh { Refreshed, NoAddress, ImportFailed };
+enum class TemplateRefresh { Refreshed, NoAddress, ImportFailed, Refused };
 // Fetches the open set's industry template and imports it into the open year file in one
-// transaction: all of it or nothing.
-TemplateRefresh RefreshIndustryTemplate();
+// transaction: all of it or nothing. Refused, with `refusal` naming the account and why, when an
+// account it brings may not join the set's chart.
+TemplateRefresh RefreshIndustryTemplate(QString* refusal = nullptr);
 
 // How the update query answered.
 struct UpdateOffer {

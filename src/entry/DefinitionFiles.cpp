@@ -19,26 +19,33 @@ QString StartFolder() {
   return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
-bool ImportFile(const QString& path, QString* refusal) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QDomDocument document = ModDocument::LoadXmlText(QString::fromUtf8(file.readAll()));
+bool ImportDocument(const QDomDocument& document, ModDocument::Untyped untyped, QString* refusal) {
   const auto accounts = ModDocument::ReadAccountElements(document);
   if (!accounts) return false;
   const AccountCheck check = CheckNewAccounts(*accounts);
   if (check.verdict == AccountCheck::Verdict::Unreadable) {
-    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmServiceInfo"), Database::LastError()));
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModDocument.ImportDefinitions"), Database::LastError()));
     return false;
   }
   if (check.verdict == AccountCheck::Verdict::Refused) {
     if (refusal) *refusal = check.message;
     return false;
   }
-  const bool imported =
-      ModDocument::ImportDefinitions(document, Database::Connection(), ModDocument::Untyped::Store);
-  // Accounts may have come in, also before a failure: their full names and the leaf list follow.
+  return ModDocument::ImportDefinitions(document, Database::Connection(), untyped);
+}
+
+void RefreshChartAfterImport() {
   ModAccount::FillAccountFullNames();
   ModAccountCache::GetAccountData(true);
+}
+
+bool ImportFile(const QString& path, QString* refusal) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QDomDocument document = ModDocument::LoadXmlText(QString::fromUtf8(file.readAll()));
+  const bool imported = ImportDocument(document, ModDocument::Untyped::Store, refusal);
+  // Accounts may have come in, also before a failure.
+  RefreshChartAfterImport();
   return imported;
 }
 

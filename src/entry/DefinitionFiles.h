@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include "entry/Document.h"
+
+class QDomDocument;
+
 // Business definition files as the definition window reads and writes them.
 namespace DefinitionFiles {
 
@@ -18,5 +22,14 @@ QString StartFolder();
 // cannot take (CheckNewAccounts) is refused before anything is written, and `refusal` then says
 // which account and why, for the caller to show.
 bool ImportFile(const QString& path, QString* refusal = nullptr);
+
+// The import of a document already read, on the open set's connection, for callers that wrap it in
+// a transaction of their own: the accounts it brings are checked first (CheckNewAccounts), and a
+// refusal sets `refusal` and writes nothing. The chart's full names and the leaf list are left to
+// RefreshChartAfterImport, once what came in is committed.
+bool ImportDocument(const QDomDocument& document, ModDocument::Untyped untyped, QString* refusal);
+
+// Accounts an import brought get their full names, and the leaf list learns them.
+void RefreshChartAfterImport();
 
 }  // namespace DefinitionFiles

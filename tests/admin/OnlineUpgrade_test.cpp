@@ -380,6 +380,32 @@ TEST_F(InteractiveUpgradeTest, ATemplateThatFailsHalfWayImportsNothingAndTheWind
   EXPECT_EQ(service.Queries(), 0) << "no query after a failed refresh";
 }
 
+TEST_F(InteractiveUpgradeTest, ATemplateAccountTheChartCannotTakeIsNamedAndNothingComesIn) {
+  // A second-level account whose parent neither the chart nor the template holds.
+  service.documents["/templates/04.xml"] =
+      QByteArray(kTemplate).replace("Code='9999' Name='升级科目' JC='1'", "Code='999901' Name='升级科目' JC='2'");
+  service.OfferList(service.ListOf(kNewer, {}));
+
+  EXPECT_EQ(Run(UpgradeRun::Form::Interactive), UpgradeRun::Result::KeepWindow);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("导入失败：科目999901（升级科目）的上级科目9999不存在。"));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+  EXPECT_EQ(Accounts(QStringLiteral("999901")), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(Database::ConnectString(),
+                   QStringLiteral("select count(*) from TBL_Service where SVC_Content='升级业务'")),
+            QStringLiteral("0"));
+  EXPECT_EQ(service.Queries(), 0);
+}
+
+TEST_F(InteractiveUpgradeTest, AnAccountTheTemplateBroughtHasItsFullName) {
+  service.documents["/templates/04.xml"] = kTemplate;
+  service.queryReply = QStringLiteral("-01请先注册");
+  EXPECT_EQ(Run(UpgradeRun::Form::Interactive), UpgradeRun::Result::CloseWindow);
+  EXPECT_EQ(Scalar(Database::ConnectString(),
+                   QStringLiteral("select ACC_Name_Detail from TBL_Account where ACC_Code='9999'")),
+            QStringLiteral("升级科目"));
+}
+
 TEST_F(InteractiveUpgradeTest, NetworkFailuresSayNetworkConnectionFailed) {
   // No service at all: the template address is missing, and the window stays open.
   ConfigureService(QString());
