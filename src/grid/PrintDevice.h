@@ -5,7 +5,6 @@
 #include <functional>
 
 class GridModel;
-class QPageSize;
 class QPrinter;
 
 // The printer every grid prints on and whether the system has one at all.
@@ -31,10 +30,5 @@ struct Outcome {
 // Prints the pages of the grid's print range on the printer, in the grid's orientation, with
 // the margins measured from the paper's edge.
 Outcome PrintGrid(const GridModel& grid, QPrinter& printer);
-
-// Prints the same pages as a PDF file on the paper. They are written to a new file beside `path`
-// that takes its name only once it is whole on disk: a print that cannot be written (a full or
-// read-only volume) leaves a file of that name as it was, takes its own away and says why.
-Outcome PrintGridToPdf(const GridModel& grid, const QString& path, const QPageSize& paper);
 
 }  // namespace PrintDevice

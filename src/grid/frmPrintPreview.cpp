@@ -22,6 +22,7 @@
 #include "app/ui/Paper.h"
 #include "data/Messages.h"
 #include "grid/DesktopServices.h"
+#include "grid/PdfPrintJob.h"
 #include "grid/PrintDevice.h"
 #include "grid/PrintPreviewPane.h"
 #include "grid/frmPrintSetup.h"
@@ -314,7 +315,7 @@ void frmPrintPreview::PrintPages() {
   QString pdfPath;
   if (PrintDevice::HasPrinter()) {
     const WaitCursor wait;
-    outcome = PrintDevice::PrintGrid(*grid, PrintDevice::Printer());
+    outcome = PrintDevice::PrintOnSharedPrinter(*grid);
   } else if (ModCommon::ShowMsg(QStringLiteral("没有可用的打印机，是否打印到PDF文件？"), Msg::YesNo | Msg::Question) ==
              Msg::Yes) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

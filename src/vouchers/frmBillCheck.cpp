@@ -17,6 +17,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/User.h"
+#include "grid/PdfPrintJob.h"
 #include "grid/PrintDevice.h"
 #include "grid/SpreadGrid.h"
 #include "grid/frmPrintPreview.h"
@@ -320,12 +321,21 @@ void frmBillCheck::DoPrint() {
     return;
   }
   ListPrint::Result result;
+  PrintDevice::Outcome finished;
   {
     WaitCursor wait;
-    result = ListPrint::PrintEach(vouchers, *SheetPrint, [](const GridModel& sheet) {
-      const PrintDevice::Outcome outcome = PrintDevice::PrintGrid(sheet, PrintDevice::Printer());
+    PrintDevice::SharedPrint print;
+    result = ListPrint::PrintEach(vouchers, *SheetPrint, [&print](const GridModel& sheet) {
+      const PrintDevice::Outcome outcome = print.Add(sheet);
       return ListPrint::SheetOutcome{outcome.ok, outcome.error};
     });
+    finished = print.Finish();
+  }
+  if (!finished.ok) {
+    // Printed to a file that could not be written: no voucher reached it.
+    ModCommon::ShowMsg(QStringLiteral("打印失败（") + finished.error + QStringLiteral("），没有凭证打印到文件。"),
+                       Msg::OKOnly + Msg::Exclamation);
+    return;
   }
   ModCommon::ShowMsg(result.message, result.failed ? Msg::OKOnly + Msg::Exclamation : Msg::OKOnly);
 }

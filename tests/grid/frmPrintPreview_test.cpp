@@ -208,9 +208,9 @@ TEST_F(frmPrintPreviewTest, AFailedPrintIsReportedInsteadOfFinished) {
 
 // A PDF of the chosen name from an earlier print must survive a print that cannot be written (a
 // full or read-only volume), and the user must hear of the failure; a print that is written whole
-// replaces it. Neither leaves a half-written file beside it.
+// replaces it. Neither leaves a half-written file beside it. The same holds for the file the
+// system's printer dialog sends the printer's output to.
 TEST_F(frmPrintPreviewTest, APdfIsReplacedOnlyByAWholeNewOne) {
-  hasPrinter_ = false;
   const QString folder = PathOf(QStringLiteral("pdf"));
   ASSERT_TRUE(QDir().mkpath(folder));
   const QByteArray old("%PDF-1.4 an earlier print\n%%EOF\n");
@@ -220,20 +220,31 @@ TEST_F(frmPrintPreviewTest, APdfIsReplacedOnlyByAWholeNewOne) {
     const char* name;
     GridModel* grid;
     bool refused;
-  } cases[] = {{"refused", &grid_, true}, {"refused-one-page", &onePage, true}, {"written", &grid_, false}};
+    bool printerFile;  // the printer's own output file rather than the PDF print without a printer
+  } cases[] = {{"refused", &grid_, true, false},
+               {"refused-one-page", &onePage, true, false},
+               {"written", &grid_, false, false},
+               {"printer-refused", &grid_, true, true},
+               {"printer-written", &grid_, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     frmPrintPreview::SetSheetPrint(c.grid);
-    pdfAnswer_ = QDir(folder).filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+    const QString target = QDir(folder).filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
     {
-      QFile earlier(pdfAnswer_);
+      QFile earlier(target);
       ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
       earlier.write(old);
     }
     const QFileDevice::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(pdfAnswer_, kept));
+    ASSERT_TRUE(QFile::setPermissions(target, kept));
     prompter.Clear();
-    prompter.Answer(Msg::Yes);
+    hasPrinter_ = c.printerFile;
+    if (c.printerFile) {
+      PrintDevice::Printer().setOutputFileName(target);
+    } else {
+      pdfAnswer_ = target;
+      prompter.Answer(Msg::Yes);
+    }
     frmPrintPreview window;
     window.show();
     const int pages = window.Preview()->PageCount();
@@ -242,18 +253,20 @@ TEST_F(frmPrintPreviewTest, APdfIsReplacedOnlyByAWholeNewOne) {
       if (c.refused) refuse.emplace(folder);
       Find<QPushButton>(&window, "btnPrint")->click();
     }
-    ASSERT_EQ(prompter.Texts().size(), 2);
-    QFile printed(pdfAnswer_);
+    ASSERT_EQ(prompter.Texts().size(), c.printerFile ? 1 : 2);
+    const QString told = prompter.Texts().last();
+    QFile printed(target);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     const QByteArray now = printed.readAll();
     if (c.refused) {
-      EXPECT_TRUE(prompter.Texts()[1].startsWith(QStringLiteral("打印失败："))) << prompter.Texts()[1].toStdString();
-      EXPECT_EQ(now, old) << prompter.Texts()[1].toStdString();
+      EXPECT_TRUE(told.startsWith(QStringLiteral("打印失败："))) << told.toStdString();
+      EXPECT_EQ(now, old) << told.toStdString();
     } else {
-      EXPECT_EQ(prompter.Texts()[1], QStringLiteral("打印结束。\n文件：") + QDir::toNativeSeparators(pdfAnswer_));
+      EXPECT_EQ(told, c.printerFile ? QStringLiteral("打印结束。")
+                                    : QStringLiteral("打印结束。\n文件：") + QDir::toNativeSeparators(target));
       EXPECT_EQ(PdfText::PageCount(now), pages);
     }
-    EXPECT_EQ(QFile::permissions(pdfAnswer_) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), kept);
+    EXPECT_EQ(QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), kept);
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     for (const auto& other : cases) left.removeOne(QString::fromLatin1(other.name) + QStringLiteral(".pdf"));
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();

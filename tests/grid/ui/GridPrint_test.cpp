@@ -5,10 +5,12 @@
 #include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "grid/GridPageRenderer.h"
+#include "grid/PdfPrintJob.h"
 #include "grid/PrintDevice.h"
 #include "report/GridLayout.h"
 #include "report/GridModel.h"
@@ -194,6 +196,53 @@ TEST_F(GridPrintTest, AnEmptyPrintRangeIsReportedNotPrinted) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.error.isEmpty());
   EXPECT_EQ(outcome.pages, 0);
+}
+
+TEST_F(GridPrintTest, OneJobPutsSeveralGridsIntoOneFileEachInItsOwnOrientation) {
+  GridModel report;  // landscape, several pages
+  ReportGridSample::Fill(report);
+  ModPrintReport::ApplyReportStyle(report, kHeader, kFooter, true, 2);
+  GridModel note(2, 2);  // portrait, one page
+  note.SetText(1, 1, QStringLiteral("附注"));
+  const int reportPages =
+      GridPageRenderer(report, GridPageRenderer::OrientedPaper(report, QPageSize(QPageSize::A4).size(QPageSize::Point)))
+          .PageCount();
+
+  const QString path = PdfPath(QStringLiteral("two.pdf"));
+  {
+    PrintDevice::PdfJob job(path, QPageSize(QPageSize::A4));
+    ASSERT_TRUE(job.Add(report).ok);
+    ASSERT_TRUE(job.Add(note).ok);
+    EXPECT_FALSE(QFile::exists(path)) << "the file takes its name only when it is whole";
+    const PrintDevice::Outcome finished = job.Finish();
+    ASSERT_TRUE(finished.ok) << finished.error.toStdString();
+    EXPECT_EQ(finished.pages, reportPages + 1);
+  }
+  EXPECT_EQ(PdfPages(path), reportPages + 1);
+  const auto texts = PdfText::Pages(path);
+  ASSERT_TRUE(texts.has_value());
+  EXPECT_TRUE(texts->front().contains(QStringLiteral("科目余额表")));
+  EXPECT_TRUE(texts->back().contains(QStringLiteral("附注")));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  // Each page's box, in file order: the report's pages lie, the note stands.
+  QStringList boxes;
+  const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 (\\d+)\\.\\d+ (\\d+)\\.\\d+\\]"));
+  for (auto m = box.globalMatch(QString::fromLatin1(bytes)); m.hasNext();) {
+    const QRegularExpressionMatch found = m.next();
+    boxes << (found.captured(1).toInt() > found.captured(2).toInt() ? QStringLiteral("L") : QStringLiteral("P"));
+  }
+  EXPECT_EQ(boxes.join(QString()), QStringLiteral("L").repeated(reportPages) + QStringLiteral("P"));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("two.pdf")});
+
+  // A job dropped unfinished leaves the earlier file as it was and nothing beside it.
+  {
+    PrintDevice::PdfJob job(path, QPageSize(QPageSize::A4));
+    ASSERT_TRUE(job.Add(note).ok);
+  }
+  EXPECT_EQ(PdfPages(path), reportPages + 1);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("two.pdf")});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "grid/frmPrintPreview.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
+#include "support/PdfText.h"
 #include "vouchers/VoucherNotice.h"
 
 namespace {
@@ -292,8 +293,9 @@ TEST_F(BillList, DirectPrintSaysHowManyVouchersWentOutOrWhereItStopped) {
   } cases[] = {
       {PathOf(QStringLiteral("voucher.pdf")), QStringLiteral("打印结束，共打印3张凭证。")},
       {PathOf(QStringLiteral("no-such-folder/voucher.pdf")),
-       QStringLiteral("打印中止：已打印0张凭证，2009-01期间的记账-1凭证打印失败（无法开始打印，请检查打印机。），"
-                      "其后2张凭证未打印。")},
+       QStringLiteral("打印中止：已打印0张凭证，2009-01期间的记账-1凭证打印失败（无法在文件夹中写入文件：") +
+           QDir::toNativeSeparators(PathOf(QStringLiteral("no-such-folder"))) +
+           QStringLiteral("），其后2张凭证未打印。")},
   };
   for (const auto& c : cases) {
     prompter.Clear();
@@ -302,7 +304,13 @@ TEST_F(BillList, DirectPrintSaysHowManyVouchersWentOutOrWhereItStopped) {
     QTest::keyClick(list, Qt::Key_F11);  // F11 as the button does
     EXPECT_EQ(prompter.Texts(), QStringList{c.message});
   }
-  EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("voucher.pdf"))));
+  // The printer's output file holds every voucher, not the last one alone.
+  const auto pages = PdfText::Pages(PathOf(QStringLiteral("voucher.pdf")));
+  ASSERT_TRUE(pages.has_value());
+  const QString text = pages->join(QLatin1Char('\n'));
+  for (const char* number : {"凭证号： 001", "凭证号： 002", "凭证号： 003"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(number))) << number << "\n" << text.toStdString();
+  }
 }
 
 TEST_F(BillList, AQueryThatFailsSaysWhyInsteadOfReportingAnEmptyList) {
