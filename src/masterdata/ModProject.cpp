@@ -46,7 +46,9 @@ int UpdateProjectName(const QString& id, const QString& name) {
 }
 
 int DeleteProject(const QString& id) {
-  return Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_Project WHERE PRJ_Id = ?"), {id});
+  return Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_Project WHERE PRJ_Id = ? AND NOT EXISTS "
+                                             "(SELECT 1 FROM TBL_Project WHERE PRJ_ParentId = ? COLLATE NOCASE)"),
+                              {id, id});
 }
 
 }  // namespace ModProject

@@ -29,6 +29,8 @@ bool IsProjectUsed(const QString& id);
 // Writers: the rows written, or -1 after the database's own message.
 int InsertProject(const ClsProject& project);
 int UpdateProjectName(const QString& id, const QString& name);
+// Deletes the project only while no project names it as its parent (0 rows otherwise): the tree a
+// window shows may be older than a sub-project another window added.
 int DeleteProject(const QString& id);
 
 }  // namespace ModProject

@@ -8,13 +8,15 @@ namespace {
 
 void Inform(const QString& text) { ModCommon::MsgBox(text, Msg::OKOnly | Msg::Information, QStringLiteral("提示信息")); }
 
+Result RefuseSubProjects() {
+  Inform(QStringLiteral("该项目存在下级项目，无法删除。"));
+  return Result::Refused;
+}
+
 }  // namespace
 
 Result DeleteProject(const QString& id, bool hasSubProjects) {
-  if (hasSubProjects) {
-    Inform(QStringLiteral("该项目存在下级项目，无法删除。"));
-    return Result::Refused;
-  }
+  if (hasSubProjects) return RefuseSubProjects();
   if (ModProject::IsProjectUsed(id)) {
     Inform(QStringLiteral("该项目存已经被使用，无法删除。"));
     return Result::Refused;
@@ -22,9 +24,16 @@ Result DeleteProject(const QString& id, bool hasSubProjects) {
   if (ModCommon::MsgBox(QStringLiteral("确定删除这条记录吗？"), Msg::OKCancel | Msg::Question, QStringLiteral("提示信息")) !=
       Msg::OK)
     return Result::Cancelled;
-  if (ModProject::DeleteProject(id) < 0) {
+  const int deleted = ModProject::DeleteProject(id);
+  if (deleted < 0) {
     Inform(QStringLiteral("记录删除失败！"));
     return Result::Failed;
+  }
+  // Nothing deleted: a sub-project the window's tree did not show yet holds the project, unless
+  // another window took the project away already.
+  if (deleted == 0) {
+    const ModProject::ProjectRead still = ModProject::ReadProject(id);
+    if (!still.ok || still.project) return RefuseSubProjects();
   }
   return Result::Deleted;
 }

@@ -8,8 +8,9 @@ namespace ModProjectDelete {
 
 enum class Result { Deleted, Refused, Cancelled, Failed };
 
-// `hasSubProjects`: the project's node has children in the tree the user sees. A delete the
-// database refuses is told ("记录删除失败！") and the project stays.
+// `hasSubProjects`: the project's node has children in the tree the user sees; a sub-project the
+// tree does not show yet refuses the delete as well. A delete the database refuses is told
+// ("记录删除失败！") and the project stays.
 Result DeleteProject(const QString& id, bool hasSubProjects);
 
 }  // namespace ModProjectDelete

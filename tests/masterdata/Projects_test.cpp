@@ -203,6 +203,15 @@ TEST_F(Projects, DeletingAsksAndRefusesProjectsWithSubProjects) {
   EXPECT_EQ(ModProjectDelete::DeleteProject(QStringLiteral("A101"), false), DeleteResult::Deleted);
   EXPECT_EQ(Rows(), QStringList{QStringLiteral("A1|一期|1|0")});
 
+  // A sub-project the window's tree does not show yet still holds its parent.
+  Exec(QStringLiteral("INSERT INTO TBL_Project VALUES ('a102', '主体', 2, 'a1')"));
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModProjectDelete::DeleteProject(QStringLiteral("A1"), false), DeleteResult::Refused);
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("确定删除这条记录吗？"), QStringLiteral("该项目存在下级项目，无法删除。")}));
+  EXPECT_EQ(Rows().size(), 2);
+  Exec(QStringLiteral("DELETE FROM TBL_Project WHERE PRJ_Id = 'a102'"));
+
   // A delete the database refuses keeps the project and says so.
   Exec(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON TBL_Project BEGIN SELECT RAISE(ABORT, 'no'); END"));
   prompter.Clear();
