@@ -56,7 +56,9 @@ bool IsProfitLoss(int range) {
     ModCommon::ShowInternalError();
     return false;
   }
-  return Amount::IsZero(rs->Value(0, 0).ToDouble() - rs->Value(0, 1).ToDouble());
+  // Sums of thousands of lines carry binary noise above IsZero's threshold: the two sides are
+  // compared once rounded, finer than a cent so that a fraction of a cent left over still counts.
+  return Amount::Equal(rs->Value(0, 0).ToDouble(), rs->Value(0, 1).ToDouble(), 4);
 }
 
 Result Close(int range) {
@@ -112,11 +114,15 @@ Result Reopen(int range) {
        DbParams{month.From, month.To}},
       {QStringLiteral("UPDATE TBL_Range SET Flag = 0 WHERE Range = ?"), DbParams{range}},
   };
-  // Fully depreciated cards step back one month, so that the reopened month can be depreciated
-  // again.
+  // Cards whose last month of depreciation is the reopened month step back one month, so that it
+  // can be depreciated again. A card whose life ended in an earlier month keeps its count: no
+  // depreciation run would set it right again.
   if (Database::HasTable(QStringLiteral("TBL_GLInfo")))
     batch.emplace_back(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = GLI_UsedMonth - 1 "
-                                      "WHERE GLI_UseMonth - GLI_UsedMonth = 0 AND GLI_UsedMonth > 0"));
+                                      "WHERE GLI_UseMonth - GLI_UsedMonth = 0 AND GLI_UsedMonth > 0 AND "
+                                      "? - (CAST(substr(GLI_GDZCInDate, 1, 4) AS INTEGER) * 12 + "
+                                      "CAST(substr(GLI_GDZCInDate, 6, 2) AS INTEGER)) = GLI_UseMonth"),
+                       DbParams{wrap.GetYear().toInt() * 12 + range});
   if (!Database::ExecuteBatch(batch)) return Fail(range);
   return {Outcome::Done, range, QStringLiteral("反结账成功。")};
 }

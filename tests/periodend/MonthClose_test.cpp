@@ -204,8 +204,10 @@ TEST_F(MonthCloseTest, ReopenUndoesTheLastCloseOnlyAndStepsBackFullyDepreciatedC
   JanuaryVouchers();
   Voucher(5, QStringLiteral("2009-02-03"), 2, {QStringLiteral("100201:1:0"), QStringLiteral("5101:0:1")});
   ASSERT_TRUE(Database::ExecuteBatch({
-      {QStringLiteral("INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_UseMonth, GLI_UsedMonth) VALUES ('A', 60, 60), "
-                      "('B', 60, 59), ('C', 0, 0)")},
+      // A's sixtieth and last month is February 2009; D's life ended in 2006.
+      {QStringLiteral("INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_GDZCInDate, GLI_UseMonth, GLI_UsedMonth) VALUES "
+                      "('A', '2004-02-15', 60, 60), ('B', '2004-03-15', 60, 59), ('C', '', 0, 0), "
+                      "('D', '2001-01-10', 60, 60)")},
   }));
   ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
   ASSERT_EQ(MonthClose::Close(2).Status, Outcome::Done);
@@ -231,7 +233,7 @@ TEST_F(MonthCloseTest, ReopenUndoesTheLastCloseOnlyAndStepsBackFullyDepreciatedC
   const auto used = Database::GetValue(QStringLiteral(
       "SELECT group_concat(GLI_UsedMonth, ',') FROM (SELECT GLI_UsedMonth FROM TBL_GLInfo ORDER BY GLI_GDZCId)"));
   ASSERT_TRUE(used.has_value());
-  EXPECT_EQ(used->ToString(), QStringLiteral("59,59,0"));
+  EXPECT_EQ(used->ToString(), QStringLiteral("59,59,0,60"));
 
   // A period before the start month holds the opening balances: no reopen reaches it.
   EXPECT_EQ(MonthClose::Reopen(0).Status, Outcome::Refused);
@@ -240,8 +242,9 @@ TEST_F(MonthCloseTest, ReopenUndoesTheLastCloseOnlyAndStepsBackFullyDepreciatedC
 TEST_F(MonthCloseTest, AFailedReopenKeepsThePeriodClosedWithItsRowsAndStates) {
   OpenYear();
   JanuaryVouchers();
-  ASSERT_TRUE(Database::ExecuteBatch({{QStringLiteral("INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_UseMonth, "
-                                                      "GLI_UsedMonth) VALUES ('A', 60, 60)")}}));
+  // The card's last month is January 2009: the reopen steps it back.
+  ASSERT_TRUE(Database::ExecuteBatch({{QStringLiteral("INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_GDZCInDate, GLI_UseMonth, "
+                                                      "GLI_UsedMonth) VALUES ('A', '2004-01-15', 60, 60)")}}));
   ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
   const QString triggers[] = {
       QStringLiteral("BEFORE UPDATE ON main.TBL_BillMaster"),
@@ -304,6 +307,28 @@ TEST_F(MonthCloseTest, AFailedReadIsNeitherUnpostedVouchersNorAnOpenLaterPeriod)
   EXPECT_TRUE(Closed(2));
   EXPECT_EQ(RowsOf(1), 8003);
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Status = 2")), 4);
+}
+
+// A busy month: eight thousand revenue and eight thousand expense lines in cents, then the
+// carry-forward's two lines of their exact totals. The database's running sums drift by a few
+// ten-millionths; the month still counts as carried forward.
+TEST_F(MonthCloseTest, AMonthOfThousandsOfLinesCarriedForwardCountsAsCarried) {
+  OpenYear();
+  QStringList revenue, expense;
+  qint64 revenueCents = 0, expenseCents = 0;
+  for (qint64 i = 0; i < 8000; ++i) {
+    const qint64 r = (i * 7919) % 1999901 + 100, e = (i * 104729) % 1999901 + 100;
+    revenueCents += r;
+    expenseCents += e;
+    revenue << QStringLiteral("5101:0:") + QString::number(r / 100.0, 'f', 2);
+    expense << QStringLiteral("5101:") + QString::number(e / 100.0, 'f', 2) + QStringLiteral(":0");
+  }
+  Voucher(1, QStringLiteral("2009-01-10"), 2, revenue);
+  Voucher(2, QStringLiteral("2009-01-20"), 2, expense);
+  Voucher(3, QStringLiteral("2009-01-31"), 2,
+          {QStringLiteral("5101:") + QString::number(revenueCents / 100.0, 'f', 2) + QStringLiteral(":0"),
+           QStringLiteral("5101:0:") + QString::number(expenseCents / 100.0, 'f', 2)});
+  EXPECT_TRUE(MonthClose::IsProfitLoss(1));
 }
 
 TEST_F(MonthCloseTest, ChecksLookAtTheMonthOfTheFiscalYearOnly) {
