@@ -103,6 +103,14 @@ DeleteResult DeleteWrap(const ClsWrap& wrap) {
   ModWrapJournal::Entry entry{ModWrapJournal::Operation::Delete, wrap.Named, QString(), 0, false,
                               ModUser::GetCurrentUserName()};
   if (dataFiles > 1) {
+    // A year is deleted by the file the program names for it; any other file in the folder that
+    // lists a year (another spelling, a copy) is not that year's and must never turn the delete of
+    // a year into the delete of the whole set.
+    if (wrap.Yeared <= 0 || !QFileInfo::exists(wrap.FullPath())) {
+      ModCommon::MsgBox(QStringLiteral("找不到年度账套文件[") + wrap.FUllName() + QStringLiteral("]，无法删除。"),
+                        Msg::OKOnly + Msg::Exclamation, kCaption);
+      return DeleteResult::Refused;
+    }
     if (ModCommon::MsgBox(QStringLiteral("是否要删除[") + wrap.Named + QString::number(wrap.Yeared) +
                               QStringLiteral("]年度账套。"),
                           style, kCaption) != Msg::Yes) {

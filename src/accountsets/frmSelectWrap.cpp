@@ -146,38 +146,41 @@ void frmSelectWrap::ApplyRole(bool hasYears) {
   }
 }
 
-void frmSelectWrap::Ok() {
+std::optional<ClsWrap> frmSelectWrap::Chosen() const {
   const QListWidgetItem* set = LstWrap->currentItem();
   const QListWidgetItem* year = LstYear->currentItem();
+  if (!set || !year) return std::nullopt;
   bool isYear = false;
-  const int yearNumber = year ? year->text().toInt(&isYear) : 0;
-  if (!set || !year || !isYear) {
+  const int yearNumber = year->text().toInt(&isYear);
+  if (!isYear || yearNumber <= 0) {
     ModCommon::ShowInternalError();
-    return;
+    return std::nullopt;
   }
-  const ClsWrap chosen(set->text(), yearNumber);
-  ModAccountWrap::OfferSchemaUpgrade(chosen);
+  return ClsWrap(set->text(), yearNumber);
+}
+
+void frmSelectWrap::Ok() {
+  const std::optional<ClsWrap> chosen = Chosen();
+  if (!chosen) return;
+  ModAccountWrap::OfferSchemaUpgrade(*chosen);
   // The chosen set becomes the open one only once its file is open.
-  if (!ModAccountWrap::OpenWrap(chosen)) return;
+  if (!ModAccountWrap::OpenWrap(*chosen)) return;
   ModAccountWrap::PrepareOpenedWrap();
   result_ = 0;
   done(QDialog::Accepted);
 }
 
 void frmSelectWrap::Delete() {
-  const QListWidgetItem* set = LstWrap->currentItem();
-  const QListWidgetItem* year = LstYear->currentItem();
-  if (!set || !year) return;
-  const QString name = set->text();
-  ModAccountWrap::DeleteWrap(ClsWrap(name, year->text().toInt()));
+  const std::optional<ClsWrap> chosen = Chosen();
+  if (!chosen) return;
+  ModAccountWrap::DeleteWrap(*chosen);
   Fill();
 }
 
 void frmSelectWrap::Rename() {
-  const QListWidgetItem* set = LstWrap->currentItem();
-  const QListWidgetItem* year = LstYear->currentItem();
-  if (!set || !year) return;
-  RememberedName() = frmEditWrapName::ShowForm(ClsWrap(set->text(), year->text().toInt()), this);
+  const std::optional<ClsWrap> chosen = Chosen();
+  if (!chosen) return;
+  RememberedName() = frmEditWrapName::ShowForm(*chosen, this);
   Fill();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
+
+#include "accountsets/AccountWrap.h"
 
 class QListWidget;
 class QPushButton;
@@ -27,6 +30,9 @@ class frmSelectWrap : public QDialog {
 
  private:
   void SetChosen();
+  // The chosen set and year; nothing when no year is chosen, or a file in the folder gave the list
+  // a year that is no number (the internal-error message is shown).
+  std::optional<ClsWrap> Chosen() const;
   void Ok();
   void Delete();
   void Rename();

@@ -106,6 +106,35 @@ TEST_F(WrapFilesTest, DeletesTheYearOrTheWholeSetAndLogsTheTrueOutcome) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("删除失败！")});
 }
 
+// A file the program did not name lists a year too (a copy a file manager made, another spelling);
+// deleting such an entry must neither remove the whole set nor claim a year gone that stays.
+TEST_F(WrapFilesTest, AYearListedFromAnOddFileIsNeverDeletedAsTheWholeSet) {
+  const struct {
+    const char* name;
+    QString oddFile;
+    int year;  // as the chooser passes it on
+    QString message;
+  } cases[] = {
+      {"a copy lists a year that is no number", QStringLiteral("abc_2009 (copy).qzr"), 0,
+       QStringLiteral("找不到年度账套文件[abc.qzr]，无法删除。")},
+      {"another spelling of the year's file", QStringLiteral("abc_2010.QZR"), 2010,
+       QStringLiteral("找不到年度账套文件[abc_2010.qzr]，无法删除。")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModCommon::DeleteFolder(ProgramFolder::WrapFolder(QStringLiteral("abc")));
+    MakeSetFile(QStringLiteral("abc"), 2009);
+    ASSERT_TRUE(QFile::copy(ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009),
+                            ProgramFolder::WrapFolder(QStringLiteral("abc")) + QLatin1Char('/') + c.oddFile));
+    const QStringList before = FilesIn(QStringLiteral("abc"));
+    prompter.Clear();
+    EXPECT_EQ(ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("abc"), c.year)), ModAccountWrap::DeleteResult::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList{c.message});
+    EXPECT_EQ(FilesIn(QStringLiteral("abc")), before);
+    EXPECT_FALSE(ModWrapJournal::Read().has_value());
+  }
+}
+
 TEST_F(WrapFilesTest, RenamesTheFolderTheFilesAndTheWorkbook) {
   MakeSetFile(QStringLiteral("abc"), 2009);
   MakeSetFile(QStringLiteral("abc"), 2010);

@@ -1,5 +1,6 @@
 // The chooser's main road: it lists sets and years by the user's role and opens the chosen one.
 
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -97,6 +98,21 @@ TEST_F(ChooserTest, F4DeletesTheSetAndQueuesItsStatisticsRemoval) {
   EXPECT_EQ(Find<QListWidget>(chooser, "LstWrap")->count(), 0);
   EXPECT_EQ(Column(ProgramFolder::ConfigDbPath(), QStringLiteral("select UPL_SQL from TBL_UpdateList")),
             QStringList{QStringLiteral("delete from TBL_Accountant_Stat where ACC_AccountWrapName =''abc''")});
+}
+
+TEST_F(ChooserTest, AnOddFileInTheFolderNeverLetsF4TakeTheWholeSet) {
+  MakeSetFile(QStringLiteral("abc"), 2009);
+  ASSERT_TRUE(QFile::copy(ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009),
+                          ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc_2009 (copy).qzr")));
+  frmSelectWrap chooser;
+  chooser.Fill();
+  QListWidget* years = Find<QListWidget>(chooser, "LstYear");
+  ASSERT_EQ(Items(years), (QStringList{QStringLiteral("2009"), QStringLiteral("opy)")}));
+  ASSERT_EQ(years->currentItem()->text(), QStringLiteral("opy)")) << "the last year is chosen";
+  QTest::keyClick(&chooser, Qt::Key_F4);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
+  EXPECT_TRUE(QFile::exists(ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009)));
+  EXPECT_EQ(Items(Find<QListWidget>(chooser, "LstWrap")), QStringList{QStringLiteral("abc")});
 }
 
 }  // namespace
