@@ -7,6 +7,7 @@
 #include "data/Messages.h"
 #include "vouchers/BillDate.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/LineDetailItems.h"
 #include "vouchers/VoucherSheet.h"
 
 namespace EditorRules {
@@ -84,6 +85,23 @@ std::optional<Refusal> CheckLine(const ClsBillDetail& line, int row) {
   }
   if (account->IsEmployeeCheck() && line.ClerkID().isEmpty()) return InDialog(*account, "按职员核算，请输入职员代码。", row);
   if (account->IsProjectCheck() && line.ProjectID().isEmpty()) return InDialog(*account, "按项目核算，请输入项目代码。", row);
+  // An item picked while the voucher was being written may have been deleted since, in another
+  // window: the line would point at nothing.
+  const struct {
+    bool kept;
+    LineDetail::Control box;
+    QString id;
+  } items[] = {
+      {account->IsCustomerCheck(), LineDetail::Control::CustomerId, line.CustomerID()},
+      {account->IsDepartmentCheck(), LineDetail::Control::DepartmentId, line.DepartmentID()},
+      {account->IsEmployeeCheck(), LineDetail::Control::ClerkId, line.ClerkID()},
+      {account->IsProjectCheck(), LineDetail::Control::ProjectId, line.ProjectID()},
+  };
+  for (const auto& item : items) {
+    if (item.kept && !LineDetail::ItemName(item.box, item.id)) {
+      return Refuse(LineDetail::NotFoundMessage(item.box), Refusal::Focus::DetailDialog, row);
+    }
+  }
   if (account->IsWLHS() && BusinessNoEmpty(line)) {
     return Refuse(QStringLiteral("科目按项目核算，请输入业务编号。"), Refusal::Focus::DetailDialog, row);
   }

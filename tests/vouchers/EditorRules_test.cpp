@@ -58,6 +58,11 @@ TEST_F(EditorRulesTest, EachLineRuleRefusesWithItsMessageAndCell) {
       {"clerk", "付款", "1995", "5", {}, "科目职员借款按职员核算，请输入职员代码。", Focus::DetailDialog, 0},
       {"project", "付款", "1996", "5", {}, "科目在建工程按项目核算，请输入项目代码。", Focus::DetailDialog, 0},
       {"business number", "付款", "1997", "5", {}, "科目按项目核算，请输入业务编号。", Focus::DetailDialog, 0},
+      // Items deleted in another window since they were picked.
+      {"party gone", "付款", "1993", "5", {{kCustomerId, "K9"}}, "往来单位或个人不存在!", Focus::DetailDialog, 0},
+      {"department gone", "付款", "1994", "5", {{kDepartmentId, "D9"}}, "部门不存在！", Focus::DetailDialog, 0},
+      {"clerk gone", "付款", "1995", "5", {{kClerkId, "C9"}}, "职员不存在!", Focus::DetailDialog, 0},
+      {"project gone", "付款", "1996", "5", {{kProjectId, "P9"}}, "项目不存在！", Focus::DetailDialog, 0},
       // The foreign amount comes before the party, the party before the business number.
       {"party given, business number missing", "付款", "1993", "5", {{kCustomerId, "K1"}},
        "科目按项目核算，请输入业务编号。", Focus::DetailDialog, 0},

@@ -13,8 +13,8 @@
 #include "vouchers/VoucherNotice.h"
 #include "vouchers/VoucherSheet.h"
 
-// The 2009 set of scheme 1 in period 1 with a sheet typed as the editor's window holds it, and
-// accounts 1991..1998 of every kind of line detail.
+// The 2009 set of scheme 1 in period 1 with a sheet typed as the editor's window holds it,
+// accounts 1991..1998 of every kind of line detail, parties K1, K2 and K'1 and department D'1.
 class EditorSaveFixture : public VoucherFixture {
  protected:
   void SetUp() override {
@@ -40,6 +40,10 @@ class EditorSaveFixture : public VoucherFixture {
            {QString::fromLatin1(a.code), QString::fromUtf8(a.name), a.mode, QString::fromLatin1(a.currency),
             a.quantity, QString::fromLatin1(a.items), a.business});
     }
+    // The items the lines name; a line naming one that is gone is refused.
+    Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Type, CTM_Name) VALUES ('K1', '1', '甲'), "
+                        "('K2', '1', '乙'), ('K''1', '1', '丙')"));
+    Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D''1', '财务部')"));
     VoucherSheet::Prepare(sheet);
     header.masterId = QStringLiteral("1");
     header.typeName = QStringLiteral("转");
