@@ -14,13 +14,16 @@ QString GetStr(const QString& text) {
          QStringLiteral(".....");
 }
 
-std::optional<std::vector<ModMemory::Memo>> DueMemos(const QDateTime& now) {
+std::optional<std::vector<ModMemory::Memo>> DueMemos(const QDateTime& now, const QString& from) {
   const auto started = ModMemory::UserMemosStartedBy(now.date());
   if (!started) return std::nullopt;
   const QString minute = now.toString(QStringLiteral("HH:mm"));
+  const QString first = from.isEmpty() ? minute : from;
   std::vector<ModMemory::Memo> due;
   for (const ModMemory::Memo& memo : *started) {
-    if (memo.exeDays > 0 && ModMemory::ShownTime(memo.time) == minute) due.push_back(memo);
+    // "HH:mm" texts sort as the minutes they name.
+    const QString shown = ModMemory::ShownTime(memo.time);
+    if (memo.exeDays > 0 && shown >= first && shown <= minute) due.push_back(memo);
   }
   return due;
 }
@@ -42,7 +45,13 @@ std::vector<ModMemory::Memo> Reminder::ReadOut() {
   const ClsUser* current = ModCommon::CurrentUser();
   const QString user = current ? current->UserID : QString();
   if (minute == checkedMinute_ && user == checkedUser_) return {};
-  const auto due = DueMemos(now);
+  // The minutes since the last check of the day for the same user, when some went unchecked.
+  QString from;
+  if (user == checkedUser_ && checkedMinute_.isValid() && checkedMinute_.date() == minute.date() &&
+      checkedMinute_ < minute) {
+    from = checkedMinute_.addSecs(60).toString(QStringLiteral("HH:mm"));
+  }
+  const auto due = DueMemos(now, from);
   // A check that could not read the memos has not used its minute: the next tick tries again.
   if (!due) return {};
   checkedMinute_ = minute;

@@ -48,6 +48,28 @@ TEST_F(MemoReminderTest, ADueMemoShowsOnceAtItsMinuteOnEachDayUntilItsDaysAreSpe
   EXPECT_EQ(DaysOf(id), 0);
 }
 
+TEST_F(MemoReminderTest, AMinuteNoTickCheckedIsLookedAtByTheNextCheckOfTheDay) {
+  const qint64 late = Store(today, 2, QStringLiteral("9:30"), QStringLiteral("交税"));
+  const qint64 busy = Store(today, 2, QStringLiteral("9:33"), QStringLiteral("开会"));
+  const qint64 yesterday = Store(today.addDays(-1), 2, QStringLiteral("23:59"), QStringLiteral("关机"));
+  At(today.addDays(-1), 23, 58, 59);
+  EXPECT_TRUE(Check().isEmpty());
+  // After midnight the missed minute of yesterday stays missed: it is another day's.
+  At(today, 9, 29, 59);
+  EXPECT_TRUE(Check().isEmpty());
+  EXPECT_EQ(DaysOf(yesterday), 2);
+  // The tick meant for 9:30 came late, in 9:31.
+  At(today, 9, 31, 0);
+  EXPECT_EQ(Check(), QStringList{QStringLiteral("交税")});
+  EXPECT_EQ(DaysOf(late), 1);
+  // The program was busy from 9:32 to 9:35; the minutes between come once, and only once.
+  At(today, 9, 35, 30);
+  EXPECT_EQ(Check(), QStringList{QStringLiteral("开会")});
+  At(today, 9, 35, 40);
+  EXPECT_TRUE(Check().isEmpty());
+  EXPECT_EQ(DaysOf(busy), 1);
+}
+
 TEST_F(MemoReminderTest, OnlyTheUsersStartedMemosWithDaysLeftAtThisMinuteShow) {
   struct Case {
     const char* what;

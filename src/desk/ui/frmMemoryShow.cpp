@@ -31,8 +31,6 @@ frmMemoryShow::frmMemoryShow(QWidget* parent) : QWidget(parent) {
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
-  // Precise, so that the ticks keep to the minutes they were meant for.
-  Timer1->setTimerType(Qt::PreciseTimer);
   Timer1->setInterval(kIntervalMs);
   connect(Timer1, &QTimer::timeout, this, &frmMemoryShow::ReadOut);
   Timer1->start();

@@ -20,7 +20,8 @@ class frmMemoryShow : public QWidget {
  public:
   explicit frmMemoryShow(QWidget* parent = nullptr);
 
-  static constexpr int kIntervalMs = 60000;
+  // Several ticks a minute: the reminder checks each minute once, whenever its ticks fall.
+  static constexpr int kIntervalMs = 10000;
 
   // One check for due memos, as each tick of the timer runs it.
   void ReadOut();

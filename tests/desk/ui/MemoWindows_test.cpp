@@ -246,7 +246,7 @@ TEST_F(MemoWindows, ADueMemoPopsUpCountsDownAndRefreshesTheOpenList) {
   ASSERT_NE(reminder, nullptr);
   EXPECT_FALSE(reminder->isVisible());
   EXPECT_TRUE(reminder->Timer()->isActive());
-  EXPECT_EQ(reminder->Timer()->interval(), 60000);
+  EXPECT_LT(reminder->Timer()->interval(), 60000) << "several ticks a minute";
 
   const QString text = QStringLiteral("一二三四五六七八九十一二三四五六七八九十还有");
   const qint64 id = Store(QDate(2009, 3, 31), 2, QStringLiteral("10:21"), text);
