@@ -113,8 +113,11 @@ QString WorkbookPath() {
 }
 
 QString PendingWorkbookPath() {
+  const ClsWrap* wrap = ModCommon::CurrentWrap();
   const QString path = WorkbookPath();
-  return path.isEmpty() ? QString() : path + QStringLiteral(".new");
+  // One workbook serves every year of the set, but each year file keeps its own facts: a save is
+  // settled against the row of the year it was made in, never against another year's.
+  return path.isEmpty() ? QString() : path + QLatin1Char('.') + QString::number(wrap->Yeared) + QStringLiteral(".new");
 }
 
 void FinishInterruptedSave() {

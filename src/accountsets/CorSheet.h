@@ -20,10 +20,11 @@ inline constexpr int kDateCol = 3;
 
 // <p>/DB/<set>/<set>.xlsx of the open set.
 QString WorkbookPath();
-// Where a save puts the complete new workbook until the facts are committed: <set>.xlsx.new.
+// Where a save puts the complete new workbook until the facts are committed:
+// <set>.xlsx.<year>.new, by the open year, whose row the facts go to.
 QString PendingWorkbookPath();
 // Finishes a save that was stopped (killed, power cut) part way, so that the workbook and the
-// set's row agree again: a new workbook left beside the set that carries the facts the row holds
+// set's row agree again: a new workbook the open year's save left beside the set that carries the facts the row holds
 // was committed and takes the old one's place; any other one (unreadable, or its save never
 // reached the commit) is removed, as are half-written files of the workbook writer.
 void FinishInterruptedSave();

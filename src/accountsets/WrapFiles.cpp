@@ -123,7 +123,10 @@ QString RenamedFile(const QString& file, const QString& oldName, const QString& 
   }
   // A saved sheet's workbook still waiting to take its place goes with the set, or the next
   // opening of the sheet would not find it.
-  if (file.endsWith(QLatin1String(".xlsx.new"), Qt::CaseInsensitive)) return newName + QStringLiteral(".xlsx.new");
+  const QString pendingStem = oldName + QStringLiteral(".xlsx.");
+  if (file.startsWith(pendingStem, Qt::CaseInsensitive) && file.endsWith(QLatin1String(".new"))) {
+    return newName + file.mid(oldName.size());
+  }
   return QString();
 }
 

@@ -271,6 +271,39 @@ TEST_F(CorSheetCrashTest, ANewWorkbookLeftBesideTheSetIsKeptOnlyWhenTheRowHoldsI
   EXPECT_EQ(Restart(), (SheetState{QStringLiteral("旧公司"), QStringLiteral("旧公司"), QStringLiteral("旧备注"), {}}));
 }
 
+// One workbook serves every year, each year file keeps its own facts: a save of 2010 stopped
+// between its commit and its rename is settled by 2010's row, not thrown away by 2009's.
+TEST_F(CorSheetCrashTest, ANewWorkbookOfAnotherYearsSaveWaitsForThatYear) {
+  const auto bytesOf = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  SaveAs(QStringLiteral("旧公司"), QStringLiteral("旧备注"));
+  const QByteArray old = bytesOf(ModCorSheet::WorkbookPath());
+  ModAccountWrap::CloseWrap();
+  WriteSetState(MakeSetFile(QStringLiteral("abc"), 2010), 2010, SetState{});
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2010)));
+  SaveAs(QStringLiteral("新公司"), QStringLiteral("新备注"));
+  // As a kill after the commit left it: the new workbook still beside the old one.
+  const QString pending = ModCorSheet::PendingWorkbookPath();
+  ASSERT_TRUE(QFile::rename(ModCorSheet::WorkbookPath(), pending));
+  {
+    QFile restored(ModCorSheet::WorkbookPath());
+    ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+    restored.write(old);
+  }
+  ModAccountWrap::CloseWrap();
+
+  EXPECT_EQ(Restart(), (SheetState{QStringLiteral("旧公司"), QStringLiteral("旧公司"), QStringLiteral("旧备注"),
+                                   {QStringLiteral("abc.xlsx.2010.new")}}));
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2010)));
+  GridModel grid;
+  OpenSheet(grid);
+  EXPECT_EQ(grid.Text(1, 3), QStringLiteral("新公司"));
+  EXPECT_EQ(grid.Text(14, 3), QStringLiteral("新备注"));
+  EXPECT_FALSE(QFileInfo::exists(pending));
+}
+
 TEST_F(CorSheetTest, TextAWorkbookCannotHoldIsRefusedAndNothingIsWritten) {
   ASSERT_TRUE(ModCorSheet::EnsureWorkbook());
   GridModel grid;

@@ -145,11 +145,11 @@ TEST_F(WrapFilesTest, RenamesTheFolderTheFilesAndTheWorkbook) {
               ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc-备份.xlsx"));
   // A sheet save killed between its commit and its workbook's rename left this to roll forward.
   QFile::copy(ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc.xlsx"),
-              ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc.xlsx.new"));
+              ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc.xlsx.2009.new"));
   QString newName;
   ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("  abd "), ClsWrap(QStringLiteral("abc"), 2009), &newName));
   EXPECT_EQ(newName, QStringLiteral("abd"));
-  EXPECT_EQ(FilesIn(QStringLiteral("abd")), (QStringList{QStringLiteral("abc-备份.xlsx"), QStringLiteral("abd.xlsx"), QStringLiteral("abd.xlsx.new"),
+  EXPECT_EQ(FilesIn(QStringLiteral("abd")), (QStringList{QStringLiteral("abc-备份.xlsx"), QStringLiteral("abd.xlsx"), QStringLiteral("abd.xlsx.2009.new"),
                                                          QStringLiteral("abd_2009.qzr"), QStringLiteral("abd_2010.qzr")}));
   EXPECT_FALSE(ModCommon::FolderExists(ProgramFolder::WrapFolder(QStringLiteral("abc"))));
   EXPECT_EQ(Queue(), (QStringList{QStringLiteral("update TBL_Accountant_Stat set ACC_AccountWrapName =''abd''where "
