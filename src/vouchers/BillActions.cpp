@@ -140,7 +140,7 @@ ReverseResult DoModify(qint32 masterId, const ClsUser& user) {
   if (year <= 0) return {Outcome::Failed, 0};  // the set's own question has told the user
   const ModBill::ReversalDate when =
       ModBill::ReversalDateOf(source->EnterDate, year, Platform::Today(), wrap.IsRangeClosed(source->EnterDate.month()),
-                              wrap.GetCurrentRange(false));
+                              wrap.GetCurrentRange(false), QDate::fromString(wrap.GetStartDate(), Qt::ISODate));
   if (when.kind == ModBill::ReversalDate::Kind::ClockBehindYear)
     return refuse(QStringLiteral("系统日期设置不正确,请调整。"));
   if (when.kind == ModBill::ReversalDate::Kind::YearClosed)

@@ -11,11 +11,15 @@ double Negated(double amount) { return amount == 0 ? 0.0 : -amount; }
 }  // namespace
 
 ReversalDate ReversalDateOf(const QDate& sourceDate, int fiscalYear, const QDate& today, bool sourceMonthClosed,
-                            int currentPeriod) {
+                            int currentPeriod, const QDate& startDate) {
   if (fiscalYear > today.year()) return {ReversalDate::Kind::ClockBehindYear, {}};
-  if (!sourceMonthClosed) return {ReversalDate::Kind::Ok, sourceDate};
-  if (currentPeriod > 12) return {ReversalDate::Kind::YearClosed, {}};
-  return {ReversalDate::Kind::Ok, QDate(fiscalYear, currentPeriod, 1)};
+  QDate date = sourceDate;
+  if (sourceMonthClosed) {
+    if (currentPeriod > 12) return {ReversalDate::Kind::YearClosed, {}};
+    date = QDate(fiscalYear, currentPeriod, 1);
+  }
+  if (startDate.isValid() && date < startDate) date = startDate;
+  return {ReversalDate::Kind::Ok, date};
 }
 
 QString ReversalExplanation(const ClsBillMaster& source, const QString& typeName) {

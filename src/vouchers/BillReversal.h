@@ -15,14 +15,16 @@ namespace ModBill {
 // Where the reversal goes. The fiscal year may not lie after today's year (a wrong clock); the
 // reversal stays on the reversed voucher's date while its month is open, and goes to the first
 // day of the current period once that month is closed; with the whole year closed (current period
-// 13) it cannot be made in this year's file.
+// 13) it cannot be made in this year's file. Never before the set's start date (`startDate`, when
+// valid): a voucher dated before it counts in no period, so a reversal there would correct no
+// balance.
 struct ReversalDate {
   enum class Kind { Ok, ClockBehindYear, YearClosed };
   Kind kind = Kind::Ok;
   QDate date;
 };
 ReversalDate ReversalDateOf(const QDate& sourceDate, int fiscalYear, const QDate& today, bool sourceMonthClosed,
-                            int currentPeriod);
+                            int currentPeriod, const QDate& startDate = QDate());
 
 // "冲销 2009年04月20日 记账-5": the reversed voucher's date, type name and number.
 QString ReversalExplanation(const ClsBillMaster& source, const QString& typeName);

@@ -144,6 +144,7 @@ TEST_F(BillReverseTest, DateRuleAndRefusalsInTheirOrder) {
     Outcome outcome;
     const char* message;
     const char* header;  // of the reversal (id 2) when one is made
+    QString start = QStringLiteral("2009-01-01");  // the set's start date
   } cases[] = {
       {"month open", 2, QString(), 0, QDate(2009, 6, 1), Outcome::Done, "", "4-6|2009-04-20"},
       {"month closed: first day of the current period", 2, QString(), 4, QDate(2009, 6, 1), Outcome::Done, "",
@@ -163,10 +164,17 @@ TEST_F(BillReverseTest, DateRuleAndRefusalsInTheirOrder) {
       // A machine tag is judged before the state.
       {"machine and reviewed", 1, ModBill::kCarryForwardTag, 0, QDate(2009, 6, 1), Outcome::Refused,
        "该凭证是机制凭证，无法冲销。", ""},
+      // An opening voucher of a set started mid-month: never before the start date, where it would
+      // count in no period.
+      {"open month, started after the voucher", 2, QString(), 0, QDate(2009, 6, 1), Outcome::Done, "",
+       "4-6|2009-04-25", "2009-04-25"},
+      {"closed month, started in the current period", 2, QString(), 4, QDate(2009, 6, 1), Outcome::Done, "",
+       "4-1|2009-05-10", "2009-05-10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Reset(c.status, c.checked, c.closed, c.today);
+    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = ?"), {c.start});
     const BillActions::ReverseResult result = BillActions::DoModify(1, reviewer);
     EXPECT_EQ(result.outcome, c.outcome);
     const QString message = QString::fromUtf8(c.message);
