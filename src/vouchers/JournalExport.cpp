@@ -52,7 +52,8 @@ QString Commodity(const QString& code) {
 struct YearFacts {
   QString base;
   std::vector<int> lengths;
-  QDate start;
+  QDate start;     // the first day of the start month, whose prior period holds the opening rows
+  QDate firstDay;  // the start date itself: the vouchers before it are in the opening rows
 };
 
 std::optional<YearFacts> ReadFacts(QString* why) {
@@ -74,8 +75,10 @@ std::optional<YearFacts> ReadFacts(QString* why) {
   const int year = rs->Value(0, 3).ToString().trimmed().toInt();
   if (start && start->isValid()) {
     facts.start = QDate(start->year(), start->month(), 1);
+    facts.firstDay = *start;
   } else if (year > 0) {
     facts.start = QDate(year, 1, 1);
+    facts.firstDay = facts.start;
   } else {
     return none(QStringLiteral("the year file holds no start date"));
   }
@@ -150,7 +153,7 @@ class Writer {
     return true;
   }
 
-  // Every line of every voucher from the start on in one query, in voucher order and within a
+  // Every line of every voucher from the start date on in one query, in voucher order and within a
   // voucher in the order the editor shows its lines.
   bool Vouchers(QString* why) {
     const auto rs = Database::GetRecordset(
@@ -164,7 +167,7 @@ class Writer {
             "WHERE m.VCH_EnterDate >= ? "
             "ORDER BY substr(m.VCH_EnterDate, 1, 7), m.VCH_No, m.VCH_MasterId, "
             "d.DTL_DebitAmount DESC, d.DTL_CreditAmount DESC, d.DTL_DetailId"),
-        {DateText::Iso(facts_.start)});
+        {DateText::Iso(facts_.firstDay)});
     if (!rs) return Fail(why, Database::LastError());
     static const QStringList itemTags{QStringLiteral("dept"), QStringLiteral("clerk"), QStringLiteral("project"),
                                       QStringLiteral("party")};

@@ -125,6 +125,21 @@ TEST_F(JournalExportTest, WritesTheExactJournal) {
   EXPECT_EQ(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')), expected + QStringList{QString()});
 }
 
+TEST_F(JournalExportTest, AMidMonthStartLeavesTheVouchersBeforeItToTheOpening) {
+  // Started on 8 January: the voucher of the 5th is in the opening rows already.
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = '2009-01-08'"));
+  QString why;
+  ASSERT_TRUE(ModJournalExport::ExportOpenYear(Journal(), &why)) << why.toStdString();
+  QFile file(Journal());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString journal = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(journal.contains(QStringLiteral("2009-01-01 * 期初余额")));
+  EXPECT_FALSE(journal.contains(QStringLiteral("voucher:1\n")));
+  for (const char* kept : {"voucher:2\n", "voucher:3\n", "voucher:4\n"}) {
+    EXPECT_TRUE(journal.contains(QLatin1String(kept))) << kept;
+  }
+}
+
 TEST_F(JournalExportTest, ReplacesAnOldJournalWhole) {
   QFile old(Journal());
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
