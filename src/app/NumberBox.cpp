@@ -94,6 +94,11 @@ BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals) {
     const qsizetype shown = std::min<qsizetype>(typed, std::max(0, decimals));
     edit.text = ModFormat::FormatNumber(value, whole + QLatin1Char('.') + QString(shown, QLatin1Char('0')));
   }
+  // "-0", "-0." and "-0.0" are on their way to a negative amount below one: a zero is shown
+  // without its sign, which would turn the amount positive as the user types on.
+  if (box.text.trimmed().startsWith(QLatin1Char('-')) && !edit.text.startsWith(QLatin1Char('-'))) {
+    edit.text.prepend(QLatin1Char('-'));
+  }
   edit.caret = RestoreCaret(edit.text, box.tag);
   return edit;
 }

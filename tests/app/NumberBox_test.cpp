@@ -31,6 +31,21 @@ TEST(NumberBox, AmountBoxGroupsWhileTyping) {
   }
 }
 
+TEST(NumberBox, ANegativeAmountBelowOneKeepsItsSignWhileTyped) {
+  BoxEdit box;
+  const struct {
+    QChar key;
+    const char* shown;
+  } steps[] = {{'-', "-"}, {'0', "-0"}, {'.', "-0."}, {'0', "-0.0"}, {'3', "-0.03"}, {'5', "-0.04"}};
+  for (const auto& step : steps) {
+    box = TypeInto(box, step.key);
+    EXPECT_EQ(box.text, QString::fromUtf8(step.shown)) << step.key.toLatin1();
+    EXPECT_EQ(box.caret, box.text.size());
+  }
+  // A minus before the point alone, too.
+  EXPECT_EQ(ModCommon::FormatAmountChange(BoxState{QStringLiteral("-."), 2, 0, {}}, true, 2).text, QStringLiteral("-0."));
+}
+
 TEST(NumberBox, CaretKeepsItsDistanceFromTheEnd) {
   // "1,234" with the caret after the "1": typing 9 gives 19,234 with the caret after the 9.
   const BoxEdit edit = ModCommon::FormatAmountChange(BoxState{QStringLiteral("19,234"), 2, 0, QStringLiteral("4")}, true, 2);
