@@ -255,6 +255,11 @@ std::optional<Refusal> Sheet::Check() {
     return Refusal{message, row, field};
   };
   if (CountBalancing(rows_) > 1) return refuse(kTooManyBalancing, -1, Field::None);
+  // A definition brought in from a file may hold no row to type into (none, or its balancing row
+  // alone): its voucher would have no line that carries an amount.
+  if (CountBalancing(rows_) == Count()) {
+    return refuse(QStringLiteral("该业务没有可输入金额的科目，请先在业务定义中修改。"), -1, Field::None);
+  }
   for (int r = 0; r < Count(); ++r) {
     const Row& row = At(r);
     if (row.chosen < 0) return refuse(QStringLiteral("请输入项目。"), r, Field::Account);

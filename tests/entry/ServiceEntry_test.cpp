@@ -148,6 +148,10 @@ TEST_F(ServiceEntryTest, TheChecksRefuseInOrderAndSayWhereToGo) {
       {"no balancing row, sides agree to the cent", {Def("1001", 1, 1), Def("1001", 1, 1), Def("1002", 2, 1)},
        {{0, 0.1}, {1, 0.2}, {2, 0.3}}, {}, nullptr, -1, Field::None},
       {"a zero amount is an amount", {Def("1001", 1, 1), Def("1002", 2, 2)}, {{0, 0}}, {}, nullptr, -1, Field::None},
+      // Definitions a file brought in without a row to type into.
+      {"no rows", {}, {}, {}, "该业务没有可输入金额的科目，请先在业务定义中修改。", -1, Field::None},
+      {"a balancing row alone", {Def("1001", 1, 2)}, {}, {}, "该业务没有可输入金额的科目，请先在业务定义中修改。", -1,
+       Field::None},
   };
   for (const Case& c : cases) {
     prompter.Clear();
