@@ -120,6 +120,16 @@ ClsBillMaster::Line LineOf(const LineRecord& record, qint32 masterId) {
 
 bool HasAccount(const LineRecord& record) { return !record.accountCode.trimmed().isEmpty(); }
 
+// Currency, quantities, items and numbers were typed for one account and mean nothing on another;
+// the explanation and the amounts belong to the voucher and stay.
+void DropDetails(LineRecord& line) {
+  LineRecord kept;
+  kept.explanation = line.explanation;
+  kept.debit = line.debit;
+  kept.credit = line.credit;
+  line = std::move(kept);
+}
+
 // Without line details: the two lines come from the fields, after the template and chart checks.
 std::variant<ClsBillMaster, SaveResult> DirectVoucher(const Form& form, const ClsSummaryAccountant& summary) {
   const std::optional<qint16> attachment = AttachmentOf(form);
@@ -161,7 +171,10 @@ std::variant<ClsBillMaster, SaveResult> DetailVoucher(const Form& form, const Cl
   if (!attachment) return Failed(QStringLiteral("保存失败。"), Msg::Exclamation);
   std::optional<ClsBillMaster> bill = NewHeader(form, BillTypeOf(summary), *attachment);
   if (!bill) return Failed(QStringLiteral("保存失败。"), Msg::Exclamation);
-  for (const LineRecord& record : form.lines) {
+  for (LineRecord record : form.lines) {
+    // The explanation may have been corrected since "..." copied it into the lines; a line that
+    // never got one still asks for its details.
+    if (!record.explanation.isEmpty()) record.explanation = form.explanation;
     ClsBillMaster::Line line = LineOf(record, bill->MasterId);
     if (const std::optional<Refusal> refusal = CheckDetail(*line)) return Refused(*refusal);
     if (!line->AccountCode().isEmpty() && line->AccountCode() != QLatin1String("0")) bill->AddBillDetail(line);
@@ -239,12 +252,15 @@ void RefreshMarkers(Form& form) {
   const std::array<QString, 2> codes{form.debitAccount.trimmed(), form.creditAccount.trimmed()};
   for (int side = 0; side < 2; ++side) {
     const QString& code = codes[side];
+    LineRecord& line = form.lines[side];
     if (code.isEmpty()) {
-      form.lines[side].accountCode.clear();
+      if (!line.accountCode.trimmed().isEmpty()) DropDetails(line);
+      line.accountCode.clear();
       continue;
     }
     if (!ModAccount::GetAccount(code)) continue;
-    form.lines[side].accountCode = NeedsLineDetails(code) ? code : QString();
+    if (line.accountCode.trimmed() != code) DropDetails(line);
+    line.accountCode = NeedsLineDetails(code) ? code : QString();
   }
 }
 

@@ -80,7 +80,9 @@ QString LineDetailsRefusal();
 // Empties both lines (a template chosen, a save done).
 void ClearLines(Form& form);
 // The line-detail marker of both sides: the line's account code when the side's account needs line
-// details, else empty. A side whose code no account has keeps its line as it is.
+// details, else empty. A side whose account is no longer the line's keeps only the line's
+// explanation and amounts, so that the details are asked for again; the same account keeps them.
+// A side whose code no account has keeps its line as it is.
 void RefreshMarkers(Form& form);
 // A new amount text: the debit line takes it, the credit line too, and a real amount empties the
 // debit line's credit.
@@ -107,7 +109,8 @@ struct SaveResult {
 };
 
 // The press of 保存(F3). A line record holding an account code takes the route with line details
-// (the lines as the records hold them, current-account ledger rows written too); otherwise the two
+// (the lines as the records hold them, with the form's explanation where a line has one;
+// current-account ledger rows written too); otherwise the two
 // lines come from the fields. Either way one voucher goes through the voucher store in one
 // transaction. Saved: the form is ready for the next voucher (lines cleared and re-marked, amount
 // and attachment empty). Refused or failed: nothing is written and the form is as it was.

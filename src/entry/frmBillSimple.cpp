@@ -420,8 +420,9 @@ void frmBillSimple::RefreshMarker(Side side) {
   ReadFields();
   SimpleEntry::Form marked = form_;
   SimpleEntry::RefreshMarkers(marked);
+  // The whole line: details typed for the account this side had are gone with it.
   const size_t line = side == Side::Debit ? 0 : 1;
-  form_.lines[line].accountCode = marked.lines[line].accountCode;
+  form_.lines[line] = marked.lines[line];
 }
 
 void frmBillSimple::OnAccountPicked(Side side) {

@@ -336,4 +336,137 @@ TEST_F(SimpleEntryTest, LineDetailsTakeTheirRouteAndFeedTheCurrentAccountLedger)
   EXPECT_EQ(form.lines[1].accountCode, QStringLiteral("1997"));
 }
 
+// Every field of a line record, so that a comparison shows which one differs.
+QString LineText(const SimpleEntry::LineRecord& r) {
+  return QStringList{r.explanation, r.accountCode, r.detailText, r.debit, r.credit,
+                     QString::number(r.currencyDebit), QString::number(r.currencyCredit), QString::number(r.rate),
+                     QString::number(r.quantityDebit), QString::number(r.quantityCredit),
+                     QString::number(r.unitPrice), r.departmentId, r.clerkId, r.projectId, r.customerId,
+                     r.bankBillCode, r.checkNo, r.businessNo}
+      .join(QLatin1Char('|'));
+}
+
+TEST_F(SimpleEntryTest, AnotherAccountOnASideDropsTheDetailsTypedForTheOldOne) {
+  form.debitAccount = QStringLiteral("1991");
+  form.creditAccount = QStringLiteral("1997");
+  SimpleEntry::SetAmount(form, QStringLiteral("680.00"));
+  SimpleEntry::RefreshMarkers(form);
+  SimpleEntry::FillLines(form);
+  SimpleEntry::LineRecord& debit = form.lines[0];
+  debit.detailText = QStringLiteral("USD 100");
+  debit.currencyDebit = 100;
+  debit.rate = 6.8;
+  debit.quantityDebit = 3;
+  debit.unitPrice = 2;
+  debit.departmentId = QStringLiteral("D'1");
+  debit.clerkId = QStringLiteral("E1");
+  debit.projectId = QStringLiteral("P1");
+  debit.customerId = QStringLiteral("K1");
+  debit.bankBillCode = QStringLiteral("01");
+  debit.checkNo = QStringLiteral("C9");
+  debit.businessNo = QStringLiteral("B-1");
+  form.lines[1].businessNo = QStringLiteral("B-2");
+  const Form typed = form;
+
+  struct Case {
+    const char* what;
+    const char* picked;
+    const char* marker;
+    bool keepsDetails;
+  };
+  const Case cases[] = {
+      {"the same account again", "1991", "1991", true},
+      {"another account of the same kind", "1998", "1998", false},
+      {"an account that needs no details", "1001", "", false},
+      {"nothing picked", "", "", false},
+      {"a code no account has: the line as it was", "9999", "1991", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form f = typed;
+    f.debitAccount = QString::fromLatin1(c.picked);
+    SimpleEntry::RefreshMarkers(f);
+    SimpleEntry::LineRecord expected;
+    if (c.keepsDetails) {
+      expected = typed.lines[0];
+    } else {
+      expected.explanation = typed.lines[0].explanation;
+      expected.debit = typed.lines[0].debit;
+      expected.credit = typed.lines[0].credit;
+    }
+    expected.accountCode = QString::fromLatin1(c.marker);
+    EXPECT_EQ(LineText(f.lines[0]), LineText(expected));
+    // The other side's account did not change: its line keeps everything.
+    EXPECT_EQ(LineText(f.lines[1]), LineText(typed.lines[1]));
+  }
+}
+
+TEST_F(SimpleEntryTest, DetailsOfTheOldAccountNeverReachTheNewOne) {
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    std::function<void(SimpleEntry::LineRecord&)> typeOld;
+    const char* refusal;
+    std::function<void(SimpleEntry::LineRecord&)> typeNew;
+    const char* stored;  // account|currency|party|business number of the debit line
+  };
+  const std::vector<Case> cases = {
+      {"foreign currency", "1991", "1998",
+       [](SimpleEntry::LineRecord& l) { l.currencyDebit = 100; l.rate = 6.8; },
+       "科目人民币户按外币核算，请输入辅助核算的外币金额。",
+       [](SimpleEntry::LineRecord& l) { l.currencyDebit = 680; l.rate = 1; }, "1998|680.00||"},
+      {"current account", "1993", "1997",
+       [](SimpleEntry::LineRecord& l) { l.customerId = QStringLiteral("K1"); l.businessNo = QStringLiteral("B-1"); },
+       "科目往来款按项目核算，请输入辅助核算的业务编号。",
+       [](SimpleEntry::LineRecord& l) { l.businessNo = QStringLiteral("B-2"); }, "1997|0.00||B-2"},
+  };
+  const QString line = QStringLiteral(
+      "DTL_AccountCode || '|' || printf('%.2f', DTL_CurrencyDebit) || '|' || coalesce(DTL_CustomerID, '') || '|' || "
+      "coalesce(DTL_No, '')");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
+    Exec(QStringLiteral("DELETE FROM TBL_Business"));
+    Form f = form;
+    f.debitAccount = QString::fromLatin1(c.from);
+    f.creditAccount = QStringLiteral("1001");
+    SimpleEntry::SetAmount(f, QStringLiteral("680.00"));
+    SimpleEntry::RefreshMarkers(f);
+    SimpleEntry::FillLines(f);
+    c.typeOld(f.lines[0]);
+    // The debit list changes: as the window does, only that side's line is taken from the refresh.
+    f.debitAccount = QString::fromLatin1(c.to);
+    Form refreshed = f;
+    SimpleEntry::RefreshMarkers(refreshed);
+    f.lines[0] = refreshed.lines[0];
+
+    prompter.Clear();
+    EXPECT_EQ(SimpleEntry::Save(f).kind, SimpleEntry::SaveResult::Kind::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.refusal)});
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")) + Count(QStringLiteral("TBL_Business")), 0);
+
+    c.typeNew(f.lines[0]);
+    prompter.Clear();
+    ASSERT_TRUE(SimpleEntry::Save(f).Saved()) << prompter.Texts().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(Value(QStringLiteral("SELECT ") + line + QStringLiteral(" FROM TBL_BillDetail ORDER BY rowid LIMIT 1")),
+              QString::fromUtf8(c.stored));
+    EXPECT_EQ(Value(QStringLiteral("SELECT ") + line + QStringLiteral(" FROM TBL_Business ORDER BY rowid LIMIT 1")),
+              QString::fromUtf8(c.stored));
+  }
+}
+
+TEST_F(SimpleEntryTest, AnExplanationCorrectedAfterTheDetailsIsTheOneStored) {
+  form.creditAccount = QStringLiteral("1997");
+  SimpleEntry::RefreshMarkers(form);
+  SimpleEntry::FillLines(form);
+  form.lines[1].businessNo = QStringLiteral("B-7");
+  form.explanation = QStringLiteral("提现备用金");
+  ASSERT_TRUE(SimpleEntry::Save(form).Saved()) << prompter.Texts().join(QLatin1Char('/')).toStdString();
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_Explanation, ',') FROM TBL_BillDetail")),
+            QStringLiteral("提现备用金,提现备用金"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_Explanation, ',') FROM TBL_Business")),
+            QStringLiteral("提现备用金,提现备用金"));
+}
+
 }  // namespace

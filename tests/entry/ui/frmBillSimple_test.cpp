@@ -179,6 +179,50 @@ TEST_F(SimpleEntryWindow, ALineWithDetailsGoesThroughTheDialog) {
   EXPECT_TRUE(window->Form().lines[0].departmentId.isEmpty());
 }
 
+TEST_F(SimpleEntryWindow, DetailsTypedForOneAccountAreAskedAgainForTheNextAndTheExplanationIsTheLatest) {
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '0100' WHERE ACC_Code = '550205'"));
+  frmBillSimple* window = OpenSimple();
+  ASSERT_NE(window, nullptr);
+  ClickNode(window, QStringLiteral("付办公费"));
+  Pick(window, "cmbDebitAccount", QStringLiteral("550204"));
+  TypeInto(Child<QLineEdit>(window, "txtAmount"), QStringLiteral("300"));
+  const auto typeDepartment = [&] {
+    WhenModal([](QWidget* dialog) {
+      auto* department = dialog->findChild<QLineEdit*>(QStringLiteral("txtDepartmentID"));
+      ASSERT_NE(department, nullptr);
+      department->setFocus();
+      QTest::keyClicks(department, QStringLiteral("01"));
+      dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    Child<QPushButton>(window, "cmdFZHSDebit")->click();
+  };
+  typeDepartment();
+  ASSERT_EQ(window->Form().lines[0].departmentId, QStringLiteral("01"));
+
+  // Another account kept by department: the department typed for 550204 is not its.
+  Pick(window, "cmbDebitAccount", QStringLiteral("550205"));
+  EXPECT_EQ(window->Form().lines[0].accountCode, QStringLiteral("550205"));
+  EXPECT_TRUE(window->Form().lines[0].departmentId.isEmpty());
+  prompter.Clear();
+  Key(Qt::Key_F3);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("科目差旅费按部门核算，请输入辅助核算的部门代码。")});
+  EXPECT_EQ(FocusedWidget(), Child<QPushButton>(window, "cmdFZHSDebit"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("0"));
+  EXPECT_EQ(Box(window, "txtAmount"), QStringLiteral("300.00"));
+
+  typeDepartment();
+  // The explanation corrected after the details were typed.
+  Child<QLineEdit>(window, "txtExp")->setText(QStringLiteral("付差旅费"));
+  prompter.Clear();
+  Key(Qt::Key_F3);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存成功。")});
+  EXPECT_EQ(StoredLines(), (QStringList{QStringLiteral("2 1|付差旅费|550205|300.00|0.00|01"),
+                                        QStringLiteral("2 1|付差旅费|1001|0.00|300.00|")}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_AccountCode || ' ' || DTL_Explanation, ',') FROM "
+                                 "TBL_Business")),
+            QStringLiteral("550205 付差旅费,1001 付差旅费"));
+}
+
 TEST_F(SimpleEntryWindow, RefreshDataShowsANewTemplateAndKeepsTheFields) {
   frmBillSimple* window = OpenSimple();
   ASSERT_NE(window, nullptr);
