@@ -12,6 +12,9 @@ struct GridKeyEvent;
 // the unit's facts into the year file and the grid back into the workbook.
 class frmWrapInfo : public QWidget {
   Q_OBJECT
+  // Edits not saved yet: ending the program or leaving the set closes the window first, so that
+  // its own question comes.
+  Q_PROPERTY(bool IsChanged READ IsChanged)
 
  public:
   explicit frmWrapInfo(QWidget* parent = nullptr);

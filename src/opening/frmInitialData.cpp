@@ -79,6 +79,8 @@ frmInitialData::frmInitialData(QWidget* parent) : QWidget(parent) {
   if (!Opening::checkBalance(&unbalancedAccount_) && !unbalancedAccount_.isEmpty()) {
     LabelInfo_->setText(Red(QStringLiteral("科目") + unbalancedAccount_ + QStringLiteral("下设的核算项目数据不平衡!")));
   }
+  // What loading put on screen is what is stored; only later changes are the user's.
+  summaryDue_ = false;
 }
 
 frmInitialData::~frmInitialData() = default;
@@ -381,6 +383,7 @@ bool frmInitialData::DoSummary(bool showMessages, bool withAmountSheet) {
       return false;
     case Opening::SummariseResult::Done: break;
   }
+  summaryDue_ = false;
   // The quantity sheet shows the rolled-up rows; on screen it is refilled at once, else when shown.
   if (kind == SheetKind::Quantity) {
     Fill(SheetKind::Quantity, QString());

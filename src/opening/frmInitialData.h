@@ -33,6 +33,10 @@ class frmInitialData : public QWidget {
   Q_PROPERTY(bool IsOpen MEMBER isOpen_)
   // True while the per-item window opened from the first sheet is open; that window clears it.
   Q_PROPERTY(bool isfrmcheckAccountBalanceOpen MEMBER checkWindowOpen_)
+  // Figures on screen that no summarise has stored yet (typed, or card sums put into the first
+  // sheet): ending the program or leaving the set closes the window first, and its close stores
+  // them.
+  Q_PROPERTY(bool IsChanged READ IsChanged)
 
  public:
   explicit frmInitialData(QWidget* parent = nullptr);
@@ -47,6 +51,7 @@ class frmInitialData : public QWidget {
   // `withAmountSheet` also stores the first sheet's rows while another sheet is shown (closing and
   // the trial balance), so that card sums put there reach the opening rows.
   bool DoSummary(bool showMessages, bool withAmountSheet = false);
+  bool IsChanged() const { return summaryDue_; }
 
   // The sheet shown and its grid.
   Opening::SheetKind ShownKind() const;
@@ -164,5 +169,6 @@ class frmInitialData : public QWidget {
   bool summarising_ = false;
   bool switching_ = false;
   bool closed_ = false;
+  bool summaryDue_ = false;
   QString unbalancedAccount_;
 };

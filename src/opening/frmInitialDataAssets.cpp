@@ -52,6 +52,8 @@ void frmInitialData::SetSpread5Data() {
     glInfoColl_ = std::move(*cards);
   }
   SetGDZCAccountRows();
+  // A card saved or deleted changes the asset rows of the first sheet, which the summarise stores.
+  summaryDue_ = true;
 }
 
 void frmInitialData::SetGDZCAccountRows() {

@@ -64,6 +64,8 @@ void frmInitialData::OnEdit(SheetKind kind, int row, int col, const QString* typ
   if (typed) cells.SetText(row, col, *typed);
   Opening::ApplyEdit(cells, kind, row, col, rate_, levelLengths_);
   sheet.pendingRow = row;
+  // Leaving the row stores it, but its parents on screen wait for the summarise.
+  summaryDue_ = true;
 }
 
 void frmInitialData::OnLeaveCell(SheetKind kind, int row, int newRow, bool* cancel) {
@@ -193,6 +195,7 @@ void frmInitialData::ApplyItemsOutcome(const QString& code, const Opening::Items
   strInfo_.clear();
   LabelInfo_->clear();
   if (outcome.state == Opening::ItemsOutcome::State::NotSaved) return;
+  summaryDue_ = true;
   Sheet& sheet = SheetOf(SheetKind::Amount);
   GridModel& cells = sheet.grid->Model();
   int row = 0;
