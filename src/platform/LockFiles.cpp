@@ -1,5 +1,6 @@
 #include "platform/LockFiles.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -44,7 +45,12 @@ bool IsLockHolderAlive(const QString& path) {
 }
 
 std::unique_ptr<QLockFile> TakeLockFile(const QString& path) {
-  if (QFileInfo::exists(path) && !IsLockHolderAlive(path)) QFile::remove(path);
+  const QFileInfo info(path);
+  // A lock file is made empty and written a moment later: an empty one of the last few seconds
+  // may belong to a copy starting this instant, never to one long dead.
+  const bool justMade = info.exists() && info.size() == 0 &&
+                        info.lastModified().secsTo(QDateTime::currentDateTime()) < kFreshEmptyLockSeconds;
+  if (info.exists() && !justMade && !IsLockHolderAlive(path)) QFile::remove(path);
   auto lock = std::make_unique<QLockFile>(path);
   lock->setStaleLockTime(0);  // staleness is judged above, by the holder, never by age
   if (!lock->tryLock(0)) return nullptr;

@@ -14,8 +14,11 @@ namespace Platform {
 // held by nobody. A lock of another host counts as held: its process cannot be asked.
 bool IsLockHolderAlive(const QString& path);
 
-// Takes the lock file, first removing one that nobody holds. Nothing when a running process holds
-// it or it cannot be written.
+// An empty lock file younger than this may be one another copy has just made and not yet written.
+inline constexpr int kFreshEmptyLockSeconds = 5;
+
+// Takes the lock file, first removing one that nobody holds (an empty one only once it is older
+// than kFreshEmptyLockSeconds). Nothing when a running process holds it or it cannot be written.
 std::unique_ptr<QLockFile> TakeLockFile(const QString& path);
 
 }  // namespace Platform

@@ -1,5 +1,6 @@
 // Sets and years on disk: listing, in-use locks, renaming, deleting, versions.
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -228,9 +229,13 @@ TEST_F(WrapFilesTest, LocksNobodyHoldsAreTakenOver) {
     EXPECT_EQ(ModAccountWrap::IsLiveLock(lock), c.live) << c.what;
     EXPECT_EQ(QFile::exists(lock), c.live) << c.what;
   }
-  // Opening a set whose lock was left empty by a killed program marks it in use again.
+  // Opening a set whose lock was left empty by a program killed a minute ago marks it in use again.
   QFile::remove(lock);
-  QFile(lock).open(QIODevice::WriteOnly);
+  {
+    QFile left(lock);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+  }
   ASSERT_TRUE(ModAccountWrap::OpenWrap(wrap));
   EXPECT_GT(QFileInfo(lock).size(), 0);
   EXPECT_TRUE(ModAccountWrap::IsLiveLock(lock));

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -50,9 +51,22 @@ TEST_F(StartChecks, ASecondCopyOnTheSameFolderIsRefused) {
 TEST_F(StartChecks, ALockLeftByAKilledCopyNeverBlocksTheStart) {
   // Killed between creating its lock file and writing into it, a copy leaves it empty.
   WriteFile(QStringLiteral("quorvane.lock"));
+  {
+    QFile left(ModStartup::InstanceLockPath());
+    ASSERT_TRUE(left.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+  }
   EXPECT_TRUE(ModStartup::RunStartChecks(env));
   EXPECT_TRUE(prompter.Messages().empty());
   EXPECT_GT(QFileInfo(ModStartup::InstanceLockPath()).size(), 0);
+}
+
+TEST_F(StartChecks, AnEmptyLockOfThisInstantBelongsToACopyStartingNow) {
+  // Another copy has made its lock file and not yet written its process into it.
+  WriteFile(QStringLiteral("quorvane.lock"));
+  EXPECT_FALSE(ModStartup::RunStartChecks(env));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Quorvane代理版单机版会计端正在运行中！")});
+  EXPECT_EQ(QFileInfo(ModStartup::InstanceLockPath()).size(), 0) << "its lock stays";
 }
 
 TEST_F(StartChecks, TheStartSettlesWhatAKilledRunLeftHalfDone) {
