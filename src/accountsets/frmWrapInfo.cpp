@@ -29,6 +29,7 @@ constexpr int kLandscape = 2;
 // The printed form is headed by the window's caption.
 const QString kPrintTitle =
     QStringLiteral("/fn\"Arial\"/fz\"15\"/fb1/fi0/fu0/fk0/fs1/f1/c委托单位基本信息/n");
+const QString kUnreadable = QStringLiteral("委托单位工作簿无法读取。");
 
 }  // namespace
 
@@ -82,15 +83,11 @@ frmWrapInfo::frmWrapInfo(QWidget* parent) : QWidget(parent) {
     if (kept != text) grid.SetText(row, col, kept);
   });
 
-  // A set without a workbook gets a copy of the template; a workbook that cannot be read leaves
-  // the grid empty.
-  if (ModCorSheet::EnsureWorkbook()) {
-    QString error;
-    if (!ModCorSheet::Load(fpSpread1->Model(), &error)) {
-      ModCommon::MsgBox(QStringLiteral("委托单位工作簿无法读取。"), Msg::OKOnly + Msg::Exclamation,
-                        QStringLiteral("提示信息"));
-    }
-  }
+  // A set without a workbook gets a copy of the template; a workbook that cannot be read (or made)
+  // leaves the grid empty, and an empty grid is never saved over the stored facts.
+  QString error;
+  loaded_ = ModCorSheet::EnsureWorkbook() && ModCorSheet::Load(fpSpread1->Model(), &error);
+  if (!loaded_) ModCommon::MsgBox(kUnreadable, Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
   // Letters over the columns and numbers beside the rows, as in the workbook: the messages of a
   // save name cells by their row and column.
   fpSpread1->Model().SetHeaderTexts(1, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
@@ -102,6 +99,11 @@ frmWrapInfo::frmWrapInfo(QWidget* parent) : QWidget(parent) {
 }
 
 bool frmWrapInfo::Save() {
+  if (!loaded_) {
+    ModCommon::MsgBox(kUnreadable + QStringLiteral("委托信息没有保存。"), Msg::OKOnly + Msg::Exclamation,
+                      QStringLiteral("提示信息"));
+    return false;
+  }
   GridModel& grid = fpSpread1->Model();
   const bool onDate = fpSpread1->CurrentRow() == ModCorSheet::kDateRow &&
                       fpSpread1->CurrentColumn() == ModCorSheet::kDateCol;

@@ -41,5 +41,6 @@ class frmWrapInfo : public QWidget {
 
   SpreadGrid* fpSpread1 = nullptr;
   bool changed_ = false;
+  bool loaded_ = false;  // the workbook was read into the grid
   bool pasteMark_ = false;
 };

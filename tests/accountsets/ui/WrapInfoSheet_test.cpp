@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
@@ -169,6 +170,35 @@ TEST_F(WrapInfoSheetTest, ACellThatCannotBeSavedIsNamedAndGetsTheCursor) {
   EXPECT_EQ(grid->CurrentRow(), 9);
   EXPECT_EQ(grid->CurrentColumn(), 5);
   EXPECT_TRUE(sheet.IsChanged());
+}
+
+// Without its workbook (unreadable, or neither it nor the template there) the sheet opens empty;
+// saving that would write empty facts over the stored ones.
+TEST_F(WrapInfoSheetTest, ASheetWhoseWorkbookCouldNotBeReadNeverSavesOverTheFacts) {
+  ASSERT_TRUE(ModCorSheet::EnsureWorkbook());
+  GridModel grid;
+  ASSERT_TRUE(ModCorSheet::Load(grid));
+  grid.SetText(1, 3, QStringLiteral("旧公司"));
+  ASSERT_TRUE(ModCorSheet::Save(grid));
+  {
+    QFile broken(ModCorSheet::WorkbookPath());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a workbook");
+  }
+  prompter.Clear();
+  frmWrapInfo sheet;
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("委托单位工作簿无法读取。")});
+  SpreadGrid* cells = GridOf(sheet);
+  cells->Model().SetText(1, 3, QStringLiteral("新公司"));
+  Q_EMIT cells->cellChanged(1, 3);
+  prompter.Clear();
+  EXPECT_FALSE(sheet.Save());
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("委托单位工作簿无法读取。委托信息没有保存。")});
+  EXPECT_EQ(Scalar(path, QStringLiteral("SELECT CON_CoName FROM TBL_ConCorInfo")), QStringLiteral("旧公司"));
+  // Closing still asks, and No lets the window go.
+  prompter.Clear();
+  prompter.Answer(Msg::No);
+  EXPECT_TRUE(sheet.close());
 }
 
 }  // namespace
