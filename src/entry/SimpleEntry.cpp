@@ -171,10 +171,15 @@ std::variant<ClsBillMaster, SaveResult> DetailVoucher(const Form& form, const Cl
   if (!attachment) return Failed(QStringLiteral("保存失败。"), Msg::Exclamation);
   std::optional<ClsBillMaster> bill = NewHeader(form, BillTypeOf(summary), *attachment);
   if (!bill) return Failed(QStringLiteral("保存失败。"), Msg::Exclamation);
-  for (LineRecord record : form.lines) {
+  const std::array<QString, 2> picked{form.debitAccount.trimmed(), form.creditAccount.trimmed()};
+  for (std::size_t side = 0; side < form.lines.size(); ++side) {
+    LineRecord record = form.lines[side];
     // The explanation may have been corrected since "..." copied it into the lines; a line that
     // never got one still asks for its details.
     if (!record.explanation.isEmpty()) record.explanation = form.explanation;
+    // A side switched to an account without line details after "..." lost its code with them;
+    // it is that account's plain line, as "..." would have written it.
+    if (!record.explanation.isEmpty() && !HasAccount(record)) record.accountCode = picked[side];
     ClsBillMaster::Line line = LineOf(record, bill->MasterId);
     if (const std::optional<Refusal> refusal = CheckDetail(*line)) return Refused(*refusal);
     if (!line->AccountCode().isEmpty() && line->AccountCode() != QLatin1String("0")) bill->AddBillDetail(line);

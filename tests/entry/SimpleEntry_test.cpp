@@ -456,6 +456,26 @@ TEST_F(SimpleEntryTest, DetailsOfTheOldAccountNeverReachTheNewOne) {
   }
 }
 
+TEST_F(SimpleEntryTest, ASideSwitchedToAPlainAccountAfterTheDetailsIsStoredOnIt) {
+  form.debitAccount = QStringLiteral("1991");
+  form.creditAccount = QStringLiteral("1993");
+  SimpleEntry::SetAmount(form, QStringLiteral("680.00"));
+  SimpleEntry::RefreshMarkers(form);
+  SimpleEntry::FillLines(form);
+  form.lines[0].currencyDebit = 100;
+  form.lines[0].rate = 6.8;
+  // The credit list changes to cash, which keeps no details.
+  form.creditAccount = QStringLiteral("1001");
+  Form refreshed = form;
+  SimpleEntry::RefreshMarkers(refreshed);
+  form.lines[1] = refreshed.lines[1];
+
+  ASSERT_TRUE(SimpleEntry::Save(form).Saved()) << prompter.Texts().join(QLatin1Char('/')).toStdString();
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_AccountCode || ':' || DTL_DebitAmount || ':' || "
+                                 "DTL_CreditAmount, ' ') FROM (SELECT * FROM TBL_BillDetail ORDER BY rowid)")),
+            QStringLiteral("1991:680.0:0.0 1001:0.0:680.0"));
+}
+
 TEST_F(SimpleEntryTest, AnExplanationCorrectedAfterTheDetailsIsTheOneStored) {
   form.creditAccount = QStringLiteral("1997");
   SimpleEntry::RefreshMarkers(form);
