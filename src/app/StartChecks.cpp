@@ -53,12 +53,15 @@ QString PendingUpgradeMarker() {
   return ProgramFolder::Path() + QStringLiteral("/Update/download/update.txt");
 }
 
+bool ClaimProgramFolder() {
+  if (AcquireInstanceLock()) return true;
+  ModCommon::MsgBox(QStringLiteral("Quorvane代理版单机版会计端正在运行中！"), Msg::OKOnly, kCaption);
+  ModApp::EndProgram();
+  return false;
+}
+
 bool RunStartChecks(const Environment& environment) {
-  if (!AcquireInstanceLock()) {
-    ModCommon::MsgBox(QStringLiteral("Quorvane代理版单机版会计端正在运行中！"), Msg::OKOnly, kCaption);
-    ModApp::EndProgram();
-    return false;
-  }
+  if (!ClaimProgramFolder()) return false;
   // Alone on the program folder now: what a killed run left half-done can be settled.
   ModAccountWrap::SettleInterruptedWork();
 

@@ -18,6 +18,11 @@ int SqliteVersionNumber();
 bool AcquireInstanceLock();
 void ReleaseInstanceLock();
 QString InstanceLockPath();  // <p>/quorvane.lock
+// Takes the instance lock, or says "Quorvane代理版单机版会计端正在运行中！" and requests the
+// program's end (false). The start takes it before the program folder is prepared whenever the
+// folder can be written, so that two copies started at once never make or repair its files
+// together.
+bool ClaimProgramFolder();
 
 // <p>/Update/download/update.txt: a downloaded upgrade waits to be installed.
 QString PendingUpgradeMarker();

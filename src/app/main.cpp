@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 
 #include "accountsets/TemplateFiles.h"
@@ -29,6 +31,11 @@ int main(int argc, char** argv) {
   Platform::QtPrompter prompter;
   Platform::InstallPrompter(&prompter);
 
+  // A folder that cannot be written is left to the preparation, which says why.
+  const QString folder = ProgramFolder::Path();
+  if (QDir().mkpath(folder) && QFileInfo(folder).isWritable() && !ModStartup::ClaimProgramFolder()) {
+    return ModApp::ExitCode();
+  }
   QString error;
   ProgramFolder::Repairs repairs;
   if (!ProgramFolder::Prepare(&error, &repairs)) {
