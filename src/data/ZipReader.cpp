@@ -32,16 +32,25 @@ std::optional<QStringList> Entries(const QString& zipPath) {
   return names;
 }
 
-std::optional<QByteArray> Read(const QString& zipPath, const QString& entry) {
+std::optional<QByteArray> Read(const QString& zipPath, const QString& entry, qint64 limit) {
   const Zip zip = OpenZip(zipPath);
-  if (!zip || unzLocateFile(zip.get(), entry.toUtf8().constData(), kIgnoreCase) != UNZ_OK ||
-      unzOpenCurrentFile(zip.get()) != UNZ_OK) {
+  if (!zip || unzLocateFile(zip.get(), entry.toUtf8().constData(), kIgnoreCase) != UNZ_OK) return std::nullopt;
+  unz_file_info64 info;
+  if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+      info.uncompressed_size > quint64(limit) || unzOpenCurrentFile(zip.get()) != UNZ_OK) {
     return std::nullopt;
   }
   QByteArray data;
   char buffer[1 << 15];
   int read = 0;
-  while ((read = unzReadCurrentFile(zip.get(), buffer, sizeof buffer)) > 0) data.append(buffer, read);
+  while ((read = unzReadCurrentFile(zip.get(), buffer, sizeof buffer)) > 0) {
+    // The size the archive declares may be false: what is unpacked counts.
+    if (data.size() + read > limit) {
+      unzCloseCurrentFile(zip.get());
+      return std::nullopt;
+    }
+    data.append(buffer, read);
+  }
   // Closing checks the entry's checksum: a damaged entry is not returned as if it were whole.
   const bool intact = unzCloseCurrentFile(zip.get()) == UNZ_OK && read == 0;
   if (!intact) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "data/ZipReader.h"
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
 #include "report/XlsxReader.h"
@@ -83,6 +84,19 @@ class MalformedWorkbookTest : public TempProgramFolder {
  private:
   int count_ = 0;
 };
+
+// A part that unpacks to more than a reader takes is refused before it fills memory: a few
+// kilobytes of blanks here, as a crafted file would pack gigabytes.
+TEST_F(MalformedWorkbookTest, APartThatUnpacksBeyondTheLimitIsRefused) {
+  const QString path = PathOf(QStringLiteral("packed.xlsx"));
+  ASSERT_TRUE(WriteWorkbook(path, QStringLiteral("<sheetData>") + QString(5000, QLatin1Char(' ')) +
+                                      QStringLiteral("</sheetData>")));
+  const QString part = QStringLiteral("xl/worksheets/sheet1.xml");
+  const auto whole = ZipReader::Read(path, part);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_FALSE(ZipReader::Read(path, part, whole->size() - 1).has_value());
+  EXPECT_TRUE(ZipReader::Read(path, part, whole->size()).has_value());
+}
 
 TEST_F(MalformedWorkbookTest, ASheetReachingPastTheSheetLimitsIsRefused) {
   const std::pair<const char*, QString> cases[] = {
