@@ -65,6 +65,23 @@ class SimpleEntryTest : public EditorSaveFixture {
     return rows;
   }
 
+  // The two sides picked, an amount typed and "..." pressed, as the window does before details.
+  static void Filled(Form& f, const QString& debit, const QString& credit) {
+    f.debitAccount = debit;
+    f.creditAccount = credit;
+    SimpleEntry::SetAmount(f, QStringLiteral("680.00"));
+    SimpleEntry::RefreshMarkers(f);
+    SimpleEntry::FillLines(f);
+  }
+  // Another account picked on one side: as the window does, only that side's line is taken from
+  // the refreshed form.
+  static void Switch(Form& f, int side, const QString& code) {
+    (side == 0 ? f.debitAccount : f.creditAccount) = code;
+    Form refreshed = f;
+    SimpleEntry::RefreshMarkers(refreshed);
+    f.lines[side] = refreshed.lines[side];
+  }
+
   Form form;
 };
 
@@ -347,11 +364,7 @@ QString LineText(const SimpleEntry::LineRecord& r) {
 }
 
 TEST_F(SimpleEntryTest, AnotherAccountOnASideDropsTheDetailsTypedForTheOldOne) {
-  form.debitAccount = QStringLiteral("1991");
-  form.creditAccount = QStringLiteral("1997");
-  SimpleEntry::SetAmount(form, QStringLiteral("680.00"));
-  SimpleEntry::RefreshMarkers(form);
-  SimpleEntry::FillLines(form);
+  Filled(form, QStringLiteral("1991"), QStringLiteral("1997"));
   SimpleEntry::LineRecord& debit = form.lines[0];
   debit.detailText = QStringLiteral("USD 100");
   debit.currencyDebit = 100;
@@ -429,17 +442,9 @@ TEST_F(SimpleEntryTest, DetailsOfTheOldAccountNeverReachTheNewOne) {
     Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
     Exec(QStringLiteral("DELETE FROM TBL_Business"));
     Form f = form;
-    f.debitAccount = QString::fromLatin1(c.from);
-    f.creditAccount = QStringLiteral("1001");
-    SimpleEntry::SetAmount(f, QStringLiteral("680.00"));
-    SimpleEntry::RefreshMarkers(f);
-    SimpleEntry::FillLines(f);
+    Filled(f, QString::fromLatin1(c.from), QStringLiteral("1001"));
     c.typeOld(f.lines[0]);
-    // The debit list changes: as the window does, only that side's line is taken from the refresh.
-    f.debitAccount = QString::fromLatin1(c.to);
-    Form refreshed = f;
-    SimpleEntry::RefreshMarkers(refreshed);
-    f.lines[0] = refreshed.lines[0];
+    Switch(f, 0, QString::fromLatin1(c.to));
 
     prompter.Clear();
     EXPECT_EQ(SimpleEntry::Save(f).kind, SimpleEntry::SaveResult::Kind::Refused);
@@ -457,18 +462,10 @@ TEST_F(SimpleEntryTest, DetailsOfTheOldAccountNeverReachTheNewOne) {
 }
 
 TEST_F(SimpleEntryTest, ASideSwitchedToAPlainAccountAfterTheDetailsIsStoredOnIt) {
-  form.debitAccount = QStringLiteral("1991");
-  form.creditAccount = QStringLiteral("1993");
-  SimpleEntry::SetAmount(form, QStringLiteral("680.00"));
-  SimpleEntry::RefreshMarkers(form);
-  SimpleEntry::FillLines(form);
+  Filled(form, QStringLiteral("1991"), QStringLiteral("1993"));
   form.lines[0].currencyDebit = 100;
   form.lines[0].rate = 6.8;
-  // The credit list changes to cash, which keeps no details.
-  form.creditAccount = QStringLiteral("1001");
-  Form refreshed = form;
-  SimpleEntry::RefreshMarkers(refreshed);
-  form.lines[1] = refreshed.lines[1];
+  Switch(form, 1, QStringLiteral("1001"));  // cash keeps no details
 
   ASSERT_TRUE(SimpleEntry::Save(form).Saved()) << prompter.Texts().join(QLatin1Char('/')).toStdString();
   EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_AccountCode || ':' || DTL_DebitAmount || ':' || "

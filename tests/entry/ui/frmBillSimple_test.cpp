@@ -11,7 +11,24 @@
 
 namespace {
 
-class SimpleEntryWindow : public SimpleEntryWindowFixture {};
+class SimpleEntryWindow : public SimpleEntryWindowFixture {
+ protected:
+  // The debit "..." pressed and department 01 typed into the line-detail dialog; whether the
+  // dialog came.
+  bool TypeDebitDepartment(frmBillSimple* window) {
+    bool opened = false;
+    WhenModal([&opened](QWidget* dialog) {
+      opened = dialog->objectName() == QLatin1String("frmAssistantCheck");
+      auto* department = dialog->findChild<QLineEdit*>(QStringLiteral("txtDepartmentID"));
+      ASSERT_NE(department, nullptr);
+      department->setFocus();
+      QTest::keyClicks(department, QStringLiteral("01"));
+      dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    Child<QPushButton>(window, "cmdFZHSDebit")->click();
+    return opened;
+  }
+};
 
 TEST_F(SimpleEntryWindow, APickedTemplateIsSavedWithF3AndListed) {
   // A voucher window that proposes the id the save will take, and a query list to re-run.
@@ -151,17 +168,7 @@ TEST_F(SimpleEntryWindow, ALineWithDetailsGoesThroughTheDialog) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请输入辅助核算。")});
   EXPECT_EQ(FocusedWidget(), Child<QPushButton>(window, "cmdFZHSDebit"));
 
-  bool opened = false;
-  WhenModal([&](QWidget* dialog) {
-    opened = dialog->objectName() == QLatin1String("frmAssistantCheck");
-    auto* department = dialog->findChild<QLineEdit*>(QStringLiteral("txtDepartmentID"));
-    ASSERT_NE(department, nullptr);
-    department->setFocus();
-    QTest::keyClicks(department, QStringLiteral("01"));
-    dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-  });
-  Child<QPushButton>(window, "cmdFZHSDebit")->click();
-  EXPECT_TRUE(opened);
+  EXPECT_TRUE(TypeDebitDepartment(window));
   EXPECT_EQ(window->Form().lines[0].departmentId, QStringLiteral("01"));
   EXPECT_EQ(Box(window, "txtAmount"), QStringLiteral("300.00"));
 
@@ -186,17 +193,8 @@ TEST_F(SimpleEntryWindow, DetailsTypedForOneAccountAreAskedAgainForTheNextAndThe
   ClickNode(window, QStringLiteral("付办公费"));
   Pick(window, "cmbDebitAccount", QStringLiteral("550204"));
   TypeInto(Child<QLineEdit>(window, "txtAmount"), QStringLiteral("300"));
-  const auto typeDepartment = [&] {
-    WhenModal([](QWidget* dialog) {
-      auto* department = dialog->findChild<QLineEdit*>(QStringLiteral("txtDepartmentID"));
-      ASSERT_NE(department, nullptr);
-      department->setFocus();
-      QTest::keyClicks(department, QStringLiteral("01"));
-      dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-    });
-    Child<QPushButton>(window, "cmdFZHSDebit")->click();
-  };
-  typeDepartment();
+
+  ASSERT_TRUE(TypeDebitDepartment(window));
   ASSERT_EQ(window->Form().lines[0].departmentId, QStringLiteral("01"));
 
   // Another account kept by department: the department typed for 550204 is not its.
@@ -210,7 +208,7 @@ TEST_F(SimpleEntryWindow, DetailsTypedForOneAccountAreAskedAgainForTheNextAndThe
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("0"));
   EXPECT_EQ(Box(window, "txtAmount"), QStringLiteral("300.00"));
 
-  typeDepartment();
+  ASSERT_TRUE(TypeDebitDepartment(window));
   // The explanation corrected after the details were typed.
   Child<QLineEdit>(window, "txtExp")->setText(QStringLiteral("付差旅费"));
   prompter.Clear();
