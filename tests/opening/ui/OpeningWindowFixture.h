@@ -121,6 +121,15 @@ class OpeningWindowFixture : public AppTestFolder {
       QTest::keyClick(target, ch.toLatin1());
     }
   }
+  // Types the text into a column of an account's row of the first sheet; that row.
+  static int TypeInto(QWidget* window, const QString& code, int col, const QString& text) {
+    SpreadGrid* grid = Grid(window, "fpSpread1");
+    const int row = RowOf(grid->Model(), code);
+    EXPECT_GT(row, 0) << code.toStdString();
+    Cursor(grid, row, col);
+    Type(text);
+    return row;
+  }
   // A picture for looking at, saved when QUORVANE_SCREENSHOTS names a folder.
   static void Shot(QWidget* window, const QString& name) {
     const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOTS");

@@ -33,11 +33,7 @@ TEST_F(OpeningWindowExit, FiguresTypedOrLeftUnsummarisedAreStoredBeforeTheProgra
     frmInitialData* window = OpenFromPage();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->property("IsChanged").toBool()) << "loading is not the user's work";
-    SpreadGrid* grid = Grid(window, "fpSpread1");
-    const int bank = RowOf(grid->Model(), QStringLiteral("100201"));
-    ASSERT_GT(bank, 0);
-    Cursor(grid, bank, 7);
-    Type(QStringLiteral("300"));
+    TypeInto(window, QStringLiteral("100201"), 7, QStringLiteral("300"));
     if (c.leaveRow) {
       Key(Qt::Key_Down);
       ASSERT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 3).toDouble(), 300);
@@ -99,10 +95,7 @@ TEST_F(OpeningWindowExit, AWindowWhoseStoreRefusesKeepsTheProgramUnlessTheUserLe
     Exec(QStringLiteral("DELETE FROM TBL_Rest WHERE RST_Range = 3"));
     frmInitialData* window = OpenFromPage();
     ASSERT_NE(window, nullptr);
-    SpreadGrid* grid = Grid(window, "fpSpread1");
-    const int bank = RowOf(grid->Model(), QStringLiteral("100201"));
-    Cursor(grid, bank, 7);
-    Type(QStringLiteral("300"));
+    const int bank = TypeInto(window, QStringLiteral("100201"), 7, QStringLiteral("300"));
     Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TBL_Rest BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const int endsBefore = endRequests;
 

@@ -276,9 +276,7 @@ TEST_F(OpeningWindow, AClosingTheStoreRefusesKeepsTheWindowAndItsFigures) {
   frmInitialData* window = OpenFromPage();
   ASSERT_NE(window, nullptr);
   SpreadGrid* grid = Grid(window, "fpSpread1");
-  const int bank = RowOf(grid->Model(), QStringLiteral("100201"));
-  Cursor(grid, bank, 7);
-  Type(QStringLiteral("300"));
+  const int bank = TypeInto(window, QStringLiteral("100201"), 7, QStringLiteral("300"));
   Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TBL_Rest BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   const QString caption = window->windowTitle();
   const QString question = QStringLiteral("初始数据没有保存，关闭后将丢失。是否仍然关闭？");
