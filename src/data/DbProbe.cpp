@@ -1,6 +1,7 @@
 #include "data/DbProbe.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <cstdlib>
 #include <sqlite3.h>
 
@@ -26,8 +27,17 @@ bool OpensReadOnly(const QString& path, QString* why) {
   // A connection is only a test here: a missing file must fail, not be made.
   if (!QFileInfo(path).isFile()) return Refuse(why, QStringLiteral("database file not found: ") + path);
 
+  // A file in write-ahead-log mode gets its log and index made beside it by any reader, even a
+  // read-only one. With no log or journal there, everything committed is in the file itself and it
+  // is read as it stands; a log another program keeps open is read through it, as it must be.
+  const bool settled = !QFileInfo::exists(path + QStringLiteral("-wal")) &&
+                       !QFileInfo::exists(path + QStringLiteral("-journal"));
+  const QByteArray name = settled
+                              ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1"
+                              : path.toUtf8();
   Handle handle;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle.db, SQLITE_OPEN_READONLY, nullptr);
+  const int rc =
+      sqlite3_open_v2(name.constData(), &handle.db, SQLITE_OPEN_READONLY | (settled ? SQLITE_OPEN_URI : 0), nullptr);
   if (rc != SQLITE_OK) {
     return Refuse(why, handle.db ? QString::fromUtf8(sqlite3_errmsg(handle.db)) : QStringLiteral("out of memory"));
   }
