@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "data/DbFiles.h"
+#include "data/FileHelpers.h"
 #include "data/JetFunctions.h"
 #include "data/ModLog.h"
 
@@ -406,6 +407,7 @@ bool DbConnection::CopyTo(const QString& targetPath) {
   if (ok && !QFile::rename(building, targetPath)) {
     ok = Fail(QStringLiteral("cannot create ") + targetPath, DbFailure::ReadOnly);
   }
+  if (ok) ModCommon::SyncToDisk(QFileInfo(targetPath).absolutePath(), true);
   if (!ok) {
     QFile::remove(building);
     DbFiles::RemoveCompanions(building);

@@ -162,7 +162,10 @@ bool CommitWhole(QSaveFile& file) {
     file.commit();  // takes the temporary file away; the old one stays
     return false;
   }
-  return file.commit();
+  if (!file.commit()) return false;
+  // The new name lives in the folder: after a power cut the folder must hold it too.
+  SyncToDisk(QFileInfo(file.fileName()).absolutePath(), true);
+  return true;
 }
 
 bool RenameOver(const QString& from, const QString& to, QString* why) {

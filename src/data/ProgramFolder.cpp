@@ -12,6 +12,7 @@
 
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
+#include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "platform/Clock.h"
@@ -187,7 +188,11 @@ std::optional<Trouble> Build(const QString& path, const std::vector<Script>& scr
     trouble = db.Open(building, true) ? Upgrade(db, scripts, Grouping::EachScript) : TroubleOf(db);
   }
   if (!trouble && !QFile::rename(building, path)) trouble = Trouble{QStringLiteral("cannot rename ") + building};
-  if (trouble) QFile::remove(building);
+  if (trouble) {
+    QFile::remove(building);
+  } else {
+    ModCommon::SyncToDisk(QFileInfo(path).absolutePath(), true);
+  }
   return trouble;
 }
 
@@ -203,6 +208,7 @@ std::optional<QString> SetAside(const QString& path) {
   for (const QString& suffix : DbFiles::Companions()) {
     if (QFileInfo::exists(path + suffix) && !QFile::rename(path + suffix, aside + suffix)) return std::nullopt;
   }
+  ModCommon::SyncToDisk(QFileInfo(path).absolutePath(), true);
   return aside;
 }
 
