@@ -135,6 +135,13 @@ void FinishInterruptedSave() {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmWrapInfo.Load"), Database::LastError()));
     return;  // without the row nothing can be decided; the file waits for the next opening
   }
+  // The workbook serves every year: one saved from another year after this one was left is newer,
+  // and an older save must not come back over it.
+  const QFileInfo current(path);
+  if (current.exists() && current.lastModified() > QFileInfo(pending).lastModified()) {
+    QFile::remove(pending);
+    return;
+  }
   GridModel saved;
   QString why;
   if (ModExcel::LoadWorkbookSheet(pending, 0, saved, &why) && FactsOf(saved) == *row) {

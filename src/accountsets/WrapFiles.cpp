@@ -36,7 +36,7 @@ QStringList FilesOf(const QString& folder) { return QDir(folder).entryList(QDir:
 
 bool IsLiveLock(const QString& path) {
   if (!QFileInfo::exists(path)) return false;
-  if (Platform::IsLockHolderAlive(path)) return true;
+  if (!Platform::IsStaleLock(path)) return true;
   // Left by a program that was killed: empty, unreadable, or naming a process that is gone.
   QFile::remove(path);
   return false;

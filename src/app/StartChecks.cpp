@@ -38,12 +38,12 @@ int SqliteVersionNumber() { return sqlite3_libversion_number(); }
 
 QString InstanceLockPath() { return ProgramFolder::Path() + QStringLiteral("/quorvane.lock"); }
 
-bool AcquireInstanceLock() {
+bool AcquireInstanceLock(bool* heldByAnother) {
   std::unique_ptr<QLockFile>& lock = Lock();
   if (lock && lock->fileName() == InstanceLockPath() && lock->isLocked()) return true;
   // A lock left by a copy that crashed (even an empty one) is taken over; one held by a running
   // copy never is.
-  lock = Platform::TakeLockFile(InstanceLockPath());
+  lock = Platform::TakeLockFile(InstanceLockPath(), heldByAnother);
   return lock != nullptr;
 }
 
@@ -53,15 +53,16 @@ QString PendingUpgradeMarker() {
   return ProgramFolder::Path() + QStringLiteral("/Update/download/update.txt");
 }
 
-bool ClaimProgramFolder() {
-  if (AcquireInstanceLock()) return true;
+void TellAlreadyRunning() {
   ModCommon::MsgBox(QStringLiteral("Quorvane代理版单机版会计端正在运行中！"), Msg::OKOnly, kCaption);
   ModApp::EndProgram();
-  return false;
 }
 
 bool RunStartChecks(const Environment& environment) {
-  if (!ClaimProgramFolder()) return false;
+  if (!AcquireInstanceLock()) {
+    TellAlreadyRunning();
+    return false;
+  }
   // Alone on the program folder now: what a killed run left half-done can be settled.
   ModAccountWrap::SettleInterruptedWork();
 

@@ -15,14 +15,11 @@ int SqliteVersionNumber();
 // The lock that keeps a second copy of the program off the same program folder. True when this
 // process holds it (taken now, or already). The lock follows the program folder: pointing the
 // program at another folder and asking again moves it there.
-bool AcquireInstanceLock();
+bool AcquireInstanceLock(bool* heldByAnother = nullptr);
 void ReleaseInstanceLock();
 QString InstanceLockPath();  // <p>/quorvane.lock
-// Takes the instance lock, or says "Quorvane代理版单机版会计端正在运行中！" and requests the
-// program's end (false). The start takes it before the program folder is prepared whenever the
-// folder can be written, so that two copies started at once never make or repair its files
-// together.
-bool ClaimProgramFolder();
+// Says "Quorvane代理版单机版会计端正在运行中！" and requests the program's end.
+void TellAlreadyRunning();
 
 // <p>/Update/download/update.txt: a downloaded upgrade waits to be installed.
 QString PendingUpgradeMarker();

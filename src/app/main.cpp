@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFont>
 
 #include "accountsets/TemplateFiles.h"
@@ -31,9 +30,12 @@ int main(int argc, char** argv) {
   Platform::QtPrompter prompter;
   Platform::InstallPrompter(&prompter);
 
-  // A folder that cannot be written is left to the preparation, which says why.
-  const QString folder = ProgramFolder::Path();
-  if (QDir().mkpath(folder) && QFileInfo(folder).isWritable() && !ModStartup::ClaimProgramFolder()) {
+  // Alone on the folder before anything in it is made or repaired, so that two copies started at
+  // once never do it together. A lock that cannot be written (a read-only folder, a full disk) is
+  // left to the preparation, which says why.
+  bool heldByAnother = false;
+  if (QDir().mkpath(ProgramFolder::Path()) && !ModStartup::AcquireInstanceLock(&heldByAnother) && heldByAnother) {
+    ModStartup::TellAlreadyRunning();
     return ModApp::ExitCode();
   }
   QString error;

@@ -1,6 +1,8 @@
 #include "masterdata/ProjectDelete.h"
 
+#include "data/Database.h"
 #include "data/Messages.h"
+#include "data/ModLog.h"
 #include "masterdata/ModProject.h"
 
 namespace ModProjectDelete {
@@ -33,7 +35,12 @@ Result DeleteProject(const QString& id, bool hasSubProjects) {
   // another window took the project away already.
   if (deleted == 0) {
     const ModProject::ProjectRead still = ModProject::ReadProject(id);
-    if (!still.ok || still.project) return RefuseSubProjects();
+    if (!still.ok) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModProjectDelete.DeleteProject"), Database::LastError()));
+      Inform(QStringLiteral("记录删除失败！"));
+      return Result::Failed;
+    }
+    if (still.project) return RefuseSubProjects();
   }
   return Result::Deleted;
 }

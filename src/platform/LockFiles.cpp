@@ -44,16 +44,23 @@ bool IsLockHolderAlive(const QString& path) {
   return program.isEmpty() || running.isEmpty() || running == program;
 }
 
-std::unique_ptr<QLockFile> TakeLockFile(const QString& path) {
+bool IsStaleLock(const QString& path) {
   const QFileInfo info(path);
+  if (!info.exists()) return false;
   // A lock file is made empty and written a moment later: an empty one of the last few seconds
   // may belong to a copy starting this instant, never to one long dead.
-  const bool justMade = info.exists() && info.size() == 0 &&
-                        info.lastModified().secsTo(QDateTime::currentDateTime()) < kFreshEmptyLockSeconds;
-  if (info.exists() && !justMade && !IsLockHolderAlive(path)) QFile::remove(path);
+  const bool justMade =
+      info.size() == 0 && info.lastModified().secsTo(QDateTime::currentDateTime()) < kFreshEmptyLockSeconds;
+  return !justMade && !IsLockHolderAlive(path);
+}
+
+std::unique_ptr<QLockFile> TakeLockFile(const QString& path, bool* heldByAnother) {
+  if (IsStaleLock(path)) QFile::remove(path);
   auto lock = std::make_unique<QLockFile>(path);
   lock->setStaleLockTime(0);  // staleness is judged above, by the holder, never by age
-  if (!lock->tryLock(0)) return nullptr;
+  const bool taken = lock->tryLock(0);
+  if (heldByAnother) *heldByAnother = !taken && lock->error() == QLockFile::LockFailedError;
+  if (!taken) return nullptr;
   return lock;
 }
 

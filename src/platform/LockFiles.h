@@ -17,8 +17,12 @@ bool IsLockHolderAlive(const QString& path);
 // An empty lock file younger than this may be one another copy has just made and not yet written.
 inline constexpr int kFreshEmptyLockSeconds = 5;
 
-// Takes the lock file, first removing one that nobody holds (an empty one only once it is older
-// than kFreshEmptyLockSeconds). Nothing when a running process holds it or it cannot be written.
-std::unique_ptr<QLockFile> TakeLockFile(const QString& path);
+// Whether the lock file is left by a program that is gone: it exists, names no live holder, and is
+// not an empty one younger than kFreshEmptyLockSeconds.
+bool IsStaleLock(const QString& path);
+
+// Takes the lock file, first removing a stale one. Nothing when a running process holds it
+// (*heldByAnother true) or it cannot be written (false: a full disk, a read-only folder).
+std::unique_ptr<QLockFile> TakeLockFile(const QString& path, bool* heldByAnother = nullptr);
 
 }  // namespace Platform

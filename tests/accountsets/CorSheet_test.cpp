@@ -1,6 +1,7 @@
 // The entrusting unit's sheet without its window: typing rules, the date check, and the save of
 // the facts and the workbook together.
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -291,6 +292,9 @@ TEST_F(CorSheetCrashTest, ANewWorkbookOfAnotherYearsSaveWaitsForThatYear) {
     QFile restored(ModCorSheet::WorkbookPath());
     ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
     restored.write(old);
+    restored.flush();
+    // The old workbook is older than the pending one, as the kill left them.
+    ASSERT_TRUE(restored.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
   }
   ModAccountWrap::CloseWrap();
 
@@ -301,6 +305,33 @@ TEST_F(CorSheetCrashTest, ANewWorkbookOfAnotherYearsSaveWaitsForThatYear) {
   OpenSheet(grid);
   EXPECT_EQ(grid.Text(1, 3), QStringLiteral("新公司"));
   EXPECT_EQ(grid.Text(14, 3), QStringLiteral("新备注"));
+  EXPECT_FALSE(QFileInfo::exists(pending));
+}
+
+// A save from another year after the pending one is newer: the older save never comes back over it.
+TEST_F(CorSheetCrashTest, APendingWorkbookOlderThanAnotherYearsSaveGoes) {
+  ModAccountWrap::CloseWrap();
+  WriteSetState(MakeSetFile(QStringLiteral("abc"), 2010), 2010, SetState{});
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2010)));
+  SaveAs(QStringLiteral("新公司"), QStringLiteral("新备注"));
+  // As a kill after the commit left it: 2010's new workbook still beside the set's.
+  const QString pending = ModCorSheet::PendingWorkbookPath();
+  ASSERT_TRUE(QFile::copy(ModCorSheet::WorkbookPath(), pending));
+  {
+    QFile aged(pending);
+    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+  }
+  ModAccountWrap::CloseWrap();
+  // 2009 saves later.
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2009)));
+  SaveAs(QStringLiteral("旧公司"), QStringLiteral("后来的备注"));
+  ModAccountWrap::CloseWrap();
+
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2010)));
+  GridModel grid;
+  OpenSheet(grid);
+  EXPECT_EQ(grid.Text(14, 3), QStringLiteral("后来的备注"));
   EXPECT_FALSE(QFileInfo::exists(pending));
 }
 

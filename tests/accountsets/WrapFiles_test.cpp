@@ -208,9 +208,12 @@ TEST_F(WrapFilesTest, LocksNobodyHoldsAreTakenOver) {
     const char* what;
     QByteArray content;
     bool live;
+    int ageSeconds = 60;
   };
   const Case cases[] = {
       {"empty", QByteArray(), false},
+      // A copy that has made its lock and not yet written into it.
+      {"empty, made this instant", QByteArray(), true, 0},
       {"garbage", QByteArray("not a lock\n"), false},
       {"ended process", QByteArray::number(ended) + "\ncore_tests\n" + host + "\n", false},
       {"this process", QByteArray::number(QCoreApplication::applicationPid()) + "\n\n" + host + "\n", true},
@@ -225,6 +228,8 @@ TEST_F(WrapFilesTest, LocksNobodyHoldsAreTakenOver) {
     QFile file(lock);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(c.content);
+    file.flush();
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
     file.close();
     EXPECT_EQ(ModAccountWrap::IsLiveLock(lock), c.live) << c.what;
     EXPECT_EQ(QFile::exists(lock), c.live) << c.what;

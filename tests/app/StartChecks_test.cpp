@@ -40,6 +40,11 @@ TEST_F(StartChecks, ASecondCopyOnTheSameFolderIsRefused) {
   QLockFile running(ModStartup::InstanceLockPath());
   running.setStaleLockTime(0);
   ASSERT_TRUE(running.tryLock());
+  // Held by another copy, as opposed to a lock that cannot be written (a full disk), which the
+  // start leaves to the preparation of the folder to explain.
+  bool heldByAnother = false;
+  EXPECT_FALSE(ModStartup::AcquireInstanceLock(&heldByAnother));
+  EXPECT_TRUE(heldByAnother);
   EXPECT_FALSE(ModStartup::RunStartChecks(env));
   EXPECT_EQ(endRequests, 1);
   ASSERT_EQ(prompter.Messages().size(), 1u);
