@@ -1,7 +1,6 @@
 // The entrusting unit's sheet without its window: typing rules, the date check, and the save of
 // the facts and the workbook together.
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +19,7 @@
 #include "report/GridTypes.h"
 #include "report/XlsxReader.h"
 #include "support/AccountSetFolder.h"
+#include "support/FileAge.h"
 #include "support/KillAtStep.h"
 #include "support/OpenSet.h"
 
@@ -292,10 +292,9 @@ TEST_F(CorSheetCrashTest, ANewWorkbookOfAnotherYearsSaveWaitsForThatYear) {
     QFile restored(ModCorSheet::WorkbookPath());
     ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
     restored.write(old);
-    restored.flush();
-    // The old workbook is older than the pending one, as the kill left them.
-    ASSERT_TRUE(restored.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
   }
+  // The old workbook is older than the pending one, as the kill left them.
+  ASSERT_TRUE(AgeFile(ModCorSheet::WorkbookPath(), 60));
   ModAccountWrap::CloseWrap();
 
   EXPECT_EQ(Restart(), (SheetState{QStringLiteral("旧公司"), QStringLiteral("旧公司"), QStringLiteral("旧备注"),
@@ -317,11 +316,7 @@ TEST_F(CorSheetCrashTest, APendingWorkbookOlderThanAnotherYearsSaveGoes) {
   // As a kill after the commit left it: 2010's new workbook still beside the set's.
   const QString pending = ModCorSheet::PendingWorkbookPath();
   ASSERT_TRUE(QFile::copy(ModCorSheet::WorkbookPath(), pending));
-  {
-    QFile aged(pending);
-    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-  }
+  ASSERT_TRUE(AgeFile(pending, 60));
   ModAccountWrap::CloseWrap();
   // 2009 saves later.
   ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2009)));

@@ -1,6 +1,5 @@
 // Sets and years on disk: listing, in-use locks, renaming, deleting, versions.
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +24,7 @@
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
 #include "support/AccountSetFolder.h"
+#include "support/FileAge.h"
 
 namespace {
 
@@ -228,19 +228,14 @@ TEST_F(WrapFilesTest, LocksNobodyHoldsAreTakenOver) {
     QFile file(lock);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(c.content);
-    file.flush();
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
     file.close();
+    ASSERT_TRUE(AgeFile(lock, c.ageSeconds));
     EXPECT_EQ(ModAccountWrap::IsLiveLock(lock), c.live) << c.what;
     EXPECT_EQ(QFile::exists(lock), c.live) << c.what;
   }
   // Opening a set whose lock was left empty by a program killed a minute ago marks it in use again.
   QFile::remove(lock);
-  {
-    QFile left(lock);
-    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-  }
+  ASSERT_TRUE(AgeFile(lock, 60));
   ASSERT_TRUE(ModAccountWrap::OpenWrap(wrap));
   EXPECT_GT(QFileInfo(lock).size(), 0);
   EXPECT_TRUE(ModAccountWrap::IsLiveLock(lock));

@@ -1,4 +1,3 @@
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -9,6 +8,7 @@
 #include "app/UpgradeMode.h"
 #include "data/ModLog.h"
 #include "support/AppTestFolder.h"
+#include "support/FileAge.h"
 
 namespace {
 
@@ -56,11 +56,7 @@ TEST_F(StartChecks, ASecondCopyOnTheSameFolderIsRefused) {
 TEST_F(StartChecks, ALockLeftByAKilledCopyNeverBlocksTheStart) {
   // Killed between creating its lock file and writing into it, a copy leaves it empty.
   WriteFile(QStringLiteral("quorvane.lock"));
-  {
-    QFile left(ModStartup::InstanceLockPath());
-    ASSERT_TRUE(left.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-  }
+  ASSERT_TRUE(AgeFile(ModStartup::InstanceLockPath(), 60));
   EXPECT_TRUE(ModStartup::RunStartChecks(env));
   EXPECT_TRUE(prompter.Messages().empty());
   EXPECT_GT(QFileInfo(ModStartup::InstanceLockPath()).size(), 0);
