@@ -86,6 +86,14 @@ class BillReverseTest : public VoucherFixture {
     return rows;
   }
 
+  // Only the source stands, with its four lines and its one item row, and no list was told.
+  void ExpectNothingWritten() const {
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 1);
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillDetail")), 4);
+    EXPECT_EQ(Count(QStringLiteral("TBL_Business")), 1);
+    EXPECT_EQ(notices, 0);
+  }
+
   ClsUser reviewer;
   int notices = 0;
 
@@ -226,10 +234,7 @@ TEST_F(BillReverseTest, AFailedWriteStoresNeitherTheVoucherNorItsItems) {
   EXPECT_EQ(result.outcome, Outcome::Failed);
   EXPECT_EQ(result.showId, 0);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("插入冲销凭证出错，请重试。")});
-  EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 1);
-  EXPECT_EQ(Count(QStringLiteral("TBL_BillDetail")), 4);
-  EXPECT_EQ(Count(QStringLiteral("TBL_Business")), 1);
-  EXPECT_EQ(notices, 0);
+  ExpectNothingWritten();
 }
 
 // An asset card's acquisition or disposal voucher is not reversed: the card would stay disposed
@@ -272,10 +277,7 @@ TEST_F(BillReverseTest, AnAssetCardsVoucherIsNotReversed) {
     ASSERT_FALSE(prompter.Messages().empty());
     EXPECT_EQ(prompter.Messages().front().icon, Msg::Exclamation);
     EXPECT_EQ(result.showId, 0);
-    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 1);
-    EXPECT_EQ(Count(QStringLiteral("TBL_BillDetail")), 4);
-    EXPECT_EQ(Count(QStringLiteral("TBL_Business")), 1);
-    EXPECT_EQ(notices, 0);
+    ExpectNothingWritten();
   }
 }
 
@@ -288,9 +290,7 @@ TEST_F(BillReverseTest, AnUnreadAssetRegisterReversesNothing) {
   EXPECT_EQ(result.outcome, Outcome::Failed);
   EXPECT_EQ(result.showId, 0);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
-  EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 1);
-  EXPECT_EQ(Count(QStringLiteral("TBL_Business")), 1);
-  EXPECT_EQ(notices, 0);
+  ExpectNothingWritten();
 }
 
 }  // namespace
