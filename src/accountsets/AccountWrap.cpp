@@ -91,10 +91,13 @@ bool ClsAccountWrap::IsStartStatusTrue() const {
   return value && value->HasValue() && value->ToBool();
 }
 
-bool ClsAccountWrap::IsRangeClosed(int range) const {
+bool ClsAccountWrap::IsRangeClosed(int range) const { return ReadRangeClosed(range).value_or(false); }
+
+std::optional<bool> ClsAccountWrap::ReadRangeClosed(int range) const {
   const auto value =
       Ask("IsRangeClosed", QStringLiteral("select flag from tbl_range where range=?"), {DbValue(range)});
-  return value && value->HasValue() && value->ToBool();
+  if (!value) return std::nullopt;
+  return value->HasValue() && value->ToBool();
 }
 
 void ClsAccountWrap::SetRangeTrue(int range) const {

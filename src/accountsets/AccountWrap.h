@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // One account set and fiscal year: the set's name and the year whose file is open.
 class ClsWrap {
@@ -24,6 +25,9 @@ class ClsAccountWrap {
  public:
   bool IsStartStatusTrue() const;
   bool IsRangeClosed(int range) const;
+  // The same question for a caller that must not take a failed read for "open" (a delete or a
+  // reopen that a closed period forbids): nothing after the failure was shown.
+  std::optional<bool> ReadRangeClosed(int range) const;
   void SetRangeTrue(int range) const;
   void SetRangeFalse(int range) const;
   QString GetStartDate() const;  // "yyyy-MM-dd"; "" when empty

@@ -79,9 +79,13 @@ std::optional<DeletePlan> PlanDelete(const QString& code) {
                   qint16(voucher->Value(0, 2).ToInt())};
   // Its month closed, the voucher is in balances already carried forward. The list offers only
   // cards of the open month; the opening sheet offers them all.
-  if (plan.voucher.date.isValid() && ModAccountWrap::AccountWrap().IsRangeClosed(plan.voucher.date.month())) {
-    plan.refusal = QStringLiteral("该固定资产的凭证所在期间已结账，不能删除。");
-    return plan;
+  if (plan.voucher.date.isValid()) {
+    const std::optional<bool> closed = ModAccountWrap::AccountWrap().ReadRangeClosed(plan.voucher.date.month());
+    if (!closed) return std::nullopt;
+    if (*closed) {
+      plan.refusal = QStringLiteral("该固定资产的凭证所在期间已结账，不能删除。");
+      return plan;
+    }
   }
   const std::optional<QString> reversed =
       ModBill::ReversedRefusal(plan.voucher.id, plan.voucher.type, plan.voucher.no);

@@ -99,10 +99,9 @@ Result Reopen(int range) {
   const int startMonth = start.isEmpty() ? 1 : start.mid(5, 2).toInt();
   if (range < startMonth) return {Outcome::Refused, range, {}};
   if (range < 12) {
-    // Read here rather than through IsRangeClosed, whose failure reads as "open".
-    const auto next = Database::GetRecordset(QStringLiteral("SELECT Flag FROM TBL_Range WHERE Range = ?"), {range + 1});
-    if (!next) return Fail(range);
-    if (next->RecordCount() > 0 && next->Value(0, 0).ToBool()) return {Outcome::Refused, range, {}};
+    const std::optional<bool> nextClosed = wrap.ReadRangeClosed(range + 1);
+    if (!nextClosed) return {Outcome::Failed, range, {}};  // the read has told the user
+    if (*nextClosed) return {Outcome::Refused, range, {}};
   }
 
   const PeriodRows::MonthDates month = PeriodDates(range);

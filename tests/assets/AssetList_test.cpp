@@ -314,6 +314,7 @@ TEST_F(AssetListTest, AFailedReadDeletesNothing) {
   const Case cases[] = {
       {"the card's vouchers", "TBL_GLInfo", "GLI_GDZCAddBillId"},
       {"whether a reversal names the voucher", "TBL_BillMaster", "VCH_RelatedID"},
+      {"whether the voucher's month is closed", "TBL_Range", "Flag"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.read);

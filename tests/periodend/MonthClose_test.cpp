@@ -302,7 +302,8 @@ TEST_F(MonthCloseTest, AFailedReadIsNeitherUnpostedVouchersNorAnOpenLaterPeriod)
   exec("DROP VIEW temp.TBL_Range");
   exec("ALTER TABLE TBL_RangeKept RENAME TO TBL_Range");
   EXPECT_EQ(reopened, Outcome::Failed);
-  EXPECT_EQ(texts, QStringList{QStringLiteral("数据库错误。")});
+  // Told once, by the set's own question about the period.
+  EXPECT_EQ(texts, QStringList{QStringLiteral("程序发生内部错误！")});
   EXPECT_TRUE(Closed(1));
   EXPECT_TRUE(Closed(2));
   EXPECT_EQ(RowsOf(1), 8003);
