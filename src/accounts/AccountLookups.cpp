@@ -237,11 +237,6 @@ std::optional<std::vector<DbStatement>> FullNameStatementsFrom(const QString& co
   return statements;
 }
 
-bool StoreFullNamesFrom(const QString& code) {
-  const std::optional<std::vector<DbStatement>> statements = FullNameStatementsFrom(code, GetAccountName(code));
-  return statements && (statements->empty() || Database::ExecuteBatch(*statements));
-}
-
 void FillAccountFullNames() {
   const std::optional<Recordset> rs = Database::GetRecordset(QStringLiteral(
       "SELECT ACC_Code FROM TBL_Account WHERE ACC_Name_Detail = '' OR ACC_Name_Detail IS NULL ORDER BY ACC_Code"));

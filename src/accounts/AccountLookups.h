@@ -58,9 +58,6 @@ bool StoreFullName(const QString& code);
 // read once the account is named `name` (a renamed parent changes its children's full names too),
 // to run in the same transaction as the rename. Nothing when the chart could not be read.
 std::optional<std::vector<DbStatement>> FullNameStatementsFrom(const QString& code, const QString& name);
-// Writes those full names for the account's stored name, all or none; false when they could not be
-// read or written.
-bool StoreFullNamesFrom(const QString& code);
 // Fills every stored full name still missing; run when a set is opened.
 void FillAccountFullNames();
 

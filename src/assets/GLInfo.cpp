@@ -58,10 +58,6 @@ bool ClsGLInfo::Save(SaveMode mode) const {
   return Database::ExecuteSql(sql, values) == 1;
 }
 
-bool ClsGLInfo::Delete() const {
-  return Database::ExecuteSql(QStringLiteral("delete from TBL_GLInfo where GLI_GDZCId=?"), {Text(GDZCId)}) > 0;
-}
-
 namespace ModGLInfo {
 
 std::optional<CardList> GetGLInfoColl() {

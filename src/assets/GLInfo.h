@@ -51,8 +51,7 @@ class ClsGLInfo {
   // voucher columns. True when one row was written; false when none was (an update of a code no
   // row has, silently; a refused statement after the database layer's message).
   bool Save(SaveMode mode) const;
-  // True when the row of the card's code was deleted. The object stays as it was.
-  bool Delete() const;
+  // A card is deleted with its voucher, by ModAssetList::DeleteCardWithBill.
 };
 
 namespace ModGLInfo {

@@ -112,8 +112,9 @@ TEST_F(AccountLookups, FullNamesJoinTheLevels) {
                          QStringLiteral("217101=应交税金 - 应交增值税"), QStringLiteral("217102=应交税金 - 未交增值税")}));
 
   // A renamed parent renames what its children show.
-  Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Name = '税金' WHERE ACC_Code = '2171'"));
-  ModAccount::StoreFullNamesFrom(QStringLiteral("2171"));
+  const auto renamed = ModAccount::FullNameStatementsFrom(QStringLiteral("2171"), QStringLiteral("税金"));
+  ASSERT_TRUE(renamed.has_value());
+  ASSERT_TRUE(Database::ExecuteBatch(*renamed));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT ACC_Name_Detail FROM TBL_Account WHERE ACC_Code = '217102'")),
             QStringLiteral("税金 - 未交增值税"));
 }

@@ -88,15 +88,12 @@ TEST_F(GLInfoTest, QuotesInTextsAreStoredNotExecuted) {
   EXPECT_EQ(Value(QStringLiteral("SELECT GLI_GDZCName FROM TBL_GLInfo WHERE GLI_GDZCId = 'K''01'")),
             QStringLiteral("it's renamed"));
   EXPECT_TRUE(prompter.Texts().isEmpty());
-  EXPECT_TRUE(card.Delete());
-  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo")), QStringLiteral("0"));
 }
 
-TEST_F(GLInfoTest, SaveAndDeleteSayWhetherARowWasWritten) {
+TEST_F(GLInfoTest, SaveSaysWhetherARowWasWritten) {
   const ClsGLInfo card = Card(QStringLiteral("G01"), 1, QStringLiteral("1501"), QStringLiteral("1502"), 10, 1);
-  // An update or delete of a code no row has writes nothing and shows nothing.
+  // An update of a code no row has writes nothing and shows nothing.
   EXPECT_FALSE(card.Save(ClsGLInfo::SaveMode::Update));
-  EXPECT_FALSE(card.Delete());
   EXPECT_TRUE(prompter.Texts().isEmpty());
   ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
   // A second card under a code in use is refused by the register, with the database's message.
