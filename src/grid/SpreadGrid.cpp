@@ -265,6 +265,8 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
   QTableView::keyPressEvent(event);
 }
 
+void SpreadGrid::keyboardSearch(const QString&) {}
+
 bool SpreadGrid::eventFilter(QObject* watched, QEvent* event) {
   if (watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched))) {
     if (event->type() == QEvent::FocusOut) CheckFocusLeft();

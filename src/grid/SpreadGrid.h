@@ -111,6 +111,11 @@ class SpreadGrid : public QTableView {
   // handler may replace; an empty tip shows none.
   void cellTipRequested(int row, int col, QString* tip);
 
+ public:
+  // A grid has no type-ahead: a key a cell does not take would otherwise move the cursor to a
+  // row whose text begins with it, and the next keys would edit that row.
+  void keyboardSearch(const QString& search) override;
+
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -134,6 +134,25 @@ TEST_F(GridWalkTest, WithoutTheWalkTabKeepsTheTablesOwnMoves) {
   EXPECT_TRUE(pastEnd_.empty());
 }
 
+// A key typed on a cell that takes no input stays on that cell: the cursor never jumps to a row
+// whose text begins with it, where the next keys would edit another row.
+TEST_F(GridWalkTest, KeysTypedOnACellThatTakesNoInputMoveNothing) {
+  GridModel& model = grid_->Model();
+  model.SetText(3, 1, QStringLiteral("1001"));
+  model.SetText(3, 3, QStringLiteral("1001"));
+  for (const auto& [row, col] : {std::pair{1, 3}, std::pair{1, 6}}) {
+    grid_->SetCurrentCell(row, col);
+    QTest::keyClicks(grid_, QStringLiteral("10"));
+    EXPECT_EQ(grid_->CurrentRow(), row) << col;
+    EXPECT_EQ(grid_->CurrentColumn(), col);
+    EXPECT_FALSE(grid_->IsEditing()) << col;
+  }
+  grid_->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+  grid_->SetCurrentCell(1, 1);
+  QTest::keyClicks(grid_, QStringLiteral("1"));
+  EXPECT_EQ(grid_->CurrentRow(), 1) << "a list grid";
+}
+
 TEST_F(GridWalkTest, ARefusedLeaveKeepsTheCursorAndReportsNoEnd) {
   QObject::connect(grid_, &SpreadGrid::leaveCell, [](int, int, int, int, bool* cancel) { *cancel = true; });
   grid_->SetCurrentCell(1, 1);

@@ -118,6 +118,40 @@ TEST_F(OpeningWindow, AssetRowsStayLockedAndAnItemRowOpensThePerItemWindowOnceIt
   EXPECT_FALSE(window->property("isfrmcheckAccountBalanceOpen").toBool());
 }
 
+// A row whose figures cannot be typed takes no keys: a digit typed there never takes the cursor to
+// a row whose figure begins with it (现金's 1,000.00), where the next keys would replace that figure.
+TEST_F(OpeningWindow, DigitsTypedOnALockedRowChangeNoRow) {
+  Start(QStringLiteral("2009-04-01"));
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '1000', DTL_No = 1 WHERE ACC_Code = '1131'"));
+  Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQM, RST_DebitAmountQC) "
+                      "VALUES ('1001', 3, 1000, 1000)"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  const GridModel& cells = grid->Model();
+  const int cash = RowOf(cells, QStringLiteral("1001"));
+  ASSERT_GT(cash, 0);
+  ASSERT_EQ(cells.Text(cash, 7), QStringLiteral("1,000.00"));
+  for (const char* code : {"1131", "1501"}) {
+    const int row = RowOf(cells, QString::fromLatin1(code));
+    ASSERT_GT(row, 0) << code;
+    const QString before = cells.Text(row, 7);
+    Cursor(grid, row, 7);
+    prompter.Clear();
+    Type(QStringLiteral("1500"));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(grid->CurrentRow(), row) << code;
+    EXPECT_FALSE(grid->IsEditing()) << code;
+    EXPECT_EQ(cells.Text(row, 7), before) << code;
+    EXPECT_EQ(cells.Text(cash, 7), QStringLiteral("1,000.00")) << code;
+    EXPECT_EQ(cells.Text(cash, 3), QStringLiteral("1,000.00")) << code;
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << code << prompter.Texts().join(u'|').toStdString();
+  }
+  Key(Qt::Key_Up);
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1001"), 3).toDouble(), 1000);
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQC"), QStringLiteral("1001"), 3).toDouble(), 1000);
+}
+
 TEST_F(OpeningWindow, AForeignFigureConvertsAtTheSheetsRateAndIsStoredWhenTheFocusLeaves) {
   Start(QStringLiteral("2009-04-01"));
   frmInitialData* window = OpenFromPage();
