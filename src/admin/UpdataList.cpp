@@ -182,7 +182,7 @@ bool ApplyUpdateList() {
 }
 
 bool CopyLogToUpload() {
-  const QString folder = ProgramFolder::Path() + QStringLiteral("/upload");
+  const QString folder = ProgramFolder::UploadFolder();
   if (!ModCommon::FolderExists(folder)) return false;
   const QString target = folder + QLatin1Char('/') + ModCommon::GetComputerName() + QStringLiteral(".dat");
   if (QFileInfo::exists(target)) {

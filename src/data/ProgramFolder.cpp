@@ -359,6 +359,8 @@ QString ConfigDbPath() { return DbFolder() + QStringLiteral("/Config/Config.qzr"
 QString TemplateDbPath() { return DbFolder() + QStringLiteral("/Template/Template.qzr"); }
 QString StatisticsDbPath() { return DbFolder() + QStringLiteral("/AccountWrapInfo.qzr"); }
 QString LogsFolder() { return Path() + QStringLiteral("/Logs"); }
+QString BackFolder() { return Path() + QStringLiteral("/Back"); }
+QString UploadFolder() { return Path() + QStringLiteral("/upload"); }
 QString WrapFolder(const QString& setName) { return DbFolder() + QLatin1Char('/') + setName; }
 QString WrapFilePath(const QString& setName, int year) {
   return WrapFolder(setName) + QLatin1Char('/') + setName + QLatin1Char('_') + QString::number(year) +
@@ -376,6 +378,11 @@ bool Prepare(QString* error, Repairs* repairs) {
   }
   for (const QString& folder : {Path(), configFolder, templateFolder}) {
     if (const auto why = CannotWrite(folder)) return Fail(error, *why);
+  }
+  // Operations expect these to be there (a close copies the operation log into upload/ and takes
+  // a missing folder for an unreachable management end); without one the program still runs.
+  for (const QString& folder : {LogsFolder(), BackFolder(), UploadFolder()}) {
+    if (!QDir().mkpath(folder)) LogRepair(QStringLiteral("无法建立文件夹") + Native(folder) + QStringLiteral("。"));
   }
   // Asked before the configuration database is made: a missing one among existing sets means
   // the users the sets were kept by are gone.

@@ -21,6 +21,8 @@ QString ConfigDbPath();      // <p>/DB/Config/Config.qzr
 QString TemplateDbPath();    // <p>/DB/Template/Template.qzr
 QString StatisticsDbPath();  // <p>/DB/AccountWrapInfo.qzr
 QString LogsFolder();        // <p>/Logs
+QString BackFolder();        // <p>/Back: the sets' backups, one folder per set
+QString UploadFolder();      // <p>/upload: what the management end collects from this workstation
 QString WrapFolder(const QString& setName);                          // <p>/DB/<set>
 QString WrapFilePath(const QString& setName, int year);              // <p>/DB/<set>/<set>_<year>.qzr
 
@@ -31,7 +33,8 @@ struct Repairs {
   QStringList notices;   // what the user must be told (the users were put back to the initial ones)
 };
 
-// Creates the program folder, its DB/Config and DB/Template folders, and a missing
+// Creates the program folder, its DB/Config and DB/Template folders, the Logs, Back and upload
+// folders an installation has (a missing one of these is logged, not refused), and a missing
 // configuration, template or statistics database from the compiled-in scripts; brings an existing one up to
 // the scripts this program carries. A damaged template is moved aside ("<file>.damaged-<time>")
 // and made again, with a line in the error log; a damaged configuration database is left as it

@@ -99,6 +99,24 @@ TEST_F(ProgramFolderTest, PreparingAgainKeepsWhatIsThere) {
             QStringLiteral("secret"));
 }
 
+// A close copies the operation log into upload/ and takes a missing folder for an unreachable
+// management end: the folders an installation has are there from the first start on.
+TEST_F(ProgramFolderTest, TheInstallationsFoldersAreMadeAtEveryStartAndNoneBlocksIt) {
+  const QStringList folders{ProgramFolder::LogsFolder(), ProgramFolder::BackFolder(), ProgramFolder::UploadFolder()};
+  for (const QString& folder : folders) EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+  EXPECT_EQ(ProgramFolder::UploadFolder(), ProgramFolder::Path() + QStringLiteral("/upload"));
+
+  for (const QString& folder : folders) ASSERT_TRUE(QDir(folder).removeRecursively());
+  ASSERT_TRUE(ProgramFolder::Prepare());
+  for (const QString& folder : folders) EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+
+  // A file where a folder belongs is no reason to refuse the start.
+  ASSERT_TRUE(QDir(ProgramFolder::UploadFolder()).removeRecursively());
+  WriteFile(ProgramFolder::UploadFolder(), "not a folder");
+  QString error;
+  EXPECT_TRUE(ProgramFolder::Prepare(&error)) << error.toStdString();
+}
+
 TEST_F(ProgramFolderTest, AMissingDatabaseIsMadeAgainAndAStaleHalfMadeOneIgnored) {
   ASSERT_TRUE(QFile::remove(ProgramFolder::TemplateDbPath()));
   QFile stale(ProgramFolder::TemplateDbPath() + QStringLiteral(".new"));

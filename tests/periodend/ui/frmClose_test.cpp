@@ -32,9 +32,9 @@ class StandIn : public QDialog {
 class CloseWindow : public BillEditorFixture {
  protected:
   void SetUp() override {
+    // The folder is as a first start leaves it: a standalone workstation's close and reopen end
+    // with their own messages alone.
     BillEditorFixture::SetUp();
-    // The management end's upload folder, as an installation that reports to one has it.
-    ASSERT_TRUE(QDir().mkpath(ProgramFolder::Path() + QStringLiteral("/upload")));
     StoreVoucher(1, 2);
     // Without a backup window nothing is offered; the offers have their own test.
     ModWindows::RemoveFactory(QStringLiteral("frmBackup"));
@@ -226,6 +226,14 @@ TEST_F(CloseWindow, WithoutTheUploadFolderTheCloseStandsAndTheManagementEndIsNam
                          QStringLiteral("无法连接管理端！\r\n请打开菜单 [系统管理]－>[系统设置] 检查设置及是否能连接成功！")}));
   EXPECT_EQ(CurrentPeriod(), 2);
   EXPECT_TRUE(ReadLines(QStringLiteral("Logs/20090131.log")).join(QString()).contains(QStringLiteral("frmClose")));
+
+  // The reopen reports any trouble after it as the close's internal error, and stands too.
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  OnDialog([](QWidget* dialog) { Click(dialog, "cmdUnClosing"); });
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("当前期间是2009年2期，是否要通过反结账将期间恢复到2009年1期？"),
+                                           QStringLiteral("本月结账程序发生内部错误！")}));
+  EXPECT_EQ(CurrentPeriod(), 1);
 }
 
 TEST_F(CloseWindow, ABackupIsOfferedBeforeTheCloseAndBeforeTheNewYear) {
