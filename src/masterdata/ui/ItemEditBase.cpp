@@ -31,6 +31,14 @@ void ItemEditBase::Finish(QLayout* fields) {
 
 void ItemEditBase::Load() {
   if (!IsNew()) Fill();
+  // The buttons are made before the fields and lead the focus chain: left alone, the dialog would
+  // open with the focus on 保存 and the first keys typed would be lost.
+  for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+    if (w != cmdSave && w != cmdCancel && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+      w->setFocus();
+      return;
+    }
+  }
 }
 
 void ItemEditBase::Save() {

@@ -199,6 +199,48 @@ TEST_F(ItemWindows, ClerkDialogStaysOpenWhileItsSaveFails) {
   EXPECT_EQ(ModClerk::GetClerk(QStringLiteral("C1"))->ClerkName(), QStringLiteral("张三"));
 }
 
+// The first keys typed into a dialog just opened land in its first box: the id of a new record,
+// the name of one being changed (its id cannot change).
+TEST_F(ItemWindows, AnEditDialogOpensWithTheFocusInItsFirstBox) {
+  frmDepartmentInfo departments;
+  frmClerkShow clerks;
+  frmCustomerInfo parties;
+  const struct {
+    const char* name;
+    QWidget* window;
+    const char* grid;
+    int key;
+    const char* focused;
+  } cases[] = {
+      {"new department", &departments, "dgDepartment", Qt::Key_F2, "txtDpt_Id"},
+      {"department", &departments, "dgDepartment", Qt::Key_Return, "txtDpt_Name"},
+      {"new clerk", &clerks, "dgClerk", Qt::Key_F2, "txtClkId"},
+      {"clerk", &clerks, "dgClerk", Qt::Key_Return, "txtClkName"},
+      {"new party", &parties, "dgCustomer", Qt::Key_F2, "txtCTM_Id"},
+      {"party", &parties, "dgCustomer", Qt::Key_Return, "txtCTM_Name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.window->show();
+    QString focused;
+    QString typed;
+    WhenModal([&](QWidget* dialog) {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+      QWidget* focus = QApplication::focusWidget();
+      focused = focus ? focus->objectName() : QString();
+      if (focus) QTest::keyClicks(focus, QStringLiteral("Z9"));
+      if (auto* box = dialog->findChild<QLineEdit*>(QString::fromLatin1(c.focused))) typed = box->text();
+      Key(dialog, Qt::Key_Escape);
+    });
+    auto* grid = Find<QTableView>(c.window, c.grid);
+    grid->setFocus();
+    Key(grid, c.key);
+    EXPECT_EQ(focused, QString::fromLatin1(c.focused));
+    EXPECT_TRUE(typed.endsWith(QStringLiteral("Z9"))) << typed.toStdString();
+    c.window->hide();
+  }
+}
+
 TEST_F(ItemWindows, DialogsRefuseWithTheFocusOnTheBox) {
   frmClerkEdit dialog;
   dialog.SetMode(QStringLiteral("NEW"));
