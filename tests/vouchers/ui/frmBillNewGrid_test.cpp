@@ -116,6 +116,26 @@ TEST_F(BillGrid, LeavingTheGridForTheHeaderJudgesTheAccountLastTyped) {
   }
 }
 
+// Enter on a code that names no account keeps the cursor in the account cell without a word, so
+// what is typed next goes into that cell; Right names the code at once.
+TEST_F(BillGrid, AnUnknownCodeKeepsTheCursorInTheAccountCell) {
+  StartAt(1, Col::kAccountCode);
+  Type(QStringLiteral("1999"));
+  prompter.Clear();
+  Key(Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+  EXPECT_TRUE(GridHasFocus());
+  EXPECT_EQ(Cell(), QPoint(1, Col::kAccountCode));
+  Type(QStringLiteral("5"));
+  Key(Qt::Key_Right);
+  QApplication::processEvents();
+  EXPECT_EQ(bill->Grid()->EditorText(), QStringLiteral("5"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("科目代码：5不存在，请重新输入。")});
+  EXPECT_EQ(Cell(), QPoint(1, Col::kAccountCode));
+  EXPECT_EQ(bill->Sheet().Text(1, Col::kDebit), QString());
+}
+
 TEST_F(BillGrid, TipsHelpOnlyWhileTheVoucherMayBeTyped) {
   Exec(QStringLiteral("UPDATE TBL_Account SET ACC_Quantity = 1 WHERE ACC_Code = '1002'"));
   GridModel& sheet = bill->Sheet();
