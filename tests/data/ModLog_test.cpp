@@ -11,7 +11,8 @@ namespace {
 class ModLogTest : public TempProgramFolder {};
 
 TEST_F(ModLogTest, ErrorLogLinesGoToTheDaysFileInAFolderMadeOnDemand) {
-  ASSERT_FALSE(QDir(PathOf(QStringLiteral("Logs"))).exists());
+  // The start makes the folder; a user may have removed it since.
+  ASSERT_TRUE(QDir(PathOf(QStringLiteral("Logs"))).removeRecursively());
   ModLog::WriteErrorLog(QStringLiteral("frmMain\tdisk full\t2009-03-31 10:20:30"));
   ModLog::WriteErrorLog(QStringLiteral("second"));
   EXPECT_EQ(ReadLines(QStringLiteral("Logs/20090331.log")),
@@ -27,6 +28,7 @@ TEST_F(ModLogTest, ALineJustBeforeMidnightStaysWithItsOwnDay) {
 
 TEST_F(ModLogTest, ErrorLogNeverFailsTowardsTheCaller) {
   // A file where the Logs folder should be: the line is lost, nothing else happens.
+  ASSERT_TRUE(QDir(PathOf(QStringLiteral("Logs"))).removeRecursively());
   QFile blocker(PathOf(QStringLiteral("Logs")));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
