@@ -14,6 +14,7 @@
 #include "accounts/frmAccountantEdit.h"
 #include "accounts/ui/AccountWidgets.h"
 #include "accountsets/ui/WrapInfoForm.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 
@@ -27,7 +28,7 @@ frmAccountSearch::frmAccountSearch(QWidget* parent) : QDialog(parent) {
   auto* frameLayout = new QVBoxLayout(frame);
   txtCTM_Id = new QLineEdit(frame);
   txtCTM_Id->setObjectName(QStringLiteral("txtCTM_Id"));
-  txtCTM_Id->setMaxLength(50);
+  ModCommon::LimitTyping(txtCTM_Id, 50);
   frameLayout->addWidget(txtCTM_Id);
   frameLayout->addWidget(new QLabel(QStringLiteral("请输入科目代码或科目名称。"), frame));
   TreeView1 = new QTreeWidget(this);

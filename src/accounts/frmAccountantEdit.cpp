@@ -22,6 +22,7 @@
 #include "accounts/ui/AccountWidgets.h"
 #include "accountsets/AccountWrap.h"
 #include "accountsets/ui/WrapInfoForm.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 
@@ -37,13 +38,13 @@ frmAccountantEdit::frmAccountantEdit(QWidget* parent) : QDialog(parent) {
 
   txtCode = new QLineEdit(this);
   txtCode->setObjectName(QStringLiteral("txtCode"));
-  txtCode->setMaxLength(std::max(1, ModAccount::CodeLengthAtLevel(lengths, static_cast<int>(lengths.size()))));
   txtCode->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtCode));
+  ModCommon::LimitTyping(txtCode, std::max(1, ModAccount::CodeLengthAtLevel(lengths, static_cast<int>(lengths.size()))));
   Label7 = new QLabel(QStringLiteral("（") + parts.join(QLatin1Char('-')) + QStringLiteral("）"), this);
   Label7->setObjectName(QStringLiteral("Label7"));
   txtName = new AccountTextEdit(this);
   txtName->setObjectName(QStringLiteral("txtName"));
-  txtName->setMaxLength(20);
+  ModCommon::LimitTyping(txtName, 20);
   cmbType = new QComboBox(this);
   cmbType->setObjectName(QStringLiteral("cmbType"));
   for (const QString& category : ModAccount::CategoryNames()) cmbType->addItem(category);
@@ -83,7 +84,7 @@ frmAccountantEdit::frmAccountantEdit(QWidget* parent) : QDialog(parent) {
   Label5->setObjectName(QStringLiteral("Label5"));
   txtUnit = new AccountTextEdit(fraQuantity);
   txtUnit->setObjectName(QStringLiteral("txtUnit"));
-  txtUnit->setMaxLength(10);
+  ModCommon::LimitTyping(txtUnit, 10);
   qLayout->addWidget(chk_Quantity);
   qLayout->addWidget(Label5);
   qLayout->addWidget(txtUnit);

@@ -16,6 +16,7 @@
 #include "accountsets/WrapParameters.h"
 #include "accountsets/ui/WrapInfoForm.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/FileHelpers.h"
@@ -32,10 +33,10 @@ T* Named(T* widget, const char* name) {
 
 QLineEdit* Box(QWidget* parent, const char* name, int maxLength, bool digitsOnly = false) {
   auto* box = Named(new QLineEdit(parent), name);
-  box->setMaxLength(maxLength);
   if (digitsOnly) {
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
   }
+  ModCommon::LimitTyping(box, maxLength);
   return box;
 }
 

@@ -11,6 +11,7 @@
 
 #include "accountsets/WrapRename.h"
 #include "accountsets/ui/WrapInfoForm.h"
+#include "app/ui/TypingLimit.h"
 
 frmEditWrapName::frmEditWrapName(const ClsWrap& wrap, QWidget* parent) : QDialog(parent), wrap_(wrap) {
   setObjectName(QStringLiteral("frmEditWrapName"));
@@ -22,10 +23,10 @@ frmEditWrapName::frmEditWrapName(const ClsWrap& wrap, QWidget* parent) : QDialog
   label->setObjectName(QStringLiteral("Label1"));
   TxtWrapName = new QLineEdit(wrap.Named, this);
   TxtWrapName->setObjectName(QStringLiteral("TxtWrapName"));
-  TxtWrapName->setMaxLength(19);
   TxtWrapName->setMinimumWidth(220);
   // The apostrophe cannot be typed.
   TxtWrapName->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), TxtWrapName));
+  ModCommon::LimitTyping(TxtWrapName, 19);
   auto* ok = new QPushButton(QStringLiteral("确定(&N)"), this);
   ok->setObjectName(QStringLiteral("CmdOK"));
   auto* cancel = new QPushButton(QStringLiteral("取消(ESC)"), this);

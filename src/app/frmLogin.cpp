@@ -17,6 +17,7 @@
 #include "app/frmMain.h"
 #include "app/frmPasswordEdit.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
@@ -75,7 +76,7 @@ frmLogin::frmLogin(QWidget* parent, const ModStartup::Environment& environment) 
   txtUserPwd_ = new QLineEdit(this);
   txtUserPwd_->setObjectName(QStringLiteral("txtUserPwd"));
   txtUserPwd_->setEchoMode(QLineEdit::Password);
-  txtUserPwd_->setMaxLength(20);
+  ModCommon::LimitTyping(txtUserPwd_, 20);
   auto button = [this](const char* name, const QString& text) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QString::fromLatin1(name));

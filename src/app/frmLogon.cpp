@@ -19,6 +19,7 @@
 #include "app/frmMain.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Skin.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
@@ -81,7 +82,7 @@ frmLogon::frmLogon(const ModStartup::Environment& environment) : QDialog(nullptr
   txtUserPwd_ = new QLineEdit(this);
   txtUserPwd_->setObjectName(QStringLiteral("txtUserPwd"));
   txtUserPwd_->setEchoMode(QLineEdit::Password);
-  txtUserPwd_->setMaxLength(20);
+  ModCommon::LimitTyping(txtUserPwd_, 20);
 
   cmdConfirm_ = new QPushButton(QStringLiteral("确 定(&N)"), this);
   cmdConfirm_->setObjectName(QStringLiteral("cmdConfirm"));

@@ -9,6 +9,7 @@
 
 #include "app/PasswordChange.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 
@@ -18,7 +19,7 @@ QLineEdit* PasswordBox(const char* name, QWidget* parent) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setEchoMode(QLineEdit::Password);
-  box->setMaxLength(ModPassword::MaxLength);
+  ModCommon::LimitTyping(box, ModPassword::MaxLength);
   return box;
 }
 

@@ -17,6 +17,7 @@
 #include "accountsets/AccountWrap.h"
 #include "app/TabManager.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowRegistry.h"
 #include "books/frmCurrency.h"
 #include "books/frmDetail.h"
@@ -59,8 +60,8 @@ void frmDetailSearch::Build() {
   // The first box takes digits; typed or pasted, a code is a number.
   txtAccCode = new QLineEdit(this);
   txtAccCode->setObjectName(QStringLiteral("txtAccCode"));
-  txtAccCode->setMaxLength(12);
   txtAccCode->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}")), txtAccCode));
+  ModCommon::LimitTyping(txtAccCode, 12);
   txtAccCode->setFixedWidth(110);
   txtAccCode->installEventFilter(this);
   cmdSelectAccCode = Picker("cmdSelectAccCode", this);
@@ -70,7 +71,7 @@ void frmDetailSearch::Build() {
   // clipboard itself is left alone.
   txtAccCodeTo = new RestrictedEdit(RestrictedEdit::Keys::NoSymbol, this);
   txtAccCodeTo->setObjectName(QStringLiteral("txtAccCodeTo"));
-  txtAccCodeTo->setMaxLength(12);
+  ModCommon::LimitTyping(txtAccCodeTo, 12);
   txtAccCodeTo->setFixedWidth(110);
   cmdSelectAccCodeTo = Picker("cmdSelectAccCodeTo", this);
   auto* codeRow = new QHBoxLayout;

@@ -13,6 +13,7 @@
 
 #include "accounts/frmAccountSelect.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "books/frmGenLed.h"
 #include "masterdata/ui/RestrictedEdit.h"
 
@@ -33,7 +34,7 @@ frmGenLedSearch::frmGenLedSearch(QWidget* parent)
 
   txtAccCode = new RestrictedEdit(RestrictedEdit::Keys::Digits, this);
   txtAccCode->setObjectName(QStringLiteral("txtAccCode"));
-  txtAccCode->setMaxLength(12);
+  ModCommon::LimitTyping(txtAccCode, 12);
   txtAccCode->setMinimumWidth(150);
   txtAccCode->installEventFilter(this);
   cmdSelectAccCode = new QPushButton(QStringLiteral("..."), this);

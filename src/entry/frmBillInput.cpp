@@ -29,6 +29,7 @@
 #include "app/frmLoading.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/DateText.h"
@@ -192,7 +193,7 @@ QWidget* frmBillInput::BuildSearch() {
   frmSearch->setFixedWidth(ModCommon::TwipsToPixels(3900));
   lblOpName = Paper::Named(new QLabel(QStringLiteral("摘要关键字："), frmSearch), "lblOpName");
   txtOpName = Paper::Named(new QLineEdit(frmSearch), "txtOpName");
-  txtOpName->setMaxLength(kKeywordLength);
+  ModCommon::LimitTyping(txtOpName, kKeywordLength);
   cmdSearch = Button("cmdSearch", QStringLiteral("我要找(&Q)"), frmSearch);
   cmdSearch->setMinimumWidth(0);
   TreeViewAllInfo = Paper::Named(new QTreeWidget(frmSearch), "TreeViewAllInfo");

@@ -32,6 +32,7 @@
 #include "app/ui/NoPaste.h"
 #include "app/ui/NumberBoxBehavior.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -248,7 +249,7 @@ void frmBillSimple::BuildEntryBoxes() {
 
   txtAmount = Paper::Named(new QLineEdit(QStringLiteral("0.00"), fraEntry), "txtAmount");
   txtAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  txtAmount->setMaxLength(17);
+  ModCommon::LimitTyping(txtAmount, kAmountLength);
   txtAmount->setFixedWidth(170);
   NumberBoxBehavior::Attach(txtAmount, {.pattern = QStringLiteral("###,###,###,###,##0.00"),
                                         .decimals = 2,

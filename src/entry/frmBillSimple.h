@@ -57,6 +57,9 @@ class frmBillSimple : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The most characters the amount box takes, separators and sign included.
+  static constexpr int kAmountLength = 17;
+
   void Build();
   QWidget* BuildLeftPane();
   QWidget* BuildRightPane();

@@ -142,7 +142,7 @@ bool frmBillSimple::TakeCalculatorResult(double value, int entries) {
   // negative eleven-digit sum is one character too long), rather than be cut short.
   const QString text = std::isfinite(value) ? ModFormat::FormatNumber(Amount::Round(value, 2), kAmountPattern)
                                             : QString();
-  if (text.isEmpty() || text.size() > txtAmount->maxLength()) {
+  if (text.isEmpty() || text.size() > kAmountLength) {
     ModCommon::ShowMsg(QStringLiteral("不能返回整数部分超过10位以上的数据"));
     return false;
   }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/ui/NoPaste.h"
+#include "app/ui/TypingLimit.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
 #include "entry/SimpleTemplateChecks.h"
@@ -23,7 +24,7 @@ frmSummary::frmSummary(QWidget* parent)
                      parent) {
   txtSmr_Content = new QLineEdit(fraSearch);
   txtSmr_Content->setObjectName(QStringLiteral("txtSmr_Content"));
-  txtSmr_Content->setMaxLength(50);
+  ModCommon::LimitTyping(txtSmr_Content, 50);
   ModCommon::RefusePaste(txtSmr_Content);
   cmbBillType = new QComboBox(fraSearch);
   cmbBillType->setObjectName(QStringLiteral("cmbBillType"));

@@ -21,6 +21,7 @@
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -70,10 +71,10 @@ void frmSummaryEdit::Build() {
   lblSmr_Conent = Paper::Named(new QLabel(QStringLiteral("模板内容："), this), "lblSmr_Conent");
   for (QLabel* label : {lblSmr_Id, lblSmr_Conent}) Paper::Paint(label);
   txtSmr_Id = Paper::Named(new RestrictedEdit(RestrictedEdit::Keys::AlphaNum, this), "txtSmr_Id");
-  txtSmr_Id->setMaxLength(25);
+  ModCommon::LimitTyping(txtSmr_Id, 25);
   ModCommon::RefusePaste(txtSmr_Id);
   txtSmr_Content = Paper::Named(new TemplateTextBox(this), "txtSmr_Content");
-  txtSmr_Content->setMaxLength(30);
+  ModCommon::LimitTyping(txtSmr_Content, 30);
   auto* boxes = new QGridLayout;
   boxes->setHorizontalSpacing(6);
   boxes->setVerticalSpacing(8);

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "app/ui/NoPaste.h"
+#include "app/ui/TypingLimit.h"
 #include "entry/VoucherTemplateList.h"
 #include "entry/ui/VoucherTemplateEditor.h"
 #include "masterdata/ui/RestrictedEdit.h"
@@ -25,10 +26,10 @@ EntryListFrame::Names SummaryInfoNames() {
 frmSummaryInfo::frmSummaryInfo(QWidget* parent) : EntryListFrame(SummaryInfoNames(), parent) {
   txtSmr_Id = new RestrictedEdit(RestrictedEdit::Keys::AlphaNum, fraSearch);
   txtSmr_Id->setObjectName(QStringLiteral("txtSmr_Id"));
-  txtSmr_Id->setMaxLength(50);
+  ModCommon::LimitTyping(txtSmr_Id, 50);
   txtSmr_Content = new QLineEdit(fraSearch);
   txtSmr_Content->setObjectName(QStringLiteral("txtSmr_Content"));
-  txtSmr_Content->setMaxLength(40);
+  ModCommon::LimitTyping(txtSmr_Content, 40);
   ModCommon::RefusePaste(txtSmr_Content);
   AddFilter(QStringLiteral("模板编号："), txtSmr_Id, true);
   AddFilter(QStringLiteral("模板内容："), txtSmr_Content, true);

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -24,7 +25,7 @@ namespace {
 QLineEdit* FilterBox(QWidget* parent, const char* name, int length) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setMaxLength(length);
+  ModCommon::LimitTyping(box, length);
   return box;
 }
 

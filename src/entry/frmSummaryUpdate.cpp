@@ -17,6 +17,7 @@
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -66,7 +67,7 @@ frmSummaryUpdate::frmSummaryUpdate(QWidget* parent) : QDialog(parent) {
 void frmSummaryUpdate::Build() {
   lblSmr_Conent = Caption("lblSmr_Conent", QStringLiteral("模板内容："), this);
   txtSmr_Content = Paper::Named(new QLineEdit(this), "txtSmr_Content");
-  txtSmr_Content->setMaxLength(40);
+  ModCommon::LimitTyping(txtSmr_Content, 40);
   ModCommon::RefusePaste(txtSmr_Content);
 
   lbl_DebitAccountCode = Caption("lbl_DebitAccountCode", QStringLiteral("借方科目："), this);
@@ -84,7 +85,7 @@ void frmSummaryUpdate::Build() {
 
   const int nameWidth = lbl_DebitAccountName->fontMetrics().horizontalAdvance(QString(17, QChar(0x4E2D))) + 4;
   for (QLineEdit* code : {txt_DebitAccountCode, txt_CreditAccountCode}) {
-    code->setMaxLength(10);
+    ModCommon::LimitTyping(code, 10);
     code->setFixedWidth(code->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
   }
   for (QLabel* name : {lbl_DebitAccountName, lbl_CreditAccountName}) name->setFixedWidth(nameWidth);

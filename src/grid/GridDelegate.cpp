@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/ui/TypingLimit.h"
 #include "grid/GridQt.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -121,7 +122,6 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     auto* line = new QLineEdit(parent);
     line->setFrame(false);
     line->setFont(GridQt::ToFont(style.font, model.Font()));
-    if (style.maxLength > 0) line->setMaxLength(style.maxLength);
     if (style.type == CellType::Number) {
       auto* validator = new QDoubleValidator(style.number.min, style.number.max, style.number.decimals, line);
       validator->setNotation(QDoubleValidator::StandardNotation);
@@ -129,6 +129,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
       line->setValidator(validator);
       line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    // A cell's stored text opens whole, however long: only typing stops at the limit.
+    if (style.maxLength > 0) ModCommon::LimitTyping(line, style.maxLength);
     connect(line, &QLineEdit::textEdited, this,
             [this, row, col](const QString& text) { grid_->EditorTextChanged(row, col, text); });
     editor = line;

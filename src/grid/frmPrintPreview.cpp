@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "data/Messages.h"
 #include "grid/DesktopServices.h"
 #include "grid/PdfPrintJob.h"
@@ -156,10 +157,10 @@ void frmPrintPreview::BuildControls() {
     txtPage[i] = new QLineEdit(QStringLiteral("1"), fraRange);
     txtPage[i]->setObjectName(QStringLiteral("txtPage_%1").arg(i));
     txtPage[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtPage[i]->setMaxLength(3);
     txtPage[i]->setFixedWidth(40);
     // Only digits can be typed; pasted text goes through the same filter.
     txtPage[i]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtPage[i]));
+    ModCommon::LimitTyping(txtPage[i], 3);
     txtPage[i]->setEnabled(false);
     txtPage[i]->installEventFilter(this);
     range->addWidget(txtPage[i]);

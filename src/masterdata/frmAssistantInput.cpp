@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "accounts/ClsAccount.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "data/Messages.h"
 #include "masterdata/frmClerkSelect.h"
@@ -85,7 +86,7 @@ frmAssistantInput::frmAssistantInput(QWidget* parent) : QDialog(parent) {
     slot.frame->setEnabled(false);
     slot.id = new QLineEdit(slot.frame);
     slot.id->setObjectName(QString::fromLatin1(names.id));
-    slot.id->setMaxLength(20);
+    ModCommon::LimitTyping(slot.id, 20);
     slot.id->installEventFilter(this);
     slot.pick = ModItemWindows::MakeButton(slot.frame, names.pick, QStringLiteral("."));
     slot.pick->setFixedWidth(28);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/ui/TypingLimit.h"
 #include "masterdata/ModClerk.h"
 #include "masterdata/ui/ItemWidgets.h"
 
@@ -16,7 +17,7 @@ frmClerkEdit::frmClerkEdit(QWidget* parent) : ItemEditBase(parent) {
   const auto box = [frame](const char* name, int length) {
     auto* edit = new ItemLineEdit(ItemLineEdit::Accept::NoApostrophe, true, frame);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(length);
+    ModCommon::LimitTyping(edit, length);
     edit->setMinimumWidth(260);
     return edit;
   };

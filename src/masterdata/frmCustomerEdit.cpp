@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/ui/TypingLimit.h"
 #include "masterdata/ModCustomer.h"
 #include "masterdata/ui/ItemWidgets.h"
 
@@ -15,10 +16,10 @@ frmCustomerEdit::frmCustomerEdit(QWidget* parent) : ItemEditBase(parent) {
   setWindowTitle(QStringLiteral("新增往来"));
   txtCTM_Id = new ItemLineEdit(ItemLineEdit::Accept::AlphaNum, true, this);
   txtCTM_Id->setObjectName(QStringLiteral("txtCTM_Id"));
-  txtCTM_Id->setMaxLength(10);
+  ModCommon::LimitTyping(txtCTM_Id, 10);
   txtCTM_Name = new ItemLineEdit(ItemLineEdit::Accept::NoApostrophe, true, this);
   txtCTM_Name->setObjectName(QStringLiteral("txtCTM_Name"));
-  txtCTM_Name->setMaxLength(30);
+  ModCommon::LimitTyping(txtCTM_Name, 30);
   txtCTM_Name->setMinimumWidth(260);
   auto* types = new QButtonGroup(this);
   auto* typeRow = new QHBoxLayout;

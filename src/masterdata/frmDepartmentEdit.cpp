@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/ui/TypingLimit.h"
 #include "masterdata/ModDepartment.h"
 #include "masterdata/ui/ItemWidgets.h"
 
@@ -15,7 +16,7 @@ frmDepartmentEdit::frmDepartmentEdit(QWidget* parent) : ItemEditBase(parent) {
   const auto box = [frame](const char* name, ItemLineEdit::Accept accept, int length) {
     auto* edit = new ItemLineEdit(accept, true, frame);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(length);
+    ModCommon::LimitTyping(edit, length);
     edit->setMinimumWidth(260);
     return edit;
   };

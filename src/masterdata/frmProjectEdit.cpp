@@ -10,6 +10,7 @@
 
 #include "accountsets/ui/WrapInfoForm.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "masterdata/ModProject.h"
@@ -33,11 +34,11 @@ frmProjectEdit::frmProjectEdit(QWidget* parent) : QDialog(parent) {
   lblPrjId = label("lblPrjId", QStringLiteral("项目编号："));
   txtPrjId = new RestrictedEdit(RestrictedEdit::Keys::AlphaNum, frmEdit);
   txtPrjId->setObjectName(QStringLiteral("txtPrjId"));
-  txtPrjId->setMaxLength(10);
+  ModCommon::LimitTyping(txtPrjId, 10);
   lblPrjName = label("lblPrjName", QStringLiteral("项目名称："));
   txtPrjName = new RestrictedEdit(RestrictedEdit::Keys::NoQuote, frmEdit);
   txtPrjName->setObjectName(QStringLiteral("txtPrjName"));
-  txtPrjName->setMaxLength(30);
+  ModCommon::LimitTyping(txtPrjName, 30);
   lblPrjParent = label("lblPrjParent", QStringLiteral("上级项目："));
   cmbPrjParent = new QComboBox(frmEdit);
   cmbPrjParent->setObjectName(QStringLiteral("cmbPrjParent"));

@@ -14,6 +14,7 @@
 #include "accountsets/ui/WrapInfoForm.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NumberBoxBehavior.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/VbFormat.h"
@@ -44,11 +45,11 @@ frmRateEdit::frmRateEdit(QWidget* parent) : QDialog(parent) {
   lblRatCode = label("lblRatCode", QStringLiteral("币种代码："));
   txtRatCode = new RestrictedEdit(RestrictedEdit::Keys::AlphaNum, frmEdit);
   txtRatCode->setObjectName(QStringLiteral("txtRatCode"));
-  txtRatCode->setMaxLength(20);
+  ModCommon::LimitTyping(txtRatCode, 20);
   lblRatType = label("lblRatType", QStringLiteral("币种名称："));
   txtRatType = new RestrictedEdit(RestrictedEdit::Keys::NoQuote, frmEdit);
   txtRatType->setObjectName(QStringLiteral("txtRatType"));
-  txtRatType->setMaxLength(4);
+  ModCommon::LimitTyping(txtRatType, 4);
   lblRatDate = label("lblRatDate", QStringLiteral("日期："));
   DTPickerRat = new QDateEdit(frmEdit);
   DTPickerRat->setObjectName(QStringLiteral("DTPickerRat"));
@@ -57,7 +58,7 @@ frmRateEdit::frmRateEdit(QWidget* parent) : QDialog(parent) {
   lblRatRate = label("lblRatRate", QStringLiteral("汇率："));
   txtRatRate = new QLineEdit(frmEdit);
   txtRatRate->setObjectName(QStringLiteral("txtRatRate"));
-  txtRatRate->setMaxLength(15);
+  ModCommon::LimitTyping(txtRatRate, 15);
   txtRatRate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   NumberBoxBehavior::Options rate;
   rate.pattern = kRatePattern;
@@ -70,7 +71,7 @@ frmRateEdit::frmRateEdit(QWidget* parent) : QDialog(parent) {
   lblRatSerial = label("lblRatSerial", QStringLiteral("序号："));
   txtRatSerial = new QLineEdit(frmEdit);
   txtRatSerial->setObjectName(QStringLiteral("txtRatSerial"));
-  txtRatSerial->setMaxLength(20);
+  ModCommon::LimitTyping(txtRatSerial, 20);
   lblRatSerial->hide();
   txtRatSerial->hide();
 

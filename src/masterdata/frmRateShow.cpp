@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "accountsets/ui/WrapInfoForm.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Recordset.h"
@@ -53,11 +54,11 @@ frmRateShow::frmRateShow(QWidget* parent) : QWidget(parent) {
   lblRatCode = label("lblRatCode", QStringLiteral("币种代码："));
   txtRatCode = new RestrictedEdit(RestrictedEdit::Keys::AlphaNum, fraSearch);
   txtRatCode->setObjectName(QStringLiteral("txtRatCode"));
-  txtRatCode->setMaxLength(20);
+  ModCommon::LimitTyping(txtRatCode, 20);
   lblRatType = label("lblRatType", QStringLiteral("币种名称："));
   txtRatType = new RestrictedEdit(RestrictedEdit::Keys::Any, fraSearch);
   txtRatType->setObjectName(QStringLiteral("txtRatType"));
-  txtRatType->setMaxLength(20);
+  ModCommon::LimitTyping(txtRatType, 20);
   lblRatDate = label("lblRatDate", QStringLiteral("日期："));
   DTRate = new QDateEdit(fraSearch);
   DTRate->setObjectName(QStringLiteral("DTRate"));

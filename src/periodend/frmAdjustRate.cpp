@@ -19,6 +19,7 @@
 #include "app/ui/ClickLabel.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -84,7 +85,7 @@ frmAdjustRate::frmAdjustRate(QWidget* parent) : QDialog(parent) {
   lblAccCode = label("lblAccCode", QStringLiteral("汇兑损益科目代码 "));
   txtAccCode = new RestrictedEdit(RestrictedEdit::Keys::Digits, this);
   txtAccCode->setObjectName(QStringLiteral("txtAccCode"));
-  txtAccCode->setMaxLength(12);
+  ModCommon::LimitTyping(txtAccCode, 12);
   txtAccCode->setText(QStringLiteral("5503"));
   Image1 = new ClickLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
@@ -96,7 +97,7 @@ frmAdjustRate::frmAdjustRate(QWidget* parent) : QDialog(parent) {
   lblSummary = label("lblSummary", QStringLiteral("凭证摘要："));
   txtSummary = new RestrictedEdit(RestrictedEdit::Keys::NoSymbol, this);
   txtSummary->setObjectName(QStringLiteral("txtSummary"));
-  txtSummary->setMaxLength(30);
+  ModCommon::LimitTyping(txtSummary, 30);
   txtSummary->setText(QStringLiteral("结转汇兑损益"));
   lblAccountingDocument = label("lblAccountingDocument", QStringLiteral("凭证字："));
   Label1 = label("Label1", QStringLiteral("转"));

@@ -12,6 +12,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -31,7 +32,7 @@ frmProfitLoss::frmProfitLoss(QWidget* parent) : QDialog(parent) {
   Paper::Paint(fraScheme);
   auto* lblBillSummary = Paper::Named(new QLabel(QStringLiteral("凭证摘要："), fraScheme), "lblBillSummary");
   txtBillSummary = Paper::Named(new QLineEdit(ModProfitLoss::kDefaultExplanation, fraScheme), "txtBillSummary");
-  txtBillSummary->setMaxLength(20);
+  ModCommon::LimitTyping(txtBillSummary, 20);
   auto* lblBillType = Paper::Named(new QLabel(QStringLiteral("凭证字："), fraScheme), "lblBillType");
   Label1 = Paper::Named(new QLabel(fraScheme), "Label1");
   auto* lblProfit = Paper::Named(new QLabel(QStringLiteral("本年利润科目："), fraScheme), "lblProfit");

@@ -23,6 +23,7 @@
 #include "accounts/ClsAccount.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -72,7 +73,7 @@ GridModel& frmAutoBillEdit::Sheet() { return fpSpread1->Model(); }
 
 void frmAutoBillEdit::Build() {
   txtName = Paper::Named(new QLineEdit(this), "txtName");
-  txtName->setMaxLength(60);
+  ModCommon::LimitTyping(txtName, 60);
   txtRanges = Paper::Named(new QLineEdit(this), "txtRanges");
   txtRanges->setReadOnly(true);
   txtRanges->setPlaceholderText(QStringLiteral("点击选择期间"));

@@ -21,6 +21,7 @@
 #include "app/frmMain.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "masterdata/frmClerkSelect.h"
@@ -157,7 +158,7 @@ frmAssistantCheck::~frmAssistantCheck() { ModWindows::Unregister(this); }
 
 QLineEdit* frmAssistantCheck::AddBox(Control control, QLineEdit* box, const char* name, int maxLength) {
   box->setObjectName(QString::fromLatin1(name));
-  box->setMaxLength(maxLength);
+  ModCommon::LimitTyping(box, maxLength);
   QPalette palette = box->palette();
   palette.setColor(QPalette::Active, QPalette::Base, Qt::white);
   palette.setColor(QPalette::Inactive, QPalette::Base, Qt::white);

@@ -23,6 +23,7 @@
 #include "app/NumberBox.h"
 #include "app/ui/NumberBoxBehavior.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -183,7 +184,7 @@ QWidget* frmBillNew::BuildHeader() {
   right->addWidget(DllBillType, 0, 1, 1, 2);
   right->addWidget(MakeLabel(QStringLiteral("lblBillNo"), QStringLiteral("凭证号"), header), 1, 0);
   txtNo = MakeBox(QStringLiteral("txtNo"), header, Qt::AlignRight);
-  txtNo->setMaxLength(8);
+  ModCommon::LimitTyping(txtNo, 8);
   right->addWidget(txtNo, 1, 1, 1, 2);
   grid->addLayout(right, 0, 2, 2, 1, Qt::AlignRight);
 
@@ -203,7 +204,7 @@ QWidget* frmBillNew::BuildHeader() {
   second->addStretch(1);
   second->addWidget(MakeLabel(QStringLiteral("lblAttachement"), QStringLiteral("附单据"), header));
   txtAttachment = MakeBox(QStringLiteral("txtAttachment"), header, Qt::AlignRight);
-  txtAttachment->setMaxLength(3);
+  ModCommon::LimitTyping(txtAttachment, 3);
   txtAttachment->setMaximumWidth(48);
   second->addWidget(txtAttachment);
   UDAttachement = new QWidget(header);

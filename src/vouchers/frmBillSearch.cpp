@@ -16,6 +16,7 @@
 #include "app/frmLoading.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -30,7 +31,7 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QLineEdit* Box(RestrictedEdit::Keys keys, const char* name, int maxLength, QWidget* parent) {
   auto* box = Paper::Named(new RestrictedEdit(keys, parent), name);
-  box->setMaxLength(maxLength);
+  ModCommon::LimitTyping(box, maxLength);
   return box;
 }
 

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/ui/TypingLimit.h"
+
 WrapNameEdit::WrapNameEdit(QWidget* parent) : QLineEdit(parent) {
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
@@ -97,14 +99,14 @@ void WrapInfoForm::Build(QDialog* dialog) {
 
   auto label = [dialog](const char* text) { return new QLabel(QString::fromUtf8(text), dialog); };
   txtWrapName = Named(new WrapNameEdit(dialog), "txtWrapName");
-  txtWrapName->setMaxLength(19);
+  ModCommon::LimitTyping(txtWrapName, 19);
   txtWrapName->setToolTip(QStringLiteral("请输入公司名称，如：北京市海淀区华信商贸有限公司"));
   grid->addWidget(label("账套名称："), 0, 0);
   grid->addWidget(txtWrapName, 0, 1, 1, 3);
 
   txtAccLen = Named(new QLineEdit(QStringLiteral("4-2-2-2"), dialog), "txtAccLen");
   txtAccLen->setReadOnly(true);
-  txtAccLen->setMaxLength(7);
+  ModCommon::LimitTyping(txtAccLen, 7);
   txtAccLen->setToolTip(QStringLiteral("默认科目级长为四级"));
   ComboBillType = List(dialog, "ComboBillType");
   ComboBillType->addItems(BillTypes());
@@ -149,7 +151,7 @@ void WrapInfoForm::Build(QDialog* dialog) {
   ComboBWBCode->setInsertPolicy(QComboBox::NoInsert);
   ComboBWBCode->setToolTip(QStringLiteral("标准的货币代码：如USD 美元,JPY 日元"));
   txtBWBName = Named(new QLineEdit(QStringLiteral("人民币"), money), "txtBWBName");
-  txtBWBName->setMaxLength(50);
+  ModCommon::LimitTyping(txtBWBName, 50);
   txtBWBName->setToolTip(QStringLiteral("货币代码所对应的名称，如：人民币"));
   moneyLayout->addWidget(new QLabel(QStringLiteral("代码："), money), 0, 0);
   moneyLayout->addWidget(ComboBWBCode, 0, 1);

@@ -12,6 +12,7 @@
 
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 
 namespace {
@@ -46,7 +47,7 @@ void FrmConfig::Build() {
   Frame1 = Paper::Named(new QGroupBox(QStringLiteral("管理端IP地址"), page), "Frame1");
   Paper::Paint(Frame1);
   TxtServerPath = Paper::Named(new QLineEdit(Frame1), "TxtServerPath");
-  TxtServerPath->setMaxLength(kAddressMax);
+  ModCommon::LimitTyping(TxtServerPath, kAddressMax);
   TxtServerPath->setMinimumWidth(ModCommon::TwipsToPixels(3600));
   // On Linux the management end's share is reached through the desktop's mount of it, or through
   // a folder where it was mounted by hand.

@@ -15,6 +15,7 @@
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "masterdata/ui/RestrictedEdit.h"
@@ -37,14 +38,14 @@ void frmUserEdit::Build() {
 
   // Names and descriptions end up in voucher tags and reports: no symbols, and only typed text.
   txtUsrName = Paper::Named(new RestrictedEdit(RestrictedEdit::Keys::NoSymbol, frmEdit), "txtUsrName");
-  txtUsrName->setMaxLength(ModUsers::kNameMax);
+  ModCommon::LimitTyping(txtUsrName, ModUsers::kNameMax);
   txtUsrPwd = Paper::Named(new QLineEdit(frmEdit), "txtUsrPwd");
-  txtUsrPwd->setMaxLength(ModUsers::kPasswordMax);
+  ModCommon::LimitTyping(txtUsrPwd, ModUsers::kPasswordMax);
   txtUsrPwd->setEchoMode(QLineEdit::Password);
   cmbUsrAuth = Paper::Named(new QComboBox(frmEdit), "cmbUsrAuth");
   cmbUsrAuth->addItems(ModUsers::RoleItems());
   txtUsrDesc = Paper::Named(new RestrictedEdit(RestrictedEdit::Keys::NoSymbol, frmEdit), "txtUsrDesc");
-  txtUsrDesc->setMaxLength(50);
+  ModCommon::LimitTyping(txtUsrDesc, 50);
   for (QLineEdit* box : {txtUsrName, txtUsrDesc}) ModCommon::RefusePaste(box);
   txtUsrId = Paper::Named(new QLineEdit(this), "txtUsrId");
   txtUsrId->hide();

@@ -23,6 +23,7 @@
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -59,7 +60,7 @@ void frmUserList::Build() {
   fraSearch = Paper::Named(new QGroupBox(QStringLiteral("查询条件"), this), "fraSearch");
   Paper::Paint(fraSearch);
   txtUsrName = Paper::Named(new QLineEdit(fraSearch), "txtUsrName");
-  txtUsrName->setMaxLength(ModUsers::kNameMax);
+  ModCommon::LimitTyping(txtUsrName, ModUsers::kNameMax);
   cmbUsrAuth = Paper::Named(new QComboBox(fraSearch), "cmbUsrAuth");
   cmbUsrAuth->addItems(ModUsers::RoleItems());
   cmdSearch = button("cmdSearch", QStringLiteral("查询(&F)"), fraSearch);

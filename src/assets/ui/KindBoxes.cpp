@@ -7,6 +7,7 @@
 
 #include "app/KeyFilters.h"
 #include "app/NumberBox.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/NoPaste.h"
 #include "assets/KindChecks.h"
@@ -120,7 +121,7 @@ void TypedOnly(QLineEdit* box) {
 }  // namespace
 
 void MakeNameBox(QLineEdit* box, bool pastes) {
-  box->setMaxLength(kNameLength);
+  ModCommon::LimitTyping(box, kNameLength);
   box->installEventFilter(new QuoteFilter(box));
   QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) { TakeOutQuotes(box, text); });
   if (!pastes) TypedOnly(box);

@@ -96,8 +96,6 @@ void KindEditDialog::Load() {
   if (loaded_) return;
   loaded_ = true;
   if (!kind_.KeyName.isEmpty()) {
-    // A longer name brought in from elsewhere is shown whole rather than cut short and saved so.
-    if (kind_.KeyName.size() > nameBox_->maxLength()) nameBox_->setMaxLength(static_cast<int>(kind_.KeyName.size()));
     nameBox_->setText(kind_.KeyName);
     if (form_.category) {
       txtGDZCTypeCZL->setText(kind_.VALUE);

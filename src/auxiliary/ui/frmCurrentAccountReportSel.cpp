@@ -16,6 +16,7 @@
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "auxiliary/Statement.h"
@@ -51,7 +52,7 @@ frmCurrentAccountReportSel::frmCurrentAccountReportSel(QWidget* parent) : QDialo
   Paper::Paint(this);
 
   txtAccCode = Paper::Named(new RestrictedEdit(RestrictedEdit::Keys::Digits, this), "txtAccCode");
-  txtAccCode->setMaxLength(10);
+  ModCommon::LimitTyping(txtAccCode, 10);
   cmdAccCode = PickerButton("cmdAccCode", this);
   cmbType = Paper::Named(new QComboBox(this), "cmbType");
   cmbType->setMinimumWidth(110);

@@ -12,6 +12,7 @@
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "auxiliary/Dimensions.h"
@@ -52,7 +53,7 @@ frmWLCheckSearch::frmWLCheckSearch(QWidget* parent) : QDialog(parent) {
   Paper::Paint(this);
 
   txtKemu = Paper::Named(new RestrictedEdit(RestrictedEdit::Keys::Digits, this), "txtKemu");
-  txtKemu->setMaxLength(10);
+  ModCommon::LimitTyping(txtKemu, 10);
   cmdKemu = MakeButton("cmdKemu", QStringLiteral(".."), this);
   cmbHeSType = Paper::Named(new QComboBox(this), "cmbHeSType");
   txtHeSNM = Paper::Named(new QLineEdit(this), "txtHeSNM");

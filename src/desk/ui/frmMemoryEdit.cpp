@@ -17,6 +17,7 @@
 
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "desk/Memos.h"
@@ -51,7 +52,7 @@ void frmMemoryEdit::Build() {
   DTPickerRat->setCalendarPopup(true);
   DTPickerRat->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   txtDays = Paper::Named(new RestrictedEdit(RestrictedEdit::Keys::Digits, fraEdit), "txtDays");
-  txtDays->setMaxLength(ModMemory::kDaysMaxLength);
+  ModCommon::LimitTyping(txtDays, ModMemory::kDaysMaxLength);
   MaskTime = Paper::Named(new QLineEdit(fraEdit), "MaskTime");
   MaskTime->setInputMask(QStringLiteral("99:99;_"));
   for (QLineEdit* box : {txtDays, MaskTime}) box->setFixedWidth(ModCommon::TwipsToPixels(900));

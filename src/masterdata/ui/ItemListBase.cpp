@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
@@ -18,7 +19,7 @@ ItemListBase::ItemListBase(const Names& names, QWidget* parent) : QWidget(parent
     const auto box = [frame](const char* name, ItemLineEdit::Accept accept, int length) {
       auto* edit = new ItemLineEdit(accept, accept == ItemLineEdit::Accept::AlphaNum, frame);
       edit->setObjectName(QString::fromLatin1(name));
-      if (length > 0) edit->setMaxLength(length);
+      if (length > 0) ModCommon::LimitTyping(edit, length);
       // A box of a readable width, however wide the window is.
       edit->setMaximumWidth(360);
       return edit;

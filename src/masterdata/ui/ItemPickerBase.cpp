@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/frmMain.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -28,10 +29,10 @@ ItemPickerBase::ItemPickerBase(const Names& names, QWidget* parent) : QDialog(pa
   fraSearch->setObjectName(QStringLiteral("fraSearch"));
   idBox = new ItemLineEdit(ItemLineEdit::Accept::AlphaNum, false, fraSearch);
   idBox->setObjectName(QString::fromLatin1(names.idBox));
-  idBox->setMaxLength(names.idLength);
+  ModCommon::LimitTyping(idBox, names.idLength);
   nameBox = new ItemLineEdit(ItemLineEdit::Accept::Any, false, fraSearch);
   nameBox->setObjectName(QString::fromLatin1(names.nameBox));
-  nameBox->setMaxLength(names.nameLength);
+  ModCommon::LimitTyping(nameBox, names.nameLength);
   filterLayout_ = new QGridLayout(fraSearch);
   filterLayout_->addWidget(new QLabel(names.idLabel, fraSearch), 0, 0);
   filterLayout_->addWidget(idBox, 0, 1);

@@ -18,6 +18,7 @@
 #include "accounts/frmAccountSelect.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
+#include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "assets/CommonKind.h"
@@ -112,7 +113,7 @@ void FrmFormula::Build() {
   };
   const auto codeBox = [fraFetch](const char* name) {
     auto* box = Paper::Named(new RestrictedEdit(RestrictedEdit::Keys::Digits, fraFetch), name);
-    box->setMaxLength(20);
+    ModCommon::LimitTyping(box, 20);
     return box;
   };
   TxtFromAccount = codeBox("TxtFromAccount");

@@ -19,6 +19,7 @@
 #include "accounts/frmAccountantEdit.h"
 #include "accounts/frmAccountantInfo.h"
 #include "../ChartFixture.h"
+#include "masterdata/ui/ModalSteps.h"
 
 namespace {
 
@@ -147,6 +148,41 @@ TEST_F(ChartWindows, EditorRefusalPutsTheFocusOnTheField) {
   editor.Save();
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("格式错误，正确格式为 4-2-2-2")});
   EXPECT_FALSE(editor.Saved());
+}
+
+TEST_F(ChartWindows, EditorShowsStoredNamesLongerThanItsBoxesWholeAndWritesThemBackUncut) {
+  // The name box takes 20 characters by typing and the unit box 10; a stored account can hold more.
+  const QString name = QStringLiteral("长").repeated(24);
+  const QString unit = QStringLiteral("单").repeated(12);
+  AddAccount(QStringLiteral("113101"), name);
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Quantity = 1, ACC_Unit = ? "
+                                                "WHERE ACC_Code = '113101'"),
+                                 {unit}),
+            1);
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Name = ? WHERE ACC_Code = '1001'"), {name}),
+            1);
+  struct Case {
+    const char* code;
+    bool nameOpen;  // a built-in account's name box stays disabled
+    QString unit;
+  };
+  for (const Case& c : {Case{"113101", true, unit}, Case{"1001", false, QString()}}) {
+    SCOPED_TRACE(c.code);
+    bool shown = false;
+    OnModal([&](QWidget* editor) {
+      shown = true;
+      EXPECT_EQ(Find<QLineEdit>(editor, "txtName")->isEnabled(), c.nameOpen);
+      EXPECT_EQ(Find<QLineEdit>(editor, "txtName")->text(), name);
+      EXPECT_EQ(Find<QLineEdit>(editor, "txtUnit")->text(), c.unit);
+      QTest::keyClick(editor, Qt::Key_F3);
+    });
+    frmAccountantEdit::Open(QStringLiteral("EDIT"), QString::fromLatin1(c.code), QStringLiteral("修改会计科目"), nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Column(QStringLiteral("SELECT ACC_Name, ifnull(ACC_Unit, '') FROM TBL_Account WHERE ACC_Code = ?"),
+                     {QString::fromLatin1(c.code)}),
+              QStringList{name + QLatin1Char('|') + c.unit});
+  }
 }
 
 TEST_F(ChartWindows, KeyboardWizardFindsLeavesByCodePrefixAndByName) {

@@ -208,6 +208,57 @@ TEST_F(UserWindows, ChangeAnotherUsersRoleButNotHisPassword) {
   EXPECT_TRUE(Rows(list).contains(QStringLiteral("张三|审核员")));
 }
 
+TEST_F(UserWindows, StoredTextsLongerThanTheBoxesTakeOpenWholeAndMeetTheLengthRules) {
+  frmUserList* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  struct Case {
+    const char* label;
+    const char* column;
+    const char* box;
+    QString stored;  // longer than the box takes by typing
+    QStringList messages;
+  };
+  const Case cases[] = {
+      {"a description within its rule is written back whole", "USR_Desc", "txtUsrDesc",
+       QStringLiteral("述").repeated(60), {}},
+      {"another user's password past its rule is refused, not written back cut", "USR_Pwd", "txtUsrPwd",
+       QStringLiteral("p").repeated(25), {QStringLiteral("用户密码长度不能超过20！")}},
+      {"a name past its rule is refused", "USR_Name", "txtUsrName", QStringLiteral("张").repeated(22),
+       {QStringLiteral("用户姓名长度不能超过20！")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const QString column = QString::fromLatin1(c.column);
+    const auto stored = [&column, this] {
+      auto config = Database::GetTemplateConnect(Database::ConfigKind);
+      const auto rows = Database::GetTemplateRecordSet(
+          QStringLiteral("SELECT %1 FROM TBL_User WHERE USR_Id=?").arg(column), *config, {zhang});
+      return rows && rows->RecordCount() > 0 ? rows->Value(0, 0).ToString() : QString();
+    };
+    const QString before = stored();
+    {
+      auto config = Database::GetTemplateConnect(Database::ConfigKind);
+      ASSERT_EQ(Database::ExecuteTemplate(QStringLiteral("UPDATE TBL_User SET %1=? WHERE USR_Id=?").arg(column), *config,
+                                          {c.stored, zhang}),
+                1);
+    }
+    prompter.Clear();
+    Child<QPushButton>(list, "cmdSearch")->click();
+    Select(list, column == QLatin1String("USR_Name") ? c.stored : QStringLiteral("张三"));
+    WhenEditor([&c](frmUserEdit* editor) {
+      EXPECT_EQ(Child<QLineEdit>(editor, c.box)->text(), c.stored);
+      QTest::keyClick(Child<QLineEdit>(editor, "txtUsrDesc"), Qt::Key_F3);
+    });
+    Child<QPushButton>(list, "cmdUpdate")->click();
+    EXPECT_EQ(prompter.Texts(), c.messages);
+    EXPECT_EQ(stored(), c.stored);
+    auto config = Database::GetTemplateConnect(Database::ConfigKind);
+    Database::ExecuteTemplate(QStringLiteral("UPDATE TBL_User SET %1=? WHERE USR_Id=?").arg(column), *config,
+                              {before, zhang});
+  }
+  EXPECT_EQ(editorSteps, 3);
+}
+
 TEST_F(UserWindows, TheProtectedUsersAndOneselfAreRefused) {
   LogOn(QStringLiteral("钱七"));
   frmUserList* list = OpenList();

@@ -228,6 +228,33 @@ TEST_F(CodeListWindows, AChangeRefusesAnotherEntrysNameAndKeepsTheDialogUntilItI
   EXPECT_EQ(IdOf(2, QStringLiteral("生产设备")), machines);
 }
 
+TEST_F(CodeListWindows, AStoredNameLongerThanTheBoxTakesOpensWholeAndIsSavedWhole) {
+  // The name box takes 20 characters by typing; an entry brought in from elsewhere can hold more.
+  const QString longName = QStringLiteral("专用").repeated(12);
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_Kind SET KND_Name = ? WHERE KND_ID = ?"),
+                                 {longName, IdOf(2, QStringLiteral("机器设备"))}),
+            1);
+  auto window = Open(QStringLiteral("GDZCType"));
+  Select(window.get(), longName);
+  bool seen = false;
+  OnModal([&](QWidget* editor) {
+    seen = true;
+    auto* name = Find<QLineEdit>(editor, "txtGDZCTypeName");
+    EXPECT_EQ(name->text(), longName);
+    Type(name, QStringLiteral("品"));  // past the limit: not taken
+    EXPECT_EQ(name->text(), longName);
+    Find<QLineEdit>(editor, "txtGDZCTypeUseYear")->setText(QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_F3);
+  });
+  Find<QPushButton>(window.get(), "cmdTypeUpdate")->click();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  const ModCommonKind::KindList stored = ModCommonKind::GetKindColl(2);
+  const ClsCommonKind* kind = ModCommonKind::FindKindByName(longName, stored);
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->Ext, QStringLiteral("12"));
+}
+
 TEST_F(CodeListWindows, EachMethodDialogWritesItsOwnListAndLeavesTheOthers) {
   const struct {
     const char* key;

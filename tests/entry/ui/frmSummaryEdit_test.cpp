@@ -189,6 +189,23 @@ TEST_F(SummaryEditTest, AStoredTemplateTakesAChangedAmountAndClosingAsksAboutIt)
   }
 }
 
+TEST_F(SummaryEditTest, AStoredTemplateLongerThanItsBoxesOpensWholeAndIsSavedUncut) {
+  // The id box takes 25 characters by typing and the content box 30; a stored template can hold more.
+  const QString id = QStringLiteral("TPL").repeated(9);
+  const QString content = QStringLiteral("提").repeated(35);
+  TemplateSamples::AddVoucher(id, content, {{QStringLiteral("1001"), 100.0, {}}, {QStringLiteral("1002"), {}, 100.0}});
+  frmSummaryEdit* editor = Open(QStringLiteral("EDIT"), id);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(Child<QLineEdit>(editor, "txtSmr_Id")->text(), id);
+  EXPECT_EQ(Child<QLineEdit>(editor, "txtSmr_Content")->text(), content);
+  Key(Qt::Key_F3);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存成功。")});
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(SMR_ID || '|' || SMR_Content) FROM tbl_Summary")),
+            id + QLatin1Char('|') + content);
+  EXPECT_EQ(StoredVoucherRows(id), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("1002||100")}));
+  delete editor;
+}
+
 TEST_F(SummaryEditTest, ASaveTheDatabaseRefusesKeepsTheWindowAndEverythingTyped) {
   StoreT1();
   frmSummaryEdit* editor = Open(QStringLiteral("EDIT"), QStringLiteral("T1"));

@@ -212,6 +212,45 @@ TEST_F(GridWalkTest, TheWindowReadsTheCaretBeforeTheKeyMovesIt) {
   EXPECT_EQ(grid_->EditorText(), QString());
 }
 
+TEST_F(GridWalkTest, ACellsLengthLimitStopsTypingButNeverCutsItsStoredText) {
+  grid_->Model().SetMaxLength(CellRange::Column(1), 5);
+  grid_->Model().SetText(1, 1, QStringLiteral("甲乙丙丁戊己庚辛"));
+  // The editor of a cell of column 1, its caret at the end; Enter leaves it.
+  const auto open = [this](int row) {
+    grid_->SetCurrentCell(row, 1);
+    grid_->EditCurrentCell();
+    QLineEdit* editor = FocusedEditor(*grid_);
+    if (editor != nullptr) editor->end(false);
+    return editor;
+  };
+  const auto leave = [](QLineEdit* editor) {
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  };
+
+  // Opened on a longer stored text the editor shows it whole, and leaving it keeps it whole.
+  QLineEdit* editor = open(1);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QStringLiteral("甲乙丙丁戊己庚辛"));
+  TypeText(editor, QStringLiteral("壬"));  // no longer than it was
+  leave(editor);
+  EXPECT_EQ(grid_->Model().Text(1, 1), QStringLiteral("甲乙丙丁戊己庚辛"));
+
+  // It can be shortened.
+  editor = open(1);
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  leave(editor);
+  EXPECT_EQ(grid_->Model().Text(1, 1), QStringLiteral("甲乙丙丁戊己庚"));
+
+  // Typed into an empty cell, the text stops at the limit.
+  editor = open(3);
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, QStringLiteral("abcdefgh"));
+  leave(editor);
+  EXPECT_EQ(grid_->Model().Text(3, 1), QStringLiteral("abcde"));
+}
+
 TEST_F(GridWalkTest, TheWindowCanKeepTabAndEscFromAnEditor) {
   QObject::connect(grid_, &SpreadGrid::keyDown, [](GridKeyEvent* key) {
     key->swallow = key->key == Qt::Key_Tab || key->key == Qt::Key_Escape;

@@ -306,6 +306,33 @@ TEST_F(SchemeEditor, F7AndTheRightButtonPickALeafForTheAccountCell) {
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
 }
 
+TEST_F(SchemeEditor, StoredTextsLongerThanTheNameBoxAndTheCellsTakeAreSavedUncut) {
+  // The name box takes 60 characters by typing and an explanation cell 30.
+  const QString name = Text("名").repeated(65);
+  const QString explanation = Text("摘").repeated(35);
+  const qint32 id = StoreScheme(name);
+  Exec(QStringLiteral("UPDATE TBL_AutoBillDetail SET ABD_Explanation = ?"), {explanation});
+  auto editor = Editor(QStringLiteral("修改自动转账"), id);
+  EXPECT_EQ(Child<QLineEdit>(editor.get(), "txtName")->text(), name);
+
+  // The cell's editor opens on the whole explanation, and what the user shortens it to goes back.
+  Cell(editor->Grid(), 1, Col::kExplanation);
+  editor->Grid()->EditCurrentCell();
+  auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text(), explanation);
+  cell->end(false);
+  Key(Qt::Key_Backspace);
+  Enter();
+  EXPECT_EQ(editor->Sheet().Text(1, Col::kExplanation), explanation.chopped(1));
+
+  QTest::mouseClick(Child<QPushButton>(editor.get(), "cmdSave"), Qt::LeftButton);
+  const std::optional<ClsAutoBillMaster> stored = ModAutoBill::GetAutoBillMaster(id);
+  ASSERT_TRUE(stored && stored->Details.size() == 2) << prompter.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(stored->Name, name);
+  EXPECT_EQ(stored->Details[0].Explanation, explanation.chopped(1));
+}
+
 TEST_F(SchemeEditor, ResetShowsTheSchemeAsStored) {
   const qint32 id = StoreScheme();
   auto editor = Editor(QStringLiteral("修改自动转账"), id);

@@ -30,6 +30,41 @@ TEST_F(StoredBill, AnUpdateSavedInUpdateModeSaysSoAndCloses) {
             QStringLiteral("提取备用金/提取现金"));
 }
 
+TEST_F(StoredBill, StoredTextsLongerThanTheBoxesAndCellsTakeAreSavedUncut) {
+  // The attachment box takes three digits by typing (the simple entry stores more) and an
+  // explanation cell 100 characters.
+  const qint32 id = StoreVoucher(1);
+  const QString explanation = QStringLiteral("摘要").repeated(53);
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Attachment = 1200 WHERE VCH_MasterId = ?"), {id});
+  Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_Explanation = ? "
+                      "WHERE DTL_MasterId = ? AND DTL_AccountCode = '1002'"),
+       {explanation, id});
+  frmBillNew* bill = OpenStored(id, QStringLiteral("UPDATE"));
+  ASSERT_NE(bill, nullptr);
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtAttachment")->text(), QStringLiteral("1200"));
+
+  // The cell's editor opens on the whole explanation; the user shortens it by one character.
+  bill->Grid()->setFocus();
+  bill->Grid()->SetCurrentCell(2, Col::kExplanation);
+  bill->Grid()->EditCurrentCell();
+  auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text(), explanation);
+  cell->end(false);
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Return);
+  QApplication::processEvents();
+  Key(Qt::Key_F3);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("凭证修改保存成功。")});
+  EXPECT_EQ(Value(QStringLiteral("SELECT VCH_Attachment FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {id}),
+            QStringLiteral("1200"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT DTL_Explanation FROM TBL_BillDetail WHERE DTL_MasterId = ? AND "
+                                 "DTL_AccountCode = '1002'"),
+                  {id}),
+            explanation.chopped(1));
+}
+
 TEST_F(StoredBill, F9ReviewsInCheckModeAndTheEntryThenOffersToTakeItBack) {
   const qint32 id = StoreVoucher(1);
   frmBillNew* bill = OpenStored(id, QStringLiteral("CHECK"));
