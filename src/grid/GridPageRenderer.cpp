@@ -107,8 +107,10 @@ void GridPageRenderer::Paint(QPainter& painter, int index) const {
     const double top = frame_.paperHeight - frame_.marginBottom - frame_.footerHeight + kBlockGap;
     PaintTextBlock(painter, s, footer_, top, index + 1);
   }
-  if (grid_.Print().columnHeaders && grid_.ColumnHeaderRows() > 0) PaintColumnHeaders(painter, s, page);
-  PaintCells(painter, s, page);
+  // The header and footer lines span the room between the margins; the cells stand in its middle.
+  const double left = frame_.BandLeft(PrintPagination::BandWidth(grid_, frame_, page));
+  if (grid_.Print().columnHeaders && grid_.ColumnHeaderRows() > 0) PaintColumnHeaders(painter, s, page, left);
+  PaintCells(painter, s, page, left);
   painter.restore();
 }
 
@@ -145,7 +147,7 @@ void GridPageRenderer::PaintTextBlock(QPainter& painter, const Scale& s, const s
   }
 }
 
-void GridPageRenderer::PaintColumnHeaders(QPainter& painter, const Scale& s, const Page& page) const {
+void GridPageRenderer::PaintColumnHeaders(QPainter& painter, const Scale& s, const Page& page, double left) const {
   const Grid::PrintSettings& print = grid_.Print();
   const double top = frame_.marginTop + frame_.headerHeight;
   const double rowHeight = grid_.HeaderRowHeight();
@@ -155,7 +157,7 @@ void GridPageRenderer::PaintColumnHeaders(QPainter& painter, const Scale& s, con
 
   // Left edges of the band's columns, hidden ones included at zero width.
   std::vector<double> lefts;
-  double x = frame_.marginLeft + frame_.rowHeaderWidth;
+  double x = left + frame_.rowHeaderWidth;
   for (int c = page.firstColumn; c <= page.lastColumn + 1; ++c) {
     lefts.push_back(x);
     if (c <= page.lastColumn) x += PrintPagination::ColumnWidthPoints(grid_, c);
@@ -189,14 +191,14 @@ void GridPageRenderer::PaintColumnHeaders(QPainter& painter, const Scale& s, con
   }
   if (frame_.rowHeaderWidth > 0) {
     painter.setPen(pen);
-    painter.drawRect(s.Rect(frame_.marginLeft, top, frame_.rowHeaderWidth, frame_.columnHeaderHeight));
+    painter.drawRect(s.Rect(left, top, frame_.rowHeaderWidth, frame_.columnHeaderHeight));
   }
 }
 
-void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page& page) const {
+void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page& page, double left) const {
   const Grid::PrintSettings& print = grid_.Print();
   const double top = frame_.marginTop + frame_.headerHeight + frame_.columnHeaderHeight;
-  const double cellsLeft = frame_.marginLeft + frame_.rowHeaderWidth;
+  const double cellsLeft = left + frame_.rowHeaderWidth;
 
   std::vector<double> lefts;
   double x = cellsLeft;
@@ -326,7 +328,7 @@ void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page&
     for (int r = page.firstRow; r <= page.lastRow; ++r) {
       if (PrintPagination::RowHeightPoints(grid_, r) <= 0) continue;
       const QRectF rect =
-          s.Rect(frame_.marginLeft, topOf(r), frame_.rowHeaderWidth, PrintPagination::RowHeightPoints(grid_, r));
+          s.Rect(left, topOf(r), frame_.rowHeaderWidth, PrintPagination::RowHeightPoints(grid_, r));
       painter.setPen(gridPen);
       painter.drawRect(rect);
       painter.setPen(Qt::black);
@@ -340,6 +342,6 @@ void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page&
     painter.setPen(framePen);
     painter.setBrush(Qt::NoBrush);
     const double frameTop = frame_.marginTop + frame_.headerHeight;
-    painter.drawRect(s.Rect(frame_.marginLeft, frameTop, right - frame_.marginLeft, bottom - frameTop));
+    painter.drawRect(s.Rect(left, frameTop, right - left, bottom - frameTop));
   }
 }

@@ -35,8 +35,9 @@ class GridPageRenderer {
   void PaintTextBlock(QPainter& painter, const Scale& s, const std::vector<HeaderFooterCodes::Line>& lines, double top,
                       int page) const;
   double BlockHeight(const std::vector<HeaderFooterCodes::Line>& lines) const;
-  void PaintCells(QPainter& painter, const Scale& s, const PrintPagination::Page& page) const;
-  void PaintColumnHeaders(QPainter& painter, const Scale& s, const PrintPagination::Page& page) const;
+  // `left`: where the page's band of cells begins, in points from the paper's left edge.
+  void PaintCells(QPainter& painter, const Scale& s, const PrintPagination::Page& page, double left) const;
+  void PaintColumnHeaders(QPainter& painter, const Scale& s, const PrintPagination::Page& page, double left) const;
 
   const GridModel& grid_;
   QSizeF paper_;

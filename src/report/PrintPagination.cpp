@@ -42,6 +42,12 @@ double ColumnWidthPoints(const GridModel& grid, int col) {
   return grid.IsColumnHidden(col) ? 0 : grid.ColumnWidth(col) * GridModel::kPointsPerCharacter;
 }
 
+double BandWidth(const GridModel& grid, const PageFrame& frame, const Page& page) {
+  double width = frame.rowHeaderWidth;
+  for (int c = page.firstColumn; c <= page.lastColumn; ++c) width += ColumnWidthPoints(grid, c);
+  return width;
+}
+
 double RowHeightPoints(const GridModel& grid, int row) { return grid.IsRowHidden(row) ? 0 : grid.RowHeight(row); }
 
 std::vector<Page> Paginate(const GridModel& grid, const PageFrame& frame) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 class GridModel;
@@ -21,6 +22,12 @@ struct PageFrame {
   double rowHeaderWidth = 0;      // the row-number column, 0 when not printed
 
   double CellsWidth() const { return paperWidth - marginLeft - marginRight - rowHeaderWidth; }
+  // Where a band of cells `width` points wide (row numbers included) begins: in the middle of the
+  // room between the side margins, so that a narrow grid does not hug the left margin and leave
+  // the paper's right side empty; at the left margin when it fills the room.
+  double BandLeft(double width) const {
+    return marginLeft + std::max(0.0, (paperWidth - marginLeft - marginRight - width) / 2);
+  }
   double CellsHeight() const {
     return paperHeight - marginTop - marginBottom - headerHeight - footerHeight - columnHeaderHeight;
   }
@@ -43,6 +50,9 @@ std::vector<Page> Paginate(const GridModel& grid, const PageFrame& frame);
 
 // The pages the print range selects, as indexes into the paginated pages.
 std::vector<int> PagesToPrint(const GridModel& grid, int pageCount);
+
+// The width of a page's cells, row numbers included.
+double BandWidth(const GridModel& grid, const PageFrame& frame, const Page& page);
 
 double ColumnWidthPoints(const GridModel& grid, int col);
 double RowHeightPoints(const GridModel& grid, int row);

@@ -5,9 +5,13 @@
 #include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "grid/GridPageRenderer.h"
 #include "grid/PdfPrintJob.h"
@@ -27,6 +31,40 @@ const QString kHeader = QStringLiteral(
     "/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs3"
     "/f1/c科目余额表/n/n/f2/c会计期间：2009年1期—2009年3期/n/f2/n/f2/l    制表单位：测试账套/r单位：元    ");
 const QString kFooter = QStringLiteral("    制表人：/r第/p页 共/pc页    ");
+
+// Where the ink of a PDF's first page begins, in points from the paper's left, right and top
+// edges, as poppler's rasteriser (pdftoppm, from poppler-utils) draws it. Nothing when the page
+// could not be drawn.
+struct Ink {
+  double left = 0;
+  double right = 0;
+  double top = 0;
+};
+
+std::optional<Ink> FirstPageInk(const QString& pdf) {
+  constexpr int kDpi = 144;
+  const QString picture = pdf + QStringLiteral(".page");
+  QProcess rasteriser;
+  rasteriser.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
+                                                QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                QStringLiteral("-l"), QStringLiteral("1"), pdf, picture});
+  if (!rasteriser.waitForFinished(60000) || rasteriser.exitCode() != 0) return std::nullopt;
+  const QImage page = QImage(picture + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+  if (page.isNull()) return std::nullopt;
+  int left = page.width(), right = -1, top = page.height();
+  for (int y = 0; y < page.height(); ++y) {
+    const uchar* line = page.constScanLine(y);
+    for (int x = 0; x < page.width(); ++x) {
+      if (line[x] >= 128) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+    }
+  }
+  if (right < 0) return std::nullopt;
+  const double points = 72.0 / kDpi;
+  return Ink{left * points, (page.width() - 1 - right) * points, top * points};
+}
 
 class GridPrintTest : public ::testing::Test {
  protected:
@@ -243,6 +281,63 @@ TEST_F(GridPrintTest, OneJobPutsSeveralGridsIntoOneFileEachInItsOwnOrientation) 
   }
   EXPECT_EQ(PdfPages(path), reportPages + 1);
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("two.pdf")});
+}
+
+TEST_F(GridPrintTest, TheCellsKeepTheMarginsAndStandInTheMiddleOfTheRoomBetweenThem) {
+  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+      << "pdftoppm reads the printed pages back: install poppler-utils (scripts/deps)";
+  // Three columns (of 60 points each, 180 in all, unless they fill the room), one row, framed, on
+  // A4 (595.3 by 841.9 points); margins in inches. The frame's line is a point wide, half of it
+  // outside the cells.
+  struct Case {
+    const char* what;
+    double left, right;  // margins
+    double columnPoints;
+    int orientation;
+    double inkLeft, inkRight;  // where the cells' frame lands, in points from the paper's edges
+  };
+  const double a4 = QPageSize(QPageSize::A4).size(QPageSize::Point).width();
+  const double a4Across = QPageSize(QPageSize::A4).size(QPageSize::Point).height();
+  const Case cases[] = {
+      {"narrower than the room, equal margins", 0.5, 0.5, 60, 1, (a4 - 180) / 2, (a4 - 180) / 2},
+      {"narrower than the room, unequal margins", 1.0, 0.25, 60, 1, 72 + (a4 - 90 - 180) / 2, 18 + (a4 - 90 - 180) / 2},
+      {"filling the room", 0.5, 0.5, (a4 - 72) / 3 - 0.01, 1, 36, 36},
+      {"across the paper", 0.5, 0.5, 60, 2, (a4Across - 180) / 2, (a4Across - 180) / 2},
+  };
+  const struct {
+    const char* what;
+    std::function<PrintDevice::Outcome(const GridModel&, const QString&)> print;
+  } roads[] = {
+      {"the printer", [this](const GridModel& grid, const QString& path) { return PrintToPdf(grid, path); }},
+      {"a PDF file without a printer",
+       [](const GridModel& grid, const QString& path) {
+         return PrintDevice::PrintGridToPdf(grid, path, QPageSize(QPageSize::A4));
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    for (const auto& road : roads) {
+      SCOPED_TRACE(std::string(c.what) + ", on " + road.what);
+      GridModel grid(1, 3);
+      grid.SetColumnHeaderRows(0);
+      for (int col = 1; col <= 3; ++col) {
+        grid.SetColumnWidth(col, c.columnPoints / GridModel::kPointsPerCharacter);
+        grid.SetText(1, col, QStringLiteral("现金"));
+      }
+      ModPrintReport::ApplyReportStyle(grid, QString(), QString(), false, c.orientation);
+      ModPrintReport::SetMarginsInches(grid, 0.4, c.left, c.right, 0.5);
+      const QString path = PdfPath(QStringLiteral("margins%1.pdf").arg(++n));
+      const PrintDevice::Outcome outcome = road.print(grid, path);
+      ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+      ASSERT_EQ(outcome.pages, 1);
+      const std::optional<Ink> ink = FirstPageInk(path);
+      ASSERT_TRUE(ink.has_value());
+      constexpr double kTolerance = 1;  // points: the frame's half line and a dot of the picture
+      EXPECT_NEAR(ink->left, c.inkLeft, kTolerance);
+      EXPECT_NEAR(ink->right, c.inkRight, kTolerance);
+      EXPECT_NEAR(ink->top, 0.4 * 72, kTolerance);  // the top margin holds: nothing moves the cells down
+    }
+  }
 }
 
 }  // namespace
