@@ -17,7 +17,6 @@
 #include "platform/StepPoints.h"
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
-#include "report/PrintPagination.h"
 #include "report/WorkbookWriter.h"
 
 namespace ModCorSheet {
@@ -237,15 +236,6 @@ QDate PickerStartDate(const QString& dateText) {
 }
 
 QString DateCellText(const QDate& date) { return DateText::Iso(date); }
-
-double CentredSideMargin(const GridModel& grid, double paperWidth, double least) {
-  constexpr double kPointsPerInch = 72;
-  // A little less than exact, so that rounding never pushes the last column onto a page of its own.
-  constexpr double kSlack = 2;
-  double width = 0;
-  for (int col = 1; col <= grid.ColumnCount(); ++col) width += PrintPagination::ColumnWidthPoints(grid, col);
-  return std::max(least, ((paperWidth - width) / 2 - kSlack) / kPointsPerInch);
-}
 
 void LockCaptions(GridModel& grid) {
   const int rows = grid.RowCount();

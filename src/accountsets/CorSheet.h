@@ -66,10 +66,6 @@ QString UnstorableMessage(const SheetCell& cell);
 // digits and a point, the date apart.
 bool IsNumberCell(int row, int col);
 
-// The side margin, in inches, that puts the printed sheet in the middle of a paper `paperWidth`
-// points wide, under its centred title; never less than `least` inches.
-double CentredSideMargin(const GridModel& grid, double paperWidth, double least);
-
 // Locks the caption cells (columns A, B and D of rows 2 to 23, A1 and A24) and unlocks the rest.
 void LockCaptions(GridModel& grid);
 

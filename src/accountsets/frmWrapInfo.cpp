@@ -18,7 +18,6 @@
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "grid/ModPrintReport.h"
-#include "grid/PrintDevice.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
@@ -233,10 +232,9 @@ void frmWrapInfo::OnKeyPress(GridKeyEvent* key) {
 }
 
 void frmWrapInfo::Print() {
-  // The sheet is wider than a portrait page; across the page the whole form fits on one sheet.
-  const QSizeF portrait = PrintDevice::PortraitPaper(PrintDevice::Printer());
-  const double side = ModCorSheet::CentredSideMargin(fpSpread1->Model(), portrait.height(), 0.7);
-  ModPrintReport::ShowPrintPreview(*fpSpread1, kPrintTitle, QString(), false, 0.5, side, side, 0.5, kLandscape, this);
+  // The sheet is wider than a portrait page; across the page the whole form fits on one sheet,
+  // which the print puts in the middle of the paper under its centred title.
+  ModPrintReport::ShowPrintPreview(*fpSpread1, kPrintTitle, QString(), false, 0.5, 0.7, 0.7, 0.5, kLandscape, this);
 }
 
 void frmWrapInfo::Export() {
