@@ -403,10 +403,8 @@ bool SaveGridAsWorkbook(const GridModel& grid, const QString& path, const QStrin
         Look shown = look;
         shown.numberFormat = DecimalsPattern(number->decimals);
         book.WriteNumber(r, c, number->value, shown);
-      } else if (!grid.RawText(r, c).isEmpty()) {
+      } else {
         book.WriteText(r, c, grid.Text(r, c), look);
-      } else if (!(look.Key() == Look{}.Key())) {
-        book.WriteBlank(r, c, look);
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <xlsxwriter.h>
 
@@ -24,6 +25,13 @@ uint8_t BorderOf(Grid::LineStyle style) {
 }
 
 QByteArray Utf8(const QString& text) { return text.toUtf8(); }
+
+// A text of nothing but blanks is how the grids show an empty cell (a zero amount is blanked to
+// one blank); in a workbook it is an empty cell, not a text that formulas, filters and the
+// spreadsheet's own "blank" tests would take for a value. Blanks before a word stay: they indent.
+bool ShowsNothing(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
 
 // Temporary files of a target are named ".<name>.XXXXXX.tmp" beside it (ModCommon::CreateTempBeside).
 QString TempPrefix(const QFileInfo& target) { return QLatin1Char('.') + target.fileName() + QLatin1Char('.'); }
@@ -110,6 +118,10 @@ lxw_format* WorkbookWriter::FormatFor(const Look& look) {
 
 void WorkbookWriter::WriteText(int row, int col, const QString& text, const Look& look) {
   if (sheet_ == nullptr) return;
+  if (ShowsNothing(text)) {
+    WriteBlank(row, col, look);
+    return;
+  }
   Note(worksheet_write_string(sheet_, lxw_row_t(row - 1), lxw_col_t(col - 1), Utf8(text).constData(),
                               FormatFor(look)));
 }
@@ -120,7 +132,8 @@ void WorkbookWriter::WriteNumber(int row, int col, double value, const Look& loo
 }
 
 void WorkbookWriter::WriteBlank(int row, int col, const Look& look) {
-  if (sheet_ == nullptr) return;
+  // A cell with neither a value nor a look of its own is not stored at all.
+  if (sheet_ == nullptr || look.Key() == Look{}.Key()) return;
   Note(worksheet_write_blank(sheet_, lxw_row_t(row - 1), lxw_col_t(col - 1), FormatFor(look)));
 }
 
@@ -131,7 +144,8 @@ void WorkbookWriter::Merge(const Grid::CellRange& range, const QString& text, co
     return;
   }
   Note(worksheet_merge_range(sheet_, lxw_row_t(range.row1 - 1), lxw_col_t(range.col1 - 1),
-                             lxw_row_t(range.row2 - 1), lxw_col_t(range.col2 - 1), Utf8(text).constData(),
+                             lxw_row_t(range.row2 - 1), lxw_col_t(range.col2 - 1),
+                             ShowsNothing(text) ? "" : Utf8(text).constData(),
                              FormatFor(look)));
 }
 

@@ -58,10 +58,13 @@ class WorkbookWriter {
 
   // The sheets are written in the order added. Rows and columns count from 1 here too.
   bool AddSheet(const QString& name);
+  // A text of nothing but blanks (or none) is written as an empty cell that keeps its look.
   void WriteText(int row, int col, const QString& text, const Look& look);
   void WriteNumber(int row, int col, double value, const Look& look);
+  // An empty cell with the look; nothing when the look is the plain one.
   void WriteBlank(int row, int col, const Look& look);
-  // Merges a block and writes the text into it; a one-cell block is written as a plain cell.
+  // Merges a block and writes the text into it (as WriteText does); a one-cell block is written as
+  // a plain cell.
   void Merge(const Grid::CellRange& range, const QString& text, const Look& look);
   void SetColumn(int col, double width, const Look& look, bool hidden = false);
   void SetRowHeight(int row, double points, bool hidden = false);

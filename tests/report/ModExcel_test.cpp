@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -9,6 +11,7 @@
 #include "accountsets/AccountWrap.h"
 #include "data/FileHelpers.h"
 #include "data/VbFormat.h"
+#include "data/ZipReader.h"
 #include "report/DesktopPorts.h"
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
@@ -24,6 +27,18 @@ using ModExcel::ParseHeaderSpec;
 namespace {
 
 const QString kNumberFormat = QStringLiteral("#,##0.00;[Red]-#,##0.00");
+
+// The style of a cell of a workbook's first sheet as stored (0 when it names none), empty cells
+// that keep a look included, which the reader passes over; nothing when the cell is not stored.
+std::optional<int> StoredStyle(const QString& path, const QString& ref) {
+  const auto xml = ZipReader::Read(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  if (!xml) return std::nullopt;
+  const QRegularExpressionMatch cell =
+      QRegularExpression(QStringLiteral("<c r=\"%1\"([^>]*?)/?>").arg(ref)).match(QString::fromUtf8(*xml));
+  if (!cell.hasMatch()) return std::nullopt;
+  const QRegularExpressionMatch style = QRegularExpression(QStringLiteral(" s=\"(\\d+)\"")).match(cell.captured(1));
+  return style.hasMatch() ? style.captured(1).toInt() : 0;
+}
 
 TEST(ExportHeaderSpecTest, ReadsTheReportsHeaders) {
   struct Case {
@@ -154,17 +169,16 @@ TEST_F(ModExcelTest, ExportedReportReadsBackWithItsLayoutFormatsAndEveryValue) {
     EXPECT_EQ(sheet->Value(row, 2), ReportGridSample::Name(r));
     for (int c = 3; c <= 8; ++c) {
       const XlsxReader::Cell* cell = sheet->CellAt(row, c);
-      ASSERT_NE(cell, nullptr);
       const double amount = ReportGridSample::Amount(r, c);
       if (amount == 0) {
-        EXPECT_EQ(cell->type, XlsxReader::Cell::Type::String);  // blanked, as on screen
-        EXPECT_EQ(cell->value, QStringLiteral(" "));
-      } else {
-        EXPECT_EQ(cell->type, XlsxReader::Cell::Type::Number);
-        EXPECT_DOUBLE_EQ(cell->value.toDouble(), amount);
-        EXPECT_EQ(reader.Format(cell->format).numberFormat, kNumberFormat);
-        EXPECT_EQ(reader.Format(cell->format).hAlign, QStringLiteral("right"));
+        EXPECT_EQ(cell, nullptr);  // blanked, as on screen: an empty cell
+        continue;
       }
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(cell->type, XlsxReader::Cell::Type::Number);
+      EXPECT_DOUBLE_EQ(cell->value.toDouble(), amount);
+      EXPECT_EQ(reader.Format(cell->format).numberFormat, kNumberFormat);
+      EXPECT_EQ(reader.Format(cell->format).hAlign, QStringLiteral("right"));
     }
   }
   EXPECT_EQ(sheet->maxRow, 5 + ReportGridSample::kRows);
@@ -193,7 +207,11 @@ TEST_F(ModExcelTest, AColumnWithABlankTotalStaysANumberColumn) {
   // No header strings: the data follow the grid's one column-header row.
   EXPECT_EQ(sheet->Value(5, 1), QStringLiteral("a"));
   EXPECT_EQ(reader.Format(sheet->ColumnAt(2)->format).numberFormat, kNumberFormat);
-  EXPECT_EQ(reader.Format(sheet->CellAt(7, 2)->format).hAlign, QStringLiteral("right"));
+  // The blanked total is an empty cell that keeps the number column's alignment.
+  EXPECT_EQ(sheet->CellAt(7, 2), nullptr);
+  const std::optional<int> total = StoredStyle(answer_, QStringLiteral("B7"));
+  ASSERT_TRUE(total.has_value());
+  EXPECT_EQ(reader.Format(*total).hAlign, QStringLiteral("right"));
 }
 
 TEST_F(ModExcelTest, NumberCellsKeepTheDecimalsAndSeparatorsTheGridShows) {
@@ -462,6 +480,57 @@ TEST_F(ModExcelTest, AGridSavedAsWorkbookLoadsBackIntoAGrid) {
 
   EXPECT_FALSE(ModExcel::LoadWorkbookSheet(PathOf(QStringLiteral("none.xlsx")), 0, loaded, &error));
   EXPECT_EQ(loaded.RowCount(), 24);  // untouched
+}
+
+TEST_F(ModExcelTest, CellsThatShowNothingAreWrittenEmptyAndIndentedTextsKeepTheirBlanks) {
+  // Row 1: an indented name, a zero amount blanked as the books blank theirs (framed), a cell a
+  // window wrote one blank into, one holding only blanks, and an empty one. Row 2 keeps column 2
+  // a number column.
+  GridModel grid(2, 5);
+  grid.SetNumberCells(Grid::CellRange::Column(2));
+  grid.SetText(1, 1, QStringLiteral("    现金"));
+  grid.SetNumber(1, 2, 0);
+  grid.SetBorder(Grid::CellRange::Cell(1, 2), Grid::Edge::All, {Grid::LineStyle::Solid, 0});
+  grid.SetText(1, 3, QStringLiteral(" "));
+  grid.SetText(1, 4, QStringLiteral("   "));
+  grid.SetNumber(2, 2, 5);
+  grid.BlankZeroNumberCells();
+  ASSERT_EQ(grid.RawText(1, 2), QStringLiteral(" "));
+
+  const struct {
+    const char* what;
+    std::function<bool(const QString&)> write;
+    int top;  // the sheet row of grid row 1
+  } exports[] = {
+      {"report export",
+       [&](const QString& path) {
+         return ModExcel::WriteReportWorkbook(path, 2, 5, QStringLiteral("t"), QString(), {}, grid);
+       },
+       5},
+      {"grid saved as workbook", [&](const QString& path) { return ModExcel::SaveGridAsWorkbook(grid, path); }, 1},
+  };
+  for (const auto& e : exports) {
+    SCOPED_TRACE(e.what);
+    const QString path = PathOf(QString::fromUtf8(e.what) + QStringLiteral(".xlsx"));
+    ASSERT_TRUE(e.write(path));
+    XlsxReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.Error().toStdString();
+    const auto sheet = reader.ReadSheet(0);
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_EQ(sheet->Value(e.top, 1), QStringLiteral("    现金"));
+    auto styleOf = [&](int col) { return StoredStyle(path, QChar(u'A' + col - 1) + QString::number(e.top)); };
+    for (int col = 2; col <= 4; ++col) {
+      SCOPED_TRACE(col);
+      EXPECT_EQ(sheet->CellAt(e.top, col), nullptr) << "holds the text \"" << sheet->Value(e.top, col).toStdString()
+                                                    << "\"";
+    }
+    // The blanked amount stays an empty cell with its frame; the others are stored as the empty
+    // cell beside them is.
+    ASSERT_TRUE(styleOf(2).has_value());
+    EXPECT_NE(*styleOf(2), 0);
+    EXPECT_EQ(styleOf(3), styleOf(5));
+    EXPECT_EQ(styleOf(4), styleOf(5));
+  }
 }
 
 }  // namespace
