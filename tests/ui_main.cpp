@@ -1,10 +1,14 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "app/ui/ProgramLocale.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  // The windows are tested in the locale and with the dialogs the program gives itself at start.
+  ModProgramLocale::Install();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -7,7 +7,7 @@
 #include "app/AppState.h"
 #include "app/StartChecks.h"
 #include "app/frmLogon.h"
-#include "app/ui/QtTranslations.h"
+#include "app/ui/ProgramLocale.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"
 #include "app/ui/WindowHelpers.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   QFont font = QApplication::font();
   font.setFamilies({ModSkin::UiFontFamily(), font.family()});
   QApplication::setFont(font);
-  ModQtTranslations::Install();
+  ModProgramLocale::Install();
 
   Platform::QtPrompter prompter;
   Platform::InstallPrompter(&prompter);

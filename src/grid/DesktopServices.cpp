@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "grid/FileDialogs.h"
 #include "report/DesktopPorts.h"
 
 namespace DesktopServices {
@@ -31,12 +31,12 @@ bool HasHandlerFor(const QString& path) {
 void InstallIfMissing() {
   if (!DesktopPorts::HasSaveFileChooser()) {
     DesktopPorts::SetSaveFileChooser([](const QString& caption, const QString& suggested, const QString& filter) {
-      return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter);
+      return FileDialogs::SaveFile(QApplication::activeWindow(), caption, suggested, filter);
     });
   }
   if (!DesktopPorts::HasOpenFileChooser()) {
     DesktopPorts::SetOpenFileChooser([](const QString& caption, const QString& start, const QString& filter) {
-      return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, start, filter);
+      return FileDialogs::OpenFile(QApplication::activeWindow(), caption, start, filter);
     });
   }
   if (!DesktopPorts::HasFileOpener()) {

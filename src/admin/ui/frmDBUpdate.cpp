@@ -1,6 +1,5 @@
 #include "admin/ui/frmDBUpdate.h"
 
-#include <QFileDialog>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
+#include "grid/FileDialogs.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
 
@@ -131,7 +131,7 @@ QStringList frmDBUpdate::Stems() const {
 QString frmDBUpdate::BrowseFolder(QWidget* owner, const QString& title) {
   const QString caption = title.isEmpty() ? QStringLiteral("选择目录") : title;
   if (Chooser()) return Chooser()(owner, caption);
-  return QFileDialog::getExistingDirectory(owner, caption, QString(), QFileDialog::ShowDirsOnly);
+  return FileDialogs::Folder(owner, caption);
 }
 
 void frmDBUpdate::btnUpGrade_Click() {

@@ -6,8 +6,9 @@ class QTranslator;
 // program's language, Chinese, whatever the desktop's language is.
 namespace ModQtTranslations {
 
-// Loads Qt's zh_CN translations from Qt's translation folder into the application. The
-// translator belongs to the application; nullptr when Qt's translations are not installed.
+// Loads Qt's zh_CN translations from Qt's translation folder into the application, with the few
+// texts that catalogue leaves in English. The translator belongs to the application, and deleting
+// it takes all of them away; nullptr when Qt's translations are not installed.
 QTranslator* Install();
 
 }  // namespace ModQtTranslations
