@@ -50,6 +50,8 @@ QString BackFolder(const QString& setName) {
   return ProgramFolder::Path() + QStringLiteral("/Back/") + setName;
 }
 
+QString BrowseFolder(const QString& setName) { return ModFile::NearestExistingFolder(BackFolder(setName)); }
+
 QString StampedName(const QString& name, const QDateTime& moment) {
   return QLatin1Char('[') + moment.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char(']') + name;
 }

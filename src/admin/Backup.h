@@ -15,6 +15,9 @@ using StatusSink = std::function<void(const QString& text)>;
 
 // <p>/Back/<set>
 QString BackFolder(const QString& setName);
+// Where the file pickers of both pages open: <p>/Back/<set>, where the backups are, or before the
+// first backup has made it the nearest folder above it that exists.
+QString BrowseFolder(const QString& setName);
 // "[" + the moment as yyyyMMddhhmmss + "]" + name.
 QString StampedName(const QString& name, const QDateTime& moment);
 // <p>/Back/<set>/[<now>]<set>.bak

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -210,10 +211,13 @@ void frmBackup::OnLocal(bool checked) {
 }
 
 QString frmBackup::ChooseFile(bool isSave) {
+  // Both pickers open where the backups are, so that a new one lands beside the others.
+  const QDir folder(ModBackup::BrowseFolder(setName_));
+  const QString caption = QStringLiteral("选择路径");
   const QString chosen =
-      isSave ? DesktopPorts::ChooseSaveFile(QStringLiteral("选择路径"),
-                                            ModBackup::StampedName(setName_, Platform::Now()), kFilter)
-             : DesktopPorts::ChooseOpenFile(QStringLiteral("选择路径"), QString(), kFilter);
+      isSave ? DesktopPorts::ChooseSaveFile(caption, folder.filePath(ModBackup::StampedName(setName_, Platform::Now())),
+                                            kFilter)
+             : DesktopPorts::ChooseOpenFile(caption, folder.path(), kFilter);
   if (chosen.isEmpty()) {
     ModLog::WriteErrorLog(ModCommon::GeneralDateTime(Platform::Now()) + QStringLiteral("    Execute:   ") +
                           QStringLiteral("no file chosen"));

@@ -79,16 +79,6 @@ qint64 FreeSpaceOf(const QString& existingFolder) {
   return storage.isValid() ? storage.bytesAvailable() : -1;
 }
 
-QString NearestExistingFolder(const QString& folder) {
-  QString current = AbsoluteClean(folder);
-  while (!QFileInfo(current).isDir()) {
-    const QString parent = QFileInfo(current).path();
-    if (parent == current) break;
-    current = parent;
-  }
-  return current;
-}
-
 // Streams the source into a temporary file beside the target and renames it over the target
 // only when every byte is written.
 bool WriteCopy(const QString& file, const QString& target, QString* error) {
@@ -299,6 +289,16 @@ void ConvertLegacyFiles(const QString& folder) {
 }
 
 void ConvertDataFolder() { ConvertLegacyFiles(ProgramFolder::DbFolder()); }
+
+QString NearestExistingFolder(const QString& folder) {
+  QString current = AbsoluteClean(folder);
+  while (!QFileInfo(current).isDir()) {
+    const QString parent = QFileInfo(current).path();
+    if (parent == current) break;
+    current = parent;
+  }
+  return current;
+}
 
 void SetFreeSpaceProbe(FreeSpaceProbe probe) { Probe() = std::move(probe); }
 

@@ -95,6 +95,9 @@ void ConvertLegacyFiles(const QString& folder);
 // ConvertLegacyFiles over the program's DB folder.
 void ConvertDataFolder();
 
+// The folder itself when it exists, otherwise its nearest existing parent; absolute and clean.
+QString NearestExistingFolder(const QString& folder);
+
 // Free bytes on the volume holding a folder. Tests replace it; an empty function restores the
 // real one.
 using FreeSpaceProbe = std::function<qint64(const QString& existingFolder)>;

@@ -59,6 +59,23 @@ TEST_F(BackupTest, TheProposedPathIsStampedBelowTheBackFolder) {
   EXPECT_EQ(ModBackup::DefaultBackupPath(QStringLiteral("演示")), Back(QStringLiteral("[20090331102030]演示.bak")));
 }
 
+// The pickers open where the set's backups are, or as near to it as the folders made so far go.
+TEST_F(BackupTest, ThePickersOpenAtTheNearestExistingBackupFolder) {
+  struct Case {
+    const char* made;      // below the program folder, "" for nothing
+    const char* expected;  // below the program folder, "" for the program folder itself
+  };
+  for (const Case& c : {Case{"", ""}, Case{"Back", "Back"}, Case{"Back/其它", "Back"}, Case{"Back/演示", "Back/演示"}}) {
+    SCOPED_TRACE(c.made);
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    if (*c.made) {
+      ASSERT_TRUE(QDir().mkpath(PathOf(QString::fromUtf8(c.made))));
+    }
+    const QString expected = *c.expected ? PathOf(QString::fromUtf8(c.expected)) : ProgramFolder::Path();
+    EXPECT_EQ(ModBackup::BrowseFolder(QStringLiteral("演示")), QDir::cleanPath(expected));
+  }
+}
+
 TEST_F(BackupTest, TakenWhileTheSetIsOpenItEqualsTheFileAndIsListed) {
   const QString target = ModBackup::DefaultBackupPath(QStringLiteral("演示"));
   QStringList status;

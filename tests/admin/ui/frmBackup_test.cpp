@@ -3,11 +3,13 @@
 // opening of the month's work.
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "accountsets/AccountWrap.h"
@@ -188,6 +190,54 @@ TEST_F(BackupWindow, ARestoreOfTheSetsOwnBackupSendsTheUserBackToTheLogon) {
   EXPECT_FALSE(main->isVisible());
   ASSERT_NE(frmLogon::Instance(), nullptr);
   EXPECT_TRUE(frmLogon::Instance()->isVisible());
+}
+
+// Both 浏览 open where the set's backups are, with the dialog's title and filters; the backup's
+// one proposes the stamped name there, so that a new backup lands beside the others.
+TEST_F(BackupWindow, BothPickersOpenInTheSetsBackupFolder) {
+  const QString folder = PathOf(QStringLiteral("Back/星光"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString earlier = folder + QStringLiteral("/[20090330090000]星光.bak");
+  ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), earlier));
+  struct Asked {
+    QString caption, start, filter;
+  } opened, saved;
+  DesktopPorts::SetOpenFileChooser([&](const QString& caption, const QString& start, const QString& filter) {
+    opened = {caption, start, filter};
+    return earlier;
+  });
+  DesktopPorts::SetSaveFileChooser([&](const QString& caption, const QString& suggested, const QString& filter) {
+    saved = {caption, suggested, filter};
+    return QString();
+  });
+  const QString filter = QStringLiteral("备份文件 (*.bak);;数据文件 (*.qzr);;所有文件 (*)");
+
+  auto dialog = Made();
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  QTabBar* tabs = Child<QTabWidget>(dialog.get(), "TabStripMain")->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+  ASSERT_EQ(tabs->currentIndex(), 1);
+  auto* local = Child<QCheckBox>(dialog.get(), "chkLocalCB");
+  QTest::mouseClick(local, Qt::LeftButton);
+  ASSERT_TRUE(local->isChecked());
+  QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdCBOpen"), Qt::LeftButton);
+  EXPECT_EQ(opened.start, folder);
+  EXPECT_EQ(opened.caption, QStringLiteral("选择路径"));
+  EXPECT_EQ(opened.filter, filter);
+  EXPECT_EQ(Child<QLineEdit>(dialog.get(), "txtCBPath")->text(), earlier);
+
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+  ASSERT_EQ(tabs->currentIndex(), 0);
+  local = Child<QCheckBox>(dialog.get(), "chkLocal");
+  QTest::mouseClick(local, Qt::LeftButton);
+  ASSERT_TRUE(local->isChecked());
+  QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdSave"), Qt::LeftButton);
+  EXPECT_EQ(saved.start, folder + QStringLiteral("/[20090331102030]星光"));
+  EXPECT_EQ(saved.caption, QStringLiteral("选择路径"));
+  EXPECT_EQ(saved.filter, filter);
+  // Cancelled: the proposed path stays.
+  EXPECT_EQ(Child<QLineEdit>(dialog.get(), "txtSavePath")->text(), folder + QStringLiteral("/[20090331102030]星光.bak"));
 }
 
 TEST_F(BackupWindow, TheBackupOnlyOpeningHasNoRestorePage) {
