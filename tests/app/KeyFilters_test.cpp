@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/KeyFilters.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"a digit between the zero and the point", QStringLiteral("0.5"), 1, 0, '7', false},
         TypingCase{"backspace between the zero and the point", QStringLiteral("0.5"), 1, 0, 8, false},
         TypingCase{"enter between the zero and the point", QStringLiteral("0.5"), 1, 0, 13, false},
-        TypingCase{"a digit after 0.", QStringLiteral("0.5"), 3, 0, '7', true}));
+        TypingCase{"a digit after 0.", QStringLiteral("0.5"), 3, 0, '7', true}),
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
 TEST(KeyFilters, IntegerPartCountsTheSignAndTheRounding) {
   EXPECT_TRUE(ModCommon::IsIntegerPartFull(QStringLiteral("12345678901"), 11));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MenuRules.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -66,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         RoleCase{2, false, Plus(kNotStartedOff, {QStringLiteral("MenuSystemUser")}), {true, false, false, false, true}},
         RoleCase{3, false, Plus(kNotStartedOff, {QStringLiteral("MainMenuBasic"), QStringLiteral("MenuSystemUser")}),
                  {true, false, false, false, true}},
-        RoleCase{4, false, kNotStartedOff, {true, false, false, false, true}}));
+        RoleCase{4, false, kNotStartedOff, {true, false, false, false, true}}),
+    [](const auto& info) {
+      const std::string state = info.param.started ? " started" : " not started";
+      return CaseNames::Readable("role " + std::to_string(info.param.role) + state, info.index);
+    });
 
 TEST(MenuRules, UnchangedItemsKeepWhatTheyHad) {
   MenuState state;

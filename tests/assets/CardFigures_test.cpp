@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/CardFigures.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -80,11 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         // More months than the life: no cap, the net value goes below zero with a minus.
         WorkedCase{"beyond the life", "1000.00", "0", "3", "4", "33.3333", "333.33", "0.00", "333.34", 333.34,
                    FinalMonth::Hidden, "1333.32", "-333.32"}),
-    [](const ::testing::TestParamInfo<WorkedCase>& info) {
-      QString name = QString::fromLatin1(info.param.what);
-      name.replace(QLatin1Char(' '), QLatin1Char('_'));
-      return name.toStdString();
-    });
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
 TEST(CardFiguresChanges, ALifeOfZeroKeepsTheMonthlyFiguresAndTheRestFollowThem) {
   Card card = Typed(QStringLiteral("1000.00"), QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("1"));

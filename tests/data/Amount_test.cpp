@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <iomanip>
+#include <sstream>
 #include <vector>
+
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -32,7 +35,13 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{0.0, 2, 0.0}, RoundCase{123.4567, 4, 123.4567}, RoundCase{1.23456, 4, 1.2346},
         // Large amounts keep their cents, and half cents still round up.
         RoundCase{999999999999.99, 2, 999999999999.99}, RoundCase{12345678.675, 2, 12345678.68},
-        RoundCase{1e-9, 2, 0.0}));
+        RoundCase{1e-9, 2, 0.0}),
+    [](const ::testing::TestParamInfo<RoundCase>& info) {
+      std::ostringstream text;
+      text << (info.param.value < 0 ? "minus " : "") << std::setprecision(15) << std::fabs(info.param.value) << " to "
+           << info.param.digits;
+      return CaseNames::Readable(text.str(), info.index);
+    });
 
 TEST(AmountRoundSign, NegativeThatRoundsToZeroIsPlainZero) {
   EXPECT_FALSE(std::signbit(Amount::Round(-0.001)));

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <vector>
 
+#include "support/CaseNames.h"
+
 namespace {
 
 using ModFormat::Format;
@@ -64,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Text around the number is printed as it stands; escaped and quoted marks are text.
         NumberCase{"￥#,##0.00元", -1234.5, "-￥1,234.50元"}, NumberCase{"0.00\\%", 12.5, "12.50%"},
         NumberCase{"\"No.\"0", 5, "No.5"}, NumberCase{"", 1234.5, "1234.5"},
-        NumberCase{"", 0.1 + 0.2, "0.3"}));
+        NumberCase{"", 0.1 + 0.2, "0.3"}),
+    [](const auto& info) {
+      const std::string shown = *info.param.expected ? info.param.expected : "nothing";
+      return CaseNames::Readable("case " + std::to_string(info.index) + " gives " + shown, info.index);
+    });
 
 struct DateCase {
   const char* pattern;

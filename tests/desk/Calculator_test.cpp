@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "desk/Calculator.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -52,6 +53,24 @@ struct KeyCase {
 };
 
 class CalculatorKeys : public ::testing::TestWithParam<KeyCase> {};
+
+// A case's name: its keys spelled out ("5+3=" gives "5Plus3Equals").
+std::string KeysName(const ::testing::TestParamInfo<KeyCase>& info) {
+  std::string spelled = *info.param.keys ? "" : "nothing";
+  for (const char* k = info.param.keys; *k; ++k) {
+    switch (*k) {
+      case '.': spelled += " point "; break;
+      case '+': spelled += " plus "; break;
+      case '-': spelled += " minus "; break;
+      case '=': spelled += " equals "; break;
+      case 'c': spelled += " clear "; break;
+      case 'a': spelled += " clear all "; break;
+      case 'b': spelled += " back "; break;
+      default: spelled += *k; break;
+    }
+  }
+  return CaseNames::Readable(spelled, info.index);
+}
 
 TEST_P(CalculatorKeys, ShowAndHandBack) {
   const KeyCase& c = GetParam();
@@ -124,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Eleven integer digits are the most handed back; the entry holds twelve.
         KeyCase{"99999999999.99", "99999999999.99", "0", "", "", "99999999999.99 x1"},
         KeyCase{"1234567890123", "123456789012", "0", "", "", "123456789012.00 x1"},
-        KeyCase{"0.12345678", "0.123456", "0", "", "", "0.12 x1"}));
+        KeyCase{"0.12345678", "0.123456", "0", "", "", "0.12 x1"}),
+    KeysName);
 
 TEST(CalculatorLimits, TheReturnLimitIsElevenIntegerDigitsEitherWay) {
   const struct {

@@ -88,7 +88,8 @@ TEST_P(ItemOpeningsPeriodTest, SavingWritesTheOpeningPeriodOnlyAndLeavesLaterRow
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, ItemOpeningsPeriodTest,
-                         ::testing::Values(std::pair{"2009-01-01", 0}, std::pair{"2009-04-01", 3}));
+                         ::testing::Values(std::pair{"2009-01-01", 0}, std::pair{"2009-04-01", 3}),
+                         [](const auto& info) { return info.param.second == 0 ? "January" : "April"; });
 
 TEST_F(ItemOpeningsTest, ACreditAccountStoresItsBalancesOnTheCreditSide) {
   Open("2009-04-01");

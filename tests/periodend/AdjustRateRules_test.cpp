@@ -9,6 +9,7 @@
 #include "periodend/AdjustRateInput.h"
 #include "periodend/AdjustRateReport.h"
 #include "periodend/AdjustRateVouchers.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"credit-side account", Row("212101", "USD", 0, 50, 0, 340), 2, 6.8, 340, 345, 5, -5},
         // Settled in foreign currency at another rate: the base residual is all there is to revalue.
         ReportCase{"base residual without foreign amount", Row("100201", "USD", 0, 0, 12.5, 0), 1, 0, 12.5, 0, -12.5,
-                   -12.5}));
+                   -12.5}),
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
 TEST(AdjustReport, SkipsParentsAndUnknownAccountsAndTotalsTheRest) {
   const std::map<QString, AdjustRateReport::AccountFacts> chart{
@@ -168,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         // away from zero on either side.
         VoucherCase{"half cents", 2,
                     {Balance("100206", "EUR", -1, -6.82, 6.825), Balance("100201", "USD", 1, 6.82, 6.825)},
-                    {QStringList{"100206:-0.01/0", "5503:0/-0.01"}, QStringList{"100201:0.01/0", "5503:0/0.01"}}}));
+                    {QStringList{"100206:-0.01/0", "5503:0/-0.01"}, QStringList{"100201:0.01/0", "5503:0/0.01"}}}),
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
 // --- the gain-and-loss code -----------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "accounts/ChartFixture.h"
 #include "accounts/ClsAccount.h"
 #include "platform/Prompter.h"
+#include "support/CaseNames.h"
 #include "transfers/ClsAutoBillDetail.h"
 #include "transfers/SchemeChecks.h"
 
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Col::kFormulaButton},
         // A ratio on a formula line is judged by the range alone: the missing formula is not seen.
         LineCase{"a ratio on a formula line", Line("1001", 2, 4, 50), "", 0},
-        LineCase{"a bad ratio on a formula line", Line("1001", 2, 4, 150), "转账比例为1-100之间。", Col::kRatio}));
+        LineCase{"a bad ratio on a formula line", Line("1001", 2, 4, 150), "转账比例为1-100之间。", Col::kRatio}),
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
 // --- forbidden characters --------------------------------------------------------------------
 
@@ -156,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IllegalCase{"a quote in an account text", "结转", "1", "结转", "10'01",
                                   {Field::Grid, 2, Col::kAccount}},
                       // The explanation of a line is looked at before its account.
-                      IllegalCase{"both texts of a line", "结转", "1", "%", "'", {Field::Grid, 2, Col::kExplanation}}));
+                      IllegalCase{"both texts of a line", "结转", "1", "%", "'", {Field::Grid, 2, Col::kExplanation}}),
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
 // --- the scheme --------------------------------------------------------------------------------
 
@@ -234,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Failed lines are not counted for sides and modes.
         SchemeCase{"a failed debit line", kHeader,
                    {Line("5101", 2, 1, 100), kOutBalance, Line("1002", 1, 2, 0, "", "0")},
-                   "借贷方向至少设置一借一贷。", kGrid}));
+                   "借贷方向至少设置一借一贷。", kGrid}),
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
 // --- building the stored lines -----------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <QClipboard>
 
 #include "TransferFixture.h"
+#include "support/CaseNames.h"
 #include "transfers/SchemeSheet.h"
 
 namespace {
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The line under the cursor is judged first; its failure keeps the cursor on the cell.
         BadScheme{"the cursor's line has no formula", "结转", "1", true, {kIn, {"结转", "1001", 2, 4, -1}}, 2,
                   "请输入转出公式。", "fpSpread1", 2, Col::kFormulaButton},
-        BadScheme{"only one complete line", "结转", "1", true, {kIn}, 2, "请至少设置2条以上的科目。", "fpSpread1"}));
+        BadScheme{"only one complete line", "结转", "1", true, {kIn}, 2, "请至少设置2条以上的科目。", "fpSpread1"}),
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
 TEST_F(SchemeEditor, SavesWhatTheUserTyped) {
   auto editor = Editor();
