@@ -44,17 +44,18 @@ class ProgramLocaleColumns : public QIdentityProxyModel {
 
 QTreeView* FileList(QFileDialog& dialog) { return dialog.findChild<QTreeView*>(QStringLiteral("treeView")); }
 
-// Qt makes the type and date columns as wide as English texts; the Chinese ones are wider. A
-// width the user gave them before is kept when it is larger.
+// Qt makes the size, type and date columns as wide as its English texts; ours are wider. A width
+// the user gave them before is kept when it is larger.
 void WidenColumns(QFileDialog& dialog) {
   QTreeView* list = FileList(dialog);
   if (!list) return;
   const QFontMetrics metrics(list->font());
   const int padding = 2 * metrics.horizontalAdvance(QLatin1Char('M'));
-  const QString longestDate =
-      QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat);
-  const std::pair<int, QString> widest[] = {{kTypeColumn, QStringLiteral("纯文本文档")},
-                                            {kModifiedColumn, longestDate}};
+  const QLocale locale;
+  const std::pair<int, QString> widest[] = {
+      {kSizeColumn, locale.formattedDataSize(999 * 1024 + 1000)},  // "999.98 KiB"
+      {kTypeColumn, QStringLiteral("纯文本文档")},
+      {kModifiedColumn, locale.toString(QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat)}};
   QHeaderView* header = list->header();
   for (const auto& [column, text] : widest) {
     header->resizeSection(column, std::max(header->sectionSize(column), metrics.horizontalAdvance(text) + padding));
