@@ -3,6 +3,7 @@
 #include "accountsets/AccountWrap.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "data/ModLog.h"
 #include "data/User.h"
 #include "platform/Clock.h"
 #include "vouchers/BillMonth.h"
@@ -17,16 +18,19 @@ struct Period {
 };
 
 // The guards every posting shares: a readable period and year, the closed year, the date rule.
-// Nothing when the posting must not go on; `stopped` then says how it ended.
-std::optional<Period> Guard(int currentRange, const QString& yearText, ClosedYear closedYear, Result& stopped) {
+// Nothing when the posting must not go on; `stopped` then says how it ended and `notice` what the
+// user is to be told. Nothing is shown here.
+std::optional<Period> Guard(int currentRange, const QString& yearText, ClosedYear closedYear, Result& stopped,
+                            Notice& notice) {
   // The set's period or year could not be read (the reader has said so): posting "period 0"
   // would touch nothing and then report every voucher posted.
   stopped = Result::Failed;
+  notice = Notice::None;
   if (currentRange < 1) return std::nullopt;
   bool yearIsNumber = false;
   const int year = yearText.trimmed().toInt(&yearIsNumber);
   if (!yearIsNumber) {
-    ModCommon::ShowInternalError();
+    notice = Notice::InternalError;
     return std::nullopt;
   }
   int period = currentRange;
@@ -41,34 +45,41 @@ std::optional<Period> Guard(int currentRange, const QString& yearText, ClosedYea
   // Only year and month count: from the first day of the period's month on, posting is allowed.
   const QDate today = Platform::Today();
   if (today.year() < year || (today.year() == year && today.month() < period)) {
-    ModCommon::ShowMsg(QStringLiteral("由于本日在当前会计期间起始日期之前，所以无法进行过账。"),
-                       Msg::OKOnly + Msg::Exclamation);
+    notice = Notice::BeforePeriod;
     stopped = Result::Refused;
     return std::nullopt;
   }
   return Period{period, year};
 }
 
+// Runs the posting statement without a box, so that the caller decides when its notice is shown;
+// the log still gets why at once.
 bool Update(const QString& filter, DbParams params) {
   params.insert(params.begin(), DbValue(ModUser::GetCurrentUserName()));
-  if (Database::ExecuteSql(QStringLiteral("update TBL_BillMaster set VCH_Status=2,VCH_Post=? "
-                                          "where VCH_Status=1 and VCH_EnterDate>=? and VCH_EnterDate<?") +
-                               filter,
-                           params) < 0) {
-    ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
-    return false;
-  }
-  return true;
+  const QString sql = QStringLiteral("update TBL_BillMaster set VCH_Status=2,VCH_Post=? "
+                                     "where VCH_Status=1 and VCH_EnterDate>=? and VCH_EnterDate<?") +
+                      filter;
+  if (Database::ExecuteOn(sql, Database::Connection(), params) >= 0) return true;
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.ExecuteSql"), Database::LastError() +
+                                                                                   QStringLiteral("   ") + sql));
+  return false;
 }
 
 }  // namespace
 
 Result PostPeriod(int currentRange, const QString& year, ClosedYear closedYear) {
   Result stopped = Result::Failed;
-  const std::optional<Period> period = Guard(currentRange, year, closedYear, stopped);
-  if (!period) return stopped;
+  Notice notice = Notice::None;
+  const std::optional<Period> period = Guard(currentRange, year, closedYear, stopped, notice);
+  if (!period) {
+    Tell(notice);
+    return stopped;
+  }
   const BillMonth month(QDate(period->year, period->number, 1));
-  if (!Update(QString(), {month.first, month.next})) return Result::Failed;
+  if (!Update(QString(), {month.first, month.next})) {
+    Tell(Notice::DatabaseError);
+    return Result::Failed;
+  }
 
   const auto rows = Database::GetRecordset(
       QStringLiteral("select count(*) as NotCheckCount from TBL_BillMaster "
@@ -91,15 +102,42 @@ Result PostPeriod(int currentRange, const QString& year, ClosedYear closedYear) 
   return Result::AllPosted;
 }
 
-Result PostPeriodTagged(int currentRange, const QString& year, const QString& tag) {
+HeldPosting WritePeriodTagged(int currentRange, const QString& year, const QString& tag) {
   // Without a tag the filter would be no filter at all.
-  if (tag.isEmpty()) return Result::Failed;
-  Result stopped = Result::Failed;
-  const std::optional<Period> period = Guard(currentRange, year, ClosedYear::Stop, stopped);
-  if (!period) return stopped;
+  if (tag.isEmpty()) return {};
+  HeldPosting held;
+  const std::optional<Period> period = Guard(currentRange, year, ClosedYear::Stop, held.result, held.notice);
+  if (!period) return held;
   const BillMonth month(QDate(period->year, period->number, 1));
-  if (!Update(QStringLiteral(" and VCH_Checked=?"), {month.first, month.next, tag})) return Result::Failed;
-  return Result::Posted;
+  if (!Update(QStringLiteral(" and VCH_Checked=?"), {month.first, month.next, tag})) {
+    return {Result::Failed, Notice::DatabaseError};
+  }
+  return {Result::Posted, Notice::None};
+}
+
+Result PostPeriodTagged(int currentRange, const QString& year, const QString& tag) {
+  const HeldPosting held = WritePeriodTagged(currentRange, year, tag);
+  Tell(held.notice);
+  return held.result;
+}
+
+void Tell(Notice notice) {
+  switch (notice) {
+    case Notice::None:
+      break;
+    case Notice::InternalError:
+      ModCommon::ShowInternalError();
+      break;
+    case Notice::BeforePeriod:
+      ModCommon::ShowMsg(QStringLiteral("由于本日在当前会计期间起始日期之前，所以无法进行过账。"),
+                         Msg::OKOnly + Msg::Exclamation);
+      break;
+    case Notice::DatabaseError:
+      // The executor's own report first, then the posting's.
+      ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));
+      ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
+      break;
+  }
 }
 
 bool EveryPeriodClosed() { return ModAccountWrap::AccountWrap().GetCurrentRange(false) > 12; }

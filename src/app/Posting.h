@@ -39,4 +39,25 @@ Result PostPeriod(int currentRange, const QString& year, ClosedYear closedYear);
 Result PostTagged(const QString& tag);
 Result PostPeriodTagged(int currentRange, const QString& year, const QString& tag);
 
+// What a posting has to tell the user besides its "过账完成" reports.
+enum class Notice {
+  None,
+  InternalError,  // the year could not be read: "程序发生内部错误！"
+  BeforePeriod,   // "由于本日在当前会计期间起始日期之前，所以无法进行过账。"
+  DatabaseError,  // the statement failed: "数据库错误。"
+};
+
+// The tagged posting as one step of a caller's transaction: it writes without a word and holds
+// back its notice, so that a generator can commit its vouchers and their posting together and
+// then tell its own outcome before the posting's (Tell). A failed statement leaves the caller's
+// transaction to be rolled back.
+struct HeldPosting {
+  Result result = Result::Failed;
+  Notice notice = Notice::None;
+};
+HeldPosting WritePeriodTagged(int currentRange, const QString& year, const QString& tag);
+
+// Shows a posting's notice; nothing for None.
+void Tell(Notice notice);
+
 }  // namespace ModPosting

@@ -10,7 +10,9 @@
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "data/SharedTransaction.h"
 #include "data/User.h"
+#include "platform/StepPoints.h"
 #include "vouchers/BillMonth.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
@@ -195,21 +197,29 @@ Outcome Run(const Options& options) {
     }
     bills.push_back(std::move(bill));
   }
-  const ModBill::ReplaceOutcome replaced = ModBill::ReplaceMachineBills(ModBill::kCarryForwardTag, lastDay, bills);
+  // The vouchers and their posting are committed together: a run stopped in between must not
+  // leave the period with unposted carry-forward vouchers that the month close then refuses.
+  SharedTransaction transaction;
+  const ModBill::ReplaceOutcome replaced = transaction.IsOpen()
+                                               ? ModBill::ReplaceMachineBills(ModBill::kCarryForwardTag, lastDay, bills)
+                                               : ModBill::ReplaceOutcome::Failed;
   if (replaced == ModBill::ReplaceOutcome::Refused) return Outcome::Refused;
-  if (replaced != ModBill::ReplaceOutcome::Done) {
+  // Only the vouchers just saved are posted: the period's old carry-forward vouchers went in the
+  // same transaction, so the tag names exactly these.
+  std::optional<ModPosting::HeldPosting> posting;
+  if (replaced == ModBill::ReplaceOutcome::Done && options.postAtOnce) {
+    Platform::StepDone("carry-forward vouchers written");
+    posting = ModPosting::WritePeriodTagged(range, yearText, ModBill::kCarryForwardTag);
+  }
+  const bool postingFailed = posting && posting->notice == ModPosting::Notice::DatabaseError;
+  if (replaced != ModBill::ReplaceOutcome::Done || postingFailed || !transaction.Commit()) {
     ModCommon::MsgBox(head + QStringLiteral("结转损益失败，请重试。"), Msg::OKOnly);
+    if (postingFailed) ModPosting::Tell(posting->notice);
     return Outcome::Failed;
   }
   VoucherNotice::Announce();
   ModCommon::ShowMsg(head + QStringLiteral("结转损益成功。"));
-
-  // Only now, and only the vouchers just saved: the period's old carry-forward vouchers went in
-  // the same transaction, so the tag names exactly these.
-  if (options.postAtOnce) {
-    ModPosting::PostPeriodTagged(range, yearText, ModBill::kCarryForwardTag);
-    VoucherNotice::Announce();
-  }
+  if (posting) ModPosting::Tell(posting->notice);
   return Outcome::Saved;
 }
 

@@ -49,8 +49,9 @@ struct Options {
   bool postAtOnce = true;
 };
 
-// The whole carry-forward with its messages. Posting at once follows only a successful save and
-// takes only the vouchers just saved.
+// The whole carry-forward with its messages. Posting at once follows only a successful save,
+// takes only the vouchers just saved and is committed with them: the vouchers stand posted or
+// not at all. A failed posting undoes the save as well.
 Outcome Run(const Options& options);
 
 }  // namespace ModProfitLoss

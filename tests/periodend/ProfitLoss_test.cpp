@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QStringList>
 #include <algorithm>
 
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "periodend/ProfitLoss.h"
+#include "platform/Clock.h"
 #include "support/AppTestFolder.h"
+#include "support/KillAtStep.h"
+#include "support/OpenSet.h"
 
 namespace {
 
@@ -200,6 +204,83 @@ TEST_F(ProfitLoss, AFailedSaveKeepsTheOldVouchersAndPostsNothing) {
   EXPECT_EQ(prompter.Messages()[0].caption, ModCommon::AppTitle);
   EXPECT_EQ(Status(1), QStringLiteral("1/"));
   EXPECT_EQ(Status(20), QStringLiteral("1/"));
+}
+
+// Saved and not posted, the period's carry-forward vouchers would hold up the month close: a run
+// stopped anywhere leaves the month as it was, and a whole run leaves them posted.
+TEST_F(ProfitLoss, AStoppedRunLeavesTheVouchersPostedOrNotThereAtAll) {
+  UsualMonth();
+  const QStringList before = March();
+  Database::CloseConnection();
+  const auto open = [] { ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("星光"), 2009)); };
+  const QStringList steps = KillAtEveryStep([] {},
+                                            [&] {
+                                              open();
+                                              ModProfitLoss::Run({});
+                                            },
+                                            [&](const QString& step) {
+                                              open();
+                                              EXPECT_EQ(March(), before) << step.toStdString();
+                                              EXPECT_EQ(Carried(), QStringList()) << step.toStdString();
+                                              Database::CloseConnection();
+                                            });
+  EXPECT_TRUE(steps.contains(QStringLiteral("carry-forward vouchers written"))) << steps.join(' ').toStdString();
+  open();
+  EXPECT_EQ(March(), (QStringList{QStringLiteral("1 1"), QStringLiteral("2 0"), QStringLiteral("3 2"),
+                                  QStringLiteral("4 2"), QStringLiteral("5 2")}));
+}
+
+// A posting that is refused leaves the vouchers saved and reviewed; one whose statement fails
+// takes the save back with it, since the vouchers stand posted or not at all. Either way the
+// run's own message comes before the posting's.
+TEST_F(ProfitLoss, APostingThatCannotRunSpeaksAfterTheRunsOwnMessage) {
+  struct Case {
+    const char* what;
+    QDate today;
+    bool failingStatement;
+    Outcome outcome;
+    QStringList messages;
+    QString carriedState;  // the state of the carry-forward vouchers; empty: the old voucher stays
+  };
+  const std::vector<Case> cases = {
+      {"today before the period", QDate(2009, 2, 28), false, Outcome::Saved,
+       {QStringLiteral("2009年3期结转损益成功。"),
+        QStringLiteral("由于本日在当前会计期间起始日期之前，所以无法进行过账。")},
+       QStringLiteral("1")},
+      {"the statement fails", QDate(2009, 3, 31), true, Outcome::Failed,
+       {QStringLiteral("2009年3期结转损益失败，请重试。"), QStringLiteral("执行数据库操作时程序发生内部错误！"),
+        QStringLiteral("数据库错误。")},
+       QString()},
+  };
+  UsualMonth();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(QStringLiteral("DELETE FROM TBL_BillMaster WHERE VCH_Checked = ?"), {kTag});
+    Exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+    Voucher(7, 4, QStringLiteral("2009-03-31"), 1, {QStringLiteral("5102:10:0"), QStringLiteral("3131:0:10")}, kTag);
+    const QStringList before = March();
+    if (c.failingStatement) {
+      Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON TBL_BillMaster WHEN NEW.VCH_Status = 2 "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    const QDate today = c.today;
+    Platform::SetClock([today] { return QDateTime(today, QTime(9, 0)); });
+    prompter.Clear();
+
+    EXPECT_EQ(ModProfitLoss::Run({}), c.outcome);
+    EXPECT_EQ(prompter.Texts(), c.messages);
+    if (c.carriedState.isEmpty()) {
+      EXPECT_EQ(March(), before);
+      EXPECT_EQ(Status(7), QStringLiteral("1/")) << "the earlier carry-forward voucher is kept";
+    } else {
+      EXPECT_EQ(Status(7), QString());
+      const QStringList carried = Carried();
+      ASSERT_EQ(carried.size(), 2);
+      for (const QString& voucher : carried) {
+        EXPECT_EQ(voucher.section(QLatin1Char(' '), 2, 2), c.carriedState) << voucher.toStdString();
+      }
+    }
+  }
 }
 
 // Runs that save nothing delete nothing and post nothing.
