@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "data/SharedTransaction.h"
 #include "opening/ItemBalanceCheck.h"
 #include "opening/OpeningPeriod.h"
 #include "opening/OpeningRollUp.h"
@@ -31,17 +32,53 @@ bool SetInitData() {
   return done;
 }
 
+namespace {
+
+// Rolls the opening rows up inside the caller's transaction, unless the opening-balance window
+// has already saved them rolled up.
+bool RolledUp(bool windowSaved) { return windowSaved || Summarise({}) == SummariseResult::Done; }
+
+// What the checks after the confirmation found, read on rows rolled up as they will be kept.
+struct Judged {
+  std::optional<bool> anyRow;
+  std::optional<TrialBalance> balance;
+};
+
+Judged JudgeRolledUpRows(bool windowSaved) {
+  // Only looked at: the roll-up is kept only together with the start.
+  SharedTransaction look;
+  Judged judged;
+  const auto period = look.IsOpen() && RolledUp(windowSaved) ? OpeningPeriod() : std::nullopt;
+  judged.anyRow = period ? AnyOpeningRow(*period) : std::nullopt;
+  if (judged.anyRow && *judged.anyRow) judged.balance = ReadTrialBalance(*period);
+  return judged;
+}
+
+// The roll-up and the start in one transaction: a set is either still under preparation with its
+// openings as they were, or started on the rows its trial balance judged.
+bool StartSet(bool windowSaved) {
+  SharedTransaction transaction;
+  return transaction.IsOpen() && RolledUp(windowSaved) && SetInitData() && transaction.Commit();
+}
+
+}  // namespace
+
 EndOutcome EndInitialisation(const EndInitHooks& hooks) {
-  // The checks judge the rows as they will be kept: the window's edits are written and every
-  // parent rolled up first.
-  if (hooks.commitOpeningWindow) {
-    if (!hooks.commitOpeningWindow()) return EndOutcome::Refused;
-  } else if (Summarise({}) != SummariseResult::Done) {
+  // The checks judge the rows as they will be kept: every parent rolled up. The window's pending
+  // edits are its own save and are written first; a roll-up made here is only looked at and
+  // undone until the set is started with it.
+  const bool windowSaved = static_cast<bool>(hooks.commitOpeningWindow);
+  if (windowSaved && !hooks.commitOpeningWindow()) return EndOutcome::Refused;
+  std::optional<bool> itemsBalanced;
+  {
+    SharedTransaction look;
+    if (look.IsOpen() && RolledUp(windowSaved)) itemsBalanced = checkBalance();
+  }
+  if (!itemsBalanced) {
     ModCommon::ShowMsg(QStringLiteral("保存出错！"));
     return EndOutcome::Refused;
   }
-
-  if (!checkBalance()) {
+  if (!*itemsBalanced) {
     ModCommon::ShowMsg(QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!"));
     return EndOutcome::Refused;
   }
@@ -53,25 +90,23 @@ EndOutcome EndInitialisation(const EndInitHooks& hooks) {
   if (hooks.mainWindowClosing && hooks.mainWindowClosing()) return EndOutcome::Cancelled;
   if (ModCommon::ShowMsg(ConfirmEndText(), Msg::YesNo + Msg::Question) != Msg::Yes) return EndOutcome::Cancelled;
 
-  const auto period = OpeningPeriod();
-  const auto anyRow = period ? AnyOpeningRow(*period) : std::nullopt;
-  if (!anyRow) {
+  const Judged judged = JudgeRolledUpRows(windowSaved);
+  if (!judged.anyRow) {
     ModCommon::ShowInternalError();
     return EndOutcome::Refused;
   }
-  if (!*anyRow) {
+  if (!*judged.anyRow) {
     ModCommon::ShowMsg(QStringLiteral("请先到初始数据录入画面保存初始数据。"), Msg::OKOnly + Msg::Exclamation);
     return EndOutcome::Refused;
   }
-  const auto balance = ReadTrialBalance(*period);
-  if (!balance) ModCommon::ShowInternalError();
-  if (!balance || !balance->balanced) {
+  if (!judged.balance) ModCommon::ShowInternalError();
+  if (!judged.balance || !judged.balance->balanced) {
     ModCommon::ShowMsg(QStringLiteral("初始余额试算表不平衡，不能结束初始化。"));
     return EndOutcome::Refused;
   }
 
   if (hooks.closeOtherWindows) hooks.closeOtherWindows();
-  if (!SetInitData()) {
+  if (!StartSet(windowSaved)) {
     ModCommon::ShowInternalError();
     return EndOutcome::Failed;
   }

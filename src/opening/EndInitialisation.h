@@ -3,9 +3,9 @@
 #include <QString>
 #include <functional>
 
-// The end of initialisation: its checks and messages, then the started flag and the closing of
-// the periods before the start month in one transaction. The page calls it and does the window
-// steps (menus, status bar, frmBook) only on Started.
+// The end of initialisation: its checks and messages, then the roll-up of the opening rows, the
+// started flag and the closing of the periods before the start month in one transaction. The
+// page calls it and does the window steps (menus, status bar, frmBook) only on Started.
 namespace Opening {
 
 struct EndInitHooks {
@@ -35,7 +35,8 @@ QString ConfirmEndText();
 // window test, the confirmation, the rows test, the trial balance, then start the set.
 EndOutcome EndInitialisation(const EndInitHooks& hooks);
 
-// Sets AWI_StartStatus and closes the periods 1 .. start month − 1, all or nothing.
+// Sets AWI_StartStatus and closes the periods 1 .. start month − 1, all or nothing (inside the
+// caller's transaction when there is one).
 bool SetInitData();
 
 }  // namespace Opening

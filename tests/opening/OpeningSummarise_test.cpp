@@ -11,6 +11,8 @@
 #include "opening/ItemBalanceCheck.h"
 #include "opening/OpeningEdits.h"
 #include "opening/OpeningRollUp.h"
+#include "support/KillAtStep.h"
+#include "support/OpenSet.h"
 #include "support/OpeningSet.h"
 
 namespace {
@@ -139,6 +141,35 @@ TEST_P(EndInitialisationTest, ItRollsUpFirstThenStartsTheSetAndClosesThePeriodsB
   EXPECT_TRUE(Started());
   EXPECT_EQ(ClosedPeriods(), Period());
   EXPECT_EQ(Stored("2121", Period(), "RST_CreditAmountQM"), 200);
+}
+
+// The roll-up and the start are one piece of work: stopped anywhere, the set is still under
+// preparation with its leaves alone (no parent row yet), or started on the complete roll-up.
+TEST_P(EndInitialisationTest, AStopAnywhereLeavesTheOpeningsAsTheyWereOrTheSetStarted) {
+  for (const RowWrite& row : Balanced().sheetRows) ASSERT_TRUE(SaveRow(row, Period()));
+  const int leaves = RowCount();
+  Database::CloseConnection();
+  const auto open = [] { ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009)); };
+  const QStringList steps = KillAtEveryStep([] {},
+                                            [&] {
+                                              open();
+                                              prompter.Answer(Msg::Yes);
+                                              EndInitialisation({});
+                                            },
+                                            [&](const QString& step) {
+                                              open();
+                                              EXPECT_EQ(RowCount(), leaves) << step.toStdString();
+                                              EXPECT_EQ(Stored("2121", Period(), "RST_CreditAmountQM"), 0)
+                                                  << step.toStdString();
+                                              ExpectNothingChanged();
+                                              Database::CloseConnection();
+                                            });
+  EXPECT_TRUE(steps.contains(QStringLiteral("set started"))) << steps.join(' ').toStdString();
+  open();
+  EXPECT_TRUE(Started());
+  EXPECT_EQ(ClosedPeriods(), Period());
+  EXPECT_EQ(Stored("2121", Period(), "RST_CreditAmountQM"), 200);
+  EXPECT_GT(RowCount(), leaves);
 }
 
 TEST_P(EndInitialisationTest, AFailedFinalWriteLeavesTheSetUnstarted) {
