@@ -13,6 +13,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "periodend/CloseJournal.h"
 
 namespace ModAccountWrap {
 namespace {
@@ -76,7 +77,14 @@ void RemoveLeftovers() {
 }  // namespace
 
 void SettleInterruptedWork() {
+  // A transaction a kill cut short in a side database is undone, and a journal that held nothing
+  // to undo goes, before the close's settling writes to them.
+  for (const QString& path : {ProgramFolder::ConfigDbPath(), ProgramFolder::StatisticsDbPath()}) {
+    QString why;
+    if (!DbFiles::Settle(path, &why)) Note(why);
+  }
   FinishJournaled();
+  ModCloseJournal::SettleInterrupted();
   // An operation that could not be finished keeps its journal and what it has built or hidden,
   // for the next start to try again.
   if (QFileInfo::exists(ModWrapJournal::Path())) return;

@@ -4,7 +4,8 @@
 // start before any set is listed or opened.
 namespace ModAccountWrap {
 
-// Finishes the journaled creation, rename or delete; then removes the leftovers no operation
+// Finishes the journaled creation, rename or delete and a month close or reopen killed after its
+// commit, and undoes what a kill cut short in the configuration and statistics databases; then removes the leftovers no operation
 // will finish: sets half-built or half-removed in hidden folders, year files caught being deleted,
 // new-year files still being built, and engine journals of year files that are gone. Runs while
 // this program holds the program folder alone.

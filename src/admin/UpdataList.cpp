@@ -52,10 +52,9 @@ QString GetInsertClientSql(const QString& wrapName) {
                  QLatin1Char(')'));
 }
 
-QString GetInsertStatSql() {
+QString GetInsertStatSql(int month) {
   const ClsWrap* wrap = ModCommon::CurrentWrap();
   if (!wrap) return QString();
-  const int month = ModAccountWrap::AccountWrap().GetCurrentRange(false) - 1;
   const auto info = Database::GetRecordset(QStringLiteral("select AWI_CmpAdress,AWI_HY from TBL_AccountWrapInfo"));
   if (!info || info->RecordCount() == 0) return QString();
   const QString address = info->Value(0, 0).ToString();
@@ -85,10 +84,9 @@ QString GetInsertStatSql() {
                  values.join(QLatin1Char(',')) + QLatin1Char(')'));
 }
 
-QString GetDeleteStatSql() {
+QString GetDeleteStatSql(int month) {
   const ClsWrap* wrap = ModCommon::CurrentWrap();
   if (!wrap) return QString();
-  const int month = ModAccountWrap::AccountWrap().GetCurrentRange(false);
   return Encoded(QStringLiteral("delete from TBL_Accountant_Stat where ACC_Name=") + Quoted(UserName()) +
                  QStringLiteral(" and ACC_AccountWrapName=") + Quoted(wrap->Named) +
                  QStringLiteral(" and ACC_Year=") + QString::number(wrap->Yeared) +
@@ -133,6 +131,25 @@ std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSql
   }
   if (!connection->Commit()) return std::nullopt;
   return ids;
+}
+
+std::optional<qint64> LastQueuedId() {
+  auto connection = Database::GetTemplateConnect(Database::ConfigKind);
+  if (!connection) return std::nullopt;
+  const auto last =
+      Database::GetTemplateRecordSet(QStringLiteral("SELECT ifnull(max(UPL_ID), 0) FROM TBL_UpdateList"), *connection);
+  if (!last || last->RecordCount() != 1) return std::nullopt;
+  return last->Value(0, 0).ToInt64();
+}
+
+std::optional<bool> QueuedAfter(const QString& encodedSql, qint64 afterId) {
+  auto connection = Database::GetTemplateConnect(Database::ConfigKind);
+  if (!connection) return std::nullopt;
+  const auto held = Database::GetTemplateRecordSet(
+      QStringLiteral("SELECT count(*) FROM TBL_UpdateList WHERE UPL_SQL=? AND UPL_ID>?"), *connection,
+      {DbValue(encodedSql.trimmed()), DbValue(afterId)});
+  if (!held || held->RecordCount() != 1) return std::nullopt;
+  return held->Value(0, 0).ToInt() > 0;
 }
 
 bool WithdrawUpdateSql(const std::vector<qint64>& ids) {

@@ -22,10 +22,11 @@ QString GetAdminDbPath();
 bool IsClientListed(const QString& wrapName);
 
 QString GetInsertClientSql(const QString& wrapName);
-// The statistics row of the month just closed / the row of the period just reopened, for the
-// open set. Empty when the open set cannot be read.
-QString GetInsertStatSql();
-QString GetDeleteStatSql();
+// The statistics row of a month the close writes / the row of a month the reopen takes back, for
+// the open set. Built before the period is committed, so the month is given rather than read from
+// the current period. Empty when the open set cannot be read.
+QString GetInsertStatSql(int month);
+QString GetDeleteStatSql(int month);
 QString GetRenameStatSql(const QString& newName, const QString& oldName);
 QString GetRenameClientSql(const QString& newName, const QString& oldName);
 QString GetDeleteWrapStatSql(const QString& wrapName);
@@ -35,6 +36,11 @@ QString GetDeleteWrapStatSql(const QString& wrapName);
 // already holds word for word is not added again (finishing an interrupted operation must not
 // tell the management end twice).
 std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSqls, bool onlyMissing = false);
+// The highest id the queue holds (ids are never reused, so a statement queued later has a higher
+// one); 0 for an empty queue, nothing when the configuration database cannot be read.
+std::optional<qint64> LastQueuedId();
+// Whether the statement was queued after the statement `afterId`; nothing when unreadable.
+std::optional<bool> QueuedAfter(const QString& encodedSql, qint64 afterId);
 // Takes back statements queued for an operation that then failed. False when they could not be.
 bool WithdrawUpdateSql(const std::vector<qint64>& ids);
 // Replays the queue into admin.qzr in queue order. Each statement leaves the queue as soon as it

@@ -63,6 +63,9 @@ bool RunStartChecks(const Environment& environment) {
     TellAlreadyRunning();
     return false;
   }
+  // The operation log is named after the computer, and settling may write to it.
+  ModCommon::SetComputerName(environment.hostName.isEmpty() ? QHostInfo::localHostName()
+                                                            : environment.hostName);
   // Alone on the program folder now: what a killed run left half-done can be settled.
   ModAccountWrap::SettleInterruptedWork();
 
@@ -81,9 +84,6 @@ bool RunStartChecks(const Environment& environment) {
     ModApp::EndProgram();
     return false;
   }
-
-  ModCommon::SetComputerName(environment.hostName.isEmpty() ? QHostInfo::localHostName()
-                                                            : environment.hostName);
 
   if (QFile::exists(PendingUpgradeMarker())) {
     const int answer =

@@ -1,5 +1,6 @@
 #include "periodend/CloseProcedure.h"
 
+#include <QFileInfo>
 #include <optional>
 #include <vector>
 
@@ -10,10 +11,13 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/User.h"
+#include "periodend/CloseJournal.h"
 #include "periodend/CloseRules.h"
 #include "periodend/DepreciationWarning.h"
 #include "periodend/MonthClose.h"
 #include "platform/Clock.h"
+#include "platform/StepPoints.h"
 
 namespace ModClose {
 namespace {
@@ -43,10 +47,43 @@ void Report(CloseView& view, const Failure& failure) {
   }
 }
 
-// Queues the statement for the management end; what failed otherwise.
-std::optional<Failure> Queue(const QString& statement) {
-  if (statement.isEmpty()) return Failure{Trouble::Internal, QStringLiteral("the open set cannot be read")};
-  if (!ModUpdataList::QueueUpdateSqls({statement})) return Failure{Trouble::Internal, Database::LastError()};
+// The journal of the close or reopen about to commit its period: a kill after the commit leaves
+// the steps that follow it to the next start. Nothing when it cannot be written.
+std::optional<ModCloseJournal::Entry> BeginJournal(ModCloseJournal::Operation operation, int year, int period,
+                                                   const QString& statement, const QString& logOperation) {
+  const std::optional<qint64> queueMark = ModUpdataList::LastQueuedId();
+  if (!queueMark) return std::nullopt;
+  const ModCloseJournal::Entry entry{operation,
+                                     SetName(),
+                                     year,
+                                     period,
+                                     statement,
+                                     logOperation,
+                                     ModUser::GetCurrentUserName(),
+                                     *queueMark,
+                                     QFileInfo(ModLog::GetOperationLogPath()).size(),
+                                     false};
+  if (!ModCloseJournal::Write(entry)) return std::nullopt;
+  Platform::StepDone("close journal written");
+  return entry;
+}
+
+// Stops before anything is committed: without its journal a kill could leave the period
+// committed and the management end and the log never told.
+void ReportNoJournal(CloseView& view) {
+  Report(view, Failure{Trouble::Internal, QStringLiteral("the journal cannot be written: ") + ModCloseJournal::Path()});
+}
+
+// Queues the journal's statement for the management end and notes it queued; what failed otherwise.
+std::optional<Failure> Queue(ModCloseJournal::Entry& journal) {
+  if (journal.statement.isEmpty()) return Failure{Trouble::Internal, QStringLiteral("the open set cannot be read")};
+  if (!ModUpdataList::QueueUpdateSqls({journal.statement})) return Failure{Trouble::Internal, Database::LastError()};
+  Platform::StepDone("close statement queued");
+  // The replay may take the statement out of the queue: from now on the journal tells it was queued.
+  journal.queued = true;
+  if (!ModCloseJournal::Write(journal)) {
+    return Failure{Trouble::Internal, QStringLiteral("the journal cannot be written: ") + ModCloseJournal::Path()};
+  }
   return std::nullopt;
 }
 
@@ -57,21 +94,36 @@ std::optional<Failure> Replay() {
   return std::nullopt;
 }
 
+void Log(const ModCloseJournal::Entry& journal) {
+  ModLog::WriteOperationLog(journal.logOperation, QStringLiteral("成功"));
+  Platform::StepDone("close logged");
+}
+
 std::optional<Failure> Upload() {
   if (!ModUpdataList::CopyLogToUpload()) {
     return Failure{Trouble::Unreachable, QStringLiteral("the operation log cannot be copied to the upload folder")};
   }
+  Platform::StepDone("close log uploaded");
   return std::nullopt;
 }
 
-// Steps 16 to 21 of the close, in order; the first that fails ends them.
-std::optional<Failure> TellManagementEnd(int year, int period) {
-  if (auto failure = Queue(ModUpdataList::GetInsertStatSql())) return failure;
-  ModInet::ReportAccountInfo();
-  ModUpdateWrapInfo::SendWrapStatistics(ModUpdateWrapInfo::StatisticsPath());
-  if (auto failure = Replay()) return failure;
-  ModLog::WriteOperationLog(ModCloseRules::CloseLogOperation(SetName(), year, period), QStringLiteral("成功"));
-  return Upload();
+// The steps after the commit, in order (for a close its steps 16 to 21); the first that fails
+// ends them. The journal goes once they have ended: a failure was the user's to hear of, not the
+// next start's to repeat.
+std::optional<Failure> TellManagementEnd(ModCloseJournal::Entry& journal) {
+  std::optional<Failure> failure = Queue(journal);
+  // Only a close has news for the web services.
+  if (!failure && journal.operation == ModCloseJournal::Operation::Close) {
+    ModInet::ReportAccountInfo();
+    ModUpdateWrapInfo::SendWrapStatistics(ModUpdateWrapInfo::StatisticsPath());
+  }
+  if (!failure) failure = Replay();
+  if (!failure) {
+    Log(journal);
+    failure = Upload();
+  }
+  ModCloseJournal::Remove();
+  return failure;
 }
 
 }  // namespace
@@ -125,9 +177,21 @@ CloseEnd RunClose(CloseView& view) {
     break;
   }
 
+  std::optional<ModCloseJournal::Entry> journal =
+      BeginJournal(ModCloseJournal::Operation::Close, facts.year, facts.period,
+                   ModUpdataList::GetInsertStatSql(facts.period),
+                   ModCloseRules::CloseLogOperation(SetName(), facts.year, facts.period));
+  if (!journal) {
+    ReportNoJournal(view);
+    return CloseEnd::Stopped;
+  }
   const MonthClose::Result closed = MonthClose::Close(facts.period);
-  if (!closed.Ok()) return stop();
+  if (!closed.Ok()) {
+    ModCloseJournal::Remove();
+    return stop();
+  }
   if (closed.Status == MonthClose::Outcome::Done) {
+    Platform::StepDone("close period committed");
     view.SetBusy(false);
     ModCommon::ShowMsg(closed.Message, Msg::OKOnly + Msg::Information);
   }
@@ -136,7 +200,7 @@ CloseEnd RunClose(CloseView& view) {
 
   view.SetBusy(true);
   view.ShowWait(true);
-  if (const auto failure = TellManagementEnd(facts.year, facts.period)) {
+  if (const auto failure = TellManagementEnd(*journal)) {
     Report(view, *failure);
     view.RefreshStatusBar();
     return CloseEnd::ClosedTrouble;
@@ -157,16 +221,20 @@ bool RunReopen(CloseView& view, int periodAtLoad) {
   const bool yes = ModCommon::ShowMsg(ModCloseRules::ReopenQuestion(year, periodAtLoad), Msg::YesNo + Msg::Question) ==
                    Msg::Yes;
   bool done = false;
+  std::optional<ModCloseJournal::Entry> journal;
   if (yes) {
+    journal = BeginJournal(ModCloseJournal::Operation::Reopen, year, reopened,
+                           ModUpdataList::GetDeleteStatSql(reopened),
+                           ModCloseRules::ReopenLogOperation(SetName(), year, reopened));
+    if (!journal) ReportNoJournal(view);
+  }
+  if (journal) {
     const MonthClose::Result result = MonthClose::Reopen(reopened);
     done = result.Status == MonthClose::Outcome::Done;
+    if (!done) ModCloseJournal::Remove();
     if (done) {
-      std::optional<Failure> failure = Queue(ModUpdataList::GetDeleteStatSql());
-      if (!failure) failure = Replay();
-      if (!failure) {
-        ModLog::WriteOperationLog(ModCloseRules::ReopenLogOperation(SetName(), year, reopened), QStringLiteral("成功"));
-        failure = Upload();
-      }
+      Platform::StepDone("close period committed");
+      const std::optional<Failure> failure = TellManagementEnd(*journal);
       if (failure) {
         ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmClose"), failure->why));
         view.SetBusy(false);
