@@ -1,6 +1,7 @@
 #include "periodend/AdjustRateInput.h"
 
 #include "accounts/AccountLookups.h"
+#include "vouchers/ModBillType.h"
 
 namespace AdjustRateInput {
 
@@ -30,6 +31,16 @@ std::optional<Refusal> Check(const Options& options) {
   if (!ModAccount::IsLeafAccount(code)) return Refusal{QStringLiteral("请选择明细科目。"), Field::AccountCode};
   if (options.summary.trimmed().isEmpty()) return Refusal{QStringLiteral("请输入凭证摘要。"), Field::Summary};
   return std::nullopt;
+}
+
+std::optional<QString> CheckBillType(const QString& typeName) {
+  if (ModBillType::GetBillTypeCode(typeName, 0) >= 0) return std::nullopt;
+  // The code lookup answers alike for every kind of failure; the user needs to know which one.
+  const std::optional<QStringList> names = ModBillType::GetBillTypeNames();
+  if (!names) return QStringLiteral("凭证类型无法读取。");
+  if (names->isEmpty()) return QStringLiteral("本账套没有设置凭证类型。");
+  if (typeName.trimmed().isEmpty()) return QStringLiteral("请选择凭证类型。");
+  return QStringLiteral("凭证类型：") + typeName + QStringLiteral("不存在，请重新选择。");
 }
 
 }  // namespace AdjustRateInput

@@ -31,4 +31,9 @@ bool IsGainLossCode(const QString& code);
 // empty explanation. Nothing when every check passes. Reads the chart of the open set.
 std::optional<Refusal> Check(const Options& options);
 
+// Why the vouchers cannot take the type of that name (compared as given): types that cannot be
+// read, a scheme without types, no name at all, or a name the set's scheme does not have.
+// Nothing when the scheme has it.
+std::optional<QString> CheckBillType(const QString& typeName);
+
 }  // namespace AdjustRateInput

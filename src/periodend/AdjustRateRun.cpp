@@ -7,6 +7,7 @@
 #include "accountsets/AccountWrap.h"
 #include "data/Messages.h"
 #include "data/User.h"
+#include "periodend/AdjustRateInput.h"
 #include "periodend/AdjustRateVouchers.h"
 #include "periodend/ModAdjustRate.h"
 #include "vouchers/BillStore.h"
@@ -18,6 +19,18 @@ namespace AdjustRateRun {
 namespace {
 
 void Tell(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Information); }
+
+void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
+
+// A gain-and-loss code that is no leaf of the chart or a type the set does not have: the
+// vouchers would carry a line or a type nobody can see, so nothing is done and the user is told why.
+std::optional<QString> SettingsRefusal(const AdjustRateRun::Settings& settings) {
+  const std::optional<AdjustRateInput::Refusal> refusal =
+      AdjustRateInput::Check({.makeVouchers = true, .showReport = false, .accountCode = settings.accountCode,
+                              .summary = settings.summary});
+  if (refusal) return refusal->message;
+  return AdjustRateInput::CheckBillType(settings.billTypeName);
+}
 
 Result Failed(int period) {
   Tell(QString::number(period) + QStringLiteral(" 会计期间内的调汇失败，请重试。"));
@@ -41,6 +54,10 @@ ClsBillMaster Header(qint16 billType, const QDate& day) {
 Result Generate(const Settings& settings) {
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   const int period = set.GetCurrentRange(false);
+  if (const std::optional<QString> refusal = SettingsRefusal(settings)) {
+    Warn(*refusal);
+    return Result{Outcome::Refused, period, {}};
+  }
   if (period > 12) {
     Tell(QStringLiteral("无有效期间。"));
     return Result{Outcome::NoPeriod, period, {}};

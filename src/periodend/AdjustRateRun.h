@@ -6,7 +6,8 @@
 // 期末调汇 itself: the current period's foreign-currency accounts revalued at the current rates in
 // one voucher per currency, tagged "机制 期末调汇", reviewed, dated the period's last day. The
 // vouchers of an earlier run in the period are replaced in the same transaction, so a failed run
-// keeps them. Every message is shown here.
+// keeps them. Whoever passes the settings, they are checked as the dialog checks them before
+// anything is written. Every message is shown here.
 namespace AdjustRateRun {
 
 struct Settings {
@@ -18,7 +19,8 @@ struct Settings {
 enum class Outcome {
   NoPeriod,  // every period is closed: "无有效期间。"
   Failed,    // nothing changed: "<p> 会计期间内的调汇失败，请重试。"
-  Refused,   // an earlier voucher of the period is reversed: nothing changed, the refusal shown
+  Refused,   // the settings, or a reversed earlier voucher of the period, forbid the run: nothing
+             // changed, the reason shown
   Zero,      // nothing to book; earlier vouchers of the period removed: "本次汇兑损益为零，不需要进行调整。"
   Saved,     // "<p> 会计期间内的调汇成功。"
 };

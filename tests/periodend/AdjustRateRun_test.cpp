@@ -229,6 +229,102 @@ TEST_F(AdjustRateSet, WithEveryPeriodClosedThereIsNoPeriodToAdjust) {
   EXPECT_EQ(Tagged().size(), 3) << "the earlier voucher stays";
 }
 
+// The settings may come from anywhere, not only from the dialog: whatever names no leaf of the
+// chart, or no voucher type of the set, is refused with its reason before anything is written,
+// and no lookup on a missing account shows an internal error on the way.
+TEST_F(AdjustRateSet, RefusesAGainLossCodeThatIsNoLeafOfTheChart) {
+  const QString notGainLoss =
+      QStringLiteral("请输入汇兑损益科目代码，合法的损益科目代码为（5503，1901）或者该科目的明细科目。");
+  const QString missing = QStringLiteral("该汇兑损益科目代码不存在，请重新输入。");
+  const QChar nul(0);
+  const struct {
+    QString code;
+    QString message;
+  } cases[] = {
+      {QStringLiteral("9999"), notGainLoss},
+      {QStringLiteral("1002"), notGainLoss},  // a parent, and no gain-and-loss account
+      {QStringLiteral("10'02"), notGainLoss},
+      {QStringLiteral("10%"), notGainLoss},
+      {QStringLiteral("1_01"), notGainLoss},
+      {QStringLiteral("10") + nul + QStringLiteral("02"), notGainLoss},
+      {QString(), QStringLiteral("请输入汇兑损益科目代码。")},
+      {QStringLiteral("5503"), QStringLiteral("请选择明细科目。")},  // the parent of 550301..
+      {QStringLiteral("55039999"), missing},
+      {QStringLiteral("550302'"), missing},
+      {QStringLiteral("5503' OR '1'='1"), missing},
+      {QStringLiteral("5503%"), missing},
+      {QStringLiteral("55030_"), missing},  // as a LIKE pattern it would find 550302
+      {QStringLiteral("550302") + nul, missing},
+      {QStringLiteral("5503") + nul + QStringLiteral("02"), missing},
+  };
+  January();
+  const QStringList before = Tagged();
+  const int masters = Count(QStringLiteral("TBL_BillMaster"));
+  const int lines = Count(QStringLiteral("TBL_BillDetail"));
+  for (const auto& c : cases) {
+    prompter.Clear();
+    AdjustRateRun::Settings settings = Settings();
+    settings.accountCode = c.code;
+    const AdjustRateRun::Result result = AdjustRateRun::Generate(settings);
+    const std::string name = c.code.toUtf8().toHex().toStdString();
+    EXPECT_EQ(result.outcome, AdjustRateRun::Outcome::Refused) << name;
+    EXPECT_TRUE(result.masterIds.empty()) << name;
+    EXPECT_EQ(prompter.Texts(), QStringList{c.message}) << name;
+    if (!prompter.Messages().empty()) {
+      EXPECT_EQ(prompter.Messages().front().icon, Msg::Exclamation) << name;
+    }
+    EXPECT_EQ(Tagged(), before) << name;
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), masters) << name;
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillDetail")), lines) << name;
+  }
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode NOT IN "
+                                 "(SELECT ACC_Code FROM TBL_Account)")),
+            QStringLiteral("0"));
+}
+
+// The vouchers take a type of the set's scheme (收/付/转 here); any other type is refused with
+// its reason instead of the failure message that invites a retry which cannot succeed.
+TEST_F(AdjustRateSet, RefusesAVoucherTypeTheSetDoesNotHave) {
+  const struct {
+    QString type;
+    QString message;
+  } cases[] = {
+      {QString(), QStringLiteral("请选择凭证类型。")},
+      {QStringLiteral("  "), QStringLiteral("请选择凭证类型。")},
+      {QStringLiteral("记账"), QStringLiteral("凭证类型：记账不存在，请重新选择。")},  // the other scheme's
+      {QStringLiteral("转'"), QStringLiteral("凭证类型：转'不存在，请重新选择。")},
+      {QStringLiteral(" 转"), QStringLiteral("凭证类型： 转不存在，请重新选择。")},
+      {QStringLiteral("转") + QChar(0), QStringLiteral("凭证类型：转") + QChar(0) + QStringLiteral("不存在，请重新选择。")},
+  };
+  January();
+  const QStringList before = Tagged();
+  for (const auto& c : cases) {
+    prompter.Clear();
+    AdjustRateRun::Settings settings = Settings();
+    settings.billTypeName = c.type;
+    const std::string name = c.type.toUtf8().toHex().toStdString();
+    EXPECT_EQ(AdjustRateRun::Generate(settings).outcome, AdjustRateRun::Outcome::Refused) << name;
+    EXPECT_EQ(prompter.Texts(), QStringList{c.message}) << name;
+    EXPECT_EQ(Tagged(), before) << name;
+  }
+
+  // A scheme without types, and types that cannot be read at all, are no unknown type.
+  const struct {
+    const char* damage;
+    const char* message;
+  } broken[] = {
+      {"DELETE FROM TBL_BillType WHERE BillTypeWrap = 1", "本账套没有设置凭证类型。"},
+      {"ALTER TABLE TBL_BillType RENAME TO TBL_BillTypeAway", "凭证类型无法读取。"},
+  };
+  for (const auto& b : broken) {
+    prompter.Clear();
+    Exec(QString::fromUtf8(b.damage));
+    EXPECT_EQ(AdjustRateRun::Generate(Settings()).outcome, AdjustRateRun::Outcome::Refused) << b.damage;
+    EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(b.message)}) << b.damage;
+    EXPECT_EQ(Tagged(), before) << b.damage;
+  }
+}
+
 class AdjustRateMarch : public AdjustRateSet {
  protected:
   SetState State() const override { return SetState{.closedThrough = 2}; }

@@ -1,6 +1,6 @@
 // 期末调汇 from the menu: the dialog's defaults, the adjustment table it shows first, the voucher
-// it makes and posts (and only that one), the table alone with an empty code box, and a code
-// that is no gain-and-loss code. Screenshots of both windows land in /tmp.
+// it makes and posts (and only that one), the table alone with an empty code box, a code that is
+// no gain-and-loss code, and a set without voucher types. Screenshots of both windows land in /tmp.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -155,6 +155,21 @@ TEST_F(AdjustRateWindow, ACodeThatIsNoGainLossCodeIsEmptiedAsItsFourthDigitIsTyp
     QTest::keyClicks(code, "a05503");
     EXPECT_EQ(code->text(), QStringLiteral("5503"));
   });
+}
+
+TEST_F(AdjustRateWindow, ASetWithoutVoucherTypesIsToldWhyNothingIsBooked) {
+  Exec(QStringLiteral("DELETE FROM TBL_BillType"));
+  bool open = false;
+  OnDialog([&](QWidget* dialog) {
+    Child<QCheckBox>(dialog, "chkPrintRate")->click();
+    Child<QLineEdit>(dialog, "txtAccCode")->setText(QStringLiteral("550302"));
+    Child<QPushButton>(dialog, "cmdOK")->click();
+    open = dialog->isVisible();
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("本账套没有设置凭证类型。")});
+  EXPECT_EQ(prompter.Messages().front().icon, Msg::Exclamation);
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("0"));
 }
 
 }  // namespace
