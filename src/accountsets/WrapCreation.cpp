@@ -275,7 +275,8 @@ bool FinishCreate(ModWrapJournal::Entry entry, bool resuming) {
   std::vector<qint64> queued;
   if (!entry.told) {
     // After a crash the news may be queued already: a client inserted twice would be listed twice.
-    const auto ids = ModUpdataList::QueueUpdateSqls({ModUpdataList::GetInsertClientSql(entry.name)}, resuming);
+    const auto ids = ModUpdataList::QueueUpdateSqls({ModUpdataList::GetInsertClientSql(entry.name)},
+                                                   resuming ? std::optional<qint64>(0) : std::nullopt);
     if (!ids) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModCreateWrap.FinishCreate"), Database::LastError()));
       if (!resuming) ModWrapJournal::Remove();

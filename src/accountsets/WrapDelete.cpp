@@ -60,13 +60,17 @@ DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
     Platform::StepDone("delete.hidden");
   }
   if (!entry.told) {
-    // The log and the management end learn of it before the files go.
-    if (wholeSet && !ModUpdataList::QueueUpdateSqls({ModUpdataList::GetDeleteWrapStatSql(entry.name)})) {
+    // The log and the management end learn of it before the files go, once: what a killed
+    // program told already stands beyond the journal's marks.
+    if (wholeSet &&
+        !ModUpdataList::QueueUpdateSqls({ModUpdataList::GetDeleteWrapStatSql(entry.name)}, entry.queuedAfter)) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"), Database::LastError()));
       if (!resuming) ModCommon::ShowMsg(QStringLiteral("账套已删除，但未能通知管理端。"));
     }
-    ModLog::WriteOperationLog(DeleteOperation(entry.name), QStringLiteral("成功"), entry.user);
+    ModLog::WriteOperationLogOnce(DeleteOperation(entry.name), QStringLiteral("成功"), entry.user,
+                                  entry.loggedAfter.value_or(ModLog::OperationLogSize()));
     ModUpdataList::CopyLogToUpload();
+    Platform::StepDone("delete.logged");
     entry.told = true;
     ModWrapJournal::Write(entry);
     Platform::StepDone("delete.told");
@@ -122,6 +126,9 @@ DeleteResult DeleteWrap(const ClsWrap& wrap) {
                                kCaption) != Msg::Yes) {
     return DeleteResult::Cancelled;
   }
+  entry.loggedAfter = ModLog::OperationLogSize();
+  // Without the mark the news may reach the management end twice, which deletes nothing more.
+  if (entry.year == 0) entry.queuedAfter = ModUpdataList::LastQueuedId();
   if (!SettleJournals(folder) || !ModWrapJournal::Write(entry)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"),
                                             QStringLiteral("cannot prepare the deletion of ") + folder));

@@ -157,10 +157,11 @@ bool MoveSetFiles(const QString& oldName, const QString& newName, std::vector<st
 }
 
 void LogRename(const ModWrapJournal::Entry& entry) {
-  ModLog::WriteOperationLog(QStringLiteral("账套[") + entry.name + QStringLiteral("] ") + QStringLiteral("变更为") +
-                                QStringLiteral("账套[") + entry.newName + QStringLiteral("] "),
-                            QStringLiteral("成功"), entry.user);
+  ModLog::WriteOperationLogOnce(QStringLiteral("账套[") + entry.name + QStringLiteral("] ") + QStringLiteral("变更为") +
+                                    QStringLiteral("账套[") + entry.newName + QStringLiteral("] "),
+                                QStringLiteral("成功"), entry.user, entry.loggedAfter.value_or(ModLog::OperationLogSize()));
   ModUpdataList::CopyLogToUpload();
+  Platform::StepDone("rename.logged");
 }
 
 }  // namespace
@@ -168,10 +169,11 @@ void LogRename(const ModWrapJournal::Entry& entry) {
 bool FinishRename(ModWrapJournal::Entry entry, bool resuming) {
   std::vector<qint64> queued;
   if (!entry.told) {
-    // The management end hears of the new name before the set takes it; repeating the news
-    // after a crash is harmless, since it renames what is still under the old name.
+    // The management end hears of the new name before the set takes it, once: a start finishing
+    // a rename killed right after the queueing finds the news above the journal's mark.
     const auto ids = ModUpdataList::QueueUpdateSqls({ModUpdataList::GetRenameStatSql(entry.newName, entry.name),
-                                                     ModUpdataList::GetRenameClientSql(entry.newName, entry.name)});
+                                                     ModUpdataList::GetRenameClientSql(entry.newName, entry.name)},
+                                                    entry.queuedAfter);
     if (!ids) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), Database::LastError()));
       if (resuming) return false;
@@ -181,7 +183,7 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming) {
     }
     queued = *ids;
     entry.told = true;
-    ModWrapJournal::Write(entry);  // failing, a restart only tells the management end again
+    ModWrapJournal::Write(entry);  // failing, a restart looks for the news above the mark again
     Platform::StepDone("rename.queued");
   }
   std::vector<std::pair<QString, QString>> done;
@@ -222,18 +224,18 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
     return false;
   }
   if (RefuseWhileUnfinished()) return false;
-  if (!SettleJournals(wrap.FullFolder())) {
+  const auto refuse = [](const QString& why) {
+    if (!why.isEmpty()) ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), why));
     ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
     return false;
-  }
-  const ModWrapJournal::Entry entry{ModWrapJournal::Operation::Rename, wrap.Named, newName, 0, false,
-                                    ModUser::GetCurrentUserName()};
-  if (!ModWrapJournal::Write(entry)) {
-    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"),
-                                            QStringLiteral("cannot write ") + ModWrapJournal::Path()));
-    ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
-    return false;
-  }
+  };
+  if (!SettleJournals(wrap.FullFolder())) return refuse(QString());
+  ModWrapJournal::Entry entry{ModWrapJournal::Operation::Rename, wrap.Named, newName, 0, false,
+                              ModUser::GetCurrentUserName()};
+  entry.queuedAfter = ModUpdataList::LastQueuedId();
+  entry.loggedAfter = ModLog::OperationLogSize();
+  if (!entry.queuedAfter) return refuse(Database::LastError());
+  if (!ModWrapJournal::Write(entry)) return refuse(QStringLiteral("cannot write ") + ModWrapJournal::Path());
   Platform::StepDone("rename.journal");
   return FinishRename(entry, false);
 }

@@ -25,6 +25,8 @@ bool Write(const Entry& entry) {
   text += "year=" + QByteArray::number(entry.year) + '\n';
   text += QByteArray("told=") + (entry.told ? "1" : "0") + '\n';
   text += "user=" + QString(entry.user).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).toUtf8() + '\n';
+  if (entry.queuedAfter) text += "queuedAfter=" + QByteArray::number(*entry.queuedAfter) + '\n';
+  if (entry.loggedAfter) text += "loggedAfter=" + QByteArray::number(*entry.loggedAfter) + '\n';
   QSaveFile file(Path());
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return false;
   return ModCommon::CommitWhole(file);
@@ -58,6 +60,10 @@ std::optional<Entry> Read() {
         entry.told = value == QLatin1String("1");
       } else if (key == "user") {
         entry.user = value;
+      } else if (key == "queuedAfter" || key == "loggedAfter") {
+        bool number = false;
+        const qint64 mark = value.toLongLong(&number);
+        if (number) (key == "queuedAfter" ? entry.queuedAfter : entry.loggedAfter) = mark;
       }
     }
   }

@@ -19,6 +19,11 @@ struct Entry {
   int year = 0;     // a creation's first year; the year file a delete removes, 0 for the whole set
   bool told = false;  // the management end's news is queued (and a delete logged)
   QString user;       // who started it: the operation log names him when a later start finishes it
+  // Where the news of a rename or delete begins: the queue's highest id and the operation log's
+  // size before them. A program killed after telling but before noting `told` leaves what it
+  // told above these marks, and the start that finishes the work tells only what is not there.
+  std::optional<qint64> queuedAfter = std::nullopt;
+  std::optional<qint64> loggedAfter = std::nullopt;
 };
 
 // <p>/DB/.wrap-journal: hidden, so that no set list shows it.

@@ -12,6 +12,7 @@
 #include "data/ProgramFolder.h"
 #include "data/SqlText.h"
 #include "data/User.h"
+#include "platform/StepPoints.h"
 
 namespace ModUpdataList {
 namespace {
@@ -107,15 +108,16 @@ QString GetDeleteWrapStatSql(const QString& wrapName) {
   return Encoded(QStringLiteral("delete from TBL_Accountant_Stat where ACC_AccountWrapName =") + Quoted(wrapName));
 }
 
-std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSqls, bool onlyMissing) {
+std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSqls, std::optional<qint64> heldAbove) {
   auto connection = Database::GetTemplateConnect(Database::ConfigKind);
   if (!connection || !connection->Begin()) return std::nullopt;
   std::vector<qint64> ids;
   for (const QString& sql : encodedSqls) {
     const DbValue text(sql.trimmed());
-    if (onlyMissing) {
+    if (heldAbove) {
       const auto held = Database::GetTemplateRecordSet(
-          QStringLiteral("SELECT count(*) FROM TBL_UpdateList WHERE UPL_SQL=?"), *connection, {text});
+          QStringLiteral("SELECT count(*) FROM TBL_UpdateList WHERE UPL_SQL=? AND UPL_ID>?"), *connection,
+          {text, DbValue(*heldAbove)});
       if (!held) {
         connection->Rollback();
         return std::nullopt;
@@ -130,26 +132,20 @@ std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSql
     ids.push_back(connection->LastInsertRowId());
   }
   if (!connection->Commit()) return std::nullopt;
+  Platform::StepDone("queue.committed");
   return ids;
 }
 
 std::optional<qint64> LastQueuedId() {
   auto connection = Database::GetTemplateConnect(Database::ConfigKind);
   if (!connection) return std::nullopt;
-  const auto last =
-      Database::GetTemplateRecordSet(QStringLiteral("SELECT ifnull(max(UPL_ID), 0) FROM TBL_UpdateList"), *connection);
-  if (!last || last->RecordCount() != 1) return std::nullopt;
-  return last->Value(0, 0).ToInt64();
-}
-
-std::optional<bool> QueuedAfter(const QString& encodedSql, qint64 afterId) {
-  auto connection = Database::GetTemplateConnect(Database::ConfigKind);
-  if (!connection) return std::nullopt;
-  const auto held = Database::GetTemplateRecordSet(
-      QStringLiteral("SELECT count(*) FROM TBL_UpdateList WHERE UPL_SQL=? AND UPL_ID>?"), *connection,
-      {DbValue(encodedSql.trimmed()), DbValue(afterId)});
-  if (!held || held->RecordCount() != 1) return std::nullopt;
-  return held->Value(0, 0).ToInt() > 0;
+  // Ids only grow (a replayed statement's id is never given again), so whatever is queued later
+  // lies above the highest one held now.
+  const auto rows =
+      Database::GetTemplateRecordSet(QStringLiteral("SELECT ifnull(max(UPL_ID),0) FROM TBL_UpdateList"), *connection);
+  Database::ReleaseConnection(connection);
+  if (!rows || rows->RecordCount() == 0) return std::nullopt;
+  return rows->Value(0, 0).ToInt64();
 }
 
 bool WithdrawUpdateSql(const std::vector<qint64>& ids) {

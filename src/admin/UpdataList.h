@@ -32,15 +32,15 @@ QString GetRenameClientSql(const QString& newName, const QString& oldName);
 QString GetDeleteWrapStatSql(const QString& wrapName);
 
 // Appends the statements in one transaction: all or none. Their queue ids, for WithdrawUpdateSql;
-// nothing when the configuration database refused them. With onlyMissing, a statement the queue
-// already holds word for word is not added again (finishing an interrupted operation must not
-// tell the management end twice).
-std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSqls, bool onlyMissing = false);
-// The highest id the queue holds (ids are never reused, so a statement queued later has a higher
-// one); 0 for an empty queue, nothing when the configuration database cannot be read.
+// nothing when the configuration database refused them. With heldAbove, a statement the queue
+// already holds word for word under an id above it is not added again: an operation that noted
+// LastQueuedId before it queued, and was killed before it could note that it had, finishes
+// without telling the management end twice.
+std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSqls,
+                                                   std::optional<qint64> heldAbove = std::nullopt);
+// The highest id the queue holds, 0 for an empty queue; nothing when the configuration database
+// cannot be read.
 std::optional<qint64> LastQueuedId();
-// Whether the statement was queued after the statement `afterId`; nothing when unreadable.
-std::optional<bool> QueuedAfter(const QString& encodedSql, qint64 afterId);
 // Takes back statements queued for an operation that then failed. False when they could not be.
 bool WithdrawUpdateSql(const std::vector<qint64>& ids);
 // Replays the queue into admin.qzr in queue order. Each statement leaves the queue as soon as it

@@ -62,6 +62,19 @@ void WriteOperationLog(const QString& operation, const QString& result, const QS
                                         QLatin1Char(',') + operation + QLatin1Char(',') + result);
 }
 
+qint64 OperationLogSize() { return QFileInfo(GetOperationLogPath()).size(); }
+
+void WriteOperationLogOnce(const QString& operation, const QString& result, const QString& startedBy, qint64 mark) {
+  QFile file(GetOperationLogPath());
+  if (file.open(QIODevice::ReadOnly) && file.seek(mark)) {
+    const QByteArray ending = (QLatin1Char(',') + operation + QLatin1Char(',') + result).toUtf8();
+    for (const QByteArray& line : file.readAll().split('\n')) {
+      if (line.endsWith(ending)) return;
+    }
+  }
+  WriteOperationLog(operation, result, startedBy);
+}
+
 QString ErrorLine(const QString& source, const QString& description) {
   return source + QLatin1Char('\t') + description + QLatin1Char('\t') +
          ModCommon::GeneralDateTime(Platform::Now());

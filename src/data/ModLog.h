@@ -16,6 +16,14 @@ void WriteErrorLog(const QString& text);
 // program started and this start finishes); with neither, nothing is written.
 void WriteOperationLog(const QString& operation, const QString& result, const QString& startedBy = QString());
 
+// The operation log's size in bytes (0 while there is none): a mark taken before an operation
+// that a later start may have to finish.
+qint64 OperationLogSize();
+// WriteOperationLog, unless a line of that operation and result already stands in the log beyond
+// the mark: the start that finishes a killed operation logs it once, whether or not the killed
+// program got as far as its line.
+void WriteOperationLogOnce(const QString& operation, const QString& result, const QString& startedBy, qint64 mark);
+
 // <p>/DB/Config/<computer name>.dat
 QString GetOperationLogPath();
 

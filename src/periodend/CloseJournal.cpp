@@ -128,8 +128,7 @@ void SettleInterrupted() {
   }
   if (!entry->queued && !entry->statement.isEmpty()) {
     // Until the journal notes it queued, the replay has not run: a statement queued is still there.
-    const std::optional<bool> held = ModUpdataList::QueuedAfter(entry->statement, entry->queueMark);
-    if (!held || (!*held && !ModUpdataList::QueueUpdateSqls({entry->statement}))) {
+    if (!ModUpdataList::QueueUpdateSqls({entry->statement}, entry->queueMark)) {
       Note(QStringLiteral("the management end's statement cannot be queued; the journal waits: ") + entry->setName);
       return;
     }

@@ -21,6 +21,7 @@
 #include "accountsets/WrapJournal.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
+#include "admin/UpdataList.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
@@ -89,6 +90,29 @@ class WrapCrashTest : public AccountSetFolder {
     ASSERT_TRUE(QFile::copy(QFileInfo(ProgramFolder::TemplateDbPath()).path() + QStringLiteral("/commission.xlsx"),
                             Folder(set) + QLatin1Char('/') + set + QStringLiteral(".xlsx")));
   }
+  QStringList UploadedLog() const { return ReadLines(QStringLiteral("upload/testhost.dat")); }
+  // The work killed at each of its steps; then the start that settles it, killed in turn at each
+  // of its own steps and started once more, and the start that settles it without a kill:
+  // check(what) looks at what each of these last starts leaves. The steps the work was killed at.
+  static QStringList KillTheWorkAndItsSettling(const std::function<void()>& arrange, const std::function<void()>& work,
+                                               const std::function<void(const QString& what)>& check) {
+    const auto settle = [] { ModAccountWrap::SettleInterruptedWork(); };
+    int killedAt = 0;
+    return KillAtEveryStep(arrange, work, [&](const QString& step) {
+      ++killedAt;
+      KillAtEveryStep(
+          [&] {
+            arrange();
+            RunKilledAtStep(killedAt, work);
+          },
+          settle,
+          [&](const QString& settleStep) {
+            settle();
+            check(step + QStringLiteral(", the start killed at ") + settleStep);
+          });
+      check(step);  // the last settling above ran to its end
+    });
+  }
   // What every restart must find besides the operation's own state: no journal, nothing hidden.
   static void ExpectNothingLeftOver(const QString& step) {
     EXPECT_FALSE(QFile::exists(ModWrapJournal::Path())) << step.toStdString();
@@ -126,46 +150,52 @@ TEST_F(WrapCrashTest, AKilledCreationLeavesNoSetOrTheWholeSet) {
                                               EXPECT_TRUE(IsWholeYearFile(ProgramFolder::WrapFilePath(name, 2009), name));
                                               EXPECT_EQ(Queue(), QStringList{insert}) << step.toStdString();
                                             });
-  for (const char* step : {"create.copied", "batch.written", "create.filled", "create.journal", "create.queued",
-                           "create.named"}) {
+  for (const char* step : {"create.copied", "batch.written", "create.filled", "create.journal", "queue.committed",
+                           "create.queued", "create.named"}) {
     EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
   }
   // Killed once the set was complete and journaled, the next start finishes it.
-  EXPECT_EQ(whole, 3);
+  EXPECT_EQ(whole, 4);
   EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{name});
   EXPECT_EQ(Queue(), QStringList{insert});
 }
 
-TEST_F(WrapCrashTest, AKilledRenameLeavesTheSetWhollyUnderOneName) {
-  const QString news[] = {
+TEST_F(WrapCrashTest, AKilledRenameLeavesTheSetWhollyUnderOneNameToldOnce) {
+  const QStringList news{
       QStringLiteral("update TBL_Accountant_Stat set ACC_AccountWrapName =''abd''where ACC_AccountWrapName=''abc''"),
       QStringLiteral("update TBL_Income_Basic set CUS_Name=''abd'' where CUS_Name = ''abc''")};
-  const QStringList steps = KillAtEveryStep(
+  // News of an earlier rename back and forth, not yet replayed: the same words, to be told again.
+  const QString earlier = QStringLiteral("update TBL_Income_Basic set CUS_Name=''abc'' where CUS_Name = ''abd''");
+  const QStringList steps = KillTheWorkAndItsSettling(
       [&] {
         ClearSets();
         MakeNamedSet(QStringLiteral("abc"), {2009, 2010});
+        ASSERT_TRUE(ModUpdataList::QueueUpdateSqls({news[1], earlier}));
       },
       [&] { ModAccountWrap::RenameWrap(QStringLiteral("abd"), ClsWrap(QStringLiteral("abc"), 2009)); },
-      [&](const QString& step) {
-        ModAccountWrap::SettleInterruptedWork();
-        ExpectNothingLeftOver(step);
+      [&](const QString& what) {
+        ExpectNothingLeftOver(what);
         // The journal is written before anything else changes: every kill finishes the rename.
-        EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("abd")}) << step.toStdString();
+        EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("abd")}) << what.toStdString();
         EXPECT_EQ(FilesIn(QStringLiteral("abd")),
                   (QStringList{QStringLiteral("abd.xlsx"), QStringLiteral("abd_2009.qzr"), QStringLiteral("abd_2010.qzr")}));
         EXPECT_TRUE(IsWholeYearFile(ProgramFolder::WrapFilePath(QStringLiteral("abd"), 2010), QStringLiteral("abc")));
-        // Told at least once; telling twice renames nothing more.
-        const QStringList queue = Queue();
-        EXPECT_EQ(QSet<QString>(queue.begin(), queue.end()), (QSet<QString>{news[0], news[1]})) << step.toStdString();
-        EXPECT_TRUE(OperationLog().value(0).endsWith(QStringLiteral(",账套[abc] 变更为账套[abd] ,成功")));
+        EXPECT_EQ(Queue(), (QStringList{news[1], earlier, news[0], news[1]})) << what.toStdString();
+        const QStringList log = OperationLog();
+        ASSERT_EQ(log.size(), 1) << what.toStdString();
+        EXPECT_TRUE(log[0].endsWith(QStringLiteral(",账套[abc] 变更为账套[abd] ,成功")));
+        EXPECT_EQ(UploadedLog(), log) << what.toStdString();
       });
-  for (const char* step : {"rename.journal", "rename.queued", "rename.folder", "rename.file"}) {
+  for (const char* step :
+       {"rename.journal", "queue.committed", "rename.queued", "rename.folder", "rename.file", "rename.logged"}) {
     EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
   }
-  EXPECT_EQ(Queue(), (QStringList{news[0], news[1]}));
+  EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("abd")});
+  EXPECT_EQ(Queue(), (QStringList{news[1], earlier, news[0], news[1]}));
+  EXPECT_EQ(OperationLog().size(), 1);
 }
 
-TEST_F(WrapCrashTest, AKilledDeleteLeavesTheSetOrNothing) {
+TEST_F(WrapCrashTest, AKilledDeleteLeavesTheSetOrNothingLoggedOnce) {
   struct Case {
     std::initializer_list<int> years;
     int deleted;
@@ -175,10 +205,11 @@ TEST_F(WrapCrashTest, AKilledDeleteLeavesTheSetOrNothing) {
       {{2009}, 2009, {}},
       {{2008, 2009}, 2009, {QStringLiteral("abc.xlsx"), QStringLiteral("abc_2008.qzr")}},
   };
+  const QString stats = QStringLiteral("delete from TBL_Accountant_Stat where ACC_AccountWrapName =''abc''");
   for (const Case& c : cases) {
     const bool wholeSet = c.left.isEmpty();
     QStringList before;
-    const QStringList steps = KillAtEveryStep(
+    const QStringList steps = KillTheWorkAndItsSettling(
         [&] {
           ClearSets();
           MakeNamedSet(QStringLiteral("abc"), c.years);
@@ -186,23 +217,27 @@ TEST_F(WrapCrashTest, AKilledDeleteLeavesTheSetOrNothing) {
           prompter.Answer(Msg::Yes);
         },
         [&] { ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("abc"), c.deleted)); },
-        [&](const QString& step) {
-          ModAccountWrap::SettleInterruptedWork();
-          ExpectNothingLeftOver(step);
+        [&](const QString& what) {
+          ExpectNothingLeftOver(what);
           const QStringList files = FilesIn(QStringLiteral("abc"));
           if (files == before) {
-            EXPECT_TRUE(OperationLog().isEmpty()) << step.toStdString();
+            EXPECT_TRUE(OperationLog().isEmpty()) << what.toStdString();
             return;
           }
-          EXPECT_EQ(files, c.left) << step.toStdString();
-          EXPECT_TRUE(OperationLog().value(0).endsWith(QStringLiteral(",删除账套[abc],成功"))) << step.toStdString();
-          EXPECT_EQ(Queue().isEmpty(), !wholeSet) << step.toStdString();
+          EXPECT_EQ(files, c.left) << what.toStdString();
+          const QStringList log = OperationLog();
+          ASSERT_EQ(log.size(), 1) << what.toStdString();
+          EXPECT_TRUE(log[0].endsWith(QStringLiteral(",删除账套[abc],成功"))) << what.toStdString();
+          EXPECT_EQ(UploadedLog(), log) << what.toStdString();
+          EXPECT_EQ(Queue(), wholeSet ? QStringList{stats} : QStringList()) << what.toStdString();
         });
-    for (const char* step : {"delete.journal", "delete.hidden", "delete.told"}) {
+    for (const char* step : {"delete.journal", "delete.hidden", "delete.logged", "delete.told"}) {
       EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
     }
+    EXPECT_EQ(steps.contains(QLatin1String("queue.committed")), wholeSet);
     EXPECT_EQ(FilesIn(QStringLiteral("abc")), c.left);
     EXPECT_EQ(ModAccountWrap::GetWrapList().isEmpty(), wholeSet);
+    EXPECT_EQ(OperationLog().size(), 1);
   }
 }
 
