@@ -39,13 +39,11 @@ int main(int argc, char** argv) {
     return ModApp::ExitCode();
   }
   QString error;
-  ProgramFolder::Repairs repairs;
-  if (!ProgramFolder::Prepare(&error, &repairs)) {
+  if (!ProgramFolder::Prepare(&error)) {
     ModCommon::MsgBox(QStringLiteral("无法建立程序数据文件夹：") + ProgramFolder::Path() + QStringLiteral("\n") + error,
                       Msg::OKOnly + Msg::Critical);
     return 1;
   }
-  ProgramFolder::TellRepairs(repairs);
   // The workbook template and the industry documents; creating a set writes them again when missing.
   ModTemplateFiles::Prepare();
   QApplication::setWindowIcon(ModCommon::GetIcon());

@@ -395,6 +395,7 @@ bool Prepare(QString* error, Repairs* repairs) {
                            QStringLiteral("，已重新建立，用户和密码已恢复为初始设置。");
     LogRepair(notice);
     done.notices << notice;
+    ModCommon::ShowMsg(notice, Msg::OKOnly + Msg::Exclamation);
   }
   return EnsureDatabase(TemplateDbPath(), kTemplate, done, error).has_value() &&
          EnsureDatabase(StatisticsDbPath(), kStatistics, done, error).has_value();
@@ -435,11 +436,6 @@ QString NewStampFolder(const QString& parent) {
   };
   for (int n = 2; taken(name); ++n) name = stamp + QLatin1Char('-') + QString::number(n);
   return name;
-}
-
-void TellRepairs(const Repairs& repairs) {
-  if (repairs.notices.isEmpty()) return;
-  ModCommon::ShowMsg(repairs.notices.join(QLatin1Char('\n')), Msg::OKOnly + Msg::Exclamation);
 }
 
 }  // namespace ProgramFolder

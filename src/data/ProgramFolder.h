@@ -26,11 +26,10 @@ QString UploadFolder();      // <p>/upload: what the management end collects fro
 QString WrapFolder(const QString& setName);                          // <p>/DB/<set>
 QString WrapFilePath(const QString& setName, int year);              // <p>/DB/<set>/<set>_<year>.qzr
 
-// What Prepare had to mend on its way. It runs before any window, so the caller tells the user
-// (TellRepairs) once the program can show messages.
+// What Prepare had to mend on its way.
 struct Repairs {
   QStringList setAside;  // damaged databases moved aside and made again, by their new names
-  QStringList notices;   // what the user must be told (the users were put back to the initial ones)
+  QStringList notices;   // what the user was told (the users were put back to the initial ones)
 };
 
 // Creates the program folder, its DB/Config and DB/Template folders, the Logs, Back and upload
@@ -38,8 +37,10 @@ struct Repairs {
 // configuration, template or statistics database from the compiled-in scripts; brings an existing one up to
 // the scripts this program carries. A damaged template is moved aside ("<file>.damaged-<time>")
 // and made again, with a line in the error log; a damaged configuration database is left as it
-// is and refused, since it holds the users. A folder that cannot be written (read-only, disk
-// full) is refused before anything else. Returns false, with a reason the user can act on in
+// is and refused, since it holds the users. One that is missing or empty while sets exist is made
+// again, logged, and told at once through the prompter (install it first), whichever road started
+// the program: the users and passwords the sets were kept under are the initial ones again. A
+// folder that cannot be written (read-only, disk full) is refused before anything else. Returns false, with a reason the user can act on in
 // *error, when any of it fails.
 bool Prepare(QString* error = nullptr, Repairs* repairs = nullptr);
 
@@ -67,8 +68,5 @@ QString BackupFolder();
 // A folder name for a copy made now: the moment as fourteen digits, with "-2", "-3", ... when a
 // folder of that name is already in `parent`.
 QString NewStampFolder(const QString& parent);
-
-// Shows one message with the notices, when there are any.
-void TellRepairs(const Repairs& repairs);
 
 }  // namespace ProgramFolder

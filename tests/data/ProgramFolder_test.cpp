@@ -285,14 +285,13 @@ TEST_F(ProgramFolderTest, AConfigurationMadeAgainAmongExistingSetsTellsThatTheUs
     ASSERT_TRUE(QFile::remove(path));
     if (c.emptyConfig) WriteFile(path, {});
 
+    // Told by the preparation itself: every start, whoever calls it, comes through here.
     QString error;
-    ProgramFolder::Repairs repairs;
-    ASSERT_TRUE(ProgramFolder::Prepare(&error, &repairs)) << error.toStdString();
+    ASSERT_TRUE(ProgramFolder::Prepare(&error)) << error.toStdString();
     EXPECT_TRUE(Sound(path));
-    ProgramFolder::TellRepairs(repairs);
     if (!c.told) {
-      EXPECT_TRUE(repairs.notices.isEmpty());
       EXPECT_TRUE(prompter.Messages().empty());
+      EXPECT_TRUE(ReadLines(QStringLiteral("Logs/20090331.log")).isEmpty());
       continue;
     }
     const QString text = QStringLiteral("配置数据库") + path +
@@ -311,7 +310,6 @@ TEST_F(ProgramFolderTest, AFirstStartTellsNothing) {
   ProgramFolder::SetPath(PathOf(QStringLiteral("first")));
   ProgramFolder::Repairs repairs;
   ASSERT_TRUE(ProgramFolder::Prepare(nullptr, &repairs));
-  ProgramFolder::TellRepairs(repairs);
   EXPECT_TRUE(repairs.notices.isEmpty());
   EXPECT_TRUE(repairs.setAside.isEmpty());
   EXPECT_TRUE(prompter.Messages().empty());
