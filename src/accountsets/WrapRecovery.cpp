@@ -8,6 +8,8 @@
 #include "accountsets/WrapDelete.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapJournal.h"
+#include "admin/BackupJournal.h"
+#include "admin/SchemaUpgrade.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
@@ -45,13 +47,16 @@ void FinishJournaled() {
 }
 
 // Files of a set folder that no finished operation leaves: a year file caught being deleted, a
-// workbook half-written, a new year still being built, and engine journals whose year file is gone (left, they would be
+// workbook half-written, a new year still being built, a backup caught being restored, and engine journals whose year file is gone (left, they would be
 // played into a later file of the same name).
 bool IsLeftover(const QString& folder, const QString& file) {
   if (file.startsWith(QLatin1Char('.')) && file.endsWith(QLatin1String(".deleting"))) return true;
   // A workbook the writer had not finished; its set may have been renamed since.
   if (file.startsWith(QLatin1Char('.')) && file.endsWith(QLatin1String(".tmp"))) return true;
   if (file.contains(QLatin1String(".qzr.building"), Qt::CaseInsensitive)) return true;
+  // A backup being put in place of its year file: until the one rename the year file is whole
+  // and untouched, and after it this name is gone, so the year file is never only here.
+  if (file.contains(QLatin1String(".qzr.restoring"), Qt::CaseInsensitive)) return true;
   // A log beside its file holds commits and stays: the file's next opening takes them in.
   const QString owner = DbFiles::OwnerOf(file);
   return !owner.isEmpty() && !QFileInfo::exists(folder + QLatin1Char('/') + owner);
@@ -83,6 +88,10 @@ void SettleInterruptedWork() {
     QString why;
     if (!DbFiles::Settle(path, &why)) Note(why);
   }
+  // Backups and safety copies stand apart from the sets: they are settled whatever a set
+  // operation left.
+  ModBackup::SettleInterruptedBackups();
+  ModDatabaseUpdate::RemoveUnfinishedSafetyCopies();
   FinishJournaled();
   ModCloseJournal::SettleInterrupted();
   // An operation that could not be finished keeps its journal and what it has built or hidden,

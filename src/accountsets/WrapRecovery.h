@@ -4,10 +4,12 @@
 // start before any set is listed or opened.
 namespace ModAccountWrap {
 
-// Finishes the journaled creation, rename or delete and a month close or reopen killed after its
-// commit, and undoes what a kill cut short in the configuration and statistics databases; then removes the leftovers no operation
-// will finish: sets half-built or half-removed in hidden folders, year files caught being deleted,
-// new-year files still being built, and engine journals of year files that are gone. Runs while
+// Undoes what a kill cut short in the configuration and statistics databases; finishes or takes
+// away a backup caught on its way and removes safety copies half made; finishes the journaled
+// creation, rename or delete and a month close or reopen killed after its commit; then removes the
+// leftovers no operation will finish: sets half-built or half-removed in hidden folders, year
+// files caught being deleted, new-year files still being built, backups caught being restored,
+// and engine journals of year files that are gone. Runs while
 // this program holds the program folder alone.
 void SettleInterruptedWork();
 

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include "accountsets/AccountWrap.h"
+#include "admin/BackupJournal.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
@@ -27,14 +28,6 @@ bool Fail(QString* why, const QString& text) {
 
 void Say(const StatusSink& status, const QString& text) {
   if (status) status(text);
-}
-
-// Everything a copy under construction can leave behind.
-void Discard(const QString& path) {
-  QFile::remove(path);
-  DbFiles::RemoveCompanions(path);
-  QFile::remove(path + QStringLiteral(".new"));
-  DbFiles::RemoveCompanions(path + QStringLiteral(".new"));
 }
 
 bool SamePlace(const QString& a, const QString& b) {
@@ -79,30 +72,41 @@ bool IsSoundDatabase(const QString& path, QString* why, DbConnection* connection
   return true;
 }
 
-bool CopyChecked(DbConnection& connection, const QString& target, QString* why) {
-  // The copy takes its final name only once it is known to be sound, so an earlier backup of
-  // that name survives a failed one.
-  const QString building = target + QStringLiteral(".part");
-  Discard(building);
+QString BuildingPath(const QString& target) { return target + QStringLiteral(".part"); }
+
+void DiscardBuilding(const QString& target) {
+  const QString building = BuildingPath(target);
+  for (const QString& name : {building, QString(building + QStringLiteral(".new"))}) {
+    QFile::remove(name);
+    DbFiles::RemoveCompanions(name);
+  }
+}
+
+bool BuildChecked(DbConnection& connection, const QString& target, QString* why) {
+  const QString building = BuildingPath(target);
+  DiscardBuilding(target);
   if (!connection.CopyTo(building)) {
     const QString reason = connection.LastError();
-    Discard(building);
+    DiscardBuilding(target);
     return Fail(why, QStringLiteral("copy: ") + reason);
   }
   Platform::StepDone("backup.copied");
   QString reason;
-  if (!IsSoundDatabase(building, &reason)) {
-    Discard(building);
-    return Fail(why, reason);
-  }
   // The check's connection is closed: a log it left would be played into whatever takes the name.
-  if (!DbFiles::Settle(building, &reason)) {
-    Discard(building);
+  if (!IsSoundDatabase(building, &reason) || !DbFiles::Settle(building, &reason)) {
+    DiscardBuilding(target);
     return Fail(why, reason);
   }
-  if (!ModCommon::RenameOver(building, target, &reason)) {
-    Discard(building);
-    return Fail(why, reason);
+  return true;
+}
+
+bool CopyChecked(DbConnection& connection, const QString& target, QString* why) {
+  // The copy takes its final name only once it is known to be sound, so an earlier backup of
+  // that name survives a failed one.
+  if (!BuildChecked(connection, target, why)) return false;
+  if (!ModCommon::RenameOver(BuildingPath(target), target, why)) {
+    DiscardBuilding(target);
+    return false;
   }
   return true;
 }
@@ -132,6 +136,8 @@ bool Backup(const QString& target, const StatusSink& status) {
   bool ok = wrap != nullptr;
   if (!ok) why = QStringLiteral("no open set");
   if (ok && path.isEmpty()) ok = Fail(&why, QStringLiteral("no backup path"));
+  // The system cuts such a name at the NUL: the copy would land under a name nobody chose.
+  if (ok && path.contains(QChar(0))) ok = Fail(&why, QStringLiteral("the backup path holds a NUL character"));
   // Writing over the open year file itself would replace the books by their own half copy.
   if (ok && SamePlace(path, wrap->FullPath())) ok = Fail(&why, QStringLiteral("the backup path is the year file"));
   const QString setName = ok ? wrap->Named : QString();
@@ -140,18 +146,24 @@ bool Backup(const QString& target, const StatusSink& status) {
   if (ok && !ModCommon::CreateFolder(QFileInfo(path).absolutePath())) {
     ok = Fail(&why, QStringLiteral("cannot create ") + QFileInfo(path).absolutePath());
   }
+  Pending pending{setName, path, false, ListSize(setName)};
+  if (ok) ok = WritePending(pending, &why);
   if (ok) {
     DbConnection& db = Database::Connection();
     if (!db.IsOpen() && !db.EnsureOpen()) ok = Fail(&why, db.LastError());
-    if (ok) ok = CopyChecked(db, path, &why);
+    if (ok) ok = BuildChecked(db, path, &why);
+    if (!ok) QFile::remove(PendingPath(setName));
   }
   if (ok) {
-    const QString workbook = wrap->FullFolder() + QLatin1Char('/') + setName + QStringLiteral(".xlsx");
-    if (QFile::exists(workbook) && !ModFile::CopyToFolder(workbook, folder)) {
-      ok = Fail(&why, QStringLiteral("cannot copy the workbook ") + workbook);
+    pending.checked = true;
+    ok = WritePending(pending, &why);
+    if (!ok) {
+      DiscardBuilding(path);
+      QFile::remove(PendingPath(setName));
     }
   }
-  if (ok) ok = AppendToList(setName, path, &why);
+  // Once the note says the copy is checked, a failure leaves it for the next start to finish.
+  if (ok) ok = CompleteChecked(pending, &why);
   if (!ok) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why));
     Say(status, why);

@@ -27,6 +27,14 @@ QString DefaultBackupPath(const QString& setName);
 // *why otherwise. `connection`, when given, is left open on the file for further questions.
 bool IsSoundDatabase(const QString& path, QString* why = nullptr, DbConnection* connection = nullptr);
 
+// Where the copy for `target` is built: "<target>.part".
+QString BuildingPath(const QString& target);
+// Removes everything building the copy for `target` can leave beside it.
+void DiscardBuilding(const QString& target);
+// Copies `connection`'s open database to BuildingPath(`target`), checks the copy and leaves it
+// whole by itself there. False, with nothing of it left, when any step fails.
+bool BuildChecked(DbConnection& connection, const QString& target, QString* why = nullptr);
+
 // Copies `connection`'s open database to `target` under a temporary name, checks the copy and
 // only then moves it over whatever `target` was. False, with nothing left at or beside `target`
 // but what was there before, when any step fails.
@@ -37,7 +45,9 @@ bool CopyChecked(DbConnection& connection, const QString& target, QString* why =
 bool AppendToList(const QString& setName, const QString& line, QString* why = nullptr);
 
 // Backs the open year file up into `target` (the trimmed text of the path box): the folders
-// <p>/Back/<set>, the checked copy, the set's workbook beside it and the list line. Shows
+// <p>/Back/<set>, the checked copy, the set's workbook beside it and the list line, noted first so
+// that a start after a kill finishes or takes away what was begun. A path no file can have (one
+// holding a NUL character) is refused before anything is written. Shows
 // "备份完成。" only when all of it is done; otherwise logs why and shows "备份失败，请重试。".
 // The status sink gets the texts of the label.
 bool Backup(const QString& target, const StatusSink& status = {});

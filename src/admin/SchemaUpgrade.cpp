@@ -1,6 +1,7 @@
 #include "admin/SchemaUpgrade.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "accountsets/AccountWrap.h"
@@ -9,6 +10,8 @@
 #include "admin/SetTransfer.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
+#include "data/DbFiles.h"
+#include "data/FileHelpers.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "platform/StepPoints.h"
@@ -163,6 +166,40 @@ UpgradeOutcome UpgradeAll(const QStringList& stems) {
   }
   outcome.ok = true;
   return outcome;
+}
+
+namespace {
+
+// A file an engine copy writes under a name of its own until it is whole, or a journal of one.
+bool IsInMaking(const QString& file) {
+  const QString owner = DbFiles::OwnerOf(file);
+  const QString name = owner.isEmpty() ? file : owner;
+  return name.endsWith(QLatin1String(".new")) || name.endsWith(QLatin1String(".part"));
+}
+
+// True when the folder is empty once what was in making has gone.
+bool RemoveInMaking(const QString& folder) {
+  const QDir dir(folder);
+  bool empty = true;
+  for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    const bool gone = entry.isDir() ? RemoveInMaking(entry.filePath()) && dir.rmdir(entry.fileName())
+                                    : IsInMaking(entry.fileName()) && QFile::remove(entry.filePath());
+    empty = empty && gone;
+  }
+  return empty;
+}
+
+}  // namespace
+
+void RemoveUnfinishedSafetyCopies() {
+  const QDir backup(ProgramFolder::BackupFolder());
+  for (const QString& name : backup.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    const QString path = backup.filePath(name);
+    const bool removed = name.endsWith(QLatin1String(".part"))
+                             ? ModCommon::DeleteFolder(path)
+                             : !RemoveInMaking(path) || backup.rmdir(name);
+    if (!removed) ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModDatabaseUpdate"), QStringLiteral("cannot remove ") + path));
+  }
 }
 
 }  // namespace ModDatabaseUpdate

@@ -43,6 +43,11 @@ std::vector<ClsKeyValue> GetUpgradeList();
 // under "<stamp>.part" and renamed when complete. Returns the folder, or "" with the reason.
 QString BackupDB(QString* why = nullptr);
 
+// At the start, when no copy is being made: removes from <p>/Backup the folders "<stamp>.part" a
+// killed safety copy left, and the files an engine copy was writing when it was killed ("*.new",
+// "*.part" and their journals) with the folders that leaves empty. Finished copies stay.
+void RemoveUnfinishedSafetyCopies();
+
 // Runs every pending template script on the year file in one transaction: all of them or none.
 // Refused while another program has the file's set open.
 bool UpgradeFile(const QString& stem, QString* why = nullptr);

@@ -375,4 +375,48 @@ TEST_F(WrapCrashTest, TheListShowsOnlyFoldersThatHoldAYearFile) {
   EXPECT_TRUE(QFileInfo::exists(Folder(QStringLiteral("empty"))));  // not ours to remove
 }
 
+// What a killed restore, schema upgrade or backup was still making goes at the next start; every
+// whole file stays, the user's own first among them.
+TEST_F(WrapCrashTest, TheStartRemovesTheCopiesAKilledRunWasMakingAndKeepsEveryWholeFile) {
+  MakeSetFile(QStringLiteral("演示"), 2009);
+  const struct {
+    const char* file;  // below the program folder
+    bool stays;
+  } cases[] = {
+      {"DB/演示/演示_2009.qzr", true},
+      {"DB/演示/演示_2009.qzr.restoring", false},
+      {"DB/演示/演示_2009.qzr.restoring-wal", false},
+      {"DB/演示/演示_2009.qzr.restoring.new", false},
+      {"DB/演示/演示_2009.qzr.restoring.new-journal", false},
+      {"DB/演示/演示_2010.qzr.building", false},
+      {"DB/演示/演示_2010.qzr.building.new-journal", false},
+      {"Backup/20090331102030.part/演示/演示_2009.qzr", false},
+      {"Backup/20090331102030.part/演示/演示_2009.qzr.part.new", false},
+      {"Backup/20090331102029/演示/演示_2009.qzr", true},
+      {"Backup/20090331102029/演示/演示.xlsx", true},
+      {"Backup/20090331102028/演示/演示_2009.qzr.new", false},
+      {"Backup/20090331102028/演示/演示_2009.qzr.new-journal", false},
+      {"Back/演示/[20090331102030]演示.bak", true},
+      {"Back/演示/DB_Back.txt", true},
+      {"Back/演示/[20090331102030]演示恢复前.bak.part", false},
+      {"Back/演示/[20090331102030]演示恢复前.bak.part-wal", false},
+      {"Back/演示/[20090331102031]演示.bak.part.new", false},
+  };
+  for (const auto& c : cases) {
+    const QString path = PathOf(QString::fromUtf8(c.file));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (QFileInfo::exists(path)) continue;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("bytes");
+  }
+  ModAccountWrap::SettleInterruptedWork();
+  for (const auto& c : cases) {
+    EXPECT_EQ(QFileInfo::exists(PathOf(QString::fromUtf8(c.file))), c.stays) << c.file;
+  }
+  // A safety copy of which nothing was whole goes with its folder.
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Backup/20090331102030.part"))));
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Backup/20090331102028"))));
+}
+
 }  // namespace

@@ -2,14 +2,18 @@
 // said as one and costs nothing that was there before.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
+#include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
+#include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -36,6 +40,18 @@ QStringList DumpFile(const QString& path) {
   DbConnection db;
   if (!db.Open(path)) return {QStringLiteral("cannot open: ") + db.LastError()};
   return Dump(db);
+}
+
+// Every file below `root`, relative to it, but the logs.
+QStringList FilesBelow(const QString& root) {
+  QStringList files;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString relative = QDir(root).relativeFilePath(it.next());
+    if (!relative.startsWith(QLatin1String("Logs/"))) files << relative;
+  }
+  files.sort();
+  return files;
 }
 
 class BackupTest : public TempProgramFolder {
@@ -144,11 +160,14 @@ TEST_F(BackupTest, AFailureIsSaidAsOneAndKeepsWhatWasThere) {
       {"a folder of that name", PathOf(QStringLiteral("taken/folder.bak"))},
       {"the year file itself", yearFile},
       {"no path", QStringLiteral("   ")},
+      // The system would cut the name at the NUL and write the copy under "a".
+      {"a NUL in the name", PathOf(QStringLiteral("Back/a")) + QChar(0) + QStringLiteral("b.bak")},
   };
   const QStringList before = Dump(Database::Connection());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     prompter.Clear();
+    const QStringList filesBefore = FilesBelow(Root());
     QStringList status;
     EXPECT_FALSE(ModBackup::Backup(c.target, [&status](const QString& text) { status << text; }));
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。")});
@@ -156,6 +175,8 @@ TEST_F(BackupTest, AFailureIsSaidAsOneAndKeepsWhatWasThere) {
     EXPECT_NE(status.first(), QStringLiteral("备份完成。"));
     EXPECT_TRUE(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).isEmpty());
     EXPECT_EQ(Dump(Database::Connection()), before);
+    // A refused backup leaves no file behind, not even a cut or half one.
+    EXPECT_EQ(FilesBelow(Root()), filesBefore);
   }
   EXPECT_TRUE(QFileInfo(PathOf(QStringLiteral("taken/folder.bak"))).isDir());
   EXPECT_TRUE(QDir(PathOf(QStringLiteral("taken"))).entryList(QDir::Files).isEmpty());
@@ -175,6 +196,53 @@ TEST_F(BackupTest, OnlyASoundDatabasePassesTheCheck) {
   EXPECT_FALSE(ModBackup::IsSoundDatabase(text, &why));
   EXPECT_FALSE(why.isEmpty());
   EXPECT_FALSE(ModBackup::IsSoundDatabase(PathOf(QStringLiteral("missing.bak"))));
+}
+
+
+// Killed at each of its steps and the program started again, a backup is there whole (the sound
+// copy, the workbook beside the backups and its line in the list) or not at all, and nothing of
+// the work is left, wherever the user put the copy.
+TEST_F(BackupTest, AKilledBackupIsListedWholeOrNotAtAllAfterTheNextStart) {
+  const QString workbook = PathOf(QStringLiteral("DB/演示/演示.xlsx"));
+  {
+    QFile file(workbook);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("workbook bytes");
+  }
+  for (const QString& target : {ModBackup::DefaultBackupPath(QStringLiteral("演示")), PathOf(QStringLiteral("elsewhere/copy.bak"))}) {
+    SCOPED_TRACE(target.toStdString());
+    ModAccountWrap::CloseWrap();
+    const QStringList steps = KillAtEveryStep(
+        [&] {
+          QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+          QDir(PathOf(QStringLiteral("elsewhere"))).removeRecursively();
+          prompter.Clear();
+        },
+        [&] {
+          if (OpenAsCurrentSet(QStringLiteral("演示"), 2009)) ModBackup::Backup(target);
+        },
+        [&](const QString& step) {
+          SCOPED_TRACE(step.toStdString());
+          ModAccountWrap::SettleInterruptedWork();
+          const bool made = QFileInfo::exists(target);
+          if (made) {
+            EXPECT_TRUE(ModBackup::IsSoundDatabase(target));
+          }
+          EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
+                    made ? QStringList{target + QLatin1Char('\r')} : QStringList{});
+          EXPECT_EQ(QFileInfo::exists(Back(QStringLiteral("演示.xlsx"))), made);
+          QStringList whole{QStringLiteral("DB_Back.txt"), QStringLiteral("演示.xlsx")};
+          if (QFileInfo(target).dir() == QDir(Back(QString()))) whole << QFileInfo(target).fileName();
+          for (const QString& file : FilesBelow(Back(QString()))) EXPECT_TRUE(whole.contains(file)) << file.toStdString();
+          for (const QString& file : FilesBelow(PathOf(QStringLiteral("elsewhere")))) {
+            EXPECT_EQ(file, QStringLiteral("copy.bak"));
+          }
+        });
+    for (const char* step : {"backup.copied", "backup.placed", "backup.listed"}) {
+      EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+    }
+    ASSERT_TRUE(QFileInfo::exists(target));
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
+#include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
 #include "data/Database.h"
@@ -230,6 +231,13 @@ TEST_F(RestoreTest, AKillBetweenTheStepsLeavesTheOldOrTheNewYearFile) {
         EXPECT_TRUE(marker == QStringLiteral("旧") || marker == QStringLiteral("新")) << marker.toStdString();
         EXPECT_TRUE(ModBackup::IsSoundDatabase(yearFile_));
         reached = marker;
+        // The start takes away the copies the restore was making, and leaves the year file be.
+        ModAccountWrap::SettleInterruptedWork();
+        EXPECT_EQ(Marker(yearFile_), marker);
+        EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("*.restoring*")}, QDir::Files),
+                  QStringList{});
+        EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*.part*")}, QDir::Files),
+                  QStringList{});
       });
   EXPECT_TRUE(steps.contains(QStringLiteral("restore.copied")));
   EXPECT_TRUE(steps.contains(QStringLiteral("restore.kept")));

@@ -12,6 +12,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
+#include "accountsets/WrapRecovery.h"
 #include "admin/SchemaUpgrade.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
@@ -217,6 +218,11 @@ TEST_F(SchemaUpgradeTest, AKilledUpgradeLeavesEveryFileOldOrNew) {
                                               if (QFileInfo::exists(SafetyCopy())) {
                                                 EXPECT_EQ(Version(SafetyCopy() + QStringLiteral("/b/b_2009.qzr")), 9);
                                               }
+                                              // The start takes away a safety copy half made.
+                                              ModAccountWrap::SettleInterruptedWork();
+                                              const QStringList kept = QDir(PathOf(QStringLiteral("Backup")))
+                                                                           .entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+                                              EXPECT_TRUE(kept.isEmpty() || kept == QStringList{kStamp}) << Joined(kept);
                                             });
   EXPECT_TRUE(steps.contains(QStringLiteral("safety copy: folders copied")));
   EXPECT_TRUE(steps.contains(QStringLiteral("year file: scripts run, not yet committed")));
