@@ -47,8 +47,8 @@ void FinishJournaled() {
 }
 
 // Files of a set folder that no finished operation leaves: a year file caught being deleted, a
-// workbook half-written, a new year still being built, a backup caught being restored, and engine journals whose year file is gone (left, they would be
-// played into a later file of the same name).
+// workbook half-written, a new year still being built, a backup caught being restored, and engine
+// journals whose year file is gone (left, they would be played into a later file of the same name).
 bool IsLeftover(const QString& folder, const QString& file) {
   if (file.startsWith(QLatin1Char('.')) && file.endsWith(QLatin1String(".deleting"))) return true;
   // A workbook the writer had not finished; its set may have been renamed since.
