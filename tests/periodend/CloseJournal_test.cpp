@@ -127,7 +127,8 @@ TEST_F(CloseJournal, AKilledCloseOrReopenIsToldAllOrNothingAfterTheNextStart) {
           EXPECT_EQ(Read(c), settled) << "a second start changes nothing";
         });
     const QStringList procedure{QStringLiteral("close journal written"), QStringLiteral("batch.written"),
-                                QStringLiteral("close period committed"), QStringLiteral("close statement queued"),
+                                QStringLiteral("close period committed"), QStringLiteral("queue.committed"),
+                                QStringLiteral("close statement queued"),
                                 QStringLiteral("close logged"), QStringLiteral("close log uploaded")};
     EXPECT_EQ(steps.mid(steps.indexOf(procedure.first())).join(QLatin1Char('|')).toStdString(),
               procedure.join(QLatin1Char('|')).toStdString())
