@@ -40,7 +40,7 @@ bool SamePlace(const QString& a, const QString& b) {
 }  // namespace
 
 QString BackFolder(const QString& setName) {
-  return ProgramFolder::Path() + QStringLiteral("/Back/") + setName;
+  return ProgramFolder::BackFolder() + QLatin1Char('/') + setName;
 }
 
 QString BrowseFolder(const QString& setName) { return ModFile::NearestExistingFolder(BackFolder(setName)); }

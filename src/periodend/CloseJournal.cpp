@@ -38,15 +38,6 @@ std::optional<bool> Committed(const Entry& entry) {
   return closed == (entry.operation == Operation::Close);
 }
 
-// Whether the log holds the line past where it ended when the journal was written.
-bool Logged(const Entry& entry) {
-  QFile log(ModLog::GetOperationLogPath());
-  if (!log.open(QIODevice::ReadOnly)) return false;
-  if (log.size() >= entry.logSize) log.seek(entry.logSize);
-  const QString tail = QString::fromUtf8(log.readAll());
-  return tail.contains(QLatin1Char(',') + entry.logOperation + QLatin1Char(',') + kSucceeded);
-}
-
 }  // namespace
 
 QString Path() { return ProgramFolder::DbFolder() + QStringLiteral("/.close-journal"); }
@@ -140,7 +131,7 @@ void SettleInterrupted() {
     }
   }
   ModUpdataList::ApplyUpdateList();  // a management end out of reach keeps the queue for the next replay
-  if (!Logged(*entry)) ModLog::WriteOperationLog(entry->logOperation, kSucceeded, entry->user);
+  ModLog::WriteOperationLogOnce(entry->logOperation, kSucceeded, entry->user, entry->logSize);
   Platform::StepDone("close settled: logged");
   ModUpdataList::CopyLogToUpload();
   Remove();

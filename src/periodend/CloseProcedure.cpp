@@ -1,6 +1,5 @@
 #include "periodend/CloseProcedure.h"
 
-#include <QFileInfo>
 #include <optional>
 #include <vector>
 
@@ -61,7 +60,7 @@ std::optional<ModCloseJournal::Entry> BeginJournal(ModCloseJournal::Operation op
                                      logOperation,
                                      ModUser::GetCurrentUserName(),
                                      *queueMark,
-                                     QFileInfo(ModLog::GetOperationLogPath()).size(),
+                                     ModLog::OperationLogSize(),
                                      false};
   if (!ModCloseJournal::Write(entry)) return std::nullopt;
   Platform::StepDone("close journal written");
