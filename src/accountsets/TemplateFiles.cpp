@@ -65,6 +65,8 @@ QString IndustryDocumentPath(const QString& industryValue) {
 
 bool Prepare() {
   bool ok = QDir().mkpath(IndustryFolder());
+  // A first start killed while writing the template leaves the writer's temporary file behind.
+  WorkbookWriter::RemoveLeftovers(CommissionTemplatePath());
   if (!QFileInfo::exists(CommissionTemplatePath())) ok = WriteCommission(CommissionTemplatePath()) && ok;
   for (int code = 1; code <= 99; ++code) {
     const QString value = QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/CorSheet.h"
 #include "accountsets/WrapFiles.h"
 #include "data/Database.h"
 #include "platform/LockFiles.h"
@@ -52,6 +53,9 @@ void OfferSchemaUpgrade(const ClsWrap& wrap) {
 
 void PrepareOpenedWrap() {
   if (!IsWrapVersionCurrent() && SchemaUpgrade()) SchemaUpgrade()();
+  // A unit sheet saved up to its commit has its new workbook still beside the set; a backup or a
+  // rename taken before the sheet is opened again must find the workbook its row describes.
+  ModCorSheet::FinishInterruptedSave();
   for (const auto& [id, handler] : OpenedHandlers()) {
     if (handler) handler();
   }

@@ -27,7 +27,8 @@ void RemoveWrapOpenedHandler(int id);
 // Runs the converter when the chosen year file's schema is older than the template scripts, before
 // the open brings that one file up to date by itself: the converter brings every set along.
 void OfferSchemaUpgrade(const ClsWrap& wrap);
-// Runs the converter when the open file's schema is older; then every opened-set handler.
+// Runs the converter when the open file's schema is older, finishes a unit sheet's save that was
+// stopped after its commit, then runs every opened-set handler.
 void PrepareOpenedWrap();
 
 // Path of the lock file that marks a year file in use: <set>_<year>.ldb beside it.

@@ -17,6 +17,7 @@
 #include "data/ProgramFolder.h"
 #include "report/GridModel.h"
 #include "report/GridTypes.h"
+#include "report/ModExcel.h"
 #include "report/XlsxReader.h"
 #include "support/AccountSetFolder.h"
 #include "support/FileAge.h"
@@ -217,10 +218,13 @@ class CorSheetCrashTest : public CorSheetTest {
     grid.SetText(14, 3, note);
     ASSERT_TRUE(ModCorSheet::Save(grid));
   }
+  // The year opened as the chooser opens it; the workbook read as a backup would copy it, without
+  // the sheet being opened.
   SheetState Restart() {
     EXPECT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2009)));
+    ModAccountWrap::PrepareOpenedWrap();
     GridModel grid;
-    OpenSheet(grid);
+    EXPECT_TRUE(ModExcel::LoadWorkbookSheet(ModCorSheet::WorkbookPath(), 0, grid, nullptr));
     SheetState state{Scalar(path, QStringLiteral("SELECT CON_CoName FROM TBL_ConCorInfo")), grid.Text(1, 3),
                      grid.Text(14, 3), {}};
     const QDir folder = QFileInfo(ModCorSheet::WorkbookPath()).dir();

@@ -1,9 +1,12 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "accountsets/TemplateFiles.h"
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
 #include "report/XlsxReader.h"
+#include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -42,6 +45,26 @@ TEST_F(TemplateFilesTest, AWorkbookAlreadyThereIsKept) {
   QFile again(ModTemplateFiles::CommissionTemplatePath());
   ASSERT_TRUE(again.open(QIODevice::ReadOnly));
   EXPECT_EQ(again.readAll(), QByteArray("mine"));
+}
+
+// A first start killed while it writes the template: the next start writes it whole and leaves
+// nothing of the killed write beside it.
+TEST_F(TemplateFilesTest, AStartKilledWhileWritingTheTemplateLeavesNothingBehind) {
+  const QString path = ModTemplateFiles::CommissionTemplatePath();
+  const QStringList steps = KillAtEveryStep([&] { QFile::remove(path); }, [] { ModTemplateFiles::Prepare(); },
+                                            [&](const QString& step) {
+                                              ASSERT_TRUE(ModTemplateFiles::Prepare()) << step.toStdString();
+                                              XlsxReader reader;
+                                              EXPECT_TRUE(reader.Open(path)) << step.toStdString();
+                                              const QDir folder = QFileInfo(path).dir();
+                                              EXPECT_EQ(folder.entryList({QStringLiteral("*.tmp")},
+                                                                         QDir::Files | QDir::Hidden)
+                                                            .join(QLatin1Char(' '))
+                                                            .toStdString(),
+                                                        "")
+                                                  << step.toStdString();
+                                            });
+  EXPECT_FALSE(steps.isEmpty());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "assets/GLInfo.h"
 #include "data/Database.h"
 #include "support/AppTestFolder.h"
+#include "support/KillAtStep.h"
+#include "support/OpenSet.h"
 #include "support/ScriptedPrompter.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/EditorWriters.h"
@@ -169,6 +171,33 @@ TEST_F(DisposalStoreTest, AFailedCardUpdateStoresNeitherTheVoucherNorTheDisposal
   const auto vouchers = Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster"));
   ASSERT_TRUE(vouchers);
   EXPECT_EQ(vouchers->ToInt(), 0);
+}
+
+// The card and its disposal voucher: disposed with its voucher and lines, or neither, wherever
+// the save is cut off.
+TEST_F(DisposalStoreTest, ADisposalKilledAtAnyStepLeavesTheCardAndItsVoucherTogether) {
+  const auto state = []() -> QString {
+    const auto lines = Database::GetValue(QStringLiteral(
+        "SELECT (SELECT count(*) FROM TBL_BillMaster) || '/' || (SELECT count(*) FROM TBL_BillDetail)"));
+    return Disposal() + QLatin1Char(' ') + (lines ? lines->ToString() : QStringLiteral("<unread>"));
+  };
+  const QString before = state();
+  ASSERT_EQ(before, QStringLiteral("0|-|0|0 0/0"));
+  Database::CloseConnection();
+  const auto open = [] { ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("资产"), 2009)); };
+  const QStringList steps = KillAtEveryStep([] {},
+                                            [&] {
+                                              open();
+                                              SaveDisposalVoucher({QStringLiteral("2009-03-15"), 19});
+                                            },
+                                            [&](const QString& step) {
+                                              open();
+                                              EXPECT_EQ(state(), before) << step.toStdString();
+                                              Database::CloseConnection();
+                                            });
+  EXPECT_EQ(steps, QStringList{QStringLiteral("batch.written")});
+  open();
+  EXPECT_EQ(state(), QStringLiteral("1|2009-03-15|19|31 1/3"));
 }
 
 }  // namespace

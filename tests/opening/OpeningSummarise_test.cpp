@@ -78,6 +78,31 @@ TEST_P(OpeningSummariseTest, AFailureInsideTheSummariseChangesNothing) {
   EXPECT_EQ(Stored("3101", Period(), "RST_CreditAmountQM"), 1);
 }
 
+// The sheet's rows and their roll-up are written together: stopped anywhere, the openings are as
+// they were, or every leaf and parent of the sheet is stored.
+TEST_P(OpeningSummariseTest, AStopAnywhereLeavesTheOldOpeningsOrTheWholeRollUp) {
+  Exec({QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_CreditAmountQM) VALUES ('3101', %1, 1)")
+            .arg(Period())});
+  Database::CloseConnection();
+  const auto open = [] { ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009)); };
+  const QStringList steps = KillAtEveryStep([] {},
+                                            [&] {
+                                              open();
+                                              Summarise(Balanced());
+                                            },
+                                            [&](const QString& step) {
+                                              open();
+                                              EXPECT_EQ(RowCount(), 1) << step.toStdString();
+                                              EXPECT_EQ(Stored("3101", Period(), "RST_CreditAmountQM"), 1)
+                                                  << step.toStdString();
+                                              Database::CloseConnection();
+                                            });
+  EXPECT_EQ(steps, (QStringList{QStringLiteral("opening sheet written"), QStringLiteral("opening rows rolled up")}));
+  open();
+  EXPECT_EQ(Stored("3101", Period(), "RST_CreditAmountQM"), 600);
+  EXPECT_EQ(Stored("2121", Period(), "RST_CreditAmountQM"), 200);
+}
+
 class EndInitialisationTest : public OpeningSummariseTest {
  protected:
   static bool Started() { return ModAccountWrap::AccountWrap().IsStartStatusTrue(); }
