@@ -1,12 +1,10 @@
 #include "periodend/CloseJournal.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "admin/UpdataList.h"
 #include "data/Database.h"
-#include "data/FileHelpers.h"
+#include "data/JournalFile.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "platform/StepPoints.h"
@@ -43,55 +41,34 @@ std::optional<bool> Committed(const Entry& entry) {
 QString Path() { return ProgramFolder::DbFolder() + QStringLiteral("/.close-journal"); }
 
 bool Write(const Entry& entry) {
-  QByteArray text;
-  text += QByteArray("operation=") + (entry.operation == Operation::Close ? "close" : "reopen") + '\n';
-  text += "set=" + Text(entry.setName) + '\n';
-  text += "year=" + QByteArray::number(entry.year) + '\n';
-  text += "period=" + QByteArray::number(entry.period) + '\n';
-  text += "statement=" + Text(entry.statement) + '\n';
-  text += "log=" + Text(entry.logOperation) + '\n';
-  text += "user=" + Text(entry.user) + '\n';
-  text += "queueMark=" + QByteArray::number(entry.queueMark) + '\n';
-  text += "logSize=" + QByteArray::number(entry.logSize) + '\n';
-  text += QByteArray("queued=") + (entry.queued ? "1" : "0") + '\n';
-  QSaveFile file(Path());
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return false;
-  return ModCommon::CommitWhole(file);
+  return ModJournalFile::Write(Path(), {{"operation", entry.operation == Operation::Close ? "close" : "reopen"},
+                                        {"set", Text(entry.setName)},
+                                        {"year", QByteArray::number(entry.year)},
+                                        {"period", QByteArray::number(entry.period)},
+                                        {"statement", Text(entry.statement)},
+                                        {"log", Text(entry.logOperation)},
+                                        {"user", Text(entry.user)},
+                                        {"queueMark", QByteArray::number(entry.queueMark)},
+                                        {"logSize", QByteArray::number(entry.logSize)},
+                                        {"queued", entry.queued ? "1" : "0"}});
 }
 
 std::optional<Entry> Read() {
-  QFile file(Path());
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const auto fields = ModJournalFile::Read(Path());
+  if (!fields) return std::nullopt;
+  const QByteArray operation = fields->value("operation");
+  const bool known = operation == "close" || operation == "reopen";
   Entry entry;
-  bool known = false;
-  for (const QByteArray& line : file.readAll().split('\n')) {
-    const qsizetype equals = line.indexOf('=');
-    if (equals < 0) continue;
-    const QByteArray key = line.left(equals);
-    const QByteArray value = line.mid(equals + 1);
-    if (key == "operation") {
-      known = value == "close" || value == "reopen";
-      entry.operation = value == "reopen" ? Operation::Reopen : Operation::Close;
-    } else if (key == "set") {
-      entry.setName = FromText(value);
-    } else if (key == "year") {
-      entry.year = value.toInt();
-    } else if (key == "period") {
-      entry.period = value.toInt();
-    } else if (key == "statement") {
-      entry.statement = FromText(value);
-    } else if (key == "log") {
-      entry.logOperation = FromText(value);
-    } else if (key == "user") {
-      entry.user = FromText(value);
-    } else if (key == "queueMark") {
-      entry.queueMark = value.toLongLong();
-    } else if (key == "logSize") {
-      entry.logSize = value.toLongLong();
-    } else if (key == "queued") {
-      entry.queued = value == "1";
-    }
-  }
+  entry.operation = operation == "reopen" ? Operation::Reopen : Operation::Close;
+  entry.setName = FromText(fields->value("set"));
+  entry.year = fields->value("year").toInt();
+  entry.period = fields->value("period").toInt();
+  entry.statement = FromText(fields->value("statement"));
+  entry.logOperation = FromText(fields->value("log"));
+  entry.user = FromText(fields->value("user"));
+  entry.queueMark = fields->value("queueMark").toLongLong();
+  entry.logSize = fields->value("logSize").toLongLong();
+  entry.queued = fields->value("queued") == "1";
   if (!known || entry.setName.isEmpty() || entry.period < 1 || entry.period > 12 || entry.logOperation.isEmpty()) {
     Note(QStringLiteral("an unreadable journal: ") + Path());
     return std::nullopt;
