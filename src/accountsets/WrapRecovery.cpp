@@ -92,6 +92,8 @@ void SettleInterruptedWork() {
   // operation left.
   ModBackup::SettleInterruptedBackups();
   ModDatabaseUpdate::RemoveUnfinishedSafetyCopies();
+  // A journal whose own write was cut off was never in place: its operation had not begun.
+  for (const QString& journal : {ModWrapJournal::Path(), ModCloseJournal::Path()}) ModCommon::RemoveUnfinishedSave(journal);
   FinishJournaled();
   ModCloseJournal::SettleInterrupted();
   // An operation that could not be finished keeps its journal and what it has built or hidden,

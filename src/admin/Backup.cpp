@@ -111,8 +111,10 @@ bool CopyChecked(DbConnection& connection, const QString& target, QString* why) 
   return true;
 }
 
+QString ListPath(const QString& setName) { return BackFolder(setName) + QStringLiteral("/DB_Back.txt"); }
+
 bool AppendToList(const QString& setName, const QString& line, QString* why) {
-  const QString path = BackFolder(setName) + QStringLiteral("/DB_Back.txt");
+  const QString path = ListPath(setName);
   QByteArray content;
   if (QFile::exists(path)) {
     QFile old(path);

@@ -40,6 +40,8 @@ bool BuildChecked(DbConnection& connection, const QString& target, QString* why 
 // but what was there before, when any step fails.
 bool CopyChecked(DbConnection& connection, const QString& target, QString* why = nullptr);
 
+// <p>/Back/<set>/DB_Back.txt, the set's list of backups.
+QString ListPath(const QString& setName);
 // Appends the line to <p>/Back/<set>/DB_Back.txt (UTF-8, CRLF), creating the file when missing.
 // The list is rewritten whole and renamed into place, so it is never left half written.
 bool AppendToList(const QString& setName, const QString& line, QString* why = nullptr);

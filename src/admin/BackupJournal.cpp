@@ -63,7 +63,7 @@ void Settle(const QString& setName) {
 QString PendingPath(const QString& setName) { return BackFolder(setName) + QStringLiteral("/DB_Back.pending"); }
 
 qint64 ListSize(const QString& setName) {
-  const QFileInfo list(BackFolder(setName) + QStringLiteral("/DB_Back.txt"));
+  const QFileInfo list(ListPath(setName));
   return list.isFile() ? list.size() : 0;
 }
 
@@ -116,6 +116,7 @@ bool CompleteChecked(const Pending& pending, QString* why) {
 void SettleInterruptedBackups() {
   const QDir back(ProgramFolder::BackFolder());
   for (const QString& set : back.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& note : {PendingPath(set), ListPath(set)}) ModCommon::RemoveUnfinishedSave(note);
     if (QFileInfo::exists(PendingPath(set))) Settle(set);
     RemoveHalfBuilt(back.filePath(set));
   }

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <algorithm>
 #include <array>
 
 #include "data/Messages.h"
@@ -156,6 +157,17 @@ bool CommitWhole(QSaveFile& file) {
   // The new name lives in the folder: after a power cut the folder must hold it too.
   SyncToDisk(QFileInfo(file.fileName()).absolutePath(), true);
   return true;
+}
+
+void RemoveUnfinishedSave(const QString& target) {
+  const QFileInfo info(target);
+  const QDir folder = info.absoluteDir();
+  const QString prefix = info.fileName() + QLatin1Char('.');
+  for (const QString& name : folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+    const bool tagged = std::all_of(name.cbegin() + prefix.size(), name.cend(),
+                                    [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
+    if (tagged) QFile::remove(folder.filePath(name));
+  }
 }
 
 bool RenameOver(const QString& from, const QString& to, QString* why) {

@@ -39,6 +39,9 @@ QString CreateTempBeside(const QString& target);
 // commit() answers true even when the last buffered bytes could not be written (a full disk) and
 // then renames the short file over the old one; the flush first tells that failure.
 bool CommitWhole(QSaveFile& file);
+// Removes what a QSaveFile writing `target` leaves when the program is killed before its commit:
+// "<name>.XXXXXX" beside it. For targets nothing else writes at that moment (a start's settling).
+void RemoveUnfinishedSave(const QString& target);
 
 // The attribute bits callers pass. Only the read-only bit has a meaning on Linux.
 namespace FileAttr {

@@ -375,7 +375,7 @@ TEST_F(WrapCrashTest, TheListShowsOnlyFoldersThatHoldAYearFile) {
   EXPECT_TRUE(QFileInfo::exists(Folder(QStringLiteral("empty"))));  // not ours to remove
 }
 
-// What a killed restore, schema upgrade or backup was still making goes at the next start; every
+// What a killed restore, schema upgrade, backup or journal write was still making goes at the next start; every
 // whole file stays, the user's own first among them.
 TEST_F(WrapCrashTest, TheStartRemovesTheCopiesAKilledRunWasMakingAndKeepsEveryWholeFile) {
   MakeSetFile(QStringLiteral("演示"), 2009);
@@ -401,6 +401,13 @@ TEST_F(WrapCrashTest, TheStartRemovesTheCopiesAKilledRunWasMakingAndKeepsEveryWh
       {"Back/演示/[20090331102030]演示恢复前.bak.part", false},
       {"Back/演示/[20090331102030]演示恢复前.bak.part-wal", false},
       {"Back/演示/[20090331102031]演示.bak.part.new", false},
+      // Notes and lists whose rewrite a kill cut off before it took their place.
+      {"DB/.wrap-journal.chpBgC", false},
+      {"DB/.close-journal.x0Y1z2", false},
+      {"Back/演示/DB_Back.pending.AbC123", false},
+      {"Back/演示/DB_Back.txt.q9W8e7", false},
+      {"Back/演示/DB_Back.txt.old", true},
+      {"Back/演示/DB_Back.txt.2009年备份", true},
   };
   for (const auto& c : cases) {
     const QString path = PathOf(QString::fromUtf8(c.file));
