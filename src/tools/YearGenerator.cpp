@@ -29,7 +29,13 @@
 #include "masterdata/ModRate.h"
 #include "masterdata/clsCustomer.h"
 #include "masterdata/clsDepartment.h"
+#include "opening/EndInitialisation.h"
+#include "opening/OpeningChart.h"
+#include "opening/OpeningRollUp.h"
+#include "periodend/MonthClose.h"
+#include "periodend/ProfitLoss.h"
 #include "platform/Clock.h"
+#include "platform/Prompter.h"
 #include "vouchers/BillReview.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
@@ -58,6 +64,27 @@ class Rng {
 
  private:
   std::mt19937_64 engine_;
+};
+
+// The generator answers the program's questions as the accountant who keeps the books would: yes
+// to each, and it keeps what it was told so that a refusal can say why.
+class Accountant : public Platform::Prompter {
+ public:
+  Accountant() : previous_(Platform::CurrentPrompter()) { Platform::InstallPrompter(this); }
+  ~Accountant() override { Platform::InstallPrompter(previous_); }
+  Accountant(const Accountant&) = delete;
+  Accountant& operator=(const Accountant&) = delete;
+
+  int Show(const QString& text, int style, const QString&) override {
+    told_ << text;
+    const int buttons = Msg::ButtonsOf(style);
+    return buttons == Msg::YesNo || buttons == Msg::YesNoCancel ? Msg::Yes : Msg::OK;
+  }
+  QString Told() const { return told_.join(QStringLiteral(" / ")); }
+
+ private:
+  Platform::Prompter* previous_;
+  QStringList told_;
 };
 
 constexpr int kBankAccounts = 10;
@@ -119,7 +146,7 @@ class Builder {
   bool CreateSet(QString* error);
   bool AddAccounts();
   bool AddMasterData();
-  bool AddOpeningBalances();
+  bool AddOpeningBalances(QString* error);
   std::vector<Voucher> Month(int month, int lines);
   Voucher Next(int month);
   QDate WorkingDay(int month);
@@ -150,11 +177,11 @@ class Builder {
 Result Builder::Run() {
   Result result;
   if (!CreateSet(&result.error)) return result;
-  if (!AddAccounts() || !AddMasterData() || !AddOpeningBalances()) {
-    result.error = QStringLiteral("the chart, master data or opening balances could not be written: ") +
-                   Database::LastError();
+  if (!AddAccounts() || !AddMasterData()) {
+    result.error = QStringLiteral("the chart or master data could not be written: ") + Database::LastError();
     return result;
   }
+  if (!AddOpeningBalances(&result.error)) return result;
   // A busier end of quarter and year, as a real company's.
   static constexpr std::array<int, 12> weights{7, 7, 9, 8, 8, 9, 8, 8, 9, 8, 8, 11};
   const int total = std::max(options_.lines, 12);
@@ -202,11 +229,6 @@ bool Builder::CreateSet(QString* error) {
     return false;
   }
   ModCommon::SetCurrentWrap(ClsWrap(options_.setName, options_.year));
-  // Initialisation finished: the opening balances below are final.
-  if (Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 1")) < 0) {
-    *error = Database::LastError();
-    return false;
-  }
   ClsUser enterer;
   enterer.UserID = QStringLiteral("2");
   enterer.UserName = kEnterer;
@@ -317,25 +339,50 @@ bool Builder::AddMasterData() {
   return db.Commit();
 }
 
-bool Builder::AddOpeningBalances() {
+bool Builder::AddOpeningBalances(QString* error) {
   // Assets on the debit side, balanced by paid-in capital; every balance a whole cent.
   std::vector<std::pair<QString, qint64>> debits;
   debits.emplace_back(QStringLiteral("1001"), Amount(20000, 50000));
   for (int i = 1; i <= kBankAccounts; ++i) debits.emplace_back(Code(QStringLiteral("1002"), i), Amount(500000, 3000000));
-  debits.emplace_back(kUsdBank, qint64{100000} * 100 * 68346 / 10000);
+  const qint64 usd = qint64{100000} * 100;
+  debits.emplace_back(kUsdBank, usd * 68346 / 10000);
   for (int i = 1; i <= kStock; ++i) debits.emplace_back(Code(QStringLiteral("1243"), i), Amount(10000, 90000));
   debits.emplace_back(QStringLiteral("1501"), Amount(2000000, 5000000));
   qint64 total = 0;
-  std::vector<DbStatement> statements;
-  const QString sql = QStringLiteral(
-      "INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQM, RST_CreditAmountQM, RST_CurrencyDebitQM) "
-      "VALUES (?, 0, ?, ?, ?)");
-  for (const auto& [code, cents] : debits) {
-    total += cents;
-    statements.emplace_back(sql, DbParams{code, cents / 100.0, 0.0, code == kUsdBank ? 100000.0 : 0.0});
+  for (const auto& [code, cents] : debits) total += cents;
+  debits.emplace_back(QStringLiteral("3101"), total);
+
+  // Typed into the opening sheets as the accountant would: each balance on its account's side,
+  // the year's opening equal to it since the set starts in January.
+  const auto chart = Opening::ReadChart();
+  if (!chart) {
+    *error = QStringLiteral("the chart could not be read: ") + Database::LastError();
+    return false;
   }
-  statements.emplace_back(sql, DbParams{QStringLiteral("3101"), 0.0, total / 100.0, 0.0});
-  return Database::ExecuteBatch(statements);
+  const auto place = [](bool debitSide, qint64 cents) {
+    return Opening::PlaceBySide(debitSide, cents / 100.0, 0, 0, cents / 100.0);
+  };
+  Opening::SummariseRequest sheet;
+  for (const auto& [code, cents] : debits) {
+    const int at = Opening::FindAccount(*chart, code);
+    if (at < 0) {
+      *error = QStringLiteral("the chart has no account ") + code;
+      return false;
+    }
+    const bool debitSide = (*chart)[size_t(at)].debitSide;
+    sheet.sheetRows.push_back({code, place(debitSide, cents),
+                               code == kUsdBank ? std::optional(place(debitSide, usd)) : std::nullopt, std::nullopt});
+  }
+  // The sheet's summarise rolls every parent up, and the end of initialisation judges the rolled
+  // rows and starts the set.
+  Accountant accountant;
+  Opening::EndInitHooks hooks;
+  hooks.commitOpeningWindow = [&sheet] { return Opening::Summarise(sheet) == Opening::SummariseResult::Done; };
+  if (Opening::EndInitialisation(hooks) != Opening::EndOutcome::Started) {
+    *error = QStringLiteral("the initialisation could not be ended: ") + accountant.Told();
+    return false;
+  }
+  return true;
 }
 
 QDate Builder::WorkingDay(int month) {
@@ -636,6 +683,45 @@ QStringList Column(const QString& sql) {
   return values;
 }
 
+// The stored balance rows against what they stand for, in cents: the closing of every leaf in a
+// closed period is its opening plus the lines of the months up to it, and every parent's opening
+// and closing rows are the sums of its leaves' rows. A closed period must hold a row for every
+// account of the chart.
+QStringList CheckRows() {
+  const QString common = QStringLiteral(
+      "WITH leaf AS (SELECT a.ACC_Code AS code FROM TBL_Account a WHERE NOT EXISTS (SELECT 1 FROM TBL_Account c "
+      "  WHERE c.ACC_Code > a.ACC_Code AND substr(c.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code)), "
+      "closed AS (SELECT Range AS r FROM TBL_Range WHERE Flag = 1 AND Range BETWEEN 1 AND 12), "
+      "stored AS (SELECT RST_AccId AS code, RST_Range AS r, "
+      "  round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) AS net FROM TBL_Rest) ");
+  QStringList faults;
+  faults << Column(common + QStringLiteral(
+      ", moved AS (SELECT DTL_AccountCode AS code, CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) AS m, "
+      "  sum(round(DTL_DebitAmount * 100) - round(DTL_CreditAmount * 100)) AS net "
+      "  FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId GROUP BY 1, 2), "
+      "expected AS (SELECT l.code, c.r, coalesce(sum(mv.net), 0) + "
+      "  coalesce((SELECT o.net FROM stored o WHERE o.code = l.code AND o.r = 0), 0) AS net "
+      "  FROM leaf l CROSS JOIN closed c LEFT JOIN moved mv ON mv.code = l.code AND mv.m <= c.r "
+      "  GROUP BY l.code, c.r) "
+      "SELECT e.r || '期 ' || e.code || ' 期末余额 ' || "
+      "  CASE WHEN s.net IS NULL THEN '没有' ELSE printf('%.2f', s.net / 100.0) END || "
+      "  ', 期初加凭证 ' || printf('%.2f', e.net / 100.0) "
+      "FROM expected e LEFT JOIN stored s ON s.code = e.code AND s.r = e.r "
+      "WHERE s.net IS NULL OR s.net <> e.net ORDER BY e.r, e.code"));
+  faults << Column(common + QStringLiteral(
+      ", ranges AS (SELECT 0 AS r UNION SELECT r FROM closed), "
+      "summed AS (SELECT p.ACC_Code AS code, g.r, coalesce(sum(s.net), 0) AS net "
+      "  FROM TBL_Account p CROSS JOIN ranges g "
+      "  JOIN leaf l ON l.code > p.ACC_Code AND substr(l.code, 1, length(p.ACC_Code)) = p.ACC_Code "
+      "  LEFT JOIN stored s ON s.code = l.code AND s.r = g.r GROUP BY p.ACC_Code, g.r) "
+      "SELECT x.r || '期 ' || x.code || ' 余额 ' || "
+      "  CASE WHEN s.net IS NULL THEN '没有' ELSE printf('%.2f', s.net / 100.0) END || "
+      "  ', 下级合计 ' || printf('%.2f', x.net / 100.0) "
+      "FROM summed x LEFT JOIN stored s ON s.code = x.code AND s.r = x.r "
+      "WHERE coalesce(s.net, 0) <> x.net OR (s.net IS NULL AND x.r > 0) ORDER BY x.r, x.code"));
+  return faults;
+}
+
 }  // namespace
 
 Result Generate(const Options& options) { return Builder(options).Run(); }
@@ -677,7 +763,24 @@ QStringList CheckYear() {
           QStringLiteral(" = ") + column + QStringLiteral(") ORDER BY DTL_DetailId"));
     }
   }
+  faults << CheckRows();
   return faults;
+}
+
+QString CloseEveryMonth() {
+  Accountant accountant;
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  for (int range = 1; range <= 12; ++range) {
+    if (set.GetCurrentRange(false) != range) return QStringLiteral("period %1 is not the one to close").arg(range);
+    const ModProfitLoss::Outcome carried = ModProfitLoss::Run({});
+    if (carried != ModProfitLoss::Outcome::Saved && carried != ModProfitLoss::Outcome::NothingToCarry) {
+      return QStringLiteral("the carry-forward of period %1 failed: ").arg(range) + accountant.Told();
+    }
+    if (MonthClose::Close(range).Status != MonthClose::Outcome::Done) {
+      return QStringLiteral("period %1 could not be closed: ").arg(range) + accountant.Told();
+    }
+  }
+  return QString();
 }
 
 QString VoucherChecksum() {

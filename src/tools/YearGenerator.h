@@ -10,7 +10,7 @@
 namespace YearGenerator {
 
 // Bumped whenever the same options would give different content: caches key on it.
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;
 
 struct Options {
   quint64 seed = 1;
@@ -34,8 +34,15 @@ Result Generate(const Options& options);
 
 // The open year's own checks: each voucher balanced to the cent and not empty, numbers 1..n per
 // type and month, every voucher posted, every line (and current-account item) on an existing leaf
-// account with existing items. One reason per fault found; empty when the year passes.
+// account with existing items; every parent's opening row the sum of its leaves'; in every closed
+// period a row for every account, each leaf's closing its opening plus the lines up to that month
+// and each parent's the sum of its leaves'. One reason per fault found; empty when the year passes.
 QStringList CheckYear();
+
+// Closes every month of the open year in turn as the accountant does, the profit-and-loss
+// carry-forward (posted at once) before each close. For a year just generated; empty when every
+// month closed, else why not.
+QString CloseEveryMonth();
 
 // A hex SHA-256 over an ordered dump of the voucher tables (headers, lines, current-account items).
 QString VoucherChecksum();

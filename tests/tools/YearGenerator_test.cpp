@@ -1,10 +1,12 @@
-// The generated year: the same seed gives the same vouchers, the year passes its own checks, and
-// the checks find a voucher out of balance, a gap in the numbers and a line on a missing account.
+// The generated year: the same seed gives the same vouchers, the year passes its own checks open
+// and closed month by month, and the checks find a voucher out of balance, a gap in the numbers, a
+// line on a missing account and balance rows that do not add up.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <vector>
 
 #include "accountsets/WrapOpen.h"
 #include "data/Database.h"
@@ -41,6 +43,25 @@ class YearGeneratorTest : public TempProgramFolder {
     EXPECT_TRUE(ModJournalExport::ExportOpenYear(path, &why)) << why.toStdString();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  struct Break {
+    const char* name;
+    const char* breakIt;
+    const char* reason;
+  };
+  // Each break, made alone and undone after, gives the year one fault that names it.
+  static void ExpectEachBreakFound(const std::vector<Break>& cases) {
+    for (const Break& c : cases) {
+      DbConnection& db = Database::Connection();
+      ASSERT_TRUE(db.Begin());
+      ASSERT_GE(Database::ExecuteSql(QString::fromUtf8(c.breakIt)), 1) << c.name;
+      const QStringList faults = YearGenerator::CheckYear();
+      EXPECT_EQ(faults.size(), 1) << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+      EXPECT_TRUE(faults.join(QLatin1Char('\n')).contains(QString::fromUtf8(c.reason)))
+          << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+      ASSERT_TRUE(db.Rollback());
+    }
+    EXPECT_EQ(YearGenerator::CheckYear(), QStringList{});
   }
   // Closes the year and forgets the set, so that a second run starts from an empty folder.
   static void Forget() {
@@ -79,7 +100,8 @@ TEST_F(YearGeneratorTest, TheYearPassesItsOwnChecksAndHoldsWhatTheBenchmarksNeed
                           "OR VCH_Enter = VCH_Checked",
                           "SELECT count(*) = 0 FROM TBL_BillMaster WHERE strftime('%w', VCH_EnterDate) IN ('0', '6')",
                           "SELECT sum(round(RST_DebitAmountQM * 100)) = sum(round(RST_CreditAmountQM * 100)) "
-                          "FROM TBL_Rest WHERE RST_Range = 0"}) {
+                          "FROM TBL_Rest WHERE RST_Range = 0 AND RST_AccId IN "
+                          "(SELECT ACC_Code FROM TBL_Account WHERE ACC_JC = 1)"}) {
     EXPECT_EQ(Value(QString::fromUtf8(sql)), QStringLiteral("1")) << sql;
   }
   const double lines = Value(QStringLiteral("SELECT count(*) FROM TBL_BillDetail")).toDouble();
@@ -95,11 +117,7 @@ TEST_F(YearGeneratorTest, OneSchemeOfBookkeepingVouchersUsesTheSingleType) {
 
 TEST_F(YearGeneratorTest, ABrokenYearFailsItsChecksWithTheReason) {
   ASSERT_FALSE(GenerateSmall(5).isEmpty());
-  const struct {
-    const char* name;
-    const char* breakIt;
-    const char* reason;
-  } cases[] = {
+  ExpectEachBreakFound({
       {"unbalanced", "UPDATE TBL_BillDetail SET DTL_DebitAmount = DTL_DebitAmount + 0.01 WHERE DTL_DetailId = "
                      "(SELECT min(DTL_DetailId) FROM TBL_BillDetail WHERE DTL_DebitAmount <> 0)",
        "借贷不平"},
@@ -114,18 +132,36 @@ TEST_F(YearGeneratorTest, ABrokenYearFailsItsChecksWithTheReason) {
                        "(SELECT min(DTL_DetailId) FROM TBL_BillDetail WHERE DTL_DepartmentID <> '')",
        "项目不存在: DTL_DepartmentID = D99"},
       {"unposted", "UPDATE TBL_BillMaster SET VCH_Status = 1 WHERE VCH_MasterId = 7", "凭证7 未过账"},
-  };
-  for (const auto& c : cases) {
-    DbConnection& db = Database::Connection();
-    ASSERT_TRUE(db.Begin());
-    ASSERT_GE(Database::ExecuteSql(QString::fromUtf8(c.breakIt)), 1) << c.name;
-    const QStringList faults = YearGenerator::CheckYear();
-    EXPECT_EQ(faults.size(), 1) << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(faults.join(QLatin1Char('\n')).contains(QString::fromUtf8(c.reason)))
-        << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
-    ASSERT_TRUE(db.Rollback());
-  }
+      {"parent opening off its leaves",
+       "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 WHERE RST_AccId = '1243' AND RST_Range = 0",
+       "0期 1243 余额"},
+      {"parent opening missing", "DELETE FROM TBL_Rest WHERE RST_AccId = '1002' AND RST_Range = 0",
+       "0期 1002 余额 没有"},
+  });
+}
+
+// The year closed month by month as the accountant closes it: every stored closing row is the
+// opening plus the vouchers for a leaf, and the sum of the leaves for a parent.
+TEST_F(YearGeneratorTest, ClosedMonthByMonthItsRowsAreTheVouchersAndTheOpenings) {
+  ASSERT_FALSE(GenerateSmall(5).isEmpty());
+  EXPECT_EQ(YearGenerator::CloseEveryMonth(), QString());
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Range BETWEEN 1 AND 12 AND Flag = 1")),
+            QStringLiteral("12"));
+  // Each month's profit and loss went to 本年利润, so every profit-and-loss account closes at nothing.
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId LIKE '5%' AND RST_Range = 12 "
+                                 "AND (round(RST_DebitAmountQM, 2) <> 0 OR round(RST_CreditAmountQM, 2) <> 0)")),
+            QStringLiteral("0"));
   EXPECT_EQ(YearGenerator::CheckYear(), QStringList{});
+  ExpectEachBreakFound({
+      {"leaf closing", "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 0.01 "
+                       "WHERE RST_AccId = '1001' AND RST_Range = 3",
+       "3期 1001 期末余额"},
+      {"leaf closing missing", "DELETE FROM TBL_Rest WHERE RST_AccId = '1001' AND RST_Range = 5",
+       "5期 1001 期末余额 没有"},
+      {"parent closing", "UPDATE TBL_Rest SET RST_CreditAmountQM = RST_CreditAmountQM + 0.01 "
+                         "WHERE RST_AccId = '1002' AND RST_Range = 7",
+       "7期 1002 余额"},
+  });
 }
 
 // The same postings added up by an independent program: hledger's balances of the exported year

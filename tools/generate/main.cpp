@@ -1,7 +1,9 @@
 // quorvane_generate: builds a generated bookkeeping year into a program folder.
-//   quorvane_generate --seed N --lines N --folder DIR [--scheme 0|1] [--journal FILE]
+//   quorvane_generate --seed N --lines N --folder DIR [--scheme 0|1] [--journal FILE] [--close]
 // Prints the set's year file, the counts and the voucher checksum; exits 1 when the year could not
-// be built or fails its own checks.
+// be built or fails its own checks. --close then closes every month (carry-forward first) before
+// the checks, so that they judge the stored closing rows too: that year is no longer the
+// benchmarks' open year.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -13,7 +15,8 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: quorvane_generate --folder DIR [--seed N] [--lines N] [--scheme 0|1] [--journal FILE]\n");
+  std::fprintf(stderr, "usage: quorvane_generate --folder DIR [--seed N] [--lines N] [--scheme 0|1] [--journal FILE] "
+                       "[--close]\n");
   return 2;
 }
 
@@ -24,9 +27,14 @@ int main(int argc, char* argv[]) {
   YearGenerator::Options options;
   QString folder;
   QString journal;
+  bool close = false;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     const QString& arg = args[i];
+    if (arg == QLatin1String("--close")) {
+      close = true;
+      continue;
+    }
     if (i + 1 >= args.size()) return Usage();
     const QString value = args[++i];
     bool ok = true;
@@ -48,6 +56,15 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   const qint64 built = timer.elapsed();
+  if (close) {
+    timer.restart();
+    const QString why = YearGenerator::CloseEveryMonth();
+    if (!why.isEmpty()) {
+      std::fprintf(stderr, "closing failed: %s\n", qPrintable(why));
+      return 1;
+    }
+    std::printf("closing seconds: %.2f\n", timer.elapsed() / 1000.0);
+  }
   const QStringList faults = YearGenerator::CheckYear();
   for (const QString& fault : faults) std::fprintf(stderr, "check: %s\n", qPrintable(fault));
   QString why;
