@@ -50,6 +50,39 @@ QString StatusTest(int status) {
   return status >= 0 && status <= 2 ? QStringLiteral(" AND B.VCH_Status = ") + QString::number(status) : QString();
 }
 
+// The months of a range whose movement comes from their stored rows: a run of closed months that
+// the range covers whole, from the first such month on. Only months a close wrote count (none
+// before the set's start), and only for a filter that keeps posted vouchers: a closed month's
+// vouchers are all posted and can no longer change, so its stored movement is the sum of its lines.
+struct StoredMonths {
+  int First = 1;
+  int Last = 0;
+  bool Empty() const { return Last < First; }
+};
+
+std::optional<StoredMonths> StoredMonthsOf(const TrialBalanceQuery& query) {
+  StoredMonths run;
+  const QDate& start = query.stDate;
+  const QDate& end = query.EndDate;
+  if (query.BillStatus == 0 || query.BillStatus == 1 || start.year() != end.year()) return run;
+  run.First = start.day() == 1 ? start.month() : start.month() + 1;
+  const int last = end.addDays(1).day() == 1 ? end.month() : end.month() - 1;
+  if (last < run.First) return run;
+  const auto closed = Read(QStringLiteral("periods"),
+                           QStringLiteral("SELECT Range FROM TBL_Range WHERE Flag <> 0 AND Range BETWEEN ? AND ? "
+                                          "ORDER BY Range"),
+                           {run.First, last});
+  if (!closed) return std::nullopt;
+  const QString setStart = ModAccountWrap::AccountWrap().GetStartDate();
+  run.Last = run.First - 1;
+  for (int r = 0; r < closed->RecordCount(); ++r) {
+    const int month = closed->Value(r, 0).ToInt();
+    if (month != run.Last + 1 || DateText::Iso(QDate(start.year(), month, 1)) < setStart) break;
+    run.Last = month;
+  }
+  return run;
+}
+
 // Opening and closing of one account: the opening q on the normal side (negative: the other
 // side) split into a pair; the closing netted on the normal side to the cent, so that binary
 // noise is no balance on either side.
@@ -102,8 +135,9 @@ std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
   CodePrefixIndex index;
   index.Reserve(n);
   for (int i = 0; i < n; ++i) index.Add(chart->Value(i, 0).ToString(), i);
-  // Debit-minus-credit closing of the base period; the lines before the start date; the lines
-  // from the start date to the end date.
+  // Debit-minus-credit opening at the start date: the base period's closing and the lines after it
+  // up to the day before the start. Movement from the start date to the end date: the stored rows
+  // of the closed months the range covers whole and the lines of its other days.
   std::vector<double> opening(static_cast<size_t>(n));
   std::vector<Pair> movement(static_cast<size_t>(n));
 
@@ -117,29 +151,61 @@ std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
     if (at >= 0) opening[static_cast<size_t>(at)] += stored->Value(r, 1).ToDouble();
   }
 
+  const auto run = StoredMonthsOf(query);
+  if (!run) return std::nullopt;
+  if (!run->Empty()) {
+    // A stored row holds its account's whole subtree already: it is not rolled up again.
+    const auto moved = Read(QStringLiteral("stored movement"),
+                            QStringLiteral("SELECT RST_AccId, total(RST_DebitAmountBQ), total(RST_CreditAmountBQ) "
+                                           "FROM TBL_Rest WHERE RST_Range BETWEEN ? AND ? GROUP BY RST_AccId"),
+                            {run->First, run->Last});
+    if (!moved) return std::nullopt;
+    for (int r = 0; r < moved->RecordCount(); ++r) {
+      const int at = index.Find(moved->Value(r, 0).ToString());
+      if (at < 0) continue;
+      movement[static_cast<size_t>(at)].Debit += moved->Value(r, 1).ToDouble();
+      movement[static_cast<size_t>(at)].Credit += moved->Value(r, 2).ToDouble();
+    }
+  }
+
+  // The lines of the dates no stored row covers: those before the start date go into the
+  // opening, the others into the movement, and each line counts for every account whose code
+  // begins its code.
   const QString start = DateText::Iso(query.stDate);
-  const auto lines = Read(
-      QStringLiteral("lines"),
-      QStringLiteral("SELECT A.DTL_AccountCode, "
-                     "total(CASE WHEN B.VCH_EnterDate < ?1 THEN A.DTL_DebitAmount - A.DTL_CreditAmount END), "
-                     "total(CASE WHEN B.VCH_EnterDate >= ?1 THEN A.DTL_DebitAmount END), "
-                     "total(CASE WHEN B.VCH_EnterDate >= ?1 THEN A.DTL_CreditAmount END) "
-                     "FROM TBL_BillMaster B JOIN TBL_BillDetail A ON A.DTL_MasterId = B.VCH_MasterId "
-                     "WHERE B.VCH_EnterDate >= ?2 AND B.VCH_EnterDate <= ?3") +
-          StatusTest(query.BillStatus) + QStringLiteral(" GROUP BY A.DTL_AccountCode"),
-      {start, std::min(base->VouchersFrom, start), DateText::Iso(query.EndDate)});
-  if (!lines) return std::nullopt;
-  // Each line counts for every account whose code begins its code.
-  for (int r = 0; r < lines->RecordCount(); ++r) {
-    const QString code = lines->Value(r, 0).ToString();
-    const double before = lines->Value(r, 1).ToDouble();
-    const Pair moved{lines->Value(r, 2).ToDouble(), lines->Value(r, 3).ToDouble()};
-    index.ForEachAbove(code, [&](int at) {
-      const size_t k = static_cast<size_t>(at);
-      opening[k] += before;
-      movement[k].Debit += moved.Debit;
-      movement[k].Credit += moved.Credit;
-    });
+  const auto addLines = [&](const QString& from, const QString& upper, bool upperIncluded) {
+    const auto lines = Read(
+        QStringLiteral("lines"),
+        QStringLiteral("SELECT A.DTL_AccountCode, "
+                       "total(CASE WHEN B.VCH_EnterDate < ?1 THEN A.DTL_DebitAmount - A.DTL_CreditAmount END), "
+                       "total(CASE WHEN B.VCH_EnterDate >= ?1 THEN A.DTL_DebitAmount END), "
+                       "total(CASE WHEN B.VCH_EnterDate >= ?1 THEN A.DTL_CreditAmount END) "
+                       "FROM TBL_BillMaster B JOIN TBL_BillDetail A ON A.DTL_MasterId = B.VCH_MasterId "
+                       "WHERE B.VCH_EnterDate >= ?2 AND B.VCH_EnterDate ") +
+            (upperIncluded ? QStringLiteral("<=") : QStringLiteral("<")) + QStringLiteral(" ?3") +
+            StatusTest(query.BillStatus) + QStringLiteral(" GROUP BY A.DTL_AccountCode"),
+        {start, from, upper});
+    if (!lines) return false;
+    for (int r = 0; r < lines->RecordCount(); ++r) {
+      const double before = lines->Value(r, 1).ToDouble();
+      const Pair moved{lines->Value(r, 2).ToDouble(), lines->Value(r, 3).ToDouble()};
+      index.ForEachAbove(lines->Value(r, 0).ToString(), [&](int at) {
+        const size_t k = static_cast<size_t>(at);
+        opening[k] += before;
+        movement[k].Debit += moved.Debit;
+        movement[k].Credit += moved.Credit;
+      });
+    }
+    return true;
+  };
+  const QString from = std::min(base->VouchersFrom, start);
+  const QString end = DateText::Iso(query.EndDate);
+  if (run->Empty()) {
+    if (!addLines(from, end, true)) return std::nullopt;
+  } else {
+    const QString runFrom = DateText::Iso(QDate(query.stDate.year(), run->First, 1));
+    const QString runAfter = DateText::Iso(QDate(query.stDate.year(), run->Last, 1).addMonths(1));
+    if (from < runFrom && !addLines(from, runFrom, false)) return std::nullopt;
+    if (runAfter <= end && !addLines(runAfter, end, true)) return std::nullopt;
   }
 
   SummaryBook book;
@@ -154,7 +220,8 @@ std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
     row.Name = chart->Value(i, 1).ToString();
     row.Level = level;
     row.Values.Opening = OpeningPair(jd == 1 ? opening[k] : -opening[k], jd);
-    row.Values.Movement = movement[k];
+    // To the cent, as the stored rows keep it: stored months and lines then give one figure.
+    row.Values.Movement = {Amount::Round(movement[k].Debit), Amount::Round(movement[k].Credit)};
     row.Values.Closing = ClosingPair(row.Values.Opening, row.Values.Movement, jd);
     if (query.Display && AllZero(row.Values)) continue;
     if (row.Level == 1) AddFigures(book.Totals, row.Values);

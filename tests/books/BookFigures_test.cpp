@@ -134,6 +134,62 @@ TEST_F(BookFiguresTest, TheStatusFilterLeavesClosedMonthsAsStored) {
   }
 }
 
+// Ranges that take whole closed months from their stored rows and their other days from the
+// lines: wherever they start and end, the movement is the sum of the range's lines and the opening
+// the opening position plus every line before the start.
+TEST_F(BookFiguresTest, RangesOverClosedAndOpenMonthsTieOutToTheLines) {
+  Voucher(10, QStringLiteral("2009-01-31"), 2, {QStringLiteral("212102:40:0"), QStringLiteral("1001:0:40")});
+  Voucher(11, QStringLiteral("2009-02-01"), 2, {QStringLiteral("5501:15.5:0"), QStringLiteral("100201:0:15.5")});
+  CloseThrough(2);
+  const struct {
+    QDate from, to;
+  } ranges[] = {
+      {QDate(2009, 1, 1), MonthEnd(2)},             // closed months only
+      {QDate(2009, 1, 1), MonthEnd(4)},             // closed months, then open ones
+      {QDate(2009, 1, 10), MonthEnd(4)},            // a part of a closed month first
+      {QDate(2009, 1, 1), QDate(2009, 2, 10)},      // a part of a closed month last
+      {QDate(2009, 1, 20), QDate(2009, 2, 1)},      // parts of two closed months, none whole
+      {QDate(2009, 2, 1), QDate(2009, 3, 20)},      // a whole closed month between two parts
+      {QDate(2009, 2, 25), QDate(2009, 2, 25)},     // one day of a closed month
+      {QDate(2009, 3, 1), MonthEnd(4)},             // open months only
+  };
+  for (const auto& r : ranges) {
+    const std::string what = r.from.toString(Qt::ISODate).toStdString() + ".." + r.to.toString(Qt::ISODate).toStdString();
+    const auto book = Books::ComputeTrialBalance(Trial(r.from, r.to));
+    ASSERT_TRUE(book.has_value()) << what;
+    for (const BookRow& row : book->Rows) {
+      const std::string at = what + " " + row.Code.toStdString();
+      const auto [debit, credit] = LineSums(row.Code, r.from, r.to);
+      EXPECT_NEAR(row.Values.Movement.Debit, debit, kCent) << at;
+      EXPECT_NEAR(row.Values.Movement.Credit, credit, kCent) << at;
+      const auto before = LineSums(row.Code, QDate(2009, 1, 1), r.from.addDays(-1));
+      EXPECT_NEAR(Net(row.Values.Opening), OpeningNet(row.Code) + before.first - before.second, kCent) << at;
+    }
+  }
+}
+
+// A closed month's figures are its stored rows, as the close left them: a line changed behind the
+// program's back afterwards shows in no range that holds the month whole.
+TEST_F(BookFiguresTest, AClosedMonthIsReadFromItsStoredRows) {
+  CloseThrough(2);
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillDetail SET DTL_DebitAmount = 999 "
+                                                "WHERE DTL_AccountCode = '5501' AND DTL_MasterId = 3")),
+            1);
+  const auto stored = Database::GetValue(
+      QStringLiteral("SELECT RST_DebitAmountBQ FROM TBL_Rest WHERE RST_AccId = '5501' AND RST_Range = 2"));
+  ASSERT_TRUE(stored.has_value());
+  for (const int status : {3, 2}) {
+    auto q = Trial(QDate(2009, 1, 1), MonthEnd(2), 1);
+    q.BillStatus = status;
+    const auto book = Books::ComputeTrialBalance(q);
+    ASSERT_TRUE(book.has_value());
+    const auto expense = std::find_if(book->Rows.begin(), book->Rows.end(), [](const BookRow& r) { return r.Code == "5501"; });
+    ASSERT_NE(expense, book->Rows.end());
+    EXPECT_NEAR(expense->Values.Movement.Debit, stored->ToDouble(), kCent) << "status " << status;
+    EXPECT_NEAR(expense->Values.Movement.Debit, 300, kCent) << "status " << status;
+  }
+}
+
 // The balance table of periods a..b is the trial balance from the 1st of a to the end of b, for
 // closed, mixed and open ranges; each general-ledger period is the balance table of that period.
 TEST_F(BookFiguresTest, TheBooksAgreeWithEachOther) {
