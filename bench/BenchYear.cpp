@@ -36,6 +36,9 @@ BenchYear::BenchYear() {
   ProgramFolder::SetPath(dir_.path());
   const YearGenerator::Options options;
   if (!Database::OpenWrap(options.setName, options.year)) return;
+  // The cached year may come from an older program: it gets the schema this one runs on, as a
+  // user's file does when it is opened.
+  if (!ProgramFolder::UpgradeYearFile(Database::Connection(), nullptr, ProgramFolder::YearFileCopy::None)) return;
   ModCommon::SetCurrentWrap(ClsWrap(options.setName, options.year));
   ModBillType::LoadBillTypes();
   ClsUser user;

@@ -1,5 +1,8 @@
 #include "books/LedgerLines.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "data/Database.h"
 #include "data/Recordset.h"
 
@@ -39,24 +42,41 @@ bool Matches(const QString& lineCode, const QString& code, CodeMatch match) {
 std::optional<std::vector<AccountLine>> ReadAccountLines(const Span& span, const QString& code, CodeMatch match,
                                                          NameCache& names) {
   const auto rs = Database::GetRecordset(
-      QStringLiteral("SELECT B.VCH_EnterDate, B.VCH_BillType, B.VCH_No, B.VCH_MasterId, ") +
+      QStringLiteral("SELECT B.VCH_EnterDate, B.VCH_BillType, B.VCH_No, B.VCH_MasterId, A.DTL_DetailId, ") +
           QLatin1String(kLineColumns) +
           QStringLiteral(" FROM TBL_BillDetail A JOIN TBL_BillMaster B ON B.VCH_MasterId = A.DTL_MasterId WHERE ") +
           CodeCondition(QStringLiteral("A"), match) +
           // The unary plus keeps the planner off the date index: one leaf's lines, found by its
           // code, are far fewer than a period's lines of every account.
           QStringLiteral(" AND +B.VCH_EnterDate >= ? AND +B.VCH_EnterDate >= ? AND +B.VCH_EnterDate < ?") +
-          span.StatusCondition + QStringLiteral(" ORDER BY B.VCH_EnterDate, B.VCH_MasterId, A.DTL_DetailId"),
+          span.StatusCondition,
       {CodeParameter(code, match), span.Start, span.From, span.Before});
   if (!rs) return std::nullopt;
+  // The lines come in the order of the account's index, by voucher; they are put in date, voucher
+  // and line order here, since a sort in the database would copy every column of every line once
+  // more.
+  struct Key {
+    QString date;
+    qint64 masterId;
+    qint64 detailId;
+    int row;
+  };
+  std::vector<Key> order;
+  order.reserve(static_cast<size_t>(rs->RecordCount()));
+  for (int i = 0; i < rs->RecordCount(); ++i)
+    order.push_back({rs->Value(i, 0).ToString(), rs->Value(i, 3).ToInt64(), rs->Value(i, 4).ToInt64(), i});
+  std::sort(order.begin(), order.end(), [](const Key& a, const Key& b) {
+    return std::tie(a.date, a.masterId, a.detailId) < std::tie(b.date, b.masterId, b.detailId);
+  });
   std::vector<AccountLine> lines;
-  lines.reserve(static_cast<size_t>(rs->RecordCount()));
-  for (int i = 0; i < rs->RecordCount(); ++i) {
+  lines.reserve(order.size());
+  for (const Key& key : order) {
+    const int i = key.row;
     AccountLine line;
-    line.Date = rs->Value(i, 0).ToString().left(10);
+    line.Date = key.date.left(10);
     line.VoucherText = names.TypeName(rs->Value(i, 1)) + QLatin1Char('-') + rs->Value(i, 2).ToString();
-    line.MasterId = rs->Value(i, 3).ToInt64();
-    line.Line = LineAt(*rs, i, 4);
+    line.MasterId = key.masterId;
+    line.Line = LineAt(*rs, i, 5);
     lines.push_back(std::move(line));
   }
   return lines;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "books/DayJournal.h"
 #include "books/DetailLedger.h"
@@ -107,6 +109,23 @@ TEST_F(LedgerTest, LedgersTieOutToClosedRowsAndTrialBalance) {
     for (const DetailRow& row : open.Rows)
       EXPECT_FALSE(row.Kind == LedgerRowKind::PeriodTotal && row.Date.startsWith(QStringLiteral("2009-03")));
   }
+}
+
+// Lines in date, voucher and line order, also where voucher ids do not follow the dates.
+TEST_F(LedgerTest, LinesRunByDateThenVoucherThenLine) {
+  Voucher(40, QStringLiteral("2009-01-03"), 2, {QStringLiteral("5501:10:0"), QStringLiteral("1001:0:10")});
+  Voucher(41, QStringLiteral("2009-02-03"), 2,
+          {QStringLiteral("5501:2:0"), QStringLiteral("1001:0:3"), QStringLiteral("5501:1:0")});
+  Voucher(12, QStringLiteral("2009-04-01"), 2, {QStringLiteral("5501:5:0"), QStringLiteral("1001:0:5")});
+  const DetailLedger ledger = Build(Request(QStringLiteral("5501"), 1, 4));
+  std::vector<std::tuple<QString, qint64, double>> lines;
+  for (const DetailRow& row : ledger.Rows)
+    if (row.Kind == LedgerRowKind::Line) lines.emplace_back(row.Date, row.MasterId, row.Debit.value_or(0));
+  const std::vector<std::tuple<QString, qint64, double>> expected{
+      {QStringLiteral("2009-01-03"), 40, 10}, {QStringLiteral("2009-02-03"), 3, 300},
+      {QStringLiteral("2009-02-03"), 41, 2},  {QStringLiteral("2009-02-03"), 41, 1},
+      {QStringLiteral("2009-04-01"), 12, 5},  {QStringLiteral("2009-04-03"), 7, 120.55}};
+  EXPECT_EQ(lines, expected);
 }
 
 // A month ledger whose first month follows a month with movement still closes each later month
