@@ -56,6 +56,17 @@ std::optional<std::pair<int, int>> ShiftSpan(int first, int last, int at, int co
   return std::make_pair(newFirst, newLast);
 }
 
+// Whether a number cell's text shows at least 1 whatever its decimals: a first digit from 1 to 9,
+// after blanks and a sign, and no exponent. Such a cell is no zero, and reading its value back
+// from the text, the dearest step of blanking a long book's zeros, can be skipped.
+bool ShowsOneOrMore(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+  if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
+  if (i >= text.size() || text[i] < QLatin1Char('1') || text[i] > QLatin1Char('9')) return false;
+  return !text.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 size_t GridModel::StyleHash::operator()(const CellStyle& style) const {
@@ -473,7 +484,7 @@ int GridModel::BlankZeroNumberCells() {
   for (int r = 1; r <= RowCount(); ++r) {
     for (int c = 1; c <= columns_; ++c) {
       StoredCell& cell = rows_[size_t(r - 1)][size_t(c - 1)];
-      if (styles_[cell.style].type != CellType::Number) continue;
+      if (styles_[cell.style].type != CellType::Number || ShowsOneOrMore(cell.text)) continue;
       // What the cell shows decides, so that 0.001 shown as "0.00" counts as zero; only values near
       // zero need to be formatted to tell.
       const double value = Value(r, c);

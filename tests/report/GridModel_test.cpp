@@ -51,6 +51,9 @@ TEST(GridModelTest, BlankZeroCellsBlanksZeroAndEmptyNumberCellsOnly) {
       {CellType::Number, QStringLiteral("0"), true},    {CellType::Number, QString(), true},
       {CellType::Number, QStringLiteral("0.004"), true},  // shows 0.00
       {CellType::Number, QStringLiteral("0.01"), false}, {CellType::Number, QStringLiteral("-3"), false},
+      {CellType::Number, QStringLiteral("1e-08"), true},  // a leading 1 that shows 0.00
+      {CellType::Number, QStringLiteral("-0.001"), true}, {CellType::Number, QStringLiteral("1.5e3"), false},
+      {CellType::Number, QStringLiteral("12"), false},
       {CellType::Edit, QStringLiteral("0"), false},      {CellType::Check, QStringLiteral("0"), false},
   };
   GridModel grid(int(std::size(cases)), 1);
