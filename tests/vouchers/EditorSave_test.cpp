@@ -107,8 +107,8 @@ TEST_F(EditorSaveTest, AStoredVoucherIsUpdatedWithItsStateAndLinksKept) {
   EXPECT_EQ(Value(QStringLiteral("SELECT VCH_Attachment || '|' || quote(VCH_Remark) || '|' || quote(VCH_Cashier) || '|' || "
                                  "VCH_AutoBillID || '|' || VCH_Status FROM TBL_BillMaster")),
             QStringLiteral("5|NULL|NULL|4|0"));
-  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_Explanation || ':' || (DTL_DebitAmount - DTL_CreditAmount), ' ') "
-                                 "FROM TBL_BillDetail")),
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(t, ' ') FROM (SELECT DTL_Explanation || ':' || "
+                                 "(DTL_DebitAmount - DTL_CreditAmount) AS t FROM TBL_BillDetail ORDER BY DTL_DetailId)")),
             QStringLiteral("收款（改）:110.0 收款:-60.0 收款:-50.0"));
   EXPECT_EQ(Count(QStringLiteral("TBL_Business")), 3);
 }
