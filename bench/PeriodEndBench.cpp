@@ -1,13 +1,20 @@
 // Month close, reopen and the provisional rows on the generated year (QUORVANE_BENCH_YEAR names
-// the program folder quorvane_generate filled): targets < 0.5 s, < 0.2 s and < 50 ms. The close
-// writes a row for every account and, on the accounts kept by item, for every item. Each
-// benchmark works on its own copy; what it changes to run again is not timed.
+// the program folder quorvane_generate filled): targets < 100 ms, < 0.2 s and < 50 ms; the close
+// as the window's button runs it, with its checks, the statistics and the management end's steps,
+// < 0.3 s. The close writes a row for every account and, on the accounts kept by item, for every
+// item. Each benchmark works on its own copy; what it changes to run again is not timed.
 #include <benchmark/benchmark.h>
+
+#include <QDir>
 
 #include "BenchYear.h"
 #include "data/Database.h"
+#include "data/ProgramFolder.h"
+#include "periodend/CloseProcedure.h"
 #include "periodend/MonthClose.h"
+#include "periodend/ProfitLoss.h"
 #include "periodend/ProvisionalRows.h"
+#include "platform/Prompter.h"
 
 namespace {
 
@@ -29,6 +36,61 @@ void BM_MonthClose(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MonthClose)->Unit(benchmark::kMillisecond);
+
+// The accountant who says Yes to every question of the close.
+class AlwaysYes : public Platform::Prompter {
+ public:
+  int Show(const QString&, int, const QString&) override { return Msg::Yes; }
+};
+
+// A window with nothing to show.
+class NoWindow : public ModClose::CloseView {
+ public:
+  void SetBusy(bool) override {}
+  void ShowWait(bool) override {}
+  void CloseWindow() override {}
+  void YearClosed() override {}
+  void RefreshStatusBar() override {}
+  void RefreshAssetList() override {}
+};
+
+// January reopened and posted again, and the management end's queue as before the close, so that
+// the next close does the same work.
+bool UndoClose() {
+  if (!MonthClose::Reopen(1).Ok() || !PostJanuary()) return false;
+  auto config = Database::GetTemplateConnect(Database::ConfigKind);
+  return config && Database::ExecuteTemplate(QStringLiteral("DELETE FROM TBL_UpdateList"), *config) >= 0;
+}
+
+// The close of 结账: the statistics row, the depreciation warning, the questions, the posting
+// and carry-forward checks, the period's rows, the journal, the management end's queue and the
+// operation log with its copy for upload.
+void BM_MonthCloseProcedure(benchmark::State& state) {
+  BenchYear year;
+  if (!year.IsOpen()) return state.SkipWithError("no generated year");
+  // The program's start makes the folder the close copies the operation log into.
+  if (!QDir().mkpath(ProgramFolder::UploadFolder())) return state.SkipWithError("no upload folder");
+  AlwaysYes answers;
+  Platform::InstallPrompter(&answers);
+  // The close is refused until January's profit and loss is carried forward.
+  if (ModProfitLoss::Run({}) != ModProfitLoss::Outcome::Saved) {
+    Platform::InstallPrompter(nullptr);
+    return state.SkipWithError("carry-forward failed");
+  }
+  NoWindow view;
+  for (auto _ : state) {
+    const ModClose::CloseEnd end = ModClose::RunClose(view);
+    state.PauseTiming();
+    const bool undone = end == ModClose::CloseEnd::Closed && UndoClose();
+    state.ResumeTiming();
+    if (!undone) {
+      Platform::InstallPrompter(nullptr);
+      return state.SkipWithError("the close did not end closed");
+    }
+  }
+  Platform::InstallPrompter(nullptr);
+}
+BENCHMARK(BM_MonthCloseProcedure)->Unit(benchmark::kMillisecond);
 
 void BM_MonthReopen(benchmark::State& state) {
   BenchYear year;

@@ -109,6 +109,51 @@ TEST_F(MonthCloseTest, WritesEveryAccountAndItemRowOfThePeriodAndClosesIt) {
   EXPECT_EQ(Amounts(t, QStringLiteral("1243"), 2, QStringLiteral("Quantity")), QStringLiteral("2.95679/0 0/0 2.95679/0"));
 }
 
+// Every item row a close writes, every column as stored (quote() shows the storage class and the
+// exact double), in the order written: accounts kept by two dimensions and by one on the credit
+// side, an item whose opening row lies under another letter case, lines naming items in another
+// case, an opening row of an item that is gone, items with nothing at all.
+TEST_F(MonthCloseTest, ItemRowsStayColumnForColumnWhatTheCloseWrote) {
+  OpenYear();
+  ASSERT_TRUE(Database::ExecuteBatch({
+      {QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '1100' WHERE ACC_Code = '1131'")},
+      {QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '00010' WHERE ACC_Code = '2121'")},
+      {QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D2', '二部'), ('d1', '一部')")},
+      {QStringLiteral("INSERT INTO TBL_Project (PRJ_Id, PRJ_Name) VALUES ('P1', '工程')")},
+      {QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQM, "
+                      "CSR_CreditAmountQM) VALUES ('1131', 2, 'D1', 0, 300, 0), ('2121', 4, 'P1', 0, 0, 40.1), "
+                      "('2121', 4, 'P9', 0, 0, 5)")},
+  }));
+  JanuaryVouchers();
+  Voucher(6, QStringLiteral("2009-01-28"), 2, {QStringLiteral("1131:20.2:0:0:0:0:0:k3"), QStringLiteral("2121:0:20.2")});
+  ASSERT_TRUE(Database::ExecuteBatch({
+      {QStringLiteral("UPDATE TBL_BillDetail SET DTL_DepartmentID = 'D1' WHERE DTL_AccountCode = '1131' AND "
+                      "DTL_MasterId IN (1, 2)")},
+      {QStringLiteral("UPDATE TBL_BillDetail SET DTL_DepartmentID = 'd2' WHERE DTL_AccountCode = '1131' AND "
+                      "DTL_MasterId = 6")},
+      {QStringLiteral("UPDATE TBL_BillDetail SET DTL_ProjectID = 'p1' WHERE DTL_AccountCode = '2121'")},
+  }));
+  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+
+  const auto rows = Database::GetRecordset(QStringLiteral(
+      "SELECT quote(CSR_AccCode) || ' ' || quote(CSR_HSId) || ' ' || quote(CSR_HSType) || ' ' || "
+      "quote(CSR_DebitAmountQC) || ' ' || quote(CSR_CreditAmountQC) || ' ' || quote(CSR_DebitAmountBQ) || ' ' || "
+      "quote(CSR_CreditAmountBQ) || ' ' || quote(CSR_DebitAmountQM) || ' ' || quote(CSR_CreditAmountQM) || ' ' || "
+      "quote(CSR_Range) FROM TBL_FZHSRest WHERE CSR_Range = 1 ORDER BY CSR_Serial"));
+  ASSERT_TRUE(rows);
+  QStringList written;
+  for (int i = 0; i < rows->RecordCount(); ++i) written << rows->Value(i, 0).ToString();
+  const QStringList expected{
+      QStringLiteral("'1131' 'K1' 1 300.0 0.0 0.0 68.35 231.65 0.0 1"),
+      QStringLiteral("'1131' 'K2' 1 0.0 0.0 117.0 0.0 117.0 0.0 1"),
+      QStringLiteral("'1131' 'K3' 1 0.0 0.0 20.2 0.0 20.2 0.0 1"),
+      QStringLiteral("'1131' 'd1' 2 300.0 0.0 117.0 68.35 348.65 0.0 1"),
+      QStringLiteral("'1131' 'D2' 2 0.0 0.0 20.2 0.0 20.2 0.0 1"),
+      QStringLiteral("'2121' 'P1' 4 0.0 40.1 0.0 20.5 0.0 60.6 1"),
+  };
+  EXPECT_EQ(written.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
 TEST_F(MonthCloseTest, LinesBeforeTheStartDateCountForNeitherAccountsNorItems) {
   OpenYear(QStringLiteral("2009-03-15"), 2);
   Voucher(1, QStringLiteral("2009-03-10"), 2, {QStringLiteral("1131:50:0:0:0:0:0:K3"), QStringLiteral("5101:0:50")});
