@@ -185,6 +185,13 @@ bool ExecuteBatchOn(std::initializer_list<DbStatement> statements, DbConnection&
   return ExecuteBatchOn(std::vector<DbStatement>(statements), connection);
 }
 
+bool InsertRows(const QString& table, const QStringList& columns, int count,
+                const std::function<void(int, DbRowValues&)>& values) {
+  DbConnection& connection = Connection();
+  if (!Reopen(connection) || connection.InsertRows(table, columns, count, values) < 0) return Failed(connection, false);
+  return true;
+}
+
 bool ExecuteListOn(std::initializer_list<DbStatement> statements, DbConnection& connection) {
   return ExecuteListOn(std::vector<DbStatement>(statements), connection);
 }

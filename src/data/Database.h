@@ -56,6 +56,9 @@ bool ExecuteBatch(std::initializer_list<DbStatement> statements);
 bool ExecuteBatchOn(const std::vector<DbStatement>& statements, DbConnection& connection);
 bool ExecuteBatchOn(const QStringList& statements, DbConnection& connection);
 bool ExecuteBatchOn(std::initializer_list<DbStatement> statements, DbConnection& connection);
+// DbConnection::InsertRows on the shared connection. False, silent, on failure.
+bool InsertRows(const QString& table, const QStringList& columns, int count,
+                const std::function<void(int, DbRowValues&)>& values);
 // Runs the statements in order without a transaction; stops at the first failure, keeping what ran.
 bool ExecuteListOn(const std::vector<DbStatement>& statements, DbConnection& connection);
 bool ExecuteListOn(const QStringList& statements, DbConnection& connection);

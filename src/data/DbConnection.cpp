@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 #include <sqlite3.h>
 
@@ -256,6 +257,64 @@ int DbConnection::Execute(const QString& sql, const DbParams& params) {
   // A finished statement holds no lock and no snapshot, so it may wait here for the next call.
   sqlite3_reset(reused_->get());
   return changed;
+}
+
+void DbRowValues::Check(int rc) {
+  ++bound_;
+  if (rc != SQLITE_OK) ok_ = false;
+}
+
+void DbRowValues::Add(int value) { Check(sqlite3_bind_int64(stmt_, bound_ + 1, value)); }
+
+void DbRowValues::Add(double value) { Check(sqlite3_bind_double(stmt_, bound_ + 1, value)); }
+
+void DbRowValues::Add(const QString& value) {
+  Check(sqlite3_bind_text16(stmt_, bound_ + 1, value.utf16(), static_cast<int>(value.size() * sizeof(char16_t)),
+                            SQLITE_TRANSIENT));
+}
+
+int DbConnection::InsertRows(const QString& table, const QStringList& columns, int count,
+                             const std::function<void(int, DbRowValues&)>& values) {
+  if (count <= 0) return EnsureOpen() ? 0 : -1;
+  if (!Begin()) return -1;
+  if (WriteRows(table, columns, count, values) && Commit()) return count;
+  // The failure's reason, not the rollback's.
+  const QString why = lastError_;
+  const DbFailure kind = lastFailure_;
+  Rollback();
+  Fail(why, kind);
+  return -1;
+}
+
+bool DbConnection::WriteRows(const QString& table, const QStringList& columns, int count,
+                             const std::function<void(int, DbRowValues&)>& values) {
+  // A hundred rows a statement: the engine's own work per statement then hardly counts, and the
+  // values stay far below its limit.
+  const int width = static_cast<int>(columns.size());
+  const int perStatement = std::max(1, std::min(100, sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1) / width));
+  const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                       columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+  const QString row =
+      QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+  std::unique_ptr<Statement> stmt;
+  int rowsOfStatement = 0;
+  for (int done = 0; done < count;) {
+    const int rows = std::min(perStatement, count - done);
+    // Only the last statement may have fewer rows: two are prepared at most.
+    if (rows != rowsOfStatement) {
+      stmt = std::make_unique<Statement>(db_, head + QStringList(rows, row).join(QStringLiteral(", ")));
+      if (!stmt->Prepared()) return FailFromDb();
+      rowsOfStatement = rows;
+    }
+    DbRowValues bound(stmt->get());
+    for (int i = done; i < done + rows; ++i) values(i, bound);
+    if (!bound.ok_ || bound.bound_ != rows * width) return Fail(QStringLiteral("wrong values for the rows of ") + table);
+    const int written = Step(*stmt);
+    sqlite3_reset(stmt->get());
+    if (written < 0) return false;
+    done += rows;
+  }
+  return true;
 }
 
 bool DbConnection::Control(const QString& sql) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "data/Recordset.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 using DbParams = std::vector<DbValue>;
 
@@ -30,6 +33,23 @@ struct DbStatement {
   DbStatement(QString text, DbParams values) : sql(std::move(text)), params(std::move(values)) {}
   QString sql;
   DbParams params;
+};
+
+// The values of the rows DbConnection::InsertRows writes, given one after the other in the order of
+// the columns: bound in place, with no list of values made for each row.
+class DbRowValues {
+ public:
+  void Add(int value);
+  void Add(double value);
+  void Add(const QString& value);
+
+ private:
+  friend class DbConnection;
+  explicit DbRowValues(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  void Check(int rc);
+  sqlite3_stmt* stmt_;
+  int bound_ = 0;
+  bool ok_ = true;
 };
 
 // One connection to one database file. It remembers its file, so that a closed connection can be
@@ -57,6 +77,12 @@ class DbConnection {
   // Runs exactly one statement (never a transaction statement: use Begin, Commit, Rollback).
   // Returns the records it changed, or -1 on failure (LastError says why).
   int Execute(const QString& sql, const DbParams& params = {});
+  // Inserts `count` rows into `table`, in their order: `values` gives row i's values, one for each
+  // column. A statement of many rows is prepared once and run for them all, which spares the
+  // engine its work per statement (a month close writes tens of thousands of rows). All of them
+  // or none, inside the caller's transaction when there is one. The rows written, or -1.
+  int InsertRows(const QString& table, const QStringList& columns, int count,
+                 const std::function<void(int, DbRowValues&)>& values);
   // Reads every row of one statement; nothing on failure.
   std::optional<Recordset> Query(const QString& sql, const DbParams& params = {});
   // Runs a script of several statements (schemas); false on the first failure.
@@ -91,6 +117,8 @@ class DbConnection {
   bool Prepare(Statement& stmt, const QString& sql, const DbParams& params);
   int Step(Statement& stmt);
   bool Control(const QString& sql);
+  bool WriteRows(const QString& table, const QStringList& columns, int count,
+                 const std::function<void(int, DbRowValues&)>& values);
   bool Fail(const QString& message, DbFailure kind = DbFailure::Statement);
   bool FailFromDb();
   bool FailWithCode(const QString& message, int code);

@@ -184,6 +184,53 @@ TEST_F(DatabaseTest, AFailedBatchInsideACallersTransactionLeavesTheCallersWork) 
             QStringLiteral("1"));
 }
 
+// Many rows go in a few statements of many rows each: every row in its order whatever the count
+// against the rows a statement holds; a failing row takes back every row of the call and nothing
+// of the caller's own work.
+TEST_F(DatabaseTest, InsertRowsWritesEveryRowInItsOrderOrNone) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  const QStringList columns{QStringLiteral("CSR_AccCode"), QStringLiteral("CSR_HSType"), QStringLiteral("CSR_HSId"),
+                            QStringLiteral("CSR_Range"), QStringLiteral("CSR_DebitAmountQM")};
+  const auto insert = [&columns](int range, int count) {
+    return Database::InsertRows(QStringLiteral("TBL_FZHSRest"), columns, count, [range](int i, DbRowValues& values) {
+      values.Add(QStringLiteral("1131"));
+      values.Add(1);
+      values.Add(QStringLiteral("客%1").arg(i));
+      values.Add(range);
+      values.Add(i * 0.01);
+    });
+  };
+  for (const int count : {0, 1, 100, 101, 250}) {
+    SCOPED_TRACE(count);
+    ASSERT_TRUE(insert(count, count));
+    const auto rows = Database::GetRecordset(
+        QStringLiteral("SELECT CSR_HSId, CSR_DebitAmountQM, typeof(CSR_HSType) FROM TBL_FZHSRest "
+                       "WHERE CSR_Range = ? ORDER BY CSR_Serial"),
+        {count});
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->RecordCount(), count);
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(rows->Value(i, 0).ToString(), QStringLiteral("客%1").arg(i));
+      EXPECT_EQ(rows->Value(i, 1).ToDouble(), i * 0.01);
+      EXPECT_EQ(rows->Value(i, 2).ToString(), QStringLiteral("integer"));
+    }
+  }
+
+  DbConnection& connection = Database::Connection();
+  ASSERT_TRUE(connection.Begin());
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, "
+                                                "CSR_Range) VALUES ('1131', 1, '客150', 9)")),
+            1);
+  EXPECT_FALSE(insert(9, 250)) << "row 150 is there already";
+  EXPECT_FALSE(Database::LastError().isEmpty());
+  EXPECT_FALSE(Database::InsertRows(QStringLiteral("TBL_FZHSRest"), columns, 2,
+                                    [](int, DbRowValues& values) { values.Add(QStringLiteral("1131")); }))
+      << "fewer values than columns";
+  ASSERT_TRUE(connection.Commit());
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_Range = 9")), 1);
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
 TEST_F(DatabaseTest, TransactionsGoThroughTheConnectionOnly) {
   ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
   for (const char* sql : {"COMMIT", "rollback", "BEGIN TRANSACTION", "  savepoint x", "RELEASE x", "END"}) {
