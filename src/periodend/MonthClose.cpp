@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/SharedTransaction.h"
 #include "periodend/PeriodRows.h"
 
 namespace MonthClose {
@@ -28,6 +29,21 @@ Result Fail(int range) {
 }
 
 bool InRange(int range) { return range >= 1 && range <= 12; }
+
+// The period's rows and its closed flag in one transaction: the period is closed with all its
+// rows or not at all. Rows a failed attempt of an older program left for the period go first. The
+// transaction has ended, committed or undone, before anything is shown.
+bool WriteClosed(const PeriodRows::PeriodSet& rows) {
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return false;
+  std::vector<DbStatement> batch;
+  batch.reserve(rows.Accounts.size() + 3);
+  batch.emplace_back(QStringLiteral("DELETE FROM TBL_Rest WHERE RST_Range = ?"), DbParams{rows.Range});
+  batch.emplace_back(QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_Range = ?"), DbParams{rows.Range});
+  for (DbStatement& s : PeriodRows::InsertStatements(rows, QStringLiteral("TBL_Rest"))) batch.push_back(std::move(s));
+  batch.emplace_back(QStringLiteral("UPDATE TBL_Range SET Flag = 1 WHERE Range = ?"), DbParams{rows.Range});
+  return Database::ExecuteBatch(batch) && PeriodRows::WriteItemRows(rows) && transaction.Commit();
+}
 
 }  // namespace
 
@@ -75,17 +91,7 @@ Result Close(int range) {
     return {Outcome::NotPosted, range, {}};
   }
   const auto rows = PeriodRows::Compute(range, true, PeriodRows::States::PostedOnly);
-  if (!rows) return Fail(range);
-
-  // Rows a failed attempt of an older program left for the period go first, and the flag is set
-  // in the same transaction: the period is closed with all its rows or not at all.
-  std::vector<DbStatement> batch;
-  batch.reserve(rows->Accounts.size() + rows->Items.size() + 3);
-  batch.emplace_back(QStringLiteral("DELETE FROM TBL_Rest WHERE RST_Range = ?"), DbParams{range});
-  batch.emplace_back(QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_Range = ?"), DbParams{range});
-  for (DbStatement& s : PeriodRows::InsertStatements(*rows, QStringLiteral("TBL_Rest"))) batch.push_back(std::move(s));
-  batch.emplace_back(QStringLiteral("UPDATE TBL_Range SET Flag = 1 WHERE Range = ?"), DbParams{range});
-  if (!Database::ExecuteBatch(batch)) return Fail(range);
+  if (!rows || !WriteClosed(*rows)) return Fail(range);
   return {Outcome::Done, range, year + QStringLiteral("年") + QString::number(range) + QStringLiteral("期结账完成。")};
 }
 

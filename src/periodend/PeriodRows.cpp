@@ -22,15 +22,47 @@ struct Sums {
   }
 };
 
-// Item ids are compared as the item tables compare them: without regard to letter case.
-QString ItemKey(const QString& accCode, int type, const QString& id) {
-  return accCode + QChar(u'\x1f') + QString::number(type) + QChar(u'\x1f') + id.toCaseFolded();
+// The figures of the items of one account and dimension, by the item's id case-folded: item ids
+// are compared as the item tables compare them, without regard to letter case.
+using ItemFigures = QHash<QString, Pair>;
+
+// An account and a dimension, the key of its items' figures.
+QString GroupKey(const QString& accCode, int type) { return accCode + QChar(u'\x1f') + QString::number(type); }
+
+// The figures of one account and dimension, or nothing when none of its items has any.
+const ItemFigures* FiguresOf(const QHash<QString, ItemFigures>& figures, const QString& accCode, int type) {
+  const auto found = figures.constFind(GroupKey(accCode, type));
+  return found == figures.cend() ? nullptr : &found.value();
 }
+
+// The ids of a dimension's items in the item table's order, and each one case-folded.
+struct ItemList {
+  QStringList ids;
+  QStringList folded;
+};
 
 std::optional<Recordset> Read(const QString& what, const QString& sql, const DbParams& params = {}) {
   auto rs = Database::GetRecordset(sql, params);
   if (!rs) ModLog::WriteErrorLog(QStringLiteral("PeriodRows\t") + what + QLatin1Char('\t') + Database::LastError());
   return rs;
+}
+
+// Whether an account's ACC_FZHS flags carry dimension d: its character there is "1".
+bool Carries(const QString& flags, const Auxiliary::Dimension& d) {
+  return flags.mid(d.number - 1, 1) == QLatin1String("1");
+}
+
+// The items of dimension d; nothing when the query fails (logged).
+std::optional<ItemList> ReadItems(const Auxiliary::Dimension& d) {
+  const auto rs = Read(QStringLiteral("items"), QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                                                    .arg(QLatin1String(d.idColumn), QLatin1String(d.masterTable)));
+  if (!rs) return std::nullopt;
+  ItemList items;
+  for (int k = 0; k < rs->RecordCount(); ++k) {
+    items.ids.append(rs->Value(k, 0).ToString());
+    items.folded.append(items.ids.constLast().toCaseFolded());
+  }
+  return items;
 }
 
 Pair Rounded(const Pair& p, int digits) { return {Amount::Round(p.Debit, digits), Amount::Round(p.Credit, digits)}; }
@@ -94,12 +126,12 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
 
   // Openings: the previous period's rows as given, or its closings as stored.
   QHash<QString, std::array<Pair, 3>> accountOpenings;
-  QHash<QString, Pair> itemOpenings;
+  QHash<QString, ItemFigures> itemOpenings;
   if (openings.Previous) {
     for (const AccountRow& r : openings.Previous->Accounts)
       accountOpenings.insert(r.Code, {r.Amount.QM, r.Currency.QM, r.Quantity.QM});
     for (const ItemRow& r : openings.Previous->Items)
-      itemOpenings.insert(ItemKey(r.AccCode, r.HSType, r.HSId), r.Amount.QM);
+      itemOpenings[GroupKey(r.AccCode, r.HSType)].insert(r.HSId.toCaseFolded(), r.Amount.QM);
   } else {
     const auto rest = Read(QStringLiteral("openings"),
                            QStringLiteral("SELECT RST_AccId, total(RST_DebitAmountQM), total(RST_CreditAmountQM), "
@@ -120,9 +152,9 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
                               {range - 1});
       if (!items) return std::nullopt;
       for (int i = 0; i < items->RecordCount(); ++i)
-        itemOpenings.insert(ItemKey(items->Value(i, 0).ToString(), items->Value(i, 1).ToInt(),
-                                    items->Value(i, 2).ToString()),
-                            Pair{items->Value(i, 3).ToDouble(), items->Value(i, 4).ToDouble()});
+        itemOpenings[GroupKey(items->Value(i, 0).ToString(), items->Value(i, 1).ToInt())].insert(
+            items->Value(i, 2).ToString().toCaseFolded(),
+            Pair{items->Value(i, 3).ToDouble(), items->Value(i, 4).ToDouble()});
     }
   }
 
@@ -133,7 +165,7 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
   index.Reserve(n);
   for (int i = 0; i < n; ++i) index.Add(chart->Value(i, 0).ToString(), i);
   std::vector<Sums> movement(static_cast<size_t>(n));
-  QHash<QString, Pair> itemMovement;
+  QHash<QString, ItemFigures> itemMovement;
   for (int i = 0; i < lines->RecordCount(); ++i) {
     const QString code = lines->Value(i, 0).ToString();
     Sums s;
@@ -143,7 +175,7 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
       for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
         const QString id = lines->Value(i, 6 + d.number).ToString();
         if (id.isEmpty()) continue;
-        Pair& p = itemMovement[ItemKey(code, d.number, id)];
+        Pair& p = itemMovement[GroupKey(code, d.number)][id.toCaseFolded()];
         p.Debit += s.v[0];
         p.Credit += s.v[1];
       }
@@ -153,7 +185,21 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
   PeriodSet set;
   set.Range = range;
   set.Accounts.reserve(static_cast<size_t>(n));
-  std::array<std::optional<QStringList>, 4> itemIds;
+  std::array<std::optional<ItemList>, 4> itemLists;
+  if (withItems) {
+    // The item rows of a set with many parties run to megabytes: they are made in place, once.
+    size_t itemRows = 0;
+    for (int i = 0; i < n; ++i) {
+      const QString flags = chart->Value(i, 2).ToString();
+      for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
+        if (!Carries(flags, d)) continue;
+        auto& items = itemLists[static_cast<size_t>(d.number - 1)];
+        if (!items && !(items = ReadItems(d))) return std::nullopt;
+        itemRows += static_cast<size_t>(items->ids.size());
+      }
+    }
+    set.Items.reserve(itemRows);
+  }
   for (int i = 0; i < n; ++i) {
     AccountRow row;
     row.Code = chart->Value(i, 0).ToString();
@@ -167,20 +213,16 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
     if (withItems) {
       const QString flags = chart->Value(i, 2).ToString();
       for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
-        if (flags.mid(d.number - 1, 1) != QLatin1String("1")) continue;
-        auto& ids = itemIds[static_cast<size_t>(d.number - 1)];
-        if (!ids) {
-          const auto rs = Read(QStringLiteral("items"), QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
-                                                            .arg(QLatin1String(d.idColumn), QLatin1String(d.masterTable)));
-          if (!rs) return std::nullopt;
-          ids.emplace();
-          for (int k = 0; k < rs->RecordCount(); ++k) ids->append(rs->Value(k, 0).ToString());
-        }
-        for (const QString& id : *ids) {
-          const QString key = ItemKey(row.Code, d.number, id);
-          const Pair moved = itemMovement.value(key);
-          set.Items.push_back({row.Code, d.number, id,
-                               MakeMeasure(row.Jd, itemOpenings.value(key), moved.Debit, moved.Credit, AmountDigits)});
+        if (!Carries(flags, d)) continue;
+        const ItemList& items = *itemLists[static_cast<size_t>(d.number - 1)];
+        // Most items of most accounts have neither an opening nor a line: nothing to look up.
+        const ItemFigures* opened = FiguresOf(itemOpenings, row.Code, d.number);
+        const ItemFigures* moved = FiguresOf(itemMovement, row.Code, d.number);
+        for (qsizetype k = 0; k < items.ids.size(); ++k) {
+          const Pair open = opened ? opened->value(items.folded[k]) : Pair{};
+          const Pair move = moved ? moved->value(items.folded[k]) : Pair{};
+          set.Items.push_back({row.Code, d.number, items.ids[k],
+                               MakeMeasure(row.Jd, open, move.Debit, move.Credit, AmountDigits)});
         }
       }
     }
@@ -191,7 +233,7 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
 
 std::vector<DbStatement> InsertStatements(const PeriodSet& rows, const QString& restTable) {
   std::vector<DbStatement> statements;
-  statements.reserve(rows.Accounts.size() + rows.Items.size());
+  statements.reserve(rows.Accounts.size());
   const QString accountSql =
       QStringLiteral("INSERT INTO ") + restTable +
       QStringLiteral(" (RST_AccId, RST_DebitAmountQC, RST_CreditAmountQC, RST_DebitAmountBQ, RST_CreditAmountBQ, "
@@ -209,16 +251,29 @@ std::vector<DbStatement> InsertStatements(const PeriodSet& rows, const QString& 
                r.Quantity.BQ.Credit, r.Quantity.QM.Debit, r.Quantity.QM.Credit};
     statements.emplace_back(accountSql, std::move(p));
   }
-  const QString itemSql = QStringLiteral(
-      "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSId, CSR_HSType, CSR_DebitAmountQC, CSR_CreditAmountQC, "
-      "CSR_DebitAmountBQ, CSR_CreditAmountBQ, CSR_DebitAmountQM, CSR_CreditAmountQM, CSR_Range) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  for (const ItemRow& r : rows.Items) {
-    statements.emplace_back(itemSql, DbParams{r.AccCode, r.HSId, r.HSType, r.Amount.QC.Debit, r.Amount.QC.Credit,
-                                              r.Amount.BQ.Debit, r.Amount.BQ.Credit, r.Amount.QM.Debit,
-                                              r.Amount.QM.Credit, rows.Range});
-  }
   return statements;
+}
+
+bool WriteItemRows(const PeriodSet& rows) {
+  static const QStringList columns{
+      QStringLiteral("CSR_AccCode"),        QStringLiteral("CSR_HSId"),           QStringLiteral("CSR_HSType"),
+      QStringLiteral("CSR_DebitAmountQC"),  QStringLiteral("CSR_CreditAmountQC"), QStringLiteral("CSR_DebitAmountBQ"),
+      QStringLiteral("CSR_CreditAmountBQ"), QStringLiteral("CSR_DebitAmountQM"),  QStringLiteral("CSR_CreditAmountQM"),
+      QStringLiteral("CSR_Range")};
+  return Database::InsertRows(QStringLiteral("TBL_FZHSRest"), columns, static_cast<int>(rows.Items.size()),
+                              [&rows](int i, DbRowValues& values) {
+                                const ItemRow& r = rows.Items[static_cast<size_t>(i)];
+                                values.Add(r.AccCode);
+                                values.Add(r.HSId);
+                                values.Add(r.HSType);
+                                values.Add(r.Amount.QC.Debit);
+                                values.Add(r.Amount.QC.Credit);
+                                values.Add(r.Amount.BQ.Debit);
+                                values.Add(r.Amount.BQ.Credit);
+                                values.Add(r.Amount.QM.Debit);
+                                values.Add(r.Amount.QM.Credit);
+                                values.Add(rows.Range);
+                              });
 }
 
 }  // namespace PeriodRows

@@ -85,8 +85,12 @@ struct Openings {
 std::optional<PeriodSet> Compute(int range, bool withItems, States states = States::All,
                                  const Openings& openings = {});
 
-// Inserts of every row of the set, values bound: account rows into `restTable` (TBL_Rest or
-// TBL_RestTemp), item rows into TBL_FZHSRest.
+// Inserts of every account row of the set, values bound, into `restTable` (TBL_Rest or
+// TBL_RestTemp).
 std::vector<DbStatement> InsertStatements(const PeriodSet& rows, const QString& restTable);
+
+// Writes every item row of the set into TBL_FZHSRest on the shared connection, in the set's order,
+// all or none (inside the caller's transaction). False, silent, on failure.
+bool WriteItemRows(const PeriodSet& rows);
 
 }  // namespace PeriodRows
