@@ -12,6 +12,7 @@
 #include "data/ProgramFolder.h"
 #include "data/SqlText.h"
 #include "data/User.h"
+#include "periodend/PeriodRows.h"
 #include "platform/StepPoints.h"
 
 namespace ModUpdataList {
@@ -65,10 +66,13 @@ QString GetInsertStatSql(int month) {
   const QString location = isNumber && QString::number(areaId) == address
                                ? GetAreaNames(address).replace(QLatin1Char('|'), QLatin1Char(' '))
                                : address;
+  // The month's vouchers found by their indexed date text: working out the year and month of each
+  // voucher of the year instead reads them all.
+  const PeriodRows::MonthDates dates = PeriodRows::MonthOf(month, wrap->Yeared);
   const auto counts = Database::GetRecordset(
       QStringLiteral("SELECT count(VCH_Attachment) as bCount, ifnull(sum(VCH_Attachment),0) as aCount "
-                     "From TBL_BillMaster WHERE Year(VCH_EnterDate)=? and Month(VCH_EnterDate)=?"),
-      {DbValue(wrap->Yeared), DbValue(month)});
+                     "From TBL_BillMaster WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
+      {DbValue(dates.From), DbValue(dates.To)});
   if (!counts) return QString();
   const QStringList values{Quoted(UserName()),
                            Quoted(wrap->Named),

@@ -7,9 +7,11 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+#include "admin/UpdataList.h"
 #include "admin/WrapStatistics.h"
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
+#include "data/SqlText.h"
 #include "support/AccountSetFolder.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -69,6 +71,25 @@ TEST_F(WrapStatisticsTest, TheFirstAttemptInsertsALaterOneRewritesWithTheNewCoun
   ASSERT_TRUE(Update());
   EXPECT_EQ(Rows(), QStringList{QStringLiteral("华达|新企业会计制度|20人或20人以上|收、付、转|人民币|2009|2009-01-01|"
                                                "2009-01-05|商品流通企业|200901|3|0")});
+}
+
+// The statement a close queues for the management end counts the vouchers of the month and their
+// attachments, from its first day to its last and of that year alone.
+TEST_F(WrapStatisticsTest, TheCloseStatementCountsTheMonthsVouchersAndAttachments) {
+  struct Dated {
+    const char* date;
+    int attachments;
+  };
+  const Dated vouchers[] = {{"2009-01-01", 2}, {"2009-01-31", 3}, {"2008-12-31", 7}, {"2009-02-01", 11},
+                            {"2008-01-15", 13}, {"2010-01-01", 17}};
+  for (const Dated& v : vouchers) {
+    Exec(QStringLiteral("INSERT INTO TBL_BillMaster (VCH_BillType, VCH_No, VCH_EnterDate, VCH_Enter, VCH_Status, "
+                        "VCH_Attachment) VALUES (4, (SELECT ifnull(max(VCH_No),0)+1 FROM TBL_BillMaster), ?, 'a', 0, ?)"),
+         {DbValue(QString::fromLatin1(v.date)), DbValue(v.attachments)});
+  }
+  const QString statement = ModCommon::SqlDecode(ModUpdataList::GetInsertStatSql(1));
+  EXPECT_TRUE(statement.endsWith(QStringLiteral(",True,2,5,4,2009,1)"))) << statement.toStdString();
+  EXPECT_TRUE(ModCommon::SqlDecode(ModUpdataList::GetInsertStatSql(2)).endsWith(QStringLiteral(",True,1,11,4,2009,2)")));
 }
 
 TEST_F(WrapStatisticsTest, AQuoteInANameIsANameAndAnUnknownIndustryLeavesItsNameEmpty) {
