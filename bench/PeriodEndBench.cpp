@@ -37,9 +37,13 @@ void BM_MonthClose(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthClose)->Unit(benchmark::kMillisecond);
 
-// The accountant who says Yes to every question of the close.
+// The accountant who says Yes to every question of the close, for as long as he is there.
 class AlwaysYes : public Platform::Prompter {
  public:
+  AlwaysYes() { Platform::InstallPrompter(this); }
+  ~AlwaysYes() override { Platform::InstallPrompter(nullptr); }
+  AlwaysYes(const AlwaysYes&) = delete;
+  AlwaysYes& operator=(const AlwaysYes&) = delete;
   int Show(const QString&, int, const QString&) override { return Msg::Yes; }
 };
 
@@ -70,25 +74,17 @@ void BM_MonthCloseProcedure(benchmark::State& state) {
   if (!year.IsOpen()) return state.SkipWithError("no generated year");
   // The program's start makes the folder the close copies the operation log into.
   if (!QDir().mkpath(ProgramFolder::UploadFolder())) return state.SkipWithError("no upload folder");
-  AlwaysYes answers;
-  Platform::InstallPrompter(&answers);
+  const AlwaysYes answers;
   // The close is refused until January's profit and loss is carried forward.
-  if (ModProfitLoss::Run({}) != ModProfitLoss::Outcome::Saved) {
-    Platform::InstallPrompter(nullptr);
-    return state.SkipWithError("carry-forward failed");
-  }
+  if (ModProfitLoss::Run({}) != ModProfitLoss::Outcome::Saved) return state.SkipWithError("carry-forward failed");
   NoWindow view;
   for (auto _ : state) {
     const ModClose::CloseEnd end = ModClose::RunClose(view);
     state.PauseTiming();
     const bool undone = end == ModClose::CloseEnd::Closed && UndoClose();
     state.ResumeTiming();
-    if (!undone) {
-      Platform::InstallPrompter(nullptr);
-      return state.SkipWithError("the close did not end closed");
-    }
+    if (!undone) return state.SkipWithError("the close did not end closed");
   }
-  Platform::InstallPrompter(nullptr);
 }
 BENCHMARK(BM_MonthCloseProcedure)->Unit(benchmark::kMillisecond);
 
