@@ -129,14 +129,58 @@ void GridModel::SetColumnCount(int columns) {
   }
 }
 
+void GridModel::SetRowsOnDemand(int rows, RowWriter writer) {
+  SetRowCount(0);
+  rows = std::max(0, rows);
+  if (rows == 0) return;
+  beginInsertRows(QModelIndex(), 0, rows - 1);
+  // An unwritten row holds no cells until it is written.
+  rows_.resize(size_t(rows));
+  rowInfo_.assign(size_t(rows), RowInfo{});
+  unwritten_.assign(size_t(rows), true);
+  unwrittenCount_ = rows;
+  writer_ = std::move(writer);
+  ShiftRows(1, rows);
+  endInsertRows();
+}
+
+void GridModel::WriteAllRows() { WriteRows(1, RowCount()); }
+
+// A row written on demand is part of the grid's content from the start: writing it on first use
+// changes no answer, so the readers that are const may do it.
+void GridModel::WriteRows(int first, int last) const {
+  if (unwrittenCount_ == 0) return;
+  auto* self = const_cast<GridModel*>(this);
+  last = std::min(last, RowCount());
+  for (int row = std::max(1, first); row <= last && unwrittenCount_ > 0; ++row) {
+    if (!unwritten_[size_t(row - 1)]) continue;
+    self->unwritten_[size_t(row - 1)] = false;
+    --self->unwrittenCount_;
+    self->rows_[size_t(row - 1)] = NewRow();
+    const int suspended = suspended_;
+    const bool pendingNotice = pendingNotice_;
+    self->suspended_ = 1;
+    writer_(*self, row);
+    self->suspended_ = suspended;
+    self->pendingNotice_ = pendingNotice;
+  }
+  if (unwrittenCount_ == 0) {
+    self->writer_ = nullptr;
+    self->unwritten_.clear();
+  }
+}
+
 void GridModel::InsertRows(int row, int count) {
   if (count <= 0) return;
   row = std::clamp(row, 1, RowCount() + 1);
+  // Unwritten rows are written by their number: the ones that move are written before they do.
+  WriteRows(row, RowCount());
   beginInsertRows(QModelIndex(), row - 1, row + count - 2);
   std::vector<std::vector<StoredCell>> added(size_t(count), NewRow());
   rows_.insert(rows_.begin() + (row - 1), std::make_move_iterator(added.begin()),
                std::make_move_iterator(added.end()));
   rowInfo_.insert(rowInfo_.begin() + (row - 1), size_t(count), RowInfo{});
+  if (!unwritten_.empty()) unwritten_.insert(unwritten_.begin() + (row - 1), size_t(count), false);
   ShiftRows(row, count);
   endInsertRows();
 }
@@ -144,9 +188,19 @@ void GridModel::InsertRows(int row, int count) {
 void GridModel::DeleteRows(int row, int count) {
   if (row < 1 || row > RowCount() || count <= 0) return;
   count = std::min(count, RowCount() - row + 1);
+  WriteRows(row + count, RowCount());
   beginRemoveRows(QModelIndex(), row - 1, row + count - 2);
   rows_.erase(rows_.begin() + (row - 1), rows_.begin() + (row - 1 + count));
   rowInfo_.erase(rowInfo_.begin() + (row - 1), rowInfo_.begin() + (row - 1 + count));
+  if (!unwritten_.empty()) {
+    const auto from = unwritten_.begin() + (row - 1);
+    unwrittenCount_ -= int(std::count(from, from + count, true));
+    unwritten_.erase(from, from + count);
+    if (unwrittenCount_ == 0) {
+      writer_ = nullptr;
+      unwritten_.clear();
+    }
+  }
   ShiftRows(row, -count);
   endRemoveRows();
 }
@@ -154,6 +208,7 @@ void GridModel::DeleteRows(int row, int count) {
 void GridModel::InsertColumns(int col, int count) {
   if (count <= 0) return;
   col = std::clamp(col, 1, columns_ + 1);
+  WriteAllRows();
   beginInsertColumns(QModelIndex(), col - 1, col + count - 2);
   ColumnInfo info;
   info.style = sheetStyle_;
@@ -172,6 +227,7 @@ void GridModel::InsertColumns(int col, int count) {
 void GridModel::DeleteColumns(int col, int count) {
   if (col < 1 || col > columns_ || count <= 0) return;
   count = std::min(count, columns_ - col + 1);
+  WriteAllRows();
   beginRemoveColumns(QModelIndex(), col - 1, col + count - 2);
   columnInfo_.erase(columnInfo_.begin() + (col - 1), columnInfo_.begin() + (col - 1 + count));
   for (auto& cells : rows_) cells.erase(cells.begin() + (col - 1), cells.begin() + (col - 1 + count));
@@ -228,6 +284,7 @@ void GridModel::ShiftColumns(int from, int delta) {
 }
 
 int GridModel::LastDataRow() const {
+  WriteRows(1, RowCount());
   for (int r = RowCount(); r >= 1; --r) {
     for (const StoredCell& cell : rows_[size_t(r - 1)]) {
       if (!cell.text.isEmpty()) return r;
@@ -237,6 +294,7 @@ int GridModel::LastDataRow() const {
 }
 
 int GridModel::LastDataColumn() const {
+  WriteRows(1, RowCount());
   int last = 0;
   for (const auto& cells : rows_) {
     for (int c = columns_; c > last; --c) {
@@ -256,11 +314,15 @@ bool GridModel::Valid(int row, int col) const {
 }
 
 const GridModel::StoredCell* GridModel::CellAt(int row, int col) const {
-  return Valid(row, col) ? &rows_[size_t(row - 1)][size_t(col - 1)] : nullptr;
+  if (!Valid(row, col)) return nullptr;
+  WriteRows(row, row);
+  return &rows_[size_t(row - 1)][size_t(col - 1)];
 }
 
 GridModel::StoredCell* GridModel::CellAt(int row, int col) {
-  return Valid(row, col) ? &rows_[size_t(row - 1)][size_t(col - 1)] : nullptr;
+  if (!Valid(row, col)) return nullptr;
+  WriteRows(row, row);
+  return &rows_[size_t(row - 1)][size_t(col - 1)];
 }
 
 QString GridModel::Text(int row, int col) const {
@@ -322,6 +384,7 @@ QString GridModel::ToolTip(int row, int col) const { return toolTips_.value(Key(
 void GridModel::ClearText(const CellRange& range) {
   const Clamped c = Clamp(range, RowCount(), columns_);
   if (c.Empty()) return;
+  WriteRows(c.row1, c.row2);
   for (int r = c.row1; r <= c.row2; ++r) {
     for (int col = c.col1; col <= c.col2; ++col) rows_[size_t(r - 1)][size_t(col - 1)].text.clear();
   }
@@ -360,6 +423,7 @@ void GridModel::ModifyStyles(const CellRange& range, Change change) {
   };
   const Clamped c = Clamp(range, RowCount(), columns_);
   if (!c.Empty()) {
+    WriteRows(c.row1, c.row2);
     for (int r = c.row1; r <= c.row2; ++r) {
       auto& cells = rows_[size_t(r - 1)];
       for (int col = c.col1; col <= c.col2; ++col) {
@@ -478,11 +542,14 @@ void GridModel::SetComboItems(const CellRange& range, const QStringList& items) 
   ModifyStyles(range, [&](CellStyle& s) { s.comboItems = items; });
 }
 
-int GridModel::BlankZeroNumberCells() {
+int GridModel::BlankZeroNumberCells(const CellRange& range) {
+  const Clamped block = Clamp(range, RowCount(), columns_);
+  if (block.Empty()) return 0;
+  WriteRows(block.row1, block.row2);
   std::unordered_map<quint32, quint32> asText;
   int changed = 0;
-  for (int r = 1; r <= RowCount(); ++r) {
-    for (int c = 1; c <= columns_; ++c) {
+  for (int r = block.row1; r <= block.row2; ++r) {
+    for (int c = block.col1; c <= block.col2; ++c) {
       StoredCell& cell = rows_[size_t(r - 1)][size_t(c - 1)];
       if (styles_[cell.style].type != CellType::Number || ShowsOneOrMore(cell.text)) continue;
       // What the cell shows decides, so that 0.001 shown as "0.00" counts as zero; only values near
@@ -501,7 +568,7 @@ int GridModel::BlankZeroNumberCells() {
       ++changed;
     }
   }
-  if (changed > 0) NotifyCells(1, 1, RowCount(), columns_);
+  if (changed > 0) NotifyCells(block.row1, block.col1, block.row2, block.col2);
   return changed;
 }
 
@@ -701,6 +768,8 @@ void GridModel::CopyRange(const CellRange& source, int row, int col) {
   if (c.Empty() || row < 1 || col < 1) return;
   const int rowCount = c.row2 - c.row1 + 1;
   const int colCount = c.col2 - c.col1 + 1;
+  WriteRows(c.row1, c.row2);
+  WriteRows(row, row + rowCount - 1);
   std::vector<StoredCell> buffer;
   buffer.reserve(size_t(rowCount * colCount));
   for (int r = c.row1; r <= c.row2; ++r) {
@@ -743,8 +812,10 @@ void GridModel::CopyRange(const GridModel& from, const CellRange& source, int ro
   if (c.Empty() || row < 1 || col < 1) return;
   const int rowCount = c.row2 - c.row1 + 1;
   const int colCount = c.col2 - c.col1 + 1;
+  from.WriteRows(c.row1, c.row2);
   if (row + rowCount - 1 > RowCount()) SetRowCount(row + rowCount - 1);
   if (col + colCount - 1 > columns_) SetColumnCount(col + colCount - 1);
+  WriteRows(row, row + rowCount - 1);
   for (int r = 0; r < rowCount; ++r) {
     for (int k = 0; k < colCount; ++k) {
       const StoredCell& cell = from.rows_[size_t(c.row1 + r - 1)][size_t(c.col1 + k - 1)];

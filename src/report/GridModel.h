@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QString>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +41,16 @@ class GridModel : public QAbstractTableModel {
   void DeleteRows(int row, int count = 1);
   void InsertColumns(int col, int count = 1);
   void DeleteColumns(int col, int count = 1);
+  // Writes one row of a grid whose rows are written on demand: the texts and styles of that row's
+  // cells and nothing else (no spans, heights or tips).
+  using RowWriter = std::function<void(GridModel& grid, int row)>;
+  // Replaces every row with `rows` rows that `writer` writes the first time anything reads or
+  // changes one of them, so that a long list costs only the rows a view shows. Every reader sees
+  // the rows as written; the writing sends no change notices, since the content was there all along.
+  // Deleting rows drops their writing; inserting rows before unwritten ones writes those first.
+  void SetRowsOnDemand(int rows, RowWriter writer);
+  // Writes every row not yet written.
+  void WriteAllRows();
   // The last row and column that hold any text; 0 when the grid is empty.
   int LastDataRow() const;
   int LastDataColumn() const;
@@ -83,9 +95,9 @@ class GridModel : public QAbstractTableModel {
   void SetMultiLine(const Grid::CellRange& range, bool multiLine);
   void SetMaxLength(const Grid::CellRange& range, int maxLength);
   void SetComboItems(const Grid::CellRange& range, const QStringList& items);
-  // Zero-valued and empty number cells become text cells holding one blank. Returns the number of
-  // cells changed.
-  int BlankZeroNumberCells();
+  // Zero-valued and empty number cells of the range become text cells holding one blank. Returns
+  // the number of cells changed.
+  int BlankZeroNumberCells(const Grid::CellRange& range = Grid::CellRange::All());
 
   // --- spans ----------------------------------------------------------------------------------
   // Joins a block into one cell shown with the text of its top-left cell. A span that overlaps an
@@ -184,6 +196,8 @@ class GridModel : public QAbstractTableModel {
     size_t operator()(const Grid::CellStyle& style) const;
   };
   bool Valid(int row, int col) const;
+  // Writes the unwritten rows among first..last (clamped to the grid).
+  void WriteRows(int first, int last) const;
   const StoredCell* CellAt(int row, int col) const;
   StoredCell* CellAt(int row, int col);
   quint32 Intern(const Grid::CellStyle& style);
@@ -206,7 +220,9 @@ class GridModel : public QAbstractTableModel {
   std::vector<RowInfo> rowInfo_;
   std::vector<ColumnInfo> columnInfo_;
   quint32 sheetStyle_ = 0;  // the style new columns take
-  std::vector<Grid::CellStyle> styles_;
+  // A deque, so that a style a reader holds stays in place while writing a row on demand adds
+  // styles.
+  std::deque<Grid::CellStyle> styles_;
   std::unordered_map<Grid::CellStyle, quint32, StyleHash> styleIndex_;
   std::vector<Grid::CellRange> spans_;
   // For each row, the spans that cover it; rebuilt on demand after the spans change.
@@ -220,6 +236,11 @@ class GridModel : public QAbstractTableModel {
   std::vector<std::vector<QString>> headerTexts_;  // [header row - 1][col - 1]
   std::vector<Grid::CellRange> headerSpans_;
   double headerRowHeight_ = kDefaultRowHeight;
+
+  // Rows written on demand: the writer, and which rows it has still to write (empty when none).
+  RowWriter writer_;
+  std::vector<bool> unwritten_;
+  int unwrittenCount_ = 0;
 
   int suspended_ = 0;
   bool pendingNotice_ = false;
