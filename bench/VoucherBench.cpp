@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -405,9 +406,11 @@ void BM_VoucherQueryMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_VoucherQueryMonth)->Unit(benchmark::kMillisecond);
 
-// The whole year queried and its list grid filled.
+// The whole year queried and its list opened: the grid filled and its first screen of rows read
+// as the window shows them.
 void BM_VoucherList(benchmark::State& state) {
   NEED_YEAR(state);
+  constexpr int kScreenRows = 50;
   GridModel grid;
   BillResultGrid::SetUp(grid);
   int vouchers = 0;
@@ -415,13 +418,16 @@ void BM_VoucherList(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
-    const BillQuery::QueryResult result = BillQuery::Run({});
+    BillQuery::QueryResult result = BillQuery::Run({});
     queryMs = double(clock.nsecsElapsed()) / 1e6;
     if (result.Failed()) {
       state.SkipWithError("the query failed");
       break;
     }
-    vouchers = BillResultGrid::Fill(grid, *result.rows);
+    vouchers = BillResultGrid::Fill(grid, std::move(*result.rows));
+    for (int row = 0; row < std::min(kScreenRows, grid.RowCount()); ++row) {
+      for (int col = 0; col < grid.ColumnCount(); ++col) benchmark::DoNotOptimize(grid.data(grid.index(row, col)));
+    }
   }
   // How much of the time the query takes; the rest is the grid.
   state.counters["query_ms"] = queryMs;

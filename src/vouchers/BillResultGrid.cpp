@@ -1,10 +1,10 @@
 #include "vouchers/BillResultGrid.h"
 
 #include <map>
+#include <memory>
 
 #include "data/Amount.h"
 #include "data/Recordset.h"
-#include "report/BlankZeroCells.h"
 #include "report/GridModel.h"
 #include "vouchers/ModBillType.h"
 
@@ -27,7 +27,7 @@ Grid::NumberFormat Decimals(int decimals, bool thousands = true) {
   return format;
 }
 
-// The fields the fill reads, looked up once by name.
+// The fields the rows are written from, looked up once by name.
 struct Fields {
   explicit Fields(const Recordset& rows) {
     auto at = [&](const char* name) { return rows.FieldIndex(QLatin1String(name)); };
@@ -47,24 +47,17 @@ struct Fields {
     billType = at("VCH_BillType");
     no = at("VCH_No");
     attachment = at("VCH_Attachment");
-    remark = at("VCH_Remark");
     enter = at("VCH_Enter");
     enterDate = at("VCH_EnterDate");
-    approved = at("VCH_Approved");
-    approvedDate = at("VCH_ApprovedDate");
     checked = at("VCH_Checked");
-    checkedDate = at("VCH_CheckedDate");
     post = at("VCH_Post");
-    postDate = at("VCH_PostDate");
-    cashier = at("VCH_Cashier");
-    cashDate = at("VCH_CashDate");
     status = at("VCH_Status");
     redBlue = at("VCH_RedBlue");
     accountName = at("ACC_Name_Detail");
   }
   int masterId, explanation, accountCode, debit, credit, currencyDebit, currencyCredit, quantityDebit,
-      quantityCredit, department, clerk, project, customer, billType, no, attachment, remark, enter, enterDate,
-      approved, approvedDate, checked, checkedDate, post, postDate, cashier, cashDate, status, redBlue, accountName;
+      quantityCredit, department, clerk, project, customer, billType, no, attachment, enter, enterDate, checked,
+      post, status, redBlue, accountName;
 };
 
 QString DateText(const DbValue& value) {
@@ -80,69 +73,93 @@ std::optional<double> Quotient(double debit, double debitBase, double credit, do
   return value;
 }
 
-// Type names asked once per type and fill, not once per voucher.
-class TypeNames {
+// The query's rows behind a list whose grid rows are written as they are first shown or read:
+// grid row r is record r - 1, and a record's neighbours tell where its voucher begins and ends.
+class ListRows {
  public:
-  const QString& Of(const QString& code) {
-    auto found = names_.find(code);
-    if (found == names_.end()) found = names_.emplace(code, ModBillType::GetBillTypeName(code)).first;
-    return found->second;
+  // One walk counts the vouchers and names their types, so that a row written later shows the
+  // names as they were when the list was filled.
+  explicit ListRows(Recordset rows) : rows_(std::move(rows)), f_(rows_) {
+    for (int record = 0; record < Count(); ++record) {
+      if (!StartsVoucher(record)) continue;
+      ++vouchers_;
+      const QString code = rows_.Value(record, f_.billType).ToString();
+      if (!typeNames_.contains(code)) typeNames_.emplace(code, ModBillType::GetBillTypeName(code));
+    }
+  }
+
+  int Count() const { return rows_.RecordCount(); }
+  // Runs of equal voucher id in record order.
+  int Vouchers() const { return vouchers_; }
+
+  void Write(GridModel& grid, int row) const {
+    const int record = row - 1;
+    if (StartsVoucher(record)) WriteVoucherHead(grid, row, record);
+    WriteLine(grid, row, record);
+    // A line under a voucher's last row where another voucher follows.
+    if (record + 1 < Count() && StartsVoucher(record + 1))
+      grid.SetBorder(CellRange::Block(row, 1, row, kColumnCount), Grid::Edge::Bottom, kSolid);
+    const int redBlue = rows_.Value(record, f_.redBlue).ToInt();
+    if (redBlue == 1) grid.SetForeColor(CellRange::Row(row), kRed);
+    if (redBlue == 2) grid.SetForeColor(CellRange::Row(row), kBlue);
+    grid.BlankZeroNumberCells(CellRange::Row(row));
   }
 
  private:
-  std::map<QString, QString> names_;
+  bool StartsVoucher(int record) const {
+    return record == 0 || rows_.Value(record, f_.masterId).ToInt64() != rows_.Value(record - 1, f_.masterId).ToInt64();
+  }
+
+  void WriteVoucherHead(GridModel& grid, int row, int record) const {
+    grid.SetCellType(CellRange::Cell(row, kColCheck), Grid::CellType::Check);
+    grid.SetChecked(row, kColCheck, true);
+    grid.SetBackColor(CellRange::Block(row, kColCheck, row, kColNo), kFirstRowBack);
+    grid.SetText(row, kColType, typeNames_.at(rows_.Value(record, f_.billType).ToString()));
+    grid.SetText(row, kColNo, rows_.Value(record, f_.no).ToString());
+  }
+
+  void WriteLine(GridModel& grid, int row, int record) const {
+    auto text = [&](int col, int field) { grid.SetText(row, col, rows_.Value(record, field).ToString()); };
+    auto amount = [&](int col, double value) {
+      if (!Amount::IsZero(value)) grid.SetNumber(row, col, value);
+    };
+    text(kColAccountName, f_.accountName);
+    amount(kColAttachment, rows_.Value(record, f_.attachment).ToDouble());
+    text(kColEnter, f_.enter);
+    grid.SetText(row, kColDate, DateText(rows_.Value(record, f_.enterDate)));
+    text(kColChecked, f_.checked);
+    text(kColPost, f_.post);
+    grid.SetText(row, kColState, StateText(rows_.Value(record, f_.status).ToInt()));
+    text(kColExplanation, f_.explanation);
+    text(kColAccountCode, f_.accountCode);
+
+    const double debit = rows_.Value(record, f_.debit).ToDouble();
+    const double credit = rows_.Value(record, f_.credit).ToDouble();
+    const double currencyDebit = rows_.Value(record, f_.currencyDebit).ToDouble();
+    const double currencyCredit = rows_.Value(record, f_.currencyCredit).ToDouble();
+    const double quantityDebit = rows_.Value(record, f_.quantityDebit).ToDouble();
+    const double quantityCredit = rows_.Value(record, f_.quantityCredit).ToDouble();
+    amount(kColDebit, debit);
+    amount(kColCredit, credit);
+    text(kColMasterId, f_.masterId);
+    amount(kColCurrencyDebit, currencyDebit);
+    amount(kColCurrencyCredit, currencyCredit);
+    amount(kColQuantityDebit, quantityDebit);
+    amount(kColQuantityCredit, quantityCredit);
+    if (const auto rate = Quotient(debit, currencyDebit, credit, currencyCredit)) grid.SetNumber(row, kColRate, *rate);
+    if (const auto price = Quotient(debit, quantityDebit, credit, quantityCredit))
+      grid.SetNumber(row, kColUnitPrice, *price);
+    text(kColDepartment, f_.department);
+    text(kColClerk, f_.clerk);
+    text(kColProject, f_.project);
+    text(kColCustomer, f_.customer);
+  }
+
+  const Recordset rows_;
+  const Fields f_;
+  int vouchers_ = 0;
+  std::map<QString, QString> typeNames_;
 };
-
-void WriteVoucherHead(GridModel& grid, int row, const Recordset& rows, int record, const Fields& f, TypeNames& types) {
-  grid.SetCellType(CellRange::Cell(row, kColCheck), Grid::CellType::Check);
-  grid.SetChecked(row, kColCheck, true);
-  grid.SetBackColor(CellRange::Block(row, kColCheck, row, kColNo), kFirstRowBack);
-  grid.SetText(row, kColType, types.Of(rows.Value(record, f.billType).ToString()));
-  grid.SetText(row, kColNo, rows.Value(record, f.no).ToString());
-}
-
-void WriteLine(GridModel& grid, int row, const Recordset& rows, int record, const Fields& f) {
-  auto text = [&](int col, int field) { grid.SetText(row, col, rows.Value(record, field).ToString()); };
-  auto amount = [&](int col, double value) {
-    if (!Amount::IsZero(value)) grid.SetNumber(row, col, value);
-  };
-  text(kColAccountName, f.accountName);
-  amount(kColAttachment, rows.Value(record, f.attachment).ToDouble());
-  text(kColRemark, f.remark);
-  text(kColEnter, f.enter);
-  grid.SetText(row, kColDate, DateText(rows.Value(record, f.enterDate)));
-  text(kColApproved, f.approved);
-  text(kColApprovedDate, f.approvedDate);
-  text(kColChecked, f.checked);
-  text(kColCheckedDate, f.checkedDate);
-  text(kColPost, f.post);
-  text(kColPostDate, f.postDate);
-  text(kColCashier, f.cashier);
-  text(kColCashDate, f.cashDate);
-  grid.SetText(row, kColState, StateText(rows.Value(record, f.status).ToInt()));
-  text(kColExplanation, f.explanation);
-  text(kColAccountCode, f.accountCode);
-
-  const double debit = rows.Value(record, f.debit).ToDouble();
-  const double credit = rows.Value(record, f.credit).ToDouble();
-  const double currencyDebit = rows.Value(record, f.currencyDebit).ToDouble();
-  const double currencyCredit = rows.Value(record, f.currencyCredit).ToDouble();
-  const double quantityDebit = rows.Value(record, f.quantityDebit).ToDouble();
-  const double quantityCredit = rows.Value(record, f.quantityCredit).ToDouble();
-  amount(kColDebit, debit);
-  amount(kColCredit, credit);
-  text(kColMasterId, f.masterId);
-  amount(kColCurrencyDebit, currencyDebit);
-  amount(kColCurrencyCredit, currencyCredit);
-  amount(kColQuantityDebit, quantityDebit);
-  amount(kColQuantityCredit, quantityCredit);
-  if (const auto rate = Quotient(debit, currencyDebit, credit, currencyCredit)) grid.SetNumber(row, kColRate, *rate);
-  if (const auto price = Quotient(debit, quantityDebit, credit, quantityCredit)) grid.SetNumber(row, kColUnitPrice, *price);
-  text(kColDepartment, f.department);
-  text(kColClerk, f.clerk);
-  text(kColProject, f.project);
-  text(kColCustomer, f.customer);
-}
 
 }  // namespace
 
@@ -196,42 +213,16 @@ void SetUp(GridModel& grid) {
   for (int col : HiddenColumns()) grid.SetColumnHidden(col, true);
 }
 
-int Fill(GridModel& grid, const Recordset& rows) {
-  grid.SetRedraw(false);
-  grid.SetRowCount(0);
-  if (grid.ColumnCount() != kColumnCount) SetUp(grid);
-  const int count = rows.RecordCount();
-  grid.SetRowCount(count);
-  const Fields f(rows);
-  TypeNames types;
-
-  int vouchers = 0;
-  int voucherStart = 1;
-  qint64 current = 0;
-  // A voucher's rows are coloured together once its last row is known.
-  auto colourVoucher = [&](int first, int last, int redBlue) {
-    if (redBlue == 1) grid.SetForeColor(CellRange::Block(first, 1, last, kColumnCount), kRed);
-    if (redBlue == 2) grid.SetForeColor(CellRange::Block(first, 1, last, kColumnCount), kBlue);
-  };
-  for (int record = 0; record < count; ++record) {
-    const int row = record + 1;
-    const qint64 masterId = rows.Value(record, f.masterId).ToInt64();
-    if (record == 0 || masterId != current) {
-      if (record > 0) {
-        grid.SetBorder(CellRange::Block(row - 1, 1, row - 1, kColumnCount), Grid::Edge::Bottom, kSolid);
-        colourVoucher(voucherStart, row - 1, rows.Value(record - 1, f.redBlue).ToInt());
-      }
-      WriteVoucherHead(grid, row, rows, record, f, types);
-      current = masterId;
-      voucherStart = row;
-      ++vouchers;
-    }
-    WriteLine(grid, row, rows, record, f);
+int Fill(GridModel& grid, Recordset rows) {
+  if (grid.ColumnCount() != kColumnCount) {
+    grid.SetRowCount(0);
+    SetUp(grid);
   }
-  if (count > 0) colourVoucher(voucherStart, count, rows.Value(count - 1, f.redBlue).ToInt());
-  ModCommon::BlankZeroCells(grid);
+  auto list = std::make_shared<const ListRows>(std::move(rows));
+  grid.SetRedraw(false);
+  grid.SetRowsOnDemand(list->Count(), [list](GridModel& into, int row) { list->Write(into, row); });
   grid.SetRedraw(true);
-  return vouchers;
+  return list->Vouchers();
 }
 
 QString CountText(int vouchers) { return QStringLiteral("凭证张数：") + QString::number(vouchers); }

@@ -68,7 +68,12 @@ void SetUp(GridModel& grid);
 // Fills the grid from the query's rows (BillQuery::Run), which must come with a voucher's lines
 // together: replaces every row, returns the number of vouchers (runs of equal voucher id). Rows of
 // no records leave the grid with no rows and return 0.
-int Fill(GridModel& grid, const Recordset& rows);
+//
+// The grid keeps the rows and writes each grid row the first time it is shown or read, so that a
+// year's list opens at once; what any reader sees is the same as if every row had been written
+// here. Columns the query does not read (remark, approver and date, review date, posting date,
+// cashier and date: all hidden) stay empty.
+int Fill(GridModel& grid, Recordset rows);
 
 // "凭证张数：" and the count.
 QString CountText(int vouchers);

@@ -201,7 +201,7 @@ void frmBillCheck::ShowCount(int vouchers) { lblBillCount->setText(BillResultGri
 
 bool frmBillCheck::RefreshData(bool showEmptyMessage) {
   WaitCursor wait;
-  const BillQuery::QueryResult result = BillQuery::Run(filter_);
+  BillQuery::QueryResult result = BillQuery::Run(filter_);
   isRefresh_ = false;
   if (result.Failed()) {
     // A list that cannot be read is no empty list: the old rows go and the reason is told.
@@ -213,7 +213,7 @@ bool frmBillCheck::RefreshData(bool showEmptyMessage) {
     ModCommon::MsgBox(QStringLiteral("凭证查询失败：") + result.error, Msg::OKOnly + Msg::Exclamation, kTip);
     return false;
   }
-  const int vouchers = BillResultGrid::Fill(*list_, *result.rows);
+  const int vouchers = BillResultGrid::Fill(*list_, std::move(*result.rows));
   ShowCount(vouchers);
   if (vouchers == 0 && showEmptyMessage) {
     wait.Restore();

@@ -147,6 +147,44 @@ TEST_F(BillList, EnterOpensTheVoucherOfTheRowAndAVoucherDeletedMeanwhileIsSaidTo
   EXPECT_EQ(list->Editor(), nullptr);
 }
 
+// A list longer than the window: the rows further down are shown, and open their own voucher,
+// however the user gets there.
+TEST_F(BillList, RowsFarDownTheListShowAndOpenTheirOwnVoucher) {
+  std::vector<qint32> ids{first, second, reversal};  // 记账-1 to 记账-3: rows 1 to 7
+  for (qint32 no = 4; no <= 150; ++no)
+    ids.push_back(Store(no, QDate(2009, 1, 25), {{"1001", double(no), 0}, {"1002", 0, double(no)}}));
+  // Row 8 on: two rows for each voucher from 记账-4.
+  const auto voucherOfRow = [&ids](int row) { return ids[size_t(3 + (row - 8) / 2)]; };
+  frmBillCheck* list = ListOf(QStringLiteral("SEARCH"), QStringLiteral("2009-01-01"), QStringLiteral("2009-01-31"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(Child<QLabel>(list, "lblBillCount")->text(), QStringLiteral("凭证张数：150"));
+  SpreadGrid* grid = list->Grid();
+  const int last = list->List().RowCount();
+  ASSERT_EQ(last, 7 + 2 * 147);
+
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+  ASSERT_EQ(grid->CurrentRow(), last);
+  EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+  EXPECT_EQ(grid->model()->data(grid->model()->index(last - 1, kColCredit - 1)).toString(), QStringLiteral("150.00"));
+  QTest::keyClick(grid, Qt::Key_Return);
+  ASSERT_NE(list->Editor(), nullptr);
+  EXPECT_EQ(list->Editor()->property("MasterId").toInt(), ids.back());
+
+  // Back up a few pages, and a double click on a row shown there.
+  for (int page = 0; page < 3; ++page) QTest::keyClick(grid, Qt::Key_PageUp);
+  const int row = grid->CurrentRow();
+  ASSERT_GT(row, 8);
+  ASSERT_LT(row, last);
+  DoubleClick(list, row);
+  ASSERT_NE(list->Editor(), nullptr);
+  EXPECT_EQ(list->Editor()->property("MasterId").toInt(), voucherOfRow(row));
+  const int no = list->List().Text(row % 2 == 0 ? row : row - 1, kColNo).toInt();
+  EXPECT_EQ(ids[size_t(no - 1)], voucherOfRow(row));
+  const std::string rows = Rows(list);
+  EXPECT_EQ(rows.substr(rows.rfind('\n') + 1), "||1002||150.00|初始");
+}
+
 TEST_F(BillList, InReviewModeTheListReviewsItsVouchersAndShowsTheNewStates) {
   bool seen = false;
   WhenModal([&](QWidget* dialog) {
