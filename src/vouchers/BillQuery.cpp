@@ -8,17 +8,18 @@
 namespace BillQuery {
 namespace {
 
-// Every field the result grid reads, one row per voucher line with its voucher's header.
+// The fields the list shows or works with, one row per voucher line with its voucher's header.
 const QString kSelect = QStringLiteral(
     "SELECT D.DTL_MasterId, D.DTL_Explanation, D.DTL_AccountCode, D.DTL_DebitAmount, D.DTL_CreditAmount, "
-    "D.DTL_CurrencyDebit, D.DTL_CurrencyCredit, D.DTL_Rate, D.DTL_QuantityDebit, D.DTL_QuantityCredit, "
-    "D.DTL_UnitPrice, D.DTL_DepartmentID, D.DTL_ClerkID, D.DTL_ProjectID, D.DTL_CustomerID, "
-    "M.VCH_BillType, M.VCH_No, M.VCH_Attachment, M.VCH_Remark, M.VCH_Enter, M.VCH_EnterDate, "
-    "M.VCH_Approved, M.VCH_ApprovedDate, M.VCH_Checked, M.VCH_CheckedDate, M.VCH_Post, M.VCH_PostDate, "
-    "M.VCH_Cashier, M.VCH_CashDate, M.VCH_Status, M.VCH_RedBlue, B.ACC_Name, "
+    "D.DTL_CurrencyDebit, D.DTL_CurrencyCredit, D.DTL_QuantityDebit, D.DTL_QuantityCredit, "
+    "D.DTL_DepartmentID, D.DTL_ClerkID, D.DTL_ProjectID, D.DTL_CustomerID, "
+    "M.VCH_BillType, M.VCH_No, M.VCH_Attachment, M.VCH_Enter, M.VCH_EnterDate, M.VCH_Checked, M.VCH_Post, "
+    "M.VCH_Status, M.VCH_RedBlue, "
     // A first-level account of the standard chart stores no full name: its own name is the full one.
     "ifnull(nullif(B.ACC_Name_Detail, ''), B.ACC_Name) AS ACC_Name_Detail "
-    "FROM TBL_BillMaster M INNER JOIN TBL_BillDetail D ON M.VCH_MasterId = D.DTL_MasterId "
+    // Vouchers outside, their lines inside: the vouchers are then read in book order from the
+    // list-order index, and only each voucher's few lines are sorted, not the whole year's.
+    "FROM TBL_BillMaster M CROSS JOIN TBL_BillDetail D ON M.VCH_MasterId = D.DTL_MasterId "
     "INNER JOIN TBL_Account B ON D.DTL_AccountCode = B.ACC_Code");
 
 // Book order: month, type, number, voucher; a voucher's debit lines before its credit lines.
