@@ -418,6 +418,7 @@ void BM_VoucherList(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
+    grid.SetRowCount(0);  // as the window drops its old rows before it queries again
     BillQuery::QueryResult result = BillQuery::Run({});
     queryMs = double(clock.nsecsElapsed()) / 1e6;
     if (result.Failed()) {

@@ -201,11 +201,12 @@ void frmBillCheck::ShowCount(int vouchers) { lblBillCount->setText(BillResultGri
 
 bool frmBillCheck::RefreshData(bool showEmptyMessage) {
   WaitCursor wait;
+  // The old rows go first, so that a year's list is never held twice.
+  list_->SetRowCount(0);
   BillQuery::QueryResult result = BillQuery::Run(filter_);
   isRefresh_ = false;
   if (result.Failed()) {
-    // A list that cannot be read is no empty list: the old rows go and the reason is told.
-    list_->SetRowCount(0);
+    // A list that cannot be read is no empty list: the reason is told.
     ShowCount(0);
     ModLog::WriteErrorLog(QStringLiteral("frmBillCheck\t") + result.error + QLatin1Char('\t') +
                           Platform::Now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
