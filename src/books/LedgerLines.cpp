@@ -65,8 +65,12 @@ std::optional<std::vector<AccountLine>> ReadAccountLines(const Span& span, const
   order.reserve(static_cast<size_t>(rs->RecordCount()));
   for (int i = 0; i < rs->RecordCount(); ++i)
     order.push_back({rs->Value(i, 0).ToString(), rs->Value(i, 3).ToInt64(), rs->Value(i, 4).ToInt64(), i});
+  // Most neighbours share their voucher, and with it their date: the numbers are compared first
+  // when they are equal, the texts only otherwise.
   std::sort(order.begin(), order.end(), [](const Key& a, const Key& b) {
-    return std::tie(a.date, a.masterId, a.detailId) < std::tie(b.date, b.masterId, b.detailId);
+    if (a.masterId == b.masterId) return a.detailId < b.detailId;
+    const int byDate = a.date.compare(b.date);
+    return byDate != 0 ? byDate < 0 : a.masterId < b.masterId;
   });
   std::vector<AccountLine> lines;
   lines.reserve(order.size());

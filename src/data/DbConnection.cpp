@@ -148,7 +148,9 @@ bool DbConnection::Open(const QString& path, bool allowEmpty) {
   int tables = 0;
   const auto attempt = [&](const QByteArray& name, int flags) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    // Each connection lives on the thread that opened it: the engine's own lock around every call
+    // would only cost time, on every value of every row read.
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       FailWithCode(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"), rc);
       sqlite3_close(db);
