@@ -47,17 +47,6 @@ class AlwaysYes : public Platform::Prompter {
   int Show(const QString&, int, const QString&) override { return Msg::Yes; }
 };
 
-// A window with nothing to show.
-class NoWindow : public ModClose::CloseView {
- public:
-  void SetBusy(bool) override {}
-  void ShowWait(bool) override {}
-  void CloseWindow() override {}
-  void YearClosed() override {}
-  void RefreshStatusBar() override {}
-  void RefreshAssetList() override {}
-};
-
 // January reopened and posted again, and the management end's queue as before the close, so that
 // the next close does the same work.
 bool UndoClose() {
@@ -77,7 +66,7 @@ void BM_MonthCloseProcedure(benchmark::State& state) {
   const AlwaysYes answers;
   // The close is refused until January's profit and loss is carried forward.
   if (ModProfitLoss::Run({}) != ModProfitLoss::Outcome::Saved) return state.SkipWithError("carry-forward failed");
-  NoWindow view;
+  ModClose::NoCloseView view;
   for (auto _ : state) {
     const ModClose::CloseEnd end = ModClose::RunClose(view);
     state.PauseTiming();

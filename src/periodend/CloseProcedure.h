@@ -20,6 +20,17 @@ class CloseView {
   virtual void ShowBackup() {}
 };
 
+// A close run without a window, as a script or a measurement runs it: nothing to show.
+class NoCloseView : public CloseView {
+ public:
+  void SetBusy(bool) override {}
+  void ShowWait(bool) override {}
+  void CloseWindow() override {}
+  void YearClosed() override {}
+  void RefreshStatusBar() override {}
+  void RefreshAssetList() override {}
+};
+
 // How a close ended.
 enum class CloseEnd {
   Stopped,         // refused, declined or failed before anything was closed

@@ -24,16 +24,6 @@ namespace {
 
 const QString kSet = QStringLiteral("星光");
 
-class QuietView : public ModClose::CloseView {
- public:
-  void SetBusy(bool) override {}
-  void ShowWait(bool) override {}
-  void CloseWindow() override {}
-  void YearClosed() override {}
-  void RefreshStatusBar() override {}
-  void RefreshAssetList() override {}
-};
-
 struct Facts {
   bool closed = false;
   int queued = 0;  // the operation's statements in the queue
@@ -98,7 +88,7 @@ class CloseJournal : public AppTestFolder {
 };
 
 TEST_F(CloseJournal, AKilledCloseOrReopenIsToldAllOrNothingAfterTheNextStart) {
-  QuietView view;
+  ModClose::NoCloseView view;
   const Case cases[] = {
       {"close", 0, 1, [&view] { ModClose::RunClose(view); }, QStringLiteral("insert into TBL_Accountant_Stat"),
        QStringLiteral("账套[星光] 2009年第1期结账,成功")},
