@@ -166,7 +166,11 @@ void RemoveUnfinishedSave(const QString& target) {
   for (const QString& name : folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
     const bool tagged = std::all_of(name.cbegin() + prefix.size(), name.cend(),
                                     [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
-    if (tagged) QFile::remove(folder.filePath(name));
+    // One that stays is harmless but is not to go unnoticed: the next start tries it again.
+    if (tagged && !QFile::remove(folder.filePath(name))) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModCommon.RemoveUnfinishedSave"),
+                                              QStringLiteral("cannot remove ") + folder.filePath(name)));
+    }
   }
 }
 
