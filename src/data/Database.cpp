@@ -142,6 +142,12 @@ std::optional<Recordset> GetRecordset(const QString& sql, const DbParams& params
   return GetRecordsetOn(sql, Connection(), params);
 }
 
+bool ForEachRow(const QString& sql, const DbParams& params, const std::function<void(const DbRow&)>& row) {
+  DbConnection& connection = Connection();
+  if (!Reopen(connection) || !connection.ForEachRow(sql, params, row)) return Failed(connection, false);
+  return true;
+}
+
 std::optional<DbValue> GetValue(const QString& sql, const DbParams& params) {
   const auto rows = GetRecordset(sql, params);
   if (!rows) return std::nullopt;

@@ -45,6 +45,9 @@ std::optional<Recordset> GetRecordset(const QString& sql, const DbParams& params
 std::optional<Recordset> GetRecordsetOn(const QString& sql, DbConnection& connection,
                                         const DbParams& params = {});
 
+// DbConnection::ForEachRow on the shared connection; false on failure, silent.
+bool ForEachRow(const QString& sql, const DbParams& params, const std::function<void(const DbRow&)>& row);
+
 // The first field of the first row: Null when that field is null, Empty when there is no row.
 // Nothing when the statement failed (the caller reports it).
 std::optional<DbValue> GetValue(const QString& sql, const DbParams& params = {});

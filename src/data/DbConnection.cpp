@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
@@ -271,8 +272,26 @@ void DbRowValues::Add(int value) { Check(sqlite3_bind_int64(stmt_, bound_ + 1, v
 void DbRowValues::Add(double value) { Check(sqlite3_bind_double(stmt_, bound_ + 1, value)); }
 
 void DbRowValues::Add(const QString& value) {
-  Check(sqlite3_bind_text16(stmt_, bound_ + 1, value.utf16(), static_cast<int>(value.size() * sizeof(char16_t)),
-                            SQLITE_TRANSIENT));
+  const qsizetype offset = texts_.size();
+  texts_.resize(offset + value.size() * 3);
+  QStringEncoder utf8(QStringEncoder::Utf8);
+  const char* end = utf8.appendToBuffer(texts_.data() + offset, value);
+  texts_.resize(end - texts_.constData());
+  textsAt_.push_back({++bound_, offset, texts_.size() - offset});
+}
+
+void DbRowValues::Start(sqlite3_stmt* stmt) {
+  stmt_ = stmt;
+  bound_ = 0;
+  texts_.resize(0);
+  textsAt_.clear();
+}
+
+void DbRowValues::BindTexts() {
+  for (const TextAt& t : textsAt_)
+    if (sqlite3_bind_text(stmt_, t.index, texts_.constData() + t.offset, static_cast<int>(t.length), SQLITE_STATIC) !=
+        SQLITE_OK)
+      ok_ = false;
 }
 
 int DbConnection::InsertRows(const QString& table, const QStringList& columns, int count,
@@ -298,6 +317,8 @@ bool DbConnection::WriteRows(const QString& table, const QStringList& columns, i
                        columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
   const QString row =
       QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+  // Declared before the statement, so that the texts it points to outlive it.
+  DbRowValues bound;
   std::unique_ptr<Statement> stmt;
   int rowsOfStatement = 0;
   for (int done = 0; done < count;) {
@@ -308,8 +329,9 @@ bool DbConnection::WriteRows(const QString& table, const QStringList& columns, i
       if (!stmt->Prepared()) return FailFromDb();
       rowsOfStatement = rows;
     }
-    DbRowValues bound(stmt->get());
+    bound.Start(stmt->get());
     for (int i = done; i < done + rows; ++i) values(i, bound);
+    bound.BindTexts();
     if (!bound.ok_ || bound.bound_ != rows * width) return Fail(QStringLiteral("wrong values for the rows of ") + table);
     const int written = Step(*stmt);
     sqlite3_reset(stmt->get());
@@ -360,6 +382,28 @@ std::optional<Recordset> DbConnection::Query(const QString& sql, const DbParams&
     return std::nullopt;
   }
   return Recordset(std::move(names), std::move(rows));
+}
+
+qint64 DbRow::Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double DbRow::Double(int column) const { return sqlite3_column_double(stmt_, column); }
+
+QString DbRow::Text(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
+}
+
+DbValue DbRow::Value(int column) const { return ColumnValue(stmt_, column); }
+
+bool DbConnection::ForEachRow(const QString& sql, const DbParams& params,
+                              const std::function<void(const DbRow&)>& row) {
+  if (!EnsureOpen()) return false;
+  Statement stmt(db_, sql);
+  if (!Prepare(stmt, sql, params)) return false;
+  const DbRow current(stmt.get());
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) row(current);
+  return rc == SQLITE_DONE || FailFromDb();
 }
 
 bool DbConnection::ExecuteScript(const QString& script) {

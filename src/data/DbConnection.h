@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -45,11 +46,39 @@ class DbRowValues {
 
  private:
   friend class DbConnection;
-  explicit DbRowValues(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  // A text's place in texts_, bound once the statement's texts are all encoded and stay put.
+  struct TextAt {
+    int index;
+    qsizetype offset;
+    qsizetype length;
+  };
+  void Start(sqlite3_stmt* stmt);
+  void BindTexts();
   void Check(int rc);
-  sqlite3_stmt* stmt_;
+  sqlite3_stmt* stmt_ = nullptr;
   int bound_ = 0;
   bool ok_ = true;
+  // The statement's texts in UTF-8, one after the other: bound without a copy of each by the
+  // engine, and without its conversion from UTF-16.
+  QByteArray texts_;
+  std::vector<TextAt> textsAt_;
+};
+
+// One row of a query read in place (DbConnection::ForEachRow): each value is taken from the engine
+// as it is asked for, valid only while the row is being read. Values convert as the engine
+// converts them: NULL reads as 0 and as the empty text.
+class DbRow {
+ public:
+  qint64 Int64(int column) const;
+  double Double(int column) const;
+  QString Text(int column) const;
+  // The value as a recordset would hold it.
+  DbValue Value(int column) const;
+
+ private:
+  friend class DbConnection;
+  explicit DbRow(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  sqlite3_stmt* stmt_;
 };
 
 // One connection to one database file. It remembers its file, so that a closed connection can be
@@ -85,6 +114,10 @@ class DbConnection {
                  const std::function<void(int, DbRowValues&)>& values);
   // Reads every row of one statement; nothing on failure.
   std::optional<Recordset> Query(const QString& sql, const DbParams& params = {});
+  // Hands every row of one statement to `row` as it is read, without a copy of the result: for
+  // the thousands of lines a book or a close reads to add up or to sort. False on failure, which
+  // may come after some rows were handed over.
+  bool ForEachRow(const QString& sql, const DbParams& params, const std::function<void(const DbRow&)>& row);
   // Runs a script of several statements (schemas); false on the first failure.
   bool ExecuteScript(const QString& script);
 

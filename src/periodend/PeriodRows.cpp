@@ -69,6 +69,8 @@ Pair Rounded(const Pair& p, int digits) { return {Amount::Round(p.Debit, digits)
 
 Measure MakeMeasure(int jd, const Pair& qc, double bqDebit, double bqCredit, int digits) {
   Measure m;
+  // Most items of most accounts have no figure at all; rounding would only give their zeros back.
+  if (qc.Debit == 0 && qc.Credit == 0 && bqDebit == 0 && bqCredit == 0) return m;
   m.QC = Rounded(qc, digits);
   m.BQ = Rounded({bqDebit, bqCredit}, digits);
   m.QM = NetClosing(jd, m.QC, m.BQ, digits);
@@ -105,24 +107,39 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
                           QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS FROM TBL_Account ORDER BY ACC_Code"));
   if (!chart) return std::nullopt;
 
-  // The month's lines, read once: grouped by account and item, which gives the accounts' sums and
-  // the items' sums alike.
+  // The month's lines, read once and added up here by account and by item: a grouping in the
+  // database would sort every line first, which costs more than the sums themselves.
   const QString itemColumns = withItems ? QStringLiteral(
-                                              ", coalesce(D.DTL_CustomerID, ''), coalesce(D.DTL_DepartmentID, ''), "
-                                              "coalesce(D.DTL_ClerkID, ''), coalesce(D.DTL_ProjectID, '')")
+                                              ", D.DTL_CustomerID, D.DTL_DepartmentID, D.DTL_ClerkID, D.DTL_ProjectID")
                                         : QString();
   const QString stateTest = states == States::PostedOnly ? QStringLiteral(" AND B.VCH_Status = 2") : QString();
-  const auto lines = Read(
-      QStringLiteral("lines"),
-      QStringLiteral("SELECT D.DTL_AccountCode, total(D.DTL_DebitAmount), total(D.DTL_CreditAmount), "
-                     "total(D.DTL_CurrencyDebit), total(D.DTL_CurrencyCredit), total(D.DTL_QuantityDebit), "
-                     "total(D.DTL_QuantityCredit)") +
+  QHash<QString, Sums> lineSums;
+  QHash<QString, ItemFigures> itemMovement;
+  const bool linesRead = Database::ForEachRow(
+      QStringLiteral("SELECT D.DTL_AccountCode, D.DTL_DebitAmount, D.DTL_CreditAmount, D.DTL_CurrencyDebit, "
+                     "D.DTL_CurrencyCredit, D.DTL_QuantityDebit, D.DTL_QuantityCredit") +
           itemColumns +
           QStringLiteral(" FROM TBL_BillMaster B JOIN TBL_BillDetail D ON D.DTL_MasterId = B.VCH_MasterId "
                          "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ?") +
-          stateTest + QStringLiteral(" GROUP BY D.DTL_AccountCode") + itemColumns,
-      {month.From, month.To});
-  if (!lines) return std::nullopt;
+          stateTest,
+      {month.From, month.To}, [&](const DbRow& line) {
+        const QString code = line.Text(0);
+        Sums s;
+        for (int c = 0; c < 6; ++c) s.v[static_cast<size_t>(c)] = line.Double(c + 1);
+        lineSums[code].Add(s);
+        if (!withItems) return;
+        for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
+          const QString id = line.Text(6 + d.number);
+          if (id.isEmpty()) continue;
+          Pair& p = itemMovement[GroupKey(code, d.number)][id.toCaseFolded()];
+          p.Debit += s.v[0];
+          p.Credit += s.v[1];
+        }
+      });
+  if (!linesRead) {
+    ModLog::WriteErrorLog(QStringLiteral("PeriodRows\tlines\t") + Database::LastError());
+    return std::nullopt;
+  }
 
   // Openings: the previous period's rows as given, or its closings as stored.
   QHash<QString, std::array<Pair, 3>> accountOpenings;
@@ -165,22 +182,8 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
   index.Reserve(n);
   for (int i = 0; i < n; ++i) index.Add(chart->Value(i, 0).ToString(), i);
   std::vector<Sums> movement(static_cast<size_t>(n));
-  QHash<QString, ItemFigures> itemMovement;
-  for (int i = 0; i < lines->RecordCount(); ++i) {
-    const QString code = lines->Value(i, 0).ToString();
-    Sums s;
-    for (int c = 0; c < 6; ++c) s.v[static_cast<size_t>(c)] = lines->Value(i, c + 1).ToDouble();
-    index.ForEachAbove(code, [&](int at) { movement[static_cast<size_t>(at)].Add(s); });
-    if (withItems) {
-      for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
-        const QString id = lines->Value(i, 6 + d.number).ToString();
-        if (id.isEmpty()) continue;
-        Pair& p = itemMovement[GroupKey(code, d.number)][id.toCaseFolded()];
-        p.Debit += s.v[0];
-        p.Credit += s.v[1];
-      }
-    }
-  }
+  for (auto it = lineSums.cbegin(); it != lineSums.cend(); ++it)
+    index.ForEachAbove(it.key(), [&](int at) { movement[static_cast<size_t>(at)].Add(it.value()); });
 
   PeriodSet set;
   set.Range = range;

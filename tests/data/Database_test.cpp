@@ -147,6 +147,43 @@ TEST_F(DatabaseTest, RecordsetKnowsItsCountAndFieldsByName) {
   EXPECT_TRUE(rows->Field(0).IsEmpty());  // past the last row
 }
 
+// Rows read in place give what a recordset of the same statement holds, in its order; a NULL
+// reads as 0 and as the empty text, and a failing statement reads nothing and says why.
+TEST_F(DatabaseTest, ForEachRowHandsOverWhatARecordsetWouldHold) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  ASSERT_TRUE(InsertVoucher(1, 3));
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillDetail SET DTL_Explanation = ?, DTL_CustomerID = NULL "
+                                                "WHERE DTL_DebitAmount = 2"),
+                                 {QStringLiteral("收回𠀀号货款")}),
+            1);
+  const QString sql = QStringLiteral(
+      "SELECT DTL_AccountCode, DTL_DebitAmount, DTL_Explanation, DTL_CustomerID, DTL_MasterId FROM TBL_BillDetail "
+      "WHERE DTL_MasterId = ? ORDER BY DTL_DebitAmount DESC");
+  const auto recordset = Database::GetRecordset(sql, {1});
+  ASSERT_TRUE(recordset);
+  int row = 0;
+  ASSERT_TRUE(Database::ForEachRow(sql, {1}, [&](const DbRow& line) {
+    ASSERT_LT(row, recordset->RecordCount());
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(line.Value(c), recordset->Value(row, c)) << row << ' ' << c;
+    EXPECT_EQ(line.Text(0), QStringLiteral("1001"));
+    EXPECT_EQ(line.Double(1), 3.0 - row);
+    EXPECT_EQ(line.Text(2), recordset->Value(row, 2).ToString());
+    EXPECT_EQ(line.Int64(4), 1);
+    if (row == 1) {
+      EXPECT_EQ(line.Text(2), QStringLiteral("收回𠀀号货款"));
+      EXPECT_TRUE(line.Text(3).isEmpty());
+      EXPECT_EQ(line.Double(3), 0.0);
+    }
+    ++row;
+  }));
+  EXPECT_EQ(row, 3);
+
+  EXPECT_FALSE(Database::ForEachRow(QStringLiteral("SELECT nothing FROM nowhere"), {}, [](const DbRow&) {}));
+  EXPECT_FALSE(Database::LastError().isEmpty());
+  EXPECT_FALSE(Database::ForEachRow(sql, {}, [](const DbRow&) {})) << "a value missing";
+  EXPECT_TRUE(prompter.Messages().empty());  // readers fail silently
+}
+
 TEST_F(DatabaseTest, BatchIsAllOrNothingAndSilent) {
   ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
   EXPECT_FALSE(Database::ExecuteBatch(QStringList{
@@ -229,6 +266,37 @@ TEST_F(DatabaseTest, InsertRowsWritesEveryRowInItsOrderOrNone) {
   ASSERT_TRUE(connection.Commit());
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_Range = 9")), 1);
   EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// The texts of one statement's rows stay as given however long the later ones are: a long text
+// in the last rows must not move the ones bound before it.
+TEST_F(DatabaseTest, InsertRowsKeepsEveryTextOfAStatementAsGiven) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  const QStringList columns{QStringLiteral("CSR_AccCode"), QStringLiteral("CSR_HSType"), QStringLiteral("CSR_HSId"),
+                            QStringLiteral("CSR_Range")};
+  const auto id = [](int i) {
+    switch (i % 4) {
+      case 0: return QString();
+      case 1: return QStringLiteral("客户𠀀%1").arg(i);
+      case 2: return QString(i * 50, QChar(u'长'));
+      default: return QStringLiteral("O'Brien\"%1").arg(i);
+    }
+  };
+  ASSERT_TRUE(Database::InsertRows(QStringLiteral("TBL_FZHSRest"), columns, 150, [&](int i, DbRowValues& values) {
+    values.Add(QStringLiteral("1131"));
+    values.Add(1);
+    values.Add(id(i));
+    values.Add(i);
+  }));
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT CSR_HSId, typeof(CSR_HSId), CSR_AccCode FROM TBL_FZHSRest ORDER BY CSR_Serial"));
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->RecordCount(), 150);
+  for (int i = 0; i < 150; ++i) {
+    EXPECT_EQ(rows->Value(i, 0).ToString(), id(i)) << i;
+    EXPECT_EQ(rows->Value(i, 1).ToString(), QStringLiteral("text")) << i;
+    EXPECT_EQ(rows->Value(i, 2).ToString(), QStringLiteral("1131")) << i;
+  }
 }
 
 TEST_F(DatabaseTest, TransactionsGoThroughTheConnectionOnly) {
