@@ -24,6 +24,16 @@ VoucherLine LineAt(const Recordset& rs, int row, int first) {
   return line;
 }
 
+VoucherLine LineAt(const DbRow& row, int first) {
+  VoucherLine line;
+  line.Code = row.Text(first);
+  line.Explanation = row.Text(first + 1);
+  double* fields[] = {&line.Debit,         &line.Credit,        &line.CurrencyDebit,
+                      &line.CurrencyCredit, &line.QuantityDebit, &line.QuantityCredit};
+  for (int c = 0; c < 6; ++c) *fields[c] = row.Double(first + 2 + c);
+  return line;
+}
+
 // The condition on the account's lines of alias X, bound to one parameter.
 QString CodeCondition(const QString& alias, CodeMatch match) {
   return alias + (match == CodeMatch::Exact ? QStringLiteral(".DTL_AccountCode = ?") : QStringLiteral(".DTL_AccountCode GLOB ?"));
@@ -41,7 +51,12 @@ bool Matches(const QString& lineCode, const QString& code, CodeMatch match) {
 
 std::optional<std::vector<AccountLine>> ReadAccountLines(const Span& span, const QString& code, CodeMatch match,
                                                          NameCache& names) {
-  const auto rs = Database::GetRecordset(
+  // The lines are read in place and come in the order of the account's index, by voucher; they
+  // are put in date, voucher and line order here, since a sort in the database would copy every
+  // column of every line once more.
+  std::vector<AccountLine> read;
+  std::vector<qint64> detailIds;
+  const bool ok = Database::ForEachRow(
       QStringLiteral("SELECT B.VCH_EnterDate, B.VCH_BillType, B.VCH_No, B.VCH_MasterId, A.DTL_DetailId, ") +
           QLatin1String(kLineColumns) +
           QStringLiteral(" FROM TBL_BillDetail A JOIN TBL_BillMaster B ON B.VCH_MasterId = A.DTL_MasterId WHERE ") +
@@ -50,39 +65,36 @@ std::optional<std::vector<AccountLine>> ReadAccountLines(const Span& span, const
           // code, are far fewer than a period's lines of every account.
           QStringLiteral(" AND +B.VCH_EnterDate >= ? AND +B.VCH_EnterDate >= ? AND +B.VCH_EnterDate < ?") +
           span.StatusCondition,
-      {CodeParameter(code, match), span.Start, span.From, span.Before});
-  if (!rs) return std::nullopt;
-  // The lines come in the order of the account's index, by voucher; they are put in date, voucher
-  // and line order here, since a sort in the database would copy every column of every line once
-  // more.
-  struct Key {
-    QString date;
-    qint64 masterId;
-    qint64 detailId;
-    int row;
-  };
-  std::vector<Key> order;
-  order.reserve(static_cast<size_t>(rs->RecordCount()));
-  for (int i = 0; i < rs->RecordCount(); ++i)
-    order.push_back({rs->Value(i, 0).ToString(), rs->Value(i, 3).ToInt64(), rs->Value(i, 4).ToInt64(), i});
+      {CodeParameter(code, match), span.Start, span.From, span.Before}, [&](const DbRow& row) {
+        AccountLine line;
+        line.MasterId = row.Int64(3);
+        // A voucher's lines follow one another: its date and number are made once.
+        if (!read.empty() && read.back().MasterId == line.MasterId) {
+          line.Date = read.back().Date;
+          line.VoucherText = read.back().VoucherText;
+        } else {
+          line.Date = row.Text(0).left(10);
+          line.VoucherText = names.TypeName(row.Value(1)) + QLatin1Char('-') + row.Value(2).ToString();
+        }
+        line.Line = LineAt(row, 5);
+        read.push_back(std::move(line));
+        detailIds.push_back(row.Int64(4));
+      });
+  if (!ok) return std::nullopt;
+  std::vector<int> order(read.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   // Most neighbours share their voucher, and with it their date: the numbers are compared first
   // when they are equal, the texts only otherwise.
-  std::sort(order.begin(), order.end(), [](const Key& a, const Key& b) {
-    if (a.masterId == b.masterId) return a.detailId < b.detailId;
-    const int byDate = a.date.compare(b.date);
-    return byDate != 0 ? byDate < 0 : a.masterId < b.masterId;
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    const AccountLine& x = read[static_cast<size_t>(a)];
+    const AccountLine& y = read[static_cast<size_t>(b)];
+    if (x.MasterId == y.MasterId) return detailIds[static_cast<size_t>(a)] < detailIds[static_cast<size_t>(b)];
+    const int byDate = x.Date.compare(y.Date);
+    return byDate != 0 ? byDate < 0 : x.MasterId < y.MasterId;
   });
   std::vector<AccountLine> lines;
   lines.reserve(order.size());
-  for (const Key& key : order) {
-    const int i = key.row;
-    AccountLine line;
-    line.Date = key.date.left(10);
-    line.VoucherText = names.TypeName(rs->Value(i, 1)) + QLatin1Char('-') + rs->Value(i, 2).ToString();
-    line.MasterId = key.masterId;
-    line.Line = LineAt(*rs, i, 5);
-    lines.push_back(std::move(line));
-  }
+  for (const int i : order) lines.push_back(std::move(read[static_cast<size_t>(i)]));
   return lines;
 }
 

@@ -39,8 +39,41 @@ double LeadingValue(const QString& text) {
   return text.mid(start, i - start).toDouble();
 }
 
+namespace {
+
+// The text of a whole number of cents, |cents| < 10^15: what the general form gives for it, made
+// without its digit conversion, which a ledger of thousands of amounts would run for each.
+QString CentsText(qint64 cents) {
+  char buffer[24];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  const bool negative = cents < 0;
+  quint64 rest = negative ? quint64(-cents) : quint64(cents);
+  const int fraction = int(rest % 100);
+  rest /= 100;
+  if (fraction != 0) {
+    if (fraction % 10 != 0) *--p = char('0' + fraction % 10);
+    *--p = char('0' + fraction / 10);
+    *--p = '.';
+  }
+  do {
+    *--p = char('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (negative) *--p = '-';
+  return QString::fromLatin1(p, end - p);
+}
+
+}  // namespace
+
 QString Canonical(double value) {
   if (value == 0) return QStringLiteral("0");
+  // Amounts are mostly whole cents: when the value is the double nearest to its cents, fifteen
+  // significant digits give those cents back and nothing more.
+  if (std::abs(value) < 1e13) {
+    const auto cents = static_cast<qint64>(std::llround(value * 100));
+    if (static_cast<double>(cents) / 100 == value) return CentsText(cents);
+  }
   return QString::number(value, 'g', 15);
 }
 
