@@ -407,32 +407,40 @@ quint32 GridModel::Intern(const CellStyle& style) {
   return index;
 }
 
-// Every distinct old style is changed and interned once per call, so that styling a whole column
-// of ten thousand rows costs one hash lookup per row.
+// Every distinct old style is changed and interned once per call, and found again by its number,
+// so that styling a whole column of ten thousand rows costs no lookup by value per row.
 template <typename Change>
 void GridModel::ModifyStyles(const CellRange& range, Change change) {
-  std::unordered_map<quint32, quint32> changed;
-  auto restyle = [&](quint32 old) {
-    const auto found = changed.find(old);
-    if (found != changed.end()) return found->second;
-    CellStyle style = styles_[old];
-    change(style);
-    const quint32 index = Intern(style);
-    changed.emplace(old, index);
-    return index;
+  struct Restyled {
+    quint32 index = 0;
+    bool known = false;
+    bool becomesNumber = false;  // only the text that reads as a number stays
   };
   const Clamped c = Clamp(range, RowCount(), columns_);
+  // Rows written on demand take their styles first; then every old style has a number below the
+  // size of this table.
+  if (!c.Empty()) WriteRows(c.row1, c.row2);
+  std::vector<Restyled> changed(styles_.size());
+  auto restyle = [&](quint32 old) -> const Restyled& {
+    Restyled& r = changed[old];
+    if (!r.known) {
+      CellStyle style = styles_[old];
+      change(style);
+      r.becomesNumber = style.type == CellType::Number && styles_[old].type != CellType::Number;
+      r.index = Intern(style);
+      r.known = true;
+    }
+    return r;
+  };
   if (!c.Empty()) {
-    WriteRows(c.row1, c.row2);
     for (int r = c.row1; r <= c.row2; ++r) {
       auto& cells = rows_[size_t(r - 1)];
       for (int col = c.col1; col <= c.col2; ++col) {
         StoredCell& cell = cells[size_t(col - 1)];
-        const quint32 old = cell.style;
-        cell.style = restyle(old);
+        const Restyled& restyled = restyle(cell.style);
+        cell.style = restyled.index;
         // Number cells keep only text that reads as a number; other cells keep any text.
-        if (styles_[cell.style].type == CellType::Number && styles_[old].type != CellType::Number &&
-            !cell.text.isEmpty()) {
+        if (restyled.becomesNumber && !cell.text.isEmpty()) {
           const std::optional<double> value = GridNumbers::Parse(cell.text);
           cell.text = value ? GridNumbers::Canonical(*value) : QString();
         }
@@ -442,9 +450,9 @@ void GridModel::ModifyStyles(const CellRange& range, Change change) {
   if (range.AllRows()) {
     const int last = std::min(columns_, range.col2);
     for (int col = std::max(1, range.col1); col <= last; ++col) {
-      columnInfo_[size_t(col - 1)].style = restyle(columnInfo_[size_t(col - 1)].style);
+      columnInfo_[size_t(col - 1)].style = restyle(columnInfo_[size_t(col - 1)].style).index;
     }
-    if (range.col1 <= 1 && range.col2 == CellRange::kToEnd) sheetStyle_ = restyle(sheetStyle_);
+    if (range.col1 <= 1 && range.col2 == CellRange::kToEnd) sheetStyle_ = restyle(sheetStyle_).index;
   }
   if (!c.Empty()) NotifyCells(c.row1, c.col1, c.row2, c.col2);
 }
@@ -547,16 +555,22 @@ int GridModel::BlankZeroNumberCells(const CellRange& range) {
   if (block.Empty()) return 0;
   WriteRows(block.row1, block.row2);
   std::unordered_map<quint32, quint32> asText;
+  // Which styles are numbers', looked up by number: the cells this call turns to text take styles
+  // of their own, and are not visited again.
+  std::vector<char> isNumber(styles_.size());
+  for (size_t s = 0; s < isNumber.size(); ++s) isNumber[s] = styles_[s].type == CellType::Number;
   int changed = 0;
   for (int r = block.row1; r <= block.row2; ++r) {
     for (int c = block.col1; c <= block.col2; ++c) {
       StoredCell& cell = rows_[size_t(r - 1)][size_t(c - 1)];
-      if (styles_[cell.style].type != CellType::Number || ShowsOneOrMore(cell.text)) continue;
+      if (!isNumber[cell.style] || ShowsOneOrMore(cell.text)) continue;
       // What the cell shows decides, so that 0.001 shown as "0.00" counts as zero; only values near
-      // zero need to be formatted to tell.
-      const double value = Value(r, c);
-      const double smallestShown = std::pow(10.0, -std::max(0, styles_[cell.style].number.decimals));
-      if (std::abs(value) >= smallestShown || (value != 0 && GridNumbers::LeadingValue(Text(r, c)) != 0)) continue;
+      // zero need to be formatted to tell. An empty cell is a zero.
+      if (!cell.text.isEmpty()) {
+        const double value = Value(r, c);
+        const double smallestShown = std::pow(10.0, -std::max(0, styles_[cell.style].number.decimals));
+        if (std::abs(value) >= smallestShown || (value != 0 && GridNumbers::LeadingValue(Text(r, c)) != 0)) continue;
+      }
       auto found = asText.find(cell.style);
       if (found == asText.end()) {
         CellStyle style = styles_[cell.style];
