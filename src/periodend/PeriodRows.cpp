@@ -41,10 +41,22 @@ struct ItemList {
   QStringList folded;
 };
 
+void LogFailure(const QString& what) {
+  ModLog::WriteErrorLog(QStringLiteral("PeriodRows\t") + what + QLatin1Char('\t') + Database::LastError());
+}
+
 std::optional<Recordset> Read(const QString& what, const QString& sql, const DbParams& params = {}) {
   auto rs = Database::GetRecordset(sql, params);
-  if (!rs) ModLog::WriteErrorLog(QStringLiteral("PeriodRows\t") + what + QLatin1Char('\t') + Database::LastError());
+  if (!rs) LogFailure(what);
   return rs;
+}
+
+// The rows of a long result, each handed to `row` as it is read; false, logged, on failure.
+bool ReadEach(const QString& what, const QString& sql, const DbParams& params,
+              const std::function<void(const DbRow&)>& row) {
+  const bool read = Database::ForEachRow(sql, params, row);
+  if (!read) LogFailure(what);
+  return read;
 }
 
 // Whether an account's ACC_FZHS flags carry dimension d: its character there is "1".
@@ -115,7 +127,8 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
   const QString stateTest = states == States::PostedOnly ? QStringLiteral(" AND B.VCH_Status = 2") : QString();
   QHash<QString, Sums> lineSums;
   QHash<QString, ItemFigures> itemMovement;
-  const bool linesRead = Database::ForEachRow(
+  const bool linesRead = ReadEach(
+      QStringLiteral("lines"),
       QStringLiteral("SELECT D.DTL_AccountCode, D.DTL_DebitAmount, D.DTL_CreditAmount, D.DTL_CurrencyDebit, "
                      "D.DTL_CurrencyCredit, D.DTL_QuantityDebit, D.DTL_QuantityCredit") +
           itemColumns +
@@ -136,10 +149,7 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
           p.Credit += s.v[1];
         }
       });
-  if (!linesRead) {
-    ModLog::WriteErrorLog(QStringLiteral("PeriodRows\tlines\t") + Database::LastError());
-    return std::nullopt;
-  }
+  if (!linesRead) return std::nullopt;
 
   // Openings: the previous period's rows as given, or its closings as stored.
   QHash<QString, std::array<Pair, 3>> accountOpenings;
@@ -162,16 +172,28 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
       accountOpenings.insert(rest->Value(i, 0).ToString(), {Pair{v(1), v(2)}, Pair{v(3), v(4)}, Pair{v(5), v(6)}});
     }
     if (withItems) {
-      const auto items = Read(QStringLiteral("item openings"),
-                              QStringLiteral("SELECT CSR_AccCode, CSR_HSType, CSR_HSId, total(CSR_DebitAmountQM), "
-                                             "total(CSR_CreditAmountQM) FROM TBL_FZHSRest WHERE CSR_Range = ? "
-                                             "GROUP BY CSR_AccCode, CSR_HSType, CSR_HSId"),
-                              {range - 1});
-      if (!items) return std::nullopt;
-      for (int i = 0; i < items->RecordCount(); ++i)
-        itemOpenings[GroupKey(items->Value(i, 0).ToString(), items->Value(i, 1).ToInt())].insert(
-            items->Value(i, 2).ToString().toCaseFolded(),
-            Pair{items->Value(i, 3).ToDouble(), items->Value(i, 4).ToDouble()});
+      // One row per account, dimension and item of the period, as the key of the table has it;
+      // read in place, in the order they were written, so that an account's items come together.
+      ItemFigures* group = nullptr;
+      QString groupAccount;
+      qint64 groupType = 0;
+      const bool itemsRead = ReadEach(
+          QStringLiteral("item openings"),
+          QStringLiteral("SELECT CSR_AccCode, CSR_HSType, CSR_HSId, CSR_DebitAmountQM, CSR_CreditAmountQM "
+                         "FROM TBL_FZHSRest WHERE CSR_Range = ?"),
+          {range - 1}, [&](const DbRow& row) {
+            const QString account = row.Text(0);
+            const qint64 type = row.Int64(1);
+            if (!group || type != groupType || account != groupAccount) {
+              group = &itemOpenings[GroupKey(account, static_cast<int>(type))];
+              groupAccount = account;
+              groupType = type;
+            }
+            Pair& p = (*group)[row.Text(2).toCaseFolded()];
+            p.Debit += row.Double(3);
+            p.Credit += row.Double(4);
+          });
+      if (!itemsRead) return std::nullopt;
     }
   }
 

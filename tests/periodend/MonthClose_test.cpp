@@ -154,6 +154,19 @@ TEST_F(MonthCloseTest, ItemRowsStayColumnForColumnWhatTheCloseWrote) {
   EXPECT_EQ(written.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 
+// Item ids are one item whatever their letter case: a period's rows that an older file holds
+// for one item under two spellings open the next period with their sum.
+TEST_F(MonthCloseTest, AnItemsClosingsUnderTwoSpellingsOpenTheNextPeriodTogether) {
+  OpenYear();
+  ASSERT_TRUE(Database::ExecuteBatch({
+      {QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '1000' WHERE ACC_Code = '1131'")},
+      {QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQM, "
+                      "CSR_CreditAmountQM) VALUES ('1131', 1, 'k2', 0, 40, 0), ('1131', 1, 'K2', 0, 2.5, 0)")},
+  }));
+  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K2"), 1), QStringLiteral("42.5/0 0/0 42.5/0"));
+}
+
 TEST_F(MonthCloseTest, LinesBeforeTheStartDateCountForNeitherAccountsNorItems) {
   OpenYear(QStringLiteral("2009-03-15"), 2);
   Voucher(1, QStringLiteral("2009-03-10"), 2, {QStringLiteral("1131:50:0:0:0:0:0:K3"), QStringLiteral("5101:0:50")});
