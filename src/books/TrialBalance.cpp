@@ -18,10 +18,21 @@ using PeriodRows::Pair;
 
 const QString kTitle = QStringLiteral("试算平衡表");
 
+void LogFailure(const QString& what) {
+  ModLog::WriteErrorLog(QStringLiteral("TrialBalance\t") + what + QLatin1Char('\t') + Database::LastError());
+}
+
 std::optional<Recordset> Read(const QString& what, const QString& sql, const DbParams& params = {}) {
   auto rs = Database::GetRecordset(sql, params);
-  if (!rs) ModLog::WriteErrorLog(QStringLiteral("TrialBalance\t") + what + QLatin1Char('\t') + Database::LastError());
+  if (!rs) LogFailure(what);
   return rs;
+}
+
+bool ReadEach(const QString& what, const QString& sql, const DbParams& params,
+              const std::function<void(const DbRow&)>& row) {
+  const bool read = Database::ForEachRow(sql, params, row);
+  if (!read) LogFailure(what);
+  return read;
 }
 
 // Where the opening at `start` begins: the last closed period before the start month (the opening
@@ -173,26 +184,42 @@ std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
   // begins its code.
   const QString start = DateText::Iso(query.stDate);
   const auto addLines = [&](const QString& from, const QString& upper, bool upperIncluded) {
-    const auto lines = Read(
+    // Read in place and added up by account here: a grouping in the database would sort the
+    // year's hundred thousand lines first, which costs more than the sums. The codes are looked
+    // up by their bytes as the engine holds them, so that a line makes no text of its own.
+    struct LineSums {
+      double before = 0;
+      Pair moved;
+    };
+    QHash<QByteArray, LineSums> byCode;
+    const bool read = ReadEach(
         QStringLiteral("lines"),
-        QStringLiteral("SELECT A.DTL_AccountCode, "
-                       "total(CASE WHEN B.VCH_EnterDate < ?1 THEN A.DTL_DebitAmount - A.DTL_CreditAmount END), "
-                       "total(CASE WHEN B.VCH_EnterDate >= ?1 THEN A.DTL_DebitAmount END), "
-                       "total(CASE WHEN B.VCH_EnterDate >= ?1 THEN A.DTL_CreditAmount END) "
+        QStringLiteral("SELECT A.DTL_AccountCode, B.VCH_EnterDate < ?1, A.DTL_DebitAmount, A.DTL_CreditAmount "
                        "FROM TBL_BillMaster B JOIN TBL_BillDetail A ON A.DTL_MasterId = B.VCH_MasterId "
                        "WHERE B.VCH_EnterDate >= ?2 AND B.VCH_EnterDate ") +
             (upperIncluded ? QStringLiteral("<=") : QStringLiteral("<")) + QStringLiteral(" ?3") +
-            StatusTest(query.BillStatus) + QStringLiteral(" GROUP BY A.DTL_AccountCode"),
-        {start, from, upper});
-    if (!lines) return false;
-    for (int r = 0; r < lines->RecordCount(); ++r) {
-      const double before = lines->Value(r, 1).ToDouble();
-      const Pair moved{lines->Value(r, 2).ToDouble(), lines->Value(r, 3).ToDouble()};
-      index.ForEachAbove(lines->Value(r, 0).ToString(), [&](int at) {
+            StatusTest(query.BillStatus),
+        {start, from, upper}, [&](const DbRow& line) {
+          const QByteArrayView code = line.Utf8(0);
+          auto found = byCode.find(QByteArray::fromRawData(code.data(), code.size()));
+          if (found == byCode.end()) found = byCode.insert(code.toByteArray(), {});
+          const double debit = line.Double(2);
+          const double credit = line.Double(3);
+          if (line.Int64(1) != 0) {
+            found->before += debit - credit;
+          } else {
+            found->moved.Debit += debit;
+            found->moved.Credit += credit;
+          }
+        });
+    if (!read) return false;
+    for (auto it = byCode.cbegin(); it != byCode.cend(); ++it) {
+      const LineSums& sums = it.value();
+      index.ForEachAbove(QString::fromUtf8(it.key()), [&](int at) {
         const size_t k = static_cast<size_t>(at);
-        opening[k] += before;
-        movement[k].Debit += moved.Debit;
-        movement[k].Credit += moved.Credit;
+        opening[k] += sums.before;
+        movement[k].Debit += sums.moved.Debit;
+        movement[k].Credit += sums.moved.Credit;
       });
     }
     return true;

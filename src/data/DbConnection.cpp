@@ -393,6 +393,11 @@ QString DbRow::Text(int column) const {
   return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
 }
 
+QByteArrayView DbRow::Utf8(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return {text, sqlite3_column_bytes(stmt_, column)};
+}
+
 DbValue DbRow::Value(int column) const { return ColumnValue(stmt_, column); }
 
 bool DbConnection::ForEachRow(const QString& sql, const DbParams& params,

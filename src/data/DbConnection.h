@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -72,6 +73,9 @@ class DbRow {
   qint64 Int64(int column) const;
   double Double(int column) const;
   QString Text(int column) const;
+  // The text's bytes in UTF-8 where the engine keeps them: no copy, valid only until the next
+  // value of the row is asked for.
+  QByteArrayView Utf8(int column) const;
   // The value as a recordset would hold it.
   DbValue Value(int column) const;
 

@@ -168,6 +168,7 @@ TEST_F(DatabaseTest, ForEachRowHandsOverWhatARecordsetWouldHold) {
     EXPECT_EQ(line.Text(0), QStringLiteral("1001"));
     EXPECT_EQ(line.Double(1), 3.0 - row);
     EXPECT_EQ(line.Text(2), recordset->Value(row, 2).ToString());
+    EXPECT_EQ(line.Utf8(2).toByteArray(), recordset->Value(row, 2).ToString().toUtf8());
     EXPECT_EQ(line.Int64(4), 1);
     if (row == 1) {
       EXPECT_EQ(line.Text(2), QStringLiteral("收回𠀀号货款"));
