@@ -172,8 +172,8 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
       accountOpenings.insert(rest->Value(i, 0).ToString(), {Pair{v(1), v(2)}, Pair{v(3), v(4)}, Pair{v(5), v(6)}});
     }
     if (withItems) {
-      // One row per account, dimension and item of the period, as the key of the table has it;
-      // read in place, in the order they were written, so that an account's items come together.
+      // Read in place, in the order the close wrote them, so that an account's items come
+      // together; an item held under two spellings of its id opens with the sum of both.
       ItemFigures* group = nullptr;
       QString groupAccount;
       qint64 groupType = 0;
