@@ -407,37 +407,46 @@ quint32 GridModel::Intern(const CellStyle& style) {
   return index;
 }
 
-// Every distinct old style is changed and interned once per call, and found again by its number,
-// so that styling a whole column of ten thousand rows costs no lookup by value per row.
+// Every distinct old style is changed and interned once per call and found again by its number,
+// so that styling a whole column of ten thousand rows costs no lookup by value per row. Most
+// ranges hold a few distinct styles, searched in order; a table takes over beyond that.
 template <typename Change>
 void GridModel::ModifyStyles(const CellRange& range, Change change) {
   struct Restyled {
+    quint32 old = 0;
     quint32 index = 0;
-    bool known = false;
     bool becomesNumber = false;  // only the text that reads as a number stays
   };
-  const Clamped c = Clamp(range, RowCount(), columns_);
-  // Rows written on demand take their styles first; then every old style has a number below the
-  // size of this table.
-  if (!c.Empty()) WriteRows(c.row1, c.row2);
-  std::vector<Restyled> changed(styles_.size());
-  auto restyle = [&](quint32 old) -> const Restyled& {
-    Restyled& r = changed[old];
-    if (!r.known) {
-      CellStyle style = styles_[old];
-      change(style);
-      r.becomesNumber = style.type == CellType::Number && styles_[old].type != CellType::Number;
-      r.index = Intern(style);
-      r.known = true;
+  constexpr size_t kFew = 16;
+  std::vector<Restyled> changed;
+  std::unordered_map<quint32, size_t> many;  // old style -> its place in changed, beyond kFew
+  auto restyle = [&](quint32 old) -> Restyled {
+    if (changed.size() <= kFew) {
+      for (const Restyled& r : changed)
+        if (r.old == old) return r;
+    } else if (const auto found = many.find(old); found != many.end()) {
+      return changed[found->second];
     }
-    return r;
+    CellStyle style = styles_[old];
+    change(style);
+    const bool becomesNumber = style.type == CellType::Number && styles_[old].type != CellType::Number;
+    changed.push_back({old, Intern(style), becomesNumber});
+    if (changed.size() > kFew) {
+      if (many.empty())
+        for (size_t i = 0; i < changed.size(); ++i) many.emplace(changed[i].old, i);
+      else
+        many.emplace(old, changed.size() - 1);
+    }
+    return changed.back();
   };
+  const Clamped c = Clamp(range, RowCount(), columns_);
+  if (!c.Empty()) WriteRows(c.row1, c.row2);
   if (!c.Empty()) {
     for (int r = c.row1; r <= c.row2; ++r) {
       auto& cells = rows_[size_t(r - 1)];
       for (int col = c.col1; col <= c.col2; ++col) {
         StoredCell& cell = cells[size_t(col - 1)];
-        const Restyled& restyled = restyle(cell.style);
+        const Restyled restyled = restyle(cell.style);
         cell.style = restyled.index;
         // Number cells keep only text that reads as a number; other cells keep any text.
         if (restyled.becomesNumber && !cell.text.isEmpty()) {

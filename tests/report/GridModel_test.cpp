@@ -41,6 +41,30 @@ TEST(GridModelTest, ColumnStylesReachRowsAddedLater) {
   EXPECT_FALSE(grid.Style(8, 1).locked);
 }
 
+// A change over a block keeps everything else of each cell's own style, however many distinct
+// styles the block holds; text cells turned to numbers keep only what reads as a number.
+TEST(GridModelTest, AStyleChangeOverABlockKeepsEachCellsOwnStyle) {
+  for (const int rows : {3, 16, 17, 60}) {
+    SCOPED_TRACE(rows);
+    GridModel grid(rows, 2);
+    for (int r = 1; r <= rows; ++r) {
+      grid.SetBackColor(CellRange::Block(r, 1, r, 2), Grid::MakeRgb(r, 255 - r, 7 * r % 256));
+      grid.SetText(r, 1, r % 2 == 0 ? QString::number(r) : QStringLiteral("x%1").arg(r));
+    }
+    grid.SetLocked(CellRange::Block(1, 1, rows, 2), true);
+    grid.SetNumberCells(CellRange::Block(1, 1, rows, 1));
+    for (int r = 1; r <= rows; ++r) {
+      for (int c = 1; c <= 2; ++c) {
+        EXPECT_TRUE(grid.Style(r, c).locked) << r << ',' << c;
+        EXPECT_EQ(grid.Style(r, c).backColor, Grid::MakeRgb(r, 255 - r, 7 * r % 256)) << r << ',' << c;
+      }
+      EXPECT_EQ(grid.CellTypeOf(r, 1), CellType::Number) << r;
+      EXPECT_EQ(grid.CellTypeOf(r, 2), CellType::Edit) << r;
+      EXPECT_EQ(grid.RawText(r, 1), r % 2 == 0 ? QString::number(r) : QString()) << r;
+    }
+  }
+}
+
 TEST(GridModelTest, BlankZeroCellsBlanksZeroAndEmptyNumberCellsOnly) {
   struct Case {
     CellType type;
