@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 #include <QUrl>
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <sqlite3.h>
 
@@ -262,16 +263,33 @@ int DbConnection::Execute(const QString& sql, const DbParams& params) {
   return changed;
 }
 
-void DbRowValues::Check(int rc) {
-  ++bound_;
-  if (rc != SQLITE_OK) ok_ = false;
+template <typename Bind>
+void DbRowValues::AddNumber(Held::Kind kind, quint64 bits, Bind bind) {
+  const auto at = static_cast<size_t>(bound_++);
+  if (held_.size() <= at) held_.resize(at + 1);
+  Held& held = held_[at];
+  if (held.kind == kind && held.bits == bits) return;
+  if (bind(bound_) == SQLITE_OK) {
+    held = {kind, bits};
+  } else {
+    held = {};
+    ok_ = false;
+  }
 }
 
-void DbRowValues::Add(int value) { Check(sqlite3_bind_int64(stmt_, bound_ + 1, value)); }
+void DbRowValues::Add(int value) {
+  AddNumber(Held::Kind::Integer, static_cast<quint64>(value),
+            [&](int place) { return sqlite3_bind_int64(stmt_, place, value); });
+}
 
-void DbRowValues::Add(double value) { Check(sqlite3_bind_double(stmt_, bound_ + 1, value)); }
+void DbRowValues::Add(double value) {
+  // Compared by their bits: 0 and -0 are bound apart, as the engine keeps them.
+  AddNumber(Held::Kind::Real, std::bit_cast<quint64>(value),
+            [&](int place) { return sqlite3_bind_double(stmt_, place, value); });
+}
 
 void DbRowValues::Add(const QString& value) {
+  if (held_.size() > static_cast<size_t>(bound_)) held_[static_cast<size_t>(bound_)] = {};
   const qsizetype offset = texts_.size();
   texts_.resize(offset + value.size() * 3);
   QStringEncoder utf8(QStringEncoder::Utf8);
@@ -280,7 +298,8 @@ void DbRowValues::Add(const QString& value) {
   textsAt_.push_back({++bound_, offset, texts_.size() - offset});
 }
 
-void DbRowValues::Start(sqlite3_stmt* stmt) {
+void DbRowValues::Start(sqlite3_stmt* stmt, bool sameStatement) {
+  if (!sameStatement) held_.clear();
   stmt_ = stmt;
   bound_ = 0;
   texts_.resize(0);
@@ -324,12 +343,13 @@ bool DbConnection::WriteRows(const QString& table, const QStringList& columns, i
   for (int done = 0; done < count;) {
     const int rows = std::min(perStatement, count - done);
     // Only the last statement may have fewer rows: two are prepared at most.
-    if (rows != rowsOfStatement) {
+    const bool sameStatement = rows == rowsOfStatement;
+    if (!sameStatement) {
       stmt = std::make_unique<Statement>(db_, head + QStringList(rows, row).join(QStringLiteral(", ")));
       if (!stmt->Prepared()) return FailFromDb();
       rowsOfStatement = rows;
     }
-    bound.Start(stmt->get());
+    bound.Start(stmt->get(), sameStatement);
     for (int i = done; i < done + rows; ++i) values(i, bound);
     bound.BindTexts();
     if (!bound.ok_ || bound.bound_ != rows * width) return Fail(QStringLiteral("wrong values for the rows of ") + table);

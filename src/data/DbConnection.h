@@ -53,12 +53,23 @@ class DbRowValues {
     qsizetype offset;
     qsizetype length;
   };
-  void Start(sqlite3_stmt* stmt);
+  // A number bound at a place, which a statement keeps from one run to the next.
+  struct Held {
+    enum class Kind : quint8 { None, Integer, Real } kind = Kind::None;
+    quint64 bits = 0;
+  };
+  // Starts the values of a run of `stmt`; the values of its last run are still bound unless it
+  // is another statement.
+  void Start(sqlite3_stmt* stmt, bool sameStatement);
   void BindTexts();
-  void Check(int rc);
+  // Binds a number unless the same one is bound there already: most of a close's item rows repeat
+  // their zeros at the same places of each run.
+  template <typename Bind>
+  void AddNumber(Held::Kind kind, quint64 bits, Bind bind);
   sqlite3_stmt* stmt_ = nullptr;
   int bound_ = 0;
   bool ok_ = true;
+  std::vector<Held> held_;
   // The statement's texts in UTF-8, one after the other: bound without a copy of each by the
   // engine, and without its conversion from UTF-16.
   QByteArray texts_;
