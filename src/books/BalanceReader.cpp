@@ -14,10 +14,9 @@ namespace {
 
 using PeriodRows::Pair;
 
+// The readers' failures go to the error log under this file's name.
 std::optional<Recordset> Read(const QString& what, const QString& sql, const DbParams& params = {}) {
-  auto rs = Database::GetRecordset(sql, params);
-  if (!rs) ModLog::WriteErrorLog(QStringLiteral("BalanceReader\t") + what + QLatin1Char('\t') + Database::LastError());
-  return rs;
+  return Database::ReadLogged(QStringLiteral("BalanceReader"), what, sql, params);
 }
 
 // One stored or provisional row of an account in one period.

@@ -18,21 +18,14 @@ using PeriodRows::Pair;
 
 const QString kTitle = QStringLiteral("试算平衡表");
 
-void LogFailure(const QString& what) {
-  ModLog::WriteErrorLog(QStringLiteral("TrialBalance\t") + what + QLatin1Char('\t') + Database::LastError());
-}
-
+// The readers' failures go to the error log under this file's name.
 std::optional<Recordset> Read(const QString& what, const QString& sql, const DbParams& params = {}) {
-  auto rs = Database::GetRecordset(sql, params);
-  if (!rs) LogFailure(what);
-  return rs;
+  return Database::ReadLogged(QStringLiteral("TrialBalance"), what, sql, params);
 }
 
 bool ReadEach(const QString& what, const QString& sql, const DbParams& params,
               const std::function<void(const DbRow&)>& row) {
-  const bool read = Database::ForEachRow(sql, params, row);
-  if (!read) LogFailure(what);
-  return read;
+  return Database::ForEachRowLogged(QStringLiteral("TrialBalance"), what, sql, params, row);
 }
 
 // Where the opening at `start` begins: the last closed period before the start month (the opening

@@ -148,6 +148,28 @@ bool ForEachRow(const QString& sql, const DbParams& params, const std::function<
   return true;
 }
 
+namespace {
+
+void LogReadFailure(const QString& where, const QString& what) {
+  ModLog::WriteErrorLog(where + QLatin1Char('\t') + what + QLatin1Char('\t') + LastError());
+}
+
+}  // namespace
+
+std::optional<Recordset> ReadLogged(const QString& where, const QString& what, const QString& sql,
+                                    const DbParams& params) {
+  auto rows = GetRecordset(sql, params);
+  if (!rows) LogReadFailure(where, what);
+  return rows;
+}
+
+bool ForEachRowLogged(const QString& where, const QString& what, const QString& sql, const DbParams& params,
+                      const std::function<void(const DbRow&)>& row) {
+  const bool read = ForEachRow(sql, params, row);
+  if (!read) LogReadFailure(where, what);
+  return read;
+}
+
 std::optional<DbValue> GetValue(const QString& sql, const DbParams& params) {
   const auto rows = GetRecordset(sql, params);
   if (!rows) return std::nullopt;

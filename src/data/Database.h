@@ -48,6 +48,13 @@ std::optional<Recordset> GetRecordsetOn(const QString& sql, DbConnection& connec
 // DbConnection::ForEachRow on the shared connection; false on failure, silent.
 bool ForEachRow(const QString& sql, const DbParams& params, const std::function<void(const DbRow&)>& row);
 
+// GetRecordset and ForEachRow for the readers that keep a failure in the error log, as
+// "<where>\t<what>\t<the reason>", and leave telling the user to their callers.
+std::optional<Recordset> ReadLogged(const QString& where, const QString& what, const QString& sql,
+                                    const DbParams& params = {});
+bool ForEachRowLogged(const QString& where, const QString& what, const QString& sql, const DbParams& params,
+                      const std::function<void(const DbRow&)>& row);
+
 // The first field of the first row: Null when that field is null, Empty when there is no row.
 // Nothing when the statement failed (the caller reports it).
 std::optional<DbValue> GetValue(const QString& sql, const DbParams& params = {});

@@ -124,7 +124,8 @@ class DbConnection {
   // Inserts `count` rows into `table`, in their order: `values` gives row i's values, one for each
   // column. A statement of many rows is prepared once and run for them all, which spares the
   // engine its work per statement (a month close writes tens of thousands of rows). All of them
-  // or none, inside the caller's transaction when there is one. The rows written, or -1.
+  // or none, inside the caller's transaction when there is one. The rows written, or -1. The table
+  // and column names go into the statement as they are: only the program's own names.
   int InsertRows(const QString& table, const QStringList& columns, int count,
                  const std::function<void(int, DbRowValues&)>& values);
   // Reads every row of one statement; nothing on failure.

@@ -9,7 +9,6 @@
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
 #include "data/Database.h"
-#include "data/ModLog.h"
 
 namespace PeriodRows {
 namespace {
@@ -41,22 +40,14 @@ struct ItemList {
   QStringList folded;
 };
 
-void LogFailure(const QString& what) {
-  ModLog::WriteErrorLog(QStringLiteral("PeriodRows\t") + what + QLatin1Char('\t') + Database::LastError());
-}
-
+// The readers' failures go to the error log under this file's name.
 std::optional<Recordset> Read(const QString& what, const QString& sql, const DbParams& params = {}) {
-  auto rs = Database::GetRecordset(sql, params);
-  if (!rs) LogFailure(what);
-  return rs;
+  return Database::ReadLogged(QStringLiteral("PeriodRows"), what, sql, params);
 }
 
-// The rows of a long result, each handed to `row` as it is read; false, logged, on failure.
 bool ReadEach(const QString& what, const QString& sql, const DbParams& params,
               const std::function<void(const DbRow&)>& row) {
-  const bool read = Database::ForEachRow(sql, params, row);
-  if (!read) LogFailure(what);
-  return read;
+  return Database::ForEachRowLogged(QStringLiteral("PeriodRows"), what, sql, params, row);
 }
 
 // Whether an account's ACC_FZHS flags carry dimension d: its character there is "1".
@@ -157,8 +148,11 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
   if (openings.Previous) {
     for (const AccountRow& r : openings.Previous->Accounts)
       accountOpenings.insert(r.Code, {r.Amount.QM, r.Currency.QM, r.Quantity.QM});
-    for (const ItemRow& r : openings.Previous->Items)
-      itemOpenings[GroupKey(r.AccCode, r.HSType)].insert(r.HSId.toCaseFolded(), r.Amount.QM);
+    for (const ItemRow& r : openings.Previous->Items) {
+      Pair& p = itemOpenings[GroupKey(r.AccCode, r.HSType)][r.HSId.toCaseFolded()];
+      p.Debit += r.Amount.QM.Debit;
+      p.Credit += r.Amount.QM.Credit;
+    }
   } else {
     const auto rest = Read(QStringLiteral("openings"),
                            QStringLiteral("SELECT RST_AccId, total(RST_DebitAmountQM), total(RST_CreditAmountQM), "
