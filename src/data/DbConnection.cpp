@@ -13,6 +13,7 @@
 #include "data/FileHelpers.h"
 #include "data/JetFunctions.h"
 #include "data/ModLog.h"
+#include "data/WorkNames.h"
 
 // Owns one prepared statement for the length of a call.
 class DbConnection::Statement {
@@ -446,8 +447,15 @@ bool DbConnection::ExecuteScript(const QString& script) {
 bool DbConnection::Begin() {
   if (!EnsureOpen()) return false;
   // Something outside this class (a full disk, a conflict) may have ended the transaction.
-  if (sqlite3_get_autocommit(db_)) savepointDepth_ = 0;
-  if (!Control(QStringLiteral("SAVEPOINT sp%1").arg(savepointDepth_ + 1))) return false;
+  const bool outermost = sqlite3_get_autocommit(db_) != 0;
+  if (outermost) savepointDepth_ = 0;
+  // The outermost level takes the write lock at once. A transaction that reads before it writes
+  // would otherwise ask for the lock only at its first write, and the engine refuses that at once,
+  // without the busy wait, while another connection holds it: a moment's lock would fail the work.
+  if (!Control(outermost ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(savepointDepth_ + 1))) {
+    return false;
+  }
+  if (savepointDepth_ == 0) begunImmediate_ = outermost;
   ++savepointDepth_;
   return true;
 }
@@ -457,7 +465,10 @@ bool DbConnection::Commit() {
     savepointDepth_ = 0;
     return Fail(QStringLiteral("no transaction to commit"));
   }
-  if (!Control(QStringLiteral("RELEASE sp%1").arg(savepointDepth_))) return false;
+  const bool ends = savepointDepth_ == 1 && begunImmediate_;
+  if (!Control(ends ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(savepointDepth_))) {
+    return false;
+  }
   --savepointDepth_;
   return true;
 }
@@ -509,7 +520,7 @@ bool DbConnection::CopyTo(const QString& targetPath) {
   if (!EnsureOpen()) return false;
   // Copied under a temporary name and moved into place when complete: a failed copy must not
   // leave a file that looks like a database.
-  const QString building = targetPath + QStringLiteral(".new");
+  const QString building = WorkNames::EngineCopy(targetPath);
   QFile::remove(building);
   DbFiles::RemoveCompanions(building);
   sqlite3* target = nullptr;

@@ -137,8 +137,9 @@ class DbConnection {
   // Runs a script of several statements (schemas); false on the first failure.
   bool ExecuteScript(const QString& script);
 
-  // Transactions; savepoints, so that they nest inside a caller's own transaction. Closing the
-  // connection with a transaction open rolls it back and logs that it did.
+  // Transactions: the outermost takes the write lock at its start (waiting for it as for any
+  // lock), inner ones are savepoints, so that they nest inside a caller's own transaction. Closing
+  // the connection with a transaction open rolls it back and logs that it did.
   bool Begin();
   bool Commit();
   bool Rollback();
@@ -181,4 +182,5 @@ class DbConnection {
   QString lastError_;
   DbFailure lastFailure_ = DbFailure::None;
   int savepointDepth_ = 0;
+  bool begunImmediate_ = false;  // the outermost level is a transaction of its own, not a savepoint
 };

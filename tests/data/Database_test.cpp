@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
+#include "support/MomentaryLock.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -321,6 +322,21 @@ TEST_F(DatabaseTest, ATransactionEndedBehindTheCallersBackIsNoticed) {
   ASSERT_TRUE(connection.Begin());
   ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(2)")), 1);
   ASSERT_TRUE(connection.Rollback());
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), 1);
+}
+
+// Another program writing for a moment: a transaction that reads before it writes waits for the
+// lock as a single statement does, instead of failing at its first write.
+TEST_F(DatabaseTest, ATransactionThatReadsFirstWaitsForAMomentaryLock) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  DbConnection& connection = Database::Connection();
+  const MomentaryLock lock(Database::ConnectString(), std::chrono::milliseconds(300));
+  ASSERT_TRUE(lock.Held());
+  ASSERT_TRUE(connection.Begin()) << connection.LastError().toStdString();
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), 0);
+  EXPECT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(1)")), 1)
+      << Database::LastError().toStdString();
+  EXPECT_TRUE(connection.Commit());
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), 1);
 }
 
