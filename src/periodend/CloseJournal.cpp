@@ -1,9 +1,12 @@
 #include "periodend/CloseJournal.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <map>
 
 #include "admin/UpdataList.h"
 #include "data/Database.h"
+#include "data/FileHelpers.h"
 #include "data/JournalFile.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -40,22 +43,40 @@ std::optional<bool> Committed(const Entry& entry) {
 
 QString Path() { return ProgramFolder::DbFolder() + QStringLiteral("/.close-journal"); }
 
-bool Write(const Entry& entry) {
-  return ModJournalFile::Write(Path(), {{"operation", entry.operation == Operation::Close ? "close" : "reopen"},
-                                        {"set", Text(entry.setName)},
-                                        {"year", QByteArray::number(entry.year)},
-                                        {"period", QByteArray::number(entry.period)},
-                                        {"statement", Text(entry.statement)},
-                                        {"log", Text(entry.logOperation)},
-                                        {"user", Text(entry.user)},
-                                        {"queueMark", QByteArray::number(entry.queueMark)},
-                                        {"logSize", QByteArray::number(entry.logSize)},
-                                        {"queued", entry.queued ? "1" : "0"}});
+namespace {
+
+// The journals kept beside, by their number: the older ones have the lower numbers.
+std::map<int, QString> WaitingBeside() {
+  std::map<int, QString> waiting;
+  const QFileInfo journal(Path());
+  const QString prefix = journal.fileName() + QLatin1Char('.');
+  for (const QString& name : journal.dir().entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+    bool number = false;
+    const int n = name.mid(prefix.size()).toInt(&number);
+    if (number && n > 0 && QString::number(n) == name.mid(prefix.size())) waiting.emplace(n, journal.dir().filePath(name));
+  }
+  return waiting;
 }
 
-std::optional<Entry> Read() {
-  const auto fields = ModJournalFile::Read(Path());
-  if (!fields) return std::nullopt;
+bool WriteAt(const QString& path, const Entry& entry) {
+  return ModJournalFile::Write(path, {{"operation", entry.operation == Operation::Close ? "close" : "reopen"},
+                                      {"set", Text(entry.setName)},
+                                      {"year", QByteArray::number(entry.year)},
+                                      {"period", QByteArray::number(entry.period)},
+                                      {"statement", Text(entry.statement)},
+                                      {"log", Text(entry.logOperation)},
+                                      {"user", Text(entry.user)},
+                                      {"queueMark", QByteArray::number(entry.queueMark)},
+                                      {"logSize", QByteArray::number(entry.logSize)},
+                                      {"queued", entry.queued ? "1" : "0"}});
+}
+
+std::optional<Entry> ReadAt(const QString& path) {
+  const auto fields = ModJournalFile::Read(path);
+  if (!fields) {
+    Note(QStringLiteral("an unreadable journal: ") + path);
+    return std::nullopt;
+  }
   const QByteArray operation = fields->value("operation");
   const bool known = operation == "close" || operation == "reopen";
   Entry entry;
@@ -70,48 +91,71 @@ std::optional<Entry> Read() {
   entry.logSize = fields->value("logSize").toLongLong();
   entry.queued = fields->value("queued") == "1";
   if (!known || entry.setName.isEmpty() || entry.period < 1 || entry.period > 12 || entry.logOperation.isEmpty()) {
-    Note(QStringLiteral("an unreadable journal: ") + Path());
+    Note(QStringLiteral("an unreadable journal: ") + path);
     return std::nullopt;
   }
   return entry;
 }
 
-bool Remove() { return !QFile::exists(Path()) || QFile::remove(Path()); }
+bool RemoveAt(const QString& path) { return !QFile::exists(path) || QFile::remove(path); }
 
-void SettleInterrupted() {
-  if (!QFile::exists(Path())) return;
-  std::optional<Entry> entry = Read();
-  if (!entry) {
-    Remove();  // Read has logged it; nothing can be done with it
-    return;
-  }
+// True when the journal is gone: finished, forgotten, or not to be understood.
+bool SettleAt(const QString& path) {
+  ModCommon::RemoveUnfinishedSave(path);
+  if (!QFile::exists(path)) return true;
+  std::optional<Entry> entry = ReadAt(path);
+  if (!entry) return RemoveAt(path);  // nothing can be done with it
   const std::optional<bool> committed = Committed(*entry);
   if (!committed) {
     Note(QStringLiteral("the year file cannot be read; the journal waits: ") + entry->setName);
-    return;
+    return false;
   }
-  if (!*committed) {
-    Remove();
-    return;
-  }
+  if (!*committed) return RemoveAt(path);
   if (!entry->queued && !entry->statement.isEmpty()) {
     // Until the journal notes it queued, the replay has not run: a statement queued is still there.
     if (!ModUpdataList::QueueUpdateSqls({entry->statement}, entry->queueMark)) {
       Note(QStringLiteral("the management end's statement cannot be queued; the journal waits: ") + entry->setName);
-      return;
+      return false;
     }
     Platform::StepDone("close settled: queued");
     entry->queued = true;
-    if (!Write(*entry)) {
-      Note(QStringLiteral("the journal cannot be written: ") + Path());
-      return;
+    if (!WriteAt(path, *entry)) {
+      Note(QStringLiteral("the journal cannot be written: ") + path);
+      return false;
     }
   }
   ModUpdataList::ApplyUpdateList();  // a management end out of reach keeps the queue for the next replay
   ModLog::WriteOperationLogOnce(entry->logOperation, kSucceeded, entry->user, entry->logSize);
   Platform::StepDone("close settled: logged");
   ModUpdataList::CopyLogToUpload();
-  Remove();
+  return RemoveAt(path);
+}
+
+}  // namespace
+
+bool Write(const Entry& entry) { return WriteAt(Path(), entry); }
+
+std::optional<Entry> Read() { return QFile::exists(Path()) ? ReadAt(Path()) : std::nullopt; }
+
+bool Remove() { return RemoveAt(Path()); }
+
+void SettleInterrupted() {
+  // In the order the closes were made, for the management end replays its queue in that order:
+  // behind one that must wait, the later ones wait too.
+  for (const auto& [n, path] : WaitingBeside()) {
+    if (!SettleAt(path)) return;
+  }
+  SettleAt(Path());
+}
+
+bool SettleBeforeNew(QString* why) {
+  SettleInterrupted();
+  if (!QFile::exists(Path())) return true;
+  const auto beside = WaitingBeside();
+  const QString aside = Path() + QLatin1Char('.') + QString::number(beside.empty() ? 1 : beside.rbegin()->first + 1);
+  if (ModCommon::RenameOver(Path(), aside, why)) return true;
+  if (why) *why = QStringLiteral("a waiting journal cannot be kept: ") + *why;
+  return false;
 }
 
 }  // namespace ModCloseJournal

@@ -24,7 +24,8 @@ struct Entry {
   bool queued = false;   // the statement is in the queue (the replay may since have taken it out)
 };
 
-// <p>/DB/.close-journal: hidden, so that no set list shows it.
+// <p>/DB/.close-journal: hidden, so that no set list shows it. The journal of the close or reopen
+// under way; one an earlier close left waiting is kept beside it as ".close-journal.<n>".
 QString Path();
 // Replaces the journal in one step (a killed write leaves the previous journal or none).
 bool Write(const Entry& entry);
@@ -32,9 +33,16 @@ bool Write(const Entry& entry);
 std::optional<Entry> Read();
 bool Remove();
 
-// Finishes what a killed close or reopen left: when the year file holds the period committed,
-// queues the statement and writes the log line unless they already are there, and copies the log
-// for upload; when it does not, the attempt is forgotten. Finishing again changes nothing.
+// Finishes what a killed close or reopen left, the journals kept beside first, oldest first: when
+// the year file holds the period committed, queues the statement and writes the log line unless
+// they already are there, and copies the log for upload; when it does not, the attempt is
+// forgotten. Finishing again changes nothing. A journal that cannot be finished yet (its year
+// file or the configuration database out of reach) waits for the next start.
 void SettleInterrupted();
+
+// Before a close or reopen writes its journal: what an earlier one left is settled, and what must
+// still wait is kept beside, so that the new journal replaces nothing. False, with the reason,
+// when a waiting journal could not be kept.
+bool SettleBeforeNew(QString* why);
 
 }  // namespace ModCloseJournal

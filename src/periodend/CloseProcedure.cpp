@@ -47,11 +47,18 @@ void Report(CloseView& view, const Failure& failure) {
 }
 
 // The journal of the close or reopen about to commit its period: a kill after the commit leaves
-// the steps that follow it to the next start. Nothing when it cannot be written.
+// the steps that follow it to the next start. Nothing, with the reason, when it cannot be written.
 std::optional<ModCloseJournal::Entry> BeginJournal(ModCloseJournal::Operation operation, int year, int period,
-                                                   const QString& statement, const QString& logOperation) {
+                                                   const QString& statement, const QString& logOperation,
+                                                   QString* why) {
+  // What an earlier close left waiting is settled or kept beside: written over, the management
+  // end and the log would never hear of that close.
+  if (!ModCloseJournal::SettleBeforeNew(why)) return std::nullopt;
   const std::optional<qint64> queueMark = ModUpdataList::LastQueuedId();
-  if (!queueMark) return std::nullopt;
+  if (!queueMark) {
+    *why = QStringLiteral("the queue of the configuration database cannot be read: ") + Database::LastError();
+    return std::nullopt;
+  }
   const ModCloseJournal::Entry entry{operation,
                                      SetName(),
                                      year,
@@ -62,16 +69,17 @@ std::optional<ModCloseJournal::Entry> BeginJournal(ModCloseJournal::Operation op
                                      *queueMark,
                                      ModLog::OperationLogSize(),
                                      false};
-  if (!ModCloseJournal::Write(entry)) return std::nullopt;
+  if (!ModCloseJournal::Write(entry)) {
+    *why = QStringLiteral("the journal cannot be written: ") + ModCloseJournal::Path();
+    return std::nullopt;
+  }
   Platform::StepDone("close journal written");
   return entry;
 }
 
 // Stops before anything is committed: without its journal a kill could leave the period
 // committed and the management end and the log never told.
-void ReportNoJournal(CloseView& view) {
-  Report(view, Failure{Trouble::Internal, QStringLiteral("the journal cannot be written: ") + ModCloseJournal::Path()});
-}
+void ReportNoJournal(CloseView& view, const QString& why) { Report(view, Failure{Trouble::Internal, why}); }
 
 // Queues the journal's statement for the management end and notes it queued; what failed otherwise.
 std::optional<Failure> Queue(ModCloseJournal::Entry& journal) {
@@ -176,12 +184,13 @@ CloseEnd RunClose(CloseView& view) {
     break;
   }
 
+  QString why;
   std::optional<ModCloseJournal::Entry> journal =
       BeginJournal(ModCloseJournal::Operation::Close, facts.year, facts.period,
                    ModUpdataList::GetInsertStatSql(facts.period),
-                   ModCloseRules::CloseLogOperation(SetName(), facts.year, facts.period));
+                   ModCloseRules::CloseLogOperation(SetName(), facts.year, facts.period), &why);
   if (!journal) {
-    ReportNoJournal(view);
+    ReportNoJournal(view, why);
     return CloseEnd::Stopped;
   }
   const MonthClose::Result closed = MonthClose::Close(facts.period);
@@ -222,10 +231,11 @@ bool RunReopen(CloseView& view, int periodAtLoad) {
   bool done = false;
   std::optional<ModCloseJournal::Entry> journal;
   if (yes) {
+    QString why;
     journal = BeginJournal(ModCloseJournal::Operation::Reopen, year, reopened,
                            ModUpdataList::GetDeleteStatSql(reopened),
-                           ModCloseRules::ReopenLogOperation(SetName(), year, reopened));
-    if (!journal) ReportNoJournal(view);
+                           ModCloseRules::ReopenLogOperation(SetName(), year, reopened), &why);
+    if (!journal) ReportNoJournal(view, why);
   }
   if (journal) {
     const MonthClose::Result result = MonthClose::Reopen(reopened);

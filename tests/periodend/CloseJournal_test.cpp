@@ -143,4 +143,100 @@ TEST_F(CloseJournal, TheStartRemovesAnEngineJournalOfASideDatabaseThatHoldsNothi
   EXPECT_TRUE(ModUpdataList::LastQueuedId()) << "the configuration database still reads";
 }
 
+// A journal an earlier close left waiting (its start could not settle it) is told before the next
+// close writes its own: settled then when it can be, kept beside and settled by a later start
+// when it still cannot. Either way the management end's queue and the operation log get it once.
+TEST_F(CloseJournal, AWaitingJournalIsToldBeforeTheNextCloseWritesItsOwn) {
+  const QString other = QStringLiteral("月光");
+  const QString otherFile = MakeSetFile(other, 2009);
+  WriteSetState(otherFile, 2009, SetState{true, QStringLiteral("2009-01-01"), 2, 1});
+  const QString otherLine = QStringLiteral("账套[月光] 2009年第1期结账,成功");
+  const Case otherCase{"", 0, 1, {}, QStringLiteral("insert into TBL_Accountant_Stat(ACC_AccountWrapName) values(''月光''"),
+                       otherLine};
+  const Case ownCase{"", 0, 1, {}, QStringLiteral("insert into TBL_Accountant_Stat(ACC_Name,"),
+                     QStringLiteral("账套[星光] 2009年第1期结账,成功")};
+  const QString beside = ModCloseJournal::Path() + QStringLiteral(".1");
+  for (const bool readableAtTheClose : {true, false}) {
+    SCOPED_TRACE(readableAtTheClose ? "settled by the close" : "kept beside by the close");
+    Arrange(0);
+    QFile::remove(beside);
+    ModCloseJournal::Entry waiting;
+    waiting.operation = ModCloseJournal::Operation::Close;
+    waiting.setName = other;
+    waiting.year = 2009;
+    waiting.period = 1;
+    waiting.statement = QStringLiteral("insert into TBL_Accountant_Stat(ACC_AccountWrapName) values(''月光'')");
+    waiting.logOperation = otherLine.section(QLatin1Char(','), 0, 0);
+    waiting.user = QStringLiteral("主管");
+    waiting.queueMark = ModUpdataList::LastQueuedId().value_or(-1);
+    ASSERT_TRUE(ModCloseJournal::Write(waiting));
+    // The other set's year file out of reach while the close runs: not a database for a moment.
+    if (!readableAtTheClose) {
+      ASSERT_TRUE(QFile::rename(otherFile, otherFile + QStringLiteral(".away")));
+      QFile stand(otherFile);
+      ASSERT_TRUE(stand.open(QIODevice::WriteOnly));
+      stand.write("busy elsewhere");
+    }
+    ModClose::NoCloseView view;
+    ASSERT_TRUE(OpenAsCurrentSet(kSet, 2009));
+    prompter.Answer(Msg::Yes);
+    ModClose::RunClose(view);
+    Database::CloseConnection();
+    EXPECT_EQ(Read(ownCase), (Facts{true, 1, 1, false}));
+    if (!readableAtTheClose) {
+      EXPECT_EQ(Read(otherCase).queued, 0);
+      EXPECT_TRUE(QFile::exists(beside));
+      ASSERT_TRUE(QFile::remove(otherFile));
+      ASSERT_TRUE(QFile::rename(otherFile + QStringLiteral(".away"), otherFile));
+      ModAccountWrap::SettleInterruptedWork();
+    }
+    const Facts told = Read(otherCase);
+    EXPECT_EQ(told.queued, 1);
+    EXPECT_EQ(told.logged, 1);
+    EXPECT_FALSE(QFile::exists(beside));
+    EXPECT_FALSE(QFile::exists(ModCloseJournal::Path()));
+  }
+}
+
+// A journal that cannot be read at all is removed, and the error log says so; a close refused
+// because the queue cannot be read blames the configuration database, not its journal.
+TEST_F(CloseJournal, WhatCannotBeReadIsLoggedAsWhatItIs) {
+  const auto errorLog = [this] { return ReadLines(QStringLiteral("Logs/20090331.log")).join(QLatin1Char('\n')); };
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } journals[] = {
+      {"not a journal", [] {
+         QFile file(ModCloseJournal::Path());
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("\x01\x02");
+       }},
+      {"a folder of its name", [] { ASSERT_TRUE(QDir().mkpath(ModCloseJournal::Path())); }},
+  };
+  for (const auto& j : journals) {
+    SCOPED_TRACE(j.name);
+    QFile::remove(PathOf(QStringLiteral("Logs/20090331.log")));
+    j.make();
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("an unreadable journal: ") + ModCloseJournal::Path()));
+    QDir().rmdir(ModCloseJournal::Path());
+    QFile::remove(ModCloseJournal::Path());
+  }
+
+  Arrange(0);
+  QFile::remove(PathOf(QStringLiteral("Logs/20090331.log")));
+  {
+    auto config = Database::GetTemplateConnect(Database::ConfigKind);
+    ASSERT_TRUE(config);
+    ASSERT_GE(Database::ExecuteTemplate(QStringLiteral("ALTER TABLE TBL_UpdateList RENAME TO TBL_UpdateList_Away"), *config), 0);
+  }
+  ModClose::NoCloseView view;
+  ASSERT_TRUE(OpenAsCurrentSet(kSet, 2009));
+  prompter.Answer(Msg::Yes);
+  EXPECT_EQ(ModClose::RunClose(view), ModClose::CloseEnd::Stopped);
+  EXPECT_TRUE(errorLog().contains(QStringLiteral("the queue of the configuration database cannot be read")))
+      << errorLog().toStdString();
+  EXPECT_FALSE(errorLog().contains(QStringLiteral("the journal cannot be written"))) << errorLog().toStdString();
+}
+
 }  // namespace
