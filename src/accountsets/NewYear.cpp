@@ -16,6 +16,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/WorkNames.h"
 #include "platform/StepPoints.h"
 
 namespace ModNewYear {
@@ -125,7 +126,7 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
 
   // The copy is made and prepared under a name no chooser lists; only a finished year file takes
   // the real name.
-  const QString building = target + QStringLiteral(".building");
+  const QString building = WorkNames::NewYear(target);
   // Everything a copy can leave beside the new file; a journal left by a killed run would
   // otherwise be played into the next copy of that name.
   auto discard = [&building] {

@@ -16,6 +16,7 @@
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
+#include "data/WorkNames.h"
 #include "platform/StepPoints.h"
 
 namespace ModAccountWrap {
@@ -25,7 +26,7 @@ const QString kCaption = QStringLiteral("提示信息");
 
 // A year file the moment it is deleted: hidden, and no longer a data file by its extension.
 QString DeletingYearFile(const ClsWrap& wrap) {
-  return wrap.FullFolder() + QStringLiteral("/.") + wrap.FUllName() + QStringLiteral(".deleting");
+  return WorkNames::Deleting(wrap.FullFolder() + QLatin1Char('/') + wrap.FUllName());
 }
 
 QString DeleteOperation(const QString& name) { return QStringLiteral("删除账套[") + name + QLatin1Char(']'); }

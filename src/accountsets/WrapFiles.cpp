@@ -16,6 +16,7 @@
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
+#include "data/WorkNames.h"
 #include "platform/Clock.h"
 #include "platform/LockFiles.h"
 #include "platform/StepPoints.h"
@@ -42,8 +43,8 @@ bool IsLiveLock(const QString& path) {
   return false;
 }
 
-QString CreatingFolder(const QString& name) { return ProgramFolder::DbFolder() + QStringLiteral("/.creating-") + name; }
-QString DeletingFolder(const QString& name) { return ProgramFolder::DbFolder() + QStringLiteral("/.deleting-") + name; }
+QString CreatingFolder(const QString& name) { return WorkNames::CreatingFolder(ProgramFolder::DbFolder(), name); }
+QString DeletingFolder(const QString& name) { return WorkNames::DeletingFolder(ProgramFolder::DbFolder(), name); }
 
 QStringList GetWrapList() {
   // Hidden folders are sets being made or removed; a folder without a year file is no set.

@@ -15,6 +15,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/WorkNames.h"
 #include "periodend/CloseJournal.h"
 
 namespace ModAccountWrap {
@@ -50,13 +51,13 @@ void FinishJournaled() {
 // workbook half-written, a new year still being built, a backup caught being restored, and engine
 // journals whose year file is gone (left, they would be played into a later file of the same name).
 bool IsLeftover(const QString& folder, const QString& file) {
-  if (file.startsWith(QLatin1Char('.')) && file.endsWith(QLatin1String(".deleting"))) return true;
+  if (WorkNames::IsDeleting(file)) return true;
   // A workbook the writer had not finished; its set may have been renamed since.
-  if (file.startsWith(QLatin1Char('.')) && file.endsWith(QLatin1String(".tmp"))) return true;
-  if (file.contains(QLatin1String(".qzr.building"), Qt::CaseInsensitive)) return true;
+  if (WorkNames::IsTempBeside(file)) return true;
+  if (WorkNames::IsNewYear(file)) return true;
   // A backup being put in place of its year file: until the one rename the year file is whole
   // and untouched, and after it this name is gone, so the year file is never only here.
-  if (file.contains(QLatin1String(".qzr.restoring"), Qt::CaseInsensitive)) return true;
+  if (WorkNames::IsRestoring(file)) return true;
   // A log beside its file holds commits and stays: the file's next opening takes them in.
   const QString owner = DbFiles::OwnerOf(file);
   return !owner.isEmpty() && !QFileInfo::exists(folder + QLatin1Char('/') + owner);
@@ -66,7 +67,7 @@ void RemoveLeftovers() {
   const QDir db(ProgramFolder::DbFolder());
   for (const QString& name : db.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
     const QString path = db.filePath(name);
-    if (name.startsWith(QLatin1String(".creating-")) || name.startsWith(QLatin1String(".deleting-"))) {
+    if (WorkNames::IsSetFolderInMaking(name)) {
       if (!ModCommon::DeleteFolder(path)) Note(QStringLiteral("cannot remove ") + path);
       continue;
     }
@@ -93,7 +94,7 @@ void SettleInterruptedWork() {
   ModBackup::SettleInterruptedBackups();
   ModDatabaseUpdate::RemoveUnfinishedSafetyCopies();
   // A journal whose own write was cut off was never in place: its operation had not begun.
-  for (const QString& journal : {ModWrapJournal::Path(), ModCloseJournal::Path()}) ModCommon::RemoveUnfinishedSave(journal);
+  ModCommon::RemoveUnfinishedSave(ModWrapJournal::Path());
   FinishJournaled();
   ModCloseJournal::SettleInterrupted();
   // An operation that could not be finished keeps its journal and what it has built or hidden,

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "accountsets/AccountWrap.h"
 #include "admin/BackupJournal.h"
@@ -15,6 +14,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/WorkNames.h"
 #include "platform/Clock.h"
 #include "platform/StepPoints.h"
 
@@ -72,11 +72,11 @@ bool IsSoundDatabase(const QString& path, QString* why, DbConnection* connection
   return true;
 }
 
-QString BuildingPath(const QString& target) { return target + QStringLiteral(".part"); }
+QString BuildingPath(const QString& target) { return WorkNames::BackupCopy(target); }
 
 void DiscardBuilding(const QString& target) {
   const QString building = BuildingPath(target);
-  for (const QString& name : {building, QString(building + QStringLiteral(".new"))}) {
+  for (const QString& name : {building, WorkNames::EngineCopy(building)}) {
     QFile::remove(name);
     DbFiles::RemoveCompanions(name);
   }
@@ -124,11 +124,7 @@ bool AppendToList(const QString& setName, const QString& line, QString* why) {
     if (!content.isEmpty() && !content.endsWith('\n')) content += "\r\n";
   }
   content += line.toUtf8() + "\r\n";
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !ModCommon::CommitWhole(file)) {
-    return Fail(why, file.errorString());
-  }
-  return true;
+  return ModCommon::WriteWhole(path, content, why);
 }
 
 bool Backup(const QString& target, const StatusSink& status) {
@@ -148,24 +144,11 @@ bool Backup(const QString& target, const StatusSink& status) {
   if (ok && !ModCommon::CreateFolder(QFileInfo(path).absolutePath())) {
     ok = Fail(&why, QStringLiteral("cannot create ") + QFileInfo(path).absolutePath());
   }
-  Pending pending{setName, path, false, ListSize(setName)};
-  if (ok) ok = WritePending(pending, &why);
   if (ok) {
     DbConnection& db = Database::Connection();
     if (!db.IsOpen() && !db.EnsureOpen()) ok = Fail(&why, db.LastError());
-    if (ok) ok = BuildChecked(db, path, &why);
-    if (!ok) QFile::remove(PendingPath(setName));
+    if (ok) ok = TakeListedCopy(db, setName, path, &why);
   }
-  if (ok) {
-    pending.checked = true;
-    ok = WritePending(pending, &why);
-    if (!ok) {
-      DiscardBuilding(path);
-      QFile::remove(PendingPath(setName));
-    }
-  }
-  // Once the note says the copy is checked, a failure leaves it for the next start to finish.
-  if (ok) ok = CompleteChecked(pending, &why);
   if (!ok) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why));
     Say(status, why);

@@ -8,12 +8,14 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "admin/BackupJournal.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/WorkNames.h"
 #include "platform/Clock.h"
 #include "platform/StepPoints.h"
 
@@ -52,7 +54,7 @@ std::optional<Identity> IdentityOf(DbConnection& db, QString* why) {
 
 // Everything a copy under construction can leave behind.
 void Discard(const QString& path) {
-  for (const QString& name : {path, QString(path + QStringLiteral(".new"))}) {
+  for (const QString& name : {path, WorkNames::EngineCopy(path)}) {
     QFile::remove(name);
     DbFiles::RemoveCompanions(name);
   }
@@ -117,7 +119,7 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
     if (db.IsOpen() || db.EnsureOpen()) own = IdentityOf(db, &why);
   }
   const QString canonical = QFileInfo(source).canonicalFilePath();
-  const QString staging = target + QStringLiteral(".restoring");
+  const QString staging = WorkNames::Restoring(target);
   Discard(staging);
   // The chosen file is copied page for page beside the year file, under a name no chooser lists,
   // and judged there: the copy is what will take the year file's place, and one check of it
@@ -171,9 +173,10 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
   const QString keep = KeepPath(wrap.Named);
   if (!ModCommon::CreateFolder(ModBackup::BackFolder(wrap.Named))) return failed(QStringLiteral("cannot create ") + ModBackup::BackFolder(wrap.Named));
   {
+    // Listed before the year file is replaced, so that it is never there unlisted.
     DbConnection old;
     if (!old.Open(target)) return failed(old.LastError());
-    if (!ModBackup::CopyChecked(old, keep, &why)) return failed(why);
+    if (!ModBackup::TakeListedCopy(old, wrap.Named, keep, &why)) return failed(why);
   }
   if (!DbFiles::Settle(target, &why)) return failed(why);
   Platform::StepDone("restore.kept");
@@ -183,8 +186,6 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
   if (!ModCommon::RenameOver(staging, target, &why)) return failed(why);
   Platform::StepDone("restore.replaced");
 
-  QString listWhy;
-  if (!ModBackup::AppendToList(wrap.Named, keep, &listWhy)) LogFailure(listWhy);
   Say(status, QStringLiteral("恢复成功。"));
   ModCommon::ShowMsg(QStringLiteral("恢复成功，请重新登录。"), Msg::OKOnly + Msg::Information);
   return Outcome::Restored;

@@ -10,10 +10,10 @@
 #include "admin/SetTransfer.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
-#include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/WorkNames.h"
 #include "platform/StepPoints.h"
 
 namespace ModDatabaseUpdate {
@@ -116,7 +116,7 @@ std::vector<ClsKeyValue> GetUpgradeList() {
 QString BackupDB(QString* why) {
   const QString parent = ProgramFolder::BackupFolder();
   const QString folder = parent + QLatin1Char('/') + ProgramFolder::NewStampFolder(parent);
-  const QString building = folder + QStringLiteral(".part");
+  const QString building = WorkNames::SafetyCopyBuilding(folder);
   for (const QString& name : ModSetTransfer::DataFolders()) {
     if (!ModSetTransfer::CopyFolder(ProgramFolder::DbFolder() + QLatin1Char('/') + name,
                                     building + QLatin1Char('/') + name, why)) {
@@ -168,37 +168,13 @@ UpgradeOutcome UpgradeAll(const QStringList& stems) {
   return outcome;
 }
 
-namespace {
-
-// A file an engine copy writes under a name of its own until it is whole, or a journal of one.
-bool IsInMaking(const QString& file) {
-  const QString owner = DbFiles::OwnerOf(file);
-  const QString name = owner.isEmpty() ? file : owner;
-  return name.endsWith(QLatin1String(".new")) || name.endsWith(QLatin1String(".part"));
-}
-
-// True when the folder is empty once what was in making has gone.
-bool RemoveInMaking(const QString& folder) {
-  const QDir dir(folder);
-  bool empty = true;
-  for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-    const bool gone = entry.isDir() ? RemoveInMaking(entry.filePath()) && dir.rmdir(entry.fileName())
-                                    : IsInMaking(entry.fileName()) && QFile::remove(entry.filePath());
-    empty = empty && gone;
-  }
-  return empty;
-}
-
-}  // namespace
-
 void RemoveUnfinishedSafetyCopies() {
+  // Only the stamped folders are the program's: anything else in Backup is the user's own.
   const QDir backup(ProgramFolder::BackupFolder());
   for (const QString& name : backup.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (!WorkNames::IsSafetyCopyBuilding(name)) continue;
     const QString path = backup.filePath(name);
-    const bool removed = name.endsWith(QLatin1String(".part"))
-                             ? ModCommon::DeleteFolder(path)
-                             : !RemoveInMaking(path) || backup.rmdir(name);
-    if (!removed) ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModDatabaseUpdate"), QStringLiteral("cannot remove ") + path));
+    if (!ModCommon::DeleteFolder(path)) Log(QStringLiteral("cannot remove ") + path);
   }
 }
 

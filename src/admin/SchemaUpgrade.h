@@ -44,8 +44,7 @@ std::vector<ClsKeyValue> GetUpgradeList();
 QString BackupDB(QString* why = nullptr);
 
 // At the start, when no copy is being made: removes from <p>/Backup the folders "<stamp>.part" a
-// killed safety copy left, and the files an engine copy was writing when it was killed ("*.new",
-// "*.part" and their journals) with the folders that leaves empty. Finished copies stay.
+// killed safety copy left. Finished copies stay, and so does everything else the user keeps there.
 void RemoveUnfinishedSafetyCopies();
 
 // Runs every pending template script on the year file in one transaction: all of them or none.

@@ -18,6 +18,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/WorkNames.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -162,16 +163,34 @@ bool CommitWhole(QSaveFile& file) {
 void RemoveUnfinishedSave(const QString& target) {
   const QFileInfo info(target);
   const QDir folder = info.absoluteDir();
-  const QString prefix = info.fileName() + QLatin1Char('.');
-  for (const QString& name : folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
-    const bool tagged = std::all_of(name.cbegin() + prefix.size(), name.cend(),
-                                    [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
     // One that stays is harmless but is not to go unnoticed: the next start tries it again.
-    if (tagged && !QFile::remove(folder.filePath(name))) {
+    if (WorkNames::IsTempBeside(name, info.fileName()) && !QFile::remove(folder.filePath(name))) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModCommon.RemoveUnfinishedSave"),
                                               QStringLiteral("cannot remove ") + folder.filePath(name)));
     }
   }
+}
+
+bool WriteWhole(const QString& target, const QByteArray& content, QString* why) {
+  const QString temp = CreateTempBeside(target);
+  if (temp.isEmpty()) {
+    if (why) *why = QStringLiteral("cannot create a file beside ") + target;
+    return false;
+  }
+  QFile file(temp);
+  bool ok = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
+  QString reason = file.errorString();
+  // The rename must not be able to reach the disk before the content does.
+  if (ok && ::fsync(file.handle()) != 0) {
+    ok = false;
+    reason = QString::fromLocal8Bit(::strerror(errno));
+  }
+  file.close();
+  if (ok && RenameOver(temp, target, why)) return true;
+  if (!ok && why) *why = QStringLiteral("cannot write ") + temp + QStringLiteral(": ") + reason;
+  QFile::remove(temp);
+  return false;
 }
 
 bool RenameOver(const QString& from, const QString& to, QString* why) {
@@ -185,14 +204,13 @@ bool RenameOver(const QString& from, const QString& to, QString* why) {
 
 QString CreateTempBeside(const QString& target) {
   static const char kTagChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  const QFileInfo info(target);
-  const QString prefix = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+  const QString absolute = QFileInfo(target).absoluteFilePath();
   for (int attempt = 0; attempt < 100; ++attempt) {
     QString tag;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < WorkNames::kTagLength; ++i) {
       tag += QLatin1Char(kTagChars[QRandomGenerator::global()->bounded(int(sizeof kTagChars) - 1)]);
     }
-    const QString path = prefix + tag + QStringLiteral(".tmp");
+    const QString path = WorkNames::TempBeside(absolute, tag);
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       ::close(fd);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QByteArray;
 class QSaveFile;
 #include <QtGlobal>
 #include <functional>
@@ -39,8 +40,12 @@ QString CreateTempBeside(const QString& target);
 // commit() answers true even when the last buffered bytes could not be written (a full disk) and
 // then renames the short file over the old one; the flush first tells that failure.
 bool CommitWhole(QSaveFile& file);
-// Removes what a QSaveFile writing `target` leaves when the program is killed before its commit:
-// "<name>.XXXXXX" beside it. For targets nothing else writes at that moment (a start's settling).
+// Writes the content beside the target under a temporary name (CreateTempBeside), makes it last on
+// disk and renames it over the target: the target is the old file or the whole new one. False,
+// with the reason in *why and nothing left beside the target, when any step fails.
+bool WriteWhole(const QString& target, const QByteArray& content, QString* why = nullptr);
+// Removes what WriteWhole leaves beside `target` when the program is killed before its rename.
+// For targets nothing else writes at that moment (a start's settling).
 void RemoveUnfinishedSave(const QString& target);
 
 // The attribute bits callers pass. Only the read-only bit has a meaning on Linux.

@@ -1,7 +1,6 @@
 #include "data/JournalFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "data/FileHelpers.h"
 
@@ -10,9 +9,7 @@ namespace ModJournalFile {
 bool Write(const QString& path, const Fields& fields) {
   QByteArray text;
   for (const auto& [key, value] : fields) text += key + '=' + value + '\n';
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return false;
-  return ModCommon::CommitWhole(file);
+  return ModCommon::WriteWhole(path, text);
 }
 
 std::optional<QHash<QByteArray, QByteArray>> Read(const QString& path) {

@@ -15,6 +15,7 @@
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/WorkNames.h"
 #include "platform/Clock.h"
 #include "platform/StepPoints.h"
 
@@ -175,7 +176,7 @@ std::optional<Trouble> Refresh(const QString& path, const std::vector<Script>& s
 // remains of an earlier half-made one go first: a journal left beside it would otherwise be
 // played back into the new file.
 std::optional<Trouble> Build(const QString& path, const std::vector<Script>& scripts) {
-  const QString building = path + QStringLiteral(".new");
+  const QString building = WorkNames::EngineCopy(path);
   QFile::remove(building);
   DbFiles::RemoveCompanions(building);
   {
@@ -321,25 +322,39 @@ std::optional<QString> CannotWrite(const QString& folder) {
          QStringLiteral("），请清理磁盘后再启动本系统。");
 }
 
-// Keeps a checked copy of the open year file in <p>/Backup/<stamp>/<set>/ before its upgrade.
+// Keeps a checked copy of the open year file in <p>/Backup/<stamp>/<set>/ before its upgrade. The
+// stamped folder is built under its working name and takes the stamp only once the copy is sound,
+// so that a start finds a safety copy whole or removes it by that name alone.
 std::optional<Trouble> KeepCopyOf(DbConnection& db) {
   const QFileInfo file(db.Path());
-  const QString stamp = NewStampFolder(BackupFolder());
-  const QString folder = BackupFolder() + QLatin1Char('/') + stamp + QLatin1Char('/') + file.dir().dirName();
-  if (!QDir().mkpath(folder)) return Trouble{QStringLiteral("cannot create ") + folder};
+  const QString stamped = BackupFolder() + QLatin1Char('/') + NewStampFolder(BackupFolder());
+  const QString building = WorkNames::SafetyCopyBuilding(stamped);
+  const QString folder = building + QLatin1Char('/') + file.dir().dirName();
+  const auto discard = [&building](const QString& why) {
+    ModCommon::DeleteFolder(building);
+    return Trouble{why};
+  };
+  if (!QDir().mkpath(folder)) return discard(QStringLiteral("cannot create ") + folder);
   const QString target = folder + QLatin1Char('/') + file.fileName();
-  if (!db.CopyTo(target)) return TroubleOf(db);
-  DbConnection copy;
-  const bool opened = copy.Open(target);
-  const auto verdict = opened ? copy.Query(QStringLiteral("PRAGMA integrity_check")) : std::nullopt;
-  if (verdict && verdict->RecordCount() > 0 && verdict->Value(0, 0).ToString() == QStringLiteral("ok")) {
-    return std::nullopt;
+  if (!db.CopyTo(target)) {
+    const Trouble trouble = TroubleOf(db);
+    ModCommon::DeleteFolder(building);
+    return trouble;
   }
-  const QString why = verdict && verdict->RecordCount() > 0 ? verdict->Value(0, 0).ToString() : copy.LastError();
-  copy.Close();
-  QFile::remove(target);
-  DbFiles::RemoveCompanions(target);
-  return Trouble{QStringLiteral("the copy ") + target + QStringLiteral(" is not sound: ") + why};
+  QString why;
+  {
+    DbConnection copy;
+    const bool opened = copy.Open(target);
+    const auto verdict = opened ? copy.Query(QStringLiteral("PRAGMA integrity_check")) : std::nullopt;
+    const bool sound = verdict && verdict->RecordCount() > 0 && verdict->Value(0, 0).ToString() == QStringLiteral("ok");
+    if (!sound) {
+      why = QStringLiteral("the copy ") + target + QStringLiteral(" is not sound: ") +
+            (verdict && verdict->RecordCount() > 0 ? verdict->Value(0, 0).ToString() : copy.LastError());
+    }
+  }
+  if (!why.isEmpty()) return discard(why);
+  if (!ModCommon::RenameOver(building, stamped, &why)) return discard(why);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -431,8 +446,8 @@ QString NewStampFolder(const QString& parent) {
   QString name = stamp;
   // A half-made folder (".part") holds the name as well: it may still be finished by its maker.
   const auto taken = [&](const QString& candidate) {
-    return QFileInfo::exists(parent + QLatin1Char('/') + candidate) ||
-           QFileInfo::exists(parent + QLatin1Char('/') + candidate + QStringLiteral(".part"));
+    const QString folder = parent + QLatin1Char('/') + candidate;
+    return QFileInfo::exists(folder) || QFileInfo::exists(WorkNames::SafetyCopyBuilding(folder));
   };
   for (int n = 2; taken(name); ++n) name = stamp + QLatin1Char('-') + QString::number(n);
   return name;

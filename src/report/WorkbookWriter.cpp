@@ -9,6 +9,7 @@
 
 #include "platform/StepPoints.h"
 #include "data/FileHelpers.h"
+#include "data/WorkNames.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ QByteArray Utf8(const QString& text) { return text.toUtf8(); }
 bool ShowsNothing(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
-
-// Temporary files of a target are named ".<name>.XXXXXX.tmp" beside it (ModCommon::CreateTempBeside).
-QString TempPrefix(const QFileInfo& target) { return QLatin1Char('.') + target.fileName() + QLatin1Char('.'); }
-const QString kTempSuffix = QStringLiteral(".tmp");
-constexpr int kTempTagLength = 6;
 
 }  // namespace
 
@@ -202,15 +198,10 @@ bool WorkbookWriter::MoveIntoPlace(const QString& from, const QString& to, QStri
 
 void WorkbookWriter::RemoveLeftovers(const QString& path) {
   const QFileInfo target(path);
-  const QString prefix = TempPrefix(target);
   const QDir folder(target.absolutePath());
   // Matched by hand: a set's name may hold characters that a wildcard pattern reads as syntax.
   const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& name : names) {
-    if (name.size() != prefix.size() + kTempTagLength + kTempSuffix.size() || !name.startsWith(prefix) ||
-        !name.endsWith(kTempSuffix)) {
-      continue;
-    }
-    QFile::remove(folder.filePath(name));
+    if (WorkNames::IsTempBeside(name, target.fileName())) QFile::remove(folder.filePath(name));
   }
 }

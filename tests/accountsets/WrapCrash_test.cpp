@@ -394,20 +394,30 @@ TEST_F(WrapCrashTest, TheStartRemovesTheCopiesAKilledRunWasMakingAndKeepsEveryWh
       {"Backup/20090331102030.part/演示/演示_2009.qzr.part.new", false},
       {"Backup/20090331102029/演示/演示_2009.qzr", true},
       {"Backup/20090331102029/演示/演示.xlsx", true},
-      {"Backup/20090331102028/演示/演示_2009.qzr.new", false},
-      {"Backup/20090331102028/演示/演示_2009.qzr.new-journal", false},
+      {"Backup/20090331102028.part/演示/演示_2009.qzr.new", false},
+      {"Backup/20090331102028.part/演示/演示_2009.qzr.new-journal", false},
+      // Backup is the user's too: only the stamped folders being built are the program's.
+      {"Backup/我的备份/说明.new", true},
+      {"Backup/我的备份/旧账.part", true},
+      {"Backup/我的.part/说明.txt", true},
+      {"Backup/2009年.part/说明.txt", true},
       {"Back/演示/[20090331102030]演示.bak", true},
       {"Back/演示/DB_Back.txt", true},
-      {"Back/演示/[20090331102030]演示恢复前.bak.part", false},
-      {"Back/演示/[20090331102030]演示恢复前.bak.part-wal", false},
-      {"Back/演示/[20090331102031]演示.bak.part.new", false},
+      // A copy being built beside the backups is the program's only when a backup's note names
+      // it (the backups' own tests kill them there).
+      {"Back/演示/年报.part", true},
+      {"Back/演示/[20090331102031]演示.bak.part.new", true},
       // Notes and lists whose rewrite a kill cut off before it took their place.
-      {"DB/.wrap-journal.chpBgC", false},
-      {"DB/.close-journal.x0Y1z2", false},
-      {"Back/演示/DB_Back.pending.AbC123", false},
-      {"Back/演示/DB_Back.txt.q9W8e7", false},
+      {"DB/..wrap-journal.chpBgC.tmp", false},
+      {"DB/..close-journal.x0Y1z2.tmp", false},
+      {"Back/演示/.DB_Back.pending.AbC123.tmp", false},
+      {"Back/演示/.DB_Back.txt.q9W8e7.tmp", false},
+      // Names only alike: the user's own.
+      {"DB/.close-journal.x0Y1z2", true},
+      {"Back/演示/DB_Back.txt.backup", true},
       {"Back/演示/DB_Back.txt.old", true},
       {"Back/演示/DB_Back.txt.2009年备份", true},
+      {"Back/演示/.DB_Back.txt.q9W8e7.tmp.keep", true},
   };
   for (const auto& c : cases) {
     const QString path = PathOf(QString::fromUtf8(c.file));
@@ -421,9 +431,12 @@ TEST_F(WrapCrashTest, TheStartRemovesTheCopiesAKilledRunWasMakingAndKeepsEveryWh
   for (const auto& c : cases) {
     EXPECT_EQ(QFileInfo::exists(PathOf(QString::fromUtf8(c.file))), c.stays) << c.file;
   }
-  // A safety copy of which nothing was whole goes with its folder.
+  // A safety copy of which nothing was whole goes with its folder; the user's folders stay, empty or not.
   EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Backup/20090331102030.part"))));
-  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Backup/20090331102028"))));
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Backup/20090331102028.part"))));
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Backup/空的"))));
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_TRUE(QFileInfo::exists(PathOf(QStringLiteral("Backup/空的"))));
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
+#include "admin/BackupJournal.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
+#include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
 #include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
@@ -67,6 +70,39 @@ class BackupTest : public TempProgramFolder {
   }
 
   QString Back(const QString& name) const { return PathOf(QStringLiteral("Back/演示/") + name); }
+
+  void TearDown() override {
+    ModFile::SetFreeSpaceProbe({});
+    TempProgramFolder::TearDown();
+  }
+
+  void MakeWorkbook() const {
+    QFile file(PathOf(QStringLiteral("DB/演示/演示.xlsx")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("workbook bytes");
+  }
+
+  // A backup into `target` killed the moment it passed `step`; the set is open again afterwards.
+  void KilledBackup(const QString& target, const char* step) {
+    ModAccountWrap::CloseWrap();
+    const KillOutcome outcome = RunKilledAtStep(step, [&] {
+      if (OpenAsCurrentSet(QStringLiteral("演示"), 2009)) ModBackup::Backup(target);
+    });
+    ASSERT_TRUE(outcome.killed) << step;
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    prompter.Clear();
+  }
+
+  // What the set's backup folder and the target say of a backup: listed, or gone without a trace.
+  void ExpectListedOrGone(const QString& target, bool listed) const {
+    EXPECT_EQ(QFileInfo::exists(target), listed);
+    if (listed) {
+      EXPECT_TRUE(ModBackup::IsSoundDatabase(target));
+    }
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).contains(target + QLatin1Char('\r')), listed);
+    EXPECT_FALSE(QFileInfo::exists(ModBackup::BuildingPath(target)));
+    EXPECT_FALSE(QFileInfo::exists(ModBackup::PendingPath(QStringLiteral("演示"))));
+  }
 };
 
 TEST_F(BackupTest, TheProposedPathIsStampedBelowTheBackFolder) {
@@ -243,6 +279,84 @@ TEST_F(BackupTest, AKilledBackupIsListedWholeOrNotAtAllAfterTheNextStart) {
     }
     ASSERT_TRUE(QFileInfo::exists(target));
   }
+}
+
+// A backup killed on its way, then a start that cannot finish it (the disk full for the
+// workbook, a folder in the way of the list): the start takes the copy away with its note,
+// and a later start finds nothing to do. No copy is left in place unlisted.
+TEST_F(BackupTest, AStartThatCannotFinishABackupTakesItsCopyAway) {
+  MakeWorkbook();
+  const struct {
+    const char* name;
+    const char* killedAt;
+    std::function<void()> obstruct;
+    std::function<void()> clear;
+  } cases[] = {
+      {"the disk full for the workbook", "backup.noted",
+       [] { ModFile::SetFreeSpaceProbe([](const QString&) { return qint64{0}; }); },
+       [] { ModFile::SetFreeSpaceProbe({}); }},
+      {"a folder where the list goes", "backup.placed",
+       [this] { ASSERT_TRUE(QDir().mkpath(Back(QStringLiteral("DB_Back.txt")))); },
+       [this] { ASSERT_TRUE(QDir(Back(QStringLiteral("DB_Back.txt"))).removeRecursively()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    const QString target = PathOf(QStringLiteral("elsewhere/")) + QString::fromLatin1(c.killedAt) + QStringLiteral(".bak");
+    KilledBackup(target, c.killedAt);
+    ASSERT_TRUE(QFileInfo::exists(ModBackup::PendingPath(QStringLiteral("演示"))));
+    c.obstruct();
+    ModAccountWrap::SettleInterruptedWork();
+    c.clear();
+    ExpectListedOrGone(target, false);
+    ModAccountWrap::SettleInterruptedWork();
+    ExpectListedOrGone(target, false);
+  }
+}
+
+// What the user is told and what the folders hold agree: a backup said to have failed leaves no
+// copy and no note behind, so that no later start lists it.
+TEST_F(BackupTest, ABackupSaidToHaveFailedLeavesNoCopyForALaterStartToList) {
+  MakeWorkbook();
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  ModFile::SetFreeSpaceProbe([](const QString&) { return qint64{0}; });
+  EXPECT_FALSE(ModBackup::Backup(target));
+  ModFile::SetFreeSpaceProbe({});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。")});
+  ExpectListedOrGone(target, false);
+  ModAccountWrap::SettleInterruptedWork();
+  ExpectListedOrGone(target, false);
+}
+
+// A backup left unfinished (killed, no start since) is settled by the next backup before that one
+// writes its own note: both are listed, the earlier first, and no copy stays unlisted.
+TEST_F(BackupTest, ANewBackupSettlesTheUnfinishedOneBeforeItsOwnNote) {
+  const QString first = PathOf(QStringLiteral("elsewhere/first.bak"));
+  const QString second = PathOf(QStringLiteral("elsewhere/second.bak"));
+  KilledBackup(first, "backup.placed");
+  ASSERT_TRUE(ModBackup::Backup(second));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
+            (QStringList{first + QLatin1Char('\r'), second + QLatin1Char('\r')}));
+  ExpectListedOrGone(first, true);
+  ExpectListedOrGone(second, true);
+}
+
+// The start removes only what a note of a backup names: a user's own ".part" file beside the
+// backups stays, and so does a file the user named like a half-written list.
+TEST_F(BackupTest, TheStartRemovesOnlyWhatABackupNoteNames) {
+  const QString target = Back(QStringLiteral("killed.bak"));
+  KilledBackup(target, "backup.copied");
+  ASSERT_TRUE(QFileInfo::exists(ModBackup::BuildingPath(target)));
+  const QStringList usersOwn{QStringLiteral("年报.part"), QStringLiteral("DB_Back.txt.backup"),
+                             QStringLiteral("DB_Back.pending.old123"), QStringLiteral("旧的.bak.part.new")};
+  for (const QString& name : usersOwn) {
+    QFile file(Back(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the user's own");
+  }
+  ModAccountWrap::SettleInterruptedWork();
+  ExpectListedOrGone(target, false);
+  for (const QString& name : usersOwn) EXPECT_TRUE(QFileInfo::exists(Back(name))) << name.toStdString();
 }
 
 }  // namespace

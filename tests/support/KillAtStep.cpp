@@ -7,16 +7,17 @@
 
 #include "platform/StepPoints.h"
 
-KillOutcome RunKilledAtStep(int n, const std::function<void()>& work) {
+namespace {
+
+KillOutcome RunKilledWhen(const std::function<bool(const char* step)>& kill, const std::function<void()>& work) {
   // The step name travels back through a pipe, written just before the child dies.
   int channel[2];
   if (pipe(channel) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
-    int count = 0;
-    Platform::SetStepObserver([&count, n, &channel](const char* step) {
-      if (++count != n) return;
+    Platform::SetStepObserver([&kill, &channel](const char* step) {
+      if (!kill(step)) return;
       const ssize_t ignored = write(channel[1], step, std::strlen(step));
       (void)ignored;
       raise(SIGKILL);
@@ -37,6 +38,17 @@ KillOutcome RunKilledAtStep(int n, const std::function<void()>& work) {
   outcome.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   outcome.step = QString::fromUtf8(name);
   return outcome;
+}
+
+}  // namespace
+
+KillOutcome RunKilledAtStep(int n, const std::function<void()>& work) {
+  int count = 0;
+  return RunKilledWhen([&count, n](const char*) { return ++count == n; }, work);
+}
+
+KillOutcome RunKilledAtStep(const char* name, const std::function<void()>& work) {
+  return RunKilledWhen([name](const char* step) { return std::strcmp(step, name) == 0; }, work);
 }
 
 QStringList KillAtEveryStep(const std::function<void()>& arrange, const std::function<void()>& work,

@@ -13,6 +13,8 @@ struct KillOutcome {
   QString step;           // the name of the step it died after
 };
 KillOutcome RunKilledAtStep(int n, const std::function<void()>& work);
+// The same, killed the first time it passes the step of that name.
+KillOutcome RunKilledAtStep(const char* name, const std::function<void()>& work);
 
 // For n = 1, 2, ...: arrange() puts the starting state in place, the work runs in a child killed
 // at its n-th step, and check(step) looks at what a restart finds; it stops at the first run that
