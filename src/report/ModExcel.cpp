@@ -242,7 +242,17 @@ bool WriteReportWorkbook(const QString& path, int rows, int cols, const QString&
           widths[size_t(c)] = std::max(widths[size_t(c)], TextWidth(GridNumbers::Format(value, format)));
         } else {
           const QString text = grid.Text(gridRow, c);
-          book.WriteText(top + r, c, text, numberColumnHere ? textInNumberColumn : textCell);
+          if (!numberColumnHere) {
+            book.WriteText(top + r, c, text, textCell);
+          } else if (text.trimmed().isEmpty()) {
+            // An empty amount keeps its column's number format: a figure typed there later in the
+            // spreadsheet is a number that sums, not a text.
+            Look blank = numberCell;
+            blank.numberFormat = ReportNumberPattern(*numeric[size_t(c)]);
+            book.WriteText(top + r, c, text, blank);
+          } else {
+            book.WriteText(top + r, c, text, textInNumberColumn);
+          }
           widths[size_t(c)] = std::max(widths[size_t(c)], TextWidth(text));
         }
       }

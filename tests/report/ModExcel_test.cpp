@@ -214,6 +214,44 @@ TEST_F(ModExcelTest, AColumnWithABlankTotalStaysANumberColumn) {
   EXPECT_EQ(reader.Format(*total).hAlign, QStringLiteral("right"));
 }
 
+// A figure typed later into an empty amount cell of the workbook must be a number: the empty
+// cells of an amount column carry the column's number format, never the text format "@".
+TEST_F(ModExcelTest, AnEmptyAmountCellKeepsItsColumnsNumberFormat) {
+  // Column 2 holds amounts: row 1 a figure, row 2 a zero the book blanked, row 3 nothing at all,
+  // row 4 a word. Column 1 is text throughout.
+  GridModel grid(4, 2);
+  grid.SetNumberCells(Grid::CellRange::Column(2));
+  for (int r = 1; r <= 4; ++r) grid.SetText(r, 1, QStringLiteral("行") + QString::number(r));
+  grid.SetNumber(1, 2, 12.5);
+  grid.SetNumber(2, 2, 0);
+  grid.BlankZeroNumberCells();
+  grid.SetText(3, 2, QString());
+  grid.SetText(4, 2, QStringLiteral("平"));
+  ASSERT_TRUE(ModExcel::WriteReportWorkbook(answer_, 4, 2, QStringLiteral("t"), QString(), {}, grid));
+  XlsxReader reader;
+  ASSERT_TRUE(reader.Open(answer_)) << reader.Error().toStdString();
+  const auto sheet = reader.ReadSheet(0);
+  ASSERT_TRUE(sheet.has_value());
+  const struct {
+    const char* ref;
+    QString format;
+  } cases[] = {
+      {"B5", kNumberFormat},          // the figure
+      {"B6", kNumberFormat},          // the blanked zero
+      {"B7", kNumberFormat},          // the cell nothing was written into
+      {"B8", QStringLiteral("@")},    // a word stays a text
+      {"A7", QStringLiteral("@")},    // the text column
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ref);
+    const std::optional<int> style = StoredStyle(answer_, QString::fromLatin1(c.ref));
+    ASSERT_TRUE(style.has_value());
+    EXPECT_EQ(reader.Format(*style).numberFormat.toStdString(), c.format.toStdString());
+  }
+  EXPECT_EQ(sheet->CellAt(6, 2), nullptr);
+  EXPECT_EQ(sheet->CellAt(7, 2), nullptr);
+}
+
 TEST_F(ModExcelTest, NumberCellsKeepTheDecimalsAndSeparatorsTheGridShows) {
   // A rate with four decimals, attachments without any, amounts with two: the sheet shows each
   // as the grid does, negatives in red.
