@@ -22,6 +22,8 @@ namespace {
 // The schema version before departments, clerks, parties and projects had tables and voucher
 // lines named them by text ids.
 constexpr int kBeforeMasterData = 5;
+// The schema version before the program's asset categories carried their rate with four decimals.
+constexpr int kBeforeCategoryRates = 19;
 
 const QString kOld = QStringLiteral("旧账");
 const QString kOpen = QStringLiteral("甲公司");
@@ -122,6 +124,32 @@ TEST_F(WrapUpgradeTest, AFileFromEveryOlderVersionEndsWithTheTemplatesSchema) {
     EXPECT_EQ(Version(path), NewestTemplateVersion()) << version;
     EXPECT_EQ(Schema(path), expected) << version;
   }
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// The program's asset categories came with the bare rate "5", which the asset list showed as "5%"
+// beside a user's category as the dialog writes it ("4.0000%"). Upgraded, the program's categories
+// and the cards that took one read "5.0000"; a rate the user typed stays as typed.
+TEST_F(WrapUpgradeTest, TheProgramsAssetCategoriesAndTheirCardsTakeTheDialogsRateForm) {
+  const QString path = MakeSetFileAtVersion(kOld, 2009, kBeforeCategoryRates);
+  // A category of the user's saved with F3 as typed, and a card of each kind of category.
+  const QString card = QStringLiteral(
+      "INSERT INTO TBL_GLInfo(GLI_GDZCId,GLI_GDZCName,GLI_GDZCType,GLI_YJJCZL) "
+      "VALUES('%1','%2',(SELECT KND_ID FROM TBL_Kind WHERE KND_Index=2 AND KND_Name='%3'),'5')");
+  Write(path, {QStringLiteral("INSERT INTO TBL_Kind(KND_Index,KND_Name,KND_Value,KND_Ext) VALUES(2,'模具','5','2')"),
+               card.arg(QStringLiteral("A1"), QStringLiteral("厂房"), QStringLiteral("房屋及建筑物")),
+               card.arg(QStringLiteral("A2"), QStringLiteral("冲模"), QStringLiteral("模具"))});
+  ASSERT_EQ(Column(path, QStringLiteral("SELECT DISTINCT KND_Value FROM TBL_Kind WHERE KND_Index=2")),
+            QStringList{QStringLiteral("5")});
+
+  ASSERT_TRUE(OpenSet(kOld));
+  ModAccountWrap::CloseWrap();
+  const auto joined = [&path](const char* sql) {
+    return Column(path, QString::fromLatin1(sql)).join(u'|').toStdString();
+  };
+  EXPECT_EQ(joined("SELECT KND_Name||' '||KND_Value FROM TBL_Kind WHERE KND_Index=2 ORDER BY KND_ID"),
+            "房屋及建筑物 5.0000|机器设备 5.0000|运输设备 5.0000|电子设备 5.0000|办公设备 5.0000|模具 5");
+  EXPECT_EQ(joined("SELECT GLI_GDZCId||' '||GLI_YJJCZL FROM TBL_GLInfo ORDER BY GLI_GDZCId"), "A1 5.0000|A2 5");
   EXPECT_TRUE(prompter.Messages().empty());
 }
 

@@ -207,6 +207,18 @@ TEST_F(KindChecksTest, TheRateAndLifeBoxesWriteTheirPatterns) {
   }
 }
 
+// A card copies its category's rate, and the asset list and the depreciation report show a card's
+// rate as stored: the categories a set starts with carry their rate as the category dialog writes
+// one, so that theirs and the user's read alike ("5.0000%" beside "4.0000%").
+TEST_F(KindChecksTest, TheCategoriesASetStartsWithCarryTheirRateAsTheDialogWritesIt) {
+  const ModCommonKind::KindList categories = ModCommonKind::GetKindColl(2);
+  ASSERT_FALSE(categories.empty());
+  for (const ClsCommonKind& category : categories) {
+    SCOPED_TRACE(category.KeyName.toStdString());
+    EXPECT_EQ(category.VALUE.toStdString(), ModKindChecks::RateText(category.VALUE).toStdString());
+  }
+}
+
 TEST_F(KindChecksTest, AnEntryWithAnApostropheIsStoredAndChangedAsTyped) {
   ClsCommonKind kind;
   kind.Create(4, QStringLiteral("O'Neil's"), QStringLiteral("a'b"), QString(), 0);

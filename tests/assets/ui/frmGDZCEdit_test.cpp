@@ -22,7 +22,7 @@ TEST_F(AssetCardWindow, ANewCardTypedAndStoredBecomesItsEditWindow) {
   FillNewCard(card, QStringLiteral("0009x"), QStringLiteral("1000"));
   EXPECT_EQ(BoxOf(card, "txtGDZCId")->text(), "0009") << "digits only";
   // 机器设备: 5 % over ten years.
-  EXPECT_EQ(BoxOf(card, "txtYJJCZL")->text(), "5");
+  EXPECT_EQ(BoxOf(card, "txtYJJCZL")->text(), "5.0000");
   EXPECT_EQ(BoxOf(card, "txtUseMonth")->text(), "120");
   EXPECT_EQ(BoxOf(card, "txtRZYZ")->text(), "1000.00");
   EXPECT_EQ(BoxOf(card, "txtMonthZJL")->text(), "0.7917");

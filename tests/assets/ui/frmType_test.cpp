@@ -209,7 +209,7 @@ TEST_F(CodeListWindows, AChangeRefusesAnotherEntrysNameAndKeepsTheDialogUntilItI
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("修改固定资产类别"));
     auto* name = Find<QLineEdit>(editor, "txtGDZCTypeName");
     EXPECT_EQ(name->text(), QStringLiteral("机器设备"));
-    EXPECT_EQ(Find<QLineEdit>(editor, "txtGDZCTypeCZL")->text(), QStringLiteral("5"));
+    EXPECT_EQ(Find<QLineEdit>(editor, "txtGDZCTypeCZL")->text(), QStringLiteral("5.0000"));
     EXPECT_EQ(Find<QLineEdit>(editor, "txtGDZCTypeUseYear")->text(), QStringLiteral("10"));
     name->setText(QStringLiteral("运输设备"));
     Find<QPushButton>(editor, "cmdSave")->click();
