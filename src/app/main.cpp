@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 
 #include "accountsets/TemplateFiles.h"
 #include "accountsets/WrapOpen.h"
@@ -22,9 +21,7 @@ int main(int argc, char** argv) {
   // The program ends when the logon is cancelled or the main window is closed, never merely
   // because the logon window went away while the main window was being built.
   QApplication::setQuitOnLastWindowClosed(false);
-  QFont font = QApplication::font();
-  font.setFamilies({ModSkin::UiFontFamily(), font.family()});
-  QApplication::setFont(font);
+  QApplication::setFont(ModSkin::UiFont(QApplication::font()));
   ModProgramLocale::Install();
 
   Platform::QtPrompter prompter;

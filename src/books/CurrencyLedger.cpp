@@ -10,6 +10,10 @@ namespace {
 
 constexpr int kColumns = 13;
 constexpr int kVoucherColumn = 13;
+constexpr int kDirectionColumn = 10;
+// The direction column is two characters wide: its one word ("借", "贷", "平") is written this
+// much smaller than the grid's text so that it shows whole between the cell's margins.
+constexpr double kDirectionPoints = 7.5;
 constexpr Grid::Rgb kEvenRow = Grid::MakeRgb(192, 255, 192);
 
 std::optional<double> NonZero(double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; }
@@ -156,6 +160,7 @@ void SetupCurrencyGrid(GridModel& grid) {
   // The date column is wide enough for the whole ISO date.
   const double widths[kColumns] = {9.37, 6.87, 15.12, 20.87, 6.0, 11.0, 10.87, 10.62, 10.62, 2.0, 10.75, 10.87, 0};
   for (int c = 1; c <= kColumns; ++c) grid.SetColumnWidth(c, widths[c - 1]);
+  grid.SetFont(Grid::CellRange::Column(kDirectionColumn), Grid::FontSpec{QString(), kDirectionPoints});
   grid.SetNumberCells(Grid::CellRange::Column(5), Grid::NumberFormat{4, -99999999.9999, 99999999.9999, true});
   const Grid::NumberFormat money{2, -99999999.99, 99999999.99, true};
   grid.SetNumberCells(Grid::CellRange::Columns(6, 9), money);
@@ -182,7 +187,7 @@ void FillCurrencyGrid(const CurrencyLedger& ledger, GridModel& grid) {
     number(r, 7, row.BaseDebit);
     number(r, 8, row.ForeignCredit);
     number(r, 9, row.BaseCredit);
-    grid.SetText(r, 10, row.Direction);
+    grid.SetText(r, kDirectionColumn, row.Direction);
     number(r, 11, row.ForeignBalance);
     number(r, 12, row.BaseBalance);
     if (row.MasterId != 0) grid.SetText(r, kVoucherColumn, QString::number(row.MasterId));

@@ -55,7 +55,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
                                                      : option.palette.color(QPalette::Text);
   painter->setFont(GridQt::ToFont(style.font, model.Font()));
   painter->setPen(ink);
-  const QRect inner = rect.adjusted(3, 1, -3, -1);
+  const QRect inner = rect.adjusted(kTextMargin, 1, -kTextMargin, -1);
   switch (style.type) {
     case CellType::Check: {
       QStyleOptionButton box;

@@ -10,6 +10,9 @@ class GridDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
+  // A cell's text stands this many pixels inside its left and right edges (one above and below).
+  static constexpr int kTextMargin = 3;
+
   explicit GridDelegate(SpreadGrid* grid);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QCursor;
+class QFont;
 class QIcon;
 class QImage;
 class QLabel;
@@ -32,6 +33,8 @@ QPixmap Glyph(const QString& kind, int size);
 
 // The fonts the program draws Chinese text with.
 QString UiFontFamily();
+// The application font the program runs with: `base` with UiFontFamily first among its families.
+QFont UiFont(const QFont& base);
 
 }  // namespace ModSkin
 

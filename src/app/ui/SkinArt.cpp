@@ -623,6 +623,12 @@ QImage ReportPicture() {
 
 QString UiFontFamily() { return QStringLiteral("WenQuanYi Micro Hei"); }
 
+QFont UiFont(const QFont& base) {
+  QFont font = base;
+  font.setFamilies({UiFontFamily(), base.family()});
+  return font;
+}
+
 QPixmap Glyph(const QString& kind, int size) {
   QImage image = Blank(size, size);
   QPainter p(&image);

@@ -3,12 +3,18 @@
 // and the workbook, the return to the dialog, and the balance rows' double-click.
 
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QStyle>
 
 #include "LedgerWindowFixture.h"
 #include "accounts/AccountLookups.h"
+#include "app/ui/Skin.h"
 #include "books/frmRest.h"
+#include "grid/GridDelegate.h"
+#include "grid/GridQt.h"
 #include "grid/PrintDevice.h"
 #include "grid/frmPrintPreview.h"
 #include "report/DesktopPorts.h"
@@ -330,6 +336,59 @@ TEST_F(LedgerWindows, TheTwinLedgersNameOnlyTheirAccountAndOpenTheVoucherOfALine
     ModWindows::Unload(window);
     QApplication::processEvents();
   }
+}
+
+// The multi-currency ledger keeps the column widths of its layout, the direction column two
+// characters wide; in the font the program runs with, every heading, and every date, voucher,
+// figure and direction the ledger writes, shows whole between its column's margins. Explanations
+// and counter accounts are the user's free texts and left out.
+TEST_F(LedgerWindows, TheMultiCurrencyLedgersHeadingsAndFiguresShowWholeInTheirColumns) {
+  const struct ProgramFont {
+    QFont before = QApplication::font();
+    ProgramFont() { QApplication::setFont(ModSkin::UiFont(before)); }
+    ~ProgramFont() { QApplication::setFont(before); }
+  } programFont;
+  MakeBankForeignAndQuantity();
+  auto* window = qobject_cast<AccountLedgerWindow*>(OpenLedger(kCurrency, QStringLiteral("1002")));
+  ASSERT_NE(window, nullptr);
+  const GridModel& sheet = window->Sheet();
+  const SpreadGrid* grid = window->Grid();
+  constexpr int kDirection = 10;
+  EXPECT_EQ(sheet.ColumnWidth(kDirection), 2.0);
+  const auto pixels = [grid](int col1, int col2) {
+    int width = 0;
+    for (int c = col1; c <= col2; ++c) width += grid->isColumnHidden(c - 1) ? 0 : grid->columnWidth(c - 1);
+    return width;
+  };
+
+  const QHeaderView* header = grid->horizontalHeader();
+  const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  const QFontMetrics headerMetrics(header->font());
+  for (int hr = 1; hr <= sheet.ColumnHeaderRows(); ++hr) {
+    for (int c = 1; c <= 12; ++c) {
+      int last = c;
+      if (const auto span = sheet.HeaderSpanAt(hr, c)) {
+        if (span->row1 != hr || span->col1 != c) continue;
+        last = span->col2;
+      }
+      const QString text = sheet.HeaderText(hr, c);
+      EXPECT_LE(headerMetrics.horizontalAdvance(text), pixels(c, last) - 2 * headerMargin)
+          << "heading row " << hr << ", column " << c << ": " << text.toStdString();
+    }
+  }
+
+  int directions = 0;
+  for (int r = 1; r <= sheet.RowCount(); ++r) {
+    for (const int c : {1, 2, 5, 6, 7, 8, 9, kDirection, 11, 12}) {
+      const QString text = sheet.Text(r, c);
+      if (text.trimmed().isEmpty()) continue;
+      const QFontMetrics metrics(GridQt::ToFont(sheet.Style(r, c).font, sheet.Font()));
+      EXPECT_LE(metrics.horizontalAdvance(text), pixels(c, c) - 2 * GridDelegate::kTextMargin)
+          << "row " << r << ", column " << c << ": " << text.toStdString();
+      directions += c == kDirection;
+    }
+  }
+  EXPECT_GT(directions, 0);
 }
 
 }  // namespace
