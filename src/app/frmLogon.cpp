@@ -161,6 +161,9 @@ void frmLogon::Load() {
   const ModLogon::UserChoices choices = ModLogon::ShownUsers(users_);
   ComboUserName_->addItems(choices.names);
   ComboUserName_->setCurrentIndex(choices.defaultIndex);
+  // Every showing starts with an empty password: the window is reused, and a password left from
+  // the last logon would let anyone at the desk log on as that user again with Enter.
+  txtUserPwd_->clear();
 
   lblVersion_->setText(ModInet::BuildNumber(ModInet::GetVersion()));
   ModApp::SetHelpFile(ProgramFolder::Path() + QStringLiteral("/WPLHelp.chm"));

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -9,8 +10,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "AppWindows.h"
 #include "app/MenuRules.h"
@@ -169,6 +172,49 @@ TEST_F(Startup, TheAdministratorStartsOnTheSystemPage) {
   main->resize(1280, 800);
   QApplication::processEvents();
   AppWindows::Screenshot(main, QStringLiteral("frmMain-system"));
+}
+
+// 系统登录 shows the same window again after the other windows went: the user box offers the one
+// who logged on last, and the password box is empty, so Enter does not log him on again.
+TEST_F(Startup, ShownAgainTheLogonHoldsNoPassword) {
+  std::vector<ClsUser> users = ClsUser::GetUsers().value();
+  const auto supervisor = std::find_if(users.begin(), users.end(),
+                                       [](const ClsUser& u) { return u.UserName == QStringLiteral("主管"); });
+  ASSERT_NE(supervisor, users.end());
+  supervisor->UserPwd = QStringLiteral("k7");
+  ASSERT_TRUE(supervisor->UpData());
+  WriteSetState(MakeSetFile(QStringLiteral("星光"), 2009), 2009, SetState{});
+  int choices = 0;
+  frmLogon::SetChooser([&choices](QWidget*) {
+    ++choices;
+    return OpenAsCurrentSet(QStringLiteral("星光"), 2009) ? 0 : -1;
+  });
+  frmLogon* logon = StartProgram();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(logon));
+  auto* user = logon->findChild<QComboBox*>(QStringLiteral("ComboUserName"));
+  auto* password = logon->findChild<QLineEdit*>(QStringLiteral("txtUserPwd"));
+  user->setCurrentIndex(user->findText(QStringLiteral("主管")));
+  password->setFocus();
+  QTest::keyClicks(password, QStringLiteral("k7"));
+  // Enter moves on to 确 定(&N); Enter there logs on.
+  for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  frmMain* main = frmMain::Instance();
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(choices, 1);
+
+  main->MenuAction(QStringLiteral("MenuWrapLogin"))->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(frmMain::Instance(), nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(logon));
+  EXPECT_EQ(user->currentText(), QStringLiteral("主管"));
+  EXPECT_EQ(password->text(), QString());
+  EXPECT_TRUE(password->hasFocus());
+  AppWindows::Screenshot(logon, QStringLiteral("frmLogon-shown-again"));
+
+  for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(choices, 1) << "nobody logs on without a password";
+  EXPECT_EQ(frmMain::Instance(), nullptr);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("您输入的密码不正确，请重新输入。")});
 }
 
 TEST_F(Startup, TheFifthWrongPasswordEndsTheProgram) {
