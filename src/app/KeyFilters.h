@@ -8,6 +8,7 @@ namespace ModCommon {
 
 inline constexpr int KeyBackspace = 8;
 inline constexpr int KeyEnter = 13;
+inline constexpr int KeyPaste = 22;  // the character of Ctrl+V
 
 // Backspace, digits and Latin letters; everything else becomes 0.
 int KeyAlphaNum(int key);

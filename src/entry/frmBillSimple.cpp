@@ -65,7 +65,7 @@ bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 // The character a key press types; 0 for keys that type nothing.
 int TypedCode(const QKeyEvent* key) {
   const QString text = key->text();
-  if (text.isEmpty()) return 0;
+  if (text.isEmpty() || ModCommon::IsEditingShortcut(key)) return 0;
   const char16_t c = text.at(0).unicode();
   return c < 0x20 || c == 0x7f ? 0 : int(c);
 }

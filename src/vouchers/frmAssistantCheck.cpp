@@ -62,7 +62,7 @@ int TypedKey(const QKeyEvent* event) {
     default: break;
   }
   const QString text = event->text();
-  if (text.isEmpty() || !text.at(0).isPrint()) return -1;
+  if (text.isEmpty() || !text.at(0).isPrint() || ModCommon::IsEditingShortcut(event)) return -1;
   return text.at(0).unicode();
 }
 

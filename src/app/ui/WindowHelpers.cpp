@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -173,7 +174,17 @@ bool IsPlainKey(const QKeyEvent* key) {
   return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
 
+bool IsEditingShortcut(const QKeyEvent* key) {
+  for (const QKeySequence::StandardKey editing : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut}) {
+    if (key->matches(editing)) return true;
+  }
+  return false;
+}
+
 int KeyCode(const QKeyEvent* key) {
+  // Selecting and copying change nothing, and a cut takes away only the selection, as Delete does.
+  if (IsEditingShortcut(key)) return -1;
+  if (key->matches(QKeySequence::Paste)) return KeyPaste;
   switch (key->key()) {
     case Qt::Key_Backspace: return KeyBackspace;
     case Qt::Key_Return:

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "app/KeyFilters.h"
+#include "app/ui/WindowHelpers.h"
 
 RestrictedEdit::RestrictedEdit(Keys keys, QWidget* parent) : QLineEdit(parent), keys_(keys) {
   setContextMenuPolicy(Qt::NoContextMenu);
@@ -45,7 +46,7 @@ void RestrictedEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const QString text = event->text();
-  const bool typed = !text.isEmpty() && text.at(0).isPrint();
+  const bool typed = !text.isEmpty() && text.at(0).isPrint() && !ModCommon::IsEditingShortcut(event);
   if (typed && !Accepts(text)) {
     event->accept();
     return;

@@ -148,6 +148,30 @@ TEST_F(RateWindows, BoxesTakeOnlyWhatTheyHold) {
   EXPECT_EQ(code->contextMenuPolicy(), Qt::NoContextMenu);
 }
 
+// A new rate typed over the old one: select all in the box, type, and the old digits are gone.
+TEST_F(RateWindows, SelectAllInTheRateBoxAndTheTypedRateReplacesTheOld) {
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Rate (Rat_Code, RAT_Type, RAT_Date, RAT_Rate) "
+                                                "VALUES ('USD', '美元', '2009-03-31', 7)")),
+            1);
+  frmRateEdit editor;
+  editor.SetMode(QStringLiteral("EDIT"));
+  editor.SetSendId(QStringLiteral("2"));
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  auto* rate = Find<QLineEdit>(&editor, "txtRatRate");
+  ASSERT_EQ(rate->text(), QStringLiteral("7.0000"));
+  QTest::mouseClick(rate, Qt::LeftButton, Qt::NoModifier, rate->rect().center());
+  ASSERT_TRUE(rate->hasFocus());
+  QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(rate, QStringLiteral("7.2"));
+  EXPECT_EQ(rate->text(), QStringLiteral("7.2"));
+  QTest::keyClick(rate, Qt::Key_Tab);
+  EXPECT_EQ(rate->text(), QStringLiteral("7.2000"));
+  QTest::keyClick(&editor, Qt::Key_F3);
+  EXPECT_TRUE(editor.Saved()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT RAT_Rate FROM TBL_Rate WHERE Rat_Code = 'USD'")), QStringLiteral("7.2"));
+}
+
 TEST_F(RateWindows, DeletingFromTheListIsRefusedForACurrencyInUse) {
   ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Rate (Rat_Code, RAT_Type, RAT_Date, RAT_Rate) "
                                                 "VALUES ('USD', '美元', '2009-01-01', 6.8)")),
