@@ -2,7 +2,6 @@
 #include "app/frmSystem.h"
 
 #include <QDialog>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 
@@ -95,11 +94,7 @@ void frmSystem::OnUser() {
     list = ModWindows::Create(QStringLiteral("frmUserList"), nullptr);
     if (list) ModWindows::AddChild(list);
   }
-  if (QWidget* frame = ModWindows::FrameOf(list)) {
-    frame->show();
-    frame->raise();
-    if (auto* area = ModWindows::MdiArea()) area->setActiveSubWindow(static_cast<QMdiSubWindow*>(frame));
-  }
+  ModWindows::BringToFront(ModWindows::FrameOf(list));
 }
 
 void frmSystem::OnBackupRestore() {

@@ -55,8 +55,7 @@ void BringToFront(QWidget* form) {
   QMdiSubWindow* frame = ModWindows::FrameOf(form);
   if (!frame) return;
   frame->showMaximized();
-  if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
-  frame->raise();
+  ModWindows::BringToFront(frame);
 }
 
 }  // namespace

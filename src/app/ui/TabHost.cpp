@@ -1,6 +1,5 @@
 #include "app/ui/TabHost.h"
 
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -46,11 +45,7 @@ class Host : public ModTabManager::WindowHost {
     QWidget* w = Find(id);
     if (!w) return;
     if (QMdiSubWindow* frame = ModWindows::FrameOf(w)) {
-      if (!frame->isVisible()) frame->show();
-      if (QMdiArea* area = ModWindows::MdiArea(); area && area->activeSubWindow() != frame) {
-        area->setActiveSubWindow(frame);
-      }
-      frame->raise();
+      ModWindows::BringToFront(frame);
     } else {
       w->show();
       w->raise();

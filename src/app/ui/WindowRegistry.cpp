@@ -195,6 +195,20 @@ QMdiSubWindow* AddChild(QWidget* form) {
   return frame;
 }
 
+void BringToFront(QMdiSubWindow* frame) {
+  if (!frame) return;
+  if (!frame->isVisible()) frame->show();
+  QMdiArea* area = frame->mdiArea();
+  if (area && area->activeSubWindow() != frame) area->setActiveSubWindow(frame);
+  frame->raise();
+  // While a dialog is over the main window no child can take the keys: the main window only keeps
+  // the control it gives them back to when the dialog goes, still one of the window that was in
+  // front (restoring that window for the maximised new one records it again), and that control's
+  // window would take the front back. The frame takes that place; it hands the keys on when they come.
+  const QWidget* keys = frame->window()->focusWidget();
+  if (keys != frame && !frame->isAncestorOf(keys)) frame->setFocus(Qt::OtherFocusReason);
+}
+
 QWidget* ShowChildFront(const QString& name) {
   QWidget* form = FindLoaded(name);
   if (!form || !IsChild(form)) {
@@ -207,8 +221,7 @@ QWidget* ShowChildFront(const QString& name) {
   QMdiSubWindow* frame = FrameOf(form);
   frame->show();
   if (!frame->isMaximized()) frame->showMaximized();
-  if (QMdiArea* area = MdiArea()) area->setActiveSubWindow(frame);
-  frame->raise();
+  BringToFront(frame);
   return form;
 }
 

@@ -53,6 +53,12 @@ QMdiArea* MdiArea();
 // Returns its frame; nullptr when there is no main window.
 QMdiSubWindow* AddChild(QWidget* form);
 
+// Makes the child window in that frame the main window's active one, in front, and the one that
+// gets the keys. A query dialog opens its window while the dialog is still over the main window:
+// when the dialog goes, the main window gives the keys back to the control that had them last, and
+// that control's window takes the front again unless it is the window brought forward last.
+void BringToFront(QMdiSubWindow* frame);
+
 // The child window of that name brought to the front: loaded by its factory when it is not loaded,
 // shown, and maximised unless it is already. nullptr when it is neither loaded nor buildable.
 QWidget* ShowChildFront(const QString& name);

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -158,7 +157,7 @@ void frmGDZCCut::Open() {
     show();
     return;
   }
-  if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+  ModWindows::BringToFront(frame);
 }
 
 void frmGDZCCut::Load() {
@@ -270,7 +269,7 @@ void frmGDZCCut::cmdCreateBill_Click() {
   ModTabManager::SetChildrenState(ModTabManager::StateMinimized);
   if (frame) {
     frame->showMaximized();
-    if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+    ModWindows::BringToFront(frame);
   }
 }
 
@@ -285,7 +284,7 @@ void frmGDZCCut::cmdShowBill_Click() {
   ModTabManager::SetChildrenState(ModTabManager::StateMinimized);
   if (frame) {
     frame->showMaximized();
-    if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+    ModWindows::BringToFront(frame);
   }
 }
 

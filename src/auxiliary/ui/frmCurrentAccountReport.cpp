@@ -2,7 +2,6 @@
 
 #include <QKeySequence>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <exception>
@@ -247,6 +246,5 @@ void frmCurrentAccountReport::OpenVoucherOf(int row) {
   }
   editor_ = editor;
   frame->showMaximized();
-  if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
-  frame->raise();
+  ModWindows::BringToFront(frame);
 }

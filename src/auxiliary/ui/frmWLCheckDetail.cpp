@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
@@ -157,8 +156,7 @@ frmWLCheckDetail* frmWLCheckDetail::Open(const WLCheckRequest& request) {
     return nullptr;
   }
   frame->showMaximized();
-  if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
-  frame->raise();
+  ModWindows::BringToFront(frame);
   return window;
 }
 

@@ -152,8 +152,7 @@ BookWindow* BookWindow::Open(BookWindow* book) {
     frame = ModWindows::AddChild(book);
     if (!frame) return;
     frame->showMaximized();
-    if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
-    frame->raise();
+    ModWindows::BringToFront(frame);
   });
   if (!frame) {
     ModWindows::Unregister(book);

@@ -1,6 +1,5 @@
 #include "books/ui/VoucherDrill.h"
 
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -33,7 +32,6 @@ bool VoucherDrill::Open(const QString& idText) {
   }
   editor_ = editor;
   frame->showMaximized();
-  if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
-  frame->raise();
+  ModWindows::BringToFront(frame);
   return true;
 }

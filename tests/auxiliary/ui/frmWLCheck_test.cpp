@@ -6,10 +6,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/TabManager.h"
 #include "app/ui/AppWindows.h"
 #include "auxiliary/ui/frmWLCheckDetail.h"
 #include "auxiliary/ui/frmWLCheckSearch.h"
@@ -149,6 +152,41 @@ TEST_F(VerificationWindow, MenuDialogTakesItsOwnPickersItemAndOpensTheWindowWith
   ASSERT_NE(frmWLCheckDetail::Open(PartyRequest("9901", "C2", "乙公司")), nullptr);
   EXPECT_EQ(WindowCount(), 1);
   EXPECT_EQ(Rows(Window()).first(), QStringLiteral("|发票号：B3|乙公司|销售|30.00||借|30.00"));
+}
+
+// The accountant has a voucher open in front when he asks for a verification: the new window takes
+// the front, maximised, with the keys, once the dialog is gone, and the strip shows its tab.
+TEST_F(VerificationWindow, TheDialogBringsTheWindowToTheFrontMaximisedOverTheWindowInFront) {
+  frmBillNew* voucher = OpenFromMenu();
+  ASSERT_NE(voucher, nullptr);
+  QMdiArea* area = ModWindows::MdiArea();
+  ASSERT_EQ(area->activeSubWindow(), ModWindows::FrameOf(voucher));
+  ASSERT_TRUE(voucher->isAncestorOf(FocusedWidget()));
+
+  FromMenu([&](frmWLCheckSearch* dialog) {
+    Child<QLineEdit>(dialog, "txtKemu")->setText(QStringLiteral("9901"));
+    Child<QComboBox>(dialog, "cmbHeSType")->setCurrentIndex(1);
+    WhenModal([](QWidget* picker) {
+      QTest::keyClick(picker->findChild<QLineEdit*>(QStringLiteral("txtCTM_Id")), Qt::Key_Return);
+    });
+    QTest::mouseClick(Child<QPushButton>(dialog, "cmdHesuanNM"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dialog, "cmdYes"), Qt::LeftButton);
+  });
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  QApplication::processEvents();
+
+  frmWLCheckDetail* window = Window();
+  ASSERT_NE(window, nullptr);
+  QMdiSubWindow* frame = ModWindows::FrameOf(window);
+  EXPECT_EQ(area->activeSubWindow(), frame);
+  EXPECT_TRUE(frame->isMaximized());
+  EXPECT_TRUE(frame->isAncestorOf(FocusedWidget()) || FocusedWidget() == frame);
+  const ModTabManager::TabManager& strip = ModTabManager::Instance();
+  ASSERT_GT(strip.SelectedTab(), 0);
+  EXPECT_EQ(strip.Tabs().at(strip.SelectedTab() - 1), window->windowTitle());
+  main->resize(1280, 720);
+  QApplication::processEvents();
+  AppWindows::Screenshot(main, QStringLiteral("frmWLCheckDetail-from-its-dialog"));
 }
 
 TEST_F(VerificationWindow, EntryChecksStopTheQueryWithTheirMessages) {

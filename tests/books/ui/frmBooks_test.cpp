@@ -62,6 +62,45 @@ TEST_F(BookWindows, EachBookOpensFromItsMenuMaximisedInFrontWithItsTabTitleAndPe
   }
 }
 
+// With a voucher open in front, the window a query dialog opens comes in front of it, maximised and
+// with the keys, once the dialog is gone: each book's modal dialog and the modeless voucher query.
+TEST_F(BookWindows, TheWindowAQueryDialogOpensComesInFrontOfTheWindowInFront) {
+  const struct {
+    const char* menu;
+    const char* dialog;
+    const char* button;
+    const char* window;
+  } queries[] = {{kRest.menu, kRest.dialog, "cmdConfirm", kRest.window},
+                 {kTrial.menu, kTrial.dialog, "cmdConfirm", kTrial.window},
+                 {kLedger.menu, kLedger.dialog, "cmdConfirm", kLedger.window},
+                 {"MenuBillEdit", "frmBillSearch", "btnQuery", "frmBillCheck"}};
+  for (const auto& query : queries) {
+    SCOPED_TRACE(query.window);
+    frmBillNew* voucher = BillEditorFixture::OpenFromMenu();
+    ASSERT_NE(voucher, nullptr);
+    ASSERT_TRUE(voucher->isAncestorOf(FocusedWidget()));
+    QTimer::singleShot(0, qApp, [&query] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog) dialog = ModWindows::FindLoaded(Text(query.dialog));
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_EQ(dialog->objectName(), Text(query.dialog));
+      QTest::mouseClick(Child<QPushButton>(dialog, query.button), Qt::LeftButton);
+    });
+    main->MenuAction(Text(query.menu))->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QApplication::processEvents();
+
+    QWidget* window = ModWindows::FindLoaded(Text(query.window));
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* frame = ModWindows::FrameOf(window);
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), frame);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_TRUE(frame == FocusedWidget() || frame->isAncestorOf(FocusedWidget()));
+  }
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+}
+
 TEST_F(BookWindows, TheTrialBalanceOfJanuaryListsTheMonthsMovementAndBalancedTotals) {
   BookWindow* window = OpenFromMenu(kTrial);
   ASSERT_NE(window, nullptr);
