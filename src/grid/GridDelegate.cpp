@@ -181,9 +181,12 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
   const int row = index.row() + 1;
   const int col = index.column() + 1;
   const CellStyle& style = grid.Style(row, col);
+  // A click acts on the cell its press made current; one whose press the window kept the cursor
+  // from (a refused leave) does nothing there.
   const bool click = event->type() == QEvent::MouseButtonRelease &&
                      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-                     option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+                     option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint()) &&
+                     index == grid_->currentIndex();
   const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
   if (style.type == CellType::Button && (click || space)) {
     grid_->ButtonPressed(row, col);

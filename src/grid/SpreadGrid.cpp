@@ -47,6 +47,7 @@ void SpreadGrid::SetModel(GridModel* grid) { Attach(grid != nullptr ? grid : own
 void SpreadGrid::Attach(GridModel* grid) {
   for (const auto& connection : connections_) disconnect(connection);
   connections_.clear();
+  holdHighlight_ = false;
   grid_ = grid;
   setModel(grid);
   header_->SetGrid(grid);
@@ -167,6 +168,7 @@ int SpreadGrid::CurrentColumn() const { return currentIndex().isValid() ? curren
 void SpreadGrid::SetCurrentCell(int row, int col) {
   const QModelIndex target = grid_->index(row - 1, col - 1);
   if (!target.isValid()) return;
+  holdHighlight_ = false;
   setCurrentIndex(target);
   scrollTo(target);
 }
@@ -176,6 +178,7 @@ void SpreadGrid::EditCurrentCell() {
 }
 
 void SpreadGrid::SelectBlock(const CellRange& range) {
+  holdHighlight_ = false;
   const int row2 = std::min(range.row2, grid_->RowCount());
   const int col2 = std::min(range.col2, grid_->ColumnCount());
   if (range.row1 > row2 || range.col1 > col2) {
@@ -222,15 +225,33 @@ void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
                      current.isValid() ? current.column() + 1 : 0, &cancel);
     if (cancel) {
       reverting_ = true;
-      const auto flags = mode_ == OperationMode::RowMode
-                             ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                             : QItemSelectionModel::ClearAndSelect;
-      selectionModel()->setCurrentIndex(previous, flags);
+      selectionModel()->setCurrentIndex(previous, QItemSelectionModel::NoUpdate);
       reverting_ = false;
+      // The view goes on with the move it was making: a click or a key selects the cell it aimed
+      // at after this returns, a drag a block from it. The cell the user sees highlighted must
+      // stay the one the cursor kept, whose editor takes the next keys.
+      holdHighlight_ = true;
+      HighlightCursorCell();
       return;
     }
+    holdHighlight_ = false;
   }
   QTableView::currentChanged(current, previous);
+}
+
+void SpreadGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  QTableView::selectionChanged(selected, deselected);
+  if (holdHighlight_) HighlightCursorCell();
+}
+
+void SpreadGrid::HighlightCursorCell() {
+  const QModelIndex cursor = currentIndex();
+  if (highlighting_ || !cursor.isValid()) return;
+  highlighting_ = true;
+  const auto flags = mode_ == OperationMode::RowMode ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                     : QItemSelectionModel::ClearAndSelect;
+  selectionModel()->select(cursor, flags);
+  highlighting_ = false;
 }
 
 namespace {
@@ -253,6 +274,7 @@ bool SpreadGrid::FilterKey(QKeyEvent* event, bool inEditor) {
 }
 
 void SpreadGrid::keyPressEvent(QKeyEvent* event) {
+  holdHighlight_ = false;
   if (FilterKey(event, false)) {
     event->accept();
     return;
@@ -268,6 +290,10 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
 void SpreadGrid::keyboardSearch(const QString&) {}
 
 bool SpreadGrid::eventFilter(QObject* watched, QEvent* event) {
+  // A press on the frozen rows places the cursor as one on the grid does.
+  if (frozen_ != nullptr && watched == frozen_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    holdHighlight_ = false;
+  }
   if (watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched))) {
     if (event->type() == QEvent::FocusOut) CheckFocusLeft();
     if (event->type() == QEvent::FocusIn) NoteFocusIn();
@@ -457,6 +483,7 @@ bool SpreadGrid::viewportEvent(QEvent* event) {
 }
 
 void SpreadGrid::mousePressEvent(QMouseEvent* event) {
+  holdHighlight_ = false;
   if (event->button() == Qt::RightButton) {
     const QModelIndex index = indexAt(event->position().toPoint());
     Q_EMIT cellRightClicked(index.isValid() ? index.row() + 1 : 0, index.isValid() ? index.column() + 1 : 0,
@@ -465,8 +492,28 @@ void SpreadGrid::mousePressEvent(QMouseEvent* event) {
   QTableView::mousePressEvent(event);
 }
 
+// A press the window refused leaves the button held over a cell the cursor never reached: the
+// drag selects nothing and asks to leave no more.
+void SpreadGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (holdHighlight_ && (event->buttons() & Qt::LeftButton)) {
+    event->accept();
+    return;
+  }
+  QTableView::mouseMoveEvent(event);
+}
+
 void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
+  // Nothing happens in a cell the cursor is not on. A double click that comes without a press on
+  // its cell places the cursor as that press would; one whose press was refused (the cursor stayed
+  // in its cell) does nothing, nor is it asked again.
+  if (index.isValid() && index != currentIndex()) {
+    if (!holdHighlight_) mousePressEvent(event);
+    if (index != currentIndex()) {
+      event->accept();
+      return;
+    }
+  }
   if (index.isValid()) Q_EMIT cellDoubleClicked(index.row() + 1, index.column() + 1);
   QTableView::mouseDoubleClickEvent(event);
 }
@@ -528,6 +575,7 @@ void SpreadGrid::SyncFrozen() {
     frozen_->setFrameShape(QFrame::NoFrame);
     frozen_->setStyleSheet(QStringLiteral("QTableView { border-bottom: 2px solid palette(mid); }"));
     frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->viewport()->installEventFilter(this);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, frozen_->horizontalScrollBar(), &QScrollBar::setValue);
   }
   frozen_->setModel(grid_);

@@ -118,8 +118,10 @@ class SpreadGrid : public QTableView {
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -152,6 +154,7 @@ class SpreadGrid : public QTableView {
   bool EditorEvent(QWidget* editor, QEvent* event);
   bool ReportInputMethod(const QInputMethodEvent& event);
   void EndComposition(bool focusEditor);
+  void HighlightCursorCell();
   bool TakesInput(int row, int col) const;
   bool Walk(bool forward);
   void NoteFocusIn();
@@ -164,6 +167,10 @@ class SpreadGrid : public QTableView {
   QTableView* frozen_ = nullptr;
   OperationMode mode_ = OperationMode::Normal;
   bool reverting_ = false;
+  // A move the window refused: until the next key, click or call that places the cursor, the
+  // highlight stays on the cell the cursor kept, whatever the view goes on to select.
+  bool holdHighlight_ = false;
+  bool highlighting_ = false;
   bool focusCheckPending_ = false;
   bool focusInside_ = false;
   bool tabWalk_ = false;
