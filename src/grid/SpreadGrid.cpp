@@ -177,6 +177,10 @@ void SpreadGrid::EditCurrentCell() {
   if (currentIndex().isValid()) edit(currentIndex());
 }
 
+void SpreadGrid::DiscardEdit() {
+  if (QWidget* editor = OpenEditor()) closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void SpreadGrid::SelectBlock(const CellRange& range) {
   holdHighlight_ = false;
   const int row2 = std::min(range.row2, grid_->RowCount());

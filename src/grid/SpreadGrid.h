@@ -54,6 +54,8 @@ class SpreadGrid : public QTableView {
   void SetCurrentCell(int row, int col);
   // Opens the editor of the current cell, as a double click would.
   void EditCurrentCell();
+  // Closes the open cell editor; what was typed in it does not go into the cell.
+  void DiscardEdit();
 
   // Moves the cursor to the next cell that takes input (neither locked nor static, in a shown
   // row and column, not hidden under a span), along the row and on to the following rows; the

@@ -402,6 +402,8 @@ void frmBillNew::InitBill(bool resetDate) {
 }
 
 void frmBillNew::PrepareNewVoucher(bool resetDate) {
+  // What a cell editor still holds was typed into the voucher being dropped.
+  WorkSheet->DiscardEdit();
   writing_ = true;
   showsStored_ = false;
   gdzcOldValue_.reset();

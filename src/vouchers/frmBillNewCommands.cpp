@@ -141,7 +141,7 @@ void frmBillNew::OnToolbar(Entry entry) {
 
 // 清除 asks before it drops what is typed; 新建 starts at once.
 void frmBillNew::ClearOrNew() {
-  if (toolbar_[Entry::NewBill].caption != QLatin1String("清除(F2)")) {
+  if (toolbar_[Entry::NewBill].caption != QStringLiteral("清除(F2)")) {
     DoNew(false);
     return;
   }

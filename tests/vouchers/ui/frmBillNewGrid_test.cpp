@@ -5,8 +5,10 @@
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QToolTip>
+#include <string>
 
 #include "BillEditorFixture.h"
+#include "data/Messages.h"
 
 namespace {
 
@@ -26,6 +28,23 @@ class BillGrid : public OpenedBillEditor {
   }
   QPoint CellCentre(int row, int col) const {
     return bill->Grid()->visualRect(bill->Grid()->model()->index(row - 1, col - 1)).center();
+  }
+  // The cell the cursor is on, the highlighted cells and, when a cell editor has the focus, its
+  // cell and text; every cell as "row,col".
+  std::string Seen() const {
+    SpreadGrid* grid = bill->Grid();
+    QStringList highlighted;
+    for (const QModelIndex& cell : grid->selectionModel()->selectedIndexes()) {
+      highlighted << QStringLiteral("%1,%2").arg(cell.row() + 1).arg(cell.column() + 1);
+    }
+    highlighted.sort();
+    QString seen = QStringLiteral("cursor %1,%2 highlight %3").arg(grid->CurrentRow()).arg(grid->CurrentColumn())
+                       .arg(highlighted.join(u' '));
+    if (auto* editor = qobject_cast<QLineEdit*>(FocusedWidget()); editor && grid->isAncestorOf(editor)) {
+      const QModelIndex under = grid->indexAt(editor->geometry().center());
+      seen += QStringLiteral(" editor %1,%2 %3").arg(under.row() + 1).arg(under.column() + 1).arg(editor->text());
+    }
+    return seen.toStdString();
   }
 };
 
@@ -134,6 +153,64 @@ TEST_F(BillGrid, AnUnknownCodeKeepsTheCursorInTheAccountCell) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("科目代码：5不存在，请重新输入。")});
   EXPECT_EQ(Cell(), QPoint(1, Col::kAccountCode));
   EXPECT_EQ(bill->Sheet().Text(1, Col::kDebit), QString());
+}
+
+// However the cursor is asked to leave an unknown code, the cell the user sees highlighted stays
+// the account cell, and the digits typed next go into it: never into the debit cell clicked or the
+// line below. 清除 then starts over from a highlight that still marks where the keys go.
+TEST_F(BillGrid, TheHighlightStaysWhereTheKeysGoOnAnUnknownCode) {
+  main->resize(1100, 700);
+  const struct {
+    const char* name;
+    std::function<void()> move;  // after Enter has kept the cursor on the code
+    QStringList messages;
+    const char* picture;  // saved when QUORVANE_SCREENSHOTS names a folder
+  } cases[] = {
+      {"a click on the debit cell",
+       [this] {
+         QTest::mouseClick(bill->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, Col::kDebit));
+       },
+       {},
+       "frmBillNew-unknown-code-click"},
+      {"Right, OK on the message, then Down",
+       [] {
+         Key(Qt::Key_Right);
+         Key(Qt::Key_Down);
+       },
+       {QStringLiteral("科目代码：9999不存在，请重新输入。")},
+       "frmBillNew-unknown-code-down"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VoucherSheet::Clear(bill->Sheet());
+    StartAt(1, Col::kAccountCode);
+    Type(QStringLiteral("9999"));
+    Key(Qt::Key_Return);
+    prompter.Clear();
+    c.move();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), c.messages);
+    EXPECT_EQ(Seen(), "cursor 1,2 highlight 1,2");
+    AppWindows::Screenshot(main, QString::fromLatin1(c.picture));
+    Type(QStringLiteral("500"));
+    EXPECT_EQ(Seen(), "cursor 1,2 highlight 1,2 editor 1,2 500");
+    AppWindows::Screenshot(main, QString::fromLatin1(c.picture) + QStringLiteral("-typed"));
+    EXPECT_EQ(bill->Sheet().Text(1, Col::kDebit), QString());
+    EXPECT_EQ(bill->Sheet().Text(2, Col::kAccountCode), QString());
+
+    // 清除 drops all of it, the open editor's digits too; what is typed next starts afresh
+    // where the highlight is.
+    prompter.Clear();
+    prompter.Answer(Msg::Yes);
+    Key(Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("确定要清除当前输入吗？")});
+    EXPECT_FALSE(VoucherSheet::HasInput(bill->Sheet()));
+    EXPECT_EQ(Seen(), "cursor 1,2 highlight 1,2");
+    ASSERT_TRUE(GridHasFocus());
+    Type(QStringLiteral("1001"));
+    EXPECT_EQ(Seen(), "cursor 1,2 highlight 1,2 editor 1,2 1001");
+  }
 }
 
 TEST_F(BillGrid, TipsHelpOnlyWhileTheVoucherMayBeTyped) {
