@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "periodend/MonthClose.h"
 #include "vouchers/BillLoad.h"
 #include "vouchers/EditorSaveFixture.h"
 
@@ -368,6 +369,39 @@ TEST_F(EditorSaveTest, AHeaderThatCannotBeReadFailsWithTheFailureTextOfItsKind) 
     EXPECT_EQ(Save(c.update ? Stored() : EditorSave::Context{}).kind, Kind::Failed);
     EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
     EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 1);
+  }
+}
+
+// An editor left open while its month was closed still holds that month's date and number. Its
+// save is refused as any voucher of a closed month is: a month before the current one fails the
+// period check, the year's last month (the year closed) the date check, and nothing is written.
+TEST_F(EditorSaveTest, AVoucherOfAMonthClosedSinceItWasTypedIsRefused) {
+  const struct {
+    int month;
+    const char* message;
+  } cases[] = {
+      {1, "日期输入不正确，请输入当前期间内的日期"},
+      {12, "期间12已经结账，不能输入此期间的数据。"},
+  };
+  int closed = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.month);
+    // The months before are closed first, so that the voucher is typed in the current month.
+    while (closed < c.month - 1) ASSERT_EQ(MonthClose::Close(++closed).Status, MonthClose::Outcome::Done);
+    Clear(sheet);
+    TwoLines();
+    header.enterDate = QDate(2009, c.month, 15);
+    ASSERT_EQ(MonthClose::Close(++closed).Status, MonthClose::Outcome::Done);
+    prompter.Clear();
+    const EditorSave::Result result = Save();
+    EXPECT_EQ(result.kind, Kind::Refused);
+    ASSERT_TRUE(result.refusal.has_value());
+    EXPECT_EQ(result.refusal->focus, EditorSave::Refusal::Focus::EnterDate);
+    EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")) + Count(QStringLiteral("TBL_BillDetail")) +
+                  Count(QStringLiteral("TBL_Business")),
+              0);
+    EXPECT_EQ(notices, 0);
   }
 }
 

@@ -2,7 +2,10 @@
 // typed and saved with F3; refused and failed saves that keep every cell and header box; the
 // question before a changed voucher is closed or the program ends.
 
+#include <QToolBar>
+
 #include "BillEditorFixture.h"
+#include "periodend/MonthClose.h"
 
 namespace {
 
@@ -149,6 +152,56 @@ TEST_F(BillEntry, ARefusedOrFailedSaveKeepsEveryCellAndHeaderBox) {
     ModWindows::Unload(bill);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// A voucher typed in the editor and left open while its month is closed keeps January's date and
+// number. Saving it is refused as for any voucher of a closed month: F3 names the closed month, the
+// toolbar's 保存 finds the date outside the current period; nothing is stored either way.
+TEST_F(BillEntry, AVoucherLeftOpenWhileItsMonthIsClosedIsNotSaved) {
+  frmBillNew* bill = OpenFromMenu();
+  ASSERT_NE(bill, nullptr);
+  bill->Grid()->setFocus();
+  bill->Grid()->SetCurrentCell(1, Col::kExplanation);
+  Type(QStringLiteral("提现"));
+  Enter();
+  Type(QStringLiteral("1001"));
+  Enter();
+  Type(QStringLiteral("100"));
+  Enter(3);
+  Enter();
+  Type(QStringLiteral("1002"));
+  Enter(3);  // the empty credit takes the balance
+  ASSERT_EQ(Child<QLineEdit>(bill, "txtCreditSum")->text(), QStringLiteral("100.00"));
+
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
+  EXPECT_EQ(Child<QDateEdit>(bill, "txtEnterDate")->date(), QDate(2009, 1, 31));
+  EXPECT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("1"));
+  const QStringList before = Everything(bill);
+  auto* toolbar = Child<QToolBar>(bill, "tbButtons");
+  const struct {
+    const char* name;
+    std::function<void()> save;
+    const char* message;
+  } cases[] = {
+      {"F3", [] { Key(Qt::Key_F3); }, "期间1已经结账，不能输入此期间的数据。"},
+      {"保存 on the toolbar",
+       [&] { QTest::mouseClick(toolbar->widgetForAction(Entry(bill, "Save")), Qt::LeftButton); },
+       "日期输入不正确，请输入当前期间内的日期"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bill->Grid()->setFocus();
+    prompter.Clear();
+    c.save();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(Everything(bill), before);
+    EXPECT_TRUE(bill->IsChanged());
+    EXPECT_EQ(Value(QStringLiteral("SELECT (SELECT count(*) FROM TBL_BillMaster) + (SELECT count(*) FROM "
+                                   "TBL_BillDetail) + (SELECT count(*) FROM TBL_Business)")),
+              QStringLiteral("0"));
+  }
+  bill->SetIsChanged(false);
 }
 
 TEST_F(BillEntry, ClosingAChangedVoucherAsksAndAFailingYesKeepsTheWindow) {
