@@ -99,12 +99,16 @@ std::optional<Entry> ReadAt(const QString& path) {
 
 bool RemoveAt(const QString& path) { return !QFile::exists(path) || QFile::remove(path); }
 
-// True when the journal is gone: finished, forgotten, or not to be understood.
+// True when the journal no longer waits: finished, forgotten, or not to be understood.
 bool SettleAt(const QString& path) {
   ModCommon::RemoveUnfinishedSave(path);
   if (!QFile::exists(path)) return true;
   std::optional<Entry> entry = ReadAt(path);
-  if (!entry) return RemoveAt(path);  // nothing can be done with it
+  if (!entry) {
+    // Nothing can be done with it, and it holds back no later journal: it tells nothing.
+    if (!RemoveAt(path)) Note(QStringLiteral("cannot remove ") + path);
+    return true;
+  }
   const std::optional<bool> committed = Committed(*entry);
   if (!committed) {
     Note(QStringLiteral("the year file cannot be read; the journal waits: ") + entry->setName);
@@ -134,8 +138,6 @@ bool SettleAt(const QString& path) {
 }  // namespace
 
 bool Write(const Entry& entry) { return WriteAt(Path(), entry); }
-
-std::optional<Entry> Read() { return QFile::exists(Path()) ? ReadAt(Path()) : std::nullopt; }
 
 bool Remove() { return RemoveAt(Path()); }
 

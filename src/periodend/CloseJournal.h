@@ -29,8 +29,6 @@ struct Entry {
 QString Path();
 // Replaces the journal in one step (a killed write leaves the previous journal or none).
 bool Write(const Entry& entry);
-// The journal left behind; nothing when there is none or it cannot be understood (then logged).
-std::optional<Entry> Read();
 bool Remove();
 
 // Finishes what a killed close or reopen left, the journals kept beside first, oldest first: when
