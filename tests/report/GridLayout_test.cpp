@@ -4,11 +4,12 @@
 #include "report/GridLayout.h"
 #include "report/GridModel.h"
 #include "report/PrintPagination.h"
+#include "support/ShippedResources.h"
 
 namespace {
 
 QString LayoutFile(const QString& name) {
-  return QStringLiteral(QUORVANE_RESOURCES_DIR "/layouts/") + name + QStringLiteral(".json");
+  return ShippedResourcesDir() + QStringLiteral("/layouts/") + name + QStringLiteral(".json");
 }
 
 TEST(GridLayoutTest, EveryShippedLayoutLoads) {

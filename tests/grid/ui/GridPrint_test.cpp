@@ -21,6 +21,7 @@
 #include "report/ReportPrintStyle.h"
 #include "support/PdfText.h"
 #include "support/ReportGridSample.h"
+#include "support/ShippedResources.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST_F(GridPrintTest, PageBreaksAndHiddenColumnsShapeThePages) {
 
 TEST_F(GridPrintTest, TwoVoucherPagesShareOnePrintedSheet) {
   GridModel sheet;
-  const QString layout = QStringLiteral(QUORVANE_RESOURCES_DIR "/layouts/voucher_page.json");
+  const QString layout = ShippedResourcesDir() + QStringLiteral("/layouts/voucher_page.json");
   QString error;
   ASSERT_TRUE(GridLayout::Load(layout, sheet, &error)) << error.toStdString();
   sheet.CopyRange(Grid::CellRange::Rows(1, 24), 25, 1);
