@@ -65,6 +65,53 @@ class CloseJournal : public AppTestFolder {
     QFile::remove(ModCloseJournal::Path());
   }
 
+  // The set's year file out of reach (not a database for a while), and back.
+  static void PutOutOfReach(const QString& file) {
+    ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".away")));
+    QFile stand(file);
+    ASSERT_TRUE(stand.open(QIODevice::WriteOnly));
+    stand.write("busy elsewhere");
+  }
+  static void BringBack(const QString& file) {
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(file + QStringLiteral(".away"), file));
+  }
+
+  // The user closes or reopens a period of the set in a program killed at the step.
+  void KilledBy(const QString& user, const QString& set, const std::function<void(ModClose::CloseView&)>& run,
+                const char* step) {
+    LogOn(user);
+    Database::CloseConnection();
+    const KillOutcome outcome = RunKilledAtStep(step, [&] {
+      if (!OpenAsCurrentSet(set, 2009)) return;
+      prompter.Answer(Msg::Yes);
+      ModClose::NoCloseView view;
+      run(view);
+    });
+    ASSERT_TRUE(outcome.killed) << step;
+  }
+
+  // 主管 closes the first period of this test's own set.
+  void CloseOwnSetAsChief() {
+    LogOn(QStringLiteral("主管"));
+    ASSERT_TRUE(OpenAsCurrentSet(kSet, 2009));
+    prompter.Answer(Msg::Yes);
+    ModClose::NoCloseView view;
+    ModClose::RunClose(view);
+    Database::CloseConnection();
+  }
+
+  // The operation log's lines without their moment.
+  static QStringList Logged() {
+    QFile log(ModLog::GetOperationLogPath());
+    QStringList lines;
+    if (!log.open(QIODevice::ReadOnly)) return lines;
+    for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      lines << line.section(QLatin1Char(','), 1);
+    }
+    return lines;
+  }
+
   static Facts Read(const Case& c) {
     Facts facts;
     QString path = ProgramFolder::WrapFilePath(kSet, 2009);
@@ -171,12 +218,7 @@ TEST_F(CloseJournal, AWaitingJournalIsToldBeforeTheNextCloseWritesItsOwn) {
     waiting.queueMark = ModUpdataList::LastQueuedId().value_or(-1);
     ASSERT_TRUE(ModCloseJournal::Write(waiting));
     // The other set's year file out of reach while the close runs: not a database for a moment.
-    if (!readableAtTheClose) {
-      ASSERT_TRUE(QFile::rename(otherFile, otherFile + QStringLiteral(".away")));
-      QFile stand(otherFile);
-      ASSERT_TRUE(stand.open(QIODevice::WriteOnly));
-      stand.write("busy elsewhere");
-    }
+    if (!readableAtTheClose) PutOutOfReach(otherFile);
     ModClose::NoCloseView view;
     ASSERT_TRUE(OpenAsCurrentSet(kSet, 2009));
     prompter.Answer(Msg::Yes);
@@ -186,8 +228,7 @@ TEST_F(CloseJournal, AWaitingJournalIsToldBeforeTheNextCloseWritesItsOwn) {
     if (!readableAtTheClose) {
       EXPECT_EQ(Read(otherCase).queued, 0);
       EXPECT_TRUE(QFile::exists(beside));
-      ASSERT_TRUE(QFile::remove(otherFile));
-      ASSERT_TRUE(QFile::rename(otherFile + QStringLiteral(".away"), otherFile));
+      BringBack(otherFile);
       ModAccountWrap::SettleInterruptedWork();
     }
     const Facts told = Read(otherCase);
@@ -237,6 +278,33 @@ TEST_F(CloseJournal, WhatCannotBeReadIsLoggedAsWhatItIs) {
   EXPECT_TRUE(errorLog().contains(QStringLiteral("the queue of the configuration database cannot be read")))
       << errorLog().toStdString();
   EXPECT_FALSE(errorLog().contains(QStringLiteral("the journal cannot be written"))) << errorLog().toStdString();
+}
+
+// A close or reopen a killed program left for the next close is logged under the user who made it,
+// not under the one logged on when the next close settles it.
+TEST_F(CloseJournal, AJournalSettledByTheNextCloseIsLoggedUnderItsOwnUser) {
+  const QString other = QStringLiteral("月光");
+  const QString otherFile = MakeSetFile(other, 2009);
+  const struct {
+    const char* name;
+    int closedThrough;
+    std::function<void(ModClose::CloseView&)> run;
+    QString line;
+  } cases[] = {
+      {"close", 0, [](ModClose::CloseView& view) { ModClose::RunClose(view); },
+       QStringLiteral("输入员,账套[月光] 2009年第1期结账,成功")},
+      {"reopen", 1, [](ModClose::CloseView& view) { ModClose::RunReopen(view, 2); },
+       QStringLiteral("输入员,账套[月光] 2009年第1期反结账,成功")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arrange(0);
+    WriteSetState(otherFile, 2009, SetState{true, QStringLiteral("2009-01-01"), 2, c.closedThrough});
+    KilledBy(QStringLiteral("输入员"), other, c.run, "close period committed");
+    CloseOwnSetAsChief();
+    EXPECT_EQ(Logged(), (QStringList{c.line, QStringLiteral("主管,账套[星光] 2009年第1期结账,成功")}));
+    EXPECT_FALSE(QFile::exists(ModCloseJournal::Path()));
+  }
 }
 
 }  // namespace
