@@ -13,6 +13,7 @@
 #include "accountsets/WrapRecovery.h"
 #include "admin/UpdataList.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
 #include "periodend/CloseProcedure.h"
@@ -110,6 +111,35 @@ class CloseJournal : public AppTestFolder {
       lines << line.section(QLatin1Char(','), 1);
     }
     return lines;
+  }
+
+  static QString ManagementEnd() { return ProgramFolder::DbFolder() + QStringLiteral("/admin.qzr"); }
+
+  // The management end's database with no statistics row yet.
+  static void EmptyManagementEnd() {
+    QFile::remove(ManagementEnd());
+    {
+      QFile empty(ManagementEnd());
+      ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    DbConnection db;
+    ASSERT_TRUE(db.Open(ManagementEnd(), true)) << db.LastError().toStdString();
+    ASSERT_GE(db.Execute(QStringLiteral("CREATE TABLE TBL_Income_Basic (CUS_Id INTEGER PRIMARY KEY, CUS_Name TEXT)")), 0);
+    ASSERT_GE(db.Execute(QStringLiteral("CREATE TABLE TBL_Accountant_Stat (ACC_Name TEXT, ACC_AccountWrapName TEXT, "
+                                        "ACC_Location TEXT, ACC_ReceiptFlag, ACC_BillCount, ACC_ReceiptCount, "
+                                        "ACC_Industry, ACC_Year, ACC_Month)")),
+              0);
+  }
+
+  // The months the management end counts: user, set and month of each statistics row.
+  static QStringList Counted() {
+    DbConnection db;
+    if (!db.Open(ManagementEnd())) return {QStringLiteral("no management end")};
+    const auto rows = db.Query(QStringLiteral("SELECT ACC_Name||' '||ACC_AccountWrapName||' '||ACC_Month "
+                                              "FROM TBL_Accountant_Stat ORDER BY rowid"));
+    QStringList counted;
+    for (int row = 0; rows && row < rows->RecordCount(); ++row) counted << rows->Value(row, 0).ToString();
+    return counted;
   }
 
   static Facts Read(const Case& c) {
@@ -304,6 +334,44 @@ TEST_F(CloseJournal, AJournalSettledByTheNextCloseIsLoggedUnderItsOwnUser) {
     CloseOwnSetAsChief();
     EXPECT_EQ(Logged(), (QStringList{c.line, QStringLiteral("主管,账套[星光] 2009年第1期结账,成功")}));
     EXPECT_FALSE(QFile::exists(ModCloseJournal::Path()));
+  }
+}
+
+// A close killed once its statement was queued, whose year file is then out of reach when the next
+// close replays the queue: the replay takes the statement out of the queue, and the start that
+// settles the close later does not queue it again. The management end counts the month once.
+TEST_F(CloseJournal, AStatementQueuedBeforeAKillReachesTheManagementEndOnceAfterAnotherReplay) {
+  const QString other = QStringLiteral("月光");
+  const QString otherFile = MakeSetFile(other, 2009);
+  const auto close = [](ModClose::CloseView& view) { ModClose::RunClose(view); };
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } cases[] = {
+      {"killed in the close", [&] { KilledBy(QStringLiteral("输入员"), other, close, "queue.committed"); }},
+      {"killed in the start that settled it",
+       [&] {
+         KilledBy(QStringLiteral("输入员"), other, close, "close period committed");
+         ASSERT_TRUE(RunKilledAtStep("queue.committed", ModAccountWrap::SettleInterruptedWork).killed);
+       }},
+  };
+  const QString beside = ModCloseJournal::Path() + QStringLiteral(".1");
+  const QStringList once{QStringLiteral("输入员 月光 1"), QStringLiteral("主管 星光 1")};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arrange(0);
+    EmptyManagementEnd();
+    WriteSetState(otherFile, 2009, SetState{true, QStringLiteral("2009-01-01"), 2, 0});
+    c.leave();
+    PutOutOfReach(otherFile);
+    CloseOwnSetAsChief();
+    EXPECT_TRUE(QFile::exists(beside));
+    EXPECT_EQ(Counted(), once) << "the next close replayed the statement the killed close had queued";
+    BringBack(otherFile);
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_EQ(Counted(), once);
+    EXPECT_EQ(Logged().count(QStringLiteral("输入员,账套[月光] 2009年第1期结账,成功")), 1);
+    EXPECT_FALSE(QFile::exists(beside));
   }
 }
 
