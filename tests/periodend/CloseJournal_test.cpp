@@ -132,14 +132,14 @@ class CloseJournal : public AppTestFolder {
   }
 
   // The months the management end counts: user, set and month of each statistics row.
-  static QStringList Counted() {
+  static std::string Counted() {
     DbConnection db;
-    if (!db.Open(ManagementEnd())) return {QStringLiteral("no management end")};
+    if (!db.Open(ManagementEnd())) return "no management end";
     const auto rows = db.Query(QStringLiteral("SELECT ACC_Name||' '||ACC_AccountWrapName||' '||ACC_Month "
                                               "FROM TBL_Accountant_Stat ORDER BY rowid"));
     QStringList counted;
     for (int row = 0; rows && row < rows->RecordCount(); ++row) counted << rows->Value(row, 0).ToString();
-    return counted;
+    return counted.join(QLatin1Char('|')).toStdString();
   }
 
   static Facts Read(const Case& c) {
@@ -332,7 +332,8 @@ TEST_F(CloseJournal, AJournalSettledByTheNextCloseIsLoggedUnderItsOwnUser) {
     WriteSetState(otherFile, 2009, SetState{true, QStringLiteral("2009-01-01"), 2, c.closedThrough});
     KilledBy(QStringLiteral("输入员"), other, c.run, "close period committed");
     CloseOwnSetAsChief();
-    EXPECT_EQ(Logged(), (QStringList{c.line, QStringLiteral("主管,账套[星光] 2009年第1期结账,成功")}));
+    EXPECT_EQ(Logged().join(QLatin1Char('\n')).toStdString(),
+              (QStringList{c.line, QStringLiteral("主管,账套[星光] 2009年第1期结账,成功")}.join(QLatin1Char('\n')).toStdString()));
     EXPECT_FALSE(QFile::exists(ModCloseJournal::Path()));
   }
 }
@@ -356,7 +357,7 @@ TEST_F(CloseJournal, AStatementQueuedBeforeAKillReachesTheManagementEndOnceAfter
        }},
   };
   const QString beside = ModCloseJournal::Path() + QStringLiteral(".1");
-  const QStringList once{QStringLiteral("输入员 月光 1"), QStringLiteral("主管 星光 1")};
+  const std::string once = "输入员 月光 1|主管 星光 1";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Arrange(0);
