@@ -99,8 +99,10 @@ std::optional<std::map<QString, std::vector<ItemPosition>>> ItemPositions(int ra
           " total(d.DTL_CurrencyDebit) - total(d.DTL_CurrencyCredit), total(d.DTL_DebitAmount) - total(d.DTL_CreditAmount)"
           " FROM TBL_BillMaster m JOIN TBL_BillDetail d ON d.DTL_MasterId = m.VCH_MasterId"
           " JOIN TBL_Account a ON a.ACC_Code = d.DTL_AccountCode"
-          " WHERE m.VCH_EnterDate >= ? AND m.VCH_EnterDate < ?"
-          "  AND a.ACC_WBHS = 2 AND (a.ACC_BZ IS NULL OR a.ACC_BZ <> ?) AND instr(substr(a.ACC_FZHS, 1, 4), '1') > 0"
+          // The few accounts first, then their lines by the account index: the year's lines are many.
+          " WHERE d.DTL_AccountCode IN (SELECT ACC_Code FROM TBL_Account WHERE ACC_WBHS = 2"
+          "   AND instr(substr(ACC_FZHS, 1, 4), '1') > 0)"
+          "  AND m.VCH_EnterDate >= ? AND m.VCH_EnterDate < ? AND (a.ACC_BZ IS NULL OR a.ACC_BZ <> ?)"
           "  AND (m.VCH_Checked IS NULL OR m.VCH_Checked <> ? OR m.VCH_EnterDate < ?) AND ") +
           QLatin1String(kIsLeaf) +
           QStringLiteral(

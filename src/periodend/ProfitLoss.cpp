@@ -87,12 +87,13 @@ std::optional<std::map<QString, Pair>> PreviousClosings(int range) {
   return closings;
 }
 
-// The items' closings of period range - 1 that are not nothing, per account, each naming its one
-// item.
+// The profit-and-loss items' closings of period range - 1 that are not nothing, per account,
+// each naming its one item. Looked up by account: a year's item rows run to hundreds of thousands.
 std::optional<std::map<QString, std::vector<ItemFigure>>> PreviousItemClosings(int range) {
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT CSR_AccCode, CSR_HSType, CSR_HSId, CSR_DebitAmountQM, CSR_CreditAmountQM "
-                     "FROM TBL_FZHSRest WHERE CSR_Range = ? AND (CSR_DebitAmountQM <> 0 OR CSR_CreditAmountQM <> 0)"),
+                     "FROM TBL_FZHSRest WHERE CSR_AccCode IN (SELECT ACC_Code FROM TBL_Account WHERE ACC_Type = 5) "
+                     "AND CSR_Range = ? AND (CSR_DebitAmountQM <> 0 OR CSR_CreditAmountQM <> 0)"),
       {range - 1});
   if (!rows) return std::nullopt;
   std::map<QString, std::vector<ItemFigure>> closings;

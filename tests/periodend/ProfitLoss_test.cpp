@@ -250,18 +250,21 @@ TEST_F(ProfitLoss, EveryItemOfAnAccountKeptByItemsIsCarriedToNothing) {
   PostAll();
   ASSERT_EQ(MonthClose::Close(4).Status, MonthClose::Outcome::Done);
 
-  EXPECT_EQ(ItemReport(QStringLiteral("550204"), 2),
-            (QStringList{QStringLiteral("3 01 0/0 200/200 0/0"), QStringLiteral("4 01 0/0 50/50 0/0"),
-                         QStringLiteral("3 02 0/0 150/150 0/0"), QStringLiteral("4 02 0/0 0/0 0/0")}));
-  EXPECT_EQ(ItemReport(QStringLiteral("550205"), 2),
-            (QStringList{QStringLiteral("3 01 0/0 80/80 0/0"), QStringLiteral("4 01 0/0 0/0 0/0"),
-                         QStringLiteral("3 02 0/0 20/20 0/0"), QStringLiteral("4 02 0/0 0/0 0/0")}));
-  EXPECT_EQ(ItemReport(QStringLiteral("550205"), 4),
-            (QStringList{QStringLiteral("3 P1 0/0 80/80 0/0"), QStringLiteral("4 P1 0/0 0/0 0/0"),
-                         QStringLiteral("3 P2 0/0 20/20 0/0"), QStringLiteral("4 P2 0/0 0/0 0/0")}));
-  EXPECT_EQ(ItemReport(QStringLiteral("5101"), 4),
-            (QStringList{QStringLiteral("3 P1 0/0 600/600 0/0"), QStringLiteral("4 P1 0/0 0/0 0/0"),
-                         QStringLiteral("3 P2 0/0 400/400 0/0"), QStringLiteral("4 P2 0/0 50/50 0/0")}));
+  // Every item closes at nothing and opens April at nothing.
+  const struct {
+    const char* code;
+    int dimension;
+    QStringList rows;
+  } reports[] = {
+      {"550204", 2, {"3 01 0/0 200/200 0/0", "4 01 0/0 50/50 0/0", "3 02 0/0 150/150 0/0", "4 02 0/0 0/0 0/0"}},
+      {"550205", 2, {"3 01 0/0 80/80 0/0", "4 01 0/0 0/0 0/0", "3 02 0/0 20/20 0/0", "4 02 0/0 0/0 0/0"}},
+      {"550205", 4, {"3 P1 0/0 80/80 0/0", "4 P1 0/0 0/0 0/0", "3 P2 0/0 20/20 0/0", "4 P2 0/0 0/0 0/0"}},
+      {"5101", 4, {"3 P1 0/0 600/600 0/0", "4 P1 0/0 0/0 0/0", "3 P2 0/0 400/400 0/0", "4 P2 0/0 50/50 0/0"}},
+  };
+  for (const auto& report : reports) {
+    EXPECT_EQ(ItemReport(QString::fromLatin1(report.code), report.dimension), report.rows)
+        << report.code << " " << report.dimension;
+  }
 
   // The accounts move as they did with one line each, and the profit is what it was.
   EXPECT_EQ(AccountRow(QStringLiteral("550204"), 3), QStringLiteral("0/0 350/350 0/0"));
