@@ -144,7 +144,7 @@ class ProfitLoss : public AppTestFolder {
     const auto rows = Auxiliary::ReadReportRows(query);
     EXPECT_TRUE(rows);
     QStringList out;
-    const auto pair = [](double debit, double credit) {
+    const auto pair = [](double debit, double credit) -> QString {
       return QString::number(debit) + QLatin1Char('/') + QString::number(credit);
     };
     for (const Auxiliary::ReportRow& row : rows.value_or(std::vector<Auxiliary::ReportRow>{})) {
