@@ -338,6 +338,20 @@ TEST_F(LedgerWindows, TheTwinLedgersNameOnlyTheirAccountAndOpenTheVoucherOfALine
   }
 }
 
+// Their thirteen columns fit landscape A4; the print helper checks that each page holds them all.
+TEST_F(LedgerWindows, TheTwinLedgersPrintEveryColumnOnEachPage) {
+  MakeBankForeignAndQuantity();
+  for (const Ledger& ledger : {kCurrency, kQuantity}) {
+    SCOPED_TRACE(ledger.window);
+    QWidget* window = OpenLedger(ledger, QStringLiteral("1002"));
+    ASSERT_NE(window, nullptr);
+    const auto pages = PrintedPages(window, PathOf(QString::fromLatin1(ledger.window) + QStringLiteral(".pdf")));
+    ASSERT_TRUE(pages && !pages->isEmpty());
+    ModWindows::Unload(window);
+    QApplication::processEvents();
+  }
+}
+
 // The multi-currency ledger keeps the column widths of its layout, the direction column two
 // characters wide; in the font the program runs with, every heading, and every date, voucher,
 // figure and direction the ledger writes, shows whole between its column's margins. Explanations

@@ -4,10 +4,13 @@
 #include <QKeyEvent>
 
 #include "OpeningWindowFixture.h"
+#include "grid/PrintDevice.h"
+#include "grid/frmPrintPreview.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
 #include "app/TabManager.h"
 #include "data/Messages.h"
+#include "support/PreviewPrint.h"
 
 namespace {
 
@@ -403,6 +406,35 @@ TEST_F(OpeningWindow, AJanuaryExportLeavesTheCumulativeColumnsOutAndTheSheetAsIt
   const int dataRow = 4 + cash;
   EXPECT_EQ(sheet->Value(dataRow, 1), QStringLiteral("1001"));
   EXPECT_EQ(sheet->Value(dataRow, 5).toDouble(), 250) << "期初余额 follows 方向 in the fifth column";
+}
+
+// A set that starts in April shows the cumulative columns too: every sheet still prints all its
+// columns on each page of its paper (the trial balance sheet, portrait, runs widest for it).
+TEST_F(OpeningWindow, EverySheetPrintsAllItsColumnsOnEachPage) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  PrintDevice::SetPrinterProbe([] { return true; });
+  auto* list = window->findChild<QComboBox*>(QStringLiteral("ComboSpreadList"));
+  auto* print = window->findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+  ASSERT_TRUE(list && print);
+  QStringList sheets;
+  for (int i = 0; i < list->count(); ++i) sheets << list->itemText(i);
+  EXPECT_TRUE(sheets.contains(QStringLiteral("-试算平衡表-"))) << sheets.join(u' ').toStdString();
+  for (const QString& sheet : sheets) {
+    SCOPED_TRACE(sheet.toStdString());
+    Choose(window, sheet);
+    bool previewed = false;
+    PreviewPrint::WhenPreview([&](QWidget* preview) {
+      previewed = true;
+      PreviewPrint::ExpectAllColumnsOnEachPage(*frmPrintPreview::SheetPrint());
+      preview->close();
+    });
+    QTest::mouseClick(print, Qt::LeftButton, Qt::NoModifier, print->rect().center());
+    QApplication::processEvents();
+    EXPECT_TRUE(previewed);
+  }
+  PrintDevice::SetPrinterProbe({});
 }
 
 }  // namespace
