@@ -11,6 +11,7 @@
 
 #include "LedgerWindowFixture.h"
 #include "accounts/AccountLookups.h"
+#include "app/ui/AppWindows.h"
 #include "app/ui/Skin.h"
 #include "books/frmRest.h"
 #include "grid/GridDelegate.h"
@@ -248,6 +249,48 @@ TEST_F(LedgerWindows, ThePrintOfAllAccountsStartsEachAccountOnANewPageUnderItsNa
   EXPECT_EQ(window->AccountLabel(), Label(QStringLiteral("1002")));
   EXPECT_EQ(Rows(window->Sheet()), shown) << "the shown ledger is back";
   EXPECT_TRUE(window->Grid()->isVisible());
+}
+
+// The print hides the ledger's grid and account label until its preview closes; the window behind
+// the preview keeps its layout all the while: the title row, the period and the buttons stay put.
+TEST_F(LedgerWindows, TheWindowBehindThePrintPreviewKeepsItsLayout) {
+  frmDetail* window = OpenDetail(QStringLiteral("1001"), QStringLiteral("550204"));
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  const auto places = [window] {
+    QStringList places;
+    for (const char* name : {"lblTip", "Label1", "LabelYear", "linSep", "cmdReturnSearchPage", "cmdCopyData",
+                             "cmdPrint", "cmdAccountFirst", "cmdAccountEnd", "lblAccountAmount"}) {
+      const QWidget* control = Child<QWidget>(window, name);
+      const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+      places << QStringLiteral("%1 %2,%3 %4x%5")
+                    .arg(QString::fromLatin1(name))
+                    .arg(place.x())
+                    .arg(place.y())
+                    .arg(place.width())
+                    .arg(place.height());
+    }
+    return places;
+  };
+  const QStringList before = places();
+  AppWindows::Screenshot(main, QStringLiteral("frmDetail_before_preview"));
+  PrintDevice::SetPrinterProbe([] { return true; });
+  QStringList during;
+  bool previewed = false;
+  WhenPreview([&](QWidget* preview) {
+    previewed = true;
+    QApplication::processEvents();
+    during = places();
+    AppWindows::Screenshot(main, QStringLiteral("frmDetail_behind_preview"));
+    AppWindows::Screenshot(preview, QStringLiteral("frmDetail_preview"));
+    preview->close();
+  });
+  auto* print = Child<QPushButton>(window, "cmdPrint");
+  QTest::mouseClick(print, Qt::LeftButton, Qt::NoModifier, print->rect().center());
+  QApplication::processEvents();
+  ASSERT_TRUE(previewed);
+  EXPECT_EQ(during, before);
+  EXPECT_EQ(places(), before);
 }
 
 TEST_F(LedgerWindows, TheWorkbookHasTheAccountTitleAndBalanceOverTwoColumnsWithoutTheVoucherId) {
