@@ -408,8 +408,9 @@ TEST_F(OpeningWindow, AJanuaryExportLeavesTheCumulativeColumnsOutAndTheSheetAsIt
   EXPECT_EQ(sheet->Value(dataRow, 5).toDouble(), 250) << "期初余额 follows 方向 in the fifth column";
 }
 
-// A set that starts in April shows the cumulative columns too: every sheet still prints all its
-// columns on each page of its paper (the trial balance sheet, portrait, runs widest for it).
+// A set that starts in April shows the cumulative columns too: every sheet that can be printed
+// (the card and item sheets have no print button) still prints all its columns on each page of its
+// paper; the trial balance sheet, portrait, runs widest for it.
 TEST_F(OpeningWindow, EverySheetPrintsAllItsColumnsOnEachPage) {
   Start(QStringLiteral("2009-04-01"));
   frmInitialData* window = OpenFromPage();
@@ -420,10 +421,12 @@ TEST_F(OpeningWindow, EverySheetPrintsAllItsColumnsOnEachPage) {
   ASSERT_TRUE(list && print);
   QStringList sheets;
   for (int i = 0; i < list->count(); ++i) sheets << list->itemText(i);
-  EXPECT_TRUE(sheets.contains(QStringLiteral("-试算平衡表-"))) << sheets.join(u' ').toStdString();
+  QStringList printed;
   for (const QString& sheet : sheets) {
     SCOPED_TRACE(sheet.toStdString());
     Choose(window, sheet);
+    if (!print->isVisible()) continue;
+    printed << sheet;
     bool previewed = false;
     PreviewPrint::WhenPreview([&](QWidget* preview) {
       previewed = true;
@@ -435,6 +438,9 @@ TEST_F(OpeningWindow, EverySheetPrintsAllItsColumnsOnEachPage) {
     EXPECT_TRUE(previewed);
   }
   PrintDevice::SetPrinterProbe({});
+  EXPECT_EQ(printed, (QStringList{QStringLiteral("人民币"), QStringLiteral("美元"), QStringLiteral("-数量-"),
+                                  QStringLiteral("-试算平衡表-"), QStringLiteral("综合本位币")}))
+      << sheets.join(u' ').toStdString();
 }
 
 }  // namespace
