@@ -50,6 +50,45 @@ TEST_F(OpeningWindow, KeyboardFiguresLandAtTheOpeningPeriodWhenTheCursorLeavesTh
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = '100201'")), QStringLiteral("2"));
 }
 
+// An accountant types a column of openings: Enter takes the cursor down to the next row's cell of
+// the same column, past a row whose figures are its children's sums, and the next figure goes there.
+TEST_F(OpeningWindow, EnterTakesTheNextFigureToTheNextRowOfTheColumn) {
+  Start(QStringLiteral("2009-04-01"));
+  Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ) VALUES "
+                      "('212101', '甲公司', 2, 2, 'RMB'), ('212102', '乙公司', 2, 2, 'RMB')"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  const GridModel& cells = grid->Model();
+  const struct {
+    const char* first;
+    const char* next;  // the next row that takes the column's figures
+    int col;
+  } cases[] = {
+      {"212101", "212102", 7},  // 期初余额
+      {"212101", "212102", 4},  // 累计借方
+      {"1001", "100201", 7},    // past 1002, the sum of its sub-accounts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " column " + std::to_string(c.col));
+    const int first = RowOf(cells, QString::fromLatin1(c.first));
+    const int next = RowOf(cells, QString::fromLatin1(c.next));
+    ASSERT_GT(first, 0);
+    ASSERT_GT(next, first);
+    Cursor(grid, first, c.col);
+    Type(QStringLiteral("800"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->CurrentRow(), next);
+    EXPECT_EQ(grid->CurrentColumn(), c.col);
+    Type(QStringLiteral("700"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(cells.Text(first, c.col), QStringLiteral("800.00"));
+    EXPECT_EQ(cells.Text(next, c.col), QStringLiteral("700.00"));
+  }
+  // The first row was stored as the cursor left it.
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1001"), 3).toDouble(), 800);
+}
+
 TEST_F(OpeningWindow, NumberCellsRefuseTextAndFiguresOutOfRange) {
   Start(QStringLiteral("2009-04-01"));
   frmInitialData* window = OpenFromPage();
