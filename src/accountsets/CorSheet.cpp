@@ -13,6 +13,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/TextHelpers.h"
+#include "data/WorkNames.h"
 #include "platform/Clock.h"
 #include "platform/StepPoints.h"
 #include "report/GridModel.h"
@@ -116,7 +117,7 @@ QString PendingWorkbookPath() {
   const QString path = WorkbookPath();
   // One workbook serves every year of the set, but each year file keeps its own facts: a save is
   // settled against the row of the year it was made in, never against another year's.
-  return path.isEmpty() ? QString() : path + QLatin1Char('.') + QString::number(wrap->Yeared) + QStringLiteral(".new");
+  return path.isEmpty() ? QString() : WorkNames::PendingWorkbook(path, wrap->Yeared);
 }
 
 void FinishInterruptedSave() {

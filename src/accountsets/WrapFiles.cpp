@@ -124,10 +124,7 @@ QString RenamedFile(const QString& file, const QString& oldName, const QString& 
   }
   // A saved sheet's workbook still waiting to take its place goes with the set, or the next
   // opening of the sheet would not find it.
-  const QString pendingStem = oldName + QStringLiteral(".xlsx.");
-  if (file.startsWith(pendingStem, Qt::CaseInsensitive) && file.endsWith(QLatin1String(".new"))) {
-    return newName + file.mid(oldName.size());
-  }
+  if (WorkNames::IsPendingWorkbook(file, oldName + QStringLiteral(".xlsx"))) return newName + file.mid(oldName.size());
   return QString();
 }
 
@@ -318,25 +315,25 @@ bool CopyNewWrap(const QString& name, int year, const QString& intoFolder) {
     return fail(QString());
   }
   if (!ModCommon::CreateFolder(folder)) return fail(QString());
-  // Copies go to a temporary name first, so that a half-written file never takes the real name.
-  auto copy = [](const QString& from, const QString& to, bool yearFile) {
-    const QString part = to + QStringLiteral(".part");
+  // Copies go to a work name first, so that a half-written file never takes the real name.
+  const auto copyYearFile = [](const QString& from, const QString& to) {
+    const QString part = WorkNames::BackupCopy(to);
     QFile::remove(part);
     if (!QFile::copy(from, part)) return false;
     QFile::setPermissions(part, QFile::permissions(part) | QFileDevice::WriteOwner);
     // The template keeps its rollback journal, so that a plain copy of it is whole; a year file
     // keeps a write-ahead log from its first commit on (its last close removes the log again).
-    if (yearFile && !Database::SetYearFileMode(part)) {
+    if (!Database::SetYearFileMode(part) || !ModCommon::RenameOver(part, to)) {
       QFile::remove(part);
       return false;
     }
-    QFile::remove(to);
-    return QFile::rename(part, to);
+    return true;
   };
-  if (!copy(templateDb, target, true)) return fail(QStringLiteral(" 复制模板数据库失败"));
-  if (QFileInfo::exists(workbook) &&
-      !copy(workbook, folder + QLatin1Char('/') + name + QStringLiteral(".xlsx"), false)) {
-    return fail(QStringLiteral(" 复制委托单位工作簿失败"));
+  if (!copyYearFile(templateDb, target)) return fail(QStringLiteral(" 复制模板数据库失败"));
+  const QString ownWorkbook = folder + QLatin1Char('/') + name + QStringLiteral(".xlsx");
+  if (QFileInfo::exists(workbook)) {
+    if (!ModCommon::CopyWhole(workbook, ownWorkbook)) return fail(QStringLiteral(" 复制委托单位工作簿失败"));
+    QFile::setPermissions(ownWorkbook, QFile::permissions(ownWorkbook) | QFileDevice::WriteOwner);
   }
   return true;
 }

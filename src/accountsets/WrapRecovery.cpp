@@ -47,17 +47,13 @@ void FinishJournaled() {
   if (!finished) Note(QStringLiteral("an interrupted operation could not be finished: ") + entry->name);
 }
 
-// Files of a set folder that no finished operation leaves: a year file caught being deleted, a
-// workbook half-written, a new year still being built, a backup caught being restored, and engine
-// journals whose year file is gone (left, they would be played into a later file of the same name).
+// Files of a set folder that no finished operation leaves: a year file caught being deleted, built
+// as next year's, copied in by an import, or restored (until the one rename the year file is whole
+// and untouched, and after it this name is gone, so the year file is never only here); a file
+// half-written beside its target (its set may have been renamed since); and engine journals whose
+// year file is gone (left, they would be played into a later file of the same name).
 bool IsLeftover(const QString& folder, const QString& file) {
-  if (WorkNames::IsDeleting(file)) return true;
-  // A workbook the writer had not finished; its set may have been renamed since.
-  if (WorkNames::IsTempBeside(file)) return true;
-  if (WorkNames::IsNewYear(file)) return true;
-  // A backup being put in place of its year file: until the one rename the year file is whole
-  // and untouched, and after it this name is gone, so the year file is never only here.
-  if (WorkNames::IsRestoring(file)) return true;
+  if (WorkNames::IsUnfinished(file)) return true;
   // A log beside its file holds commits and stays: the file's next opening takes them in.
   const QString owner = DbFiles::OwnerOf(file);
   return !owner.isEmpty() && !QFileInfo::exists(folder + QLatin1Char('/') + owner);

@@ -11,6 +11,7 @@
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
+#include "data/WorkNames.h"
 #include "platform/StepPoints.h"
 
 namespace ModSetTransfer {
@@ -24,28 +25,16 @@ bool Fail(QString* why, const QString& text) {
 bool IsDatabase(const QString& name) { return name.endsWith(QStringLiteral(".qzr"), Qt::CaseInsensitive); }
 
 // Files that belong to a moment, not to the data: locks, the engine's journals and logs (a copy
-// made through the engine holds their commits), and copies some earlier run did not finish.
+// made through the engine holds their commits), and what some earlier run did not finish.
 bool IsTransient(const QString& name) {
-  for (const char* suffix : {".ldb", "-wal", "-shm", "-journal", ".part", ".new"}) {
-    if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) return true;
-  }
-  return false;
+  return name.endsWith(QLatin1String(".ldb"), Qt::CaseInsensitive) || !DbFiles::OwnerOf(name).isEmpty() ||
+         WorkNames::IsUnfinished(name);
 }
 
 bool CopyPlainFile(const QString& from, const QString& to, QString* why) {
-  const QString building = to + QStringLiteral(".part");
-  QFile::remove(building);
-  if (!QFile::copy(from, building)) return Fail(why, QStringLiteral("cannot copy ") + from);
+  if (!ModCommon::CopyWhole(from, to, why)) return false;
   // The copy of a read-only file is read-only too; a later copy must be able to replace it.
-  QFile::setPermissions(building, QFile::permissions(building) | QFileDevice::WriteOwner);
-  if (!ModCommon::SyncToDisk(building, false)) {
-    QFile::remove(building);
-    return Fail(why, QStringLiteral("cannot write ") + building);
-  }
-  if (!ModCommon::RenameOver(building, to, why)) {
-    QFile::remove(building);
-    return false;
-  }
+  QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
   return true;
 }
 

@@ -112,32 +112,70 @@ QString GetDeleteWrapStatSql(const QString& wrapName) {
   return Encoded(QStringLiteral("delete from TBL_Accountant_Stat where ACC_AccountWrapName =") + Quoted(wrapName));
 }
 
-std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSqls, std::optional<qint64> heldAbove) {
-  auto connection = Database::GetTemplateConnect(Database::ConfigKind);
-  if (!connection || !connection->Begin()) return std::nullopt;
+namespace {
+
+// Adds the statements inside the transaction the caller holds; their ids, or nothing.
+std::optional<std::vector<qint64>> Append(DbConnection& connection, const QStringList& encodedSqls,
+                                          std::optional<qint64> heldAbove) {
   std::vector<qint64> ids;
   for (const QString& sql : encodedSqls) {
     const DbValue text(sql.trimmed());
     if (heldAbove) {
       const auto held = Database::GetTemplateRecordSet(
-          QStringLiteral("SELECT count(*) FROM TBL_UpdateList WHERE UPL_SQL=? AND UPL_ID>?"), *connection,
+          QStringLiteral("SELECT count(*) FROM TBL_UpdateList WHERE UPL_SQL=? AND UPL_ID>?"), connection,
           {text, DbValue(*heldAbove)});
-      if (!held) {
-        connection->Rollback();
-        return std::nullopt;
-      }
+      if (!held) return std::nullopt;
       if (held->Value(0, 0).ToInt() > 0) continue;
     }
-    if (Database::ExecuteTemplate(QStringLiteral("INSERT INTO TBL_UpdateList(UPL_SQL) VALUES(?)"), *connection,
+    if (Database::ExecuteTemplate(QStringLiteral("INSERT INTO TBL_UpdateList(UPL_SQL) VALUES(?)"), connection,
                                   {text}) <= 0) {
-      connection->Rollback();
       return std::nullopt;
     }
-    ids.push_back(connection->LastInsertRowId());
+    ids.push_back(connection.LastInsertRowId());
   }
-  if (!connection->Commit()) return std::nullopt;
-  Platform::StepDone("queue.committed");
   return ids;
+}
+
+bool Commit(DbConnection& connection) {
+  if (!connection.Commit()) return false;
+  Platform::StepDone("queue.committed");
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSqls, std::optional<qint64> heldAbove) {
+  auto connection = Database::GetTemplateConnect(Database::ConfigKind);
+  if (!connection || !connection->Begin()) return std::nullopt;
+  auto ids = Append(*connection, encodedSqls, heldAbove);
+  if (!ids) {
+    connection->Rollback();
+    return std::nullopt;
+  }
+  if (!Commit(*connection)) return std::nullopt;
+  return ids;
+}
+
+bool QueueUpdateSqlsOnce(const QStringList& encodedSqls, const QString& token) {
+  auto connection = Database::GetTemplateConnect(Database::ConfigKind);
+  if (!connection || !connection->Begin()) return false;
+  const int noted = Database::ExecuteTemplate(
+      QStringLiteral("INSERT OR IGNORE INTO TBL_UpdateQueuedBy(UQB_Token) VALUES(?)"), *connection, {DbValue(token)});
+  if (noted == 0) {
+    connection->Rollback();  // queued before: nothing has changed
+    return true;
+  }
+  if (noted < 0 || !Append(*connection, encodedSqls, std::nullopt)) {
+    connection->Rollback();
+    return false;
+  }
+  return Commit(*connection);
+}
+
+bool ForgetQueuedTokens(const QString& prefix) {
+  auto connection = Database::GetTemplateConnect(Database::ConfigKind);
+  return connection && Database::ExecuteTemplate(QStringLiteral("DELETE FROM TBL_UpdateQueuedBy WHERE substr(UQB_Token,1,?)=?"),
+                                                 *connection, {DbValue(prefix.size()), DbValue(prefix)}) >= 0;
 }
 
 std::optional<qint64> LastQueuedId() {

@@ -38,6 +38,15 @@ QString GetDeleteWrapStatSql(const QString& wrapName);
 // without telling the management end twice.
 std::optional<std::vector<qint64>> QueueUpdateSqls(const QStringList& encodedSqls,
                                                    std::optional<qint64> heldAbove = std::nullopt);
+// Appends the statements of one operation, named by a token no other operation has, and notes the
+// token, in one transaction: all or none. When the token is noted already, the statements were
+// queued before and nothing is added, though a replay may since have taken them out of the queue:
+// an operation killed after queuing finishes later without telling the management end twice. False
+// when the configuration database refused them.
+bool QueueUpdateSqlsOnce(const QStringList& encodedSqls, const QString& token);
+// Forgets the noted tokens that begin with the prefix, once no operation that queued under one of
+// them is left to finish. False when the configuration database refused it.
+bool ForgetQueuedTokens(const QString& prefix);
 // The highest id the queue holds, 0 for an empty queue; nothing when the configuration database
 // cannot be read.
 std::optional<qint64> LastQueuedId();

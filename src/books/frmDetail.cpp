@@ -67,6 +67,13 @@ frmDetail::frmDetail(const Books::LedgerQuery& query, QWidget* parent)
                                       {Qt::Key_F8, cmdAccountEnd}});
 
   connect(Grid(), &SpreadGrid::cellDoubleClicked, this, [this](int row, int) { OpenVoucherOf(row); });
+  // The print hides both until its preview closes; they keep their room meanwhile, so that the
+  // title row and the buttons stay where they are.
+  for (QWidget* hidden : {static_cast<QWidget*>(Grid()), static_cast<QWidget*>(LabelACCName)}) {
+    QSizePolicy policy = hidden->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    hidden->setSizePolicy(policy);
+  }
 
   const QString year = ModAccountWrap::AccountWrap().GetStartDate().left(4);
   SetPeriodCaption(Books::PeriodCaption(year, query_.startMonth, query_.EndMonth));

@@ -81,47 +81,6 @@ qint64 FreeSpaceOf(const QString& existingFolder) {
   return storage.isValid() ? storage.bytesAvailable() : -1;
 }
 
-// Streams the source into a temporary file beside the target and renames it over the target
-// only when every byte is written.
-bool WriteCopy(const QString& file, const QString& target, QString* error) {
-  QFile source(file);
-  if (!source.open(QIODevice::ReadOnly)) {
-    *error = source.errorString();
-    return false;
-  }
-  const QFileDevice::Permissions permissions = source.permissions();
-  // The old copy is about to be replaced; its being read-only must not stop that.
-  if (ModCommon::FileExists(target) && !QFileInfo(target).isWritable()) {
-    ModCommon::SetFileAttr(target, ModCommon::FileAttr::Normal);
-  }
-  QSaveFile copy(target);
-  if (!copy.open(QIODevice::WriteOnly)) {
-    *error = copy.errorString();
-    return false;
-  }
-  std::array<char, 1 << 16> buffer{};
-  for (;;) {
-    const qint64 read = source.read(buffer.data(), static_cast<qint64>(buffer.size()));
-    if (read < 0) {
-      *error = source.errorString();
-      copy.cancelWriting();
-      return false;
-    }
-    if (read == 0) break;
-    if (copy.write(buffer.data(), read) != read) {
-      *error = copy.errorString();
-      copy.cancelWriting();
-      return false;
-    }
-  }
-  if (!ModCommon::CommitWhole(copy)) {
-    *error = copy.errorString();
-    return false;
-  }
-  QFile::setPermissions(target, permissions);
-  return true;
-}
-
 }  // namespace
 
 namespace ModCommon {
@@ -191,6 +150,42 @@ bool WriteWhole(const QString& target, const QByteArray& content, QString* why) 
   if (!ok && why) *why = QStringLiteral("cannot write ") + temp + QStringLiteral(": ") + reason;
   QFile::remove(temp);
   return false;
+}
+
+bool CopyWhole(const QString& from, const QString& to, QString* why) {
+  const auto fail = [why](const QString& text) {
+    if (why) *why = text;
+    return false;
+  };
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) return fail(source.errorString());
+  const QString temp = CreateTempBeside(to);
+  if (temp.isEmpty()) return fail(QStringLiteral("cannot create a file beside ") + to);
+  QFile copy(temp);
+  bool ok = copy.open(QIODevice::WriteOnly);
+  std::array<char, 1 << 16> buffer{};
+  while (ok) {
+    const qint64 read = source.read(buffer.data(), static_cast<qint64>(buffer.size()));
+    if (read <= 0) {
+      ok = read == 0;
+      break;
+    }
+    ok = copy.write(buffer.data(), read) == read;
+  }
+  QString reason = source.error() != QFileDevice::NoError ? source.errorString() : copy.errorString();
+  // The rename must not be able to reach the disk before the content does.
+  if (ok && (!copy.flush() || ::fsync(copy.handle()) != 0)) {
+    ok = false;
+    reason = QString::fromLocal8Bit(::strerror(errno));
+  }
+  copy.close();
+  if (ok && !QFile::setPermissions(temp, source.permissions())) {
+    ok = false;
+    reason = QStringLiteral("cannot set the permissions of ") + temp;
+  }
+  if (ok && RenameOver(temp, to, why)) return true;
+  QFile::remove(temp);
+  return ok ? false : fail(QStringLiteral("cannot copy ") + from + QStringLiteral(": ") + reason);
 }
 
 bool RenameOver(const QString& from, const QString& to, QString* why) {
@@ -355,7 +350,7 @@ bool CopyToFolder(const QString& file, const QString& folder) {
   }
   const QString target = QDir(folder).filePath(source.fileName());
   QString error;
-  if (!WriteCopy(file, target, &error)) {
+  if (!ModCommon::CopyWhole(file, target, &error)) {
     ModCommon::ShowMsg(QStringLiteral("无法复制文件“%1”到“%2”：%3").arg(file, target, error));
     return false;
   }

@@ -44,7 +44,11 @@ bool CommitWhole(QSaveFile& file);
 // disk and renames it over the target: the target is the old file or the whole new one. False,
 // with the reason in *why and nothing left beside the target, when any step fails.
 bool WriteWhole(const QString& target, const QByteArray& content, QString* why = nullptr);
-// Removes what WriteWhole leaves beside `target` when the program is killed before its rename.
+// Copies the file to `to` the same way: under a temporary name beside it (CreateTempBeside), with
+// the source's permissions, on disk before the rename. False, with the reason in *why and nothing
+// left beside `to`, when any step fails.
+bool CopyWhole(const QString& from, const QString& to, QString* why = nullptr);
+// Removes what WriteWhole or CopyWhole leaves beside `target` when the program is killed before its rename.
 // For targets nothing else writes at that moment (a start's settling).
 void RemoveUnfinishedSave(const QString& target);
 

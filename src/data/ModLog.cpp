@@ -56,7 +56,7 @@ QString GetOperationLogPath() {
 
 void WriteOperationLog(const QString& operation, const QString& result, const QString& startedBy) {
   const ClsUser* current = ModCommon::CurrentUser();
-  const QString user = current ? current->UserName : startedBy;
+  const QString user = !startedBy.isEmpty() ? startedBy : current ? current->UserName : QString();
   if (user.isEmpty()) return;
   AppendLine(GetOperationLogPath(), ModCommon::GeneralDateTime(Platform::Now()) + QLatin1Char(',') + user +
                                         QLatin1Char(',') + operation + QLatin1Char(',') + result);

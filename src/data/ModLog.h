@@ -12,8 +12,9 @@ namespace ModLog {
 void WriteErrorLog(const QString& text);
 
 // Appends "<date-time>,<user>,<operation>,<result>" to the operation log of this computer. The
-// user is the current one, or, before anyone has logged on, the one named (an operation a killed
-// program started and this start finishes); with neither, nothing is written.
+// user is the one named (who started an operation that a killed program left and a later start or
+// operation finishes, whoever is logged on then), or else the current one; with neither, nothing
+// is written.
 void WriteOperationLog(const QString& operation, const QString& result, const QString& startedBy = QString());
 
 // The operation log's size in bytes (0 while there is none): a mark taken before an operation

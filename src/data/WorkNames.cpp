@@ -9,8 +9,9 @@
 namespace WorkNames {
 namespace {
 
-const QString kEngineCopy = QStringLiteral(".new");
+const QString kNewFile = QStringLiteral(".new");
 const QString kBackupCopy = QStringLiteral(".part");
+const QString kEarlierBackup = QStringLiteral(".earlier");
 const QString kRestoring = QStringLiteral(".restoring");
 const QString kNewYear = QStringLiteral(".building");
 const QString kDeleting = QStringLiteral(".deleting");
@@ -37,8 +38,9 @@ bool IsTag(QStringView text) {
 
 }  // namespace
 
-QString EngineCopy(const QString& target) { return target + kEngineCopy; }
+QString EngineCopy(const QString& target) { return target + kNewFile; }
 QString BackupCopy(const QString& target) { return target + kBackupCopy; }
+QString EarlierBackup(const QString& target) { return target + kEarlierBackup; }
 QString Restoring(const QString& yearFile) { return yearFile + kRestoring; }
 QString NewYear(const QString& yearFile) { return yearFile + kNewYear; }
 
@@ -49,6 +51,10 @@ QString Deleting(const QString& yearFile) {
 
 QString CreatingFolder(const QString& dbFolder, const QString& setName) { return dbFolder + QLatin1Char('/') + kCreatingFolder + setName; }
 QString DeletingFolder(const QString& dbFolder, const QString& setName) { return dbFolder + QLatin1Char('/') + kDeletingFolder + setName; }
+QString PendingWorkbook(const QString& workbook, int year) {
+  return workbook + QLatin1Char('.') + QString::number(year) + kNewFile;
+}
+
 QString SafetyCopyBuilding(const QString& stampFolder) { return stampFolder + kBackupCopy; }
 
 QString TempBeside(const QString& target, const QString& tag) {
@@ -58,6 +64,21 @@ QString TempBeside(const QString& target, const QString& tag) {
 
 bool IsRestoring(const QString& fileName) { return HoldsYearFileWork(fileName, kRestoring); }
 bool IsNewYear(const QString& fileName) { return HoldsYearFileWork(fileName, kNewYear); }
+
+bool IsYearFileCopy(const QString& fileName) { return HoldsYearFileWork(fileName, kBackupCopy); }
+
+bool IsUnfinished(const QString& fileName) {
+  return IsDeleting(fileName) || IsTempBeside(fileName) || IsNewYear(fileName) || IsRestoring(fileName) ||
+         IsYearFileCopy(fileName);
+}
+
+bool IsPendingWorkbook(const QString& fileName, const QString& workbookName) {
+  const QString stem = workbookName + QLatin1Char('.');
+  if (!fileName.startsWith(stem, Qt::CaseInsensitive) || !fileName.endsWith(kNewFile)) return false;
+  bool isYear = false;
+  fileName.mid(stem.size(), fileName.size() - stem.size() - kNewFile.size()).toInt(&isYear);
+  return isYear;
+}
 
 bool IsDeleting(const QString& fileName) {
   const QString owner = Owner(fileName);

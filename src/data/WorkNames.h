@@ -10,8 +10,11 @@ namespace WorkNames {
 
 // A database the engine copies, until the copy is complete: "<target>.new".
 QString EngineCopy(const QString& target);
-// A backup's copy until it is checked and takes its name: "<target>.part".
+// A database copy until it is checked (or set up) and takes its name: "<target>.part". A backup's,
+// an imported set's year file, a new set's first year file.
 QString BackupCopy(const QString& target);
+// A file a backup is to replace, kept aside until the new copy is listed: "<target>.earlier".
+QString EarlierBackup(const QString& target);
 // A chosen backup copied beside the year file it is to replace: "<year file>.restoring".
 QString Restoring(const QString& yearFile);
 // The next year's file while it is prepared: "<year file>.building".
@@ -21,6 +24,9 @@ QString Deleting(const QString& yearFile);
 // A set's folder while it is made or taken away, in the DB folder: ".creating-<set>", ".deleting-<set>".
 QString CreatingFolder(const QString& dbFolder, const QString& setName);
 QString DeletingFolder(const QString& dbFolder, const QString& setName);
+// A saved sheet's workbook of one year, complete and waiting to be settled against that year's
+// file at the set's next opening: "<workbook>.<year>.new". Not unfinished: it goes where its set goes.
+QString PendingWorkbook(const QString& workbook, int year);
 // A safety copy's stamped folder while its files are copied: "<stamp>.part".
 QString SafetyCopyBuilding(const QString& stampFolder);
 // A file written whole beside its target and renamed over it: ".<name>.<six letters or digits>.tmp".
@@ -30,6 +36,13 @@ inline constexpr int kTagLength = 6;
 // Recognisers, on a bare file or folder name (the engine's companions of a database count as the
 // database: "x.qzr.restoring-wal" is a restoring file).
 bool IsRestoring(const QString& fileName);
+// A year file's copy being made under BackupCopy ("<x>.qzr.part", its engine copy and companions).
+bool IsYearFileCopy(const QString& fileName);
+// Any of the names above that a set's folder may hold and no finished step leaves there: a year file
+// being deleted, built as next year's, restored or copied, and a file half written beside its target.
+bool IsUnfinished(const QString& fileName);
+// A PendingWorkbook of the named workbook ("<set>.xlsx"), of any year.
+bool IsPendingWorkbook(const QString& fileName, const QString& workbookName);
 bool IsNewYear(const QString& fileName);
 bool IsDeleting(const QString& fileName);
 bool IsSetFolderInMaking(const QString& folderName);

@@ -86,6 +86,7 @@ GridPageRenderer::GridPageRenderer(const GridModel& grid, QSizeF paperPoints) : 
   frame_.footerHeight = footer_.empty() ? 0 : BlockHeight(footer_) + kBlockGap;
   frame_.columnHeaderHeight = print.columnHeaders ? grid.ColumnHeaderRows() * grid.HeaderRowHeight() : 0;
   frame_.rowHeaderWidth = print.rowHeaders ? kRowHeaderWidth : 0;
+  frame_.scale = PrintPagination::FitScale(grid, frame_);
   pages_ = PrintPagination::Paginate(grid, frame_);
 }
 
@@ -107,10 +108,13 @@ void GridPageRenderer::Paint(QPainter& painter, int index) const {
     const double top = frame_.paperHeight - frame_.marginBottom - frame_.footerHeight + kBlockGap;
     PaintTextBlock(painter, s, footer_, top, index + 1);
   }
-  // The header and footer lines span the room between the margins; the cells stand in its middle.
-  const double left = frame_.BandLeft(PrintPagination::BandWidth(grid_, frame_, page));
-  if (grid_.Print().columnHeaders && grid_.ColumnHeaderRows() > 0) PaintColumnHeaders(painter, s, page, left);
-  PaintCells(painter, s, page, left);
+  // The header and footer lines span the room between the margins; the cells stand in its middle,
+  // drawn from their own top-left corner at their scale.
+  const double left = frame_.BandLeft(PrintPagination::BandWidth(grid_, frame_, page) * frame_.scale);
+  painter.translate(s.Px(left), s.Px(frame_.marginTop + frame_.headerHeight));
+  painter.scale(frame_.scale, frame_.scale);
+  if (grid_.Print().columnHeaders && grid_.ColumnHeaderRows() > 0) PaintColumnHeaders(painter, s, page);
+  PaintCells(painter, s, page);
   painter.restore();
 }
 
@@ -147,9 +151,8 @@ void GridPageRenderer::PaintTextBlock(QPainter& painter, const Scale& s, const s
   }
 }
 
-void GridPageRenderer::PaintColumnHeaders(QPainter& painter, const Scale& s, const Page& page, double left) const {
+void GridPageRenderer::PaintColumnHeaders(QPainter& painter, const Scale& s, const Page& page) const {
   const Grid::PrintSettings& print = grid_.Print();
-  const double top = frame_.marginTop + frame_.headerHeight;
   const double rowHeight = grid_.HeaderRowHeight();
   const QFont font = GridQt::ToFont({}, grid_.Font());
   QPen pen(Qt::black);
@@ -157,7 +160,7 @@ void GridPageRenderer::PaintColumnHeaders(QPainter& painter, const Scale& s, con
 
   // Left edges of the band's columns, hidden ones included at zero width.
   std::vector<double> lefts;
-  double x = left + frame_.rowHeaderWidth;
+  double x = frame_.rowHeaderWidth;
   for (int c = page.firstColumn; c <= page.lastColumn + 1; ++c) {
     lefts.push_back(x);
     if (c <= page.lastColumn) x += PrintPagination::ColumnWidthPoints(grid_, c);
@@ -179,7 +182,7 @@ void GridPageRenderer::PaintColumnHeaders(QPainter& painter, const Scale& s, con
         col2 = std::min(span->col2, page.lastColumn);
       }
       const double cellLeft = leftOf(std::max(col1, page.firstColumn));
-      const QRectF rect = s.Rect(cellLeft, top + (row1 - 1) * rowHeight, leftOf(col2 + 1) - cellLeft,
+      const QRectF rect = s.Rect(cellLeft, (row1 - 1) * rowHeight, leftOf(col2 + 1) - cellLeft,
                                  (row2 - row1 + 1) * rowHeight);
       if (print.headerShading) painter.fillRect(rect, QColor(224, 224, 224));
       painter.setPen(pen);
@@ -191,14 +194,14 @@ void GridPageRenderer::PaintColumnHeaders(QPainter& painter, const Scale& s, con
   }
   if (frame_.rowHeaderWidth > 0) {
     painter.setPen(pen);
-    painter.drawRect(s.Rect(left, top, frame_.rowHeaderWidth, frame_.columnHeaderHeight));
+    painter.drawRect(s.Rect(0, 0, frame_.rowHeaderWidth, frame_.columnHeaderHeight));
   }
 }
 
-void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page& page, double left) const {
+void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page& page) const {
   const Grid::PrintSettings& print = grid_.Print();
-  const double top = frame_.marginTop + frame_.headerHeight + frame_.columnHeaderHeight;
-  const double cellsLeft = left + frame_.rowHeaderWidth;
+  const double top = frame_.columnHeaderHeight;
+  const double cellsLeft = frame_.rowHeaderWidth;
 
   std::vector<double> lefts;
   double x = cellsLeft;
@@ -328,7 +331,7 @@ void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page&
     for (int r = page.firstRow; r <= page.lastRow; ++r) {
       if (PrintPagination::RowHeightPoints(grid_, r) <= 0) continue;
       const QRectF rect =
-          s.Rect(left, topOf(r), frame_.rowHeaderWidth, PrintPagination::RowHeightPoints(grid_, r));
+          s.Rect(0, topOf(r), frame_.rowHeaderWidth, PrintPagination::RowHeightPoints(grid_, r));
       painter.setPen(gridPen);
       painter.drawRect(rect);
       painter.setPen(Qt::black);
@@ -341,7 +344,6 @@ void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page&
     framePen.setWidthF(s.Px(1));
     painter.setPen(framePen);
     painter.setBrush(Qt::NoBrush);
-    const double frameTop = frame_.marginTop + frame_.headerHeight;
-    painter.drawRect(s.Rect(left, frameTop, right - left, bottom - frameTop));
+    painter.drawRect(s.Rect(0, 0, right, bottom));
   }
 }

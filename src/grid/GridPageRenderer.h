@@ -35,9 +35,10 @@ class GridPageRenderer {
   void PaintTextBlock(QPainter& painter, const Scale& s, const std::vector<HeaderFooterCodes::Line>& lines, double top,
                       int page) const;
   double BlockHeight(const std::vector<HeaderFooterCodes::Line>& lines) const;
-  // `left`: where the page's band of cells begins, in points from the paper's left edge.
-  void PaintCells(QPainter& painter, const Scale& s, const PrintPagination::Page& page, double left) const;
-  void PaintColumnHeaders(QPainter& painter, const Scale& s, const PrintPagination::Page& page, double left) const;
+  // Both draw in the grid's own points with the origin at the band's top-left corner (column
+  // headers and row numbers included).
+  void PaintCells(QPainter& painter, const Scale& s, const PrintPagination::Page& page) const;
+  void PaintColumnHeaders(QPainter& painter, const Scale& s, const PrintPagination::Page& page) const;
 
   const GridModel& grid_;
   QSizeF paper_;

@@ -288,6 +288,10 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (WalkOnEnter(*event)) {
+    event->accept();
+    return;
+  }
   QTableView::keyPressEvent(event);
 }
 
@@ -322,7 +326,7 @@ bool SpreadGrid::EditorEvent(QWidget* editor, QEvent* event) {
       Walk(TabsForward(*key));
       return true;
     }
-    return false;
+    return WalkOnEnter(*key);
   }
   if (event->type() == QEvent::InputMethod && !forwarding_) {
     if (!ReportInputMethod(*static_cast<QInputMethodEvent*>(event))) return false;
@@ -464,6 +468,26 @@ bool SpreadGrid::Walk(bool forward) {
   const QModelIndex before = currentIndex();
   SetCurrentCell(row, col);
   return currentIndex() != before;
+}
+
+bool SpreadGrid::WalkDown() {
+  const int col = CurrentColumn();
+  int row = CurrentRow();
+  if (col == 0) return false;
+  do {
+    if (++row > grid_->RowCount()) return false;
+  } while (!TakesInput(row, col));
+  const QModelIndex before = currentIndex();
+  SetCurrentCell(row, col);
+  return currentIndex() != before;
+}
+
+bool SpreadGrid::WalkOnEnter(const QKeyEvent& key) {
+  if (enterWalk_ == EnterWalk::Table || (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)) return false;
+  if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  const bool moved = enterWalk_ == EnterWalk::Next ? Walk(true) : WalkDown();
+  if (moved) EditCurrentCell();
+  return moved;
 }
 
 bool SpreadGrid::MoveNext() { return Walk(true); }

@@ -66,6 +66,12 @@ class SpreadGrid : public QTableView {
   // With it on, Tab and Shift+Tab move as MoveNext and MovePrevious do, in the grid and in its
   // editors; off (the default), they keep the table's own walk over every cell.
   void SetTabWalk(bool on) { tabWalk_ = on; }
+  // Where Enter (without Shift, Ctrl or Alt) takes the cursor, in the grid and in its editors: as
+  // the table does by itself (the default), on as MoveNext does, or down the column to the next
+  // row's cell that takes input. The cell reached opens its editor, so typing goes on there; where
+  // the cursor cannot move, Enter ends the edit in place.
+  enum class EnterWalk { Table, Next, Down };
+  void SetEnterWalk(EnterWalk walk) { enterWalk_ = walk; }
 
   // Whether a cell editor is open on the current cell.
   bool IsEditing() const;
@@ -159,6 +165,9 @@ class SpreadGrid : public QTableView {
   void HighlightCursorCell();
   bool TakesInput(int row, int col) const;
   bool Walk(bool forward);
+  bool WalkDown();
+  // The move Enter makes under SetEnterWalk; true when the key is taken.
+  bool WalkOnEnter(const QKeyEvent& key);
   void NoteFocusIn();
   void CheckFocusLeft();
   QWidget* OpenEditor() const;
@@ -178,6 +187,7 @@ class SpreadGrid : public QTableView {
   bool tabWalk_ = false;
   bool openingComposition_ = false;
   bool forwarding_ = false;  // an input-method event the grid reported is on its way to the editor
+  EnterWalk enterWalk_ = EnterWalk::Table;
   // An editor opened by an input method's first text; it shows the composition while the grid
   // keeps the focus, so that the input method is not interrupted, and takes the focus at commit.
   QPointer<QWidget> composing_;

@@ -51,14 +51,8 @@ frmCheckAccountBalance::frmCheckAccountBalance(QWidget* parent) : QDialog(parent
   connect(spdCheckAccountBalance_, &SpreadGrid::editChange, this,
           [this](int row, int col, const QString& text) { OnEdit(row, col, &text); });
   connect(spdCheckAccountBalance_, &SpreadGrid::cellChanged, this, [this](int row, int col) { OnEdit(row, col, nullptr); });
-  // Enter moves on to the next figure and keeps typing there, as in the opening sheet.
-  connect(spdCheckAccountBalance_, &SpreadGrid::keyDown, this, [this](GridKeyEvent* key) {
-    if ((key->key != Qt::Key_Return && key->key != Qt::Key_Enter) || (key->modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) {
-      return;
-    }
-    key->swallow = true;
-    if (spdCheckAccountBalance_->MoveNext()) spdCheckAccountBalance_->EditCurrentCell();
-  });
+  // Enter moves on to the next figure and keeps typing there.
+  spdCheckAccountBalance_->SetEnterWalk(SpreadGrid::EnterWalk::Next);
   connect(spdCheckAccountBalance_, &SpreadGrid::leaveCell, this, [this](int row, int, int newRow, int, bool*) {
     if (newRow > 0 && newRow != row) MoveHighlight(newRow);
   });

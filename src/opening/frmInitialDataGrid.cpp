@@ -40,6 +40,8 @@ void frmInitialData::ConnectGrid(Sheet& sheet, SheetKind kind) {
     });
     return;
   }
+  // An accountant types a column of openings: Enter takes the cursor to the next row's figure.
+  grid->SetEnterWalk(SpreadGrid::EnterWalk::Down);
   connect(grid, &SpreadGrid::editChange, this,
           [this, grid](int row, int col, const QString& text) { OnEdit(GridKind(grid), row, col, &text); });
   connect(grid, &SpreadGrid::cellChanged, this, [this, grid](int row, int col) { OnEdit(GridKind(grid), row, col, nullptr); });

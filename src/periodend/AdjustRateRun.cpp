@@ -9,6 +9,7 @@
 #include "data/User.h"
 #include "periodend/AdjustRateInput.h"
 #include "periodend/AdjustRateVouchers.h"
+#include "periodend/ItemSplit.h"
 #include "periodend/ModAdjustRate.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
@@ -85,6 +86,7 @@ Result Generate(const Settings& settings) {
       line->SetAccountCode(made_line.accountCode);
       line->SetDebitAmount(made_line.debit);
       line->SetCreditAmount(made_line.credit);
+      ItemSplit::Apply(made_line.items, *line);
       bill.AddBillDetail(std::move(line));
     }
     bills.push_back(std::move(bill));

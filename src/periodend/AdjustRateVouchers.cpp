@@ -33,6 +33,16 @@ void Close(Voucher& voucher, double total, const Closing& closing, std::vector<V
   vouchers.push_back(std::move(voucher));
 }
 
+// The difference of a balance split by its items, or whole when it has none.
+std::vector<ItemSplit::Part> Parts(const ModAdjustRate::AdjustRateBalance& balance, double difference) {
+  if (balance.items.empty()) return {{{}, difference}};
+  std::vector<ItemSplit::Part> parts;
+  for (const ModAdjustRate::ItemPosition& position : balance.items) {
+    parts.push_back({position.items, ModAdjustRate::ToCent(position.currency * balance.rate - position.base)});
+  }
+  return ItemSplit::Split(difference, parts);
+}
+
 }  // namespace
 
 double Difference(const ModAdjustRate::AdjustRateBalance& balance) {
@@ -57,10 +67,14 @@ std::vector<Voucher> Build(const std::vector<ModAdjustRate::AdjustRateBalance>& 
       started = true;
     }
     if (!isLeaf(balance.row.accountCode)) continue;
-    const double d = Difference(balance);
-    if (d == 0) continue;
-    total = Amount::Round(total + d);
-    open.lines.push_back(Line{currencyName(currency), balance.row.accountCode, d > 0 ? d : 0, d < 0 ? -d : 0});
+    const double difference = Difference(balance);
+    total = Amount::Round(total + difference);
+    for (const ItemSplit::Part& part : Parts(balance, difference)) {
+      const double d = part.amount;
+      if (d == 0) continue;
+      open.lines.push_back(
+          Line{currencyName(currency), balance.row.accountCode, d > 0 ? d : 0, d < 0 ? -d : 0, part.items});
+    }
   }
   if (started) Close(open, total, closing, vouchers);
   return vouchers;

@@ -15,6 +15,7 @@ struct Line {
   QString accountCode;
   double debit = 0;
   double credit = 0;
+  ItemSplit::ItemIds items = {};
 };
 
 struct Voucher {
@@ -40,6 +41,10 @@ double Difference(const ModAdjustRate::AdjustRateBalance& balance);
 // line stands on the gain-and-loss account's own side with the sum t of the differences: a debit
 // of -t on a debit-side account, a credit of t on a credit-side one. When that amount is negative
 // every account line changes side with its amount negated too, so that each voucher balances.
+// An account with item positions gets one line per combination of items instead, each item's
+// base balance brought to its own foreign balance at the rate, and a line without items for what
+// the items do not hold (the opening position, lines naming no item, cents of rounding), the
+// lines adding up to the account's difference.
 // `isLeaf` tells the leaves by code, since the balances carry no such flag.
 std::vector<Voucher> Build(const std::vector<ModAdjustRate::AdjustRateBalance>& balances, const Closing& closing,
                            const std::function<QString(const QString& currency)>& currencyName,

@@ -36,21 +36,27 @@ double BalanceOf(const QString& jd, double qmDebit, double qmCredit, double debi
 std::vector<Row> Build(const std::vector<Balance>& balances) {
   std::vector<Row> rows;
   for (const Balance& balance : balances) {
-    const double amount = Amount::Round(balance.amount);
-    if (Amount::IsZero(amount)) continue;
-    Row row{balance.code, balance.name, 0, 0, QString(), false};
-    if (IsDebitSide(balance.jd)) {
-      row.credit = amount;
-      row.side = QStringLiteral("1");
-      // Each debit-side account goes on top, so that block reads in descending code order.
-      rows.insert(rows.begin(), row);
-    } else {
-      // Whatever else the side says, the account was reckoned credit-side, and the walk below
-      // must see it as such.
-      row.debit = amount;
-      row.side = QStringLiteral("2");
-      rows.push_back(row);
+    const std::vector<ItemSplit::Part> parts =
+        balance.parts.empty() ? std::vector<ItemSplit::Part>{{{}, balance.amount}} : balance.parts;
+    std::vector<Row> accountRows;
+    for (const ItemSplit::Part& part : parts) {
+      const double amount = Amount::Round(part.amount);
+      if (Amount::IsZero(amount)) continue;
+      Row row{balance.code, balance.name, 0, 0, QString(), false, part.items};
+      if (IsDebitSide(balance.jd)) {
+        row.credit = amount;
+        row.side = QStringLiteral("1");
+      } else {
+        // Whatever else the side says, the account was reckoned credit-side, and the walk below
+        // must see it as such.
+        row.debit = amount;
+        row.side = QStringLiteral("2");
+      }
+      accountRows.push_back(std::move(row));
     }
+    // Each debit-side account goes on top, so that block reads in descending code order; an
+    // account's own rows keep their order.
+    rows.insert(IsDebitSide(balance.jd) ? rows.begin() : rows.end(), accountRows.begin(), accountRows.end());
   }
 
   // The walk ends on the first row without a side mark: a row past the accounts, which becomes
@@ -60,8 +66,10 @@ std::vector<Row> Build(const std::vector<Balance>& balances) {
   double runningCredit = 0;
   bool blockClosed = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (!blockClosed && rows[i].side == QLatin1String("2") && Weighs(runningDebit, runningCredit)) {
-      Row line{kProfitCode, kProfitName, 0, 0, QStringLiteral("1"), true};
+    // An account's rows stay in one voucher: only its first row can open the next one.
+    const bool firstOfAccount = i == 0 || rows[i - 1].code != rows[i].code;
+    if (!blockClosed && firstOfAccount && rows[i].side == QLatin1String("2") && Weighs(runningDebit, runningCredit)) {
+      Row line{kProfitCode, kProfitName, 0, 0, QStringLiteral("1"), true, {}};
       SetBalancing(line, runningDebit, runningCredit);
       rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(i), line);
       ++i;
@@ -98,7 +106,7 @@ std::vector<std::vector<Line>> Vouchers(const std::vector<Row>& rows) {
   std::vector<std::vector<Line>> vouchers;
   std::vector<Line> current;
   for (const Row& row : rows) {
-    Line line{row.code, 0, 0};
+    Line line{row.code, 0, 0, row.items};
     // A negative figure is a line on the other side.
     const double debit = Amount::Round(row.debit);
     const double credit = Amount::Round(row.credit);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+#include "periodend/ItemSplit.h"
+
 // The carry-forward's work list: the period's balances of the leaf profit-and-loss accounts laid
 // out as voucher lines, with balancing lines on the current-year profit account, and the vouchers
 // cut from it. Pure: no database, no messages; every amount is to the cent.
@@ -18,6 +20,9 @@ struct Balance {
   QString name;
   QString jd;     // the account's side: "1" debit-side, anything else credit-side
   double amount;  // signed, on the account's own side (see BalanceOf)
+  // For an account kept by items, the balance of each combination of items, adding up to the
+  // amount (ItemSplit::Split); empty: one line for the amount.
+  std::vector<ItemSplit::Part> parts = {};
 };
 
 // The balance of an account from its previous closing (qmDebit, qmCredit) and the month's
@@ -35,14 +40,16 @@ struct Row {
   // credit-side account, empty on the final balancing line.
   QString side;
   bool voucherEnd = false;  // the last line of a voucher
+  ItemSplit::ItemIds items = {};
 };
 
 // The rows for the balances (given in ascending code order): a debit-side account's balance on
 // the credit side and a credit-side account's on the debit side, accounts without a balance left
 // out; debit-side accounts on top in descending code order, then credit-side ones in ascending
-// code order. A balancing line on 3131 closes the debit-side block, and a final one closes the
-// rest. Without debit-side balances and with two or more credit-side ones, the first credit-side
-// account forms a voucher of its own.
+// code order. An account kept by items has one row per part, in the parts' order, each with its
+// items. A balancing line on 3131 closes the debit-side block, and a final one closes the rest.
+// Without debit-side balances and with two or more credit-side ones, the first credit-side
+// account forms a voucher of its own, with all its rows.
 std::vector<Row> Build(const std::vector<Balance>& balances);
 
 struct Totals {
@@ -57,6 +64,7 @@ struct Line {
   QString code;
   double debit = 0;
   double credit = 0;
+  ItemSplit::ItemIds items = {};
 };
 
 // The vouchers of the work list, in order. A negative amount moves to the other side as its

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 #include <map>
 
 #include "admin/UpdataList.h"
@@ -16,6 +17,7 @@ namespace ModCloseJournal {
 namespace {
 
 const QString kSucceeded = QStringLiteral("成功");
+const QString kTokenPrefix = QStringLiteral("close:");
 
 void Note(const QString& what) {
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModCloseJournal.SettleInterrupted"), what));
@@ -43,6 +45,8 @@ std::optional<bool> Committed(const Entry& entry) {
 
 QString Path() { return ProgramFolder::DbFolder() + QStringLiteral("/.close-journal"); }
 
+QString NewToken() { return kTokenPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
 namespace {
 
 // The journals kept beside, by their number: the older ones have the lower numbers.
@@ -68,7 +72,8 @@ bool WriteAt(const QString& path, const Entry& entry) {
                                       {"user", Text(entry.user)},
                                       {"queueMark", QByteArray::number(entry.queueMark)},
                                       {"logSize", QByteArray::number(entry.logSize)},
-                                      {"queued", entry.queued ? "1" : "0"}});
+                                      {"queued", entry.queued ? "1" : "0"},
+                                      {"token", Text(entry.token)}});
 }
 
 std::optional<Entry> ReadAt(const QString& path) {
@@ -90,6 +95,7 @@ std::optional<Entry> ReadAt(const QString& path) {
   entry.queueMark = fields->value("queueMark").toLongLong();
   entry.logSize = fields->value("logSize").toLongLong();
   entry.queued = fields->value("queued") == "1";
+  entry.token = FromText(fields->value("token"));
   if (!known || entry.setName.isEmpty() || entry.period < 1 || entry.period > 12 || entry.logOperation.isEmpty()) {
     Note(QStringLiteral("an unreadable journal: ") + path);
     return std::nullopt;
@@ -98,6 +104,14 @@ std::optional<Entry> ReadAt(const QString& path) {
 }
 
 bool RemoveAt(const QString& path) { return !QFile::exists(path) || QFile::remove(path); }
+
+// Queues the statement unless it was queued before: the replay may have taken it out of the queue
+// since, but not the note of its token.
+bool QueueOnce(const Entry& entry) {
+  if (!entry.token.isEmpty()) return ModUpdataList::QueueUpdateSqlsOnce({entry.statement}, entry.token);
+  // Journals without a token: a statement queued since the mark and not yet replayed is still there.
+  return ModUpdataList::QueueUpdateSqls({entry.statement}, entry.queueMark).has_value();
+}
 
 // True when the journal no longer waits: finished, forgotten, or not to be understood.
 bool SettleAt(const QString& path) {
@@ -116,8 +130,7 @@ bool SettleAt(const QString& path) {
   }
   if (!*committed) return RemoveAt(path);
   if (!entry->queued && !entry->statement.isEmpty()) {
-    // Until the journal notes it queued, the replay has not run: a statement queued is still there.
-    if (!ModUpdataList::QueueUpdateSqls({entry->statement}, entry->queueMark)) {
+    if (!QueueOnce(*entry)) {
       Note(QStringLiteral("the management end's statement cannot be queued; the journal waits: ") + entry->setName);
       return false;
     }
@@ -141,13 +154,23 @@ bool Write(const Entry& entry) { return WriteAt(Path(), entry); }
 
 bool Remove() { return RemoveAt(Path()); }
 
-void SettleInterrupted() {
+namespace {
+
+// True when no journal waits any more.
+bool SettleAll() {
   // In the order the closes were made, for the management end replays its queue in that order:
   // behind one that must wait, the later ones wait too.
   for (const auto& [n, path] : WaitingBeside()) {
-    if (!SettleAt(path)) return;
+    if (!SettleAt(path)) return false;
   }
-  SettleAt(Path());
+  return SettleAt(Path());
+}
+
+}  // namespace
+
+void SettleInterrupted() {
+  // No journal is left to ask whether its statement was queued: the notes would only pile up.
+  if (SettleAll()) ModUpdataList::ForgetQueuedTokens(kTokenPrefix);
 }
 
 bool SettleBeforeNew(QString* why) {

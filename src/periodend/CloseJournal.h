@@ -22,7 +22,15 @@ struct Entry {
   qint64 queueMark = 0;  // the queue's highest id before the statement was queued
   qint64 logSize = 0;    // the operation log's size before the line was written
   bool queued = false;   // the statement is in the queue (the replay may since have taken it out)
+  // Names the close or reopen in the configuration database: the commit that queues its statement
+  // notes it there, and the replay leaves the note, so a journal that does not tell it queued yet
+  // (killed before it could) learns there that it was. Empty in a journal written before closes
+  // had one: its queue mark stands in, which a replay since defeats.
+  QString token;
 };
+
+// A token no other close or reopen has.
+QString NewToken();
 
 // <p>/DB/.close-journal: hidden, so that no set list shows it. The journal of the close or reopen
 // under way; one an earlier close left waiting is kept beside it as ".close-journal.<n>".

@@ -68,7 +68,8 @@ std::optional<ModCloseJournal::Entry> BeginJournal(ModCloseJournal::Operation op
                                      ModUser::GetCurrentUserName(),
                                      *queueMark,
                                      ModLog::OperationLogSize(),
-                                     false};
+                                     false,
+                                     ModCloseJournal::NewToken()};
   if (!ModCloseJournal::Write(entry)) {
     *why = QStringLiteral("the journal cannot be written: ") + ModCloseJournal::Path();
     return std::nullopt;
@@ -84,7 +85,9 @@ void ReportNoJournal(CloseView& view, const QString& why) { Report(view, Failure
 // Queues the journal's statement for the management end and notes it queued; what failed otherwise.
 std::optional<Failure> Queue(ModCloseJournal::Entry& journal) {
   if (journal.statement.isEmpty()) return Failure{Trouble::Internal, QStringLiteral("the open set cannot be read")};
-  if (!ModUpdataList::QueueUpdateSqls({journal.statement})) return Failure{Trouble::Internal, Database::LastError()};
+  if (!ModUpdataList::QueueUpdateSqlsOnce({journal.statement}, journal.token)) {
+    return Failure{Trouble::Internal, Database::LastError()};
+  }
   Platform::StepDone("close statement queued");
   // The replay may take the statement out of the queue: from now on the journal tells it was queued.
   journal.queued = true;

@@ -84,9 +84,57 @@ std::optional<std::vector<AdjustRateRow>> GetAdjustRateRows(int range) {
   return rows;
 }
 
+std::optional<std::map<QString, std::vector<ItemPosition>>> ItemPositions(int range) {
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  const int year = set.GetYear().toInt();
+  const BillMonth month(QDate(year, range, 1));
+  const QString start = set.GetStartDate();
+  const QString yearStart = QDate(year, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
+  const QString from = start > yearStart ? start : yearStart;
+  // The item rows before the start month are the items' openings.
+  const int openingRange = QDate::fromString(from, QStringLiteral("yyyy-MM-dd")).month() - 1;
+  const std::optional<Recordset> rs = Database::GetRecordset(
+      QStringLiteral(
+          "SELECT d.DTL_AccountCode, a.ACC_FZHS, d.DTL_CustomerID, d.DTL_DepartmentID, d.DTL_ClerkID, d.DTL_ProjectID,"
+          " total(d.DTL_CurrencyDebit) - total(d.DTL_CurrencyCredit), total(d.DTL_DebitAmount) - total(d.DTL_CreditAmount)"
+          " FROM TBL_BillMaster m JOIN TBL_BillDetail d ON d.DTL_MasterId = m.VCH_MasterId"
+          " JOIN TBL_Account a ON a.ACC_Code = d.DTL_AccountCode"
+          // The few accounts first, then their lines by the account index: the year's lines are many.
+          " WHERE d.DTL_AccountCode IN (SELECT ACC_Code FROM TBL_Account WHERE ACC_WBHS = 2"
+          "   AND instr(substr(ACC_FZHS, 1, 4), '1') > 0)"
+          "  AND m.VCH_EnterDate >= ? AND m.VCH_EnterDate < ? AND (a.ACC_BZ IS NULL OR a.ACC_BZ <> ?)"
+          "  AND (m.VCH_Checked IS NULL OR m.VCH_Checked <> ? OR m.VCH_EnterDate < ?) AND ") +
+          QLatin1String(kIsLeaf) +
+          QStringLiteral(
+              "  AND NOT EXISTS (SELECT 1 FROM TBL_FZHSRest r WHERE r.CSR_AccCode = a.ACC_Code AND r.CSR_Range = ?"
+              "   AND (r.CSR_DebitAmountQM <> 0 OR r.CSR_CreditAmountQM <> 0))"
+              " GROUP BY d.DTL_AccountCode, d.DTL_CustomerID, d.DTL_DepartmentID, d.DTL_ClerkID, d.DTL_ProjectID"),
+      {from, month.next, set.GetBWBCode(), ModBill::kExchangeAdjustTag, month.first, openingRange});
+  if (!rs) return std::nullopt;
+
+  // Ids of a dimension the account is not kept by, or spelt in another case, fall together.
+  std::map<QString, std::map<ItemSplit::ItemIds, ItemPosition>> merged;
+  for (int r = 0; r < rs->RecordCount(); ++r) {
+    ItemSplit::ItemIds ids;
+    for (size_t d = 0; d < ids.size(); ++d) ids[d] = rs->Value(r, 2 + static_cast<int>(d)).ToString();
+    ids = ItemSplit::Carried(rs->Value(r, 1).ToString(), ids);
+    if (ids == ItemSplit::ItemIds{}) continue;
+    ItemPosition& position =
+        merged[rs->Value(r, 0).ToString()].try_emplace(ItemSplit::Folded(ids), ItemPosition{ids, 0, 0}).first->second;
+    position.currency = Amount::Round(position.currency + rs->Value(r, 6).ToDouble());
+    position.base = Amount::Round(position.base + rs->Value(r, 7).ToDouble());
+  }
+  std::map<QString, std::vector<ItemPosition>> positions;
+  for (const auto& [code, items] : merged) {
+    for (const auto& [key, position] : items) positions[code].push_back(position);
+  }
+  return positions;
+}
+
 std::optional<std::vector<AdjustRateBalance>> GetAdjustRateData(int range) {
   const std::optional<std::vector<AdjustRateRow>> rows = GetAdjustRateRows(range);
-  if (!rows) return std::nullopt;
+  const auto items = rows ? ItemPositions(range) : std::nullopt;
+  if (!items) return std::nullopt;
 
   std::map<QString, double> rates;  // by currency code, each asked once
   std::vector<AdjustRateBalance> balances;
@@ -112,6 +160,9 @@ std::optional<std::vector<AdjustRateBalance>> GetAdjustRateData(int range) {
     sum.creditAmount = Amount::Round(sum.creditAmount + row.creditAmount);
   }
   std::erase_if(balances, [](const AdjustRateBalance& balance) { return !(balance.rate > 0); });
+  for (AdjustRateBalance& balance : balances) {
+    if (const auto found = items->find(balance.row.accountCode); found != items->end()) balance.items = found->second;
+  }
   std::stable_sort(balances.begin(), balances.end(), [](const AdjustRateBalance& a, const AdjustRateBalance& b) {
     return a.row.currency.compare(b.row.currency, Qt::CaseInsensitive) < 0;
   });

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
+
+#include "periodend/ItemSplit.h"
 
 // The balances the exchange adjustment revalues, and the currencies and rates the voucher line's
 // details read. Codes, tags and dates go in as bound values.
@@ -20,10 +23,21 @@ struct AdjustRateRow {
   double creditAmount = 0;
 };
 
+// The position of one combination of items on an account: foreign and base net, debit positive.
+struct ItemPosition {
+  ItemSplit::ItemIds items;
+  double currency = 0;
+  double base = 0;
+};
+
 // A summed balance with its currency's current rate.
 struct AdjustRateBalance {
   AdjustRateRow row;
   double rate = 0;
+  // For an account kept by items, each combination of items its lines name, with its position;
+  // empty when it has none, or when its items opened the year with balances whose foreign amounts
+  // nobody kept (see ItemPositions).
+  std::vector<ItemPosition> items = {};
 };
 
 // A revaluation figure to the cent, halves away from zero. Foreign amounts carry two decimals and
@@ -38,9 +52,16 @@ double ToCent(double value);
 // voucher of the month that touches it, in voucher order. Nothing when the tables cannot be read.
 std::optional<std::vector<AdjustRateRow>> GetAdjustRateRows(int range);
 
-// The same rows summed per account, with the rate of its currency, ordered by currency code and
-// then account code. An account whose currency has no rate above zero is left out: revaluing it at
-// nothing would wipe out its balance.
+// The positions of the item combinations on the leaf accounts revalued at month end, by account
+// code: the sums of the lines naming items that the account is kept by, from the start of the
+// books to the end of month `range`, earlier adjustment vouchers of the month left out. Item
+// balances keep no foreign amount, so an item's foreign position is known only from its lines:
+// an account whose items hold an opening balance (carried from the year before) is left out.
+std::optional<std::map<QString, std::vector<ItemPosition>>> ItemPositions(int range);
+
+// The same rows summed per account, with the rate of its currency and the positions of its items,
+// ordered by currency code and then account code. An account whose currency has no rate above
+// zero is left out: revaluing it at nothing would wipe out its balance.
 std::optional<std::vector<AdjustRateBalance>> GetAdjustRateData(int range);
 
 // The current rate of the account's currency (TBL_Rate by the account's ACC_BZ); 0 when the

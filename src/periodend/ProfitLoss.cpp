@@ -12,6 +12,7 @@
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
 #include "data/User.h"
+#include "periodend/ItemSplit.h"
 #include "platform/StepPoints.h"
 #include "vouchers/BillMonth.h"
 #include "vouchers/BillStore.h"
@@ -28,9 +29,21 @@ struct Pair {
   double credit = 0;
 };
 
-// The month's line sums per account code, the carry-forward's own vouchers left out, so that a
-// rerun computes from the other vouchers alone.
-std::optional<std::map<QString, Pair>> Movement(int year, int range) {
+// The sums of the lines (or the closing) of one combination of items on an account.
+struct ItemFigure {
+  ItemSplit::ItemIds items;
+  Pair sums;
+};
+
+struct MonthLines {
+  std::map<QString, Pair> accounts;                    // by account code
+  std::map<QString, std::vector<ItemFigure>> items;  // by account code: the lines naming items
+};
+
+// The month's line sums per account code and combination of items, the carry-forward's own
+// vouchers left out, so that a rerun computes from the other vouchers alone. One grouped read:
+// a month holds thousands of lines.
+std::optional<MonthLines> Movement(int year, int range) {
   const BillMonth month(QDate(year, range, 1));
   DbValue from = month.first;
   // The opening rows stand for everything before the start date, so the start month counts only
@@ -38,18 +51,27 @@ std::optional<std::map<QString, Pair>> Movement(int year, int range) {
   const QString start = ModAccountWrap::AccountWrap().GetStartDate();
   if (!start.isEmpty() && start > from.ToString()) from = DbValue(start);
   const auto rows = Database::GetRecordset(
-      QStringLiteral("SELECT A.DTL_AccountCode, total(A.DTL_DebitAmount), total(A.DTL_CreditAmount) "
+      QStringLiteral("SELECT A.DTL_AccountCode, A.DTL_CustomerID, A.DTL_DepartmentID, A.DTL_ClerkID, A.DTL_ProjectID, "
+                     "total(A.DTL_DebitAmount), total(A.DTL_CreditAmount) "
                      "FROM TBL_BillDetail A JOIN TBL_BillMaster B ON A.DTL_MasterId = B.VCH_MasterId "
                      "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? "
                      "AND (B.VCH_Checked IS NULL OR B.VCH_Checked <> ?) "
-                     "GROUP BY A.DTL_AccountCode"),
+                     "GROUP BY A.DTL_AccountCode, A.DTL_CustomerID, A.DTL_DepartmentID, A.DTL_ClerkID, "
+                     "A.DTL_ProjectID"),
       {from, month.next, ModBill::kCarryForwardTag});
   if (!rows) return std::nullopt;
-  std::map<QString, Pair> sums;
+  MonthLines lines;
   for (int row = 0; row < rows->RecordCount(); ++row) {
-    sums[rows->Value(row, 0).ToString()] = {rows->Value(row, 1).ToDouble(), rows->Value(row, 2).ToDouble()};
+    const QString code = rows->Value(row, 0).ToString();
+    const Pair sums{rows->Value(row, 5).ToDouble(), rows->Value(row, 6).ToDouble()};
+    Pair& account = lines.accounts[code];
+    account.debit += sums.debit;
+    account.credit += sums.credit;
+    ItemSplit::ItemIds items;
+    for (int d = 0; d < 4; ++d) items[static_cast<size_t>(d)] = rows->Value(row, 1 + d).ToString();
+    if (items != ItemSplit::ItemIds{}) lines.items[code].push_back({items, sums});
   }
-  return sums;
+  return lines;
 }
 
 // The closings of period range - 1 per account.
@@ -63,6 +85,44 @@ std::optional<std::map<QString, Pair>> PreviousClosings(int range) {
     closings[rows->Value(row, 0).ToString()] = {rows->Value(row, 1).ToDouble(), rows->Value(row, 2).ToDouble()};
   }
   return closings;
+}
+
+// The profit-and-loss items' closings of period range - 1 that are not nothing, per account,
+// each naming its one item. Looked up by account: a year's item rows run to hundreds of thousands.
+std::optional<std::map<QString, std::vector<ItemFigure>>> PreviousItemClosings(int range) {
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT CSR_AccCode, CSR_HSType, CSR_HSId, CSR_DebitAmountQM, CSR_CreditAmountQM "
+                     "FROM TBL_FZHSRest WHERE CSR_AccCode IN (SELECT ACC_Code FROM TBL_Account WHERE ACC_Type = 5) "
+                     "AND CSR_Range = ? AND (CSR_DebitAmountQM <> 0 OR CSR_CreditAmountQM <> 0)"),
+      {range - 1});
+  if (!rows) return std::nullopt;
+  std::map<QString, std::vector<ItemFigure>> closings;
+  for (int row = 0; row < rows->RecordCount(); ++row) {
+    const int dimension = rows->Value(row, 1).ToInt();
+    if (dimension < 1 || dimension > 4) continue;
+    ItemFigure figure;
+    figure.items[static_cast<size_t>(dimension - 1)] = rows->Value(row, 2).ToString();
+    figure.sums = {rows->Value(row, 3).ToDouble(), rows->Value(row, 4).ToDouble()};
+    closings[rows->Value(row, 0).ToString()].push_back(std::move(figure));
+  }
+  return closings;
+}
+
+// A leaf's balance split by the items it is kept by; nothing when no item of it has a figure.
+std::vector<ItemSplit::Part> ItemParts(const ListedAccount& leaf, double balance,
+                                       const std::vector<const std::vector<ItemFigure>*>& figures) {
+  if (!ItemSplit::CarriesItems(leaf.itemFlags)) return {};
+  std::vector<ItemSplit::Part> named;
+  for (const std::vector<ItemFigure>* list : figures) {
+    if (!list) continue;
+    for (const ItemFigure& figure : *list) {
+      const ItemSplit::ItemIds items = ItemSplit::Carried(leaf.itemFlags, figure.items);
+      if (items == ItemSplit::ItemIds{}) continue;
+      named.push_back({items, CarryWorkList::BalanceOf(leaf.jd, 0, 0, figure.sums.debit, figure.sums.credit)});
+    }
+  }
+  if (named.empty()) return {};
+  return ItemSplit::Split(balance, named);
 }
 
 ClsBillMaster Header(qint16 type, const QDate& date) {
@@ -81,12 +141,13 @@ ClsBillMaster Header(qint16 type, const QDate& date) {
 }  // namespace
 
 std::optional<std::vector<ListedAccount>> LeafAccounts() {
-  const auto rows = Database::GetRecordset(
-      QStringLiteral("SELECT ACC_Code, ACC_Name, ACC_JD FROM TBL_Account WHERE ACC_Type = 5 ORDER BY ACC_Code"));
+  const auto rows = Database::GetRecordset(QStringLiteral(
+      "SELECT ACC_Code, ACC_Name, ACC_JD, ACC_FZHS FROM TBL_Account WHERE ACC_Type = 5 ORDER BY ACC_Code"));
   if (!rows) return std::nullopt;
   std::vector<ListedAccount> all;
   for (int row = 0; row < rows->RecordCount(); ++row) {
-    all.push_back({rows->Value(row, 0).ToString(), rows->Value(row, 1).ToString(), rows->Value(row, 2).ToString()});
+    all.push_back({rows->Value(row, 0).ToString(), rows->Value(row, 1).ToString(), rows->Value(row, 2).ToString(),
+                   rows->Value(row, 3).ToString()});
   }
   std::vector<ListedAccount> leaves;
   for (const ListedAccount& account : all) {
@@ -104,21 +165,30 @@ std::optional<std::vector<CarryWorkList::Balance>> Balances(int range) {
   if (range < 1 || range > 12 || !QDate(year, range, 1).isValid()) return std::nullopt;
   const auto leaves = LeafAccounts();
   const auto closings = leaves ? PreviousClosings(range) : std::nullopt;
-  const auto movement = closings ? Movement(year, range) : std::nullopt;
+  const auto itemClosings = closings ? PreviousItemClosings(range) : std::nullopt;
+  const auto movement = itemClosings ? Movement(year, range) : std::nullopt;
   if (!movement) return std::nullopt;
 
+  const auto find = [](const auto& map, const QString& code) {
+    const auto found = map.find(code);
+    return found == map.end() ? nullptr : &found->second;
+  };
   std::vector<CarryWorkList::Balance> balances;
   for (const ListedAccount& leaf : *leaves) {
     Pair previous;
-    if (const auto found = closings->find(leaf.code); found != closings->end()) previous = found->second;
+    if (const Pair* found = find(*closings, leaf.code)) previous = *found;
     // The lines on the code and on any code below it (a code the chart no longer has below a leaf).
     Pair month;
-    for (auto it = movement->lower_bound(leaf.code); it != movement->end() && it->first.startsWith(leaf.code); ++it) {
+    for (auto it = movement->accounts.lower_bound(leaf.code);
+         it != movement->accounts.end() && it->first.startsWith(leaf.code); ++it) {
       month.debit = Amount::Round(month.debit + it->second.debit);
       month.credit = Amount::Round(month.credit + it->second.credit);
     }
-    balances.push_back({leaf.code, leaf.name, leaf.jd,
-                        CarryWorkList::BalanceOf(leaf.jd, previous.debit, previous.credit, month.debit, month.credit)});
+    const double amount =
+        CarryWorkList::BalanceOf(leaf.jd, previous.debit, previous.credit, month.debit, month.credit);
+    // Item balances are kept on the code itself, as the month close keeps them.
+    balances.push_back({leaf.code, leaf.name, leaf.jd, amount,
+                        ItemParts(leaf, amount, {find(*itemClosings, leaf.code), find(movement->items, leaf.code)})});
   }
   return balances;
 }
@@ -193,6 +263,7 @@ Outcome Run(const Options& options) {
       detail->SetAccountCode(DbValue(line.code));
       detail->SetDebitAmount(DbValue(line.debit));
       detail->SetCreditAmount(DbValue(line.credit));
+      ItemSplit::Apply(line.items, *detail);
       bill.AddBillDetail(detail);
     }
     bills.push_back(std::move(bill));

@@ -19,6 +19,7 @@ struct ListedAccount {
   QString code;
   QString name;
   QString jd;
+  QString itemFlags;  // ACC_FZHS: the dimensions it is kept by
 };
 
 // The leaf profit-and-loss accounts in code order; nothing when the chart could not be read.
@@ -26,7 +27,10 @@ std::optional<std::vector<ListedAccount>> LeafAccounts();
 
 // Each leaf's balance for period `range`: its closing of range - 1 (the opening at the start) and
 // the lines of month `range` of the fiscal year from the start date on, in vouchers of every
-// state except the carry-forward's own, on its own side. Nothing when a query failed.
+// state except the carry-forward's own, on its own side. A leaf kept by items has its balance
+// split by the items it is kept by: each combination of items on the month's lines with its
+// movement, each item's closing of range - 1 with that, and the rest without items, so that the
+// carry-forward leaves no item with a balance. Nothing when a query failed.
 std::optional<std::vector<CarryWorkList::Balance>> Balances(int range);
 
 // The voucher type the vouchers get: the last of the set's scheme in code order; -1 when the

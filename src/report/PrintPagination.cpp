@@ -48,6 +48,14 @@ double BandWidth(const GridModel& grid, const PageFrame& frame, const Page& page
   return width;
 }
 
+double FitScale(const GridModel& grid, const PageFrame& frame) {
+  const double width = BandWidth(grid, frame, Page{1, 0, 1, grid.ColumnCount()});
+  const double room = frame.RoomWidth();
+  if (width <= room || room <= 0) return 1;
+  const double fit = room / width;
+  return fit >= kSmallestFitScale ? fit : 1;
+}
+
 double RowHeightPoints(const GridModel& grid, int row) { return grid.IsRowHidden(row) ? 0 : grid.RowHeight(row); }
 
 std::vector<Page> Paginate(const GridModel& grid, const PageFrame& frame) {

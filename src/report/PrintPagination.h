@@ -20,18 +20,33 @@ struct PageFrame {
   double footerHeight = 0;
   double columnHeaderHeight = 0;  // the repeated column headers, 0 when not printed
   double rowHeaderWidth = 0;      // the row-number column, 0 when not printed
+  // What the cells, their column headers and row numbers are drawn at: below 1 when a grid a
+  // little wider than the room is shrunk to fit it (FitScale). Header and footer keep their size.
+  double scale = 1;
 
-  double CellsWidth() const { return paperWidth - marginLeft - marginRight - rowHeaderWidth; }
-  // Where a band of cells `width` points wide (row numbers included) begins: in the middle of the
-  // room between the side margins, so that a narrow grid does not hug the left margin and leave
-  // the paper's right side empty; at the left margin when it fills the room.
-  double BandLeft(double width) const {
-    return marginLeft + std::max(0.0, (paperWidth - marginLeft - marginRight - width) / 2);
-  }
+  // The room between the side margins, on paper.
+  double RoomWidth() const { return paperWidth - marginLeft - marginRight; }
+  // The room for columns and rows, in the grid's own points (before the scale).
+  double CellsWidth() const { return RoomWidth() / scale - rowHeaderWidth; }
   double CellsHeight() const {
-    return paperHeight - marginTop - marginBottom - headerHeight - footerHeight - columnHeaderHeight;
+    return (paperHeight - marginTop - marginBottom - headerHeight - footerHeight) / scale - columnHeaderHeight;
   }
+  // Where a band of cells `width` points wide on paper (row numbers included) begins: in the
+  // middle of the room between the side margins, so that a narrow grid does not hug the left
+  // margin and leave the paper's right side empty; at the left margin when it fills the room.
+  double BandLeft(double width) const { return marginLeft + std::max(0.0, (RoomWidth() - width) / 2); }
 };
+
+// A grid shrinks to the room's width when that takes no more than a quarter off its size (the
+// grid's 9 points become 6.75); a wider one prints at its own size in bands of columns, since
+// smaller print would be hard to read.
+inline constexpr double kSmallestFitScale = 0.75;
+
+// The scale that fits all of the grid's visible columns (row numbers included) into the room
+// between the side margins: 1 when they fit as they are or would have to shrink below
+// kSmallestFitScale. Without it a report only a little too wide would leave its last column to
+// pages of its own.
+double FitScale(const GridModel& grid, const PageFrame& frame);
 
 // A band of rows and a band of columns; hidden rows and columns inside a band are skipped when
 // drawing. Rows and columns count from 1.
@@ -51,7 +66,7 @@ std::vector<Page> Paginate(const GridModel& grid, const PageFrame& frame);
 // The pages the print range selects, as indexes into the paginated pages.
 std::vector<int> PagesToPrint(const GridModel& grid, int pageCount);
 
-// The width of a page's cells, row numbers included.
+// The width of a page's cells, row numbers included, in the grid's own points.
 double BandWidth(const GridModel& grid, const PageFrame& frame, const Page& page);
 
 double ColumnWidthPoints(const GridModel& grid, int col);

@@ -362,7 +362,7 @@ void frmBillNew::Load() {
   inDialog_ = false;
   // With period 12 closed a stored voucher's 新建 is not offered.
   if (ModAccountWrap::AccountWrap().IsRangeClosed(12) &&
-      toolbar_[Entry::NewBill].caption == QLatin1String("新建(F2)")) {
+      toolbar_[Entry::NewBill].caption == QStringLiteral("新建(F2)")) {
     toolbar_[Entry::NewBill].enabled = false;
     ApplyToolbar();
   }

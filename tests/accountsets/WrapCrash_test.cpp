@@ -390,6 +390,13 @@ TEST_F(WrapCrashTest, TheStartRemovesTheCopiesAKilledRunWasMakingAndKeepsEveryWh
       {"DB/演示/演示_2009.qzr.restoring.new-journal", false},
       {"DB/演示/演示_2010.qzr.building", false},
       {"DB/演示/演示_2010.qzr.building.new-journal", false},
+      // A year file copied in by an import or a new set, and a workbook copied beside the backups.
+      {"DB/演示/演示_2008.qzr.part", false},
+      {"DB/演示/演示_2008.qzr.part.new", false},
+      {"Back/演示/.演示.xlsx.Q1w2E3.tmp", false},
+      // A saved sheet's workbook waits for the set's next opening; a user's file only ends alike.
+      {"DB/演示/演示.xlsx.2009.new", true},
+      {"DB/演示/年报.part", true},
       {"Backup/20090331102030.part/演示/演示_2009.qzr", false},
       {"Backup/20090331102030.part/演示/演示_2009.qzr.part.new", false},
       {"Backup/20090331102029/演示/演示_2009.qzr", true},

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <memory>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
@@ -16,8 +17,11 @@
 #include "data/DbConnection.h"
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
+#include "data/WorkNames.h"
+#include "platform/StepPoints.h"
 #include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
+#include "support/Unremovable.h"
 
 namespace {
 
@@ -72,6 +76,7 @@ class BackupTest : public TempProgramFolder {
   QString Back(const QString& name) const { return PathOf(QStringLiteral("Back/演示/") + name); }
 
   void TearDown() override {
+    Platform::SetStepObserver({});
     ModFile::SetFreeSpaceProbe({});
     TempProgramFolder::TearDown();
   }
@@ -102,6 +107,30 @@ class BackupTest : public TempProgramFolder {
     EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).contains(target + QLatin1Char('\r')), listed);
     EXPECT_FALSE(QFileInfo::exists(ModBackup::BuildingPath(target)));
     EXPECT_FALSE(QFileInfo::exists(ModBackup::PendingPath(QStringLiteral("演示"))));
+    EXPECT_FALSE(QFileInfo::exists(ModBackup::FailedPath(QStringLiteral("演示"))));
+    EXPECT_FALSE(QFileInfo::exists(WorkNames::EarlierBackup(target)));
+  }
+
+  // A backup made at `target` before, listed, whose copy says `marker`.
+  void EarlierBackup(const QString& target, const QString& marker) {
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='%1'").arg(marker)), 0);
+    ASSERT_TRUE(ModBackup::Backup(target));
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='后来的'")), 0);
+    prompter.Clear();
+  }
+
+  // The target holds the earlier backup as it was, still listed once, and nothing of the failed
+  // backup is left.
+  void ExpectEarlierAsItWas(const QString& target, const QString& marker) const {
+    ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
+    const QString content = DumpFile(target).join(QLatin1Char('\n'));
+    EXPECT_TRUE(content.contains(marker));
+    EXPECT_FALSE(content.contains(QStringLiteral("后来的")));
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+    EXPECT_FALSE(QFileInfo::exists(ModBackup::BuildingPath(target)));
+    EXPECT_FALSE(QFileInfo::exists(WorkNames::EarlierBackup(target)));
+    EXPECT_FALSE(QFileInfo::exists(ModBackup::PendingPath(QStringLiteral("演示"))));
+    EXPECT_FALSE(QFileInfo::exists(ModBackup::FailedPath(QStringLiteral("演示"))));
   }
 };
 
@@ -339,6 +368,117 @@ TEST_F(BackupTest, ANewBackupSettlesTheUnfinishedOneBeforeItsOwnNote) {
             (QStringList{first + QLatin1Char('\r'), second + QLatin1Char('\r')}));
   ExpectListedOrGone(first, true);
   ExpectListedOrGone(second, true);
+}
+
+// A backup to the name of an earlier one (a fixed name on a removable drive) that fails once its
+// copy is made, the list refusing its line: the earlier backup is there whole and still listed,
+// whether the user was told at once or a start after a kill met the failure.
+TEST_F(BackupTest, AFailedBackupPutsBackTheEarlierBackupOfItsName) {
+  MakeWorkbook();
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  for (const char* killedAt : {"", "backup.earlier aside", "backup.placed"}) {
+    SCOPED_TRACE(killedAt);
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    QDir(PathOf(QStringLiteral("elsewhere"))).removeRecursively();
+    EarlierBackup(target, QStringLiteral("第一次"));
+    if (*killedAt) KilledBackup(target, killedAt);
+    Unremovable list(Back(QStringLiteral("DB_Back.txt")));
+    if (!list.Held()) GTEST_SKIP() << "the immutable flag needs root and a file system that keeps it";
+    if (*killedAt) {
+      ModAccountWrap::SettleInterruptedWork();
+    } else {
+      EXPECT_FALSE(ModBackup::Backup(target));
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。")});
+    }
+    list.Release();
+    ExpectEarlierAsItWas(target, QStringLiteral("第一次"));
+    ModAccountWrap::SettleInterruptedWork();
+    ExpectEarlierAsItWas(target, QStringLiteral("第一次"));
+  }
+}
+
+// A backup the user was told failed, whose copy could not be taken away at once (the placed copy
+// or the one still being built cannot be removed): no later start or backup finishes and lists it;
+// the next one to meet its note takes it away, and puts back the earlier backup it replaced.
+TEST_F(BackupTest, ABackupToldFailedIsOnlyEverTakenAway) {
+  MakeWorkbook();
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  const struct {
+    const char* name;
+    const char* step;     // where its copy is made unremovable
+    QString unremovable;  // which file
+    bool listRefuses;     // else the disk is full for the workbook
+  } cases[] = {
+      {"the placed copy", "backup.placed", target, true},
+      {"the copy being built", "backup.noted", ModBackup::BuildingPath(target), false},
+  };
+  for (const auto& c : cases) {
+    for (const bool retried : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (retried ? ", retried" : ", a start"));
+      QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+      QDir(PathOf(QStringLiteral("elsewhere"))).removeRecursively();
+      EarlierBackup(target, QStringLiteral("第一次"));
+      std::unique_ptr<Unremovable> copy;
+      Platform::SetStepObserver([&](const char* step) {
+        if (QLatin1String(step) != QLatin1String(c.step) || copy) return;
+        copy = std::make_unique<Unremovable>(c.unremovable);
+        if (!c.listRefuses) ModFile::SetFreeSpaceProbe([](const QString&) { return qint64{0}; });
+      });
+      {
+        Unremovable list(Back(QStringLiteral("DB_Back.txt")));
+        if (c.listRefuses && !list.Held()) GTEST_SKIP() << "the immutable flag needs root";
+        if (!c.listRefuses) list.Release();
+        EXPECT_FALSE(ModBackup::Backup(target));
+      }
+      Platform::SetStepObserver({});
+      ModFile::SetFreeSpaceProbe({});
+      ASSERT_NE(copy, nullptr);
+      if (!copy->Held()) GTEST_SKIP() << "the immutable flag needs root";
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。")});
+      copy.reset();
+      prompter.Clear();
+      if (retried) {
+        // The retry settles the failed one first, then makes and lists its own.
+        ASSERT_TRUE(ModBackup::Backup(target));
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
+                  (QStringList{target + QLatin1Char('\r'), target + QLatin1Char('\r')}));
+        EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
+      } else {
+        ModAccountWrap::SettleInterruptedWork();
+        ExpectEarlierAsItWas(target, QStringLiteral("第一次"));
+      }
+    }
+  }
+}
+
+// A backup killed once its copy took its name is finished by the next start, however the copy's
+// file was known to the system meanwhile: a removable drive mounted again gives it another device
+// number, a copy elsewhere and back another inode. Only a file of other content at the target is
+// someone else's, and stays unlisted and untouched.
+TEST_F(BackupTest, TheCopyIsKnownByItsContentAfterARemount) {
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  const QString other = PathOf(QStringLiteral("other.bak"));
+  ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), other));
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='另一份'")), 0);
+  for (const bool sameContent : {true, false}) {
+    SCOPED_TRACE(sameContent);
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    QDir(PathOf(QStringLiteral("elsewhere"))).removeRecursively();
+    KilledBackup(target, "backup.placed");
+    const QString moved = PathOf(QStringLiteral("moved.bak"));
+    ASSERT_TRUE(QFile::copy(sameContent ? target : other, moved));
+    const QByteArray identity = ModBackup::CopyIdentity(target);
+    EXPECT_EQ(ModBackup::CopyIdentity(moved) == identity, sameContent);
+    ASSERT_TRUE(QFile::remove(target));
+    ASSERT_TRUE(QFile::rename(moved, target));
+    ModAccountWrap::SettleInterruptedWork();
+    if (sameContent) {
+      ExpectListedOrGone(target, true);
+    } else {
+      EXPECT_EQ(ModBackup::CopyIdentity(target), ModBackup::CopyIdentity(other));
+      EXPECT_TRUE(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).isEmpty());
+    }
+  }
 }
 
 // The start removes only what a note of a backup names: a user's own ".part" file beside the

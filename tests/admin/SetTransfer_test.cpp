@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "accountsets/WrapRecovery.h"
 #include "admin/SetTransfer.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
@@ -84,6 +85,31 @@ TEST_F(SetTransferTest, ImportCopiesTheFolderOfTheStemLessItsYearOncePerSet) {
             QStringList{});
 }
 
+// Only what some run left unfinished stays behind: a file of the user's whose name merely ends
+// alike goes along, and so does a saved sheet's workbook still waiting for the set's next opening.
+TEST_F(SetTransferTest, ImportLeavesOnlyUnfinishedWorkBehind) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("imported"));
+  const struct {
+    const char* file;
+    bool copied;
+  } cases[] = {
+      {"年报.part", true},
+      {"说明.new", true},
+      {"ab_c.xlsx.2009.new", true},
+      {"ab_c_2009.ldb", false},
+      {"ab_c_2008.qzr.part", false},
+      {"ab_c_2008.qzr.part.new", false},
+      {".ab_c.xlsx.Ab12Cd.tmp", false},
+      {"ab_c_2010.qzr.building", false},
+  };
+  for (const auto& c : cases) WriteText(source.filePath(QStringLiteral("ab_c/") + QString::fromUtf8(c.file)), "bytes");
+  const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
+  ASSERT_EQ(outcome.result, ImportResult::Done) << outcome.why.toStdString();
+  for (const auto& c : cases) {
+    EXPECT_EQ(QFileInfo::exists(PathOf(QStringLiteral("DB/ab_c/") + QString::fromUtf8(c.file))), c.copied) << c.file;
+  }
+}
+
 TEST_F(SetTransferTest, ImportStopsAtASetItCannotTakeAndKeepsTheSetsBefore) {
   struct Case {
     const char* what;
@@ -150,6 +176,12 @@ TEST_F(SetTransferTest, AnImportKilledOnTheWayLeavesEveryFileOldOrNew) {
       arrange, [&] { ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")}); },
       [&](const QString& step) {
         SCOPED_TRACE(step.toStdString());
+        // The next start takes away the copy the kill cut short.
+        ModAccountWrap::SettleInterruptedWork();
+        const QStringList whole{QStringLiteral("ab_c_2008.qzr"), QStringLiteral("ab_c_2009.qzr")};
+        for (const QString& file : QDir(ProgramFolder::WrapFolder(QStringLiteral("ab_c"))).entryList(QDir::Files | QDir::Hidden)) {
+          EXPECT_TRUE(whole.contains(file)) << file.toStdString();
+        }
         for (const int year : {2008, 2009}) {
           const QString mark = Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), year));
           EXPECT_TRUE(mark == QStringLiteral("old") || mark == QStringLiteral("new")) << year << " " << mark.toStdString();

@@ -10,6 +10,7 @@
 #include "periodend/AdjustRateReport.h"
 #include "periodend/AdjustRateRun.h"
 #include "periodend/ModAdjustRate.h"
+#include "periodend/PeriodRows.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/VoucherFixture.h"
 
@@ -323,6 +324,54 @@ TEST_F(AdjustRateSet, RefusesAVoucherTypeTheSetDoesNotHave) {
     EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(b.message)}) << b.damage;
     EXPECT_EQ(Tagged(), before) << b.damage;
   }
+}
+
+// An account kept by parties is revalued party by party: each party's base balance comes to its
+// own foreign balance at the rate, and what no party holds (here the opening position) is
+// revalued on a line without a party, so that the parties' balances keep up with the account's.
+// Parties that opened the year with balances carry no foreign amount to revalue them by: such an
+// account keeps its one line.
+TEST_F(AdjustRateSet, AnAccountKeptByPartiesIsRevaluedPartyByParty) {
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '1000' WHERE ACC_Code = '100201'"));
+  Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('K1', '甲公司'), ('K2', '乙公司')"));
+  Closing("100201", 0, 100, 0, 680, 0);
+  Store(1, 1, QDate(2009, 1, 10),
+        {{.account = QStringLiteral("100201"), .debit = 68, .currencyDebit = 10, .customer = QStringLiteral("K1")},
+         {.account = QStringLiteral("1001"), .credit = 68}});
+  Store(2, 2, QDate(2009, 1, 12),
+        {{.account = QStringLiteral("100201"), .debit = 137, .currencyDebit = 20, .customer = QStringLiteral("K2")},
+         {.account = QStringLiteral("100201"), .credit = 27.4, .currencyCredit = 4, .customer = QStringLiteral("K2")},
+         {.account = QStringLiteral("1001"), .credit = 109.6}});
+  // "account|party|debit|credit" of every adjustment line.
+  const auto lines = [] {
+    const auto rs = Database::GetRecordset(
+        QStringLiteral("SELECT DTL_AccountCode || '|' || ifnull(DTL_CustomerID, '') || '|' || "
+                       "printf('%g|%g', DTL_DebitAmount, DTL_CreditAmount) FROM TBL_BillDetail "
+                       "JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId WHERE VCH_Checked = ? ORDER BY DTL_DetailId"),
+        {ModBill::kExchangeAdjustTag});
+    QStringList text;
+    for (int r = 0; rs && r < rs->RecordCount(); ++r) text << rs->Value(r, 0).ToString();
+    return text;
+  };
+
+  // 126 USD at 6.9 is 869.40 against 857.60 booked: 10 on the opening, 1 on K1's 10 USD booked at
+  // 68 and 0.80 on K2's 16 USD booked at 109.60.
+  ASSERT_EQ(AdjustRateRun::Generate(Settings()).outcome, AdjustRateRun::Outcome::Saved);
+  EXPECT_EQ(lines(), (QStringList{QStringLiteral("100201||0|-10"), QStringLiteral("100201|K1|0|-1"),
+                                  QStringLiteral("100201|K2|0|-0.8"), QStringLiteral("550302||-11.8|0")}));
+  const auto rows = PeriodRows::Compute(1, true);
+  ASSERT_TRUE(rows);
+  QStringList parties;
+  for (const PeriodRows::ItemRow& item : rows->Items) {
+    if (item.AccCode == QLatin1String("100201"))
+      parties << item.HSId + QLatin1Char(' ') + QString::number(item.Amount.QM.Debit - item.Amount.QM.Credit);
+  }
+  EXPECT_EQ(parties, (QStringList{QStringLiteral("K1 69"), QStringLiteral("K2 110.4")}));
+
+  Exec(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQM) "
+                      "VALUES ('100201', 1, 'K1', 0, 680)"));
+  ASSERT_EQ(AdjustRateRun::Generate(Settings()).outcome, AdjustRateRun::Outcome::Saved);
+  EXPECT_EQ(lines(), (QStringList{QStringLiteral("100201||0|-11.8"), QStringLiteral("550302||-11.8|0")}));
 }
 
 class AdjustRateMarch : public AdjustRateSet {

@@ -9,11 +9,17 @@ namespace {
 
 using CarryWorkList::Balance;
 
+// The code, and the items between angle brackets when the line names any.
+QString Named(const QString& code, const ItemSplit::ItemIds& items) {
+  if (items == ItemSplit::ItemIds{}) return code;
+  return code + QLatin1Char('<') + QStringList(items.begin(), items.end()).join(QLatin1Char(',')) + QLatin1Char('>');
+}
+
 // "code debit/credit side" per row, "*" marking a voucher's last line.
 QString Describe(const std::vector<CarryWorkList::Row>& rows) {
   QStringList parts;
   for (const CarryWorkList::Row& row : rows) {
-    parts << row.code + QLatin1Char(' ') + QString::number(row.debit, 'f', 2) + QLatin1Char('/') +
+    parts << Named(row.code, row.items) + QLatin1Char(' ') + QString::number(row.debit, 'f', 2) + QLatin1Char('/') +
                  QString::number(row.credit, 'f', 2) + QLatin1Char(' ') + row.side +
                  (row.voucherEnd ? QStringLiteral("*") : QString());
   }
@@ -26,7 +32,7 @@ QString Describe(const std::vector<std::vector<CarryWorkList::Line>>& vouchers) 
   for (const auto& lines : vouchers) {
     QStringList parts;
     for (const CarryWorkList::Line& line : lines) {
-      parts << line.code + QLatin1Char(' ') + QString::number(line.debit, 'f', 2) + QLatin1Char('/') +
+      parts << Named(line.code, line.items) + QLatin1Char(' ') + QString::number(line.debit, 'f', 2) + QLatin1Char('/') +
                    QString::number(line.credit, 'f', 2);
     }
     out << parts.join(QStringLiteral(", "));
@@ -46,6 +52,20 @@ Balance Expense(const char* code, double amount) {
 }
 Balance Revenue(const char* code, double amount, const char* jd = "2") {
   return {QString::fromLatin1(code), QStringLiteral("收入"), QString::fromLatin1(jd), amount};
+}
+
+// Items "party,department,clerk,project".
+ItemSplit::ItemIds Items(const char* ids) {
+  const QStringList parts = QString::fromLatin1(ids).split(QLatin1Char(','));
+  ItemSplit::ItemIds items;
+  for (int d = 0; d < 4 && d < parts.size(); ++d) items[static_cast<size_t>(d)] = parts[d];
+  return items;
+}
+
+// The balance split by items, one "party,department,clerk,project" per part.
+Balance Split(Balance balance, const std::vector<std::pair<const char*, double>>& parts) {
+  for (const auto& [ids, amount] : parts) balance.parts.push_back({Items(ids), amount});
+  return balance;
 }
 
 TEST(CarryWorkList, LaysOutBalancesAndBalancingLinesAndCutsVouchers) {
@@ -89,6 +109,28 @@ TEST(CarryWorkList, LaysOutBalancesAndBalancingLinesAndCutsVouchers) {
        {Expense("5501", 0.1), Expense("5502", 0.2), Revenue("5101", 0.3)},
        "5502 0.00/0.20 1 | 5501 0.00/0.10 1 | 3131 0.30/0.00 1* | 5101 0.30/0.00 2 | 3131 0.00/0.30 *",
        "5502 0.00/0.20, 5501 0.00/0.10, 3131 0.30/0.00 || 5101 0.30/0.00, 3131 0.00/0.30"},
+      {"an expense kept by departments: a row per department, together where its one row stood",
+       {Revenue("5101", 1000), Expense("550201", 300), Split(Expense("550204", 350), {{",01,,", 200}, {",02,,", 150}})},
+       "550204<,01,,> 0.00/200.00 1 | 550204<,02,,> 0.00/150.00 1 | 550201 0.00/300.00 1 | 3131 650.00/0.00 1* | "
+       "5101 1000.00/0.00 2 | 3131 0.00/1000.00 *",
+       "550204<,01,,> 0.00/200.00, 550204<,02,,> 0.00/150.00, 550201 0.00/300.00, 3131 650.00/0.00 || "
+       "5101 1000.00/0.00, 3131 0.00/1000.00"},
+      {"a single revenue kept by projects stays one voucher",
+       {Split(Revenue("5101", 1000), {{",,,P1", 600}, {",,,P2", 400}})},
+       "5101<,,,P1> 600.00/0.00 2 | 5101<,,,P2> 400.00/0.00 2 | 3131 0.00/1000.00 *",
+       "5101<,,,P1> 600.00/0.00, 5101<,,,P2> 400.00/0.00, 3131 0.00/1000.00"},
+      {"revenues only: every row of the first one forms the voucher of its own",
+       {Split(Revenue("5101", 1000), {{",,,P1", 600}, {",,,P2", 400}}), Revenue("5102", 500)},
+       "5101<,,,P1> 600.00/0.00 2 | 5101<,,,P2> 400.00/0.00 2 | 3131 0.00/1000.00 1* | 5102 500.00/0.00 2 | "
+       "3131 0.00/500.00 *",
+       "5101<,,,P1> 600.00/0.00, 5101<,,,P2> 400.00/0.00, 3131 0.00/1000.00 || 5102 500.00/0.00, 3131 0.00/500.00"},
+      {"a part without items, an item the other way, and an account whose items net to nothing",
+       {Split(Expense("550204", 0), {{",01,,", 40}, {",02,,", -40}}),
+        Split(Expense("550205", 70), {{",,,", 10}, {",01,,", 90}, {",02,,", -30}})},
+       "550205 0.00/10.00 1 | 550205<,01,,> 0.00/90.00 1 | 550205<,02,,> 0.00/-30.00 1 | "
+       "550204<,01,,> 0.00/40.00 1 | 550204<,02,,> 0.00/-40.00 1 | 3131 70.00/0.00 *",
+       "550205 0.00/10.00, 550205<,01,,> 0.00/90.00, 550205<,02,,> 30.00/0.00, 550204<,01,,> 0.00/40.00, "
+       "550204<,02,,> 40.00/0.00, 3131 70.00/0.00"},
       {"a side other than 1 is reckoned and walked as the credit side",
        {Revenue("5101", 10, "0"), Revenue("5102", 5, "")},
        "5101 10.00/0.00 2 | 3131 0.00/10.00 1* | 5102 5.00/0.00 2 | 3131 0.00/5.00 *",
@@ -115,6 +157,53 @@ TEST(CarryWorkList, LaysOutBalancesAndBalancingLinesAndCutsVouchers) {
       EXPECT_TRUE(Amount::Equal(debit, credit)) << "every voucher balances";
     }
   }
+}
+
+// An account's amount split by the items its lines and its items' openings name: every item's
+// share comes out, and what no item holds stays on a part without items, so that the parts still
+// add up to the account's amount.
+TEST(ItemSplit, SplitsAnAmountByItemsAndKeepsTheRestWithoutItems) {
+  struct SplitCase {
+    const char* what;
+    double total;
+    std::vector<std::pair<const char*, double>> parts;
+    const char* split;
+  };
+  const std::vector<SplitCase> cases = {
+      {"the month's lines by department, nothing left", 350, {{",01,,", 200}, {",02,,", 150}},
+       "<,01,,> 200.00 | <,02,,> 150.00"},
+      {"the same item in another letter case is one item; parts in item order", 100,
+       {{",b,,", 30}, {",A,,", 50}, {",B,,", 20}}, "<,A,,> 50.00 | <,b,,> 50.00"},
+      {"what no item holds comes first, without items", 350, {{",01,,", 200}}, "<,,,> 150.00 | <,01,,> 200.00"},
+      {"an item's opening left by an earlier month is taken out too", 100,
+       {{",01,,", 100}, {",01,,", 200}, {",02,,", 150}}, "<,,,> -350.00 | <,01,,> 300.00 | <,02,,> 150.00"},
+      {"two dimensions: lines name both, openings one each", 150, {{",01,,P1", 100}, {",01,,", 50}, {",,,P1", 50}},
+       "<,,,> -50.00 | <,,,P1> 50.00 | <,01,,> 50.00 | <,01,,P1> 100.00"},
+      {"parts of nothing at the cent and nothing left give no part", 0, {{",01,,", 0.004}, {",02,,", 0}}, ""},
+      {"cents that do not add up in binary leave nothing over", 0.3, {{",01,,", 0.1}, {",02,,", 0.2}},
+       "<,01,,> 0.10 | <,02,,> 0.20"},
+  };
+  for (const SplitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ItemSplit::Part> parts;
+    for (const auto& [ids, amount] : c.parts) parts.push_back({Items(ids), amount});
+    QStringList out;
+    for (const ItemSplit::Part& part : ItemSplit::Split(c.total, parts)) {
+      out << QLatin1Char('<') + QStringList(part.items.begin(), part.items.end()).join(QLatin1Char(',')) +
+                 QStringLiteral("> ") + QString::number(part.amount, 'f', 2);
+    }
+    EXPECT_EQ(out.join(QStringLiteral(" | ")), QString::fromLatin1(c.split));
+  }
+}
+
+TEST(ItemSplit, KeepsTheDimensionsTheAccountIsKeptBy) {
+  const ItemSplit::ItemIds ids = Items("K1,01 ,C1,P1");
+  EXPECT_EQ(ItemSplit::Carried(QStringLiteral("0101"), ids), Items(",01,,P1"));
+  EXPECT_EQ(ItemSplit::Carried(QStringLiteral("10000"), ids), Items("K1,,,"));
+  EXPECT_EQ(ItemSplit::Carried(QString(), ids), ItemSplit::ItemIds{});
+  EXPECT_TRUE(ItemSplit::CarriesItems(QStringLiteral("0001")));
+  EXPECT_FALSE(ItemSplit::CarriesItems(QStringLiteral("00001")));
+  EXPECT_FALSE(ItemSplit::CarriesItems(QString()));
 }
 
 TEST(CarryWorkList, BalanceIsTheClosingOnTheAccountsOwnSide) {

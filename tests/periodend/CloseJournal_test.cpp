@@ -13,6 +13,7 @@
 #include "accountsets/WrapRecovery.h"
 #include "admin/UpdataList.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
 #include "periodend/CloseProcedure.h"
@@ -63,6 +64,82 @@ class CloseJournal : public AppTestFolder {
     ASSERT_GE(Database::ExecuteTemplate(QStringLiteral("DELETE FROM TBL_UpdateList"), *config), 0);
     QFile::remove(ModLog::GetOperationLogPath());
     QFile::remove(ModCloseJournal::Path());
+  }
+
+  // The set's year file out of reach (not a database for a while), and back.
+  static void PutOutOfReach(const QString& file) {
+    ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".away")));
+    QFile stand(file);
+    ASSERT_TRUE(stand.open(QIODevice::WriteOnly));
+    stand.write("busy elsewhere");
+  }
+  static void BringBack(const QString& file) {
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(file + QStringLiteral(".away"), file));
+  }
+
+  // The user closes or reopens a period of the set in a program killed at the step.
+  void KilledBy(const QString& user, const QString& set, const std::function<void(ModClose::CloseView&)>& run,
+                const char* step) {
+    LogOn(user);
+    Database::CloseConnection();
+    const KillOutcome outcome = RunKilledAtStep(step, [&] {
+      if (!OpenAsCurrentSet(set, 2009)) return;
+      prompter.Answer(Msg::Yes);
+      ModClose::NoCloseView view;
+      run(view);
+    });
+    ASSERT_TRUE(outcome.killed) << step;
+  }
+
+  // 主管 closes the first period of this test's own set.
+  void CloseOwnSetAsChief() {
+    LogOn(QStringLiteral("主管"));
+    ASSERT_TRUE(OpenAsCurrentSet(kSet, 2009));
+    prompter.Answer(Msg::Yes);
+    ModClose::NoCloseView view;
+    ModClose::RunClose(view);
+    Database::CloseConnection();
+  }
+
+  // The operation log's lines without their moment.
+  static QStringList Logged() {
+    QFile log(ModLog::GetOperationLogPath());
+    QStringList lines;
+    if (!log.open(QIODevice::ReadOnly)) return lines;
+    for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      lines << line.section(QLatin1Char(','), 1);
+    }
+    return lines;
+  }
+
+  static QString ManagementEnd() { return ProgramFolder::DbFolder() + QStringLiteral("/admin.qzr"); }
+
+  // The management end's database with no statistics row yet.
+  static void EmptyManagementEnd() {
+    QFile::remove(ManagementEnd());
+    {
+      QFile empty(ManagementEnd());
+      ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    DbConnection db;
+    ASSERT_TRUE(db.Open(ManagementEnd(), true)) << db.LastError().toStdString();
+    ASSERT_GE(db.Execute(QStringLiteral("CREATE TABLE TBL_Income_Basic (CUS_Id INTEGER PRIMARY KEY, CUS_Name TEXT)")), 0);
+    ASSERT_GE(db.Execute(QStringLiteral("CREATE TABLE TBL_Accountant_Stat (ACC_Name TEXT, ACC_AccountWrapName TEXT, "
+                                        "ACC_Location TEXT, ACC_ReceiptFlag, ACC_BillCount, ACC_ReceiptCount, "
+                                        "ACC_Industry, ACC_Year, ACC_Month)")),
+              0);
+  }
+
+  // The months the management end counts: user, set and month of each statistics row.
+  static std::string Counted() {
+    DbConnection db;
+    if (!db.Open(ManagementEnd())) return "no management end";
+    const auto rows = db.Query(QStringLiteral("SELECT ACC_Name||' '||ACC_AccountWrapName||' '||ACC_Month "
+                                              "FROM TBL_Accountant_Stat ORDER BY rowid"));
+    QStringList counted;
+    for (int row = 0; rows && row < rows->RecordCount(); ++row) counted << rows->Value(row, 0).ToString();
+    return counted.join(QLatin1Char('|')).toStdString();
   }
 
   static Facts Read(const Case& c) {
@@ -171,12 +248,7 @@ TEST_F(CloseJournal, AWaitingJournalIsToldBeforeTheNextCloseWritesItsOwn) {
     waiting.queueMark = ModUpdataList::LastQueuedId().value_or(-1);
     ASSERT_TRUE(ModCloseJournal::Write(waiting));
     // The other set's year file out of reach while the close runs: not a database for a moment.
-    if (!readableAtTheClose) {
-      ASSERT_TRUE(QFile::rename(otherFile, otherFile + QStringLiteral(".away")));
-      QFile stand(otherFile);
-      ASSERT_TRUE(stand.open(QIODevice::WriteOnly));
-      stand.write("busy elsewhere");
-    }
+    if (!readableAtTheClose) PutOutOfReach(otherFile);
     ModClose::NoCloseView view;
     ASSERT_TRUE(OpenAsCurrentSet(kSet, 2009));
     prompter.Answer(Msg::Yes);
@@ -186,8 +258,7 @@ TEST_F(CloseJournal, AWaitingJournalIsToldBeforeTheNextCloseWritesItsOwn) {
     if (!readableAtTheClose) {
       EXPECT_EQ(Read(otherCase).queued, 0);
       EXPECT_TRUE(QFile::exists(beside));
-      ASSERT_TRUE(QFile::remove(otherFile));
-      ASSERT_TRUE(QFile::rename(otherFile + QStringLiteral(".away"), otherFile));
+      BringBack(otherFile);
       ModAccountWrap::SettleInterruptedWork();
     }
     const Facts told = Read(otherCase);
@@ -237,6 +308,72 @@ TEST_F(CloseJournal, WhatCannotBeReadIsLoggedAsWhatItIs) {
   EXPECT_TRUE(errorLog().contains(QStringLiteral("the queue of the configuration database cannot be read")))
       << errorLog().toStdString();
   EXPECT_FALSE(errorLog().contains(QStringLiteral("the journal cannot be written"))) << errorLog().toStdString();
+}
+
+// A close or reopen a killed program left for the next close is logged under the user who made it,
+// not under the one logged on when the next close settles it.
+TEST_F(CloseJournal, AJournalSettledByTheNextCloseIsLoggedUnderItsOwnUser) {
+  const QString other = QStringLiteral("月光");
+  const QString otherFile = MakeSetFile(other, 2009);
+  const struct {
+    const char* name;
+    int closedThrough;
+    std::function<void(ModClose::CloseView&)> run;
+    QString line;
+  } cases[] = {
+      {"close", 0, [](ModClose::CloseView& view) { ModClose::RunClose(view); },
+       QStringLiteral("输入员,账套[月光] 2009年第1期结账,成功")},
+      {"reopen", 1, [](ModClose::CloseView& view) { ModClose::RunReopen(view, 2); },
+       QStringLiteral("输入员,账套[月光] 2009年第1期反结账,成功")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arrange(0);
+    WriteSetState(otherFile, 2009, SetState{true, QStringLiteral("2009-01-01"), 2, c.closedThrough});
+    KilledBy(QStringLiteral("输入员"), other, c.run, "close period committed");
+    CloseOwnSetAsChief();
+    EXPECT_EQ(Logged().join(QLatin1Char('\n')).toStdString(),
+              (QStringList{c.line, QStringLiteral("主管,账套[星光] 2009年第1期结账,成功")}.join(QLatin1Char('\n')).toStdString()));
+    EXPECT_FALSE(QFile::exists(ModCloseJournal::Path()));
+  }
+}
+
+// A close killed once its statement was queued, whose year file is then out of reach when the next
+// close replays the queue: the replay takes the statement out of the queue, and the start that
+// settles the close later does not queue it again. The management end counts the month once.
+TEST_F(CloseJournal, AStatementQueuedBeforeAKillReachesTheManagementEndOnceAfterAnotherReplay) {
+  const QString other = QStringLiteral("月光");
+  const QString otherFile = MakeSetFile(other, 2009);
+  const auto close = [](ModClose::CloseView& view) { ModClose::RunClose(view); };
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } cases[] = {
+      {"killed in the close", [&] { KilledBy(QStringLiteral("输入员"), other, close, "queue.committed"); }},
+      {"killed in the start that settled it",
+       [&] {
+         KilledBy(QStringLiteral("输入员"), other, close, "close period committed");
+         ASSERT_TRUE(RunKilledAtStep("queue.committed", ModAccountWrap::SettleInterruptedWork).killed);
+       }},
+  };
+  const QString beside = ModCloseJournal::Path() + QStringLiteral(".1");
+  const std::string once = "输入员 月光 1|主管 星光 1";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arrange(0);
+    EmptyManagementEnd();
+    WriteSetState(otherFile, 2009, SetState{true, QStringLiteral("2009-01-01"), 2, 0});
+    c.leave();
+    PutOutOfReach(otherFile);
+    CloseOwnSetAsChief();
+    EXPECT_TRUE(QFile::exists(beside));
+    EXPECT_EQ(Counted(), once) << "the next close replayed the statement the killed close had queued";
+    BringBack(otherFile);
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_EQ(Counted(), once);
+    EXPECT_EQ(Logged().count(QStringLiteral("输入员,账套[月光] 2009年第1期结账,成功")), 1);
+    EXPECT_FALSE(QFile::exists(beside));
+  }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "auxiliary/AuxiliaryReport.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "periodend/MonthClose.h"
 #include "periodend/ProfitLoss.h"
 #include "platform/Clock.h"
 #include "support/AppTestFolder.h"
@@ -34,7 +36,7 @@ class ProfitLoss : public AppTestFolder {
     ASSERT_GE(Database::ExecuteSql(sql, params), 0) << sql.toStdString();
   }
 
-  // A voucher of type 4 (记账) with one line per "code:debit:credit".
+  // A voucher of type 4 (记账) with one line per "code:debit:credit[:department[:project]]".
   void Voucher(int id, int no, const QString& date, int status, const QStringList& lines,
                const QString& checked = QString()) {
     const DbValue tag = checked.isEmpty() ? DbValue::Null() : DbValue(checked);
@@ -43,9 +45,12 @@ class ProfitLoss : public AppTestFolder {
          {id, no, date, status, tag, checked.isEmpty() ? DbValue::Null() : DbValue(date)});
     for (const QString& line : lines) {
       const QStringList parts = line.split(QLatin1Char(':'));
+      const auto item = [&parts](int at) {
+        return parts.size() > at && !parts[at].isEmpty() ? DbValue(parts[at]) : DbValue::Null();
+      };
       Exec(QStringLiteral("INSERT INTO TBL_BillDetail (DTL_MasterId, DTL_AccountCode, DTL_DebitAmount, "
-                          "DTL_CreditAmount) VALUES (?, ?, ?, ?)"),
-           {id, parts[0], parts[1].toDouble(), parts[2].toDouble()});
+                          "DTL_CreditAmount, DTL_DepartmentID, DTL_ProjectID) VALUES (?, ?, ?, ?, ?, ?)"),
+           {id, parts[0], parts[1].toDouble(), parts[2].toDouble(), item(3), item(4)});
     }
   }
 
@@ -101,6 +106,77 @@ class ProfitLoss : public AppTestFolder {
     return value ? value->ToString() : QString();
   }
 
+  // The lines of the carry-forward vouchers: "code[ department/project] debit/credit; ..." per voucher.
+  static QStringList CarriedLines() {
+    const auto lines = Database::GetRecordset(
+        QStringLiteral("SELECT DTL_MasterId, DTL_AccountCode, ifnull(DTL_DepartmentID, '') || '/' || "
+                       "ifnull(DTL_ProjectID, ''), DTL_DebitAmount, DTL_CreditAmount, ifnull(DTL_CustomerID, '') || "
+                       "ifnull(DTL_ClerkID, '') FROM TBL_BillDetail JOIN TBL_BillMaster ON DTL_MasterId = VCH_MasterId "
+                       "WHERE VCH_Checked = ? ORDER BY VCH_No, DTL_DetailId"),
+        {kTag});
+    QStringList out;
+    QString voucher;
+    for (int row = 0; row < lines->RecordCount(); ++row) {
+      if (row > 0 && lines->Value(row, 0).ToString() != lines->Value(row - 1, 0).ToString()) {
+        out << voucher;
+        voucher.clear();
+      }
+      const QString items = lines->Value(row, 2).ToString();
+      EXPECT_EQ(lines->Value(row, 5).ToString(), QString()) << "no party or clerk";
+      voucher += (voucher.isEmpty() ? QString() : QStringLiteral("; ")) + lines->Value(row, 1).ToString() +
+                 (items == QLatin1String("/") ? QString() : QLatin1Char(' ') + items) + QLatin1Char(' ') +
+                 QString::number(lines->Value(row, 3).ToDouble(), 'f', 2) + QLatin1Char('/') +
+                 QString::number(lines->Value(row, 4).ToDouble(), 'f', 2);
+    }
+    if (!voucher.isEmpty()) out << voucher;
+    return out;
+  }
+
+  // The auxiliary balance report's rows of an account and dimension for March and April,
+  // zeros shown: "period item opening movement closing", each debit/credit.
+  static QStringList ItemReport(const QString& code, int dimension) {
+    Auxiliary::ReportQuery query;
+    query.dimension = dimension;
+    query.accountCode = code;
+    query.firstPeriod = 3;
+    query.lastPeriod = 4;
+    query.hideZero = false;
+    const auto rows = Auxiliary::ReadReportRows(query);
+    EXPECT_TRUE(rows);
+    QStringList out;
+    const auto pair = [](double debit, double credit) -> QString {
+      return QString::number(debit) + QLatin1Char('/') + QString::number(credit);
+    };
+    for (const Auxiliary::ReportRow& row : rows.value_or(std::vector<Auxiliary::ReportRow>{})) {
+      out << QString::number(row.period) + QLatin1Char(' ') + row.itemId + QLatin1Char(' ') +
+                 pair(row.debitOpening, row.creditOpening) + QLatin1Char(' ') +
+                 pair(row.debitMovement, row.creditMovement) + QLatin1Char(' ') +
+                 pair(row.debitClosing, row.creditClosing);
+    }
+    return out;
+  }
+
+  // "opening movement closing" of an account's balance row, each debit/credit.
+  static QString AccountRow(const QString& code, int range) {
+    const auto value = Database::GetValue(
+        QStringLiteral("SELECT printf('%g/%g %g/%g %g/%g', RST_DebitAmountQC, RST_CreditAmountQC, RST_DebitAmountBQ, "
+                       "RST_CreditAmountBQ, RST_DebitAmountQM, RST_CreditAmountQM) "
+                       "FROM TBL_Rest WHERE RST_AccId = ? AND RST_Range = ?"),
+        {code, range});
+    return value ? value->ToString() : QString();
+  }
+
+  // Departments 01 and 02, projects P1 and P2; 550204 kept by department, 550205 by department and
+  // project, revenue 5101 by project.
+  static void ItemsKept() {
+    Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('01', '销售部'), ('02', '管理部')"));
+    Exec(QStringLiteral("INSERT INTO TBL_Project (PRJ_Id, PRJ_Name) VALUES ('P1', '甲项目'), ('P2', '乙项目')"));
+    Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = CASE ACC_Code WHEN '550204' THEN '0100' "
+                        "WHEN '550205' THEN '0101' ELSE '0001' END WHERE ACC_Code IN ('550204', '550205', '5101')"));
+  }
+
+  static void PostAll() { Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2")); }
+
   static ModProfitLoss::Options NoPosting() {
     ModProfitLoss::Options options;
     options.postAtOnce = false;
@@ -146,6 +222,75 @@ TEST_F(ProfitLoss, CarriesTheBalancesIntoTaggedReviewedVouchersOnThePeriodsLastD
   EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
   EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
   EXPECT_EQ(Status(1), QStringLiteral("1/")) << "nothing posted unless asked";
+}
+
+// Accounts kept by items are carried forward item by item: the month close then leaves every
+// item at nothing and the next month opens every item at nothing, month after month, while the
+// accounts and the profit come out as before. An account without items keeps its one line.
+TEST_F(ProfitLoss, EveryItemOfAnAccountKeptByItemsIsCarriedToNothing) {
+  ItemsKept();
+  Voucher(1, 1, QStringLiteral("2009-03-05"), 2,
+          {QStringLiteral("550204:200:0:01"), QStringLiteral("550204:150:0:02"), QStringLiteral("1001:0:350")});
+  Voucher(2, 2, QStringLiteral("2009-03-06"), 2,
+          {QStringLiteral("550205:80:0:01:P1"), QStringLiteral("550205:20:0:02:P2"), QStringLiteral("550205:0:30:01:P1"),
+           QStringLiteral("1001:0:70")});
+  Voucher(3, 3, QStringLiteral("2009-03-07"), 2,
+          {QStringLiteral("1001:1000:0"), QStringLiteral("5101:0:600::P1"), QStringLiteral("5101:0:400::P2")});
+  Voucher(4, 4, QStringLiteral("2009-03-08"), 2, {QStringLiteral("550201:300:0"), QStringLiteral("1001:0:300")});
+  ASSERT_EQ(ModProfitLoss::Run(NoPosting()), Outcome::Saved);
+  EXPECT_EQ(CarriedLines(),
+            (QStringList{QStringLiteral("550205 01/P1 0.00/50.00; 550205 02/P2 0.00/20.00; 550204 01/ 0.00/200.00; "
+                                        "550204 02/ 0.00/150.00; 550201 0.00/300.00; 3131 720.00/0.00"),
+                         QStringLiteral("5101 /P1 600.00/0.00; 5101 /P2 400.00/0.00; 3131 0.00/1000.00")}));
+  PostAll();
+  ASSERT_EQ(MonthClose::Close(3).Status, MonthClose::Outcome::Done);
+
+  Voucher(10, 1, QStringLiteral("2009-04-10"), 2, {QStringLiteral("550204:50:0:01"), QStringLiteral("5101:0:50::P2")});
+  ASSERT_EQ(ModProfitLoss::Run(NoPosting()), Outcome::Saved);
+  PostAll();
+  ASSERT_EQ(MonthClose::Close(4).Status, MonthClose::Outcome::Done);
+
+  // Every item closes at nothing and opens April at nothing.
+  const struct {
+    const char* code;
+    int dimension;
+    QStringList rows;
+  } reports[] = {
+      {"550204", 2, {"3 01 0/0 200/200 0/0", "4 01 0/0 50/50 0/0", "3 02 0/0 150/150 0/0", "4 02 0/0 0/0 0/0"}},
+      {"550205", 2, {"3 01 0/0 80/80 0/0", "4 01 0/0 0/0 0/0", "3 02 0/0 20/20 0/0", "4 02 0/0 0/0 0/0"}},
+      {"550205", 4, {"3 P1 0/0 80/80 0/0", "4 P1 0/0 0/0 0/0", "3 P2 0/0 20/20 0/0", "4 P2 0/0 0/0 0/0"}},
+      {"5101", 4, {"3 P1 0/0 600/600 0/0", "4 P1 0/0 0/0 0/0", "3 P2 0/0 400/400 0/0", "4 P2 0/0 50/50 0/0"}},
+  };
+  for (const auto& report : reports) {
+    EXPECT_EQ(ItemReport(QString::fromLatin1(report.code), report.dimension), report.rows)
+        << report.code << " " << report.dimension;
+  }
+
+  // The accounts move as they did with one line each, and the profit is what it was.
+  EXPECT_EQ(AccountRow(QStringLiteral("550204"), 3), QStringLiteral("0/0 350/350 0/0"));
+  EXPECT_EQ(AccountRow(QStringLiteral("550205"), 3), QStringLiteral("0/0 100/100 0/0"));
+  EXPECT_EQ(AccountRow(QStringLiteral("5101"), 4), QStringLiteral("0/0 50/50 0/0"));
+  EXPECT_EQ(AccountRow(QStringLiteral("3131"), 3), QStringLiteral("0/0 720/1000 0/280"));
+  EXPECT_EQ(AccountRow(QStringLiteral("3131"), 4), QStringLiteral("0/280 50/50 0/280"));
+}
+
+// A month closed while the carry-forward wrote one line for the whole account left the items
+// with balances: the next carry-forward takes them out too, and the account still moves by its
+// own balance alone.
+TEST_F(ProfitLoss, AnItemBalanceAnEarlierMonthLeftIsCarriedAwayToo) {
+  ItemsKept();
+  Exec(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQM) "
+                      "VALUES ('550204', 2, '02', 2, 150)"));
+  Voucher(1, 1, QStringLiteral("2009-03-05"), 2, {QStringLiteral("550204:200:0:01"), QStringLiteral("1001:0:200")});
+  ASSERT_EQ(ModProfitLoss::Run(NoPosting()), Outcome::Saved);
+  EXPECT_EQ(CarriedLines(), QStringList{QStringLiteral("550204 150.00/0.00; 550204 01/ 0.00/200.00; "
+                                                       "550204 02/ 0.00/150.00; 3131 200.00/0.00")});
+  PostAll();
+  ASSERT_EQ(MonthClose::Close(3).Status, MonthClose::Outcome::Done);
+  EXPECT_EQ(ItemReport(QStringLiteral("550204"), 2),
+            (QStringList{QStringLiteral("3 01 0/0 200/200 0/0"), QStringLiteral("3 02 150/0 0/150 0/0")}));
+  EXPECT_EQ(AccountRow(QStringLiteral("550204"), 3), QStringLiteral("0/0 350/350 0/0"));
+  EXPECT_EQ(AccountRow(QStringLiteral("3131"), 3), QStringLiteral("0/0 200/0 200/0"));
 }
 
 TEST_F(ProfitLoss, ARerunReplacesTheVouchersFromTheOtherVouchersAlone) {

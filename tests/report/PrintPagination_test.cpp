@@ -65,6 +65,42 @@ TEST(PrintPaginationTest, WideGridsPrintDownThenOver) {
   EXPECT_EQ(pages[2].firstRow, 1);
 }
 
+TEST(PrintPaginationTest, AGridALittleTooWideShrinksToTheRoomAndPrintsInOneBandOfColumns) {
+  // Columns of 10 characters (60 points) in a room of 600 points; row numbers of 24 points when
+  // printed. Hidden columns take no room.
+  struct Case {
+    const char* what;
+    int columns;
+    int hidden;  // that many of the last columns hidden
+    double rowHeaders;
+    double scale;
+  };
+  const Case cases[] = {
+      {"fitting as it is", 10, 0, 0, 1},
+      {"one column too many", 11, 0, 0, 600.0 / 660},
+      {"too wide only with its row numbers", 10, 0, 24, 600.0 / 624},
+      {"too wide only with its hidden columns", 12, 2, 0, 1},
+      {"as wide as the room allows to shrink", 13, 0, 0, 600.0 / 780},
+      {"too wide to shrink", 14, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridModel grid(60, c.columns);
+    for (int col = 1; col <= c.columns; ++col) grid.SetColumnWidth(col, 10);
+    for (int col = c.columns - c.hidden + 1; col <= c.columns; ++col) grid.SetColumnHidden(col, true);
+    PageFrame frame = Frame(40, 100);
+    frame.rowHeaderWidth = c.rowHeaders;
+    frame.scale = PrintPagination::FitScale(grid, frame);
+    EXPECT_NEAR(frame.scale, c.scale, 1e-9);
+    const std::vector<Page> pages = Paginate(grid, frame);
+    ASSERT_FALSE(pages.empty());
+    const bool oneBand = c.scale < 1 || c.columns - c.hidden <= 10;
+    EXPECT_EQ(pages.front().lastColumn == c.columns, oneBand);
+    // Shrunk rows take less of the page: 40 rows of 15 points at full size, more when smaller.
+    EXPECT_EQ(pages.front().lastRow, std::min(60, int(40 / c.scale + 1e-9)));
+  }
+}
+
 TEST(PrintPaginationTest, EmptyGrids) {
   EXPECT_TRUE(Paginate(GridModel(5, 0), Frame(10, 100)).empty());
   const std::vector<Page> headersOnly = Paginate(GridModel(0, 3), Frame(10, 100));

@@ -168,9 +168,26 @@ QString LayOut(std::vector<Glyph> glyphs) {
   return out.join(QLatin1Char('\n'));
 }
 
+// The placement the painter gives what it draws (a b c d e f, as PDF writes it): the writer puts
+// a painter's own translation and scale into the content as "cm" within "q" ... "Q".
+struct Placement {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+  // This placement applied after `inner` ("cm" multiplies the new matrix in front).
+  Placement After(const Placement& inner) const {
+    return {inner.a * a + inner.b * c,           inner.a * b + inner.b * d,
+            inner.c * a + inner.d * c,           inner.c * b + inner.d * d,
+            inner.e * a + inner.f * c + e,       inner.e * b + inner.f * d + f};
+  }
+  double X(double x, double y) const { return a * x + c * y + e; }
+  double Y(double x, double y) const { return b * x + d * y + f; }
+  double Scale() const { return std::sqrt(std::abs(a * d - b * c)); }
+};
+
 QString PageText(const QByteArray& content, const QHash<QByteArray, QHash<int, QString>>& fonts) {
   std::vector<Glyph> glyphs;
   QList<QByteArray> operands;
+  Placement placement;
+  std::vector<Placement> saved;
   const QHash<int, QString>* font = nullptr;
   double size = 0;
   double lineX = 0;
@@ -204,7 +221,19 @@ QString PageText(const QByteArray& content, const QHash<QByteArray, QHash<int, Q
         operands << token;
         continue;
       }
-      if (token == "Tf" && operands.size() >= 2) {
+      if (token == "q") {
+        saved.push_back(placement);
+      } else if (token == "Q") {
+        if (!saved.empty()) {
+          placement = saved.back();
+          saved.pop_back();
+        }
+      } else if (token == "cm" && operands.size() >= 6) {
+        Placement inner;
+        double* parts[] = {&inner.a, &inner.b, &inner.c, &inner.d, &inner.e, &inner.f};
+        for (int k = 0; k < 6; ++k) *parts[k] = operands[operands.size() - 6 + k].toDouble();
+        placement = placement.After(inner);
+      } else if (token == "Tf" && operands.size() >= 2) {
         const auto found = fonts.constFind(operands[operands.size() - 2]);
         font = found == fonts.constEnd() ? nullptr : &found.value();
         size = operands.last().toDouble();
@@ -225,7 +254,8 @@ QString PageText(const QByteArray& content, const QHash<QByteArray, QHash<int, Q
         QString text;
         for (qsizetype k = 0; k + 3 < hex.size(); k += 4) text += font->value(hex.mid(k, 4).toInt(nullptr, 16));
         text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        glyphs.push_back({lineX, lineY, size, text});
+        // The text matrix turns the lines downwards ("1 0 0 -1 0 0 Tm").
+        glyphs.push_back({placement.X(lineX, -lineY), placement.Y(lineX, -lineY), size * placement.Scale(), text});
       }
       operands.clear();
     }

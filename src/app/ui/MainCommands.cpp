@@ -26,6 +26,7 @@
 #include "app/frmMain.h"
 #include "app/frmPasswordEdit.h"
 #include "app/ui/CalculatorLink.h"
+#include "app/ui/ChildArrangement.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
@@ -508,12 +509,8 @@ const std::map<QString, Command>& Commands() {
                          [] { StartDesktopProgram(ExternalPrograms::TextEditor(), QStringLiteral("没有找到记事本程序。")); },
                          [] { return !ExternalPrograms::TextEditor().isEmpty(); }};
 
-    c["MenuTileHorizontal"] = {{}, [] {
-                                 if (QMdiArea* area = ModWindows::MdiArea()) area->tileSubWindows();
-                               }, {}};
-    c["MenuCascade"] = {{}, [] {
-                          if (QMdiArea* area = ModWindows::MdiArea()) area->cascadeSubWindows();
-                        }, {}};
+    c["MenuTileHorizontal"] = {{}, [] { ModArrange::Tile(ModWindows::MdiArea()); }, {}};
+    c["MenuCascade"] = {{}, [] { ModArrange::Cascade(ModWindows::MdiArea()); }, {}};
     c["MenuArrangeIcons"] = {{}, ArrangeIcons, {}};
 
     c["MenuHelpOnline"] = {{}, HelpOnline, {}};

@@ -175,14 +175,16 @@ bool IsPlainKey(const QKeyEvent* key) {
 }
 
 bool IsEditingShortcut(const QKeyEvent* key) {
-  for (const QKeySequence::StandardKey editing : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut}) {
+  for (const QKeySequence::StandardKey editing : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                                   QKeySequence::Undo, QKeySequence::Redo}) {
     if (key->matches(editing)) return true;
   }
   return false;
 }
 
 int KeyCode(const QKeyEvent* key) {
-  // Selecting and copying change nothing, and a cut takes away only the selection, as Delete does.
+  // Selecting and copying change nothing, a cut takes away only the selection, as Delete does, and
+  // undo and redo bring back only what the box held before.
   if (IsEditingShortcut(key)) return -1;
   if (key->matches(QKeySequence::Paste)) return KeyPaste;
   switch (key->key()) {

@@ -51,14 +51,14 @@ std::pair<QLabel*, QFrame*> MakePageHeading(QWidget* page, const QString& labelN
 
 // A key pressed without Shift, Ctrl or Alt: the lists' function keys answer only those.
 bool IsPlainKey(const QKeyEvent* key);
-// Select all, copy and cut: the editing shortcuts of a text box, which type no character. Told by
-// the platform's key bindings, not by the character the key event carries (Ctrl+A brings 1 on X11,
-// "a" elsewhere), so that no character filter takes them for typing.
+// Select all, copy, cut, undo and redo: the editing shortcuts of a text box, which type no character.
+// Told by the platform's key bindings, not by the character the key event carries (Ctrl+A brings 1
+// on X11, "a" elsewhere), so that no character filter takes them for typing.
 bool IsEditingShortcut(const QKeyEvent* key);
 // The character code a key press carries, as the key filters take it (Backspace 8, Enter 13); -1
 // for keys that carry no character (arrows, Tab, Esc and the like) and for the editing shortcuts
-// that type nothing (select all, copy, cut), which pass untouched. Every paste key counts as the
-// paste character (Ctrl+V, 22), so a filter that refuses it refuses a paste however it is asked for.
+// that type nothing (select all, copy, cut, undo, redo), which pass untouched. Every paste key counts
+// as the paste character (Ctrl+V, 22), so a filter that refuses it refuses a paste however it is asked for.
 int KeyCode(const QKeyEvent* key);
 
 // The font of a page's heading (宋体, 12 points, bold).

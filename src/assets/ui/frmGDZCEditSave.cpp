@@ -147,7 +147,10 @@ void frmGDZCEdit::BecomeEditWindow() {
   SetFrmCaption(kEditCaption);
   mode_ = QStringLiteral("Update");
   // Stored under its code, the card keeps it; its accumulated depreciation follows the figures.
+  // That box may still be the one typed in, its 0.00 cleared for typing: locked, it is tidied no
+  // more when left, so it shows its amount as stored now.
   txtGDZCId->setEnabled(false);
+  OnFocusOut(BoxOf(Box::LJZJ));
   BoxOf(Box::LJZJ)->setReadOnly(true);
   ljzjStar_->hide();
   loadedRZYZ_ = glInfo_ ? glInfo_->RZYZ : 0;

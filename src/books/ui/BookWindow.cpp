@@ -38,6 +38,8 @@ BookWindow::~BookWindow() = default;
 
 void BookWindow::Build(const QString& periodLabelName) {
   Paper::Paint(this, Qt::white);
+  // A report's columns need room: in the normal state it is never smaller than this.
+  setMinimumSize(ModCommon::TwipsToPixels(10800), ModCommon::TwipsToPixels(6800));
 
   lblTip = new QLabel(this);
   lblTip->setObjectName(QStringLiteral("lblTip"));

@@ -135,6 +135,21 @@ TEST_P(FilteredBoxShortcuts, CopyAndCutTakeTheSelection) {
   EXPECT_EQ(box->text(), GetParam().held.chopped(1));
 }
 
+// Ctrl+Z takes back what was typed and each of the platform's redo keys brings it again.
+TEST_P(FilteredBoxShortcuts, UndoAndRedoTakeBackAndBringAgainWhatWasTyped) {
+  Key(Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(box, GetParam().typed);
+  ASSERT_EQ(box->text(), GetParam().replaced);
+  const QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+  ASSERT_FALSE(redoKeys.isEmpty());
+  for (const QKeySequence& redo : redoKeys) {
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), GetParam().held);
+    QTest::keySequence(box, redo);
+    EXPECT_EQ(box->text(), GetParam().replaced) << redo.toString().toStdString();
+  }
+}
+
 TEST_P(FilteredBoxShortcuts, RefusedCharactersAndPastesStayRefused) {
   const QString before = box->text();
   QTest::keyClick(box, GetParam().refused);

@@ -75,6 +75,28 @@ TEST_F(AssetCardWindow, ANewCardTypedAndStoredBecomesItsEditWindow) {
   bill->SetIsChanged(false);
 }
 
+// 累计折旧 clears its 0.00 while the user is in it. Stored from there (确定 pressed without the focus
+// leaving the box), the card stays open as its edit window with the box locked, and the box shows
+// the stored 0 as every amount on the card shows it.
+TEST_F(AssetCardWindow, AStoredCardShowsAZeroAccumulatedDepreciationAsAnAmount) {
+  frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("固定资产增加"));
+  ASSERT_NE(card, nullptr);
+  FillNewCard(card, QStringLiteral("0012"), QStringLiteral("1000"));
+  QLineEdit* accumulated = BoxOf(card, "txtLJZJ");
+  accumulated->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(accumulated->text(), QString());
+  Child<QPushButton>(card, "cmdConfirm")->click();
+  QApplication::processEvents();
+  ASSERT_EQ(card->Mode(), "Update") << prompter.Texts().join(QLatin1Char('/')).toStdString();
+  EXPECT_TRUE(accumulated->isReadOnly());
+  EXPECT_EQ(accumulated->text(), "0.00");
+  BoxOf(card, "txtRZYZ")->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(accumulated->text(), "0.00");
+  EXPECT_FALSE(card->IsChanged());
+}
+
 TEST_F(AssetCardWindow, AStoredCardOpensWithItsFiguresAndAChangeIsStored) {
   const qint32 voucher = StoreVoucher(1, 0, QStringLiteral("admin"), 6000);
   StoreCard(QStringLiteral("A1"), QStringLiteral("2009-01-10"), 6000, voucher);

@@ -5,9 +5,14 @@
 #include "app/ui/AppWindows.h"
 #include "auxiliary/ui/frmAccFZHS.h"
 #include "auxiliary/ui/frmAssistanceSearch.h"
+#include "grid/PrintDevice.h"
+#include "grid/PrintPreviewPane.h"
+#include "grid/frmPrintPreview.h"
 #include "report/DesktopPorts.h"
 #include "report/GridModel.h"
 #include "report/XlsxReader.h"
+#include "support/PdfText.h"
+#include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 namespace {
@@ -29,6 +34,11 @@ class AuxiliaryReportWindow : public BillEditorFixture {
     Exec(row, {QStringLiteral("01"), 1, 100.0, 300.0, 400.0});
     Exec(row, {QStringLiteral("01"), 0, 0.0, 0.0, 100.0});
     Exec(row, {QStringLiteral("02"), 1, 0.0, 0.0, 0.0});
+  }
+
+  void TearDown() override {
+    PrintDevice::SetPrinterProbe({});
+    BillEditorFixture::TearDown();
   }
 
   static QString Text(const char* text) { return QString::fromUtf8(text); }
@@ -188,6 +198,46 @@ TEST_F(AuxiliaryReportWindow, PrintOfAnEmptyReportRefuses) {
   prompter.Clear();
   Child<QAbstractButton>(Report(), "cmdPrint")->click();
   EXPECT_EQ(prompter.Texts(), QStringList{Text("对不起，没有要打印的数据!")});
+}
+
+// Between the report's side margins (0.2 and 0.1 inch) portrait A4 has a little less room than
+// the nine columns take: they print shrunk onto one page, the closing credit included, instead of
+// leaving 期末余额 贷方 to a second page of its own.
+TEST_F(AuxiliaryReportWindow, ThePrintHoldsAllNineColumnsOnOnePage) {
+  FromMenu([](frmAssistanceSearch* dialog) {
+    Choose(dialog);
+    dialog->Confirm();
+  });
+  frmAccFZHS* report = Report();
+  ASSERT_NE(report, nullptr);
+  PrintDevice::SetPrinterProbe([] { return true; });
+  const QString pdf = PathOf(QStringLiteral("aux.pdf"));
+  QString counter;
+  bool previewed = false;
+  PreviewPrint::WhenPreview([&](QWidget* modal) {
+    previewed = true;
+    auto* preview = qobject_cast<frmPrintPreview*>(modal);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(frmPrintPreview::SheetPrint()->Print().Landscape());
+    counter = Child<QLabel>(preview, "lblPage")->text();
+    PreviewPrint::SheetToPdf(pdf);
+    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOTS");
+    if (!folder.isEmpty()) preview->Preview()->RenderPage(1, 96).save(folder + QStringLiteral("/frmAccFZHS_print.png"));
+    AppWindows::Screenshot(preview, QStringLiteral("frmAccFZHS_preview"));
+    preview->close();
+  });
+  Child<QAbstractButton>(report, "cmdPrint")->click();
+  ASSERT_TRUE(previewed);
+  EXPECT_EQ(counter, QStringLiteral("1/1"));
+  const auto pages = PdfText::Pages(pdf);
+  ASSERT_TRUE(pages.has_value());
+  ASSERT_EQ(pages->size(), 1);
+  QString page = pages->front();
+  page.remove(QLatin1Char(' '));
+  for (const char* text : {"辅助核算分析", "期初余额", "本期发生额", "期末余额", "财务部", "400.00"}) {
+    EXPECT_TRUE(page.contains(Text(text))) << text;
+  }
+  EXPECT_EQ(page.count(Text("贷方")), 3) << page.toStdString();
 }
 
 TEST_F(AuxiliaryReportWindow, ExportWritesTheTwoRowHeaderAndNineColumns) {

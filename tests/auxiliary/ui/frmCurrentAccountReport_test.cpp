@@ -330,6 +330,7 @@ TEST_F(CurrentAccountStatement, PrintAndExportTakeTheShownPage) {
     previewed = true;
     if (const GridModel* print = frmPrintPreview::SheetPrint()) {
       EXPECT_EQ(print->ColumnCount(), frmCurrentAccountReport::kShownColumns);
+      PreviewPrint::ExpectAllColumnsOnEachPage(*print);
       EXPECT_EQ(print->RowCount(), 3);
       EXPECT_EQ(print->Text(1, 1), QStringLiteral("B9"));
       EXPECT_EQ(print->Text(3, 4), QStringLiteral("合计"));

@@ -11,6 +11,7 @@
 
 #include "LedgerWindowFixture.h"
 #include "accounts/AccountLookups.h"
+#include "app/ui/AppWindows.h"
 #include "app/ui/Skin.h"
 #include "books/frmRest.h"
 #include "grid/GridDelegate.h"
@@ -250,6 +251,48 @@ TEST_F(LedgerWindows, ThePrintOfAllAccountsStartsEachAccountOnANewPageUnderItsNa
   EXPECT_TRUE(window->Grid()->isVisible());
 }
 
+// The print hides the ledger's grid and account label until its preview closes; the window behind
+// the preview keeps its layout all the while: the title row, the period and the buttons stay put.
+TEST_F(LedgerWindows, TheWindowBehindThePrintPreviewKeepsItsLayout) {
+  frmDetail* window = OpenDetail(QStringLiteral("1001"), QStringLiteral("550204"));
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  const auto places = [window] {
+    QStringList places;
+    for (const char* name : {"lblTip", "Label1", "LabelYear", "linSep", "cmdReturnSearchPage", "cmdCopyData",
+                             "cmdPrint", "cmdAccountFirst", "cmdAccountEnd", "lblAccountAmount"}) {
+      const QWidget* control = Child<QWidget>(window, name);
+      const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+      places << QStringLiteral("%1 %2,%3 %4x%5")
+                    .arg(QString::fromLatin1(name))
+                    .arg(place.x())
+                    .arg(place.y())
+                    .arg(place.width())
+                    .arg(place.height());
+    }
+    return places;
+  };
+  const QStringList before = places();
+  AppWindows::Screenshot(main, QStringLiteral("frmDetail_before_preview"));
+  PrintDevice::SetPrinterProbe([] { return true; });
+  QStringList during;
+  bool previewed = false;
+  WhenPreview([&](QWidget* preview) {
+    previewed = true;
+    QApplication::processEvents();
+    during = places();
+    AppWindows::Screenshot(main, QStringLiteral("frmDetail_behind_preview"));
+    AppWindows::Screenshot(preview, QStringLiteral("frmDetail_preview"));
+    preview->close();
+  });
+  auto* print = Child<QPushButton>(window, "cmdPrint");
+  QTest::mouseClick(print, Qt::LeftButton, Qt::NoModifier, print->rect().center());
+  QApplication::processEvents();
+  ASSERT_TRUE(previewed);
+  EXPECT_EQ(during, before);
+  EXPECT_EQ(places(), before);
+}
+
 TEST_F(LedgerWindows, TheWorkbookHasTheAccountTitleAndBalanceOverTwoColumnsWithoutTheVoucherId) {
   frmDetail* window = OpenDetail(QStringLiteral("1001"));
   ASSERT_NE(window, nullptr);
@@ -333,6 +376,20 @@ TEST_F(LedgerWindows, TheTwinLedgersNameOnlyTheirAccountAndOpenTheVoucherOfALine
     EXPECT_EQ(window->VoucherWindow()->property("MasterId").toInt(), second);
     EXPECT_EQ(window->VoucherWindow()->property("Mode").toString(), QStringLiteral("UPDATE"));
     ModWindows::Unload(window->VoucherWindow());
+    ModWindows::Unload(window);
+    QApplication::processEvents();
+  }
+}
+
+// Their thirteen columns fit landscape A4; the print helper checks that each page holds them all.
+TEST_F(LedgerWindows, TheTwinLedgersPrintEveryColumnOnEachPage) {
+  MakeBankForeignAndQuantity();
+  for (const Ledger& ledger : {kCurrency, kQuantity}) {
+    SCOPED_TRACE(ledger.window);
+    QWidget* window = OpenLedger(ledger, QStringLiteral("1002"));
+    ASSERT_NE(window, nullptr);
+    const auto pages = PrintedPages(window, PathOf(QString::fromLatin1(ledger.window) + QStringLiteral(".pdf")));
+    ASSERT_TRUE(pages && !pages->isEmpty());
     ModWindows::Unload(window);
     QApplication::processEvents();
   }

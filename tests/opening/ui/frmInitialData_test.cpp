@@ -4,10 +4,13 @@
 #include <QKeyEvent>
 
 #include "OpeningWindowFixture.h"
+#include "grid/PrintDevice.h"
+#include "grid/frmPrintPreview.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
 #include "app/TabManager.h"
 #include "data/Messages.h"
+#include "support/PreviewPrint.h"
 
 namespace {
 
@@ -48,6 +51,45 @@ TEST_F(OpeningWindow, KeyboardFiguresLandAtTheOpeningPeriodWhenTheCursorLeavesTh
   EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 0).toDouble(), 7)
       << "another period's row is not the opening row";
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = '100201'")), QStringLiteral("2"));
+}
+
+// An accountant types a column of openings: Enter takes the cursor down to the next row's cell of
+// the same column, past a row whose figures are its children's sums, and the next figure goes there.
+TEST_F(OpeningWindow, EnterTakesTheNextFigureToTheNextRowOfTheColumn) {
+  Start(QStringLiteral("2009-04-01"));
+  Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ) VALUES "
+                      "('212101', '甲公司', 2, 2, 'RMB'), ('212102', '乙公司', 2, 2, 'RMB')"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  const GridModel& cells = grid->Model();
+  const struct {
+    const char* first;
+    const char* next;  // the next row that takes the column's figures
+    int col;
+  } cases[] = {
+      {"212101", "212102", 7},  // 期初余额
+      {"212101", "212102", 4},  // 累计借方
+      {"1001", "100201", 7},    // past 1002, the sum of its sub-accounts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " column " + std::to_string(c.col));
+    const int first = RowOf(cells, QString::fromLatin1(c.first));
+    const int next = RowOf(cells, QString::fromLatin1(c.next));
+    ASSERT_GT(first, 0);
+    ASSERT_GT(next, first);
+    Cursor(grid, first, c.col);
+    Type(QStringLiteral("800"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->CurrentRow(), next);
+    EXPECT_EQ(grid->CurrentColumn(), c.col);
+    Type(QStringLiteral("700"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(cells.Text(first, c.col), QStringLiteral("800.00"));
+    EXPECT_EQ(cells.Text(next, c.col), QStringLiteral("700.00"));
+  }
+  // The first row was stored as the cursor left it.
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1001"), 3).toDouble(), 800);
 }
 
 TEST_F(OpeningWindow, NumberCellsRefuseTextAndFiguresOutOfRange) {
@@ -403,6 +445,41 @@ TEST_F(OpeningWindow, AJanuaryExportLeavesTheCumulativeColumnsOutAndTheSheetAsIt
   const int dataRow = 4 + cash;
   EXPECT_EQ(sheet->Value(dataRow, 1), QStringLiteral("1001"));
   EXPECT_EQ(sheet->Value(dataRow, 5).toDouble(), 250) << "期初余额 follows 方向 in the fifth column";
+}
+
+// A set that starts in April shows the cumulative columns too: every sheet that can be printed
+// (the card and item sheets have no print button) still prints all its columns on each page of its
+// paper; the trial balance sheet, portrait, runs widest for it.
+TEST_F(OpeningWindow, EverySheetPrintsAllItsColumnsOnEachPage) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  PrintDevice::SetPrinterProbe([] { return true; });
+  auto* list = window->findChild<QComboBox*>(QStringLiteral("ComboSpreadList"));
+  auto* print = window->findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+  ASSERT_TRUE(list && print);
+  QStringList sheets;
+  for (int i = 0; i < list->count(); ++i) sheets << list->itemText(i);
+  QStringList printed;
+  for (const QString& sheet : sheets) {
+    SCOPED_TRACE(sheet.toStdString());
+    Choose(window, sheet);
+    if (!print->isVisible()) continue;
+    printed << sheet;
+    bool previewed = false;
+    PreviewPrint::WhenPreview([&](QWidget* preview) {
+      previewed = true;
+      PreviewPrint::ExpectAllColumnsOnEachPage(*frmPrintPreview::SheetPrint());
+      preview->close();
+    });
+    QTest::mouseClick(print, Qt::LeftButton, Qt::NoModifier, print->rect().center());
+    QApplication::processEvents();
+    EXPECT_TRUE(previewed);
+  }
+  PrintDevice::SetPrinterProbe({});
+  EXPECT_EQ(printed, (QStringList{QStringLiteral("人民币"), QStringLiteral("美元"), QStringLiteral("-数量-"),
+                                  QStringLiteral("-试算平衡表-"), QStringLiteral("综合本位币")}))
+      << sheets.join(u' ').toStdString();
 }
 
 }  // namespace
