@@ -2,16 +2,19 @@
 // each of its bytes as a character of its own, so a caption compared with it never matches: the
 // voucher window's 清除(F2) and 新建(F2) tests were once silently false that way.
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "support/ShippedResources.h"
+
 namespace {
 
 TEST(ProgramTexts, NoLatin1LiteralHoldsCharactersBeyondAscii) {
-  const QString sources = QStringLiteral(QUORVANE_RESOURCES_DIR "/../src");
+  const QString sources = QDir::cleanPath(ShippedResourcesDir() + QStringLiteral("/../src"));
   ASSERT_TRUE(QFile::exists(sources + QStringLiteral("/vouchers/frmBillNew.cpp"))) << sources.toStdString();
   // A literal handed to a Latin-1 type, or given the Latin-1 suffix, with a character beyond ASCII.
   static const QRegularExpression latin1(QStringLiteral(
