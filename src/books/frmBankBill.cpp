@@ -30,7 +30,7 @@ QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
   return button;
 }
 
-double Amount(const QLineEdit* box) { return ModCommon::BoxValue(box->text()).value_or(0); }
+double BoxAmount(const QLineEdit* box) { return ModCommon::BoxValue(box->text()).value_or(0); }
 
 }  // namespace
 
@@ -135,8 +135,8 @@ void frmBankBill::AccountChosen() { lblAccountName->setText(ModAccount::GetAccou
 
 QString frmBankBill::Save() {
   clsBankBill bill;
-  if (!txtAmountDebit->text().trimmed().isEmpty()) bill.AmountDebit = Amount(txtAmountDebit);
-  if (!txtAmountCredit->text().trimmed().isEmpty()) bill.AmountCredit = Amount(txtAmountCredit);
+  if (!txtAmountDebit->text().trimmed().isEmpty()) bill.AmountDebit = BoxAmount(txtAmountDebit);
+  if (!txtAmountCredit->text().trimmed().isEmpty()) bill.AmountCredit = BoxAmount(txtAmountCredit);
   bill.BankBillCode = txtBankBillNo->text();
   bill.AccountCode = ddlAccount->currentText();
   bill.BankBillDate = txtBankBillDate->date();

@@ -57,19 +57,19 @@ void LayOutCurrentItemsSheet(GridModel& grid) {
   grid.SetRedraw(false);
   grid.SetRowCount(0);
   grid.SetColumnCount(0);
-  grid.SetColumnCount(ItemCol::Count);
+  grid.SetColumnCount(CurrentItemCol::Count);
   grid.SetColumnHeaderRows(1);
   grid.SetHeaderRowHeight(10.5);
-  for (int c = 1; c <= ItemCol::Count; ++c) {
+  for (int c = 1; c <= CurrentItemCol::Count; ++c) {
     grid.SetHeaderText(1, c, QString::fromUtf16(columns[c - 1].header));
     grid.SetColumnWidth(c, columns[c - 1].width);
   }
-  grid.SetColumnHidden(ItemCol::Id, true);
+  grid.SetColumnHidden(CurrentItemCol::Id, true);
   Grid::NumberFormat amounts;
   amounts.decimals = 2;
   amounts.thousands = true;
-  grid.SetNumberCells(CellRange::Columns(ItemCol::Debit, ItemCol::Credit), amounts);
-  grid.SetAlignment(CellRange::Columns(ItemCol::Debit, ItemCol::Credit), Grid::HAlign::Right);
+  grid.SetNumberCells(CellRange::Columns(CurrentItemCol::Debit, CurrentItemCol::Credit), amounts);
+  grid.SetAlignment(CellRange::Columns(CurrentItemCol::Debit, CurrentItemCol::Credit), Grid::HAlign::Right);
   // Items are changed through the item dialog and deleted by the button, never typed here.
   grid.SetLocked(CellRange::All(), true);
   grid.SetRedraw(true);
@@ -88,10 +88,10 @@ void FillCurrentItemsSheet(GridModel& grid, const std::vector<CurrentItem>& item
     const int row = int(i) + 1;
     const QString texts[] = {item.id,          item.accountCode, item.accountName, item.number, item.explanation,
                              item.date,        item.customer,    item.department,  item.clerk,  item.project};
-    for (int c = ItemCol::Id; c <= ItemCol::Project; ++c) grid.SetText(row, c, texts[c - 1]);
+    for (int c = CurrentItemCol::Id; c <= CurrentItemCol::Project; ++c) grid.SetText(row, c, texts[c - 1]);
     // An amount of nought stays blank, so that each item shows on its one side.
-    if (!Amount::IsZero(item.debit)) grid.SetNumber(row, ItemCol::Debit, item.debit);
-    if (!Amount::IsZero(item.credit)) grid.SetNumber(row, ItemCol::Credit, item.credit);
+    if (!Amount::IsZero(item.debit)) grid.SetNumber(row, CurrentItemCol::Debit, item.debit);
+    if (!Amount::IsZero(item.credit)) grid.SetNumber(row, CurrentItemCol::Credit, item.credit);
   }
   grid.SetRedraw(true);
 }
@@ -102,9 +102,9 @@ ClsWL ItemOfRow(const GridModel& grid, int row) {
                              &item.WLExplanation, &item.WLDate,       &item.WLCustomer, &item.WLDepartment,
                              &item.WLClerk,       &item.WLProject,    &item.WLDebitAmount, &item.WLCreditAmount};
   if (row < 1 || row > grid.RowCount()) return item;
-  for (int c = ItemCol::Id; c <= ItemCol::Count; ++c) {
+  for (int c = CurrentItemCol::Id; c <= CurrentItemCol::Count; ++c) {
     // Amounts travel as plain numbers: the dialog reads them back, and a grouping comma would not parse.
-    *fields[c - 1] = c >= ItemCol::Debit ? grid.RawText(row, c) : grid.Text(row, c);
+    *fields[c - 1] = c >= CurrentItemCol::Debit ? grid.RawText(row, c) : grid.Text(row, c);
   }
   return item;
 }

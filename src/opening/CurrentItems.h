@@ -13,7 +13,7 @@ class GridModel;
 // neither listed nor deleted here.
 namespace Opening {
 
-namespace ItemCol {
+namespace CurrentItemCol {
 inline constexpr int Id = 1, AccountCode = 2, AccountName = 3, Number = 4, Explanation = 5, Date = 6, Customer = 7,
                      Department = 8, Clerk = 9, Project = 10, Debit = 11, Credit = 12, Count = 12;
 }

@@ -86,7 +86,7 @@ void frmInitialData::editCmd_Click() {
 void frmInitialData::delCmd_Click() {
   const int row = fpSpread6_->CurrentRow();
   if (row < 1 || row > fpSpread6_->Model().RowCount()) return;
-  const QString id = fpSpread6_->Model().Text(row, Opening::ItemCol::Id).trimmed();
+  const QString id = fpSpread6_->Model().Text(row, Opening::CurrentItemCol::Id).trimmed();
   if (id.isEmpty()) return;
   if (ModCommon::ShowMsg(QStringLiteral("确定删除该记录吗?"), Msg::YesNo) != Msg::Yes) return;
   if (Opening::DeleteCurrentItem(id) <= 0) {

@@ -52,9 +52,9 @@ TEST_F(CurrentItemsTest, OpeningItemsAreListedWithTheNamesTheirIdsFind) {
   LayOutCurrentItemsSheet(grid);
   FillCurrentItemsSheet(grid, *items);
   ASSERT_EQ(grid.RowCount(), 2);
-  EXPECT_TRUE(grid.IsColumnHidden(ItemCol::Id));
-  EXPECT_EQ(grid.Text(1, ItemCol::Customer), "C1 - 甲公司");
-  EXPECT_EQ(grid.RawText(2, ItemCol::Debit), "") << "an amount of nought stays blank";
+  EXPECT_TRUE(grid.IsColumnHidden(CurrentItemCol::Id));
+  EXPECT_EQ(grid.Text(1, CurrentItemCol::Customer), "C1 - 甲公司");
+  EXPECT_EQ(grid.RawText(2, CurrentItemCol::Debit), "") << "an amount of nought stays blank";
   const ClsWL item = ItemOfRow(grid, 1);
   EXPECT_EQ(item.WLID, "1");
   EXPECT_EQ(item.WLCode, "B-1");
@@ -65,7 +65,7 @@ TEST_F(CurrentItemsTest, OpeningItemsAreListedWithTheNamesTheirIdsFind) {
   // No item left: the rows the sheet had stay, empty.
   FillCurrentItemsSheet(grid, {});
   EXPECT_EQ(grid.RowCount(), 2);
-  EXPECT_EQ(grid.Text(1, ItemCol::AccountCode), "");
+  EXPECT_EQ(grid.Text(1, CurrentItemCol::AccountCode), "");
 }
 
 TEST_F(CurrentItemsTest, TheSheetIsListedOnlyWhenAnAccountIsKeptByBusinessNumber) {
