@@ -332,8 +332,7 @@ bool CopyNewWrap(const QString& name, int year, const QString& intoFolder) {
   if (!copyYearFile(templateDb, target)) return fail(QStringLiteral(" 复制模板数据库失败"));
   const QString ownWorkbook = folder + QLatin1Char('/') + name + QStringLiteral(".xlsx");
   if (QFileInfo::exists(workbook)) {
-    if (!ModCommon::CopyWhole(workbook, ownWorkbook)) return fail(QStringLiteral(" 复制委托单位工作簿失败"));
-    QFile::setPermissions(ownWorkbook, QFile::permissions(ownWorkbook) | QFileDevice::WriteOwner);
+    if (!ModCommon::CopyWholeWritable(workbook, ownWorkbook)) return fail(QStringLiteral(" 复制委托单位工作簿失败"));
   }
   return true;
 }

@@ -31,13 +31,6 @@ bool IsTransient(const QString& name) {
          WorkNames::IsUnfinished(name);
 }
 
-bool CopyPlainFile(const QString& from, const QString& to, QString* why) {
-  if (!ModCommon::CopyWhole(from, to, why)) return false;
-  // The copy of a read-only file is read-only too; a later copy must be able to replace it.
-  QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
-  return true;
-}
-
 }  // namespace
 
 bool CopyDatabase(const QString& from, const QString& to, QString* why) {
@@ -63,7 +56,7 @@ bool CopyFolder(const QString& from, const QString& to, QString* why) {
     }
     if (IsTransient(entry.fileName())) continue;
     const bool copied = IsDatabase(entry.fileName()) ? CopyDatabase(entry.filePath(), target, why)
-                                                      : CopyPlainFile(entry.filePath(), target, why);
+                                                      : ModCommon::CopyWholeWritable(entry.filePath(), target, why);
     if (!copied) return false;
     Platform::StepDone("transfer: file copied");
   }

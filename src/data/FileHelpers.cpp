@@ -152,7 +152,10 @@ bool WriteWhole(const QString& target, const QByteArray& content, QString* why) 
   return false;
 }
 
-bool CopyWhole(const QString& from, const QString& to, QString* why) {
+namespace {
+
+// CopyWhole, the copy given `extra` permissions beside the source's before it takes its name.
+bool CopyWholeWith(const QString& from, const QString& to, QFileDevice::Permissions extra, QString* why) {
   const auto fail = [why](const QString& text) {
     if (why) *why = text;
     return false;
@@ -179,13 +182,25 @@ bool CopyWhole(const QString& from, const QString& to, QString* why) {
     reason = QString::fromLocal8Bit(::strerror(errno));
   }
   copy.close();
-  if (ok && !QFile::setPermissions(temp, source.permissions())) {
+  // The "user" flags say what this process may do (everything, for root), and Qt writes them as the
+  // owner's bits: the owner's, group's and others' bits alone are the source's permissions.
+  const QFileDevice::Permissions mode =
+      source.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+  if (ok && !QFile::setPermissions(temp, mode | extra)) {
     ok = false;
     reason = QStringLiteral("cannot set the permissions of ") + temp;
   }
   if (ok && RenameOver(temp, to, why)) return true;
   QFile::remove(temp);
   return ok ? false : fail(QStringLiteral("cannot copy ") + from + QStringLiteral(": ") + reason);
+}
+
+}  // namespace
+
+bool CopyWhole(const QString& from, const QString& to, QString* why) { return CopyWholeWith(from, to, {}, why); }
+
+bool CopyWholeWritable(const QString& from, const QString& to, QString* why) {
+  return CopyWholeWith(from, to, QFileDevice::WriteOwner, why);
 }
 
 bool RenameOver(const QString& from, const QString& to, QString* why) {

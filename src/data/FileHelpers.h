@@ -48,6 +48,9 @@ bool WriteWhole(const QString& target, const QByteArray& content, QString* why =
 // the source's permissions, on disk before the rename. False, with the reason in *why and nothing
 // left beside `to`, when any step fails.
 bool CopyWhole(const QString& from, const QString& to, QString* why = nullptr);
+// CopyWhole, the copy writable by its owner whatever the source's permissions: a file the program
+// copies from a read-only source (a CD, a protected folder) and later writes or replaces.
+bool CopyWholeWritable(const QString& from, const QString& to, QString* why = nullptr);
 // Removes what WriteWhole or CopyWhole leaves beside `target` when the program is killed before its rename.
 // For targets nothing else writes at that moment (a start's settling).
 void RemoveUnfinishedSave(const QString& target);

@@ -415,6 +415,31 @@ TEST_F(FileHelpersTest, HasRoomForMeasuresTheRealVolume) {
   EXPECT_TRUE(ModFile::HasRoomFor(file, PathOf(QStringLiteral("not/yet/there"))));
 }
 
+TEST_F(FileHelpersTest, ACopyOfAReadOnlyFileIsWritableOnlyWhenAskedFor) {
+  const QString source = Write(QStringLiteral("cd/Acme.xlsx"), "workbook");
+  MakeReadOnly(source);
+  struct Case {
+    const char* target;
+    bool (*copy)(const QString&, const QString&, QString*);
+    bool writable;
+  };
+  const Case cases[] = {
+      {"kept/Acme.xlsx", &ModCommon::CopyWhole, false},
+      {"own/Acme.xlsx", &ModCommon::CopyWholeWritable, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const QString target = PathOf(QString::fromLatin1(c.target));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+    QString why;
+    ASSERT_TRUE(c.copy(source, target, &why)) << why.toStdString();
+    EXPECT_EQ(Content(target), "workbook");
+    EXPECT_EQ(OwnerMayWrite(target), c.writable);
+    EXPECT_EQ(QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Acme.xlsx")});
+  }
+}
+
 TEST_F(FileHelpersTest, CopyToFolderCreatesTheFolderAndReplacesAnOldCopy) {
   const QString source = Write(QStringLiteral("DB/Acme/Acme_2009.qzr"), "new content");
   const QString folder = PathOf(QStringLiteral("Back/Acme"));
