@@ -28,7 +28,7 @@ namespace {
 
 // A question that cannot be answered: the log keeps which one and why, the user gets the
 // program's usual message, and the caller gets the empty value of the answer's type.
-void Fail(const char* member, const QString& why) {
+void AccountWrapFail(const char* member, const QString& why) {
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ClsAccountWrap.") + QLatin1String(member), why));
   ModCommon::ShowInternalError();
 }
@@ -38,7 +38,7 @@ void Fail(const char* member, const QString& why) {
 std::optional<DbValue> Ask(const char* member, const QString& sql, const DbParams& params = {}) {
   const auto rows = Database::GetRecordset(sql, params);
   if (!rows) {
-    Fail(member, Database::LastError() + QStringLiteral("   ") + sql);
+    AccountWrapFail(member, Database::LastError() + QStringLiteral("   ") + sql);
     return std::nullopt;
   }
   if (rows->RecordCount() == 0 || rows->FieldCount() == 0) return DbValue();
@@ -49,27 +49,27 @@ std::optional<DbValue> Ask(const char* member, const QString& sql, const DbParam
 std::optional<DbValue> AskRow(const char* member, const QString& sql, const DbParams& params = {}) {
   auto value = Ask(member, sql, params);
   if (value && value->IsEmpty()) {
-    Fail(member, QStringLiteral("没有记录   ") + sql);
+    AccountWrapFail(member, QStringLiteral("没有记录   ") + sql);
     return std::nullopt;
   }
   return value;
 }
 
-bool IsBlank(const DbValue& value) {
+bool AccountWrapIsBlank(const DbValue& value) {
   return value.IsNull() || value.IsEmpty() || value.ToString().isEmpty();
 }
 
 // Text answers that are "" for an empty field.
 QString TextOrEmpty(const char* member, const QString& sql) {
   const auto value = AskRow(member, sql);
-  if (!value || IsBlank(*value)) return QString();
+  if (!value || AccountWrapIsBlank(*value)) return QString();
   return value->ToString();
 }
 
 // Number answers that are 0 for an empty field.
 int NumberOrZero(const char* member, const QString& sql, const DbParams& params = {}) {
   const auto value = AskRow(member, sql, params);
-  if (!value || IsBlank(*value)) return 0;
+  if (!value || AccountWrapIsBlank(*value)) return 0;
   return value->ToInt();
 }
 
@@ -78,7 +78,7 @@ int NumberRequired(const char* member, const QString& sql) {
   const auto value = AskRow(member, sql);
   if (!value) return 0;
   if (value->IsNull()) {
-    Fail(member, QStringLiteral("字段为空   ") + sql);
+    AccountWrapFail(member, QStringLiteral("字段为空   ") + sql);
     return 0;
   }
   return value->ToInt();
@@ -111,10 +111,10 @@ void ClsAccountWrap::SetRangeFalse(int range) const {
 QString ClsAccountWrap::GetStartDate() const {
   const QString sql = QStringLiteral("select AWI_ZTQYRQ from TBL_AccountWrapInfo");
   const auto value = AskRow("GetStartDate", sql);
-  if (!value || IsBlank(*value)) return QString();
+  if (!value || AccountWrapIsBlank(*value)) return QString();
   const auto date = DateText::ParseDate(value->ToString());
   if (!date) {
-    Fail("GetStartDate", QStringLiteral("不是日期：") + value->ToString());
+    AccountWrapFail("GetStartDate", QStringLiteral("不是日期：") + value->ToString());
     return QString();
   }
   return DateText::Iso(*date);
@@ -142,7 +142,7 @@ int ClsAccountWrap::getAWI_QYGM() const {
   const auto value = Ask("getAWI_QYGM", sql);
   if (!value || value->IsEmpty()) return 0;
   if (value->IsNull()) {
-    Fail("getAWI_QYGM", QStringLiteral("字段为空   ") + sql);
+    AccountWrapFail("getAWI_QYGM", QStringLiteral("字段为空   ") + sql);
     return 0;
   }
   return value->ToInt();
@@ -151,7 +151,7 @@ int ClsAccountWrap::getAWI_QYGM() const {
 QString ClsAccountWrap::GetCurrentWrapName() const {
   const ClsWrap* wrap = ModCommon::CurrentWrap();
   if (!wrap) {
-    Fail("GetCurrentWrapName", QStringLiteral("没有打开的账套"));
+    AccountWrapFail("GetCurrentWrapName", QStringLiteral("没有打开的账套"));
     return QString();
   }
   return wrap->Named;
@@ -196,7 +196,7 @@ QString ClsAccountWrap::GetAWI_CmpAdress() const {
   const auto value = AskRow("GetAWI_CmpAdress", sql);
   if (!value) return QString();
   if (value->IsNull()) {
-    Fail("GetAWI_CmpAdress", QStringLiteral("字段为空   ") + sql);
+    AccountWrapFail("GetAWI_CmpAdress", QStringLiteral("字段为空   ") + sql);
     return QString();
   }
   return value->ToString();

@@ -108,7 +108,7 @@ bool SettleJournals(const QString& folder) {
 
 namespace {
 
-const QString kCaption = QStringLiteral("提示信息");
+const QString kWrapFilesCaption = QStringLiteral("提示信息");
 
 // The name a file of the set takes under the set's new name; empty for files that keep theirs.
 QString RenamedFile(const QString& file, const QString& oldName, const QString& newName) {
@@ -217,8 +217,8 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming) {
 bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
   if (IsWrapInUse(wrap)) return false;
   if (WrapFolderExists(newName)) {
-    ModCommon::MsgBox(QLatin1Char('[') + newName + QStringLiteral("]已存在，请重新输入。"), Msg::OKOnly + Msg::Exclamation,
-                      kCaption);
+    ModCommon::MsgBox(QLatin1Char('[') + newName + QStringLiteral("]已存在，请重新输入。"),
+                      Msg::OKOnly + Msg::Exclamation, kWrapFilesCaption);
     return false;
   }
   if (RefuseWhileUnfinished()) return false;

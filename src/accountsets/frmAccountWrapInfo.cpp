@@ -17,14 +17,14 @@
 
 namespace {
 
-struct Line {
+struct AccountWrapInfoLine {
   const char* valueName;
   const char* captionName;
   const char* caption;
   const char* initial;
 };
 // In the order ModWrapHome::ReadCorInfo gives the facts.
-constexpr Line kLines[16] = {
+constexpr AccountWrapInfoLine kLines[16] = {
     {"lblCmpName", "Label1", "单位名称：", "未填写"},
     {"lblCmpCONTEL", "Label2", "法人、电话：", "未填写"},
     {"lblCmpREGMONEY", "Label3", "注册资金：", "未填写"},

@@ -31,7 +31,7 @@ T* Named(T* widget, const char* name) {
   return widget;
 }
 
-QLineEdit* Box(QWidget* parent, const char* name, int maxLength, bool digitsOnly = false) {
+QLineEdit* AddAccountWrapBox(QWidget* parent, const char* name, int maxLength, bool digitsOnly = false) {
   auto* box = Named(new QLineEdit(parent), name);
   if (digitsOnly) {
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
@@ -84,14 +84,14 @@ frmAddAccountWrap::frmAddAccountWrap(QWidget* parent) : QDialog(parent) {
 
 void frmAddAccountWrap::BuildPageOne(QWidget* page) {
   auto* grid = new QGridLayout(page);
-  txtWrapName = Box(page, "txtWrapName", 19);
+  txtWrapName = AddAccountWrapBox(page, "txtWrapName", 19);
   connect(txtWrapName, &QLineEdit::textChanged, this, [this](const QString& text) {
     QString clean = text;
     ModCommon::CleanFileName(clean);
     if (clean != text) txtWrapName->setText(clean);
     txtWrapName->end(false);
   });
-  txtAccLen = Box(page, "txtAccLen", 9);
+  txtAccLen = AddAccountWrapBox(page, "txtAccLen", 9);
   auto* note = Named(new QLabel(QStringLiteral("科目级长设置说明：系统将根据财政部颁布的《小企业会计制度》和贵公司的规模预设一级到三级的"
                                                "会计科目，科目级长前三位必须设置为：422。"),
                                 page),
@@ -104,9 +104,9 @@ void frmAddAccountWrap::BuildPageOne(QWidget* page) {
   ComboIndustry = List(page, "ComboIndustry", {QStringLiteral("账结法"), QStringLiteral("表结法")});
   ComboBWBCode = List(page, "ComboBWBCode", {QStringLiteral("RMB"), QStringLiteral("USD"), QStringLiteral("GBP"), QStringLiteral("JPY")});
   ComboBWBCode->setEditable(true);
-  txtBWBName = Box(page, "txtBWBName", 50);
+  txtBWBName = AddAccountWrapBox(page, "txtBWBName", 50);
   txtBWBName->setText(QStringLiteral("人民币"));
-  txtKJND = Box(page, "txtKJND", 4);
+  txtKJND = AddAccountWrapBox(page, "txtKJND", 4);
   DTPickerZTQYRQ = Named(new QDateEdit(page), "DTPickerZTQYRQ");
   DTPickerZTQYRQ->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   const QDate today = Platform::Today();
@@ -167,19 +167,19 @@ void frmAddAccountWrap::BuildPageOne(QWidget* page) {
 
 void frmAddAccountWrap::BuildPageTwo(QWidget* page) {
   auto* grid = new QGridLayout(page);
-  txtCmpName = Box(page, "txtCmpName", 50);
-  txtCmpFRDB = Box(page, "txtCmpFRDB", 50);
-  txtCmpKHYH = Box(page, "txtCmpKHYH", 50);
-  txtCmpZH = Box(page, "txtCmpZH", 50, true);
+  txtCmpName = AddAccountWrapBox(page, "txtCmpName", 50);
+  txtCmpFRDB = AddAccountWrapBox(page, "txtCmpFRDB", 50);
+  txtCmpKHYH = AddAccountWrapBox(page, "txtCmpKHYH", 50);
+  txtCmpZH = AddAccountWrapBox(page, "txtCmpZH", 50, true);
   comboCmpNSXZ = List(page, "comboCmpNSXZ",
                       {QStringLiteral("一般纳税人"), QStringLiteral("小规模纳税人"), QStringLiteral("其他纳税人")});
-  txtCmpSH = Box(page, "txtCmpSH", 50, true);
-  txtCmpTel = Box(page, "txtCmpTel", 50);
-  txtCmpFax = Box(page, "txtCmpFax", 50);
-  txtCmpYZBM = Box(page, "txtCmpYZBM", 6, true);
-  txtCmpAdress = Box(page, "txtCmpAdress", 50);
-  txtCmpMail1 = Box(page, "txtCmpMail1", 50);
-  txtCmpMail2 = Box(page, "txtCmpMail2", 50);
+  txtCmpSH = AddAccountWrapBox(page, "txtCmpSH", 50, true);
+  txtCmpTel = AddAccountWrapBox(page, "txtCmpTel", 50);
+  txtCmpFax = AddAccountWrapBox(page, "txtCmpFax", 50);
+  txtCmpYZBM = AddAccountWrapBox(page, "txtCmpYZBM", 6, true);
+  txtCmpAdress = AddAccountWrapBox(page, "txtCmpAdress", 50);
+  txtCmpMail1 = AddAccountWrapBox(page, "txtCmpMail1", 50);
+  txtCmpMail2 = AddAccountWrapBox(page, "txtCmpMail2", 50);
   const std::pair<const char*, QWidget*> fields[] = {
       {"企业名称：", txtCmpName}, {"法人代表：", txtCmpFRDB},       {"开户银行：", txtCmpKHYH}, {"账    号：", txtCmpZH},
       {"纳税性质：", comboCmpNSXZ}, {"税    号：", txtCmpSH},       {"电    话：", txtCmpTel},  {"传    真：", txtCmpFax},

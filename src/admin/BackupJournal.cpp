@@ -16,7 +16,7 @@
 namespace ModBackup {
 namespace {
 
-bool Fail(QString* why, const QString& text) {
+bool BackupJournalFail(QString* why, const QString& text) {
   if (why) *why = text;
   return false;
 }
@@ -59,17 +59,18 @@ bool Finish(const Pending& pending, QString* why) {
   const QString earlier = WorkNames::EarlierBackup(pending.target);
   if (!Placed(pending)) {
     const QString building = BuildingPath(pending.target);
-    if (!QFileInfo::exists(building)) return Fail(why, QStringLiteral("the copy is gone: ") + pending.target);
+    if (!QFileInfo::exists(building))
+      return BackupJournalFail(why, QStringLiteral("the copy is gone: ") + pending.target);
     // The workbook goes along before the copy takes its name: once the copy is there, only its
     // line is left to fail.
     const QString workbook = ProgramFolder::WrapFolder(pending.setName) + WorkbookName(pending.setName);
     if (QFile::exists(workbook) && !ModFile::CopyToFolder(workbook, BackFolder(pending.setName))) {
-      return Fail(why, QStringLiteral("cannot copy the workbook ") + workbook);
+      return BackupJournalFail(why, QStringLiteral("cannot copy the workbook ") + workbook);
     }
     // A file of that name (an earlier backup, as often as not) steps aside instead of being
     // replaced, so that a backup failing after this puts it back as it was.
     if (QFileInfo(pending.target).isFile()) {
-      if (QFileInfo::exists(earlier)) return Fail(why, QStringLiteral("in the way: ") + earlier);
+      if (QFileInfo::exists(earlier)) return BackupJournalFail(why, QStringLiteral("in the way: ") + earlier);
       if (!ModCommon::RenameOver(pending.target, earlier, why)) return false;
       Platform::StepDone("backup.earlier aside");
     }
@@ -189,11 +190,12 @@ bool CompleteChecked(const Pending& pending, QString* why) {
 bool TakeListedCopy(DbConnection& connection, const QString& setName, const QString& target, QString* why) {
   // The set's note is the only record of a backup under way: one an earlier backup left is
   // settled first, never written over.
-  if (!SettleInterrupted(setName)) return Fail(why, QStringLiteral("an earlier backup is unfinished: ") + PendingPath(setName));
+  if (!SettleInterrupted(setName))
+    return BackupJournalFail(why, QStringLiteral("an earlier backup is unfinished: ") + PendingPath(setName));
   // The name a replaced file steps aside to is the backup's own while it runs: a file already
   // there is someone else's, which the backup would otherwise put in the target's place.
   if (QFileInfo::exists(WorkNames::EarlierBackup(target))) {
-    return Fail(why, QStringLiteral("in the way: ") + WorkNames::EarlierBackup(target));
+    return BackupJournalFail(why, QStringLiteral("in the way: ") + WorkNames::EarlierBackup(target));
   }
   const Pending pending{setName, target, false, ListSize(setName), {}};
   if (!WritePending(pending, why)) return false;
@@ -204,7 +206,7 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
   const Pending checked{setName, target, true, pending.listSize, CopyIdentity(BuildingPath(target))};
   if (checked.copyId.isEmpty()) {
     RollBack(pending, PendingPath(setName));
-    return Fail(why, QStringLiteral("cannot read ") + BuildingPath(target));
+    return BackupJournalFail(why, QStringLiteral("cannot read ") + BuildingPath(target));
   }
   // Until this note is in place the one before says the copy was not checked: it is only taken away.
   if (!WritePending(checked, why)) {

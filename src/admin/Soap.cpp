@@ -15,7 +15,7 @@
 
 namespace {
 
-int& TimeoutMs() {
+int& SoapTimeoutMs() {
   static int timeout = 30000;
   return timeout;
 }
@@ -35,7 +35,7 @@ std::optional<HttpAnswer> Send(const QUrl& url, const QByteArray* postBody, cons
   }
   QNetworkAccessManager manager;
   QNetworkRequest request(url);
-  request.setTransferTimeout(TimeoutMs());
+  request.setTransferTimeout(SoapTimeoutMs());
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkReply* reply = nullptr;
   if (postBody) {
@@ -149,7 +149,7 @@ QString GetServiceBase() {
   return QString::fromUtf8(file.readLine()).trimmed();
 }
 
-void SetTimeoutMs(int milliseconds) { TimeoutMs() = milliseconds > 0 ? milliseconds : 30000; }
+void SetTimeoutMs(int milliseconds) { SoapTimeoutMs() = milliseconds > 0 ? milliseconds : 30000; }
 
 QString CallOperation(const QString& service, const QString& operation, const QStringList& arguments) {
   const QString base = GetServiceBase();

@@ -27,7 +27,7 @@
 namespace {
 
 template <typename T>
-T* Named(T* widget, const char* name) {
+T* BackupNamed(T* widget, const char* name) {
   widget->setObjectName(QLatin1String(name));
   return widget;
 }
@@ -35,7 +35,7 @@ T* Named(T* widget, const char* name) {
 const QString kFilter = QStringLiteral("备份文件 (*.bak);;数据文件 (*.qzr);;所有文件 (*)");
 
 QGroupBox* Frame(QWidget* page, const char* name, const QString& title) {
-  return Named(new QGroupBox(title, page), name);
+  return BackupNamed(new QGroupBox(title, page), name);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ frmBackup::frmBackup(QWidget* parent) : QDialog(parent) {
   const ClsWrap* wrap = ModCommon::CurrentWrap();
   if (wrap) setName_ = ModAccountWrap::AccountWrap().GetCurrentWrapName();
 
-  TabStripMain_ = Named(new QTabWidget(this), "TabStripMain");
+  TabStripMain_ = BackupNamed(new QTabWidget(this), "TabStripMain");
   TabStripMain_->addTab(BuildBackupPage(), QStringLiteral("备份"));
   TabStripMain_->addTab(BuildRestorePage(), QStringLiteral("恢复"));
   TabStripMain_->tabBar()->setTabData(0, QStringLiteral("backup"));
@@ -71,18 +71,18 @@ frmBackup::frmBackup(QWidget* parent) : QDialog(parent) {
 }
 
 QWidget* frmBackup::BuildBackupPage() {
-  picBackup_ = Named(new QWidget, "picBackup");
+  picBackup_ = BackupNamed(new QWidget, "picBackup");
   auto* source = Frame(picBackup_, "fraSource", QStringLiteral("原文件"));
-  txtOpenPath_ = Named(new QLineEdit(source), "txtOpenPath");
+  txtOpenPath_ = BackupNamed(new QLineEdit(source), "txtOpenPath");
   txtOpenPath_->setEnabled(false);
   (new QVBoxLayout(source))->addWidget(txtOpenPath_);
 
   auto* target = Frame(picBackup_, "fraTarget", QStringLiteral("备份到"));
-  chkLocal_ = Named(new QCheckBox(QStringLiteral("本地"), target), "chkLocal");
+  chkLocal_ = BackupNamed(new QCheckBox(QStringLiteral("本地"), target), "chkLocal");
   chkLocal_->setToolTip(QStringLiteral("本地备份会将备份文件保存到程序目录的备份文件夹中"));
-  txtSavePath_ = Named(new QLineEdit(target), "txtSavePath");
+  txtSavePath_ = BackupNamed(new QLineEdit(target), "txtSavePath");
   txtSavePath_->setEnabled(false);
-  cmdSave_ = Named(new QPushButton(QStringLiteral("浏览"), target), "cmdSave");
+  cmdSave_ = BackupNamed(new QPushButton(QStringLiteral("浏览"), target), "cmdSave");
   cmdSave_->setVisible(false);
   auto* targetRows = new QVBoxLayout(target);
   auto* check = new QHBoxLayout;
@@ -92,12 +92,12 @@ QWidget* frmBackup::BuildBackupPage() {
   targetRows->addLayout(check);
   targetRows->addWidget(txtSavePath_);
 
-  lblstate_ = Named(new QLabel(QStringLiteral("正在备份数据，请稍候……"), picBackup_), "lblstate");
+  lblstate_ = BackupNamed(new QLabel(QStringLiteral("正在备份数据，请稍候……"), picBackup_), "lblstate");
   lblstate_->setVisible(false);
   lblstate_->setWordWrap(true);
-  cmdBackup_ = Named(new QPushButton(QStringLiteral("备份(&B)"), picBackup_), "cmdBackup");
+  cmdBackup_ = BackupNamed(new QPushButton(QStringLiteral("备份(&B)"), picBackup_), "cmdBackup");
   cmdBackup_->setEnabled(false);
-  cmdCancel_ = Named(new QPushButton(QStringLiteral("取消(&C)"), picBackup_), "cmdCancel");
+  cmdCancel_ = BackupNamed(new QPushButton(QStringLiteral("取消(&C)"), picBackup_), "cmdCancel");
 
   auto* page = new QVBoxLayout(picBackup_);
   page->addWidget(source);
@@ -118,12 +118,12 @@ QWidget* frmBackup::BuildBackupPage() {
 }
 
 QWidget* frmBackup::BuildRestorePage() {
-  picComeback_ = Named(new QWidget, "picComeback");
+  picComeback_ = BackupNamed(new QWidget, "picComeback");
   auto* source = Frame(picComeback_, "fraBackupFile", QStringLiteral("获取已备份文件"));
-  chkLocalCB_ = Named(new QCheckBox(QStringLiteral("本地"), source), "chkLocalCB");
-  cmdCBOpen_ = Named(new QPushButton(QStringLiteral("浏览"), source), "cmdCBOpen");
+  chkLocalCB_ = BackupNamed(new QCheckBox(QStringLiteral("本地"), source), "chkLocalCB");
+  cmdCBOpen_ = BackupNamed(new QPushButton(QStringLiteral("浏览"), source), "cmdCBOpen");
   cmdCBOpen_->setVisible(false);
-  txtCBPath_ = Named(new QLineEdit(source), "txtCBPath");
+  txtCBPath_ = BackupNamed(new QLineEdit(source), "txtCBPath");
   txtCBPath_->setEnabled(false);
   auto* rows = new QVBoxLayout(source);
   auto* check = new QHBoxLayout;
@@ -133,12 +133,12 @@ QWidget* frmBackup::BuildRestorePage() {
   rows->addLayout(check);
   rows->addWidget(txtCBPath_);
 
-  lblState2_ = Named(new QLabel(QStringLiteral("正在恢复数据，请稍候……"), picComeback_), "lblState2");
+  lblState2_ = BackupNamed(new QLabel(QStringLiteral("正在恢复数据，请稍候……"), picComeback_), "lblState2");
   lblState2_->setVisible(false);
   lblState2_->setWordWrap(true);
-  cmdComeBack_ = Named(new QPushButton(QStringLiteral("恢复(&R)"), picComeback_), "cmdComeBack");
+  cmdComeBack_ = BackupNamed(new QPushButton(QStringLiteral("恢复(&R)"), picComeback_), "cmdComeBack");
   cmdComeBack_->setEnabled(false);
-  cmdClose_ = Named(new QPushButton(QStringLiteral("取消(&C)"), picComeback_), "cmdClose");
+  cmdClose_ = BackupNamed(new QPushButton(QStringLiteral("取消(&C)"), picComeback_), "cmdClose");
 
   auto* page = new QVBoxLayout(picComeback_);
   page->addWidget(source);

@@ -20,21 +20,39 @@ const QStringList kSavedColumns = {
     QStringLiteral("GLI_LJZJAmountAdd"), QStringLiteral("GLI_LJZJAmountCut"), QStringLiteral("GLI_LJZJAmountQC")};
 
 // A null text would bind as no value, which the register refuses for every saved text column.
-DbValue Text(const QString& text) { return DbValue(text.isNull() ? QStringLiteral("") : text); }
+DbValue GLInfoText(const QString& text) { return DbValue(text.isNull() ? QStringLiteral("") : text); }
 
 // Amounts are stored to the cent, so sums of cards never carry binary noise.
 DbValue Money(double amount) { return DbValue(Amount::Round(amount)); }
 
 DbParams SavedValues(const ClsGLInfo& card) {
-  return {Text(card.GDZCName),     DbValue(card.GDZCType),     DbValue(card.GDZCAddType),
-          DbValue(card.GDZCUseType), Text(card.GDZCInDate),    Text(card.GDZCEndDate),
-          Text(card.GDZCAccCode),  Text(card.LJZJAccCode),     Money(card.RZYZ),
-          Money(card.LJZJ),      Money(card.JZ),           Text(card.YJJCZL),
-          Money(card.YJJCZ),     DbValue(card.UseMonth),     DbValue(card.UsedMonth),
-          Text(card.MonthZJL),     Money(card.MonthZJE),     Money(card.LastMonthZJE),
-          Text(card.ZJFYAccCode),  Money(card.GDZCAmountNC), Money(card.GDZCAmountAdd),
-          Money(card.GDZCAmountCut), Money(card.GDZCAmountQC), Money(card.LJZJAmountNC),
-          Money(card.LJZJAmountAdd), Money(card.LJZJAmountCut), Money(card.LJZJAmountQC)};
+  return {GLInfoText(card.GDZCName),
+          DbValue(card.GDZCType),
+          DbValue(card.GDZCAddType),
+          DbValue(card.GDZCUseType),
+          GLInfoText(card.GDZCInDate),
+          GLInfoText(card.GDZCEndDate),
+          GLInfoText(card.GDZCAccCode),
+          GLInfoText(card.LJZJAccCode),
+          Money(card.RZYZ),
+          Money(card.LJZJ),
+          Money(card.JZ),
+          GLInfoText(card.YJJCZL),
+          Money(card.YJJCZ),
+          DbValue(card.UseMonth),
+          DbValue(card.UsedMonth),
+          GLInfoText(card.MonthZJL),
+          Money(card.MonthZJE),
+          Money(card.LastMonthZJE),
+          GLInfoText(card.ZJFYAccCode),
+          Money(card.GDZCAmountNC),
+          Money(card.GDZCAmountAdd),
+          Money(card.GDZCAmountCut),
+          Money(card.GDZCAmountQC),
+          Money(card.LJZJAmountNC),
+          Money(card.LJZJAmountAdd),
+          Money(card.LJZJAmountCut),
+          Money(card.LJZJAmountQC)};
 }
 
 const QStringList kLoadedColumns = kSavedColumns + QStringList{
@@ -45,7 +63,7 @@ const QStringList kLoadedColumns = kSavedColumns + QStringList{
 
 bool ClsGLInfo::Save(SaveMode mode) const {
   DbParams values = SavedValues(*this);
-  values.push_back(Text(GDZCId));
+  values.push_back(GLInfoText(GDZCId));
   QString sql;
   if (mode == SaveMode::AddNew) {
     sql = QStringLiteral("insert into TBL_GLInfo(") + kSavedColumns.join(QLatin1Char(',')) +

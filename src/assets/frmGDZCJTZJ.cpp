@@ -18,7 +18,7 @@
 
 namespace {
 
-QGroupBox* Frame(const char* name, const QString& title, SpreadGrid* grid, QWidget* parent) {
+QGroupBox* GDZCJTZJFrame(const char* name, const QString& title, SpreadGrid* grid, QWidget* parent) {
   auto* frame = Paper::Named(new QGroupBox(title, parent), name);
   Paper::Paint(frame);
   grid->setParent(frame);
@@ -55,8 +55,8 @@ void frmGDZCJTZJ::Build() {
   for (SpreadGrid* grid : {fpSpread1, fpSpread2}) grid->SetOperationMode(SpreadGrid::OperationMode::RowMode);
   ModDepreciationSheets::SetupCardGrid(fpSpread1->Model());
   ModDepreciationSheets::SetupLineGrid(fpSpread2->Model());
-  QGroupBox* upper = Frame("Frame1", QStringLiteral("本期固定资产的计提折旧数据"), fpSpread1, this);
-  QGroupBox* lower = Frame("Frame2", QStringLiteral("生成折旧凭证数据"), fpSpread2, this);
+  QGroupBox* upper = GDZCJTZJFrame("Frame1", QStringLiteral("本期固定资产的计提折旧数据"), fpSpread1, this);
+  QGroupBox* lower = GDZCJTZJFrame("Frame2", QStringLiteral("生成折旧凭证数据"), fpSpread2, this);
 
   cmdCreateBill = Paper::Named(new QPushButton(QStringLiteral("生成计提折旧凭证(&C)"), this), "cmdCreateBill");
   cmdCancel = Paper::Named(new QPushButton(QStringLiteral("关闭(F12)"), this), "cmdCancel");

@@ -23,13 +23,13 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("固定资产折旧明细表");
+const QString kGDZCZJDetailCaption = QStringLiteral("固定资产折旧明细表");
 
 }  // namespace
 
 frmGDZCZJDetail::frmGDZCZJDetail(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmGDZCZJDetail"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kGDZCZJDetailCaption);
   Build();
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   year_ = set.GetYear().toInt();
@@ -57,7 +57,7 @@ const GridModel& frmGDZCZJDetail::Sheet() const { return fpSpread1->Model(); }
 
 void frmGDZCZJDetail::Build() {
   Paper::Paint(this, Qt::white);
-  lblTip = Paper::Named(new QLabel(kCaption, this), "lblTip");
+  lblTip = Paper::Named(new QLabel(kGDZCZJDetailCaption, this), "lblTip");
   ModCommon::SetHeadingFont(lblTip);
 
   Picture1 = Paper::Named(new QWidget(this), "Picture1");

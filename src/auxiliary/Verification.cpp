@@ -21,7 +21,9 @@ QString NumberText(const DbValue& number) {
   return QStringLiteral("发票号：") + number.ToString();
 }
 
-double AmountOf(const DbValue& value) { return value.HasValue() ? Amount::Round(value.ToDouble(), 2) : 0.0; }
+double VerificationAmountOf(const DbValue& value) {
+  return value.HasValue() ? Amount::Round(value.ToDouble(), 2) : 0.0;
+}
 
 // What makes items one business: the shown number and the four ids, compared exactly.
 QString BusinessKey(const QString& numberText, const std::array<QString, 4>& ids) {
@@ -30,7 +32,7 @@ QString BusinessKey(const QString& numberText, const std::array<QString, 4>& ids
   return key;
 }
 
-VerificationRow SumRow(VerificationRowKind kind, double debit, double credit) {
+VerificationRow VerificationSumRow(VerificationRowKind kind, double debit, double credit) {
   VerificationRow row;
   row.kind = kind;
   row.explanation = kind == VerificationRowKind::Total ? QStringLiteral("总计") : QStringLiteral("小计");
@@ -102,14 +104,14 @@ std::optional<std::vector<VerificationRow>> LoadVerificationRows(const Verificat
     }
     const QString key = BusinessKey(row.number, row.ids);
     if (r > 0 && key != previousKey) {
-      rows.push_back(SumRow(VerificationRowKind::Subtotal, groupDebit, groupCredit));
+      rows.push_back(VerificationSumRow(VerificationRowKind::Subtotal, groupDebit, groupCredit));
       groupDebit = groupCredit = 0;
     }
     previousKey = key;
     row.date = Auxiliary::ItemDateText(rs->Value(r, kDate));
     row.explanation = rs->Value(r, kDate + 1).ToString();
-    row.debit = AmountOf(rs->Value(r, kDate + 2));
-    row.credit = AmountOf(rs->Value(r, kDate + 3));
+    row.debit = VerificationAmountOf(rs->Value(r, kDate + 2));
+    row.credit = VerificationAmountOf(rs->Value(r, kDate + 3));
     groupDebit += row.debit;
     groupCredit += row.credit;
     totalDebit += row.debit;
@@ -119,8 +121,8 @@ std::optional<std::vector<VerificationRow>> LoadVerificationRows(const Verificat
     row.balance = std::abs(running);
     rows.push_back(std::move(row));
   }
-  rows.push_back(SumRow(VerificationRowKind::Subtotal, groupDebit, groupCredit));
-  rows.push_back(SumRow(VerificationRowKind::Total, totalDebit, totalCredit));
+  rows.push_back(VerificationSumRow(VerificationRowKind::Subtotal, groupDebit, groupCredit));
+  rows.push_back(VerificationSumRow(VerificationRowKind::Total, totalDebit, totalCredit));
   return rows;
 }
 
@@ -159,8 +161,8 @@ std::optional<int> AutoVerify(const VerificationQuery& query) {
     for (std::size_t k = 0; k < 4; ++k) ids[k] = rs->Value(r, 3 + static_cast<int>(k)).ToString();
     Business& b = businesses[BusinessKey(NumberText(rs->Value(r, 2)), ids)];
     ++b.items;
-    b.debit += AmountOf(rs->Value(r, 7));
-    b.credit += AmountOf(rs->Value(r, 8));
+    b.debit += VerificationAmountOf(rs->Value(r, 7));
+    b.credit += VerificationAmountOf(rs->Value(r, 8));
     if (rs->Value(r, 1).ToInt64() == 0) b.open.push_back(rs->Value(r, 0).ToInt64());
   }
 

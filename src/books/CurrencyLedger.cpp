@@ -8,13 +8,13 @@
 namespace Books {
 namespace {
 
-constexpr int kColumns = 13;
+constexpr int kCurrencyLedgerColumns = 13;
 constexpr int kVoucherColumn = 13;
 constexpr int kDirectionColumn = 10;
 // The direction column is two characters wide: its one word ("借", "贷", "平") is written this
 // much smaller than the grid's text so that it shows whole between the cell's margins.
 constexpr double kDirectionPoints = 7.5;
-constexpr Grid::Rgb kEvenRow = Grid::MakeRgb(192, 255, 192);
+constexpr Grid::Rgb kCurrencyLedgerEvenRow = Grid::MakeRgb(192, 255, 192);
 
 std::optional<double> NonZero(double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; }
 
@@ -143,7 +143,7 @@ std::optional<CurrencyLedger> BuildCurrencyLedger(const LedgerRequest& request) 
 
 void SetupCurrencyGrid(GridModel& grid) {
   grid.SetRowCount(0);
-  grid.SetColumnCount(kColumns);
+  grid.SetColumnCount(kCurrencyLedgerColumns);
   grid.SetColumnHeaderRows(2);
   const QString foreign = QStringLiteral("原币");
   const QString base = QStringLiteral("本位币");
@@ -158,8 +158,9 @@ void SetupCurrencyGrid(GridModel& grid) {
   grid.AddHeaderSpan(1, 10, 1, 3);
   grid.AddHeaderSpan(2, 10, 1, 2);
   // The date column is wide enough for the whole ISO date.
-  const double widths[kColumns] = {9.37, 6.87, 15.12, 20.87, 6.0, 11.0, 10.87, 10.62, 10.62, 2.0, 10.75, 10.87, 0};
-  for (int c = 1; c <= kColumns; ++c) grid.SetColumnWidth(c, widths[c - 1]);
+  const double widths[kCurrencyLedgerColumns] = {9.37,  6.87,  15.12, 20.87, 6.0,   11.0, 10.87,
+                                                 10.62, 10.62, 2.0,   10.75, 10.87, 0};
+  for (int c = 1; c <= kCurrencyLedgerColumns; ++c) grid.SetColumnWidth(c, widths[c - 1]);
   grid.SetFont(Grid::CellRange::Column(kDirectionColumn), Grid::FontSpec{QString(), kDirectionPoints});
   grid.SetNumberCells(Grid::CellRange::Column(5), Grid::NumberFormat{4, -99999999.9999, 99999999.9999, true});
   const Grid::NumberFormat money{2, -99999999.99, 99999999.99, true};
@@ -192,7 +193,7 @@ void FillCurrencyGrid(const CurrencyLedger& ledger, GridModel& grid) {
     number(r, 12, row.BaseBalance);
     if (row.MasterId != 0) grid.SetText(r, kVoucherColumn, QString::number(row.MasterId));
     if (row.Kind != LedgerRowKind::Line) grid.SetAlignment(Grid::CellRange::Block(r, 3, r, 3), Grid::HAlign::Center);
-    if (r % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, 12), kEvenRow);
+    if (r % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, 12), kCurrencyLedgerEvenRow);
   }
   if (count > 0) {
     grid.SetLocked(Grid::CellRange::Block(1, 1, count, 12), true);

@@ -7,7 +7,7 @@ namespace Books {
 
 namespace {
 
-std::optional<double> NonZero(double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; }
+std::optional<double> DayJournalNonZero(double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; }
 
 }  // namespace
 
@@ -64,8 +64,8 @@ std::optional<DetailLedger> BuildDayJournal(const LedgerRequest& request) {
     day.Kind = LedgerRowKind::DayTotal;
     day.Date = voucher.Date;
     day.Explanation = LedgerRowLabel(day.Kind);
-    day.Debit = NonZero(dayDebit);
-    day.Credit = NonZero(dayCredit);
+    day.Debit = DayJournalNonZero(dayDebit);
+    day.Credit = DayJournalNonZero(dayCredit);
     day.Balance = ledger.Rows.back().Balance;
     ledger.Rows.push_back(day);
     dayDebit = dayCredit = 0;

@@ -12,8 +12,8 @@
 namespace Books {
 namespace {
 
-constexpr int kColumns = 9;
-constexpr Grid::Rgb kEvenRow = Grid::MakeRgb(192, 255, 192);
+constexpr int kDetailLedgerColumns = 9;
+constexpr Grid::Rgb kDetailLedgerEvenRow = Grid::MakeRgb(192, 255, 192);
 
 std::optional<double> Shown0(double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; }
 
@@ -103,14 +103,14 @@ std::optional<DetailLedger> BuildMonthDetail(const LedgerRequest& request) {
 
 void SetupDetailGrid(GridModel& grid) {
   grid.SetRowCount(0);
-  grid.SetColumnCount(kColumns);
+  grid.SetColumnCount(kDetailLedgerColumns);
   grid.SetColumnHeaderRows(1);
   grid.SetHeaderTexts(1, {QStringLiteral("日期"), QStringLiteral("凭证字号"), QStringLiteral("摘要"),
                           QStringLiteral("对方科目"), QStringLiteral("借方金额"), QStringLiteral("贷方金额"),
                           QStringLiteral("余额"), QString(), QString()});
   grid.AddHeaderSpan(1, 7, 1, 2);
-  const double widths[kColumns] = {10, 9, 24, 30, 13, 13, 2.5, 13, 8};
-  for (int c = 1; c <= kColumns; ++c) grid.SetColumnWidth(c, widths[c - 1]);
+  const double widths[kDetailLedgerColumns] = {10, 9, 24, 30, 13, 13, 2.5, 13, 8};
+  for (int c = 1; c <= kDetailLedgerColumns; ++c) grid.SetColumnWidth(c, widths[c - 1]);
   grid.SetNumberCells(Grid::CellRange::Columns(5, 6), Grid::NumberFormat{2, -99999999999.99, 99999999999.99, true});
   grid.SetNumberCells(Grid::CellRange::Columns(8, 8), Grid::NumberFormat{2, -99999999999.99, 99999999999.99, true});
   grid.SetColumnHidden(9, true);
@@ -136,7 +136,7 @@ int FillDetailGrid(const DetailLedger& ledger, GridModel& grid, int firstRow) {
     if (row.MasterId != 0) grid.SetText(r, 9, QString::number(row.MasterId));
     if (row.Kind != LedgerRowKind::Line) grid.SetAlignment(Grid::CellRange::Block(r, 3, r, 3), Grid::HAlign::Center);
     // Every row's rank counts from the ledger's own first row, so a printed ledger keeps its shading.
-    if ((i + 1) % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, 8), kEvenRow);
+    if ((i + 1) % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, 8), kDetailLedgerEvenRow);
     grid.SetRowHeight(r, row.Height);
   }
   if (count > 0) {

@@ -14,9 +14,9 @@
 namespace Books {
 namespace {
 
-const QString kTitle = QStringLiteral("总分类账");
+const QString kGeneralLedgerTitle = QStringLiteral("总分类账");
 constexpr Grid::Rgb kOpeningRow = Grid::MakeRgb(192, 255, 192);
-constexpr int kColumns = 8;
+constexpr int kGeneralLedgerColumns = 8;
 
 double Net(const PeriodRows::Pair& p) { return p.Debit - p.Credit; }
 
@@ -101,7 +101,7 @@ std::optional<GeneralLedgerBook> ComputeGeneralLedger(const GeneralLedgerQuery& 
 
 void SetupGeneralLedgerGrid(GridModel& grid) {
   grid.SetRowCount(0);
-  grid.SetColumnCount(kColumns);
+  grid.SetColumnCount(kGeneralLedgerColumns);
   grid.SetColumnHeaderRows(2);
   grid.SetHeaderTexts(1, {QStringLiteral("科目代码"), QStringLiteral("科目名称"), QStringLiteral("期间"),
                           QStringLiteral("摘要"), QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("余额"),
@@ -110,8 +110,8 @@ void SetupGeneralLedgerGrid(GridModel& grid) {
                           QStringLiteral("金额")});
   for (int c = 1; c <= 6; ++c) grid.AddHeaderSpan(1, c, 2, 1);
   grid.AddHeaderSpan(1, 7, 1, 2);
-  const double widths[kColumns] = {8.5, 23, 6.75, 10.37, 11, 11.25, 3.87, 11.5};
-  for (int c = 1; c <= kColumns; ++c) grid.SetColumnWidth(c, widths[c - 1]);
+  const double widths[kGeneralLedgerColumns] = {8.5, 23, 6.75, 10.37, 11, 11.25, 3.87, 11.5};
+  for (int c = 1; c <= kGeneralLedgerColumns; ++c) grid.SetColumnWidth(c, widths[c - 1]);
   const Grid::NumberFormat money{2, -999999999999.99, 9999999999999.99, true};
   grid.SetNumberCells(Grid::CellRange::Columns(5, 6), money);
   grid.SetNumberCells(Grid::CellRange::Column(8), money);
@@ -132,7 +132,7 @@ void FillGeneralLedger(const GeneralLedgerBook& book, GridModel& grid) {
     grid.SetText(r, 3, periodText(book.startMonth));
     grid.SetText(r, 4, book.startMonth == 1 ? QStringLiteral("年初余额") : QStringLiteral("期初余额"));
     WriteBalance(grid, r, a.Opening);
-    grid.SetBackColor(Grid::CellRange::Block(r, 1, r, kColumns), kOpeningRow);
+    grid.SetBackColor(Grid::CellRange::Block(r, 1, r, kGeneralLedgerColumns), kOpeningRow);
     for (const LedgerPeriod& p : a.Periods) {
       ++r;
       grid.SetText(r, 3, periodText(p.Range));
@@ -149,8 +149,8 @@ void FillGeneralLedger(const GeneralLedgerBook& book, GridModel& grid) {
     }
   }
   if (rows > 0) {
-    grid.SetLocked(Grid::CellRange::Block(1, 1, rows, kColumns), true);
-    grid.SetBorder(Grid::CellRange::Block(1, 1, rows, kColumns - 1), Grid::Edge::Left | Grid::Edge::Right,
+    grid.SetLocked(Grid::CellRange::Block(1, 1, rows, kGeneralLedgerColumns), true);
+    grid.SetBorder(Grid::CellRange::Block(1, 1, rows, kGeneralLedgerColumns - 1), Grid::Edge::Left | Grid::Edge::Right,
                    Grid::BorderLine{Grid::LineStyle::Solid, 0});
   }
   grid.BlankZeroNumberCells();
@@ -162,7 +162,7 @@ bool LoadGeneralLedger(const GeneralLedgerQuery& query, GridModel& grid) {
   if (!book) {
     grid.SetRowCount(0);
     grid.SetRedraw(true);
-    ModCommon::ShowInternalError(kTitle);
+    ModCommon::ShowInternalError(kGeneralLedgerTitle);
     return false;
   }
   FillGeneralLedger(*book, grid);

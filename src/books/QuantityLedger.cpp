@@ -7,34 +7,34 @@
 namespace Books {
 namespace {
 
-constexpr int kColumns = 14;
-constexpr int kVoucherColumn = 14;
-constexpr Grid::Rgb kEvenRow = Grid::MakeRgb(192, 255, 192);
+constexpr int kQuantityLedgerColumns = 14;
+constexpr int kQuantityLedgerVoucherColumn = 14;
+constexpr Grid::Rgb kQuantityLedgerEvenRow = Grid::MakeRgb(192, 255, 192);
 
-std::optional<double> NonZero(double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; }
+std::optional<double> QuantityLedgerNonZero(double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; }
 
 // A side of a line or a movement: the price only where both the amount and the quantity are there.
 QuantityCells Movement(double quantity, double amount) {
   QuantityCells cells;
-  cells.Quantity = NonZero(quantity);
-  cells.Amount = NonZero(amount);
+  cells.Quantity = QuantityLedgerNonZero(quantity);
+  cells.Amount = QuantityLedgerNonZero(amount);
   if (amount != 0 && quantity != 0) cells.Price = amount / quantity;
   return cells;
 }
 
 // The balance is shown on the side of its amount, the quantity following it.
-void SetBalance(QuantityRow& row, double quantity, double amount) {
+void QuantityLedgerSetBalance(QuantityRow& row, double quantity, double amount) {
   const ShownBalance shown = Ledger::Shown(amount);
   row.Direction = shown.Direction;
   row.Balance = {};
   if (!shown.Amount) return;
   const double sign = amount > 0 ? 1 : -1;
-  row.Balance.Quantity = NonZero(sign * quantity);
+  row.Balance.Quantity = QuantityLedgerNonZero(sign * quantity);
   row.Balance.Amount = shown.Amount;
   if (quantity != 0) row.Balance.Price = amount / quantity;
 }
 
-QuantityRow SummaryRow(LedgerRowKind kind, const QString& date, const QuantityRow& above) {
+QuantityRow QuantityLedgerSummaryRow(LedgerRowKind kind, const QString& date, const QuantityRow& above) {
   QuantityRow row;
   row.Kind = kind;
   row.Date = date;
@@ -44,16 +44,17 @@ QuantityRow SummaryRow(LedgerRowKind kind, const QString& date, const QuantityRo
   return row;
 }
 
-void AppendMonthTotals(std::vector<QuantityRow>& rows, const Ledger::AccountRest& rest, int year, int month) {
+void QuantityLedgerAppendMonthTotals(std::vector<QuantityRow>& rows, const Ledger::AccountRest& rest, int year,
+                                     int month) {
   const Ledger::RestFigures* closed = Ledger::ClosedMonth(rest, month);
   if (!closed) return;
   const QString date = MonthEnd(year, month).toString(Qt::ISODate);
-  QuantityRow period = SummaryRow(LedgerRowKind::PeriodTotal, date, rows.back());
+  QuantityRow period = QuantityLedgerSummaryRow(LedgerRowKind::PeriodTotal, date, rows.back());
   period.Debit = Movement(closed->QuantityDebitBQ, closed->DebitBQ);
   period.Credit = Movement(closed->QuantityCreditBQ, closed->CreditBQ);
   rows.push_back(period);
   const Ledger::RestFigures ytd = Ledger::YearToDate(rest, month);
-  QuantityRow yearRow = SummaryRow(LedgerRowKind::YearTotal, date, rows.back());
+  QuantityRow yearRow = QuantityLedgerSummaryRow(LedgerRowKind::YearTotal, date, rows.back());
   yearRow.Debit = Movement(ytd.QuantityDebitBQ, ytd.DebitBQ);
   yearRow.Credit = Movement(ytd.QuantityCreditBQ, ytd.CreditBQ);
   rows.push_back(yearRow);
@@ -77,13 +78,13 @@ std::optional<QuantityLedger> BuildQuantityLedger(const LedgerRequest& request) 
   opening.Kind = LedgerRowKind::Opening;
   opening.Date = QDate(span.Year, request.startMonth, 1).toString(Qt::ISODate);
   opening.Explanation = LedgerRowLabel(opening.Kind);
-  SetBalance(opening, quantity, amount);
+  QuantityLedgerSetBalance(opening, quantity, amount);
   ledger.Rows.push_back(opening);
 
   int month = 0;
   for (const Ledger::AccountLine& line : *lines) {
     const int lineMonth = line.Date.mid(5, 2).toInt();
-    if (month != 0 && lineMonth != month) AppendMonthTotals(ledger.Rows, *rest, span.Year, month);
+    if (month != 0 && lineMonth != month) QuantityLedgerAppendMonthTotals(ledger.Rows, *rest, span.Year, month);
     month = lineMonth;
     const Ledger::VoucherLine& l = line.Line;
     QuantityRow row;
@@ -95,11 +96,11 @@ std::optional<QuantityLedger> BuildQuantityLedger(const LedgerRequest& request) 
     // Quantities enter the balance at two places, and the balance is kept at two places.
     quantity = Amount::Round(quantity + Amount::Round(l.QuantityDebit) - Amount::Round(l.QuantityCredit));
     amount = Amount::Round(amount + l.Debit - l.Credit);
-    SetBalance(row, quantity, amount);
+    QuantityLedgerSetBalance(row, quantity, amount);
     row.MasterId = line.MasterId;
     ledger.Rows.push_back(row);
   }
-  if (month != 0) AppendMonthTotals(ledger.Rows, *rest, span.Year, month);
+  if (month != 0) QuantityLedgerAppendMonthTotals(ledger.Rows, *rest, span.Year, month);
   ledger.QuantityClosing = quantity;
   ledger.AmountClosing = amount;
   std::vector<QString> dates;
@@ -111,7 +112,7 @@ std::optional<QuantityLedger> BuildQuantityLedger(const LedgerRequest& request) 
 
 void SetupQuantityGrid(GridModel& grid) {
   grid.SetRowCount(0);
-  grid.SetColumnCount(kColumns);
+  grid.SetColumnCount(kQuantityLedgerColumns);
   grid.SetColumnHeaderRows(2);
   const QString q = QStringLiteral("数量");
   const QString p = QStringLiteral("单价");
@@ -124,19 +125,20 @@ void SetupQuantityGrid(GridModel& grid) {
   for (const int c : {1, 2, 3, 10, 14}) grid.AddHeaderSpan(1, c, 2, 1);
   for (const int c : {4, 7, 11}) grid.AddHeaderSpan(1, c, 1, 3);
   // The direction column is wide enough for its heading 借贷.
-  const double widths[kColumns] = {9.37, 9.37, 26.87, 6.62, 8.12, 10.12, 6.75, 8.5, 10.37, 3.0, 6.75, 8.5, 10.62, 0};
-  for (int c = 1; c <= kColumns; ++c) grid.SetColumnWidth(c, widths[c - 1]);
+  const double widths[kQuantityLedgerColumns] = {9.37, 9.37,  26.87, 6.62, 8.12, 10.12, 6.75,
+                                                 8.5,  10.37, 3.0,   6.75, 8.5,  10.62, 0};
+  for (int c = 1; c <= kQuantityLedgerColumns; ++c) grid.SetColumnWidth(c, widths[c - 1]);
   const Grid::NumberFormat number{2, -99999999999.99, 99999999999.99, true};
   grid.SetNumberCells(Grid::CellRange::Columns(4, 9), number);
   grid.SetNumberCells(Grid::CellRange::Columns(11, 13), number);
-  grid.SetColumnHidden(kVoucherColumn, true);
+  grid.SetColumnHidden(kQuantityLedgerVoucherColumn, true);
 }
 
 void FillQuantityGrid(const QuantityLedger& ledger, GridModel& grid) {
   grid.SetRedraw(false);
   const int count = static_cast<int>(ledger.Rows.size());
   grid.SetRowCount(count);
-  grid.SetColumnHidden(kVoucherColumn, true);
+  grid.SetColumnHidden(kQuantityLedgerVoucherColumn, true);
   const auto cells = [&grid](int r, int first, const QuantityCells& c) {
     if (c.Quantity) grid.SetNumber(r, first, *c.Quantity);
     if (c.Price) grid.SetNumber(r, first + 1, *c.Price);
@@ -153,11 +155,11 @@ void FillQuantityGrid(const QuantityLedger& ledger, GridModel& grid) {
     cells(r, 11, row.Balance);
     // The opening row's id cell holds a blank, total rows nothing: neither opens a voucher.
     if (row.MasterId != 0)
-      grid.SetText(r, kVoucherColumn, QString::number(row.MasterId));
+      grid.SetText(r, kQuantityLedgerVoucherColumn, QString::number(row.MasterId));
     else if (row.Kind == LedgerRowKind::Opening)
-      grid.SetText(r, kVoucherColumn, QStringLiteral(" "));
+      grid.SetText(r, kQuantityLedgerVoucherColumn, QStringLiteral(" "));
     if (row.Kind != LedgerRowKind::Line) grid.SetAlignment(Grid::CellRange::Block(r, 3, r, 3), Grid::HAlign::Center);
-    if (r % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, 13), kEvenRow);
+    if (r % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, 13), kQuantityLedgerEvenRow);
     grid.SetBorder(Grid::CellRange::Block(r, 1, r, row.Kind == LedgerRowKind::Opening ? 13 : 12),
                    Grid::Edge::Left | Grid::Edge::Right, Grid::BorderLine{Grid::LineStyle::Solid, 0});
   }

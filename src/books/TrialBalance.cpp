@@ -16,10 +16,10 @@ namespace {
 
 using PeriodRows::Pair;
 
-const QString kTitle = QStringLiteral("试算平衡表");
+const QString kTrialBalanceTitle = QStringLiteral("试算平衡表");
 
 // The readers' failures go to the error log under this file's name.
-std::optional<Recordset> Read(const QString& what, const QString& sql, const DbParams& params = {}) {
+std::optional<Recordset> TrialBalanceRead(const QString& what, const QString& sql, const DbParams& params = {}) {
   return Database::ReadLogged(QStringLiteral("TrialBalance"), what, sql, params);
 }
 
@@ -72,10 +72,11 @@ std::optional<StoredMonths> StoredMonthsOf(const TrialBalanceQuery& query) {
   run.First = start.day() == 1 ? start.month() : start.month() + 1;
   const int last = end.addDays(1).day() == 1 ? end.month() : end.month() - 1;
   if (last < run.First) return run;
-  const auto closed = Read(QStringLiteral("periods"),
-                           QStringLiteral("SELECT Range FROM TBL_Range WHERE Flag <> 0 AND Range BETWEEN ? AND ? "
-                                          "ORDER BY Range"),
-                           {run.First, last});
+  const auto closed =
+      TrialBalanceRead(QStringLiteral("periods"),
+                       QStringLiteral("SELECT Range FROM TBL_Range WHERE Flag <> 0 AND Range BETWEEN ? AND ? "
+                                      "ORDER BY Range"),
+                       {run.First, last});
   if (!closed) return std::nullopt;
   const QString setStart = ModAccountWrap::AccountWrap().GetStartDate();
   run.Last = run.First - 1;
@@ -132,8 +133,9 @@ std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
     ModLog::WriteErrorLog(QStringLiteral("TrialBalance\tperiods\t") + Database::LastError());
     return std::nullopt;
   }
-  const auto chart = Read(QStringLiteral("accounts"),
-                          QStringLiteral("SELECT ACC_Code, ACC_Name, ACC_JC, ACC_JD FROM TBL_Account ORDER BY ACC_Code"));
+  const auto chart =
+      TrialBalanceRead(QStringLiteral("accounts"),
+                       QStringLiteral("SELECT ACC_Code, ACC_Name, ACC_JC, ACC_JD FROM TBL_Account ORDER BY ACC_Code"));
   if (!chart) return std::nullopt;
   const int n = chart->RecordCount();
   CodePrefixIndex index;
@@ -145,10 +147,11 @@ std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
   std::vector<double> opening(static_cast<size_t>(n));
   std::vector<Pair> movement(static_cast<size_t>(n));
 
-  const auto stored = Read(QStringLiteral("closings"),
-                           QStringLiteral("SELECT RST_AccId, total(RST_DebitAmountQM) - total(RST_CreditAmountQM) "
-                                          "FROM TBL_Rest WHERE RST_Range = ? GROUP BY RST_AccId"),
-                           {base->Range});
+  const auto stored =
+      TrialBalanceRead(QStringLiteral("closings"),
+                       QStringLiteral("SELECT RST_AccId, total(RST_DebitAmountQM) - total(RST_CreditAmountQM) "
+                                      "FROM TBL_Rest WHERE RST_Range = ? GROUP BY RST_AccId"),
+                       {base->Range});
   if (!stored) return std::nullopt;
   for (int r = 0; r < stored->RecordCount(); ++r) {
     const int at = index.Find(stored->Value(r, 0).ToString());
@@ -159,10 +162,11 @@ std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query) {
   if (!run) return std::nullopt;
   if (!run->Empty()) {
     // A stored row holds its account's whole subtree already: it is not rolled up again.
-    const auto moved = Read(QStringLiteral("stored movement"),
-                            QStringLiteral("SELECT RST_AccId, total(RST_DebitAmountBQ), total(RST_CreditAmountBQ) "
-                                           "FROM TBL_Rest WHERE RST_Range BETWEEN ? AND ? GROUP BY RST_AccId"),
-                            {run->First, run->Last});
+    const auto moved =
+        TrialBalanceRead(QStringLiteral("stored movement"),
+                         QStringLiteral("SELECT RST_AccId, total(RST_DebitAmountBQ), total(RST_CreditAmountBQ) "
+                                        "FROM TBL_Rest WHERE RST_Range BETWEEN ? AND ? GROUP BY RST_AccId"),
+                         {run->First, run->Last});
     if (!moved) return std::nullopt;
     for (int r = 0; r < moved->RecordCount(); ++r) {
       const int at = index.Find(moved->Value(r, 0).ToString());
@@ -255,7 +259,7 @@ void SetupTrialBalanceGrid(GridModel& grid) {
 }
 
 bool LoadTrialBalance(const TrialBalanceQuery& query, GridModel& grid) {
-  return LoadSummaryGrid(ComputeTrialBalance(query), kTitle, grid);
+  return LoadSummaryGrid(ComputeTrialBalance(query), kTrialBalanceTitle, grid);
 }
 
 QString TrialBalancePrintHeader(const QString& periodCaption, const QString& setName) {

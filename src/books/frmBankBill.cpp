@@ -23,7 +23,7 @@
 
 namespace {
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* BankBillButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   button->setMinimumWidth(80);
@@ -77,9 +77,9 @@ void frmBankBill::Build() {
   txtMemo = Paper::Named(new QPlainTextEdit(this), "txtMemo");
   txtMemo->setFixedHeight(60);
   txtMemo->setTabChangesFocus(true);
-  cmdSave = Button("cmdSave", QStringLiteral("保存(F3)"), this);
-  cmdDelete = Button("cmdDelete", QStringLiteral("删除(F4)"), this);
-  cmdQuit = Button("cmdQuit", QStringLiteral("关闭(F12)"), this);
+  cmdSave = BankBillButton("cmdSave", QStringLiteral("保存(F3)"), this);
+  cmdDelete = BankBillButton("cmdDelete", QStringLiteral("删除(F4)"), this);
+  cmdQuit = BankBillButton("cmdQuit", QStringLiteral("关闭(F12)"), this);
 
   auto* accountRow = new QHBoxLayout;
   accountRow->addWidget(ddlAccount);

@@ -20,7 +20,7 @@
 
 namespace {
 
-QLineEdit* Box(const char* name, bool editable, QWidget* parent) {
+QLineEdit* BankBillInitBox(const char* name, bool editable, QWidget* parent) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setAlignment(Qt::AlignRight);
@@ -30,12 +30,12 @@ QLineEdit* Box(const char* name, bool editable, QWidget* parent) {
   return box;
 }
 
-QGroupBox* Side(const QString& title, const char* names[4], const QString captions[4], QWidget* parent) {
+QGroupBox* BankBillInitSide(const QString& title, const char* names[4], const QString captions[4], QWidget* parent) {
   auto* side = new QGroupBox(title, parent);
   Paper::Paint(side);
   auto* form = new QFormLayout(side);
   form->setLabelAlignment(Qt::AlignRight);
-  for (int k = 0; k < 4; ++k) form->addRow(captions[k], Box(names[k], k == 0, side));
+  for (int k = 0; k < 4; ++k) form->addRow(captions[k], BankBillInitBox(names[k], k == 0, side));
   return side;
 }
 
@@ -74,8 +74,8 @@ void frmBankBillInit::Build() {
   const QString bankCaptions[4] = {QStringLiteral("账户期初余额："), QStringLiteral("+企业已收银行未收："),
                                    QStringLiteral("-企业已付银行未付："), QStringLiteral("账户调整后余额：")};
   auto* sides = new QHBoxLayout(opening);
-  sides->addWidget(Side(QStringLiteral("企业"), unitNames, unitCaptions, opening));
-  sides->addWidget(Side(QStringLiteral("银行"), bankNames, bankCaptions, opening));
+  sides->addWidget(BankBillInitSide(QStringLiteral("企业"), unitNames, unitCaptions, opening));
+  sides->addWidget(BankBillInitSide(QStringLiteral("银行"), bankNames, bankCaptions, opening));
 
   auto* cmdSave = new QPushButton(QStringLiteral("保存(F3)"), this);
   cmdSave->setObjectName(QStringLiteral("cmdSave"));

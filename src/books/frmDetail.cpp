@@ -19,7 +19,7 @@
 
 namespace {
 
-QPushButton* PageButton(const char* name, const QString& text) {
+QPushButton* DetailPageButton(const char* name, const QString& text) {
   auto* button = new QPushButton(text);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
@@ -43,10 +43,10 @@ frmDetail::frmDetail(const Books::LedgerQuery& query, QWidget* parent)
   AddTitleNote(LabelACCName);
   AddTitleNote(Label1);
 
-  cmdAccountFirst = PageButton("cmdAccountFirst", QStringLiteral("第一 (F5)"));
-  cmdAccountPrevious = PageButton("cmdAccountPrevious", QStringLiteral("上一 (F6)"));
-  cmdAccountNext = PageButton("cmdAccountNext", QStringLiteral("下一 (F7)"));
-  cmdAccountEnd = PageButton("cmdAccountEnd", QStringLiteral("最末 (F8)"));
+  cmdAccountFirst = DetailPageButton("cmdAccountFirst", QStringLiteral("第一 (F5)"));
+  cmdAccountPrevious = DetailPageButton("cmdAccountPrevious", QStringLiteral("上一 (F6)"));
+  cmdAccountNext = DetailPageButton("cmdAccountNext", QStringLiteral("下一 (F7)"));
+  cmdAccountEnd = DetailPageButton("cmdAccountEnd", QStringLiteral("最末 (F8)"));
   lblAccountAmount = new QLabel;
   lblAccountAmount->setObjectName(QStringLiteral("lblAccountAmount"));
   lblAccountAmount->setAlignment(Qt::AlignCenter);

@@ -18,7 +18,7 @@
 
 namespace {
 
-QDateEdit* Picker(const char* name, QWidget* parent) {
+QDateEdit* TrialBalanceSearchPicker(const char* name, QWidget* parent) {
   auto* picker = new QDateEdit(parent);
   picker->setObjectName(QString::fromLatin1(name));
   picker->setCalendarPopup(true);
@@ -34,8 +34,8 @@ frmTrialBalanceSearch::frmTrialBalanceSearch(QWidget* parent)
   auto* frame = new QGroupBox(QStringLiteral("会计期间"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
   Paper::Paint(frame);
-  DTPickerStartDate = Picker("DTPickerStartDate", frame);
-  DTPickerEndDate = Picker("DTPickerEndDate", frame);
+  DTPickerStartDate = TrialBalanceSearchPicker("DTPickerStartDate", frame);
+  DTPickerEndDate = TrialBalanceSearchPicker("DTPickerEndDate", frame);
   auto* dates = new QGridLayout(frame);
   dates->addWidget(BookDialogs::Caption(QStringLiteral("开始日："), frame), 0, 0);
   dates->addWidget(DTPickerStartDate, 0, 1);

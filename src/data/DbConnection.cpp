@@ -95,7 +95,7 @@ DbValue ColumnValue(sqlite3_stmt* stmt, int column) {
   }
 }
 
-DbFailure KindOf(int code) {
+DbFailure DbConnectionKindOf(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
@@ -126,7 +126,7 @@ bool DbConnection::Fail(const QString& message, DbFailure kind) {
   return false;
 }
 
-bool DbConnection::FailWithCode(const QString& message, int code) { return Fail(message, KindOf(code)); }
+bool DbConnection::FailWithCode(const QString& message, int code) { return Fail(message, DbConnectionKindOf(code)); }
 
 bool DbConnection::FailFromDb() {
   if (!db_) return Fail(QStringLiteral("connection is closed"), DbFailure::Unavailable);

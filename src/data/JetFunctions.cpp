@@ -72,7 +72,7 @@ void Mid(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   ResultText(ctx, TextOf(argv[0]).mid(start - 1, length));
 }
 
-void Now(sqlite3_context* ctx, int, sqlite3_value**) {
+void JetFunctionsNow(sqlite3_context* ctx, int, sqlite3_value**) {
   ResultText(ctx, Platform::Now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
@@ -84,12 +84,16 @@ struct Function {
 };
 
 constexpr Function kFunctions[] = {
-    {"year", 1, DatePart<YearOf>, true},   {"month", 1, DatePart<MonthOf>, true},
-    {"day", 1, DatePart<DayOf>, true},     {"cdate", 1, CDate, true},
+    {"year", 1, DatePart<YearOf>, true},
+    {"month", 1, DatePart<MonthOf>, true},
+    {"day", 1, DatePart<DayOf>, true},
+    {"cdate", 1, CDate, true},
     {"format", 2, Format, true},
-    {"switch", -1, Switch, true},          {"len", 1, Len, true},
-    {"mid", 2, Mid, true},                 {"mid", 3, Mid, true},
-    {"now", 0, Now, false},
+    {"switch", -1, Switch, true},
+    {"len", 1, Len, true},
+    {"mid", 2, Mid, true},
+    {"mid", 3, Mid, true},
+    {"now", 0, JetFunctionsNow, false},
 };
 
 }  // namespace

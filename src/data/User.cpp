@@ -4,7 +4,7 @@
 
 namespace {
 
-ClsUser FromRow(const Recordset& rows, bool withFlags) {
+ClsUser UserFromRow(const Recordset& rows, bool withFlags) {
   ClsUser user;
   user.UserID = rows[QStringLiteral("USR_Id")].ToString();
   user.UserName = rows[QStringLiteral("USR_Name")].ToString();
@@ -34,7 +34,7 @@ std::optional<std::vector<ClsUser>> ClsUser::GetUsers() {
       *config);
   if (!rows) return std::nullopt;
   std::vector<ClsUser> users;
-  for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) users.push_back(FromRow(*rows, true));
+  for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) users.push_back(UserFromRow(*rows, true));
   return users;
 }
 
@@ -89,7 +89,7 @@ std::optional<ClsUser> GetUserByName(const QString& name) {
       QStringLiteral("SELECT USR_Id, USR_Name, USR_Desc, USR_Auth, USR_Pwd FROM TBL_User WHERE USR_Name=?"),
       {name});
   if (!rows || rows->RecordCount() == 0) return std::nullopt;
-  return FromRow(*rows, false);
+  return UserFromRow(*rows, false);
 }
 
 QStringList GetUserNamesOfOpenSet() {

@@ -41,7 +41,7 @@
 
 namespace {
 
-namespace Col = SmartVoucherSheet::Col;
+namespace BillInputCol = SmartVoucherSheet::Col;
 using Grid::CellRange;
 
 const QString kTipTitle = QStringLiteral("提示信息");
@@ -61,7 +61,7 @@ constexpr double kNoteWidth = 34;  // characters
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* BillInputButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   button->setMinimumWidth(ModCommon::TwipsToPixels(1215));
@@ -156,8 +156,8 @@ void frmBillInput::Build() {
   Text1->setFixedHeight(Text1->fontMetrics().lineSpacing() * 13 +
                         int(2 * Text1->document()->documentMargin()) + 2 * Text1->frameWidth() + 6);
 
-  cmdSave = Button("cmdSave", QStringLiteral("保存(F3)"), this);
-  cmdClose = Button("cmdClose", QStringLiteral("关闭(F12)"), this);
+  cmdSave = BillInputButton("cmdSave", QStringLiteral("保存(F3)"), this);
+  cmdClose = BillInputButton("cmdClose", QStringLiteral("关闭(F12)"), this);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
   buttons->addStretch(1);
@@ -194,7 +194,7 @@ QWidget* frmBillInput::BuildSearch() {
   lblOpName = Paper::Named(new QLabel(QStringLiteral("摘要关键字："), frmSearch), "lblOpName");
   txtOpName = Paper::Named(new QLineEdit(frmSearch), "txtOpName");
   ModCommon::LimitTyping(txtOpName, kKeywordLength);
-  cmdSearch = Button("cmdSearch", QStringLiteral("我要找(&Q)"), frmSearch);
+  cmdSearch = BillInputButton("cmdSearch", QStringLiteral("我要找(&Q)"), frmSearch);
   cmdSearch->setMinimumWidth(0);
   TreeViewAllInfo = Paper::Named(new QTreeWidget(frmSearch), "TreeViewAllInfo");
   TreeViewAllInfo->setHeaderHidden(true);
@@ -378,8 +378,9 @@ void frmBillInput::ConnectSheets() {
 
   connect(Worksheet, &SpreadGrid::focusGained, this, [this] {
     if (Worksheet->Model().RowCount() == 0) return;
-    if (Worksheet->CurrentRow() < 1 || (Worksheet->CurrentRow() == 1 && Worksheet->CurrentColumn() == Col::kFrontDes)) {
-      Worksheet->SetCurrentCell(1, Col::kAccount);
+    if (Worksheet->CurrentRow() < 1 ||
+        (Worksheet->CurrentRow() == 1 && Worksheet->CurrentColumn() == BillInputCol::kFrontDes)) {
+      Worksheet->SetCurrentCell(1, BillInputCol::kAccount);
     }
   });
   connect(Worksheet, &SpreadGrid::keyDown, this, [this](GridKeyEvent* key) {
@@ -395,7 +396,7 @@ void frmBillInput::ConnectSheets() {
   connect(Worksheet, &SpreadGrid::editChange, this,
           [this](int row, int col, const QString& text) { ShowDescription(row, col, text); });
   connect(Worksheet, &SpreadGrid::buttonClicked, this, [this](int row, int col) {
-    if (col == Col::kTools && !SmartVoucher::IsLocked(entry_.rows, row, col)) ShowInputTools(row);
+    if (col == BillInputCol::kTools && !SmartVoucher::IsLocked(entry_.rows, row, col)) ShowInputTools(row);
   });
 }
 
@@ -473,7 +474,7 @@ void frmBillInput::DispDetail(const QString& number) {
   if (const std::optional<SmartVoucher::Cell> start = SmartVoucher::InitialCell(entry_.rows)) {
     Worksheet->SetCurrentCell(start->row, start->col);
   } else if (!entry_.rows.empty()) {
-    Worksheet->SetCurrentCell(1, Col::kAccount);
+    Worksheet->SetCurrentCell(1, BillInputCol::kAccount);
   }
   ShowDescription();
 }

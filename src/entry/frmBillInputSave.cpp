@@ -20,10 +20,10 @@
 
 namespace {
 
-namespace Col = SmartVoucherSheet::Col;
+namespace BillInputSaveCol = SmartVoucherSheet::Col;
 using Outcome = SmartVoucher::SaveResult::Outcome;
 
-constexpr int kNoteCell = 2;
+constexpr int kBillInputSaveNoteCell = 2;
 
 // The open editor of the grid hands its text to the cell and closes.
 void CommitEditor(SpreadGrid* grid) {
@@ -49,7 +49,7 @@ void frmBillInput::Save() {
   saveFlag_ = true;
   CommitEdits();
   entry_.dateText = DateText();
-  entry_.note = spreadNote->Model().Text(1, kNoteCell);
+  entry_.note = spreadNote->Model().Text(1, kBillInputSaveNoteCell);
   AfterSave(SmartVoucher::Save(entry_));
   HideCalendar(false);
 }
@@ -111,11 +111,11 @@ void frmBillInput::closeEvent(QCloseEvent* event) {
 // --- the input tools ------------------------------------------------------------------------------
 
 void frmBillInput::ShowInputTools(int row) {
-  Worksheet->SetCurrentCell(row, Col::kTools);
+  Worksheet->SetCurrentCell(row, BillInputSaveCol::kTools);
   frmMain* main = frmMain::Instance();
   QMenu* menu = main ? main->PopupMenu(QStringLiteral("MnuInput")) : nullptr;
   if (!menu) return;
-  const QRect cell = Worksheet->visualRect(Worksheet->model()->index(row - 1, Col::kTools - 1));
+  const QRect cell = Worksheet->visualRect(Worksheet->model()->index(row - 1, BillInputSaveCol::kTools - 1));
   menu->popup(Worksheet->viewport()->mapToGlobal(cell.bottomLeft()));
 }
 

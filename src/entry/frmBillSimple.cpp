@@ -54,13 +54,13 @@ QLabel* FieldLabel(const QString& text, QWidget* parent, bool paper = false) {
   return label;
 }
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* BillSimpleButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   return button;
 }
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool BillSimpleIsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // The character a key press types; 0 for keys that type nothing.
 int TypedCode(const QKeyEvent* key) {
@@ -182,8 +182,8 @@ QWidget* frmBillSimple::BuildRightPane() {
   fields->addWidget(FieldLabel(QStringLiteral("单据张数："), fraEntry), 5, 0);
   fields->addLayout(attachment, 5, 1);
 
-  cmdSave = Button("cmdSave", QStringLiteral("保存(F3)"), fraEntry);
-  Command3 = Button("Command3", QStringLiteral("关闭(F12)"), fraEntry);
+  cmdSave = BillSimpleButton("cmdSave", QStringLiteral("保存(F3)"), fraEntry);
+  Command3 = BillSimpleButton("Command3", QStringLiteral("关闭(F12)"), fraEntry);
   for (QPushButton* button : {cmdSave, Command3}) button->setMinimumWidth(ModCommon::TwipsToPixels(1215));
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
@@ -232,13 +232,13 @@ void frmBillSimple::BuildEntryBoxes() {
   cmbDebitAccount = accountList("cmbDebitAccount");
   cmbCreditAccount = accountList("cmbCreditAccount");
 
-  cmdFZHSDebit = Button("cmdFZHSDebit", QStringLiteral("..."), fraEntry);
+  cmdFZHSDebit = BillSimpleButton("cmdFZHSDebit", QStringLiteral("..."), fraEntry);
   cmdFZHSDebit->setToolTip(QStringLiteral("借方科目辅助核算"));
-  cmdFZHSCredit = Button("cmdFZHSCredit", QStringLiteral("..."), fraEntry);
+  cmdFZHSCredit = BillSimpleButton("cmdFZHSCredit", QStringLiteral("..."), fraEntry);
   cmdFZHSCredit->setToolTip(QStringLiteral("贷方科目辅助核算"));
   for (QPushButton* dots : {cmdFZHSDebit, cmdFZHSCredit}) dots->setFixedWidth(28);
-  cmdAddDebitAccount = Button("cmdAddDebitAccount", QStringLiteral("新增(&U)"), fraEntry);
-  cmdAddCreditAccount = Button("cmdAddCreditAccount", QStringLiteral("新增(&D)"), fraEntry);
+  cmdAddDebitAccount = BillSimpleButton("cmdAddDebitAccount", QStringLiteral("新增(&U)"), fraEntry);
+  cmdAddCreditAccount = BillSimpleButton("cmdAddCreditAccount", QStringLiteral("新增(&D)"), fraEntry);
   // Hidden side buttons keep their room, so the panes do not shift as a template is chosen.
   for (QPushButton* button : {cmdFZHSDebit, cmdAddDebitAccount, cmdFZHSCredit, cmdAddCreditAccount}) {
     QSizePolicy policy = button->sizePolicy();
@@ -257,7 +257,7 @@ void frmBillSimple::BuildEntryBoxes() {
                                         .noMinus = false,
                                         .amount = true});
   ModCommon::RefusePaste(txtAmount);
-  btnCal = Button("btnCal", QStringLiteral(".."), fraEntry);
+  btnCal = BillSimpleButton("btnCal", QStringLiteral(".."), fraEntry);
   btnCal->setFixedWidth(28);
   btnCal->setEnabled(CalculatorLink::Available());
 
@@ -516,7 +516,7 @@ bool frmBillSimple::HandleKey(QWidget* receiver, QKeyEvent* key) {
     QTimer::singleShot(0, this, [this] { ModWindows::Unload(this); });
     return true;
   }
-  if (IsEnter(code)) {
+  if (BillSimpleIsEnter(code)) {
     if (receiver == TreeViewService) {
       // Enter on a template takes it as the heading only; the fields and lists stay.
       const QTreeWidgetItem* node = TreeViewService->currentItem();

@@ -29,9 +29,8 @@
 
 namespace {
 
-namespace Col = ServiceEntryGrid::Col;
-using ServiceEntry::Field;
-using Outcome = ServiceEntry::Sheet::Outcome;
+namespace InputServiceCol = ServiceEntryGrid::Col;
+using InputServiceOutcome = ServiceEntry::Sheet::Outcome;
 
 const QString kAddNew = QStringLiteral("AddNew");
 const QString kUpdate = QStringLiteral("Update");
@@ -54,14 +53,14 @@ QFont SongTi(double points, bool bold) {
   return font;
 }
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* InputServiceButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   button->setMinimumWidth(ModCommon::TwipsToPixels(1215));
   return button;
 }
 
-void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
+void InputServiceWarn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
 
 }  // namespace
 
@@ -117,7 +116,7 @@ QWidget* frmInputService::BuildLeftColumn() {
     LabelServiceType[i] = label;
     kinds->addWidget(label);
   }
-  cmdServiceInfo = Button("cmdServiceInfo", QStringLiteral("业务定义(&B)"), Frame1);
+  cmdServiceInfo = InputServiceButton("cmdServiceInfo", QStringLiteral("业务定义(&B)"), Frame1);
   kinds->addSpacing(4);
   kinds->addWidget(cmdServiceInfo, 0, Qt::AlignLeft);
 
@@ -167,18 +166,18 @@ QWidget* frmInputService::BuildDetail() {
   fpSpread1 = Paper::Named(new SpreadGrid(Frame3), "fpSpread1");
   ServiceEntryGrid::SetUp(fpSpread1->Model());
   fpSpread1->SetRowHeadersVisible(true);
-  fpSpread1->horizontalHeader()->setSectionResizeMode(Col::kAccount - 1, QHeaderView::Stretch);
+  fpSpread1->horizontalHeader()->setSectionResizeMode(InputServiceCol::kAccount - 1, QHeaderView::Stretch);
   // A click on the current cell opens its list, as a double click or typing does.
   fpSpread1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   fpSpread1->setContextMenuPolicy(Qt::NoContextMenu);
 
   PicCommand = Paper::Named(new QWidget(Frame3), "PicCommand");
-  cmdInsertRow = Button("cmdInsertRow", QStringLiteral("插行(F9)"), PicCommand);
-  cmdDeleteRow = Button("cmdDeleteRow", QStringLiteral("删行(F10)"), PicCommand);
-  cmdSave = Button("cmdSave", QStringLiteral("保存(F3)"), PicCommand);
-  cmdDelete = Button("cmdDelete", QStringLiteral("删除(F4)"), PicCommand);
-  cmdClose = Button("cmdClose", QStringLiteral("关闭(F12)"), PicCommand);
+  cmdInsertRow = InputServiceButton("cmdInsertRow", QStringLiteral("插行(F9)"), PicCommand);
+  cmdDeleteRow = InputServiceButton("cmdDeleteRow", QStringLiteral("删行(F10)"), PicCommand);
+  cmdSave = InputServiceButton("cmdSave", QStringLiteral("保存(F3)"), PicCommand);
+  cmdDelete = InputServiceButton("cmdDelete", QStringLiteral("删除(F4)"), PicCommand);
+  cmdClose = InputServiceButton("cmdClose", QStringLiteral("关闭(F12)"), PicCommand);
   auto* buttons = new QHBoxLayout(PicCommand);
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(10);
@@ -251,7 +250,7 @@ void frmInputService::ChooseBusiness(QTreeWidgetItem* node) {
     return;
   }
   // A business that cannot be entered leaves the window as it was.
-  if (sheet_.Start(*service) != Outcome::Done) return;
+  if (sheet_.Start(*service) != InputServiceOutcome::Done) return;
   kind_ = static_cast<qint16>(service->BillType);
   LabelServiceName->setText(node->text(0));
   ShowRows();
@@ -270,7 +269,7 @@ void frmInputService::OpenRecord(qint32 masterId) {
     ModCommon::ShowInternalError();
     return;
   }
-  if (sheet_.Load(*record) != Outcome::Done) return;
+  if (sheet_.Load(*record) != InputServiceOutcome::Done) return;
   LabelServiceName->setText(record->Exp);
   DTPickerEnterDate->setDate(record->EnterDate);
   ShowRows();
@@ -317,9 +316,9 @@ void frmInputService::SetEditing(bool on) {
 void frmInputService::OnCellChanged(int row, int col) {
   if (writing_ || !sheet_.IsValid(row - 1)) return;
   const GridModel& grid = fpSpread1->Model();
-  if (col == Col::kAccount) {
+  if (col == InputServiceCol::kAccount) {
     sheet_.ChooseText(row - 1, grid.Text(row, col));
-  } else if (col == Col::kAmount) {
+  } else if (col == InputServiceCol::kAmount) {
     const bool empty = grid.RawText(row, col).isEmpty();
     sheet_.SetAmount(row - 1, empty ? std::nullopt : std::optional<double>(grid.Value(row, col)));
   } else {
@@ -337,21 +336,22 @@ void frmInputService::CommitOpenEditor() {
   fpSpread1->setFocus();
 }
 
-void frmInputService::FocusCell(int index, Field field) {
-  if (!sheet_.IsValid(index) || field == Field::None) {
+void frmInputService::FocusCell(int index, ServiceEntry::Field field) {
+  if (!sheet_.IsValid(index) || field == ServiceEntry::Field::None) {
     if (fpSpread1->isEnabled()) fpSpread1->setFocus();
     return;
   }
-  fpSpread1->SetCurrentCell(index + 1, field == Field::Account ? Col::kAccount : Col::kAmount);
+  fpSpread1->SetCurrentCell(
+      index + 1, field == ServiceEntry::Field::Account ? InputServiceCol::kAccount : InputServiceCol::kAmount);
   fpSpread1->setFocus();
 }
 
 void frmInputService::InsertRow() {
   CommitOpenEditor();
   const int row = fpSpread1->CurrentRow();
-  if (row < 1 || sheet_.InsertBelow(row - 1) != Outcome::Done) return;
+  if (row < 1 || sheet_.InsertBelow(row - 1) != InputServiceOutcome::Done) return;
   ShowRows();
-  fpSpread1->SetCurrentCell(row + 1, Col::kAccount);
+  fpSpread1->SetCurrentCell(row + 1, InputServiceCol::kAccount);
 }
 
 void frmInputService::DeleteRow() {
@@ -359,7 +359,7 @@ void frmInputService::DeleteRow() {
   const int row = fpSpread1->CurrentRow();
   if (row < 1 || !sheet_.Remove(row - 1)) return;
   ShowRows();
-  if (sheet_.Count() > 0) fpSpread1->SetCurrentCell(std::min(row, sheet_.Count()), Col::kAccount);
+  if (sheet_.Count() > 0) fpSpread1->SetCurrentCell(std::min(row, sheet_.Count()), InputServiceCol::kAccount);
 }
 
 // --- save and delete ----------------------------------------------------------------------------
@@ -367,7 +367,7 @@ void frmInputService::DeleteRow() {
 void frmInputService::Save() {
   CommitOpenEditor();
   if (mode_.isEmpty()) {
-    Warn(QStringLiteral("请选择业务。"));
+    InputServiceWarn(QStringLiteral("请选择业务。"));
     return;
   }
   const QDate date = DTPickerEnterDate->date();

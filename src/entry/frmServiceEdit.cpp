@@ -31,21 +31,21 @@
 
 namespace {
 
-namespace Col = ServiceChecks::Col;
-using Field = ServiceChecks::Focus::Field;
+namespace ServiceEditCol = ServiceChecks::Col;
+using ServiceEditField = ServiceChecks::Focus::Field;
 
-const QString kUpdate = QStringLiteral("Update");
+const QString kServiceEditUpdate = QStringLiteral("Update");
 using ServiceWidgets::Button;
 using ServiceWidgets::kBackground;
 
-QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
+QLabel* ServiceEditCaption(const QString& text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setBuddy(buddy);
   Paper::Paint(label, kBackground);
   return label;
 }
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool ServiceEditIsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -71,11 +71,11 @@ void frmServiceEdit::Build() {
   auto* boxes = new QGridLayout;
   boxes->setHorizontalSpacing(6);
   boxes->setVerticalSpacing(8);
-  boxes->addWidget(Caption(QStringLiteral("业务编号："), txtSvcID, this), 0, 0);
+  boxes->addWidget(ServiceEditCaption(QStringLiteral("业务编号："), txtSvcID, this), 0, 0);
   boxes->addWidget(txtSvcID, 0, 1);
-  boxes->addWidget(Caption(QStringLiteral("业务类型："), ComboBillType, this), 0, 3);
+  boxes->addWidget(ServiceEditCaption(QStringLiteral("业务类型："), ComboBillType, this), 0, 3);
   boxes->addWidget(ComboBillType, 0, 4);
-  boxes->addWidget(Caption(QStringLiteral("业务内容："), txtSvcContent, this), 1, 0);
+  boxes->addWidget(ServiceEditCaption(QStringLiteral("业务内容："), txtSvcContent, this), 1, 0);
   boxes->addWidget(txtSvcContent, 1, 1, 1, 4);
   // A number is short: its box leaves room before the kind, which keeps to the right edge.
   txtSvcID->setMaximumWidth(ModCommon::TwipsToPixels(3000));
@@ -133,19 +133,20 @@ void frmServiceEdit::Build() {
 
 void frmServiceEdit::ConnectGrid() {
   fpSpread1->SetRowHeadersVisible(true);
-  fpSpread1->horizontalHeader()->setSectionResizeMode(Col::kAccName - 1, QHeaderView::Stretch);
+  fpSpread1->horizontalHeader()->setSectionResizeMode(ServiceEditCol::kAccName - 1, QHeaderView::Stretch);
   fpSpread1->setContextMenuPolicy(Qt::NoContextMenu);
   fpSpread1->setToolTip(QStringLiteral("在科目代码上单击鼠标右键选择科目"));
   connect(fpSpread1, &SpreadGrid::keyDown, this, &frmServiceEdit::OnKeyDown);
   connect(fpSpread1, &SpreadGrid::leaveCell, this, [this](int row, int col, int newRow, int newCol, bool*) {
-    if (col == Col::kAccCode && (newRow != row || newCol != col)) ServiceSheet::ShowAccountName(Sheet(), row);
+    if (col == ServiceEditCol::kAccCode && (newRow != row || newCol != col))
+      ServiceSheet::ShowAccountName(Sheet(), row);
   });
   connect(fpSpread1, &SpreadGrid::cellRightClicked, this,
           [this](int row, int col, QPoint) { PickAccount(row, col); });
 }
 
 bool frmServiceEdit::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent*>(event)->key())) {
+  if (event->type() == QEvent::KeyPress && ServiceEditIsEnter(static_cast<QKeyEvent*>(event)->key())) {
     // An open drop-down list takes its own Enter.
     const auto* combo = qobject_cast<QComboBox*>(watched);
     if (!combo || !combo->view()->isVisible()) {
@@ -157,7 +158,7 @@ bool frmServiceEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmServiceEdit::OnKeyDown(GridKeyEvent* key) {
-  if (!IsEnter(key->key)) return;
+  if (!ServiceEditIsEnter(key->key)) return;
   key->swallow = true;
   fpSpread1->MoveNext();
 }
@@ -174,7 +175,7 @@ void frmServiceEdit::ShowDefinition(const ClsService& service) {
   txtSvcID->setEnabled(false);
   setWindowTitle(QStringLiteral("修改业务"));
   svcId_ = service.ID;
-  mode_ = kUpdate;
+  mode_ = kServiceEditUpdate;
 }
 
 // --- rows ------------------------------------------------------------------------------------------
@@ -199,11 +200,11 @@ void frmServiceEdit::PickAccount(int row, int col) {
   if (row < 1) return;
   CommitOpenEditor();
   fpSpread1->SetCurrentCell(row, col);
-  if (col != Col::kAccCode) return;
+  if (col != ServiceEditCol::kAccCode) return;
   const std::optional<ClsAccount> account = frmAccountSelect::ShowForm(0, this);
   if (!account) return;
-  Sheet().SetText(row, Col::kAccCode, account->AccountCode());
-  Sheet().SetText(row, Col::kAccName, ModAccount::GetAccountFullName(account->AccountCode()));
+  Sheet().SetText(row, ServiceEditCol::kAccCode, account->AccountCode());
+  Sheet().SetText(row, ServiceEditCol::kAccName, ModAccount::GetAccountFullName(account->AccountCode()));
 }
 
 // --- 保存 ------------------------------------------------------------------------------------------
@@ -211,7 +212,7 @@ void frmServiceEdit::PickAccount(int row, int col) {
 bool frmServiceEdit::Save() {
   CommitOpenEditor();
   ServiceChecks::EditorState state;
-  state.IsNew = mode_ != kUpdate;
+  state.IsNew = mode_ != kServiceEditUpdate;
   state.Number = txtSvcID->text();
   state.Content = txtSvcContent->text();
   state.KindIndex = ComboBillType->currentIndex();
@@ -227,11 +228,20 @@ bool frmServiceEdit::Save() {
     }
     ModCommon::ShowMsg(refusal.Message, Msg::OKOnly + Msg::Exclamation);
     switch (refusal.Where.Where) {
-      case Field::Number: txtSvcID->setFocus(); break;
-      case Field::Content: txtSvcContent->setFocus(); break;
-      case Field::Kind: ComboBillType->setFocus(); break;
-      case Field::Grid: FocusCell(refusal.Where.Row, refusal.Where.Column); break;
-      case Field::None: break;
+      case ServiceEditField::Number:
+        txtSvcID->setFocus();
+        break;
+      case ServiceEditField::Content:
+        txtSvcContent->setFocus();
+        break;
+      case ServiceEditField::Kind:
+        ComboBillType->setFocus();
+        break;
+      case ServiceEditField::Grid:
+        FocusCell(refusal.Where.Row, refusal.Where.Column);
+        break;
+      case ServiceEditField::None:
+        break;
     }
     return false;
   }

@@ -38,13 +38,13 @@ using ServiceWidgets::kBackground;
 const QString kFileCaption = QStringLiteral("选择路径");
 const QString kAllKinds = QStringLiteral("全部");
 
-QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
+QLabel* ServiceInfoCaption(const QString& text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setBuddy(buddy);
   return label;
 }
 
-void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
+void ServiceInfoWarn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
 
 }  // namespace
 
@@ -78,11 +78,11 @@ void frmServiceInfo::Build() {
   cmdSelectAll = Button("cmdSelectAll", QStringLiteral("取消查询(&C)"), Frame1);
   auto* filters = new QGridLayout(Frame1);
   filters->setHorizontalSpacing(6);
-  filters->addWidget(Caption(QStringLiteral("业务编号："), txtSvcID, Frame1), 0, 0);
+  filters->addWidget(ServiceInfoCaption(QStringLiteral("业务编号："), txtSvcID, Frame1), 0, 0);
   filters->addWidget(txtSvcID, 0, 1);
-  filters->addWidget(Caption(QStringLiteral("业务类型："), ComboBillType, Frame1), 0, 3);
+  filters->addWidget(ServiceInfoCaption(QStringLiteral("业务类型："), ComboBillType, Frame1), 0, 3);
   filters->addWidget(ComboBillType, 0, 4);
-  filters->addWidget(Caption(QStringLiteral("业务内容："), txtSvcContent, Frame1), 1, 0);
+  filters->addWidget(ServiceInfoCaption(QStringLiteral("业务内容："), txtSvcContent, Frame1), 1, 0);
   filters->addWidget(txtSvcContent, 1, 1, 1, 4);
   filters->addWidget(cmdSelect, 0, 6);
   filters->addWidget(cmdSelectAll, 1, 6);
@@ -219,7 +219,7 @@ void frmServiceInfo::Delete() {
   if (ModCommon::ShowMsg(QStringLiteral("确定要删除这条记录吗？"), Msg::OKCancel + Msg::Question) != Msg::OK) return;
   if (!number.isEmpty()) {
     lastNumber_ = number;
-    if (!ModService::DeleteService(number)) Warn(QStringLiteral("删除失败。"));
+    if (!ModService::DeleteService(number)) ServiceInfoWarn(QStringLiteral("删除失败。"));
   }
   ShowAll();
 }
@@ -231,7 +231,7 @@ void frmServiceInfo::Export() {
   const QString path = DesktopPorts::ChooseSaveFile(kFileCaption, suggested, DefinitionFiles::kFilter);
   if (path.isEmpty()) return;
   if (!ModDocument::ExportDefinitions(path)) {
-    Warn(QStringLiteral("导出失败。"));
+    ServiceInfoWarn(QStringLiteral("导出失败。"));
     return;
   }
   ModCommon::ShowMsg(QStringLiteral("导出完成。"), Msg::OKOnly + Msg::Information);
@@ -245,7 +245,7 @@ void frmServiceInfo::Import() {
   // What came in before a failure is listed as well.
   ShowAll();
   if (!imported) {
-    Warn(refusal.isEmpty() ? QStringLiteral("导入失败。") : refusal);
+    ServiceInfoWarn(refusal.isEmpty() ? QStringLiteral("导入失败。") : refusal);
     return;
   }
   ModCommon::ShowMsg(QStringLiteral("导入完成。"), Msg::OKOnly + Msg::Information);

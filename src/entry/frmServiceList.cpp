@@ -22,7 +22,7 @@ namespace {
 
 namespace Journal = ServiceJournalList;
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* ServiceListButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   button->setMinimumWidth(ModCommon::TwipsToPixels(1800));
@@ -67,8 +67,8 @@ void frmServiceList::Build() {
   fpSpread1->SetOperationMode(SpreadGrid::OperationMode::RowMode);
 
   Picture1 = Paper::Named(new QFrame(this), "Picture1");
-  cmdCopyData = Button("cmdCopyData", QStringLiteral("复制数据到Excel(&C)"), Picture1);
-  cmdReturnMenu = Button("cmdReturnMenu", QStringLiteral("返回菜单(&E)"), Picture1);
+  cmdCopyData = ServiceListButton("cmdCopyData", QStringLiteral("复制数据到Excel(&C)"), Picture1);
+  cmdReturnMenu = ServiceListButton("cmdReturnMenu", QStringLiteral("返回菜单(&E)"), Picture1);
   auto* buttons = new QHBoxLayout(Picture1);
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->addStretch(1);

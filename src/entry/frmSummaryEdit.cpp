@@ -35,19 +35,19 @@
 
 namespace {
 
-namespace Col = SummaryAccountSheet::Col;
-using Side = SummaryRowSet::Side;
+namespace SummaryEditCol = SummaryAccountSheet::Col;
+using SummaryEditSide = SummaryRowSet::Side;
 
 const QString kEdit = QStringLiteral("EDIT");
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* SummaryEditButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   button->setMinimumWidth(88);
   return button;
 }
 
-void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
+void SummaryEditWarn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
 
 }  // namespace
 
@@ -88,9 +88,9 @@ void frmSummaryEdit::Build() {
   SummaryAccountSheet::SetUp(dgAccount->Model());
   dgAccount->setToolTip(QStringLiteral("双击显示科目选择界面"));
 
-  cmdSave = Button("cmdSave", QStringLiteral("保存(F3)"), this);
-  cmdDelete = Button("cmdDelete", QStringLiteral("删除(F4)"), this);
-  cmdCancel = Button("cmdCancel", QStringLiteral("关闭(F12)"), this);
+  cmdSave = SummaryEditButton("cmdSave", QStringLiteral("保存(F3)"), this);
+  cmdDelete = SummaryEditButton("cmdDelete", QStringLiteral("删除(F4)"), this);
+  cmdCancel = SummaryEditButton("cmdCancel", QStringLiteral("关闭(F12)"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   for (QPushButton* button : {cmdSave, cmdDelete, cmdCancel}) buttons->addWidget(button);
@@ -164,7 +164,8 @@ void frmSummaryEdit::dataList(const QString& id) {
 void frmSummaryEdit::ShowRows(int currentRow) {
   GridModel& sheet = dgAccount->Model();
   SummaryAccountSheet::Fill(sheet, rows_);
-  const int col = dgAccount->CurrentColumn() >= Col::kCode ? dgAccount->CurrentColumn() : Col::kCode;
+  const int col =
+      dgAccount->CurrentColumn() >= SummaryEditCol::kCode ? dgAccount->CurrentColumn() : SummaryEditCol::kCode;
   dgAccount->SetCurrentCell(std::clamp(currentRow, 1, sheet.RowCount()), col);
   UpdateDeleteButton();
 }
@@ -215,7 +216,7 @@ bool frmSummaryEdit::Save() {
 void frmSummaryEdit::DeleteRow() {
   CommitOpenEditor();
   const int row = dgAccount->CurrentRow();
-  if (row >= 1) dgAccount->SetCurrentCell(row, Col::kCode);
+  if (row >= 1) dgAccount->SetCurrentCell(row, SummaryEditCol::kCode);
   if (SummaryEditing::DeleteRow(rows_, row - 1, TemplateId()) == SummaryEditing::DeleteOutcome::Deleted) {
     ShowRows(1);
   }
@@ -227,7 +228,7 @@ bool frmSummaryEdit::MayClose(const QString& emptyContentText) {
   CommitOpenEditor();
   if (mode_ != kEdit) return true;
   if (CheckKM()) {
-    Warn(QStringLiteral(" 科目代码不能为空！"));
+    SummaryEditWarn(QStringLiteral(" 科目代码不能为空！"));
     return false;
   }
   if (!IsModified()) return true;
@@ -235,7 +236,7 @@ bool frmSummaryEdit::MayClose(const QString& emptyContentText) {
     return true;
   }
   if (txtSmr_Content->text().isEmpty()) {
-    Warn(emptyContentText);
+    SummaryEditWarn(emptyContentText);
     txtSmr_Content->setFocus();
     return false;
   }
@@ -275,7 +276,7 @@ void frmSummaryEdit::Finish() {
 void frmSummaryEdit::ConnectGrid() {
   dgAccount->SetRowHeadersVisible(false);
   // The account's name takes the width the other columns leave.
-  dgAccount->horizontalHeader()->setSectionResizeMode(Col::kName - 1, QHeaderView::Stretch);
+  dgAccount->horizontalHeader()->setSectionResizeMode(SummaryEditCol::kName - 1, QHeaderView::Stretch);
   // A double click picks an account; amounts are edited by typing.
   dgAccount->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   dgAccount->setContextMenuPolicy(Qt::NoContextMenu);
@@ -291,8 +292,8 @@ void frmSummaryEdit::ConnectGrid() {
 }
 
 void frmSummaryEdit::OnCellChanged(int row, int col) {
-  if (col != Col::kDebit && col != Col::kCredit) return;
-  const Side side = col == Col::kDebit ? Side::Debit : Side::Credit;
+  if (col != SummaryEditCol::kDebit && col != SummaryEditCol::kCredit) return;
+  const SummaryEditSide side = col == SummaryEditCol::kDebit ? SummaryEditSide::Debit : SummaryEditSide::Credit;
   // A text that is no number gives the cell its old value back.
   rows_.SetAmount(row - 1, side, dgAccount->Model().RawText(row, col));
   SummaryAccountSheet::ShowAmounts(dgAccount->Model(), rows_, row);
@@ -305,14 +306,14 @@ void frmSummaryEdit::OnKeyDown(GridKeyEvent* key) {
   }
   if (key->key != Qt::Key_F7) return;
   key->swallow = true;
-  if (dgAccount->CurrentColumn() == Col::kId) return;
+  if (dgAccount->CurrentColumn() == SummaryEditCol::kId) return;
   PickAccountByF7();
 }
 
 void frmSummaryEdit::OnFocusGained() {
   // The cursor never rests on the hidden key column.
-  if (dgAccount->CurrentRow() < 1 || dgAccount->CurrentColumn() <= Col::kId) {
-    dgAccount->SetCurrentCell(std::max(dgAccount->CurrentRow(), 1), Col::kCode);
+  if (dgAccount->CurrentRow() < 1 || dgAccount->CurrentColumn() <= SummaryEditCol::kId) {
+    dgAccount->SetCurrentCell(std::max(dgAccount->CurrentRow(), 1), SummaryEditCol::kCode);
   }
 }
 
@@ -326,7 +327,7 @@ bool frmSummaryEdit::HasVisibleCurrentRow() const {
 void frmSummaryEdit::PickAccount() {
   CommitOpenEditor();
   if (!HasVisibleCurrentRow()) return;
-  dgAccount->SetCurrentCell(dgAccount->CurrentRow(), Col::kCode);
+  dgAccount->SetCurrentCell(dgAccount->CurrentRow(), SummaryEditCol::kCode);
   const std::optional<ClsAccount> account = frmAccountSelect::ShowForm(0, this);
   if (!account) return;
   PlacePicked(account->AccountCode(), account->AccountName());

@@ -26,11 +26,9 @@
 #include "entry/SummaryAccountantStore.h"
 #include "entry/ui/TemplateNotice.h"
 
-using SimpleTemplateChecks::Box;
-
 namespace {
 
-QLabel* Caption(const char* name, const QString& text, QWidget* parent) {
+QLabel* SummaryUpdateCaption(const char* name, const QString& text, QWidget* parent) {
   auto* label = Paper::Named(new QLabel(text, parent), name);
   Paper::Paint(label);
   return label;
@@ -65,23 +63,23 @@ frmSummaryUpdate::frmSummaryUpdate(QWidget* parent) : QDialog(parent) {
 }
 
 void frmSummaryUpdate::Build() {
-  lblSmr_Conent = Caption("lblSmr_Conent", QStringLiteral("模板内容："), this);
+  lblSmr_Conent = SummaryUpdateCaption("lblSmr_Conent", QStringLiteral("模板内容："), this);
   txtSmr_Content = Paper::Named(new QLineEdit(this), "txtSmr_Content");
   ModCommon::LimitTyping(txtSmr_Content, 40);
   ModCommon::RefusePaste(txtSmr_Content);
 
-  lbl_DebitAccountCode = Caption("lbl_DebitAccountCode", QStringLiteral("借方科目："), this);
+  lbl_DebitAccountCode = SummaryUpdateCaption("lbl_DebitAccountCode", QStringLiteral("借方科目："), this);
   txt_DebitAccountCode = Paper::Named(new QLineEdit(this), "txt_DebitAccountCode");
   Image1 = Picture("Image1", this);
-  Label1 = Caption("Label1", QStringLiteral("名称："), this);
-  lbl_DebitAccountName = Caption("lbl_DebitAccountName", QString(), this);
+  Label1 = SummaryUpdateCaption("Label1", QStringLiteral("名称："), this);
+  lbl_DebitAccountName = SummaryUpdateCaption("lbl_DebitAccountName", QString(), this);
 
-  lbl_CreditAccountCode = Caption("lbl_CreditAccountCode", QStringLiteral("贷方科目："), this);
+  lbl_CreditAccountCode = SummaryUpdateCaption("lbl_CreditAccountCode", QStringLiteral("贷方科目："), this);
   txt_CreditAccountCode = Paper::Named(new QLineEdit(this), "txt_CreditAccountCode");
   ModCommon::RefusePaste(txt_CreditAccountCode);
   Image2 = Picture("Image2", this);
-  Label2 = Caption("Label2", QStringLiteral("名称："), this);
-  lbl_CreditAccountName = Caption("lbl_CreditAccountName", QString(), this);
+  Label2 = SummaryUpdateCaption("Label2", QStringLiteral("名称："), this);
+  lbl_CreditAccountName = SummaryUpdateCaption("lbl_CreditAccountName", QString(), this);
 
   const int nameWidth = lbl_DebitAccountName->fontMetrics().horizontalAdvance(QString(17, QChar(0x4E2D))) + 4;
   for (QLineEdit* code : {txt_DebitAccountCode, txt_CreditAccountCode}) {
@@ -90,7 +88,7 @@ void frmSummaryUpdate::Build() {
   }
   for (QLabel* name : {lbl_DebitAccountName, lbl_CreditAccountName}) name->setFixedWidth(nameWidth);
 
-  lbl_BillType = Caption("lbl_BillType", QStringLiteral("业务字号："), this);
+  lbl_BillType = SummaryUpdateCaption("lbl_BillType", QStringLiteral("业务字号："), this);
   cmbBillType = Paper::Named(new QComboBox(this), "cmbBillType");
   cmbBillType->setMinimumWidth(txt_DebitAccountCode->width());
 
@@ -206,15 +204,15 @@ SimpleTemplateChecks::Entries frmSummaryUpdate::Entries() const {
   return {mode_, editedId_, txtSmr_Content->text(), txt_DebitAccountCode->text(), txt_CreditAccountCode->text()};
 }
 
-QLineEdit* frmSummaryUpdate::BoxOf(Box box) const {
+QLineEdit* frmSummaryUpdate::BoxOf(SimpleTemplateChecks::Box box) const {
   switch (box) {
-    case Box::Content:
+    case SimpleTemplateChecks::Box::Content:
       return txtSmr_Content;
-    case Box::Debit:
+    case SimpleTemplateChecks::Box::Debit:
       return txt_DebitAccountCode;
-    case Box::Credit:
+    case SimpleTemplateChecks::Box::Credit:
       return txt_CreditAccountCode;
-    case Box::None:
+    case SimpleTemplateChecks::Box::None:
       break;
   }
   return nullptr;
@@ -292,7 +290,8 @@ bool frmSummaryUpdate::RefuseKey(QLineEdit* box, const QKeyEvent* key) {
       code == Qt::Key_Enter || code == Qt::Key_Tab || code == Qt::Key_Backtab || IsModifierOnly(code)) {
     return false;
   }
-  ModCommon::ShowMsg(SimpleTemplateChecks::CodeKeyMessage(box == txt_CreditAccountCode ? Box::Credit : Box::Debit));
+  ModCommon::ShowMsg(SimpleTemplateChecks::CodeKeyMessage(
+      box == txt_CreditAccountCode ? SimpleTemplateChecks::Box::Credit : SimpleTemplateChecks::Box::Debit));
   box->selectAll();
   box->setFocus();
   return true;

@@ -75,7 +75,7 @@ void FitWidthToColumns(QFileDialog& dialog) {
   });
 }
 
-QString Run(QFileDialog& dialog) {
+QString FileDialogsRun(QFileDialog& dialog) {
   dialog.setProxyModel(new ProgramLocaleColumns(&dialog));
   WidenColumns(dialog);
   FitWidthToColumns(dialog);
@@ -88,20 +88,20 @@ QString Run(QFileDialog& dialog) {
 QString OpenFile(QWidget* parent, const QString& caption, const QString& start, const QString& filter) {
   QFileDialog dialog(parent, caption, start, filter);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  return Run(dialog);
+  return FileDialogsRun(dialog);
 }
 
 QString SaveFile(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) {
   QFileDialog dialog(parent, caption, suggested, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  return Run(dialog);
+  return FileDialogsRun(dialog);
 }
 
 QString Folder(QWidget* parent, const QString& caption, const QString& start) {
   QFileDialog dialog(parent, caption, start);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
-  return Run(dialog);
+  return FileDialogsRun(dialog);
 }
 
 }  // namespace FileDialogs

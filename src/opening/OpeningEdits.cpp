@@ -10,7 +10,7 @@ namespace {
 const QString kDebit = QStringLiteral("借");
 
 // A hidden cumulative column (a January start) holds no movement, whatever its cell keeps.
-double Figure(const GridModel& grid, int row, int col) {
+double OpeningEditsFigure(const GridModel& grid, int row, int col) {
   return grid.IsColumnHidden(col) ? 0 : Amount::Round(grid.Value(row, col), 8);
 }
 
@@ -72,13 +72,14 @@ void ApplyAmountEdit(GridModel& grid, int row, int col, const std::vector<int>& 
   if (row < 1 || row > grid.RowCount()) return;
   const QString code = CodeAt(grid, row, AmountCol::Code);
   if (IsProfitAndLossCode(code)) {
-    if (col == AmountCol::DebitMove) PutFigure(grid, row, AmountCol::CreditMove, Figure(grid, row, col));
-    if (col == AmountCol::CreditMove) PutFigure(grid, row, AmountCol::DebitMove, Figure(grid, row, col));
+    if (col == AmountCol::DebitMove) PutFigure(grid, row, AmountCol::CreditMove, OpeningEditsFigure(grid, row, col));
+    if (col == AmountCol::CreditMove) PutFigure(grid, row, AmountCol::DebitMove, OpeningEditsFigure(grid, row, col));
   } else {
     const bool side = grid.Text(row, AmountCol::Side).trimmed() == kDebit;
     PutFigure(grid, row, AmountCol::YearOpening,
-              YearOpening(side, Figure(grid, row, AmountCol::Opening), Figure(grid, row, AmountCol::DebitMove),
-                          Figure(grid, row, AmountCol::CreditMove)));
+              YearOpening(side, OpeningEditsFigure(grid, row, AmountCol::Opening),
+                          OpeningEditsFigure(grid, row, AmountCol::DebitMove),
+                          OpeningEditsFigure(grid, row, AmountCol::CreditMove)));
   }
   ResumAncestors(grid, row, AmountCol::Code,
                  {AmountCol::YearOpening, AmountCol::DebitMove, AmountCol::CreditMove, AmountCol::Opening},
@@ -89,9 +90,9 @@ void ApplyForeignEdit(GridModel& grid, int row, int col, double rate) {
   if (row < 1 || row > grid.RowCount()) return;
   namespace F = ForeignCol;
   if (col == F::CurDebitMove || col == F::CurCreditMove || col == F::CurOpening) {
-    PutFigure(grid, row, col + 1, ToBaseCurrency(Figure(grid, row, col), rate));
+    PutFigure(grid, row, col + 1, ToBaseCurrency(OpeningEditsFigure(grid, row, col), rate));
   }
-  const auto v = [&](int c) { return Figure(grid, row, c); };
+  const auto v = [&](int c) { return OpeningEditsFigure(grid, row, c); };
   if (IsProfitAndLossCode(CodeAt(grid, row, F::Code))) {
     if (col == F::CurDebitMove || col == F::DebitMove) {
       PutFigure(grid, row, F::CurCreditMove, v(F::CurDebitMove));
@@ -111,14 +112,15 @@ void ApplyQuantityEdit(GridModel& grid, int row, int col) {
   if (row < 1 || row > grid.RowCount()) return;
   namespace Q = QuantityCol;
   if (IsProfitAndLossCode(CodeAt(grid, row, Q::Code))) {
-    if (col == Q::QtyDebitMove) PutFigure(grid, row, Q::QtyCreditMove, Figure(grid, row, col));
-    if (col == Q::QtyCreditMove) PutFigure(grid, row, Q::QtyDebitMove, Figure(grid, row, col));
+    if (col == Q::QtyDebitMove) PutFigure(grid, row, Q::QtyCreditMove, OpeningEditsFigure(grid, row, col));
+    if (col == Q::QtyCreditMove) PutFigure(grid, row, Q::QtyDebitMove, OpeningEditsFigure(grid, row, col));
     return;
   }
   const bool side = grid.Text(row, Q::Side).trimmed() == kDebit;
-  PutFigure(grid, row, Q::QtyYearOpening,
-            YearOpening(side, Figure(grid, row, Q::QtyOpening), Figure(grid, row, Q::QtyDebitMove),
-                        Figure(grid, row, Q::QtyCreditMove)));
+  PutFigure(
+      grid, row, Q::QtyYearOpening,
+      YearOpening(side, OpeningEditsFigure(grid, row, Q::QtyOpening), OpeningEditsFigure(grid, row, Q::QtyDebitMove),
+                  OpeningEditsFigure(grid, row, Q::QtyCreditMove)));
 }
 
 void ApplyEdit(GridModel& grid, SheetKind kind, int row, int col, double rate, const std::vector<int>& levelLengths) {

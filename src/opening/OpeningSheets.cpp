@@ -16,7 +16,7 @@ using Grid::CellRange;
 
 constexpr Grid::Rgb kParentFore = Grid::MakeRgb(0, 0, 255);
 constexpr Grid::Rgb kParentBack = Grid::MakeRgb(192, 255, 192);
-const QString kDebit = QStringLiteral("借");
+const QString kOpeningSheetsDebit = QStringLiteral("借");
 const QString kCredit = QStringLiteral("贷");
 const QString kYearOpeningTip = QStringLiteral("年初余额自动生成，不须输入。");
 const QString kProfitLossTip = QStringLiteral("损益类科目没有期初余额，不须输入。");
@@ -36,7 +36,7 @@ struct ColumnSpec {
   bool number;
 };
 
-std::vector<ColumnSpec> ColumnsOf(SheetKind kind) {
+std::vector<ColumnSpec> OpeningSheetsColumnsOf(SheetKind kind) {
   switch (kind) {
     case SheetKind::Amount:
     case SheetKind::Combined:
@@ -75,7 +75,7 @@ std::vector<int> AlwaysLocked(SheetKind kind) {
                                       QuantityCol::Side, QuantityCol::Opening};
     case SheetKind::Combined:
     case SheetKind::TrialBalance: {
-      std::vector<int> all(size_t(ColumnsOf(kind).size()));
+      std::vector<int> all(size_t(OpeningSheetsColumnsOf(kind).size()));
       for (size_t i = 0; i < all.size(); ++i) all[i] = int(i) + 1;
       return all;
     }
@@ -125,7 +125,7 @@ bool Listed(SheetKind kind, const ChartAccount& leaf, const QString& ratCode) {
   return false;
 }
 
-void Add(Figures& to, const Figures& from) {
+void OpeningSheetsAdd(Figures& to, const Figures& from) {
   for (auto [t, f] : {std::pair{&to.qc, &from.qc}, std::pair{&to.bq, &from.bq}, std::pair{&to.qm, &from.qm}}) {
     t->debit += f->debit;
     t->credit += f->credit;
@@ -133,7 +133,7 @@ void Add(Figures& to, const Figures& from) {
 }
 
 // Shows a figure, leaving the cell empty when it is nothing at the cent.
-void PutFigure(GridModel& grid, int row, int col, double value) {
+void OpeningSheetsPutFigure(GridModel& grid, int row, int col, double value) {
   if (Amount::Round(value, 2) != 0) grid.SetNumber(row, col, value);
 }
 
@@ -201,9 +201,9 @@ std::vector<SheetRow> BuildSheetRows(SheetKind kind, const std::vector<ChartAcco
     row.sums.accId = chart[i].code;
     for (size_t j = i; j < end; ++j) {
       if (!chart[j].leaf || !Listed(kind, chart[j], ratCode)) continue;
-      Add(row.sums.amount, stored[j]->amount);
-      Add(row.sums.currency, stored[j]->currency);
-      Add(row.sums.quantity, stored[j]->quantity);
+      OpeningSheetsAdd(row.sums.amount, stored[j]->amount);
+      OpeningSheetsAdd(row.sums.currency, stored[j]->currency);
+      OpeningSheetsAdd(row.sums.quantity, stored[j]->quantity);
     }
     sheet.push_back(std::move(row));
   }
@@ -211,7 +211,7 @@ std::vector<SheetRow> BuildSheetRows(SheetKind kind, const std::vector<ChartAcco
 }
 
 void LayOutSheet(GridModel& grid, SheetKind kind) {
-  const std::vector<ColumnSpec> columns = ColumnsOf(kind);
+  const std::vector<ColumnSpec> columns = OpeningSheetsColumnsOf(kind);
   grid.SetRedraw(false);
   grid.SetRowCount(0);
   grid.SetColumnCount(0);
@@ -255,9 +255,9 @@ std::vector<SheetRowFacts> WriteSheetRows(GridModel& grid, SheetKind kind, const
                        account.IsAssetAccount()};
     grid.SetText(r, 1, account.code);
     grid.SetText(r, 2, QString(4 * (account.level - 1), QLatin1Char(' ')) + account.name);
-    grid.SetText(r, SideColumn(kind), side ? kDebit : kCredit);
+    grid.SetText(r, SideColumn(kind), side ? kOpeningSheetsDebit : kCredit);
     const auto put = [&](int col, double value) {
-      if (!januaryStart || !isCumulative(col)) PutFigure(grid, r, col, value);
+      if (!januaryStart || !isCumulative(col)) OpeningSheetsPutFigure(grid, r, col, value);
     };
     switch (kind) {
       case SheetKind::Amount:
@@ -327,7 +327,7 @@ std::optional<RowWrite> RowWriteOf(const GridModel& grid, SheetKind kind, int ro
   RowWrite write;
   write.accId = grid.Text(row, 1).trimmed();
   if (write.accId.isEmpty()) return std::nullopt;
-  const bool side = grid.Text(row, SideColumn(kind)).trimmed() == kDebit;
+  const bool side = grid.Text(row, SideColumn(kind)).trimmed() == kOpeningSheetsDebit;
   const auto v = [&](int col) { return CellFigure(grid, row, col); };
   switch (kind) {
     case SheetKind::Amount:

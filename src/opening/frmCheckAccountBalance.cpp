@@ -22,13 +22,13 @@ namespace {
 
 constexpr Grid::Rgb kHighlight = Grid::MakeRgb(204, 204, 255);
 constexpr Grid::Rgb kSubtotalBack = Grid::MakeRgb(255, 255, 223);
-const QString kCaption = QStringLiteral("核算项目余额");
+const QString kCheckAccountBalanceCaption = QStringLiteral("核算项目余额");
 
 }  // namespace
 
 frmCheckAccountBalance::frmCheckAccountBalance(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmCheckAccountBalance"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kCheckAccountBalanceCaption);
   ModCommon::MakeFixedDialog(this);
   resize(ModCommon::TwipsToPixels(11400), ModCommon::TwipsToPixels(6000));
 
@@ -101,7 +101,7 @@ void frmCheckAccountBalance::Load() {
   // Nothing read is nothing to save or to hand back: the account's row must keep its figures.
   readFailed_ = !lines;
   cmdSave_->setEnabled(!readFailed_);
-  if (!lines) ModCommon::ShowInternalError(kCaption);
+  if (!lines) ModCommon::ShowInternalError(kCheckAccountBalanceCaption);
   lblAccount_->setText(QStringLiteral("科目:(") + accCode_ + QStringLiteral(")") + ModAccount::GetAccountFullName(accCode_));
   saved_ = true;
   highlighted_ = 0;

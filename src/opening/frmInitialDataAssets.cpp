@@ -17,7 +17,7 @@ using Opening::SheetKind;
 
 namespace {
 
-const QString kCardEditor = QStringLiteral("frmGDZCEdit");
+const QString kInitialDataAssetsCardEditor = QStringLiteral("frmGDZCEdit");
 
 }  // namespace
 
@@ -63,7 +63,7 @@ void frmInitialData::SetGDZCAccountRows() {
 // The card editor belongs to the asset part of the program: until it is there, cards can be looked
 // at and deleted here but not entered or changed.
 void frmInitialData::SetButtonEnabledTrue() {
-  const bool editor = ModWindows::HasFactory(kCardEditor);
+  const bool editor = ModWindows::HasFactory(kInitialDataAssetsCardEditor);
   cmdAdd_->setEnabled(editor);
   cmdUpdate_->setEnabled(editor);
   cmdDelete_->setEnabled(true);
@@ -102,7 +102,7 @@ void frmInitialData::cmdUpdate_Click() {
 
 void frmInitialData::OnAssetDoubleClick() {
   if (ShownKind() != SheetKind::Assets) return;
-  if (!ModWindows::HasFactory(kCardEditor)) return;
+  if (!ModWindows::HasFactory(kInitialDataAssetsCardEditor)) return;
   if (!cmdUpdate_->isEnabled()) {
     ModCommon::ShowMsg(QStringLiteral("请先关闭新增固定资产窗口"));
     return;

@@ -16,7 +16,7 @@ using Opening::SheetKind;
 
 namespace {
 
-constexpr Grid::Rgb kHighlight = Grid::MakeRgb(204, 204, 255);
+constexpr Grid::Rgb kInitialDataGridHighlight = Grid::MakeRgb(204, 204, 255);
 constexpr Grid::Rgb kParentBack = Grid::MakeRgb(192, 255, 192);
 
 }  // namespace
@@ -154,7 +154,7 @@ void frmInitialData::MoveHighlight(Sheet& sheet, int newRow) {
   GridModel& cells = sheet.grid->Model();
   if (newRow < 1 || newRow > cells.RowCount()) return;
   const Grid::CellRange whole = Grid::CellRange::Block(newRow, 1, newRow, cells.ColumnCount());
-  cells.SetBackColor(whole, kHighlight);
+  cells.SetBackColor(whole, kInitialDataGridHighlight);
   Grid::FontSpec bold;
   bold.bold = true;
   cells.SetFont(whole, bold);

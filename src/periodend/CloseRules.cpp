@@ -7,7 +7,7 @@ namespace {
 
 const int kQuestion = Msg::YesNo + Msg::Question;
 
-Step Ask(const QString& text) { return {Step::Kind::Ask, text, kQuestion}; }
+Step CloseRulesAsk(const QString& text) { return {Step::Kind::Ask, text, kQuestion}; }
 Step Refuse(const QString& text, int icon) { return {Step::Kind::Refuse, text, Msg::OKOnly + icon}; }
 
 }  // namespace
@@ -31,8 +31,8 @@ Step NextStep(const CloseFacts& facts, const std::vector<bool>& answers) {
   }
   // The two blanks stand there with no warning before them too.
   if (answers.empty()) {
-    return Ask(facts.depreciationWarning + QStringLiteral("  是否进行") + QString::number(facts.year) +
-               QStringLiteral("年") + QString::number(facts.period) + QStringLiteral("期结账？"));
+    return CloseRulesAsk(facts.depreciationWarning + QStringLiteral("  是否进行") + QString::number(facts.year) +
+                         QStringLiteral("年") + QString::number(facts.period) + QStringLiteral("期结账？"));
   }
   if (!answers[0]) return {Step::Kind::Stop, {}, 0};
   switch (JudgeDate(facts.year, facts.period, facts.today)) {
@@ -40,7 +40,8 @@ Step NextStep(const CloseFacts& facts, const std::vector<bool>& answers) {
       return Refuse(QStringLiteral("由于本日在当前会计期间起始日期之前，所以无法进行结账。"), Msg::Exclamation);
     case DateRule::Asks:
       if (answers.size() < 2) {
-        return Ask(QStringLiteral("本日不是当前会计期间的最后一天，结账后将无法输入当前会计期间内的凭证。确定要执行结账吗？"));
+        return CloseRulesAsk(
+            QStringLiteral("本日不是当前会计期间的最后一天，结账后将无法输入当前会计期间内的凭证。确定要执行结账吗？"));
       }
       if (!answers[1]) return {Step::Kind::Stop, {}, 0};
       break;

@@ -40,9 +40,9 @@ namespace {
 const QString kCodePattern = QStringLiteral("############");
 const QString kNotGainLoss =
     QStringLiteral("请输入汇兑损益科目代码，合法的损益科目代码为（5503，1901）或者该科目的明细科目。");
-constexpr int kSerialColumn = 3;
+constexpr int kAdjustRateSerialColumn = 3;
 
-void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
+void AdjustRateWarn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ frmAdjustRate::frmAdjustRate(QWidget* parent) : QDialog(parent) {
   dgRate->setObjectName(QStringLiteral("dgRate"));
   dgRate->setHorizontalHeaderLabels(
       {QStringLiteral("币种代码"), QStringLiteral("币种名称"), QStringLiteral("期末汇率"), QStringLiteral("RAT_Serial")});
-  dgRate->setColumnHidden(kSerialColumn, true);
+  dgRate->setColumnHidden(kAdjustRateSerialColumn, true);
   dgRate->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dgRate->setSelectionBehavior(QAbstractItemView::SelectRows);
   dgRate->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -147,7 +147,8 @@ frmAdjustRate::frmAdjustRate(QWidget* parent) : QDialog(parent) {
   setFixedSize(ModCommon::TwipsToPixels(8235), ModCommon::TwipsToPixels(3195) + 60);
 
   connect(dgRate, &QTableWidget::currentCellChanged, this, [this](int row) {
-    if (row >= 0 && dgRate->item(row, kSerialColumn)) serial_ = dgRate->item(row, kSerialColumn)->text();
+    if (row >= 0 && dgRate->item(row, kAdjustRateSerialColumn))
+      serial_ = dgRate->item(row, kAdjustRateSerialColumn)->text();
   });
   connect(dgRate, &QTableWidget::cellDoubleClicked, this, [this] { EditRate(); });
   connect(txtAccCode, &QLineEdit::textChanged, this, [this] { OnAccountCodeChanged(); });
@@ -199,7 +200,7 @@ void frmAdjustRate::BindDGRate() {
     cell(1, rates->Value(r, QStringLiteral("RAT_Type")).ToString(), Qt::AlignLeft);
     cell(2, ModFormat::FormatNumber(rates->Value(r, QStringLiteral("RAT_Rate")).ToDouble(), QStringLiteral("#,##0.0000")),
          Qt::AlignRight);
-    cell(kSerialColumn, rates->Value(r, QStringLiteral("RAT_Serial")).ToString(), Qt::AlignLeft);
+    cell(kAdjustRateSerialColumn, rates->Value(r, QStringLiteral("RAT_Serial")).ToString(), Qt::AlignLeft);
   }
   if (current >= 0 && current < dgRate->rowCount()) dgRate->setCurrentCell(current, 0);
 }
@@ -227,7 +228,7 @@ void frmAdjustRate::OnAccountCodeChanged() {
     rewriting_ = true;
     txtAccCode->clear();
     rewriting_ = false;
-    Warn(kNotGainLoss);
+    AdjustRateWarn(kNotGainLoss);
     txtAccCode->setFocus();
     return;
   }
@@ -291,7 +292,7 @@ void frmAdjustRate::Run() {
   const AdjustRateInput::Options options{chkBill->isChecked(), chkPrintRate->isChecked(), txtAccCode->text(),
                                          txtSummary->text()};
   if (const std::optional<AdjustRateInput::Refusal> refusal = AdjustRateInput::Check(options)) {
-    Warn(refusal->message);
+    AdjustRateWarn(refusal->message);
     if (refusal->focus == AdjustRateInput::Field::AccountCode) txtAccCode->setFocus();
     if (refusal->focus == AdjustRateInput::Field::Summary) txtSummary->setFocus();
     return;

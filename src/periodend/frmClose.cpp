@@ -19,7 +19,7 @@
 
 namespace {
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* CloseButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));
   // Enter must not close a month by accident: a click or the button's Alt key does.
@@ -58,10 +58,10 @@ frmClose::frmClose(QWidget* parent) : QDialog(parent) {
   lblWaitWarning->setSizePolicy(waitPolicy);
   lblWaitWarning->hide();
 
-  cmdCreateNew = Button("cmdCreateNew", QStringLiteral("生成新年度账套(&C)"), this);
-  cmdClosing = Button("cmdClosing", QStringLiteral("结 账(&O)"), this);
-  cmdUnClosing = Button("cmdUnClosing", QStringLiteral("反结账(&Q)"), this);
-  cmdCancel = Button("cmdCancel", QStringLiteral("关 闭(F12)"), this);
+  cmdCreateNew = CloseButton("cmdCreateNew", QStringLiteral("生成新年度账套(&C)"), this);
+  cmdClosing = CloseButton("cmdClosing", QStringLiteral("结 账(&O)"), this);
+  cmdUnClosing = CloseButton("cmdUnClosing", QStringLiteral("反结账(&Q)"), this);
+  cmdCancel = CloseButton("cmdCancel", QStringLiteral("关 闭(F12)"), this);
   cmdCreateNew->setMinimumWidth(130);
   cmdCreateNew->setEnabled(false);
   cmdUnClosing->setEnabled(false);

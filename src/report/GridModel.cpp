@@ -12,13 +12,15 @@ using Grid::CellType;
 
 namespace {
 
-size_t Combine(size_t seed, size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
+size_t GridModelCombine(size_t seed, size_t value) {
+  return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
 
 size_t HashFont(const Grid::FontSpec& font) {
   size_t h = qHash(font.family);
-  h = Combine(h, qHash(font.pointSize));
-  return Combine(h, size_t(font.bold) | size_t(font.italic) << 1 | size_t(font.underline) << 2 |
-                        size_t(font.strikeOut) << 3);
+  h = GridModelCombine(h, qHash(font.pointSize));
+  return GridModelCombine(
+      h, size_t(font.bold) | size_t(font.italic) << 1 | size_t(font.underline) << 2 | size_t(font.strikeOut) << 3);
 }
 
 size_t HashLine(const Grid::BorderLine& line) { return size_t(line.style) * 0x1000193u ^ line.color; }
@@ -71,22 +73,22 @@ bool ShowsOneOrMore(const QString& text) {
 
 size_t GridModel::StyleHash::operator()(const CellStyle& style) const {
   size_t h = size_t(style.type);
-  h = Combine(h, qHash(style.number.decimals));
-  h = Combine(h, qHash(style.number.min));
-  h = Combine(h, qHash(style.number.max));
-  h = Combine(h, size_t(style.number.thousands));
-  h = Combine(h, size_t(style.hAlign) << 4 | size_t(style.vAlign));
-  h = Combine(h, size_t(style.locked) | size_t(style.multiLine) << 1 | size_t(style.hasBackColor) << 2 |
-                     size_t(style.hasForeColor) << 3);
-  h = Combine(h, size_t(style.maxLength));
-  h = Combine(h, style.backColor);
-  h = Combine(h, style.foreColor);
-  h = Combine(h, HashFont(style.font));
-  h = Combine(h, HashLine(style.borders.left));
-  h = Combine(h, HashLine(style.borders.top));
-  h = Combine(h, HashLine(style.borders.right));
-  h = Combine(h, HashLine(style.borders.bottom));
-  for (const QString& item : style.comboItems) h = Combine(h, qHash(item));
+  h = GridModelCombine(h, qHash(style.number.decimals));
+  h = GridModelCombine(h, qHash(style.number.min));
+  h = GridModelCombine(h, qHash(style.number.max));
+  h = GridModelCombine(h, size_t(style.number.thousands));
+  h = GridModelCombine(h, size_t(style.hAlign) << 4 | size_t(style.vAlign));
+  h = GridModelCombine(h, size_t(style.locked) | size_t(style.multiLine) << 1 | size_t(style.hasBackColor) << 2 |
+                              size_t(style.hasForeColor) << 3);
+  h = GridModelCombine(h, size_t(style.maxLength));
+  h = GridModelCombine(h, style.backColor);
+  h = GridModelCombine(h, style.foreColor);
+  h = GridModelCombine(h, HashFont(style.font));
+  h = GridModelCombine(h, HashLine(style.borders.left));
+  h = GridModelCombine(h, HashLine(style.borders.top));
+  h = GridModelCombine(h, HashLine(style.borders.right));
+  h = GridModelCombine(h, HashLine(style.borders.bottom));
+  for (const QString& item : style.comboItems) h = GridModelCombine(h, qHash(item));
   return h;
 }
 

@@ -8,7 +8,7 @@
 namespace Statements {
 namespace {
 
-const QString kTitle = QStringLiteral("利润表");
+const QString kProfitStatementTitle = QStringLiteral("利润表");
 
 template <typename Ask>
 auto FromSource(int period, Ask&& ask) -> std::optional<decltype(ask(std::declval<const ProfitSource&>()))> {
@@ -73,7 +73,7 @@ void SetupProfitGrid(GridModel& grid) { SetupStatementGrid(ProfitLayout(), grid)
 
 std::optional<ProfitStatement> LoadProfitStatement(int period, GridModel& grid) {
   auto statement = ComputeProfitStatement(period);
-  if (!statement) ModCommon::ShowInternalError(kTitle);
+  if (!statement) ModCommon::ShowInternalError(kProfitStatementTitle);
   return ShowStatement(ProfitLayout(), std::move(statement), grid);
 }
 

@@ -16,7 +16,7 @@
 namespace Statements {
 namespace {
 
-const QString kTitle = QStringLiteral("主要税金应交明细表");
+const QString kTaxStatementTitle = QStringLiteral("主要税金应交明细表");
 
 double Signed(int jd, double debit, double credit) { return jd == 1 ? debit - credit : credit - debit; }
 
@@ -160,7 +160,7 @@ void SetupTaxGrid(GridModel& grid) { SetupStatementGrid(TaxLayout(), grid); }
 
 std::optional<TaxStatement> LoadTaxStatement(int period, GridModel& grid) {
   auto statement = ComputeTaxStatement(period);
-  if (!statement) ModCommon::ShowInternalError(kTitle);
+  if (!statement) ModCommon::ShowInternalError(kTaxStatementTitle);
   return ShowStatement(TaxLayout(), std::move(statement), grid);
 }
 

@@ -45,7 +45,7 @@ QComboBox* FramedList(QWidget* parent, QVBoxLayout* column, const char* frameNam
   return list;
 }
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* FinanceReportButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   button->setMinimumWidth(90);
@@ -87,8 +87,8 @@ void frmFinanceReport::Build() {
   ComboRange = FramedList(Picture1, frames, "Frame1_0", QStringLiteral("报表计算时间"), "Label1_0",
                           QStringLiteral("期间："), "ComboRange");
 
-  cmdConfirm = Button("cmdConfirm", QStringLiteral("确定(&N)"), this);
-  cmdCancel = Button("cmdCancel", QStringLiteral("关闭(F12)"), this);
+  cmdConfirm = FinanceReportButton("cmdConfirm", QStringLiteral("确定(&N)"), this);
+  cmdCancel = FinanceReportButton("cmdCancel", QStringLiteral("关闭(F12)"), this);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(0);
   buttons->addWidget(cmdConfirm);

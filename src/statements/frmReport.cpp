@@ -47,13 +47,13 @@ QString WindowOf(HubReport report) {
   return QStringLiteral("frmAccountReceivableSearch");
 }
 
-QRect TwipRect(int left, int top, int width, int height) {
+QRect ReportTwipRect(int left, int top, int width, int height) {
   return {ModCommon::TwipsToPixels(left), ModCommon::TwipsToPixels(top), ModCommon::TwipsToPixels(width),
           ModCommon::TwipsToPixels(height)};
 }
 
 // A window made by name over the main window, for one modal showing.
-QWidget* Make(HubReport report) {
+QWidget* ReportMake(HubReport report) {
   return ModWindows::Create(WindowOf(report), ModWindows::FindLoaded(QStringLiteral("frmMain")));
 }
 
@@ -70,7 +70,7 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
 
   imgReport_ = new QLabel(canvas);
   imgReport_->setObjectName(QString::fromLatin1(pic.name));
-  imgReport_->setGeometry(TwipRect(pic.left, pic.top, pic.width, pic.height));
+  imgReport_->setGeometry(ReportTwipRect(pic.left, pic.top, pic.width, pic.height));
   imgReport_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   imgReport_->setPixmap(ModSkin::DefaultPixmap(QStringLiteral("report")));
   // As on the other picture pages, the picture neither highlights nor resets.
@@ -90,7 +90,7 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
     label->setAttribute(Qt::WA_TranslucentBackground);
     // The picture draws the icon over the middle of the place, the name on its last line: the
     // name keeps that line and that middle in whatever font this system has.
-    const QRect place = TwipRect(s.left, s.top, s.width, s.height);
+    const QRect place = ReportTwipRect(s.left, s.top, s.width, s.height);
     const int width = std::max(place.width(), label->fontMetrics().horizontalAdvance(name) + 4);
     const int height = std::max(place.height(), label->fontMetrics().lineSpacing() * 5 + 2);
     label->setGeometry(place.center().x() - (width - 1) / 2, place.bottom() + 1 - height, width, height);
@@ -146,7 +146,7 @@ void frmReport::OnLabel(HubReport report) {
     if (IsStatement(report)) {
       OpenChooser(report);
     } else if (report == HubReport::Assistance) {
-      ModCommon::ShowModalAndUnload(Make(report));
+      ModCommon::ShowModalAndUnload(ReportMake(report));
     } else {
       OpenAnalysis(report);
     }
@@ -156,7 +156,7 @@ void frmReport::OnLabel(HubReport report) {
 }
 
 void frmReport::OpenChooser(HubReport report) {
-  QWidget* chooser = Make(report);
+  QWidget* chooser = ReportMake(report);
   if (!chooser) return;
   const Statements::Statement statement = StatementOf(report);
   chooser->setWindowTitle(Statements::StatementName(statement));
@@ -165,7 +165,7 @@ void frmReport::OpenChooser(HubReport report) {
 }
 
 void frmReport::OpenAnalysis(HubReport report) {
-  QWidget* dialog = Make(report);
+  QWidget* dialog = ReportMake(report);
   if (!dialog) return;
   const QString caption = Statements::AnalysisCaption(report);
   dialog->setWindowTitle(caption);

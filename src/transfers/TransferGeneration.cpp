@@ -37,7 +37,7 @@ struct Run {
 
 void Log(const QString& text) { ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAutoBill"), text)); }
 
-int Execute(const DbStatement& statement) {
+int TransferGenerationExecute(const DbStatement& statement) {
   return Database::ExecuteOn(statement.sql, Database::Connection(), statement.params);
 }
 
@@ -69,8 +69,9 @@ std::optional<qint32> RemoveEarlier(qint32 schemeId, const QDate& month, QString
     const auto type = static_cast<qint16>(rows->Value(row, 1).ToInt());
     const qint32 no = rows->Value(row, 2).ToInt();
     const QDate date = rows->Value(row, 3).ToDate();
-    if (Execute(ModBill::DeleteBillStatement(id)) != 1 || Execute(ModItemLedger::RemoveVoucherItems(id, date)) < 0 ||
-        Execute(ModBill::ShiftBillNoStatement(no, type, date, false)) < 0) {
+    if (TransferGenerationExecute(ModBill::DeleteBillStatement(id)) != 1 ||
+        TransferGenerationExecute(ModItemLedger::RemoveVoucherItems(id, date)) < 0 ||
+        TransferGenerationExecute(ModBill::ShiftBillNoStatement(no, type, date, false)) < 0) {
       return std::nullopt;
     }
     removed = no;

@@ -25,7 +25,7 @@ namespace {
 
 using Grid::CellRange;
 
-QPushButton* Button(const char* name, const QString& text, const QString& tip, QWidget* parent) {
+QPushButton* AutoBillButton(const char* name, const QString& text, const QString& tip, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   button->setToolTip(tip);
@@ -79,11 +79,11 @@ void frmAutoBill::Build() {
   checks->addWidget(chkAutoPostBill);
   checks->addStretch(1);
 
-  cmdCreate = Button("cmdCreate", QStringLiteral("生成(&C)"), QStringLiteral("生成自动转帐凭证"), this);
-  cmdNew = Button("cmdNew", QStringLiteral("新增(F2)"), QStringLiteral("新增自动转帐定义"), this);
-  cmdUpdate = Button("cmdUpdate", QStringLiteral("修改(&E)"), QStringLiteral("修改自动转帐定义"), this);
-  cmdDelete = Button("cmdDelete", QStringLiteral("删除(F9)"), QStringLiteral("删除自动转帐定义"), this);
-  cmdExit = Button("cmdExit", QStringLiteral("关闭(F12)"), QStringLiteral("关闭本窗口"), this);
+  cmdCreate = AutoBillButton("cmdCreate", QStringLiteral("生成(&C)"), QStringLiteral("生成自动转帐凭证"), this);
+  cmdNew = AutoBillButton("cmdNew", QStringLiteral("新增(F2)"), QStringLiteral("新增自动转帐定义"), this);
+  cmdUpdate = AutoBillButton("cmdUpdate", QStringLiteral("修改(&E)"), QStringLiteral("修改自动转帐定义"), this);
+  cmdDelete = AutoBillButton("cmdDelete", QStringLiteral("删除(F9)"), QStringLiteral("删除自动转帐定义"), this);
+  cmdExit = AutoBillButton("cmdExit", QStringLiteral("关闭(F12)"), QStringLiteral("关闭本窗口"), this);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(0);
   for (QPushButton* button : {cmdCreate, cmdNew, cmdUpdate, cmdDelete, cmdExit}) {

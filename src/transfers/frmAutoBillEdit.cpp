@@ -36,19 +36,19 @@
 namespace {
 
 using SchemeChecks::SchemeLine;
-namespace Col = SchemeChecks::Col;
+namespace AutoBillEditCol = SchemeChecks::Col;
 
 const QString kNewCaption = QStringLiteral("新增自动转账");
-const QString kEditCaption = QStringLiteral("修改自动转账");
+const QString kAutoBillEditEditCaption = QStringLiteral("修改自动转账");
 
-QPushButton* Button(const char* name, const QString& text, const QString& tip, QWidget* parent) {
+QPushButton* AutoBillEditButton(const char* name, const QString& text, const QString& tip, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   if (!tip.isEmpty()) button->setToolTip(tip);
   return button;
 }
 
-QLabel* Caption(const QString& text, QWidget* parent) {
+QLabel* AutoBillEditCaption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   Paper::Paint(label);
   return label;
@@ -80,23 +80,23 @@ void frmAutoBillEdit::Build() {
   cmbType = Paper::Named(new QComboBox(this), "cmbType");
   cmbType->setMinimumWidth(70);
   auto* header = new QHBoxLayout;
-  header->addWidget(Caption(QStringLiteral("凭证名称："), this));
+  header->addWidget(AutoBillEditCaption(QStringLiteral("凭证名称："), this));
   header->addWidget(txtName, 3);
   header->addSpacing(10);
-  header->addWidget(Caption(QStringLiteral("凭证期间："), this));
+  header->addWidget(AutoBillEditCaption(QStringLiteral("凭证期间："), this));
   header->addWidget(txtRanges, 2);
   header->addSpacing(10);
-  header->addWidget(Caption(QStringLiteral("凭证字："), this));
+  header->addWidget(AutoBillEditCaption(QStringLiteral("凭证字："), this));
   header->addWidget(cmbType);
 
   fpSpread1 = Paper::Named(new SpreadGrid(this), "fpSpread1");
   SchemeSheet::SetUp(fpSpread1->Model());
 
-  cmdSave = Button("cmdSave", QStringLiteral("保存(F3)"), QStringLiteral("保存自动转帐定义"), this);
-  cmdNew = Button("cmdNew", QStringLiteral("插行(F9)"), QStringLiteral("在当前行插入定义"), this);
-  cmdRemove = Button("cmdRemove", QStringLiteral("删行(F11)"), QStringLiteral("删除当前行定义"), this);
-  cmdReset = Button("cmdReset", QStringLiteral("重置(&R)"), QStringLiteral("重新设置为保存时的定义"), this);
-  cmdExit = Button("cmdExit", QStringLiteral("返回(&E)"), QStringLiteral("返回到自动转帐列表"), this);
+  cmdSave = AutoBillEditButton("cmdSave", QStringLiteral("保存(F3)"), QStringLiteral("保存自动转帐定义"), this);
+  cmdNew = AutoBillEditButton("cmdNew", QStringLiteral("插行(F9)"), QStringLiteral("在当前行插入定义"), this);
+  cmdRemove = AutoBillEditButton("cmdRemove", QStringLiteral("删行(F11)"), QStringLiteral("删除当前行定义"), this);
+  cmdReset = AutoBillEditButton("cmdReset", QStringLiteral("重置(&R)"), QStringLiteral("重新设置为保存时的定义"), this);
+  cmdExit = AutoBillEditButton("cmdExit", QStringLiteral("返回(&E)"), QStringLiteral("返回到自动转帐列表"), this);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button : {cmdSave, cmdNew, cmdRemove, cmdReset, cmdExit}) buttons->addWidget(button);
   buttons->addStretch(1);
@@ -142,8 +142,8 @@ void frmAutoBillEdit::BuildChooser() {
   }
   ChkAll = Paper::Named(new QCheckBox(QStringLiteral("全选"), FraRange), "ChkAll");
   Paper::Paint(ChkAll);
-  CmdOK = Button("CmdOK", QStringLiteral("确定(&N)"), QString(), FraRange);
-  CmdCancel = Button("CmdCancel", QStringLiteral("取消(ESC)"), QString(), FraRange);
+  CmdOK = AutoBillEditButton("CmdOK", QStringLiteral("确定(&N)"), QString(), FraRange);
+  CmdCancel = AutoBillEditButton("CmdCancel", QStringLiteral("取消(ESC)"), QString(), FraRange);
   auto* row = new QHBoxLayout;
   row->addWidget(ChkAll);
   row->addStretch(1);
@@ -396,7 +396,7 @@ bool frmAutoBillEdit::Save() {
     if (!account) {
       const bool typed = !line.AccountText.trimmed().isEmpty();
       ModCommon::ShowMsg(typed ? line.AccountText + QStringLiteral("不是有效的科目。") : QStringLiteral("请输入科目。"));
-      FocusGridCell(row, Col::kAccount);
+      FocusGridCell(row, AutoBillEditCol::kAccount);
       return false;
     }
     FillLineAccount(*account, row, true);
@@ -427,7 +427,7 @@ bool frmAutoBillEdit::Save() {
   }
   schemeId_ = scheme.ID;
   ModCommon::ShowMsg(QStringLiteral("保存成功。"));
-  if (windowTitle() == kNewCaption || windowTitle() == kEditCaption) Q_EMIT saved();
+  if (windowTitle() == kNewCaption || windowTitle() == kAutoBillEditEditCaption) Q_EMIT saved();
   accept();
   return true;
 }

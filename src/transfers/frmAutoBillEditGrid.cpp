@@ -24,11 +24,11 @@
 namespace {
 
 using SchemeChecks::SchemeLine;
-namespace Col = SchemeChecks::Col;
+namespace AutoBillEditGridCol = SchemeChecks::Col;
 
 const QString kAccountTip = QStringLiteral("按[F7]键或鼠标右键选择科目。");
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool AutoBillEditGridIsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 bool IsPaste(int key, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers shifts = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -87,11 +87,11 @@ void frmAutoBillEdit::ConnectGrid() {
     if (fpSpread1->CurrentRow() == row && fpSpread1->CurrentColumn() == col) PickAccount();
   });
   connect(fpSpread1, &SpreadGrid::cellTipRequested, this, [](int, int col, QString* tip) {
-    if (col == Col::kAccount) *tip = kAccountTip;
+    if (col == AutoBillEditGridCol::kAccount) *tip = kAccountTip;
   });
   // Every cell editor the grid opens gets the mouse filter as it is made.
   noPaste_ = new NoPasteFilter(this, [this] {
-    if (fpSpread1->CurrentColumn() == Col::kAccount) PickAccount();
+    if (fpSpread1->CurrentColumn() == AutoBillEditGridCol::kAccount) PickAccount();
   });
   fpSpread1->viewport()->installEventFilter(this);
 }
@@ -108,7 +108,7 @@ bool frmAutoBillEdit::WatchEditors(QObject* watched, QEvent* event) {
 void frmAutoBillEdit::OnLeaveCell(int row, int col, int newRow, int, bool* cancel) {
   if (moving_ || loading_ || row < 1 || newRow < 1 || row > Sheet().RowCount()) return;
   if (!SchemeChecks::HasAnyValue(Line(row))) return;
-  if (col == Col::kAccount && !Line(row).AccountText.trimmed().isEmpty() && !TakeLineAccount(row)) {
+  if (col == AutoBillEditGridCol::kAccount && !Line(row).AccountText.trimmed().isEmpty() && !TakeLineAccount(row)) {
     *cancel = true;
     return;
   }
@@ -171,7 +171,7 @@ std::optional<int> frmAutoBillEdit::JudgeLine(int row) {
 // --- modes and formulas ---------------------------------------------------------------------------
 
 void frmAutoBillEdit::OnCellChanged(int row, int col) {
-  if (loading_ || col != Col::kMode) return;
+  if (loading_ || col != AutoBillEditGridCol::kMode) return;
   OnModeChosen(row);
 }
 
@@ -180,17 +180,18 @@ void frmAutoBillEdit::OnModeChosen(int row) {
   const auto transferInRows = [&grid] {
     std::vector<int> rows;
     for (int r = 1; r <= grid.RowCount(); ++r) {
-      if (SchemeChecks::ModeOf(grid.Text(r, Col::kMode)) == SchemeChecks::kTransferIn) rows.push_back(r);
+      if (SchemeChecks::ModeOf(grid.Text(r, AutoBillEditGridCol::kMode)) == SchemeChecks::kTransferIn)
+        rows.push_back(r);
     }
     return rows;
   };
   loading_ = true;
-  switch (SchemeChecks::ModeOf(grid.Text(row, Col::kMode))) {
+  switch (SchemeChecks::ModeOf(grid.Text(row, AutoBillEditGridCol::kMode))) {
     case SchemeChecks::kOutByFormula:
-      grid.SetText(row, Col::kRatio, QString());
+      grid.SetText(row, AutoBillEditGridCol::kRatio, QString());
       SchemeSheet::LockRatio(grid, row, true);
       QTimer::singleShot(0, this, [this, row] {
-        if (row <= Sheet().RowCount()) fpSpread1->SetCurrentCell(row, Col::kFormulaButton);
+        if (row <= Sheet().RowCount()) fpSpread1->SetCurrentCell(row, AutoBillEditGridCol::kFormulaButton);
       });
       break;
     case SchemeChecks::kOutOfBalance:
@@ -206,12 +207,12 @@ void frmAutoBillEdit::OnModeChosen(int row) {
       break;
   }
   const std::vector<int> in = transferInRows();
-  if (in.size() == 1) grid.SetNumber(in.front(), Col::kRatio, 100);
+  if (in.size() == 1) grid.SetNumber(in.front(), AutoBillEditGridCol::kRatio, 100);
   loading_ = false;
 }
 
 void frmAutoBillEdit::OnButtonClicked(int row, int col) {
-  if (col != Col::kFormulaButton || row < 1) return;
+  if (col != AutoBillEditGridCol::kFormulaButton || row < 1) return;
   SchemeLine line = Line(row);
   if (line.Mode != SchemeChecks::kOutByFormula || line.AccountCode.isEmpty()) return;
   const std::optional<ClsAccount> account = ModAccount::GetAccount(line.AccountCode);
@@ -232,7 +233,7 @@ void frmAutoBillEdit::OnKeyDown(GridKeyEvent* key) {
     key->swallow = true;
     return;
   }
-  if (!IsEnter(key->key)) return;
+  if (!AutoBillEditGridIsEnter(key->key)) return;
   key->swallow = true;
   const int row = fpSpread1->CurrentRow();
   const int col = fpSpread1->CurrentColumn();
@@ -253,11 +254,11 @@ void frmAutoBillEdit::OnKeyPress(GridKeyEvent* key) {
 void frmAutoBillEdit::EnterInGrid(int row, int col) {
   CommitOpenEditor();
   if (row > Sheet().RowCount()) return;
-  if (col < Col::kRatio) {
+  if (col < AutoBillEditGridCol::kRatio) {
     fpSpread1->SetCurrentCell(row, col + 1);
     return;
   }
-  if (col > Col::kFormulaButton) return;
+  if (col > AutoBillEditGridCol::kFormulaButton) return;
   if (row == Sheet().RowCount()) SchemeSheet::InsertLines(Sheet(), row + 1);
   if (SchemeChecks::HasAnyValue(Line(row))) {
     if (const std::optional<int> column = JudgeLine(row)) {
@@ -267,15 +268,15 @@ void frmAutoBillEdit::EnterInGrid(int row, int col) {
   }
   accountFilled_ = false;
   if (Line(row).RowState != SchemeChecks::kComplete) return;
-  MoveCursor(row + 1, Col::kExplanation);
-  Sheet().SetText(row + 1, Col::kExplanation, Sheet().Text(row, Col::kExplanation));
+  MoveCursor(row + 1, AutoBillEditGridCol::kExplanation);
+  Sheet().SetText(row + 1, AutoBillEditGridCol::kExplanation, Sheet().Text(row, AutoBillEditGridCol::kExplanation));
 }
 
 void frmAutoBillEdit::PickAccount() {
   QWidget* focus = QApplication::focusWidget();
   const bool inGrid = focus && (focus == fpSpread1 || fpSpread1->isAncestorOf(focus));
   const int row = fpSpread1->CurrentRow();
-  if (!inGrid || row < 1 || fpSpread1->CurrentColumn() != Col::kAccount) return;
+  if (!inGrid || row < 1 || fpSpread1->CurrentColumn() != AutoBillEditGridCol::kAccount) return;
   CommitOpenEditor();
   const std::optional<ClsAccount> account = frmAccountSelect::ShowForm(0, this);
   if (!account) return;

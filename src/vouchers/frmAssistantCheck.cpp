@@ -69,7 +69,7 @@ int TypedKey(const QKeyEvent* event) {
 // Where the caret or the selection starts.
 int CaretOf(const QLineEdit* box) { return box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(); }
 
-QLabel* Caption(const QString& text, QWidget* parent) {
+QLabel* AssistantCheckCaption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
@@ -182,13 +182,13 @@ QWidget* frmAssistantCheck::BuildCurrency() {
   fraCurrenty = new QGroupBox(QStringLiteral("外币核算"), this);
   fraCurrenty->setObjectName(QStringLiteral("fraCurrenty"));
   auto* grid = new QGridLayout(fraCurrenty);
-  lblCurrency = Caption(QStringLiteral("外币"), fraCurrenty);
+  lblCurrency = AssistantCheckCaption(QStringLiteral("外币"), fraCurrenty);
   lblCurrency->setObjectName(QStringLiteral("lblCurrency"));
   grid->addWidget(lblCurrency, 0, 0);
   grid->addWidget(AddBox(Control::Currency, new QLineEdit(fraCurrenty), "txtCurrency", 17), 0, 1);
-  grid->addWidget(Caption(QStringLiteral("汇率"), fraCurrenty), 0, 2);
+  grid->addWidget(AssistantCheckCaption(QStringLiteral("汇率"), fraCurrenty), 0, 2);
   grid->addWidget(AddBox(Control::Rate, new QLineEdit(fraCurrenty), "txtRate", 16), 0, 3);
-  grid->addWidget(Caption(QStringLiteral("本币"), fraCurrenty), 0, 4);
+  grid->addWidget(AssistantCheckCaption(QStringLiteral("本币"), fraCurrenty), 0, 4);
   grid->addWidget(AddBox(Control::LocalCurrency, new QLineEdit(fraCurrenty), "txtLocalCurrency", 17), 0, 5);
   return fraCurrenty;
 }
@@ -197,11 +197,11 @@ QWidget* frmAssistantCheck::BuildQuantity() {
   fraQuantity = new QGroupBox(QStringLiteral("数量核算"), this);
   fraQuantity->setObjectName(QStringLiteral("fraQuantity"));
   auto* grid = new QGridLayout(fraQuantity);
-  grid->addWidget(Caption(QStringLiteral("数量"), fraQuantity), 0, 0);
+  grid->addWidget(AssistantCheckCaption(QStringLiteral("数量"), fraQuantity), 0, 0);
   grid->addWidget(AddBox(Control::Quantity, new QLineEdit(fraQuantity), "txtQuantity", 18), 0, 1);
-  grid->addWidget(Caption(QStringLiteral("单价"), fraQuantity), 0, 2);
+  grid->addWidget(AssistantCheckCaption(QStringLiteral("单价"), fraQuantity), 0, 2);
   grid->addWidget(AddBox(Control::UnitPrice, new QLineEdit(fraQuantity), "txtUnitPrice", 18), 0, 3);
-  grid->addWidget(Caption(QStringLiteral("金额"), fraQuantity), 0, 4);
+  grid->addWidget(AssistantCheckCaption(QStringLiteral("金额"), fraQuantity), 0, 4);
   grid->addWidget(AddBox(Control::QuantityAmount, new QLineEdit(fraQuantity), "txtQuantityAmount", 18), 0, 5);
   return fraQuantity;
 }
@@ -213,7 +213,7 @@ QWidget* frmAssistantCheck::BuildItems() {
   grid->setColumnStretch(3, 1);
   const auto addRow = [this, grid](int row, const QString& caption, Control control, const char* box,
                                    RestrictedEdit::Keys keys, const char* button, const char* name) {
-    grid->addWidget(Caption(caption, FraCutomer), row, 0);
+    grid->addWidget(AssistantCheckCaption(caption, FraCutomer), row, 0);
     grid->addWidget(AddBox(control, new RestrictedEdit(keys, FraCutomer), box, 20), row, 1);
     QPushButton* pick = PickButton(button, FraCutomer);
     grid->addWidget(pick, row, 2);
@@ -239,7 +239,7 @@ QWidget* frmAssistantCheck::BuildBusinessNo() {
   auto* row = new QWidget(this);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(10, 0, 10, 0);
-  layout->addWidget(Caption(QStringLiteral("业务编号"), row));
+  layout->addWidget(AssistantCheckCaption(QStringLiteral("业务编号"), row));
   QLineEdit* txtNo = AddBox(Control::BusinessNo, new RestrictedEdit(RestrictedEdit::Keys::NoQuote, row), "txtNo", 10);
   txtNo->setFixedWidth(120);
   layout->addWidget(txtNo);
@@ -260,9 +260,9 @@ QWidget* frmAssistantCheck::BuildBank() {
   FraBank = new QGroupBox(QStringLiteral("银行对账"), this);
   FraBank->setObjectName(QStringLiteral("FraBank"));
   auto* layout = new QHBoxLayout(FraBank);
-  layout->addWidget(Caption(QStringLiteral("结算号"), FraBank));
+  layout->addWidget(AssistantCheckCaption(QStringLiteral("结算号"), FraBank));
   layout->addWidget(AddBox(Control::BankBillCode, new QLineEdit(FraBank), "txtBankBillCode", 20));
-  layout->addWidget(Caption(QStringLiteral("支票号"), FraBank));
+  layout->addWidget(AssistantCheckCaption(QStringLiteral("支票号"), FraBank));
   layout->addWidget(AddBox(Control::CheckNo, new QLineEdit(FraBank), "txtCheckNo", 20));
   FraBank->hide();
   return FraBank;

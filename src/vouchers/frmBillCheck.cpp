@@ -36,7 +36,7 @@ namespace {
 
 const QString kTip = QStringLiteral("提示信息");
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* BillCheckButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
@@ -98,12 +98,12 @@ void frmBillCheck::Build() {
   ExportSpread = new GridModel(this);
   ExportSpread->setObjectName(QStringLiteral("ExportSpread"));
 
-  btnResearch = Button("btnResearch", QStringLiteral("返回查询条件(&E)"), this);
-  cmdCopyData = Button("cmdCopyData", QStringLiteral("复制数据到Excel(&C)"), this);
-  btnPrintView = Button("btnPrintView", QStringLiteral("打印预览(&P)"), this);
-  btnPrint = Button("btnPrint", QStringLiteral("打印(F11)"), this);
-  btnCheck = Button("btnCheck", QStringLiteral("审核(&I)"), this);
-  btnCancelCheck = Button("btnCancelCheck", QStringLiteral("取审(&K)"), this);
+  btnResearch = BillCheckButton("btnResearch", QStringLiteral("返回查询条件(&E)"), this);
+  cmdCopyData = BillCheckButton("cmdCopyData", QStringLiteral("复制数据到Excel(&C)"), this);
+  btnPrintView = BillCheckButton("btnPrintView", QStringLiteral("打印预览(&P)"), this);
+  btnPrint = BillCheckButton("btnPrint", QStringLiteral("打印(F11)"), this);
+  btnCheck = BillCheckButton("btnCheck", QStringLiteral("审核(&I)"), this);
+  btnCancelCheck = BillCheckButton("btnCancelCheck", QStringLiteral("取审(&K)"), this);
   lblBillCount = new QLabel(BillResultGrid::CountText(0), this);
   lblBillCount->setObjectName(QStringLiteral("lblBillCount"));
 

@@ -38,7 +38,7 @@
 namespace {
 
 const QString kTitleOfOneType = QStringLiteral("记  账  凭  证");
-const QString kTipTitle = QStringLiteral("提示信息");
+const QString kBillNewTipTitle = QStringLiteral("提示信息");
 
 // Captions by mode; a fixed-asset mode's caption replaces the mode's.
 QString CaptionOfMode(const QString& mode) {
@@ -59,13 +59,13 @@ QString CaptionOfAssetMode(const QString& gdzcMode) {
   return QString();
 }
 
-QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent) {
+QLabel* BillNewMakeLabel(const QString& name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
   return label;
 }
 
-QLineEdit* MakeBox(const QString& name, QWidget* parent, Qt::Alignment align = Qt::AlignLeft) {
+QLineEdit* BillNewMakeBox(const QString& name, QWidget* parent, Qt::Alignment align = Qt::AlignLeft) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(name);
   box->setAlignment(align | Qt::AlignVCenter);
@@ -74,7 +74,7 @@ QLineEdit* MakeBox(const QString& name, QWidget* parent, Qt::Alignment align = Q
 
 // A signature or total box: read-only, no frame of its own beyond a line under it.
 QLineEdit* MakeShowBox(const QString& name, QWidget* parent, Qt::Alignment align) {
-  QLineEdit* box = MakeBox(name, parent, align);
+  QLineEdit* box = BillNewMakeBox(name, parent, align);
   box->setReadOnly(true);
   box->setFocusPolicy(Qt::NoFocus);
   box->setFrame(false);
@@ -161,11 +161,11 @@ QWidget* frmBillNew::BuildHeader() {
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(4);
 
-  lblTip = MakeLabel(QStringLiteral("lblTip"), QStringLiteral("凭证输入"), header);
+  lblTip = BillNewMakeLabel(QStringLiteral("lblTip"), QStringLiteral("凭证输入"), header);
   lblTip->setStyleSheet(QStringLiteral("color: #7a6a4f;"));
   grid->addWidget(lblTip, 0, 0, Qt::AlignLeft | Qt::AlignTop);
 
-  lblTitle = MakeLabel(QStringLiteral("lblTitle"), kTitleOfOneType, header);
+  lblTitle = BillNewMakeLabel(QStringLiteral("lblTitle"), kTitleOfOneType, header);
   QFont titleFont = lblTitle->font();
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.9);
   titleFont.setBold(true);
@@ -177,33 +177,33 @@ QWidget* frmBillNew::BuildHeader() {
 
   auto* right = new QGridLayout;
   right->setHorizontalSpacing(4);
-  right->addWidget(MakeLabel(QStringLiteral("lblBillType"), QStringLiteral("凭证字"), header), 0, 0);
+  right->addWidget(BillNewMakeLabel(QStringLiteral("lblBillType"), QStringLiteral("凭证字"), header), 0, 0);
   DllBillType = new QComboBox(header);
   DllBillType->setObjectName(QStringLiteral("DllBillType"));
   DllBillType->setMinimumWidth(90);
   right->addWidget(DllBillType, 0, 1, 1, 2);
-  right->addWidget(MakeLabel(QStringLiteral("lblBillNo"), QStringLiteral("凭证号"), header), 1, 0);
-  txtNo = MakeBox(QStringLiteral("txtNo"), header, Qt::AlignRight);
+  right->addWidget(BillNewMakeLabel(QStringLiteral("lblBillNo"), QStringLiteral("凭证号"), header), 1, 0);
+  txtNo = BillNewMakeBox(QStringLiteral("txtNo"), header, Qt::AlignRight);
   ModCommon::LimitTyping(txtNo, 8);
   right->addWidget(txtNo, 1, 1, 1, 2);
   grid->addLayout(right, 0, 2, 2, 1, Qt::AlignRight);
 
   auto* second = new QHBoxLayout;
-  second->addWidget(MakeLabel(QStringLiteral("lblMasterID"), QStringLiteral("顺序号："), header));
-  txtMasterID = MakeBox(QStringLiteral("txtMasterID"), header);
+  second->addWidget(BillNewMakeLabel(QStringLiteral("lblMasterID"), QStringLiteral("顺序号："), header));
+  txtMasterID = BillNewMakeBox(QStringLiteral("txtMasterID"), header);
   txtMasterID->setEnabled(false);
   txtMasterID->setMaximumWidth(90);
   second->addWidget(txtMasterID);
   second->addStretch(1);
-  second->addWidget(MakeLabel(QStringLiteral("lblEnterDate"), QStringLiteral("日期："), header));
+  second->addWidget(BillNewMakeLabel(QStringLiteral("lblEnterDate"), QStringLiteral("日期："), header));
   txtEnterDate = new QDateEdit(header);
   txtEnterDate->setObjectName(QStringLiteral("txtEnterDate"));
   txtEnterDate->setCalendarPopup(true);
   txtEnterDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   second->addWidget(txtEnterDate);
   second->addStretch(1);
-  second->addWidget(MakeLabel(QStringLiteral("lblAttachement"), QStringLiteral("附单据"), header));
-  txtAttachment = MakeBox(QStringLiteral("txtAttachment"), header, Qt::AlignRight);
+  second->addWidget(BillNewMakeLabel(QStringLiteral("lblAttachement"), QStringLiteral("附单据"), header));
+  txtAttachment = BillNewMakeBox(QStringLiteral("txtAttachment"), header, Qt::AlignRight);
   ModCommon::LimitTyping(txtAttachment, 3);
   txtAttachment->setMaximumWidth(48);
   second->addWidget(txtAttachment);
@@ -224,7 +224,7 @@ QWidget* frmBillNew::BuildHeader() {
     steps->addWidget(step);
   }
   second->addWidget(UDAttachement);
-  second->addWidget(MakeLabel(QStringLiteral("lblPages"), QStringLiteral("张"), header));
+  second->addWidget(BillNewMakeLabel(QStringLiteral("lblPages"), QStringLiteral("张"), header));
   grid->addLayout(second, 2, 0, 1, 3);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(2, 1);
@@ -276,7 +276,7 @@ QWidget* frmBillNew::BuildFooter() {
   auto* totals = new QWidget(footer);
   totals->setObjectName(QStringLiteral("Totals"));
   totals->setFixedHeight(24);
-  lblDebitSum = MakeLabel(QStringLiteral("lblDebitSum"), QStringLiteral("合计"), totals);
+  lblDebitSum = BillNewMakeLabel(QStringLiteral("lblDebitSum"), QStringLiteral("合计"), totals);
   txtDebitSum = MakeShowBox(QStringLiteral("txtDebitSum"), totals, Qt::AlignRight);
   txtCreditSum = MakeShowBox(QStringLiteral("txtCreditSum"), totals, Qt::AlignRight);
   for (QLineEdit* sum : {txtDebitSum, txtCreditSum}) {
@@ -294,9 +294,9 @@ QWidget* frmBillNew::BuildFooter() {
   txtEnter = MakeShowBox(QStringLiteral("txtEnter"), footer, Qt::AlignHCenter);
   txtCashier = MakeShowBox(QStringLiteral("txtCashier"), footer, Qt::AlignHCenter);
   const std::pair<QLabel*, QLineEdit*> signs[] = {
-      {MakeLabel(QStringLiteral("lblcheck"), QStringLiteral("审核："), footer), txtCheck},
-      {MakeLabel(QStringLiteral("lblpost"), QStringLiteral("记账："), footer), txtPost},
-      {MakeLabel(QStringLiteral("lblenter"), QStringLiteral("制表："), footer), txtEnter},
+      {BillNewMakeLabel(QStringLiteral("lblcheck"), QStringLiteral("审核："), footer), txtCheck},
+      {BillNewMakeLabel(QStringLiteral("lblpost"), QStringLiteral("记账："), footer), txtPost},
+      {BillNewMakeLabel(QStringLiteral("lblenter"), QStringLiteral("制表："), footer), txtEnter},
   };
   for (const auto& [label, box] : signs) {
     box->setMinimumWidth(120);
@@ -304,7 +304,7 @@ QWidget* frmBillNew::BuildFooter() {
     signatures->addWidget(box);
     signatures->addSpacing(24);
   }
-  QLabel* cashier = MakeLabel(QStringLiteral("Label16"), QStringLiteral("出纳："), footer);
+  QLabel* cashier = BillNewMakeLabel(QStringLiteral("Label16"), QStringLiteral("出纳："), footer);
   cashier->hide();
   txtCashier->hide();
   signatures->addWidget(cashier);
@@ -391,7 +391,7 @@ void frmBillNew::InitBill(bool resetDate) {
   if (Mode() != QLatin1String("NEW") && masterId_ != 0) {
     const std::optional<ClsBillMaster> bill = ModBill::GetBill(masterId_);
     if (!bill) {
-      ModCommon::MsgBox(QStringLiteral("该凭证不存在，请确认顺序号。"), Msg::Exclamation, kTipTitle);
+      ModCommon::MsgBox(QStringLiteral("该凭证不存在，请确认顺序号。"), Msg::Exclamation, kBillNewTipTitle);
       return;
     }
     ShowBill(*bill);
@@ -595,7 +595,8 @@ void frmBillNew::closeEvent(QCloseEvent* event) {
     return;
   }
   inDialog_ = true;
-  const int answer = ModCommon::MsgBox(QStringLiteral("是否保存当前凭证？"), Msg::YesNo + Msg::Question, kTipTitle);
+  const int answer =
+      ModCommon::MsgBox(QStringLiteral("是否保存当前凭证？"), Msg::YesNo + Msg::Question, kBillNewTipTitle);
   inDialog_ = false;
   if (answer != Msg::Yes) {
     event->accept();

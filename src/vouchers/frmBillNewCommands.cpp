@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kTipTitle = QStringLiteral("提示信息");
+const QString kBillNewCommandsTipTitle = QStringLiteral("提示信息");
 
 const ClsUser& User() {
   static const ClsUser nobody;
@@ -147,7 +147,8 @@ void frmBillNew::ClearOrNew() {
   }
   if (!VoucherSheet::HasInput(*sheet_)) return;
   inDialog_ = true;
-  const int answer = ModCommon::MsgBox(QStringLiteral("确定要清除当前输入吗？"), Msg::YesNo + Msg::Question, kTipTitle);
+  const int answer =
+      ModCommon::MsgBox(QStringLiteral("确定要清除当前输入吗？"), Msg::YesNo + Msg::Question, kBillNewCommandsTipTitle);
   inDialog_ = false;
   if (answer == Msg::Yes) DoNew(false);
 }
@@ -155,7 +156,8 @@ void frmBillNew::ClearOrNew() {
 bool frmBillNew::ConfirmSaveChanges() {
   if (!isChanged_) return true;
   inDialog_ = true;
-  const int answer = ModCommon::MsgBox(QStringLiteral("是否保存当前凭证？"), Msg::YesNo + Msg::Question, kTipTitle);
+  const int answer =
+      ModCommon::MsgBox(QStringLiteral("是否保存当前凭证？"), Msg::YesNo + Msg::Question, kBillNewCommandsTipTitle);
   inDialog_ = false;
   if (answer != Msg::Yes) return true;
   return DoSave();

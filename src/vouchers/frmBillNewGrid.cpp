@@ -20,14 +20,14 @@
 
 namespace {
 
-using Col = VoucherSheet::Column;
+using BillNewGridCol = VoucherSheet::Column;
 
 frmBillNew::TemplatePicker& TheTemplatePicker() {
   static frmBillNew::TemplatePicker picker;
   return picker;
 }
 
-void Warn(const QString& text) { ModCommon::MsgBox(text, Msg::Exclamation, QStringLiteral("提示信息")); }
+void BillNewGridWarn(const QString& text) { ModCommon::MsgBox(text, Msg::Exclamation, QStringLiteral("提示信息")); }
 
 }  // namespace
 
@@ -78,7 +78,7 @@ void frmBillNew::CommitOpenEditor() {
 }
 
 std::optional<ClsAccount> frmBillNew::AccountOfRow(int row) const {
-  const QString code = sheet_->Text(row, Col::kAccountCode).trimmed();
+  const QString code = sheet_->Text(row, BillNewGridCol::kAccountCode).trimmed();
   if (code.isEmpty()) return std::nullopt;
   return ModAccount::GetAccount(code);
 }
@@ -93,7 +93,7 @@ bool frmBillNew::LineNeedsDetail(int row, EditorCellRules::DetailForm form) cons
 
 void frmBillNew::OnEditChange(int row, int col, const QString& text) {
   // The first keystroke over an account code: the cell still holds the line's account.
-  if (col == Col::kAccountCode && (!typedAccount_ || typedAccount_->row != row)) {
+  if (col == BillNewGridCol::kAccountCode && (!typedAccount_ || typedAccount_->row != row)) {
     typedAccount_ = TypedAccount{row, sheet_->Text(row, col).trimmed()};
   }
   if (headerActive_ || sheet_->RowCount() <= 1 || !editable_) return;
@@ -106,17 +106,17 @@ void frmBillNew::OnEditChange(int row, int col, const QString& text) {
   // Typing over a taken entry makes the cell's text the user's again, to be judged on leaving.
   popupTaken_ = false;
   const QRect cell = WorkSheet->visualRect(WorkSheet->model()->index(row - 1, col - 1));
-  if (col == Col::kAccountCode && !text.isEmpty()) {
+  if (col == BillNewGridCol::kAccountCode && !text.isEmpty()) {
     popup_->ShowAccounts(text, cell, WorkSheet);
-  } else if (col == Col::kExplanation && !text.trimmed().isEmpty()) {
+  } else if (col == BillNewGridCol::kExplanation && !text.trimmed().isEmpty()) {
     popup_->ShowExplanations(text.trimmed(), cell, WorkSheet);
   } else {
     HidePopup();
   }
   // An amount on one side clears the other side of the line.
   writing_ = true;
-  if (col == Col::kDebit) sheet_->SetText(row, Col::kCredit, QString());
-  if (col == Col::kCredit) sheet_->SetText(row, Col::kDebit, QString());
+  if (col == BillNewGridCol::kDebit) sheet_->SetText(row, BillNewGridCol::kCredit, QString());
+  if (col == BillNewGridCol::kCredit) sheet_->SetText(row, BillNewGridCol::kDebit, QString());
   writing_ = false;
 }
 
@@ -126,13 +126,14 @@ void frmBillNew::OnLeaveCell(int row, int col, int newRow, int, bool* cancel) {
   const int totals = VoucherSheet::TotalsRow(*sheet_);
   if (row >= totals) return;
   writing_ = true;
-  if ((col == Col::kDebit || col == Col::kCredit) && sheet_->Text(row, col) == QLatin1String("0.00")) {
+  if ((col == BillNewGridCol::kDebit || col == BillNewGridCol::kCredit) &&
+      sheet_->Text(row, col) == QLatin1String("0.00")) {
     sheet_->SetText(row, col, QString());
   }
   writing_ = false;
-  if (col == Col::kAccountCode) {
+  if (col == BillNewGridCol::kAccountCode) {
     // A code typed in part is completed from the list before it is judged.
-    if (popup_->IsShown() && popupCol_ == Col::kAccountCode && newRow > 0 &&
+    if (popup_->IsShown() && popupCol_ == BillNewGridCol::kAccountCode && newRow > 0 &&
         !sheet_->Text(row, col).trimmed().isEmpty()) {
       ApplyPopupPick();
     }
@@ -141,10 +142,10 @@ void frmBillNew::OnLeaveCell(int row, int col, int newRow, int, bool* cancel) {
       *cancel = true;
     } else if (code.isEmpty()) {
       writing_ = true;
-      sheet_->SetText(row, Col::kAccountName, QString());
+      sheet_->SetText(row, BillNewGridCol::kAccountName, QString());
       writing_ = false;
     }
-  } else if (col == Col::kExplanation) {
+  } else if (col == BillNewGridCol::kExplanation) {
     if (popup_->IsShown() && arrowToList_) ApplyPopupPick();
   }
   if (!*cancel) {
@@ -170,9 +171,9 @@ void frmBillNew::ApplyPopupPick() {
   const int col = popupCol_;
   HidePopup();
   if (!key || row < 1 || row >= VoucherSheet::TotalsRow(*sheet_)) return;
-  if (col == Col::kExplanation) {
-    sheet_->SetText(row, Col::kExplanation, *key);
-  } else if (col == Col::kAccountCode) {
+  if (col == BillNewGridCol::kExplanation) {
+    sheet_->SetText(row, BillNewGridCol::kExplanation, *key);
+  } else if (col == BillNewGridCol::kAccountCode) {
     TakeAccount(row, *key, true);
   }
   popupTaken_ = true;
@@ -182,7 +183,7 @@ void frmBillNew::ApplyPopupPick() {
 // An account taken into a line. With rebuildLine (the list, a typed code) it is judged against the
 // account the line held before the typing; a picker's account is judged when the cell is left.
 void frmBillNew::TakeAccount(int row, const QString& code, bool rebuildLine) {
-  QString before = sheet_->Text(row, Col::kAccountCode);
+  QString before = sheet_->Text(row, BillNewGridCol::kAccountCode);
   if (rebuildLine && typedAccount_ && typedAccount_->row == row) {
     before = typedAccount_->before;
     typedAccount_.reset();
@@ -203,8 +204,9 @@ void frmBillNew::TakeAccount(int row, const QString& code, bool rebuildLine) {
 void frmBillNew::SettleTypedAccount() {
   if (!typedAccount_) return;
   const int row = typedAccount_->row;
-  const QString code =
-      row >= 1 && row < VoucherSheet::TotalsRow(*sheet_) ? sheet_->Text(row, Col::kAccountCode).trimmed() : QString();
+  const QString code = row >= 1 && row < VoucherSheet::TotalsRow(*sheet_)
+                           ? sheet_->Text(row, BillNewGridCol::kAccountCode).trimmed()
+                           : QString();
   if (!code.isEmpty() && !ModAccount::GetAccount(code)) return;
   if (!code.isEmpty() && code != typedAccount_->before) TakeAccount(row, code, true);
   typedAccount_.reset();
@@ -212,8 +214,9 @@ void frmBillNew::SettleTypedAccount() {
 
 // When the focus leaves the grid, the account cell last typed must name a leaf account.
 void frmBillNew::CheckAccountCell() {
-  if (popupCol_ != Col::kAccountCode || popupRow_ < 1 || popupRow_ >= VoucherSheet::TotalsRow(*sheet_)) return;
-  const QString code = sheet_->Text(popupRow_, Col::kAccountCode).trimmed();
+  if (popupCol_ != BillNewGridCol::kAccountCode || popupRow_ < 1 || popupRow_ >= VoucherSheet::TotalsRow(*sheet_))
+    return;
+  const QString code = sheet_->Text(popupRow_, BillNewGridCol::kAccountCode).trimmed();
   if (code.isEmpty()) return;
   const std::optional<ClsAccount> account = ModAccount::GetAccount(code);
   QString message;
@@ -224,20 +227,20 @@ void frmBillNew::CheckAccountCell() {
   }
   if (message.isEmpty()) return;
   inDialog_ = true;
-  Warn(message);
+  BillNewGridWarn(message);
   inDialog_ = false;
   WorkSheet->setFocus(Qt::OtherFocusReason);
-  WorkSheet->SetCurrentCell(popupRow_, Col::kAccountCode);
+  WorkSheet->SetCurrentCell(popupRow_, BillNewGridCol::kAccountCode);
 }
 
 // Before every toolbar command the active line shows its account's name again.
 void frmBillNew::FillAccountName() {
   const int row = WorkSheet->CurrentRow();
   if (row < 1 || row >= VoucherSheet::TotalsRow(*sheet_)) return;
-  const QString code = sheet_->Text(row, Col::kAccountCode).trimmed();
+  const QString code = sheet_->Text(row, BillNewGridCol::kAccountCode).trimmed();
   if (code.isEmpty()) return;
   writing_ = true;
-  sheet_->SetText(row, Col::kAccountName, ModAccount::GetAccountFullName(code));
+  sheet_->SetText(row, BillNewGridCol::kAccountName, ModAccount::GetAccountFullName(code));
   writing_ = false;
 }
 
@@ -270,24 +273,25 @@ void frmBillNew::OnTipRequested(int row, int col, QString* tip) {
 
 void frmBillNew::OnButtonClicked(int row, int col) {
   lastEditRow_ = row;
-  if (col != Col::kDetailButton || row < 1 || row >= VoucherSheet::TotalsRow(*sheet_)) return;
-  const QString code = sheet_->Text(row, Col::kAccountCode);
+  if (col != BillNewGridCol::kDetailButton || row < 1 || row >= VoucherSheet::TotalsRow(*sheet_)) return;
+  const QString code = sheet_->Text(row, BillNewGridCol::kAccountCode);
   if (code.isEmpty()) {
     inDialog_ = true;
-    Warn(QStringLiteral("请输入科目代码。"));
+    BillNewGridWarn(QStringLiteral("请输入科目代码。"));
     inDialog_ = false;
-    WorkSheet->SetCurrentCell(WorkSheet->CurrentRow(), Col::kAccountCode);
+    WorkSheet->SetCurrentCell(WorkSheet->CurrentRow(), BillNewGridCol::kAccountCode);
     return;
   }
   if (code.trimmed().isEmpty()) return;
   const std::optional<ClsAccount> account = ModAccount::GetAccount(code.trimmed());
   if (account && EditorCellRules::NeedsLineDetail(*account, EditorCellRules::DetailForm::Button)) {
     // The side that holds an amount; a line with none takes the debit.
-    const int amountCol = !Amount::IsZero(sheet_->Value(row, Col::kCredit)) ? int(Col::kCredit) : int(Col::kDebit);
+    const int amountCol = !Amount::IsZero(sheet_->Value(row, BillNewGridCol::kCredit)) ? int(BillNewGridCol::kCredit)
+                                                                                       : int(BillNewGridCol::kDebit);
     OpenLineDetail(row, amountCol);
   }
   // With or without the dialog, the cursor goes on from the button as Tab would.
-  WorkSheet->SetCurrentCell(row, Col::kDetailButton);
+  WorkSheet->SetCurrentCell(row, BillNewGridCol::kDetailButton);
   WorkSheet->MoveNext();
 }
 
@@ -298,12 +302,12 @@ void frmBillNew::OpenLineDetail(int row, int col) {
   frmAssistantCheck::SetFromBillSimple(QString());
   // A stored voucher's own items are left out of the business number's balance.
   frmAssistantCheck::SetBillMasterId(ShowsStoredVoucher() ? ShownId() : 0);
-  const QString before = sheet_->Text(row, Col::kAccountName);
+  const QString before = sheet_->Text(row, BillNewGridCol::kAccountName);
   inDialog_ = true;
   const QString text = frmAssistantCheck::ShowForm(this);
   inDialog_ = false;
   writing_ = true;
-  sheet_->SetText(row, Col::kAccountName, text);
+  sheet_->SetText(row, BillNewGridCol::kAccountName, text);
   writing_ = false;
   if (!text.isEmpty() && text != before) isChanged_ = true;
   VoucherSheet::UpdateTotals(*sheet_);
@@ -328,7 +332,7 @@ void frmBillNew::PickAccount() {
   if (!account) return;
   TakeAccount(row, account->AccountCode(), false);
   isChanged_ = true;
-  WorkSheet->SetCurrentCell(row, Col::kAccountCode);
+  WorkSheet->SetCurrentCell(row, BillNewGridCol::kAccountCode);
 }
 
 void frmBillNew::ApplyTemplate() {
@@ -353,35 +357,35 @@ void frmBillNew::ApplyTemplate() {
 void frmBillNew::OnRightClicked(int row, int col) {
   if (!ModBill::IsBillEditable(txtMasterID->text()) || !isEditable_ || !editable_) return;
   const int activeRow = WorkSheet->CurrentRow();
-  if (WorkSheet->CurrentColumn() == Col::kAccountCode && activeRow >= 1 &&
+  if (WorkSheet->CurrentColumn() == BillNewGridCol::kAccountCode && activeRow >= 1 &&
       activeRow < VoucherSheet::TotalsRow(*sheet_)) {
-    const QString code = sheet_->Text(activeRow, Col::kAccountCode);
+    const QString code = sheet_->Text(activeRow, BillNewGridCol::kAccountCode);
     if (!ModAccount::GetAccount(code.trimmed())) {
       inDialog_ = true;
-      Warn(QStringLiteral("科目代码：") + code + QStringLiteral("不存在，请重新输入。"));
+      BillNewGridWarn(QStringLiteral("科目代码：") + code + QStringLiteral("不存在，请重新输入。"));
       inDialog_ = false;
-      WorkSheet->SetCurrentCell(activeRow, Col::kAccountCode);
-      sheet_->SetText(activeRow, Col::kAccountCode, QString());
+      WorkSheet->SetCurrentCell(activeRow, BillNewGridCol::kAccountCode);
+      sheet_->SetText(activeRow, BillNewGridCol::kAccountCode, QString());
       HidePopup();
       return;
     }
   }
   if (row > 0 && row < VoucherSheet::TotalsRow(*sheet_)) {
     WorkSheet->SetCurrentCell(row, col);
-    if (col == Col::kExplanation && !EditorCommands::IsYearClosed()) {
+    if (col == BillNewGridCol::kExplanation && !EditorCommands::IsYearClosed()) {
       ApplyTemplate();
-    } else if (col == Col::kAccountCode && !EditorCommands::IsYearClosed()) {
-      const QString before = sheet_->Text(row, Col::kAccountCode);
+    } else if (col == BillNewGridCol::kAccountCode && !EditorCommands::IsYearClosed()) {
+      const QString before = sheet_->Text(row, BillNewGridCol::kAccountCode);
       PickAccount();
       // Only a taken account clears the line's amounts; a cancelled picker keeps them.
-      if (sheet_->Text(row, Col::kAccountCode) != before) {
+      if (sheet_->Text(row, BillNewGridCol::kAccountCode) != before) {
         writing_ = true;
-        sheet_->SetText(row, Col::kDebit, QString());
-        sheet_->SetText(row, Col::kCredit, QString());
+        sheet_->SetText(row, BillNewGridCol::kDebit, QString());
+        sheet_->SetText(row, BillNewGridCol::kCredit, QString());
         writing_ = false;
         VoucherSheet::UpdateTotals(*sheet_);
         RefreshTotals();
-        WorkSheet->SetCurrentCell(row, Col::kDebit);
+        WorkSheet->SetCurrentCell(row, BillNewGridCol::kDebit);
       }
     }
   }

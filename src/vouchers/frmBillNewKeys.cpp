@@ -22,11 +22,11 @@
 
 namespace {
 
-using Col = VoucherSheet::Column;
+using BillNewKeysCol = VoucherSheet::Column;
 
 using EditorCellRules::DetailForm;
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool BillNewKeysIsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 bool IsFunctionKey(int key) { return key >= Qt::Key_F2 && key <= Qt::Key_F12; }
 Qt::KeyboardModifiers Shifts(const QKeyEvent* event) {
   return event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -83,7 +83,7 @@ bool frmBillNew::KeyDown(QWidget* receiver, QKeyEvent* event) {
     // F10 never reaches a menu bar, nor does any other function key reach the focused control.
     swallow = true;
   }
-  if (!swallow && IsEnter(key) && !HasGridFocus(receiver)) {
+  if (!swallow && BillNewKeysIsEnter(key) && !HasGridFocus(receiver)) {
     if (receiver == txtAttachment) {
       FocusFirstCell();
       swallow = true;
@@ -122,11 +122,12 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
                                                              (event->modifiers() & Qt::KeypadModifier)))) {
     if (!ModBill::IsBillEditable(txtMasterID->text())) return true;
     const bool mayPick = !EditorCommands::IsYearClosed() && isEditable_ && sheet_->RowCount() > 1 && lineRow;
-    if (col == Col::kAccountCode && !reviewMode && mayPick) {
+    if (col == BillNewKeysCol::kAccountCode && !reviewMode && mayPick) {
       PickAccount();
-    } else if (col == Col::kExplanation && !reviewMode && mayPick) {
+    } else if (col == BillNewKeysCol::kExplanation && !reviewMode && mayPick) {
       ApplyTemplate();
-    } else if ((col == Col::kDebit || col == Col::kCredit) && lineRow && LineNeedsDetail(row, DetailForm::Paste)) {
+    } else if ((col == BillNewKeysCol::kDebit || col == BillNewKeysCol::kCredit) && lineRow &&
+               LineNeedsDetail(row, DetailForm::Paste)) {
       CommitOpenEditor();
       OpenLineDetail(row, col);
     }
@@ -150,13 +151,14 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
     }
   }
 
-  if (IsEnter(key) && shifts == Qt::NoModifier) {
+  if (BillNewKeysIsEnter(key) && shifts == Qt::NoModifier) {
     if (!lineRow) return true;
     // A pick highlighted in the list is taken: always for an account, for an explanation only
     // over an empty cell or after the arrows chose it.
     if (popup_->IsShown()) {
       const QString typed = WorkSheet->IsEditing() ? WorkSheet->EditorText() : sheet_->Text(row, col);
-      if (col == Col::kAccountCode || (col == Col::kExplanation && (typed.trimmed().isEmpty() || arrowToList_))) {
+      if (col == BillNewKeysCol::kAccountCode ||
+          (col == BillNewKeysCol::kExplanation && (typed.trimmed().isEmpty() || arrowToList_))) {
         CommitOpenEditor();
         ApplyPopupPick();
       } else {
@@ -170,19 +172,19 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
     }
     if (row == VoucherSheet::LineRows(*sheet_)) DoInsert(VoucherSheet::TotalsRow(*sheet_));
     switch (col) {
-      case Col::kExplanation:
+      case BillNewKeysCol::kExplanation:
         if (VoucherSheet::CopyExplanationAbove(*sheet_, row, col)) isChanged_ = true;
         break;
-      case Col::kDetailButton:
+      case BillNewKeysCol::kDetailButton:
         break;  // on to the next line, without the dialog
-      case Col::kDebit:
-        if (Amount::IsZero(ModCommon::LeadingNumber(sheet_->Text(row, Col::kCredit))) &&
+      case BillNewKeysCol::kDebit:
+        if (Amount::IsZero(ModCommon::LeadingNumber(sheet_->Text(row, BillNewKeysCol::kCredit))) &&
             VoucherSheet::FillBalance(*sheet_, row, col)) {
           isChanged_ = true;
         }
         break;
-      case Col::kCredit:
-        if (Amount::IsZero(ModCommon::LeadingNumber(sheet_->Text(row, Col::kDebit))) &&
+      case BillNewKeysCol::kCredit:
+        if (Amount::IsZero(ModCommon::LeadingNumber(sheet_->Text(row, BillNewKeysCol::kDebit))) &&
             VoucherSheet::FillBalance(*sheet_, row, col)) {
           isChanged_ = true;
         }
@@ -205,32 +207,32 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
     const QString text = caret >= 0 ? WorkSheet->EditorText() : sheet_->Text(row, col);
     if (key == Qt::Key_Left) {
       if (caret > 0) return false;
-      if (col == Col::kExplanation) return true;
+      if (col == BillNewKeysCol::kExplanation) return true;
       CommitOpenEditor();
       HidePopup();
-      WorkSheet->SetCurrentCell(row, col == Col::kDebit ? int(Col::kAccountCode) : col - 1);
+      WorkSheet->SetCurrentCell(row, col == BillNewKeysCol::kDebit ? int(BillNewKeysCol::kAccountCode) : col - 1);
       return true;
     }
-    if (col == Col::kAccountCode && !ModAccount::GetAccount(text.trimmed())) {
+    if (col == BillNewKeysCol::kAccountCode && !ModAccount::GetAccount(text.trimmed())) {
       inDialog_ = true;
       ModCommon::MsgBox(QStringLiteral("科目代码：") + text + QStringLiteral("不存在，请重新输入。"), Msg::Exclamation,
                         QStringLiteral("提示信息"));
       inDialog_ = false;
-      WorkSheet->SetCurrentCell(row, Col::kAccountCode);
+      WorkSheet->SetCurrentCell(row, BillNewKeysCol::kAccountCode);
       return true;
     }
     // The caret counts characters: a Chinese explanation moves on once it stands after the last.
     if (caret >= 0 && caret < text.size()) return false;
-    if (col == Col::kDetailButton) return true;
+    if (col == BillNewKeysCol::kDetailButton) return true;
     CommitOpenEditor();
     HidePopup();
     popupTaken_ = false;
-    WorkSheet->SetCurrentCell(row, col == Col::kAccountCode ? int(Col::kDebit) : col + 1);
+    WorkSheet->SetCurrentCell(row, col == BillNewKeysCol::kAccountCode ? int(BillNewKeysCol::kDebit) : col + 1);
     return true;
   }
 
   // A digit on a foreign-currency or quantity line is typed in the line-detail dialog.
-  if ((col == Col::kDebit || col == Col::kCredit) && lineRow) {
+  if ((col == BillNewKeysCol::kDebit || col == BillNewKeysCol::kCredit) && lineRow) {
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
     if (digit && LineNeedsDetail(row, DetailForm::Digit)) {
       OpenLineDetail(row, col);
@@ -244,7 +246,7 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
   const QString typed = event->text();
   if (!typed.isEmpty() && typed.at(0).isPrint() && shifts != Qt::ControlModifier) {
     if (ModCommon::HasSpecialChar(typed)) return true;
-    if (col == Col::kExplanation && typed != QLatin1String(".")) {
+    if (col == BillNewKeysCol::kExplanation && typed != QLatin1String(".")) {
       const QLineEdit* editor = OpenCellEditor();
       const QString text = editor ? editor->text() : QString();
       if (text.size() >= 30 && !(editor && editor->hasSelectedText())) return true;
@@ -265,7 +267,8 @@ bool frmBillNew::InputMethodInGrid(QWidget* receiver, QEvent* event) {
   const int row = WorkSheet->CurrentRow();
   const int col = WorkSheet->CurrentColumn();
   const bool lineRow = row >= 1 && row < VoucherSheet::TotalsRow(*sheet_);
-  if (lineRow && (col == Col::kDebit || col == Col::kCredit) && LineNeedsDetail(row, DetailForm::Digit)) {
+  if (lineRow && (col == BillNewKeysCol::kDebit || col == BillNewKeysCol::kCredit) &&
+      LineNeedsDetail(row, DetailForm::Digit)) {
     OpenLineDetail(row, col);
     return true;
   }
@@ -280,7 +283,7 @@ bool frmBillNew::InputMethodInGrid(QWidget* receiver, QEvent* event) {
 bool frmBillNew::PasteInGrid(int row, int col) {
   const bool lineRow = row >= 1 && row < VoucherSheet::TotalsRow(*sheet_);
   if (!lineRow || !editable_) return true;
-  if ((col == Col::kDebit || col == Col::kCredit) && LineNeedsDetail(row, DetailForm::Paste)) {
+  if ((col == BillNewKeysCol::kDebit || col == BillNewKeysCol::kCredit) && LineNeedsDetail(row, DetailForm::Paste)) {
     CommitOpenEditor();
     OpenLineDetail(row, col);
     return true;
@@ -296,7 +299,7 @@ bool frmBillNew::PasteInGrid(int row, int col) {
 
 void frmBillNew::FocusFirstCell() {
   WorkSheet->setFocus(Qt::OtherFocusReason);
-  WorkSheet->SetCurrentCell(1, Col::kExplanation);
+  WorkSheet->SetCurrentCell(1, BillNewKeysCol::kExplanation);
 }
 
 bool frmBillNew::HandleFunctionKey(int key, Qt::KeyboardModifiers modifiers) {

@@ -29,7 +29,7 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-QLineEdit* Box(RestrictedEdit::Keys keys, const char* name, int maxLength, QWidget* parent) {
+QLineEdit* BillSearchBox(RestrictedEdit::Keys keys, const char* name, int maxLength, QWidget* parent) {
   auto* box = Paper::Named(new RestrictedEdit(keys, parent), name);
   ModCommon::LimitTyping(box, maxLength);
   return box;
@@ -42,13 +42,13 @@ QDateEdit* DatePicker(const char* name, QWidget* parent) {
   return picker;
 }
 
-QLabel* Caption(const QString& text, QWidget* parent) {
+QLabel* BillSearchCaption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
 }
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* BillSearchButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   button->setMinimumWidth(96);
@@ -77,10 +77,10 @@ void frmBillSearch::Build() {
   title.setPointSizeF(title.pointSizeF() + 3);
   lblTip->setFont(title);
 
-  btnQuery = Button("btnQuery", QStringLiteral("查询(&F)"), this);
-  btnHightSelect = Button("btnHightSelect", QStringLiteral("高级(&P)"), this);
-  btnBack = Button("btnBack", QStringLiteral("返回查询条件(&H)"), this);
-  btnClose = Button("btnClose", QStringLiteral("关闭(F12)"), this);
+  btnQuery = BillSearchButton("btnQuery", QStringLiteral("查询(&F)"), this);
+  btnHightSelect = BillSearchButton("btnHightSelect", QStringLiteral("高级(&P)"), this);
+  btnBack = BillSearchButton("btnBack", QStringLiteral("返回查询条件(&H)"), this);
+  btnClose = BillSearchButton("btnClose", QStringLiteral("关闭(F12)"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   for (QPushButton* button : {btnQuery, btnHightSelect, btnBack, btnClose}) buttons->addWidget(button);
@@ -121,19 +121,19 @@ QWidget* frmBillSearch::BuildMain() {
   cbBillType->setPlaceholderText(QStringLiteral("全部类型"));
   DTPickerDateFrom = DatePicker("DTPickerDateFrom", Frame1);
   DTPickerDateTo = DatePicker("DTPickerDateTo", Frame1);
-  txtAccountCode = Box(RestrictedEdit::Keys::Digits, "txtAccountCode", 12, Frame1);
+  txtAccountCode = BillSearchBox(RestrictedEdit::Keys::Digits, "txtAccountCode", 12, Frame1);
 
   auto* grid = new QGridLayout(Frame1);
   grid->setContentsMargins(12, 10, 12, 10);
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(8);
-  grid->addWidget(Caption(QStringLiteral("凭证类型："), Frame1), 0, 0);
+  grid->addWidget(BillSearchCaption(QStringLiteral("凭证类型："), Frame1), 0, 0);
   grid->addWidget(cbBillType, 0, 1);
-  grid->addWidget(Caption(QStringLiteral("科目编号："), Frame1), 0, 2);
+  grid->addWidget(BillSearchCaption(QStringLiteral("科目编号："), Frame1), 0, 2);
   grid->addWidget(txtAccountCode, 0, 3);
-  grid->addWidget(Caption(QStringLiteral("制表日期："), Frame1), 1, 0);
+  grid->addWidget(BillSearchCaption(QStringLiteral("制表日期："), Frame1), 1, 0);
   grid->addWidget(DTPickerDateFrom, 1, 1);
-  grid->addWidget(Caption(QStringLiteral("到："), Frame1), 1, 2);
+  grid->addWidget(BillSearchCaption(QStringLiteral("到："), Frame1), 1, 2);
   grid->addWidget(DTPickerDateTo, 1, 3);
   for (QWidget* box : std::initializer_list<QWidget*>{cbBillType, DTPickerDateFrom, DTPickerDateTo, txtAccountCode})
     box->setFixedWidth(130);
@@ -144,18 +144,18 @@ QWidget* frmBillSearch::BuildAdvanced() {
   PanSelect = Paper::Named(new QGroupBox(QStringLiteral("高级查询条件"), this), "PanSelect");
   Paper::Paint(PanSelect);
   using Keys = RestrictedEdit::Keys;
-  txtNo = Box(Keys::Digits, "txtNo", 10, PanSelect);
+  txtNo = BillSearchBox(Keys::Digits, "txtNo", 10, PanSelect);
   cbStatus = Paper::Named(new QComboBox(PanSelect), "cbStatus");
   cbStatus->addItems({QStringLiteral("所有状态"), QStringLiteral("初始"), QStringLiteral("审核"), QStringLiteral("记账")});
   cbStatus->setPlaceholderText(QStringLiteral("所有状态"));
   cbStatus->setCurrentIndex(-1);
-  txtEnter = Box(Keys::NoQuote, "txtEnter", 10, PanSelect);
-  txtPost = Box(Keys::NoQuote, "txtPost", 10, PanSelect);
-  txtDepartmentID = Box(Keys::AlphaNum, "txtDepartmentID", 10, PanSelect);
-  txtClerkID = Box(Keys::AlphaNum, "txtClerkID", 10, PanSelect);
-  txtCustomerID = Box(Keys::AlphaNum, "txtCustomerID", 10, PanSelect);
-  txtProjectID = Box(Keys::AlphaNum, "txtProjectID", 10, PanSelect);
-  txtAccName = Box(Keys::NoQuote, "txtAccName", 20, PanSelect);
+  txtEnter = BillSearchBox(Keys::NoQuote, "txtEnter", 10, PanSelect);
+  txtPost = BillSearchBox(Keys::NoQuote, "txtPost", 10, PanSelect);
+  txtDepartmentID = BillSearchBox(Keys::AlphaNum, "txtDepartmentID", 10, PanSelect);
+  txtClerkID = BillSearchBox(Keys::AlphaNum, "txtClerkID", 10, PanSelect);
+  txtCustomerID = BillSearchBox(Keys::AlphaNum, "txtCustomerID", 10, PanSelect);
+  txtProjectID = BillSearchBox(Keys::AlphaNum, "txtProjectID", 10, PanSelect);
+  txtAccName = BillSearchBox(Keys::NoQuote, "txtAccName", 20, PanSelect);
 
   auto* grid = new QGridLayout(PanSelect);
   grid->setContentsMargins(12, 10, 12, 10);
@@ -168,12 +168,12 @@ QWidget* frmBillSearch::BuildAdvanced() {
       {QStringLiteral("往来编号："), txtCustomerID},   {QStringLiteral("项目编号："), txtProjectID}};
   int k = 0;
   for (const auto& [text, box] : cells) {
-    grid->addWidget(Caption(text, PanSelect), k / 2, (k % 2) * 2);
+    grid->addWidget(BillSearchCaption(text, PanSelect), k / 2, (k % 2) * 2);
     grid->addWidget(box, k / 2, (k % 2) * 2 + 1);
     box->setFixedWidth(130);
     ++k;
   }
-  grid->addWidget(Caption(QStringLiteral("科目名称："), PanSelect), 4, 0);
+  grid->addWidget(BillSearchCaption(QStringLiteral("科目名称："), PanSelect), 4, 0);
   grid->addWidget(txtAccName, 4, 1, 1, 3);
   return PanSelect;
 }

@@ -10,10 +10,10 @@
 
 namespace {
 
-using Focus = ModAccountEntry::Focus;
+using AccountEntryFocus = ModAccountEntry::Focus;
 using ModAccountEntry::SaveResult;
 
-AccountEntry Entry(const char* mode, const char* code, const char* name, int category) {
+AccountEntry AccountEntryEntry(const char* mode, const char* code, const char* name, int category) {
   AccountEntry e;
   e.mode = QString::fromLatin1(mode);
   e.code = QString::fromUtf8(code);
@@ -30,25 +30,29 @@ TEST_F(AccountEditorRules, RefusesInvalidEntriesWithTheirMessages) {
   struct Case {
     AccountEntry entry;
     const char* message;
-    Focus focus;
+    AccountEntryFocus focus;
   };
-  AccountEntry quantityWithoutUnit = Entry("NEW", "100201", "工行", 1);
+  AccountEntry quantityWithoutUnit = AccountEntryEntry("NEW", "100201", "工行", 1);
   quantityWithoutUnit.quantity = true;
   quantityWithoutUnit.unit = QStringLiteral("  ");
   const Case cases[] = {
-      {Entry("NEW", "", "x", 1), "科目编号不能为空。", Focus::Code},
-      {Entry("NEW", "10a1", "x", 1), "科目编号必须是数字且必须是半角。", Focus::NameIfEnabled},
-      {Entry("NEW", "１００１", "x", 1), "科目编号必须是数字且必须是半角。", Focus::NameIfEnabled},
-      {Entry("NEW", "10010", "x", 1), "格式错误，正确格式为 4-2-2-2", Focus::NameIfEnabled},
-      {Entry("NEW", "100201", "工'行", 1), "科目名称中不能含有单引号。", Focus::NameIfEnabled},
-      {Entry("select", "100201", "工%行", 1), "科目名称中不能含有百分号。", Focus::NameIfEnabled},
-      {Entry("NEW", "1001", "现金二", 1), "科目编号已存在。", Focus::Code},
-      {Entry("select", "109901", "子目", 1), "上级科目不存在。", Focus::Code},
-      {Entry("NEW", "217101", "应交增值税二", 2), "科目编号已存在。", Focus::Code},
-      {Entry("NEW", "100201", "工行", 2), "负债 科目编号的第一位数字必须是 2", Focus::NameIfEnabled},
-      {Entry("NEW", "100201", "  ", 1), "科目名称不能为空。", Focus::Name},
-      {Entry("NEW", "217113", "应交增值税", 2), "同级科目中不能包含同名科目，请重新输入科目名称。", Focus::Name},
-      {quantityWithoutUnit, "请输入计量单位。", Focus::Unit},
+      {AccountEntryEntry("NEW", "", "x", 1), "科目编号不能为空。", AccountEntryFocus::Code},
+      {AccountEntryEntry("NEW", "10a1", "x", 1), "科目编号必须是数字且必须是半角。", AccountEntryFocus::NameIfEnabled},
+      {AccountEntryEntry("NEW", "１００１", "x", 1), "科目编号必须是数字且必须是半角。",
+       AccountEntryFocus::NameIfEnabled},
+      {AccountEntryEntry("NEW", "10010", "x", 1), "格式错误，正确格式为 4-2-2-2", AccountEntryFocus::NameIfEnabled},
+      {AccountEntryEntry("NEW", "100201", "工'行", 1), "科目名称中不能含有单引号。", AccountEntryFocus::NameIfEnabled},
+      {AccountEntryEntry("select", "100201", "工%行", 1), "科目名称中不能含有百分号。",
+       AccountEntryFocus::NameIfEnabled},
+      {AccountEntryEntry("NEW", "1001", "现金二", 1), "科目编号已存在。", AccountEntryFocus::Code},
+      {AccountEntryEntry("select", "109901", "子目", 1), "上级科目不存在。", AccountEntryFocus::Code},
+      {AccountEntryEntry("NEW", "217101", "应交增值税二", 2), "科目编号已存在。", AccountEntryFocus::Code},
+      {AccountEntryEntry("NEW", "100201", "工行", 2), "负债 科目编号的第一位数字必须是 2",
+       AccountEntryFocus::NameIfEnabled},
+      {AccountEntryEntry("NEW", "100201", "  ", 1), "科目名称不能为空。", AccountEntryFocus::Name},
+      {AccountEntryEntry("NEW", "217113", "应交增值税", 2), "同级科目中不能包含同名科目，请重新输入科目名称。",
+       AccountEntryFocus::Name},
+      {quantityWithoutUnit, "请输入计量单位。", AccountEntryFocus::Unit},
   };
   for (const Case& c : cases) {
     prompter.Clear();
@@ -70,26 +74,26 @@ TEST_F(AccountEditorRules, NamesAreComparedAmongSiblingsOnly) {
   EXPECT_TRUE(ModAccountEntry::CheckSameAccname(QStringLiteral("217101"), QStringLiteral("应交增值税")));
   EXPECT_TRUE(ModAccountEntry::CheckSameAccname(QStringLiteral("1999"), QStringLiteral("现金")));
   // Names compare without regard to Latin case, as the chart's names do everywhere.
-  ModAccountEntry::SaveEntry(Entry("NEW", "100201", "Bank", 1));
+  ModAccountEntry::SaveEntry(AccountEntryEntry("NEW", "100201", "Bank", 1));
   EXPECT_FALSE(ModAccountEntry::CheckSameAccname(QStringLiteral("100202"), QStringLiteral("BANK")));
 }
 
 TEST_F(AccountEditorRules, ANewTopLevelAccountIsSavedAfterItsNotice) {
-  const ModAccountEntry::Save save = ModAccountEntry::SaveEntry(Entry("NEW", "1999", "自定义资产", 1));
+  const ModAccountEntry::Save save = ModAccountEntry::SaveEntry(AccountEntryEntry("NEW", "1999", "自定义资产", 1));
   EXPECT_EQ(save.result, SaveResult::Saved);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("自定义的一级科目在结账之前余额必须为0，否则报表可能会不平。")});
   EXPECT_TRUE(ModAccount::AccountExists(QStringLiteral("1999")));
 }
 
 TEST_F(AccountEditorRules, CurrentAccountFlagNeedsADimensionBeforeAnyCheck) {
-  AccountEntry e = Entry("NEW", "", "", 1);
+  AccountEntry e = AccountEntryEntry("NEW", "", "", 1);
   e.currentAccount = true;
   EXPECT_EQ(ModAccountEntry::SaveEntry(e).result, SaveResult::Refused);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("选择了往来业务核算后请至少选择一项辅助核算！")});
 }
 
 TEST_F(AccountEditorRules, AddsAccountsAtLevelsTwoToFourAndReloadsEveryField) {
-  AccountEntry level2 = Entry("NEW", "113101", "甲公司", 1);
+  AccountEntry level2 = AccountEntryEntry("NEW", "113101", "甲公司", 1);
   level2.currencyCode = QStringLiteral("USD");
   level2.rateType = 2;
   level2.quantity = true;
@@ -98,8 +102,8 @@ TEST_F(AccountEditorRules, AddsAccountsAtLevelsTwoToFourAndReloadsEveryField) {
   level2.project = true;
   level2.currentAccount = true;
   ASSERT_EQ(ModAccountEntry::SaveEntry(level2).result, SaveResult::Saved);
-  ASSERT_EQ(ModAccountEntry::SaveEntry(Entry("NEW", "11310101", "一分厂", 1)).result, SaveResult::Saved);
-  ASSERT_EQ(ModAccountEntry::SaveEntry(Entry("select", "1131010101", "车间", 1)).result, SaveResult::Saved);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(AccountEntryEntry("NEW", "11310101", "一分厂", 1)).result, SaveResult::Saved);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(AccountEntryEntry("select", "1131010101", "车间", 1)).result, SaveResult::Saved);
   EXPECT_TRUE(prompter.Texts().isEmpty());
   EXPECT_EQ(ModCommon::LastAccountCode(), QStringLiteral("1131010101"));
 
@@ -125,7 +129,7 @@ TEST_F(AccountEditorRules, AddsAccountsAtLevelsTwoToFourAndReloadsEveryField) {
 }
 
 TEST_F(AccountEditorRules, EditChangesTheFieldsButNotTheCode) {
-  AccountEntry edit = Entry("EDIT", "217102", "未交增值税额", 2);
+  AccountEntry edit = AccountEntryEntry("EDIT", "217102", "未交增值税额", 2);
   edit.quantity = false;
   edit.unit = QStringLiteral("吨");  // the box still shows text, but quantity accounting is off
   edit.side = 1;
@@ -157,7 +161,7 @@ TEST_F(AccountEditorRules, AnAccountWithPostingsKeepsItsItemsAndCurrency) {
       "UPDATE TBL_Account SET ACC_Name = '应收账款', ACC_FZHS = '1100', DTL_No = 1, ACC_BZ = 'USD', ACC_WBHS = 2, "
       "ACC_JD = 1, ACC_Quantity = 0, ACC_Unit = NULL WHERE ACC_Code = '1131'");
   const auto kept = [] {
-    AccountEntry e = Entry("EDIT", "1131", "应收账款", 1);
+    AccountEntry e = AccountEntryEntry("EDIT", "1131", "应收账款", 1);
     e.currencyCode = QStringLiteral("USD");
     e.rateType = 2;
     e.customer = e.department = e.currentAccount = true;
@@ -243,13 +247,13 @@ TEST_F(AccountEditorRules, ARenameAndTheFullNamesBelowItAreOneWrite) {
                 "CREATE TEMP TRIGGER injected BEFORE UPDATE OF ACC_Name_Detail ON main.TBL_Account "
                 "WHEN NEW.ACC_Code = '217102' BEGIN SELECT RAISE(ABORT, 'injected'); END")),
             0);
-  EXPECT_EQ(ModAccountEntry::SaveEntry(Entry("EDIT", "2171", "税金", 2)).result, SaveResult::Failed);
+  EXPECT_EQ(ModAccountEntry::SaveEntry(AccountEntryEntry("EDIT", "2171", "税金", 2)).result, SaveResult::Failed);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("执行数据库操作时程序发生内部错误！")});
   EXPECT_EQ(Column(fullNames).join(QLatin1Char('\n')).toStdString(),
             before.join(QLatin1Char('\n')).toStdString());
 
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP TRIGGER temp.injected")), 0);
-  ASSERT_EQ(ModAccountEntry::SaveEntry(Entry("EDIT", "2171", "税金", 2)).result, SaveResult::Saved);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(AccountEntryEntry("EDIT", "2171", "税金", 2)).result, SaveResult::Saved);
   for (const QString& row : Column(fullNames))
     EXPECT_TRUE(row.section(QLatin1Char('='), 2).startsWith(QStringLiteral("税金"))) << row.toStdString();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT ACC_Name_Detail FROM TBL_Account WHERE ACC_Code = '21710101'")),

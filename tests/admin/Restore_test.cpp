@@ -19,7 +19,8 @@
 
 namespace {
 
-const QString kQuestion = QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
+const QString kRestoreQuestion =
+    QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
 const QString kRefused = QStringLiteral("不是有效的备份文件？");
 const QString kDone = QStringLiteral("恢复成功，请重新登录。");
 
@@ -145,7 +146,7 @@ TEST_F(RestoreTest, TheSetsOwnBackupTakesThePlaceOfTheYearFileWhichIsKept) {
   QStringList status;
   EXPECT_EQ(ModRestore::Restore(backup_, [&status](const QString& text) { status << text; }),
             ModRestore::Outcome::Restored);
-  EXPECT_EQ(prompter.Texts(), (QStringList{kQuestion, kDone}));
+  EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, kDone}));
   EXPECT_EQ(prompter.Messages().front().caption, QStringLiteral("警告"));
   EXPECT_EQ(status, (QStringList{QStringLiteral("正在恢复 . . . . . ."), QStringLiteral("恢复成功。")}));
   // The set is closed and its lock gone: the user logs on anew.
@@ -170,7 +171,7 @@ TEST_F(RestoreTest, TheSetsOwnBackupTakesThePlaceOfTheYearFileWhichIsKept) {
 TEST_F(RestoreTest, NoAtTheWarningAndAYearFileHeldElsewhereLeaveTheFileAsItWas) {
   prompter.Answer(Msg::Cancel);
   EXPECT_EQ(ModRestore::Restore(backup_), ModRestore::Outcome::Cancelled);
-  EXPECT_EQ(prompter.Texts(), QStringList{kQuestion});
+  EXPECT_EQ(prompter.Texts(), QStringList{kRestoreQuestion});
   ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
   EXPECT_EQ(Marker(yearFile_), QStringLiteral("旧"));
 
@@ -184,7 +185,7 @@ TEST_F(RestoreTest, NoAtTheWarningAndAYearFileHeldElsewhereLeaveTheFileAsItWas) 
   EXPECT_EQ(ModRestore::Restore(backup_, [&status](const QString& text) { status << text; }),
             ModRestore::Outcome::InUse);
   const QString inUse = QStringLiteral("账套【演示】被其它程序使用，请关闭后重试。");
-  EXPECT_EQ(prompter.Texts(), (QStringList{kQuestion, inUse}));
+  EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, inUse}));
   EXPECT_EQ(status.last(), inUse);
   other.Close();
   // The set is open again, nothing was replaced or kept.
@@ -201,7 +202,7 @@ TEST_F(RestoreTest, AStepThatFailsBeforeTheRenameLeavesTheYearFileAsItWas) {
   const QByteArray before = SettledDigest();
   prompter.Answer(Msg::OK);
   EXPECT_EQ(ModRestore::Restore(backup_), ModRestore::Outcome::Failed);
-  EXPECT_EQ(prompter.Texts(), (QStringList{kQuestion, QStringLiteral("恢复失败，请重试。")}));
+  EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, QStringLiteral("恢复失败，请重试。")}));
   // The set is open again on its own file, byte for byte what it was.
   ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
   EXPECT_TRUE(Database::Connection().IsOpen());

@@ -10,8 +10,6 @@
 
 namespace {
 
-using ModUsers::Field;
-
 class UsersTest : public TempProgramFolder {
  protected:
   void SetUp() override {
@@ -161,26 +159,29 @@ TEST_F(UsersTest, TheEditorChecksInOrder) {
     const char* mode;
     ModUsers::UserInput input;
     QString recordId;
-    Field focus;
+    ModUsers::Field focus;
     const char* message;  // "" when every check passes
   };
   const Case cases[] = {
-      {"NEW", {QStringLiteral(" 机制A "), {}, 0, {}}, {}, Field::Name, "用户名不能为 机制A ,请修改用户名"},
-      {"NEW", {QStringLiteral("机制"), {}, 2, {}}, {}, Field::Name, "用户名不能为机制,请修改用户名"},
-      {"NEW", {QStringLiteral("机"), {}, 2, {}}, {}, Field::None, ""},
-      {"NEW", {QStringLiteral("小机制"), {}, 2, {}}, {}, Field::None, ""},
-      {"NEW", {QStringLiteral("   "), {}, 0, {}}, {}, Field::Name, "用户姓名不能为空！"},
-      {"NEW", {QStringLiteral("赵六"), {}, 0, {}}, {}, Field::Role, "请选择用户权限！"},
-      {"NEW", {longName, {}, 2, {}}, {}, Field::Name, "用户姓名长度不能超过20！"},
-      {"NEW", {QStringLiteral("赵六"), longPwd, 2, {}}, {}, Field::Password, "用户密码长度不能超过20！"},
-      {"NEW", {QStringLiteral("赵六"), QStringLiteral(" ") + QString(20, u'p') + QStringLiteral(" "), 2, {}}, {},
-       Field::None, ""},
-      {"NEW", {QStringLiteral("赵六"), {}, 2, longDesc}, {}, Field::Description, "用户说明长度不能超过100！"},
-      {"NEW", {QStringLiteral("赵六"), {}, 2, QString(100, u'd')}, {}, Field::None, ""},
-      {"NEW", {QStringLiteral(" 张三 "), {}, 2, {}}, {}, Field::Name, "该用户姓名已存在，无法添加！"},
-      {"NEW", {QStringLiteral("王五"), {}, 2, {}}, {}, Field::Name, "该用户姓名已存在，无法添加！"},
-      {"EDIT", {QStringLiteral("张三"), {}, 2, {}}, zhang, Field::None, ""},
-      {"EDIT", {QStringLiteral("李四"), {}, 2, {}}, zhang, Field::Name, "该用户姓名已存在，无法修改！"},
+      {"NEW", {QStringLiteral(" 机制A "), {}, 0, {}}, {}, ModUsers::Field::Name, "用户名不能为 机制A ,请修改用户名"},
+      {"NEW", {QStringLiteral("机制"), {}, 2, {}}, {}, ModUsers::Field::Name, "用户名不能为机制,请修改用户名"},
+      {"NEW", {QStringLiteral("机"), {}, 2, {}}, {}, ModUsers::Field::None, ""},
+      {"NEW", {QStringLiteral("小机制"), {}, 2, {}}, {}, ModUsers::Field::None, ""},
+      {"NEW", {QStringLiteral("   "), {}, 0, {}}, {}, ModUsers::Field::Name, "用户姓名不能为空！"},
+      {"NEW", {QStringLiteral("赵六"), {}, 0, {}}, {}, ModUsers::Field::Role, "请选择用户权限！"},
+      {"NEW", {longName, {}, 2, {}}, {}, ModUsers::Field::Name, "用户姓名长度不能超过20！"},
+      {"NEW", {QStringLiteral("赵六"), longPwd, 2, {}}, {}, ModUsers::Field::Password, "用户密码长度不能超过20！"},
+      {"NEW",
+       {QStringLiteral("赵六"), QStringLiteral(" ") + QString(20, u'p') + QStringLiteral(" "), 2, {}},
+       {},
+       ModUsers::Field::None,
+       ""},
+      {"NEW", {QStringLiteral("赵六"), {}, 2, longDesc}, {}, ModUsers::Field::Description, "用户说明长度不能超过100！"},
+      {"NEW", {QStringLiteral("赵六"), {}, 2, QString(100, u'd')}, {}, ModUsers::Field::None, ""},
+      {"NEW", {QStringLiteral(" 张三 "), {}, 2, {}}, {}, ModUsers::Field::Name, "该用户姓名已存在，无法添加！"},
+      {"NEW", {QStringLiteral("王五"), {}, 2, {}}, {}, ModUsers::Field::Name, "该用户姓名已存在，无法添加！"},
+      {"EDIT", {QStringLiteral("张三"), {}, 2, {}}, zhang, ModUsers::Field::None, ""},
+      {"EDIT", {QStringLiteral("李四"), {}, 2, {}}, zhang, ModUsers::Field::Name, "该用户姓名已存在，无法修改！"},
   };
   for (const Case& c : cases) {
     prompter.Clear();
@@ -210,7 +211,7 @@ TEST_F(UsersTest, AddingStoresTheTrimmedTextsAsTyped) {
   ClsUser again;
   const ModUsers::SaveOutcome twice = ModUsers::SaveUser(again, {QStringLiteral("赵六"), {}, 2, {}});
   EXPECT_FALSE(twice.saved);
-  EXPECT_EQ(twice.focus, Field::Name);
+  EXPECT_EQ(twice.focus, ModUsers::Field::Name);
   EXPECT_EQ(LastText(), QStringLiteral("用户名已经存在请重新输入!"));
   EXPECT_TRUE(again.UserID.isEmpty());
 }

@@ -11,7 +11,6 @@
 namespace {
 
 using ModKindChecks::DeleteOutcome;
-using ModKindChecks::Field;
 
 class KindChecksTest : public TempProgramFolder {
  protected:
@@ -114,43 +113,43 @@ TEST_F(KindChecksTest, TheDialogChecksRefuseInTheirOrder) {
     bool category;
     QString original;
     const char* message;  // nullptr: accepted
-    Field field;
+    ModKindChecks::Field field;
     bool focus;
   } cases[] = {
       {"blank name", QStringLiteral("   "), QStringLiteral("5"), QStringLiteral("3"), false, none, "请输入名称。",
-       Field::Name, true},
+       ModKindChecks::Field::Name, true},
       {"name before the life", QString(), QStringLiteral("5"), QStringLiteral("0"), true, none, "请输入名称。",
-       Field::Name, true},
+       ModKindChecks::Field::Name, true},
       {"full-width spaces are a name", QStringLiteral("\u3000\u3000"), QString(), QString(), false, none, nullptr,
-       Field::Name, false},
+       ModKindChecks::Field::Name, false},
       {"a new entry repeats a name", machines, QString(), QString(), false, none, "已存在相同名称，请重新输入名称。",
-       Field::Name, true},
+       ModKindChecks::Field::Name, true},
       {"spaces around do not hide it", QStringLiteral(" 机器设备  "), QString(), QString(), false, none,
-       "已存在相同名称，请重新输入名称。", Field::Name, true},
+       "已存在相同名称，请重新输入名称。", ModKindChecks::Field::Name, true},
       {"an entry keeps its own name", machines, QStringLiteral("5"), QStringLiteral("10"), true, machines, nullptr,
-       Field::Name, false},
+       ModKindChecks::Field::Name, false},
       {"an entry takes another's", QStringLiteral("运输设备"), QStringLiteral("5"), QStringLiteral("10"), true,
-       machines, "已存在相同名称，请重新输入名称。", Field::Name, true},
-      {"letter case makes a new name", QStringLiteral("PC"), QString(), QString(), false, QStringLiteral("pc"),
-       nullptr, Field::Name, false},
+       machines, "已存在相同名称，请重新输入名称。", ModKindChecks::Field::Name, true},
+      {"letter case makes a new name", QStringLiteral("PC"), QString(), QString(), false, QStringLiteral("pc"), nullptr,
+       ModKindChecks::Field::Name, false},
       {"half-width is not full-width", QStringLiteral("机器设备1"), QString(), QString(), false, none, nullptr,
-       Field::Name, false},
+       ModKindChecks::Field::Name, false},
       {"empty life", QStringLiteral("电脑"), QStringLiteral("5"), QStringLiteral("  "), true, none,
-       "使用年限不能为空！", Field::Years, false},
-      {"life 0", QStringLiteral("电脑"), QStringLiteral("5"), QStringLiteral("0"), true, none,
-       "使用年限应该要大于0！", Field::Years, false},
+       "使用年限不能为空！", ModKindChecks::Field::Years, false},
+      {"life 0", QStringLiteral("电脑"), QStringLiteral("5"), QStringLiteral("0"), true, none, "使用年限应该要大于0！",
+       ModKindChecks::Field::Years, false},
       {"life 000", QStringLiteral("电脑"), QStringLiteral("5"), QStringLiteral("000"), true, none,
-       "使用年限应该要大于0！", Field::Years, false},
+       "使用年限应该要大于0！", ModKindChecks::Field::Years, false},
       {"pasted life", QStringLiteral("电脑"), QStringLiteral("5"), QStringLiteral("2.5"), true, none, "请输入数字!",
-       Field::Years, true},
+       ModKindChecks::Field::Years, true},
       {"pasted rate", QStringLiteral("电脑"), QStringLiteral("5%"), QStringLiteral("3"), true, none, "请输入数字!",
-       Field::Rate, true},
+       ModKindChecks::Field::Rate, true},
       {"a rate of 100 and more", QStringLiteral("电脑"), QStringLiteral("150.5"), QStringLiteral("3"), true, none,
-       nullptr, Field::Name, false},
+       nullptr, ModKindChecks::Field::Name, false},
       {"an emptied rate box", QStringLiteral("电脑"), QString(), QStringLiteral("3"), true, none, nullptr,
-       Field::Name, false},
+       ModKindChecks::Field::Name, false},
       {"the life is not asked of a method", QStringLiteral("电脑"), QString(), QString(), false, none, nullptr,
-       Field::Name, false},
+       ModKindChecks::Field::Name, false},
   };
   for (const auto& c : cases) {
     const auto refusal =

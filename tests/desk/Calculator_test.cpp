@@ -10,12 +10,11 @@
 namespace {
 
 using Calculator::Machine;
-using Calculator::Outcome;
 
 // Keys as characters: digits, ".", "+", "-" (the minus button), "=", "c" (C), "a" (CE),
 // "b" (Backspace). Returns the outcome of the last key that can fail.
-Outcome Press(Machine& machine, const char* keys) {
-  Outcome last = Outcome::Done;
+Calculator::Outcome Press(Machine& machine, const char* keys) {
+  Calculator::Outcome last = Calculator::Outcome::Done;
   for (const char* k = keys; *k; ++k) {
     switch (*k) {
       case '.': machine.Point(); break;
@@ -194,24 +193,24 @@ TEST(CalculatorLimits, StripLeadingZeros) {
 // they were before the key.
 TEST(CalculatorLimits, AnOverflowingKeyChangesNothing) {
   Machine machine;
-  for (int k = 0; k < 9; ++k) ASSERT_EQ(Press(machine, "999999999999+"), Outcome::Done) << k;
+  for (int k = 0; k < 9; ++k) ASSERT_EQ(Press(machine, "999999999999+"), Calculator::Outcome::Done) << k;
   ASSERT_EQ(machine.SumText(), QStringLiteral("8999999999991"));
   const QStringList tape = machine.Tape();
-  EXPECT_EQ(Press(machine, "999999999999"), Outcome::Done);
+  EXPECT_EQ(Press(machine, "999999999999"), Calculator::Outcome::Done);
   EXPECT_FALSE(machine.Returned().has_value());
   EXPECT_TRUE(machine.ReturnRefused());
-  EXPECT_EQ(machine.Plus(), Outcome::Overflow);
+  EXPECT_EQ(machine.Plus(), Calculator::Outcome::Overflow);
   EXPECT_EQ(machine.Display(), QStringLiteral("999999999999"));
   EXPECT_EQ(machine.Tape(), tape);
   EXPECT_EQ(machine.CountText(), QStringLiteral("9"));
-  EXPECT_EQ(machine.Equals(), Outcome::Overflow);
+  EXPECT_EQ(machine.Equals(), Calculator::Outcome::Overflow);
   EXPECT_EQ(machine.SumText(), QStringLiteral("8999999999991"));
 
   // Taken off instead, it fits.
   machine.ClearEntry();
-  EXPECT_EQ(machine.Minus(), Outcome::Done);
+  EXPECT_EQ(machine.Minus(), Calculator::Outcome::Done);
   EXPECT_EQ(machine.Pending(), Calculator::Op::Minus);
-  EXPECT_EQ(Press(machine, "999999999999="), Outcome::Done);
+  EXPECT_EQ(Press(machine, "999999999999="), Calculator::Outcome::Done);
   EXPECT_EQ(machine.Display(), QStringLiteral("7999999999992"));
   EXPECT_EQ(machine.CountText(), QStringLiteral("10"));
 }
@@ -219,11 +218,11 @@ TEST(CalculatorLimits, AnOverflowingKeyChangesNothing) {
 TEST(CalculatorLimits, TheCountStopsAtWhatAVoucherHolds) {
   Machine machine;
   Press(machine, "1+");
-  for (int k = 1; k < Calculator::kMaxEntries; ++k) ASSERT_EQ(Press(machine, "1+"), Outcome::Done) << k;
+  for (int k = 1; k < Calculator::kMaxEntries; ++k) ASSERT_EQ(Press(machine, "1+"), Calculator::Outcome::Done) << k;
   EXPECT_EQ(machine.Count(), Calculator::kMaxEntries);
-  EXPECT_EQ(Press(machine, "1"), Outcome::Done);
+  EXPECT_EQ(Press(machine, "1"), Calculator::Outcome::Done);
   EXPECT_FALSE(machine.Returned().has_value());
-  EXPECT_EQ(machine.Plus(), Outcome::Overflow);
+  EXPECT_EQ(machine.Plus(), Calculator::Outcome::Overflow);
   EXPECT_EQ(machine.Count(), Calculator::kMaxEntries);
   EXPECT_EQ(machine.SumText(), QStringLiteral("32767"));
   machine.ClearEntry();

@@ -12,8 +12,6 @@
 
 namespace {
 
-using ModMemory::Field;
-
 class MemosTest : public MemoFixture {
  protected:
   static ModMemory::MemoInput Input(const char* days, const char* time, const QString& content,
@@ -84,19 +82,19 @@ TEST_F(MemosTest, TheChecksRunInOrderAndStopAtTheFirstWithItsMessage) {
     const char* days;
     const char* time;
     const char* content;
-    Field focus;
+    ModMemory::Field focus;
     const char* message;
   };
   const Case cases[] = {
-      {"", "", "", Field::Days, "请输入执行天数！"},
-      {"", "09:30", "开会", Field::Days, "请输入执行天数！"},
-      {"abc", "09:30", "开会", Field::Days, "请输入执行天数！"},
-      {"100", "09:30", "开会", Field::Days, "请输入执行天数！"},
-      {"3", "", "", Field::Time, "请输入提示时间！"},
-      {"3", "09:30", "", Field::Content, "请输入备忘录内容！"},
-      {"3", "09:30", "   ", Field::Content, "请输入备忘录内容！"},
-      {"3", "09:30", "开会", Field::None, nullptr},
-      {"0", "09:30", "开会", Field::None, nullptr},
+      {"", "", "", ModMemory::Field::Days, "请输入执行天数！"},
+      {"", "09:30", "开会", ModMemory::Field::Days, "请输入执行天数！"},
+      {"abc", "09:30", "开会", ModMemory::Field::Days, "请输入执行天数！"},
+      {"100", "09:30", "开会", ModMemory::Field::Days, "请输入执行天数！"},
+      {"3", "", "", ModMemory::Field::Time, "请输入提示时间！"},
+      {"3", "09:30", "", ModMemory::Field::Content, "请输入备忘录内容！"},
+      {"3", "09:30", "   ", ModMemory::Field::Content, "请输入备忘录内容！"},
+      {"3", "09:30", "开会", ModMemory::Field::None, nullptr},
+      {"0", "09:30", "开会", ModMemory::Field::None, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.days) + "/" + c.time + "/" + c.content);
@@ -212,7 +210,7 @@ TEST_F(MemosTest, AWriteThatFailsOrFindsNoMemoSaysSoAndKeepsWhatWasStored) {
     const ModMemory::SaveOutcome outcome =
         ModMemory::SaveMemory(QString::fromLatin1(c.mode), c.id, Input("5", "10:00", QStringLiteral("写不进")));
     EXPECT_FALSE(outcome.saved);
-    EXPECT_EQ(outcome.focus, Field::None);
+    EXPECT_EQ(outcome.focus, ModMemory::Field::None);
     EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
     EXPECT_EQ(MemoCount(), 1);
     EXPECT_EQ(Stored(id), before);

@@ -15,8 +15,6 @@
 
 namespace {
 
-using ModInputService::Outcome;
-
 const QString kFailed = QStringLiteral("保存失败，请重试。");
 
 ClsServiceDetail Detail(const char* account, qint16 side, double amount, qint16 isDisplay = 1,
@@ -100,7 +98,7 @@ TEST_F(ServiceJournalTest, TheFirstRecordAndItsVoucherAreNumberedOneAndCarryTheR
   master.AddServiceDetail(Detail("1001", 1, 0, 1, "现金"));
   master.ServiceDetail[1].AllowDelete = QStringLiteral("Allow");
   const auto result = Insert(master);
-  ASSERT_EQ(result.outcome, Outcome::Written);
+  ASSERT_EQ(result.outcome, ModInputService::Outcome::Written);
   EXPECT_EQ(result.recordId, 1);
   EXPECT_EQ(result.voucherId, 1);
   EXPECT_TRUE(prompter.Texts().isEmpty());
@@ -161,7 +159,7 @@ TEST_F(ServiceJournalTest, TheVoucherTakesTheSetsTypeAndTheNextNumberOfItsMonth)
     ClsServiceMaster master = Receipt(QDate(2009, 4, 28));
     master.BillType = c.kind;
     const auto result = Insert(master);
-    ASSERT_EQ(result.outcome, Outcome::Written);
+    ASSERT_EQ(result.outcome, ModInputService::Outcome::Written);
     EXPECT_EQ(Value(QStringLiteral("SELECT VCH_BillType || '-' || VCH_No FROM TBL_BillMaster WHERE VCH_ServiceID = ?"),
                     {result.recordId}),
               QString::fromLatin1(c.expected));
@@ -187,7 +185,7 @@ TEST_F(ServiceJournalTest, AChangeRewritesDateAndLinesAndAMoveLeavesBothMonthsGa
   changed.ServiceDetail.pop_back();
   changed.AddServiceDetail(Detail("1131", 2, 200, 1));
   changed.AddServiceDetail(Detail("1133", 2, 100, 2));
-  ASSERT_EQ(ModInputService::UpdateServiceMaster(id, changed), Outcome::Written);
+  ASSERT_EQ(ModInputService::UpdateServiceMaster(id, changed), ModInputService::Outcome::Written);
   EXPECT_EQ(NumbersOf(kReceipt), QStringLiteral("1:1 1:2 1:3 2:1 2:2"));
   EXPECT_EQ(Rows(QStringLiteral("SELECT SVM_BillType || '|' || SVM_EnterDate || '|' || SVM_Exp FROM TBL_ServiceMaster")),
             QStringList{QStringLiteral("1|2009-01-25|收'回'货款")});
@@ -204,10 +202,10 @@ TEST_F(ServiceJournalTest, AChangeRewritesDateAndLinesAndAMoveLeavesBothMonthsGa
                          QStringLiteral("收'回'货款|1133|2009-01-25|2|业务自动生成")}));
 
   // Into February: last there, and January closes up behind it. Back again: last in January.
-  ASSERT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 2, 14))), Outcome::Written);
+  ASSERT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 2, 14))), ModInputService::Outcome::Written);
   EXPECT_EQ(NumbersOf(kReceipt), QStringLiteral("1:1 1:2 2:1 2:2 2:3"));
   EXPECT_EQ(Value(QStringLiteral("SELECT VCH_No FROM TBL_BillMaster WHERE VCH_ServiceID = ?"), {id}), QStringLiteral("3"));
-  ASSERT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 2))), Outcome::Written);
+  ASSERT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 2))), ModInputService::Outcome::Written);
   EXPECT_EQ(NumbersOf(kReceipt), QStringLiteral("1:1 1:2 1:3 2:1 2:2"));
   EXPECT_EQ(Value(QStringLiteral("SELECT VCH_No || ' ' || VCH_EnterDate FROM TBL_BillMaster WHERE VCH_ServiceID = ?"),
                   {id}),
@@ -220,7 +218,8 @@ TEST_F(ServiceJournalTest, ARecordWhoseVoucherIsGoneGetsOneAgainOnItsChange) {
   const qint32 id = Insert(Receipt(QDate(2009, 1, 12))).recordId;
   Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
   StoreRun(kReceipt, QDate(2009, 1, 3), 1);
-  ASSERT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 15), 50)), Outcome::Written);
+  ASSERT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 15), 50)),
+            ModInputService::Outcome::Written);
   EXPECT_EQ(Value(QStringLiteral("SELECT VCH_BillType || '-' || VCH_No || ' ' || VCH_Enter || ' ' || count(*) FROM "
                                  "TBL_BillMaster WHERE VCH_ServiceID = ?"),
                   {id}),
@@ -235,7 +234,7 @@ TEST_F(ServiceJournalTest, ADeleteRemovesRecordLinesVoucherAndVoucherLinesAndClo
   StoreRun(kReceipt, QDate(2009, 1, 5), 1);
   const qint32 first = Insert(Receipt(QDate(2009, 1, 12))).recordId;
   const qint32 second = Insert(Receipt(QDate(2009, 1, 13), 70)).recordId;
-  ASSERT_EQ(ModInputService::DeleteServiceMaster(first), Outcome::Written);
+  ASSERT_EQ(ModInputService::DeleteServiceMaster(first), ModInputService::Outcome::Written);
   EXPECT_EQ(NumbersOf(kReceipt), QStringLiteral("1:1 1:2"));
   // Left: the other record with its lines and voucher, and the voucher stored beside them.
   const struct {
@@ -259,15 +258,16 @@ TEST_F(ServiceJournalTest, AReviewedOrPostedVoucherRefusesChangeAndDelete) {
     Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = ?"), {status});
     const QStringList before = Everything();
     prompter.Clear();
-    EXPECT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 20), 5)), Outcome::Refused);
-    EXPECT_EQ(ModInputService::DeleteServiceMaster(id), Outcome::Refused);
+    EXPECT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 20), 5)),
+              ModInputService::Outcome::Refused);
+    EXPECT_EQ(ModInputService::DeleteServiceMaster(id), ModInputService::Outcome::Refused);
     EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("该凭证已审核或已记账，不能修改。"),
                                              QStringLiteral("该凭证已审核或已记账，不能删除。")}));
     EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
     EXPECT_EQ(Everything(), before);
   }
   Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 0"));
-  EXPECT_EQ(ModInputService::DeleteServiceMaster(id), Outcome::Written);
+  EXPECT_EQ(ModInputService::DeleteServiceMaster(id), ModInputService::Outcome::Written);
 }
 
 // A voucher a reversing voucher negates stays while the reversal does: its month reopened and its
@@ -285,24 +285,28 @@ TEST_F(ServiceJournalTest, ARecordWhoseVoucherIsReversedIsNeitherChangedNorDelet
   const QStringList before = Everything();
   const QString refusal = QStringLiteral("凭证[收-002]已被冲销，请先删除冲销凭证。");
 
-  EXPECT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 20), 5)), Outcome::Refused);
-  EXPECT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 2, 20), 5)), Outcome::Refused);
-  EXPECT_EQ(ModInputService::DeleteServiceMaster(id), Outcome::Refused);
+  EXPECT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 20), 5)),
+            ModInputService::Outcome::Refused);
+  EXPECT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 2, 20), 5)),
+            ModInputService::Outcome::Refused);
+  EXPECT_EQ(ModInputService::DeleteServiceMaster(id), ModInputService::Outcome::Refused);
   ASSERT_EQ(prompter.Texts(), QStringList(3, refusal));
   EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
   EXPECT_EQ(Everything(), before);
 
   // A record whose voucher nothing reverses changes and goes as ever.
   prompter.Clear();
-  EXPECT_EQ(ModInputService::UpdateServiceMaster(other, Receipt(QDate(2009, 1, 14), 80)), Outcome::Written);
-  EXPECT_EQ(ModInputService::DeleteServiceMaster(other), Outcome::Written);
+  EXPECT_EQ(ModInputService::UpdateServiceMaster(other, Receipt(QDate(2009, 1, 14), 80)),
+            ModInputService::Outcome::Written);
+  EXPECT_EQ(ModInputService::DeleteServiceMaster(other), ModInputService::Outcome::Written);
   EXPECT_TRUE(prompter.Texts().isEmpty());
   EXPECT_EQ(NumbersOf(kReceipt), QStringLiteral("1:1 1:2 1:3 1:4"));
 
   // Once the reversal is gone, so may the record be.
   Exec(QStringLiteral("DELETE FROM TBL_BillMaster WHERE VCH_MasterId = 4"));
-  EXPECT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 20), 5)), Outcome::Written);
-  EXPECT_EQ(ModInputService::DeleteServiceMaster(id), Outcome::Written);
+  EXPECT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 20), 5)),
+            ModInputService::Outcome::Written);
+  EXPECT_EQ(ModInputService::DeleteServiceMaster(id), ModInputService::Outcome::Written);
   EXPECT_TRUE(prompter.Texts().isEmpty());
 }
 
@@ -311,11 +315,11 @@ TEST_F(ServiceJournalTest, WhetherTheVoucherIsReversedUnreadFailsChangeAndDelete
   const qint32 id = Insert(Receipt(QDate(2009, 1, 12))).recordId;
   const QStringList before = Everything();
   Exec(QStringLiteral("ALTER TABLE TBL_BillMaster RENAME COLUMN VCH_RelatedID TO Unread"));
-  const Outcome updated = ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 20), 5));
-  const Outcome deleted = ModInputService::DeleteServiceMaster(id);
+  const ModInputService::Outcome updated = ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 20), 5));
+  const ModInputService::Outcome deleted = ModInputService::DeleteServiceMaster(id);
   Exec(QStringLiteral("ALTER TABLE TBL_BillMaster RENAME COLUMN Unread TO VCH_RelatedID"));
-  EXPECT_EQ(updated, Outcome::Failed);
-  EXPECT_EQ(deleted, Outcome::Failed);
+  EXPECT_EQ(updated, ModInputService::Outcome::Failed);
+  EXPECT_EQ(deleted, ModInputService::Outcome::Failed);
   EXPECT_EQ(prompter.Texts(), QStringList(2, kFailed));
   EXPECT_EQ(Everything(), before);
 }
@@ -329,11 +333,11 @@ TEST_F(ServiceJournalTest, ARecordThatDoesNotBalanceIsRefusedBeforeAnythingIsWri
   ClsServiceMaster noisy = Receipt(QDate(2009, 1, 14), 0.3);
   noisy.ServiceDetail[0].DebitAmount = 0.1 + 0.2 - 0.2;
   noisy.ServiceDetail[1].DebitAmount = 0.2;
-  ASSERT_EQ(ModInputService::InsertServiceMaster(unbalanced).outcome, Outcome::Refused);
-  ASSERT_EQ(ModInputService::UpdateServiceMaster(id, unbalanced), Outcome::Refused);
+  ASSERT_EQ(ModInputService::InsertServiceMaster(unbalanced).outcome, ModInputService::Outcome::Refused);
+  ASSERT_EQ(ModInputService::UpdateServiceMaster(id, unbalanced), ModInputService::Outcome::Refused);
   EXPECT_EQ(prompter.Texts(), QStringList(2, QStringLiteral("借贷金额不相等，请核对。")));
   EXPECT_EQ(Everything(), before);
-  EXPECT_EQ(ModInputService::UpdateServiceMaster(id, noisy), Outcome::Written);
+  EXPECT_EQ(ModInputService::UpdateServiceMaster(id, noisy), ModInputService::Outcome::Written);
 }
 
 TEST_F(ServiceJournalTest, ALineOnAnAccountThatNeedsLineDetailsIsRefusedBeforeAnythingIsWritten) {
@@ -349,17 +353,17 @@ TEST_F(ServiceJournalTest, ALineOnAnAccountThatNeedsLineDetailsIsRefusedBeforeAn
     prompter.Clear();
     const ModInputService::InsertResult inserted = Insert(master);
     if (!kind.needsDetails) {
-      EXPECT_EQ(inserted.outcome, Outcome::Written);
+      EXPECT_EQ(inserted.outcome, ModInputService::Outcome::Written);
       EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_MasterId = ? AND "
                                      "DTL_AccountCode = ?"),
                       {inserted.voucherId, QString::fromLatin1(kind.code)}),
                 QStringLiteral("1"));
-      EXPECT_EQ(ModInputService::UpdateServiceMaster(id, master), Outcome::Written);
+      EXPECT_EQ(ModInputService::UpdateServiceMaster(id, master), ModInputService::Outcome::Written);
       EXPECT_TRUE(prompter.Texts().isEmpty());
       continue;
     }
-    EXPECT_EQ(inserted.outcome, Outcome::Refused);
-    EXPECT_EQ(ModInputService::UpdateServiceMaster(id, master), Outcome::Refused);
+    EXPECT_EQ(inserted.outcome, ModInputService::Outcome::Refused);
+    EXPECT_EQ(ModInputService::UpdateServiceMaster(id, master), ModInputService::Outcome::Refused);
     EXPECT_EQ(prompter.Texts(), QStringList(2, kDetailAccountRefusal));
     EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
     EXPECT_EQ(Everything(), before);
@@ -375,7 +379,7 @@ TEST_F(ServiceJournalTest, AFailureAnywhereChangesNothingAndSaysSo) {
   const struct {
     const char* what;
     const char* trigger;  // fails the operation's last statements
-    std::function<Outcome()> run;
+    std::function<ModInputService::Outcome()> run;
   } cases[] = {
       {"insert, at its voucher's last line",
        "CREATE TRIGGER Fail BEFORE INSERT ON TBL_BillDetail WHEN NEW.DTL_AccountCode = '1131' "
@@ -399,15 +403,15 @@ TEST_F(ServiceJournalTest, AFailureAnywhereChangesNothingAndSaysSo) {
     SCOPED_TRACE(c.what);
     Exec(QString::fromLatin1(c.trigger));
     prompter.Clear();
-    EXPECT_EQ(c.run(), Outcome::Failed);
+    EXPECT_EQ(c.run(), ModInputService::Outcome::Failed);
     EXPECT_EQ(prompter.Texts(), QStringList{kFailed});
     Exec(QStringLiteral("DROP TRIGGER Fail"));
     EXPECT_EQ(Everything(), before);
   }
   // A record that is not there is neither changed nor deleted.
   prompter.Clear();
-  EXPECT_EQ(ModInputService::UpdateServiceMaster(99, Receipt(QDate(2009, 1, 14))), Outcome::Failed);
-  EXPECT_EQ(ModInputService::DeleteServiceMaster(99), Outcome::Failed);
+  EXPECT_EQ(ModInputService::UpdateServiceMaster(99, Receipt(QDate(2009, 1, 14))), ModInputService::Outcome::Failed);
+  EXPECT_EQ(ModInputService::DeleteServiceMaster(99), ModInputService::Outcome::Failed);
   EXPECT_EQ(prompter.Texts(), QStringList(2, kFailed));
   EXPECT_EQ(Everything(), before);
 }
@@ -418,10 +422,10 @@ TEST_F(OlderYearFileJournalTest, GetsTheJournalTablesWhenOpened) {
   MakeSetFileAtVersion(QStringLiteral("旧账"), 2009, 15);
   ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("旧账"), 2009));
   const auto result = ModInputService::InsertServiceMaster(Receipt(QDate(2009, 1, 12)));
-  ASSERT_EQ(result.outcome, Outcome::Written);
+  ASSERT_EQ(result.outcome, ModInputService::Outcome::Written);
   ASSERT_TRUE(ModInputService::LoadServiceMaster(result.recordId).has_value());
   EXPECT_EQ(ModInputService::LoadServiceMaster(result.recordId)->ServiceDetail.size(), 3u);
-  EXPECT_EQ(ModInputService::DeleteServiceMaster(result.recordId), Outcome::Written);
+  EXPECT_EQ(ModInputService::DeleteServiceMaster(result.recordId), ModInputService::Outcome::Written);
   EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_ServiceDetail"))->ToInt(), 0);
 }
 

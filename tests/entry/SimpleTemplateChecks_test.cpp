@@ -12,7 +12,6 @@
 
 namespace {
 
-using SimpleTemplateChecks::Box;
 using SimpleTemplateChecks::Entries;
 using SimpleTemplateChecks::Problem;
 using TemplateSamples::AddSimple;
@@ -31,10 +30,10 @@ class SimpleTemplateEditorTest : public TemplateSetTest {
   qint64 quoted = 0;
 };
 
-Problem Refused(const char* message, Box focus, bool emptyBox = false) {
+Problem Refused(const char* message, SimpleTemplateChecks::Box focus, bool emptyBox = false) {
   return {QString::fromUtf8(message), Msg::Exclamation, focus, false, emptyBox};
 }
-Problem Told(const char* message, Box focus, bool selectAll = false) {
+Problem Told(const char* message, SimpleTemplateChecks::Box focus, bool selectAll = false) {
   return {QString::fromUtf8(message), Msg::OKOnly, focus, selectAll, false};
 }
 
@@ -48,29 +47,37 @@ TEST_F(SimpleTemplateEditorTest, SaveRefusesInItsOrderWithTheMessageAndTheBox) {
     const char* credit;
     std::optional<Problem> problem;
   } cases[] = {
-      {"a letter in the debit code comes first", "NEW", false, "", "10a1", "", Told("借方科目只能为数字！", Box::Debit, true)},
-      {"a letter in the credit code", "NEW", false, "", "1001", "x", Told("贷方科目只能为数字！", Box::Credit, true)},
-      {"an apostrophe in the credit code", "NEW", false, "新", "1001", "10'02", Told("贷方科目只能为数字！", Box::Credit, true)},
-      {"blank content", "NEW", false, "   ", "1001", "1002", Refused("请输入模板内容。", Box::Content)},
-      {"no debit code", "NEW", false, "新", " ", "1002", Refused("请输入借方科目编号。", Box::Debit)},
-      {"no credit code", "NEW", false, "新", "1001", "", Refused("请输入贷方科目编号。", Box::Credit)},
+      {"a letter in the debit code comes first", "NEW", false, "", "10a1", "",
+       Told("借方科目只能为数字！", SimpleTemplateChecks::Box::Debit, true)},
+      {"a letter in the credit code", "NEW", false, "", "1001", "x",
+       Told("贷方科目只能为数字！", SimpleTemplateChecks::Box::Credit, true)},
+      {"an apostrophe in the credit code", "NEW", false, "新", "1001", "10'02",
+       Told("贷方科目只能为数字！", SimpleTemplateChecks::Box::Credit, true)},
+      {"blank content", "NEW", false, "   ", "1001", "1002",
+       Refused("请输入模板内容。", SimpleTemplateChecks::Box::Content)},
+      {"no debit code", "NEW", false, "新", " ", "1002",
+       Refused("请输入借方科目编号。", SimpleTemplateChecks::Box::Debit)},
+      {"no credit code", "NEW", false, "新", "1001", "",
+       Refused("请输入贷方科目编号。", SimpleTemplateChecks::Box::Credit)},
       {"a new template with a stored content", "NEW", false, " 提现 ", "1001", "1002",
-       Refused("模板内容已存在。", Box::Content)},
+       Refused("模板内容已存在。", SimpleTemplateChecks::Box::Content)},
       {"a stored content with an apostrophe", "NEW", false, "付'房租", "1001", "1002",
-       Refused("模板内容已存在。", Box::Content)},
+       Refused("模板内容已存在。", SimpleTemplateChecks::Box::Content)},
       {"a part of a stored content is free", "NEW", false, "提", "1001", "1002", std::nullopt},
       {"a modified template keeps its own content", "EDIT", true, "提现", "1001", "1002", std::nullopt},
       {"a modified template takes another's content", "EDIT", false, "提现", "1001", "1002",
-       Refused("模板内容已存在。", Box::Content)},
+       Refused("模板内容已存在。", SimpleTemplateChecks::Box::Content)},
       {"a mode neither NEW nor EDIT asks no uniqueness", "new", false, "提现", "1001", "1002", std::nullopt},
       {"a debit account that does not exist", "NEW", false, "新", "9999", "1002",
-       Refused("该借方科目编号不存在，请重新输入。", Box::Debit, true)},
+       Refused("该借方科目编号不存在，请重新输入。", SimpleTemplateChecks::Box::Debit, true)},
       {"a credit account that does not exist", "NEW", false, "新", "1001", "9999",
-       Refused("贷方科目编号不存在，请重新输入。", Box::Credit, true)},
+       Refused("贷方科目编号不存在，请重新输入。", SimpleTemplateChecks::Box::Credit, true)},
       {"a number that is no code", "NEW", false, "新", "1e3", "1002",
-       Refused("该借方科目编号不存在，请重新输入。", Box::Debit, true)},
-      {"a parent debit account", "NEW", false, "新", "5502", "1002", Told("请选择它的一个子级科目", Box::Debit)},
-      {"a parent credit account", "NEW", false, "新", "1001", "5502", Told("请选择它的一个子级科目", Box::Credit)},
+       Refused("该借方科目编号不存在，请重新输入。", SimpleTemplateChecks::Box::Debit, true)},
+      {"a parent debit account", "NEW", false, "新", "5502", "1002",
+       Told("请选择它的一个子级科目", SimpleTemplateChecks::Box::Debit)},
+      {"a parent credit account", "NEW", false, "新", "1001", "5502",
+       Told("请选择它的一个子级科目", SimpleTemplateChecks::Box::Credit)},
       {"the same account on both sides", "NEW", false, "新", "1001", "1001", std::nullopt},
       {"codes with blanks around them", "NEW", false, "新", " 550204 ", "1002 ", std::nullopt},
   };
@@ -86,7 +93,8 @@ TEST_F(SimpleTemplateEditorTest, CheckDataLetsAParentAccountThroughAndLeavesTheL
   const Entries parent{SimpleTemplateChecks::kNew, 0, QStringLiteral("新"), QStringLiteral("5502"),
                        QStringLiteral("1002")};
   EXPECT_EQ(SimpleTemplateChecks::CheckData(parent), std::nullopt);
-  EXPECT_EQ(SimpleTemplateChecks::CheckLeaves(parent), Told("请选择它的一个子级科目", Box::Debit));
+  EXPECT_EQ(SimpleTemplateChecks::CheckLeaves(parent),
+            Told("请选择它的一个子级科目", SimpleTemplateChecks::Box::Debit));
   // The edited template is told apart by its full number, beyond 16 bits.
   Exec(QStringLiteral("UPDATE tbl_SummaryAccountant SET SMR_ID = 70000 WHERE SMR_Content = '提现'"));
   const Entries edited{SimpleTemplateChecks::kEdit, 70000, QStringLiteral("提现"), QStringLiteral("1001"),
@@ -94,14 +102,15 @@ TEST_F(SimpleTemplateEditorTest, CheckDataLetsAParentAccountThroughAndLeavesTheL
   EXPECT_EQ(SimpleTemplateChecks::CheckData(edited), std::nullopt);
   const Entries sameLowBits{SimpleTemplateChecks::kEdit, 70000 - 65536, QStringLiteral("提现"), QStringLiteral("1001"),
                             QStringLiteral("1002")};
-  EXPECT_EQ(SimpleTemplateChecks::CheckData(sameLowBits), Refused("模板内容已存在。", Box::Content));
+  EXPECT_EQ(SimpleTemplateChecks::CheckData(sameLowBits),
+            Refused("模板内容已存在。", SimpleTemplateChecks::Box::Content));
 }
 
 TEST_F(SimpleTemplateEditorTest, AnUnreadableTableIsAnInternalErrorNotAFreeContent) {
   Exec(QStringLiteral("ALTER TABLE tbl_SummaryAccountant RENAME TO gone"));
   const Entries entries{SimpleTemplateChecks::kNew, 0, QStringLiteral("新"), QStringLiteral("1001"),
                         QStringLiteral("1002")};
-  EXPECT_EQ(SimpleTemplateChecks::CheckData(entries), Told("程序发生内部错误！", Box::None));
+  EXPECT_EQ(SimpleTemplateChecks::CheckData(entries), Told("程序发生内部错误！", SimpleTemplateChecks::Box::None));
 }
 
 TEST_F(SimpleTemplateEditorTest, ANameShowsItsFirstSeventeenCharacters) {
@@ -111,8 +120,10 @@ TEST_F(SimpleTemplateEditorTest, ANameShowsItsFirstSeventeenCharacters) {
   EXPECT_EQ(SimpleTemplateChecks::ShownName(QStringLiteral("1001")), QStringLiteral("现金"));
   EXPECT_EQ(SimpleTemplateChecks::ShownName(QStringLiteral("100")), QString());
   EXPECT_EQ(SimpleTemplateChecks::ShownName(QStringLiteral("1001'")), QString());
-  EXPECT_EQ(SimpleTemplateChecks::CodeKeyMessage(Box::Debit), QStringLiteral("借方科目代码只能为数字！"));
-  EXPECT_EQ(SimpleTemplateChecks::CodeKeyMessage(Box::Credit), QStringLiteral("贷方科目代码只能为数字！"));
+  EXPECT_EQ(SimpleTemplateChecks::CodeKeyMessage(SimpleTemplateChecks::Box::Debit),
+            QStringLiteral("借方科目代码只能为数字！"));
+  EXPECT_EQ(SimpleTemplateChecks::CodeKeyMessage(SimpleTemplateChecks::Box::Credit),
+            QStringLiteral("贷方科目代码只能为数字！"));
 }
 
 TEST(SimpleTemplateTypePosition, CodeOneIsTheFirstEntryAndZeroNone) {

@@ -34,7 +34,7 @@ const QString kHeader = QStringLiteral(
     "/n/f2/n/f2/l    制表单位：测试账套/r单位：元    ");
 
 template <typename T>
-T* Find(QWidget* window, const char* name) {
+T* PrintPreviewFind(QWidget* window, const char* name) {
   T* widget = window->findChild<T*>(QLatin1String(name));
   EXPECT_NE(widget, nullptr) << name;
   return widget;
@@ -83,9 +83,9 @@ TEST_F(frmPrintPreviewTest, OpensOnPageOneAndPagesThroughTheReport) {
   PrintPreviewPane* pane = window.Preview();
   const int pages = pane->PageCount();
   ASSERT_GT(pages, 2);
-  auto* previous = Find<QPushButton>(&window, "btnPreviousPage");
-  auto* next = Find<QPushButton>(&window, "btnNextPage");
-  auto* counter = Find<QLabel>(&window, "lblPage");
+  auto* previous = PrintPreviewFind<QPushButton>(&window, "btnPreviousPage");
+  auto* next = PrintPreviewFind<QPushButton>(&window, "btnNextPage");
+  auto* counter = PrintPreviewFind<QLabel>(&window, "lblPage");
   EXPECT_EQ(window.windowTitle(), QStringLiteral("打印预览"));
   EXPECT_EQ(counter->text(), QStringLiteral("1/%1").arg(pages));
   EXPECT_FALSE(previous->isEnabled());
@@ -104,7 +104,7 @@ TEST_F(frmPrintPreviewTest, OpensOnPageOneAndPagesThroughTheReport) {
   previous->click();
   EXPECT_EQ(pane->CurrentPage(), pages - 1);
 
-  auto* zoom = Find<QComboBox>(&window, "cmbZoom");
+  auto* zoom = PrintPreviewFind<QComboBox>(&window, "cmbZoom");
   EXPECT_EQ(zoom->currentText(), QStringLiteral("100%"));
   zoom->setCurrentIndex(zoom->findText(QStringLiteral("10%")));
   Q_EMIT zoom->activated(zoom->currentIndex());
@@ -116,18 +116,18 @@ TEST_F(frmPrintPreviewTest, AOnePageGridOpensWithBothPageButtonsDisabled) {
   small.SetText(1, 1, QStringLiteral("一页"));
   frmPrintPreview::SetSheetPrint(&small);
   frmPrintPreview window;
-  EXPECT_EQ(Find<QLabel>(&window, "lblPage")->text(), QStringLiteral("1/1"));
-  EXPECT_FALSE(Find<QPushButton>(&window, "btnPreviousPage")->isEnabled());
-  EXPECT_FALSE(Find<QPushButton>(&window, "btnNextPage")->isEnabled());
+  EXPECT_EQ(PrintPreviewFind<QLabel>(&window, "lblPage")->text(), QStringLiteral("1/1"));
+  EXPECT_FALSE(PrintPreviewFind<QPushButton>(&window, "btnPreviousPage")->isEnabled());
+  EXPECT_FALSE(PrintPreviewFind<QPushButton>(&window, "btnNextPage")->isEnabled());
 }
 
 TEST_F(frmPrintPreviewTest, ABadPageRangeIsRefusedAndNothingPrints) {
   frmPrintPreview window;
   window.show();
   const int pages = window.Preview()->PageCount();
-  auto* range = Find<QRadioButton>(&window, "Option1_2");
-  auto* from = Find<QLineEdit>(&window, "txtPage_0");
-  auto* to = Find<QLineEdit>(&window, "txtPage_1");
+  auto* range = PrintPreviewFind<QRadioButton>(&window, "Option1_2");
+  auto* from = PrintPreviewFind<QLineEdit>(&window, "txtPage_0");
+  auto* to = PrintPreviewFind<QLineEdit>(&window, "txtPage_1");
   EXPECT_FALSE(from->isEnabled());
   range->click();
   EXPECT_TRUE(from->isEnabled());
@@ -149,7 +149,7 @@ TEST_F(frmPrintPreviewTest, ABadPageRangeIsRefusedAndNothingPrints) {
     prompter.Clear();
     from->setText(c.from);
     to->setText(c.to);
-    Find<QPushButton>(&window, "btnPrint")->click();
+    PrintPreviewFind<QPushButton>(&window, "btnPrint")->click();
     EXPECT_EQ(prompter.Texts(), QStringList{c.message}) << c.from.toStdString() << "-" << c.to.toStdString();
   }
   EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("printer.pdf"))));
@@ -159,9 +159,9 @@ TEST_F(frmPrintPreviewTest, ABadPageRangeIsRefusedAndNothingPrints) {
 TEST_F(frmPrintPreviewTest, TheCurrentPagePrintsAloneAndTheRangeGoesBackToAllPages) {
   frmPrintPreview window;
   window.show();
-  Find<QPushButton>(&window, "btnNextPage")->click();
-  Find<QPushButton>(&window, "btnNextPage")->click();
-  Find<QRadioButton>(&window, "Option1_1")->click();
+  PrintPreviewFind<QPushButton>(&window, "btnNextPage")->click();
+  PrintPreviewFind<QPushButton>(&window, "btnNextPage")->click();
+  PrintPreviewFind<QRadioButton>(&window, "Option1_1")->click();
   QTest::keyClick(&window, Qt::Key_F11);
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("打印结束。"));
@@ -181,17 +181,17 @@ TEST_F(frmPrintPreviewTest, WithoutAPrinterThePreviewSaysSoAndPrintsToAPdfFile) 
   hasPrinter_ = false;
   frmPrintPreview window;
   window.show();
-  EXPECT_EQ(Find<QLabel>(&window, "lblPrinter")->text(), QStringLiteral("未连接打印机，可打印到PDF文件"));
+  EXPECT_EQ(PrintPreviewFind<QLabel>(&window, "lblPrinter")->text(), QStringLiteral("未连接打印机，可打印到PDF文件"));
   const int pages = window.Preview()->PageCount();
 
   prompter.Answer(Msg::No);
-  Find<QPushButton>(&window, "btnPrint")->click();
+  PrintPreviewFind<QPushButton>(&window, "btnPrint")->click();
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("没有可用的打印机，是否打印到PDF文件？")});
   EXPECT_FALSE(QFile::exists(pdfAnswer_));
 
   prompter.Clear();
   prompter.Answer(Msg::Yes);
-  Find<QPushButton>(&window, "btnPrint")->click();
+  PrintPreviewFind<QPushButton>(&window, "btnPrint")->click();
   ASSERT_EQ(prompter.Texts().size(), 2);
   EXPECT_EQ(prompter.Texts()[1], QStringLiteral("打印结束。\n文件：") + QDir::toNativeSeparators(pdfAnswer_));
   EXPECT_EQ(PdfPageCount(pdfAnswer_), pages);
@@ -201,7 +201,7 @@ TEST_F(frmPrintPreviewTest, AFailedPrintIsReportedInsteadOfFinished) {
   PrintDevice::Printer().setOutputFileName(PathOf(QStringLiteral("no folder/printer.pdf")));
   frmPrintPreview window;
   window.show();
-  Find<QPushButton>(&window, "btnPrint")->click();
+  PrintPreviewFind<QPushButton>(&window, "btnPrint")->click();
   ASSERT_EQ(prompter.Texts().size(), 1);
   EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("打印失败："))) << prompter.Texts()[0].toStdString();
 }
@@ -251,7 +251,7 @@ TEST_F(frmPrintPreviewTest, APdfIsReplacedOnlyByAWholeNewOne) {
     {
       std::optional<RefusedWrites> refuse;
       if (c.refused) refuse.emplace(folder);
-      Find<QPushButton>(&window, "btnPrint")->click();
+      PrintPreviewFind<QPushButton>(&window, "btnPrint")->click();
     }
     ASSERT_EQ(prompter.Texts().size(), c.printerFile ? 1 : 2);
     const QString told = prompter.Texts().last();
@@ -298,8 +298,8 @@ TEST_F(frmPrintPreviewTest, TheReportEntryShowsThePreviewModallyAndClosesAnOpenO
 TEST_F(frmPrintPreviewTest, CancellingPrintSetupChangesNothingButGoesBackToPageOne) {
   frmPrintPreview window;
   window.show();
-  Find<QPushButton>(&window, "btnNextPage")->click();
-  Find<QPushButton>(&window, "btnNextPage")->click();
+  PrintPreviewFind<QPushButton>(&window, "btnNextPage")->click();
+  PrintPreviewFind<QPushButton>(&window, "btnNextPage")->click();
   const Grid::PrintSettings before = grid_.Print();
   QTimer::singleShot(0, [] {
     auto* setup = qobject_cast<frmPrintSetup*>(QApplication::activeModalWidget());
@@ -307,12 +307,12 @@ TEST_F(frmPrintPreviewTest, CancellingPrintSetupChangesNothingButGoesBackToPageO
     setup->findChild<QLineEdit*>(QStringLiteral("pagemargin_2"))->setText(QStringLiteral("2.00"));
     setup->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
   });
-  Find<QPushButton>(&window, "cmdPrintSetup")->click();
+  PrintPreviewFind<QPushButton>(&window, "cmdPrintSetup")->click();
   EXPECT_DOUBLE_EQ(grid_.Print().marginTop, before.marginTop);
   EXPECT_EQ(grid_.Print().orientation, before.orientation);
   EXPECT_EQ(window.Preview()->CurrentPage(), 1);
-  EXPECT_TRUE(Find<QLabel>(&window, "lblPage")->text().startsWith(QStringLiteral("1/")));
-  EXPECT_FALSE(Find<QPushButton>(&window, "btnPreviousPage")->isEnabled());
+  EXPECT_TRUE(PrintPreviewFind<QLabel>(&window, "lblPage")->text().startsWith(QStringLiteral("1/")));
+  EXPECT_FALSE(PrintPreviewFind<QPushButton>(&window, "btnPreviousPage")->isEnabled());
 
   // Confirming portrait lays the pages out again for the narrower paper.
   const int landscapePages = window.Preview()->PageCount();
@@ -322,7 +322,7 @@ TEST_F(frmPrintPreviewTest, CancellingPrintSetupChangesNothingButGoesBackToPageO
     setup->findChild<QRadioButton*>(QStringLiteral("porientation_0"))->click();
     setup->findChild<QPushButton*>(QStringLiteral("cmdprint"))->click();
   });
-  Find<QPushButton>(&window, "cmdPrintSetup")->click();
+  PrintPreviewFind<QPushButton>(&window, "cmdPrintSetup")->click();
   EXPECT_EQ(grid_.Print().orientation, 1);
   EXPECT_NE(window.Preview()->PageCount(), landscapePages);
 }
@@ -331,7 +331,7 @@ TEST_F(frmPrintPreviewTest, ScreenshotOfThePreview) {
   frmPrintPreview window;
   window.resize(1100, 760);
   window.show();
-  auto* zoom = Find<QComboBox>(&window, "cmbZoom");
+  auto* zoom = PrintPreviewFind<QComboBox>(&window, "cmbZoom");
   zoom->setCurrentIndex(zoom->findText(QStringLiteral("50%")));
   Q_EMIT zoom->activated(zoom->currentIndex());
   QCoreApplication::processEvents();
@@ -349,7 +349,8 @@ class frmPrintSetupTest : public ::testing::Test {
  protected:
   void SetUp() override { ModPrintReport::SetMarginsInches(grid_, 0.3, 0.2, 0.1, 0.5); }
   QString Box(frmPrintSetup& dialog, int index) {
-    return Find<QLineEdit>(&dialog, QStringLiteral("pagemargin_%1").arg(index).toLatin1().constData())->displayText();
+    return PrintPreviewFind<QLineEdit>(&dialog, QStringLiteral("pagemargin_%1").arg(index).toLatin1().constData())
+        ->displayText();
   }
   GridModel grid_;
 };
@@ -362,11 +363,12 @@ TEST_F(frmPrintSetupTest, ShowsTheMarginsInInchesAndWritesThemBackInTwips) {
   EXPECT_EQ(Box(dialog, 1), QStringLiteral("0.10"));  // 右
   EXPECT_EQ(Box(dialog, 2), QStringLiteral("0.30"));  // 上
   EXPECT_EQ(Box(dialog, 3), QStringLiteral("0.50"));  // 下
-  EXPECT_TRUE(Find<QRadioButton>(&dialog, "porientation_0")->isChecked());  // orientation 0 shows as portrait
+  EXPECT_TRUE(
+      PrintPreviewFind<QRadioButton>(&dialog, "porientation_0")->isChecked());  // orientation 0 shows as portrait
 
-  Find<QLineEdit>(&dialog, "pagemargin_0")->setText(QStringLiteral("0.5"));  // "0.5_"
-  Find<QLineEdit>(&dialog, "pagemargin_3")->clear();                         // "_.__"
-  Find<QPushButton>(&dialog, "cmdprint")->click();
+  PrintPreviewFind<QLineEdit>(&dialog, "pagemargin_0")->setText(QStringLiteral("0.5"));  // "0.5_"
+  PrintPreviewFind<QLineEdit>(&dialog, "pagemargin_3")->clear();                         // "_.__"
+  PrintPreviewFind<QPushButton>(&dialog, "cmdprint")->click();
   EXPECT_DOUBLE_EQ(grid_.Print().marginLeft, 720);
   EXPECT_DOUBLE_EQ(grid_.Print().marginBottom, 0);
   EXPECT_DOUBLE_EQ(grid_.Print().marginTop, 432);
@@ -377,16 +379,16 @@ TEST_F(frmPrintSetupTest, LandscapeWritesTwoAndCancelChangesNothing) {
   {
     frmPrintSetup dialog;
     dialog.SetSheetPrint(&grid_);
-    Find<QRadioButton>(&dialog, "porientation_1")->click();
-    Find<QLineEdit>(&dialog, "pagemargin_2")->setText(QStringLiteral("1.00"));
-    Find<QPushButton>(&dialog, "cmdCancel")->click();
+    PrintPreviewFind<QRadioButton>(&dialog, "porientation_1")->click();
+    PrintPreviewFind<QLineEdit>(&dialog, "pagemargin_2")->setText(QStringLiteral("1.00"));
+    PrintPreviewFind<QPushButton>(&dialog, "cmdCancel")->click();
   }
   EXPECT_EQ(grid_.Print().orientation, 0);
   EXPECT_DOUBLE_EQ(grid_.Print().marginTop, 432);
   frmPrintSetup dialog;
   dialog.SetSheetPrint(&grid_);
-  Find<QRadioButton>(&dialog, "porientation_1")->click();
-  Find<QPushButton>(&dialog, "cmdprint")->click();
+  PrintPreviewFind<QRadioButton>(&dialog, "porientation_1")->click();
+  PrintPreviewFind<QPushButton>(&dialog, "cmdprint")->click();
   EXPECT_EQ(grid_.Print().orientation, 2);
 }
 

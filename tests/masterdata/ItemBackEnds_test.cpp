@@ -11,12 +11,12 @@
 namespace {
 
 using ModMasterData::DeleteResult;
-using ModMasterData::SaveResult;
 using ItemBackEnds = ItemFixture;
 
 TEST_F(ItemBackEnds, DepartmentIsAddedChangedAndDeleted) {
-  EXPECT_EQ(ModDepartment::SaveDepartment({QStringLiteral(" D01 "), QStringLiteral(" 财务部 "), QString()}, true).result,
-            SaveResult::Saved);
+  EXPECT_EQ(
+      ModDepartment::SaveDepartment({QStringLiteral(" D01 "), QStringLiteral(" 财务部 "), QString()}, true).result,
+      ModMasterData::SaveResult::Saved);
   EXPECT_EQ(Rows(QStringLiteral("SELECT Dpt_Id, Dpt_Name, Dpt_Mome IS NULL FROM TBL_Department")),
             QStringList{QStringLiteral("D01|财务部|1")});  // trimmed; an empty memo is NULL
 
@@ -25,13 +25,15 @@ TEST_F(ItemBackEnds, DepartmentIsAddedChangedAndDeleted) {
   EXPECT_EQ(loaded->DepartmentID(), QStringLiteral("D01"));
   EXPECT_EQ(loaded->DepartmentMome(), QString());
 
-  EXPECT_EQ(ModDepartment::SaveDepartment({QStringLiteral("D01"), QStringLiteral("财务一部"), QStringLiteral("二楼")}, false)
-                .result,
-            SaveResult::Saved);
+  EXPECT_EQ(
+      ModDepartment::SaveDepartment({QStringLiteral("D01"), QStringLiteral("财务一部"), QStringLiteral("二楼")}, false)
+          .result,
+      ModMasterData::SaveResult::Saved);
   EXPECT_EQ(ModDepartment::GetDepartment(QStringLiteral("D01"))->DepartmentMome(), QStringLiteral("二楼"));
-  EXPECT_EQ(ModDepartment::SaveDepartment({QStringLiteral("D01"), QStringLiteral("财务一部"), QStringLiteral(" ")}, false)
-                .result,
-            SaveResult::Saved);
+  EXPECT_EQ(
+      ModDepartment::SaveDepartment({QStringLiteral("D01"), QStringLiteral("财务一部"), QStringLiteral(" ")}, false)
+          .result,
+      ModMasterData::SaveResult::Saved);
   EXPECT_EQ(Rows(QStringLiteral("SELECT Dpt_Name, Dpt_Mome IS NULL FROM TBL_Department")),
             QStringList{QStringLiteral("财务一部|1")});
 
@@ -51,7 +53,7 @@ TEST_F(ItemBackEnds, DepartmentWritesOfAMissingIdAreFailures) {
 
   // Another user deleted it meanwhile: the dialog stays open with "保存失败 ！".
   EXPECT_EQ(ModDepartment::SaveDepartment({QStringLiteral("X9"), QStringLiteral("无"), QString()}, false).result,
-            SaveResult::Failed);
+            ModMasterData::SaveResult::Failed);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存失败 ！")});
   EXPECT_EQ(prompter.Messages().back().caption, QStringLiteral("错误提示"));
 
@@ -68,18 +70,21 @@ TEST_F(ItemBackEnds, DepartmentWritesOfAMissingIdAreFailures) {
 }
 
 TEST_F(ItemBackEnds, ClerkIsAddedChangedAndDeleted) {
-  EXPECT_EQ(ModClerk::SaveClerk({QStringLiteral("C01"), QStringLiteral("张三"), QString()}, true).result, SaveResult::Saved);
+  EXPECT_EQ(ModClerk::SaveClerk({QStringLiteral("C01"), QStringLiteral("张三"), QString()}, true).result,
+            ModMasterData::SaveResult::Saved);
   EXPECT_EQ(Rows(QStringLiteral("SELECT CLK_Id, CLK_Name, CLK_Desc IS NULL, CLK_Desc FROM TBL_Clerk")),
             QStringList{QStringLiteral("C01|张三|0|")});  // an empty description is empty text
-  EXPECT_EQ(ModClerk::SaveClerk({QStringLiteral("C01"), QStringLiteral("张三丰"), QStringLiteral("出纳")}, false).result,
-            SaveResult::Saved);
+  EXPECT_EQ(
+      ModClerk::SaveClerk({QStringLiteral("C01"), QStringLiteral("张三丰"), QStringLiteral("出纳")}, false).result,
+      ModMasterData::SaveResult::Saved);
   const std::optional<ClsClerk> clerk = ModClerk::GetClerk(QStringLiteral("C01"));
   ASSERT_TRUE(clerk.has_value());
   EXPECT_EQ(clerk->ClerkName(), QStringLiteral("张三丰"));
   EXPECT_EQ(clerk->ClerkDesc(), QStringLiteral("出纳"));
 
   // A change of a clerk deleted meanwhile writes nothing and closes as the design has it.
-  EXPECT_EQ(ModClerk::SaveClerk({QStringLiteral("C99"), QStringLiteral("无"), QString()}, false).result, SaveResult::Saved);
+  EXPECT_EQ(ModClerk::SaveClerk({QStringLiteral("C99"), QStringLiteral("无"), QString()}, false).result,
+            ModMasterData::SaveResult::Saved);
   EXPECT_FALSE(ModClerk::GetClerk(QStringLiteral("C99")).has_value());
 
   prompter.Answer(Msg::OK);
@@ -96,12 +101,13 @@ TEST_F(ItemBackEnds, AFailedClerkWriteKeepsTheDialogOpen) {
   // A trigger stands for a database that refuses the write.
   Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TBL_Clerk BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   EXPECT_EQ(ModClerk::SaveClerk({QStringLiteral("C01"), QStringLiteral("张三"), QString()}, true).result,
-            SaveResult::Failed);
+            ModMasterData::SaveResult::Failed);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("执行数据库操作时程序发生内部错误！")});
 }
 
 TEST_F(ItemBackEnds, PartyIsStoredWithItsTypeWordAndChangedWithIt) {
-  EXPECT_EQ(ModCustomer::SaveCustomer({QStringLiteral("S01"), QStringLiteral(" ABC "), 2}, true).result, SaveResult::Saved);
+  EXPECT_EQ(ModCustomer::SaveCustomer({QStringLiteral("S01"), QStringLiteral(" ABC "), 2}, true).result,
+            ModMasterData::SaveResult::Saved);
   EXPECT_EQ(Rows(QStringLiteral("SELECT CTM_Id, CTM_Type, CTM_Name FROM tbl_Customer")),
             QStringList{QStringLiteral("S01|2|供应商:ABC")});
   std::optional<clsCustomer> party = ModCustomer::GetCustomer(QStringLiteral("S01"));
@@ -109,7 +115,8 @@ TEST_F(ItemBackEnds, PartyIsStoredWithItsTypeWordAndChangedWithIt) {
   EXPECT_EQ(party->CustomerType(), QStringLiteral("2"));
   EXPECT_EQ(ModCustomer::NamePart(party->CustomerName()), QStringLiteral("ABC"));
 
-  EXPECT_EQ(ModCustomer::SaveCustomer({QStringLiteral("S01"), QStringLiteral("ABC"), 3}, false).result, SaveResult::Saved);
+  EXPECT_EQ(ModCustomer::SaveCustomer({QStringLiteral("S01"), QStringLiteral("ABC"), 3}, false).result,
+            ModMasterData::SaveResult::Saved);
   EXPECT_EQ(Rows(QStringLiteral("SELECT CTM_Type, CTM_Name FROM tbl_Customer")), QStringList{QStringLiteral("3|其他:ABC")});
 
   // A name that holds colons keeps them after the first one.
@@ -119,7 +126,8 @@ TEST_F(ItemBackEnds, PartyIsStoredWithItsTypeWordAndChangedWithIt) {
             QStringLiteral("客户:A:B:C"));
 
   // A change of a party deleted meanwhile stays open without a message of its own.
-  EXPECT_EQ(ModCustomer::SaveCustomer({QStringLiteral("S99"), QStringLiteral("X"), 1}, false).result, SaveResult::Failed);
+  EXPECT_EQ(ModCustomer::SaveCustomer({QStringLiteral("S99"), QStringLiteral("X"), 1}, false).result,
+            ModMasterData::SaveResult::Failed);
   EXPECT_TRUE(prompter.Texts().isEmpty());
 
   prompter.Answer(Msg::OK);

@@ -16,7 +16,7 @@ namespace {
 using ModAdjustRate::AdjustRateBalance;
 using ModAdjustRate::AdjustRateRow;
 
-AdjustRateRow Row(const char* code, const char* currency, double cd, double cc, double da, double ca) {
+AdjustRateRow AdjustRateRulesRow(const char* code, const char* currency, double cd, double cc, double da, double ca) {
   return AdjustRateRow{QString::fromLatin1(code), QString(), QString::fromLatin1(currency), cd, cc, da, ca};
 }
 
@@ -54,19 +54,20 @@ TEST_P(AdjustReportLines, NetsBothSidesAndSignsByTheAccountsSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, AdjustReportLines,
-    ::testing::Values(
-        ReportCase{"debit balance of a debit-side account", Row("100201", "USD", 100, 0, 680, 0), 1, 6.8, 680, 690,
-                   10, 10},
-        // A voucher that moved the account both ways: only the net counts (the debit side alone
-        // would give 100 USD at 6.90 against 690).
-        ReportCase{"both sides in one row", Row("100201", "USD", 100, 40, 690, 272), 1, 6.96666667, 418, 414, -4, -4},
-        ReportCase{"credit balance of a debit-side account", Row("100201", "USD", 0, 10, 0, 68), 1, 6.8, -68, -69,
-                   -1, -1},
-        // A liability grown in base currency is a loss: its positive difference is taken from the total.
-        ReportCase{"credit-side account", Row("212101", "USD", 0, 50, 0, 340), 2, 6.8, 340, 345, 5, -5},
-        // Settled in foreign currency at another rate: the base residual is all there is to revalue.
-        ReportCase{"base residual without foreign amount", Row("100201", "USD", 0, 0, 12.5, 0), 1, 0, 12.5, 0, -12.5,
-                   -12.5}),
+    ::testing::Values(ReportCase{"debit balance of a debit-side account",
+                                 AdjustRateRulesRow("100201", "USD", 100, 0, 680, 0), 1, 6.8, 680, 690, 10, 10},
+                      // A voucher that moved the account both ways: only the net counts (the debit side alone
+                      // would give 100 USD at 6.90 against 690).
+                      ReportCase{"both sides in one row", AdjustRateRulesRow("100201", "USD", 100, 40, 690, 272), 1,
+                                 6.96666667, 418, 414, -4, -4},
+                      ReportCase{"credit balance of a debit-side account",
+                                 AdjustRateRulesRow("100201", "USD", 0, 10, 0, 68), 1, 6.8, -68, -69, -1, -1},
+                      // A liability grown in base currency is a loss: its positive difference is taken from the total.
+                      ReportCase{"credit-side account", AdjustRateRulesRow("212101", "USD", 0, 50, 0, 340), 2, 6.8, 340,
+                                 345, 5, -5},
+                      // Settled in foreign currency at another rate: the base residual is all there is to revalue.
+                      ReportCase{"base residual without foreign amount",
+                                 AdjustRateRulesRow("100201", "USD", 0, 0, 12.5, 0), 1, 0, 12.5, 0, -12.5, -12.5}),
     [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
 TEST(AdjustReport, SkipsParentsAndUnknownAccountsAndTotalsTheRest) {
@@ -79,9 +80,10 @@ TEST(AdjustReport, SkipsParentsAndUnknownAccountsAndTotalsTheRest) {
     if (it == chart.end()) return std::nullopt;
     return it->second;
   };
-  const std::vector<AdjustRateRow> rows{Row("1002", "USD", 100, 0, 680, 0), Row("100201", "USD", 100, 0, 680, 0),
-                                        Row("100201", "USD", 20, 0, 137, 0), Row("999999", "USD", 1, 0, 1, 0),
-                                        Row("212101", "USD", 0, 50, 0, 340)};
+  const std::vector<AdjustRateRow> rows{
+      AdjustRateRulesRow("1002", "USD", 100, 0, 680, 0), AdjustRateRulesRow("100201", "USD", 100, 0, 680, 0),
+      AdjustRateRulesRow("100201", "USD", 20, 0, 137, 0), AdjustRateRulesRow("999999", "USD", 1, 0, 1, 0),
+      AdjustRateRulesRow("212101", "USD", 0, 50, 0, 340)};
   const AdjustRateReport::Table table = AdjustRateReport::Build(rows, account, [](const QString&) { return 6.9; });
   ASSERT_EQ(table.lines.size(), 3u);
   EXPECT_EQ(table.lines[0].fullName, QStringLiteral("银行存款 - 美元户"));
@@ -95,8 +97,9 @@ TEST(AdjustReport, SkipsParentsAndUnknownAccountsAndTotalsTheRest) {
 
 AdjustRateBalance Balance(const char* code, const char* currency, double currencyNet, double baseNet, double rate) {
   AdjustRateBalance balance;
-  balance.row = Row(code, currency, currencyNet > 0 ? currencyNet : 0, currencyNet < 0 ? -currencyNet : 0,
-                    baseNet > 0 ? baseNet : 0, baseNet < 0 ? -baseNet : 0);
+  balance.row =
+      AdjustRateRulesRow(code, currency, currencyNet > 0 ? currencyNet : 0, currencyNet < 0 ? -currencyNet : 0,
+                         baseNet > 0 ? baseNet : 0, baseNet < 0 ? -baseNet : 0);
   balance.rate = rate;
   return balance;
 }

@@ -9,7 +9,7 @@
 namespace {
 
 using ModCloseRules::DateRule;
-using Kind = ModCloseRules::Step::Kind;
+using CloseRulesKind = ModCloseRules::Step::Kind;
 
 TEST(CloseDateRule, PassesOnTheLastDayAndLaterMonthsAsksEarlierInTheMonthRefusesBefore) {
   const struct {
@@ -47,12 +47,12 @@ TEST(CloseDateRule, DaysOfAPeriod) {
 const QString kConfirm = QStringLiteral("  是否进行2009年3期结账？");
 const QString kNotLastDay =
     QStringLiteral("本日不是当前会计期间的最后一天，结账后将无法输入当前会计期间内的凭证。确定要执行结账吗？");
-const QString kBefore = QStringLiteral("由于本日在当前会计期间起始日期之前，所以无法进行结账。");
+const QString kCloseRulesBefore = QStringLiteral("由于本日在当前会计期间起始日期之前，所以无法进行结账。");
 const QString kCarry = QStringLiteral("本期损益类科目还未全部结转，请先将所有损益类科目结转，再进行本期结账。");
 const QString kStatistics = QStringLiteral("无法更新数据库，请检查数据库完整性。");
 const QString kYearClosed = QStringLiteral("本会计年度已经完成结账，无须再次结账。");
 
-ModCloseRules::CloseFacts Facts(QDate today, std::optional<bool> carried = std::nullopt) {
+ModCloseRules::CloseFacts CloseRulesFacts(QDate today, std::optional<bool> carried = std::nullopt) {
   ModCloseRules::CloseFacts facts;
   facts.year = 2009;
   facts.period = 3;
@@ -68,23 +68,23 @@ QStringList Walk(ModCloseRules::CloseFacts facts, std::vector<bool> answers, boo
   for (int guard = 0; guard < 10; ++guard) {
     const ModCloseRules::Step step = ModCloseRules::NextStep(facts, given);
     switch (step.kind) {
-      case Kind::Ask:
+      case CloseRulesKind::Ask:
         EXPECT_EQ(step.style, Msg::YesNo + Msg::Question) << step.text.toStdString();
         walked << QStringLiteral("ask ") + step.text;
         if (given.size() >= answers.size()) return walked << QStringLiteral("(no answer left)");
         given.push_back(answers[given.size()]);
         break;
-      case Kind::TestCarryForward:
+      case CloseRulesKind::TestCarryForward:
         walked << QStringLiteral("test carry-forward");
         facts.profitLossCarried = carried;
         break;
-      case Kind::Refuse:
+      case CloseRulesKind::Refuse:
         walked << QStringLiteral("refuse ") + step.text + QStringLiteral(" icon ") +
                       QString::number(Msg::IconOf(step.style));
         return walked;
-      case Kind::Stop:
+      case CloseRulesKind::Stop:
         return walked << QStringLiteral("stop");
-      case Kind::Close:
+      case CloseRulesKind::Close:
         return walked << QStringLiteral("close");
     }
   }
@@ -100,11 +100,11 @@ TEST(CloseChecks, RunInOrderWithTheirTextsAndStopAtTheFirstThatFails) {
   const QString test = QStringLiteral("test carry-forward");
   const QString close = QStringLiteral("close");
   const QString stop = QStringLiteral("stop");
-  auto withWarning = Facts({2009, 3, 31});
+  auto withWarning = CloseRulesFacts({2009, 3, 31});
   withWarning.depreciationWarning = QStringLiteral("本月未计提折旧");
-  auto noStatistics = Facts({2009, 3, 31});
+  auto noStatistics = CloseRulesFacts({2009, 3, 31});
   noStatistics.statisticsWritten = false;
-  auto yearClosed = Facts({2010, 1, 5});
+  auto yearClosed = CloseRulesFacts({2010, 1, 5});
   yearClosed.period = 13;
   auto yearClosedNoStatistics = yearClosed;
   yearClosedNoStatistics.statisticsWritten = false;
@@ -116,23 +116,50 @@ TEST(CloseChecks, RunInOrderWithTheirTextsAndStopAtTheFirstThatFails) {
     bool carried;
     QStringList steps;
   } cases[] = {
-      {"last day, confirmed", Facts({2009, 3, 31}), {true}, true, {Ask(kConfirm), test, close}},
-      {"later month", Facts({2009, 5, 2}), {true}, true, {Ask(kConfirm), test, close}},
-      {"confirmation declined", Facts({2009, 3, 31}), {false}, true, {Ask(kConfirm), stop}},
-      {"not the last day, yes", Facts({2009, 3, 15}), {true, true}, true, {Ask(kConfirm), Ask(kNotLastDay), test, close}},
-      {"not the last day, no", Facts({2009, 3, 15}), {true, false}, true, {Ask(kConfirm), Ask(kNotLastDay), stop}},
-      {"before the period's month", Facts({2009, 2, 20}), {true}, true,
-       {Ask(kConfirm), Refuse(kBefore, Msg::Exclamation)}},
-      {"a year before", Facts({2008, 12, 31}), {true}, true, {Ask(kConfirm), Refuse(kBefore, Msg::Exclamation)}},
-      {"not carried forward", Facts({2009, 3, 31}), {true}, false,
+      {"last day, confirmed", CloseRulesFacts({2009, 3, 31}), {true}, true, {Ask(kConfirm), test, close}},
+      {"later month", CloseRulesFacts({2009, 5, 2}), {true}, true, {Ask(kConfirm), test, close}},
+      {"confirmation declined", CloseRulesFacts({2009, 3, 31}), {false}, true, {Ask(kConfirm), stop}},
+      {"not the last day, yes",
+       CloseRulesFacts({2009, 3, 15}),
+       {true, true},
+       true,
+       {Ask(kConfirm), Ask(kNotLastDay), test, close}},
+      {"not the last day, no",
+       CloseRulesFacts({2009, 3, 15}),
+       {true, false},
+       true,
+       {Ask(kConfirm), Ask(kNotLastDay), stop}},
+      {"before the period's month",
+       CloseRulesFacts({2009, 2, 20}),
+       {true},
+       true,
+       {Ask(kConfirm), Refuse(kCloseRulesBefore, Msg::Exclamation)}},
+      {"a year before",
+       CloseRulesFacts({2008, 12, 31}),
+       {true},
+       true,
+       {Ask(kConfirm), Refuse(kCloseRulesBefore, Msg::Exclamation)}},
+      {"not carried forward",
+       CloseRulesFacts({2009, 3, 31}),
+       {true},
+       false,
        {Ask(kConfirm), test, Refuse(kCarry, Msg::Information)}},
-      {"not carried forward, after the day question", Facts({2009, 3, 15}), {true, true}, false,
+      {"not carried forward, after the day question",
+       CloseRulesFacts({2009, 3, 15}),
+       {true, true},
+       false,
        {Ask(kConfirm), Ask(kNotLastDay), test, Refuse(kCarry, Msg::Information)}},
-      {"depreciation warning", withWarning, {true}, true,
+      {"depreciation warning",
+       withWarning,
+       {true},
+       true,
        {Ask(QStringLiteral("本月未计提折旧") + kConfirm), test, close}},
       {"statistics not written", noStatistics, {}, true, {Refuse(kStatistics, Msg::Information)}},
       {"year closed", yearClosed, {}, true, {Refuse(kYearClosed, Msg::Information)}},
-      {"statistics first, before the closed year", yearClosedNoStatistics, {}, true,
+      {"statistics first, before the closed year",
+       yearClosedNoStatistics,
+       {},
+       true,
        {Refuse(kStatistics, Msg::Information)}},
   };
   for (const auto& c : cases) {
@@ -141,7 +168,7 @@ TEST(CloseChecks, RunInOrderWithTheirTextsAndStopAtTheFirstThatFails) {
 }
 
 TEST(CloseChecks, AKnownCarryForwardIsNotTestedAgain) {
-  EXPECT_EQ(Walk(Facts({2009, 3, 31}, false), {true}),
+  EXPECT_EQ(Walk(CloseRulesFacts({2009, 3, 31}, false), {true}),
             (QStringList{Ask(kConfirm), Refuse(kCarry, Msg::Information)}));
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-using MonthClose::Outcome;
-
 class MonthCloseTest : public PeriodFixture {
  protected:
   // January's vouchers: a sale to K2, a dollar receipt from K1, stock bought in odd quantities,
@@ -79,7 +77,7 @@ TEST_F(MonthCloseTest, WritesEveryAccountAndItemRowOfThePeriodAndClosesIt) {
   OpenYear();
   JanuaryVouchers();
   const MonthClose::Result result = MonthClose::Close(1);
-  EXPECT_EQ(result.Status, Outcome::Done);
+  EXPECT_EQ(result.Status, MonthClose::Outcome::Done);
   EXPECT_EQ(result.Message, QStringLiteral("2009年1期结账完成。"));
   EXPECT_TRUE(prompter.Messages().empty());
   EXPECT_TRUE(Closed(1));
@@ -103,7 +101,7 @@ TEST_F(MonthCloseTest, WritesEveryAccountAndItemRowOfThePeriodAndClosesIt) {
 
   // The next period opens with these closings.
   Voucher(5, QStringLiteral("2009-02-03"), 2, {QStringLiteral("1131:0:31.65:0:0:0:0:K1"), QStringLiteral("100201:31.65:0")});
-  ASSERT_EQ(MonthClose::Close(2).Status, Outcome::Done);
+  ASSERT_EQ(MonthClose::Close(2).Status, MonthClose::Outcome::Done);
   EXPECT_EQ(Amounts(t, QStringLiteral("1131"), 2), QStringLiteral("348.65/0 0/31.65 317/0"));
   EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K1"), 2), QStringLiteral("231.65/0 0/31.65 200/0"));
   EXPECT_EQ(Amounts(t, QStringLiteral("1243"), 2, QStringLiteral("Quantity")), QStringLiteral("2.95679/0 0/0 2.95679/0"));
@@ -133,7 +131,7 @@ TEST_F(MonthCloseTest, ItemRowsStayColumnForColumnWhatTheCloseWrote) {
                       "DTL_MasterId = 6")},
       {QStringLiteral("UPDATE TBL_BillDetail SET DTL_ProjectID = 'p1' WHERE DTL_AccountCode = '2121'")},
   }));
-  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
 
   const auto rows = Database::GetRecordset(QStringLiteral(
       "SELECT quote(CSR_AccCode) || ' ' || quote(CSR_HSId) || ' ' || quote(CSR_HSType) || ' ' || "
@@ -163,7 +161,7 @@ TEST_F(MonthCloseTest, AnItemsClosingsUnderTwoSpellingsOpenTheNextPeriodTogether
       {QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQM, "
                       "CSR_CreditAmountQM) VALUES ('1131', 1, 'k2', 0, 40, 0), ('1131', 1, 'K2', 0, 2.5, 0)")},
   }));
-  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
   EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K2"), 1), QStringLiteral("42.5/0 0/0 42.5/0"));
 }
 
@@ -171,7 +169,7 @@ TEST_F(MonthCloseTest, LinesBeforeTheStartDateCountForNeitherAccountsNorItems) {
   OpenYear(QStringLiteral("2009-03-15"), 2);
   Voucher(1, QStringLiteral("2009-03-10"), 2, {QStringLiteral("1131:50:0:0:0:0:0:K3"), QStringLiteral("5101:0:50")});
   Voucher(2, QStringLiteral("2009-03-15"), 2, {QStringLiteral("1131:10:0:0:0:0:0:K3"), QStringLiteral("5101:0:10")});
-  ASSERT_EQ(MonthClose::Close(3).Status, Outcome::Done);
+  ASSERT_EQ(MonthClose::Close(3).Status, MonthClose::Outcome::Done);
   EXPECT_EQ(Amounts(QStringLiteral("TBL_Rest"), QStringLiteral("1131"), 3), QStringLiteral("300/0 10/0 310/0"));
   EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K3"), 3), QStringLiteral("0/0 10/0 10/0"));
   EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K1"), 3), QStringLiteral("300/0 0/0 300/0"));
@@ -187,8 +185,8 @@ TEST_F(MonthCloseTest, VouchersBeforeTheStartDateNeitherBlockTheCloseNorComeBack
   Voucher(3, QStringLiteral("2009-03-15"), 2, {QStringLiteral("100201:10:0"), QStringLiteral("1131:0:10")});
   EXPECT_EQ(MonthClose::IsCertificatePosting(3), true);
   EXPECT_TRUE(MonthClose::IsProfitLoss(3));
-  ASSERT_EQ(MonthClose::Close(3).Status, Outcome::Done);
-  ASSERT_EQ(MonthClose::Reopen(3).Status, Outcome::Done);
+  ASSERT_EQ(MonthClose::Close(3).Status, MonthClose::Outcome::Done);
+  ASSERT_EQ(MonthClose::Reopen(3).Status, MonthClose::Outcome::Done);
   const auto states = Database::GetRecordset(
       QStringLiteral("SELECT VCH_MasterId, VCH_Status FROM TBL_BillMaster ORDER BY VCH_MasterId"));
   ASSERT_TRUE(states && states->RecordCount() == 3);
@@ -202,7 +200,7 @@ TEST_F(MonthCloseTest, RefusesWhileAVoucherOfTheMonthIsNotPostedAndDoesNothingTw
   OpenYear();
   JanuaryVouchers();
   Voucher(9, QStringLiteral("2009-01-31"), 1, {QStringLiteral("100201:5:0"), QStringLiteral("5101:0:5")});
-  EXPECT_EQ(MonthClose::Close(1).Status, Outcome::NotPosted);
+  EXPECT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::NotPosted);
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("由于2009年1期尚有未过账的凭证，所以无法进行结账。"));
   EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
@@ -212,8 +210,8 @@ TEST_F(MonthCloseTest, RefusesWhileAVoucherOfTheMonthIsNotPostedAndDoesNothingTw
 
   prompter.Clear();
   ASSERT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2 WHERE VCH_MasterId = 9")), 1);
-  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
-  EXPECT_EQ(MonthClose::Close(1).Status, Outcome::AlreadyClosed);
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
+  EXPECT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::AlreadyClosed);
   EXPECT_TRUE(prompter.Messages().empty());
   EXPECT_EQ(RowsOf(1), 8003);
 }
@@ -241,7 +239,7 @@ TEST_F(MonthCloseTest, AFailureAnywhereInTheCloseLeavesThePeriodOpenWithoutRows)
     ASSERT_GE(Database::ExecuteSql(QStringLiteral("CREATE TEMP TRIGGER injected ") + c.trigger +
                                    QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'injected'); END")),
               0);
-    EXPECT_EQ(MonthClose::Close(1).Status, Outcome::Failed);
+    EXPECT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Failed);
     ASSERT_EQ(prompter.Messages().size(), 1u);
     EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("数据库错误。"));
     EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("错误信息"));
@@ -250,7 +248,7 @@ TEST_F(MonthCloseTest, AFailureAnywhereInTheCloseLeavesThePeriodOpenWithoutRows)
     ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP TRIGGER temp.injected")), 0);
   }
   prompter.Clear();
-  EXPECT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  EXPECT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
   EXPECT_TRUE(Closed(1));
   EXPECT_EQ(RowsOf(1), 8003);
   EXPECT_EQ(Count(QStringLiteral("SELECT count(DISTINCT RST_AccId) FROM TBL_Rest WHERE RST_Range = 1")), 8);
@@ -267,15 +265,15 @@ TEST_F(MonthCloseTest, ReopenUndoesTheLastCloseOnlyAndStepsBackFullyDepreciatedC
                       "('A', '2004-02-15', 60, 60), ('B', '2004-03-15', 60, 59), ('C', '', 0, 0), "
                       "('D', '2001-01-10', 60, 60)")},
   }));
-  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
-  ASSERT_EQ(MonthClose::Close(2).Status, Outcome::Done);
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
+  ASSERT_EQ(MonthClose::Close(2).Status, MonthClose::Outcome::Done);
 
-  EXPECT_EQ(MonthClose::Reopen(1).Status, Outcome::Refused) << "period 2 was closed on its closings";
-  EXPECT_EQ(MonthClose::Reopen(3).Status, Outcome::NotClosed);
+  EXPECT_EQ(MonthClose::Reopen(1).Status, MonthClose::Outcome::Refused) << "period 2 was closed on its closings";
+  EXPECT_EQ(MonthClose::Reopen(3).Status, MonthClose::Outcome::NotClosed);
   EXPECT_TRUE(prompter.Messages().empty());
 
   const MonthClose::Result result = MonthClose::Reopen(2);
-  EXPECT_EQ(result.Status, Outcome::Done);
+  EXPECT_EQ(result.Status, MonthClose::Outcome::Done);
   EXPECT_EQ(result.Message, QStringLiteral("反结账成功。"));
   EXPECT_FALSE(Closed(2));
   EXPECT_TRUE(Closed(1));
@@ -294,7 +292,7 @@ TEST_F(MonthCloseTest, ReopenUndoesTheLastCloseOnlyAndStepsBackFullyDepreciatedC
   EXPECT_EQ(used->ToString(), QStringLiteral("59,59,0,60"));
 
   // A period before the start month holds the opening balances: no reopen reaches it.
-  EXPECT_EQ(MonthClose::Reopen(0).Status, Outcome::Refused);
+  EXPECT_EQ(MonthClose::Reopen(0).Status, MonthClose::Outcome::Refused);
 }
 
 TEST_F(MonthCloseTest, AFailedReopenKeepsThePeriodClosedWithItsRowsAndStates) {
@@ -303,7 +301,7 @@ TEST_F(MonthCloseTest, AFailedReopenKeepsThePeriodClosedWithItsRowsAndStates) {
   // The card's last month is January 2009: the reopen steps it back.
   ASSERT_TRUE(Database::ExecuteBatch({{QStringLiteral("INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_GDZCInDate, GLI_UseMonth, "
                                                       "GLI_UsedMonth) VALUES ('A', '2004-01-15', 60, 60)")}}));
-  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
   const QString triggers[] = {
       QStringLiteral("BEFORE UPDATE ON main.TBL_BillMaster"),
       QStringLiteral("BEFORE UPDATE ON main.TBL_Range"),
@@ -316,7 +314,7 @@ TEST_F(MonthCloseTest, AFailedReopenKeepsThePeriodClosedWithItsRowsAndStates) {
     ASSERT_GE(Database::ExecuteSql(QStringLiteral("CREATE TEMP TRIGGER injected ") + trigger +
                                    QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'injected'); END")),
               0);
-    EXPECT_EQ(MonthClose::Reopen(1).Status, Outcome::Failed);
+    EXPECT_EQ(MonthClose::Reopen(1).Status, MonthClose::Outcome::Failed);
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("数据库错误。")});
     EXPECT_TRUE(Closed(1));
     EXPECT_EQ(RowsOf(1), 8003);
@@ -324,7 +322,7 @@ TEST_F(MonthCloseTest, AFailedReopenKeepsThePeriodClosedWithItsRowsAndStates) {
     EXPECT_EQ(Count(QStringLiteral("SELECT GLI_UsedMonth FROM TBL_GLInfo")), 60);
     ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP TRIGGER temp.injected")), 0);
   }
-  EXPECT_EQ(MonthClose::Reopen(1).Status, Outcome::Done);
+  EXPECT_EQ(MonthClose::Reopen(1).Status, MonthClose::Outcome::Done);
   EXPECT_EQ(RowsOf(1), 0);
   EXPECT_FALSE(Closed(1));
 }
@@ -335,18 +333,18 @@ TEST_F(MonthCloseTest, AFailedReadIsNeitherUnpostedVouchersNorAnOpenLaterPeriod)
   OpenYear();
   JanuaryVouchers();
   Voucher(5, QStringLiteral("2009-02-03"), 2, {QStringLiteral("100201:1:0"), QStringLiteral("5101:0:1")});
-  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
   const auto exec = [](const char* sql) { ASSERT_GE(Database::ExecuteSql(QString::fromUtf8(sql)), 0) << sql; };
 
   exec("ALTER TABLE TBL_BillMaster RENAME TO TBL_BillMasterGone");
   EXPECT_EQ(MonthClose::IsCertificatePosting(2), std::nullopt);
   prompter.Clear();
-  EXPECT_EQ(MonthClose::Close(2).Status, Outcome::Failed);
+  EXPECT_EQ(MonthClose::Close(2).Status, MonthClose::Outcome::Failed);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
   exec("ALTER TABLE TBL_BillMasterGone RENAME TO TBL_BillMaster");
   EXPECT_FALSE(Closed(2));
   EXPECT_EQ(RowsOf(2), 0);
-  ASSERT_EQ(MonthClose::Close(2).Status, Outcome::Done);
+  ASSERT_EQ(MonthClose::Close(2).Status, MonthClose::Outcome::Done);
 
   // Period 2's flag alone cannot be read; every write still reaches the real table.
   exec("ALTER TABLE TBL_Range RENAME TO TBL_RangeKept");
@@ -355,11 +353,11 @@ TEST_F(MonthCloseTest, AFailedReadIsNeitherUnpostedVouchersNorAnOpenLaterPeriod)
   exec("CREATE TEMP TRIGGER PassOn INSTEAD OF UPDATE ON TBL_Range BEGIN "
        "UPDATE TBL_RangeKept SET Flag = NEW.Flag WHERE Range = OLD.Range; END");
   prompter.Clear();
-  const Outcome reopened = MonthClose::Reopen(1).Status;
+  const MonthClose::Outcome reopened = MonthClose::Reopen(1).Status;
   const QStringList texts = prompter.Texts();
   exec("DROP VIEW temp.TBL_Range");
   exec("ALTER TABLE TBL_RangeKept RENAME TO TBL_Range");
-  EXPECT_EQ(reopened, Outcome::Failed);
+  EXPECT_EQ(reopened, MonthClose::Outcome::Failed);
   // Told once, by the set's own question about the period.
   EXPECT_EQ(texts, QStringList{QStringLiteral("程序发生内部错误！")});
   EXPECT_TRUE(Closed(1));
@@ -428,7 +426,7 @@ class ProvisionalTest : public PeriodFixture {};
 TEST_F(ProvisionalTest, OpeningsChainThroughTheOpenPeriodsAndEveryStateCounts) {
   OpenYear();
   Voucher(1, QStringLiteral("2009-01-10"), 2, {QStringLiteral("1131:100:0:0:0:0:0:K1"), QStringLiteral("5101:0:100")});
-  ASSERT_EQ(MonthClose::Close(1).Status, Outcome::Done);
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
   Voucher(2, QStringLiteral("2009-02-10"), 0, {QStringLiteral("1131:20:0"), QStringLiteral("5101:0:20")});
   Voucher(3, QStringLiteral("2009-03-10"), 1, {QStringLiteral("1131:0:5"), QStringLiteral("5101:5:0")});
 

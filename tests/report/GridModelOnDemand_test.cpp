@@ -35,7 +35,7 @@ void Prepare(GridModel& grid) {
 }
 
 // Every cell's raw text, shown text, type, colours and bottom line, one row a line.
-std::string Dump(const GridModel& grid) {
+std::string GridModelOnDemandDump(const GridModel& grid) {
   std::string out;
   for (int r = 1; r <= grid.RowCount(); ++r) {
     for (int c = 1; c <= grid.ColumnCount(); ++c) {
@@ -84,7 +84,7 @@ TEST(GridModelOnDemand, EveryRoadReadsTheRowsAsIfAllWereWrittenAtOnce) {
     Prepare(onDemand);
     onDemand.SetRowsOnDemand(kRows, WriteRow);
     road.act(onDemand);
-    EXPECT_EQ(Dump(onDemand), Dump(atOnce));
+    EXPECT_EQ(GridModelOnDemandDump(onDemand), GridModelOnDemandDump(atOnce));
 
     // Copied into another grid, the rows come along written as well.
     GridModel copy;
@@ -93,7 +93,7 @@ TEST(GridModelOnDemand, EveryRoadReadsTheRowsAsIfAllWereWrittenAtOnce) {
     source.SetRowsOnDemand(kRows, WriteRow);
     road.act(source);
     copy.CopyRange(source, CellRange::All(), 1, 1);
-    EXPECT_EQ(Dump(copy), Dump(atOnce));
+    EXPECT_EQ(GridModelOnDemandDump(copy), GridModelOnDemandDump(atOnce));
   }
 }
 

@@ -16,11 +16,11 @@
 
 namespace {
 
-using Detail = ClsAutoBillDetail;
+using AutoBillsDetail = ClsAutoBillDetail;
 
-Detail Line(const QString& explanation, const QString& code, qint16 side, qint16 kind, double present,
-            const QString& formula = QString()) {
-  Detail line;
+AutoBillsDetail AutoBillsLine(const QString& explanation, const QString& code, qint16 side, qint16 kind, double present,
+                              const QString& formula = QString()) {
+  AutoBillsDetail line;
   line.Explanation = explanation;
   line.AccountCode = code;
   line.Direct = side;
@@ -36,28 +36,30 @@ ClsAutoBillMaster Sample() {
   scheme.Name = QStringLiteral("结转'费用' 100%");
   scheme.Ranges = QStringLiteral("1,2,12");
   scheme.BillType = 3;
-  Detail out = Line(QStringLiteral("结转'管理费用'"), QStringLiteral("5502"), Detail::Credit, Detail::OutByFormula, 0,
-                    QStringLiteral("<5502.QM>*50%'"));
+  AutoBillsDetail out = AutoBillsLine(QStringLiteral("结转'管理费用'"), QStringLiteral("5502"), AutoBillsDetail::Credit,
+                                      AutoBillsDetail::OutByFormula, 0, QStringLiteral("<5502.QM>*50%'"));
   out.QuantityStatment = QStringLiteral("0");
   out.DefaultStatment = QStringLiteral("<5502.JF>");
   out.RateID = 3;
-  Detail first = Line(QStringLiteral("本年利润"), QStringLiteral("3131"), Detail::Debit, Detail::TransferIn, 100.0 / 3);
+  AutoBillsDetail first = AutoBillsLine(QStringLiteral("本年利润"), QStringLiteral("3131"), AutoBillsDetail::Debit,
+                                        AutoBillsDetail::TransferIn, 100.0 / 3);
   first.ProjectID = QStringLiteral("P'1");
   first.CustomerID = QStringLiteral("K1");
   first.DepartID = QStringLiteral("D1");
   first.ClerkID = QStringLiteral("C1");
   first.Include = false;
-  Detail second = Line(QStringLiteral("本年利润"), QStringLiteral("3131"), Detail::Debit, Detail::TransferIn, 200.0 / 3);
+  AutoBillsDetail second = AutoBillsLine(QStringLiteral("本年利润"), QStringLiteral("3131"), AutoBillsDetail::Debit,
+                                         AutoBillsDetail::TransferIn, 200.0 / 3);
   scheme.Details = {out, first, second};
   return scheme;
 }
 
 // Every stored member of the scheme and its lines, one text each: two schemes describe alike
 // when the store gave back what it was given.
-QStringList Describe(const ClsAutoBillMaster& scheme) {
+QStringList AutoBillsDescribe(const ClsAutoBillMaster& scheme) {
   QStringList text{QStringList{QString::number(scheme.ID), scheme.Name, scheme.Ranges, QString::number(scheme.BillType)}
                        .join(QLatin1Char('|'))};
-  for (const Detail& l : scheme.Details) {
+  for (const AutoBillsDetail& l : scheme.Details) {
     text << QStringList{QString::number(l.ID), QString::number(l.MasterId), l.Explanation, l.AccountCode,
                         QString::number(l.Direct), QString::number(l.Kind), QString::number(l.Include),
                         QString::number(l.Present, 'g', 17), QString::number(l.RateID), l.BaseStatment,
@@ -82,7 +84,7 @@ class AutoBillStoreTest : public TempProgramFolder {
   }
   static QStringList Stored(qint32 id) {
     const auto scheme = ModAutoBill::GetAutoBillMaster(id);
-    return scheme ? Describe(*scheme) : QStringList{QStringLiteral("<none>")};
+    return scheme ? AutoBillsDescribe(*scheme) : QStringList{QStringLiteral("<none>")};
   }
   // Refuses the insert of a line whose explanation is "坏".
   static void RefuseBadLines() {
@@ -95,13 +97,13 @@ TEST_F(AutoBillStoreTest, ASavedSchemeComesBackAsItWasWithItsKeys) {
   ClsAutoBillMaster scheme = Sample();
   ASSERT_TRUE(ModAutoBill::InsertAutoBill(scheme));
   ASSERT_GT(scheme.ID, 0);
-  for (const Detail& line : scheme.Details) {
+  for (const AutoBillsDetail& line : scheme.Details) {
     EXPECT_GT(line.ID, 0);
     EXPECT_EQ(line.MasterId, scheme.ID);
   }
   EXPECT_LT(scheme.Details[0].ID, scheme.Details[1].ID);
   EXPECT_LT(scheme.Details[1].ID, scheme.Details[2].ID);
-  EXPECT_EQ(Stored(scheme.ID), Describe(scheme));
+  EXPECT_EQ(Stored(scheme.ID), AutoBillsDescribe(scheme));
 
   const auto list = ModAutoBill::GetAutoBillMasters();
   ASSERT_TRUE(list.has_value());
@@ -119,9 +121,9 @@ TEST_F(AutoBillStoreTest, LinesComeInTheOrderTheyWereSavedNotTheOrderTheTableKee
   // Rewriting the first scheme puts its lines after the second's in the table.
   std::reverse(first.Details.begin(), first.Details.end());
   ASSERT_TRUE(ModAutoBill::UpdateAutoBill(first));
-  EXPECT_EQ(Stored(first.ID), Describe(first));
-  EXPECT_EQ(Stored(second.ID), Describe(second));
-  EXPECT_EQ(ModAutoBill::GetAutoBillDetails(first.ID)->front().Kind, Detail::TransferIn);
+  EXPECT_EQ(Stored(first.ID), AutoBillsDescribe(first));
+  EXPECT_EQ(Stored(second.ID), AutoBillsDescribe(second));
+  EXPECT_EQ(ModAutoBill::GetAutoBillDetails(first.ID)->front().Kind, AutoBillsDetail::TransferIn);
 }
 
 TEST_F(AutoBillStoreTest, ARewriteReplacesHeaderAndLinesWithNewLineKeys) {
@@ -134,14 +136,14 @@ TEST_F(AutoBillStoreTest, ARewriteReplacesHeaderAndLinesWithNewLineKeys) {
   scheme.Details.back().Present = 100;
   ASSERT_TRUE(ModAutoBill::UpdateAutoBill(scheme));
   EXPECT_GT(scheme.Details.front().ID, oldFirstLine + 2);
-  EXPECT_EQ(Stored(scheme.ID), Describe(scheme));
+  EXPECT_EQ(Stored(scheme.ID), AutoBillsDescribe(scheme));
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_AutoBillDetail")), 2);
 }
 
 TEST_F(AutoBillStoreTest, ASaveThatFailsKeepsTheStoredSchemeAndTheObject) {
   ClsAutoBillMaster scheme = Sample();
   ASSERT_TRUE(ModAutoBill::InsertAutoBill(scheme));
-  const QStringList before = Describe(scheme);
+  const QStringList before = AutoBillsDescribe(scheme);
   RefuseBadLines();
 
   struct Case {
@@ -158,9 +160,9 @@ TEST_F(AutoBillStoreTest, ASaveThatFailsKeepsTheStoredSchemeAndTheObject) {
     ClsAutoBillMaster changed = scheme;
     changed.Name = QStringLiteral("新名");
     c.change(changed);
-    const QStringList given = Describe(changed);
+    const QStringList given = AutoBillsDescribe(changed);
     EXPECT_FALSE(ModAutoBill::UpdateAutoBill(changed));
-    EXPECT_EQ(Describe(changed), given);
+    EXPECT_EQ(AutoBillsDescribe(changed), given);
     EXPECT_EQ(Stored(scheme.ID), before);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_AutoBillMaster")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_AutoBillDetail")), 3);
@@ -184,7 +186,7 @@ TEST_F(AutoBillStoreTest, ASaveThatFailsKeepsTheStoredSchemeAndTheObject) {
 TEST_F(AutoBillStoreTest, ARewriteKilledAtAnyStepLeavesTheOldOrTheNewScheme) {
   ClsAutoBillMaster scheme = Sample();
   ASSERT_TRUE(ModAutoBill::InsertAutoBill(scheme));
-  const QStringList before = Describe(scheme);
+  const QStringList before = AutoBillsDescribe(scheme);
   ClsAutoBillMaster changed = scheme;
   changed.Name = QStringLiteral("新名");
   changed.Details.erase(changed.Details.begin() + 1);
@@ -226,7 +228,7 @@ TEST_F(AutoBillStoreTest, DeletingASchemeTakesItsLinesKeepsItsVouchersAndItsKeyI
   ASSERT_TRUE(ModAutoBill::DeleteAutoBill(gone.ID));
   EXPECT_FALSE(ModAutoBill::GetAutoBillMaster(gone.ID).has_value());
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_AutoBillDetail WHERE ABD_MasterId = ?"), {gone.ID}), 0);
-  EXPECT_EQ(Stored(kept.ID), Describe(kept));
+  EXPECT_EQ(Stored(kept.ID), AutoBillsDescribe(kept));
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_AutoBillID = ?"), {gone.ID}), 1);
   EXPECT_TRUE(ModAutoBill::DeleteAutoBill(gone.ID));  // nothing left to delete
 

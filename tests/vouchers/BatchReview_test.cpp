@@ -14,9 +14,7 @@
 
 namespace {
 
-using BatchReview::Result;
-
-ClsUser User(const QString& name, int role) {
+ClsUser BatchReviewUser(const QString& name, int role) {
   ClsUser user;
   user.UserName = name;
   user.UserAuth = role;
@@ -65,8 +63,9 @@ class BatchReviewTest : public VoucherFixture {
 };
 
 TEST_F(BatchReviewTest, ReviewChangesEnteredVouchersOnceAndListsTheRefusedOwnVoucher) {
-  const Result result = BatchReview::Review(Listed(), User(QStringLiteral("李四"), ClsUser::Reviewer));
-  EXPECT_EQ(result.outcome, Result::Outcome::Done);
+  const BatchReview::Result result =
+      BatchReview::Review(Listed(), BatchReviewUser(QStringLiteral("李四"), ClsUser::Reviewer));
+  EXPECT_EQ(result.outcome, BatchReview::Result::Outcome::Done);
   EXPECT_EQ(result.changed, 1);
   EXPECT_EQ(result.message,
             QStringLiteral("审核结束，出现以下错误：\r\n"
@@ -76,24 +75,26 @@ TEST_F(BatchReviewTest, ReviewChangesEnteredVouchersOnceAndListsTheRefusedOwnVou
 }
 
 TEST_F(BatchReviewTest, ASupervisorReviewsEveryEnteredVoucher) {
-  const Result result = BatchReview::Review(Listed(), User(QStringLiteral("李四"), ClsUser::Supervisor));
+  const BatchReview::Result result =
+      BatchReview::Review(Listed(), BatchReviewUser(QStringLiteral("李四"), ClsUser::Supervisor));
   EXPECT_EQ(result.changed, 2);
   EXPECT_EQ(result.message, QStringLiteral("审核结束，成功审核2张凭证。"));
   EXPECT_EQ(States(), QStringLiteral("1:1:李四 2:1:李四 3:1:王五 4:2:王五 5:1:机制 结转损益 6:1:赵六"));
   // Nothing left to review: a count of 0.
-  EXPECT_EQ(BatchReview::Review(Listed(), User(QStringLiteral("李四"), ClsUser::Supervisor)).message,
+  EXPECT_EQ(BatchReview::Review(Listed(), BatchReviewUser(QStringLiteral("李四"), ClsUser::Supervisor)).message,
             QStringLiteral("审核结束，成功审核0张凭证。"));
 }
 
 TEST_F(BatchReviewTest, UnreviewIsTheReviewersOrASupervisorsAndSkipsMachineVouchers) {
-  Result result = BatchReview::Unreview(Listed(), User(QStringLiteral("王五"), ClsUser::Reviewer));
-  EXPECT_EQ(result.outcome, Result::Outcome::Done);
+  BatchReview::Result result =
+      BatchReview::Unreview(Listed(), BatchReviewUser(QStringLiteral("王五"), ClsUser::Reviewer));
+  EXPECT_EQ(result.outcome, BatchReview::Result::Outcome::Done);
   EXPECT_EQ(result.changed, 1);
   EXPECT_EQ(result.message, QStringLiteral("取审结束，出现以下错误：\r\n"
                                            "2009-01期间的收-6凭证不是当前用户审核的，取审失败。\r\n"));
   EXPECT_EQ(States(), QStringLiteral("1:0:- 2:0:- 3:0:- 4:2:王五 5:1:机制 结转损益 6:1:赵六"));
 
-  result = BatchReview::Unreview(Listed(), User(QStringLiteral("钱七"), ClsUser::Supervisor));
+  result = BatchReview::Unreview(Listed(), BatchReviewUser(QStringLiteral("钱七"), ClsUser::Supervisor));
   EXPECT_EQ(result.message, QStringLiteral("取审结束，成功取审1张凭证。"));
   EXPECT_EQ(States(), QStringLiteral("1:0:- 2:0:- 3:0:- 4:2:王五 5:1:机制 结转损益 6:0:-"));
 }
@@ -103,10 +104,12 @@ TEST_F(BatchReviewTest, AVoucherChangedSinceTheListWasFilledIsNeverSetBack) {
   // Posted and reviewed elsewhere after the list was filled.
   Mark(1, 2, QStringLiteral("王五"));
   Mark(3, 2, QStringLiteral("王五"));
-  const Result review = BatchReview::Review(listed, User(QStringLiteral("钱七"), ClsUser::Supervisor));
+  const BatchReview::Result review =
+      BatchReview::Review(listed, BatchReviewUser(QStringLiteral("钱七"), ClsUser::Supervisor));
   EXPECT_EQ(review.changed, 1);
   EXPECT_EQ(review.message, QStringLiteral("审核结束，出现以下错误：\r\n审核2009-01期间的收-1凭证失败。\r\n"));
-  const Result unreview = BatchReview::Unreview(listed, User(QStringLiteral("王五"), ClsUser::Reviewer));
+  const BatchReview::Result unreview =
+      BatchReview::Unreview(listed, BatchReviewUser(QStringLiteral("王五"), ClsUser::Reviewer));
   EXPECT_EQ(unreview.changed, 0);
   EXPECT_EQ(States(), QStringLiteral("1:2:王五 2:1:钱七 3:2:王五 4:2:王五 5:1:机制 结转损益 6:1:赵六"));
 }
@@ -114,17 +117,19 @@ TEST_F(BatchReviewTest, AVoucherChangedSinceTheListWasFilledIsNeverSetBack) {
 TEST_F(BatchReviewTest, AVoucherThatFailsStandsAloneAndTheRestAreKept) {
   Exec(QStringLiteral("CREATE TRIGGER RefuseTwo BEFORE UPDATE ON TBL_BillMaster WHEN old.VCH_MasterId = 2 "
                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-  const Result result = BatchReview::Review(Listed(), User(QStringLiteral("钱七"), ClsUser::Reviewer));
-  EXPECT_EQ(result.outcome, Result::Outcome::Done);
+  const BatchReview::Result result =
+      BatchReview::Review(Listed(), BatchReviewUser(QStringLiteral("钱七"), ClsUser::Reviewer));
+  EXPECT_EQ(result.outcome, BatchReview::Result::Outcome::Done);
   EXPECT_EQ(result.changed, 1);
   EXPECT_EQ(result.message, QStringLiteral("审核结束，出现以下错误：\r\n审核2009-01期间的收-2凭证失败。\r\n"));
   EXPECT_EQ(States(), QStringLiteral("1:1:钱七 2:0:- 3:1:王五 4:2:王五 5:1:机制 结转损益 6:1:赵六"));
 }
 
 TEST_F(BatchReviewTest, AnEmptyListDoesNothing) {
-  for (const Result& result : {BatchReview::Review({}, User(QStringLiteral("钱七"), ClsUser::Reviewer)),
-                               BatchReview::Unreview({}, User(QStringLiteral("钱七"), ClsUser::Reviewer))}) {
-    EXPECT_EQ(result.outcome, Result::Outcome::Empty);
+  for (const BatchReview::Result& result :
+       {BatchReview::Review({}, BatchReviewUser(QStringLiteral("钱七"), ClsUser::Reviewer)),
+        BatchReview::Unreview({}, BatchReviewUser(QStringLiteral("钱七"), ClsUser::Reviewer))}) {
+    EXPECT_EQ(result.outcome, BatchReview::Result::Outcome::Empty);
     EXPECT_EQ(result.message, QStringLiteral("没有可操作的凭证"));
   }
 }
@@ -139,7 +144,7 @@ TEST_F(BatchReviewTest, AWalkKilledHalfWayLeavesTheListAsItWas) {
       [] {},
       [&] {
         open();
-        BatchReview::Review(listed, User(QStringLiteral("钱七"), ClsUser::Supervisor));
+        BatchReview::Review(listed, BatchReviewUser(QStringLiteral("钱七"), ClsUser::Supervisor));
       },
       [&](const QString& step) {
         open();
@@ -174,10 +179,11 @@ class BatchReviewClosedYearTest : public VoucherFixture {
 
 TEST_F(BatchReviewClosedYearTest, AClosedYearRefusesBeforeAnythingIsRead) {
   const std::vector<BillResultGrid::ListedVoucher> listed{{.row = 1, .masterId = 99, .status = 0}};
-  const Result review = BatchReview::Review(listed, User(QStringLiteral("钱七"), ClsUser::Supervisor));
-  EXPECT_EQ(review.outcome, Result::Outcome::YearClosed);
+  const BatchReview::Result review =
+      BatchReview::Review(listed, BatchReviewUser(QStringLiteral("钱七"), ClsUser::Supervisor));
+  EXPECT_EQ(review.outcome, BatchReview::Result::Outcome::YearClosed);
   EXPECT_EQ(review.message, QStringLiteral("12期已结账不能审核凭证！"));
-  EXPECT_EQ(BatchReview::Unreview(listed, User(QStringLiteral("钱七"), ClsUser::Supervisor)).message,
+  EXPECT_EQ(BatchReview::Unreview(listed, BatchReviewUser(QStringLiteral("钱七"), ClsUser::Supervisor)).message,
             QStringLiteral("12期已结账不能取审凭证！"));
 }
 

@@ -21,7 +21,7 @@ const QString kYear = QStringLiteral("只能输入当前会计年度的日期。
 const QString kStart = QStringLiteral("已经结束初始化，不能输入开账日期(2009-03-01)之前的数据。");
 const QString kApril = QStringLiteral("期间4已经结账，不能输入此期间的数据。");
 
-struct DateCase {
+struct BillDateDateCase {
   const char* name;
   SetState state;
   QDate date;
@@ -31,21 +31,25 @@ struct DateCase {
 TEST_F(BillDateTest, EachRefusalShowsItsMessageAndOnlyTheFirstFailingOne) {
   const SetState startedInMarch{.started = true, .startDate = QStringLiteral("2009-03-01")};
   const SetState aprilClosed{.closedThrough = 4};
-  const std::vector<DateCase> cases = {
+  const std::vector<BillDateDateCase> cases = {
       {"a date of the year before", {}, QDate(2008, 12, 31), kYear},
       {"a date of the year after", {}, QDate(2010, 1, 1), kYear},
       {"the first day of the year", {}, QDate(2009, 1, 1), QString()},
       {"before the start date", startedInMarch, QDate(2009, 2, 28), kStart},
       {"the start date itself", startedInMarch, QDate(2009, 3, 1), QString()},
       {"before the start date, initialisation not finished",
-       {.started = false, .startDate = QStringLiteral("2009-03-01")}, QDate(2009, 2, 28), QString()},
+       {.started = false, .startDate = QStringLiteral("2009-03-01")},
+       QDate(2009, 2, 28),
+       QString()},
       {"a closed period", aprilClosed, QDate(2009, 4, 15), kApril},
       {"an open period after the current one", aprilClosed, QDate(2009, 6, 10), QString()},
       {"the wrong year in a closed month", aprilClosed, QDate(2010, 4, 1), kYear},
       {"before the start date in a closed month",
-       {.started = true, .startDate = QStringLiteral("2009-03-01"), .closedThrough = 2}, QDate(2009, 2, 10), kStart},
+       {.started = true, .startDate = QStringLiteral("2009-03-01"), .closedThrough = 2},
+       QDate(2009, 2, 10),
+       kStart},
   };
-  for (const DateCase& c : cases) {
+  for (const BillDateDateCase& c : cases) {
     Apply(c.state);
     prompter.Clear();
     EXPECT_EQ(ModBill::CheckBillDate(c.date), c.refusal.isEmpty()) << c.name;

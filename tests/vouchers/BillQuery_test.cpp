@@ -62,7 +62,7 @@ class BillQueryTest : public VoucherFixture {
   }
 };
 
-struct Case {
+struct BillQueryCase {
   const char* name;
   BillFilter filter;
   const char* rows;
@@ -70,12 +70,11 @@ struct Case {
 
 TEST_F(BillQueryTest, EachConditionAloneAndTogetherListsWholeVouchers) {
   const auto text = [](const char* s) { return QString::fromUtf8(s); };
-  const std::vector<Case> cases = {
+  const std::vector<BillQueryCase> cases = {
       {"no condition", {}, "1 1 2 2 3 3 3 4 4"},
       {"type", {.billType = text("收")}, "1 1 4 4"},
       {"type the scheme lacks", {.billType = text("记账")}, ""},
-      {"date range, both ends included",
-       {.dateFrom = text("2009-01-20"), .dateTo = text("2009-02-01")}, "2 2 3 3 3"},
+      {"date range, both ends included", {.dateFrom = text("2009-01-20"), .dateTo = text("2009-02-01")}, "2 2 3 3 3"},
       {"from date only", {.dateFrom = text("2009-03-31")}, "4 4"},
       {"to date only", {.dateTo = text("2009-01-05")}, "1 1"},
       {"number", {.no = text("2")}, "2 2 4 4"},
@@ -96,7 +95,9 @@ TEST_F(BillQueryTest, EachConditionAloneAndTogetherListsWholeVouchers) {
       {"project", {.projectId = text("P1")}, "3 3 3"},
       {"type and account", {.billType = text("收"), .accountCode = text("1131")}, "1 1 4 4"},
       {"month, state and account",
-       {.dateFrom = text("2009-01-01"), .dateTo = text("2009-01-31"), .accountCode = text("2121"),
+       {.dateFrom = text("2009-01-01"),
+        .dateTo = text("2009-01-31"),
+        .accountCode = text("2121"),
         .status = BillQuery::kStatusReviewed},
        "2 2"},
       {"line conditions meet on one line", {.accountCode = text("2121"), .clerkId = text("101")}, "2 2"},
@@ -110,7 +111,7 @@ TEST_F(BillQueryTest, EachConditionAloneAndTogetherListsWholeVouchers) {
       {"percent in an id", {.departmentId = text("%")}, "4 4"},
       {"percent in an account code", {.accountCode = text("1%")}, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Rows(c.filter), QString::fromUtf8(c.rows)) << c.name;
+  for (const BillQueryCase& c : cases) EXPECT_EQ(Rows(c.filter), QString::fromUtf8(c.rows)) << c.name;
 }
 
 TEST_F(BillQueryTest, AVouchersLinesComeDebitsFirstLargestFirst) {

@@ -14,8 +14,6 @@
 
 namespace {
 
-using BillActions::Outcome;
-
 constexpr qint16 kJournal = 4;  // 记账, the one type of scheme 0
 
 // 记账-5 of 20 April 2009 (id 1), posted; its receivable line settles business number WB001, whose
@@ -104,7 +102,7 @@ class BillReverseTest : public VoucherFixture {
 TEST_F(BillReverseTest, APostedVoucherOfAnOpenMonthIsReversedOnItsDateWithNegatedLinesAndItemRows) {
   Reset(2, QStringLiteral("王五"), 3, QDate(2009, 6, 1));
   const BillActions::ReverseResult result = BillActions::DoModify(1, reviewer);
-  EXPECT_EQ(result.outcome, Outcome::Done);
+  EXPECT_EQ(result.outcome, BillActions::Outcome::Done);
   ASSERT_EQ(result.showId, 2);
   EXPECT_TRUE(prompter.Texts().isEmpty());
   EXPECT_EQ(notices, 1);
@@ -149,35 +147,41 @@ TEST_F(BillReverseTest, DateRuleAndRefusalsInTheirOrder) {
     QString checked;
     int closed;
     QDate today;
-    Outcome outcome;
+    BillActions::Outcome outcome;
     const char* message;
     const char* header;  // of the reversal (id 2) when one is made
     QString start = QStringLiteral("2009-01-01");  // the set's start date
   } cases[] = {
-      {"month open", 2, QString(), 0, QDate(2009, 6, 1), Outcome::Done, "", "4-6|2009-04-20"},
-      {"month closed: first day of the current period", 2, QString(), 4, QDate(2009, 6, 1), Outcome::Done, "",
-       "4-1|2009-05-01"},
-      {"december the current period", 2, QString(), 11, QDate(2010, 1, 5), Outcome::Done, "", "4-1|2009-12-01"},
-      {"year closed", 2, QString(), 12, QDate(2010, 1, 5), Outcome::Refused, "本年度已结账,请到下年度账套手工输入调整凭证。", ""},
-      {"fiscal year after today's year", 2, QString(), 0, QDate(2008, 12, 31), Outcome::Refused,
+      {"month open", 2, QString(), 0, QDate(2009, 6, 1), BillActions::Outcome::Done, "", "4-6|2009-04-20"},
+      {"month closed: first day of the current period", 2, QString(), 4, QDate(2009, 6, 1), BillActions::Outcome::Done,
+       "", "4-1|2009-05-01"},
+      {"december the current period", 2, QString(), 11, QDate(2010, 1, 5), BillActions::Outcome::Done, "",
+       "4-1|2009-12-01"},
+      {"year closed", 2, QString(), 12, QDate(2010, 1, 5), BillActions::Outcome::Refused,
+       "本年度已结账,请到下年度账套手工输入调整凭证。", ""},
+      {"fiscal year after today's year", 2, QString(), 0, QDate(2008, 12, 31), BillActions::Outcome::Refused,
        "系统日期设置不正确,请调整。", ""},
-      {"fiscal year before today's year", 2, QString(), 0, QDate(2011, 2, 1), Outcome::Done, "", "4-6|2009-04-20"},
-      {"carry-forward", 2, ModBill::kCarryForwardTag, 0, QDate(2009, 6, 1), Outcome::Refused,
+      {"fiscal year before today's year", 2, QString(), 0, QDate(2011, 2, 1), BillActions::Outcome::Done, "",
+       "4-6|2009-04-20"},
+      {"carry-forward", 2, ModBill::kCarryForwardTag, 0, QDate(2009, 6, 1), BillActions::Outcome::Refused,
        "该凭证是机制凭证，无法冲销。", ""},
-      {"exchange adjustment", 2, ModBill::kExchangeAdjustTag, 0, QDate(2009, 6, 1), Outcome::Refused,
+      {"exchange adjustment", 2, ModBill::kExchangeAdjustTag, 0, QDate(2009, 6, 1), BillActions::Outcome::Refused,
        "该凭证是机制凭证，无法冲销。", ""},
-      {"depreciation", 2, ModBill::kDepreciationTag, 0, QDate(2009, 6, 1), Outcome::Done, "", "4-6|2009-04-20"},
-      {"entered", 0, QString(), 0, QDate(2009, 6, 1), Outcome::Refused, "该凭证还没有记账，无法冲销。", ""},
-      {"reviewed", 1, QStringLiteral("王五"), 0, QDate(2009, 6, 1), Outcome::Refused, "该凭证还没有记账，无法冲销。", ""},
+      {"depreciation", 2, ModBill::kDepreciationTag, 0, QDate(2009, 6, 1), BillActions::Outcome::Done, "",
+       "4-6|2009-04-20"},
+      {"entered", 0, QString(), 0, QDate(2009, 6, 1), BillActions::Outcome::Refused, "该凭证还没有记账，无法冲销。",
+       ""},
+      {"reviewed", 1, QStringLiteral("王五"), 0, QDate(2009, 6, 1), BillActions::Outcome::Refused,
+       "该凭证还没有记账，无法冲销。", ""},
       // A machine tag is judged before the state.
-      {"machine and reviewed", 1, ModBill::kCarryForwardTag, 0, QDate(2009, 6, 1), Outcome::Refused,
+      {"machine and reviewed", 1, ModBill::kCarryForwardTag, 0, QDate(2009, 6, 1), BillActions::Outcome::Refused,
        "该凭证是机制凭证，无法冲销。", ""},
       // An opening voucher of a set started mid-month: never before the start date, where it would
       // count in no period.
-      {"open month, started after the voucher", 2, QString(), 0, QDate(2009, 6, 1), Outcome::Done, "",
+      {"open month, started after the voucher", 2, QString(), 0, QDate(2009, 6, 1), BillActions::Outcome::Done, "",
        "4-6|2009-04-25", "2009-04-25"},
-      {"closed month, started in the current period", 2, QString(), 4, QDate(2009, 6, 1), Outcome::Done, "",
-       "4-1|2009-05-10", "2009-05-10"},
+      {"closed month, started in the current period", 2, QString(), 4, QDate(2009, 6, 1), BillActions::Outcome::Done,
+       "", "4-1|2009-05-10", "2009-05-10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,7 +194,7 @@ TEST_F(BillReverseTest, DateRuleAndRefusalsInTheirOrder) {
     if (!message.isEmpty()) {
       EXPECT_EQ(prompter.Messages().front().icon, Msg::Exclamation);
     }
-    if (c.outcome == Outcome::Done) {
+    if (c.outcome == BillActions::Outcome::Done) {
       EXPECT_EQ(result.showId, 2);
       EXPECT_TRUE(Header(2).startsWith(QString::fromUtf8(c.header))) << Header(2).toStdString();
       EXPECT_EQ(Count(QStringLiteral("TBL_Business")), 5);
@@ -207,13 +211,13 @@ TEST_F(BillReverseTest, ASecondReversalShowsTheFirstAndAReversalIsNeverReversed)
   ASSERT_EQ(BillActions::DoModify(1, reviewer).showId, 2);
   const struct {
     qint32 id;
-    Outcome outcome;
+    BillActions::Outcome outcome;
     qint32 showId;
     const char* message;
   } cases[] = {
-      {1, Outcome::Refused, 2, "该凭证已有冲销凭证，无法冲销。"},
-      {2, Outcome::Refused, 0, "该凭证已是冲销凭证，无法冲销。"},
-      {99, Outcome::Refused, 0, "该凭证还没有保存，无法冲销。"},
+      {1, BillActions::Outcome::Refused, 2, "该凭证已有冲销凭证，无法冲销。"},
+      {2, BillActions::Outcome::Refused, 0, "该凭证已是冲销凭证，无法冲销。"},
+      {99, BillActions::Outcome::Refused, 0, "该凭证还没有保存，无法冲销。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -231,7 +235,7 @@ TEST_F(BillReverseTest, AFailedWriteStoresNeitherTheVoucherNorItsItems) {
   Reset(2, QString(), 0, QDate(2009, 6, 1));
   Exec(QStringLiteral("CREATE TRIGGER FailItems BEFORE INSERT ON TBL_Business BEGIN SELECT RAISE(ABORT, 'x'); END"));
   const BillActions::ReverseResult result = BillActions::DoModify(1, reviewer);
-  EXPECT_EQ(result.outcome, Outcome::Failed);
+  EXPECT_EQ(result.outcome, BillActions::Outcome::Failed);
   EXPECT_EQ(result.showId, 0);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("插入冲销凭证出错，请重试。")});
   ExpectNothingWritten();
@@ -244,12 +248,12 @@ TEST_F(BillReverseTest, AnAssetCardsVoucherIsNotReversed) {
     const char* name;
     int addId;
     int cutId;
-    Outcome outcome;
+    BillActions::Outcome outcome;
     const char* message;
   } cases[] = {
-      {"acquisition voucher", 1, 0, Outcome::Refused, "该凭证是固定资产凭证，不能冲销。"},
-      {"disposal voucher", 7, 1, Outcome::Refused, "该凭证是固定资产凭证，不能冲销。"},
-      {"a card naming other vouchers", 7, 8, Outcome::Done, ""},
+      {"acquisition voucher", 1, 0, BillActions::Outcome::Refused, "该凭证是固定资产凭证，不能冲销。"},
+      {"disposal voucher", 7, 1, BillActions::Outcome::Refused, "该凭证是固定资产凭证，不能冲销。"},
+      {"a card naming other vouchers", 7, 8, BillActions::Outcome::Done, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,7 +274,7 @@ TEST_F(BillReverseTest, AnAssetCardsVoucherIsNotReversed) {
     EXPECT_EQ(Value(QStringLiteral("SELECT GLI_IsClean || ':' || GLI_GDZCAddBillId || ':' || GLI_GDZCCutBillId "
                                    "FROM TBL_GLInfo")),
               card);
-    if (c.outcome == Outcome::Done) {
+    if (c.outcome == BillActions::Outcome::Done) {
       EXPECT_EQ(result.showId, 2);
       continue;
     }
@@ -287,7 +291,7 @@ TEST_F(BillReverseTest, AnUnreadAssetRegisterReversesNothing) {
   Exec(QStringLiteral("ALTER TABLE TBL_GLInfo RENAME COLUMN GLI_GDZCCutBillId TO Unread"));
   const BillActions::ReverseResult result = BillActions::DoModify(1, reviewer);
   Exec(QStringLiteral("ALTER TABLE TBL_GLInfo RENAME COLUMN Unread TO GLI_GDZCCutBillId"));
-  EXPECT_EQ(result.outcome, Outcome::Failed);
+  EXPECT_EQ(result.outcome, BillActions::Outcome::Failed);
   EXPECT_EQ(result.showId, 0);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
   ExpectNothingWritten();

@@ -320,21 +320,21 @@ TEST_F(MachineBillsTest, OnlyTheCurrentPeriodsVouchersOfTheTagGo) {
             QStringLiteral("2,3,4"));
 }
 
-struct Refused {
+struct BillStoreRefused {
   const char* name;
   const char* trigger;
   bool (*write)();
 };
 
 TEST_F(BillStoreTest, AFailedStatementIsReportedNeverTakenForSuccess) {
-  const std::vector<Refused> cases = {
+  const std::vector<BillStoreRefused> cases = {
       {"shift", "BEFORE UPDATE ON TBL_BillMaster",
        [] { return ModBill::ShiftBillNo(1, kReceipt, QDate(2009, 1, 31), true); }},
       {"delete", "BEFORE DELETE ON TBL_BillMaster", [] { return ModBill::DeleteBill(1); }},
       {"machine delete", "BEFORE DELETE ON TBL_BillMaster",
        [] { return ModBill::DeleteMachineBills(ModBill::kCarryForwardTag); }},
   };
-  for (const Refused& c : cases) {
+  for (const BillStoreRefused& c : cases) {
     Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
     ClsBillMaster bill = Voucher(1, kReceipt, 1, QDate(2009, 1, 5));
     bill.Checked = ModBill::kCarryForwardTag;

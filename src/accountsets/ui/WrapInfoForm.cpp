@@ -68,13 +68,13 @@ void PaintDialog(QWidget* widget) {
 namespace {
 
 template <typename T>
-T* Named(T* widget, const char* name) {
+T* WrapInfoFormNamed(T* widget, const char* name) {
   widget->setObjectName(QLatin1String(name));
   return widget;
 }
 
-QComboBox* List(QWidget* parent, const char* name) {
-  auto* combo = Named(new QComboBox(parent), name);
+QComboBox* WrapInfoFormList(QWidget* parent, const char* name) {
+  auto* combo = WrapInfoFormNamed(new QComboBox(parent), name);
   combo->setEditable(false);
   combo->setMinimumWidth(150);
   return combo;
@@ -85,7 +85,7 @@ QComboBox* List(QWidget* parent, const char* name) {
 void WrapInfoForm::Build(QDialog* dialog) {
   PaintDialog(dialog);
   auto* outer = new QHBoxLayout(dialog);
-  Picture1 = Named(new QFrame(dialog), "Picture1");
+  Picture1 = WrapInfoFormNamed(new QFrame(dialog), "Picture1");
   Picture1->setFixedWidth(110);
   Picture1->setFrameShape(QFrame::StyledPanel);
   Picture1->setStyleSheet(QStringLiteral(
@@ -98,47 +98,47 @@ void WrapInfoForm::Build(QDialog* dialog) {
   right->addLayout(grid);
 
   auto label = [dialog](const char* text) { return new QLabel(QString::fromUtf8(text), dialog); };
-  txtWrapName = Named(new WrapNameEdit(dialog), "txtWrapName");
+  txtWrapName = WrapInfoFormNamed(new WrapNameEdit(dialog), "txtWrapName");
   ModCommon::LimitTyping(txtWrapName, 19);
   txtWrapName->setToolTip(QStringLiteral("请输入公司名称，如：北京市海淀区华信商贸有限公司"));
   grid->addWidget(label("账套名称："), 0, 0);
   grid->addWidget(txtWrapName, 0, 1, 1, 3);
 
-  txtAccLen = Named(new QLineEdit(QStringLiteral("4-2-2-2"), dialog), "txtAccLen");
+  txtAccLen = WrapInfoFormNamed(new QLineEdit(QStringLiteral("4-2-2-2"), dialog), "txtAccLen");
   txtAccLen->setReadOnly(true);
   ModCommon::LimitTyping(txtAccLen, 7);
   txtAccLen->setToolTip(QStringLiteral("默认科目级长为四级"));
-  ComboBillType = List(dialog, "ComboBillType");
+  ComboBillType = WrapInfoFormList(dialog, "ComboBillType");
   ComboBillType->addItems(BillTypes());
   grid->addWidget(label("科目级长："), 1, 0);
   grid->addWidget(txtAccLen, 1, 1);
   grid->addWidget(label("凭证类型："), 1, 2);
   grid->addWidget(ComboBillType, 1, 3);
 
-  ComboKJZD = List(dialog, "ComboKJZD");
+  ComboKJZD = WrapInfoFormList(dialog, "ComboKJZD");
   ComboKJZD->addItems(Systems());
-  ComboQYGM = List(dialog, "ComboQYGM");
+  ComboQYGM = WrapInfoFormList(dialog, "ComboQYGM");
   ComboQYGM->addItems(Sizes());
   grid->addWidget(label("会计制度："), 2, 0);
   grid->addWidget(ComboKJZD, 2, 1);
   grid->addWidget(label("企业规模："), 2, 2);
   grid->addWidget(ComboQYGM, 2, 3);
 
-  ComboIndustry = List(dialog, "ComboIndustry");
-  comProvince = List(dialog, "comProvince");
+  ComboIndustry = WrapInfoFormList(dialog, "ComboIndustry");
+  comProvince = WrapInfoFormList(dialog, "comProvince");
   grid->addWidget(label("行业类型："), 3, 0);
   grid->addWidget(ComboIndustry, 3, 1);
   grid->addWidget(label("所属省份："), 3, 2);
   grid->addWidget(comProvince, 3, 3);
 
-  comCity = List(dialog, "comCity");
-  comArea = List(dialog, "comArea");
+  comCity = WrapInfoFormList(dialog, "comCity");
+  comArea = WrapInfoFormList(dialog, "comArea");
   grid->addWidget(label("所属城市："), 4, 0);
   grid->addWidget(comCity, 4, 1);
   grid->addWidget(label("所属地区："), 4, 2);
   grid->addWidget(comArea, 4, 3);
 
-  lblIndustryRemark = Named(new QLabel(QStringLiteral("行业说明："), dialog), "lblIndustryRemark");
+  lblIndustryRemark = WrapInfoFormNamed(new QLabel(QStringLiteral("行业说明："), dialog), "lblIndustryRemark");
   lblIndustryRemark->setWordWrap(true);
   lblIndustryRemark->setMinimumHeight(52);
   lblIndustryRemark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -146,11 +146,11 @@ void WrapInfoForm::Build(QDialog* dialog) {
 
   auto* money = new QGroupBox(QStringLiteral("本位币"), dialog);
   auto* moneyLayout = new QGridLayout(money);
-  ComboBWBCode = Named(new QComboBox(money), "ComboBWBCode");
+  ComboBWBCode = WrapInfoFormNamed(new QComboBox(money), "ComboBWBCode");
   ComboBWBCode->setEditable(true);
   ComboBWBCode->setInsertPolicy(QComboBox::NoInsert);
   ComboBWBCode->setToolTip(QStringLiteral("标准的货币代码：如USD 美元,JPY 日元"));
-  txtBWBName = Named(new QLineEdit(QStringLiteral("人民币"), money), "txtBWBName");
+  txtBWBName = WrapInfoFormNamed(new QLineEdit(QStringLiteral("人民币"), money), "txtBWBName");
   ModCommon::LimitTyping(txtBWBName, 50);
   txtBWBName->setToolTip(QStringLiteral("货币代码所对应的名称，如：人民币"));
   moneyLayout->addWidget(new QLabel(QStringLiteral("代码："), money), 0, 0);
@@ -160,10 +160,10 @@ void WrapInfoForm::Build(QDialog* dialog) {
 
   auto* year = new QGroupBox(QStringLiteral("会计年度"), dialog);
   auto* yearLayout = new QGridLayout(year);
-  txtKJND = Named(new QLineEdit(year), "txtKJND");
+  txtKJND = WrapInfoFormNamed(new QLineEdit(year), "txtKJND");
   txtKJND->setReadOnly(true);
   txtKJND->setEnabled(false);
-  DTPickerZTQYRQ = Named(new QDateEdit(year), "DTPickerZTQYRQ");
+  DTPickerZTQYRQ = WrapInfoFormNamed(new QDateEdit(year), "DTPickerZTQYRQ");
   DTPickerZTQYRQ->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   DTPickerZTQYRQ->setCalendarPopup(true);
   yearLayout->addWidget(new QLabel(QStringLiteral("会计年度："), year), 0, 0);
@@ -176,14 +176,14 @@ void WrapInfoForm::Build(QDialog* dialog) {
   frames->addWidget(year);
   right->addLayout(frames);
 
-  optNet = Named(new QRadioButton(QStringLiteral("通过网络得到模版信息"), dialog), "optNet");
+  optNet = WrapInfoFormNamed(new QRadioButton(QStringLiteral("通过网络得到模版信息"), dialog), "optNet");
   optNet->setChecked(true);
   right->addWidget(optNet);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  cmdDone = Named(new QPushButton(QStringLiteral("确定(&N)"), dialog), "cmdDone");
-  cmdCancel = Named(new QPushButton(QStringLiteral("取消(ESC)"), dialog), "cmdCancel");
+  cmdDone = WrapInfoFormNamed(new QPushButton(QStringLiteral("确定(&N)"), dialog), "cmdDone");
+  cmdCancel = WrapInfoFormNamed(new QPushButton(QStringLiteral("取消(ESC)"), dialog), "cmdCancel");
   for (QPushButton* button : {cmdDone, cmdCancel}) {
     button->setAutoDefault(false);
     buttons->addWidget(button);

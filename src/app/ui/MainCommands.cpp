@@ -197,7 +197,7 @@ void DetailQuery(const QString& notStarted, const QString& caption, const QStrin
   ShowModal(window);
 }
 
-void Statement(int item, const QString& caption, const QString& closeFirst) {
+void MainCommandsStatement(int item, const QString& caption, const QString& closeFirst) {
   if (RefusedWhenNotStarted()) return;
   ModCommon::UnloadForms(closeFirst);
   QWidget* window = Make(QStringLiteral("frmFinanceReport"));
@@ -468,11 +468,15 @@ const std::map<QString, Command>& Commands() {
                       {}};
 
     c["MenuAsset"] = {needs({"frmFinanceReport"}),
-                      [] { Statement(0, QStringLiteral("资产负债表"), QStringLiteral("frmAsset")); }, {}};
+                      [] { MainCommandsStatement(0, QStringLiteral("资产负债表"), QStringLiteral("frmAsset")); },
+                      {}};
     c["MenuProfit"] = {needs({"frmFinanceReport"}),
-                       [] { Statement(1, QStringLiteral("利润表"), QStringLiteral("frmProfit")); }, {}};
-    c["MenuTax"] = {needs({"frmFinanceReport"}),
-                    [] { Statement(2, QStringLiteral("主要税金应交明细表"), QStringLiteral("frmShouldTax")); }, {}};
+                       [] { MainCommandsStatement(1, QStringLiteral("利润表"), QStringLiteral("frmProfit")); },
+                       {}};
+    c["MenuTax"] = {
+        needs({"frmFinanceReport"}),
+        [] { MainCommandsStatement(2, QStringLiteral("主要税金应交明细表"), QStringLiteral("frmShouldTax")); },
+        {}};
     c["MenuAssitCheck"] = {needs({"frmAssistanceSearch"}), AssistanceQuery, {}};
     auto analysis = [](const char* name, const char* mode, const char* report) {
       return [=] { Analysis(QString::fromUtf8(name), QString::fromLatin1(mode), QString::fromLatin1(report)); };

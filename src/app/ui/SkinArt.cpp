@@ -27,7 +27,7 @@ const QColor kTeal(42, 157, 143);
 const QColor kOrange(255, 143, 2);
 const QColor kGreen(58, 157, 93);
 const QColor kPurple(122, 92, 184);
-const QColor kRed(201, 76, 76);
+const QColor kSkinArtRed(201, 76, 76);
 const QColor kGold(214, 160, 38);
 const QColor kBar(208, 227, 233);
 
@@ -53,13 +53,12 @@ void Smooth(QPainter& p) {
 
 QColor GlyphColor(const QString& kind) {
   static const std::pair<const char*, QColor> colors[] = {
-      {"help", kBlue},       {"voucher", kBlue},     {"check", kGreen},    {"search", kTeal},
-      {"post", kNavy},       {"transfer", kPurple},  {"exchange", kGold},  {"profit", kOrange},
-      {"close", kRed},       {"balance", kTeal},     {"account", kBlue},   {"journal", kGreen},
-      {"currency", kGold},   {"quantity", kPurple},  {"ledger", kNavy},    {"users", kBlue},
-      {"backup", kTeal},     {"upgrade", kOrange},   {"initial", kGreen},  {"report", kOrange},
-      {"wrapinfo", kPurple}, {"system", kNavy},      {"app", kNavy},       {"tax", kRed},
-      {"receive", kGreen},   {"pay", kOrange},       {"sales", kTeal},
+      {"help", kBlue},       {"voucher", kBlue},  {"check", kGreen},    {"search", kTeal},      {"post", kNavy},
+      {"transfer", kPurple}, {"exchange", kGold}, {"profit", kOrange},  {"close", kSkinArtRed}, {"balance", kTeal},
+      {"account", kBlue},    {"journal", kGreen}, {"currency", kGold},  {"quantity", kPurple},  {"ledger", kNavy},
+      {"users", kBlue},      {"backup", kTeal},   {"upgrade", kOrange}, {"initial", kGreen},    {"report", kOrange},
+      {"wrapinfo", kPurple}, {"system", kNavy},   {"app", kNavy},       {"tax", kSkinArtRed},   {"receive", kGreen},
+      {"pay", kOrange},      {"sales", kTeal},
   };
   for (const auto& [name, color] : colors) {
     if (kind == QLatin1String(name)) return color;

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("固定资产减少");
+const QString kGDZCCutCaption = QStringLiteral("固定资产减少");
 const QString kCutBillCaption = QStringLiteral("凭证输入（固定资产减少）");
 const QString kCutTypeKey = QStringLiteral("GDZCCutType");
 const QString kList = QStringLiteral("frmGDZCList");
@@ -32,7 +32,7 @@ const QString kList = QStringLiteral("frmGDZCList");
 
 frmGDZCCut::frmGDZCCut(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmGDZCCut"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kGDZCCutCaption);
   Build();
   setWindowIcon(ModCommon::GetIcon());
   ModColor::SetFormColor(this);
@@ -45,7 +45,7 @@ frmBillNew* frmGDZCCut::BillWindow() const { return bill_; }
 
 void frmGDZCCut::Build() {
   Paper::Paint(this);
-  Label4 = Paper::Named(new QLabel(kCaption, this), "Label4");
+  Label4 = Paper::Named(new QLabel(kGDZCCutCaption, this), "Label4");
   QFont title = Label4->font();
   title.setFamily(QStringLiteral("宋体"));
   title.setPointSize(12);

@@ -51,7 +51,7 @@ QLabel* Star(QWidget* parent) {
   return star;
 }
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* GDZCEditButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   button->setMinimumWidth(ModCommon::TwipsToPixels(1185));
@@ -149,10 +149,10 @@ void frmGDZCEdit::Build() {
   Label40->setStyleSheet(QStringLiteral("color: red;"));
   Label40->hide();
 
-  cmdConfirm = Button("cmdConfirm", QStringLiteral("确定(&N)"), this);
-  cmdCreateBill = Button("cmdCreateBill", QStringLiteral("生成凭证(&A)"), this);
-  cmdShowBill = Button("cmdShowBill", QStringLiteral("调阅凭证(&S)"), this);
-  cmdCancel = Button("cmdCancel", QStringLiteral("关闭(F12)"), this);
+  cmdConfirm = GDZCEditButton("cmdConfirm", QStringLiteral("确定(&N)"), this);
+  cmdCreateBill = GDZCEditButton("cmdCreateBill", QStringLiteral("生成凭证(&A)"), this);
+  cmdShowBill = GDZCEditButton("cmdShowBill", QStringLiteral("调阅凭证(&S)"), this);
+  cmdCancel = GDZCEditButton("cmdCancel", QStringLiteral("关闭(F12)"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Label40);
   buttons->addStretch(1);

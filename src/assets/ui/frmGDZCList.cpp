@@ -27,7 +27,7 @@ namespace Col = ModAssetList::Col;
 
 namespace {
 
-const QString kCaption = QStringLiteral("固定资产清单");
+const QString kGDZCListCaption = QStringLiteral("固定资产清单");
 const QString kCardEditor = QStringLiteral("frmGDZCEdit");
 const QString kDisposal = QStringLiteral("frmGDZCCut");
 
@@ -45,7 +45,7 @@ QString CaptionOf(const QWidget* window) {
 
 frmGDZCList::frmGDZCList(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmGDZCList"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kGDZCListCaption);
   Build();
   SetSpread1Data();
   setWindowIcon(ModCommon::GetIcon());
@@ -55,7 +55,7 @@ frmGDZCList::frmGDZCList(QWidget* parent) : QWidget(parent) {
 
 void frmGDZCList::Build() {
   Paper::Paint(this, Qt::white);
-  lblTip = Paper::Named(new QLabel(kCaption, this), "lblTip");
+  lblTip = Paper::Named(new QLabel(kGDZCListCaption, this), "lblTip");
   ModCommon::SetHeadingFont(lblTip);
 
   linSep = Paper::Named(new QFrame(this), "linSep");
@@ -111,7 +111,7 @@ void frmGDZCList::SetSpread1Data() {
   std::optional<ModGLInfo::CardList> cards = ModGLInfo::GetGLInfoColl();
   if (!cards) {
     wait.Restore();
-    ModCommon::ShowInternalError(kCaption);
+    ModCommon::ShowInternalError(kGDZCListCaption);
     return;
   }
   glInfoColl_ = std::move(*cards);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kColumns = 10;  // the tenth stays hidden
+constexpr int kAccFZHSColumns = 10;  // the tenth stays hidden
 constexpr int kShown = 9;
 constexpr Grid::Rgb kEvenRow = Grid::MakeRgb(192, 255, 192);
 
@@ -40,7 +40,7 @@ QString frmAccFZHS::AccountCaption() const { return LabelACCName->text(); }
 
 void frmAccFZHS::SetupGrid(GridModel& grid) const {
   grid.SetRowCount(0);
-  grid.SetColumnCount(kColumns);
+  grid.SetColumnCount(kAccFZHSColumns);
   grid.SetColumnHeaderRows(2);
   grid.SetHeaderTexts(1, {QStringLiteral("期间"), QStringLiteral("核算代码"), QStringLiteral("核算名称"),
                           QStringLiteral("期初余额"), QString(), QStringLiteral("本期发生额"), QString(),
@@ -52,7 +52,7 @@ void frmAccFZHS::SetupGrid(GridModel& grid) const {
   for (int c = 4; c <= 8; c += 2) grid.AddHeaderSpan(1, c, 1, 2);
   const double widths[kShown] = {5, 9, 18, 11, 11, 11, 11, 11, 11};
   for (int c = 1; c <= kShown; ++c) grid.SetColumnWidth(c, widths[c - 1]);
-  grid.SetColumnHidden(kColumns, true);
+  grid.SetColumnHidden(kAccFZHSColumns, true);
   grid.SetNumberCells(Grid::CellRange::Columns(4, 9), Grid::NumberFormat{2, -99999999.99, 99999999.99, true});
 }
 
@@ -79,10 +79,10 @@ bool frmAccFZHS::Fill(GridModel& grid) {
     const double amounts[6] = {row.debitOpening,  row.creditOpening, row.debitMovement,
                                row.creditMovement, row.debitClosing,  row.creditClosing};
     for (int k = 0; k < 6; ++k) grid.SetNumber(r, 4 + k, amounts[k]);
-    if (r % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, kColumns), kEvenRow);
+    if (r % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, kAccFZHSColumns), kEvenRow);
   }
   if (count > 0) {
-    grid.SetLocked(Grid::CellRange::Block(1, 1, count, kColumns), true);
+    grid.SetLocked(Grid::CellRange::Block(1, 1, count, kAccFZHSColumns), true);
     grid.SetBorder(Grid::CellRange::Block(1, 1, count, kShown), Grid::Edge::All,
                    Grid::BorderLine{Grid::LineStyle::Solid, 0});
   }

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kColumns = 16;
+constexpr int kBehoveBillColumns = 16;
 constexpr int kKindColumn = 14;
 constexpr Grid::Rgb kYellow = Grid::MakeRgb(255, 255, 0);
 
@@ -52,8 +52,8 @@ const QStringList& PrintHeaders() {
 }
 
 // The side column is wide enough for its heading 余额 to show whole.
-constexpr double kWidths[kColumns] = {4, 13.87, 20.37, 14.25, 14.12, 15.5, 15.12, 23.5,
-                                      12.25, 11.75, 4.5, 10.62, 0, 0, 9, 12};
+constexpr double kWidths[kBehoveBillColumns] = {4,     13.87, 20.37, 14.25, 14.12, 15.5, 15.12, 23.5,
+                                                12.25, 11.75, 4.5,   10.62, 0,     0,    9,     12};
 
 QStringList CellsOf(const OpenItems::Row& row) {
   const bool item = row.kind == OpenItems::RowKind::Item;
@@ -101,10 +101,10 @@ frmBehoveBill::frmBehoveBill(const QString& accountCode, QWidget* parent)
   fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
   fpSpread1->SetOperationMode(SpreadGrid::OperationMode::RowMode);
   GridModel& grid = fpSpread1->Model();
-  grid.SetColumnCount(kColumns);
+  grid.SetColumnCount(kBehoveBillColumns);
   grid.SetRowCount(0);
   grid.SetHeaderTexts(1, ListHeaders());
-  for (int c = 1; c <= kColumns; ++c) {
+  for (int c = 1; c <= kBehoveBillColumns; ++c) {
     grid.SetColumnWidth(c, kWidths[c - 1]);
     grid.SetColumnHidden(c, c == 13 || c == kKindColumn);
   }
@@ -242,9 +242,10 @@ void frmBehoveBill::Fill() {
   for (int r = 1; r <= count; ++r) {
     const OpenItems::Row& row = rows_[static_cast<std::size_t>(r - 1)];
     const QStringList cells = CellsOf(row);
-    for (int c = 1; c <= kColumns; ++c) grid.SetText(r, c, cells.at(c - 1));
+    for (int c = 1; c <= kBehoveBillColumns; ++c) grid.SetText(r, c, cells.at(c - 1));
     if (row.kind == OpenItems::RowKind::Item) grid.SetFont({r, 1, r, 1}, bold);
-    else grid.SetBackColor({r, 1, r, kColumns}, kYellow);
+    else
+      grid.SetBackColor({r, 1, r, kBehoveBillColumns}, kYellow);
   }
   if (count > 0) {
     grid.SetAlignment({1, 9, count, 10}, Grid::HAlign::Right);
@@ -252,7 +253,7 @@ void frmBehoveBill::Fill() {
     grid.SetAlignment({1, 1, count, 1}, Grid::HAlign::Center);
     grid.SetAlignment({1, 11, count, 11}, Grid::HAlign::Center);
     grid.SetBorder({1, 1, count, 15}, Grid::Edge::All, Grid::BorderLine{Grid::LineStyle::Solid, 0});
-    grid.SetLocked({1, 1, count, kColumns}, true);
+    grid.SetLocked({1, 1, count, kBehoveBillColumns}, true);
   }
   grid.SetRedraw(true);
 }
@@ -290,14 +291,14 @@ void frmBehoveBill::Print() {
   GridModel print;
   // A missing layout still prints, with the columns this window sets.
   GridLayout::Load(GridLayout::ForSavedLayout(QStringLiteral("\\Bill\\new.ss6")), print);
-  print.SetColumnCount(kColumns);
+  print.SetColumnCount(kBehoveBillColumns);
   if (print.ColumnHeaderRows() < 1) print.SetColumnHeaderRows(1);
   print.SetHeaderTexts(1, PrintHeaders());
   print.SetColumnHidden(13, true);
   print.SetColumnHidden(kKindColumn, true);
   print.SetRowCount(list.RowCount());
   for (int r = 1; r <= list.RowCount(); ++r) {
-    for (int c = 1; c <= kColumns; ++c) print.SetText(r, c, list.RawText(r, c).trimmed());
+    for (int c = 1; c <= kBehoveBillColumns; ++c) print.SetText(r, c, list.RawText(r, c).trimmed());
   }
   ModPrintReport::ShowPrintPreview(print, header, QString(), true, 0.3, 0.4, 0.1, 0.5, 2, this);
 }

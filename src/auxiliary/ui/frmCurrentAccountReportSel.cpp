@@ -31,14 +31,14 @@
 
 namespace {
 
-QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent) {
+QPushButton* CurrentAccountReportSelMakeButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   return button;
 }
 
 QPushButton* PickerButton(const char* name, QWidget* parent) {
-  QPushButton* button = MakeButton(name, QStringLiteral(".."), parent);
+  QPushButton* button = CurrentAccountReportSelMakeButton(name, QStringLiteral(".."), parent);
   button->setFixedWidth(28);
   return button;
 }
@@ -72,8 +72,8 @@ frmCurrentAccountReportSel::frmCurrentAccountReportSel(QWidget* parent) : QDialo
   DTPicker1 = Paper::Named(new QDateEdit(this), "DTPicker1");
   DTPicker1->setCalendarPopup(true);
   DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  cmdConfirm = MakeButton("cmdConfirm", QStringLiteral("确定(&N)"), this);
-  cmdClose = MakeButton("cmdClose", QStringLiteral("关闭(F12)"), this);
+  cmdConfirm = CurrentAccountReportSelMakeButton("cmdConfirm", QStringLiteral("确定(&N)"), this);
+  cmdClose = CurrentAccountReportSelMakeButton("cmdClose", QStringLiteral("关闭(F12)"), this);
 
   const auto field = [this](QWidget* box, QWidget* button) {
     auto* row = new QHBoxLayout;

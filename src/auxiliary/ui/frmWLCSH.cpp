@@ -27,7 +27,7 @@
 #include "masterdata/frmProjectSelect.h"
 #include "report/GridModel.h"
 
-namespace Col = ModItemLedger::InitialCol;
+namespace WLCSHCol = ModItemLedger::InitialCol;
 using Grid::CellRange;
 
 namespace {
@@ -93,10 +93,10 @@ frmWLCSH::frmWLCSH(QWidget* parent) : QDialog(parent) {
   connect(fpSpread1, &SpreadGrid::cellRightClicked, this,
           [this](int row, int col, QPoint) { RightClick(row, col); });
   connect(fpSpread1, &SpreadGrid::cellChanged, this, [this](int row, int col) {
-    if (row == kRow && (col == Col::Debit || col == Col::Credit)) AmountChanged(col);
+    if (row == kRow && (col == WLCSHCol::Debit || col == WLCSHCol::Credit)) AmountChanged(col);
   });
   connect(fpSpread1, &SpreadGrid::keyPress, this, [this](GridKeyEvent* key) {
-    if (fpSpread1->CurrentColumn() != Col::Number) return;
+    if (fpSpread1->CurrentColumn() != WLCSHCol::Number) return;
     // An apostrophe has no place in a business number, and a full one takes no more characters;
     // Backspace types nothing and always gets through.
     const bool full = fpSpread1->IsEditing() && fpSpread1->EditorText().size() >= ModItemLedger::kNumberLength;
@@ -119,31 +119,32 @@ void frmWLCSH::LayOutGrid() {
                  {u"项目", 13},     {u"日期", 11},     {u"摘要", 18},     {u"借方", 13}, {u"贷方", 13}, {u"Code", 0}};
   GridModel& grid = fpSpread1->Model();
   grid.SetRedraw(false);
-  grid.SetColumnCount(Col::Count);
+  grid.SetColumnCount(WLCSHCol::Count);
   grid.SetRowCount(1);
   grid.SetColumnHeaderRows(1);
-  for (int c = 1; c <= Col::Count; ++c) {
+  for (int c = 1; c <= WLCSHCol::Count; ++c) {
     grid.SetHeaderText(1, c, QString::fromUtf16(columns[c - 1].header));
     grid.SetColumnWidth(c, columns[c - 1].width);
   }
-  grid.SetColumnHidden(Col::Id, true);
+  grid.SetColumnHidden(WLCSHCol::Id, true);
   grid.SetLocked(CellRange::All(), true);
   Grid::NumberFormat amounts;
   amounts.decimals = 2;
   amounts.min = -999999999999.99;
   amounts.max = 9999999999999.99;
-  grid.SetNumberCells(CellRange::Columns(Col::Debit, Col::Credit), amounts);
-  grid.SetAlignment(CellRange::Columns(Col::Debit, Col::Credit), Grid::HAlign::Right);
-  for (const int col : {Col::Number, Col::Explanation, Col::Debit, Col::Credit}) grid.SetLocked(CellRange::Column(col), false);
-  grid.SetMaxLength(CellRange::Cell(kRow, Col::Number), ModItemLedger::kNumberLength);
-  grid.SetToolTip(kRow, Col::Number, QStringLiteral("可输可选"));
+  grid.SetNumberCells(CellRange::Columns(WLCSHCol::Debit, WLCSHCol::Credit), amounts);
+  grid.SetAlignment(CellRange::Columns(WLCSHCol::Debit, WLCSHCol::Credit), Grid::HAlign::Right);
+  for (const int col : {WLCSHCol::Number, WLCSHCol::Explanation, WLCSHCol::Debit, WLCSHCol::Credit})
+    grid.SetLocked(CellRange::Column(col), false);
+  grid.SetMaxLength(CellRange::Cell(kRow, WLCSHCol::Number), ModItemLedger::kNumberLength);
+  grid.SetToolTip(kRow, WLCSHCol::Number, QStringLiteral("可输可选"));
   grid.SetRedraw(true);
 
   fpSpread1->SetRowHeadersVisible(false);
   fpSpread1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fpSpread1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   int width = 2 * fpSpread1->frameWidth();
-  for (int c = 1; c < Col::Count; ++c) width += fpSpread1->ColumnPixels(columns[c - 1].width);
+  for (int c = 1; c < WLCSHCol::Count; ++c) width += fpSpread1->ColumnPixels(columns[c - 1].width);
   const int height = 2 * fpSpread1->frameWidth() + fpSpread1->horizontalHeader()->sizeHint().height() +
                      fpSpread1->rowHeight(0);
   fpSpread1->setFixedSize(width, height);
@@ -152,13 +153,19 @@ void frmWLCSH::LayOutGrid() {
 void frmWLCSH::ShowForm(const ClsWL& item) {
   item_ = item;
   GridModel& grid = fpSpread1->Model();
-  const std::pair<int, QString> texts[] = {
-      {Col::Number, item.WLCode},           {Col::Account, item.WLAccId},   {Col::AccountName, item.WLAccName},
-      {Col::Customer, item.WLCustomer},     {Col::Department, item.WLDepartment}, {Col::Clerk, item.WLClerk},
-      {Col::Project, item.WLProject},       {Col::Date, item.WLDate},       {Col::Explanation, item.WLExplanation},
-      {Col::Id, item.WLID}};
+  const std::pair<int, QString> texts[] = {{WLCSHCol::Number, item.WLCode},
+                                           {WLCSHCol::Account, item.WLAccId},
+                                           {WLCSHCol::AccountName, item.WLAccName},
+                                           {WLCSHCol::Customer, item.WLCustomer},
+                                           {WLCSHCol::Department, item.WLDepartment},
+                                           {WLCSHCol::Clerk, item.WLClerk},
+                                           {WLCSHCol::Project, item.WLProject},
+                                           {WLCSHCol::Date, item.WLDate},
+                                           {WLCSHCol::Explanation, item.WLExplanation},
+                                           {WLCSHCol::Id, item.WLID}};
   for (const auto& [col, text] : texts) grid.SetText(kRow, col, text);
-  for (const auto& [col, text] : {std::pair(Col::Debit, item.WLDebitAmount), std::pair(Col::Credit, item.WLCreditAmount)}) {
+  for (const auto& [col, text] :
+       {std::pair(WLCSHCol::Debit, item.WLDebitAmount), std::pair(WLCSHCol::Credit, item.WLCreditAmount)}) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (ok) {
@@ -172,10 +179,10 @@ void frmWLCSH::ShowForm(const ClsWL& item) {
 }
 
 void frmWLCSH::ReadAccount() {
-  flags_ = ModItemLedger::ReadAccountFlags(fpSpread1->Model().Text(kRow, Col::Account));
+  flags_ = ModItemLedger::ReadAccountFlags(fpSpread1->Model().Text(kRow, WLCSHCol::Account));
   GridModel& grid = fpSpread1->Model();
   for (int k = 1; k <= 4; ++k) {
-    const int col = Col::OfDimension(k);
+    const int col = WLCSHCol::OfDimension(k);
     const bool on = flags_.dimensions[size_t(k - 1)];
     grid.SetLocked(CellRange::Cell(kRow, col), !on);
     // A switched-off item cell shows grey, so that the user sees which items the account keeps.
@@ -199,32 +206,41 @@ bool frmWLCSH::eventFilter(QObject* watched, QEvent* event) {
 
 void frmWLCSH::RightClick(int row, int col) {
   if (row != kRow) return;
-  if (col == Col::Account || (col >= Col::Number && col <= Col::Date)) fpSpread1->SetCurrentCell(row, col);
+  if (col == WLCSHCol::Account || (col >= WLCSHCol::Number && col <= WLCSHCol::Date))
+    fpSpread1->SetCurrentCell(row, col);
   switch (col) {
-    case Col::Account: PickAccount(); break;
-    case Col::Number: PickNumber(); break;
-    case Col::Customer:
-    case Col::Department:
-    case Col::Clerk:
-    case Col::Project: PickItem(col - Col::Customer + 1); break;
-    case Col::Date: ShowCalendar(); break;
+    case WLCSHCol::Account:
+      PickAccount();
+      break;
+    case WLCSHCol::Number:
+      PickNumber();
+      break;
+    case WLCSHCol::Customer:
+    case WLCSHCol::Department:
+    case WLCSHCol::Clerk:
+    case WLCSHCol::Project:
+      PickItem(col - WLCSHCol::Customer + 1);
+      break;
+    case WLCSHCol::Date:
+      ShowCalendar();
+      break;
     default: break;
   }
 }
 
 void frmWLCSH::PickAccount() {
   if (const std::optional<ClsAccount> account = frmAccountSelect::ShowForm(1, this)) {
-    fpSpread1->Model().SetText(kRow, Col::Account, account->AccountCode());
-    fpSpread1->Model().SetText(kRow, Col::AccountName, account->AccountName());
+    fpSpread1->Model().SetText(kRow, WLCSHCol::Account, account->AccountCode());
+    fpSpread1->Model().SetText(kRow, WLCSHCol::AccountName, account->AccountName());
   }
   ReadAccount();
 }
 
 void frmWLCSH::PickNumber() {
-  const QString code = fpSpread1->Model().Text(kRow, Col::Account).trimmed();
+  const QString code = fpSpread1->Model().Text(kRow, WLCSHCol::Account).trimmed();
   if (!flags_.byNumber || code.isEmpty()) return;
   if (const std::optional<ClsAccount> group = frmBehoveBill::ShowForm(code, this)) {
-    fpSpread1->Model().SetText(kRow, Col::Number, group->AccountOPERATIONNO.left(ModItemLedger::kNumberLength));
+    fpSpread1->Model().SetText(kRow, WLCSHCol::Number, group->AccountOPERATIONNO.left(ModItemLedger::kNumberLength));
   }
 }
 
@@ -251,15 +267,15 @@ void frmWLCSH::PickItem(int dimension) {
     default:
       break;
   }
-  if (picked) fpSpread1->Model().SetText(kRow, Col::OfDimension(dimension), *picked);
+  if (picked) fpSpread1->Model().SetText(kRow, WLCSHCol::OfDimension(dimension), *picked);
 }
 
 void frmWLCSH::ShowCalendar() {
   // Under the date cell, as far as the dialog reaches.
-  const int x = fpSpread1->columnViewportPosition(Col::Date - 1) + fpSpread1->frameWidth();
+  const int x = fpSpread1->columnViewportPosition(WLCSHCol::Date - 1) + fpSpread1->frameWidth();
   const int room = fpSpread1->width() - MonthView1->sizeHint().width();
   calendarRow_->layout()->setContentsMargins(std::clamp(x, 0, std::max(room, 0)), 0, 0, 0);
-  const QDate shown = QDate::fromString(fpSpread1->Model().Text(kRow, Col::Date).trimmed(), Qt::ISODate);
+  const QDate shown = QDate::fromString(fpSpread1->Model().Text(kRow, WLCSHCol::Date).trimmed(), Qt::ISODate);
   if (shown.isValid()) MonthView1->setSelectedDate(shown);
   MonthView1->setEnabled(true);
   calendarRow_->show();
@@ -275,26 +291,26 @@ void frmWLCSH::DateClicked(const QDate& date) {
   const QDate start = QDate::fromString(startDate_, Qt::ISODate);
   // An opening item is never dated after the set's start.
   const QDate taken = start.isValid() && date > start ? start : date;
-  fpSpread1->Model().SetText(kRow, Col::Date, taken.toString(Qt::ISODate));
+  fpSpread1->Model().SetText(kRow, WLCSHCol::Date, taken.toString(Qt::ISODate));
 }
 
 void frmWLCSH::AmountChanged(int col) {
   if (Amount::IsZero(fpSpread1->Model().Value(kRow, col))) return;
-  fpSpread1->Model().SetText(kRow, col == Col::Debit ? Col::Credit : Col::Debit, QString());
+  fpSpread1->Model().SetText(kRow, col == WLCSHCol::Debit ? WLCSHCol::Credit : WLCSHCol::Debit, QString());
 }
 
 ModItemLedger::InitialItem frmWLCSH::ItemInGrid() const {
   const GridModel& grid = fpSpread1->Model();
   const auto text = [&grid](int col) { return grid.Text(kRow, col); };
   ModItemLedger::InitialItem item;
-  item.id = text(Col::Id).trimmed();
-  item.accountCode = text(Col::Account);
-  item.number = text(Col::Number);
-  for (int k = 1; k <= 4; ++k) item.items[size_t(k - 1)] = text(Col::OfDimension(k));
-  item.date = text(Col::Date);
-  item.explanation = text(Col::Explanation);
-  item.debit = grid.Value(kRow, Col::Debit);
-  item.credit = grid.Value(kRow, Col::Credit);
+  item.id = text(WLCSHCol::Id).trimmed();
+  item.accountCode = text(WLCSHCol::Account);
+  item.number = text(WLCSHCol::Number);
+  for (int k = 1; k <= 4; ++k) item.items[size_t(k - 1)] = text(WLCSHCol::OfDimension(k));
+  item.date = text(WLCSHCol::Date);
+  item.explanation = text(WLCSHCol::Explanation);
+  item.debit = grid.Value(kRow, WLCSHCol::Debit);
+  item.credit = grid.Value(kRow, WLCSHCol::Credit);
   return item;
 }
 

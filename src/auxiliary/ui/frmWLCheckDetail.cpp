@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int kColumns = 13;
+constexpr int kWLCheckDetailColumns = 13;
 constexpr int kIdColumn = 13;
-constexpr Grid::Rgb kYellow = Grid::MakeRgb(255, 255, 0);
+constexpr Grid::Rgb kWLCheckDetailYellow = Grid::MakeRgb(255, 255, 0);
 const QString kFormName = QStringLiteral("frmWLCheckDetail");
 
 const QStringList& Headers() {
@@ -38,9 +38,10 @@ const QStringList& Headers() {
 }
 
 // Widths in characters; the side column is wide enough for its heading 余额 to show whole.
-constexpr double kWidths[kColumns] = {4, 11.5, 12.37, 10.5, 10.5, 10.37, 11.5, 14.37, 12.5, 12.5, 4.5, 12.5, 8};
+constexpr double kWLCheckDetailWidths[kWLCheckDetailColumns] = {4,     11.5, 12.37, 10.5, 10.5, 10.37, 11.5,
+                                                                14.37, 12.5, 12.5,  4.5,  12.5, 8};
 
-QStringList CellsOf(const ModItemLedger::VerificationRow& row) {
+QStringList WLCheckDetailCellsOf(const ModItemLedger::VerificationRow& row) {
   using ModItemLedger::VerificationAmountText;
   const bool item = row.kind == ModItemLedger::VerificationRowKind::Item;
   return {item && row.verified ? QStringLiteral("*") : QString(),
@@ -86,10 +87,10 @@ frmWLCheckDetail::frmWLCheckDetail(const WLCheckRequest& request, QWidget* paren
   fpDetails->setObjectName(QStringLiteral("fpDetails"));
   fpDetails->SetOperationMode(SpreadGrid::OperationMode::RowMode);
   GridModel& grid = fpDetails->Model();
-  grid.SetColumnCount(kColumns);
+  grid.SetColumnCount(kWLCheckDetailColumns);
   grid.SetRowCount(0);
   grid.SetHeaderTexts(1, Headers());
-  for (int c = 1; c <= kColumns; ++c) grid.SetColumnWidth(c, kWidths[c - 1]);
+  for (int c = 1; c <= kWLCheckDetailColumns; ++c) grid.SetColumnWidth(c, kWLCheckDetailWidths[c - 1]);
   grid.SetColumnHidden(kIdColumn, true);
 
   cmdReturn = ModCommon::MakeRowButton("cmdReturn", QStringLiteral("返回查询条件(&E)"), this);
@@ -178,16 +179,16 @@ void frmWLCheckDetail::DataBindDetail() {
   grid.SetRowCount(count);
   for (int r = 1; r <= count; ++r) {
     const ModItemLedger::VerificationRow& row = rows_[static_cast<std::size_t>(r - 1)];
-    const QStringList cells = CellsOf(row);
-    for (int c = 1; c <= kColumns; ++c) grid.SetText(r, c, cells.at(c - 1));
-    if (row.kind != ModItemLedger::VerificationRowKind::Item) grid.SetBackColor({r, 1, r, 12}, kYellow);
+    const QStringList cells = WLCheckDetailCellsOf(row);
+    for (int c = 1; c <= kWLCheckDetailColumns; ++c) grid.SetText(r, c, cells.at(c - 1));
+    if (row.kind != ModItemLedger::VerificationRowKind::Item) grid.SetBackColor({r, 1, r, 12}, kWLCheckDetailYellow);
   }
   if (count > 0) {
     grid.SetAlignment({1, 1, count, 1}, Grid::HAlign::Center);
     grid.SetAlignment({1, 9, count, 10}, Grid::HAlign::Right);
     grid.SetAlignment({1, 11, count, 11}, Grid::HAlign::Center);
     grid.SetAlignment({1, 12, count, 12}, Grid::HAlign::Right);
-    grid.SetLocked({1, 1, count, kColumns}, true);
+    grid.SetLocked({1, 1, count, kWLCheckDetailColumns}, true);
   }
   grid.SetRedraw(true);
 }

@@ -38,7 +38,7 @@ QString CurrencyLabel(const QString& code) {
   return code;
 }
 
-QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent) {
+QPushButton* WLCheckSearchMakeButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   return button;
@@ -54,19 +54,19 @@ frmWLCheckSearch::frmWLCheckSearch(QWidget* parent) : QDialog(parent) {
 
   txtKemu = Paper::Named(new RestrictedEdit(RestrictedEdit::Keys::Digits, this), "txtKemu");
   ModCommon::LimitTyping(txtKemu, 10);
-  cmdKemu = MakeButton("cmdKemu", QStringLiteral(".."), this);
+  cmdKemu = WLCheckSearchMakeButton("cmdKemu", QStringLiteral(".."), this);
   cmbHeSType = Paper::Named(new QComboBox(this), "cmbHeSType");
   txtHeSNM = Paper::Named(new QLineEdit(this), "txtHeSNM");
   txtHeSNM->setReadOnly(true);
-  cmdHesuanNM = MakeButton("cmdHesuanNM", QStringLiteral(".."), this);
+  cmdHesuanNM = WLCheckSearchMakeButton("cmdHesuanNM", QStringLiteral(".."), this);
   for (QPushButton* picker : {cmdKemu, cmdHesuanNM}) picker->setFixedWidth(28);
   lblBT = Paper::Named(new QLabel(this), "lblBT");
   lblBT->setEnabled(false);
   lblBT->setFrameShape(QFrame::Panel);
   lblBT->setFrameShadow(QFrame::Sunken);
   lblBT->setTextFormat(Qt::PlainText);
-  cmdYes = MakeButton("cmdYes", QStringLiteral("确定(&N)"), this);
-  cmdCannel = MakeButton("cmdCannel", QStringLiteral("取消(ESC)"), this);
+  cmdYes = WLCheckSearchMakeButton("cmdYes", QStringLiteral("确定(&N)"), this);
+  cmdCannel = WLCheckSearchMakeButton("cmdCannel", QStringLiteral("取消(ESC)"), this);
   ModCommon::RefusePaste(txtKemu);
   ModCommon::RefusePaste(txtHeSNM);
   ModCommon::RefusePaste(cmdKemu);

@@ -31,7 +31,7 @@ QLabel* Caption(const QString& text, QWidget* parent) {
 
 namespace {
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* BookQueryDialogButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
@@ -70,8 +70,8 @@ void BookQueryDialog::Build() {
   CheckDisplay = new QCheckBox(QStringLiteral("金额为零不显示"), this);
   CheckDisplay->setObjectName(QStringLiteral("CheckDisplay"));
   CheckDisplay->setChecked(true);
-  cmdConfirm = Button("cmdConfirm", QStringLiteral("确定(&N)"), this);
-  cmdCancel = Button("cmdCancel", QStringLiteral("关闭(F12)"), this);
+  cmdConfirm = BookQueryDialogButton("cmdConfirm", QStringLiteral("确定(&N)"), this);
+  cmdCancel = BookQueryDialogButton("cmdCancel", QStringLiteral("关闭(F12)"), this);
 
   conditions_ = new QVBoxLayout;
   conditions_->setSpacing(8);

@@ -36,7 +36,7 @@ QPushButton* Key(const char* name, const QString& text, QWidget* parent) {
   return button;
 }
 
-bool Plain(Qt::KeyboardModifiers modifiers) {
+bool CalculatorPlain(Qt::KeyboardModifiers modifiers) {
   return (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
 }
 
@@ -167,7 +167,7 @@ bool frmCalculator::KeyPressed(int key, const QString& text, Qt::KeyboardModifie
     default:
       break;
   }
-  if (!Plain(modifiers) || text.size() != 1) return false;
+  if (!CalculatorPlain(modifiers) || text.size() != 1) return false;
   const QChar typed = text.at(0);
   if (typed >= QLatin1Char('0') && typed <= QLatin1Char('9')) {
     Digit(typed.unicode() - '0');

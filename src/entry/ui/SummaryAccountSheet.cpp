@@ -7,7 +7,7 @@ namespace SummaryAccountSheet {
 namespace {
 
 using Grid::CellRange;
-using Side = SummaryRowSet::Side;
+using SummaryAccountSheetSide = SummaryRowSet::Side;
 
 void ShowAmount(GridModel& grid, int row, int col, const std::optional<double>& amount) {
   if (amount) {
@@ -49,8 +49,8 @@ void Fill(GridModel& grid, const SummaryRowSet& rows) {
 }
 
 void ShowAmounts(GridModel& grid, const SummaryRowSet& rows, int row) {
-  ShowAmount(grid, row, Col::kDebit, rows.AmountOf(row - 1, Side::Debit));
-  ShowAmount(grid, row, Col::kCredit, rows.AmountOf(row - 1, Side::Credit));
+  ShowAmount(grid, row, Col::kDebit, rows.AmountOf(row - 1, SummaryAccountSheetSide::Debit));
+  ShowAmount(grid, row, Col::kCredit, rows.AmountOf(row - 1, SummaryAccountSheetSide::Credit));
 }
 
 }  // namespace SummaryAccountSheet

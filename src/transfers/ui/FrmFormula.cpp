@@ -44,13 +44,13 @@ class FormulaBox : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData*) override {}
 };
 
-QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+QPushButton* FormulaButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
   return button;
 }
 
-QGroupBox* Frame(const char* name, const QString& title, QWidget* parent) {
+QGroupBox* FormulaFrame(const char* name, const QString& title, QWidget* parent) {
   auto* frame = Paper::Named(new QGroupBox(title, parent), name);
   Paper::Paint(frame);
   return frame;
@@ -74,10 +74,10 @@ FrmFormula::FrmFormula(const ClsAccount& account, QWidget* parent)
 }
 
 void FrmFormula::Build() {
-  fraFormula = Frame("fraFormula", QStringLiteral("公式"), this);
+  fraFormula = FormulaFrame("fraFormula", QStringLiteral("公式"), this);
   TxtFormula = Paper::Named(new FormulaBox(fraFormula), "TxtFormula");
   (new QVBoxLayout(fraFormula))->addWidget(TxtFormula);
-  fraNumberFormula = Frame("fraNumberFormula", QStringLiteral("数量公式"), this);
+  fraNumberFormula = FormulaFrame("fraNumberFormula", QStringLiteral("数量公式"), this);
   TxtNumberFormula = Paper::Named(new FormulaBox(fraNumberFormula), "TxtNumberFormula");
   (new QVBoxLayout(fraNumberFormula))->addWidget(TxtNumberFormula);
   // Without quantities the formula takes the whole width.
@@ -86,7 +86,7 @@ void FrmFormula::Build() {
   formulas->addWidget(fraFormula, 1);
   formulas->addWidget(fraNumberFormula, 1);
 
-  auto* fraOperators = Frame("fraOperators", QStringLiteral("运算符号"), this);
+  auto* fraOperators = FormulaFrame("fraOperators", QStringLiteral("运算符号"), this);
   auto* operators = new QHBoxLayout(fraOperators);
   const struct {
     const char* name;
@@ -95,7 +95,7 @@ void FrmFormula::Build() {
                          {"CmdLeftParenthesis", "("}, {"CmdRightParenthesis", ")"}};
   QList<QPushButton*> operatorList;
   for (const auto& op : operatorButtons) {
-    QPushButton* button = Button(op.name, QString::fromLatin1(op.text), fraOperators);
+    QPushButton* button = FormulaButton(op.name, QString::fromLatin1(op.text), fraOperators);
     button->setFixedWidth(36);
     operators->addWidget(button);
     operatorList << button;
@@ -105,7 +105,7 @@ void FrmFormula::Build() {
   operatorRow->addWidget(fraOperators);
   operatorRow->addStretch(1);
 
-  auto* fraFetch = Frame("fraFetch", QStringLiteral("账上取数"), this);
+  auto* fraFetch = FormulaFrame("fraFetch", QStringLiteral("账上取数"), this);
   const auto label = [fraFetch](const char* name, const QString& text) {
     auto* l = Paper::Named(new QLabel(text, fraFetch), name);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -118,8 +118,8 @@ void FrmFormula::Build() {
   };
   TxtFromAccount = codeBox("TxtFromAccount");
   TxtToAccount = codeBox("TxtToAccount");
-  CmdSelFrom = Button("CmdSelFrom", QStringLiteral("…"), fraFetch);
-  CmdSelTo = Button("CmdSelTo", QStringLiteral("…"), fraFetch);
+  CmdSelFrom = FormulaButton("CmdSelFrom", QStringLiteral("…"), fraFetch);
+  CmdSelTo = FormulaButton("CmdSelTo", QStringLiteral("…"), fraFetch);
   for (QPushButton* pick : {CmdSelFrom, CmdSelTo}) {
     pick->setFixedWidth(26);
     pick->setToolTip(QStringLiteral("选择科目"));
@@ -137,8 +137,8 @@ void FrmFormula::Build() {
   TVAmountKind = Paper::Named(new QTreeWidget(fraFetch), "TVAmountKind");
   TVAmountKind->setHeaderHidden(true);
   TVAmountKind->setRootIsDecorated(false);
-  CmdWrite = Button("CmdWrite", QStringLiteral("填入公式(&W)"), fraFetch);
-  CmdRemove = Button("CmdRemove", QStringLiteral("清除公式(&R)"), fraFetch);
+  CmdWrite = FormulaButton("CmdWrite", QStringLiteral("填入公式(&W)"), fraFetch);
+  CmdRemove = FormulaButton("CmdRemove", QStringLiteral("清除公式(&R)"), fraFetch);
 
   auto* fetch = new QGridLayout(fraFetch);
   fetch->setHorizontalSpacing(6);
@@ -173,8 +173,8 @@ void FrmFormula::Build() {
   fetch->setColumnStretch(1, 1);
   fetch->setColumnStretch(3, 1);
 
-  CmdOK = Button("CmdOK", QStringLiteral("确定(&N)"), this);
-  CmdCancel = Button("CmdCancel", QStringLiteral("取消(ESC)"), this);
+  CmdOK = FormulaButton("CmdOK", QStringLiteral("确定(&N)"), this);
+  CmdCancel = FormulaButton("CmdCancel", QStringLiteral("取消(ESC)"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(CmdOK);

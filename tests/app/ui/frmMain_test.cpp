@@ -33,7 +33,7 @@
 namespace {
 
 // A window of another part of the program, as far as the main window is concerned.
-QWidget* Plain(const QString& name, const QString& caption) {
+QWidget* MainPlain(const QString& name, const QString& caption) {
   auto* w = new QWidget;
   w->setObjectName(name);
   w->setWindowTitle(caption);
@@ -99,8 +99,8 @@ class MainWindow : public AppTestFolder {
 
 TEST_F(MainWindow, ChildWindowsOpenActivateAndCloseByCaption) {
   ASSERT_EQ(Tabs(), QStringList{QStringLiteral("账务处理")});
-  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
-  ModWindows::AddChild(Plain(QStringLiteral("frmB"), QStringLiteral("窗口乙")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmB"), QStringLiteral("窗口乙")));
   EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("账务处理"), QStringLiteral("窗口甲"), QStringLiteral("窗口乙")}));
   EXPECT_EQ(strip()->currentIndex(), 2);
   EXPECT_EQ(ActiveCaption(), QStringLiteral("窗口乙"));
@@ -121,7 +121,7 @@ TEST_F(MainWindow, ChildWindowsOpenActivateAndCloseByCaption) {
 }
 
 TEST_F(MainWindow, ActivatingAChildSelectsItsTab) {
-  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
   QMdiSubWindow* book = ModWindows::FrameOf(ModWindows::FindLoaded(QStringLiteral("frmBook")));
   main->MdiArea()->setActiveSubWindow(book);
   EXPECT_EQ(strip()->currentIndex(), 0);
@@ -129,8 +129,8 @@ TEST_F(MainWindow, ActivatingAChildSelectsItsTab) {
 }
 
 TEST_F(MainWindow, ThePopupClosesOneTabOrTheOthers) {
-  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
-  ModWindows::AddChild(Plain(QStringLiteral("frmB"), QStringLiteral("窗口乙")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmB"), QStringLiteral("窗口乙")));
   ModTabManager::Instance().PopupTab = 2;
   main->PopupMenu(QStringLiteral("MainMenuPanel"))->findChild<QAction*>(QStringLiteral("MainMenuPanelClose"));
   ModMainCommands::Run(QStringLiteral("MainMenuPanelClose"));
@@ -143,7 +143,7 @@ TEST_F(MainWindow, ThePopupClosesOneTabOrTheOthers) {
 }
 
 TEST_F(MainWindow, ARightClickOnATabRemembersItForThePopup) {
-  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
   QTest::mousePress(strip(), Qt::RightButton, Qt::NoModifier, strip()->tabRect(1).center());
   EXPECT_EQ(ModTabManager::Instance().PopupTab, 2);
   EXPECT_EQ(strip()->currentIndex(), 1) << "a right click activates nothing";
@@ -158,7 +158,7 @@ TEST_F(MainWindow, CommandsWithoutTheirWindowStayDisabledUntilItExists) {
   QAction* departments = main->MenuAction(QStringLiteral("MenuBasicDepartment"));
   EXPECT_FALSE(departments->isEnabled());
   ModWindows::RegisterFactory(QStringLiteral("frmDepartmentInfo"), [](QWidget*) {
-    return Plain(QStringLiteral("frmDepartmentInfo"), QStringLiteral("部门"));
+    return MainPlain(QStringLiteral("frmDepartmentInfo"), QStringLiteral("部门"));
   });
   main->SetMenu();
   ASSERT_TRUE(departments->isEnabled());
@@ -186,7 +186,7 @@ TEST_F(MainWindow, RuleAndAvailabilityTogether) {
 }
 
 TEST_F(MainWindow, LogonAgainIsRefusedWhileAnAssetCardIsOpen) {
-  QWidget* card = Plain(QStringLiteral("frmGDZCEdit"), QStringLiteral("新增固定资产"));
+  QWidget* card = MainPlain(QStringLiteral("frmGDZCEdit"), QStringLiteral("新增固定资产"));
   card->setProperty("FrmCaption", QStringLiteral("新增固定资产"));
   ModWindows::AddChild(card);
   ModMainCommands::Run(QStringLiteral("MenuWrapLogin"));
@@ -198,14 +198,14 @@ TEST_F(MainWindow, LogonAgainIsRefusedWhileAnAssetCardIsOpen) {
 }
 
 TEST_F(MainWindow, TheOpeningBalanceWindowIsNamedFirstBySwitchSet) {
-  ModWindows::AddChild(Plain(QStringLiteral("frmGDZCCut"), QStringLiteral("固定资产减少")));
-  ModWindows::AddChild(Plain(QStringLiteral("frmInitialData"), QStringLiteral("初始数据录入")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmGDZCCut"), QStringLiteral("固定资产减少")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmInitialData"), QStringLiteral("初始数据录入")));
   ModMainCommands::Run(QStringLiteral("MenuWrapSelect"));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请先关闭初始数据录入窗口。")});
 }
 
 TEST_F(MainWindow, LogonAgainUnloadsEverythingAndShowsTheLogon) {
-  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
   ModMainCommands::Run(QStringLiteral("MenuWrapLogin"));
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(frmMain::Instance(), nullptr);
@@ -242,8 +242,8 @@ TEST_F(MainWindow, SwitchingSetRebuildsTheMainWindow) {
   EXPECT_TRUE(ModCommon::IsFormLoaded(QStringLiteral("frmInitial"))) << "a set under preparation opens on its page";
 
   // The old main window's end leaves the new one's tab strip working.
-  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
-  ModWindows::AddChild(Plain(QStringLiteral("frmB"), QStringLiteral("窗口乙")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmB"), QStringLiteral("窗口乙")));
   EXPECT_EQ(Tabs(), (QStringList{QStringLiteral("初始设置"), QStringLiteral("窗口甲"), QStringLiteral("窗口乙")}));
   EXPECT_EQ(strip()->currentIndex(), 2);
   EXPECT_EQ(WindowMenuEntries(),
@@ -289,7 +289,7 @@ TEST_F(MainWindow, PictureMenuButtonsBringTheirPagesForward) {
 }
 
 TEST_F(MainWindow, TheWindowMenuListsTheChildWindows) {
-  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
   EXPECT_EQ(WindowMenuEntries(), (QStringList{QStringLiteral("&1 账务处理"), QStringLiteral("&2 窗口甲")}));
 }
 
@@ -297,7 +297,7 @@ TEST_F(MainWindow, TheTitleBarNamesTheWindowInFrontThenTheProgramOnce) {
   QWindow* handle = main->windowHandle();
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(handle->title(), QStringLiteral("账务处理 - Quorvane"));
-  QWidget* accounts = Plain(QStringLiteral("frmA"), QStringLiteral("会计科目"));
+  QWidget* accounts = MainPlain(QStringLiteral("frmA"), QStringLiteral("会计科目"));
   ModWindows::AddChild(accounts);
   EXPECT_EQ(handle->title(), QStringLiteral("会计科目 - Quorvane"));
   accounts->setWindowTitle(QStringLiteral("会计科目表"));
@@ -381,7 +381,7 @@ TEST_F(MainWindow, AltOnTheSetHomePagePressesItsOwnButtonsBeforeTheMenuBars) {
   EXPECT_FALSE(main->findChild<QMenu*>(QStringLiteral("MainMenuWrap"))->isVisible());
 
   // Outside the page the letters are the menu bar's again.
-  ModWindows::AddChild(Plain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
+  ModWindows::AddChild(MainPlain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
   QWidget* other = ModWindows::FindLoaded(QStringLiteral("frmA"));
   other->setFocusPolicy(Qt::StrongFocus);
   ASSERT_TRUE(focusOn(other));

@@ -47,7 +47,7 @@ class CardWindowStandIn : public QWidget {
 };
 
 template <typename T>
-T* Find(QWidget* window, const char* name) {
+T* TypeFind(QWidget* window, const char* name) {
   T* child = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
   EXPECT_NE(child, nullptr) << name;
   return child;
@@ -102,7 +102,7 @@ class CodeListWindows : public TempProgramFolder {
   }
   static QStringList Shown(QWidget* window) {
     QStringList names;
-    auto* list = Find<QListWidget>(window, "ListType");
+    auto* list = TypeFind<QListWidget>(window, "ListType");
     for (int row = 0; row < list->count(); ++row) names << list->item(row)->text();
     return names;
   }
@@ -112,7 +112,7 @@ class CodeListWindows : public TempProgramFolder {
     return kind ? kind->ID : 0;
   }
   static void Select(QWidget* window, const QString& name) {
-    auto* list = Find<QListWidget>(window, "ListType");
+    auto* list = TypeFind<QListWidget>(window, "ListType");
     const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
     ASSERT_FALSE(found.isEmpty()) << name.toStdString();
     list->setCurrentItem(found.front());
@@ -138,9 +138,9 @@ TEST_F(CodeListWindows, AnOpenerByNameGetsTheListAndIsToldToReloadWhenItCloses) 
     ASSERT_EQ(modal, window);
     seen = true;
     EXPECT_EQ(modal->windowTitle(), QStringLiteral("类别"));
-    EXPECT_EQ(Find<QGroupBox>(modal, "FrameType")->title(), QStringLiteral("固定资产类别"));
+    EXPECT_EQ(TypeFind<QGroupBox>(modal, "FrameType")->title(), QStringLiteral("固定资产类别"));
     EXPECT_EQ(Shown(modal), StoredNames(2));
-    EXPECT_TRUE(Find<QListWidget>(modal, "ListType")->selectedItems().isEmpty());
+    EXPECT_TRUE(TypeFind<QListWidget>(modal, "ListType")->selectedItems().isEmpty());
     // The opener must see the list as it is when the window has gone: an entry added behind it.
     ClsCommonKind kind;
     kind.Create(2, QStringLiteral("工具器具"), QStringLiteral("5"), QStringLiteral("5"), 0);
@@ -169,9 +169,9 @@ TEST_F(CodeListWindows, ACategoryIsAddedWithItsRateAndLife) {
     ASSERT_NE(qobject_cast<frmGDZCTypeEdit*>(editor), nullptr);
     seen = true;
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("新增固定资产类别"));
-    auto* name = Find<QLineEdit>(editor, "txtGDZCTypeName");
-    auto* rate = Find<QLineEdit>(editor, "txtGDZCTypeCZL");
-    auto* years = Find<QLineEdit>(editor, "txtGDZCTypeUseYear");
+    auto* name = TypeFind<QLineEdit>(editor, "txtGDZCTypeName");
+    auto* rate = TypeFind<QLineEdit>(editor, "txtGDZCTypeCZL");
+    auto* years = TypeFind<QLineEdit>(editor, "txtGDZCTypeUseYear");
     EXPECT_EQ(name->text(), QString());
     EXPECT_EQ(rate->text(), QStringLiteral("0.0000"));
     EXPECT_EQ(years->text(), QStringLiteral("0"));
@@ -207,19 +207,19 @@ TEST_F(CodeListWindows, AChangeRefusesAnotherEntrysNameAndKeepsTheDialogUntilItI
   OnModal([&](QWidget* editor) {
     seen = true;
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("修改固定资产类别"));
-    auto* name = Find<QLineEdit>(editor, "txtGDZCTypeName");
+    auto* name = TypeFind<QLineEdit>(editor, "txtGDZCTypeName");
     EXPECT_EQ(name->text(), QStringLiteral("机器设备"));
-    EXPECT_EQ(Find<QLineEdit>(editor, "txtGDZCTypeCZL")->text(), QStringLiteral("5.0000"));
-    EXPECT_EQ(Find<QLineEdit>(editor, "txtGDZCTypeUseYear")->text(), QStringLiteral("10"));
+    EXPECT_EQ(TypeFind<QLineEdit>(editor, "txtGDZCTypeCZL")->text(), QStringLiteral("5.0000"));
+    EXPECT_EQ(TypeFind<QLineEdit>(editor, "txtGDZCTypeUseYear")->text(), QStringLiteral("10"));
     name->setText(QStringLiteral("运输设备"));
-    Find<QPushButton>(editor, "cmdSave")->click();
+    TypeFind<QPushButton>(editor, "cmdSave")->click();
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("已存在相同名称，请重新输入名称。")});
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(name->hasFocus());
     name->setText(QStringLiteral("生产设备"));
     QTest::keyClick(editor, Qt::Key_F3);
   });
-  Find<QPushButton>(window.get(), "cmdTypeUpdate")->click();
+  TypeFind<QPushButton>(window.get(), "cmdTypeUpdate")->click();
   EXPECT_TRUE(seen);
   QStringList after = before;
   after.replace(after.indexOf(QStringLiteral("机器设备")), QStringLiteral("生产设备"));
@@ -239,14 +239,14 @@ TEST_F(CodeListWindows, AStoredNameLongerThanTheBoxTakesOpensWholeAndIsSavedWhol
   bool seen = false;
   OnModal([&](QWidget* editor) {
     seen = true;
-    auto* name = Find<QLineEdit>(editor, "txtGDZCTypeName");
+    auto* name = TypeFind<QLineEdit>(editor, "txtGDZCTypeName");
     EXPECT_EQ(name->text(), longName);
     Type(name, QStringLiteral("品"));  // past the limit: not taken
     EXPECT_EQ(name->text(), longName);
-    Find<QLineEdit>(editor, "txtGDZCTypeUseYear")->setText(QStringLiteral("12"));
+    TypeFind<QLineEdit>(editor, "txtGDZCTypeUseYear")->setText(QStringLiteral("12"));
     QTest::keyClick(editor, Qt::Key_F3);
   });
-  Find<QPushButton>(window.get(), "cmdTypeUpdate")->click();
+  TypeFind<QPushButton>(window.get(), "cmdTypeUpdate")->click();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   const ModCommonKind::KindList stored = ModCommonKind::GetKindColl(2);
@@ -270,7 +270,7 @@ TEST_F(CodeListWindows, EachMethodDialogWritesItsOwnListAndLeavesTheOthers) {
     OnModal([&](QWidget* editor) {
       EXPECT_EQ(editor->objectName(), QString::fromLatin1(list.form));
       EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("txtGDZCTypeCZL")), nullptr);
-      Find<QLineEdit>(editor, list.box)->setText(QStringLiteral("其他"));
+      TypeFind<QLineEdit>(editor, list.box)->setText(QStringLiteral("其他"));
       QTest::keyClick(editor, Qt::Key_F3);
     });
     QTest::keyClick(window.get(), Qt::Key_F2);
@@ -298,7 +298,7 @@ TEST_F(CodeListWindows, AnEntryACardUsesStaysAndAFreeOneGoesAfterTheQuestion) {
   Select(window.get(), free);
   prompter.Clear();
   prompter.Answer(Msg::OK);
-  Find<QPushButton>(window.get(), "cmdTypeDelete")->click();
+  TypeFind<QPushButton>(window.get(), "cmdTypeDelete")->click();
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("确定删除该记录吗？")});
   EXPECT_FALSE(StoredNames(5).contains(free));
   EXPECT_EQ(Shown(window.get()), StoredNames(5));
@@ -306,11 +306,11 @@ TEST_F(CodeListWindows, AnEntryACardUsesStaysAndAFreeOneGoesAfterTheQuestion) {
 
 TEST_F(CodeListWindows, ChangeAndDeleteAskForASelectionFirst) {
   auto window = Open(QStringLiteral("GDZCUseType"));
-  Find<QPushButton>(window.get(), "cmdTypeUpdate")->click();
-  Find<QPushButton>(window.get(), "cmdTypeDelete")->click();
+  TypeFind<QPushButton>(window.get(), "cmdTypeUpdate")->click();
+  TypeFind<QPushButton>(window.get(), "cmdTypeDelete")->click();
   EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("请选择要修改的记录。"), QStringLiteral("请选择要删除的记录。")}));
   // Esc does not close the list.
-  QTest::keyClick(Find<QListWidget>(window.get(), "ListType"), Qt::Key_Escape);
+  QTest::keyClick(TypeFind<QListWidget>(window.get(), "ListType"), Qt::Key_Escape);
   EXPECT_TRUE(window->isVisible());
 }
 
@@ -322,16 +322,16 @@ TEST_F(CodeListWindows, EscLeavesTheEntryAsItWasAndTheListIsReadAgain) {
   OnModal([&](QWidget* editor) {
     seen = true;
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("修改固定资产类别"));
-    Find<QLineEdit>(editor, "txtGDZCTypeName")->setText(QStringLiteral("别的名字"));
-    Find<QLineEdit>(editor, "txtGDZCTypeUseYear")->setText(QStringLiteral("9"));
+    TypeFind<QLineEdit>(editor, "txtGDZCTypeName")->setText(QStringLiteral("别的名字"));
+    TypeFind<QLineEdit>(editor, "txtGDZCTypeUseYear")->setText(QStringLiteral("9"));
     // Someone else adds an entry meanwhile; the return to the list shows it.
     ClsCommonKind kind;
     kind.Create(2, QStringLiteral("工具器具"), QString(), QStringLiteral("3"), 0);
     ASSERT_TRUE(kind.Save());
-    QTest::keyClick(Find<QLineEdit>(editor, "txtGDZCTypeName"), Qt::Key_Escape);
+    QTest::keyClick(TypeFind<QLineEdit>(editor, "txtGDZCTypeName"), Qt::Key_Escape);
   });
   // A double-click on a name changes it as 修改 does.
-  auto* list = Find<QListWidget>(window.get(), "ListType");
+  auto* list = TypeFind<QListWidget>(window.get(), "ListType");
   const QRect row = list->visualItemRect(list->currentItem());
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
@@ -345,8 +345,8 @@ TEST_F(CodeListWindows, EscLeavesTheEntryAsItWasAndTheListIsReadAgain) {
 TEST_F(CodeListWindows, TheLifeMustBeAboveZeroAndF3FillsAnEmptiedBox) {
   auto window = Open(QStringLiteral("GDZCType"));
   OnModal([&](QWidget* editor) {
-    Find<QLineEdit>(editor, "txtGDZCTypeName")->setText(QStringLiteral("电脑"));
-    auto* years = Find<QLineEdit>(editor, "txtGDZCTypeUseYear");
+    TypeFind<QLineEdit>(editor, "txtGDZCTypeName")->setText(QStringLiteral("电脑"));
+    auto* years = TypeFind<QLineEdit>(editor, "txtGDZCTypeUseYear");
     years->setFocus();
     EXPECT_EQ(years->text(), QString());
     QTest::keyClick(years, Qt::Key_F3);
@@ -354,9 +354,9 @@ TEST_F(CodeListWindows, TheLifeMustBeAboveZeroAndF3FillsAnEmptiedBox) {
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("使用年限应该要大于0！")});
     EXPECT_TRUE(editor->isVisible());
     years->clear();
-    Find<QPushButton>(editor, "cmdSave")->click();
+    TypeFind<QPushButton>(editor, "cmdSave")->click();
     EXPECT_EQ(prompter.Texts().last(), QStringLiteral("使用年限不能为空！"));
-    Find<QPushButton>(editor, "cmdCancel")->click();
+    TypeFind<QPushButton>(editor, "cmdCancel")->click();
   });
   QTest::keyClick(window.get(), Qt::Key_F2);
   EXPECT_FALSE(StoredNames(2).contains(QStringLiteral("电脑")));
@@ -370,12 +370,12 @@ TEST_F(CodeListWindows, ASaveTheDatabaseRefusesKeepsTheDialogOpenWithTheEntry) {
   const QStringList before = StoredNames(4);
   bool stayed = false;
   OnModal([&](QWidget* editor) {
-    auto* name = Find<QLineEdit>(editor, "txtGDZCUseTypeName");
+    auto* name = TypeFind<QLineEdit>(editor, "txtGDZCUseTypeName");
     name->setText(QStringLiteral("封存"));
     QTest::keyClick(name, Qt::Key_F3);
     stayed = editor->isVisible();
     EXPECT_EQ(name->text(), QStringLiteral("封存"));
-    Find<QPushButton>(editor, "cmdCancel")->click();
+    TypeFind<QPushButton>(editor, "cmdCancel")->click();
   });
   QTest::keyClick(window.get(), Qt::Key_F2);
   EXPECT_TRUE(stayed);
@@ -396,7 +396,7 @@ TEST_F(CodeListWindows, APastedNameLosesItsQuotesAndTheAcquisitionNameTakesNoPas
   for (const auto& c : cases) {
     auto window = Open(QString::fromLatin1(c.key));
     OnModal([&](QWidget* editor) {
-      auto* name = Find<QLineEdit>(editor, c.box);
+      auto* name = TypeFind<QLineEdit>(editor, c.box);
       name->setFocus();
       QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
       EXPECT_EQ(name->text(), QString::fromLatin1(c.pasted)) << c.key;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr QSize kPageSize(1100, 640);
+constexpr QSize kRateProjectScreenshotsPageSize(1100, 640);
 
 class RateProjectScreenshots : public ChartFixture {
  protected:
@@ -55,13 +55,13 @@ TEST_F(RateProjectScreenshots, CurrencyEditor) {
 
 TEST_F(RateProjectScreenshots, CurrencyList) {
   frmRateShow list;
-  Shoot(&list, QStringLiteral("frmRateShow"), kPageSize);
+  Shoot(&list, QStringLiteral("frmRateShow"), kRateProjectScreenshotsPageSize);
 }
 
 TEST_F(RateProjectScreenshots, ProjectWindows) {
   frmProjectShow list;
   list.findChild<QTreeWidget*>(QStringLiteral("tvwProject"))->expandAll();
-  Shoot(&list, QStringLiteral("frmProjectShow"), kPageSize);
+  Shoot(&list, QStringLiteral("frmProjectShow"), kRateProjectScreenshotsPageSize);
   frmProjectSelect picker;
   Shoot(&picker, QStringLiteral("frmProjectSelect"));
   frmProjectEdit editor;

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Seen {
+struct QtPrompterSeen {
   QString title;
   int width = 0;
   QFont font;
@@ -21,7 +21,7 @@ struct Seen {
 };
 
 // Answers the box that is about to open by clicking the button with the given caption.
-void ClickWhenShown(const QString& caption, Seen* seen) {
+void ClickWhenShown(const QString& caption, QtPrompterSeen* seen) {
   QTimer::singleShot(0, [caption, seen] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
@@ -45,7 +45,7 @@ class QtPrompterTest : public ::testing::Test {
 };
 
 TEST_F(QtPrompterTest, ShowsTheQuestionAndReturnsTheAnswer) {
-  Seen seen;
+  QtPrompterSeen seen;
   ClickWhenShown(QStringLiteral("否"), &seen);
   EXPECT_EQ(ModCommon::ShowMsg(QStringLiteral("是否退出程序?"), Msg::YesNo), Msg::No);
   EXPECT_EQ(seen.title, QStringLiteral("提示信息"));
@@ -55,7 +55,7 @@ TEST_F(QtPrompterTest, ShowsTheQuestionAndReturnsTheAnswer) {
 }
 
 TEST_F(QtPrompterTest, BoxesWithoutCaptionCarryTheApplicationTitle) {
-  Seen seen;
+  QtPrompterSeen seen;
   ClickWhenShown(QStringLiteral("确定"), &seen);
   EXPECT_EQ(ModCommon::MsgBox(QStringLiteral("数据库连接错误。")), Msg::OK);
   EXPECT_EQ(seen.title, QStringLiteral("Quorvane"));
@@ -64,7 +64,7 @@ TEST_F(QtPrompterTest, BoxesWithoutCaptionCarryTheApplicationTitle) {
 }
 
 TEST_F(QtPrompterTest, CancelAnswersCancel) {
-  Seen seen;
+  QtPrompterSeen seen;
   ClickWhenShown(QStringLiteral("取消"), &seen);
   EXPECT_EQ(ModCommon::ShowMsg(QStringLiteral("继续吗？"), Msg::OKCancel + Msg::Exclamation), Msg::Cancel);
   EXPECT_EQ(seen.icon, QMessageBox::Warning);
@@ -73,7 +73,7 @@ TEST_F(QtPrompterTest, CancelAnswersCancel) {
 TEST_F(QtPrompterTest, AShortMessageGetsABoxWideEnoughForItsCaption) {
   // The title bar shows the caption in bold with the program's name after it, beside the
   // window's icon and its three buttons.
-  Seen seen;
+  QtPrompterSeen seen;
   ClickWhenShown(QStringLiteral("确定"), &seen);
   ModCommon::MsgBox(QStringLiteral("下载完成！"), Msg::OKOnly, QStringLiteral("系统升级"));
   QFont bold = seen.font;

@@ -14,7 +14,7 @@
 
 namespace {
 
-void TypeText(QWidget* target, const QString& text) {
+void EditorPopupTypeText(QWidget* target, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
   QApplication::sendEvent(target, &press);
 }
@@ -100,14 +100,14 @@ TEST_F(EditorPopupTest, ExplanationsComeFromTheLoadedListTrimmedAndCapped) {
   popup_->SetExplanations(loaded);
   QLineEdit* editor = EditCell(2, 1);
   ASSERT_NE(editor, nullptr);
-  TypeText(editor, QStringLiteral(" 提"));
+  EditorPopupTypeText(editor, QStringLiteral(" 提"));
   EXPECT_EQ(popup_->Shown(), EditorPopup::Kind::Explanations);
   EXPECT_EQ(popup_->Count(), 2);
   EXPECT_EQ(popup_->SelectedKey(), QStringLiteral("提现"));
   EXPECT_EQ(QApplication::focusWidget(), editor);
 
   editor->clear();
-  TypeText(editor, QStringLiteral("摘要"));
+  EditorPopupTypeText(editor, QStringLiteral("摘要"));
   EXPECT_EQ(popup_->Count(), EditorPopup::kMaxShown);
   EXPECT_EQ(popup_->SelectedKey(), QStringLiteral("摘要0"));
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Col = VoucherSheet::Column;
+using BillNewEntryCol = VoucherSheet::Column;
 
 class BillEntry : public BillEditorFixture {
  protected:
@@ -30,20 +30,20 @@ TEST_F(BillEntry, AFourLineVoucherTypedWithKeysIsStoredAndANewOneFollows) {
   Child<QLineEdit>(bill, "txtNo")->setFocus();
   Enter(3);
   ASSERT_TRUE(bill->Grid()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == bill->Grid());
-  ASSERT_EQ(Cell(bill), QPoint(1, Col::kExplanation));
+  ASSERT_EQ(Cell(bill), QPoint(1, BillNewEntryCol::kExplanation));
 
   // Line 1: a Chinese explanation, the account typed in full, the debit typed.
   Type(QStringLiteral("报销差旅费"));
   Enter();
-  EXPECT_EQ(Cell(bill), QPoint(1, Col::kAccountCode));
+  EXPECT_EQ(Cell(bill), QPoint(1, BillNewEntryCol::kAccountCode));
   Type(QStringLiteral("550205"));
   Enter();
-  EXPECT_EQ(Cell(bill), QPoint(1, Col::kDebit));  // the name column never takes the cursor
+  EXPECT_EQ(Cell(bill), QPoint(1, BillNewEntryCol::kDebit));  // the name column never takes the cursor
   Type(QStringLiteral("1200"));
   Enter(3);
   // Line 2: Enter copies the explanation above, the account comes from the list by its code's
   // first digits, Enter on the empty credit balances the voucher.
-  EXPECT_EQ(Cell(bill), QPoint(2, Col::kExplanation));
+  EXPECT_EQ(Cell(bill), QPoint(2, BillNewEntryCol::kExplanation));
   Enter();
   Type(QStringLiteral("100"));
   Enter();
@@ -97,7 +97,7 @@ TEST_F(BillEntry, AFourLineVoucherTypedWithKeysIsStoredAndANewOneFollows) {
   EXPECT_EQ(Child<QDateEdit>(bill, "txtEnterDate")->date(), QDate(2009, 1, 31));
   EXPECT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(),
             QString::number(Value(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster")).toInt() + 1));
-  EXPECT_TRUE(bill->Sheet().Text(1, Col::kExplanation).isEmpty());
+  EXPECT_TRUE(bill->Sheet().Text(1, BillNewEntryCol::kExplanation).isEmpty());
   EXPECT_FALSE(bill->IsChanged());
 }
 
@@ -161,7 +161,7 @@ TEST_F(BillEntry, AVoucherLeftOpenWhileItsMonthIsClosedIsNotSaved) {
   frmBillNew* bill = OpenFromMenu();
   ASSERT_NE(bill, nullptr);
   bill->Grid()->setFocus();
-  bill->Grid()->SetCurrentCell(1, Col::kExplanation);
+  bill->Grid()->SetCurrentCell(1, BillNewEntryCol::kExplanation);
   Type(QStringLiteral("提现"));
   Enter();
   Type(QStringLiteral("1001"));
@@ -225,12 +225,12 @@ TEST_F(BillEntry, ClosingAChangedVoucherAsksAndAFailingYesKeepsTheWindow) {
     frmBillNew* bill = OpenFromMenu();
     ASSERT_NE(bill, nullptr);
     GridModel& sheet = bill->Sheet();
-    sheet.SetText(1, Col::kExplanation, QStringLiteral("提现"));
-    sheet.SetText(1, Col::kAccountCode, QStringLiteral("1001"));
-    sheet.SetText(1, Col::kDebit, QStringLiteral("100"));
-    sheet.SetText(2, Col::kExplanation, QStringLiteral("提现"));
-    sheet.SetText(2, Col::kAccountCode, QStringLiteral("1002"));
-    sheet.SetText(2, Col::kCredit, c.balanced ? QStringLiteral("100") : QStringLiteral("10"));
+    sheet.SetText(1, BillNewEntryCol::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(1, BillNewEntryCol::kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, BillNewEntryCol::kDebit, QStringLiteral("100"));
+    sheet.SetText(2, BillNewEntryCol::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(2, BillNewEntryCol::kAccountCode, QStringLiteral("1002"));
+    sheet.SetText(2, BillNewEntryCol::kCredit, c.balanced ? QStringLiteral("100") : QStringLiteral("10"));
     VoucherSheet::UpdateTotals(sheet);
     bill->SetIsChanged(true);
     if (c.closedMonth) Exec(QStringLiteral("UPDATE TBL_Range SET flag = TRUE WHERE Range = 1"));
@@ -255,7 +255,7 @@ TEST_F(BillEntry, ClosingAChangedVoucherAsksAndAFailingYesKeepsTheWindow) {
 TEST_F(BillEntry, EndingTheProgramWithAChangedVoucherAsksFirst) {
   frmBillNew* bill = OpenFromMenu();
   ASSERT_NE(bill, nullptr);
-  bill->Sheet().SetText(1, Col::kExplanation, QStringLiteral("提现"));
+  bill->Sheet().SetText(1, BillNewEntryCol::kExplanation, QStringLiteral("提现"));
   bill->SetIsChanged(true);
   QPointer<frmBillNew> guard(bill);
   // 是否退出程序? OK, then 是否保存当前凭证？ Yes: the lone line is refused, so nothing ends.
@@ -267,7 +267,7 @@ TEST_F(BillEntry, EndingTheProgramWithAChangedVoucherAsksFirst) {
             (QStringList{QStringLiteral("是否退出程序?"), QStringLiteral("是否保存当前凭证？")}));
   EXPECT_EQ(endRequests, 0);
   EXPECT_FALSE(guard.isNull());
-  EXPECT_EQ(guard ? guard->Sheet().Text(1, Col::kExplanation) : QString(), QStringLiteral("提现"));
+  EXPECT_EQ(guard ? guard->Sheet().Text(1, BillNewEntryCol::kExplanation) : QString(), QStringLiteral("提现"));
   if (guard) guard->SetIsChanged(false);
 }
 
@@ -282,12 +282,12 @@ class BillEntryAfterSave : public BillEntry {
     frmBillNew* bill = OpenFromMenu();
     if (!bill) return nullptr;
     GridModel& sheet = bill->Sheet();
-    sheet.SetText(1, Col::kExplanation, QStringLiteral("提现"));
-    sheet.SetText(1, Col::kAccountCode, QStringLiteral("1001"));
-    sheet.SetText(1, Col::kDebit, QStringLiteral("100"));
-    sheet.SetText(2, Col::kExplanation, QStringLiteral("提现"));
-    sheet.SetText(2, Col::kAccountCode, QStringLiteral("1002"));
-    sheet.SetText(2, Col::kCredit, QStringLiteral("100"));
+    sheet.SetText(1, BillNewEntryCol::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(1, BillNewEntryCol::kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, BillNewEntryCol::kDebit, QStringLiteral("100"));
+    sheet.SetText(2, BillNewEntryCol::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(2, BillNewEntryCol::kAccountCode, QStringLiteral("1002"));
+    sheet.SetText(2, BillNewEntryCol::kCredit, QStringLiteral("100"));
     VoucherSheet::UpdateTotals(sheet);
     bill->SetIsChanged(true);
     bill->Grid()->setFocus();
@@ -301,14 +301,14 @@ TEST_F(BillEntryAfterSave, ComingBackToTheWindowKeepsWhatIsTyped) {
   ASSERT_NE(bill, nullptr);
   ASSERT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("1"));
   bill->Grid()->setFocus();
-  bill->Grid()->SetCurrentCell(1, Col::kExplanation);
+  bill->Grid()->SetCurrentCell(1, BillNewEntryCol::kExplanation);
   Type(QStringLiteral("收到货款"));
   Key(Qt::Key_Return);
   // Another window comes forward, then the editor again.
   ASSERT_NE(ModWindows::ShowChildFront(QStringLiteral("frmBook")), nullptr);
   ASSERT_NE(ModWindows::ShowChildFront(QStringLiteral("frmBillNew")), nullptr);
   QApplication::processEvents();
-  EXPECT_EQ(bill->Sheet().Text(1, Col::kExplanation), QStringLiteral("收到货款"));
+  EXPECT_EQ(bill->Sheet().Text(1, BillNewEntryCol::kExplanation), QStringLiteral("收到货款"));
   EXPECT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("2"));
   bill->SetIsChanged(false);
 }
@@ -316,7 +316,7 @@ TEST_F(BillEntryAfterSave, ComingBackToTheWindowKeepsWhatIsTyped) {
 TEST_F(BillEntryAfterSave, AnUnsavedVoucherTakesAFreshIdAndNumberKeepingWhatIsTyped) {
   frmBillNew* bill = OpenFromMenu();
   ASSERT_NE(bill, nullptr);
-  bill->Sheet().SetText(1, Col::kExplanation, QStringLiteral("收到货款"));
+  bill->Sheet().SetText(1, BillNewEntryCol::kExplanation, QStringLiteral("收到货款"));
   const QString proposed = Child<QLineEdit>(bill, "txtMasterID")->text();
   // Another window stores a voucher under the proposed id and number meanwhile.
   StoreVoucher(1);
@@ -324,7 +324,7 @@ TEST_F(BillEntryAfterSave, AnUnsavedVoucherTakesAFreshIdAndNumberKeepingWhatIsTy
   ASSERT_TRUE(QMetaObject::invokeMethod(bill, "RenewUnsaved"));
   EXPECT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(), QString::number(proposed.toInt() + 1));
   EXPECT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("2"));
-  EXPECT_EQ(bill->Sheet().Text(1, Col::kExplanation), QStringLiteral("收到货款"));
+  EXPECT_EQ(bill->Sheet().Text(1, BillNewEntryCol::kExplanation), QStringLiteral("收到货款"));
 }
 
 }  // namespace
@@ -335,19 +335,20 @@ TEST_F(BillEntry, RightAtTheEndOfAChineseExplanationMovesOn) {
   const struct {
     int leftPresses;  // caret moved back before Right
     int column;       // where the cursor then stands
-  } cases[] = {{0, Col::kAccountCode}, {1, Col::kExplanation}, {4, Col::kExplanation}};
+  } cases[] = {
+      {0, BillNewEntryCol::kAccountCode}, {1, BillNewEntryCol::kExplanation}, {4, BillNewEntryCol::kExplanation}};
   frmBillNew* bill = OpenFromMenu();
   ASSERT_NE(bill, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.leftPresses);
     bill->Grid()->setFocus();
-    bill->Grid()->SetCurrentCell(1, Col::kExplanation);
+    bill->Grid()->SetCurrentCell(1, BillNewEntryCol::kExplanation);
     Type(QStringLiteral("收到货款"));
     for (int i = 0; i < c.leftPresses; ++i) Key(Qt::Key_Left);
     Key(Qt::Key_Right);
     EXPECT_EQ(bill->Grid()->CurrentColumn(), c.column);
     Key(Qt::Key_Escape);
-    bill->Sheet().SetText(1, Col::kExplanation, QString());
+    bill->Sheet().SetText(1, BillNewEntryCol::kExplanation, QString());
   }
   bill->SetIsChanged(false);
 }
@@ -367,11 +368,11 @@ TEST_F(BillEntry, ARightClickOnTheAccountCellClearsTheAmountsOnlyWhenAnAccountIs
     frmBillNew* bill = OpenFromMenu();
     ASSERT_NE(bill, nullptr);
     GridModel& sheet = bill->Sheet();
-    sheet.SetText(1, Col::kExplanation, QStringLiteral("提现"));
-    sheet.SetText(1, Col::kAccountCode, QStringLiteral("1001"));
-    sheet.SetText(1, Col::kDebit, QStringLiteral("100"));
+    sheet.SetText(1, BillNewEntryCol::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(1, BillNewEntryCol::kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, BillNewEntryCol::kDebit, QStringLiteral("100"));
     bill->Grid()->setFocus();
-    bill->Grid()->SetCurrentCell(1, Col::kAccountCode);
+    bill->Grid()->SetCurrentCell(1, BillNewEntryCol::kAccountCode);
     WhenModal([pick = c.pick](QWidget* picker) {
       if (!pick) {
         static_cast<QDialog*>(picker)->reject();
@@ -385,10 +386,10 @@ TEST_F(BillEntry, ARightClickOnTheAccountCellClearsTheAmountsOnlyWhenAnAccountIs
       tree->setCurrentItem(found.first());
       picker->findChild<QPushButton*>(QStringLiteral("cmdSubmit"))->click();
     });
-    const QRect cell = bill->Grid()->visualRect(bill->Grid()->model()->index(0, Col::kAccountCode - 1));
+    const QRect cell = bill->Grid()->visualRect(bill->Grid()->model()->index(0, BillNewEntryCol::kAccountCode - 1));
     QTest::mouseClick(bill->Grid()->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
-    EXPECT_EQ(sheet.Text(1, Col::kAccountCode), QString::fromLatin1(c.account));
-    EXPECT_EQ(sheet.Text(1, Col::kDebit), QString::fromLatin1(c.debit));
+    EXPECT_EQ(sheet.Text(1, BillNewEntryCol::kAccountCode), QString::fromLatin1(c.account));
+    EXPECT_EQ(sheet.Text(1, BillNewEntryCol::kDebit), QString::fromLatin1(c.debit));
     bill->SetIsChanged(false);
     ModWindows::Unload(bill);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

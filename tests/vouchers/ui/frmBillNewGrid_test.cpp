@@ -12,7 +12,7 @@
 
 namespace {
 
-using Col = VoucherSheet::Column;
+using BillNewGridCol = VoucherSheet::Column;
 
 class BillGrid : public OpenedBillEditor {
  protected:
@@ -57,20 +57,62 @@ TEST_F(BillGrid, EnterAndTabWalkTheCellsThatTakeInputAndLeaveAtTheEnds) {
     QPoint to;           // the cell the cursor ends on, while the grid keeps the focus
     const char* leaves;  // or the header box that takes the focus
   } cases[] = {
-      {"Tab passes the name column", 1, Col::kAccountCode, Qt::Key_Tab, Qt::NoModifier, {1, Col::kDebit}, nullptr},
-      {"Tab stops on the button", 1, Col::kCredit, Qt::Key_Tab, Qt::NoModifier, {1, Col::kDetailButton}, nullptr},
-      {"Tab goes on to the next line", 1, Col::kDetailButton, Qt::Key_Tab, Qt::NoModifier, {2, Col::kExplanation},
+      {"Tab passes the name column",
+       1,
+       BillNewGridCol::kAccountCode,
+       Qt::Key_Tab,
+       Qt::NoModifier,
+       {1, BillNewGridCol::kDebit},
        nullptr},
-      {"Shift+Tab back to the button above", 2, Col::kExplanation, Qt::Key_Backtab, Qt::ShiftModifier,
-       {1, Col::kDetailButton}, nullptr},
-      {"Shift+Tab passes the name column", 1, Col::kDebit, Qt::Key_Backtab, Qt::ShiftModifier,
-       {1, Col::kAccountCode}, nullptr},
-      {"Tab past the last line: the totals row takes no cursor", 2, Col::kDetailButton, Qt::Key_Tab, Qt::NoModifier,
-       {}, "txtNo"},
-      {"Shift+Tab before the first cell", 1, Col::kExplanation, Qt::Key_Backtab, Qt::ShiftModifier, {},
+      {"Tab stops on the button",
+       1,
+       BillNewGridCol::kCredit,
+       Qt::Key_Tab,
+       Qt::NoModifier,
+       {1, BillNewGridCol::kDetailButton},
+       nullptr},
+      {"Tab goes on to the next line",
+       1,
+       BillNewGridCol::kDetailButton,
+       Qt::Key_Tab,
+       Qt::NoModifier,
+       {2, BillNewGridCol::kExplanation},
+       nullptr},
+      {"Shift+Tab back to the button above",
+       2,
+       BillNewGridCol::kExplanation,
+       Qt::Key_Backtab,
+       Qt::ShiftModifier,
+       {1, BillNewGridCol::kDetailButton},
+       nullptr},
+      {"Shift+Tab passes the name column",
+       1,
+       BillNewGridCol::kDebit,
+       Qt::Key_Backtab,
+       Qt::ShiftModifier,
+       {1, BillNewGridCol::kAccountCode},
+       nullptr},
+      {"Tab past the last line: the totals row takes no cursor",
+       2,
+       BillNewGridCol::kDetailButton,
+       Qt::Key_Tab,
+       Qt::NoModifier,
+       {},
+       "txtNo"},
+      {"Shift+Tab before the first cell",
+       1,
+       BillNewGridCol::kExplanation,
+       Qt::Key_Backtab,
+       Qt::ShiftModifier,
+       {},
        "txtAttachment"},
-      {"Enter on the last line's button appends a line", 2, Col::kDetailButton, Qt::Key_Return, Qt::NoModifier,
-       {3, Col::kExplanation}, nullptr},
+      {"Enter on the last line's button appends a line",
+       2,
+       BillNewGridCol::kDetailButton,
+       Qt::Key_Return,
+       Qt::NoModifier,
+       {3, BillNewGridCol::kExplanation},
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,11 +129,11 @@ TEST_F(BillGrid, EnterAndTabWalkTheCellsThatTakeInputAndLeaveAtTheEnds) {
   }
   // From an open editor: what was typed is in the cell once Tab has moved on.
   VoucherSheet::Clear(bill->Sheet());
-  StartAt(1, Col::kDebit);
+  StartAt(1, BillNewGridCol::kDebit);
   Type(QStringLiteral("12"));
   Key(Qt::Key_Tab);
-  EXPECT_EQ(Cell(), QPoint(1, Col::kCredit));
-  EXPECT_EQ(bill->Sheet().Text(1, Col::kDebit), QStringLiteral("12.00"));
+  EXPECT_EQ(Cell(), QPoint(1, BillNewGridCol::kCredit));
+  EXPECT_EQ(bill->Sheet().Text(1, BillNewGridCol::kDebit), QStringLiteral("12.00"));
 }
 
 TEST_F(BillGrid, LeavingTheGridForTheHeaderJudgesTheAccountLastTyped) {
@@ -110,22 +152,22 @@ TEST_F(BillGrid, LeavingTheGridForTheHeaderJudgesTheAccountLastTyped) {
     SCOPED_TRACE(c.name);
     VoucherSheet::Clear(bill->Sheet());
     if (c.takeAboveFirst) {
-      StartAt(1, Col::kAccountCode);
+      StartAt(1, BillNewGridCol::kAccountCode);
       Type(QStringLiteral("100"));
       Key(Qt::Key_Return);
-      ASSERT_EQ(bill->Sheet().Text(1, Col::kAccountCode), QStringLiteral("1001"));
+      ASSERT_EQ(bill->Sheet().Text(1, BillNewGridCol::kAccountCode), QStringLiteral("1001"));
     }
-    StartAt(2, Col::kAccountCode);
+    StartAt(2, BillNewGridCol::kAccountCode);
     EXPECT_TRUE(insert->isEnabled());  // the line entries follow the grid's focus
     Type(QString::fromLatin1(c.typed));
     prompter.Clear();
     Child<QLineEdit>(bill, "txtAttachment")->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(bill->Sheet().Text(2, Col::kAccountCode), QString::fromLatin1(c.typed));
+    EXPECT_EQ(bill->Sheet().Text(2, BillNewGridCol::kAccountCode), QString::fromLatin1(c.typed));
     if (c.message) {
       EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
       EXPECT_TRUE(GridHasFocus());
-      EXPECT_EQ(Cell(), QPoint(2, Col::kAccountCode));
+      EXPECT_EQ(Cell(), QPoint(2, BillNewGridCol::kAccountCode));
       EXPECT_TRUE(insert->isEnabled());
     } else {
       EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
@@ -138,21 +180,21 @@ TEST_F(BillGrid, LeavingTheGridForTheHeaderJudgesTheAccountLastTyped) {
 // Enter on a code that names no account keeps the cursor in the account cell without a word, so
 // what is typed next goes into that cell; Right names the code at once.
 TEST_F(BillGrid, AnUnknownCodeKeepsTheCursorInTheAccountCell) {
-  StartAt(1, Col::kAccountCode);
+  StartAt(1, BillNewGridCol::kAccountCode);
   Type(QStringLiteral("1999"));
   prompter.Clear();
   Key(Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
   EXPECT_TRUE(GridHasFocus());
-  EXPECT_EQ(Cell(), QPoint(1, Col::kAccountCode));
+  EXPECT_EQ(Cell(), QPoint(1, BillNewGridCol::kAccountCode));
   Type(QStringLiteral("5"));
   Key(Qt::Key_Right);
   QApplication::processEvents();
   EXPECT_EQ(bill->Grid()->EditorText(), QStringLiteral("5"));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("科目代码：5不存在，请重新输入。")});
-  EXPECT_EQ(Cell(), QPoint(1, Col::kAccountCode));
-  EXPECT_EQ(bill->Sheet().Text(1, Col::kDebit), QString());
+  EXPECT_EQ(Cell(), QPoint(1, BillNewGridCol::kAccountCode));
+  EXPECT_EQ(bill->Sheet().Text(1, BillNewGridCol::kDebit), QString());
 }
 
 // However the cursor is asked to leave an unknown code, the cell the user sees highlighted stays
@@ -168,7 +210,8 @@ TEST_F(BillGrid, TheHighlightStaysWhereTheKeysGoOnAnUnknownCode) {
   } cases[] = {
       {"a click on the debit cell",
        [this] {
-         QTest::mouseClick(bill->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, Col::kDebit));
+         QTest::mouseClick(bill->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           CellCentre(1, BillNewGridCol::kDebit));
        },
        {},
        "frmBillNew-unknown-code-click"},
@@ -183,7 +226,7 @@ TEST_F(BillGrid, TheHighlightStaysWhereTheKeysGoOnAnUnknownCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     VoucherSheet::Clear(bill->Sheet());
-    StartAt(1, Col::kAccountCode);
+    StartAt(1, BillNewGridCol::kAccountCode);
     Type(QStringLiteral("9999"));
     Key(Qt::Key_Return);
     prompter.Clear();
@@ -195,8 +238,8 @@ TEST_F(BillGrid, TheHighlightStaysWhereTheKeysGoOnAnUnknownCode) {
     Type(QStringLiteral("500"));
     EXPECT_EQ(Seen(), "cursor 1,2 highlight 1,2 editor 1,2 500");
     AppWindows::Screenshot(main, QString::fromLatin1(c.picture) + QStringLiteral("-typed"));
-    EXPECT_EQ(bill->Sheet().Text(1, Col::kDebit), QString());
-    EXPECT_EQ(bill->Sheet().Text(2, Col::kAccountCode), QString());
+    EXPECT_EQ(bill->Sheet().Text(1, BillNewGridCol::kDebit), QString());
+    EXPECT_EQ(bill->Sheet().Text(2, BillNewGridCol::kAccountCode), QString());
 
     // 清除 drops all of it, the open editor's digits too; what is typed next starts afresh
     // where the highlight is.
@@ -216,17 +259,17 @@ TEST_F(BillGrid, TheHighlightStaysWhereTheKeysGoOnAnUnknownCode) {
 TEST_F(BillGrid, TipsHelpOnlyWhileTheVoucherMayBeTyped) {
   Exec(QStringLiteral("UPDATE TBL_Account SET ACC_Quantity = 1 WHERE ACC_Code = '1002'"));
   GridModel& sheet = bill->Sheet();
-  sheet.SetText(1, Col::kAccountCode, QStringLiteral("1002"));  // quantities: a digit opens the dialog
-  sheet.SetText(2, Col::kAccountCode, QStringLiteral("550204"));  // a department: a digit does not
+  sheet.SetText(1, BillNewGridCol::kAccountCode, QStringLiteral("1002"));    // quantities: a digit opens the dialog
+  sheet.SetText(2, BillNewGridCol::kAccountCode, QStringLiteral("550204"));  // a department: a digit does not
   const QString amountTip = QStringLiteral("按任意数字健，打开辅助核算金额输入窗口。");
   const struct {
     int row, col;
     QString tip;
   } cases[] = {
-      {1, Col::kExplanation, QStringLiteral("按[Ctrl+O]按钮，选择摘要。")},
-      {2, Col::kAccountName, QStringLiteral("科目名称不可以输入,选择科目后自动显示。")},
-      {1, Col::kCredit, amountTip},
-      {2, Col::kDebit, QString()},
+      {1, BillNewGridCol::kExplanation, QStringLiteral("按[Ctrl+O]按钮，选择摘要。")},
+      {2, BillNewGridCol::kAccountName, QStringLiteral("科目名称不可以输入,选择科目后自动显示。")},
+      {1, BillNewGridCol::kCredit, amountTip},
+      {2, BillNewGridCol::kDebit, QString()},
   };
   const auto tipOver = [&](int row, int col) {
     QString tip = QStringLiteral("the grid's own");
@@ -237,7 +280,7 @@ TEST_F(BillGrid, TipsHelpOnlyWhileTheVoucherMayBeTyped) {
 
   // The mouse resting over a cell shows the window's answer.
   bill->Grid()->setFocus();
-  const QPoint at = CellCentre(1, Col::kExplanation);
+  const QPoint at = CellCentre(1, BillNewGridCol::kExplanation);
   QHelpEvent help(QEvent::ToolTip, at, bill->Grid()->viewport()->mapToGlobal(at));
   QApplication::sendEvent(bill->Grid()->viewport(), &help);
   EXPECT_TRUE(QToolTip::isVisible());
@@ -249,8 +292,8 @@ TEST_F(BillGrid, TipsHelpOnlyWhileTheVoucherMayBeTyped) {
   bill->SetIsChanged(false);
   Key(Qt::Key_F5);
   ASSERT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(), QString::number(id));
-  EXPECT_EQ(tipOver(1, Col::kExplanation), QString());
-  EXPECT_EQ(tipOver(1, Col::kAccountName), QString());
+  EXPECT_EQ(tipOver(1, BillNewGridCol::kExplanation), QString());
+  EXPECT_EQ(tipOver(1, BillNewGridCol::kAccountName), QString());
 }
 
 TEST_F(BillGrid, CtrlVPastesIntoTheCellOrOpensTheLineDetailDialog) {
@@ -263,17 +306,19 @@ TEST_F(BillGrid, CtrlVPastesIntoTheCellOrOpensTheLineDetailDialog) {
     bool dialog;
     QString cell;  // the cell once Enter has left it
   } cases[] = {
-      {"an amount on a plain line", "1001", Col::kDebit, "", QStringLiteral("300"), false, QStringLiteral("300.00")},
-      {"at the caret of an open editor", "1001", Col::kCredit, "1", QStringLiteral("23"), false,
+      {"an amount on a plain line", "1001", BillNewGridCol::kDebit, "", QStringLiteral("300"), false,
+       QStringLiteral("300.00")},
+      {"at the caret of an open editor", "1001", BillNewGridCol::kCredit, "1", QStringLiteral("23"), false,
        QStringLiteral("123.00")},
-      {"an explanation", "1001", Col::kExplanation, "", QStringLiteral("收到货款"), false, QStringLiteral("收到货款")},
+      {"an explanation", "1001", BillNewGridCol::kExplanation, "", QStringLiteral("收到货款"), false,
+       QStringLiteral("收到货款")},
       // The department is typed in the dialog, with the amount; the clipboard stays out of the cell.
-      {"an amount on a department line", "550204", Col::kDebit, "", QStringLiteral("300"), true, QString()},
+      {"an amount on a department line", "550204", BillNewGridCol::kDebit, "", QStringLiteral("300"), true, QString()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     VoucherSheet::Clear(bill->Sheet());
-    bill->Sheet().SetText(1, Col::kAccountCode, QString::fromLatin1(c.account));
+    bill->Sheet().SetText(1, BillNewGridCol::kAccountCode, QString::fromLatin1(c.account));
     QApplication::clipboard()->setText(c.clipboard);
     StartAt(1, c.col);
     Type(QString::fromLatin1(c.typedFirst));
@@ -298,22 +343,23 @@ TEST_F(BillGrid, TheButtonOpensTheDialogOnlyWhereItServesAndGoesOnToTheNextLine)
     QPoint to;
     const char* message;
   } cases[] = {
-      {"a department line", "550204", true, {2, Col::kExplanation}, nullptr},
-      {"a plain line", "1001", false, {2, Col::kExplanation}, nullptr},
-      {"no account yet", "", false, {1, Col::kAccountCode}, "请输入科目代码。"},
+      {"a department line", "550204", true, {2, BillNewGridCol::kExplanation}, nullptr},
+      {"a plain line", "1001", false, {2, BillNewGridCol::kExplanation}, nullptr},
+      {"no account yet", "", false, {1, BillNewGridCol::kAccountCode}, "请输入科目代码。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     VoucherSheet::Clear(bill->Sheet());
-    bill->Sheet().SetText(1, Col::kAccountCode, QString::fromLatin1(c.account));
-    StartAt(1, Col::kDebit);
+    bill->Sheet().SetText(1, BillNewGridCol::kAccountCode, QString::fromLatin1(c.account));
+    StartAt(1, BillNewGridCol::kDebit);
     prompter.Clear();
     QString opened;
     WhenModal([&opened](QWidget* dialog) {
       opened = dialog->objectName();
       static_cast<QDialog*>(dialog)->reject();
     });
-    QTest::mouseClick(bill->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, Col::kDetailButton));
+    QTest::mouseClick(bill->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      CellCentre(1, BillNewGridCol::kDetailButton));
     QApplication::processEvents();
     EXPECT_EQ(opened, c.dialog ? QStringLiteral("frmAssistantCheck") : QString());
     EXPECT_EQ(prompter.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());

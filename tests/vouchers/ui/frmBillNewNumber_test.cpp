@@ -5,7 +5,7 @@
 
 namespace {
 
-using Col = VoucherSheet::Column;
+using BillNewNumberCol = VoucherSheet::Column;
 
 class BillNumber : public BillEditorFixture {};
 
@@ -26,9 +26,9 @@ TEST_F(BillNumber, ANumberBelowOneOrNoneIsRefusedAtTheNumberBox) {
     ASSERT_NE(bill, nullptr);
     GridModel& sheet = bill->Sheet();
     for (const int row : {1, 2}) {
-      sheet.SetText(row, Col::kExplanation, QStringLiteral("提现"));
-      sheet.SetText(row, Col::kAccountCode, row == 1 ? QStringLiteral("1001") : QStringLiteral("1002"));
-      sheet.SetText(row, row == 1 ? Col::kDebit : Col::kCredit, QStringLiteral("100"));
+      sheet.SetText(row, BillNewNumberCol::kExplanation, QStringLiteral("提现"));
+      sheet.SetText(row, BillNewNumberCol::kAccountCode, row == 1 ? QStringLiteral("1001") : QStringLiteral("1002"));
+      sheet.SetText(row, row == 1 ? BillNewNumberCol::kDebit : BillNewNumberCol::kCredit, QStringLiteral("100"));
     }
     auto* no = Child<QLineEdit>(bill, "txtNo");
     no->setFocus();
@@ -43,7 +43,7 @@ TEST_F(BillNumber, ANumberBelowOneOrNoneIsRefusedAtTheNumberBox) {
     EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
     EXPECT_EQ(FocusedWidget(), no);
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("0"));
-    EXPECT_EQ(sheet.Text(1, Col::kDebit), QStringLiteral("100.00"));
+    EXPECT_EQ(sheet.Text(1, BillNewNumberCol::kDebit), QStringLiteral("100.00"));
     bill->SetIsChanged(false);
     ModWindows::Unload(bill);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

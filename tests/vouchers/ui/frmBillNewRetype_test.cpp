@@ -6,7 +6,7 @@
 
 namespace {
 
-using Col = VoucherSheet::Column;
+using BillNewRetypeCol = VoucherSheet::Column;
 
 class BillRetype : public OpenedBillEditor {
  protected:
@@ -15,27 +15,28 @@ class BillRetype : public OpenedBillEditor {
   void DetailedLine() {
     GridModel& sheet = bill->Sheet();
     VoucherSheet::Clear(sheet);
-    sheet.SetText(1, Col::kExplanation, QStringLiteral("购买办公用品"));
-    sheet.SetText(1, Col::kAccountCode, QStringLiteral("550204"));
-    sheet.SetText(1, Col::kAccountName, ModAccount::GetAccountFullName(QStringLiteral("550204")) +
-                                            QStringLiteral("---财务部---INV-7"));
-    sheet.SetText(1, Col::kDebit, QStringLiteral("1000"));
-    sheet.SetText(1, Col::kCurrencyDebit, QStringLiteral("150"));
-    sheet.SetText(1, Col::kQuantityDebit, QStringLiteral("4"));
-    sheet.SetText(1, Col::kUnitPrice, QStringLiteral("250"));
-    sheet.SetText(1, Col::kDepartmentId, QStringLiteral("01"));
-    sheet.SetText(1, Col::kCustomerId, QStringLiteral("C01"));
-    sheet.SetText(1, Col::kBusinessNo, QStringLiteral("INV-7"));
+    sheet.SetText(1, BillNewRetypeCol::kExplanation, QStringLiteral("购买办公用品"));
+    sheet.SetText(1, BillNewRetypeCol::kAccountCode, QStringLiteral("550204"));
+    sheet.SetText(1, BillNewRetypeCol::kAccountName,
+                  ModAccount::GetAccountFullName(QStringLiteral("550204")) + QStringLiteral("---财务部---INV-7"));
+    sheet.SetText(1, BillNewRetypeCol::kDebit, QStringLiteral("1000"));
+    sheet.SetText(1, BillNewRetypeCol::kCurrencyDebit, QStringLiteral("150"));
+    sheet.SetText(1, BillNewRetypeCol::kQuantityDebit, QStringLiteral("4"));
+    sheet.SetText(1, BillNewRetypeCol::kUnitPrice, QStringLiteral("250"));
+    sheet.SetText(1, BillNewRetypeCol::kDepartmentId, QStringLiteral("01"));
+    sheet.SetText(1, BillNewRetypeCol::kCustomerId, QStringLiteral("C01"));
+    sheet.SetText(1, BillNewRetypeCol::kBusinessNo, QStringLiteral("INV-7"));
     VoucherSheet::UpdateTotals(sheet);
   }
   // Columns 1, 2, 4 and 5, then the hidden columns 8..21 that hold anything, as "column=text".
   QString Line1() const {
     const GridModel& sheet = bill->Sheet();
     QStringList cells;
-    for (const int col : {int(Col::kExplanation), int(Col::kAccountCode), int(Col::kDebit), int(Col::kCredit)}) {
+    for (const int col : {int(BillNewRetypeCol::kExplanation), int(BillNewRetypeCol::kAccountCode),
+                          int(BillNewRetypeCol::kDebit), int(BillNewRetypeCol::kCredit)}) {
       cells << sheet.Text(1, col);
     }
-    for (int col = Col::kCurrencyDebit; col <= VoucherSheet::kColumnCount; ++col) {
+    for (int col = BillNewRetypeCol::kCurrencyDebit; col <= VoucherSheet::kColumnCount; ++col) {
       if (!sheet.Text(1, col).isEmpty()) cells << QString::number(col) + QLatin1Char('=') + sheet.Text(1, col);
     }
     return cells.join(QLatin1Char('|'));
@@ -66,7 +67,7 @@ TEST_F(BillRetype, AnotherAccountTypedOverALineStartsItAfreshTheSameCodeKeepsIt)
     SCOPED_TRACE(c.name);
     DetailedLine();
     bill->Grid()->setFocus();
-    bill->Grid()->SetCurrentCell(1, Col::kAccountCode);
+    bill->Grid()->SetCurrentCell(1, BillNewRetypeCol::kAccountCode);
     QApplication::processEvents();
     Type(QString::fromLatin1(c.typed));
     for (int i = 0; i < c.downs; ++i) Key(Qt::Key_Down);
@@ -75,7 +76,8 @@ TEST_F(BillRetype, AnotherAccountTypedOverALineStartsItAfreshTheSameCodeKeepsIt)
       case Leave::Enter: Key(Qt::Key_Return); break;
       case Leave::Tab: Key(Qt::Key_Tab); break;
       case Leave::Click: {
-        const QRect cell = bill->Grid()->visualRect(bill->Grid()->model()->index(1, Col::kExplanation - 1));
+        const QRect cell =
+            bill->Grid()->visualRect(bill->Grid()->model()->index(1, BillNewRetypeCol::kExplanation - 1));
         QTest::mouseClick(bill->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         break;
       }
@@ -84,7 +86,8 @@ TEST_F(BillRetype, AnotherAccountTypedOverALineStartsItAfreshTheSameCodeKeepsIt)
     QApplication::processEvents();
     EXPECT_EQ(Line1().toStdString(), c.line.toStdString());
     if (&c.line == &afresh) {
-      EXPECT_EQ(bill->Sheet().Text(1, Col::kAccountName), ModAccount::GetAccountFullName(QStringLiteral("550205")));
+      EXPECT_EQ(bill->Sheet().Text(1, BillNewRetypeCol::kAccountName),
+                ModAccount::GetAccountFullName(QStringLiteral("550205")));
     }
     // Nothing of the old account reaches the store: the emptied line is refused.
     if (c.leave == Leave::SaveKey) {

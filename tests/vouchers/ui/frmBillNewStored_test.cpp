@@ -6,7 +6,7 @@
 
 namespace {
 
-using Col = VoucherSheet::Column;
+using BillNewStoredCol = VoucherSheet::Column;
 
 class StoredBill : public BillEditorFixture {};
 
@@ -15,10 +15,10 @@ TEST_F(StoredBill, AnUpdateSavedInUpdateModeSaysSoAndCloses) {
   frmBillNew* bill = OpenStored(id, QStringLiteral("UPDATE"));
   ASSERT_NE(bill, nullptr);
   EXPECT_EQ(bill->windowTitle(), QStringLiteral("凭证修改"));
-  EXPECT_EQ(bill->Sheet().Text(1, Col::kAccountCode), QStringLiteral("1001"));
+  EXPECT_EQ(bill->Sheet().Text(1, BillNewStoredCol::kAccountCode), QStringLiteral("1001"));
   EXPECT_FALSE(bill->IsChanged());
   QPointer<frmBillNew> guard(bill);
-  bill->Sheet().SetText(1, Col::kExplanation, QStringLiteral("提取备用金"));
+  bill->Sheet().SetText(1, BillNewStoredCol::kExplanation, QStringLiteral("提取备用金"));
   bill->SetIsChanged(true);
   bill->Grid()->setFocus();
   Key(Qt::Key_F3);
@@ -45,7 +45,7 @@ TEST_F(StoredBill, StoredTextsLongerThanTheBoxesAndCellsTakeAreSavedUncut) {
 
   // The cell's editor opens on the whole explanation; the user shortens it by one character.
   bill->Grid()->setFocus();
-  bill->Grid()->SetCurrentCell(2, Col::kExplanation);
+  bill->Grid()->SetCurrentCell(2, BillNewStoredCol::kExplanation);
   bill->Grid()->EditCurrentCell();
   auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   ASSERT_NE(cell, nullptr);
@@ -102,12 +102,12 @@ TEST_F(StoredBill, F10InUnpostModeReversesAPostedVoucherAndShowsItInRed) {
   const GridModel& sheet = bill->Sheet();
   QStringList lines;
   for (int row = 1; row < VoucherSheet::TotalsRow(sheet); ++row) {
-    lines << sheet.Text(row, Col::kAccountCode) + u' ' + sheet.Text(row, Col::kDebit) + u' ' +
-                 sheet.Text(row, Col::kCredit);
+    lines << sheet.Text(row, BillNewStoredCol::kAccountCode) + u' ' + sheet.Text(row, BillNewStoredCol::kDebit) + u' ' +
+                 sheet.Text(row, BillNewStoredCol::kCredit);
   }
   lines.sort();
   EXPECT_EQ(lines.join(u'|').toStdString(), "1001 -100.00 |1002  -100.00");
-  const Grid::CellStyle& style = sheet.Style(1, Col::kExplanation);
+  const Grid::CellStyle& style = sheet.Style(1, BillNewStoredCol::kExplanation);
   EXPECT_TRUE(style.hasForeColor);
   EXPECT_EQ(style.foreColor, Grid::Rgb(0xFF0000)) << std::hex << style.foreColor;
 }
@@ -145,8 +145,8 @@ TEST_F(StoredBill, PagingAsksAboutAChangedVoucherFirst) {
     Key(Qt::Key_F5);
     ASSERT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(), QString::number(first));
     if (c.changed) {
-      bill->Sheet().SetText(1, Col::kExplanation, QStringLiteral("改过"));
-      bill->Sheet().SetText(2, Col::kCredit, c.balanced ? QStringLiteral("100") : QStringLiteral("90"));
+      bill->Sheet().SetText(1, BillNewStoredCol::kExplanation, QStringLiteral("改过"));
+      bill->Sheet().SetText(2, BillNewStoredCol::kCredit, c.balanced ? QStringLiteral("100") : QStringLiteral("90"));
       VoucherSheet::UpdateTotals(bill->Sheet());
       bill->SetIsChanged(true);
     }
