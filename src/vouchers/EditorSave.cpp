@@ -20,8 +20,6 @@
 namespace EditorSave {
 namespace {
 
-using namespace VoucherSheet;
-
 const QString kInsertFailed = QStringLiteral("新建保存失败，请重试。");
 const QString kUpdateFailed = QStringLiteral("修改保存失败，请重试。");
 
@@ -81,8 +79,9 @@ bool AssetAmountAccepted(const GridModel& sheet, const Context& context) {
   if (context.gdzcMode.isEmpty()) {
     if (!context.assetOldValue) return true;
     for (int row = 1; row <= sheet.RowCount(); ++row) {
-      if (!sheet.RawText(row, kAccountCode).startsWith(QLatin1String("1501"))) continue;
-      const double a = sheet.Value(row, kDebit) > 1e-7 ? sheet.Value(row, kDebit) : sheet.Value(row, kCredit);
+      if (!sheet.RawText(row, VoucherSheet::kAccountCode).startsWith(QLatin1String("1501"))) continue;
+      const double a = sheet.Value(row, VoucherSheet::kDebit) > 1e-7 ? sheet.Value(row, VoucherSheet::kDebit)
+                                                                     : sheet.Value(row, VoucherSheet::kCredit);
       if (Amount::Equal(*context.assetOldValue, a)) return true;
       return AskToGoOn({QStringLiteral("当前凭证中固定资产值已经被修改，是否继续？"),
                         QStringLiteral("点“是”将继续执行保存操作（保存后请调整固定资产列表中对应的原值，以使其保持相等）。"),
@@ -92,9 +91,9 @@ bool AssetAmountAccepted(const GridModel& sheet, const Context& context) {
   }
   double a = 0;
   if (context.gdzcMode == ModBill::kAssetCutMode) {
-    a = amount(1, kCredit, kDebit);
+    a = amount(1, VoucherSheet::kCredit, VoucherSheet::kDebit);
   } else if (context.gdzcMode == ModBill::kAssetAddMode || context.gdzcMode == QLatin1String("GDZCEdit")) {
-    a = amount(1, kDebit, kCredit);
+    a = amount(1, VoucherSheet::kDebit, VoucherSheet::kCredit);
   } else {
     return true;
   }
@@ -125,7 +124,7 @@ std::optional<Refusal> CheckNumber(const QString& no) {
 }
 
 // Step 3: the header as the save stores it; nothing when a number box holds no number.
-std::optional<ClsBillMaster> ReadHeader(const Header& header) {
+std::optional<ClsBillMaster> ReadHeader(const VoucherSheet::Header& header) {
   ClsBillMaster bill;
   const std::optional<qint32> id = WholeNumber(header.masterId);
   const std::optional<qint32> no = WholeNumber(header.no);
@@ -151,26 +150,26 @@ ClsBillMaster::Line ReadLine(const GridModel& sheet, int row, qint32 masterId) {
   auto line = std::make_shared<ClsBillDetail>();
   const auto text = [&sheet, row](int col) { return sheet.RawText(row, col); };
   const auto number = [&sheet, row](int col) { return sheet.Value(row, col); };
-  const std::optional<qint32> detailId = WholeNumber(text(kDetailId));
+  const std::optional<qint32> detailId = WholeNumber(text(VoucherSheet::kDetailId));
   line->SetDetailID(detailId ? *detailId : -1);
   line->SetMasterId(masterId);
-  line->SetExplanation(text(kExplanation));
-  line->SetAccountCode(text(kAccountCode));
-  line->SetDebitAmount(Amount::Round(number(kDebit), 2));
-  line->SetCreditAmount(Amount::Round(number(kCredit), 2));
-  line->SetCurrencyDebit(number(kCurrencyDebit));
-  line->SetCurrencyCredit(number(kCurrencyCredit));
-  line->SetRate(number(kRate));
-  line->SetQuantityDebit(number(kQuantityDebit));
-  line->SetQuantityCredit(number(kQuantityCredit));
-  line->SetUnitPrice(number(kUnitPrice));
-  line->SetDepartmentID(text(kDepartmentId));
-  line->SetClerkID(text(kClerkId));
-  line->SetProjectID(text(kProjectId));
-  line->SetCustomerID(text(kCustomerId));
-  line->SetBankBillCode(text(kBankBillCode));
-  line->SetCheckNo(text(kCheckNo));
-  const QString businessNo = text(kBusinessNo);
+  line->SetExplanation(text(VoucherSheet::kExplanation));
+  line->SetAccountCode(text(VoucherSheet::kAccountCode));
+  line->SetDebitAmount(Amount::Round(number(VoucherSheet::kDebit), 2));
+  line->SetCreditAmount(Amount::Round(number(VoucherSheet::kCredit), 2));
+  line->SetCurrencyDebit(number(VoucherSheet::kCurrencyDebit));
+  line->SetCurrencyCredit(number(VoucherSheet::kCurrencyCredit));
+  line->SetRate(number(VoucherSheet::kRate));
+  line->SetQuantityDebit(number(VoucherSheet::kQuantityDebit));
+  line->SetQuantityCredit(number(VoucherSheet::kQuantityCredit));
+  line->SetUnitPrice(number(VoucherSheet::kUnitPrice));
+  line->SetDepartmentID(text(VoucherSheet::kDepartmentId));
+  line->SetClerkID(text(VoucherSheet::kClerkId));
+  line->SetProjectID(text(VoucherSheet::kProjectId));
+  line->SetCustomerID(text(VoucherSheet::kCustomerId));
+  line->SetBankBillCode(text(VoucherSheet::kBankBillCode));
+  line->SetCheckNo(text(VoucherSheet::kCheckNo));
+  const QString businessNo = text(VoucherSheet::kBusinessNo);
   line->SetMasterNewNo(businessNo.isEmpty() ? DbValue::Null() : DbValue(businessNo));
   return line;
 }
@@ -182,7 +181,7 @@ void TakeId(ClsBillMaster& bill, qint32 masterId) {
 
 }  // namespace
 
-Result Save(const GridModel& sheet, const Header& header, const Context& context) {
+Result Save(const GridModel& sheet, const VoucherSheet::Header& header, const Context& context) {
   // The voucher as stored now, when the window shows a stored one: another window may have
   // reviewed or posted it since it was shown.
   std::optional<StoredHeader> stored;
@@ -227,12 +226,13 @@ Result Save(const GridModel& sheet, const Header& header, const Context& context
   std::optional<ClsBillMaster> read = ReadHeader(header);
   if (!read) return Failed(failedText);
   ClsBillMaster& bill = *read;
-  for (int row = 1; row <= LineRows(sheet); ++row) {
+  for (int row = 1; row <= VoucherSheet::LineRows(sheet); ++row) {
     ClsBillMaster::Line line = ReadLine(sheet, row, bill.MasterId);
     if (const std::optional<Refusal> refusal = EditorRules::CheckLine(*line, row)) return Refused(*refusal);
     if (!EditorRules::HasNoAccount(*line)) bill.AddBillDetail(std::move(line));
   }
-  if (const std::optional<Refusal> refusal = EditorRules::CheckVoucher(bill, LineRows(sheet))) return Refused(*refusal);
+  if (const std::optional<Refusal> refusal = EditorRules::CheckVoucher(bill, VoucherSheet::LineRows(sheet)))
+    return Refused(*refusal);
 
   const EditorNumbering::Place place{bill.BillType, bill.EnterDate, bill.no};
   std::optional<EditorNumbering::Plan> plan;
