@@ -1,0 +1,6 @@
+#include <iostream>
+#include <string>
+
+std::string Meaning();
+
+int main() { std::cout << Meaning() << '\n'; }
