@@ -148,12 +148,12 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
   Platform::StepDone("restore.copied");
 
   // From here on the set is closed: a failure opens it again.
-  const auto failed = [&](const QString& reason) {
+  const auto failed = [&](const QString& reason, const QString& inTheWay = QString()) {
     Discard(staging);
     LogFailure(reason);
     ModAccountWrap::OpenWrap(wrap);
-    Say(status, reason);
-    ModCommon::ShowMsg(QStringLiteral("恢复失败，请重试。"), Msg::OKOnly + Msg::Information);
+    Say(status, inTheWay.isEmpty() ? reason : inTheWay);
+    ModCommon::ShowMsg(ModBackup::FailureText(QStringLiteral("恢复失败，请重试。"), inTheWay), Msg::OKOnly + Msg::Information);
     return Outcome::Failed;
   };
 
@@ -176,7 +176,8 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
     // Listed before the year file is replaced, so that it is never there unlisted.
     DbConnection old;
     if (!old.Open(target)) return failed(old.LastError());
-    if (!ModBackup::TakeListedCopy(old, wrap.Named, keep, &why)) return failed(why);
+    QString inTheWay;
+    if (!ModBackup::TakeListedCopy(old, wrap.Named, keep, &why, &inTheWay)) return failed(why, inTheWay);
   }
   if (!DbFiles::Settle(target, &why)) return failed(why);
   Platform::StepDone("restore.kept");
