@@ -95,7 +95,7 @@ class Settling {
 
  private:
   std::optional<Unsettled> Left(const QString& why, const QString& toUser) const {
-    return Unsettled{p_.note, p_.target, why, toUser};
+    return Unsettled{p_.target, why, toUser};
   }
 
   // While no copy is built beside the target, a file of the copy's content there is the copy: the
@@ -245,7 +245,6 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
   std::optional<Unsettled> left;
   if (Settling(pending).Complete(why, &left)) return true;
   if (left) {
-    Note(left->why);
     if (why) *why += QStringLiteral("; ") + left->why;
     if (toUser) *toUser = left->toUser;
   }

@@ -14,7 +14,6 @@ namespace ModBackup {
 
 // A note that is still there after settling, and why.
 struct Unsettled {
-  QString note;
   QString target;
   QString why;     // for the log and the status line
   QString toUser;  // the reason in the user's terms, with the path of the file in the way

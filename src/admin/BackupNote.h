@@ -7,14 +7,16 @@
 
 // The note a backup writes in <p>/Back/<set>/ before its copy is begun, so that a backup is listed
 // whole or not at all whoever meets the note next. The note's name tells how far the backup got:
-//   DB_Back.pending  under way: a start finishes it once its copy is checked, else takes it away;
-//   DB_Back.failing  the user was told it failed: its copy is taken back from the target (where it
-//                    stands under the target's name while no copy is being built beside it), the
-//                    file it replaced put back, and the note renamed
-//   DB_Back.failed   nothing of the copy is at the target any more: what is left beside it goes.
-// Each move from one to the next is a rename, which asks no room of a full disk. A set keeps one
-// note a backup: a note that waits for its drive, or cannot be settled, stands apart from the next
-// backup's, whose note is "DB_Back.<n>.pending" (n = 2, 3, ...).
+//   DB_Back.pending  under way: it is finished once its copy is checked, else taken away;
+//   DB_Back.failing  failed: while no copy is being built beside the target, a file there of the
+//                    copy's content is the copy, to be taken back before the file it replaced is
+//                    put back;
+//   DB_Back.failed   nothing of the backup is at the target any more: what is left beside it goes.
+// Each move from one to the next is a rename, which asks no room of a full disk, and no note names
+// a file of the target's name as the backup's once the copy has left it: unchanged books backed up
+// twice are the same bytes, and content alone cannot tell the new copy from the earlier backup.
+// A set keeps one note a backup: a note that waits for its drive, or cannot be settled, stands
+// apart from the next backup's, whose note is "DB_Back.<n>.pending" (n = 2, 3, ...).
 namespace ModBackup {
 
 enum class Phase { Pending, Failing, Failed };
