@@ -144,14 +144,20 @@ class Settling {
   // From here the backup can only be taken away, whoever meets its note next. A note that cannot
   // be renamed stays pending, and the backup is finished by the next settling that can.
   std::optional<Unsettled> Abandon() {
-    const QString failing = NotePath(p_.setName, SlotOf(p_.note), Phase::Failing);
+    if (auto left = MoveNote(Phase::Failing, "backup.failing")) return left;
+    return TakeBack();
+  }
+
+  // The note renamed to the phase the backup has reached.
+  std::optional<Unsettled> MoveNote(Phase phase, const char* step) {
+    const QString moved = NotePath(p_.setName, SlotOf(p_.note), phase);
     QString why;
-    if (!ModCommon::RenameOver(p_.note, failing, &why)) {
+    if (!ModCommon::RenameOver(p_.note, moved, &why)) {
       return Left(QStringLiteral("cannot mark the note of a failed backup: ") + why, kCannotMove + p_.note);
     }
-    p_.note = failing;
-    Platform::StepDone("backup.failing");
-    return TakeBack();
+    p_.note = moved;
+    Platform::StepDone(step);
+    return std::nullopt;
   }
 
   // The copy taken back from the target to where it was built, the file it replaced put back, and
@@ -174,12 +180,7 @@ class Settling {
       }
     }
     if (auto left = PutBackEarlier()) return left;
-    const QString failed = NotePath(p_.setName, SlotOf(p_.note), Phase::Failed);
-    if (!ModCommon::RenameOver(p_.note, failed, &why)) {
-      return Left(QStringLiteral("cannot mark the note of a failed backup: ") + why, kCannotMove + p_.note);
-    }
-    p_.note = failed;
-    Platform::StepDone("backup.failed");
+    if (auto left = MoveNote(Phase::Failed, "backup.failed")) return left;
     return TakeAway();
   }
 
