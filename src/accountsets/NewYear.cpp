@@ -17,6 +17,7 @@
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
+#include "periodend/ItemCurrency.h"
 #include "platform/StepPoints.h"
 
 namespace ModNewYear {
@@ -69,6 +70,12 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error) {
     }
   }
 
+  // Each item's foreign balance at the year's end, read before the vouchers go: the item rows
+  // carried below keep base amounts only, and the exchange adjustment of the new year revalues
+  // each item at its own foreign balance.
+  const auto itemCurrency = ItemCurrency::YearEnd(db, ItemCurrency::OfOpenSet());
+  if (!itemCurrency) return Fail(error, Database::LastError());
+
   // A voucher's lines go with its header (the schema cascades the delete).
   if (!run(QStringLiteral("DELETE FROM TBL_BillMaster")) || !run(QStringLiteral("DELETE FROM TBL_Rest"))) return false;
   Platform::StepDone("newyear.emptied");
@@ -94,6 +101,7 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error) {
       return false;
     }
   }
+  if (!ItemCurrency::Store(db, *itemCurrency)) return Fail(error, Database::LastError());
 
   const auto year = Database::GetTemplateRecordSet(
       QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo WHERE AWI_AccountWrapId=1"), db);

@@ -1,0 +1,210 @@
+#include "periodend/ItemCurrency.h"
+
+#include <QDate>
+#include <tuple>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "periodend/ItemSplit.h"
+
+namespace ItemCurrency {
+namespace {
+
+// The foreign-currency leaf accounts kept by items (of TBL_Account aliased a); binds the base currency.
+QString KeptAccounts() {
+  return QStringLiteral("ifnull(a.ACC_BZ, '') NOT IN ('', ?) AND instr(substr(a.ACC_FZHS, 1, 4), '1') > 0 AND ") +
+         QLatin1String(kIsLeaf);
+}
+
+bool Flagged(const QString& flags, int dimension) {
+  return dimension >= 1 && dimension <= 4 && flags.mid(dimension - 1, 1) == QLatin1String("1");
+}
+
+// An item's key on its account: ids compare without regard to letter case, as the item tables do.
+using Key = std::tuple<QString, int, QString>;
+Key KeyOf(const QString& account, int dimension, const QString& id) {
+  return {account, dimension, id.trimmed().toCaseFolded()};
+}
+
+double Net(double debit, double credit) { return Amount::Round(debit - credit); }
+
+}  // namespace
+
+Year OfOpenSet() {
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  const int year = set.GetYear().toInt();
+  const QString start = set.GetStartDate();
+  const QString yearStart = QDate(year, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
+  const QString from = start > yearStart ? start : yearStart;
+  return {from, QDate::fromString(from, QStringLiteral("yyyy-MM-dd")).month() - 1, set.GetBWBCode()};
+}
+
+void Infer(double accountCurrency, double accountBase, std::vector<Opening>& items) {
+  double allBase = 0;
+  double knownCurrency = 0;
+  double unknownBase = 0;
+  std::vector<Opening*> unknown;
+  for (Opening& item : items) {
+    allBase = Amount::Round(allBase + item.base);
+    if (!item.currency && Amount::IsZero(item.base)) item.currency = 0.0;
+    if (item.currency) {
+      knownCurrency = Amount::Round(knownCurrency + *item.currency);
+    } else {
+      unknownBase = Amount::Round(unknownBase + item.base);
+      unknown.push_back(&item);
+    }
+  }
+  if (unknown.empty() || !Amount::Equal(allBase, Amount::Round(accountBase))) return;
+  const double rest = Amount::Round(accountCurrency - knownCurrency);
+  if (unknown.size() == 1) {
+    unknown.front()->currency = rest;
+    return;
+  }
+  if (Amount::IsZero(rest) || Amount::IsZero(unknownBase)) return;
+  std::vector<double> shares;
+  double sum = 0;
+  for (const Opening* item : unknown) {
+    const double share = Amount::Round(item->base * rest / unknownBase);
+    if (!Amount::Equal(Amount::Round(share * unknownBase / rest), item->base)) return;
+    shares.push_back(share);
+    sum = Amount::Round(sum + share);
+  }
+  if (!Amount::Equal(sum, rest)) return;
+  for (size_t i = 0; i < unknown.size(); ++i) unknown[i]->currency = shares[i];
+}
+
+std::optional<std::map<QString, AccountOpening>> ReadOpenings(DbConnection& db, const Year& year) {
+  std::map<QString, AccountOpening> accounts;
+  std::map<Key, Opening> items;
+  const auto rows = Database::GetRecordsetOn(
+      QStringLiteral("SELECT r.CSR_AccCode, a.ACC_FZHS, r.CSR_HSType, r.CSR_HSId,"
+                     " r.CSR_DebitAmountQM - r.CSR_CreditAmountQM"
+                     " FROM TBL_FZHSRest r JOIN TBL_Account a ON a.ACC_Code = r.CSR_AccCode"
+                     " WHERE r.CSR_Range = ? AND ") +
+          KeptAccounts() + QStringLiteral(" ORDER BY r.CSR_Serial"),
+      db, {year.openingRange, year.baseCurrency});
+  if (!rows) return std::nullopt;
+  for (int r = 0; r < rows->RecordCount(); ++r) {
+    const QString code = rows->Value(r, 0).ToString();
+    const int dimension = rows->Value(r, 2).ToInt();
+    accounts[code].flags = rows->Value(r, 1).ToString();
+    if (!Flagged(accounts[code].flags, dimension)) continue;
+    const QString id = rows->Value(r, 3).ToString().trimmed();
+    // An older file may hold an item under two spellings: its balances add up.
+    Opening& item = items.try_emplace(KeyOf(code, dimension, id), Opening{dimension, id, 0, std::nullopt}).first->second;
+    item.base = Amount::Round(item.base + rows->Value(r, 4).ToDouble());
+  }
+
+  if (Database::HasTable(db, QStringLiteral("TBL_FZHSCurrency"))) {
+    const auto stored = Database::GetRecordsetOn(
+        QStringLiteral("SELECT s.CSC_AccCode, a.ACC_FZHS, s.CSC_HSType, s.CSC_HSId,"
+                       " s.CSC_CurrencyDebit - s.CSC_CurrencyCredit"
+                       " FROM TBL_FZHSCurrency s JOIN TBL_Account a ON a.ACC_Code = s.CSC_AccCode WHERE ") +
+            KeptAccounts(),
+        db, {year.baseCurrency});
+    if (!stored) return std::nullopt;
+    for (int r = 0; r < stored->RecordCount(); ++r) {
+      const QString code = stored->Value(r, 0).ToString();
+      const int dimension = stored->Value(r, 2).ToInt();
+      accounts[code].flags = stored->Value(r, 1).ToString();
+      if (!Flagged(accounts[code].flags, dimension)) continue;
+      const QString id = stored->Value(r, 3).ToString().trimmed();
+      Opening& item = items.try_emplace(KeyOf(code, dimension, id), Opening{dimension, id, 0, std::nullopt}).first->second;
+      item.currency = Amount::Round(item.currency.value_or(0) + stored->Value(r, 4).ToDouble());
+    }
+  }
+  if (accounts.empty()) return accounts;
+
+  const auto positions = Database::GetRecordsetOn(
+      QStringLiteral("SELECT RST_AccId, RST_CurrencyDebitQM, RST_CurrencyCreditQM, RST_DebitAmountQM, RST_CreditAmountQM"
+                     " FROM TBL_Rest WHERE RST_Range = ?"),
+      db, {year.openingRange});
+  if (!positions) return std::nullopt;
+  for (int r = 0; r < positions->RecordCount(); ++r) {
+    const auto found = accounts.find(positions->Value(r, 0).ToString());
+    if (found == accounts.end()) continue;
+    found->second.currency = Net(positions->Value(r, 1).ToDouble(), positions->Value(r, 2).ToDouble());
+    found->second.base = Net(positions->Value(r, 3).ToDouble(), positions->Value(r, 4).ToDouble());
+  }
+
+  for (auto& [key, item] : items) accounts[std::get<0>(key)].items.push_back(std::move(item));
+  for (auto& [code, account] : accounts) {
+    for (int dimension = 1; dimension <= 4; ++dimension) {
+      std::vector<Opening> ofDimension;
+      for (const Opening& item : account.items) {
+        if (item.dimension == dimension) ofDimension.push_back(item);
+      }
+      if (ofDimension.empty()) continue;
+      Infer(account.currency, account.base, ofDimension);
+      size_t next = 0;
+      for (Opening& item : account.items) {
+        if (item.dimension == dimension) item = ofDimension[next++];
+      }
+    }
+  }
+  return accounts;
+}
+
+std::optional<std::vector<ItemBalance>> YearEnd(DbConnection& db, const Year& year) {
+  const auto openings = ReadOpenings(db, year);
+  if (!openings) return std::nullopt;
+  std::map<Key, ItemBalance> balances;
+  std::map<Key, bool> unknown;
+  for (const auto& [code, account] : *openings) {
+    for (const Opening& item : account.items) {
+      const Key key = KeyOf(code, item.dimension, item.id);
+      if (!item.currency) {
+        unknown[key] = true;
+        continue;
+      }
+      balances[key] = ItemBalance{code, item.dimension, item.id, *item.currency};
+    }
+  }
+
+  const auto lines = Database::GetRecordsetOn(
+      QStringLiteral("SELECT d.DTL_AccountCode, a.ACC_FZHS, d.DTL_CustomerID, d.DTL_DepartmentID, d.DTL_ClerkID,"
+                     " d.DTL_ProjectID, total(d.DTL_CurrencyDebit) - total(d.DTL_CurrencyCredit)"
+                     " FROM TBL_BillMaster m JOIN TBL_BillDetail d ON d.DTL_MasterId = m.VCH_MasterId"
+                     " JOIN TBL_Account a ON a.ACC_Code = d.DTL_AccountCode"
+                     " WHERE m.VCH_EnterDate >= ? AND ") +
+          KeptAccounts() +
+          QStringLiteral(" GROUP BY d.DTL_AccountCode, d.DTL_CustomerID, d.DTL_DepartmentID, d.DTL_ClerkID,"
+                         " d.DTL_ProjectID"),
+      db, {year.from, year.baseCurrency});
+  if (!lines) return std::nullopt;
+  for (int r = 0; r < lines->RecordCount(); ++r) {
+    const QString code = lines->Value(r, 0).ToString();
+    const QString flags = lines->Value(r, 1).ToString();
+    for (int dimension = 1; dimension <= 4; ++dimension) {
+      const QString id = lines->Value(r, 1 + dimension).ToString().trimmed();
+      if (id.isEmpty() || !Flagged(flags, dimension)) continue;
+      const Key key = KeyOf(code, dimension, id);
+      if (unknown.contains(key)) continue;
+      ItemBalance& balance = balances.try_emplace(key, ItemBalance{code, dimension, id, 0}).first->second;
+      balance.currency = Amount::Round(balance.currency + lines->Value(r, 6).ToDouble());
+    }
+  }
+
+  std::vector<ItemBalance> result;
+  result.reserve(balances.size());
+  for (auto& [key, balance] : balances) result.push_back(std::move(balance));
+  return result;
+}
+
+bool Store(DbConnection& db, const std::vector<ItemBalance>& balances) {
+  if (Database::ExecuteTemplate(QStringLiteral("DELETE FROM TBL_FZHSCurrency"), db) < 0) return false;
+  for (const ItemBalance& balance : balances) {
+    const double net = Amount::Round(balance.currency);
+    if (Database::ExecuteTemplate(
+            QStringLiteral("INSERT INTO TBL_FZHSCurrency (CSC_AccCode, CSC_HSType, CSC_HSId, CSC_CurrencyDebit,"
+                           " CSC_CurrencyCredit) VALUES (?, ?, ?, ?, ?)"),
+            db, {balance.accountCode, balance.dimension, balance.id, net > 0 ? net : 0.0, net < 0 ? -net : 0.0}) < 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace ItemCurrency
