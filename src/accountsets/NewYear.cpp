@@ -10,7 +10,10 @@
 #include "accountsets/WrapCreation.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "admin/Backup.h"
+#include "admin/BackupJournal.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
@@ -118,6 +121,21 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error) {
   return true;
 }
 
+// Copies the next year's file `target` into the set's backups, listed, before it is replaced.
+bool KeepAside(const QString& target, QString* why) {
+  const QString setName = ModCommon::CurrentWrap()->Named;
+  const QString folder = ModBackup::BackFolder(setName);
+  if (!ModCommon::CreateFolder(folder)) return Fail(why, QStringLiteral("cannot create ") + folder);
+  DbConnection old;
+  if (!old.Open(target)) return Fail(why, old.LastError());
+  const QString keep =
+      ModBackup::KeepAsidePath(setName, QStringLiteral("_") + QString::number(OpenYear() + 1) + QStringLiteral("覆盖前"));
+  if (!ModBackup::TakeListedCopy(old, setName, keep, why)) return false;
+  old.Close();
+  Platform::StepDone("newyear.kept");
+  return DbFiles::Settle(target, why);
+}
+
 }  // namespace
 
 QString NewYearFilePath() {
@@ -178,6 +196,9 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
     // into it. Settled, the old file stays whole until the rename replaces it.
     ok = DbFiles::Settle(target, &why);
   }
+  // A year file being replaced is kept as a listed backup first, as a restore keeps the file it
+  // replaces: a wrong Yes loses nothing.
+  if (ok && QFileInfo::exists(target)) ok = KeepAside(target, &why);
   if (ok) {
     // A rename replaces an existing file in one step: the old next-year file stays whole until
     // the new one is complete.
@@ -209,7 +230,8 @@ Outcome Confirm(const QString& setName) {
                         Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
       return Outcome::Refused;
     }
-    if (ModCommon::MsgBox(QStringLiteral("已存在同名账套，是否覆盖？"), Msg::YesNo + Msg::Question,
+    // One Enter must not throw a year's work away: the question offers 否 first.
+    if (ModCommon::MsgBox(QStringLiteral("已存在同名账套，是否覆盖？"), Msg::YesNo + Msg::Question + Msg::DefaultButton2,
                           QStringLiteral("提示信息")) != Msg::Yes) {
       return Outcome::Declined;
     }

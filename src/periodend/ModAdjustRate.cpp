@@ -96,12 +96,14 @@ std::optional<std::map<QString, AccountItems>> ItemPositions(int range) {
   for (const auto& [code, account] : *openings) {
     // Openings are kept per dimension, lines per combination of items: an account kept by two
     // dimensions whose items opened with balances cannot put the two together.
-    const bool combined = account.flags.left(4).count(QLatin1Char('1')) > 1;
-    const bool opened = std::any_of(account.items.cbegin(), account.items.cend(),
-                                    [](const ItemCurrency::Opening& item) { return !Amount::IsZero(item.base); });
-    if (combined && opened) {
-      accounts[code].unknown = true;
-      unsplit.insert(code);
+    if (account.flags.left(4).count(QLatin1Char('1')) > 1) {
+      const bool opened = std::any_of(account.items.cbegin(), account.items.cend(), [](const ItemCurrency::Opening& item) {
+        return !Amount::IsZero(item.base) || !Amount::IsZero(item.currency.value_or(0));
+      });
+      if (opened) {
+        accounts[code].unknown = true;
+        unsplit.insert(code);
+      }
       continue;
     }
     for (const ItemCurrency::Opening& item : account.items) {
