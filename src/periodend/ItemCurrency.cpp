@@ -7,7 +7,6 @@
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
-#include "periodend/ItemSplit.h"
 
 namespace ItemCurrency {
 namespace {
@@ -62,12 +61,14 @@ void Infer(double accountCurrency, double accountBase, std::vector<Opening>& ite
     unknown.front()->currency = rest;
     return;
   }
-  if (Amount::IsZero(rest) || Amount::IsZero(unknownBase)) return;
+  // Rates carry four decimals.
+  const double rate = Amount::IsZero(rest) ? 0 : Amount::Round(unknownBase / rest, 4);
+  if (!(rate > 0)) return;
   std::vector<double> shares;
   double sum = 0;
   for (const Opening* item : unknown) {
-    const double share = Amount::Round(item->base * rest / unknownBase);
-    if (!Amount::Equal(Amount::Round(share * unknownBase / rest), item->base)) return;
+    const double share = Amount::Round(item->base / rate);
+    if (!Amount::Equal(Amount::Round(Amount::Round(share * rate, 6)), item->base)) return;
     shares.push_back(share);
     sum = Amount::Round(sum + share);
   }

@@ -31,7 +31,8 @@ TEST(ItemCurrencyInfer, OnlyWhatTheOpeningTellsWithoutGuessing) {
       {"several at one rate", 2000, 14200, {item("A", 3550), item("B", 10650)}, {"500.00", "1500.00"}},
       {"a credit balance among them at the same rate",
        100, 715, {item("A", 715), item("B", -2145), item("C", 2145)}, {"100.00", "-300.00", "300.00"}},
-      {"several at two rates", 2000, 14150, {item("A", 3500), item("B", 10650)}, {"?", "?"}},
+      // 500 at 7.00 and 1,500 at 7.12: no rate gives both back.
+      {"several at two rates", 2000, 14180, {item("A", 3500), item("B", 10680)}, {"?", "?"}},
       {"the parties do not hold the whole account", 2000, 14300, {item("A", 3550), item("B", 10650)}, {"?", "?"}},
       {"a base balance without dollars to share", 0, 100, {item("A", 50), item("B", 50)}, {"?", "?"}},
       {"what was stored stays", 2000, 14200, {item("A", 3550, 499), item("B", 10650, 1501)}, {"499.00", "1501.00"}},
@@ -41,7 +42,7 @@ TEST(ItemCurrencyInfer, OnlyWhatTheOpeningTellsWithoutGuessing) {
     ItemCurrency::Infer(c.accountCurrency, c.accountBase, items);
     QStringList actual;
     for (const Opening& opening : items) actual << Text(opening.currency);
-    EXPECT_EQ(actual, c.expected) << c.name;
+    EXPECT_EQ(actual.join(QLatin1Char(' ')).toStdString(), c.expected.join(QLatin1Char(' ')).toStdString()) << c.name;
   }
 }
 

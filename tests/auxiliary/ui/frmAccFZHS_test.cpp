@@ -11,6 +11,7 @@
 #include "report/DesktopPorts.h"
 #include "report/GridModel.h"
 #include "report/XlsxReader.h"
+#include "support/ForeignReceivableYears.h"
 #include "support/PdfText.h"
 #include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"
@@ -286,6 +287,48 @@ TEST_F(AuxiliaryReportWindow, Screenshots) {
   QApplication::processEvents();
   AppWindows::Screenshot(main, QStringLiteral("frmAccFZHS"));
   SUCCEED();
+}
+
+// The report of the second year's January after its adjustment at 7.30, the set taken there as a
+// user takes it (first year from November 2025 with parties opening on the dollar receivable 1131,
+// November and December revalued and closed, the new year made): each party opens the year with
+// December's balance and no movement, and ends January at its own dollars at 7.30.
+class SecondYearReportWindow : public AuxiliaryReportWindow {
+ protected:
+  void SetUp() override {
+    AuxiliaryReportWindow::SetUp();
+    if (HasFatalFailure()) return;
+    years.MakeFirstYear(MakeSetFile(ForeignReceivableYears::kSet, 2025), {{"C01", 500, 3550}, {"C02", 1500, 10650}});
+    years.November(prompter);
+    years.December(prompter);
+    years.MakeSecondYear();
+    years.January(prompter);
+    prompter.Clear();
+    ModAccountCache::TimAccount_Timer();
+  }
+  ForeignReceivableYears years;
+};
+
+TEST_F(SecondYearReportWindow, PartiesOpenWithoutMovementAndEndAtTheirDollars) {
+  FromMenu([](frmAssistanceSearch* dialog) {
+    Child<QComboBox>(dialog, "ComboAssistance")->setCurrentIndex(0);
+    auto* accounts = Child<QComboBox>(dialog, "ComboAccCode");
+    accounts->setCurrentIndex(accounts->findText(QStringLiteral("1131-"), Qt::MatchStartsWith));
+    Child<QComboBox>(dialog, "ComboStartMonth")->setCurrentIndex(0);
+    EXPECT_TRUE(dialog->Confirm());
+  });
+  frmAccFZHS* report = Report();
+  ASSERT_NE(report, nullptr);
+  // C01 650, C02 1,200 and C03 200 dollars at 7.30.
+  EXPECT_EQ(Rows(report->Sheet()),
+            (QStringList{Text("0|C01|甲公司|4,290.00||||4,290.00|"), Text("1|C01|甲公司|4,290.00||455.00||4,745.00|"),
+                         Text("0|C02|乙公司|8,580.00||||8,580.00|"), Text("1|C02|乙公司|8,580.00||180.00||8,760.00|"),
+                         Text("0|C03|丙公司|2,145.00||||2,145.00|"),
+                         Text("1|C03|丙公司|2,145.00||40.00|725.00|1,460.00|")}));
+  EXPECT_EQ(report->PeriodCaption(), Text("会计期间：2026年1期"));
+  main->resize(1100, 700);
+  QApplication::processEvents();
+  AppWindows::Screenshot(main, QStringLiteral("frmAccFZHS_second_year"));
 }
 
 }  // namespace
