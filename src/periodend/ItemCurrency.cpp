@@ -1,7 +1,11 @@
 #include "periodend/ItemCurrency.h"
 
 #include <QDate>
+#include <algorithm>
+#include <iterator>
+#include <set>
 #include <tuple>
+#include <utility>
 
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
@@ -79,6 +83,19 @@ void Infer(double accountCurrency, double accountBase, std::vector<Opening>& ite
 std::optional<std::map<QString, AccountOpening>> ReadOpenings(DbConnection& db, const Year& year) {
   std::map<QString, AccountOpening> accounts;
   std::map<Key, Opening> items;
+  // The item of a row read as (account, flags, dimension, id, amount), made when first met; nothing
+  // for a dimension the account is not kept by. An older file may hold an item under two
+  // spellings: its amounts add up.
+  const auto itemOf = [&accounts, &items](const Recordset& rs, int r) -> Opening* {
+    const QString code = rs.Value(r, 0).ToString();
+    const int dimension = rs.Value(r, 2).ToInt();
+    AccountOpening& account = accounts[code];
+    account.flags = rs.Value(r, 1).ToString();
+    if (!Flagged(account.flags, dimension)) return nullptr;
+    const QString id = rs.Value(r, 3).ToString().trimmed();
+    return &items.try_emplace(KeyOf(code, dimension, id), Opening{dimension, id, 0, std::nullopt}).first->second;
+  };
+
   const auto rows = Database::GetRecordsetOn(
       QStringLiteral("SELECT r.CSR_AccCode, a.ACC_FZHS, r.CSR_HSType, r.CSR_HSId,"
                      " r.CSR_DebitAmountQM - r.CSR_CreditAmountQM"
@@ -88,14 +105,7 @@ std::optional<std::map<QString, AccountOpening>> ReadOpenings(DbConnection& db, 
       db, {year.openingRange, year.baseCurrency});
   if (!rows) return std::nullopt;
   for (int r = 0; r < rows->RecordCount(); ++r) {
-    const QString code = rows->Value(r, 0).ToString();
-    const int dimension = rows->Value(r, 2).ToInt();
-    accounts[code].flags = rows->Value(r, 1).ToString();
-    if (!Flagged(accounts[code].flags, dimension)) continue;
-    const QString id = rows->Value(r, 3).ToString().trimmed();
-    // An older file may hold an item under two spellings: its balances add up.
-    Opening& item = items.try_emplace(KeyOf(code, dimension, id), Opening{dimension, id, 0, std::nullopt}).first->second;
-    item.base = Amount::Round(item.base + rows->Value(r, 4).ToDouble());
+    if (Opening* item = itemOf(*rows, r)) item->base = Amount::Round(item->base + rows->Value(r, 4).ToDouble());
   }
 
   if (Database::HasTable(db, QStringLiteral("TBL_FZHSCurrency"))) {
@@ -107,13 +117,9 @@ std::optional<std::map<QString, AccountOpening>> ReadOpenings(DbConnection& db, 
         db, {year.baseCurrency});
     if (!stored) return std::nullopt;
     for (int r = 0; r < stored->RecordCount(); ++r) {
-      const QString code = stored->Value(r, 0).ToString();
-      const int dimension = stored->Value(r, 2).ToInt();
-      accounts[code].flags = stored->Value(r, 1).ToString();
-      if (!Flagged(accounts[code].flags, dimension)) continue;
-      const QString id = stored->Value(r, 3).ToString().trimmed();
-      Opening& item = items.try_emplace(KeyOf(code, dimension, id), Opening{dimension, id, 0, std::nullopt}).first->second;
-      item.currency = Amount::Round(item.currency.value_or(0) + stored->Value(r, 4).ToDouble());
+      if (Opening* item = itemOf(*stored, r)) {
+        item->currency = Amount::Round(item->currency.value_or(0) + stored->Value(r, 4).ToDouble());
+      }
     }
   }
   if (accounts.empty()) return accounts;
@@ -130,20 +136,13 @@ std::optional<std::map<QString, AccountOpening>> ReadOpenings(DbConnection& db, 
     found->second.base = Net(positions->Value(r, 3).ToDouble(), positions->Value(r, 4).ToDouble());
   }
 
-  for (auto& [key, item] : items) accounts[std::get<0>(key)].items.push_back(std::move(item));
-  for (auto& [code, account] : accounts) {
-    for (int dimension = 1; dimension <= 4; ++dimension) {
-      std::vector<Opening> ofDimension;
-      for (const Opening& item : account.items) {
-        if (item.dimension == dimension) ofDimension.push_back(item);
-      }
-      if (ofDimension.empty()) continue;
-      Infer(account.currency, account.base, ofDimension);
-      size_t next = 0;
-      for (Opening& item : account.items) {
-        if (item.dimension == dimension) item = ofDimension[next++];
-      }
-    }
+  // Each dimension of an account adds up to the account on its own.
+  std::map<std::pair<QString, int>, std::vector<Opening>> dimensions;
+  for (auto& [key, item] : items) dimensions[{std::get<0>(key), item.dimension}].push_back(std::move(item));
+  for (auto& [which, group] : dimensions) {
+    AccountOpening& account = accounts[which.first];
+    Infer(account.currency, account.base, group);
+    std::move(group.begin(), group.end(), std::back_inserter(account.items));
   }
   return accounts;
 }
@@ -152,12 +151,12 @@ std::optional<std::vector<ItemBalance>> YearEnd(DbConnection& db, const Year& ye
   const auto openings = ReadOpenings(db, year);
   if (!openings) return std::nullopt;
   std::map<Key, ItemBalance> balances;
-  std::map<Key, bool> unknown;
+  std::set<Key> unknown;
   for (const auto& [code, account] : *openings) {
     for (const Opening& item : account.items) {
       const Key key = KeyOf(code, item.dimension, item.id);
       if (!item.currency) {
-        unknown[key] = true;
+        unknown.insert(key);
         continue;
       }
       balances[key] = ItemBalance{code, item.dimension, item.id, *item.currency};
