@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/frmCreateNew.h"
@@ -40,21 +41,25 @@ class CreateNewAgain : public AccountSetFolder {
     AccountSetFolder::TearDown();
   }
 
-  // Confirms in the window and answers the box, when it shows, with `answer`; what the box said.
+  // Confirms in the window and answers the first box that shows with `answer`; a box that follows
+  // (the completion message after a Yes) is closed as it opens. What the first box said.
   QString ConfirmAnswering(const std::function<void(QMessageBox*)>& answer) {
     frmCreateNew window;
     window.show();
     QString text;
-    QTimer::singleShot(0, [&] {
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
+      if (!box || !box->isVisible()) return;
+      if (!text.isEmpty()) {
+        box->accept();
+        return;
+      }
       text = box->text();
-      // A box that follows (the completion message after a Yes) is closed as it opens.
-      QTimer::singleShot(0, [] {
-        if (auto* after = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) after->accept();
-      });
       answer(box);
     });
+    watch.start();
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdConfirm")), Qt::LeftButton);
     return text;
   }

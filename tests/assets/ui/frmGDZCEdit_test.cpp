@@ -191,6 +191,8 @@ TEST_F(AssetCardWindow, ACardOfAnEarlierYearOpensItsYearAtTheYearsStart) {
     }
     const QString now = closed == 0 ? QStringLiteral("712.50") : QStringLiteral("950.00");
     EXPECT_EQ(page, (QStringList{now, "6000.00", "0.00", "6000.00", "712.50", "0.00", "712.50"})) << closed;
+    Child<QTabWidget>(card, "SSTabGDZC")->setCurrentIndex(2);
+    AppWindows::Screenshot(ModWindows::FrameOf(card), QStringLiteral("frmGDZCEdit_opening_%1").arg(closed + 1));
     ASSERT_TRUE(ModWindows::Unload(card));
   }
 }

@@ -105,7 +105,8 @@ TEST_F(AuxiliaryReportWindow, MenuOpensDialogAndConfirmShowsRows) {
   EXPECT_EQ(report->windowTitle(), Text("辅助核算余额表"));
   // The start month also shows the opening position stored before it; the all-zero row is hidden
   // and zero amounts stand blank.
-  EXPECT_EQ(Rows(report->Sheet()), (QStringList{Text("0|01|财务部|||||100.00|"),
+  // A year that starts in January opens each item with the balance it closes its opening row with.
+  EXPECT_EQ(Rows(report->Sheet()), (QStringList{Text("0|01|财务部|100.00||||100.00|"),
                                                 Text("1|01|财务部|100.00||300.00||400.00|")}));
   EXPECT_TRUE(report->AccountCaption().startsWith(Text("会计科目：(550204)")));
   EXPECT_EQ(report->PeriodCaption(), Text("会计期间：2009年1期—2009年2期"));
@@ -319,13 +320,14 @@ TEST_F(SecondYearReportWindow, PartiesOpenWithoutMovementAndEndAtTheirDollars) {
   });
   frmAccFZHS* report = Report();
   ASSERT_NE(report, nullptr);
-  // C01 650, C02 1,200 and C03 200 dollars at 7.30.
-  EXPECT_EQ(Rows(report->Sheet()),
-            (QStringList{Text("0|C01|甲公司|4,290.00||||4,290.00|"), Text("1|C01|甲公司|4,290.00||455.00||4,745.00|"),
-                         Text("0|C02|乙公司|8,580.00||||8,580.00|"), Text("1|C02|乙公司|8,580.00||180.00||8,760.00|"),
-                         Text("0|C03|丙公司|2,145.00||||2,145.00|"),
-                         Text("1|C03|丙公司|2,145.00||40.00|725.00|1,460.00|")}));
-  EXPECT_EQ(report->PeriodCaption(), Text("会计期间：2026年1期"));
+  // C01 650, C02 1,200 and C03 200 dollars at 7.30. The adjustment's gains stand as negative
+  // credits: its voucher turns its lines over when the gain-and-loss line would be negative.
+  EXPECT_EQ(Rows(report->Sheet()).join(QLatin1Char('\n')).toStdString(),
+            Text("0|C01|甲公司|4,290.00||||4,290.00|\n1|C01|甲公司|4,290.00||362.00|-93.00|4,745.00|\n"
+                 "0|C02|乙公司|8,580.00||||8,580.00|\n1|C02|乙公司|8,580.00|||-180.00|8,760.00|\n"
+                 "0|C03|丙公司|2,145.00||||2,145.00|\n1|C03|丙公司|2,145.00|||685.00|1,460.00|")
+                .toStdString());
+  EXPECT_EQ(report->PeriodCaption(), Text("会计期间：2026年1期—2026年2期"));
   main->resize(1100, 700);
   QApplication::processEvents();
   AppWindows::Screenshot(main, QStringLiteral("frmAccFZHS_second_year"));
