@@ -168,11 +168,13 @@ std::optional<std::vector<ItemBalance>> YearEnd(DbConnection& db, const Year& ye
                      " d.DTL_ProjectID, total(d.DTL_CurrencyDebit) - total(d.DTL_CurrencyCredit)"
                      " FROM TBL_BillMaster m JOIN TBL_BillDetail d ON d.DTL_MasterId = m.VCH_MasterId"
                      " JOIN TBL_Account a ON a.ACC_Code = d.DTL_AccountCode"
-                     " WHERE m.VCH_EnterDate >= ? AND ") +
+                     // The few accounts first, then their lines by the account index: the year's lines are many.
+                     " WHERE d.DTL_AccountCode IN (SELECT a.ACC_Code FROM TBL_Account a WHERE ") +
           KeptAccounts() +
-          QStringLiteral(" GROUP BY d.DTL_AccountCode, d.DTL_CustomerID, d.DTL_DepartmentID, d.DTL_ClerkID,"
+          QStringLiteral(") AND m.VCH_EnterDate >= ?"
+                         " GROUP BY d.DTL_AccountCode, d.DTL_CustomerID, d.DTL_DepartmentID, d.DTL_ClerkID,"
                          " d.DTL_ProjectID"),
-      db, {year.from, year.baseCurrency});
+      db, {year.baseCurrency, year.from});
   if (!lines) return std::nullopt;
   for (int r = 0; r < lines->RecordCount(); ++r) {
     const QString code = lines->Value(r, 0).ToString();

@@ -8,7 +8,7 @@
 
 namespace {
 
-QString Text(const std::optional<double>& currency) {
+QString CurrencyText(const std::optional<double>& currency) {
   return currency ? QString::number(*currency, 'f', 2) : QStringLiteral("?");
 }
 
@@ -41,7 +41,7 @@ TEST(ItemCurrencyInfer, OnlyWhatTheOpeningTellsWithoutGuessing) {
     std::vector<Opening> items = c.items;
     ItemCurrency::Infer(c.accountCurrency, c.accountBase, items);
     QStringList actual;
-    for (const Opening& opening : items) actual << Text(opening.currency);
+    for (const Opening& opening : items) actual << CurrencyText(opening.currency);
     EXPECT_EQ(actual.join(QLatin1Char(' ')).toStdString(), c.expected.join(QLatin1Char(' ')).toStdString()) << c.name;
   }
 }

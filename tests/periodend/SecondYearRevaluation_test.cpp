@@ -16,7 +16,7 @@ namespace {
 
 using Years = ForeignReceivableYears;
 
-std::string Text(const QStringList& lines) { return lines.join(QLatin1Char('|')).toStdString(); }
+std::string Joined(const QStringList& lines) { return lines.join(QLatin1Char('|')).toStdString(); }
 
 struct Case {
   const char* name;
@@ -74,12 +74,12 @@ class SecondYear : public TempProgramFolder, public ::testing::WithParamInterfac
 };
 
 TEST_P(SecondYear, EveryPartyIsRevaluedAtItsOwnForeignBalance) {
-  EXPECT_EQ(Text(years.November(prompter)), Text(Said({11})));
+  EXPECT_EQ(Joined(years.November(prompter)), Joined(Said({11})));
   ExpectEachPartyAtTheRate(11, 7.20);
-  EXPECT_EQ(Text(years.December(prompter)), Text(Said({12})));
+  EXPECT_EQ(Joined(years.December(prompter)), Joined(Said({12})));
   ExpectEachPartyAtTheRate(12, 7.15);
   years.MakeSecondYear();
-  EXPECT_EQ(Text(years.January(prompter)), Text(Said({1})));
+  EXPECT_EQ(Joined(years.January(prompter)), Joined(Said({1})));
   ExpectEachPartyAtTheRate(1, 7.30);
   // January's voucher names a party on every line of 1131 when every party's dollars are known.
   const auto partyless = Database::GetValue(
@@ -99,7 +99,7 @@ TEST_P(SecondYear, AnOlderSecondYearWorksThePartiesOutFromItsOpening) {
   years.MakeSecondYear();
   EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_FZHSCurrency"))->ToInt(), 3);
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_FZHSCurrency")), 0);
-  EXPECT_EQ(Text(years.January(prompter)), Text(Said({1})));
+  EXPECT_EQ(Joined(years.January(prompter)), Joined(Said({1})));
   ExpectEachPartyAtTheRate(1, 7.30);
 }
 
