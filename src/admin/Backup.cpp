@@ -57,6 +57,13 @@ QString DefaultBackupPath(const QString& setName) {
   return BackFolder(setName) + QLatin1Char('/') + StampedName(setName, Platform::Now()) + QStringLiteral(".bak");
 }
 
+QString KeepAsidePath(const QString& setName, const QString& why) {
+  const QString stem = BackFolder(setName) + QLatin1Char('/') + StampedName(setName, Platform::Now()) + why;
+  QString path = stem + QStringLiteral(".bak");
+  for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".bak");
+  return path;
+}
+
 bool IsSoundDatabase(const QString& path, QString* why, DbConnection* connection) {
   DbConnection own;
   DbConnection& db = connection ? *connection : own;

@@ -27,6 +27,9 @@ QString BrowseFolder(const QString& setName);
 QString StampedName(const QString& name, const QDateTime& moment);
 // <p>/Back/<set>/[<now>]<set>.bak
 QString DefaultBackupPath(const QString& setName);
+// Where a year file about to be replaced is kept as a backup of its own:
+// <p>/Back/<set>/[<now>]<set><why>.bak, numbered "-2", "-3", ... while that name is taken.
+QString KeepAsidePath(const QString& setName, const QString& why);
 
 // Whether the file opens as a database and PRAGMA integrity_check answers "ok"; the reason in
 // *why otherwise. `connection`, when given, is left open on the file for further questions.

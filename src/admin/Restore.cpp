@@ -60,15 +60,6 @@ void Discard(const QString& path) {
   }
 }
 
-// A name in <p>/Back/<set>/ no file has yet, for the year file a restore replaces.
-QString KeepPath(const QString& setName) {
-  const QString stem = ModBackup::BackFolder(setName) + QLatin1Char('/') +
-                       ModBackup::StampedName(setName, Platform::Now()) + QStringLiteral("恢复前");
-  QString path = stem + QStringLiteral(".bak");
-  for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".bak");
-  return path;
-}
-
 void LogFailure(const QString& why) { ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why)); }
 
 }  // namespace
@@ -170,7 +161,7 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
   }
 
   // The year file being replaced kept as a backup of its own.
-  const QString keep = KeepPath(wrap.Named);
+  const QString keep = ModBackup::KeepAsidePath(wrap.Named, QStringLiteral("恢复前"));
   if (!ModCommon::CreateFolder(ModBackup::BackFolder(wrap.Named))) return failed(QStringLiteral("cannot create ") + ModBackup::BackFolder(wrap.Named));
   {
     // Listed before the year file is replaced, so that it is never there unlisted.
