@@ -273,7 +273,7 @@ TEST_F(SummaryEditTest, EscGivesBackTheCellAndTheNextEscClosesWithoutAsking) {
   SpreadGrid* grid = editor->Grid();
   const QStringList before = Shown(editor);
   prompter.Clear();
-  for (const int col : {int(Col::kDebit), int(Col::kCode)}) {
+  for (const int col : {int(Col::kDebit), int(Col::kCredit)}) {
     SCOPED_TRACE(col);
     grid->setFocus();
     grid->SetCurrentCell(1, col);

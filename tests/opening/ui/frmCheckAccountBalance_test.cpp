@@ -149,8 +149,9 @@ TEST_F(PerItemWindow, EscGivesBackTheTypedFigureAndTheNextEscClosesWithoutAsking
     Key(Qt::Key_Escape);
     EXPECT_FALSE(items->isVisible());
   });
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存成功。")});
-  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(CSR_HSId || '=' || CSR_DebitAmountQM) FROM TBL_FZHSRest "
+  // Closing tells of the items as saved (the departments hold nothing yet) and asks nothing.
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("保存成功。"), QStringLiteral("当前科目下设的核算项目数据不平衡!")}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(CSR_HSId || '=' || CAST(CSR_DebitAmountQM AS INTEGER)) FROM TBL_FZHSRest "
                                  "WHERE CSR_DebitAmountQM <> 0")),
             QStringLiteral("C1=300"));
 }

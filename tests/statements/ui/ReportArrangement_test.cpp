@@ -149,10 +149,11 @@ TEST_F(ReportArrangement, TileAndCascadeKeepEachWindowAtItsOwnLeastSizeAndShowTh
     if (frame->windowTitle() == QStringLiteral("管理费用分析表")) active = frame;
   }
   ASSERT_NE(active, nullptr);
-  // What each window is no smaller than, inside its frame.
+  // What each window is no smaller than, inside its frame: what it declares (a report's when
+  // nothing), and what its content needs.
   const auto least = [](const QMdiSubWindow* frame) {
     const QSize declared = frame->widget()->minimumSize();
-    return declared.isNull() ? kReportLeast : declared;
+    return (declared.isNull() ? kReportLeast : declared).expandedTo(frame->widget()->minimumSizeHint());
   };
   for (const QSize screen : {QSize(1440, 900), QSize(1000, 667)}) {
     SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
