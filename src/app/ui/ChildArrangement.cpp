@@ -85,16 +85,17 @@ int RowHeight(const std::vector<QSize>& least, const std::vector<int>& row) {
   return height;
 }
 
-// Where each window goes: the rows fill the width before they go down. Where every row fits the
-// room, the windows share it, each row its height and each window its row's width; where they do
-// not, each window keeps its own least size and the area scrolls.
+// Where each window goes: the rows fill the width before they go down, each window of a row
+// taking a share of what the row leaves over. Where every row fits the room, the rows share its
+// height too; where they do not, each window keeps its own least height and the area scrolls.
 std::vector<QRect> TilePlaces(const std::vector<QSize>& least, QSize room, int scrollBar) {
   std::vector<std::vector<int>> rows = Rows(least, room.width());
   int total = 0;
   for (const auto& row : rows) total += RowHeight(least, row);
   const bool fits = total <= room.height();
   // Scrolling down takes a scroll bar's width from the room.
-  if (!fits) rows = Rows(least, room.width() - scrollBar);
+  const int available = fits ? room.width() : room.width() - scrollBar;
+  if (!fits) rows = Rows(least, available);
   std::vector<QRect> places(least.size());
   const int rowCount = static_cast<int>(rows.size());
   int y = 0;
@@ -103,7 +104,7 @@ std::vector<QRect> TilePlaces(const std::vector<QSize>& least, QSize room, int s
     int height = RowHeight(least, row);
     int width = 0;
     for (const int i : row) width += least[size_t(i)].width();
-    const int spareWidth = fits ? std::max(0, room.width() - width) : 0;
+    const int spareWidth = std::max(0, available - width);
     // The last row and the last window of a row take what division leaves over.
     if (fits) height += (room.height() - total) / rowCount + (r == rowCount - 1 ? (room.height() - total) % rowCount : 0);
     int x = 0;

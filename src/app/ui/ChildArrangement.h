@@ -12,7 +12,7 @@ namespace ModArrange {
 // window in front; together they reach the area's far corner unless their least sizes go further.
 void Cascade(QMdiArea* area);
 // Side by side, in rows that fill the area's width before they go down. Where they all fit, the
-// windows share the area; where they do not, each is at its own least size.
+// windows share the area; where they do not, each is at its own least height and the area scrolls.
 void Tile(QMdiArea* area);
 
 }  // namespace ModArrange

@@ -136,9 +136,10 @@ TEST_F(ReportArrangement, TileShowsEveryWindowSideBySideAndTheAreaScrollsToThose
 }
 
 // Seven windows of three least sizes (the 账务处理 panel, the five analyses, and the voucher list,
-// which declares none and takes a report's), 管理费用分析表 active. Tile keeps each at its own least
-// size where they do not fit, fills the width before it goes down, and shows the active window;
-// cascade shows the active window too. Both at the usual screen and at a small main window.
+// which declares none and takes a report's), 管理费用分析表 active. Where they do not fit, tile keeps
+// each at its own least height and no narrower than its own least width, fills the width before it
+// goes down, and shows the active window; cascade shows the active window too. Both at the usual
+// screen and at a small main window.
 TEST_F(ReportArrangement, TileAndCascadeKeepEachWindowAtItsOwnLeastSizeAndShowTheActiveOne) {
   OpenAnalyses();
   ModWindows::AddChild(new frmBillCheck);
@@ -162,15 +163,20 @@ TEST_F(ReportArrangement, TileAndCascadeKeepEachWindowAtItsOwnLeastSizeAndShowTh
     Area()->setActiveSubWindow(active);
     Arrange("MenuTileHorizontal");
     const QList<QMdiSubWindow*> frames = Area()->subWindowList(QMdiArea::CreationOrder);
-    QSet<int> widths;
+    QSet<int> heights;
     const QRect view = Area()->viewport()->rect();
     for (int i = 0; i < frames.size(); ++i) {
       const QMdiSubWindow* frame = frames[i];
       SCOPED_TRACE(frame->windowTitle().toStdString());
       EXPECT_TRUE(frame->isVisible() && !frame->isMaximized() && !frame->isMinimized());
-      // Seven windows do not fit: each is at its own least size.
-      EXPECT_EQ(frame->widget()->size(), least(frame));
-      widths << frame->width();
+      // Seven windows do not fit: each is at its own least height, its row as wide as the area.
+      EXPECT_EQ(frame->widget()->height(), least(frame).height());
+      EXPECT_GE(frame->widget()->width(), least(frame).width());
+      heights << frame->height();
+      const bool lastOfRow = i == frames.size() - 1 || frames[i + 1]->y() != frame->y();
+      if (lastOfRow) {
+        EXPECT_EQ(frame->geometry().right() + 1 - frames[0]->x(), std::max(view.width(), frame->width()));
+      }
       if (i == 0) continue;
       // Along the row while the width holds the next window, then from the left of the next row.
       const QRect before = frames[i - 1]->geometry();
@@ -181,7 +187,7 @@ TEST_F(ReportArrangement, TileAndCascadeKeepEachWindowAtItsOwnLeastSizeAndShowTh
         EXPECT_GT(before.right() + 1 + frame->width() - frames[0]->x(), view.width());
       }
     }
-    EXPECT_GT(widths.size(), 1);
+    EXPECT_GT(heights.size(), 1);
     EXPECT_EQ(Area()->activeSubWindow(), active);
     EXPECT_TRUE(view.contains(active->geometry())) << "the active window out of view";
     AppWindows::Screenshot(main, QStringLiteral("tile-%1").arg(screen.width()));
