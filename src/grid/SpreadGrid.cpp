@@ -478,6 +478,11 @@ QWidget* SpreadGrid::OpenEditor() const {
 
 bool SpreadGrid::IsEditing() const { return OpenEditor() != nullptr; }
 
+bool SpreadGrid::IsEditChanged() const {
+  const auto* line = qobject_cast<const QLineEdit*>(OpenEditor());
+  return line != nullptr && editStart_ && line->text() != editStart_->text;
+}
+
 int SpreadGrid::EditorCaret() const {
   const auto* line = qobject_cast<const QLineEdit*>(OpenEditor());
   return line != nullptr ? line->cursorPosition() : -1;

@@ -81,6 +81,8 @@ class SpreadGrid : public QTableView {
 
   // Whether a cell editor is open on the current cell.
   bool IsEditing() const;
+  // Whether the open text editor holds other text than its cell held when it opened.
+  bool IsEditChanged() const;
   // The caret position in the open text editor (in characters); -1 when none is open.
   int EditorCaret() const;
   // The text in the open text editor, as typed so far; empty when none is open.
