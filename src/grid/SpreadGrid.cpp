@@ -432,16 +432,14 @@ void SpreadGrid::EditorOpened(QWidget* editor, int row, int col) {
 }
 
 void SpreadGrid::CommitEditor(int row, int col, const QString& text) {
+  const auto startedHere = [this, row, col] { return editStart_ && editStart_->row == row && editStart_->col == col; };
   // The window may have put the typing into the cell already, as it went.
-  const bool started = editStart_ && editStart_->row == row && editStart_->col == col;
-  const QString before = started ? editStart_->text : grid_->RawText(row, col);
+  const QString before = startedHere() ? editStart_->text : grid_->RawText(row, col);
   grid_->SetText(row, col, text);
   if (grid_->RawText(row, col) == before) return;
   Q_EMIT cellChanged(row, col);
   // What is committed stays: Esc in the editor, while it is still open, goes back only to here.
-  if (editStart_ && editStart_->row == row && editStart_->col == col) {
-    *editStart_ = EditStart{grid_->SavedContent(), row, col, grid_->RawText(row, col)};
-  }
+  if (startedHere()) *editStart_ = EditStart{grid_->SavedContent(), row, col, grid_->RawText(row, col)};
 }
 
 void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

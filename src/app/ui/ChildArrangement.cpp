@@ -57,7 +57,9 @@ QSize Room(const QMdiArea* area) { return area->contentsRect().size(); }
 void BringIntoView(QMdiArea* area, const QMdiSubWindow* frame) {
   const QRect view = area->viewport()->rect();
   const QRect place = frame->geometry();
-  const auto shift = [](int start, int end, int extent) { return end > extent ? std::max(0, std::min(start, end - extent)) : 0; };
+  const auto shift = [](int start, int end, int extent) {
+    return end > extent ? std::max(0, std::min(start, end - extent)) : 0;
+  };
   area->horizontalScrollBar()->setValue(shift(place.left(), place.right() + 1, view.width()));
   area->verticalScrollBar()->setValue(shift(place.top(), place.bottom() + 1, view.height()));
 }
@@ -106,7 +108,8 @@ std::vector<QRect> TilePlaces(const std::vector<QSize>& least, QSize room, int s
     for (const int i : row) width += least[size_t(i)].width();
     const int spareWidth = std::max(0, available - width);
     // The last row and the last window of a row take what division leaves over.
-    if (fits) height += (room.height() - total) / rowCount + (r == rowCount - 1 ? (room.height() - total) % rowCount : 0);
+    const int spareHeight = fits ? room.height() - total : 0;
+    height += spareHeight / rowCount + (r == rowCount - 1 ? spareHeight % rowCount : 0);
     int x = 0;
     const int count = static_cast<int>(row.size());
     for (int k = 0; k < count; ++k) {
