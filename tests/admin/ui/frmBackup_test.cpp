@@ -289,6 +289,7 @@ TEST_F(BackupWindow, TheBackupOnlyOpeningHasNoRestorePage) {
 // Pictures for looking at, not assertions: the backup page after a backup, the restore page with
 // a file chosen, and the backup-only opening.
 TEST_F(BackupWindow, Screenshots) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName = '星光'"));
   auto dialog = Made();
   dialog->show();
   Child<QCheckBox>(dialog.get(), "chkLocal")->click();
@@ -305,6 +306,7 @@ TEST_F(BackupWindow, Screenshots) {
   }
   Platform::QtPrompter boxes;
   Platform::InstallPrompter(&boxes);
+  // Every box answered 确定; a failure's pictured first.
   QTimer answering;
   answering.setInterval(20);
   QObject::connect(&answering, &QTimer::timeout, [] {
@@ -312,13 +314,13 @@ TEST_F(BackupWindow, Screenshots) {
     if (!box || !box->isVisible()) return;
     if (box->text().startsWith(QStringLiteral("备份失败"))) {
       AppWindows::Screenshot(box, QStringLiteral("frmBackupRefusedMessage"));
+    } else if (box->text().startsWith(QStringLiteral("恢复失败"))) {
+      AppWindows::Screenshot(box, QStringLiteral("frmBackupRestoreRefusedMessage"));
     }
     box->button(QMessageBox::Ok)->click();
   });
   answering.start();
   Child<QPushButton>(dialog.get(), "cmdBackup")->click();
-  answering.stop();
-  Platform::InstallPrompter(&prompter);
   QApplication::processEvents();
   AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupRefused"));
 
@@ -329,6 +331,17 @@ TEST_F(BackupWindow, Screenshots) {
   Child<QPushButton>(dialog.get(), "cmdCBOpen")->click();
   QApplication::processEvents();
   AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupRestore"));
+
+  // Refused: a file of the user's under the name the year file's own copy is built under.
+  {
+    QFile file(PathOf(QStringLiteral("Back/星光/[20090331102030]星光恢复前.bak.part")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  Child<QPushButton>(dialog.get(), "cmdComeBack")->click();
+  QApplication::processEvents();
+  answering.stop();
+  Platform::InstallPrompter(&prompter);
+  AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupRestoreRefused"));
   dialog.reset();
 
   auto only = Made(QStringLiteral("backup"));
