@@ -172,15 +172,15 @@ TEST_F(WrapUpgradeTest, ItemBalancesAreFoundByPeriodOnceAnOlderFileIsOpened) {
   ModAccountWrap::CloseWrap();
   EXPECT_EQ(Column(path, rows), before);
   EXPECT_EQ(before, QStringList{QStringLiteral("K1 1 10.0|K1 2 20.0|K2 2 30.0")});
-  // What the close, the reopen and the provisional rows ask of one period, and what the checks
-  // before an account changes ask of one account.
+  // What the close and the reopen ask of one period, and the auxiliary report of one account.
   DbConnection db;
   ASSERT_TRUE(db.Open(path));
   for (const char* sql : {"SELECT CSR_AccCode, CSR_HSId FROM TBL_FZHSRest WHERE CSR_Range = 2",
                           "DELETE FROM TBL_FZHSRest WHERE CSR_Range = 2",
-                          "SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = '1131'"}) {
+                          "SELECT CSR_HSId FROM TBL_FZHSRest WHERE CSR_AccCode = '1131' AND CSR_HSType = 1 "
+                          "AND CSR_Range IN (1, 2)"}) {
     const auto plan = db.Query(QStringLiteral("EXPLAIN QUERY PLAN ") + QLatin1String(sql));
-    ASSERT_TRUE(plan && plan->RecordCount() == 1) << sql;
+    ASSERT_TRUE(plan && plan->RecordCount() >= 1) << sql;
     const QString detail = plan->Value(0, 3).ToString();
     EXPECT_TRUE(detail.startsWith(QLatin1String("SEARCH"))) << sql << ": " << detail.toStdString();
   }

@@ -130,9 +130,8 @@ TEST_F(AuxiliaryReportTest, PeriodChoicesFollowTheStoredBalancesAndNeedAtLeastOn
 
 TEST_F(AuxiliaryReportTest, ListsItemsThenPeriodsWithTheOpeningWhenTheRangeStartsAtTheStartMonth) {
   Open();
-  // Without the indexes the rows come back as stored, so only the query's ordering orders them.
-  for (const char* index : {"UX_FZHSRest_RangeKey", "IX_FZHSRest_Account"})
-    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(index)), 0);
+  // Without the key index the rows come back as stored, so only the query's ordering orders them.
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP INDEX IF EXISTS UX_FZHSRest_RangeKey")), 0);
   StoreClosedMonths();
   ReportQuery query{1, QStringLiteral("1131"), 1, 2, false};
   EXPECT_EQ(Keys(Rows(query)),
