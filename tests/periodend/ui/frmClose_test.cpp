@@ -153,7 +153,7 @@ TEST_F(CloseWindow, RefusalsShowTheirTextsAndCloseNothing) {
        [] {
          // The revenue moves from one department to the other: the account nets to nothing.
          Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
-         Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('01', '销售部'), ('02', '管理部')"));
+         Exec(QStringLiteral("INSERT OR IGNORE INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('01', '销售部'), ('02', '管理部')"));
          Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '0100' WHERE ACC_Code = '5101'"));
          const qint32 id = StoreVoucher(3, 2);
          Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_AccountCode = '5101', DTL_DepartmentID = "
