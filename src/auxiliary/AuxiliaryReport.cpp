@@ -1,5 +1,6 @@
 #include "auxiliary/AuxiliaryReport.h"
 
+#include <QStringList>
 #include <algorithm>
 
 #include "accountsets/AccountWrap.h"
@@ -93,9 +94,14 @@ std::optional<std::vector<ReportRow>> ReadReportRows(const ReportQuery& query) {
                          QLatin1String(dimension->masterTable));
   DbParams params{query.accountCode, query.dimension};
   if (query.lastPeriod) {
-    sql += QStringLiteral(" AND r.CSR_Range >= ? AND r.CSR_Range <= ?");
-    params.push_back(LowestPeriod(query.firstPeriod.value_or(0), StartMonth()));
-    params.push_back(*query.lastPeriod);
+    // Each period by itself: item balances are keyed by period first, so every period is one look-up
+    // of the account's rows, where a span of periods would read every account's.
+    QStringList periods;
+    for (int p = LowestPeriod(query.firstPeriod.value_or(0), StartMonth()); p <= *query.lastPeriod; ++p) {
+      periods << QStringLiteral("?");
+      params.push_back(p);
+    }
+    sql += QStringLiteral(" AND r.CSR_Range IN (") + periods.join(QLatin1Char(',')) + QLatin1Char(')');
   }
   sql += QStringLiteral(" ORDER BY r.CSR_HSId, r.CSR_Range, r.CSR_Serial");
   const auto stored = Database::GetRecordset(sql, params);

@@ -131,7 +131,7 @@ TEST_F(AuxiliaryReportTest, PeriodChoicesFollowTheStoredBalancesAndNeedAtLeastOn
 TEST_F(AuxiliaryReportTest, ListsItemsThenPeriodsWithTheOpeningWhenTheRangeStartsAtTheStartMonth) {
   Open();
   // Without the key index the rows come back as stored, so only the query's ordering orders them.
-  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP INDEX IF EXISTS UX_FZHSRest_Key")), 0);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP INDEX IF EXISTS UX_FZHSRest_RangeKey")), 0);
   StoreClosedMonths();
   ReportQuery query{1, QStringLiteral("1131"), 1, 2, false};
   EXPECT_EQ(Keys(Rows(query)),
