@@ -30,8 +30,9 @@ bool CopyFolder(const QString& from, const QString& to) {
 
 }  // namespace
 
-BenchYear::BenchYear() {
-  const QString source = qEnvironmentVariable("QUORVANE_BENCH_YEAR");
+BenchYear::BenchYear() : BenchYear(qEnvironmentVariable("QUORVANE_BENCH_YEAR")) {}
+
+BenchYear::BenchYear(const QString& source) {
   if (source.isEmpty() || !dir_.isValid() || !CopyFolder(source, dir_.path())) return;
   ProgramFolder::SetPath(dir_.path());
   const YearGenerator::Options options;
@@ -48,6 +49,14 @@ BenchYear::BenchYear() {
   ModCommon::SetCurrentUser(user);
   Platform::SetClock([year = options.year] { return QDateTime(QDate(year, 12, 31), QTime(9, 0)); });
   open_ = true;
+}
+
+bool BenchYear::SaveAs(const QString& folder) {
+  if (!open_) return false;
+  // Closed, the file has its last pages back from the write-ahead log and can be copied alone.
+  Database::CloseConnection();
+  open_ = false;
+  return CopyFolder(dir_.path(), folder);
 }
 
 BenchYear::~BenchYear() {

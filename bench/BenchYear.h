@@ -8,6 +8,8 @@
 class BenchYear {
  public:
   BenchYear();
+  // The year as a program folder prepared from it holds it (see SaveAs).
+  explicit BenchYear(const QString& source);
   ~BenchYear();
   BenchYear(const BenchYear&) = delete;
   BenchYear& operator=(const BenchYear&) = delete;
@@ -15,6 +17,9 @@ class BenchYear {
   bool IsOpen() const { return open_; }
   // The temporary program folder the year was copied into.
   QString Folder() const { return dir_.path(); }
+  // Closes the year file and copies the program folder into `folder`, which then serves as the
+  // source of other copies. The year is no longer open.
+  bool SaveAs(const QString& folder);
 
  private:
   QTemporaryDir dir_;

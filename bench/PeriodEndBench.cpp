@@ -2,42 +2,30 @@
 // the program folder quorvane_generate filled): targets < 100 ms, < 0.2 s and < 50 ms; the close
 // as the window's button runs it, with its checks, the statistics and the management end's steps,
 // < 0.3 s. The close writes a row for every account and, on the accounts kept by item, for every
-// item. Each benchmark works on its own copy; what it changes to run again is not timed.
+// item. Each benchmark runs on January of the year as generated (argument 1) and on December after
+// the eleven months before it were carried forward and closed (argument 12), since every close
+// leaves its rows in the tables the next one reads and writes: the targets hold for every period.
+// Each benchmark works on its own copy; what it changes to run again is not timed.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <memory>
 
 #include "BenchYear.h"
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
 #include "periodend/CloseProcedure.h"
 #include "periodend/MonthClose.h"
+#include "periodend/PeriodRows.h"
 #include "periodend/ProfitLoss.h"
 #include "periodend/ProvisionalRows.h"
 #include "platform/Prompter.h"
+#include "tools/YearGenerator.h"
 
 namespace {
 
-// The reopen returns the month's vouchers to reviewed; the next close needs them posted again.
-bool PostJanuary() {
-  return Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2 "
-                                             "WHERE VCH_EnterDate >= '2009-01-01' AND VCH_EnterDate < '2009-02-01'")) >= 0;
-}
-
-void BM_MonthClose(benchmark::State& state) {
-  BenchYear year;
-  if (!year.IsOpen()) return state.SkipWithError("no generated year");
-  for (auto _ : state) {
-    if (MonthClose::Close(1).Status != MonthClose::Outcome::Done) return state.SkipWithError("close failed");
-    state.PauseTiming();
-    const bool undone = MonthClose::Reopen(1).Ok() && PostJanuary();
-    state.ResumeTiming();
-    if (!undone) return state.SkipWithError("reopen failed");
-  }
-}
-BENCHMARK(BM_MonthClose)->Unit(benchmark::kMillisecond);
-
-// The accountant who says Yes to every question of the close, for as long as he is there.
+// The accountant who says Yes to every question, for as long as he is there.
 class AlwaysYes : public Platform::Prompter {
  public:
   AlwaysYes() { Platform::InstallPrompter(this); }
@@ -47,10 +35,58 @@ class AlwaysYes : public Platform::Prompter {
   int Show(const QString&, int, const QString&) override { return Msg::Yes; }
 };
 
-// January reopened and posted again, and the management end's queue as before the close, so that
-// the next close does the same work.
-bool UndoClose() {
-  if (!MonthClose::Reopen(1).Ok() || !PostJanuary()) return false;
+// The generated year with months 1 to 11 closed as the accountant closes them, the carry-forward
+// (posted at once) before each close; made once per program. Empty when it could not be made.
+QString ElevenMonthsClosedFolder() {
+  static QTemporaryDir folder;
+  static const bool ready = [] {
+    BenchYear year;
+    if (!folder.isValid() || !year.IsOpen()) return false;
+    const AlwaysYes answers;
+    for (int range = 1; range <= 11; ++range) {
+      const ModProfitLoss::Outcome carried = ModProfitLoss::Run({});
+      if (carried != ModProfitLoss::Outcome::Saved && carried != ModProfitLoss::Outcome::NothingToCarry) return false;
+      if (MonthClose::Close(range).Status != MonthClose::Outcome::Done) return false;
+    }
+    return year.SaveAs(folder.path());
+  }();
+  return ready ? folder.path() : QString();
+}
+
+// A copy of the year on which period `range` is the one to close: January of the year as
+// generated, or December after the eleven months before it.
+std::unique_ptr<BenchYear> YearAt(int range) {
+  if (range == 1) return std::make_unique<BenchYear>();
+  const QString source = ElevenMonthsClosedFolder();
+  return source.isEmpty() ? nullptr : std::make_unique<BenchYear>(source);
+}
+
+// The reopen returns the month's vouchers to reviewed; the next close needs them posted again.
+bool PostMonth(int range) {
+  const PeriodRows::MonthDates month = PeriodRows::MonthOf(range, YearGenerator::Options{}.year);
+  return Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2 "
+                                             "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
+                              {month.From, month.To}) >= 0;
+}
+
+void BM_MonthClose(benchmark::State& state) {
+  const int range = static_cast<int>(state.range(0));
+  const auto year = YearAt(range);
+  if (!year || !year->IsOpen()) return state.SkipWithError("no generated year, or its months would not close");
+  for (auto _ : state) {
+    if (MonthClose::Close(range).Status != MonthClose::Outcome::Done) return state.SkipWithError("close failed");
+    state.PauseTiming();
+    const bool undone = MonthClose::Reopen(range).Ok() && PostMonth(range);
+    state.ResumeTiming();
+    if (!undone) return state.SkipWithError("reopen failed");
+  }
+}
+BENCHMARK(BM_MonthClose)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
+
+// The period reopened and posted again, and the management end's queue as before the close, so
+// that the next close does the same work.
+bool UndoClose(int range) {
+  if (!MonthClose::Reopen(range).Ok() || !PostMonth(range)) return false;
   auto config = Database::GetTemplateConnect(Database::ConfigKind);
   return config && Database::ExecuteTemplate(QStringLiteral("DELETE FROM TBL_UpdateList"), *config) >= 0;
 }
@@ -59,62 +95,66 @@ bool UndoClose() {
 // and carry-forward checks, the period's rows, the journal, the management end's queue and the
 // operation log with its copy for upload.
 void BM_MonthCloseProcedure(benchmark::State& state) {
-  BenchYear year;
-  if (!year.IsOpen()) return state.SkipWithError("no generated year");
+  const int range = static_cast<int>(state.range(0));
+  const auto year = YearAt(range);
+  if (!year || !year->IsOpen()) return state.SkipWithError("no generated year, or its months would not close");
   // The program's start makes the folder the close copies the operation log into.
   if (!QDir().mkpath(ProgramFolder::UploadFolder())) return state.SkipWithError("no upload folder");
   const AlwaysYes answers;
-  // The close is refused until January's profit and loss is carried forward.
+  // The close is refused until the month's profit and loss is carried forward.
   if (ModProfitLoss::Run({}) != ModProfitLoss::Outcome::Saved) return state.SkipWithError("carry-forward failed");
   ModClose::NoCloseView view;
   for (auto _ : state) {
     const ModClose::CloseEnd end = ModClose::RunClose(view);
     state.PauseTiming();
-    const bool undone = end == ModClose::CloseEnd::Closed && UndoClose();
+    const bool undone = end == ModClose::CloseEnd::Closed && UndoClose(range);
     state.ResumeTiming();
     if (!undone) return state.SkipWithError("the close did not end closed");
   }
 }
-BENCHMARK(BM_MonthCloseProcedure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthCloseProcedure)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
 
 void BM_MonthReopen(benchmark::State& state) {
-  BenchYear year;
-  if (!year.IsOpen()) return state.SkipWithError("no generated year");
+  const int range = static_cast<int>(state.range(0));
+  const auto year = YearAt(range);
+  if (!year || !year->IsOpen()) return state.SkipWithError("no generated year, or its months would not close");
   for (auto _ : state) {
     state.PauseTiming();
-    const bool closed = MonthClose::Close(1).Status == MonthClose::Outcome::Done;
+    const bool closed = MonthClose::Close(range).Status == MonthClose::Outcome::Done;
     state.ResumeTiming();
     if (!closed) return state.SkipWithError("close failed");
-    if (MonthClose::Reopen(1).Status != MonthClose::Outcome::Done) return state.SkipWithError("reopen failed");
+    if (MonthClose::Reopen(range).Status != MonthClose::Outcome::Done) return state.SkipWithError("reopen failed");
     state.PauseTiming();
-    const bool posted = PostJanuary();
+    const bool posted = PostMonth(range);
     state.ResumeTiming();
     if (!posted) return state.SkipWithError("posting back failed");
   }
 }
-BENCHMARK(BM_MonthReopen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthReopen)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
 
 // The current period's rows in memory, as the books ask for them.
 void BM_ProvisionalRows(benchmark::State& state) {
-  BenchYear year;
-  if (!year.IsOpen()) return state.SkipWithError("no generated year");
+  const int range = static_cast<int>(state.range(0));
+  const auto year = YearAt(range);
+  if (!year || !year->IsOpen()) return state.SkipWithError("no generated year, or its months would not close");
   for (auto _ : state) {
-    const auto rows = ModClose::ProvisionalRows(1);
+    const auto rows = ModClose::ProvisionalRows(range);
     if (!rows) return state.SkipWithError("rows failed");
     benchmark::DoNotOptimize(rows->Accounts.size());
   }
 }
-BENCHMARK(BM_ProvisionalRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProvisionalRows)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
 
 // The same rows written into TBL_RestTemp, as the statements read them.
 void BM_BuildRestTemp(benchmark::State& state) {
-  BenchYear year;
-  if (!year.IsOpen()) return state.SkipWithError("no generated year");
+  const int range = static_cast<int>(state.range(0));
+  const auto year = YearAt(range);
+  if (!year || !year->IsOpen()) return state.SkipWithError("no generated year, or its months would not close");
   for (auto _ : state) {
-    if (!ModClose::BuildRestTemp(1)) return state.SkipWithError("build failed");
+    if (!ModClose::BuildRestTemp(range)) return state.SkipWithError("build failed");
   }
 }
-BENCHMARK(BM_BuildRestTemp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildRestTemp)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -10,13 +10,17 @@
 #include "accountsets/WrapCreation.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "admin/Backup.h"
+#include "admin/BackupJournal.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
+#include "periodend/ItemCurrency.h"
 #include "platform/StepPoints.h"
 
 namespace ModNewYear {
@@ -69,6 +73,12 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error) {
     }
   }
 
+  // Each item's foreign balance at the year's end, read before the vouchers go: the item rows
+  // carried below keep base amounts only, and the exchange adjustment of the new year revalues
+  // each item at its own foreign balance.
+  const auto itemCurrency = ItemCurrency::YearEnd(db, ItemCurrency::OfOpenSet());
+  if (!itemCurrency) return Fail(error, Database::LastError());
+
   // A voucher's lines go with its header (the schema cascades the delete).
   if (!run(QStringLiteral("DELETE FROM TBL_BillMaster")) || !run(QStringLiteral("DELETE FROM TBL_Rest"))) return false;
   Platform::StepDone("newyear.emptied");
@@ -94,6 +104,7 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error) {
       return false;
     }
   }
+  if (!ItemCurrency::Store(db, *itemCurrency)) return Fail(error, Database::LastError());
 
   const auto year = Database::GetTemplateRecordSet(
       QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo WHERE AWI_AccountWrapId=1"), db);
@@ -108,6 +119,21 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error) {
   if (changed < 0) return Fail(error, Database::LastError());
   if (changed == 0) return Fail(error, QStringLiteral("the year file holds no set information"));
   return true;
+}
+
+// Copies the next year's file `target` into the set's backups, listed, before it is replaced.
+bool KeepAside(const QString& target, QString* why) {
+  const QString setName = ModCommon::CurrentWrap()->Named;
+  const QString folder = ModBackup::BackFolder(setName);
+  if (!ModCommon::CreateFolder(folder)) return Fail(why, QStringLiteral("cannot create ") + folder);
+  DbConnection old;
+  if (!old.Open(target)) return Fail(why, old.LastError());
+  const QString keep =
+      ModBackup::KeepAsidePath(setName, QStringLiteral("_") + QString::number(OpenYear() + 1) + QStringLiteral("覆盖前"));
+  if (!ModBackup::TakeListedCopy(old, setName, keep, why)) return false;
+  old.Close();
+  Platform::StepDone("newyear.kept");
+  return DbFiles::Settle(target, why);
 }
 
 }  // namespace
@@ -170,6 +196,9 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
     // into it. Settled, the old file stays whole until the rename replaces it.
     ok = DbFiles::Settle(target, &why);
   }
+  // A year file being replaced is kept as a listed backup first, as a restore keeps the file it
+  // replaces: a wrong Yes loses nothing.
+  if (ok && QFileInfo::exists(target)) ok = KeepAside(target, &why);
   if (ok) {
     // A rename replaces an existing file in one step: the old next-year file stays whole until
     // the new one is complete.
@@ -201,7 +230,8 @@ Outcome Confirm(const QString& setName) {
                         Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
       return Outcome::Refused;
     }
-    if (ModCommon::MsgBox(QStringLiteral("已存在同名账套，是否覆盖？"), Msg::YesNo + Msg::Question,
+    // One Enter must not throw a year's work away: the question offers 否 first.
+    if (ModCommon::MsgBox(QStringLiteral("已存在同名账套，是否覆盖？"), Msg::YesNo + Msg::Question + Msg::DefaultButton2,
                           QStringLiteral("提示信息")) != Msg::Yes) {
       return Outcome::Declined;
     }

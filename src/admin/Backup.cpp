@@ -30,6 +30,8 @@ void Say(const StatusSink& status, const QString& text) {
   if (status) status(text);
 }
 
+}  // namespace
+
 bool SamePlace(const QString& a, const QString& b) {
   const QFileInfo left(a);
   const QFileInfo right(b);
@@ -37,7 +39,9 @@ bool SamePlace(const QString& a, const QString& b) {
   return QDir::cleanPath(left.absoluteFilePath()) == QDir::cleanPath(right.absoluteFilePath());
 }
 
-}  // namespace
+QString FailureText(const QString& text, const QString& inTheWay) {
+  return inTheWay.isEmpty() ? text : text + QLatin1Char('\n') + inTheWay;
+}
 
 QString BackFolder(const QString& setName) {
   return ProgramFolder::BackFolder() + QLatin1Char('/') + setName;
@@ -51,6 +55,13 @@ QString StampedName(const QString& name, const QDateTime& moment) {
 
 QString DefaultBackupPath(const QString& setName) {
   return BackFolder(setName) + QLatin1Char('/') + StampedName(setName, Platform::Now()) + QStringLiteral(".bak");
+}
+
+QString KeepAsidePath(const QString& setName, const QString& why) {
+  const QString stem = BackFolder(setName) + QLatin1Char('/') + StampedName(setName, Platform::Now()) + why;
+  QString path = stem + QStringLiteral(".bak");
+  for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".bak");
+  return path;
 }
 
 bool IsSoundDatabase(const QString& path, QString* why, DbConnection* connection) {
@@ -141,18 +152,16 @@ bool Backup(const QString& target, const StatusSink& status) {
   const QString setName = ok ? wrap->Named : QString();
   const QString folder = BackFolder(setName);
   if (ok && !ModCommon::CreateFolder(folder)) ok = Fail(&why, QStringLiteral("cannot create ") + folder);
-  if (ok && !ModCommon::CreateFolder(QFileInfo(path).absolutePath())) {
-    ok = Fail(&why, QStringLiteral("cannot create ") + QFileInfo(path).absolutePath());
-  }
+  QString toUser;
   if (ok) {
     DbConnection& db = Database::Connection();
     if (!db.IsOpen() && !db.EnsureOpen()) ok = Fail(&why, db.LastError());
-    if (ok) ok = TakeListedCopy(db, setName, path, &why);
+    if (ok) ok = TakeListedCopy(db, setName, path, &why, &toUser);
   }
   if (!ok) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why));
-    Say(status, why);
-    ModCommon::ShowMsg(QStringLiteral("备份失败，请重试。"), Msg::OKOnly + Msg::Information);
+    Say(status, toUser.isEmpty() ? why : toUser);
+    ModCommon::ShowMsg(FailureText(QStringLiteral("备份失败，请重试。"), toUser), Msg::OKOnly + Msg::Information);
     return false;
   }
   Say(status, QStringLiteral("备份完成。"));

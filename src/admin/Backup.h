@@ -13,6 +13,11 @@ namespace ModBackup {
 // Where the label under the buttons says how far the work is.
 using StatusSink = std::function<void(const QString& text)>;
 
+// Whether two paths name one file (or would, for files not there yet).
+bool SamePlace(const QString& a, const QString& b);
+// The program's text of a failure, and under it the reason in the user's terms when there is one.
+QString FailureText(const QString& text, const QString& inTheWay);
+
 // <p>/Back/<set>
 QString BackFolder(const QString& setName);
 // Where the file pickers of both pages open: <p>/Back/<set>, where the backups are, or before the
@@ -22,6 +27,9 @@ QString BrowseFolder(const QString& setName);
 QString StampedName(const QString& name, const QDateTime& moment);
 // <p>/Back/<set>/[<now>]<set>.bak
 QString DefaultBackupPath(const QString& setName);
+// Where a year file about to be replaced is kept as a backup of its own:
+// <p>/Back/<set>/[<now>]<set><why>.bak, numbered "-2", "-3", ... while that name is taken.
+QString KeepAsidePath(const QString& setName, const QString& why);
 
 // Whether the file opens as a database and PRAGMA integrity_check answers "ok"; the reason in
 // *why otherwise. `connection`, when given, is left open on the file for further questions.
@@ -50,8 +58,8 @@ bool AppendToList(const QString& setName, const QString& line, QString* why = nu
 // <p>/Back/<set>, the checked copy, the set's workbook beside it and the list line, noted first so
 // that a start after a kill finishes or takes away what was begun. A path no file can have (one
 // holding a NUL character) is refused before anything is written. Shows
-// "备份完成。" only when all of it is done; otherwise logs why and shows "备份失败，请重试。".
-// The status sink gets the texts of the label.
+// "备份完成。" only when all of it is done; otherwise logs why and shows "备份失败，请重试。", with
+// the file in the way on a line of its own where one is. The status sink gets the texts of the label.
 bool Backup(const QString& target, const StatusSink& status = {});
 
 }  // namespace ModBackup

@@ -1,15 +1,16 @@
 #include "admin/BackupJournal.h"
 
-#include <sys/stat.h>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 #include "admin/Backup.h"
+#include "admin/BackupNote.h"
 #include "data/FileHelpers.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/Volumes.h"
 #include "data/WorkNames.h"
 #include "platform/StepPoints.h"
 
@@ -25,222 +26,249 @@ void Note(const QString& what) {
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModBackup.SettleInterruptedBackups"), what));
 }
 
-const QByteArray kChecked = "checked";
-const QByteArray kCopying = "copying";
-const QByteArray kDigest = "sha1:";
-
-// The identity notes of the release before this one named: the device and inode, which a
-// removable drive's remount changes. Compared only with such a note.
-QByteArray DeviceIdentity(const QString& path) {
-  struct stat info {};
-  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return {};
-  return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
-}
-
-bool IsTheCopy(const QString& path, const QByteArray& copyId) {
-  // A note of an older release names no identity: its target can only be its copy.
-  if (copyId.isEmpty()) return true;
-  return copyId.startsWith(kDigest) ? CopyIdentity(path) == copyId : DeviceIdentity(path) == copyId;
-}
-
-// Whether the checked copy has taken its name. A file at the target that is not the copy (one the
-// user had there, or nothing) is not the backup's to finish or to take away.
-bool Placed(const Pending& pending) {
-  if (!pending.checked || QFileInfo::exists(BuildingPath(pending.target)) || !QFileInfo(pending.target).isFile()) {
-    return false;
-  }
-  return IsTheCopy(pending.target, pending.copyId);
-}
+// What the user reads under "备份失败，请重试。" or "恢复失败，请重试。", each followed by a path.
+const QString kCannotRemove = QStringLiteral("无法删除文件：");
+const QString kCannotMove = QStringLiteral("无法移动文件：");
+const QString kTargetTaken = QStringLiteral("目标位置已有同名的文件：");
+const QString kWorkFileInTheWay = QStringLiteral("目标位置已有同名的工作文件：");
+const QString kFolderAway = QStringLiteral("找不到目标文件夹：");
 
 // "/<set>.xlsx": the set's workbook, in its folder and beside the backups.
 QString WorkbookName(const QString& setName) { return QLatin1Char('/') + setName + QStringLiteral(".xlsx"); }
 
-bool Finish(const Pending& pending, QString* why) {
-  const QString earlier = WorkNames::EarlierBackup(pending.target);
-  if (!Placed(pending)) {
-    const QString building = BuildingPath(pending.target);
-    if (!QFileInfo::exists(building))
-      return BackupJournalFail(why, QStringLiteral("the copy is gone: ") + pending.target);
-    // The workbook goes along before the copy takes its name: once the copy is there, only its
-    // line is left to fail.
-    const QString workbook = ProgramFolder::WrapFolder(pending.setName) + WorkbookName(pending.setName);
-    if (QFile::exists(workbook) && !ModFile::CopyToFolder(workbook, BackFolder(pending.setName))) {
-      return BackupJournalFail(why, QStringLiteral("cannot copy the workbook ") + workbook);
-    }
-    // A file of that name (an earlier backup, as often as not) steps aside instead of being
-    // replaced, so that a backup failing after this puts it back as it was.
-    if (QFileInfo(pending.target).isFile()) {
-      if (QFileInfo::exists(earlier)) return BackupJournalFail(why, QStringLiteral("in the way: ") + earlier);
-      if (!ModCommon::RenameOver(pending.target, earlier, why)) return false;
-      Platform::StepDone("backup.earlier aside");
-    }
-    if (!ModCommon::RenameOver(building, pending.target, why)) return false;
-  }
-  Platform::StepDone("backup.placed");
-  if (ListSize(pending.setName) <= pending.listSize && !AppendToList(pending.setName, pending.target, why)) return false;
-  Platform::StepDone("backup.listed");
-  // Listed, the new copy stands where the earlier file stood; one that cannot go is only an old
-  // copy left over, never something the list lacks.
-  if (QFileInfo::exists(earlier) && !QFile::remove(earlier)) Note(QStringLiteral("cannot remove ") + earlier);
-  return true;
-}
+// One note being settled, as its name and the files at the target say. Whether the copy stands
+// at the target is read from its content once, and then kept by the renames that move it.
+class Settling {
+ public:
+  explicit Settling(Pending pending) : p_(std::move(pending)) {}
 
-// Takes away what the backup made and puts back the file it was to replace, then the note at
-// `note`; the note stays while anything of the backup does.
-void RollBack(const Pending& pending, const QString& note) {
-  if (Placed(pending) && !QFile::remove(pending.target)) {
-    Note(QStringLiteral("cannot remove the copy of an unfinished backup: ") + pending.target);
-    return;
+  // The note settled as its phase says; what is left when it could not be.
+  std::optional<Unsettled> Run() {
+    const QString folder = QFileInfo(p_.target).absolutePath();
+    // What the backup left may all be on a drive that is away: nothing is decided without it.
+    if (!Volumes::IsThere(folder, p_.mountRoot)) return Left(QStringLiteral("the target's folder is away: ") + folder, kFolderAway + folder);
+    if (!p_.checked) return TakeAway();
+    switch (*PhaseOf(p_.note)) {
+      case Phase::Pending: {
+        QString why;
+        if (Finish(&why)) {
+          Note(QStringLiteral("an interrupted backup finished: ") + p_.target);
+          return std::nullopt;
+        }
+        Note(QStringLiteral("an interrupted backup could not be finished and is taken away: ") + p_.target +
+             QStringLiteral(": ") + why);
+        return Abandon();
+      }
+      case Phase::Failing: return TakeBack();
+      case Phase::Failed: break;
+    }
+    return TakeAway();
   }
-  DiscardBuilding(pending.target);
-  if (QFileInfo::exists(BuildingPath(pending.target))) {
-    Note(QStringLiteral("cannot remove the copy of an unfinished backup: ") + BuildingPath(pending.target));
-    return;
+
+  // A checked backup under way put in place and listed. A step that fails turns it into a
+  // failed backup, taken away again: *left says what of it could not be.
+  bool Complete(QString* why, std::optional<Unsettled>* left) {
+    if (Finish(why)) return true;
+    *left = Abandon();
+    return false;
   }
-  // Only a checked copy ever had a file step aside for it.
-  const QString earlier = WorkNames::EarlierBackup(pending.target);
-  if (pending.checked && QFileInfo::exists(earlier)) {
+
+  // Everything beside the target goes, then the note: the note of a backup whose copy is not at
+  // the target, or was never checked.
+  std::optional<Unsettled> TakeAway() {
+    DiscardBuilding(p_.target);
+    const QString building = BuildingPath(p_.target);
+    for (const QString& name : {building, WorkNames::EngineCopy(building)}) {
+      if (QFileInfo::exists(name)) return Left(QStringLiteral("cannot remove ") + name, kCannotRemove + name);
+    }
+    // An older release's failed note took its copy away before it put back the file the copy
+    // replaced: that file may still stand aside.
+    if (p_.checked && p_.mountRoot.isEmpty()) {
+      if (auto left = PutBackEarlier()) return left;
+    }
+    if (!QFile::remove(p_.note) && QFileInfo::exists(p_.note)) {
+      return Left(QStringLiteral("cannot remove ") + p_.note, kCannotRemove + p_.note);
+    }
+    Platform::StepDone("backup.taken away");
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<Unsettled> Left(const QString& why, const QString& toUser) const {
+    return Unsettled{p_.target, why, toUser};
+  }
+
+  // While no copy is built beside the target, a file of the copy's content there is the copy: the
+  // rename that placed it is the only step that takes the built copy away under a pending or
+  // failing note.
+  bool Placed() {
+    if (!placed_) {
+      placed_ = p_.checked && !QFileInfo::exists(BuildingPath(p_.target)) && QFileInfo(p_.target).isFile() &&
+                IsTheCopy(p_.target, p_.copyId);
+    }
+    return *placed_;
+  }
+
+  bool Finish(QString* why) {
+    const QString building = BuildingPath(p_.target);
+    const QString earlier = WorkNames::EarlierBackup(p_.target);
+    if (!Placed()) {
+      if (!QFileInfo::exists(building)) return BackupJournalFail(why, QStringLiteral("the copy is gone: ") + p_.target);
+      // The workbook goes along before the copy takes its name: once the copy is there, only its
+      // line is left to fail.
+      const QString workbook = ProgramFolder::WrapFolder(p_.setName) + WorkbookName(p_.setName);
+      if (QFile::exists(workbook) && !ModFile::CopyToFolder(workbook, BackFolder(p_.setName))) {
+        return BackupJournalFail(why, QStringLiteral("cannot copy the workbook ") + workbook);
+      }
+      // A file of that name (an earlier backup, as often as not) steps aside instead of being
+      // replaced, so that a backup failing after this puts it back as it was.
+      if (QFileInfo(p_.target).isFile()) {
+        if (QFileInfo::exists(earlier)) return BackupJournalFail(why, QStringLiteral("in the way: ") + earlier);
+        if (!ModCommon::RenameOver(p_.target, earlier, why)) return false;
+        Platform::StepDone("backup.earlier aside");
+      }
+      if (!ModCommon::RenameOver(building, p_.target, why)) return false;
+      placed_ = true;
+    }
+    Platform::StepDone("backup.placed");
+    if (!IsListed(p_) && !AppendToList(p_.setName, p_.target, why)) return false;
+    Platform::StepDone("backup.listed");
+    // Listed, the new copy stands where the earlier file stood; one that cannot go is only an old
+    // copy left over, never something the list lacks.
+    if (QFileInfo::exists(earlier) && !QFile::remove(earlier)) Note(QStringLiteral("cannot remove ") + earlier);
+    // A note that stays only makes the next settling find the backup listed and remove the note.
+    if (!QFile::remove(p_.note)) Note(QStringLiteral("cannot remove ") + p_.note);
+    return true;
+  }
+
+  // From here the backup can only be taken away, whoever meets its note next. A note that cannot
+  // be renamed stays pending, and the backup is finished by the next settling that can.
+  std::optional<Unsettled> Abandon() {
+    if (auto left = MoveNote(Phase::Failing, "backup.failing")) return left;
+    return TakeBack();
+  }
+
+  // The note renamed to the phase the backup has reached.
+  std::optional<Unsettled> MoveNote(Phase phase, const char* step) {
+    const QString moved = NotePath(p_.setName, SlotOf(p_.note), phase);
     QString why;
-    // Whatever stands at the target now is not the backup's: it is not written over.
-    if (QFileInfo::exists(pending.target)) why = QStringLiteral("in the way: ") + pending.target;
-    if (!why.isEmpty() || !ModCommon::RenameOver(earlier, pending.target, &why)) {
-      Note(QStringLiteral("cannot put back ") + earlier + QStringLiteral(": ") + why);
-      return;
+    if (!ModCommon::RenameOver(p_.note, moved, &why)) {
+      return Left(QStringLiteral("cannot mark the note of a failed backup: ") + why, kCannotMove + p_.note);
     }
+    p_.note = moved;
+    Platform::StepDone(step);
+    return std::nullopt;
   }
-  Platform::StepDone("backup.taken away");
-  if (!QFile::remove(note)) Note(QStringLiteral("cannot remove ") + note);
-}
 
-// From here the backup can only be taken away, whoever meets its note next. A rename, which asks
-// no room of a full disk; where even that fails the note keeps its name and the roll-back that
-// follows still takes the backup away.
-QString Abandon(const QString& setName) {
-  QString why;
-  if (ModCommon::RenameOver(PendingPath(setName), FailedPath(setName), &why)) return FailedPath(setName);
-  Note(QStringLiteral("cannot mark the note of a failed backup: ") + why);
-  return PendingPath(setName);
-}
-
-// Takes away the backup a failed note tells of. True when the note is gone.
-bool SettleFailed(const QString& setName) {
-  const QString note = FailedPath(setName);
-  ModCommon::RemoveUnfinishedSave(note);
-  if (!QFileInfo::exists(note)) return true;
-  if (const auto failed = ReadPending(setName, note)) {
-    RollBack(*failed, note);
-  } else {
-    Note(QStringLiteral("an unreadable note of a backup: ") + note);
-    QFile::remove(note);
+  // The copy taken back from the target to where it was built, the file it replaced put back, and
+  // then the note says that nothing of the copy is at the target.
+  std::optional<Unsettled> TakeBack() {
+    const QString building = BuildingPath(p_.target);
+    QString why;
+    if (!QFileInfo::exists(building) && QFileInfo(p_.target).isFile()) {
+      // A copy that cannot be moved now (a drive turned read-only, an immutable file) is not read
+      // again at every settling only to find it so.
+      if (!Volumes::CanTakeAway(p_.target, &why)) {
+        return Left(QStringLiteral("cannot remove the copy of a failed backup: ") + why, kCannotRemove + p_.target);
+      }
+      if (Placed()) {
+        if (!ModCommon::RenameOver(p_.target, building, &why)) {
+          return Left(QStringLiteral("cannot remove the copy of a failed backup: ") + why, kCannotRemove + p_.target);
+        }
+        placed_ = false;
+        Platform::StepDone("backup.taken back");
+      }
+    }
+    if (auto left = PutBackEarlier()) return left;
+    if (auto left = MoveNote(Phase::Failed, "backup.failed")) return left;
+    return TakeAway();
   }
-  return !QFileInfo::exists(note);
-}
+
+  // The file the copy was to replace, stepped aside for it, back under its name. Only a checked
+  // copy ever had one step aside, and whatever stands at the target now is not the backup's.
+  std::optional<Unsettled> PutBackEarlier() {
+    const QString earlier = WorkNames::EarlierBackup(p_.target);
+    if (!QFileInfo::exists(earlier)) return std::nullopt;
+    if (QFileInfo::exists(p_.target)) return Left(QStringLiteral("in the way: ") + p_.target, kTargetTaken + p_.target);
+    QString why;
+    if (!ModCommon::RenameOver(earlier, p_.target, &why)) {
+      return Left(QStringLiteral("cannot put back ") + earlier + QStringLiteral(": ") + why, kCannotMove + earlier);
+    }
+    Platform::StepDone("backup.put back");
+    return std::nullopt;
+  }
+
+  Pending p_;
+  std::optional<bool> placed_;
+};
 
 }  // namespace
 
-QString PendingPath(const QString& setName) { return BackFolder(setName) + QStringLiteral("/DB_Back.pending"); }
-QString FailedPath(const QString& setName) { return BackFolder(setName) + QStringLiteral("/DB_Back.failed"); }
-
-qint64 ListSize(const QString& setName) {
-  const QFileInfo list(ListPath(setName));
-  return list.isFile() ? list.size() : 0;
-}
-
-QByteArray CopyIdentity(const QString& path) {
-  QFile file(path);
-  QCryptographicHash digest(QCryptographicHash::Sha1);
-  if (!file.open(QIODevice::ReadOnly) || !digest.addData(&file)) return {};
-  return kDigest + digest.result().toHex();
-}
-
-bool WritePending(const Pending& pending, QString* why) {
-  // The target comes last: a path may hold line ends of its own.
-  const QByteArray state = pending.checked ? kChecked + ' ' + pending.copyId : kCopying;
-  const QByteArray content = state + '\n' + QByteArray::number(pending.listSize) + '\n' + pending.target.toUtf8();
-  return ModCommon::WriteWhole(PendingPath(pending.setName), content, why);
-}
-
-std::optional<Pending> ReadPending(const QString& setName, const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray content = file.readAll();
-  const qsizetype first = content.indexOf('\n');
-  const qsizetype second = first < 0 ? -1 : content.indexOf('\n', first + 1);
-  if (second < 0) return std::nullopt;
-  const QList<QByteArray> state = content.left(first).split(' ');
-  bool ok = false;
-  const qint64 listSize = content.mid(first + 1, second - first - 1).toLongLong(&ok);
-  const QString target = QString::fromUtf8(content.mid(second + 1));
-  const bool checked = state.first() == kChecked && state.size() <= 2;
-  if (!ok || target.isEmpty() || (!checked && content.left(first) != kCopying)) return std::nullopt;
-  return Pending{setName, target, checked, listSize, checked ? state.value(1) : QByteArray()};
-}
-
-bool CompleteChecked(const Pending& pending, QString* why) {
-  if (!Finish(pending, why)) {
-    RollBack(pending, Abandon(pending.setName));
-    return false;
+bool TakeListedCopy(DbConnection& connection, const QString& setName, const QString& target, QString* why,
+                    QString* toUser) {
+  const auto refuse = [&](const QString& reason, const QString& line) {
+    if (toUser) *toUser = line;
+    return BackupJournalFail(why, reason);
+  };
+  // A note of this target that is left stands for files at the target a new backup would meet;
+  // the notes of other places stay apart and stop nothing.
+  for (const Unsettled& left : SettleInterrupted(setName)) {
+    if (SamePlace(left.target, target)) return refuse(QStringLiteral("an earlier backup is unfinished: ") + left.why, left.toUser);
   }
-  // Listed and in place, the backup is done; a note that stays only makes the next start find
-  // it so and remove the note.
-  if (!QFile::remove(PendingPath(pending.setName))) Note(QStringLiteral("cannot remove ") + PendingPath(pending.setName));
-  return true;
-}
-
-bool TakeListedCopy(DbConnection& connection, const QString& setName, const QString& target, QString* why) {
-  // The set's note is the only record of a backup under way: one an earlier backup left is
-  // settled first, never written over.
-  if (!SettleInterrupted(setName))
-    return BackupJournalFail(why, QStringLiteral("an earlier backup is unfinished: ") + PendingPath(setName));
-  // The name a replaced file steps aside to is the backup's own while it runs: a file already
-  // there is someone else's, which the backup would otherwise put in the target's place.
-  if (QFileInfo::exists(WorkNames::EarlierBackup(target))) {
-    return BackupJournalFail(why, QStringLiteral("in the way: ") + WorkNames::EarlierBackup(target));
+  // The names the backup works under beside the target are its own while it runs: a file already
+  // there is someone else's, which the backup would otherwise take away or put in the target's place.
+  const QString building = BuildingPath(target);
+  for (const QString& name : {WorkNames::EarlierBackup(target), building, WorkNames::EngineCopy(building)}) {
+    if (QFileInfo::exists(name)) return refuse(QStringLiteral("in the way: ") + name, kWorkFileInTheWay + name);
   }
-  const Pending pending{setName, target, false, ListSize(setName), {}};
-  if (!WritePending(pending, why)) return false;
+  const QString folder = QFileInfo(target).absolutePath();
+  if (!ModCommon::CreateFolder(folder)) return BackupJournalFail(why, QStringLiteral("cannot create ") + folder);
+
+  Pending pending{setName, target, false, ListSize(setName), {}, Volumes::MountRoot(folder), FreeNote(setName)};
+  if (!WriteNote(pending, why)) return false;
   if (!BuildChecked(connection, target, why)) {
-    RollBack(pending, PendingPath(setName));
+    Settling(pending).TakeAway();
     return false;
   }
-  const Pending checked{setName, target, true, pending.listSize, CopyIdentity(BuildingPath(target))};
-  if (checked.copyId.isEmpty()) {
-    RollBack(pending, PendingPath(setName));
-    return BackupJournalFail(why, QStringLiteral("cannot read ") + BuildingPath(target));
+  pending.checked = true;
+  pending.copyId = CopyIdentity(building);
+  if (pending.copyId.isEmpty()) {
+    Settling(pending).TakeAway();
+    return BackupJournalFail(why, QStringLiteral("cannot read ") + building);
   }
   // Until this note is in place the one before says the copy was not checked: it is only taken away.
-  if (!WritePending(checked, why)) {
-    RollBack(pending, PendingPath(setName));
+  if (!WriteNote(pending, why)) {
+    Settling(pending).TakeAway();
     return false;
   }
   Platform::StepDone("backup.noted");
   // A failure from here on takes the copy away again: a backup said to have failed leaves none.
-  return CompleteChecked(checked, why);
+  std::optional<Unsettled> left;
+  if (Settling(pending).Complete(why, &left)) return true;
+  if (left) {
+    if (why) *why += QStringLiteral("; ") + left->why;
+    if (toUser) *toUser = left->toUser;
+  }
+  return false;
 }
 
-bool SettleInterrupted(const QString& setName) {
-  const QString note = PendingPath(setName);
-  ModCommon::RemoveUnfinishedSave(note);
+QList<Unsettled> SettleInterrupted(const QString& setName) {
+  RemoveUnfinishedNotes(setName);
   ModCommon::RemoveUnfinishedSave(ListPath(setName));
   ModCommon::RemoveUnfinishedSave(BackFolder(setName) + WorkbookName(setName));
-  if (!SettleFailed(setName)) return false;
-  if (!QFileInfo::exists(note)) return true;
-  const auto pending = ReadPending(setName, note);
-  QString why;
-  if (!pending) {
-    // What it named is not known, so nothing but the note itself can go.
-    Note(QStringLiteral("an unreadable note of a backup: ") + note);
-    QFile::remove(note);
-  } else if (!pending->checked) {
-    // Killed before its copy was known to be sound: the backup never was.
-    RollBack(*pending, note);
-  } else if (CompleteChecked(*pending, &why)) {
-    Note(QStringLiteral("an interrupted backup finished: ") + pending->target);
-  } else {
-    Note(QStringLiteral("an interrupted backup could not be finished and was taken away: ") + pending->target +
-         QStringLiteral(": ") + why);
+  QList<Unsettled> left;
+  for (const QString& note : Notes(setName)) {
+    const auto pending = ReadNote(setName, note);
+    if (!pending) {
+      // What it named is not known, so nothing but the note itself can go.
+      Note(QStringLiteral("an unreadable note of a backup: ") + note);
+      QFile::remove(note);
+    } else if (auto unsettled = Settling(*pending).Run()) {
+      Note(QStringLiteral("a backup's note is left: ") + note + QStringLiteral(": ") + unsettled->why);
+      left << *unsettled;
+    }
   }
-  return !QFileInfo::exists(note) && !QFileInfo::exists(FailedPath(setName));
+  return left;
 }
 
 void SettleInterruptedBackups() {

@@ -60,15 +60,6 @@ void Discard(const QString& path) {
   }
 }
 
-// A name in <p>/Back/<set>/ no file has yet, for the year file a restore replaces.
-QString KeepPath(const QString& setName) {
-  const QString stem = ModBackup::BackFolder(setName) + QLatin1Char('/') +
-                       ModBackup::StampedName(setName, Platform::Now()) + QStringLiteral("恢复前");
-  QString path = stem + QStringLiteral(".bak");
-  for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".bak");
-  return path;
-}
-
 void LogFailure(const QString& why) { ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why)); }
 
 }  // namespace
@@ -148,12 +139,12 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
   Platform::StepDone("restore.copied");
 
   // From here on the set is closed: a failure opens it again.
-  const auto failed = [&](const QString& reason) {
+  const auto failed = [&](const QString& reason, const QString& inTheWay = QString()) {
     Discard(staging);
     LogFailure(reason);
     ModAccountWrap::OpenWrap(wrap);
-    Say(status, reason);
-    ModCommon::ShowMsg(QStringLiteral("恢复失败，请重试。"), Msg::OKOnly + Msg::Information);
+    Say(status, inTheWay.isEmpty() ? reason : inTheWay);
+    ModCommon::ShowMsg(ModBackup::FailureText(QStringLiteral("恢复失败，请重试。"), inTheWay), Msg::OKOnly + Msg::Information);
     return Outcome::Failed;
   };
 
@@ -170,13 +161,14 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
   }
 
   // The year file being replaced kept as a backup of its own.
-  const QString keep = KeepPath(wrap.Named);
+  const QString keep = ModBackup::KeepAsidePath(wrap.Named, QStringLiteral("恢复前"));
   if (!ModCommon::CreateFolder(ModBackup::BackFolder(wrap.Named))) return failed(QStringLiteral("cannot create ") + ModBackup::BackFolder(wrap.Named));
   {
     // Listed before the year file is replaced, so that it is never there unlisted.
     DbConnection old;
     if (!old.Open(target)) return failed(old.LastError());
-    if (!ModBackup::TakeListedCopy(old, wrap.Named, keep, &why)) return failed(why);
+    QString inTheWay;
+    if (!ModBackup::TakeListedCopy(old, wrap.Named, keep, &why, &inTheWay)) return failed(why, inTheWay);
   }
   if (!DbFiles::Settle(target, &why)) return failed(why);
   Platform::StepDone("restore.kept");

@@ -253,13 +253,14 @@ void frmBackup::OnBackup() {
   }
   lblstate_->setVisible(true);
   SetBusy(true);
-  ModBackup::Backup(txtSavePath_->text(), [this](const QString& text) {
+  const bool done = ModBackup::Backup(txtSavePath_->text(), [this](const QString& text) {
     lblstate_->setText(text);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   });
   SetBusy(false);
-  // The message box has said how it went; the label stays, emptied, for the next backup.
-  lblstate_->clear();
+  // After a backup the label stays, emptied, for the next one; after a failure it keeps saying why
+  // once the message box is gone.
+  if (done) lblstate_->clear();
 }
 
 void frmBackup::OnRestoreLocal(bool checked) { cmdCBOpen_->setVisible(checked); }

@@ -217,6 +217,22 @@ Card RecalculateAll(Card card) {
 
 int MonthsBetween(const QDate& from, const QDate& to) { return MonthIndex(to) - MonthIndex(from); }
 
+Card AtSetStart(const Card& card, int usedMonths, bool januaryStart) {
+  constexpr Box kYear[] = {Box::GDZCAmountAdd, Box::GDZCAmountCut, Box::LJZJAmountAdd, Box::LJZJAmountCut};
+  Card start = card;
+  start[Box::UsedMonth] = QString::number(usedMonths);
+  if (januaryStart) {
+    for (const Box box : kYear) start[box] = Money(0);
+  }
+  start = RecalculateAll(start);
+  Card shown = card;
+  for (const Box box : {Box::GDZCAmountNC, Box::GDZCAmountAdd, Box::GDZCAmountCut, Box::GDZCAmountQC, Box::LJZJAmountNC,
+                        Box::LJZJAmountAdd, Box::LJZJAmountCut, Box::LJZJAmountQC}) {
+    shown[box] = start[box];
+  }
+  return shown;
+}
+
 int UsedMonths(const QDate& periodStart, const QDate& inDate, int life) {
   const int used = std::max(0, MonthsBetween(inDate, periodStart) - 1);
   return life > 0 ? std::min(used, life) : used;

@@ -64,6 +64,13 @@ Card Recalculate(Card card, Box changed);
 // Every figure worked out from the typed ones (a card as it opens).
 Card RecalculateAll(Card card);
 
+// The card with the figures of its opening page (cost and accumulated depreciation at the start of
+// the year, this year's additions and removals, at the opening) as they stood when the set started:
+// `usedMonths` the months depreciated by then. A set that starts in January had nothing added or
+// removed earlier in its year; figures typed for the year a card was first entered belong to that
+// year, and a later year shows none.
+Card AtSetStart(const Card& card, int usedMonths, bool januaryStart);
+
 // The months depreciated before `periodStart` for an asset that entered the books on `inDate`:
 // the calendar months between them less one, never below 0, and never more than a life given
 // (a life of 0 is not known yet).

@@ -1,5 +1,6 @@
 #include "auxiliary/AuxiliaryReport.h"
 
+#include <QStringList>
 #include <algorithm>
 
 #include "accountsets/AccountWrap.h"
@@ -93,19 +94,33 @@ std::optional<std::vector<ReportRow>> ReadReportRows(const ReportQuery& query) {
                          QLatin1String(dimension->masterTable));
   DbParams params{query.accountCode, query.dimension};
   if (query.lastPeriod) {
-    sql += QStringLiteral(" AND r.CSR_Range >= ? AND r.CSR_Range <= ?");
-    params.push_back(LowestPeriod(query.firstPeriod.value_or(0), StartMonth()));
-    params.push_back(*query.lastPeriod);
+    // Each period by itself: item balances are keyed by period first, so every period is one look-up
+    // of the account's rows, where a span of periods would read every account's.
+    QStringList periods;
+    for (int p = LowestPeriod(query.firstPeriod.value_or(0), StartMonth()); p <= *query.lastPeriod; ++p) {
+      periods << QStringLiteral("?");
+      params.push_back(p);
+    }
+    sql += QStringLiteral(" AND r.CSR_Range IN (") + periods.join(QLatin1Char(',')) + QLatin1Char(')');
   }
   sql += QStringLiteral(" ORDER BY r.CSR_HSId, r.CSR_Range, r.CSR_Serial");
   const auto stored = Database::GetRecordset(sql, params);
   if (!stored) return std::nullopt;
+  // A year that starts in January moved nothing before its start: its opening rows open with what
+  // they close with. The new year's copy of the item rows keeps December's opening and movement
+  // in them, which are the old year's.
+  const bool januaryStart = StartMonth() == 1;
   std::vector<ReportRow> rows;
   rows.reserve(size_t(stored->RecordCount()));
   for (int r = 0; r < stored->RecordCount(); ++r) {
     const auto amount = [&stored, r](int c) { return stored->Value(r, c).ToDouble(); };
     ReportRow row{stored->Value(r, 0).ToInt(), stored->Value(r, 1).ToString(), stored->Value(r, 2).ToString(),
                   amount(3), amount(4), amount(5), amount(6), amount(7), amount(8)};
+    if (januaryStart && row.period == 0) {
+      row.debitOpening = row.debitClosing;
+      row.creditOpening = row.creditClosing;
+      row.debitMovement = row.creditMovement = 0;
+    }
     if (query.hideZero && row.IsZero()) continue;
     rows.push_back(std::move(row));
   }

@@ -135,7 +135,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             [this, row, col](const QString& text) { grid_->EditorTextChanged(row, col, text); });
     editor = line;
   }
-  if (editor != nullptr) grid_->EditorOpened(editor);
+  if (editor != nullptr) grid_->EditorOpened(editor, row, col);
   return editor;
 }
 
@@ -153,7 +153,6 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
-  GridModel& model = grid_->Model();
   const int row = index.row() + 1;
   const int col = index.column() + 1;
   QString text;
@@ -164,9 +163,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
   } else {
     return;
   }
-  const QString before = model.RawText(row, col);
-  model.SetText(row, col, text);
-  if (model.RawText(row, col) != before) grid_->CellEdited(row, col);
+  grid_->CommitEditor(row, col, text);
 }
 
 // The grid sees an editor's events before the delegate's own handling of Tab, Enter and Esc.

@@ -20,6 +20,13 @@
 
 using Grid::CellRange;
 
+struct SpreadGrid::EditStart {
+  GridModel::Content content;
+  int row = 0;
+  int col = 0;
+  QString text;  // the cell's own
+};
+
 SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent) {
   DesktopServices::InstallIfMissing();
   header_ = new GridHeaderView(this);
@@ -79,6 +86,7 @@ void SpreadGrid::Attach(GridModel* grid) {
                             SyncSpans();
                           });
   connections_ << connect(grid, &QAbstractItemModel::rowsRemoved, this, [this] { SyncSpans(); });
+  connections_ << connect(grid, &QAbstractItemModel::modelReset, this, &SpreadGrid::SyncAll);
   connections_ << connect(grid, &QAbstractItemModel::columnsRemoved, this, [this] { SyncSpans(); });
   if (frozen_ != nullptr) frozen_->setModel(grid);
   SyncAll();
@@ -179,6 +187,14 @@ void SpreadGrid::EditCurrentCell() {
 
 void SpreadGrid::DiscardEdit() {
   if (QWidget* editor = OpenEditor()) closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void SpreadGrid::CommitEdit() {
+  if (QWidget* editor = OpenEditor()) {
+    commitData(editor);
+    // The window's cellChanged may have closed it already.
+    if (OpenEditor() == editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
 }
 
 void SpreadGrid::SelectBlock(const CellRange& range) {
@@ -406,12 +422,51 @@ QVariant SpreadGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
   return answer;
 }
 
-void SpreadGrid::EditorOpened(QWidget* editor) {
+void SpreadGrid::EditorOpened(QWidget* editor, int row, int col) {
+  editStart_ = std::make_unique<EditStart>(EditStart{grid_->SavedContent(), row, col, grid_->RawText(row, col)});
   editor->installEventFilter(this);
   if (openingComposition_) {
     composing_ = editor;
     editor->setFocusProxy(this);
   }
+}
+
+void SpreadGrid::CommitEditor(int row, int col, const QString& text) {
+  const auto startedHere = [this, row, col] { return editStart_ && editStart_->row == row && editStart_->col == col; };
+  // The window may have put the typing into the cell already, as it went.
+  const QString before = startedHere() ? editStart_->text : grid_->RawText(row, col);
+  grid_->SetText(row, col, text);
+  if (grid_->RawText(row, col) == before) return;
+  Q_EMIT cellChanged(row, col);
+  // What is committed stays: Esc in the editor, while it is still open, goes back only to here.
+  if (startedHere()) *editStart_ = EditStart{grid_->SavedContent(), row, col, grid_->RawText(row, col)};
+}
+
+void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  const std::unique_ptr<EditStart> start = std::move(editStart_);
+  QTableView::closeEditor(editor, hint);
+  // The delegate asks to revert for Esc only.
+  if (hint != QAbstractItemDelegate::RevertModelCache || !start) return;
+  const QModelIndex cursor = currentIndex();
+  if (!grid_->RestoreContent(start->content)) {
+    grid_->SetText(start->row, start->col, start->text);
+    return;
+  }
+  // Rows put back whole leave the view without a cursor.
+  if (!cursor.isValid() || currentIndex().isValid()) return;
+  reverting_ = true;
+  setCurrentIndex(grid_->index(start->row - 1, start->col - 1));
+  reverting_ = false;
+}
+
+SpreadGrid* SpreadGrid::EditingGridOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    auto* grid = qobject_cast<SpreadGrid*>(const_cast<QWidget*>(w));
+    if (grid == nullptr) continue;
+    QWidget* editor = grid->OpenEditor();
+    return editor != nullptr && (editor == widget || editor->isAncestorOf(widget)) ? grid : nullptr;
+  }
+  return nullptr;
 }
 
 QWidget* SpreadGrid::OpenEditor() const {
@@ -420,6 +475,11 @@ QWidget* SpreadGrid::OpenEditor() const {
 }
 
 bool SpreadGrid::IsEditing() const { return OpenEditor() != nullptr; }
+
+bool SpreadGrid::IsEditChanged() const {
+  const auto* line = qobject_cast<const QLineEdit*>(OpenEditor());
+  return line != nullptr && editStart_ && line->text() != editStart_->text;
+}
 
 int SpreadGrid::EditorCaret() const {
   const auto* line = qobject_cast<const QLineEdit*>(OpenEditor());

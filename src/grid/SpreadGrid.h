@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTableView>
+#include <memory>
 #include <optional>
 
 #include "report/GridTypes.h"
@@ -56,6 +57,11 @@ class SpreadGrid : public QTableView {
   void EditCurrentCell();
   // Closes the open cell editor; what was typed in it does not go into the cell.
   void DiscardEdit();
+  // Closes the open cell editor, its text going into the cell as leaving the cell would put it.
+  void CommitEdit();
+  // A grid whose cell editor is open, with `widget` inside that editor; null for any other widget.
+  // Esc there is the editor's: it takes the edit back before the window hears of the key.
+  static SpreadGrid* EditingGridOf(const QWidget* widget);
 
   // Moves the cursor to the next cell that takes input (neither locked nor static, in a shown
   // row and column, not hidden under a span), along the row and on to the following rows; the
@@ -75,6 +81,8 @@ class SpreadGrid : public QTableView {
 
   // Whether a cell editor is open on the current cell.
   bool IsEditing() const;
+  // Whether the open text editor holds other text than its cell held when it opened.
+  bool IsEditChanged() const;
   // The caret position in the open text editor (in characters); -1 when none is open.
   int EditorCaret() const;
   // The text in the open text editor, as typed so far; empty when none is open.
@@ -94,7 +102,11 @@ class SpreadGrid : public QTableView {
   // The cursor is about to leave (row, col) for (newRow, newCol); a handler that sets *cancel
   // keeps it where it is.
   void leaveCell(int row, int col, int newRow, int newCol, bool* cancel);
-  // The user changed what a cell holds (an edit committed, a box ticked, a pick from a list).
+  // The user changed what a cell holds (an edit committed, a box ticked, a pick from a list). An
+  // edit counts once what it commits differs from what the cell held when its editor opened.
+  // Esc in an open editor takes the edit back and changes nothing: the cells return to what they
+  // held when it opened (what the window worked out from the typing in the meantime included) and
+  // no cellChanged follows; the next Esc is the window's.
   void cellChanged(int row, int col);
   // The text in an open cell editor changed, before it is committed.
   void editChange(int row, int col, const QString& text);
@@ -134,6 +146,7 @@ class SpreadGrid : public QTableView {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -152,9 +165,14 @@ class SpreadGrid : public QTableView {
   void SyncFont();
   void SyncFrozen();
   void PlaceFrozen();
+  // What the cells held when the open editor opened or last committed.
+  struct EditStart;
+
   // Called by the delegate.
-  void EditorOpened(QWidget* editor);
+  void EditorOpened(QWidget* editor, int row, int col);
   void CellEdited(int row, int col) { Q_EMIT cellChanged(row, col); }
+  // An editor's text goes into its cell.
+  void CommitEditor(int row, int col, const QString& text);
   void EditorTextChanged(int row, int col, const QString& text) { Q_EMIT editChange(row, col, text); }
   void ButtonPressed(int row, int col) { Q_EMIT buttonClicked(row, col); }
   bool FilterKey(QKeyEvent* event, bool inEditor);
@@ -192,4 +210,5 @@ class SpreadGrid : public QTableView {
   // keeps the focus, so that the input method is not interrupted, and takes the focus at commit.
   QPointer<QWidget> composing_;
   QList<QMetaObject::Connection> connections_;
+  std::unique_ptr<EditStart> editStart_;
 };

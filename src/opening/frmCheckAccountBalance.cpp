@@ -112,8 +112,9 @@ void frmCheckAccountBalance::OnEdit(int row, int col, const QString* typed) {
   if (row < 1 || row > cells.RowCount() || cells.Text(row, ItemCol::Subtotal) == QLatin1String("1")) return;
   if (col != ItemCol::DebitMove && col != ItemCol::CreditMove && col != ItemCol::Opening) return;
   if (typed) cells.SetText(row, col, *typed);
-  saved_ = false;
   Opening::ApplyItemEdit(cells, row, col, DebitSide());
+  // Typing still in the editor may be taken back with Esc: only a committed figure is unsaved.
+  if (!typed) saved_ = false;
 }
 
 void frmCheckAccountBalance::MoveHighlight(int newRow) {
@@ -140,18 +141,9 @@ void frmCheckAccountBalance::MoveHighlight(int newRow) {
   cells.SetFont(Grid::CellRange::Row(newRow), bold);
 }
 
-// The text in an open editor is the cell's figure for saving and closing.
-void frmCheckAccountBalance::CommitEditor() {
-  if (!spdCheckAccountBalance_->IsEditing()) return;
-  const int row = spdCheckAccountBalance_->CurrentRow();
-  const int col = spdCheckAccountBalance_->CurrentColumn();
-  const QString text = spdCheckAccountBalance_->EditorText();
-  spdCheckAccountBalance_->setFocus(Qt::OtherFocusReason);
-  if (spdCheckAccountBalance_->IsEditing()) OnEdit(row, col, &text);
-}
-
 bool frmCheckAccountBalance::cmdSave_Click() {
-  CommitEditor();
+  // The text in an open editor is the cell's figure for saving and closing.
+  spdCheckAccountBalance_->CommitEdit();
   if (!Opening::SaveItemLines(accCode_, DebitSide(), period_, Opening::ItemLinesOf(spdCheckAccountBalance_->Model()))) {
     ModCommon::ShowMsg(QStringLiteral("保存数据出错!"));
     return false;
@@ -170,7 +162,8 @@ void frmCheckAccountBalance::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  CommitEditor();
+  // The text in an open editor is the cell's figure for saving and closing.
+  spdCheckAccountBalance_->CommitEdit();
   Opening::ItemsOutcome outcome;
   if (readFailed_) {
     // Closes as "not saved": the opening sheet leaves the account's row alone.

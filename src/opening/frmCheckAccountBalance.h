@@ -43,7 +43,6 @@ class frmCheckAccountBalance : public QDialog {
   bool DebitSide() const;
   void OnEdit(int row, int col, const QString* typed);
   void MoveHighlight(int newRow);
-  void CommitEditor();
 
   QLabel* lblAccount_ = nullptr;
   SpreadGrid* spdCheckAccountBalance_ = nullptr;

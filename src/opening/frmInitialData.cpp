@@ -85,6 +85,8 @@ frmInitialData::frmInitialData(QWidget* parent) : QWidget(parent) {
 
 frmInitialData::~frmInitialData() = default;
 
+bool frmInitialData::IsChanged() const { return summaryDue_ || ShownGrid()->IsEditChanged(); }
+
 void frmInitialData::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);

@@ -51,7 +51,8 @@ class frmInitialData : public QWidget {
   // `withAmountSheet` also stores the first sheet's rows while another sheet is shown (closing and
   // the trial balance), so that card sums put there reach the opening rows.
   bool DoSummary(bool showMessages, bool withAmountSheet = false);
-  bool IsChanged() const { return summaryDue_; }
+  // Figures typed and not yet summarised, those still in a cell editor included.
+  bool IsChanged() const;
 
   // The sheet shown and its grid.
   Opening::SheetKind ShownKind() const;

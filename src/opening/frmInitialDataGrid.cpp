@@ -57,7 +57,9 @@ void frmInitialData::ConnectGrid(Sheet& sheet, SheetKind kind) {
 }
 
 // Typing recalculates at once: the text in the editor is the cell's figure for the rules, the
-// year opening and, on the first sheet, every parent above follow while the user types.
+// year opening and, on the first sheet, every parent above follow while the user types. The row
+// is the user's to store once the figure is committed: Esc in the editor takes the typing and all
+// that followed from it back, and leaves nothing to store.
 void frmInitialData::OnEdit(SheetKind kind, int row, int col, const QString* typed) {
   if (kind == SheetKind::Combined || kind == SheetKind::TrialBalance || summarising_) return;
   Sheet& sheet = SheetOf(kind);
@@ -65,6 +67,7 @@ void frmInitialData::OnEdit(SheetKind kind, int row, int col, const QString* typ
   if (row < 1 || row > cells.RowCount()) return;
   if (typed) cells.SetText(row, col, *typed);
   Opening::ApplyEdit(cells, kind, row, col, rate_, levelLengths_);
+  if (typed) return;
   sheet.pendingRow = row;
   // Leaving the row stores it, but its parents on screen wait for the summarise.
   summaryDue_ = true;
@@ -73,7 +76,7 @@ void frmInitialData::OnEdit(SheetKind kind, int row, int col, const QString* typ
 void frmInitialData::OnLeaveCell(SheetKind kind, int row, int newRow, bool* cancel) {
   if (kind == SheetKind::TrialBalance) return;
   Sheet& sheet = SheetOf(kind);
-  if (row > 0 && (newRow != row || summarising_) && kind != SheetKind::Combined) {
+  if (row > 0 && row == sheet.pendingRow && (newRow != row || summarising_) && kind != SheetKind::Combined) {
     if (!SaveRow(kind, row)) {
       // The figures stay on screen as typed, and the cursor with them.
       *cancel = true;
@@ -106,15 +109,8 @@ bool frmInitialData::CommitPending() {
   const SheetKind kind = ShownKind();
   if (kind == SheetKind::Combined || kind == SheetKind::TrialBalance) return true;
   Sheet& sheet = SheetOf(kind);
-  SpreadGrid* grid = sheet.grid;
-  if (grid->IsEditing()) {
-    // The editor's text is the cell's: taking the focus to the grid commits it.
-    const int row = grid->CurrentRow();
-    const int col = grid->CurrentColumn();
-    const QString text = grid->EditorText();
-    grid->setFocus(Qt::OtherFocusReason);
-    if (grid->IsEditing() && row > 0) OnEdit(kind, row, col, &text);
-  }
+  // The editor's text is the cell's.
+  sheet.grid->CommitEdit();
   if (sheet.pendingRow < 1) return true;
   return SaveRow(kind, sheet.pendingRow);
 }

@@ -38,6 +38,24 @@ Result Failed(int period) {
   return Result{Outcome::Failed, period, {}};
 }
 
+// The accounts whose items hold balances of unknown foreign amount and whose line without items
+// took a part of the difference, "code name" each, in voucher order: the user is told which items
+// the adjustment could not bring to their own foreign balance.
+QStringList Unsplit(const std::vector<ModAdjustRate::AdjustRateBalance>& balances,
+                    const std::vector<AdjustRateVouchers::Voucher>& vouchers) {
+  QStringList names;
+  for (const AdjustRateVouchers::Voucher& voucher : vouchers) {
+    for (const AdjustRateVouchers::Line& line : voucher.lines) {
+      if (line.items != ItemSplit::ItemIds{}) continue;
+      for (const ModAdjustRate::AdjustRateBalance& balance : balances) {
+        const QString name = balance.row.accountCode + QLatin1Char(' ') + balance.row.accountName;
+        if (balance.itemsUnknown && balance.row.accountCode == line.accountCode && !names.contains(name)) names << name;
+      }
+    }
+  }
+  return names;
+}
+
 ClsBillMaster Header(qint16 billType, const QDate& day) {
   ClsBillMaster bill;
   bill.BillType = billType;
@@ -102,7 +120,12 @@ Result Generate(const Settings& settings) {
   }
   Result result{Outcome::Saved, period, {}};
   for (const ClsBillMaster& bill : bills) result.masterIds.push_back(bill.MasterId);
-  Tell(QString::number(period) + QStringLiteral(" 会计期间内的调汇成功。"));
+  QString text = QString::number(period) + QStringLiteral(" 会计期间内的调汇成功。");
+  if (const QStringList unsplit = Unsplit(*balances, made); !unsplit.isEmpty()) {
+    text += QStringLiteral("\n下列科目有核算项目的外币余额不明，其汇兑差额记在不带核算项目的分录上：\n") +
+            unsplit.join(QLatin1Char('\n'));
+  }
+  Tell(text);
   return result;
 }
 

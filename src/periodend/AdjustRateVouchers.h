@@ -43,8 +43,8 @@ double Difference(const ModAdjustRate::AdjustRateBalance& balance);
 // every account line changes side with its amount negated too, so that each voucher balances.
 // An account with item positions gets one line per combination of items instead, each item's
 // base balance brought to its own foreign balance at the rate, and a line without items for what
-// the items do not hold (the opening position, lines naming no item, cents of rounding), the
-// lines adding up to the account's difference.
+// the items do not hold (lines naming no item, items whose foreign balance is not known, cents of
+// rounding), the lines adding up to the account's difference.
 // `isLeaf` tells the leaves by code, since the balances carry no such flag.
 std::vector<Voucher> Build(const std::vector<ModAdjustRate::AdjustRateBalance>& balances, const Closing& closing,
                            const std::function<QString(const QString& currency)>& currencyName,

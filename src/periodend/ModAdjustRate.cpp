@@ -2,22 +2,19 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "masterdata/ModRate.h"
+#include "periodend/ItemCurrency.h"
 #include "vouchers/BillMonth.h"
 #include "vouchers/BillStore.h"
 
 namespace ModAdjustRate {
 namespace {
-
-// A leaf: no other code of the chart begins with the account's code.
-constexpr const char* kIsLeaf =
-    "NOT EXISTS (SELECT 1 FROM TBL_Account c WHERE c.ACC_Code <> a.ACC_Code "
-    "AND substr(c.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code)";
 
 // A net amount put on its side: debit when positive, credit when negative.
 void Split(double net, double& debit, double& credit) {
@@ -43,7 +40,7 @@ std::optional<std::vector<AdjustRateRow>> GetAdjustRateRows(int range) {
       "  0 AS cd, 0 AS cc, 0 AS da, 0 AS ca"
       " FROM TBL_Rest r JOIN TBL_Account a ON a.ACC_Code = r.RST_AccId"
       " WHERE r.RST_Range = ? AND a.ACC_WBHS = 2 AND (a.ACC_BZ IS NULL OR a.ACC_BZ <> ?) AND ") +
-      QLatin1String(kIsLeaf) +
+      QLatin1String(ItemCurrency::kIsLeaf) +
       QStringLiteral(
           " UNION ALL"
           " SELECT 1, m.VCH_MasterId, d.DTL_AccountCode, a.ACC_Name, a.ACC_BZ, 0, 0,"
@@ -84,15 +81,43 @@ std::optional<std::vector<AdjustRateRow>> GetAdjustRateRows(int range) {
   return rows;
 }
 
-std::optional<std::map<QString, std::vector<ItemPosition>>> ItemPositions(int range) {
+std::optional<std::map<QString, AccountItems>> ItemPositions(int range) {
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  const int year = set.GetYear().toInt();
-  const BillMonth month(QDate(year, range, 1));
-  const QString start = set.GetStartDate();
-  const QString yearStart = QDate(year, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
-  const QString from = start > yearStart ? start : yearStart;
-  // The item rows before the start month are the items' openings.
-  const int openingRange = QDate::fromString(from, QStringLiteral("yyyy-MM-dd")).month() - 1;
+  const BillMonth month(QDate(set.GetYear().toInt(), range, 1));
+  const ItemCurrency::Year year = ItemCurrency::OfOpenSet();
+  const auto openings = ItemCurrency::ReadOpenings(Database::Connection(), year);
+  if (!openings) return std::nullopt;
+
+  std::map<QString, AccountItems> accounts;
+  // Ids of a dimension the account is not kept by, or spelt in another case, fall together.
+  std::map<QString, std::map<ItemSplit::ItemIds, ItemPosition>> merged;
+  std::map<QString, std::set<ItemSplit::ItemIds>> unknown;
+  std::set<QString> unsplit;
+  for (const auto& [code, account] : *openings) {
+    // Openings are kept per dimension, lines per combination of items: an account kept by two
+    // dimensions whose items opened with balances cannot put the two together.
+    if (account.flags.left(4).count(QLatin1Char('1')) > 1) {
+      const bool opened = std::any_of(account.items.cbegin(), account.items.cend(), [](const ItemCurrency::Opening& item) {
+        return !Amount::IsZero(item.base) || !Amount::IsZero(item.currency.value_or(0));
+      });
+      if (opened) {
+        accounts[code].unknown = true;
+        unsplit.insert(code);
+      }
+      continue;
+    }
+    for (const ItemCurrency::Opening& item : account.items) {
+      ItemSplit::ItemIds ids;
+      ids[static_cast<size_t>(item.dimension - 1)] = item.id;
+      if (!item.currency) {
+        unknown[code].insert(ItemSplit::Folded(ids));
+        accounts[code].unknown = true;
+        continue;
+      }
+      merged[code].try_emplace(ItemSplit::Folded(ids), ItemPosition{ids, *item.currency, item.base});
+    }
+  }
+
   const std::optional<Recordset> rs = Database::GetRecordset(
       QStringLiteral(
           "SELECT d.DTL_AccountCode, a.ACC_FZHS, d.DTL_CustomerID, d.DTL_DepartmentID, d.DTL_ClerkID, d.DTL_ProjectID,"
@@ -104,31 +129,28 @@ std::optional<std::map<QString, std::vector<ItemPosition>>> ItemPositions(int ra
           "   AND instr(substr(ACC_FZHS, 1, 4), '1') > 0)"
           "  AND m.VCH_EnterDate >= ? AND m.VCH_EnterDate < ? AND (a.ACC_BZ IS NULL OR a.ACC_BZ <> ?)"
           "  AND (m.VCH_Checked IS NULL OR m.VCH_Checked <> ? OR m.VCH_EnterDate < ?) AND ") +
-          QLatin1String(kIsLeaf) +
-          QStringLiteral(
-              "  AND NOT EXISTS (SELECT 1 FROM TBL_FZHSRest r WHERE r.CSR_AccCode = a.ACC_Code AND r.CSR_Range = ?"
-              "   AND (r.CSR_DebitAmountQM <> 0 OR r.CSR_CreditAmountQM <> 0))"
-              " GROUP BY d.DTL_AccountCode, d.DTL_CustomerID, d.DTL_DepartmentID, d.DTL_ClerkID, d.DTL_ProjectID"),
-      {from, month.next, set.GetBWBCode(), ModBill::kExchangeAdjustTag, month.first, openingRange});
+          QLatin1String(ItemCurrency::kIsLeaf) +
+          QStringLiteral(" GROUP BY d.DTL_AccountCode, d.DTL_CustomerID, d.DTL_DepartmentID, d.DTL_ClerkID, d.DTL_ProjectID"),
+      {year.from, month.next, set.GetBWBCode(), ModBill::kExchangeAdjustTag, month.first});
   if (!rs) return std::nullopt;
 
-  // Ids of a dimension the account is not kept by, or spelt in another case, fall together.
-  std::map<QString, std::map<ItemSplit::ItemIds, ItemPosition>> merged;
   for (int r = 0; r < rs->RecordCount(); ++r) {
+    const QString code = rs->Value(r, 0).ToString();
+    if (unsplit.contains(code)) continue;
     ItemSplit::ItemIds ids;
     for (size_t d = 0; d < ids.size(); ++d) ids[d] = rs->Value(r, 2 + static_cast<int>(d)).ToString();
     ids = ItemSplit::Carried(rs->Value(r, 1).ToString(), ids);
     if (ids == ItemSplit::ItemIds{}) continue;
-    ItemPosition& position =
-        merged[rs->Value(r, 0).ToString()].try_emplace(ItemSplit::Folded(ids), ItemPosition{ids, 0, 0}).first->second;
+    const ItemSplit::ItemIds key = ItemSplit::Folded(ids);
+    if (const auto found = unknown.find(code); found != unknown.end() && found->second.contains(key)) continue;
+    ItemPosition& position = merged[code].try_emplace(key, ItemPosition{ids, 0, 0}).first->second;
     position.currency = Amount::Round(position.currency + rs->Value(r, 6).ToDouble());
     position.base = Amount::Round(position.base + rs->Value(r, 7).ToDouble());
   }
-  std::map<QString, std::vector<ItemPosition>> positions;
   for (const auto& [code, items] : merged) {
-    for (const auto& [key, position] : items) positions[code].push_back(position);
+    for (const auto& [key, position] : items) accounts[code].positions.push_back(position);
   }
-  return positions;
+  return accounts;
 }
 
 std::optional<std::vector<AdjustRateBalance>> GetAdjustRateData(int range) {
@@ -161,7 +183,10 @@ std::optional<std::vector<AdjustRateBalance>> GetAdjustRateData(int range) {
   }
   std::erase_if(balances, [](const AdjustRateBalance& balance) { return !(balance.rate > 0); });
   for (AdjustRateBalance& balance : balances) {
-    if (const auto found = items->find(balance.row.accountCode); found != items->end()) balance.items = found->second;
+    if (const auto found = items->find(balance.row.accountCode); found != items->end()) {
+      balance.items = found->second.positions;
+      balance.itemsUnknown = found->second.unknown;
+    }
   }
   std::stable_sort(balances.begin(), balances.end(), [](const AdjustRateBalance& a, const AdjustRateBalance& b) {
     return a.row.currency.compare(b.row.currency, Qt::CaseInsensitive) < 0;

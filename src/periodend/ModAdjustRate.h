@@ -34,10 +34,18 @@ struct ItemPosition {
 struct AdjustRateBalance {
   AdjustRateRow row;
   double rate = 0;
-  // For an account kept by items, each combination of items its lines name, with its position;
-  // empty when it has none, or when its items opened the year with balances whose foreign amounts
-  // nobody kept (see ItemPositions).
+  // For an account kept by items, each combination of items whose foreign balance is known, with
+  // its position; empty when it has none.
   std::vector<ItemPosition> items = {};
+  // Some items of the account hold a base balance whose foreign amount is not known: their part
+  // is revalued on the line without items.
+  bool itemsUnknown = false;
+};
+
+// The item positions of one account, and whether some items' foreign balance is not known.
+struct AccountItems {
+  std::vector<ItemPosition> positions;
+  bool unknown = false;
 };
 
 // A revaluation figure to the cent, halves away from zero. Foreign amounts carry two decimals and
@@ -53,11 +61,12 @@ double ToCent(double value);
 std::optional<std::vector<AdjustRateRow>> GetAdjustRateRows(int range);
 
 // The positions of the item combinations on the leaf accounts revalued at month end, by account
-// code: the sums of the lines naming items that the account is kept by, from the start of the
-// books to the end of month `range`, earlier adjustment vouchers of the month left out. Item
-// balances keep no foreign amount, so an item's foreign position is known only from its lines:
-// an account whose items hold an opening balance (carried from the year before) is left out.
-std::optional<std::map<QString, std::vector<ItemPosition>>> ItemPositions(int range);
+// code: each item's opening (its foreign balance stored or worked out, see ItemCurrency) and the
+// sums of the lines naming items that the account is kept by, from the start of the year to the
+// end of month `range`, earlier adjustment vouchers of the month left out. An item whose foreign
+// opening is not known is left out with its lines, and so is the whole account when it is kept by
+// two dimensions or more and its items opened with balances (openings are kept per dimension).
+std::optional<std::map<QString, AccountItems>> ItemPositions(int range);
 
 // The same rows summed per account, with the rate of its currency and the positions of its items,
 // ordered by currency code and then account code. An account whose currency has no rate above

@@ -9,6 +9,7 @@
 #include "data/ModLog.h"
 #include "data/SharedTransaction.h"
 #include "periodend/PeriodRows.h"
+#include "periodend/ProfitLoss.h"
 
 namespace MonthClose {
 namespace {
@@ -74,7 +75,16 @@ bool IsProfitLoss(int range) {
   }
   // Sums of thousands of lines carry binary noise above IsZero's threshold: the two sides are
   // compared once rounded, finer than a cent so that a fraction of a cent left over still counts.
-  return Amount::Equal(rs->Value(0, 0).ToDouble(), rs->Value(0, 1).ToDouble(), 4);
+  if (!Amount::Equal(rs->Value(0, 0).ToDouble(), rs->Value(0, 1).ToDouble(), 4)) return false;
+  // Accounts that net to nothing together may still each keep a balance, and so may the items of
+  // one account: the close would carry those into the next month.
+  const std::optional<bool> nothingLeft = ModProfitLoss::NothingLeft(range);
+  if (!nothingLeft) {
+    LogFailure();
+    ModCommon::ShowInternalError();
+    return false;
+  }
+  return *nothingLeft;
 }
 
 Result Close(int range) {

@@ -31,8 +31,9 @@ struct Result {
 std::optional<bool> IsCertificatePosting(int range);
 
 // Whether the profit-and-loss accounts (codes beginning with 5) net to nothing over the lines
-// dated in month `range` of the fiscal year, whatever their vouchers' state. A failed query
-// shows "程序发生内部错误！" and answers false.
+// dated in month `range` of the fiscal year, whatever their vouchers' state, and the carry-forward
+// has left no balance on any leaf profit-and-loss account nor on any item of one
+// (ModProfitLoss::NothingLeft). A failed query shows "程序发生内部错误！" and answers false.
 bool IsProfitLoss(int range);
 
 // Closes period `range`: refuses with "由于<y>年<p>期尚有未过账的凭证，所以无法进行结账。" when a

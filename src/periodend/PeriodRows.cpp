@@ -166,8 +166,9 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
       accountOpenings.insert(rest->Value(i, 0).ToString(), {Pair{v(1), v(2)}, Pair{v(3), v(4)}, Pair{v(5), v(6)}});
     }
     if (withItems) {
-      // Read in place, in the order the close wrote them, so that an account's items come
-      // together; an item held under two spellings of its id opens with the sum of both.
+      // Read in place, in the key's order (period, account, dimension, item), so that an
+      // account's items come together and only the period's rows are read; an item held under
+      // two spellings of its id opens with the sum of both.
       ItemFigures* group = nullptr;
       QString groupAccount;
       qint64 groupType = 0;

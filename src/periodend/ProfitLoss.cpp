@@ -40,25 +40,34 @@ struct MonthLines {
   std::map<QString, std::vector<ItemFigure>> items;  // by account code: the lines naming items
 };
 
-// The month's line sums per account code and combination of items, the carry-forward's own
-// vouchers left out, so that a rerun computes from the other vouchers alone. One grouped read:
-// a month holds thousands of lines.
-std::optional<MonthLines> Movement(int year, int range) {
+// Whether the carry-forward's own vouchers count among the month's lines.
+enum class OwnVouchers { LeftOut, Counted };
+
+// The month's line sums per account code and combination of items. Left out, the carry-forward's
+// own vouchers make no difference to a rerun, which computes from the other vouchers alone. One
+// grouped read: a month holds thousands of lines.
+std::optional<MonthLines> Movement(int year, int range, OwnVouchers own) {
   const BillMonth month(QDate(year, range, 1));
   DbValue from = month.first;
   // The opening rows stand for everything before the start date, so the start month counts only
   // from that day, as the month close does.
   const QString start = ModAccountWrap::AccountWrap().GetStartDate();
   if (!start.isEmpty() && start > from.ToString()) from = DbValue(start);
+  DbParams params{from, month.next};
+  QString ownTest;
+  if (own == OwnVouchers::LeftOut) {
+    ownTest = QStringLiteral("AND (B.VCH_Checked IS NULL OR B.VCH_Checked <> ?) ");
+    params.push_back(ModBill::kCarryForwardTag);
+  }
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT A.DTL_AccountCode, A.DTL_CustomerID, A.DTL_DepartmentID, A.DTL_ClerkID, A.DTL_ProjectID, "
                      "total(A.DTL_DebitAmount), total(A.DTL_CreditAmount) "
                      "FROM TBL_BillDetail A JOIN TBL_BillMaster B ON A.DTL_MasterId = B.VCH_MasterId "
-                     "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? "
-                     "AND (B.VCH_Checked IS NULL OR B.VCH_Checked <> ?) "
-                     "GROUP BY A.DTL_AccountCode, A.DTL_CustomerID, A.DTL_DepartmentID, A.DTL_ClerkID, "
-                     "A.DTL_ProjectID"),
-      {from, month.next, ModBill::kCarryForwardTag});
+                     "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? ") +
+          ownTest +
+          QStringLiteral("GROUP BY A.DTL_AccountCode, A.DTL_CustomerID, A.DTL_DepartmentID, A.DTL_ClerkID, "
+                         "A.DTL_ProjectID"),
+      params);
   if (!rows) return std::nullopt;
   MonthLines lines;
   for (int row = 0; row < rows->RecordCount(); ++row) {
@@ -125,6 +134,65 @@ std::vector<ItemSplit::Part> ItemParts(const ListedAccount& leaf, double balance
   return ItemSplit::Split(balance, named);
 }
 
+// What a period's balances are made of.
+struct Inputs {
+  std::vector<ListedAccount> leaves;
+  std::map<QString, Pair> closings;                        // of range - 1, by account
+  std::map<QString, std::vector<ItemFigure>> itemClosings;  // of range - 1, by account
+  MonthLines movement;
+};
+
+std::optional<Inputs> ReadInputs(int range, OwnVouchers own) {
+  const int year = ModAccountWrap::AccountWrap().GetYear().toInt();
+  if (range < 1 || range > 12 || !QDate(year, range, 1).isValid()) return std::nullopt;
+  auto leaves = LeafAccounts();
+  auto closings = leaves ? PreviousClosings(range) : std::nullopt;
+  auto itemClosings = closings ? PreviousItemClosings(range) : std::nullopt;
+  auto movement = itemClosings ? Movement(year, range, own) : std::nullopt;
+  if (!movement) return std::nullopt;
+  return Inputs{std::move(*leaves), std::move(*closings), std::move(*itemClosings), std::move(*movement)};
+}
+
+template <typename Map>
+const typename Map::mapped_type* Find(const Map& map, const QString& code) {
+  const auto found = map.find(code);
+  return found == map.end() ? nullptr : &found->second;
+}
+
+// A leaf's balance: its closing of range - 1 and the lines on its code and on any code below it
+// (a code the chart no longer has below a leaf).
+double LeafBalance(const ListedAccount& leaf, const Inputs& in) {
+  Pair previous;
+  if (const Pair* found = Find(in.closings, leaf.code)) previous = *found;
+  Pair month;
+  for (auto it = in.movement.accounts.lower_bound(leaf.code);
+       it != in.movement.accounts.end() && it->first.startsWith(leaf.code); ++it) {
+    month.debit = Amount::Round(month.debit + it->second.debit);
+    month.credit = Amount::Round(month.credit + it->second.credit);
+  }
+  return CarryWorkList::BalanceOf(leaf.jd, previous.debit, previous.credit, month.debit, month.credit);
+}
+
+// Whether an item of the leaf keeps a balance: each dimension the leaf is kept by on its own, as
+// the month close keeps item balances, the item's closing of range - 1 and its lines of the month.
+bool AnItemKeepsABalance(const ListedAccount& leaf, const Inputs& in) {
+  if (!ItemSplit::CarriesItems(leaf.itemFlags)) return false;
+  std::map<std::pair<size_t, QString>, double> items;  // by dimension and folded id
+  for (const auto* list : {Find(in.itemClosings, leaf.code), Find(in.movement.items, leaf.code)}) {
+    if (!list) continue;
+    for (const ItemFigure& figure : *list) {
+      const ItemSplit::ItemIds ids = ItemSplit::Folded(ItemSplit::Carried(leaf.itemFlags, figure.items));
+      const double amount = CarryWorkList::BalanceOf(leaf.jd, 0, 0, figure.sums.debit, figure.sums.credit);
+      for (size_t d = 0; d < ids.size(); ++d) {
+        if (ids[d].isEmpty()) continue;
+        double& balance = items[{d, ids[d]}];
+        balance = Amount::Round(balance + amount);
+      }
+    }
+  }
+  return std::any_of(items.begin(), items.end(), [](const auto& item) { return !Amount::IsZero(item.second); });
+}
+
 ClsBillMaster Header(qint16 type, const QDate& date) {
   ClsBillMaster bill;
   bill.BillType = type;
@@ -161,36 +229,25 @@ std::optional<std::vector<ListedAccount>> LeafAccounts() {
 }
 
 std::optional<std::vector<CarryWorkList::Balance>> Balances(int range) {
-  const int year = ModAccountWrap::AccountWrap().GetYear().toInt();
-  if (range < 1 || range > 12 || !QDate(year, range, 1).isValid()) return std::nullopt;
-  const auto leaves = LeafAccounts();
-  const auto closings = leaves ? PreviousClosings(range) : std::nullopt;
-  const auto itemClosings = closings ? PreviousItemClosings(range) : std::nullopt;
-  const auto movement = itemClosings ? Movement(year, range) : std::nullopt;
-  if (!movement) return std::nullopt;
-
-  const auto find = [](const auto& map, const QString& code) {
-    const auto found = map.find(code);
-    return found == map.end() ? nullptr : &found->second;
-  };
+  const auto in = ReadInputs(range, OwnVouchers::LeftOut);
+  if (!in) return std::nullopt;
   std::vector<CarryWorkList::Balance> balances;
-  for (const ListedAccount& leaf : *leaves) {
-    Pair previous;
-    if (const Pair* found = find(*closings, leaf.code)) previous = *found;
-    // The lines on the code and on any code below it (a code the chart no longer has below a leaf).
-    Pair month;
-    for (auto it = movement->accounts.lower_bound(leaf.code);
-         it != movement->accounts.end() && it->first.startsWith(leaf.code); ++it) {
-      month.debit = Amount::Round(month.debit + it->second.debit);
-      month.credit = Amount::Round(month.credit + it->second.credit);
-    }
-    const double amount =
-        CarryWorkList::BalanceOf(leaf.jd, previous.debit, previous.credit, month.debit, month.credit);
+  for (const ListedAccount& leaf : in->leaves) {
+    const double amount = LeafBalance(leaf, *in);
     // Item balances are kept on the code itself, as the month close keeps them.
-    balances.push_back({leaf.code, leaf.name, leaf.jd, amount,
-                        ItemParts(leaf, amount, {find(*itemClosings, leaf.code), find(movement->items, leaf.code)})});
+    const std::vector<const std::vector<ItemFigure>*> figures{Find(in->itemClosings, leaf.code),
+                                                               Find(in->movement.items, leaf.code)};
+    balances.push_back({leaf.code, leaf.name, leaf.jd, amount, ItemParts(leaf, amount, figures)});
   }
   return balances;
+}
+
+std::optional<bool> NothingLeft(int range) {
+  const auto in = ReadInputs(range, OwnVouchers::Counted);
+  if (!in) return std::nullopt;
+  return std::none_of(in->leaves.begin(), in->leaves.end(), [&in](const ListedAccount& leaf) {
+    return !Amount::IsZero(LeafBalance(leaf, *in)) || AnItemKeepsABalance(leaf, *in);
+  });
 }
 
 qint16 VoucherType() {
@@ -237,8 +294,10 @@ Outcome Run(const Options& options) {
   const std::vector<CarryWorkList::Row> rows = CarryWorkList::Build(*balances);
   const CarryWorkList::Totals totals = CarryWorkList::Sum(rows);
   const std::vector<std::vector<CarryWorkList::Line>> lines = CarryWorkList::Vouchers(rows);
+  // Nothing to carry is no line to write, not totals of nothing: balances of two items of one
+  // account (or of two accounts) that cancel out still leave each of them with a balance.
   const QString nothing = head + QStringLiteral("损益类科目没有余额，无需结转损益。");
-  if (Amount::IsZero(totals.debit) || Amount::IsZero(totals.credit) || lines.empty()) {
+  if (lines.empty()) {
     ModCommon::ShowMsg(nothing);
     return Outcome::NothingToCarry;
   }

@@ -33,6 +33,12 @@ std::optional<std::vector<ListedAccount>> LeafAccounts();
 // carry-forward leaves no item with a balance. Nothing when a query failed.
 std::optional<std::vector<CarryWorkList::Balance>> Balances(int range);
 
+// Whether the carry-forward has left nothing in period `range`: with the month's lines of every
+// voucher, the carry-forward's own among them, each leaf profit-and-loss account is at nothing, and
+// so is each item of one kept by items, dimension by dimension as the month close keeps them.
+// Nothing when a query failed.
+std::optional<bool> NothingLeft(int range);
+
 // The voucher type the vouchers get: the last of the set's scheme in code order; -1 when the
 // scheme has none or it could not be read.
 qint16 VoucherType();

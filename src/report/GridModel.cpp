@@ -864,6 +864,71 @@ void GridModel::CopyRange(const GridModel& from, const CellRange& source, int ro
   NotifyCells(row, col, row + rowCount - 1, col + colCount - 1);
 }
 
+// --- taking changes back ------------------------------------------------------------------------
+
+GridModel::Content GridModel::SavedContent() const {
+  Content content;
+  content.columns = columns_;
+  content.rows = rows_;
+  content.rowInfo = rowInfo_;
+  content.unwritten = unwritten_;
+  content.spans = spans_;
+  content.toolTips = toolTips_;
+  return content;
+}
+
+bool GridModel::RestoreContent(const Content& content) {
+  if (content.columns != columns_) return false;
+  const bool unwrittenRows = !content.unwritten.empty() || !unwritten_.empty();
+  if (content.rows.size() != rows_.size()) {
+    // Rows added or taken away since: the content is put back whole. An unwritten row would need
+    // a writer that may be gone, and such grids are lists the user does not type in.
+    if (unwrittenRows) return false;
+    beginResetModel();
+    rows_ = content.rows;
+    rowInfo_ = content.rowInfo;
+    spans_ = content.spans;
+    toolTips_ = content.toolTips;
+    spanIndexDirty_ = true;
+    endResetModel();
+    NotifySpans();
+    NotifyRow(-1);
+    return true;
+  }
+  // The same rows: only the cells that differ change, and only they are redrawn.
+  int top = RowCount() + 1, bottom = 0, left = columns_ + 1, right = 0;
+  for (int r = 1; r <= RowCount(); ++r) {
+    const size_t at = size_t(r - 1);
+    const bool unwritten = unwrittenRows && ((at < content.unwritten.size() && content.unwritten[at]) ||
+                                             (at < unwritten_.size() && unwritten_[at]));
+    if (!unwritten) {
+      for (int c = 1; c <= columns_; ++c) {
+        StoredCell& cell = rows_[at][size_t(c - 1)];
+        const StoredCell& was = content.rows[at][size_t(c - 1)];
+        if (cell.text == was.text && cell.style == was.style) continue;
+        cell = was;
+        top = std::min(top, r);
+        bottom = std::max(bottom, r);
+        left = std::min(left, c);
+        right = std::max(right, c);
+      }
+    }
+    RowInfo& info = rowInfo_[at];
+    const RowInfo& wasInfo = content.rowInfo[at];
+    if (info.height != wasInfo.height || info.hidden != wasInfo.hidden || info.pageBreak != wasInfo.pageBreak) {
+      info = wasInfo;
+      NotifyRow(r);
+    }
+  }
+  toolTips_ = content.toolTips;
+  if (spans_ != content.spans) {
+    spans_ = content.spans;
+    NotifySpans();
+  }
+  NotifyCells(top, left, bottom, right);
+  return true;
+}
+
 // --- notices ------------------------------------------------------------------------------------
 
 void GridModel::SetRedraw(bool on) {

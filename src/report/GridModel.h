@@ -151,6 +151,17 @@ class GridModel : public QAbstractTableModel {
   // the spans inside the block, and the row heights of a block of whole rows.
   void CopyRange(const GridModel& from, const Grid::CellRange& source, int row, int col);
 
+  // --- taking changes back ---------------------------------------------------------------------
+  // What the cells hold at one moment (texts, styles, rows with their heights, spans and tips), to
+  // be put back with RestoreContent: an edit the user takes back undoes with it whatever the window
+  // worked out from the typing in the meantime.
+  class Content;
+  Content SavedContent() const;
+  // Puts back what `content` held, with change notices for what differs. False, changing nothing,
+  // where the columns changed since, or rows were added or taken away in a grid that writes its
+  // rows on demand.
+  bool RestoreContent(const Content& content);
+
   // --- drawing and printing -------------------------------------------------------------------
   // Stops change notices while the grid is filled in bulk; one notice follows at the end.
   void SetRedraw(bool on);
@@ -246,4 +257,16 @@ class GridModel : public QAbstractTableModel {
   bool pendingNotice_ = false;
   Grid::PrintSettings print_;
   Grid::FontSpec font_{QString(), 9};
+
+ public:
+  class Content {
+   private:
+    friend class GridModel;
+    int columns = 0;
+    std::vector<std::vector<StoredCell>> rows;  // an unwritten row holds no cells
+    std::vector<RowInfo> rowInfo;
+    std::vector<bool> unwritten;
+    std::vector<Grid::CellRange> spans;
+    QHash<quint64, QString> toolTips;
+  };
 };

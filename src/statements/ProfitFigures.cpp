@@ -6,6 +6,7 @@
 #include "data/ModLog.h"
 #include "data/Recordset.h"
 #include "statements/BalanceFigures.h"
+#include "vouchers/BillStore.h"
 
 namespace Statements {
 namespace {
@@ -20,8 +21,12 @@ bool LoadPairs(const QString& sql, const DbParams& params, QHash<QString, Period
   return true;
 }
 
+// The carry-forward's vouchers: those with a line on exactly 3131, and those the carry-forward
+// made, which hold no such line when the balances they carry cancel out (two items of one
+// account, or two accounts). Its one bound value is the carry-forward's tag.
 const QString kCarryVouchers =
-    QStringLiteral("SELECT DTL_MasterId FROM TBL_BillDetail WHERE DTL_AccountCode = '3131'");
+    QStringLiteral("SELECT DTL_MasterId FROM TBL_BillDetail WHERE DTL_AccountCode = '3131' "
+                   "UNION ALL SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_Checked = ?");
 
 }  // namespace
 
@@ -58,9 +63,10 @@ std::optional<ProfitSource> ProfitSource::Read(int period) {
       "FROM TBL_BillDetail A JOIN TBL_BillMaster B ON A.DTL_MasterId = B.VCH_MasterId "
       "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? AND A.DTL_MasterId %1 (") +
                         kCarryVouchers + QStringLiteral(") GROUP BY A.DTL_AccountCode");
-  if (!LoadPairs(lines.arg(QStringLiteral("NOT IN")), {month.From, month.To}, s.monthLines_)) return fail("month");
-  if (!LoadPairs(lines.arg(QStringLiteral("IN")), {first.From, month.From}, s.carryBefore_)) return fail("carry");
-  if (!LoadPairs(lines.arg(QStringLiteral("IN")), {month.From, month.To}, s.carryMonth_)) return fail("carry");
+  const QString& tag = ModBill::kCarryForwardTag;
+  if (!LoadPairs(lines.arg(QStringLiteral("NOT IN")), {month.From, month.To, tag}, s.monthLines_)) return fail("month");
+  if (!LoadPairs(lines.arg(QStringLiteral("IN")), {first.From, month.From, tag}, s.carryBefore_)) return fail("carry");
+  if (!LoadPairs(lines.arg(QStringLiteral("IN")), {month.From, month.To, tag}, s.carryMonth_)) return fail("carry");
 
   const auto pl = Database::GetRecordset(
       QStringLiteral("SELECT total(A.DTL_DebitAmount), total(A.DTL_CreditAmount) "

@@ -8,8 +8,8 @@
 
 // The income and expense figures of one period, read once: the period's balance movements and
 // the year's up to it, the movements before the set's start, the month's voucher lines without
-// carry-forward vouchers (those with a line on exactly 3131) and the carry-forward lines up to
-// the period. Every figure is signed on its account's normal side; voucher figures take the
+// carry-forward vouchers (those with a line on exactly 3131 or made by the carry-forward) and the
+// carry-forward lines up to the period. Every figure is signed on its account's normal side; voucher figures take the
 // account with its sub-accounts, balance figures the account's own row.
 namespace Statements {
 

@@ -10,7 +10,8 @@
 class GridModel;
 
 // The profit statement (利润表): each income and expense account's own figure for the month and
-// for the year to date, carry-forward vouchers (those with a line on 3131) left out. The
+// for the year to date, carry-forward vouchers (those with a line on 3131 or made by the
+// carry-forward) left out. The
 // carry-forward test and the month figures are shared with the analyses.
 namespace Statements {
 
@@ -21,7 +22,7 @@ std::optional<double> RST_month(const QString& code, int period);
 // The year to date through the period: balance movements minus carry-forward lines, plus the
 // opening position's movement on the normal side (a null counting 0).
 std::optional<double> RST_year(const QString& code, int period);
-// The vouchers of the month without those that have a line on 3131.
+// The vouchers of the month without the carry-forward vouchers.
 std::optional<double> BILL_month(const QString& code, int period);
 std::optional<double> BILL_year(const QString& code, int period);
 

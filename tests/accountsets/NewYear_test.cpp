@@ -8,6 +8,7 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapOpen.h"
+#include "admin/Backup.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "support/AccountSetFolder.h"
@@ -132,11 +133,25 @@ TEST_F(NewYearTest, AnExistingNextYearIsReplacedOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(prompter.Messages()[0].icon, Msg::Question);
   EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("1"));
 
+  // Enter answers the question's default button, which must be 否.
+  EXPECT_EQ(Msg::DefaultButtonOf(prompter.Messages()[0].style), Msg::DefaultButton2);
+
   prompter.Clear();
   prompter.Answer(Msg::Yes);
   EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Created);
   EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("0"));
   EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_Rest")), QStringLiteral("3"));
+
+  // The year file replaced is kept as a listed backup of the set, its voucher in it.
+  const QDir back(ModBackup::BackFolder(QStringLiteral("abc")));
+  const QStringList kept = back.entryList({QStringLiteral("*_2010覆盖前.bak")}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1) << back.entryList().join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(Scalar(back.filePath(kept.front()), QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("1"));
+  EXPECT_EQ(Scalar(back.filePath(kept.front()), QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo")),
+            QStringLiteral("2010"));
+  QFile list(ModBackup::ListPath(QStringLiteral("abc")));
+  ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(list.readAll()).contains(kept.front()));
 }
 
 TEST_F(NewYearTest, AFailureHalfwayLeavesNoNewFile) {

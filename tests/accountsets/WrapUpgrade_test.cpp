@@ -24,6 +24,8 @@ namespace {
 constexpr int kBeforeMasterData = 5;
 // The schema version before the program's asset categories carried their rate with four decimals.
 constexpr int kBeforeCategoryRates = 19;
+// The schema version before item balances were keyed by period first.
+constexpr int kBeforeItemRestByPeriod = 20;
 
 const QString kOld = QStringLiteral("旧账");
 const QString kOpen = QStringLiteral("甲公司");
@@ -150,6 +152,39 @@ TEST_F(WrapUpgradeTest, TheProgramsAssetCategoriesAndTheirCardsTakeTheDialogsRat
   EXPECT_EQ(joined("SELECT KND_Name||' '||KND_Value FROM TBL_Kind WHERE KND_Index=2 ORDER BY KND_ID"),
             "房屋及建筑物 5.0000|机器设备 5.0000|运输设备 5.0000|电子设备 5.0000|办公设备 5.0000|模具 5");
   EXPECT_EQ(joined("SELECT GLI_GDZCId||' '||GLI_YJJCZL FROM TBL_GLInfo ORDER BY GLI_GDZCId"), "A1 5.0000|A2 5");
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// A year of closed months kept its item balances keyed by account, and the month close's statements
+// on one period read the whole table. Opened, the file finds a period's rows by the period, keeps
+// every row and still refuses a second row under one key.
+TEST_F(WrapUpgradeTest, ItemBalancesAreFoundByPeriodOnceAnOlderFileIsOpened) {
+  const QString path = MakeSetFileAtVersion(kOld, 2009, kBeforeItemRestByPeriod);
+  const QString row = QStringLiteral("INSERT INTO TBL_FZHSRest(CSR_AccCode,CSR_HSType,CSR_HSId,CSR_Range,CSR_DebitAmountQM) "
+                                     "VALUES('1131',1,'%1',%2,%3)");
+  Write(path, {row.arg(QStringLiteral("K1")).arg(1).arg(10), row.arg(QStringLiteral("K1")).arg(2).arg(20),
+               row.arg(QStringLiteral("K2")).arg(2).arg(30)});
+  const QString rows = QStringLiteral("SELECT group_concat(CSR_HSId||' '||CSR_Range||' '||CSR_DebitAmountQM, '|') "
+                                      "FROM (SELECT * FROM TBL_FZHSRest ORDER BY CSR_Serial)");
+  const QStringList before = Column(path, rows);
+
+  ASSERT_TRUE(OpenSet(kOld));
+  ModAccountWrap::CloseWrap();
+  EXPECT_EQ(Column(path, rows), before);
+  EXPECT_EQ(before, QStringList{QStringLiteral("K1 1 10.0|K1 2 20.0|K2 2 30.0")});
+  // What the close and the reopen ask of one period, and the auxiliary report of one account.
+  DbConnection db;
+  ASSERT_TRUE(db.Open(path));
+  for (const char* sql : {"SELECT CSR_AccCode, CSR_HSId FROM TBL_FZHSRest WHERE CSR_Range = 2",
+                          "DELETE FROM TBL_FZHSRest WHERE CSR_Range = 2",
+                          "SELECT CSR_HSId FROM TBL_FZHSRest WHERE CSR_AccCode = '1131' AND CSR_HSType = 1 "
+                          "AND CSR_Range IN (1, 2)"}) {
+    const auto plan = db.Query(QStringLiteral("EXPLAIN QUERY PLAN ") + QLatin1String(sql));
+    ASSERT_TRUE(plan && plan->RecordCount() >= 1) << sql;
+    const QString detail = plan->Value(0, 3).ToString();
+    EXPECT_TRUE(detail.startsWith(QLatin1String("SEARCH"))) << sql << ": " << detail.toStdString();
+  }
+  EXPECT_LT(db.Execute(row.arg(QStringLiteral("K2")).arg(2).arg(40)), 0) << "one row per account, item and period";
   EXPECT_TRUE(prompter.Messages().empty());
 }
 

@@ -7,12 +7,17 @@
 #include <QFileInfo>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sys/mount.h>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
 #include "admin/BackupJournal.h"
+#include "admin/BackupNote.h"
+#include "admin/Restore.h"
+#include "data/Messages.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/FileHelpers.h"
@@ -89,13 +94,28 @@ class BackupTest : public TempProgramFolder {
 
   // A backup into `target` killed the moment it passed `step`; the set is open again afterwards.
   void KilledBackup(const QString& target, const char* step) {
+    ASSERT_TRUE(BackupKilledAt(target, step).killed) << step;
+  }
+
+  // The same, for a step the backup may not pass (it ran to its end then).
+  KillOutcome BackupKilledAt(const QString& target, const char* step) {
     ModAccountWrap::CloseWrap();
     const KillOutcome outcome = RunKilledAtStep(step, [&] {
       if (OpenAsCurrentSet(QStringLiteral("演示"), 2009)) ModBackup::Backup(target);
     });
-    ASSERT_TRUE(outcome.killed) << step;
-    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    EXPECT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
     prompter.Clear();
+    return outcome;
+  }
+
+  // The target holds the earlier backup of that identity, listed once, and nothing of a failed
+  // backup is left.
+  void ExpectTheIdenticalEarlier(const QString& target, const QByteArray& identity) const {
+    EXPECT_EQ(ModBackup::CopyIdentity(target), identity);
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+    EXPECT_FALSE(QFileInfo::exists(ModBackup::BuildingPath(target)));
+    EXPECT_FALSE(QFileInfo::exists(WorkNames::EarlierBackup(target)));
+    EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
   }
 
   // What the set's backup folder and the target say of a backup: listed, or gone without a trace.
@@ -106,8 +126,7 @@ class BackupTest : public TempProgramFolder {
     }
     EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).contains(target + QLatin1Char('\r')), listed);
     EXPECT_FALSE(QFileInfo::exists(ModBackup::BuildingPath(target)));
-    EXPECT_FALSE(QFileInfo::exists(ModBackup::PendingPath(QStringLiteral("演示"))));
-    EXPECT_FALSE(QFileInfo::exists(ModBackup::FailedPath(QStringLiteral("演示"))));
+    EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
     EXPECT_FALSE(QFileInfo::exists(WorkNames::EarlierBackup(target)));
   }
 
@@ -129,8 +148,7 @@ class BackupTest : public TempProgramFolder {
     EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
     EXPECT_FALSE(QFileInfo::exists(ModBackup::BuildingPath(target)));
     EXPECT_FALSE(QFileInfo::exists(WorkNames::EarlierBackup(target)));
-    EXPECT_FALSE(QFileInfo::exists(ModBackup::PendingPath(QStringLiteral("演示"))));
-    EXPECT_FALSE(QFileInfo::exists(ModBackup::FailedPath(QStringLiteral("演示"))));
+    EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
   }
 };
 
@@ -333,7 +351,7 @@ TEST_F(BackupTest, AStartThatCannotFinishABackupTakesItsCopyAway) {
     QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
     const QString target = PathOf(QStringLiteral("elsewhere/")) + QString::fromLatin1(c.killedAt) + QStringLiteral(".bak");
     KilledBackup(target, c.killedAt);
-    ASSERT_TRUE(QFileInfo::exists(ModBackup::PendingPath(QStringLiteral("演示"))));
+    ASSERT_FALSE(ModBackup::Notes(QStringLiteral("演示")).isEmpty());
     c.obstruct();
     ModAccountWrap::SettleInterruptedWork();
     c.clear();
@@ -434,7 +452,7 @@ TEST_F(BackupTest, ABackupToldFailedIsOnlyEverTakenAway) {
       ModFile::SetFreeSpaceProbe({});
       ASSERT_NE(copy, nullptr);
       if (!copy->Held()) GTEST_SKIP() << "the immutable flag needs root";
-      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。")});
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n无法删除文件：") + c.unremovable});
       copy.reset();
       prompter.Clear();
       if (retried) {
@@ -478,6 +496,278 @@ TEST_F(BackupTest, TheCopyIsKnownByItsContentAfterARemount) {
       EXPECT_EQ(ModBackup::CopyIdentity(target), ModBackup::CopyIdentity(other));
       EXPECT_TRUE(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).isEmpty());
     }
+  }
+}
+
+// Counts how often a backup's copy is read whole while it lives.
+class CopyReads {
+ public:
+  CopyReads() {
+    Platform::SetStepObserver([this](const char* step) {
+      if (QLatin1String(step) == QLatin1String("backup.copy read")) ++count_;
+    });
+  }
+  ~CopyReads() { Platform::SetStepObserver({}); }
+  CopyReads(const CopyReads&) = delete;
+  CopyReads& operator=(const CopyReads&) = delete;
+  int Count() const { return count_; }
+
+ private:
+  int count_ = 0;
+};
+
+// Unchanged books backed up twice to one name are the same bytes, so the second backup's note must
+// tell its copy from the earlier backup by more than content. The second failing (the disk full for
+// the workbook before the earlier file moved; the list refusing its line once the copy took the
+// name), killed anywhere as it takes itself away or left with a note that cannot be removed: the
+// earlier backup stays where it was, listed.
+TEST_F(BackupTest, AFailedBackupOfUnchangedBooksLeavesTheSameEarlierBackupInPlace) {
+  MakeWorkbook();
+  const QString set = QStringLiteral("演示");
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  const struct {
+    const char* name;
+    bool listRefuses;  // else the disk is full for the workbook
+  } obstructions[] = {{"the disk full", false}, {"the list refusing", true}};
+  const char* const ends[] = {"",           "backup.failing",    "backup.taken back", "backup.put back",
+                              "backup.failed", "backup.taken away", "the note held"};
+  for (const auto& o : obstructions) {
+    for (const char* end : ends) {
+      SCOPED_TRACE(std::string(o.name) + " / " + end);
+      QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+      QDir(PathOf(QStringLiteral("elsewhere"))).removeRecursively();
+      ASSERT_TRUE(ModBackup::Backup(target));
+      const QByteArray earlier = ModBackup::CopyIdentity(target);
+      ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), PathOf(QStringLiteral("same.bak"))));
+      ASSERT_EQ(ModBackup::CopyIdentity(PathOf(QStringLiteral("same.bak"))), earlier) << "the premise: the same bytes";
+      prompter.Clear();
+      const bool holdNote = std::string(end) == "the note held";
+      {
+        std::optional<Unremovable> list;
+        if (o.listRefuses) {
+          list.emplace(Back(QStringLiteral("DB_Back.txt")));
+          if (!list->Held()) GTEST_SKIP() << "the immutable flag needs root and a file system that keeps it";
+        } else {
+          ModFile::SetFreeSpaceProbe([](const QString&) { return qint64{0}; });
+        }
+        std::unique_ptr<Unremovable> note;
+        if (holdNote) {
+          Platform::SetStepObserver([&](const char* step) {
+            if (QLatin1String(step) == QLatin1String("backup.failed") && !note) {
+              note = std::make_unique<Unremovable>(ModBackup::NotePath(set, 1, ModBackup::Phase::Failed));
+            }
+          });
+        }
+        if (*end && !holdNote) {
+          // A step this road does not pass is another road's.
+          if (!BackupKilledAt(target, end).killed) {
+            ModFile::SetFreeSpaceProbe({});
+            continue;
+          }
+        } else {
+          EXPECT_FALSE(ModBackup::Backup(target));
+        }
+        Platform::SetStepObserver({});
+        ModFile::SetFreeSpaceProbe({});
+        if (holdNote) {
+          ASSERT_NE(note, nullptr);
+          list.reset();
+          ModAccountWrap::SettleInterruptedWork();
+          EXPECT_EQ(ModBackup::CopyIdentity(target), earlier);
+          EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+        }
+      }
+      ModAccountWrap::SettleInterruptedWork();
+      ExpectTheIdenticalEarlier(target, earlier);
+      ModAccountWrap::SettleInterruptedWork();
+      ExpectTheIdenticalEarlier(target, earlier);
+    }
+  }
+}
+
+// A backup to a removable drive killed at any step, and the next start made while the drive is
+// away: the note waits, and nothing is listed, dropped or written for it; a backup to that place
+// is refused, saying which folder is missing, while one elsewhere goes on. With the drive back the
+// next start finishes the backup, or puts the earlier one back, as far as the backup got.
+TEST_F(BackupTest, ABackupWaitsForItsDriveToComeBack) {
+  MakeWorkbook();
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb/drive"));
+  const QString away = PathOf(QStringLiteral("usb/away"));
+  const QString target = drive + QStringLiteral("/copy.bak");
+  const QString elsewhere = PathOf(QStringLiteral("elsewhere/other.bak"));
+  const QString list = QStringLiteral("Back/演示/DB_Back.txt");
+  ModAccountWrap::CloseWrap();
+  const QStringList steps = KillAtEveryStep(
+      [&] {
+        QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+        QDir(PathOf(QStringLiteral("usb"))).removeRecursively();
+        QDir(PathOf(QStringLiteral("elsewhere"))).removeRecursively();
+        ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
+        EarlierBackup(target, QStringLiteral("第一次"));
+        ModAccountWrap::CloseWrap();
+      },
+      [&] {
+        if (OpenAsCurrentSet(set, 2009)) ModBackup::Backup(target);
+      },
+      [&](const QString& step) {
+        SCOPED_TRACE(step.toStdString());
+        ASSERT_TRUE(QDir().rename(drive, away));
+        const QStringList onTheDrive = FilesBelow(away);
+        const QStringList listed = ReadLines(list);
+        ModAccountWrap::SettleInterruptedWork();
+        EXPECT_FALSE(ModBackup::Notes(set).isEmpty());
+        EXPECT_EQ(FilesBelow(away), onTheDrive);
+        EXPECT_EQ(ReadLines(list), listed);
+
+        ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
+        prompter.Clear();
+        EXPECT_FALSE(ModBackup::Backup(target));
+        EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + drive});
+        EXPECT_FALSE(QFileInfo::exists(drive));
+        EXPECT_TRUE(ModBackup::Backup(elsewhere));
+        ModAccountWrap::CloseWrap();
+
+        ASSERT_TRUE(QDir().rename(away, drive));
+        ModAccountWrap::SettleInterruptedWork();
+        EXPECT_EQ(ModBackup::Notes(set), QStringList{});
+        ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
+        const bool finished = DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的"));
+        const QStringList lines = ReadLines(list);
+        EXPECT_EQ(lines.count(target + QLatin1Char('\r')), finished ? 2 : 1);
+        EXPECT_EQ(lines.count(elsewhere + QLatin1Char('\r')), 1);
+        EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
+        // Once a checked copy is noted, it is the backup's to finish.
+        EXPECT_EQ(finished, step != QLatin1String("backup.copied") && step != QLatin1String("backup.copy read"));
+      });
+  for (const char* step : {"backup.noted", "backup.earlier aside", "backup.placed", "backup.listed"}) {
+    EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+  }
+}
+
+// Mounted and unmounted again by hand, a drive leaves its mount point behind, an empty folder of
+// the disk above it: that folder is no sign of the drive. The backup killed once the earlier one
+// stepped aside waits, and nothing lands on the disk below the mount point.
+TEST_F(BackupTest, AnEmptyMountPointIsNoSignOfTheDrive) {
+  const QString store = PathOf(QStringLiteral("store"));
+  const QString drive = PathOf(QStringLiteral("usb"));
+  ASSERT_TRUE(QDir().mkpath(store));
+  ASSERT_TRUE(QDir().mkpath(drive));
+  if (::mount("quorvane-test", QFile::encodeName(store).constData(), "tmpfs", 0, nullptr) != 0) {
+    GTEST_SKIP() << "mounting needs root";
+  }
+  struct Mounts {
+    QByteArray store, drive;
+    ~Mounts() {
+      ::umount2(drive.constData(), MNT_DETACH);
+      ::umount2(store.constData(), MNT_DETACH);
+    }
+  } mounts{QFile::encodeName(store), QFile::encodeName(drive)};
+  const auto plugIn = [&] { return ::mount(mounts.store.constData(), mounts.drive.constData(), nullptr, MS_BIND, nullptr) == 0; };
+  ASSERT_TRUE(plugIn());
+
+  const QString set = QStringLiteral("演示");
+  const QString target = drive + QStringLiteral("/copy.bak");
+  EarlierBackup(target, QStringLiteral("第一次"));
+  KilledBackup(target, "backup.earlier aside");
+  ModAccountWrap::CloseWrap();
+  ASSERT_EQ(::umount2(mounts.drive.constData(), 0), 0);
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_FALSE(ModBackup::Notes(set).isEmpty());
+  ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
+  EXPECT_FALSE(ModBackup::Backup(target));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + drive});
+  EXPECT_EQ(QDir(drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+  ModAccountWrap::CloseWrap();
+
+  ASSERT_TRUE(plugIn());
+  ModAccountWrap::SettleInterruptedWork();
+  ExpectListedOrGone(target, true);
+  EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
+            (QStringList{target + QLatin1Char('\r'), target + QLatin1Char('\r')}));
+}
+
+// A failed backup whose copy cannot be taken away (an immutable file, as on a drive turned
+// read-only) keeps its note, and says why: the user reads the file in the way under the program's
+// text. The note stops only a backup to its own place; a backup elsewhere and a restore go on. The
+// copy is not read again while it cannot be moved, and read once when it can.
+TEST_F(BackupTest, ACopyThatCannotBeTakenAwayStopsOnlyABackupToItsOwnPlace) {
+  MakeWorkbook();
+  const QString set = QStringLiteral("演示");
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  const QString other = PathOf(QStringLiteral("other/copy.bak"));
+  const QString refused = QStringLiteral("备份失败，请重试。\n无法删除文件：") + target;
+  EarlierBackup(target, QStringLiteral("第一次"));
+  std::unique_ptr<Unremovable> copy;
+  {
+    Unremovable list(Back(QStringLiteral("DB_Back.txt")));
+    if (!list.Held()) GTEST_SKIP() << "the immutable flag needs root and a file system that keeps it";
+    Platform::SetStepObserver([&](const char* step) {
+      if (QLatin1String(step) == QLatin1String("backup.placed") && !copy) copy = std::make_unique<Unremovable>(target);
+    });
+    QStringList status;
+    EXPECT_FALSE(ModBackup::Backup(target, [&status](const QString& text) { status << text; }));
+    Platform::SetStepObserver({});
+    EXPECT_EQ(prompter.Texts(), QStringList{refused});
+    EXPECT_EQ(status, QStringList{QStringLiteral("无法删除文件：") + target});
+  }
+  ASSERT_NE(copy, nullptr);
+  prompter.Clear();
+  {
+    CopyReads reads;
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_EQ(ModBackup::Notes(set).size(), 1);
+    EXPECT_FALSE(ModBackup::Backup(target));
+    EXPECT_EQ(prompter.Texts(), QStringList{refused});
+    EXPECT_EQ(reads.Count(), 0);
+  }
+  prompter.Clear();
+  ASSERT_TRUE(ModBackup::Backup(other));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
+            (QStringList{target + QLatin1Char('\r'), other + QLatin1Char('\r')}));
+
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModRestore::Restore(other), ModRestore::Outcome::Restored);
+  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("恢复成功，请重新登录。"));
+
+  copy.reset();
+  CopyReads reads;
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_EQ(reads.Count(), 1);
+  ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
+  EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("第一次")));
+  EXPECT_EQ(ModBackup::Notes(set), QStringList{});
+  EXPECT_FALSE(QFileInfo::exists(ModBackup::BuildingPath(target)));
+  EXPECT_FALSE(QFileInfo::exists(WorkNames::EarlierBackup(target)));
+}
+
+// A file of the user's under a name the backup works under beside the target is not the backup's
+// to take away or to put in the target's place: the backup is refused, saying which file it is,
+// and the file is left as it was.
+TEST_F(BackupTest, AUsersFileUnderTheBackupsWorkNameIsNamedAndLeftAlone) {
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  for (const QString& name : {WorkNames::EarlierBackup(target), ModBackup::BuildingPath(target)}) {
+    SCOPED_TRACE(name.toStdString());
+    QDir(PathOf(QStringLiteral("elsewhere"))).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("elsewhere"))));
+    {
+      QFile file(name);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("the user's own");
+    }
+    prompter.Clear();
+    QStringList status;
+    EXPECT_FALSE(ModBackup::Backup(target, [&status](const QString& text) { status << text; }));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n目标位置已有同名的工作文件：") + name});
+    EXPECT_EQ(status, QStringList{QStringLiteral("目标位置已有同名的工作文件：") + name});
+    EXPECT_EQ(FilesBelow(PathOf(QStringLiteral("elsewhere"))), QStringList{QFileInfo(name).fileName()});
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's own"));
+    EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
   }
 }
 

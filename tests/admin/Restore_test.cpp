@@ -19,8 +19,7 @@
 
 namespace {
 
-const QString kRestoreQuestion =
-    QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
+const QString kRestoreQuestion = QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
 const QString kRefused = QStringLiteral("不是有效的备份文件？");
 const QString kDone = QStringLiteral("恢复成功，请重新登录。");
 
@@ -198,11 +197,14 @@ TEST_F(RestoreTest, NoAtTheWarningAndAYearFileHeldElsewhereLeaveTheFileAsItWas) 
 
 TEST_F(RestoreTest, AStepThatFailsBeforeTheRenameLeavesTheYearFileAsItWas) {
   // The replaced file cannot be kept: a folder stands where its copy is built.
-  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/演示/[20090331102030]演示恢复前.bak.part.new"))));
+  const QString inTheWay = PathOf(QStringLiteral("Back/演示/[20090331102030]演示恢复前.bak.part.new"));
+  ASSERT_TRUE(QDir().mkpath(inTheWay));
   const QByteArray before = SettledDigest();
   prompter.Answer(Msg::OK);
   EXPECT_EQ(ModRestore::Restore(backup_), ModRestore::Outcome::Failed);
-  EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, QStringLiteral("恢复失败，请重试。")}));
+  // What stops it is named, under the program's text.
+  EXPECT_EQ(prompter.Texts(),
+            (QStringList{kRestoreQuestion, QStringLiteral("恢复失败，请重试。\n目标位置已有同名的工作文件：") + inTheWay}));
   // The set is open again on its own file, byte for byte what it was.
   ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
   EXPECT_TRUE(Database::Connection().IsOpen());

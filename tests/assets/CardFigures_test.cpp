@@ -195,3 +195,34 @@ TEST(CardFiguresDates, UsedMonthsCountWholeMonthsBeforeThePeriodUpToTheLife) {
 }
 
 }  // namespace
+
+namespace {
+
+// The asset: 316.67 a month from January 2025, the set started in November 2025 with
+// 3,166.70 depreciated that year; its opening page in the current period, set against the
+// set's start: in the first year (November) and in the second (started in January 2026).
+TEST(CardFiguresAtSetStart, TheOpeningPageStandsAtTheSetsStart) {
+  const struct {
+    const char* what;
+    int usedNow;
+    int usedAtStart;
+    bool januaryStart;
+    QStringList expected;  // LJZJ now, then NC, Add, QC of depreciation
+  } cases[] = {
+      {"first year, November", 10, 10, false, {"3166.70", "0.00", "3166.70", "3166.70"}},
+      {"first year, December", 11, 10, false, {"3483.37", "0.00", "3166.70", "3166.70"}},
+      {"second year, January", 12, 12, true, {"3800.04", "3800.04", "0.00", "3800.04"}},
+      {"second year, March", 14, 12, true, {"4433.38", "3800.04", "0.00", "3800.04"}},
+  };
+  for (const auto& c : cases) {
+    Card card = Typed(QStringLiteral("19000.20"), QStringLiteral("0.0000"), QStringLiteral("60"), QString::number(c.usedNow));
+    card[Box::LJZJAmountAdd] = QStringLiteral("3166.70");
+    card = CardFigures::RecalculateAll(card);
+    const Card shown = CardFigures::AtSetStart(card, c.usedAtStart, c.januaryStart);
+    EXPECT_EQ((QStringList{shown[Box::LJZJ], shown[Box::LJZJAmountNC], shown[Box::LJZJAmountAdd], shown[Box::LJZJAmountQC]}),
+              c.expected)
+        << c.what;
+  }
+}
+
+}  // namespace

@@ -131,7 +131,7 @@ TEST_F(AuxiliaryReportTest, PeriodChoicesFollowTheStoredBalancesAndNeedAtLeastOn
 TEST_F(AuxiliaryReportTest, ListsItemsThenPeriodsWithTheOpeningWhenTheRangeStartsAtTheStartMonth) {
   Open();
   // Without the key index the rows come back as stored, so only the query's ordering orders them.
-  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP INDEX IF EXISTS UX_FZHSRest_Key")), 0);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP INDEX IF EXISTS UX_FZHSRest_RangeKey")), 0);
   StoreClosedMonths();
   ReportQuery query{1, QStringLiteral("1131"), 1, 2, false};
   EXPECT_EQ(Keys(Rows(query)),
@@ -177,6 +177,22 @@ TEST_F(AuxiliaryReportTest, TheOpeningOfALaterStartMonthComesWithThatMonthOnly) 
   EXPECT_EQ(Auxiliary::LowestPeriod(4, 4), 3);
   EXPECT_EQ(Keys(Rows({1, QStringLiteral("1131"), 4, 4, true})), "3:K1:甲 4:K1:甲");
   EXPECT_EQ(Keys(Rows({1, QStringLiteral("1131"), 5, 5, true})), "5:K1:甲");
+}
+
+// The second year's opening rows are the first year's December rows carried over: they show the
+// balance the year opens with, no movement; a party settled in December opens with nothing.
+TEST_F(AuxiliaryReportTest, TheOpeningRowOfAYearStartingInJanuaryShowsNoMovement) {
+  Open();
+  Store({QStringLiteral("1131|1|K2|0|14400|0|0|5820|8580|0"), QStringLiteral("1131|1|K1|0|300|0|0|300|0|0"),
+         QStringLiteral("1131|1|K2|1|8580|0|120|0|8700|0")});
+  const auto rows = Rows({1, QStringLiteral("1131"), 1, 1, true});
+  ASSERT_EQ(Keys(rows), "0:K2:乙 1:K2:乙");
+  const auto figures = [](const ReportRow& r) {
+    return std::vector<double>{r.debitOpening, r.creditOpening, r.debitMovement, r.creditMovement, r.debitClosing,
+                               r.creditClosing};
+  };
+  EXPECT_EQ(figures(rows[0]), (std::vector<double>{8580, 0, 0, 0, 8580, 0}));
+  EXPECT_EQ(figures(rows[1]), (std::vector<double>{8580, 0, 120, 0, 8700, 0}));
 }
 
 TEST_F(AuxiliaryReportTest, AnAccountCodeWithAQuoteIsJustACode) {

@@ -329,8 +329,7 @@ TEST_F(AdjustRateSet, RefusesAVoucherTypeTheSetDoesNotHave) {
 // An account kept by parties is revalued party by party: each party's base balance comes to its
 // own foreign balance at the rate, and what no party holds (here the opening position) is
 // revalued on a line without a party, so that the parties' balances keep up with the account's.
-// Parties that opened the year with balances carry no foreign amount to revalue them by: such an
-// account keeps its one line.
+// A party that opened the year holding the account's whole opening holds its dollars too.
 TEST_F(AdjustRateSet, AnAccountKeptByPartiesIsRevaluedPartyByParty) {
   Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '1000' WHERE ACC_Code = '100201'"));
   Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('K1', '甲公司'), ('K2', '乙公司')"));
@@ -371,7 +370,8 @@ TEST_F(AdjustRateSet, AnAccountKeptByPartiesIsRevaluedPartyByParty) {
   Exec(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQM) "
                       "VALUES ('100201', 1, 'K1', 0, 680)"));
   ASSERT_EQ(AdjustRateRun::Generate(Settings()).outcome, AdjustRateRun::Outcome::Saved);
-  EXPECT_EQ(lines(), (QStringList{QStringLiteral("100201||0|-11.8"), QStringLiteral("550302||-11.8|0")}));
+  EXPECT_EQ(lines(), (QStringList{QStringLiteral("100201|K1|0|-11"), QStringLiteral("100201|K2|0|-0.8"),
+                                  QStringLiteral("550302||-11.8|0")}));
 }
 
 class AdjustRateMarch : public AdjustRateSet {

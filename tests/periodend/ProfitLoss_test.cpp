@@ -10,6 +10,7 @@
 #include "periodend/MonthClose.h"
 #include "periodend/ProfitLoss.h"
 #include "platform/Clock.h"
+#include "statements/ProfitStatement.h"
 #include "support/AppTestFolder.h"
 #include "support/KillAtStep.h"
 #include "support/OpenSet.h"
@@ -291,6 +292,88 @@ TEST_F(ProfitLoss, AnItemBalanceAnEarlierMonthLeftIsCarriedAwayToo) {
             (QStringList{QStringLiteral("3 01 0/0 200/200 0/0"), QStringLiteral("3 02 150/0 0/150 0/0")}));
   EXPECT_EQ(AccountRow(QStringLiteral("550204"), 3), QStringLiteral("0/0 350/350 0/0"));
   EXPECT_EQ(AccountRow(QStringLiteral("3131"), 3), QStringLiteral("0/0 200/0 200/0"));
+}
+
+// Balances that cancel out, between two items of one account or between two accounts, are still
+// balances: the carry-forward carries each of them in a voucher without a line on 3131, the close
+// waits for it, every item and account closes March and opens April at nothing, the profit is
+// untouched and the profit statement shows the month as before. So are item balances that an
+// earlier close kept while their account stood at nothing.
+TEST_F(ProfitLoss, BalancesThatCancelOutAreCarriedAndTheCloseWaitsForThem) {
+  ItemsKept();
+  const auto noItems = QStringList{QStringLiteral("3 01 0/0 0/0 0/0"), QStringLiteral("4 01 0/0 0/0 0/0"),
+                                   QStringLiteral("3 02 0/0 0/0 0/0"), QStringLiteral("4 02 0/0 0/0 0/0")};
+  const struct {
+    const char* what;
+    const char* february;  // 550204's item closings of February, or nothing
+    QStringList lines;     // March's voucher
+    QStringList carried;
+    QStringList items;      // 550204's item report by department, March and April
+    QStringList statement;  // "code month year" before the carry-forward, after it, and closed
+  } cases[] = {
+      {"two departments of one account",
+       nullptr,
+       {QStringLiteral("550204:100:0:01"), QStringLiteral("550204:0:100:02")},
+       {QStringLiteral("550204 01/ 0.00/100.00; 550204 02/ 100.00/0.00")},
+       {QStringLiteral("3 01 0/0 100/100 0/0"), QStringLiteral("4 01 0/0 0/0 0/0"), QStringLiteral("3 02 0/0 100/100 0/0"),
+        QStringLiteral("4 02 0/0 0/0 0/0")},
+       {QStringLiteral("5401 0 0"), QStringLiteral("5502 0 0"), QStringLiteral("550204 0 0")}},
+      {"an expense moved to another account",
+       nullptr,
+       {QStringLiteral("5401:100:0"), QStringLiteral("550201:0:100")},
+       {QStringLiteral("550201 100.00/0.00; 5401 0.00/100.00")},
+       noItems,
+       {QStringLiteral("5401 100 100"), QStringLiteral("5502 -100 -100"), QStringLiteral("550204 0 0")}},
+      {"items an earlier close kept",
+       "('550204', 2, '01', 2, 100, 0), ('550204', 2, '02', 2, 0, 100)",
+       {QStringLiteral("1001:100:0"), QStringLiteral("2121:0:100")},
+       {QStringLiteral("550204 01/ 0.00/100.00; 550204 02/ 100.00/0.00")},
+       {QStringLiteral("3 01 100/0 0/100 0/0"), QStringLiteral("4 01 0/0 0/0 0/0"), QStringLiteral("3 02 0/100 100/0 0/0"),
+        QStringLiteral("4 02 0/0 0/0 0/0")},
+       {QStringLiteral("5401 0 0"), QStringLiteral("5502 0 0"), QStringLiteral("550204 0 0")}},
+  };
+  const auto statement = [] {
+    const auto figures = Statements::ProfitFigures({QStringLiteral("5401"), QStringLiteral("5502"),
+                                                    QStringLiteral("550204")}, 3);
+    QStringList out;
+    for (const Statements::AccountProfit& f : figures.value_or(std::vector<Statements::AccountProfit>{}))
+      out << f.Code + QLatin1Char(' ') + QString::number(f.Month.value_or(-999)) + QLatin1Char(' ') +
+                 QString::number(f.Year);
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
+    Exec(QStringLiteral("DELETE FROM TBL_Rest WHERE RST_Range >= 3"));
+    Exec(QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_Range >= 3 OR CSR_AccCode = '550204'"));
+    Exec(QStringLiteral("UPDATE TBL_Range SET Flag = 0 WHERE Range >= 3"));
+    if (c.february) {
+      Exec(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, "
+                          "CSR_DebitAmountQM, CSR_CreditAmountQM) VALUES ") +
+           QString::fromLatin1(c.february));
+    }
+    Voucher(1, 1, QStringLiteral("2009-03-05"), 2, c.lines);
+    EXPECT_EQ(statement(), c.statement);
+    EXPECT_FALSE(MonthClose::IsProfitLoss(3)) << "each keeps its balance";
+    prompter.Clear();
+
+    ASSERT_EQ(ModProfitLoss::Run({}), Outcome::Saved);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("2009年3期结转损益成功。")});
+    EXPECT_EQ(CarriedLines(), c.carried);
+    EXPECT_EQ(statement(), c.statement) << "open, carried forward";
+    EXPECT_TRUE(MonthClose::IsProfitLoss(3));
+    ASSERT_EQ(MonthClose::Close(3).Status, MonthClose::Outcome::Done);
+    EXPECT_EQ(statement(), c.statement) << "closed";
+    // April has nothing of its own: it opens, and closes, at nothing.
+    EXPECT_EQ(ModProfitLoss::Run({}), Outcome::NothingToCarry);
+    EXPECT_TRUE(MonthClose::IsProfitLoss(4));
+    ASSERT_EQ(MonthClose::Close(4).Status, MonthClose::Outcome::Done);
+
+    EXPECT_EQ(ItemReport(QStringLiteral("550204"), 2), c.items);
+    for (const QString& code : {QStringLiteral("550204"), QStringLiteral("550201"), QStringLiteral("5401")})
+      EXPECT_EQ(AccountRow(code, 4), QStringLiteral("0/0 0/0 0/0")) << code.toStdString();
+    EXPECT_EQ(AccountRow(QStringLiteral("3131"), 3), QStringLiteral("0/0 0/0 0/0")) << "no profit made or lost";
+  }
 }
 
 TEST_F(ProfitLoss, ARerunReplacesTheVouchersFromTheOtherVouchersAlone) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "report/BlankZeroCells.h"
@@ -251,6 +252,57 @@ TEST(GridModelTest, LastDataRowAndColumnIgnoreEmptyCells) {
   grid.SetText(6, 2, QStringLiteral("y"));
   EXPECT_EQ(grid.LastDataRow(), 6);
   EXPECT_EQ(grid.LastDataColumn(), 7);
+}
+
+// An edit taken back puts back everything the window changed while the user typed: texts, styles,
+// rows added with their spans; only the cells that differ are redrawn.
+TEST(GridModelTest, RestoredContentIsWhatWasSavedWithNoticesForWhatDiffered) {
+  GridModel grid(3, 3);
+  grid.SetNumberCells(CellRange::Column(2));
+  grid.SetText(1, 1, QStringLiteral("现金"));
+  grid.SetNumber(1, 2, 200);
+  grid.SetNumber(3, 2, 500);
+  grid.AddSpan(3, 1, 1, 3);
+  const GridModel::Content saved = grid.SavedContent();
+
+  struct Case {
+    const char* name;
+    std::function<void(GridModel&)> change;
+    int notices;  // dataChanged notices, or -1 for a reset of the whole grid
+  } cases[] = {
+      {"one figure and what followed from it", [](GridModel& g) { g.SetNumber(1, 2, 9); g.SetNumber(3, 2, 309); }, 1},
+      {"a colour", [](GridModel& g) { g.SetBackColor(CellRange::Row(2), Grid::MakeRgb(204, 204, 255)); }, 1},
+      {"a row added with a span",
+       [](GridModel& g) {
+         g.InsertRows(3);
+         g.AddSpan(3, 1, 1, 2);
+       },
+       -1},
+      {"nothing", [](GridModel&) {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(grid);
+    int notices = 0;
+    int resets = 0;
+    const auto data = QObject::connect(&grid, &GridModel::dataChanged, [&] { ++notices; });
+    const auto reset = QObject::connect(&grid, &GridModel::modelReset, [&] { ++resets; });
+    ASSERT_TRUE(grid.RestoreContent(saved));
+    QObject::disconnect(data);
+    QObject::disconnect(reset);
+    EXPECT_EQ(c.notices < 0 ? resets : notices, c.notices < 0 ? 1 : c.notices);
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Text(1, 1), QStringLiteral("现金"));
+    EXPECT_EQ(grid.Text(1, 2), QStringLiteral("200.00"));
+    EXPECT_EQ(grid.Text(3, 2), QStringLiteral("500.00"));
+    EXPECT_FALSE(grid.Style(2, 1).hasBackColor);
+    EXPECT_EQ(grid.Spans(), std::vector<CellRange>{CellRange::Block(3, 1, 3, 3)});
+  }
+  // Columns added since leave nothing to put back.
+  grid.SetColumnCount(4);
+  grid.SetText(1, 1, QStringLiteral("x"));
+  EXPECT_FALSE(grid.RestoreContent(saved));
+  EXPECT_EQ(grid.Text(1, 1), QStringLiteral("x"));
 }
 
 }  // namespace

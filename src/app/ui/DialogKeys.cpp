@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/ui/WindowHelpers.h"
+#include "grid/SpreadGrid.h"
 
 namespace ModDialogKeys {
 namespace {
@@ -32,7 +33,9 @@ class KeyPreview : public QObject {
       }
       return true;
     }
-    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+    // Esc in a grid's open cell editor takes the edit back; the next one is the window's.
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+        !SpreadGrid::EditingGridOf(static_cast<QWidget*>(watched))) {
       const std::function<void()> cancel = it->second.second;
       if (cancel) cancel();
       return true;

@@ -415,7 +415,13 @@ void frmGDZCEdit::Load() {
   }
   figures[Box::UsedMonth] =
       QString::number(CardFigures::UsedMonths(rangeStartDate_, DTPickerGDZCInDate->date(), glInfo_->UseMonth));
-  ShowFigures(CardFigures::RecalculateAll(figures));
+  CardFigures::Card shown = CardFigures::RecalculateAll(figures);
+  // Once the set runs, the current period's figures are not the opening page's.
+  if (started_ && !glInfo_->GDZCId.isEmpty()) {
+    shown = CardFigures::AtSetStart(shown, CardFigures::UsedMonths(start, DTPickerGDZCInDate->date(), glInfo_->UseMonth),
+                                    start.month() == 1);
+  }
+  ShowFigures(shown);
 
   SetBillButtonPre();
   for (int list : {ClsCommonKind::AssetCategories, ClsCommonKind::AcquisitionMethods, ClsCommonKind::UseStates}) {

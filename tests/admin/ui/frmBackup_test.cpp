@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -16,6 +18,7 @@
 #include "admin/Backup.h"
 #include "admin/frmBackup.h"
 #include "app/frmSystem.h"
+#include "platform/ui/QtPrompter.h"
 #include "report/DesktopPorts.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
@@ -240,6 +243,33 @@ TEST_F(BackupWindow, BothPickersOpenInTheSetsBackupFolder) {
   EXPECT_EQ(Child<QLineEdit>(dialog.get(), "txtSavePath")->text(), folder + QStringLiteral("/[20090331102030]星光.bak"));
 }
 
+// A backup refused for a file in the way says which file, under the program's text, and the label
+// keeps saying it once the message box is gone.
+TEST_F(BackupWindow, ARefusedBackupNamesTheFileInTheWayAndTheLineStays) {
+  const QString proposed = PathOf(QStringLiteral("Back/星光/[20090331102030]星光.bak"));
+  const QString inTheWay = proposed + QStringLiteral(".earlier");
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/星光"))));
+  {
+    QFile file(inTheWay);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the user's own");
+  }
+  auto dialog = Made();
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  QTest::mouseClick(Child<QCheckBox>(dialog.get(), "chkLocal"), Qt::LeftButton);
+  ASSERT_EQ(Child<QLineEdit>(dialog.get(), "txtSavePath")->text(), proposed);
+  prompter.Answer(Msg::OK);
+  QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdBackup"), Qt::LeftButton);
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("开始本地备份。"),
+                                           QStringLiteral("备份失败，请重试。\n目标位置已有同名的工作文件：") + inTheWay}));
+  auto* state = Child<QLabel>(dialog.get(), "lblstate");
+  EXPECT_TRUE(state->isVisible());
+  EXPECT_EQ(state->text(), QStringLiteral("目标位置已有同名的工作文件：") + inTheWay);
+  EXPECT_FALSE(QFileInfo::exists(proposed));
+  EXPECT_TRUE(Child<QPushButton>(dialog.get(), "cmdBackup")->isEnabled());
+}
+
 TEST_F(BackupWindow, TheBackupOnlyOpeningHasNoRestorePage) {
   for (const QString& mode : {QStringLiteral("backup"), QString()}) {
     SCOPED_TRACE(mode.toStdString());
@@ -259,6 +289,7 @@ TEST_F(BackupWindow, TheBackupOnlyOpeningHasNoRestorePage) {
 // Pictures for looking at, not assertions: the backup page after a backup, the restore page with
 // a file chosen, and the backup-only opening.
 TEST_F(BackupWindow, Screenshots) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName = '星光'"));
   auto dialog = Made();
   dialog->show();
   Child<QCheckBox>(dialog.get(), "chkLocal")->click();
@@ -267,6 +298,32 @@ TEST_F(BackupWindow, Screenshots) {
   QApplication::processEvents();
   AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupBackup"));
 
+  // Refused: a file of the user's under the name the earlier backup steps aside to. The message
+  // box is the program's own, pictured before it is answered.
+  {
+    QFile file(PathOf(QStringLiteral("Back/星光/[20090331102030]星光.bak.earlier")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  // Every box answered 确定; a failure's pictured first.
+  QTimer answering;
+  answering.setInterval(20);
+  QObject::connect(&answering, &QTimer::timeout, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (box->text().startsWith(QStringLiteral("备份失败"))) {
+      AppWindows::Screenshot(box, QStringLiteral("frmBackupRefusedMessage"));
+    } else if (box->text().startsWith(QStringLiteral("恢复失败"))) {
+      AppWindows::Screenshot(box, QStringLiteral("frmBackupRestoreRefusedMessage"));
+    }
+    box->button(QMessageBox::Ok)->click();
+  });
+  answering.start();
+  Child<QPushButton>(dialog.get(), "cmdBackup")->click();
+  QApplication::processEvents();
+  AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupRefused"));
+
   const QString chosen = PathOf(QStringLiteral("Back/星光/[20090331102030]星光.bak"));
   DesktopPorts::SetOpenFileChooser([chosen](const QString&, const QString&, const QString&) { return chosen; });
   Child<QTabWidget>(dialog.get(), "TabStripMain")->setCurrentIndex(1);
@@ -274,6 +331,17 @@ TEST_F(BackupWindow, Screenshots) {
   Child<QPushButton>(dialog.get(), "cmdCBOpen")->click();
   QApplication::processEvents();
   AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupRestore"));
+
+  // Refused: a file of the user's under the name the year file's own copy is built under.
+  {
+    QFile file(PathOf(QStringLiteral("Back/星光/[20090331102030]星光恢复前.bak.part")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  Child<QPushButton>(dialog.get(), "cmdComeBack")->click();
+  QApplication::processEvents();
+  answering.stop();
+  Platform::InstallPrompter(&prompter);
+  AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupRestoreRefused"));
   dialog.reset();
 
   auto only = Made(QStringLiteral("backup"));

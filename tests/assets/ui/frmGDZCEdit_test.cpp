@@ -171,6 +171,32 @@ TEST_F(AssetCardWindow, ACardOfAnEarlierPeriodChangesOnlyItsNameAndExpenseAccoun
   EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
 }
 
+// A card carried from the year the set started in (2008, from November): what was typed then for
+// 2008 (475.00 depreciated before November) is no figure of 2009. Its opening page shows 2009's
+// start, whichever period is current: 712.50 after six months of 2008.
+TEST_F(AssetCardWindow, ACardOfAnEarlierYearOpensItsYearAtTheYearsStart) {
+  StoreCard(QStringLiteral("B1"), QStringLiteral("2008-06-15"), 6000, 0);
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_LJZJ = 475, GLI_LJZJAmountAdd = 475, GLI_LJZJAmountNC = 0, "
+                      "GLI_LJZJAmountQC = 475, GLI_GDZCAmountAdd = 6000, GLI_GDZCAmountNC = 0, GLI_GDZCAmountQC = 6000 "
+                      "WHERE GLI_GDZCId = 'B1'"));
+  for (const int closed : {0, 2}) {
+    Exec(QStringLiteral("UPDATE TBL_Range SET Flag = (Range <= ?)"), {closed});
+    frmGDZCEdit* card = Open(QStringLiteral("Update"), QStringLiteral("修改固定资产"), QStringLiteral("B1"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(Child<QTabWidget>(card, "SSTabGDZC")->isTabVisible(2));
+    QStringList page;
+    for (const char* box : {"txtLJZJ", "txtGDZCAmountNC", "txtGDZCAmountAdd", "txtGDZCAmountQC", "txtLJZJAmountNC",
+                            "txtLJZJAmountAdd", "txtLJZJAmountQC"}) {
+      page << BoxOf(card, box)->text();
+    }
+    const QString now = closed == 0 ? QStringLiteral("712.50") : QStringLiteral("950.00");
+    EXPECT_EQ(page, (QStringList{now, "6000.00", "0.00", "6000.00", "712.50", "0.00", "712.50"})) << closed;
+    Child<QTabWidget>(card, "SSTabGDZC")->setCurrentIndex(2);
+    AppWindows::Screenshot(ModWindows::FrameOf(card), QStringLiteral("frmGDZCEdit_opening_%1").arg(closed + 1));
+    ASSERT_TRUE(ModWindows::Unload(card));
+  }
+}
+
 TEST_F(AssetCardWindow, ARefusedCheckKeepsTheWindowAndWhatWasTyped) {
   StoreCard(QStringLiteral("0001"), QStringLiteral("2009-01-10"), 100, 0);
   frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("固定资产增加"));

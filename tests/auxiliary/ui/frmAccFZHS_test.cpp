@@ -11,6 +11,7 @@
 #include "report/DesktopPorts.h"
 #include "report/GridModel.h"
 #include "report/XlsxReader.h"
+#include "support/ForeignReceivableYears.h"
 #include "support/PdfText.h"
 #include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"
@@ -104,7 +105,8 @@ TEST_F(AuxiliaryReportWindow, MenuOpensDialogAndConfirmShowsRows) {
   EXPECT_EQ(report->windowTitle(), Text("辅助核算余额表"));
   // The start month also shows the opening position stored before it; the all-zero row is hidden
   // and zero amounts stand blank.
-  EXPECT_EQ(Rows(report->Sheet()), (QStringList{Text("0|01|财务部|||||100.00|"),
+  // A year that starts in January opens each item with the balance it closes its opening row with.
+  EXPECT_EQ(Rows(report->Sheet()), (QStringList{Text("0|01|财务部|100.00||||100.00|"),
                                                 Text("1|01|财务部|100.00||300.00||400.00|")}));
   EXPECT_TRUE(report->AccountCaption().startsWith(Text("会计科目：(550204)")));
   EXPECT_EQ(report->PeriodCaption(), Text("会计期间：2009年1期—2009年2期"));
@@ -286,6 +288,49 @@ TEST_F(AuxiliaryReportWindow, Screenshots) {
   QApplication::processEvents();
   AppWindows::Screenshot(main, QStringLiteral("frmAccFZHS"));
   SUCCEED();
+}
+
+// The report of the second year's January after its adjustment at 7.30, the set taken there as a
+// user takes it (first year from November 2025 with parties opening on the dollar receivable 1131,
+// November and December revalued and closed, the new year made): each party opens the year with
+// December's balance and no movement, and ends January at its own dollars at 7.30.
+class SecondYearReportWindow : public AuxiliaryReportWindow {
+ protected:
+  void SetUp() override {
+    AuxiliaryReportWindow::SetUp();
+    if (HasFatalFailure()) return;
+    years.MakeFirstYear(MakeSetFile(ForeignReceivableYears::kSet, 2025), {{"C01", 500, 3550}, {"C02", 1500, 10650}});
+    years.November(prompter);
+    years.December(prompter);
+    years.MakeSecondYear();
+    years.January(prompter);
+    prompter.Clear();
+    ModAccountCache::TimAccount_Timer();
+  }
+  ForeignReceivableYears years;
+};
+
+TEST_F(SecondYearReportWindow, PartiesOpenWithoutMovementAndEndAtTheirDollars) {
+  FromMenu([](frmAssistanceSearch* dialog) {
+    Child<QComboBox>(dialog, "ComboAssistance")->setCurrentIndex(0);
+    auto* accounts = Child<QComboBox>(dialog, "ComboAccCode");
+    accounts->setCurrentIndex(accounts->findText(QStringLiteral("1131-"), Qt::MatchStartsWith));
+    Child<QComboBox>(dialog, "ComboStartMonth")->setCurrentIndex(0);
+    EXPECT_TRUE(dialog->Confirm());
+  });
+  frmAccFZHS* report = Report();
+  ASSERT_NE(report, nullptr);
+  // C01 650, C02 1,200 and C03 200 dollars at 7.30. The adjustment's gains stand as negative
+  // credits: its voucher turns its lines over when the gain-and-loss line would be negative.
+  EXPECT_EQ(Rows(report->Sheet()).join(QLatin1Char('\n')).toStdString(),
+            Text("0|C01|甲公司|4,290.00||||4,290.00|\n1|C01|甲公司|4,290.00||362.00|-93.00|4,745.00|\n"
+                 "0|C02|乙公司|8,580.00||||8,580.00|\n1|C02|乙公司|8,580.00|||-180.00|8,760.00|\n"
+                 "0|C03|丙公司|2,145.00||||2,145.00|\n1|C03|丙公司|2,145.00|||685.00|1,460.00|")
+                .toStdString());
+  EXPECT_EQ(report->PeriodCaption(), Text("会计期间：2026年1期—2026年2期"));
+  main->resize(1100, 700);
+  QApplication::processEvents();
+  AppWindows::Screenshot(main, QStringLiteral("frmAccFZHS_second_year"));
 }
 
 }  // namespace

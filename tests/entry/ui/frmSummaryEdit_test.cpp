@@ -264,6 +264,34 @@ TEST_F(SummaryEditTest, ARowDeletedAtOnceLeavesTheOtherRowsEditsInTheGrid) {
   EXPECT_EQ(StoredVoucherRows(QStringLiteral("T1")), (QStringList{QStringLiteral("1001|100|"), QStringLiteral("550204|12|")}));
 }
 
+// Esc in a cell being edited gives back what it held and leaves the template unchanged; the next
+// Esc is the window's 关闭, which has nothing to ask.
+TEST_F(SummaryEditTest, EscGivesBackTheCellAndTheNextEscClosesWithoutAsking) {
+  StoreT1();
+  frmSummaryEdit* editor = Open(QStringLiteral("EDIT"), QStringLiteral("T1"));
+  ASSERT_NE(editor, nullptr);
+  SpreadGrid* grid = editor->Grid();
+  const QStringList before = Shown(editor);
+  prompter.Clear();
+  for (const int col : {int(Col::kDebit), int(Col::kCredit)}) {
+    SCOPED_TRACE(col);
+    grid->setFocus();
+    grid->SetCurrentCell(1, col);
+    QApplication::processEvents();
+    Type(QStringLiteral("9"));
+    ASSERT_TRUE(grid->IsEditing());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(Shown(editor), before);
+  }
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'|').toStdString();
+  EXPECT_EQ(StoredVoucherRows(QStringLiteral("T1")),
+            (QStringList{QStringLiteral("1001|100|"), QStringLiteral("1002||100"), QStringLiteral("550204||")}));
+}
+
 TEST_F(SummaryEditTest, ClosingATemplateWithoutAccountsIsRefusedAndAnUnchangedOneClosesQuietly) {
   StoreT1();
   frmSummaryEdit* editor = Open(QStringLiteral("EDIT"), QStringLiteral("T1"));

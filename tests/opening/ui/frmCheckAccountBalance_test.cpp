@@ -124,6 +124,38 @@ TEST_F(PerItemWindow, SaveAndCloseReachTheSheetRowAndItsParent) {
   }
 }
 
+// Esc after a figure typed in the next item's editor gives back its figure and the subtotal; the
+// items stay as saved, so the second Esc closes the window without asking.
+TEST_F(PerItemWindow, EscGivesBackTheTypedFigureAndTheNextEscClosesWithoutAsking) {
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  prompter.Clear();
+  OpenItems(window, QStringLiteral("113101"), [&](frmCheckAccountBalance* items) {
+    SpreadGrid* sheet = items->findChild<SpreadGrid*>(QStringLiteral("spdCheckAccountBalance"));
+    const GridModel& cells = sheet->Model();
+    TypeAt(sheet, 2, 6, QStringLiteral("300"));
+    Key(Qt::Key_F3);
+    ASSERT_TRUE(items->IsSaved());
+    const int row = sheet->CurrentRow();
+    const int col = sheet->CurrentColumn();
+    const QStringList before{cells.Text(row, col), cells.Text(row, 6), cells.Text(1, col), cells.Text(1, 6)};
+    Type(QStringLiteral("9"));
+    ASSERT_NE(cells.Text(1, col), before[2]);
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(sheet->IsEditing());
+    EXPECT_TRUE(items->isVisible());
+    EXPECT_EQ((QStringList{cells.Text(row, col), cells.Text(row, 6), cells.Text(1, col), cells.Text(1, 6)}), before);
+    EXPECT_TRUE(items->IsSaved());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(items->isVisible());
+  });
+  // Closing tells of the items as saved (the departments hold nothing yet) and asks nothing.
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("保存成功。"), QStringLiteral("当前科目下设的核算项目数据不平衡!")}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(CSR_HSId || '=' || CAST(CSR_DebitAmountQM AS INTEGER)) FROM TBL_FZHSRest "
+                                 "WHERE CSR_DebitAmountQM <> 0")),
+            QStringLiteral("C1=300"));
+}
+
 TEST_F(PerItemWindow, ClosingUnsavedAsksAndNoKeepsTheWindowWithItsFigures) {
   frmInitialData* window = OpenFromPage();
   ASSERT_NE(window, nullptr);

@@ -92,6 +92,51 @@ TEST_F(OpeningWindow, EnterTakesTheNextFigureToTheNextRowOfTheColumn) {
   EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1001"), 3).toDouble(), 800);
 }
 
+// Enter opens the next row's editor by itself: a stray key there, taken back with Esc, gives back
+// the figure that was there and everything that followed from it, and stores nothing.
+TEST_F(OpeningWindow, EscInTheNextRowsEditorGivesBackItsFigureAndStoresNothing) {
+  Start(QStringLiteral("2009-04-01"));
+  Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQM, RST_DebitAmountQC) "
+                      "VALUES ('100201', 3, 200, 200)"));
+  Exec(QStringLiteral("CREATE TABLE Written (code TEXT)"));
+  for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+    const QString row = QLatin1String(event) == QLatin1String("DELETE") ? QStringLiteral("old") : QStringLiteral("new");
+    Exec(QStringLiteral("CREATE TRIGGER Written%1 AFTER %1 ON TBL_Rest BEGIN INSERT INTO Written VALUES (%2.RST_AccId); END")
+             .arg(QLatin1String(event), row));
+  }
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  const GridModel& cells = grid->Model();
+  const int cash = RowOf(cells, QStringLiteral("1001"));
+  const int bank = RowOf(cells, QStringLiteral("100201"));
+  const int parent = RowOf(cells, QStringLiteral("1002"));
+  ASSERT_GT(bank, parent);
+  const QStringList shown{cells.Text(bank, 7), cells.Text(bank, 3), cells.Text(parent, 7), cells.Text(parent, 3)};
+  ASSERT_EQ(shown, QStringList(4, QStringLiteral("200.00")));
+
+  Cursor(grid, cash, 7);
+  Type(QStringLiteral("1600"));
+  Key(Qt::Key_Return);
+  ASSERT_EQ(grid->CurrentRow(), bank);
+  ASSERT_TRUE(grid->IsEditing());
+  Type(QStringLiteral("9"));
+  ASSERT_EQ(cells.Text(bank, 3), QStringLiteral("9.00"));
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(grid->IsEditing());
+  EXPECT_EQ(grid->CurrentRow(), bank);
+  EXPECT_EQ((QStringList{cells.Text(bank, 7), cells.Text(bank, 3), cells.Text(parent, 7), cells.Text(parent, 3)}), shown);
+
+  // Leaving the row stores nothing of it; the row before was stored as Enter left it.
+  Exec(QStringLiteral("DELETE FROM Written"));
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM Written")), QStringLiteral("0"));
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 3).toDouble(), 200);
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQC"), QStringLiteral("100201"), 3).toDouble(), 200);
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1001"), 3).toDouble(), 1600);
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'|').toStdString();
+}
+
 TEST_F(OpeningWindow, NumberCellsRefuseTextAndFiguresOutOfRange) {
   Start(QStringLiteral("2009-04-01"));
   frmInitialData* window = OpenFromPage();

@@ -149,6 +149,19 @@ TEST_F(CloseWindow, RefusalsShowTheirTextsAndCloseNothing) {
        },
        {Msg::Yes},
        {kConfirm, QStringLiteral("本期损益类科目还未全部结转，请先将所有损益类科目结转，再进行本期结账。")}},
+      {"an item of a profit-and-loss account keeps a balance",
+       [] {
+         // The revenue moves from one department to the other: the account nets to nothing.
+         Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
+         Exec(QStringLiteral("INSERT OR IGNORE INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('01', '销售部'), ('02', '管理部')"));
+         Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '0100' WHERE ACC_Code = '5101'"));
+         const qint32 id = StoreVoucher(3, 2);
+         Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_AccountCode = '5101', DTL_DepartmentID = "
+                             "CASE WHEN DTL_DebitAmount <> 0 THEN '01' ELSE '02' END WHERE DTL_MasterId = ?"),
+              {id});
+       },
+       {Msg::Yes},
+       {kConfirm, QStringLiteral("本期损益类科目还未全部结转，请先将所有损益类科目结转，再进行本期结账。")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include "books/ui/BookWindowFixture.h"
 #include "periodend/MonthClose.h"
 #include "statements/frmAccountReceivableSearch.h"
+#include "vouchers/frmBillCheck.h"
 
 namespace {
 
@@ -128,10 +129,79 @@ TEST_F(ReportArrangement, TileShowsEveryWindowSideBySideAndTheAreaScrollsToThose
     EXPECT_TRUE(opened[i]->y() > before.y() || (opened[i]->y() == before.y() && opened[i]->x() > before.x()))
         << opened[i]->windowTitle().toStdString();
   }
-  // Five reports of least size do not fit 1280 x 800: the area scrolls to the ones beyond its edges.
-  EXPECT_GT(Area()->horizontalScrollBar()->maximum(), 0);
+  // Five reports of least size do not fit 1280 x 800: they fill the width and the area scrolls down.
+  EXPECT_EQ(Area()->horizontalScrollBar()->maximum(), 0);
   EXPECT_GT(Area()->verticalScrollBar()->maximum(), 0);
   AppWindows::Screenshot(main, QStringLiteral("tile"));
+}
+
+// Seven windows of three least sizes (the 账务处理 panel, the five analyses, and the voucher list,
+// which declares none and takes a report's), 管理费用分析表 active. Where they do not fit, tile keeps
+// each at its own least height and no narrower than its own least width, fills the width before it
+// goes down, and shows the active window; cascade shows the active window too. Both at the usual
+// screen and at a small main window.
+TEST_F(ReportArrangement, TileAndCascadeKeepEachWindowAtItsOwnLeastSizeAndShowTheActiveOne) {
+  OpenAnalyses();
+  ModWindows::AddChild(new frmBillCheck);
+  QApplication::processEvents();
+  ASSERT_EQ(Area()->subWindowList().size(), 7);
+  QMdiSubWindow* active = nullptr;
+  for (QMdiSubWindow* frame : Area()->subWindowList()) {
+    if (frame->windowTitle() == QStringLiteral("管理费用分析表")) active = frame;
+  }
+  ASSERT_NE(active, nullptr);
+  // What each window is no smaller than, inside its frame: what it declares (a report's when
+  // nothing), and what its content needs.
+  const auto least = [](const QMdiSubWindow* frame) {
+    const QSize declared = frame->widget()->minimumSize();
+    return (declared.isNull() ? kReportLeast : declared).expandedTo(frame->widget()->minimumSizeHint());
+  };
+  for (const QSize screen : {QSize(1440, 900), QSize(1000, 667)}) {
+    SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+    main->resize(screen);
+    QApplication::processEvents();
+    Area()->setActiveSubWindow(active);
+    Arrange("MenuTileHorizontal");
+    const QList<QMdiSubWindow*> frames = Area()->subWindowList(QMdiArea::CreationOrder);
+    QSet<int> heights;
+    const QRect view = Area()->viewport()->rect();
+    for (int i = 0; i < frames.size(); ++i) {
+      const QMdiSubWindow* frame = frames[i];
+      SCOPED_TRACE(frame->windowTitle().toStdString());
+      EXPECT_TRUE(frame->isVisible() && !frame->isMaximized() && !frame->isMinimized());
+      // Seven windows do not fit: each is at its own least height, its row as wide as the area.
+      EXPECT_EQ(frame->widget()->height(), least(frame).height());
+      EXPECT_GE(frame->widget()->width(), least(frame).width());
+      heights << frame->height();
+      const bool lastOfRow = i == frames.size() - 1 || frames[i + 1]->y() != frame->y();
+      if (lastOfRow) {
+        EXPECT_EQ(frame->geometry().right() + 1 - frames[0]->x(), std::max(view.width(), frame->width()));
+      }
+      if (i == 0) continue;
+      // Along the row while the width holds the next window, then from the left of the next row.
+      const QRect before = frames[i - 1]->geometry();
+      if (frame->y() == before.y()) {
+        EXPECT_EQ(frame->x(), before.right() + 1);
+      } else {
+        EXPECT_EQ(frame->x(), frames[0]->x());
+        EXPECT_GT(before.right() + 1 + frame->width() - frames[0]->x(), view.width());
+      }
+    }
+    EXPECT_GT(heights.size(), 1);
+    EXPECT_EQ(Area()->activeSubWindow(), active);
+    EXPECT_TRUE(view.contains(active->geometry())) << "the active window out of view";
+    AppWindows::Screenshot(main, QStringLiteral("tile-%1").arg(screen.width()));
+
+    Arrange("MenuCascade");
+    EXPECT_EQ(Area()->activeSubWindow(), active);
+    EXPECT_TRUE(view.intersects(active->geometry()));
+    EXPECT_TRUE(Area()->viewport()->rect().contains(active->geometry().topLeft()));
+    for (QMdiSubWindow* frame : frames) {
+      EXPECT_GE(frame->widget()->width(), least(frame).width()) << frame->windowTitle().toStdString();
+      EXPECT_GE(frame->widget()->height(), least(frame).height()) << frame->windowTitle().toStdString();
+    }
+    AppWindows::Screenshot(main, QStringLiteral("cascade-%1").arg(screen.width()));
+  }
 }
 
 }  // namespace

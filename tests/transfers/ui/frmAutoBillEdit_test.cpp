@@ -349,6 +349,38 @@ TEST_F(SchemeEditor, ResetShowsTheSchemeAsStored) {
   EXPECT_EQ(editor->windowTitle(), QStringLiteral("修改自动转账"));
 }
 
+// Esc in a cell being edited gives back what the cell held, figure or text; the next Esc is the
+// window's (it closes no window), and the scheme saved after is the one stored.
+TEST_F(SchemeEditor, EscGivesBackTheCellAndTheSchemeSavesAsStored) {
+  const qint32 id = StoreScheme();
+  auto editor = Editor(QStringLiteral("修改自动转账"), id);
+  SpreadGrid* grid = editor->Grid();
+  const QStringList before = Lines(editor->Sheet());
+  const struct {
+    int col;
+    const char* typed;
+  } cases[] = {{Col::kRatio, "9"}, {Col::kExplanation, "abc"}, {Col::kAccount, "1001"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.col);
+    Cell(grid, 1, c.col);
+    Type(QString::fromLatin1(c.typed));
+    ASSERT_TRUE(grid->IsEditing());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(Lines(editor->Sheet()), before);
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(editor->isVisible());
+  }
+  prompter.Clear();
+  ASSERT_TRUE(editor->Save()) << prompter.Texts().join(u'\n').toStdString();
+  const std::optional<ClsAutoBillMaster> stored = ModAutoBill::GetAutoBillMaster(id);
+  ASSERT_TRUE(stored.has_value());
+  ASSERT_EQ(stored->Details.size(), 2u);
+  EXPECT_EQ(stored->Details[0].AccountCode, QStringLiteral("3131"));
+  EXPECT_EQ(stored->Details[0].Explanation, QStringLiteral("结转费用"));
+  EXPECT_EQ(stored->Details[0].Present, 100);
+}
+
 TEST_F(SchemeEditor, TheGridTakesNoPastedText) {
   auto editor = Editor();
   SpreadGrid* grid = editor->Grid();

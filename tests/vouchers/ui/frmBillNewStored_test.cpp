@@ -30,6 +30,41 @@ TEST_F(StoredBill, AnUpdateSavedInUpdateModeSaysSoAndCloses) {
             QStringLiteral("提取备用金/提取现金"));
 }
 
+// Esc after an amount typed gives back the line as it was: the other side the typing cleared, and
+// on the last line the empty line the typing added. The voucher saved after is the one stored.
+TEST_F(StoredBill, EscAfterATypedAmountGivesBackTheLineAsItWas) {
+  const qint32 id = StoreVoucher(1, 0, QStringLiteral("admin"), 250);
+  frmBillNew* bill = OpenStored(id, QStringLiteral("UPDATE"));
+  ASSERT_NE(bill, nullptr);
+  const QStringList before = Everything(bill);
+  const int last = VoucherSheet::LineRows(bill->Sheet());
+  const struct {
+    const char* name;
+    int row;
+  } cases[] = {{"over the credit of the second line", 2}, {"on the last line", last}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bill->Grid()->setFocus();
+    bill->Grid()->SetCurrentCell(c.row, Col::kDebit);
+    Type(QStringLiteral("9"));
+    ASSERT_TRUE(bill->Grid()->IsEditing());
+    ASSERT_NE(Everything(bill), before);
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(bill->Grid()->IsEditing());
+    EXPECT_EQ(Everything(bill), before);
+  }
+  QPointer<frmBillNew> guard(bill);
+  bill->SetIsChanged(true);
+  bill->Grid()->setFocus();
+  Key(Qt::Key_F3);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_AccountCode || ':' || CAST(DTL_DebitAmount AS INTEGER) || ':' || "
+                                 "CAST(DTL_CreditAmount AS INTEGER), '/') "
+                                 "FROM TBL_BillDetail WHERE DTL_MasterId = ?"),
+                  {id}),
+            QStringLiteral("1001:250:0/1002:0:250")) << prompter.Texts().join(u'|').toStdString();
+}
+
 TEST_F(StoredBill, StoredTextsLongerThanTheBoxesAndCellsTakeAreSavedUncut) {
   // The attachment box takes three digits by typing (the simple entry stores more) and an
   // explanation cell 100 characters.

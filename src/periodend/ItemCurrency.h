@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <optional>
+#include <vector>
+
+class DbConnection;
+
+// The foreign balances of the auxiliary items of foreign-currency accounts at the year's opening.
+// The item opening rows (TBL_FZHSRest) keep base amounts only; the new year keeps each item's
+// foreign balance beside them (TBL_FZHSCurrency), and where a year has none stored (a set's first
+// year, or a year made by an older program) it is worked out from the account's own opening, when
+// that tells it without guessing.
+namespace ItemCurrency {
+
+// A leaf: no other code of the chart begins with the account's code (of TBL_Account aliased a).
+inline constexpr const char* kIsLeaf =
+    "NOT EXISTS (SELECT 1 FROM TBL_Account c WHERE c.ACC_Code <> a.ACC_Code "
+    "AND substr(c.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code)";
+
+// Where the open set's year begins: the lines that count from `from` ("yyyy-MM-dd", the later of
+// the set's start and 1 January) and the period whose rows are the openings.
+struct Year {
+  QString from;
+  int openingRange = 0;
+  QString baseCurrency;
+};
+Year OfOpenSet();
+
+// One item's opening on an account, nets with debit positive.
+struct Opening {
+  int dimension = 0;  // 1 party, 2 department, 3 clerk, 4 project
+  QString id;
+  double base = 0;
+  std::optional<double> currency;  // nothing: not known
+};
+
+// One account kept by items, as it opens the year.
+struct AccountOpening {
+  QString flags;  // ACC_FZHS
+  double currency = 0;
+  double base = 0;
+  std::vector<Opening> items;
+};
+
+// Fills in the foreign openings of one dimension's items that none was stored for. An item without
+// a base balance has none in foreign currency either. The rest can be told only when the items
+// hold the account's whole base balance: one such item then holds whatever foreign balance the
+// others leave; several hold it at the one rate (of four decimals) their base balances show, as a
+// month-end revaluation leaves them, which is taken only when every item's foreign amount at the
+// cent gives its base balance back exactly at that rate and they add up. Otherwise they stay
+// unknown.
+void Infer(double accountCurrency, double accountBase, std::vector<Opening>& items);
+
+// The openings of the foreign-currency leaf accounts kept by items, by account code: every item
+// with an opening row or a stored foreign balance, the foreign balance stored or inferred.
+std::optional<std::map<QString, AccountOpening>> ReadOpenings(DbConnection& db, const Year& year);
+
+// One item's foreign balance, net with debit positive.
+struct ItemBalance {
+  QString accountCode;
+  int dimension = 0;
+  QString id;
+  double currency = 0;
+};
+
+// Each item's foreign balance at the end of the year: its opening and the year's lines naming it.
+// Items whose foreign opening is not known are left out, and so are their lines.
+std::optional<std::vector<ItemBalance>> YearEnd(DbConnection& db, const Year& year);
+
+// Replaces the stored foreign openings with `balances`; false at the first statement that fails.
+bool Store(DbConnection& db, const std::vector<ItemBalance>& balances);
+
+}  // namespace ItemCurrency

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class ScriptedPrompter;
+
+// A set 外币 whose books start on 2025-11-01 with 1131 应收账款 kept in US dollars by parties
+// (C01 甲公司, C02 乙公司, C03 丙公司) and revalued at month end, worked through its months as a
+// user does: vouchers, the month's exchange adjustment, posting and the close, then the new year
+// and its months. Keeps each party's dollars as the vouchers moved them.
+class ForeignReceivableYears {
+ public:
+  static inline const QString kSet = QStringLiteral("外币");
+
+  // A party's opening in the first year: dollars and base amount.
+  struct PartyOpening {
+    const char* party;
+    double currency;
+    double base;
+  };
+
+  // Makes the first year's file (a copy of the template) and opens it as the current set, the
+  // parties' openings stored as the opening sheet stores them, the account's and a balancing one.
+  void MakeFirstYear(const QString& templateCopy, const std::vector<PartyOpening>& openings);
+
+  // A posted voucher moving `usd` dollars (booked at `base`) into the party's receivable from cash,
+  // or out of it when negative.
+  void Move(const QDate& date, const char* party, double usd, double base);
+
+  // The month's adjustment at `rate` ("1131" gains and losses on 550302), every voucher posted and
+  // the month closed; what the run said.
+  QStringList Revalue(ScriptedPrompter& prompter, int range, double rate);
+
+  // November and December of 2025, each revalued (at 7.20 and 7.15) and closed.
+  QStringList November(ScriptedPrompter& prompter);
+  QStringList December(ScriptedPrompter& prompter);
+  // The new year made and opened as the current set.
+  void MakeSecondYear();
+  // January 2026, revalued at 7.30 and closed.
+  QStringList January(ScriptedPrompter& prompter);
+
+  // "party base" for every party's row of 1131 after the close of `range`, by party id.
+  static QStringList PartyBalances(int range);
+  // The same figures as the parties' dollars at `rate` give them.
+  QStringList PartiesAtRate(int range, double rate) const;
+  // The account's base balance after the close of `range`.
+  static double AccountBalance(int range);
+
+  QMap<QString, double> foreign;  // each party's dollars, as the vouchers moved them
+
+ private:
+  qint32 lastId_ = 0;
+};
