@@ -45,7 +45,7 @@ TEST_F(StoredBill, EscAfterATypedAmountGivesBackTheLineAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     bill->Grid()->setFocus();
-    bill->Grid()->SetCurrentCell(c.row, Col::kDebit);
+    bill->Grid()->SetCurrentCell(c.row, BillNewStoredCol::kDebit);
     Type(QStringLiteral("9"));
     ASSERT_TRUE(bill->Grid()->IsEditing());
     ASSERT_NE(Everything(bill), before);
