@@ -330,10 +330,13 @@ int DbConnection::InsertRows(const QString& table, const QStringList& columns, i
 bool DbConnection::WriteRows(const QString& table, const QStringList& columns, int count,
                              const std::function<void(int, DbRowValues&)>& values) {
   // A hundred rows a statement: the engine's own work per statement then hardly counts, and the
-  // values stay far below its limit.
+  // values stay far below its limit. A failing row stops its statement where it is (OR FAIL) and
+  // the call's own savepoint takes every row back. A statement able to undo its own rows would
+  // first copy aside each page it writes, again for every statement: that made the writing of a
+  // period's item rows take two thirds as long again.
   const int width = static_cast<int>(columns.size());
   const int perStatement = std::max(1, std::min(100, sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1) / width));
-  const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+  const QString head = QStringLiteral("INSERT OR FAIL INTO ") + table + QStringLiteral(" (") +
                        columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
   const QString row =
       QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');

@@ -168,14 +168,17 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
     if (withItems) {
       // Read in place, in the key's order (period, account, dimension, item), so that an
       // account's items come together and only the period's rows are read; an item held under
-      // two spellings of its id opens with the sum of both.
+      // two spellings of its id opens with the sum of both. A period holds a row for every item
+      // of every account kept by items, and most of them close at nothing: those open at nothing
+      // anyway, and are left in the file rather than turned into texts and looked up here.
       ItemFigures* group = nullptr;
       QString groupAccount;
       qint64 groupType = 0;
       const bool itemsRead = ReadEach(
           QStringLiteral("item openings"),
           QStringLiteral("SELECT CSR_AccCode, CSR_HSType, CSR_HSId, CSR_DebitAmountQM, CSR_CreditAmountQM "
-                         "FROM TBL_FZHSRest WHERE CSR_Range = ?"),
+                         "FROM TBL_FZHSRest "
+                         "WHERE CSR_Range = ? AND (CSR_DebitAmountQM <> 0 OR CSR_CreditAmountQM <> 0)"),
           {range - 1}, [&](const DbRow& row) {
             const QString account = row.Text(0);
             const qint64 type = row.Int64(1);

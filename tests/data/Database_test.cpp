@@ -267,6 +267,9 @@ TEST_F(DatabaseTest, InsertRowsWritesEveryRowInItsOrderOrNone) {
       << "fewer values than columns";
   ASSERT_TRUE(connection.Commit());
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_Range = 9")), 1);
+  EXPECT_FALSE(insert(9, 250)) << "the same, in a transaction of its own";
+  EXPECT_FALSE(connection.InTransaction());
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_Range = 9")), 1);
   EXPECT_TRUE(prompter.Messages().empty());
 }
 
