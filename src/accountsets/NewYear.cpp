@@ -11,7 +11,6 @@
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/Backup.h"
-#include "admin/BackupJournal.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
@@ -121,21 +120,6 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error) {
   return true;
 }
 
-// Copies the next year's file `target` into the set's backups, listed, before it is replaced.
-bool KeepAside(const QString& target, QString* why) {
-  const QString setName = ModCommon::CurrentWrap()->Named;
-  const QString folder = ModBackup::BackFolder(setName);
-  if (!ModCommon::CreateFolder(folder)) return Fail(why, QStringLiteral("cannot create ") + folder);
-  DbConnection old;
-  if (!old.Open(target)) return Fail(why, old.LastError());
-  const QString keep =
-      ModBackup::KeepAsidePath(setName, QStringLiteral("_") + QString::number(OpenYear() + 1) + QStringLiteral("覆盖前"));
-  if (!ModBackup::TakeListedCopy(old, setName, keep, why)) return false;
-  old.Close();
-  Platform::StepDone("newyear.kept");
-  return DbFiles::Settle(target, why);
-}
-
 }  // namespace
 
 QString NewYearFilePath() {
@@ -145,7 +129,7 @@ QString NewYearFilePath() {
   return ProgramFolder::WrapFilePath(wrap->Named, year + 1);
 }
 
-bool CreateNew(const QString& setName, bool overwrite, QString* error) {
+bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* inTheWay) {
   const QString target = NewYearFilePath();
   if (target.isEmpty()) return Fail(error, QStringLiteral("no open set with a fiscal year"));
   if (QFileInfo::exists(target) && !overwrite) return Fail(error, QStringLiteral("the file exists: ") + target);
@@ -198,7 +182,12 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error) {
   }
   // A year file being replaced is kept as a listed backup first, as a restore keeps the file it
   // replaces: a wrong Yes loses nothing.
-  if (ok && QFileInfo::exists(target)) ok = KeepAside(target, &why);
+  if (ok && QFileInfo::exists(target)) {
+    ok = ModBackup::KeepBeforeReplacing(ModCommon::CurrentWrap()->Named, target,
+                                        QStringLiteral("_") + QString::number(OpenYear() + 1) + QStringLiteral("覆盖前"),
+                                        &why, inTheWay);
+    if (ok) Platform::StepDone("newyear.kept");
+  }
   if (ok) {
     // A rename replaces an existing file in one step: the old next-year file stays whole until
     // the new one is complete.
@@ -238,9 +227,11 @@ Outcome Confirm(const QString& setName) {
     overwrite = true;
   }
   QString why;
-  if (!CreateNew(name, overwrite, &why)) {
+  QString inTheWay;
+  if (!CreateNew(name, overwrite, &why, &inTheWay)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"), why));
-    ModCommon::ShowMsg(QStringLiteral("生成新年度账套失败，没有生成新年度账套。"), Msg::OKOnly + Msg::Exclamation);
+    ModCommon::ShowMsg(ModBackup::FailureText(QStringLiteral("生成新年度账套失败，没有生成新年度账套。"), inTheWay),
+                       Msg::OKOnly + Msg::Exclamation);
     return Outcome::Failed;
   }
   ModCommon::ShowMsg(QStringLiteral("已生成新年度账套，请重新登录系统。"), Msg::OKOnly + Msg::Information);

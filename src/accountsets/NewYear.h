@@ -25,8 +25,9 @@ enum class Outcome {
 Outcome Confirm(const QString& setName);
 
 // The copy and its preparation alone. Builds under a temporary name and moves the finished file
-// into place (over an existing one only when `overwrite`); on any failure the temporary file goes
-// and the answer is false, with the reason in *error.
-bool CreateNew(const QString& setName, bool overwrite, QString* error = nullptr);
+// into place (over an existing one only when `overwrite`, which is first kept as a listed backup);
+// on any failure the temporary file goes and the answer is false, with the reason in *error and,
+// where a file stands in the way of that backup, the user's line naming it in *inTheWay.
+bool CreateNew(const QString& setName, bool overwrite, QString* error = nullptr, QString* inTheWay = nullptr);
 
 }  // namespace ModNewYear

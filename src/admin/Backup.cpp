@@ -64,6 +64,19 @@ QString KeepAsidePath(const QString& setName, const QString& why) {
   return path;
 }
 
+bool KeepBeforeReplacing(const QString& setName, const QString& yearFile, const QString& why, QString* error,
+                         QString* toUser) {
+  const QString folder = BackFolder(setName);
+  if (!ModCommon::CreateFolder(folder)) return Fail(error, QStringLiteral("cannot create ") + folder);
+  {
+    // Listed before the year file is replaced, so that it is never there unlisted.
+    DbConnection old;
+    if (!old.Open(yearFile)) return Fail(error, old.LastError());
+    if (!TakeListedCopy(old, setName, KeepAsidePath(setName, why), error, toUser)) return false;
+  }
+  return DbFiles::Settle(yearFile, error);
+}
+
 bool IsSoundDatabase(const QString& path, QString* why, DbConnection* connection) {
   DbConnection own;
   DbConnection& db = connection ? *connection : own;

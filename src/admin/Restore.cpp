@@ -8,7 +8,6 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
-#include "admin/BackupJournal.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
@@ -161,16 +160,10 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
   }
 
   // The year file being replaced kept as a backup of its own.
-  const QString keep = ModBackup::KeepAsidePath(wrap.Named, QStringLiteral("恢复前"));
-  if (!ModCommon::CreateFolder(ModBackup::BackFolder(wrap.Named))) return failed(QStringLiteral("cannot create ") + ModBackup::BackFolder(wrap.Named));
-  {
-    // Listed before the year file is replaced, so that it is never there unlisted.
-    DbConnection old;
-    if (!old.Open(target)) return failed(old.LastError());
-    QString inTheWay;
-    if (!ModBackup::TakeListedCopy(old, wrap.Named, keep, &why, &inTheWay)) return failed(why, inTheWay);
+  QString inTheWay;
+  if (!ModBackup::KeepBeforeReplacing(wrap.Named, target, QStringLiteral("恢复前"), &why, &inTheWay)) {
+    return failed(why, inTheWay);
   }
-  if (!DbFiles::Settle(target, &why)) return failed(why);
   Platform::StepDone("restore.kept");
 
   // One rename puts the copy in place: the year file is the old one or the whole new one.

@@ -154,6 +154,35 @@ TEST_F(NewYearTest, AnExistingNextYearIsReplacedOnlyWhenTheUserSaysSo) {
   EXPECT_TRUE(QString::fromUtf8(list.readAll()).contains(kept.front()));
 }
 
+TEST_F(NewYearTest, AReplacedYearThatCannotBeKeptStaysAndTheFileInTheWayIsNamed) {
+  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("abc"), false));
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(newPath));
+    ASSERT_GE(db.Execute(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId,VCH_EnterDate) VALUES(9,'2010-01-05')")), 0);
+  }
+  // The user's own file under the name the keeping copy is built under.
+  const QString inTheWay = ModBackup::BackFolder(QStringLiteral("abc")) + QStringLiteral("/[20090331102030]abc_2010覆盖前.bak.part");
+  ASSERT_TRUE(QDir().mkpath(ModBackup::BackFolder(QStringLiteral("abc"))));
+  {
+    QFile own(inTheWay);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("mine");
+  }
+  prompter.Answer(Msg::Yes);
+  EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Failed);
+  EXPECT_EQ(prompter.Texts(),
+            (QStringList{QStringLiteral("已存在同名账套，是否覆盖？"),
+                         QStringLiteral("生成新年度账套失败，没有生成新年度账套。\n目标位置已有同名的工作文件：") + inTheWay}));
+  // The next year as it was, the user's file as it was, nothing listed.
+  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("1"));
+  QFile own(inTheWay);
+  ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+  EXPECT_EQ(own.readAll(), QByteArray("mine"));
+  EXPECT_FALSE(QFile::exists(ModBackup::ListPath(QStringLiteral("abc"))));
+  EXPECT_EQ(FilesOfSet().filter(QStringLiteral("building")), QStringList{});
+}
+
 TEST_F(NewYearTest, AFailureHalfwayLeavesNoNewFile) {
   // The carried balances cannot be written: the vouchers and balances of the copy are already
   // deleted when the insert fails.
