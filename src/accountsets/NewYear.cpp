@@ -15,6 +15,7 @@
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
+#include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -230,7 +231,7 @@ Outcome Confirm(const QString& setName) {
   QString inTheWay;
   if (!CreateNew(name, overwrite, &why, &inTheWay)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"), why));
-    ModCommon::ShowMsg(ModBackup::FailureText(QStringLiteral("生成新年度账套失败，没有生成新年度账套。"), inTheWay),
+    ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("生成新年度账套失败，没有生成新年度账套。"), inTheWay),
                        Msg::OKOnly + Msg::Exclamation);
     return Outcome::Failed;
   }

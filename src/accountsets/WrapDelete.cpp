@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
+#include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -44,16 +45,16 @@ DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
     // A leftover of an earlier delete of that name that could not be removed then.
     if (wholeSet && QFileInfo::exists(hidden)) ModCommon::DeleteFolder(hidden);
     if (!wholeSet && QFileInfo::exists(hidden)) QFile::remove(hidden);
-    const bool moved = !QFileInfo::exists(hidden) &&
-                       (wholeSet ? QDir().rename(visible, hidden) : QFile::rename(visible, hidden));
+    const bool leftOver = QFileInfo::exists(hidden);
+    const bool moved = !leftOver && (wholeSet ? QDir().rename(visible, hidden) : QFile::rename(visible, hidden));
     if (!moved) {
-      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"),
-                                              QStringLiteral("cannot move ") + visible));
+      const QString line = leftOver ? InTheWay::kCannotRemove + hidden : InTheWay::kCannotMove + visible;
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"), line));
       if (!resuming) {
         ModWrapJournal::Remove();
         ModLog::WriteOperationLog(DeleteOperation(entry.name), QStringLiteral("失败"), entry.user);
         ModUpdataList::CopyLogToUpload();
-        ModCommon::ShowMsg(QStringLiteral("删除失败！"));
+        ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("删除失败！"), line));
       }
       return DeleteResult::Failed;
     }

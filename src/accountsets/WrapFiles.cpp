@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
+#include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -129,24 +130,35 @@ QString RenamedFile(const QString& file, const QString& oldName, const QString& 
 }
 
 // Moves the set's folder and files to the new name, from wherever an earlier, interrupted run
-// stopped. Each move done is added to *done, so that a failure can put them back.
-bool MoveSetFiles(const QString& oldName, const QString& newName, std::vector<std::pair<QString, QString>>* done) {
+// stopped. Each move done is added to *done, so that a failure can put them back; *inTheWay then
+// names the file that stopped it, where it lies once the moves are put back.
+bool MoveSetFiles(const QString& oldName, const QString& newName, std::vector<std::pair<QString, QString>>* done,
+                  QString* inTheWay) {
   const QString oldFolder = ProgramFolder::WrapFolder(oldName);
   const QString newFolder = ProgramFolder::WrapFolder(newName);
+  const auto stop = [inTheWay](const QString& line) {
+    *inTheWay = line;
+    return false;
+  };
+  bool folderMoved = false;
   if (QFileInfo(oldFolder).isDir()) {
-    if (QFileInfo::exists(newFolder) || !QDir().rename(oldFolder, newFolder)) return false;
+    if (QFileInfo::exists(newFolder)) return stop(InTheWay::kTargetTaken + newFolder);
+    if (!QDir().rename(oldFolder, newFolder)) return stop(InTheWay::kCannotMove + oldFolder);
     done->emplace_back(oldFolder, newFolder);
+    folderMoved = true;
     ModCommon::SyncToDisk(ProgramFolder::DbFolder(), true);
     Platform::StepDone("rename.folder");
   }
-  if (!QFileInfo(newFolder).isDir()) return false;
+  if (!QFileInfo(newFolder).isDir()) return stop(InTheWay::kFolderAway + newFolder);
+  const QString putBackTo = (folderMoved ? oldFolder : newFolder) + QLatin1Char('/');
   for (const QString& file : FilesOf(newFolder)) {
     const QString target = RenamedFile(file, oldName, newName);
     if (target.isEmpty() || target == file) continue;
     const QString from = newFolder + QLatin1Char('/') + file;
     const QString to = newFolder + QLatin1Char('/') + target;
     ModCommon::SetFileAttr(from, ModCommon::FileAttr::Normal);
-    if (QFileInfo::exists(to) || !QFile::rename(from, to)) return false;
+    if (QFileInfo::exists(to)) return stop(InTheWay::kTargetTaken + putBackTo + target);
+    if (!QFile::rename(from, to)) return stop(InTheWay::kCannotMove + putBackTo + file);
     done->emplace_back(from, to);
     Platform::StepDone("rename.file");
   }
@@ -185,9 +197,11 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming) {
     Platform::StepDone("rename.queued");
   }
   std::vector<std::pair<QString, QString>> done;
-  if (!MoveSetFiles(entry.name, entry.newName, &done)) {
+  QString inTheWay;
+  if (!MoveSetFiles(entry.name, entry.newName, &done, &inTheWay)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"),
-                                            entry.name + QStringLiteral(" -> ") + entry.newName));
+                                            entry.name + QStringLiteral(" -> ") + entry.newName +
+                                                QStringLiteral("   ") + inTheWay));
     if (resuming) return false;  // the journal stays: the next start tries again
     bool undone = true;
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
@@ -206,7 +220,7 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming) {
                                               QStringLiteral("queued news not taken back: ") + Database::LastError()));
     }
     ModWrapJournal::Remove();
-    ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
+    ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("账套更名失败，账套仍保留原来的名称。"), inTheWay));
     return false;
   }
   LogRename(entry);

@@ -11,6 +11,7 @@
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
+#include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -37,10 +38,6 @@ bool SamePlace(const QString& a, const QString& b) {
   const QFileInfo right(b);
   if (left.exists() && right.exists()) return left.canonicalFilePath() == right.canonicalFilePath();
   return QDir::cleanPath(left.absoluteFilePath()) == QDir::cleanPath(right.absoluteFilePath());
-}
-
-QString FailureText(const QString& text, const QString& inTheWay) {
-  return inTheWay.isEmpty() ? text : text + QLatin1Char('\n') + inTheWay;
 }
 
 QString BackFolder(const QString& setName) {
@@ -174,7 +171,7 @@ bool Backup(const QString& target, const StatusSink& status) {
   if (!ok) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why));
     Say(status, toUser.isEmpty() ? why : toUser);
-    ModCommon::ShowMsg(FailureText(QStringLiteral("备份失败，请重试。"), toUser), Msg::OKOnly + Msg::Information);
+    ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("备份失败，请重试。"), toUser), Msg::OKOnly + Msg::Information);
     return false;
   }
   Say(status, QStringLiteral("备份完成。"));

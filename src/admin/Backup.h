@@ -15,8 +15,6 @@ using StatusSink = std::function<void(const QString& text)>;
 
 // Whether two paths name one file (or would, for files not there yet).
 bool SamePlace(const QString& a, const QString& b);
-// The program's text of a failure, and under it the reason in the user's terms when there is one.
-QString FailureText(const QString& text, const QString& inTheWay);
 
 // <p>/Back/<set>
 QString BackFolder(const QString& setName);

@@ -8,6 +8,7 @@
 #include "admin/Backup.h"
 #include "admin/BackupNote.h"
 #include "data/FileHelpers.h"
+#include "data/InTheWay.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/Volumes.h"
@@ -26,13 +27,6 @@ void Note(const QString& what) {
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModBackup.SettleInterruptedBackups"), what));
 }
 
-// What the user reads under "备份失败，请重试。" or "恢复失败，请重试。", each followed by a path.
-const QString kCannotRemove = QStringLiteral("无法删除文件：");
-const QString kCannotMove = QStringLiteral("无法移动文件：");
-const QString kTargetTaken = QStringLiteral("目标位置已有同名的文件：");
-const QString kWorkFileInTheWay = QStringLiteral("目标位置已有同名的工作文件：");
-const QString kFolderAway = QStringLiteral("找不到目标文件夹：");
-
 // "/<set>.xlsx": the set's workbook, in its folder and beside the backups.
 QString WorkbookName(const QString& setName) { return QLatin1Char('/') + setName + QStringLiteral(".xlsx"); }
 
@@ -46,7 +40,7 @@ class Settling {
   std::optional<Unsettled> Run() {
     const QString folder = QFileInfo(p_.target).absolutePath();
     // What the backup left may all be on a drive that is away: nothing is decided without it.
-    if (!Volumes::IsThere(folder, p_.mountRoot)) return Left(QStringLiteral("the target's folder is away: ") + folder, kFolderAway + folder);
+    if (!Volumes::IsThere(folder, p_.mountRoot)) return Left(QStringLiteral("the target's folder is away: ") + folder, InTheWay::kFolderAway + folder);
     if (!p_.checked) return TakeAway();
     switch (*PhaseOf(p_.note)) {
       case Phase::Pending: {
@@ -79,7 +73,7 @@ class Settling {
     DiscardBuilding(p_.target);
     const QString building = BuildingPath(p_.target);
     for (const QString& name : {building, WorkNames::EngineCopy(building)}) {
-      if (QFileInfo::exists(name)) return Left(QStringLiteral("cannot remove ") + name, kCannotRemove + name);
+      if (QFileInfo::exists(name)) return Left(QStringLiteral("cannot remove ") + name, InTheWay::kCannotRemove + name);
     }
     // An older release's failed note took its copy away before it put back the file the copy
     // replaced: that file may still stand aside.
@@ -87,7 +81,7 @@ class Settling {
       if (auto left = PutBackEarlier()) return left;
     }
     if (!QFile::remove(p_.note) && QFileInfo::exists(p_.note)) {
-      return Left(QStringLiteral("cannot remove ") + p_.note, kCannotRemove + p_.note);
+      return Left(QStringLiteral("cannot remove ") + p_.note, InTheWay::kCannotRemove + p_.note);
     }
     Platform::StepDone("backup.taken away");
     return std::nullopt;
@@ -153,7 +147,7 @@ class Settling {
     const QString moved = NotePath(p_.setName, SlotOf(p_.note), phase);
     QString why;
     if (!ModCommon::RenameOver(p_.note, moved, &why)) {
-      return Left(QStringLiteral("cannot mark the note of a failed backup: ") + why, kCannotMove + p_.note);
+      return Left(QStringLiteral("cannot mark the note of a failed backup: ") + why, InTheWay::kCannotMove + p_.note);
     }
     p_.note = moved;
     Platform::StepDone(step);
@@ -169,11 +163,11 @@ class Settling {
       // A copy that cannot be moved now (a drive turned read-only, an immutable file) is not read
       // again at every settling only to find it so.
       if (!Volumes::CanTakeAway(p_.target, &why)) {
-        return Left(QStringLiteral("cannot remove the copy of a failed backup: ") + why, kCannotRemove + p_.target);
+        return Left(QStringLiteral("cannot remove the copy of a failed backup: ") + why, InTheWay::kCannotRemove + p_.target);
       }
       if (Placed()) {
         if (!ModCommon::RenameOver(p_.target, building, &why)) {
-          return Left(QStringLiteral("cannot remove the copy of a failed backup: ") + why, kCannotRemove + p_.target);
+          return Left(QStringLiteral("cannot remove the copy of a failed backup: ") + why, InTheWay::kCannotRemove + p_.target);
         }
         placed_ = false;
         Platform::StepDone("backup.taken back");
@@ -189,10 +183,10 @@ class Settling {
   std::optional<Unsettled> PutBackEarlier() {
     const QString earlier = WorkNames::EarlierBackup(p_.target);
     if (!QFileInfo::exists(earlier)) return std::nullopt;
-    if (QFileInfo::exists(p_.target)) return Left(QStringLiteral("in the way: ") + p_.target, kTargetTaken + p_.target);
+    if (QFileInfo::exists(p_.target)) return Left(QStringLiteral("in the way: ") + p_.target, InTheWay::kTargetTaken + p_.target);
     QString why;
     if (!ModCommon::RenameOver(earlier, p_.target, &why)) {
-      return Left(QStringLiteral("cannot put back ") + earlier + QStringLiteral(": ") + why, kCannotMove + earlier);
+      return Left(QStringLiteral("cannot put back ") + earlier + QStringLiteral(": ") + why, InTheWay::kCannotMove + earlier);
     }
     Platform::StepDone("backup.put back");
     return std::nullopt;
@@ -219,7 +213,7 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
   // there is someone else's, which the backup would otherwise take away or put in the target's place.
   const QString building = BuildingPath(target);
   for (const QString& name : {WorkNames::EarlierBackup(target), building, WorkNames::EngineCopy(building)}) {
-    if (QFileInfo::exists(name)) return refuse(QStringLiteral("in the way: ") + name, kWorkFileInTheWay + name);
+    if (QFileInfo::exists(name)) return refuse(QStringLiteral("in the way: ") + name, InTheWay::kWorkFileInTheWay + name);
   }
   const QString folder = QFileInfo(target).absolutePath();
   if (!ModCommon::CreateFolder(folder)) return BackupJournalFail(why, QStringLiteral("cannot create ") + folder);

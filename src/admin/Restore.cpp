@@ -12,6 +12,7 @@
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
+#include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/WorkNames.h"
@@ -143,7 +144,7 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
     LogFailure(reason);
     ModAccountWrap::OpenWrap(wrap);
     Say(status, inTheWay.isEmpty() ? reason : inTheWay);
-    ModCommon::ShowMsg(ModBackup::FailureText(QStringLiteral("恢复失败，请重试。"), inTheWay), Msg::OKOnly + Msg::Information);
+    ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("恢复失败，请重试。"), inTheWay), Msg::OKOnly + Msg::Information);
     return Outcome::Failed;
   };
 

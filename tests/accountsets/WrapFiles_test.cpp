@@ -25,6 +25,7 @@
 #include "data/ProgramFolder.h"
 #include "support/AccountSetFolder.h"
 #include "support/FileAge.h"
+#include "support/Unremovable.h"
 
 namespace {
 
@@ -179,7 +180,65 @@ TEST_F(WrapFilesTest, AFailedRenamePutsEverythingBack) {
   // The management end was told before the set took the name; it is told no more.
   EXPECT_TRUE(Queue().isEmpty());
   EXPECT_FALSE(QFile::exists(ModWrapJournal::Path()));
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套更名失败，账套仍保留原来的名称。")});
+  // The file in the way is named where it lies now.
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套更名失败，账套仍保留原来的名称。\n目标位置已有同名的文件：") +
+                                          ProgramFolder::WrapFolder(QStringLiteral("abc")) +
+                                          QStringLiteral("/new_2010.qzr")});
+}
+
+// A file of the set that will not move stops the rename, and the message names it.
+TEST_F(WrapFilesTest, ARenameStoppedByAFileThatWillNotMoveNamesIt) {
+  MakeSetFile(QStringLiteral("abc"), 2009);
+  MakeSetFile(QStringLiteral("abc"), 2010);
+  const QString held = ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2010);
+  Unremovable pin(held);
+  if (!pin.Held()) {
+    GTEST_SKIP() << "the immutable flag needs root and a file system that keeps it";
+  }
+  EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("new"), ClsWrap(QStringLiteral("abc"), 2009)));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套更名失败，账套仍保留原来的名称。\n无法移动文件：") + held});
+  pin.Release();
+  EXPECT_EQ(FilesIn(QStringLiteral("abc")), (QStringList{QStringLiteral("abc_2009.qzr"), QStringLiteral("abc_2010.qzr")}));
+  EXPECT_FALSE(ModCommon::FolderExists(ProgramFolder::WrapFolder(QStringLiteral("new"))));
+  EXPECT_FALSE(QFile::exists(ModWrapJournal::Path()));
+}
+
+// A year that cannot be taken out of sight is not deleted, and the message names the file in the
+// way: the year file itself, or what an earlier delete of it left and nothing can remove.
+TEST_F(WrapFilesTest, AYearThatCannotBeDeletedNamesTheFileInTheWay) {
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("abc"));
+  const QString yearFile = folder + QStringLiteral("/abc_2009.qzr");
+  const QString leftOver = folder + QStringLiteral("/.abc_2009.qzr.deleting");
+  const struct {
+    const char* name;
+    QString pinned;
+    QString line;
+  } cases[] = {
+      {"the year file will not move", yearFile, QStringLiteral("无法移动文件：") + yearFile},
+      {"an earlier delete's leftover stays", leftOver, QStringLiteral("无法删除文件：") + leftOver},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModCommon::DeleteFolder(folder);
+    MakeSetFile(QStringLiteral("abc"), 2008);
+    MakeSetFile(QStringLiteral("abc"), 2009);
+    if (c.pinned == leftOver) {
+      ASSERT_TRUE(QFile::copy(yearFile, leftOver));
+    }
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    Unremovable pin(c.pinned);
+    if (!pin.Held()) {
+      GTEST_SKIP() << "the immutable flag needs root and a file system that keeps it";
+    }
+    prompter.Clear();
+    prompter.Answer(Msg::Yes);
+    EXPECT_EQ(ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("abc"), 2009)), ModAccountWrap::DeleteResult::Failed);
+    EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("是否要删除[abc2009]年度账套。"),
+                                             QStringLiteral("删除失败！\n") + c.line}));
+    pin.Release();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    EXPECT_FALSE(QFile::exists(ModWrapJournal::Path()));
+  }
 }
 
 TEST_F(WrapFilesTest, ARefusedQueueRefusesTheRename) {
