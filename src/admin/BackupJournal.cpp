@@ -40,7 +40,9 @@ class Settling {
   std::optional<Unsettled> Run() {
     const QString folder = QFileInfo(p_.target).absolutePath();
     // What the backup left may all be on a drive that is away: nothing is decided without it.
-    if (!Volumes::IsThere(folder, p_.mountRoot)) return Left(QStringLiteral("the target's folder is away: ") + folder, InTheWay::kFolderAway + folder);
+    if (!Volumes::IsThere(folder, p_.mountRoot)) {
+      return Left(QStringLiteral("the target's folder is away: ") + folder, InTheWay::kFolderAway + folder);
+    }
     if (!p_.checked) return TakeAway();
     switch (*PhaseOf(p_.note)) {
       case Phase::Pending: {
@@ -163,11 +165,13 @@ class Settling {
       // A copy that cannot be moved now (a drive turned read-only, an immutable file) is not read
       // again at every settling only to find it so.
       if (!Volumes::CanTakeAway(p_.target, &why)) {
-        return Left(QStringLiteral("cannot remove the copy of a failed backup: ") + why, InTheWay::kCannotRemove + p_.target);
+        return Left(QStringLiteral("cannot remove the copy of a failed backup: ") + why,
+                    InTheWay::kCannotRemove + p_.target);
       }
       if (Placed()) {
         if (!ModCommon::RenameOver(p_.target, building, &why)) {
-          return Left(QStringLiteral("cannot remove the copy of a failed backup: ") + why, InTheWay::kCannotRemove + p_.target);
+          return Left(QStringLiteral("cannot remove the copy of a failed backup: ") + why,
+                      InTheWay::kCannotRemove + p_.target);
         }
         placed_ = false;
         Platform::StepDone("backup.taken back");
@@ -183,10 +187,13 @@ class Settling {
   std::optional<Unsettled> PutBackEarlier() {
     const QString earlier = WorkNames::EarlierBackup(p_.target);
     if (!QFileInfo::exists(earlier)) return std::nullopt;
-    if (QFileInfo::exists(p_.target)) return Left(QStringLiteral("in the way: ") + p_.target, InTheWay::kTargetTaken + p_.target);
+    if (QFileInfo::exists(p_.target)) {
+      return Left(QStringLiteral("in the way: ") + p_.target, InTheWay::kTargetTaken + p_.target);
+    }
     QString why;
     if (!ModCommon::RenameOver(earlier, p_.target, &why)) {
-      return Left(QStringLiteral("cannot put back ") + earlier + QStringLiteral(": ") + why, InTheWay::kCannotMove + earlier);
+      return Left(QStringLiteral("cannot put back ") + earlier + QStringLiteral(": ") + why,
+                  InTheWay::kCannotMove + earlier);
     }
     Platform::StepDone("backup.put back");
     return std::nullopt;
@@ -213,7 +220,9 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
   // there is someone else's, which the backup would otherwise take away or put in the target's place.
   const QString building = BuildingPath(target);
   for (const QString& name : {WorkNames::EarlierBackup(target), building, WorkNames::EngineCopy(building)}) {
-    if (QFileInfo::exists(name)) return refuse(QStringLiteral("in the way: ") + name, InTheWay::kWorkFileInTheWay + name);
+    if (QFileInfo::exists(name)) {
+      return refuse(QStringLiteral("in the way: ") + name, InTheWay::kWorkFileInTheWay + name);
+    }
   }
   const QString folder = QFileInfo(target).absolutePath();
   if (!ModCommon::CreateFolder(folder)) return BackupJournalFail(why, QStringLiteral("cannot create ") + folder);
