@@ -6,11 +6,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
+#include "accountsets/WrapFiles.h"
 #include "accountsets/frmAccountWrapInfo.h"
 #include "accountsets/frmAddAccountWrap.h"
 #include "accountsets/frmCreateNew.h"
@@ -20,6 +23,8 @@
 #include "accountsets/frmViewWrapInfo.h"
 #include "accountsets/frmWrapInfo.h"
 #include "app/ui/AppWindows.h"
+#include "data/ProgramFolder.h"
+#include "platform/ui/QtPrompter.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "support/AccountSetFolder.h"
@@ -92,6 +97,30 @@ TEST_F(WrapScreenshots, SetInformationView) {
 TEST_F(WrapScreenshots, RenameDialog) {
   frmEditWrapName dialog(ClsWrap(QStringLiteral("北京华信商贸有限公司"), 2009));
   Shoot(&dialog, QStringLiteral("frmEditWrapName"));
+}
+
+// The program's own message box of a rename that a file in the set's folder stops, pictured
+// before it is answered: the text and under it the file, where it lies.
+TEST_F(WrapScreenshots, RenameRefusedMessage) {
+  QFile stray(ProgramFolder::WrapFolder(QStringLiteral("演示账套")) + QStringLiteral("/演示_2009.qzr"));
+  ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+  stray.close();
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  QString shown;
+  QTimer answering;
+  answering.setInterval(20);
+  QObject::connect(&answering, &QTimer::timeout, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    shown = box->text();
+    AppWindows::Screenshot(box, QStringLiteral("RenameRefusedMessage"));
+    box->button(QMessageBox::Ok)->click();
+  });
+  answering.start();
+  EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("演示"), ClsWrap(QStringLiteral("演示账套"), 2009)));
+  Platform::InstallPrompter(&prompter);
+  EXPECT_EQ(shown, QStringLiteral("账套更名失败，账套仍保留原来的名称。\n目标位置已有同名的文件：") + stray.fileName());
 }
 
 TEST_F(WrapScreenshots, HomePage) {
