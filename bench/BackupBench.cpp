@@ -2,7 +2,9 @@
 // quorvane_generate filled, 100,000 voucher lines): the open year file copied through the
 // database engine, checked and listed, as 备份(&B) does (target < 1 s); a backup of it checked,
 // copied beside the year file, the replaced file kept and the copy renamed into place, as
-// 恢复(&R) does (target < 2 s).
+// 恢复(&R) does (target < 2 s). Each on January of the year as generated (argument 1) and in
+// December after the eleven months before it were carried forward and closed (argument 12): every
+// close adds the period's rows, and the year file grows to twice its size by December.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -29,28 +31,27 @@ AlwaysOk& Answers() {
   return answers;
 }
 
-BenchYear& Year() {
-  static BenchYear year;
-  return year;
-}
-
 void BM_Backup(benchmark::State& state) {
+  const auto year = YearAt(static_cast<int>(state.range(0)));
   Answers();
-  if (!Year().IsOpen()) return state.SkipWithError("no generated year");
-  const QString target = Year().Folder() + QStringLiteral("/Back/bench.bak");
+  if (!year || !year->IsOpen()) return state.SkipWithError("no generated year, or its months would not close");
+  const QString target = year->Folder() + QStringLiteral("/Back/bench.bak");
   for (auto _ : state) {
     if (!ModBackup::Backup(target)) return state.SkipWithError("the backup failed");
   }
   state.counters["bytes"] = static_cast<double>(QFile(target).size());
 }
-BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Backup)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
 
 void BM_Restore(benchmark::State& state) {
+  const auto year = YearAt(static_cast<int>(state.range(0)));
   Answers();
-  if (!Year().IsOpen() || !ModCommon::CurrentWrap()) return state.SkipWithError("no generated year");
+  if (!year || !year->IsOpen() || !ModCommon::CurrentWrap()) {
+    return state.SkipWithError("no generated year, or its months would not close");
+  }
   const ClsWrap wrap = *ModCommon::CurrentWrap();
-  const QString backup = Year().Folder() + QStringLiteral("/restore-source.bak");
-  if (!QFile::exists(backup) && !ModBackup::Backup(backup)) return state.SkipWithError("no backup to restore");
+  const QString backup = year->Folder() + QStringLiteral("/restore-source.bak");
+  if (!ModBackup::Backup(backup)) return state.SkipWithError("no backup to restore");
   for (auto _ : state) {
     if (ModRestore::Restore(backup) != ModRestore::Outcome::Restored) return state.SkipWithError("the restore failed");
     state.PauseTiming();
@@ -62,7 +63,7 @@ void BM_Restore(benchmark::State& state) {
     if (!reopened) return state.SkipWithError("the restored year does not open");
   }
 }
-BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Restore)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

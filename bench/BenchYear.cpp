@@ -11,6 +11,7 @@
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "periodend/MonthClose.h"
+#include "periodend/ProfitLoss.h"
 #include "platform/Clock.h"
 #include "tools/YearGenerator.h"
 #include "vouchers/ModBillType.h"
@@ -77,4 +78,26 @@ bool ElevenMonthsClosed() {
     return true;
   }();
   return ready;
+}
+
+QString ElevenMonthsClosedFolder() {
+  static QTemporaryDir folder;
+  static const bool ready = [] {
+    BenchYear year;
+    if (!folder.isValid() || !year.IsOpen()) return false;
+    const AlwaysYes answers;
+    for (int range = 1; range <= 11; ++range) {
+      const ModProfitLoss::Outcome carried = ModProfitLoss::Run({});
+      if (carried != ModProfitLoss::Outcome::Saved && carried != ModProfitLoss::Outcome::NothingToCarry) return false;
+      if (MonthClose::Close(range).Status != MonthClose::Outcome::Done) return false;
+    }
+    return year.SaveAs(folder.path());
+  }();
+  return ready ? folder.path() : QString();
+}
+
+std::unique_ptr<BenchYear> YearAt(int range) {
+  if (range == 1) return std::make_unique<BenchYear>();
+  const QString source = ElevenMonthsClosedFolder();
+  return source.isEmpty() ? nullptr : std::make_unique<BenchYear>(source);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <memory>
+
+#include "platform/Prompter.h"
 
 // The generated year (QUORVANE_BENCH_YEAR names the program folder quorvane_generate filled),
 // copied into a temporary folder and opened as the current set, with its voucher types loaded, an
@@ -26,6 +29,25 @@ class BenchYear {
   bool open_ = false;
 };
 
+// The accountant who says Yes to every question, for as long as he is there.
+class AlwaysYes : public Platform::Prompter {
+ public:
+  AlwaysYes() { Platform::InstallPrompter(this); }
+  ~AlwaysYes() override { Platform::InstallPrompter(nullptr); }
+  AlwaysYes(const AlwaysYes&) = delete;
+  AlwaysYes& operator=(const AlwaysYes&) = delete;
+  int Show(const QString&, int, const QString&) override { return Msg::Yes; }
+};
+
 // The generated year opened once per benchmark program with months 1-11 closed through the month
 // close, as the books and statements are timed on it. False when there is no year or a close failed.
 bool ElevenMonthsClosed();
+
+// A program folder holding the generated year with months 1 to 11 closed as the accountant closes
+// them, the carry-forward (posted at once) before each close, from which BenchYear(folder) makes
+// copies; made once per program, while no other BenchYear is open. Empty when it could not be made.
+QString ElevenMonthsClosedFolder();
+
+// A copy of the year on which period `range` is the one to close: January of the year as
+// generated (1), or December after the eleven months before it (12).
+std::unique_ptr<BenchYear> YearAt(int range);

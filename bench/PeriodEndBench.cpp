@@ -9,8 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QTemporaryDir>
-#include <memory>
 
 #include "BenchYear.h"
 #include "data/Database.h"
@@ -20,46 +18,9 @@
 #include "periodend/PeriodRows.h"
 #include "periodend/ProfitLoss.h"
 #include "periodend/ProvisionalRows.h"
-#include "platform/Prompter.h"
 #include "tools/YearGenerator.h"
 
 namespace {
-
-// The accountant who says Yes to every question, for as long as he is there.
-class AlwaysYes : public Platform::Prompter {
- public:
-  AlwaysYes() { Platform::InstallPrompter(this); }
-  ~AlwaysYes() override { Platform::InstallPrompter(nullptr); }
-  AlwaysYes(const AlwaysYes&) = delete;
-  AlwaysYes& operator=(const AlwaysYes&) = delete;
-  int Show(const QString&, int, const QString&) override { return Msg::Yes; }
-};
-
-// The generated year with months 1 to 11 closed as the accountant closes them, the carry-forward
-// (posted at once) before each close; made once per program. Empty when it could not be made.
-QString ElevenMonthsClosedFolder() {
-  static QTemporaryDir folder;
-  static const bool ready = [] {
-    BenchYear year;
-    if (!folder.isValid() || !year.IsOpen()) return false;
-    const AlwaysYes answers;
-    for (int range = 1; range <= 11; ++range) {
-      const ModProfitLoss::Outcome carried = ModProfitLoss::Run({});
-      if (carried != ModProfitLoss::Outcome::Saved && carried != ModProfitLoss::Outcome::NothingToCarry) return false;
-      if (MonthClose::Close(range).Status != MonthClose::Outcome::Done) return false;
-    }
-    return year.SaveAs(folder.path());
-  }();
-  return ready ? folder.path() : QString();
-}
-
-// A copy of the year on which period `range` is the one to close: January of the year as
-// generated, or December after the eleven months before it.
-std::unique_ptr<BenchYear> YearAt(int range) {
-  if (range == 1) return std::make_unique<BenchYear>();
-  const QString source = ElevenMonthsClosedFolder();
-  return source.isEmpty() ? nullptr : std::make_unique<BenchYear>(source);
-}
 
 // The reopen returns the month's vouchers to reviewed; the next close needs them posted again.
 bool PostMonth(int range) {
