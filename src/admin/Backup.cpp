@@ -169,9 +169,11 @@ bool Backup(const QString& target, const StatusSink& status) {
     if (ok) ok = TakeListedCopy(db, setName, path, &why, &toUser);
   }
   if (!ok) {
+    // The technical reason goes to the log; the window keeps what the user can act on.
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why));
-    Say(status, toUser.isEmpty() ? why : toUser);
-    ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("备份失败，请重试。"), toUser), Msg::OKOnly + Msg::Information);
+    const QString text = QStringLiteral("备份失败，请重试。");
+    Say(status, toUser.isEmpty() ? text : toUser);
+    ModCommon::ShowMsg(InTheWay::Under(text, toUser), Msg::OKOnly + Msg::Information);
     return false;
   }
   Say(status, QStringLiteral("备份完成。"));

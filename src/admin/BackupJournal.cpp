@@ -229,30 +229,28 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
 
   Pending pending{setName, target, false, ListSize(setName), {}, Volumes::MountRoot(folder), FreeNote(setName)};
   if (!WriteNote(pending, why)) return false;
-  if (!BuildChecked(connection, target, why)) {
-    Settling(pending).TakeAway();
+  // What a failed backup cannot take away stays under its note for a later settling, and is named.
+  const auto failed = [&](const std::optional<Unsettled>& left) {
+    if (left) {
+      if (why) *why += QStringLiteral("; ") + left->why;
+      if (toUser) *toUser = left->toUser;
+    }
     return false;
-  }
+  };
+  if (!BuildChecked(connection, target, why)) return failed(Settling(pending).TakeAway());
   pending.checked = true;
   pending.copyId = CopyIdentity(building);
   if (pending.copyId.isEmpty()) {
-    Settling(pending).TakeAway();
-    return BackupJournalFail(why, QStringLiteral("cannot read ") + building);
+    BackupJournalFail(why, QStringLiteral("cannot read ") + building);
+    return failed(Settling(pending).TakeAway());
   }
   // Until this note is in place the one before says the copy was not checked: it is only taken away.
-  if (!WriteNote(pending, why)) {
-    Settling(pending).TakeAway();
-    return false;
-  }
+  if (!WriteNote(pending, why)) return failed(Settling(pending).TakeAway());
   Platform::StepDone("backup.noted");
   // A failure from here on takes the copy away again: a backup said to have failed leaves none.
   std::optional<Unsettled> left;
   if (Settling(pending).Complete(why, &left)) return true;
-  if (left) {
-    if (why) *why += QStringLiteral("; ") + left->why;
-    if (toUser) *toUser = left->toUser;
-  }
-  return false;
+  return failed(left);
 }
 
 QList<Unsettled> SettleInterrupted(const QString& setName) {

@@ -143,8 +143,9 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
     Discard(staging);
     LogFailure(reason);
     ModAccountWrap::OpenWrap(wrap);
-    Say(status, inTheWay.isEmpty() ? reason : inTheWay);
-    ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("恢复失败，请重试。"), inTheWay), Msg::OKOnly + Msg::Information);
+    const QString text = QStringLiteral("恢复失败，请重试。");
+    Say(status, inTheWay.isEmpty() ? text : inTheWay);
+    ModCommon::ShowMsg(InTheWay::Under(text, inTheWay), Msg::OKOnly + Msg::Information);
     return Outcome::Failed;
   };
 

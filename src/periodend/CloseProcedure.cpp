@@ -174,7 +174,9 @@ CloseEnd RunClose(CloseView& view) {
       continue;
     }
     if (step.kind == ModCloseRules::Step::Kind::TestCarryForward) {
+      // A read that failed has said so; it is no answer on the carry-forward.
       facts.profitLossCarried = MonthClose::IsProfitLoss(facts.period);
+      if (!facts.profitLossCarried) return stop();
       continue;
     }
     if (step.kind == ModCloseRules::Step::Kind::Refuse) {

@@ -196,17 +196,17 @@ std::optional<std::vector<ItemBalance>> YearEnd(DbConnection& db, const Year& ye
 }
 
 bool Store(DbConnection& db, const std::vector<ItemBalance>& balances) {
-  if (Database::ExecuteTemplate(QStringLiteral("DELETE FROM TBL_FZHSCurrency"), db) < 0) return false;
+  std::vector<DbStatement> statements{QStringLiteral("DELETE FROM TBL_FZHSCurrency")};
+  statements.reserve(balances.size() + 1);
   for (const ItemBalance& balance : balances) {
     const double net = Amount::Round(balance.currency);
-    if (Database::ExecuteTemplate(
-            QStringLiteral("INSERT INTO TBL_FZHSCurrency (CSC_AccCode, CSC_HSType, CSC_HSId, CSC_CurrencyDebit,"
-                           " CSC_CurrencyCredit) VALUES (?, ?, ?, ?, ?)"),
-            db, {balance.accountCode, balance.dimension, balance.id, net > 0 ? net : 0.0, net < 0 ? -net : 0.0}) < 0) {
-      return false;
-    }
+    statements.emplace_back(
+        QStringLiteral("INSERT INTO TBL_FZHSCurrency (CSC_AccCode, CSC_HSType, CSC_HSId, CSC_CurrencyDebit,"
+                       " CSC_CurrencyCredit) VALUES (?, ?, ?, ?, ?)"),
+        DbParams{balance.accountCode, balance.dimension, balance.id, net > 0 ? net : 0.0, net < 0 ? -net : 0.0});
   }
-  return true;
+  // All of them or none: a half list would leave parties without their foreign balance.
+  return Database::ExecuteBatchOn(statements, db);
 }
 
 }  // namespace ItemCurrency

@@ -69,7 +69,8 @@ struct ItemBalance {
 // Items whose foreign opening is not known are left out, and so are their lines.
 std::optional<std::vector<ItemBalance>> YearEnd(DbConnection& db, const Year& year);
 
-// Replaces the stored foreign openings with `balances`; false at the first statement that fails.
+// Replaces the stored foreign openings with `balances`, all of them or none: false, with nothing
+// changed, when a statement fails.
 bool Store(DbConnection& db, const std::vector<ItemBalance>& balances);
 
 }  // namespace ItemCurrency

@@ -62,7 +62,7 @@ std::optional<bool> IsCertificatePosting(int range) {
   return rs->RecordCount() == 0;
 }
 
-bool IsProfitLoss(int range) {
+std::optional<bool> IsProfitLoss(int range) {
   const PeriodRows::MonthDates month = PeriodDates(range);
   const auto rs = Database::GetRecordset(
       QStringLiteral("SELECT total(D.DTL_DebitAmount), total(D.DTL_CreditAmount) "
@@ -70,8 +70,9 @@ bool IsProfitLoss(int range) {
                      "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? AND D.DTL_AccountCode LIKE '5%'"),
       {month.From, month.To});
   if (!rs || rs->RecordCount() != 1) {
+    LogFailure();
     ModCommon::ShowInternalError();
-    return false;
+    return std::nullopt;
   }
   // Sums of thousands of lines carry binary noise above IsZero's threshold: the two sides are
   // compared once rounded, finer than a cent so that a fraction of a cent left over still counts.
@@ -82,9 +83,9 @@ bool IsProfitLoss(int range) {
   if (!nothingLeft) {
     LogFailure();
     ModCommon::ShowInternalError();
-    return false;
+    return std::nullopt;
   }
-  return *nothingLeft;
+  return nothingLeft;
 }
 
 Result Close(int range) {

@@ -33,8 +33,9 @@ std::optional<bool> IsCertificatePosting(int range);
 // Whether the profit-and-loss accounts (codes beginning with 5) net to nothing over the lines
 // dated in month `range` of the fiscal year, whatever their vouchers' state, and the carry-forward
 // has left no balance on any leaf profit-and-loss account nor on any item of one
-// (ModProfitLoss::NothingLeft). A failed query shows "程序发生内部错误！" and answers false.
-bool IsProfitLoss(int range);
+// (ModProfitLoss::NothingLeft). A failed read shows "程序发生内部错误！" and answers nothing: it
+// says nothing of the carry-forward.
+std::optional<bool> IsProfitLoss(int range);
 
 // Closes period `range`: refuses with "由于<y>年<p>期尚有未过账的凭证，所以无法进行结账。" when a
 // voucher of the month is not posted; otherwise, in one transaction, replaces the period's rows

@@ -254,8 +254,8 @@ TEST_F(BackupTest, AFailureIsSaidAsOneAndKeepsWhatWasThere) {
     QStringList status;
     EXPECT_FALSE(ModBackup::Backup(c.target, [&status](const QString& text) { status << text; }));
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。")});
-    ASSERT_EQ(status.size(), 1);
-    EXPECT_NE(status.first(), QStringLiteral("备份完成。"));
+    // The window keeps the program's text, not the technical reason the log has.
+    EXPECT_EQ(status, QStringList{QStringLiteral("备份失败，请重试。")});
     EXPECT_TRUE(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).isEmpty());
     EXPECT_EQ(Dump(Database::Connection()), before);
     // A refused backup leaves no file behind, not even a cut or half one.

@@ -184,7 +184,7 @@ TEST_F(MonthCloseTest, VouchersBeforeTheStartDateNeitherBlockTheCloseNorComeBack
   Voucher(2, QStringLiteral("2009-03-01"), 2, {QStringLiteral("1131:20:0"), QStringLiteral("5101:0:20")});
   Voucher(3, QStringLiteral("2009-03-15"), 2, {QStringLiteral("100201:10:0"), QStringLiteral("1131:0:10")});
   EXPECT_EQ(MonthClose::IsCertificatePosting(3), true);
-  EXPECT_TRUE(MonthClose::IsProfitLoss(3));
+  EXPECT_EQ(MonthClose::IsProfitLoss(3), true);
   ASSERT_EQ(MonthClose::Close(3).Status, MonthClose::Outcome::Done);
   ASSERT_EQ(MonthClose::Reopen(3).Status, MonthClose::Outcome::Done);
   const auto states = Database::GetRecordset(
@@ -385,7 +385,7 @@ TEST_F(MonthCloseTest, AMonthOfThousandsOfLinesCarriedForwardCountsAsCarried) {
   Voucher(3, QStringLiteral("2009-01-31"), 2,
           {QStringLiteral("5101:") + QString::number(revenueCents / 100.0, 'f', 2) + QStringLiteral(":0"),
            QStringLiteral("5101:0:") + QString::number(expenseCents / 100.0, 'f', 2)});
-  EXPECT_TRUE(MonthClose::IsProfitLoss(1));
+  EXPECT_EQ(MonthClose::IsProfitLoss(1), true);
 }
 
 TEST_F(MonthCloseTest, ChecksLookAtTheMonthOfTheFiscalYearOnly) {

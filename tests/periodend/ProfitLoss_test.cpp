@@ -354,19 +354,19 @@ TEST_F(ProfitLoss, BalancesThatCancelOutAreCarriedAndTheCloseWaitsForThem) {
     }
     Voucher(1, 1, QStringLiteral("2009-03-05"), 2, c.lines);
     EXPECT_EQ(statement(), c.statement);
-    EXPECT_FALSE(MonthClose::IsProfitLoss(3)) << "each keeps its balance";
+    EXPECT_EQ(MonthClose::IsProfitLoss(3), false) << "each keeps its balance";
     prompter.Clear();
 
     ASSERT_EQ(ModProfitLoss::Run({}), Outcome::Saved);
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("2009年3期结转损益成功。")});
     EXPECT_EQ(CarriedLines(), c.carried);
     EXPECT_EQ(statement(), c.statement) << "open, carried forward";
-    EXPECT_TRUE(MonthClose::IsProfitLoss(3));
+    EXPECT_EQ(MonthClose::IsProfitLoss(3), true);
     ASSERT_EQ(MonthClose::Close(3).Status, MonthClose::Outcome::Done);
     EXPECT_EQ(statement(), c.statement) << "closed";
     // April has nothing of its own: it opens, and closes, at nothing.
     EXPECT_EQ(ModProfitLoss::Run({}), Outcome::NothingToCarry);
-    EXPECT_TRUE(MonthClose::IsProfitLoss(4));
+    EXPECT_EQ(MonthClose::IsProfitLoss(4), true);
     ASSERT_EQ(MonthClose::Close(4).Status, MonthClose::Outcome::Done);
 
     EXPECT_EQ(ItemReport(QStringLiteral("550204"), 2), c.items);

@@ -162,6 +162,13 @@ TEST_F(CloseWindow, RefusalsShowTheirTextsAndCloseNothing) {
        },
        {Msg::Yes},
        {kConfirm, QStringLiteral("本期损益类科目还未全部结转，请先将所有损益类科目结转，再进行本期结账。")}},
+      {"the item balances cannot be read: said as such, and no word of the carry-forward",
+       [] {
+         Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
+         Exec(QStringLiteral("ALTER TABLE TBL_FZHSRest RENAME TO TBL_FZHSRestAway"));
+       },
+       {Msg::Yes},
+       {kConfirm, QStringLiteral("程序发生内部错误！")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
