@@ -16,6 +16,7 @@
 #include "accountsets/WrapParameters.h"
 #include "accountsets/ui/WrapInfoForm.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/Paper.h"
 #include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -25,14 +26,8 @@
 
 namespace {
 
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
-
 QLineEdit* AddAccountWrapBox(QWidget* parent, const char* name, int maxLength, bool digitsOnly = false) {
-  auto* box = Named(new QLineEdit(parent), name);
+  auto* box = Paper::Named(new QLineEdit(parent), name);
   if (digitsOnly) {
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
   }
@@ -41,7 +36,7 @@ QLineEdit* AddAccountWrapBox(QWidget* parent, const char* name, int maxLength, b
 }
 
 QComboBox* List(QWidget* parent, const char* name, const QStringList& items) {
-  auto* list = Named(new QComboBox(parent), name);
+  auto* list = Paper::Named(new QComboBox(parent), name);
   list->addItems(items);
   list->setCurrentIndex(0);
   return list;
@@ -59,14 +54,14 @@ frmAddAccountWrap::frmAddAccountWrap(QWidget* parent) : QDialog(parent) {
   ModCommon::MakeFixedDialog(this);
   PaintDialog(this);
 
-  TabStrip1 = Named(new QTabBar(this), "TabStrip1");
+  TabStrip1 = Paper::Named(new QTabBar(this), "TabStrip1");
   TabStrip1->addTab(QStringLiteral("账套参数设置"));
   TabStrip1->addTab(QStringLiteral("企业信息设置"));
   TabStrip1->setTabData(0, QStringLiteral("ztcssz"));
   TabStrip1->setTabData(1, QStringLiteral("qyxxsz"));
   pages_ = new QStackedWidget(this);
-  picZTCSSZ = Named(new QWidget(pages_), "picZTCSSZ");
-  picQYXXSZ = Named(new QWidget(pages_), "picQYXXSZ");
+  picZTCSSZ = Paper::Named(new QWidget(pages_), "picZTCSSZ");
+  picQYXXSZ = Paper::Named(new QWidget(pages_), "picQYXXSZ");
   pages_->addWidget(picZTCSSZ);
   pages_->addWidget(picQYXXSZ);
   BuildPageOne(picZTCSSZ);
@@ -92,7 +87,7 @@ void frmAddAccountWrap::BuildPageOne(QWidget* page) {
     txtWrapName->end(false);
   });
   txtAccLen = AddAccountWrapBox(page, "txtAccLen", 9);
-  auto* note = Named(new QLabel(QStringLiteral("科目级长设置说明：系统将根据财政部颁布的《小企业会计制度》和贵公司的规模预设一级到三级的"
+  auto* note = Paper::Named(new QLabel(QStringLiteral("科目级长设置说明：系统将根据财政部颁布的《小企业会计制度》和贵公司的规模预设一级到三级的"
                                                "会计科目，科目级长前三位必须设置为：422。"),
                                 page),
                      "Label9");
@@ -107,7 +102,7 @@ void frmAddAccountWrap::BuildPageOne(QWidget* page) {
   txtBWBName = AddAccountWrapBox(page, "txtBWBName", 50);
   txtBWBName->setText(QStringLiteral("人民币"));
   txtKJND = AddAccountWrapBox(page, "txtKJND", 4);
-  DTPickerZTQYRQ = Named(new QDateEdit(page), "DTPickerZTQYRQ");
+  DTPickerZTQYRQ = Paper::Named(new QDateEdit(page), "DTPickerZTQYRQ");
   DTPickerZTQYRQ->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   const QDate today = Platform::Today();
   DTPickerZTQYRQ->setDate(QDate(today.year(), today.month(), 1));
@@ -148,8 +143,8 @@ void frmAddAccountWrap::BuildPageOne(QWidget* page) {
   }
   grid->addWidget(year, row++, 0, 1, 3);
 
-  auto* next = Named(new QPushButton(QStringLiteral("下一步(&N)"), page), "cmdNext");
-  auto* cancel = Named(new QPushButton(QStringLiteral("取消(ESC)"), page), "cmdCancel");
+  auto* next = Paper::Named(new QPushButton(QStringLiteral("下一步(&N)"), page), "cmdNext");
+  auto* cancel = Paper::Named(new QPushButton(QStringLiteral("取消(ESC)"), page), "cmdCancel");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(next);
@@ -192,9 +187,9 @@ void frmAddAccountWrap::BuildPageTwo(QWidget* page) {
     grid->addWidget(field, i / 2, (i % 2) * 2 + 1);
     ++i;
   }
-  cmdBack = Named(new QPushButton(QStringLiteral("上一步(&P)"), page), "cmdBack");
-  auto* finish = Named(new QPushButton(QStringLiteral("完成(&O)"), page), "cmdFinish");
-  auto* exit = Named(new QPushButton(QStringLiteral("取消(&C)"), page), "cmdExit");
+  cmdBack = Paper::Named(new QPushButton(QStringLiteral("上一步(&P)"), page), "cmdBack");
+  auto* finish = Paper::Named(new QPushButton(QStringLiteral("完成(&O)"), page), "cmdFinish");
+  auto* exit = Paper::Named(new QPushButton(QStringLiteral("取消(&C)"), page), "cmdExit");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   for (QPushButton* button : {cmdBack, finish, exit}) {

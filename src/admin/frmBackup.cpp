@@ -18,6 +18,7 @@
 #include "admin/Backup.h"
 #include "admin/Restore.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -26,16 +27,10 @@
 
 namespace {
 
-template <typename T>
-T* BackupNamed(T* widget, const char* name) {
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
-
 const QString kFilter = QStringLiteral("备份文件 (*.bak);;数据文件 (*.qzr);;所有文件 (*)");
 
 QGroupBox* Frame(QWidget* page, const char* name, const QString& title) {
-  return BackupNamed(new QGroupBox(title, page), name);
+  return Paper::Named(new QGroupBox(title, page), name);
 }
 
 }  // namespace
@@ -53,7 +48,7 @@ frmBackup::frmBackup(QWidget* parent) : QDialog(parent) {
   const ClsWrap* wrap = ModCommon::CurrentWrap();
   if (wrap) setName_ = ModAccountWrap::AccountWrap().GetCurrentWrapName();
 
-  TabStripMain_ = BackupNamed(new QTabWidget(this), "TabStripMain");
+  TabStripMain_ = Paper::Named(new QTabWidget(this), "TabStripMain");
   TabStripMain_->addTab(BuildBackupPage(), QStringLiteral("备份"));
   TabStripMain_->addTab(BuildRestorePage(), QStringLiteral("恢复"));
   TabStripMain_->tabBar()->setTabData(0, QStringLiteral("backup"));
@@ -71,18 +66,18 @@ frmBackup::frmBackup(QWidget* parent) : QDialog(parent) {
 }
 
 QWidget* frmBackup::BuildBackupPage() {
-  picBackup_ = BackupNamed(new QWidget, "picBackup");
+  picBackup_ = Paper::Named(new QWidget, "picBackup");
   auto* source = Frame(picBackup_, "fraSource", QStringLiteral("原文件"));
-  txtOpenPath_ = BackupNamed(new QLineEdit(source), "txtOpenPath");
+  txtOpenPath_ = Paper::Named(new QLineEdit(source), "txtOpenPath");
   txtOpenPath_->setEnabled(false);
   (new QVBoxLayout(source))->addWidget(txtOpenPath_);
 
   auto* target = Frame(picBackup_, "fraTarget", QStringLiteral("备份到"));
-  chkLocal_ = BackupNamed(new QCheckBox(QStringLiteral("本地"), target), "chkLocal");
+  chkLocal_ = Paper::Named(new QCheckBox(QStringLiteral("本地"), target), "chkLocal");
   chkLocal_->setToolTip(QStringLiteral("本地备份会将备份文件保存到程序目录的备份文件夹中"));
-  txtSavePath_ = BackupNamed(new QLineEdit(target), "txtSavePath");
+  txtSavePath_ = Paper::Named(new QLineEdit(target), "txtSavePath");
   txtSavePath_->setEnabled(false);
-  cmdSave_ = BackupNamed(new QPushButton(QStringLiteral("浏览"), target), "cmdSave");
+  cmdSave_ = Paper::Named(new QPushButton(QStringLiteral("浏览"), target), "cmdSave");
   cmdSave_->setVisible(false);
   auto* targetRows = new QVBoxLayout(target);
   auto* check = new QHBoxLayout;
@@ -92,12 +87,12 @@ QWidget* frmBackup::BuildBackupPage() {
   targetRows->addLayout(check);
   targetRows->addWidget(txtSavePath_);
 
-  lblstate_ = BackupNamed(new QLabel(QStringLiteral("正在备份数据，请稍候……"), picBackup_), "lblstate");
+  lblstate_ = Paper::Named(new QLabel(QStringLiteral("正在备份数据，请稍候……"), picBackup_), "lblstate");
   lblstate_->setVisible(false);
   lblstate_->setWordWrap(true);
-  cmdBackup_ = BackupNamed(new QPushButton(QStringLiteral("备份(&B)"), picBackup_), "cmdBackup");
+  cmdBackup_ = Paper::Named(new QPushButton(QStringLiteral("备份(&B)"), picBackup_), "cmdBackup");
   cmdBackup_->setEnabled(false);
-  cmdCancel_ = BackupNamed(new QPushButton(QStringLiteral("取消(&C)"), picBackup_), "cmdCancel");
+  cmdCancel_ = Paper::Named(new QPushButton(QStringLiteral("取消(&C)"), picBackup_), "cmdCancel");
 
   auto* page = new QVBoxLayout(picBackup_);
   page->addWidget(source);
@@ -118,12 +113,12 @@ QWidget* frmBackup::BuildBackupPage() {
 }
 
 QWidget* frmBackup::BuildRestorePage() {
-  picComeback_ = BackupNamed(new QWidget, "picComeback");
+  picComeback_ = Paper::Named(new QWidget, "picComeback");
   auto* source = Frame(picComeback_, "fraBackupFile", QStringLiteral("获取已备份文件"));
-  chkLocalCB_ = BackupNamed(new QCheckBox(QStringLiteral("本地"), source), "chkLocalCB");
-  cmdCBOpen_ = BackupNamed(new QPushButton(QStringLiteral("浏览"), source), "cmdCBOpen");
+  chkLocalCB_ = Paper::Named(new QCheckBox(QStringLiteral("本地"), source), "chkLocalCB");
+  cmdCBOpen_ = Paper::Named(new QPushButton(QStringLiteral("浏览"), source), "cmdCBOpen");
   cmdCBOpen_->setVisible(false);
-  txtCBPath_ = BackupNamed(new QLineEdit(source), "txtCBPath");
+  txtCBPath_ = Paper::Named(new QLineEdit(source), "txtCBPath");
   txtCBPath_->setEnabled(false);
   auto* rows = new QVBoxLayout(source);
   auto* check = new QHBoxLayout;
@@ -133,12 +128,12 @@ QWidget* frmBackup::BuildRestorePage() {
   rows->addLayout(check);
   rows->addWidget(txtCBPath_);
 
-  lblState2_ = BackupNamed(new QLabel(QStringLiteral("正在恢复数据，请稍候……"), picComeback_), "lblState2");
+  lblState2_ = Paper::Named(new QLabel(QStringLiteral("正在恢复数据，请稍候……"), picComeback_), "lblState2");
   lblState2_->setVisible(false);
   lblState2_->setWordWrap(true);
-  cmdComeBack_ = BackupNamed(new QPushButton(QStringLiteral("恢复(&R)"), picComeback_), "cmdComeBack");
+  cmdComeBack_ = Paper::Named(new QPushButton(QStringLiteral("恢复(&R)"), picComeback_), "cmdComeBack");
   cmdComeBack_->setEnabled(false);
-  cmdClose_ = BackupNamed(new QPushButton(QStringLiteral("取消(&C)"), picComeback_), "cmdClose");
+  cmdClose_ = Paper::Named(new QPushButton(QStringLiteral("取消(&C)"), picComeback_), "cmdClose");
 
   auto* page = new QVBoxLayout(picComeback_);
   page->addWidget(source);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "books/BookCells.h"
 #include "data/Amount.h"
 #include "data/Messages.h"
 #include "report/GridModel.h"
@@ -9,7 +10,6 @@
 namespace Books {
 namespace {
 
-constexpr Grid::Rgb kEvenRow = Grid::MakeRgb(192, 255, 192);
 constexpr Grid::Rgb kTotalsRow = Grid::MakeRgb(255, 255, 192);
 constexpr int kColumns = 8;
 
@@ -70,7 +70,7 @@ void FillSummaryGrid(const SummaryBook& book, GridModel& grid) {
     for (int c = 0; c < 6; ++c) {
       if (!Amount::IsZero(six[static_cast<size_t>(c)])) grid.SetNumber(r, c + 3, six[static_cast<size_t>(c)]);
     }
-    if (r % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, kColumns), kEvenRow);
+    if (r % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, kColumns), kEvenRowBack);
   }
   const auto totals = Six(book.Totals);
   grid.SetText(rows, 2, QStringLiteral("合计"));

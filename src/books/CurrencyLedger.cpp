@@ -1,5 +1,6 @@
 #include "books/CurrencyLedger.h"
 
+#include "books/BookCells.h"
 #include "books/DetailLedger.h"
 #include "books/LedgerLines.h"
 #include "data/Amount.h"
@@ -14,15 +15,13 @@ constexpr int kDirectionColumn = 10;
 // The direction column is two characters wide: its one word ("借", "贷", "平") is written this
 // much smaller than the grid's text so that it shows whole between the cell's margins.
 constexpr double kDirectionPoints = 7.5;
-constexpr Grid::Rgb kCurrencyLedgerEvenRow = Grid::MakeRgb(192, 255, 192);
 
-std::optional<double> NonZero(double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; }
 
 void SetBalance(CurrencyRow& row, double foreign, double base) {
   const ShownBalance shown = Ledger::Shown(base);
   row.Direction = shown.Direction;
   row.BaseBalance = shown.Amount;
-  if (shown.Amount) row.ForeignBalance = NonZero(base > 0 ? foreign : -foreign);
+  if (shown.Amount) row.ForeignBalance = ShownFigure(base > 0 ? foreign : -foreign);
 }
 
 CurrencyRow SummaryRow(LedgerRowKind kind, const QString& date, const CurrencyRow& above) {
@@ -37,10 +36,10 @@ CurrencyRow SummaryRow(LedgerRowKind kind, const QString& date, const CurrencyRo
 }
 
 void SetMovement(CurrencyRow& row, double foreignDebit, double baseDebit, double foreignCredit, double baseCredit) {
-  row.ForeignDebit = NonZero(foreignDebit);
-  row.BaseDebit = NonZero(baseDebit);
-  row.ForeignCredit = NonZero(foreignCredit);
-  row.BaseCredit = NonZero(baseCredit);
+  row.ForeignDebit = ShownFigure(foreignDebit);
+  row.BaseDebit = ShownFigure(baseDebit);
+  row.ForeignCredit = ShownFigure(foreignCredit);
+  row.BaseCredit = ShownFigure(baseCredit);
 }
 
 void AppendMonthTotals(std::vector<CurrencyRow>& rows, const Ledger::AccountRest& rest, int year, int month) {
@@ -99,12 +98,12 @@ std::optional<CurrencyLedger> BuildCurrencyLedger(const LedgerRequest& request) 
         row.Counter = counter;
         if (foreignAmount != 0) row.Rate = Amount::Round(amount / foreignAmount, 4);
         if (debitSide) {
-          row.ForeignDebit = NonZero(foreignAmount);
+          row.ForeignDebit = ShownFigure(foreignAmount);
           row.BaseDebit = amount;
           foreign += foreignAmount;
           base += amount;
         } else {
-          row.ForeignCredit = NonZero(foreignAmount);
+          row.ForeignCredit = ShownFigure(foreignAmount);
           row.BaseCredit = amount;
           foreign -= foreignAmount;
           base -= amount;
@@ -193,7 +192,7 @@ void FillCurrencyGrid(const CurrencyLedger& ledger, GridModel& grid) {
     number(r, 12, row.BaseBalance);
     if (row.MasterId != 0) grid.SetText(r, kVoucherColumn, QString::number(row.MasterId));
     if (row.Kind != LedgerRowKind::Line) grid.SetAlignment(Grid::CellRange::Block(r, 3, r, 3), Grid::HAlign::Center);
-    if (r % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, 12), kCurrencyLedgerEvenRow);
+    if (r % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, 12), kEvenRowBack);
   }
   if (count > 0) {
     grid.SetLocked(Grid::CellRange::Block(1, 1, count, 12), true);

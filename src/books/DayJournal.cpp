@@ -1,15 +1,10 @@
 #include "books/DayJournal.h"
 
+#include "books/BookCells.h"
 #include "books/DetailBuild.h"
 #include "books/LedgerLines.h"
 
 namespace Books {
-
-namespace {
-
-std::optional<double> DayJournalNonZero(double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; }
-
-}  // namespace
 
 std::optional<DetailLedger> BuildDayJournal(const LedgerRequest& request) {
   const Ledger::Span span = Ledger::MakeSpan(request);
@@ -64,8 +59,8 @@ std::optional<DetailLedger> BuildDayJournal(const LedgerRequest& request) {
     day.Kind = LedgerRowKind::DayTotal;
     day.Date = voucher.Date;
     day.Explanation = LedgerRowLabel(day.Kind);
-    day.Debit = DayJournalNonZero(dayDebit);
-    day.Credit = DayJournalNonZero(dayCredit);
+    day.Debit = ShownFigure(dayDebit);
+    day.Credit = ShownFigure(dayCredit);
     day.Balance = ledger.Rows.back().Balance;
     ledger.Rows.push_back(day);
     dayDebit = dayCredit = 0;

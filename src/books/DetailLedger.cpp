@@ -1,6 +1,7 @@
 #include "books/DetailLedger.h"
 
 #include "accounts/AccountLookups.h"
+#include "books/BookCells.h"
 #include "books/DayJournal.h"
 #include "books/DetailBuild.h"
 #include "books/LedgerLines.h"
@@ -13,9 +14,7 @@ namespace Books {
 namespace {
 
 constexpr int kDetailLedgerColumns = 9;
-constexpr Grid::Rgb kDetailLedgerEvenRow = Grid::MakeRgb(192, 255, 192);
 
-std::optional<double> Shown0(double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; }
 
 }  // namespace
 
@@ -40,15 +39,15 @@ void AppendMonthTotals(std::vector<DetailRow>& rows, const AccountRest& rest, in
   period.Kind = LedgerRowKind::PeriodTotal;
   period.Date = date;
   period.Explanation = LedgerRowLabel(period.Kind);
-  period.Debit = Shown0(closed->DebitBQ);
-  period.Credit = Shown0(closed->CreditBQ);
+  period.Debit = ShownFigure(closed->DebitBQ);
+  period.Credit = ShownFigure(closed->CreditBQ);
   period.Balance = last;
   rows.push_back(period);
   DetailRow year_ = period;
   year_.Kind = LedgerRowKind::YearTotal;
   year_.Explanation = LedgerRowLabel(year_.Kind);
-  year_.Debit = Shown0(ytd.DebitBQ);
-  year_.Credit = Shown0(ytd.CreditBQ);
+  year_.Debit = ShownFigure(ytd.DebitBQ);
+  year_.Credit = ShownFigure(ytd.CreditBQ);
   rows.push_back(year_);
 }
 
@@ -88,8 +87,8 @@ std::optional<DetailLedger> BuildMonthDetail(const LedgerRequest& request) {
     row.Date = line.Date;
     row.VoucherText = line.VoucherText;
     row.Explanation = line.Line.Explanation;
-    row.Debit = Shown0(line.Line.Debit);
-    row.Credit = Shown0(line.Line.Credit);
+    row.Debit = ShownFigure(line.Line.Debit);
+    row.Credit = ShownFigure(line.Line.Credit);
     net += line.Line.Debit - line.Line.Credit;
     row.Balance = Ledger::Shown(net);
     row.MasterId = line.MasterId;
@@ -136,7 +135,7 @@ int FillDetailGrid(const DetailLedger& ledger, GridModel& grid, int firstRow) {
     if (row.MasterId != 0) grid.SetText(r, 9, QString::number(row.MasterId));
     if (row.Kind != LedgerRowKind::Line) grid.SetAlignment(Grid::CellRange::Block(r, 3, r, 3), Grid::HAlign::Center);
     // Every row's rank counts from the ledger's own first row, so a printed ledger keeps its shading.
-    if ((i + 1) % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, 8), kDetailLedgerEvenRow);
+    if ((i + 1) % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, 8), kEvenRowBack);
     grid.SetRowHeight(r, row.Height);
   }
   if (count > 0) {

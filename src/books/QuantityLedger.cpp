@@ -1,5 +1,6 @@
 #include "books/QuantityLedger.h"
 
+#include "books/BookCells.h"
 #include "books/LedgerLines.h"
 #include "data/Amount.h"
 #include "report/GridModel.h"
@@ -9,15 +10,13 @@ namespace {
 
 constexpr int kQuantityLedgerColumns = 14;
 constexpr int kQuantityLedgerVoucherColumn = 14;
-constexpr Grid::Rgb kQuantityLedgerEvenRow = Grid::MakeRgb(192, 255, 192);
 
-std::optional<double> QuantityLedgerNonZero(double v) { return v != 0 ? std::optional<double>(v) : std::nullopt; }
 
 // A side of a line or a movement: the price only where both the amount and the quantity are there.
 QuantityCells Movement(double quantity, double amount) {
   QuantityCells cells;
-  cells.Quantity = QuantityLedgerNonZero(quantity);
-  cells.Amount = QuantityLedgerNonZero(amount);
+  cells.Quantity = ShownFigure(quantity);
+  cells.Amount = ShownFigure(amount);
   if (amount != 0 && quantity != 0) cells.Price = amount / quantity;
   return cells;
 }
@@ -29,7 +28,7 @@ void QuantityLedgerSetBalance(QuantityRow& row, double quantity, double amount) 
   row.Balance = {};
   if (!shown.Amount) return;
   const double sign = amount > 0 ? 1 : -1;
-  row.Balance.Quantity = QuantityLedgerNonZero(sign * quantity);
+  row.Balance.Quantity = ShownFigure(sign * quantity);
   row.Balance.Amount = shown.Amount;
   if (quantity != 0) row.Balance.Price = amount / quantity;
 }
@@ -159,7 +158,7 @@ void FillQuantityGrid(const QuantityLedger& ledger, GridModel& grid) {
     else if (row.Kind == LedgerRowKind::Opening)
       grid.SetText(r, kQuantityLedgerVoucherColumn, QStringLiteral(" "));
     if (row.Kind != LedgerRowKind::Line) grid.SetAlignment(Grid::CellRange::Block(r, 3, r, 3), Grid::HAlign::Center);
-    if (r % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, 13), kQuantityLedgerEvenRow);
+    if (r % 2 == 0) grid.SetBackColor(Grid::CellRange::Block(r, 1, r, 13), kEvenRowBack);
     grid.SetBorder(Grid::CellRange::Block(r, 1, r, row.Kind == LedgerRowKind::Opening ? 13 : 12),
                    Grid::Edge::Left | Grid::Edge::Right, Grid::BorderLine{Grid::LineStyle::Solid, 0});
   }

@@ -1,8 +1,6 @@
 // The smart voucher entry window's commands: 保存(F3) and what follows a save, the question asked
 // on closing, and the input tools (the adding machine's hand-back, 插行, 删行).
 
-#include <QAbstractItemDelegate>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,11 +25,8 @@ constexpr int kBillInputSaveNoteCell = 2;
 
 // The open editor of the grid hands its text to the cell and closes.
 void CommitEditor(SpreadGrid* grid) {
-  QWidget* editor = QApplication::focusWidget();
-  if (!grid->IsEditing() || !editor || !grid->isAncestorOf(editor)) return;
-  QAbstractItemDelegate* delegate = grid->itemDelegate();
-  Q_EMIT delegate->commitData(editor);
-  Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (!grid->IsEditing()) return;
+  grid->CommitEdit();
   grid->setFocus(Qt::OtherFocusReason);
 }
 

@@ -3,7 +3,6 @@
 
 #include "entry/frmInputService.h"
 
-#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -328,11 +327,8 @@ void frmInputService::OnCellChanged(int row, int col) {
 }
 
 void frmInputService::CommitOpenEditor() {
-  QWidget* editor = QApplication::focusWidget();
-  if (!fpSpread1->IsEditing() || !editor || !fpSpread1->isAncestorOf(editor)) return;
-  QAbstractItemDelegate* delegate = fpSpread1->itemDelegate();
-  Q_EMIT delegate->commitData(editor);
-  Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (!fpSpread1->IsEditing()) return;
+  fpSpread1->CommitEdit();
   fpSpread1->setFocus();
 }
 

@@ -1,8 +1,6 @@
 #include "entry/frmServiceEdit.h"
 
-#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -263,10 +261,7 @@ void frmServiceEdit::FocusCell(int row, int col) {
 }
 
 void frmServiceEdit::CommitOpenEditor() {
-  auto* editor = QApplication::focusWidget();
-  if (!fpSpread1->IsEditing() || !editor || !fpSpread1->isAncestorOf(editor)) return;
-  QAbstractItemDelegate* delegate = fpSpread1->itemDelegate();
-  Q_EMIT delegate->commitData(editor);
-  Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (!fpSpread1->IsEditing()) return;
+  fpSpread1->CommitEdit();
   fpSpread1->setFocus();
 }

@@ -3,8 +3,6 @@
 
 #include "entry/frmSummaryEdit.h"
 
-#include <QAbstractItemDelegate>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -353,10 +351,7 @@ void frmSummaryEdit::PlacePicked(const QString& code, const QString& name) {
 }
 
 void frmSummaryEdit::CommitOpenEditor() {
-  auto* editor = QApplication::focusWidget();
-  if (!dgAccount->IsEditing() || !editor || !dgAccount->isAncestorOf(editor)) return;
-  QAbstractItemDelegate* delegate = dgAccount->itemDelegate();
-  Q_EMIT delegate->commitData(editor);
-  Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (!dgAccount->IsEditing()) return;
+  dgAccount->CommitEdit();
   dgAccount->setFocus();
 }

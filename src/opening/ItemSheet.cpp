@@ -2,6 +2,7 @@
 
 #include "data/Amount.h"
 #include "opening/OpeningEdits.h"
+#include "opening/SheetFigures.h"
 #include "report/GridModel.h"
 
 namespace Opening {
@@ -16,15 +17,6 @@ bool IsSubtotal(const GridModel& grid, int row) { return grid.Text(row, ItemCol:
 
 double Figure(const GridModel& grid, int row, int col) {
   return grid.IsColumnHidden(col) ? 0 : Amount::Round(grid.Value(row, col), 2);
-}
-
-void PutLoaded(GridModel& grid, int row, int col, double value) {
-  const double rounded = Amount::Round(value, 2);
-  if (rounded == 0) {
-    grid.SetText(row, col, QString());
-  } else {
-    grid.SetNumber(row, col, rounded);
-  }
 }
 
 // The subtotal row of the dimension takes the column's sum over its items.
@@ -74,10 +66,10 @@ void FillItemSheet(GridModel& grid, const std::vector<ItemLine>& lines) {
     ++row;
     grid.SetText(row, ItemCol::Id, line.id);
     grid.SetText(row, ItemCol::Name, line.name);
-    PutLoaded(grid, row, ItemCol::YearOpening, line.figures.yearOpening);
-    PutLoaded(grid, row, ItemCol::DebitMove, line.figures.debitMove);
-    PutLoaded(grid, row, ItemCol::CreditMove, line.figures.creditMove);
-    PutLoaded(grid, row, ItemCol::Opening, line.figures.opening);
+    PutFigure(grid, row, ItemCol::YearOpening, line.figures.yearOpening);
+    PutFigure(grid, row, ItemCol::DebitMove, line.figures.debitMove);
+    PutFigure(grid, row, ItemCol::CreditMove, line.figures.creditMove);
+    PutFigure(grid, row, ItemCol::Opening, line.figures.opening);
     grid.SetText(row, ItemCol::Subtotal, line.subtotal ? QStringLiteral("1") : QStringLiteral("0"));
     grid.SetText(row, ItemCol::Dimension, QString::number(line.dimension));
     if (line.subtotal) {

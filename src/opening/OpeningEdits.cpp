@@ -2,28 +2,11 @@
 
 #include "accounts/AccountCode.h"
 #include "data/Amount.h"
+#include "opening/SheetFigures.h"
 #include "report/GridModel.h"
 
 namespace Opening {
 namespace {
-
-const QString kDebit = QStringLiteral("借");
-
-// A hidden cumulative column (a January start) holds no movement, whatever its cell keeps.
-double OpeningEditsFigure(const GridModel& grid, int row, int col) {
-  return grid.IsColumnHidden(col) ? 0 : Amount::Round(grid.Value(row, col), 8);
-}
-
-// Writes a computed figure with two decimals; nothing at the cent leaves the cell empty, as the
-// fills show it.
-void PutFigure(GridModel& grid, int row, int col, double value) {
-  const double rounded = Amount::Round(value, 2);
-  if (rounded == 0) {
-    grid.SetText(row, col, QString());
-  } else {
-    grid.SetNumber(row, col, rounded);
-  }
-}
 
 QString CodeAt(const GridModel& grid, int row, int codeCol) { return grid.Text(row, codeCol).trimmed(); }
 
@@ -72,14 +55,14 @@ void ApplyAmountEdit(GridModel& grid, int row, int col, const std::vector<int>& 
   if (row < 1 || row > grid.RowCount()) return;
   const QString code = CodeAt(grid, row, AmountCol::Code);
   if (IsProfitAndLossCode(code)) {
-    if (col == AmountCol::DebitMove) PutFigure(grid, row, AmountCol::CreditMove, OpeningEditsFigure(grid, row, col));
-    if (col == AmountCol::CreditMove) PutFigure(grid, row, AmountCol::DebitMove, OpeningEditsFigure(grid, row, col));
+    if (col == AmountCol::DebitMove) PutFigure(grid, row, AmountCol::CreditMove, CellFigure(grid, row, col));
+    if (col == AmountCol::CreditMove) PutFigure(grid, row, AmountCol::DebitMove, CellFigure(grid, row, col));
   } else {
-    const bool side = grid.Text(row, AmountCol::Side).trimmed() == kDebit;
+    const bool side = grid.Text(row, AmountCol::Side).trimmed() == kDebitSide;
     PutFigure(grid, row, AmountCol::YearOpening,
-              YearOpening(side, OpeningEditsFigure(grid, row, AmountCol::Opening),
-                          OpeningEditsFigure(grid, row, AmountCol::DebitMove),
-                          OpeningEditsFigure(grid, row, AmountCol::CreditMove)));
+              YearOpening(side, CellFigure(grid, row, AmountCol::Opening),
+                          CellFigure(grid, row, AmountCol::DebitMove),
+                          CellFigure(grid, row, AmountCol::CreditMove)));
   }
   ResumAncestors(grid, row, AmountCol::Code,
                  {AmountCol::YearOpening, AmountCol::DebitMove, AmountCol::CreditMove, AmountCol::Opening},
@@ -90,9 +73,9 @@ void ApplyForeignEdit(GridModel& grid, int row, int col, double rate) {
   if (row < 1 || row > grid.RowCount()) return;
   namespace F = ForeignCol;
   if (col == F::CurDebitMove || col == F::CurCreditMove || col == F::CurOpening) {
-    PutFigure(grid, row, col + 1, ToBaseCurrency(OpeningEditsFigure(grid, row, col), rate));
+    PutFigure(grid, row, col + 1, ToBaseCurrency(CellFigure(grid, row, col), rate));
   }
-  const auto v = [&](int c) { return OpeningEditsFigure(grid, row, c); };
+  const auto v = [&](int c) { return CellFigure(grid, row, c); };
   if (IsProfitAndLossCode(CodeAt(grid, row, F::Code))) {
     if (col == F::CurDebitMove || col == F::DebitMove) {
       PutFigure(grid, row, F::CurCreditMove, v(F::CurDebitMove));
@@ -103,7 +86,7 @@ void ApplyForeignEdit(GridModel& grid, int row, int col, double rate) {
     }
     return;
   }
-  const bool side = grid.Text(row, F::Side).trimmed() == kDebit;
+  const bool side = grid.Text(row, F::Side).trimmed() == kDebitSide;
   PutFigure(grid, row, F::CurYearOpening, YearOpening(side, v(F::CurOpening), v(F::CurDebitMove), v(F::CurCreditMove)));
   PutFigure(grid, row, F::YearOpening, YearOpening(side, v(F::Opening), v(F::DebitMove), v(F::CreditMove)));
 }
@@ -112,15 +95,15 @@ void ApplyQuantityEdit(GridModel& grid, int row, int col) {
   if (row < 1 || row > grid.RowCount()) return;
   namespace Q = QuantityCol;
   if (IsProfitAndLossCode(CodeAt(grid, row, Q::Code))) {
-    if (col == Q::QtyDebitMove) PutFigure(grid, row, Q::QtyCreditMove, OpeningEditsFigure(grid, row, col));
-    if (col == Q::QtyCreditMove) PutFigure(grid, row, Q::QtyDebitMove, OpeningEditsFigure(grid, row, col));
+    if (col == Q::QtyDebitMove) PutFigure(grid, row, Q::QtyCreditMove, CellFigure(grid, row, col));
+    if (col == Q::QtyCreditMove) PutFigure(grid, row, Q::QtyDebitMove, CellFigure(grid, row, col));
     return;
   }
-  const bool side = grid.Text(row, Q::Side).trimmed() == kDebit;
+  const bool side = grid.Text(row, Q::Side).trimmed() == kDebitSide;
   PutFigure(
       grid, row, Q::QtyYearOpening,
-      YearOpening(side, OpeningEditsFigure(grid, row, Q::QtyOpening), OpeningEditsFigure(grid, row, Q::QtyDebitMove),
-                  OpeningEditsFigure(grid, row, Q::QtyCreditMove)));
+      YearOpening(side, CellFigure(grid, row, Q::QtyOpening), CellFigure(grid, row, Q::QtyDebitMove),
+                  CellFigure(grid, row, Q::QtyCreditMove)));
 }
 
 void ApplyEdit(GridModel& grid, SheetKind kind, int row, int col, double rate, const std::vector<int>& levelLengths) {

@@ -7,6 +7,7 @@
 #include "data/Messages.h"
 #include "opening/CurrentItems.h"
 #include "opening/OpeningPeriod.h"
+#include "opening/SheetFigures.h"
 #include "report/GridModel.h"
 
 namespace Opening {
@@ -16,7 +17,6 @@ using Grid::CellRange;
 
 constexpr Grid::Rgb kParentFore = Grid::MakeRgb(0, 0, 255);
 constexpr Grid::Rgb kParentBack = Grid::MakeRgb(192, 255, 192);
-const QString kOpeningSheetsDebit = QStringLiteral("借");
 const QString kCredit = QStringLiteral("贷");
 const QString kYearOpeningTip = QStringLiteral("年初余额自动生成，不须输入。");
 const QString kProfitLossTip = QStringLiteral("损益类科目没有期初余额，不须输入。");
@@ -137,11 +137,6 @@ void OpeningSheetsPutFigure(GridModel& grid, int row, int col, double value) {
   if (Amount::Round(value, 2) != 0) grid.SetNumber(row, col, value);
 }
 
-double CellFigure(const GridModel& grid, int row, int col) {
-  if (grid.IsColumnHidden(col)) return 0;
-  return Amount::Round(grid.Value(row, col), 8);
-}
-
 }  // namespace
 
 std::optional<std::vector<SheetEntry>> SheetList() {
@@ -255,7 +250,7 @@ std::vector<SheetRowFacts> WriteSheetRows(GridModel& grid, SheetKind kind, const
                        account.IsAssetAccount()};
     grid.SetText(r, 1, account.code);
     grid.SetText(r, 2, QString(4 * (account.level - 1), QLatin1Char(' ')) + account.name);
-    grid.SetText(r, SideColumn(kind), side ? kOpeningSheetsDebit : kCredit);
+    grid.SetText(r, SideColumn(kind), side ? kDebitSide : kCredit);
     const auto put = [&](int col, double value) {
       if (!januaryStart || !isCumulative(col)) OpeningSheetsPutFigure(grid, r, col, value);
     };
@@ -327,7 +322,7 @@ std::optional<RowWrite> RowWriteOf(const GridModel& grid, SheetKind kind, int ro
   RowWrite write;
   write.accId = grid.Text(row, 1).trimmed();
   if (write.accId.isEmpty()) return std::nullopt;
-  const bool side = grid.Text(row, SideColumn(kind)).trimmed() == kOpeningSheetsDebit;
+  const bool side = grid.Text(row, SideColumn(kind)).trimmed() == kDebitSide;
   const auto v = [&](int col) { return CellFigure(grid, row, col); };
   switch (kind) {
     case SheetKind::Amount:

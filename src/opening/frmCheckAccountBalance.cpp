@@ -14,6 +14,7 @@
 #include "grid/SpreadGrid.h"
 #include "opening/ItemSheet.h"
 #include "opening/OpeningPeriod.h"
+#include "opening/SheetFigures.h"
 #include "report/GridModel.h"
 
 namespace ItemCol = Opening::ItemCol;
@@ -74,7 +75,7 @@ frmCheckAccountBalance::frmCheckAccountBalance(QWidget* parent) : QDialog(parent
 
 frmCheckAccountBalance::~frmCheckAccountBalance() = default;
 
-bool frmCheckAccountBalance::DebitSide() const { return side_.trimmed() == QStringLiteral("借"); }
+bool frmCheckAccountBalance::DebitSide() const { return side_.trimmed() == Opening::kDebitSide; }
 
 // The opener sets the account after creating the window, so the sheet is read when it first shows.
 void frmCheckAccountBalance::showEvent(QShowEvent* event) {

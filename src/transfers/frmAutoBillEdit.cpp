@@ -4,7 +4,6 @@
 #include "transfers/frmAutoBillEdit.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -345,11 +344,8 @@ void frmAutoBillEdit::RemoveLine() {
 }
 
 void frmAutoBillEdit::CommitOpenEditor() {
-  auto* editor = QApplication::focusWidget();
-  if (!fpSpread1->IsEditing() || !editor || !fpSpread1->isAncestorOf(editor)) return;
-  QAbstractItemDelegate* delegate = fpSpread1->itemDelegate();
-  Q_EMIT delegate->commitData(editor);
-  Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (!fpSpread1->IsEditing()) return;
+  fpSpread1->CommitEdit();
   fpSpread1->setFocus();
 }
 

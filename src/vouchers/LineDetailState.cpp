@@ -9,7 +9,6 @@ namespace LineDetail {
 
 namespace {
 
-const QString kLineDetailStateCaption = QStringLiteral("提示信息");
 const QString kTooLarge = QStringLiteral("输入金额太大!");
 
 const QString& PatternOf(Control box) { return box == Control::Rate ? kRatePattern : kAmountPattern; }
@@ -26,7 +25,7 @@ State::State(Lookups lookups) : lookups_(std::move(lookups)) {}
 std::optional<int> State::TakeCaret(Control box) { return std::exchange(carets_[size_t(box)], std::nullopt); }
 
 void State::Warn(const QString& text) const {
-  ModCommon::MsgBox(text, Msg::OKOnly + Msg::Exclamation, kLineDetailStateCaption);
+  ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation);
 }
 
 void State::SetSection(Section section, bool on) {

@@ -38,7 +38,6 @@
 namespace {
 
 const QString kTitleOfOneType = QStringLiteral("记  账  凭  证");
-const QString kBillNewTipTitle = QStringLiteral("提示信息");
 
 // Captions by mode; a fixed-asset mode's caption replaces the mode's.
 QString CaptionOfMode(const QString& mode) {
@@ -391,7 +390,7 @@ void frmBillNew::InitBill(bool resetDate) {
   if (Mode() != QLatin1String("NEW") && masterId_ != 0) {
     const std::optional<ClsBillMaster> bill = ModBill::GetBill(masterId_);
     if (!bill) {
-      ModCommon::MsgBox(QStringLiteral("该凭证不存在，请确认顺序号。"), Msg::Exclamation, kBillNewTipTitle);
+      ModCommon::ShowMsg(QStringLiteral("该凭证不存在，请确认顺序号。"), Msg::Exclamation);
       return;
     }
     ShowBill(*bill);
@@ -596,7 +595,7 @@ void frmBillNew::closeEvent(QCloseEvent* event) {
   }
   inDialog_ = true;
   const int answer =
-      ModCommon::MsgBox(QStringLiteral("是否保存当前凭证？"), Msg::YesNo + Msg::Question, kBillNewTipTitle);
+      ModCommon::ShowMsg(QStringLiteral("是否保存当前凭证？"), Msg::YesNo + Msg::Question);
   inDialog_ = false;
   if (answer != Msg::Yes) {
     event->accept();

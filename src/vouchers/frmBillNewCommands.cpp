@@ -26,7 +26,6 @@
 
 namespace {
 
-const QString kBillNewCommandsTipTitle = QStringLiteral("提示信息");
 
 const ClsUser& User() {
   static const ClsUser nobody;
@@ -148,7 +147,7 @@ void frmBillNew::ClearOrNew() {
   if (!VoucherSheet::HasInput(*sheet_)) return;
   inDialog_ = true;
   const int answer =
-      ModCommon::MsgBox(QStringLiteral("确定要清除当前输入吗？"), Msg::YesNo + Msg::Question, kBillNewCommandsTipTitle);
+      ModCommon::ShowMsg(QStringLiteral("确定要清除当前输入吗？"), Msg::YesNo + Msg::Question);
   inDialog_ = false;
   if (answer == Msg::Yes) DoNew(false);
 }
@@ -157,7 +156,7 @@ bool frmBillNew::ConfirmSaveChanges() {
   if (!isChanged_) return true;
   inDialog_ = true;
   const int answer =
-      ModCommon::MsgBox(QStringLiteral("是否保存当前凭证？"), Msg::YesNo + Msg::Question, kBillNewCommandsTipTitle);
+      ModCommon::ShowMsg(QStringLiteral("是否保存当前凭证？"), Msg::YesNo + Msg::Question);
   inDialog_ = false;
   if (answer != Msg::Yes) return true;
   return DoSave();

@@ -2,7 +2,6 @@
 // a cell checks it, the "..." button and Ctrl+O open the line-detail dialog, a right click opens
 // the pickers.
 
-#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QLineEdit>
 
@@ -26,8 +25,6 @@ frmBillNew::TemplatePicker& TheTemplatePicker() {
   static frmBillNew::TemplatePicker picker;
   return picker;
 }
-
-void BillNewGridWarn(const QString& text) { ModCommon::MsgBox(text, Msg::Exclamation, QStringLiteral("提示信息")); }
 
 }  // namespace
 
@@ -69,11 +66,8 @@ QLineEdit* frmBillNew::OpenCellEditor() const {
 
 // The open cell editor's text goes into the cell, as leaving it would, and the editor closes.
 void frmBillNew::CommitOpenEditor() {
-  QLineEdit* editor = OpenCellEditor();
-  if (!editor) return;
-  QAbstractItemDelegate* delegate = WorkSheet->itemDelegate();
-  Q_EMIT delegate->commitData(editor);
-  Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (!WorkSheet->IsEditing()) return;
+  WorkSheet->CommitEdit();
   if (!HasGridFocus(QApplication::focusWidget())) WorkSheet->setFocus(Qt::OtherFocusReason);
 }
 
@@ -227,7 +221,7 @@ void frmBillNew::CheckAccountCell() {
   }
   if (message.isEmpty()) return;
   inDialog_ = true;
-  BillNewGridWarn(message);
+  ModCommon::ShowMsg(message, Msg::Exclamation);
   inDialog_ = false;
   WorkSheet->setFocus(Qt::OtherFocusReason);
   WorkSheet->SetCurrentCell(popupRow_, BillNewGridCol::kAccountCode);
@@ -277,7 +271,7 @@ void frmBillNew::OnButtonClicked(int row, int col) {
   const QString code = sheet_->Text(row, BillNewGridCol::kAccountCode);
   if (code.isEmpty()) {
     inDialog_ = true;
-    BillNewGridWarn(QStringLiteral("请输入科目代码。"));
+    ModCommon::ShowMsg(QStringLiteral("请输入科目代码。"), Msg::Exclamation);
     inDialog_ = false;
     WorkSheet->SetCurrentCell(WorkSheet->CurrentRow(), BillNewGridCol::kAccountCode);
     return;
@@ -362,7 +356,7 @@ void frmBillNew::OnRightClicked(int row, int col) {
     const QString code = sheet_->Text(activeRow, BillNewGridCol::kAccountCode);
     if (!ModAccount::GetAccount(code.trimmed())) {
       inDialog_ = true;
-      BillNewGridWarn(QStringLiteral("科目代码：") + code + QStringLiteral("不存在，请重新输入。"));
+      ModCommon::ShowMsg(QStringLiteral("科目代码：") + code + QStringLiteral("不存在，请重新输入。"), Msg::Exclamation);
       inDialog_ = false;
       WorkSheet->SetCurrentCell(activeRow, BillNewGridCol::kAccountCode);
       sheet_->SetText(activeRow, BillNewGridCol::kAccountCode, QString());

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/ui/Paper.h"
 #include "app/ui/TypingLimit.h"
 
 WrapNameEdit::WrapNameEdit(QWidget* parent) : QLineEdit(parent) {
@@ -67,14 +68,8 @@ void PaintDialog(QWidget* widget) {
 
 namespace {
 
-template <typename T>
-T* WrapInfoFormNamed(T* widget, const char* name) {
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
-
 QComboBox* WrapInfoFormList(QWidget* parent, const char* name) {
-  auto* combo = WrapInfoFormNamed(new QComboBox(parent), name);
+  auto* combo = Paper::Named(new QComboBox(parent), name);
   combo->setEditable(false);
   combo->setMinimumWidth(150);
   return combo;
@@ -85,7 +80,7 @@ QComboBox* WrapInfoFormList(QWidget* parent, const char* name) {
 void WrapInfoForm::Build(QDialog* dialog) {
   PaintDialog(dialog);
   auto* outer = new QHBoxLayout(dialog);
-  Picture1 = WrapInfoFormNamed(new QFrame(dialog), "Picture1");
+  Picture1 = Paper::Named(new QFrame(dialog), "Picture1");
   Picture1->setFixedWidth(110);
   Picture1->setFrameShape(QFrame::StyledPanel);
   Picture1->setStyleSheet(QStringLiteral(
@@ -98,13 +93,13 @@ void WrapInfoForm::Build(QDialog* dialog) {
   right->addLayout(grid);
 
   auto label = [dialog](const char* text) { return new QLabel(QString::fromUtf8(text), dialog); };
-  txtWrapName = WrapInfoFormNamed(new WrapNameEdit(dialog), "txtWrapName");
+  txtWrapName = Paper::Named(new WrapNameEdit(dialog), "txtWrapName");
   ModCommon::LimitTyping(txtWrapName, 19);
   txtWrapName->setToolTip(QStringLiteral("请输入公司名称，如：北京市海淀区华信商贸有限公司"));
   grid->addWidget(label("账套名称："), 0, 0);
   grid->addWidget(txtWrapName, 0, 1, 1, 3);
 
-  txtAccLen = WrapInfoFormNamed(new QLineEdit(QStringLiteral("4-2-2-2"), dialog), "txtAccLen");
+  txtAccLen = Paper::Named(new QLineEdit(QStringLiteral("4-2-2-2"), dialog), "txtAccLen");
   txtAccLen->setReadOnly(true);
   ModCommon::LimitTyping(txtAccLen, 7);
   txtAccLen->setToolTip(QStringLiteral("默认科目级长为四级"));
@@ -138,7 +133,7 @@ void WrapInfoForm::Build(QDialog* dialog) {
   grid->addWidget(label("所属地区："), 4, 2);
   grid->addWidget(comArea, 4, 3);
 
-  lblIndustryRemark = WrapInfoFormNamed(new QLabel(QStringLiteral("行业说明："), dialog), "lblIndustryRemark");
+  lblIndustryRemark = Paper::Named(new QLabel(QStringLiteral("行业说明："), dialog), "lblIndustryRemark");
   lblIndustryRemark->setWordWrap(true);
   lblIndustryRemark->setMinimumHeight(52);
   lblIndustryRemark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -146,11 +141,11 @@ void WrapInfoForm::Build(QDialog* dialog) {
 
   auto* money = new QGroupBox(QStringLiteral("本位币"), dialog);
   auto* moneyLayout = new QGridLayout(money);
-  ComboBWBCode = WrapInfoFormNamed(new QComboBox(money), "ComboBWBCode");
+  ComboBWBCode = Paper::Named(new QComboBox(money), "ComboBWBCode");
   ComboBWBCode->setEditable(true);
   ComboBWBCode->setInsertPolicy(QComboBox::NoInsert);
   ComboBWBCode->setToolTip(QStringLiteral("标准的货币代码：如USD 美元,JPY 日元"));
-  txtBWBName = WrapInfoFormNamed(new QLineEdit(QStringLiteral("人民币"), money), "txtBWBName");
+  txtBWBName = Paper::Named(new QLineEdit(QStringLiteral("人民币"), money), "txtBWBName");
   ModCommon::LimitTyping(txtBWBName, 50);
   txtBWBName->setToolTip(QStringLiteral("货币代码所对应的名称，如：人民币"));
   moneyLayout->addWidget(new QLabel(QStringLiteral("代码："), money), 0, 0);
@@ -160,10 +155,10 @@ void WrapInfoForm::Build(QDialog* dialog) {
 
   auto* year = new QGroupBox(QStringLiteral("会计年度"), dialog);
   auto* yearLayout = new QGridLayout(year);
-  txtKJND = WrapInfoFormNamed(new QLineEdit(year), "txtKJND");
+  txtKJND = Paper::Named(new QLineEdit(year), "txtKJND");
   txtKJND->setReadOnly(true);
   txtKJND->setEnabled(false);
-  DTPickerZTQYRQ = WrapInfoFormNamed(new QDateEdit(year), "DTPickerZTQYRQ");
+  DTPickerZTQYRQ = Paper::Named(new QDateEdit(year), "DTPickerZTQYRQ");
   DTPickerZTQYRQ->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   DTPickerZTQYRQ->setCalendarPopup(true);
   yearLayout->addWidget(new QLabel(QStringLiteral("会计年度："), year), 0, 0);
@@ -176,14 +171,14 @@ void WrapInfoForm::Build(QDialog* dialog) {
   frames->addWidget(year);
   right->addLayout(frames);
 
-  optNet = WrapInfoFormNamed(new QRadioButton(QStringLiteral("通过网络得到模版信息"), dialog), "optNet");
+  optNet = Paper::Named(new QRadioButton(QStringLiteral("通过网络得到模版信息"), dialog), "optNet");
   optNet->setChecked(true);
   right->addWidget(optNet);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  cmdDone = WrapInfoFormNamed(new QPushButton(QStringLiteral("确定(&N)"), dialog), "cmdDone");
-  cmdCancel = WrapInfoFormNamed(new QPushButton(QStringLiteral("取消(ESC)"), dialog), "cmdCancel");
+  cmdDone = Paper::Named(new QPushButton(QStringLiteral("确定(&N)"), dialog), "cmdDone");
+  cmdCancel = Paper::Named(new QPushButton(QStringLiteral("取消(ESC)"), dialog), "cmdCancel");
   for (QPushButton* button : {cmdDone, cmdCancel}) {
     button->setAutoDefault(false);
     buttons->addWidget(button);
