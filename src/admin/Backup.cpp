@@ -63,8 +63,6 @@ QString KeepAsidePath(const QString& setName, const QString& why) {
 
 bool KeepBeforeReplacing(const QString& setName, const QString& yearFile, const QString& why, QString* error,
                          QString* toUser) {
-  const QString folder = BackFolder(setName);
-  if (!ModCommon::CreateFolder(folder)) return Fail(error, QStringLiteral("cannot create ") + folder);
   {
     // Listed before the year file is replaced, so that it is never there unlisted.
     DbConnection old;
@@ -160,8 +158,6 @@ bool Backup(const QString& target, const StatusSink& status) {
   // Writing over the open year file itself would replace the books by their own half copy.
   if (ok && SamePlace(path, wrap->FullPath())) ok = Fail(&why, QStringLiteral("the backup path is the year file"));
   const QString setName = ok ? wrap->Named : QString();
-  const QString folder = BackFolder(setName);
-  if (ok && !ModCommon::CreateFolder(folder)) ok = Fail(&why, QStringLiteral("cannot create ") + folder);
   QString toUser;
   if (ok) {
     DbConnection& db = Database::Connection();

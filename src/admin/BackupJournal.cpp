@@ -225,7 +225,10 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
     }
   }
   const QString folder = QFileInfo(target).absolutePath();
-  if (!ModCommon::CreateFolder(folder)) return BackupJournalFail(why, QStringLiteral("cannot create ") + folder);
+  // The note lies among the set's backups, the copy wherever the user chose.
+  for (const QString& made : {BackFolder(setName), folder}) {
+    if (!ModCommon::CreateFolder(made)) return BackupJournalFail(why, QStringLiteral("cannot create ") + made);
+  }
 
   Pending pending{setName, target, false, ListSize(setName), {}, Volumes::MountRoot(folder), FreeNote(setName)};
   if (!WriteNote(pending, why)) return false;
