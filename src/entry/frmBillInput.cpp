@@ -59,8 +59,6 @@ constexpr int kBillType = 4;
 constexpr int kNoteCell = 2;
 constexpr double kNoteWidth = 34;  // characters
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 QPushButton* BillInputButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = Paper::Named(new QPushButton(text, parent), name);
   button->setAutoDefault(false);
@@ -384,7 +382,7 @@ void frmBillInput::ConnectSheets() {
     }
   });
   connect(Worksheet, &SpreadGrid::keyDown, this, [this](GridKeyEvent* key) {
-    if (!IsEnter(key->key)) return;
+    if (!ModCommon::IsEnterKey(key->key)) return;
     key->swallow = true;
     // The walk runs once the key is done with, so that an open editor is committed first.
     QTimer::singleShot(0, this, &frmBillInput::OnGridEnter);
@@ -676,7 +674,7 @@ bool frmBillInput::HandleKey(QWidget* receiver, QKeyEvent* key) {
     HideCalendar(false);
     return true;
   }
-  if (!IsEnter(code)) return false;
+  if (!ModCommon::IsEnterKey(code)) return false;
   if (inside(Worksheet) || inside(MonthView)) return false;
   if (receiver == lstOpName) {
     TakeKeyword(txtOpName);

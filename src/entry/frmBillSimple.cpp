@@ -60,8 +60,6 @@ QPushButton* BillSimpleButton(const char* name, const QString& text, QWidget* pa
   return button;
 }
 
-bool BillSimpleIsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 // The character a key press types; 0 for keys that type nothing.
 int TypedCode(const QKeyEvent* key) {
   const QString text = key->text();
@@ -516,7 +514,7 @@ bool frmBillSimple::HandleKey(QWidget* receiver, QKeyEvent* key) {
     QTimer::singleShot(0, this, [this] { ModWindows::Unload(this); });
     return true;
   }
-  if (BillSimpleIsEnter(code)) {
+  if (ModCommon::IsEnterKey(code)) {
     if (receiver == TreeViewService) {
       // Enter on a template takes it as the heading only; the fields and lists stay.
       const QTreeWidgetItem* node = TreeViewService->currentItem();

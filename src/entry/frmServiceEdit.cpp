@@ -43,8 +43,6 @@ QLabel* ServiceEditCaption(const QString& text, QWidget* buddy, QWidget* parent)
   return label;
 }
 
-bool ServiceEditIsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 }  // namespace
 
 frmServiceEdit::frmServiceEdit(QWidget* parent) : QDialog(parent) {
@@ -144,7 +142,7 @@ void frmServiceEdit::ConnectGrid() {
 }
 
 bool frmServiceEdit::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && ServiceEditIsEnter(static_cast<QKeyEvent*>(event)->key())) {
+  if (event->type() == QEvent::KeyPress && ModCommon::IsEnterKey(static_cast<QKeyEvent*>(event)->key())) {
     // An open drop-down list takes its own Enter.
     const auto* combo = qobject_cast<QComboBox*>(watched);
     if (!combo || !combo->view()->isVisible()) {
@@ -156,7 +154,7 @@ bool frmServiceEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmServiceEdit::OnKeyDown(GridKeyEvent* key) {
-  if (!ServiceEditIsEnter(key->key)) return;
+  if (!ModCommon::IsEnterKey(key->key)) return;
   key->swallow = true;
   fpSpread1->MoveNext();
 }

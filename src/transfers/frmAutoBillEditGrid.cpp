@@ -13,6 +13,7 @@
 #include "accounts/ClsAccount.h"
 #include "accounts/frmAccountSelect.h"
 #include "app/KeyFilters.h"
+#include "app/ui/WindowHelpers.h"
 #include "data/Messages.h"
 #include "grid/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -27,8 +28,6 @@ using SchemeChecks::SchemeLine;
 namespace AutoBillEditGridCol = SchemeChecks::Col;
 
 const QString kAccountTip = QStringLiteral("按[F7]键或鼠标右键选择科目。");
-
-bool AutoBillEditGridIsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 bool IsPaste(int key, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers shifts = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -233,7 +232,7 @@ void frmAutoBillEdit::OnKeyDown(GridKeyEvent* key) {
     key->swallow = true;
     return;
   }
-  if (!AutoBillEditGridIsEnter(key->key)) return;
+  if (!ModCommon::IsEnterKey(key->key)) return;
   key->swallow = true;
   const int row = fpSpread1->CurrentRow();
   const int col = fpSpread1->CurrentColumn();

@@ -12,6 +12,7 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "app/NumberBox.h"
+#include "app/ui/WindowHelpers.h"
 #include "data/Amount.h"
 #include "data/Messages.h"
 #include "grid/SpreadGrid.h"
@@ -26,7 +27,6 @@ using BillNewKeysCol = VoucherSheet::Column;
 
 using EditorCellRules::DetailForm;
 
-bool BillNewKeysIsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 bool IsFunctionKey(int key) { return key >= Qt::Key_F2 && key <= Qt::Key_F12; }
 Qt::KeyboardModifiers Shifts(const QKeyEvent* event) {
   return event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -83,7 +83,7 @@ bool frmBillNew::KeyDown(QWidget* receiver, QKeyEvent* event) {
     // F10 never reaches a menu bar, nor does any other function key reach the focused control.
     swallow = true;
   }
-  if (!swallow && BillNewKeysIsEnter(key) && !HasGridFocus(receiver)) {
+  if (!swallow && ModCommon::IsEnterKey(key) && !HasGridFocus(receiver)) {
     if (receiver == txtAttachment) {
       FocusFirstCell();
       swallow = true;
@@ -151,7 +151,7 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
     }
   }
 
-  if (BillNewKeysIsEnter(key) && shifts == Qt::NoModifier) {
+  if (ModCommon::IsEnterKey(key) && shifts == Qt::NoModifier) {
     if (!lineRow) return true;
     // A pick highlighted in the list is taken: always for an account, for an explanation only
     // over an empty cell or after the arrows chose it.

@@ -16,6 +16,9 @@ class QWidget;
 // keeping child windows from shrinking too far, centring a dialog, the application icon.
 namespace ModCommon {
 
+// Either Enter key: the main keyboard's or the keypad's.
+inline bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
 // A child window other than the four picture pages (frmBook, frmSystem, frmReport, frmInitial).
 bool HasDataWindow();
 // Closes every child window, the opening-balance window (frmInitialData) last; the main window
