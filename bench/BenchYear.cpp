@@ -43,10 +43,11 @@ BenchYear::BenchYear(const QString& source) {
   if (!ProgramFolder::UpgradeYearFile(Database::Connection(), nullptr, ProgramFolder::YearFileCopy::None)) return;
   ModCommon::SetCurrentWrap(ClsWrap(options.setName, options.year));
   ModBillType::LoadBillTypes();
+  // The benchmarks time operations that only the supervisor may run (posting, the close, backup).
   ClsUser user;
-  user.UserID = QStringLiteral("2");
-  user.UserName = QStringLiteral("制单员");
-  user.UserAuth = ClsUser::Enterer;
+  user.UserID = QStringLiteral("4");
+  user.UserName = QStringLiteral("主管");
+  user.UserAuth = ClsUser::Supervisor;
   ModCommon::SetCurrentUser(user);
   Platform::SetClock([year = options.year] { return QDateTime(QDate(year, 12, 31), QTime(9, 0)); });
   open_ = true;

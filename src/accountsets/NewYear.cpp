@@ -11,6 +11,7 @@
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/Backup.h"
+#include "admin/Rights.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
@@ -131,6 +132,7 @@ QString NewYearFilePath() {
 }
 
 bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* inTheWay) {
+  if (!ModRights::CurrentUserMay(ModRights::Operation::NewYear)) return Fail(error, ModRights::kRefusal);
   const QString target = NewYearFilePath();
   if (target.isEmpty()) return Fail(error, QStringLiteral("no open set with a fiscal year"));
   if (QFileInfo::exists(target) && !overwrite) return Fail(error, QStringLiteral("the file exists: ") + target);
@@ -209,6 +211,8 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* 
 }
 
 Outcome Confirm(const QString& setName) {
+  // Before the overwrite question: a refused role is asked nothing.
+  if (!ModRights::Check(ModRights::Operation::NewYear)) return Outcome::Refused;
   const QString name = setName.trimmed();
   if (ModCreateWrap::RefusedSetName(name)) return Outcome::Refused;
   const QString target = NewYearFilePath();

@@ -10,6 +10,7 @@
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/TemplateFiles.h"
 #include "accountsets/WrapFiles.h"
+#include "admin/Rights.h"
 #include "admin/Soap.h"
 #include "admin/UpdataList.h"
 #include "assets/CommonKind.h"
@@ -267,7 +268,10 @@ bool YearFileExists(const Entries& entries) {
   return true;
 }
 
-Outcome CreateWrap(const Entries& entries) { return Creation(entries).Run(); }
+Outcome CreateWrap(const Entries& entries) {
+  if (!ModRights::Check(ModRights::Operation::CreateSet)) return Outcome::NotAllowed;
+  return Creation(entries).Run();
+}
 
 bool FinishCreate(ModWrapJournal::Entry entry, bool resuming) {
   const QString building = ModAccountWrap::CreatingFolder(entry.name);

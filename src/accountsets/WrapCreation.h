@@ -54,6 +54,7 @@ enum class Outcome {
   NoTemplate,     // "网络连接失败。": nothing was made
   CopyFailed,     // "发生未知错误，新建账套失败。"
   Failed,         // "新建账套失败。": nothing of the new set is left
+  NotAllowed,     // the user's role may not create a set: "您没有该操作的权限。"; nothing made
 };
 // Runs the creation. On success the configuration database has the new client queued.
 Outcome CreateWrap(const Entries& entries);

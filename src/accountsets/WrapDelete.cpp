@@ -8,6 +8,7 @@
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "admin/Rights.h"
 #include "admin/UpdataList.h"
 #include "data/Database.h"
 #include "data/DbFiles.h"
@@ -96,6 +97,7 @@ DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
 }
 
 DeleteResult DeleteWrap(const ClsWrap& wrap) {
+  if (!ModRights::Check(ModRights::Operation::DeleteSet)) return DeleteResult::Refused;
   if (IsWrapInUse(wrap)) return DeleteResult::Refused;
   const QString folder = QDir::cleanPath(wrap.FullFolder());
   if (wrap.Named.trimmed().isEmpty() || wrap.Named.startsWith(QLatin1Char('.')) ||

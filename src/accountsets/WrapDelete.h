@@ -8,7 +8,8 @@ class ClsWrap;
 namespace ModAccountWrap {
 
 enum class DeleteResult {
-  Refused,      // in use, an unfinished operation waiting, or no set named: its message was shown
+  Refused,      // the user's role, in use, an unfinished operation waiting, or no set named: its
+                // message was shown
   Cancelled,    // the user answered No
   YearDeleted,  // the chosen year file of a set with several years
   SetDeleted,   // the whole set folder

@@ -3,11 +3,13 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapCreation.h"
 #include "accountsets/WrapFiles.h"
+#include "admin/Rights.h"
 #include "data/Messages.h"
 
 namespace ModAccountWrap {
 
 bool RenameSet(const QString& typed, const ClsWrap& wrap, QString* newName) {
+  if (!ModRights::Check(ModRights::Operation::RenameSet)) return false;
   const QString name = typed.trimmed();
   if (name.isEmpty()) {
     ModCommon::MsgBox(QStringLiteral("请输入账套名称。"), Msg::OKOnly, QStringLiteral("提示信息"));

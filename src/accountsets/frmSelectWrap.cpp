@@ -15,6 +15,7 @@
 #include "accountsets/frmCreateWrap.h"
 #include "accountsets/frmEditWrapName.h"
 #include "accountsets/ui/WrapInfoForm.h"
+#include "admin/Rights.h"
 #include "data/Messages.h"
 #include "data/User.h"
 
@@ -103,7 +104,7 @@ void frmSelectWrap::Fill() {
   }
   if (LstWrap->count() == 0) {
     for (QPushButton* b : {CmdOK, CmdDelete, CmdEdit, CmdCreate}) b->setEnabled(false);
-    CmdCreate->setEnabled(role_ == ClsUser::Enterer || role_ == ClsUser::Supervisor);
+    CmdCreate->setEnabled(May(ModRights::Operation::CreateSet));
     return;
   }
   int row = 0;
@@ -135,15 +136,14 @@ void frmSelectWrap::SetChosen() {
 
 void frmSelectWrap::ApplyRole(bool hasYears) {
   CmdOK->setEnabled(hasYears);
-  CmdEdit->setEnabled(hasYears);
-  CmdDelete->setEnabled(hasYears);
-  // Roles: 1 管理员 and 3 审核员 only open sets; 2 输入员 may also create; 4 主管 may do all.
-  const bool mayCreate = role_ == ClsUser::Enterer || role_ == ClsUser::Supervisor;
-  CmdCreate->setEnabled(mayCreate);
-  if (role_ == ClsUser::Admin || role_ == ClsUser::Enterer || role_ == ClsUser::Reviewer) {
-    CmdEdit->setEnabled(false);
-    CmdDelete->setEnabled(false);
-  }
+  CmdEdit->setEnabled(hasYears && May(ModRights::Operation::RenameSet));
+  CmdDelete->setEnabled(hasYears && May(ModRights::Operation::DeleteSet));
+  CmdCreate->setEnabled(May(ModRights::Operation::CreateSet));
+}
+
+bool frmSelectWrap::May(ModRights::Operation operation) const {
+  // Creating, renaming and deleting a set do not depend on a set's start.
+  return ModRights::Allows(operation, role_, true);
 }
 
 std::optional<ClsWrap> frmSelectWrap::Chosen() const {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 
 class QListWidget;
 class QPushButton;
@@ -38,6 +39,8 @@ class frmSelectWrap : public QDialog {
   void Rename();
   void Create();
   void ApplyRole(bool hasYears);
+  // Whether the role taken at load may run the operation.
+  bool May(ModRights::Operation operation) const;
 
   int result_ = -1;
   int role_ = 0;

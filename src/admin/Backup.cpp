@@ -7,6 +7,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "admin/BackupJournal.h"
+#include "admin/Rights.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
@@ -147,6 +148,7 @@ bool AppendToList(const QString& setName, const QString& line, QString* why) {
 }
 
 bool Backup(const QString& target, const StatusSink& status) {
+  if (!ModRights::Check(ModRights::Operation::BackupRestore)) return false;
   const ClsWrap* wrap = ModCommon::CurrentWrap();
   const QString path = target.trimmed();
   QString why;

@@ -63,7 +63,8 @@ bool AppendToList(const QString& setName, const QString& line, QString* why = nu
 // that a start after a kill finishes or takes away what was begun. A path no file can have (one
 // holding a NUL character) is refused before anything is written. Shows
 // "备份完成。" only when all of it is done; otherwise logs why and shows "备份失败，请重试。", with
-// the file in the way on a line of its own where one is. The status sink gets the texts of the label.
+// the file in the way on a line of its own where one is. A role that may not back up is refused
+// before anything is written. The status sink gets the texts of the label.
 bool Backup(const QString& target, const StatusSink& status = {});
 
 }  // namespace ModBackup

@@ -8,6 +8,7 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "admin/Rights.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
@@ -92,6 +93,7 @@ bool IsBackupOf(const QString& file, const QString& setName, int year, QString* 
 }
 
 Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
+  if (!ModRights::Check(ModRights::Operation::BackupRestore)) return Outcome::NotAllowed;
   const QString source = file.trimmed();
   const ClsWrap* current = ModCommon::CurrentWrap();
   if (!current) {

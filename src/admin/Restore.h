@@ -19,6 +19,7 @@ int NewestSchemaVersion();
 bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why = nullptr);
 
 enum class Outcome {
+  NotAllowed,  // the user's role may not restore: "您没有该操作的权限。"; nothing touched
   Refused,    // not a backup of the open set and year: "不是有效的备份文件？"
   Cancelled,  // the user said no to the warning
   InUse,      // another program holds the year file

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "admin/Rights.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 
@@ -91,6 +92,7 @@ bool CanDelete(const QString& name, const QString& id) {
 }
 
 DeleteResult DeleteUser(const QString& id) {
+  if (!ModRights::Check(ModRights::Operation::ManageUsers)) return DeleteResult::Refused;
   if (ModCommon::ShowMsg(QStringLiteral("确定删除该记录吗？"), Msg::OKCancel + Msg::Question) != Msg::OK) {
     return DeleteResult::Cancelled;
   }
@@ -165,6 +167,7 @@ Field CheckInput(const QString& mode, const UserInput& input, const QString& rec
 }
 
 SaveOutcome SaveUser(ClsUser& record, const UserInput& input) {
+  if (!ModRights::Check(ModRights::Operation::ManageUsers)) return {};
   ClsUser changed = record;
   changed.UserName = input.name.trimmed();
   // Another user's password is his own: it stays as stored, blanks and all.

@@ -33,8 +33,9 @@ std::vector<ClsUser> Listed(const std::vector<ClsUser>& users, const QString& se
 // refusal and returns false.
 bool CanModify(const QString& name, const QString& id);
 bool CanDelete(const QString& name, const QString& id);
-// Asks "确定删除该记录吗？" and deletes the user; a failed delete is reported.
-enum class DeleteResult { Cancelled, Deleted, Failed };
+// Asks "确定删除该记录吗？" and deletes the user; a failed delete is reported. Refused (told) to a
+// role that may not manage users.
+enum class DeleteResult { Refused, Cancelled, Deleted, Failed };
 DeleteResult DeleteUser(const QString& id);
 
 // The editor's boxes.
@@ -69,8 +70,8 @@ struct SaveOutcome {
   bool currentUserChanged = false;  // the logged-on user edited himself: he is now the new record
 };
 // Adds the record (no UserID yet) or rewrites it with the trimmed input. The record changes only
-// when the write succeeded; another user's password is written only as stored. A refusal or a
-// failure has shown its message.
+// when the write succeeded; another user's password is written only as stored. A refusal (among
+// them a role that may not manage users) or a failure has shown its message.
 SaveOutcome SaveUser(ClsUser& record, const UserInput& input);
 
 }  // namespace ModUsers

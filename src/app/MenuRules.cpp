@@ -1,5 +1,7 @@
 #include "app/MenuRules.h"
 
+#include "admin/Rights.h"
+
 namespace ModMenuRules {
 namespace {
 
@@ -130,7 +132,7 @@ std::map<QString, bool> BookPageLabels(int role) {
   return labels;
 }
 
-bool SystemUserLabelEnabled(int role) { return role != 2 && role != 3; }
+bool SystemUserLabelEnabled(int role) { return ModRights::Allows(ModRights::Operation::ManageUsers, role, true); }
 
 bool InitialPageLabelsEnabled(int role) { return role != 1 && role != 3; }
 

@@ -39,7 +39,7 @@ QStringList BookFlowLabels();  // lblBillNew .. lblBillFinish
 QStringList BookLabels();      // lblBalance .. lblRest
 std::map<QString, bool> BookPageLabels(int role);
 
-// The system page: 权限管理 is for roles other than 2 and 3.
+// The system page: 权限管理 is for the roles that may manage users (1 and 4).
 bool SystemUserLabelEnabled(int role);
 
 // The initialisation page: its four words (科目管理, 初始余额, 汇率管理, 结束初始化) are off for

@@ -1,6 +1,7 @@
 #include "app/Posting.h"
 
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -17,7 +18,7 @@ struct Period {
   int year = 0;
 };
 
-// The guards every posting shares: a readable period and year, the closed year, the date rule.
+// The guards every posting shares: the user's role, a readable period and year, the closed year, the date rule.
 // Nothing when the posting must not go on; `stopped` then says how it ended and `notice` what the
 // user is to be told. Nothing is shown here.
 std::optional<Period> Guard(int currentRange, const QString& yearText, ClosedYear closedYear, Result& stopped,
@@ -26,6 +27,11 @@ std::optional<Period> Guard(int currentRange, const QString& yearText, ClosedYea
   // would touch nothing and then report every voucher posted.
   stopped = Result::Failed;
   notice = Notice::None;
+  if (!ModRights::CurrentUserMay(ModRights::Operation::Post)) {
+    notice = Notice::NotAllowed;
+    stopped = Result::Refused;
+    return std::nullopt;
+  }
   if (currentRange < 1) return std::nullopt;
   bool yearIsNumber = false;
   const int year = yearText.trimmed().toInt(&yearIsNumber);
@@ -127,6 +133,9 @@ void Tell(Notice notice) {
       break;
     case Notice::InternalError:
       ModCommon::ShowInternalError();
+      break;
+    case Notice::NotAllowed:
+      ModCommon::ShowMsg(ModRights::kRefusal);
       break;
     case Notice::BeforePeriod:
       ModCommon::ShowMsg(QStringLiteral("由于本日在当前会计期间起始日期之前，所以无法进行过账。"),

@@ -12,7 +12,7 @@ enum class Result {
   AllPosted,   // "<y>年<p>期所有凭证过账完成。"
   Posted,      // the tagged vouchers asked for are posted: nothing shown
   Unreviewed,  // the reviewed ones are posted; some of the period are still unreviewed
-  Refused,     // today lies before the period's month: nothing written
+  Refused,     // today lies before the period's month, or the user's role may not post: nothing written
   Failed,      // a statement failed: told the user
   YearClosed,  // every period is closed and the caller does not post period 12 again: nothing done
 };
@@ -43,6 +43,7 @@ Result PostPeriodTagged(int currentRange, const QString& year, const QString& ta
 enum class Notice {
   None,
   InternalError,  // the year could not be read: "程序发生内部错误！"
+  NotAllowed,     // the user's role may not post: "您没有该操作的权限。"
   BeforePeriod,   // "由于本日在当前会计期间起始日期之前，所以无法进行过账。"
   DatabaseError,  // the statement failed: "数据库错误。"
 };

@@ -97,9 +97,6 @@ void frmSystem::OnUser() {
   ModWindows::BringToFront(ModWindows::FrameOf(list));
 }
 
-void frmSystem::OnBackupRestore() {
-  if (!ModMainCommands::CloseDataWindowsForBackup()) return;
-  ModMainCommands::ShowBackupWindow();
-}
+void frmSystem::OnBackupRestore() { ModMainCommands::OpenBackupRestore(); }
 
 void frmSystem::OnUpgrade() { ModMainCommands::SystemUpgrade(); }

@@ -5,6 +5,7 @@
 
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 #include "assets/DepreciationRun.h"
 #include "data/Amount.h"
 #include "data/Database.h"
@@ -154,6 +155,7 @@ QString MissingAccountMessage(const std::vector<Line>& lines) {
 }
 
 RunResult Generate() {
+  if (!ModRights::Check(ModRights::Operation::Depreciate)) return RunResult{RunResult::Outcome::Refused, 0, 0};
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   if (set.IsRangeClosed(12)) {
     ModCommon::ShowMsg(QStringLiteral("12期已结账不能生成计提折旧凭证"));

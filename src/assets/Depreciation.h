@@ -55,7 +55,8 @@ QString MissingAccountMessage(const std::vector<Line>& lines);
 struct RunResult {
   enum class Outcome {
     Stored,   // the period's voucher and counters are written
-    Refused,  // period 12 is closed, or the period's voucher is reversed: nothing written; the user was told
+    Refused,  // period 12 is closed, the period's voucher is reversed, or the user's role may not
+              // depreciate: nothing written; the user was told
     Failed,   // nothing changed; the user was told
   };
   Outcome outcome = Outcome::Failed;

@@ -1,5 +1,6 @@
 #include "opening/EndInitialisation.h"
 
+#include "admin/Rights.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
@@ -64,6 +65,7 @@ bool StartSet(bool windowSaved) {
 }  // namespace
 
 EndOutcome EndInitialisation(const EndInitHooks& hooks) {
+  if (!ModRights::Check(ModRights::Operation::EndInitialisation)) return EndOutcome::Refused;
   // The checks judge the rows as they will be kept: every parent rolled up. The window's pending
   // edits are its own save and are written first; a roll-up made here is only looked at and
   // undone until the set is started with it.

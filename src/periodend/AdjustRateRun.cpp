@@ -5,6 +5,7 @@
 
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 #include "data/Messages.h"
 #include "data/User.h"
 #include "periodend/AdjustRateInput.h"
@@ -71,6 +72,7 @@ ClsBillMaster Header(qint16 billType, const QDate& day) {
 }  // namespace
 
 Result Generate(const Settings& settings) {
+  if (!ModRights::Check(ModRights::Operation::AdjustRate)) return Result{Outcome::Refused, 0, {}};
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   const int period = set.GetCurrentRange(false);
   if (const std::optional<QString> refusal = SettingsRefusal(settings)) {

@@ -19,8 +19,8 @@ struct Settings {
 enum class Outcome {
   NoPeriod,  // every period is closed: "无有效期间。"
   Failed,    // nothing changed: "<p> 会计期间内的调汇失败，请重试。"
-  Refused,   // the settings, or a reversed earlier voucher of the period, forbid the run: nothing
-             // changed, the reason shown
+  Refused,   // the user's role, the settings, or a reversed earlier voucher of the period forbid
+             // the run: nothing changed, the reason shown
   Zero,      // nothing to book; earlier vouchers of the period removed: "本次汇兑损益为零，不需要进行调整。"
   Saved,     // "<p> 会计期间内的调汇成功。"
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 #include "admin/UpdataList.h"
 #include "admin/WrapStatistics.h"
 #include "assets/DepreciationRun.h"
@@ -139,6 +140,8 @@ std::optional<Failure> TellManagementEnd(ModCloseJournal::Entry& journal) {
 }  // namespace
 
 CloseEnd RunClose(CloseView& view) {
+  // Before the backup offer and the statistics row: a refused close writes nothing.
+  if (!ModRights::Check(ModRights::Operation::CloseMonth)) return CloseEnd::Stopped;
   ModCommon::IsDepreciationRun = false;
   view.SetBusy(true);
   // Whatever the user does in the backup window, the close goes on once it is shut.
@@ -226,6 +229,7 @@ CloseEnd RunClose(CloseView& view) {
 }
 
 bool RunReopen(CloseView& view, int periodAtLoad) {
+  if (!ModRights::Check(ModRights::Operation::ReopenMonth)) return false;
   ModCommon::IsDepreciationRun = false;
   view.SetBusy(true);
   const int year = ModAccountWrap::AccountWrap().GetYear().toInt();

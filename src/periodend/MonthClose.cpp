@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
@@ -89,6 +90,7 @@ std::optional<bool> IsProfitLoss(int range) {
 }
 
 Result Close(int range) {
+  if (!ModRights::Check(ModRights::Operation::CloseMonth)) return {Outcome::NotAllowed, range, {}};
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
   if (!InRange(range)) return {Outcome::Refused, range, {}};
   if (wrap.IsRangeClosed(range)) return {Outcome::AlreadyClosed, range, {}};
@@ -107,6 +109,7 @@ Result Close(int range) {
 }
 
 Result Reopen(int range) {
+  if (!ModRights::Check(ModRights::Operation::ReopenMonth)) return {Outcome::NotAllowed, range, {}};
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
   if (!InRange(range)) return {Outcome::Refused, range, {}};
   if (!wrap.IsRangeClosed(range)) return {Outcome::NotClosed, range, {}};

@@ -14,6 +14,7 @@ enum class Outcome {
   NotClosed,      // reopen of a period that is not closed: nothing written, nothing shown
   Refused,        // reopen of a period that is not the year's last closed one, or lies before the
                   // start month (its rows are the opening balances): nothing written, nothing shown
+  NotAllowed,     // the user's role may not close or reopen: "您没有该操作的权限。" shown, nothing written
   Failed,         // a query or the transaction failed: rolled back, "数据库错误。" shown (by the
                   // close's posting check: its "程序发生内部错误！" alone)
 };

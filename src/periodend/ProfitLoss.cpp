@@ -6,6 +6,7 @@
 
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 #include "app/Posting.h"
 #include "data/Amount.h"
 #include "data/Database.h"
@@ -263,6 +264,7 @@ std::optional<bool> ProfitAccountUsable() {
 }
 
 Outcome Run(const Options& options) {
+  if (!ModRights::Check(ModRights::Operation::CarryForward)) return Outcome::Refused;
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   const int range = set.GetCurrentRange(false);
   if (range < 1) return Outcome::Failed;  // the reader has said so

@@ -49,8 +49,8 @@ std::optional<bool> ProfitAccountUsable();
 enum class Outcome {
   Saved,           // the vouchers replace the period's earlier ones
   NothingToCarry,  // no balance: nothing deleted or saved
-  Refused,         // the year is closed, 3131 cannot take the balancing lines, or an earlier
-                   // voucher of the period is reversed
+  Refused,         // the year is closed, 3131 cannot take the balancing lines, an earlier
+                   // voucher of the period is reversed, or the user's role may not carry forward
   Failed,          // a read or the save failed; the earlier vouchers are kept
 };
 

@@ -100,6 +100,17 @@ constexpr int kParties = 500;
 constexpr double kUsdRate = 6.8346;
 const QString kEnterer = QStringLiteral("制单员");
 const QString kReviewer = QStringLiteral("审核员");
+const QString kSupervisor = QStringLiteral("主管");
+
+// Each step runs as the role that may run it: the supervisor makes the set and posts, the enterer
+// enters, the reviewer reviews.
+void LogOn(const QString& id, const QString& name, int role) {
+  ClsUser user;
+  user.UserID = id;
+  user.UserName = name;
+  user.UserAuth = role;
+  ModCommon::SetCurrentUser(user);
+}
 const QString kUsdBank = QStringLiteral("100211");
 
 QString Code(const QString& parent, int n) { return parent + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -209,6 +220,7 @@ bool Builder::CreateSet(QString* error) {
     *error = QStringLiteral("the program folder could not be prepared: ") + why;
     return false;
   }
+  LogOn(QStringLiteral("4"), kSupervisor, ClsUser::Supervisor);
   ModCreateWrap::Entries e;
   e.name = options_.setName;
   e.startDate = QDate(options_.year, 1, 1);
@@ -229,11 +241,7 @@ bool Builder::CreateSet(QString* error) {
     return false;
   }
   ModCommon::SetCurrentWrap(ClsWrap(options_.setName, options_.year));
-  ClsUser enterer;
-  enterer.UserID = QStringLiteral("2");
-  enterer.UserName = kEnterer;
-  enterer.UserAuth = ClsUser::Enterer;
-  ModCommon::SetCurrentUser(enterer);
+  LogOn(QStringLiteral("2"), kEnterer, ClsUser::Enterer);
   return true;
 }
 
@@ -662,7 +670,7 @@ bool Builder::ReviewAndPost(QString* error) {
     *error = db.LastError();
     return false;
   }
-  ModCommon::SetCurrentUser(reviewer);
+  LogOn(QStringLiteral("4"), kSupervisor, ClsUser::Supervisor);
   Platform::SetClock([year = options_.year] { return QDateTime(QDate(year + 1, 1, 5), QTime(9, 0)); });
   for (int period = 1; period <= 12; ++period) {
     const ModPosting::Result posted =

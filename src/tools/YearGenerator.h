@@ -10,7 +10,7 @@
 namespace YearGenerator {
 
 // Bumped whenever the same options would give different content: caches key on it.
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 
 struct Options {
   quint64 seed = 1;

@@ -6,6 +6,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
+#include "admin/Rights.h"
 #include "auxiliary/ItemLedger.h"
 #include "data/Amount.h"
 #include "data/Database.h"
@@ -203,6 +204,7 @@ class SchemeRun {
 }  // namespace
 
 QString GenerationResult::Text() const {
+  if (NotAllowed) return ModRights::kRefusal;
   QStringList texts;
   for (const SchemeResult& scheme : Schemes) texts << scheme.Text;
   return texts.join(kLineEnd);
@@ -211,6 +213,10 @@ QString GenerationResult::Text() const {
 GenerationResult GenerateAutoBills(std::vector<ClsAutoBillMaster>& schemes, bool autoPost) {
   GenerationResult result;
   if (schemes.empty()) return result;
+  if (!ModRights::CurrentUserMay(ModRights::Operation::Transfer)) {
+    result.NotAllowed = true;
+    return result;
+  }
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   Run run;
   run.period = set.GetCurrentRange(false);

@@ -40,6 +40,8 @@ struct SchemeResult {
 
 struct GenerationResult {
   std::vector<SchemeResult> Schemes;
+  // The user's role may not generate transfers: no scheme ran, nothing changed.
+  bool NotAllowed = false;
   // The result box's text: the schemes' texts in order, joined with CR LF.
   QString Text() const;
 };

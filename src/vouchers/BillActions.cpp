@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 #include "auxiliary/ItemLedger.h"
 #include "data/Database.h"
 #include "data/Messages.h"
@@ -113,6 +114,7 @@ ReverseResult DoModify(qint32 masterId, const ClsUser& user) {
     ModCommon::ShowInternalError();
     return ReverseResult{Outcome::Failed, 0};
   };
+  if (!ModRights::Allows(ModRights::Operation::Reverse, user.UserAuth, true)) return refuse(ModRights::kRefusal);
   if (ModBill::IsMachineBill(masterId)) return refuse(QStringLiteral("该凭证是机制凭证，无法冲销。"));
   if (ModBill::IsRedBill(masterId)) return refuse(QStringLiteral("该凭证已是冲销凭证，无法冲销。"));
   if (!ModBill::IsBillExist(masterId)) return refuse(QStringLiteral("该凭证还没有保存，无法冲销。"));

@@ -23,6 +23,7 @@
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
+#include "data/User.h"
 #include "platform/StepPoints.h"
 #include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
@@ -71,6 +72,7 @@ class BackupTest : public TempProgramFolder {
   void SetUp() override {
     TempProgramFolder::SetUp();
     if (HasFatalFailure()) return;
+    LogOn(ClsUser::Supervisor);
     ASSERT_TRUE(OpenDemoSet());
     // A commit that may still sit in the write-ahead log: the copy must take it along.
     ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示', "

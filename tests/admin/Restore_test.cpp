@@ -14,6 +14,7 @@
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
+#include "data/User.h"
 #include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
 
@@ -45,6 +46,7 @@ class RestoreTest : public TempProgramFolder {
   void SetUp() override {
     TempProgramFolder::SetUp();
     if (HasFatalFailure()) return;
+    LogOn(ClsUser::Supervisor);
     Arrange();
     ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
   }

@@ -14,11 +14,13 @@ class UsersTest : public TempProgramFolder {
  protected:
   void SetUp() override {
     TempProgramFolder::SetUp();
-    // Beside the four users named after the roles: two clerks, one of them hidden.
-    zhang = Store(QStringLiteral("张三"), 2, QStringLiteral(" pw "), QStringLiteral("出纳"));
+    // Beside the four users named after the roles: a second supervisor and two clerks, one of them
+    // hidden. Only a supervisor or an administrator manages users: the supervisor is logged on.
+    zhang = Store(QStringLiteral("张三"), 4, QStringLiteral(" pw "), QStringLiteral("出纳"));
     li = Store(QStringLiteral("李四"), 3, QStringLiteral("x"), QStringLiteral(""));
     hidden = Store(QStringLiteral("王五"), 2, QStringLiteral(""), QStringLiteral(""));
     ConfigExec(QStringLiteral("UPDATE TBL_User SET USR_Display=0 WHERE USR_Id=?"), {hidden});
+    LogOn(IdOf(QStringLiteral("主管")));
   }
   void TearDown() override {
     ModCommon::ClearCurrentUser();
@@ -92,7 +94,8 @@ TEST_F(UsersTest, TheListShowsTheShownUsersThatMatchNameAndRole) {
   };
   const Case cases[] = {
       {"", 0, "管理员 输入员 审核员 主管 张三 李四"},
-      {"", 2, "输入员 张三"},
+      {"", 2, "输入员"},
+      {"", 4, "主管 张三"},
       {"三", 0, "张三"},
       {"员", 3, "审核员"},
       {" 三", 0, ""},  // blanks typed are part of the text
@@ -217,7 +220,6 @@ TEST_F(UsersTest, AddingStoresTheTrimmedTextsAsTyped) {
 }
 
 TEST_F(UsersTest, ChangingAnotherUserKeepsHisPasswordAsStored) {
-  LogOn(li);
   ClsUser record = User(zhang);
   EXPECT_FALSE(ModUsers::RightsFor(record).password);
   EXPECT_TRUE(ModUsers::RightsFor(record).role);
@@ -225,7 +227,7 @@ TEST_F(UsersTest, ChangingAnotherUserKeepsHisPasswordAsStored) {
   ASSERT_TRUE(ModUsers::SaveUser(record, {QStringLiteral("张三丰"), QStringLiteral("pw"), 3, QStringLiteral("出纳")}).saved);
   EXPECT_EQ(Stored(zhang), QStringLiteral("张三丰| pw |3|出纳"));
   EXPECT_EQ(record.UserName, QStringLiteral("张三丰"));
-  EXPECT_EQ(ModCommon::CurrentUser()->UserName, QStringLiteral("李四"));
+  EXPECT_EQ(ModCommon::CurrentUser()->UserName, QStringLiteral("主管"));
 }
 
 TEST_F(UsersTest, ASelfEditChangesTheCurrentUser) {
@@ -234,10 +236,10 @@ TEST_F(UsersTest, ASelfEditChangesTheCurrentUser) {
   EXPECT_TRUE(ModUsers::RightsFor(record).password);
   EXPECT_FALSE(ModUsers::RightsFor(record).role);
   const ModUsers::SaveOutcome outcome =
-      ModUsers::SaveUser(record, {QStringLiteral("张小三"), QStringLiteral("o'k"), 2, QStringLiteral("出纳")});
+      ModUsers::SaveUser(record, {QStringLiteral("张小三"), QStringLiteral("o'k"), 4, QStringLiteral("出纳")});
   ASSERT_TRUE(outcome.saved);
   EXPECT_TRUE(outcome.currentUserChanged);
-  EXPECT_EQ(Stored(zhang), QStringLiteral("张小三|o'k|2|出纳"));
+  EXPECT_EQ(Stored(zhang), QStringLiteral("张小三|o'k|4|出纳"));
   EXPECT_EQ(ModCommon::CurrentUser()->UserName, QStringLiteral("张小三"));
   EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, QStringLiteral("o'k"));
 }
@@ -266,14 +268,14 @@ TEST_F(UsersTest, AFailedWriteIsReportedAndChangesNothing) {
   LogOn(zhang);
   BreakWrites();
   ClsUser self = User(zhang);
-  const ModUsers::SaveOutcome update = ModUsers::SaveUser(self, {QStringLiteral("张小三"), QStringLiteral("new"), 2, {}});
+  const ModUsers::SaveOutcome update = ModUsers::SaveUser(self, {QStringLiteral("张小三"), QStringLiteral("new"), 4, {}});
   EXPECT_FALSE(update.saved);
   EXPECT_FALSE(update.currentUserChanged);
   EXPECT_EQ(LastText(), QStringLiteral("程序发生内部错误！"));
   EXPECT_EQ(self.UserName, QStringLiteral("张三"));
   EXPECT_EQ(self.UserPwd, QStringLiteral(" pw "));
   EXPECT_EQ(ModCommon::CurrentUser()->UserName, QStringLiteral("张三"));
-  EXPECT_EQ(Stored(zhang), QStringLiteral("张三| pw |2|出纳"));
+  EXPECT_EQ(Stored(zhang), QStringLiteral("张三| pw |4|出纳"));
 
   prompter.Clear();
   ClsUser fresh;

@@ -24,6 +24,7 @@ class AdjustRateSet : public VoucherFixture {
     VoucherFixture::SetUp();
     ClsUser user;
     user.UserName = QStringLiteral("主管");
+    user.UserAuth = ClsUser::Supervisor;
     ModCommon::SetCurrentUser(user);
     Exec(QStringLiteral("UPDATE TBL_Account SET ACC_WBHS = 2, ACC_BZ = 'USD' WHERE ACC_Code = '1002'"));
     const struct {

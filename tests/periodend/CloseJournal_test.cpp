@@ -18,6 +18,7 @@
 #include "data/ProgramFolder.h"
 #include "periodend/CloseProcedure.h"
 #include "data/ModLog.h"
+#include "data/User.h"
 #include "support/AppTestFolder.h"
 #include "support/KillAtStep.h"
 
@@ -50,6 +51,11 @@ class CloseJournal : public AppTestFolder {
  protected:
   void SetUp() override {
     AppTestFolder::SetUp();
+    // A second supervisor closes another set, so that a journal tells whose close it was.
+    ClsUser deputy;
+    deputy.UserName = QStringLiteral("副主管");
+    deputy.UserAuth = ClsUser::Supervisor;
+    ASSERT_TRUE(deputy.Save());
     OpenSet(kSet, 2009);
     LogOn(QStringLiteral("主管"));
     ASSERT_TRUE(QDir().mkpath(ProgramFolder::UploadFolder()));
@@ -322,15 +328,15 @@ TEST_F(CloseJournal, AJournalSettledByTheNextCloseIsLoggedUnderItsOwnUser) {
     QString line;
   } cases[] = {
       {"close", 0, [](ModClose::CloseView& view) { ModClose::RunClose(view); },
-       QStringLiteral("输入员,账套[月光] 2009年第1期结账,成功")},
+       QStringLiteral("副主管,账套[月光] 2009年第1期结账,成功")},
       {"reopen", 1, [](ModClose::CloseView& view) { ModClose::RunReopen(view, 2); },
-       QStringLiteral("输入员,账套[月光] 2009年第1期反结账,成功")},
+       QStringLiteral("副主管,账套[月光] 2009年第1期反结账,成功")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Arrange(0);
     WriteSetState(otherFile, 2009, SetState{true, QStringLiteral("2009-01-01"), 2, c.closedThrough});
-    KilledBy(QStringLiteral("输入员"), other, c.run, "close period committed");
+    KilledBy(QStringLiteral("副主管"), other, c.run, "close period committed");
     CloseOwnSetAsChief();
     EXPECT_EQ(Logged().join(QLatin1Char('\n')).toStdString(),
               (QStringList{c.line, QStringLiteral("主管,账套[星光] 2009年第1期结账,成功")}.join(QLatin1Char('\n')).toStdString()));
@@ -349,15 +355,15 @@ TEST_F(CloseJournal, AStatementQueuedBeforeAKillReachesTheManagementEndOnceAfter
     const char* name;
     std::function<void()> leave;
   } cases[] = {
-      {"killed in the close", [&] { KilledBy(QStringLiteral("输入员"), other, close, "queue.committed"); }},
+      {"killed in the close", [&] { KilledBy(QStringLiteral("副主管"), other, close, "queue.committed"); }},
       {"killed in the start that settled it",
        [&] {
-         KilledBy(QStringLiteral("输入员"), other, close, "close period committed");
+         KilledBy(QStringLiteral("副主管"), other, close, "close period committed");
          ASSERT_TRUE(RunKilledAtStep("queue.committed", ModAccountWrap::SettleInterruptedWork).killed);
        }},
   };
   const QString beside = ModCloseJournal::Path() + QStringLiteral(".1");
-  const std::string once = "输入员 月光 1|主管 星光 1";
+  const std::string once = "副主管 月光 1|主管 星光 1";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Arrange(0);
@@ -371,7 +377,7 @@ TEST_F(CloseJournal, AStatementQueuedBeforeAKillReachesTheManagementEndOnceAfter
     BringBack(otherFile);
     ModAccountWrap::SettleInterruptedWork();
     EXPECT_EQ(Counted(), once);
-    EXPECT_EQ(Logged().count(QStringLiteral("输入员,账套[月光] 2009年第1期结账,成功")), 1);
+    EXPECT_EQ(Logged().count(QStringLiteral("副主管,账套[月光] 2009年第1期结账,成功")), 1);
     EXPECT_FALSE(QFile::exists(beside));
   }
 }

@@ -32,6 +32,7 @@ class SecondYear : public TempProgramFolder, public ::testing::WithParamInterfac
     TempProgramFolder::SetUp();
     ClsUser user;
     user.UserName = QStringLiteral("主管");
+    user.UserAuth = ClsUser::Supervisor;
     ModCommon::SetCurrentUser(user);
     years.MakeFirstYear(MakeSetFile(Years::kSet, 2025), GetParam().openings);
   }

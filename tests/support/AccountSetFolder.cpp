@@ -20,14 +20,6 @@ void AccountSetFolder::TearDown() {
   TempProgramFolder::TearDown();
 }
 
-void AccountSetFolder::LogOn(int role) {
-  ClsUser user;
-  user.UserID = QString::number(role);
-  user.UserName = QStringLiteral("用户%1").arg(role);
-  user.UserAuth = role;
-  ModCommon::SetCurrentUser(user);
-}
-
 void AccountSetFolder::OpenNewSet(const QString& name, int year) {
   MakeSetFile(name, year);
   ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(name, year)));

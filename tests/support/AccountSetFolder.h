@@ -11,7 +11,6 @@ class AccountSetFolder : public TempProgramFolder {
   void SetUp() override;
   void TearDown() override;
 
-  void LogOn(int role);
   // Makes a set-year file from the template and opens it as the current set.
   void OpenNewSet(const QString& name, int year);
   // Writes the service base address into config.txt ("" removes the file).

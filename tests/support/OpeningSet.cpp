@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "data/Database.h"
+#include "data/User.h"
+
+void OpeningSetTest::SetUp() {
+  TempProgramFolder::SetUp();
+  LogOn(ClsUser::Enterer);
+}
 
 bool OpeningSetTest::OpenOpeningSet(const QString& startDate) {
   SetState state;

@@ -21,6 +21,8 @@
 //     124302  乙商品          贷 quantity
 class OpeningSetTest : public TempProgramFolder {
  protected:
+  // The enterer keeps the openings and ends the initialisation.
+  void SetUp() override;
   // Opens the set starting on the given date (not started) and puts the chart and rates in.
   bool OpenOpeningSet(const QString& startDate);
   // Runs statements on the open set; the test fails when one does.

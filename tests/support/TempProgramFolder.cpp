@@ -29,6 +29,14 @@ void TempProgramFolder::TearDown() {
   ProgramFolder::SetPath(QString());
 }
 
+void TempProgramFolder::LogOn(int role) {
+  ClsUser user;
+  user.UserID = QString::number(role);
+  user.UserName = QStringLiteral("用户%1").arg(role);
+  user.UserAuth = role;
+  ModCommon::SetCurrentUser(user);
+}
+
 QStringList TempProgramFolder::ReadLines(const QString& relative) const {
   QFile file(PathOf(relative));
   if (!file.open(QIODevice::ReadOnly)) return {};

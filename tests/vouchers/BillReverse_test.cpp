@@ -23,8 +23,8 @@ class BillReverseTest : public VoucherFixture {
   void SetUp() override {
     VoucherFixture::SetUp();
     Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_BillType = 0"));
-    reviewer.UserName = QStringLiteral("李四");
-    reviewer.UserAuth = ClsUser::Reviewer;
+    chief.UserName = QStringLiteral("李四");
+    chief.UserAuth = ClsUser::Supervisor;
     connection_ = QObject::connect(&VoucherNotice::Instance(), &VoucherNotice::vouchersChanged, [this] { ++notices; });
   }
   void TearDown() override {
@@ -92,7 +92,7 @@ class BillReverseTest : public VoucherFixture {
     EXPECT_EQ(notices, 0);
   }
 
-  ClsUser reviewer;
+  ClsUser chief;
   int notices = 0;
 
  private:
@@ -101,7 +101,7 @@ class BillReverseTest : public VoucherFixture {
 
 TEST_F(BillReverseTest, APostedVoucherOfAnOpenMonthIsReversedOnItsDateWithNegatedLinesAndItemRows) {
   Reset(2, QStringLiteral("王五"), 3, QDate(2009, 6, 1));
-  const BillActions::ReverseResult result = BillActions::DoModify(1, reviewer);
+  const BillActions::ReverseResult result = BillActions::DoModify(1, chief);
   EXPECT_EQ(result.outcome, BillActions::Outcome::Done);
   ASSERT_EQ(result.showId, 2);
   EXPECT_TRUE(prompter.Texts().isEmpty());
@@ -187,7 +187,7 @@ TEST_F(BillReverseTest, DateRuleAndRefusalsInTheirOrder) {
     SCOPED_TRACE(c.name);
     Reset(c.status, c.checked, c.closed, c.today);
     Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = ?"), {c.start});
-    const BillActions::ReverseResult result = BillActions::DoModify(1, reviewer);
+    const BillActions::ReverseResult result = BillActions::DoModify(1, chief);
     EXPECT_EQ(result.outcome, c.outcome);
     const QString message = QString::fromUtf8(c.message);
     EXPECT_EQ(prompter.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -208,7 +208,7 @@ TEST_F(BillReverseTest, DateRuleAndRefusalsInTheirOrder) {
 
 TEST_F(BillReverseTest, ASecondReversalShowsTheFirstAndAReversalIsNeverReversed) {
   Reset(2, QString(), 0, QDate(2009, 6, 1));
-  ASSERT_EQ(BillActions::DoModify(1, reviewer).showId, 2);
+  ASSERT_EQ(BillActions::DoModify(1, chief).showId, 2);
   const struct {
     qint32 id;
     BillActions::Outcome outcome;
@@ -222,7 +222,7 @@ TEST_F(BillReverseTest, ASecondReversalShowsTheFirstAndAReversalIsNeverReversed)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     prompter.Clear();
-    const BillActions::ReverseResult result = BillActions::DoModify(c.id, reviewer);
+    const BillActions::ReverseResult result = BillActions::DoModify(c.id, chief);
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.showId, c.showId);
     EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
@@ -234,7 +234,7 @@ TEST_F(BillReverseTest, ASecondReversalShowsTheFirstAndAReversalIsNeverReversed)
 TEST_F(BillReverseTest, AFailedWriteStoresNeitherTheVoucherNorItsItems) {
   Reset(2, QString(), 0, QDate(2009, 6, 1));
   Exec(QStringLiteral("CREATE TRIGGER FailItems BEFORE INSERT ON TBL_Business BEGIN SELECT RAISE(ABORT, 'x'); END"));
-  const BillActions::ReverseResult result = BillActions::DoModify(1, reviewer);
+  const BillActions::ReverseResult result = BillActions::DoModify(1, chief);
   EXPECT_EQ(result.outcome, BillActions::Outcome::Failed);
   EXPECT_EQ(result.showId, 0);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("插入冲销凭证出错，请重试。")});
@@ -266,7 +266,7 @@ TEST_F(BillReverseTest, AnAssetCardsVoucherIsNotReversed) {
                                               "GLI_GDZCCutBillId FROM TBL_GLInfo"));
     const QString source = Header(1);
 
-    const BillActions::ReverseResult result = BillActions::DoModify(1, reviewer);
+    const BillActions::ReverseResult result = BillActions::DoModify(1, chief);
     EXPECT_EQ(result.outcome, c.outcome);
     const QString message = QString::fromUtf8(c.message);
     EXPECT_EQ(prompter.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -289,7 +289,7 @@ TEST_F(BillReverseTest, AnAssetCardsVoucherIsNotReversed) {
 TEST_F(BillReverseTest, AnUnreadAssetRegisterReversesNothing) {
   Reset(2, QString(), 3, QDate(2009, 6, 1));
   Exec(QStringLiteral("ALTER TABLE TBL_GLInfo RENAME COLUMN GLI_GDZCCutBillId TO Unread"));
-  const BillActions::ReverseResult result = BillActions::DoModify(1, reviewer);
+  const BillActions::ReverseResult result = BillActions::DoModify(1, chief);
   Exec(QStringLiteral("ALTER TABLE TBL_GLInfo RENAME COLUMN Unread TO GLI_GDZCCutBillId"));
   EXPECT_EQ(result.outcome, BillActions::Outcome::Failed);
   EXPECT_EQ(result.showId, 0);

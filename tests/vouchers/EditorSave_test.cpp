@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/User.h"
 #include "periodend/MonthClose.h"
 #include "vouchers/BillLoad.h"
 #include "vouchers/EditorSaveFixture.h"
@@ -384,6 +385,7 @@ TEST_F(EditorSaveTest, AVoucherOfAMonthClosedSinceItWasTypedIsRefused) {
       {12, "期间12已经结账，不能输入此期间的数据。"},
   };
   int closed = 0;
+  LogOn(ClsUser::Supervisor);  // who closes the months
   for (const auto& c : cases) {
     SCOPED_TRACE(c.month);
     // The months before are closed first, so that the voucher is typed in the current month.

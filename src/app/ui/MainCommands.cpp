@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <map>
 
+#include "admin/Rights.h"
 #include "admin/Soap.h"
 #include "admin/UpdateFolder.h"
 #include "accountsets/WrapFiles.h"
@@ -229,11 +230,6 @@ void Analysis(const QString& name, const QString& mode, const QString& report) {
 }
 
 // ---- 系统管理 ---------------------------------------------------------------------------------
-
-void BackupRestore() {
-  if (!CloseDataWindowsForBackup()) return;
-  OpenModal(QStringLiteral("frmBackup"));
-}
 
 // ---- 辅助工具, 窗口, 帮助 -----------------------------------------------------------------------
 
@@ -489,7 +485,7 @@ const std::map<QString, Command>& Commands() {
     c["MenuFinanceFee"] = {analysisNeeds, analysis("财务费用分析表", "FinancialExpense", "frmFinancialExpense"), {}};
 
     c["MenuSystemUser"] = {needs({"frmUserList"}), front("frmUserList"), {}};
-    c["MenuSystemBackupRestore"] = {needs({"frmBackup"}), BackupRestore, {}};
+    c["MenuSystemBackupRestore"] = {needs({"frmBackup"}), OpenBackupRestore, {}};
     c["MenuSystemUpgrade"] = {{}, SystemUpgrade, [] {
                                 return ModUpgradeMode::GetUpdateMethod() == ModUpgradeMode::FromDrive
                                            ? static_cast<bool>(TheDriveUpgrade())
@@ -566,13 +562,16 @@ void Run(const QString& control) {
   it->second.run();
 }
 
-bool CloseDataWindowsForBackup() {
-  if (!ModCommon::HasDataWindow()) return true;
-  const int answer = ModCommon::MsgBox(QStringLiteral("备份与恢复操作需要关闭其它数据窗口，是否继续？"), Msg::OKCancel,
-                                       QStringLiteral("提示信息"));
-  if (answer != Msg::OK) return false;
-  ModCommon::UnloadChildren();
-  return true;
+void OpenBackupRestore() {
+  // Asked before the question, so that a refused user's windows stay open.
+  if (!ModRights::Check(ModRights::Operation::BackupRestore)) return;
+  if (ModCommon::HasDataWindow()) {
+    const int answer = ModCommon::MsgBox(QStringLiteral("备份与恢复操作需要关闭其它数据窗口，是否继续？"), Msg::OKCancel,
+                                         QStringLiteral("提示信息"));
+    if (answer != Msg::OK) return;
+    ModCommon::UnloadChildren();
+  }
+  ShowBackupWindow();
 }
 
 bool CanShowBackupWindow() { return ModWindows::HasFactory(QStringLiteral("frmBackup")); }

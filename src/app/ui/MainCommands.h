@@ -33,8 +33,9 @@ void ReturnToLogonAfterNewYear();
 // The parameters dialog of the open set (修改账套), opened in its update mode.
 void EditWrapParameters();
 
-// 备份与恢复's question and closing of the data windows; false when the user declined.
-bool CloseDataWindowsForBackup();
+// 备份与恢复 of the menu and the system page: refused to a role that may not, then the question and
+// closing of the data windows, then the backup window.
+void OpenBackupRestore();
 // Whether the program has its backup window, and that window over the main window, modal, until it
 // closes; `mode` "backup" offers the backup alone (the questions before a month close or the end
 // of initialisation), empty offers backup and restore.

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "admin/Rights.h"
 #include "app/TabManager.h"
 
 namespace ModWindows {
@@ -164,6 +165,9 @@ void RemoveFactory(const QString& name) { Reg().factories.erase(name); }
 QWidget* Create(const QString& name, QWidget* parent) {
   const auto it = Reg().factories.find(name);
   if (it == Reg().factories.end()) return nullptr;
+  // The menus offer these windows by role; every other road to one (a page's key, a window that
+  // opens another) meets the same rule here.
+  if (const auto operation = ModRights::ForWindow(name); operation && !ModRights::Check(*operation)) return nullptr;
   QWidget* form = it->second(parent);
   if (form) {
     if (form->objectName().isEmpty()) form->setObjectName(name);

@@ -42,7 +42,8 @@ using Factory = std::function<QWidget*(QWidget* parent)>;
 void RegisterFactory(const QString& name, Factory factory);
 bool HasFactory(const QString& name);
 void RemoveFactory(const QString& name);
-// Creates the window by its factory; nullptr when there is none.
+// Creates the window by its factory; nullptr when there is none, and when the current user's role
+// may not run what the window is for (he has been told).
 QWidget* Create(const QString& name, QWidget* parent);
 
 // The main window's MDI area, where child windows open.

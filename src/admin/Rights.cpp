@@ -1,0 +1,82 @@
+#include "admin/Rights.h"
+
+#include <array>
+#include <map>
+
+#include "accountsets/AccountWrap.h"
+#include "data/Messages.h"
+#include "data/User.h"
+
+namespace ModRights {
+namespace {
+
+// Roles 1 管理员, 2 输入员, 3 审核员, 4 主管, as the main window's menus and the set chooser's
+// buttons give them.
+using Roles = std::array<bool, 4>;
+
+Roles RolesFor(Operation operation, bool started) {
+  switch (operation) {
+    case Operation::ManageUsers:
+      return {true, false, false, true};
+    case Operation::BackupRestore:
+      // 系统管理 is closed to the enterer only once the set is started.
+      return {true, !started, true, true};
+    case Operation::Depreciate:
+    case Operation::EndInitialisation:
+    case Operation::CreateSet:
+      return {false, true, false, true};
+    case Operation::Post:
+    case Operation::CloseMonth:
+    case Operation::ReopenMonth:
+    case Operation::CarryForward:
+    case Operation::AdjustRate:
+    case Operation::Transfer:
+    case Operation::NewYear:
+    case Operation::Reverse:
+    case Operation::RenameSet:
+    case Operation::DeleteSet:
+      return {false, false, false, true};
+  }
+  return {};
+}
+
+bool NeedsStartState(Operation operation) { return operation == Operation::BackupRestore; }
+
+}  // namespace
+
+bool Allows(Operation operation, int role, bool started) {
+  if (role < 1 || role > 4) return false;
+  return RolesFor(operation, started)[static_cast<size_t>(role - 1)];
+}
+
+bool CurrentUserMay(Operation operation) {
+  const ClsUser* user = ModCommon::CurrentUser();
+  if (!user) return false;
+  const bool started = NeedsStartState(operation) && ModAccountWrap::AccountWrap().IsStartStatusTrue();
+  return Allows(operation, user->UserAuth, started);
+}
+
+bool Check(Operation operation) {
+  if (CurrentUserMay(operation)) return true;
+  ModCommon::ShowMsg(kRefusal);
+  return false;
+}
+
+std::optional<Operation> ForWindow(const QString& formName) {
+  static const std::map<QString, Operation> windows = {
+      {QStringLiteral("frmUserList"), Operation::ManageUsers},
+      {QStringLiteral("frmBackup"), Operation::BackupRestore},
+      {QStringLiteral("frmCertificatePosting"), Operation::Post},
+      {QStringLiteral("frmClose"), Operation::CloseMonth},
+      {QStringLiteral("frmProfitLoss"), Operation::CarryForward},
+      {QStringLiteral("frmAdjustRate"), Operation::AdjustRate},
+      {QStringLiteral("frmAutoBill"), Operation::Transfer},
+      {QStringLiteral("frmCreateNew"), Operation::NewYear},
+      {QStringLiteral("frmGDZCJTZJ"), Operation::Depreciate},
+  };
+  const auto it = windows.find(formName);
+  if (it == windows.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace ModRights
