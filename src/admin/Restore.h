@@ -20,11 +20,11 @@ bool IsBackupOf(const QString& file, const QString& setName, int year, QString* 
 
 enum class Outcome {
   NotAllowed,  // the user's role may not restore: "您没有该操作的权限。"; nothing touched
-  Refused,    // not a backup of the open set and year: "不是有效的备份文件？"
-  Cancelled,  // the user said no to the warning
-  InUse,      // another program holds the year file
-  Failed,     // a step failed; the year file is as it was and the set open again
-  Restored,   // the year file is the backup's copy; the set is closed, the user logs on anew
+  Refused,     // not a backup of the open set and year: "不是有效的备份文件？"
+  Cancelled,   // the user said no to the warning
+  InUse,       // another program holds the year file
+  Failed,      // a step failed; the year file is as it was and the set open again
+  Restored,    // the year file is the backup's copy; the set is closed, the user logs on anew
 };
 
 // Restores the chosen file over the open year file, asking first, with every message the user

@@ -9,21 +9,21 @@
 namespace ModRights {
 
 enum class Operation {
-  ManageUsers,    // 权限管理: the user list, saving and deleting users
-  BackupRestore,  // 备份与恢复
-  Post,           // 凭证过账
-  CloseMonth,     // 本月结账
-  ReopenMonth,    // 反结账
-  CarryForward,   // 结转损益
-  AdjustRate,     // 期末调汇
-  Transfer,       // 自动转账
-  NewYear,        // 生成新年度账套
-  Reverse,        // 凭证冲销
-  Depreciate,     // 固定资产计提折旧
+  ManageUsers,        // 权限管理: the user list, saving and deleting users
+  BackupRestore,      // 备份与恢复
+  Post,               // 凭证过账
+  CloseMonth,         // 本月结账
+  ReopenMonth,        // 反结账
+  CarryForward,       // 结转损益
+  AdjustRate,         // 期末调汇
+  Transfer,           // 自动转账
+  NewYear,            // 生成新年度账套
+  Reverse,            // 凭证冲销
+  Depreciate,         // 固定资产计提折旧
   EndInitialisation,  // 结束初始化
-  CreateSet,      // 新建账套
-  RenameSet,      // 账套更名
-  DeleteSet,      // 删除账套
+  CreateSet,          // 新建账套
+  RenameSet,          // 账套更名
+  DeleteSet,          // 删除账套
 };
 
 // The refusal every operation shows to a role that may not run it.

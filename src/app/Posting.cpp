@@ -18,9 +18,9 @@ struct Period {
   int year = 0;
 };
 
-// The guards every posting shares: the user's role, a readable period and year, the closed year, the date rule.
-// Nothing when the posting must not go on; `stopped` then says how it ended and `notice` what the
-// user is to be told. Nothing is shown here.
+// The guards every posting shares: the user's role, a readable period and year, the closed year,
+// the date rule. Nothing when the posting must not go on; `stopped` then says how it ended and
+// `notice` what the user is to be told. Nothing is shown here.
 std::optional<Period> Guard(int currentRange, const QString& yearText, ClosedYear closedYear, Result& stopped,
                             Notice& notice) {
   // The set's period or year could not be read (the reader has said so): posting "period 0"

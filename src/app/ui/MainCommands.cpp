@@ -229,8 +229,6 @@ void Analysis(const QString& name, const QString& mode, const QString& report) {
   ShowModal(window);
 }
 
-// ---- 系统管理 ---------------------------------------------------------------------------------
-
 // ---- 辅助工具, 窗口, 帮助 -----------------------------------------------------------------------
 
 void StartDesktopProgram(const QString& program, const QString& missing) {
