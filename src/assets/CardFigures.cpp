@@ -52,9 +52,9 @@ std::optional<QString> Residual(const Card& card) {
 }
 
 // What the card's own figure leaves to the months after it: what remains down to the residual,
-// in cents, and the months left. Nothing on another basis, while a box it needs is not a number,
-// when no month is left, or when the figure is the straight line's own (the months' worth at the
-// straight-line amount), which keeps the straight line.
+// in cents, and the months left (none left: nothing to share, over one month). Nothing on another
+// basis, while a box it needs is not a number, or when the figure is the straight line's own (the
+// months' worth at the straight-line amount), which keeps the straight line.
 struct Remainder {
   qint64 cents;
   int months;
@@ -70,7 +70,8 @@ std::optional<Remainder> OwnRemainder(const Card& card) {
   if (!straight || !residual || !own || !used || !life || !cost) return std::nullopt;
   const int left = static_cast<int>(*life) - static_cast<int>(*used);
   const qint64 figure = Cents(*own);
-  if (left <= 0 || figure == static_cast<qint64>(*used) * Cents(*Number(*straight))) return std::nullopt;
+  if (figure == static_cast<qint64>(*used) * Cents(*Number(*straight))) return std::nullopt;
+  if (left <= 0) return Remainder{0, 1};
   return Remainder{std::max<qint64>(0, Cents(*cost) - Cents(*Number(*residual)) - figure), left};
 }
 

@@ -274,6 +274,38 @@ TEST(CardFiguresOwnFigure, TheTypedAccumulatedDepreciationIsTheCards) {
   EXPECT_DOUBLE_EQ(CardFigures::Offset(card), 136.40);  // 2,500 - 10 x 236.36
 }
 
+// The card of the test above on file, as a later period or the next year opens it: its stored
+// monthly amount and offset bring it where the runs have brought 1502. By hand: 2,500 + 12 x
+// 186.24 = 4,734.88 after 2009 (month 23), the next year's opening; 22,800.00 at the end of the
+// life, the net value the residual, the last month 186.08.
+TEST(CardFiguresOwnFigure, AStoredCardStandsWhereItsRunsBroughtIt) {
+  Card card = CardFigures::NewCard();
+  card.basis = CardFigures::Basis::Stored;
+  card.offset = 451.36;
+  card[Box::RZYZ] = QStringLiteral("24000.00");
+  card[Box::YJJCZL] = QStringLiteral("5.0000");
+  card[Box::UseMonth] = QStringLiteral("120");
+  card[Box::MonthZJE] = QStringLiteral("186.24");
+  const struct {
+    const char* used;
+    const char* accumulated;
+    const char* net;
+  } cases[] = {{"11", "2500.00", "21500.00"}, {"23", "4734.88", "19265.12"}, {"120", "22800.00", "1200.00"}};
+  for (const auto& c : cases) {
+    card[Box::UsedMonth] = QString::fromLatin1(c.used);
+    const Card shown = CardFigures::RecalculateAll(card);
+    EXPECT_EQ(shown[Box::MonthZJE], "186.24") << c.used;
+    EXPECT_EQ(shown[Box::LJZJ], QString::fromLatin1(c.accumulated)) << c.used;
+    EXPECT_EQ(shown[Box::JZ], QString::fromLatin1(c.net)) << c.used;
+    EXPECT_DOUBLE_EQ(shown.lastMonthValue, 186.08) << c.used;
+    EXPECT_DOUBLE_EQ(CardFigures::Offset(shown), 451.36) << c.used;
+  }
+  card[Box::UsedMonth] = QStringLiteral("25");
+  const Card nextYear = CardFigures::AtSetStart(CardFigures::RecalculateAll(card), 23, true);
+  EXPECT_EQ(nextYear[Box::LJZJAmountQC], "4734.88");
+  EXPECT_EQ(nextYear[Box::LJZJAmountNC], "4734.88");
+}
+
 // A typed figure that is the straight line's own keeps the straight line; one above cost less
 // residual charges nothing more; the stored card opened again is the card that was saved.
 TEST(CardFiguresOwnFigure, EdgesOfTheOwnFigure) {
@@ -289,6 +321,14 @@ TEST(CardFiguresOwnFigure, EdgesOfTheOwnFigure) {
   EXPECT_EQ(card[Box::JZ], "1000.00");
   EXPECT_DOUBLE_EQ(card.lastMonthValue, 0);
   EXPECT_DOUBLE_EQ(CardFigures::Offset(card), 23000);
+
+  // Past its life at the start, a figure above cost less residual is the card's all the same.
+  Card past = Typed(QStringLiteral("24000.00"), QStringLiteral("5.0000"), QStringLiteral("120"), QStringLiteral("120"));
+  past.basis = CardFigures::Basis::OwnFigure;
+  past = Recalculated(past, Box::LJZJ, QStringLiteral("23040.00"));
+  EXPECT_EQ(past[Box::MonthZJE], "0.00");
+  EXPECT_EQ(past[Box::JZ], "960.00");
+  EXPECT_EQ(CardFigures::AccumulatedCents(2400000, 120000, 0, 2304000, 120, 120), 2304000);
 
   card = Recalculated(card, Box::LJZJ, QStringLiteral("2500.00"));
   const Card opened = CardFigures::OpenStored(card);
