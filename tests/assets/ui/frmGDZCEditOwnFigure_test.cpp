@@ -134,4 +134,32 @@ TEST_F(AssetCardOwnFigure, TypedStoredStartedAndRunTheCardTheReportAndTheLedgerA
   EXPECT_EQ(CardFigures::Money(Ledger(opening)), "4734.88");
 }
 
+// The card of the test above as it was stored, opened again before the start and given another
+// cost: the typed 2,500.00 stays the card's figure and what it leaves is shared out anew. By hand:
+// cost 30,000.00, residual 1,500.00, 28,500 - 2,500 = 26,000 over 109 months = 238.53 a month,
+// the last 26,000 - 108 x 238.53 = 238.76, the offset 2,500 - 11 x 238.53 = -123.83, the net value
+// 27,500.00, the rate 26,000 / 109 / 30,000 = 0.7951 %.
+TEST_F(AssetCardOwnFigure, AChangedCostSharesOutWhatTheTypedFigureLeaves) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
+  StoreCard(QStringLiteral("0001"), QStringLiteral("2008-01-20"), 24000, 0);
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCType = (SELECT KND_ID FROM TBL_Kind WHERE KND_Name = '机器设备'), "
+                      "GLI_UseMonth = 120, GLI_YJJCZ = 1200, GLI_LJZJ = 2500, GLI_JZ = 21500, GLI_MonthZJE = 186.24, "
+                      "GLI_LastMonthZJE = 186.08, GLI_LJZJOffset = 451.36, GLI_MonthZJL = '0.7760', "
+                      "GLI_LJZJAmountNC = 2500, GLI_LJZJAmountQC = 2500, GLI_GDZCAmountNC = 24000, "
+                      "GLI_GDZCAmountQC = 24000"));
+  frmGDZCEdit* card = OpenStored();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(BoxOf(card, "txtLJZJ")->text(), "2500.00");
+  EXPECT_EQ(BoxOf(card, "txtMonthZJE")->text(), "186.24");
+  Child<QTabWidget>(card, "SSTabGDZC")->setCurrentIndex(1);
+  TypeInto(card, "txtRZYZ", QStringLiteral("30000"));
+  EXPECT_EQ(BoxOf(card, "txtLJZJ")->text(), "2500.00");
+  EXPECT_EQ(BoxOf(card, "txtJZ")->text(), "27500.00");
+  EXPECT_EQ(BoxOf(card, "txtMonthZJE")->text(), "238.53");
+  prompter.Answer(Msg::Yes);
+  Confirm(card);
+  EXPECT_EQ(prompter.Texts().size(), 1) << "the question about the cost";
+  EXPECT_EQ(Figures(), QStringLiteral("2500.00|27500.00|238.53|238.76|-123.83|2500.00|2500.00|0.7951"));
+}
+
 }  // namespace
