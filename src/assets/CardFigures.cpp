@@ -1,6 +1,7 @@
 #include "assets/CardFigures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <initializer_list>
 #include <vector>
@@ -26,14 +27,16 @@ std::optional<double> Life(const Card& card) {
 // The ledger's own test of the last month: the two month texts read alike.
 bool FullyUsed(const Card& card) { return card[Box::UsedMonth].trimmed() == card[Box::UseMonth].trimmed(); }
 
-std::optional<QString> MonthlyRate(const Card& card) {
+double FromCents(qint64 cents) { return static_cast<double>(cents) / 100.0; }
+
+std::optional<QString> StraightMonthlyRate(const Card& card) {
   const auto rate = In(card, Box::YJJCZL);
   const auto life = Life(card);
   if (!rate || !life) return std::nullopt;
   return Rate((1 - *rate / 100) / *life * 100);
 }
 
-std::optional<QString> Monthly(const Card& card) {
+std::optional<QString> StraightMonthly(const Card& card) {
   const auto rate = In(card, Box::YJJCZL);
   const auto life = Life(card);
   const auto cost = In(card, Box::RZYZ);
@@ -48,21 +51,72 @@ std::optional<QString> Residual(const Card& card) {
   return Money(*rate / 100 * *cost);
 }
 
-std::optional<QString> Accumulated(const Card& card) {
-  const auto monthly = In(card, Box::MonthZJE);
+// What the card's own figure leaves to the months after it: what remains down to the residual,
+// in cents, and the months left (none left: nothing to share, over one month). Nothing on another
+// basis, while a box it needs is not a number, or when the figure is the straight line's own (the
+// months' worth at the straight-line amount), which keeps the straight line.
+struct Remainder {
+  qint64 cents;
+  int months;
+};
+std::optional<Remainder> OwnRemainder(const Card& card) {
+  if (card.basis != Basis::OwnFigure) return std::nullopt;
+  const auto straight = StraightMonthly(card);
+  const auto residual = Residual(card);
+  const auto own = In(card, Box::LJZJ);
   const auto used = In(card, Box::UsedMonth);
-  if (!monthly || !used) return std::nullopt;
-  if (FullyUsed(card)) return Money(card.lastMonthValue + (*used - 1) * *monthly);
-  return Money(*used * *monthly);
+  const auto life = Life(card);
+  const auto cost = In(card, Box::RZYZ);
+  if (!straight || !residual || !own || !used || !life || !cost) return std::nullopt;
+  const int left = static_cast<int>(*life) - static_cast<int>(*used);
+  const qint64 figure = Cents(*own);
+  if (figure == static_cast<qint64>(*used) * Cents(*Number(*straight))) return std::nullopt;
+  if (left <= 0) return Remainder{0, 1};
+  return Remainder{std::max<qint64>(0, Cents(*cost) - Cents(*Number(*residual)) - figure), left};
+}
+
+std::optional<QString> MonthlyRate(const Card& card) {
+  if (card.basis == Basis::Stored) return std::nullopt;
+  const auto cost = In(card, Box::RZYZ);
+  if (const auto rest = OwnRemainder(card); rest && cost && *cost != 0) {
+    return Rate(FromCents(rest->cents) / rest->months / *cost * 100);
+  }
+  return StraightMonthlyRate(card);
+}
+
+std::optional<QString> Monthly(const Card& card) {
+  if (card.basis == Basis::Stored) return std::nullopt;
+  if (const auto rest = OwnRemainder(card)) return Money(FromCents(rest->cents) / rest->months);
+  return StraightMonthly(card);
+}
+
+// The accumulated depreciation after `months` months, in cents, from the card's boxes.
+std::optional<qint64> AccumulatedAfter(const Card& card, double months) {
+  const auto cost = In(card, Box::RZYZ);
+  const auto residual = In(card, Box::YJJCZ);
+  const auto monthly = In(card, Box::MonthZJE);
+  if (!cost || !residual || !monthly) return std::nullopt;
+  if (card.basis == Basis::OwnFigure && (!In(card, Box::LJZJ) || !In(card, Box::UsedMonth))) return std::nullopt;
+  const int life = static_cast<int>(In(card, Box::UseMonth).value_or(0));
+  return AccumulatedCents(Cents(*cost), Cents(*residual), Cents(*monthly), Cents(Offset(card)), life,
+                          static_cast<int>(months));
+}
+
+// The card's own figure stands as it is; otherwise the months depreciated give it.
+std::optional<QString> Accumulated(const Card& card) {
+  if (card.basis == Basis::OwnFigure) return std::nullopt;
+  const auto used = In(card, Box::UsedMonth);
+  if (!used) return std::nullopt;
+  const std::optional<qint64> cents = AccumulatedAfter(card, *used);
+  if (!cents) return std::nullopt;
+  return Money(FromCents(*cents));
 }
 
 std::optional<QString> Net(const Card& card) {
   const auto cost = In(card, Box::RZYZ);
-  const auto monthly = In(card, Box::MonthZJE);
-  const auto used = In(card, Box::UsedMonth);
-  if (!cost || !monthly || !used) return std::nullopt;
-  if (FullyUsed(card)) return Money(*cost - (*used - 1) * *monthly - card.lastMonthValue);
-  return Money(*cost - *used * *monthly);
+  const auto accumulated = In(card, Box::LJZJ);
+  if (!cost || !accumulated) return std::nullopt;
+  return Money(*cost - *accumulated);
 }
 
 std::optional<QString> CostAtYearStart(const Card& card) {
@@ -112,15 +166,16 @@ constexpr Rule kDepQC{Box::LJZJAmountQC, &DepreciationAtOpening};
 // What each box's change works out again, in the ledger's order.
 std::vector<Rule> Followers(Box box) {
   switch (box) {
-    case Box::RZYZ: return {kMonthly, kFinal, kNet, kResidual, kCostNC, kCostQC};
+    case Box::RZYZ: return {kMonthlyRate, kMonthly, kFinal, kAccumulated, kNet, kResidual, kCostNC, kCostQC};
     case Box::YJJCZL: return {kMonthlyRate, kResidual, kMonthly};
-    case Box::UseMonth: return {kMonthlyRate, kMonthly, kFinal};
-    case Box::UsedMonth:
+    case Box::UseMonth: return {kMonthlyRate, kMonthly, kFinal, kAccumulated};
+    // On the card's own figure, the months depreciated and the figure share out what remains.
+    case Box::UsedMonth: return {kMonthlyRate, kMonthly, kAccumulated, kFinal, kNet};
     case Box::MonthZJE: return {kAccumulated, kFinal, kNet};
-    case Box::YJJCZ: return {kFinal};
+    case Box::YJJCZ: return {kFinal, kAccumulated};
     case Box::LastMonthZJE: return {kAccumulated, kNet};
     case Box::JZ: return {kResidual};
-    case Box::LJZJ: return {kDepNC, kDepQC};
+    case Box::LJZJ: return {kMonthlyRate, kMonthly, kFinal, kNet, kDepNC, kDepQC};
     case Box::GDZCAmountAdd:
     case Box::GDZCAmountCut: return {kCostNC};
     case Box::LJZJAmountAdd:
@@ -133,12 +188,14 @@ std::vector<Rule> Followers(Box box) {
 // any of the three moved.
 bool RunFinalMonth(Card& card) {
   const auto cost = In(card, Box::RZYZ);
-  const auto monthly = In(card, Box::MonthZJE);
   const auto life = Life(card);
   const auto residual = In(card, Box::YJJCZ);
-  if (!cost || !monthly || !life || !residual) return false;
-  const Card before = card;
-  const QString amount = Money(*cost - (*life - 1) * *monthly - *residual);
+  if (!cost || !life || !residual) return false;
+  // What the life's last month takes: what is left after the months before it, never below 0.
+  const std::optional<qint64> before = AccumulatedAfter(card, *life - 1);
+  if (!before) return false;
+  const Card prior = card;
+  const QString amount = Money(FromCents(std::max<qint64>(0, Cents(*cost) - Cents(*residual) - *before)));
   card[Box::LastMonthZJE] = amount;
   card.lastMonthValue = *Number(amount);
   const auto used = In(card, Box::UsedMonth);
@@ -150,8 +207,8 @@ bool RunFinalMonth(Card& card) {
   } else {
     card.finalMonth = FinalMonth::Hidden;
   }
-  return card[Box::LastMonthZJE] != before[Box::LastMonthZJE] || card.lastMonthValue != before.lastMonthValue ||
-         card.finalMonth != before.finalMonth;
+  return card[Box::LastMonthZJE] != prior[Box::LastMonthZJE] || card.lastMonthValue != prior.lastMonthValue ||
+         card.finalMonth != prior.finalMonth;
 }
 
 Card Propagate(Card card, std::initializer_list<Box> changed, bool runFinal) {
@@ -178,6 +235,28 @@ Card Propagate(Card card, std::initializer_list<Box> changed, bool runFinal) {
 int MonthIndex(const QDate& date) { return date.year() * 12 + date.month(); }
 
 }  // namespace
+
+qint64 Cents(double amount) { return std::llround(Amount::Round(amount) * 100); }
+
+qint64 AccumulatedCents(qint64 cost, qint64 residual, qint64 monthly, qint64 offset, int life, int months) {
+  // An own figure above cost less residual stays: no month takes anything back.
+  const qint64 ceiling = std::max(cost - residual, offset);
+  if (life > 0 && months >= life) return std::max<qint64>(ceiling, 0);
+  return std::clamp<qint64>(static_cast<qint64>(months) * monthly + offset, 0, std::max<qint64>(ceiling, 0));
+}
+
+double Offset(const Card& card) {
+  switch (card.basis) {
+    case Basis::StraightLine: return 0;
+    case Basis::Stored: return Amount::Round(card.offset);
+    case Basis::OwnFigure: break;
+  }
+  const auto own = In(card, Box::LJZJ);
+  const auto used = In(card, Box::UsedMonth);
+  const auto monthly = In(card, Box::MonthZJE);
+  if (!own || !used || !monthly) return 0;
+  return FromCents(Cents(*own) - static_cast<qint64>(*used) * Cents(*monthly));
+}
 
 Card NewCard() {
   Card card;
@@ -213,6 +292,15 @@ Card RecalculateAll(Card card) {
                    {Box::YJJCZL, Box::UseMonth, Box::RZYZ, Box::UsedMonth, Box::LJZJ, Box::GDZCAmountAdd,
                     Box::LJZJAmountAdd},
                    true);
+}
+
+Card OpenStored(Card card) {
+  card.basis = Basis::OwnFigure;
+  const Card own = RecalculateAll(card);
+  Card straight = own;
+  straight.basis = Basis::StraightLine;
+  straight = RecalculateAll(straight);
+  return straight.text == own.text ? straight : own;
 }
 
 int MonthsBetween(const QDate& from, const QDate& to) { return MonthIndex(to) - MonthIndex(from); }

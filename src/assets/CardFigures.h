@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <optional>
 
@@ -9,6 +10,14 @@
 // month but the last taking the rounded monthly amount and the last one what remains down to the
 // residual value. Each figure is worked out from the rounded texts the card shows, as the user
 // sees them, so what is stored adds up to the cent.
+//
+// An asset brought in from the old books carries their accumulated depreciation, typed on its
+// card: that figure is the card's own, its net value is cost less it, and the months left of the
+// life share what remains down to the residual (the monthly amount is what remains over the months
+// left, the final month takes the rest). After n months of its life a card has depreciated
+// n × the monthly amount + its offset (0 on the plain straight line), never more than cost less
+// residual and never less than before; the life's last month takes what is left. The depreciation
+// run and report work out the same figures in SQL (ModDepreciation::Sql).
 namespace CardFigures {
 
 // The boxes of the card's figures.
@@ -35,6 +44,14 @@ enum class Box {
 };
 inline constexpr int kBoxCount = static_cast<int>(Box::Count);
 
+// What the accumulated depreciation stands on.
+enum class Basis {
+  StraightLine,  // the months depreciated times the monthly amount, worked out from the category
+  OwnFigure,     // the accumulated depreciation box at the months depreciated is the card's own
+                 // figure (typed, or stored on a card being prepared); the rest follows from it
+  Stored,        // a card on file that is no longer changed: its monthly amount and offset as stored
+};
+
 // Where the final-month amount stands: hidden, shown in the last month of the life, or shown as
 // "0.00" once the asset is fully depreciated.
 enum class FinalMonth { Hidden, Amount, Zero };
@@ -43,6 +60,8 @@ struct Card {
   std::array<QString, kBoxCount> text;  // what each box shows
   double lastMonthValue = 0;            // the final-month amount the card stores
   FinalMonth finalMonth = FinalMonth::Hidden;
+  Basis basis = Basis::StraightLine;
+  double offset = 0;  // the stored offset, read on the Stored basis only
 
   QString& operator[](Box box) { return text[static_cast<size_t>(box)]; }
   const QString& operator[](Box box) const { return text[static_cast<size_t>(box)]; }
@@ -63,6 +82,21 @@ std::optional<double> Number(const QString& text);
 Card Recalculate(Card card, Box changed);
 // Every figure worked out from the typed ones (a card as it opens).
 Card RecalculateAll(Card card);
+// A card on file opened to be changed, its accumulated depreciation box holding the stored figure
+// (OwnFigure basis): every figure worked out, and the basis the straight line again when the figure
+// is the straight line's own, so that a change of cost or life moves it as on a new card.
+Card OpenStored(Card card);
+
+// The card's offset as it is to be stored: the accumulated depreciation beyond the months' worth
+// (OwnFigure: the box less the months depreciated times the monthly amount; Stored: as stored;
+// StraightLine: 0). 0 while a box it needs is empty or not a number.
+double Offset(const Card& card);
+
+// The accumulated depreciation after `months` months of the life, in cents: `months` × monthly +
+// offset within 0 and cost less residual (or the offset, where that is more), and cost less
+// residual from the life's last month on. A life of 0 is not known yet: no month is its last.
+qint64 AccumulatedCents(qint64 cost, qint64 residual, qint64 monthly, qint64 offset, int life, int months);
+qint64 Cents(double amount);
 
 // The card with the figures of its opening page (cost and accumulated depreciation at the start of
 // the year, this year's additions and removals, at the opening) as they stood when the set started:

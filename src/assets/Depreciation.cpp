@@ -94,13 +94,25 @@ ClsBillMaster Voucher(qint16 billType, const QDate& day, const std::vector<Line>
 
 namespace Sql {
 
+// The accumulated depreciation after `months` months of a card's life, in cents, on the due
+// table `c` (its mc, dc and cap columns): as CardFigures::AccumulatedCents works it out.
+QString AccumulatedAfter(const QString& months) {
+  return QStringLiteral("(CASE WHEN %1 >= c.GLI_UseMonth THEN max(c.cap, 0) ELSE max(0, min(%1 * c.mc + c.dc, "
+                        "max(c.cap, 0))) END)")
+      .arg(months);
+}
+
 QString DueCards() {
-  return QStringLiteral(
-             "(SELECT c.*, CASE WHEN c.k = c.GLI_UseMonth THEN round(c.GLI_RZYZ * 100) - (c.GLI_UseMonth - 1) * "
-             "round(c.GLI_MonthZJE * 100) - round(c.GLI_YJJCZ * 100) ELSE round(c.GLI_MonthZJE * 100) END AS cents "
-             "FROM (SELECT TBL_GLInfo.*, ") +
-         kMonthOfLife + QStringLiteral(" AS k FROM TBL_GLInfo WHERE ") + kDueWhere +
-         QStringLiteral(") AS c WHERE c.k BETWEEN 1 AND c.GLI_UseMonth)");
+  // Month k charges what the card's depreciation grew by in it: the monthly amount, within what is
+  // left above the residual, and in the life's last month all that is left.
+  return QStringLiteral("(SELECT t.*, t.reached - t.taken AS cents FROM (SELECT c.*, ") +
+         AccumulatedAfter(QStringLiteral("(c.k - 1)")) + QStringLiteral(" AS taken, ") +
+         AccumulatedAfter(QStringLiteral("c.k")) +
+         QStringLiteral(" AS reached FROM (SELECT TBL_GLInfo.*, ") + kMonthOfLife +
+         QStringLiteral(" AS k, round(GLI_MonthZJE * 100) AS mc, round(GLI_LJZJOffset * 100) AS dc, "
+                        "max(round(GLI_RZYZ * 100) - round(GLI_YJJCZ * 100), round(GLI_LJZJOffset * 100)) AS cap "
+                        "FROM TBL_GLInfo WHERE ") +
+         kDueWhere + QStringLiteral(") AS c WHERE c.k BETWEEN 1 AND c.GLI_UseMonth) AS t)");
 }
 
 DbParams Params(int year, int period, Disposal disposal) {

@@ -10,9 +10,12 @@
 // The monthly straight-line depreciation of the asset register. Everything about a card in a
 // period follows from its dates: month k of its life is the number of calendar months from its
 // in-date to the period (days ignored), and the card is due while 1 <= k <= its life, not
-// disposed, or disposed within the period. Month k charges the stored monthly amount; the final
-// month (k = life) charges cost less (life - 1) monthly amounts less the residual value, on cent
-// values, so the charges of a life add up to cost less residual exactly. Nothing depends on the
+// disposed, or disposed within the period. After n months of its life a card has depreciated
+// n monthly amounts plus its offset (the accumulated depreciation its own figure brought beyond the
+// months' worth), never more than cost less residual; the life's last month takes what is left.
+// Month k charges what that grew by in it, on cent values, so no month charges more than is left
+// above the residual, none charges a negative amount, and the charges of a life add up to cost
+// less residual exactly. Nothing depends on the
 // stored month counter or on what ran earlier in the program: a run can be repeated, after a
 // restart too, with the same result.
 namespace ModDepreciation {
@@ -77,8 +80,9 @@ RunResult Generate();
 // exactly the values of Params, as ?1 (the period's first day, 'yyyy-MM-01'), ?2 (the end of the
 // disposal window) and ?3 (year * 12 + period).
 namespace Sql {
-// A derived table of the due cards: every TBL_GLInfo column plus `k` (the month of life) and
-// `cents` (the period's charge in cents), for use as "FROM <DueCards()> AS due".
+// A derived table of the due cards: every TBL_GLInfo column plus `k` (the month of life),
+// `taken` (the accumulated depreciation before month k, in cents), `reached` (after it) and `cents`
+// (the period's charge in cents), for use as "FROM <DueCards()> AS due".
 QString DueCards();
 // For the run, a disposed card is due only when its disposal date lies in the period; for the
 // report of a closed period, when it lies on or after the period's first day.

@@ -22,11 +22,11 @@ double FromCents(double cents) { return Amount::Round(cents / 100.0); }
 
 std::optional<std::vector<Row>> Rows(int year, int period) {
   namespace Sql = ModDepreciation::Sql;
-  // Month 1 of a life has nothing taken before it, as every other month has k - 1 months.
+  // Month 1 of a life has nothing taken before it but what the card brought with it.
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_RZYZ, due.GLI_YJJCZL, due.GLI_YJJCZ, "
                      "due.GLI_UseMonth, due.GLI_GDZCInDate, due.GLI_GDZCEndDate, due.cents, "
-                     "(due.k - 1) * round(due.GLI_MonthZJE * 100), round(due.GLI_RZYZ * 100) FROM ") +
+                     "due.taken, round(due.GLI_RZYZ * 100) FROM ") +
           Sql::DueCards() + QStringLiteral(" AS due ORDER BY due.GLI_GDZCId"),
       Sql::Params(year, period, Sql::Disposal::FromPeriodOn));
   if (!rows) return std::nullopt;

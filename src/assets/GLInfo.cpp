@@ -17,7 +17,8 @@ const QStringList kSavedColumns = {
     QStringLiteral("GLI_MonthZJL"),      QStringLiteral("GLI_MonthZJE"),      QStringLiteral("GLI_LastMonthZJE"),
     QStringLiteral("GLI_ZJFYAccCode"),   QStringLiteral("GLI_GDZCAmountNC"),  QStringLiteral("GLI_GDZCAmountAdd"),
     QStringLiteral("GLI_GDZCAmountCut"), QStringLiteral("GLI_GDZCAmountQC"),  QStringLiteral("GLI_LJZJAmountNC"),
-    QStringLiteral("GLI_LJZJAmountAdd"), QStringLiteral("GLI_LJZJAmountCut"), QStringLiteral("GLI_LJZJAmountQC")};
+    QStringLiteral("GLI_LJZJAmountAdd"), QStringLiteral("GLI_LJZJAmountCut"), QStringLiteral("GLI_LJZJAmountQC"),
+    QStringLiteral("GLI_LJZJOffset")};
 
 // A null text would bind as no value, which the register refuses for every saved text column.
 DbValue GLInfoText(const QString& text) { return DbValue(text.isNull() ? QStringLiteral("") : text); }
@@ -52,7 +53,8 @@ DbParams SavedValues(const ClsGLInfo& card) {
           Money(card.LJZJAmountNC),
           Money(card.LJZJAmountAdd),
           Money(card.LJZJAmountCut),
-          Money(card.LJZJAmountQC)};
+          Money(card.LJZJAmountQC),
+          Money(card.LJZJOffset)};
 }
 
 const QStringList kLoadedColumns = kSavedColumns + QStringList{
@@ -122,6 +124,7 @@ std::optional<CardList> GetGLInfoColl() {
     card->LJZJAmountAdd = number("GLI_LJZJAmountAdd");
     card->LJZJAmountCut = number("GLI_LJZJAmountCut");
     card->LJZJAmountQC = number("GLI_LJZJAmountQC");
+    card->LJZJOffset = number("GLI_LJZJOffset");
     card->GDZCCutType = whole("GLI_GDZCCutType");
     card->IsClean = whole("GLI_IsClean");
     card->GDZCCutDate = text("GLI_GDZCCutDate");

@@ -40,6 +40,10 @@ class ClsGLInfo {
   double LJZJAmountAdd = 0;
   double LJZJAmountCut = 0;
   double LJZJAmountQC = 0;
+  // The accumulated depreciation beyond its months' worth: after n months of its life the card has
+  // depreciated n × MonthZJE + LJZJOffset (CardFigures::AccumulatedCents). 0 on the straight line;
+  // the figure typed from the old books makes it another.
+  double LJZJOffset = 0;
   // Written by the disposal and the vouchers, never by Save.
   int GDZCCutType = 0;
   int IsClean = 0;

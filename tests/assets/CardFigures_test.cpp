@@ -78,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Halves of a cent go away from zero: 0.95 / 60 × 1234.5 = 19.545833.. and 5 % of 1234.5.
         WorkedCase{"halves round up", "1234.50", "5", "60", "1", "1.5833", "19.55", "61.73", "19.32", 19.32,
                    FinalMonth::Hidden, "19.55", "1214.95"},
-        // More months than the life: no cap, the net value goes below zero with a minus.
+        // More months than the life: the depreciation stops at cost less residual, never below it.
         WorkedCase{"beyond the life", "1000.00", "0", "3", "4", "33.3333", "333.33", "0.00", "333.34", 333.34,
-                   FinalMonth::Hidden, "1333.32", "-333.32"}),
+                   FinalMonth::Hidden, "1000.00", "0.00"}),
     [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
 TEST(CardFiguresChanges, ALifeOfZeroKeepsTheMonthlyFiguresAndTheRestFollowThem) {
@@ -120,14 +120,15 @@ TEST(CardFiguresChanges, YearFiguresFollowWhatWasAddedAndRemoved) {
   EXPECT_EQ(card[Box::GDZCAmountNC], "850.00");
   EXPECT_EQ(card[Box::GDZCAmountQC], "1000.00");
 
-  // A typed accumulated depreciation moves its year figures but not the net value.
+  // A typed accumulated depreciation moves its year figures and the net value: it is the card's.
+  card.basis = CardFigures::Basis::OwnFigure;
   card[Box::LJZJ] = QStringLiteral("100.00");
   card[Box::LJZJAmountAdd] = QStringLiteral("30.00");
   card = CardFigures::Recalculate(card, Box::LJZJAmountAdd);
   card = CardFigures::Recalculate(card, Box::LJZJ);
   EXPECT_EQ(card[Box::LJZJAmountNC], "70.00");
   EXPECT_EQ(card[Box::LJZJAmountQC], "100.00");
-  EXPECT_EQ(card[Box::JZ], "1000.00");
+  EXPECT_EQ(card[Box::JZ], "900.00");
 }
 
 TEST(CardFiguresChanges, TheWholeCardWorkedOutAtOnceMatchesTheStepByStepOne) {
@@ -222,6 +223,162 @@ TEST(CardFiguresAtSetStart, TheOpeningPageStandsAtTheSetsStart) {
     EXPECT_EQ((QStringList{shown[Box::LJZJ], shown[Box::LJZJAmountNC], shown[Box::LJZJAmountAdd], shown[Box::LJZJAmountQC]}),
               c.expected)
         << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+Card Recalculated(Card card, Box box, const QString& text) {
+  card[box] = text;
+  return CardFigures::Recalculate(card, box);
+}
+
+// The opening card of a set starting 2009-01-01: in-date 2008-01-20, 机器设备 (5 %, 120 months),
+// cost 24,000.00, so 11 months depreciated at 190.00 = 2,090.00 on the straight line. The old
+// books say 2,500.00. By hand: net value 24,000 - 2,500 = 21,500.00; left to charge down to the
+// residual 1,200.00: 22,800 - 2,500 = 20,300.00 over the 109 months left, 186.2385.. = 186.24 a
+// month; the last month 20,300 - 108 x 186.24 = 186.08; the offset 2,500 - 11 x 186.24 = 451.36,
+// so that 119 x 186.24 + 451.36 + 186.08 = 22,800.00; the rate 20,300 / 109 / 24,000 = 0.7760 %.
+TEST(CardFiguresOwnFigure, TheTypedAccumulatedDepreciationIsTheCards) {
+  Card card = Typed(QStringLiteral("24000.00"), QStringLiteral("5.0000"), QStringLiteral("120"), QStringLiteral("11"));
+  ASSERT_EQ(card[Box::MonthZJE], "190.00");
+  ASSERT_EQ(card[Box::LJZJ], "2090.00");
+  ASSERT_EQ(card[Box::JZ], "21910.00");
+  card.basis = CardFigures::Basis::OwnFigure;
+  card = Recalculated(card, Box::LJZJ, QStringLiteral("2500.00"));
+  EXPECT_EQ(card[Box::LJZJ], "2500.00");
+  EXPECT_EQ(card[Box::JZ], "21500.00");
+  EXPECT_EQ(card[Box::MonthZJE], "186.24");
+  EXPECT_EQ(card[Box::MonthZJL], "0.7760");
+  EXPECT_EQ(card[Box::YJJCZ], "1200.00");
+  EXPECT_DOUBLE_EQ(card.lastMonthValue, 186.08);
+  EXPECT_EQ(card.finalMonth, FinalMonth::Hidden);
+  EXPECT_DOUBLE_EQ(CardFigures::Offset(card), 451.36);
+  EXPECT_EQ(card[Box::LJZJAmountQC], "2500.00");
+  EXPECT_EQ(card[Box::LJZJAmountNC], "2500.00");
+
+  // A change of cost, and of the months depreciated (the in-date), keeps the figure and shares
+  // out what it leaves: 28,500 - 2,500 = 26,000 over 109 months = 238.53 (last 26,000 - 108 x
+  // 238.53 = 238.76); over 110 months 236.36 (last 26,000 - 109 x 236.36 = 236.76).
+  card = Recalculated(card, Box::RZYZ, QStringLiteral("30000.00"));
+  EXPECT_EQ(card[Box::LJZJ], "2500.00");
+  EXPECT_EQ(card[Box::JZ], "27500.00");
+  EXPECT_EQ(card[Box::MonthZJE], "238.53");
+  EXPECT_DOUBLE_EQ(card.lastMonthValue, 238.76);
+  card = Recalculated(card, Box::UsedMonth, QStringLiteral("10"));
+  EXPECT_EQ(card[Box::LJZJ], "2500.00");
+  EXPECT_EQ(card[Box::MonthZJE], "236.36");
+  EXPECT_DOUBLE_EQ(card.lastMonthValue, 236.76);
+  EXPECT_DOUBLE_EQ(CardFigures::Offset(card), 136.40);  // 2,500 - 10 x 236.36
+}
+
+// The card of the test above on file, as a later period or the next year opens it: its stored
+// monthly amount and offset bring it where the runs have brought 1502. By hand: 2,500 + 12 x
+// 186.24 = 4,734.88 after 2009 (month 23), the next year's opening; 22,800.00 at the end of the
+// life, the net value the residual, the last month 186.08.
+TEST(CardFiguresOwnFigure, AStoredCardStandsWhereItsRunsBroughtIt) {
+  Card card = CardFigures::NewCard();
+  card.basis = CardFigures::Basis::Stored;
+  card.offset = 451.36;
+  card[Box::RZYZ] = QStringLiteral("24000.00");
+  card[Box::YJJCZL] = QStringLiteral("5.0000");
+  card[Box::UseMonth] = QStringLiteral("120");
+  card[Box::MonthZJE] = QStringLiteral("186.24");
+  const struct {
+    const char* used;
+    const char* accumulated;
+    const char* net;
+  } cases[] = {{"11", "2500.00", "21500.00"}, {"23", "4734.88", "19265.12"}, {"120", "22800.00", "1200.00"}};
+  for (const auto& c : cases) {
+    card[Box::UsedMonth] = QString::fromLatin1(c.used);
+    const Card shown = CardFigures::RecalculateAll(card);
+    EXPECT_EQ(shown[Box::MonthZJE], "186.24") << c.used;
+    EXPECT_EQ(shown[Box::LJZJ], QString::fromLatin1(c.accumulated)) << c.used;
+    EXPECT_EQ(shown[Box::JZ], QString::fromLatin1(c.net)) << c.used;
+    EXPECT_DOUBLE_EQ(shown.lastMonthValue, 186.08) << c.used;
+    EXPECT_DOUBLE_EQ(CardFigures::Offset(shown), 451.36) << c.used;
+  }
+  card[Box::UsedMonth] = QStringLiteral("25");
+  const Card nextYear = CardFigures::AtSetStart(CardFigures::RecalculateAll(card), 23, true);
+  EXPECT_EQ(nextYear[Box::LJZJAmountQC], "4734.88");
+  EXPECT_EQ(nextYear[Box::LJZJAmountNC], "4734.88");
+}
+
+// A typed figure that is the straight line's own keeps the straight line; one above cost less
+// residual charges nothing more; the stored card opened again is the card that was saved.
+TEST(CardFiguresOwnFigure, EdgesOfTheOwnFigure) {
+  Card card = Typed(QStringLiteral("24000.00"), QStringLiteral("5.0000"), QStringLiteral("120"), QStringLiteral("11"));
+  card.basis = CardFigures::Basis::OwnFigure;
+  card = Recalculated(card, Box::LJZJ, QStringLiteral("2090.00"));
+  EXPECT_EQ(card[Box::MonthZJE], "190.00");
+  EXPECT_DOUBLE_EQ(CardFigures::Offset(card), 0);
+  EXPECT_EQ(CardFigures::OpenStored(card).basis, CardFigures::Basis::StraightLine);
+
+  card = Recalculated(card, Box::LJZJ, QStringLiteral("23000.00"));
+  EXPECT_EQ(card[Box::MonthZJE], "0.00");
+  EXPECT_EQ(card[Box::JZ], "1000.00");
+  EXPECT_DOUBLE_EQ(card.lastMonthValue, 0);
+  EXPECT_DOUBLE_EQ(CardFigures::Offset(card), 23000);
+
+  // Past its life at the start, a figure above cost less residual is the card's all the same.
+  Card past = Typed(QStringLiteral("24000.00"), QStringLiteral("5.0000"), QStringLiteral("120"), QStringLiteral("120"));
+  past.basis = CardFigures::Basis::OwnFigure;
+  past = Recalculated(past, Box::LJZJ, QStringLiteral("23040.00"));
+  EXPECT_EQ(past[Box::MonthZJE], "0.00");
+  EXPECT_EQ(past[Box::JZ], "960.00");
+  EXPECT_EQ(CardFigures::AccumulatedCents(2400000, 120000, 0, 2304000, 120, 120), 2304000);
+
+  card = Recalculated(card, Box::LJZJ, QStringLiteral("2500.00"));
+  const Card opened = CardFigures::OpenStored(card);
+  EXPECT_EQ(opened.basis, CardFigures::Basis::OwnFigure);
+  EXPECT_EQ(opened.text, card.text);
+}
+
+// The small asset: cost 50.00, 5 %, 120 months: 0.3958 a month shown as 0.40, residual 2.50, so
+// 118 months take 47.20 and leave 0.30 above the residual. By hand: month 119 takes 0.30 and
+// month 120 nothing; the card never shows less than its residual nor a negative last month.
+TEST(CardFiguresSmallAsset, NoMonthTakesMoreThanIsLeftAboveTheResidual) {
+  const struct {
+    const char* used;
+    const char* accumulated;
+    const char* net;
+    const char* finalText;
+    FinalMonth shown;
+  } cases[] = {{"118", "47.20", "2.80", "0.00", FinalMonth::Hidden},
+               {"119", "47.50", "2.50", "0.00", FinalMonth::Amount},
+               {"120", "47.50", "2.50", "0.00", FinalMonth::Zero}};
+  for (const auto& c : cases) {
+    const Card card = Typed(QStringLiteral("50.00"), QStringLiteral("5.0000"), QStringLiteral("120"), QString::fromLatin1(c.used));
+    EXPECT_EQ(card[Box::MonthZJE], "0.40") << c.used;
+    EXPECT_EQ(card[Box::LJZJ], QString::fromLatin1(c.accumulated)) << c.used;
+    EXPECT_EQ(card[Box::JZ], QString::fromLatin1(c.net)) << c.used;
+    EXPECT_EQ(card[Box::LastMonthZJE], QString::fromLatin1(c.finalText)) << c.used;
+    EXPECT_DOUBLE_EQ(card.lastMonthValue, 0) << c.used;
+    EXPECT_EQ(card.finalMonth, c.shown) << c.used;
+  }
+}
+
+TEST(CardFiguresSmallAsset, AccumulatedAfterAnyMonthOfTheLife) {
+  const struct {
+    qint64 cost, residual, monthly, offset;
+    int life, months;
+    qint64 expected;
+  } cases[] = {
+      {5000, 250, 40, 0, 120, 118, 4720},          // the straight line
+      {5000, 250, 40, 0, 120, 119, 4750},          // stops at cost less residual
+      {5000, 250, 40, 0, 120, 200, 4750},          // and stays there
+      {2400000, 120000, 18624, 45136, 120, 11, 250000},  // the typed 2,500.00 at the start
+      {2400000, 120000, 18624, 45136, 120, 119, 2261392},
+      {2400000, 120000, 18624, 45136, 120, 120, 2280000},  // the last month takes the rest
+      {2400000, 120000, 0, 2300000, 120, 120, 2300000},    // a figure above it stays
+      {100000, 5000, 31667, 0, 0, 5, 95000},       // a life not known: no last month, still capped
+      {100000, 5000, 31667, -1000, 3, 0, 0},       // never below 0
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CardFigures::AccumulatedCents(c.cost, c.residual, c.monthly, c.offset, c.life, c.months), c.expected)
+        << c.months;
   }
 }
 

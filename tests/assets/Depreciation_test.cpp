@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -187,10 +188,10 @@ TEST_F(DepreciationTest, EveryCardChargesCostLessResidualOverItsLife) {
       ASSERT_EQ(card.month, k) << where;
       ASSERT_GE(k, 1) << where;
       ASSERT_LE(k, stored.UseMonth) << where;
-      const qint64 expected =
-          k < stored.UseMonth
-              ? Cents(stored.MonthZJE)
-              : Cents(stored.RZYZ) - (stored.UseMonth - 1) * Cents(stored.MonthZJE) - Cents(stored.YJJCZ);
+      // The monthly amount while that much is left above the residual, then what is left (a
+      // small cost's rounded-up amount runs out before the life does), the final month the rest.
+      const qint64 left = Cents(stored.RZYZ) - Cents(stored.YJJCZ) - charged[card.id];
+      const qint64 expected = k < stored.UseMonth ? std::min(Cents(stored.MonthZJE), left) : left;
       EXPECT_EQ(Cents(card.amount), expected) << where;
       ASSERT_EQ(row.id, card.id) << where;
       EXPECT_EQ(Cents(row.charge), Cents(card.amount)) << where;
@@ -446,6 +447,100 @@ TEST_F(DepreciationTest, ARunLeavesAReversedVoucherAloneUntilItsReversalIsDelete
   prompter.Clear();
   ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
   EXPECT_EQ(books(), QStringLiteral("2:1:1:-:163.90 A:5 B:3 C:1 D:2 E:0"));
+}
+
+// The opening card whose accumulated depreciation was typed from the old books (the set starts
+// 2009-01-01; in-date 2008-01-20, cost 24,000.00, 5 %, 120 months; typed 2,500.00 where 11 months
+// at 190.00 make 2,090.00). Its card as the card window saves it: 186.24 a month over the 109
+// months left, the offset 2,500 - 11 x 186.24 = 451.36, the last month 186.08. By hand, month by
+// month from January 2009 (month 12) to January 2018 (month 120): each month charges 186.24, the
+// last 186.08; the ledger's 1502 (2,500.00 opened, plus the charges) after month k is
+// 2,500 + (k - 11) x 186.24, and the report's net value is cost less that: 21,313.76 after
+// January 2009, 19,265.12 after December 2009 (month 23), 1,386.08 after December 2017 (month
+// 119) and the residual 1,200.00 after January 2018.
+TEST_F(DepreciationTest, ATypedOpeningFigureIsWhereTheRunsAndTheReportStart) {
+  Open();
+  ClsGLInfo card = MakeCard({QStringLiteral("T"), 24000, 5, 120, QDate(2008, 1, 20)});
+  card.MonthZJE = 186.24;
+  card.LastMonthZJE = 186.08;
+  card.LJZJOffset = 451.36;
+  card.LJZJ = card.LJZJAmountQC = card.LJZJAmountNC = 2500;
+  card.JZ = 21500;
+  ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
+  qint64 ledger = 250000;  // 1502's opening, the card's 期初累计折旧
+  struct Seen {
+    int year, period;
+    qint64 charge, taken, net;
+  };
+  std::vector<Seen> seen;
+  for (int index = 2009 * 12; index <= 2018 * 12 + 1; ++index) {
+    const int year = index / 12;
+    const int period = index % 12 + 1;
+    const auto due = ModDepreciation::DueCards(year, period);
+    const auto report = ModDepreciationReport::Rows(year, period);
+    ASSERT_TRUE(due && report);
+    if (due->empty()) {
+      EXPECT_TRUE(report->empty());
+      continue;
+    }
+    ASSERT_EQ(due->size(), 1u);
+    ASSERT_EQ(report->size(), 1u);
+    const ModDepreciationReport::Row& row = report->front();
+    EXPECT_EQ(Cents(row.takenBefore), ledger) << year << "-" << period;
+    ledger += Cents(due->front().amount);
+    EXPECT_EQ(Cents(row.charge), Cents(due->front().amount)) << year << "-" << period;
+    EXPECT_EQ(Cents(row.net), 2400000 - ledger) << year << "-" << period;
+    seen.push_back({year, period, Cents(row.charge), Cents(row.takenBefore), Cents(row.net)});
+  }
+  ASSERT_EQ(seen.size(), 109u);
+  const auto at = [&seen](int year, int period) {
+    for (const Seen& s : seen) {
+      if (s.year == year && s.period == period) return s;
+    }
+    return Seen{};
+  };
+  EXPECT_EQ(at(2009, 1).charge, 18624);
+  EXPECT_EQ(at(2009, 1).taken, 250000);
+  EXPECT_EQ(at(2009, 1).net, 2131376);
+  EXPECT_EQ(at(2009, 12).net, 1926512);
+  EXPECT_EQ(at(2017, 12).charge, 18624);
+  EXPECT_EQ(at(2017, 12).net, 138608);
+  EXPECT_EQ(at(2018, 1).charge, 18608);
+  EXPECT_EQ(at(2018, 1).net, 120000);
+  EXPECT_EQ(ledger, 2280000);
+}
+
+// The small asset (cost 50.00, 5 %, 120 months, in-date 1999-06-10): 0.40 a month, residual
+// 2.50. By hand: April 2009 is month 118 (0.40, 47.20 taken after it), May month 119 takes the
+// 0.30 left above the residual, June month 120 nothing; July it is not due. The runs' vouchers
+// credit 1502 0.40, 0.30 and 0.00, never a negative amount, and the report ends at the residual.
+TEST_F(DepreciationTest, TheSmallAssetEndsAtItsResidualWithoutANegativeMonth) {
+  Open(3);
+  Store({QStringLiteral("S"), 50, 5, 120, QDate(1999, 6, 10)});
+  const struct {
+    int period;
+    const char* credit;
+    const char* report;  // charge, taken before, net
+  } months[] = {{4, "0.40", "0.40 46.80 2.80"}, {5, "0.30", "0.30 47.20 2.50"}, {6, "0.00", "0.00 47.50 2.50"}};
+  for (const auto& m : months) {
+    ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored) << m.period;
+    EXPECT_EQ(Value(QStringLiteral("SELECT printf('%.2f', DTL_CreditAmount) FROM TBL_BillDetail WHERE "
+                                   "DTL_AccountCode = '1502'")),
+              QString::fromLatin1(m.credit))
+        << m.period;
+    ModAccountWrap::AccountWrap().SetRangeTrue(m.period);
+    const auto rows = ModDepreciationReport::Rows(2009, m.period);
+    ASSERT_TRUE(rows && rows->size() == 1u) << m.period;
+    const ModDepreciationReport::Row& row = rows->front();
+    EXPECT_EQ(QString::number(row.charge, 'f', 2) + QLatin1Char(' ') + QString::number(row.takenBefore, 'f', 2) +
+                  QLatin1Char(' ') + QString::number(row.net, 'f', 2),
+              QString::fromLatin1(m.report))
+        << m.period;
+    Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
+  }
+  const auto july = ModDepreciation::DueCards(2009, 7);
+  ASSERT_TRUE(july);
+  EXPECT_TRUE(july->empty());
 }
 
 TEST_F(DepreciationTest, TheReportOffersThePeriodsFromTheStartMonthToTheLastClosed) {

@@ -402,20 +402,33 @@ void frmGDZCEdit::Load() {
   CardFigures::Card figures = CardFigures::NewCard();
   figures[Box::YJJCZL] = glInfo_->YJJCZL;
   figures[Box::UseMonth] = QString::number(glInfo_->UseMonth);
+  bool locked = false;
   if (!glInfo_->GDZCId.isEmpty()) {
-    LoadStoredCard();
+    locked = LoadStoredCard();
     figures[Box::RZYZ] = CardFigures::Money(glInfo_->RZYZ);
     figures[Box::GDZCAmountAdd] = CardFigures::Money(glInfo_->GDZCAmountAdd);
     figures[Box::GDZCAmountCut] = CardFigures::Money(glInfo_->GDZCAmountCut);
     figures[Box::LJZJAmountAdd] = CardFigures::Money(glInfo_->LJZJAmountAdd);
     figures[Box::LJZJAmountCut] = CardFigures::Money(glInfo_->LJZJAmountCut);
     loadedRZYZ_ = glInfo_->RZYZ;
+    if (locked) {
+      // The runs have charged its stored amounts: the card shows where those have brought it.
+      figures.basis = CardFigures::Basis::Stored;
+      figures.offset = glInfo_->LJZJOffset;
+      figures[Box::MonthZJE] = CardFigures::Money(glInfo_->MonthZJE);
+      if (!glInfo_->MonthZJL.trimmed().isEmpty()) figures[Box::MonthZJL] = glInfo_->MonthZJL.trimmed();
+    } else {
+      // Still being prepared: its accumulated depreciation as stored is the card's figure, saved
+      // where the figures are worked out from.
+      figures[Box::LJZJ] = CardFigures::Money(glInfo_->LJZJ);
+    }
   } else if (started_) {
     SSTabGDZC->setTabVisible(kOpeningPage, false);
   }
   figures[Box::UsedMonth] =
       QString::number(CardFigures::UsedMonths(rangeStartDate_, DTPickerGDZCInDate->date(), glInfo_->UseMonth));
-  CardFigures::Card shown = CardFigures::RecalculateAll(figures);
+  CardFigures::Card shown = !glInfo_->GDZCId.isEmpty() && !locked ? CardFigures::OpenStored(figures)
+                                                                   : CardFigures::RecalculateAll(figures);
   // Once the set runs, the current period's figures are not the opening page's.
   if (started_ && !glInfo_->GDZCId.isEmpty()) {
     shown = CardFigures::AtSetStart(shown, CardFigures::UsedMonths(start, DTPickerGDZCInDate->date(), glInfo_->UseMonth),
@@ -439,7 +452,7 @@ void frmGDZCEdit::Load() {
   isNoClose_ = true;
 }
 
-void frmGDZCEdit::LoadStoredCard() {
+bool frmGDZCEdit::LoadStoredCard() {
   const ClsGLInfo& card = *glInfo_;
   // The opening page belongs to cards that entered the books before the set started.
   const QDate start = DateText::ParseDate(startDate_).value_or(QDate());
@@ -451,7 +464,11 @@ void frmGDZCEdit::LoadStoredCard() {
   txtGDZCId->setText(card.GDZCId);
   txtGDZCName->setText(card.GDZCName);
   if (in.isValid()) DTPickerGDZCInDate->setDate(in);
-  if (started_ && (!in.isValid() || CardFigures::MonthsBetween(in, rangeStartDate_) != 0)) LockWholeCard();
+  if (started_ && (!in.isValid() || CardFigures::MonthsBetween(in, rangeStartDate_) != 0)) {
+    LockWholeCard();
+    return true;
+  }
+  return false;
 }
 
 // A card of another period keeps what it was booked with: only its name and expense account change.

@@ -90,7 +90,8 @@ class frmGDZCEdit : public QWidget {
   QWidget* BuildOpeningPage();
   QLineEdit* FigureBox(CardFigures::Box box, const char* name, bool typed, int maxLength);
   void Load();
-  void LoadStoredCard();
+  // True when the card is locked whole (a card of another period in a started set).
+  bool LoadStoredCard();
   void LockWholeCard();
   void FillKindList(int list, bool keepRemembered);
   QComboBox* KindBox(int list) const;
@@ -154,6 +155,9 @@ class frmGDZCEdit : public QWidget {
   bool skipActivate_ = false;
   bool writing_ = false;  // the window itself writes the boxes: no change is the user's
   CardFigures::FinalMonth finalMonth_ = CardFigures::FinalMonth::Hidden;
+  CardFigures::Basis basis_ = CardFigures::Basis::StraightLine;
+  double offset_ = 0;     // the stored offset, on the Stored basis
+  bool tidying_ = false;  // the focus tidies a box's text: no change is the user's figure
   // The longest text the user may type into a box; the window itself may write longer ones.
   QHash<const QLineEdit*, int> typedLimit_;
   QPointer<QWidget> billNewForm_;

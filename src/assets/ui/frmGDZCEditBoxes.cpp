@@ -31,6 +31,8 @@ CardFigures::Card frmGDZCEdit::Figures() const {
   for (int i = 0; i < CardFigures::kBoxCount; ++i) card.text[static_cast<size_t>(i)] = boxes_[static_cast<size_t>(i)]->text();
   card.lastMonthValue = lastMonthValue_;
   card.finalMonth = finalMonth_;
+  card.basis = basis_;
+  card.offset = offset_;
   return card;
 }
 
@@ -43,6 +45,8 @@ void frmGDZCEdit::ShowFigures(const CardFigures::Card& card) {
   }
   lastMonthValue_ = card.lastMonthValue;
   finalMonth_ = card.finalMonth;
+  basis_ = card.basis;
+  offset_ = card.offset;
   monthlyPlace_->setCurrentIndex(finalMonth_ == CardFigures::FinalMonth::Hidden ? 0 : 1);
   writing_ = wasWriting;
 }
@@ -56,6 +60,8 @@ void frmGDZCEdit::OnBoxChanged(Box box) {
     BoxOf(Box::RZYZ)->setText(kZero);
     writing_ = false;
   }
+  // Typed (or pasted) in, the accumulated depreciation is the card's own figure from now on.
+  if (box == Box::LJZJ && !tidying_) basis_ = CardFigures::Basis::OwnFigure;
   ShowFigures(CardFigures::Recalculate(Figures(), box));
   if (box != Box::LastMonthZJE) isSaved_ = false;
 }
@@ -128,7 +134,11 @@ bool IsAmountBox(const std::array<QLineEdit*, CardFigures::kBoxCount>& boxes, co
 
 void frmGDZCEdit::OnFocusIn(QLineEdit* box) {
   if (!IsAmountBox(boxes_, box) || box->isReadOnly()) return;
-  if (box->text().trimmed() == kZero) box->setText(QString());
+  if (box->text().trimmed() != kZero) return;
+  const bool wasTidying = tidying_;
+  tidying_ = true;
+  box->setText(QString());
+  tidying_ = wasTidying;
 }
 
 bool frmGDZCEdit::OnFocusOut(QLineEdit* box) {
@@ -140,7 +150,12 @@ bool frmGDZCEdit::OnFocusOut(QLineEdit* box) {
   if (!ModCommon::ValidateNumber(box->text())) return false;
   const QString trimmed = box->text().trimmed();
   const QString shown = CardFigures::Money(CardFigures::Number(trimmed).value_or(0));
-  if (box->text() != shown) box->setText(shown);
+  if (box->text() != shown) {
+    const bool wasTidying = tidying_;
+    tidying_ = true;
+    box->setText(shown);
+    tidying_ = wasTidying;
+  }
   return true;
 }
 

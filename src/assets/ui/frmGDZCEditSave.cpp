@@ -128,6 +128,7 @@ ClsGLInfo frmGDZCEdit::CardFromBoxes() const {
   card.LJZJAmountAdd = AmountOf(BoxOf(Box::LJZJAmountAdd)->text());
   card.LJZJAmountCut = AmountOf(BoxOf(Box::LJZJAmountCut)->text());
   card.LJZJAmountQC = AmountOf(BoxOf(Box::LJZJAmountQC)->text());
+  card.LJZJOffset = CardFigures::Offset(Figures());
   return card;
 }
 

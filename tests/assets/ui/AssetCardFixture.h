@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "assets/GLInfo.h"
+#include "data/Amount.h"
 #include "app/ui/WindowHelpers.h"
 #include "assets/ui/frmGDZCEdit.h"
 #include "data/Messages.h"
@@ -99,9 +100,14 @@ class AssetCardFixture : public BillEditorFixture {
     card.GDZCAccCode = QStringLiteral("1501");
     card.LJZJAccCode = QStringLiteral("1502");
     card.ZJFYAccCode = QStringLiteral("550101");
+    // 运输设备's 5 % over four years, with the figures the card window works out from them.
     card.RZYZ = cost;
     card.YJJCZL = QStringLiteral("5");
     card.UseMonth = 48;
+    card.YJJCZ = Amount::Round(cost * 0.05);
+    card.MonthZJE = Amount::Round(cost * 0.95 / 48);
+    card.LastMonthZJE = Amount::Round(cost - 47 * card.MonthZJE - card.YJJCZ);
+    card.MonthZJL = QStringLiteral("1.9792");
     ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
     Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = ? WHERE GLI_GDZCId = ?"), {addBill, id});
   }
