@@ -36,7 +36,7 @@ QString ReadFailed(const QString& what, const QString& label) {
 
 ModFormula::Figure AccountFigures::operator()(const ModFormula::Token& token) {
   const std::optional<FigureKey> key = KeyOf(token.Key);
-  if (!key) return {};
+  if (!key) return {0, QStringLiteral("取数项目") + token.Key + QStringLiteral("不存在")};
   return Get(token.From, token.To.isEmpty() ? token.From : token.To, *key);
 }
 

@@ -27,8 +27,8 @@ class AccountFigures {
  public:
   explicit AccountFigures(int period) : period_(period) {}
 
-  // The token's figure: 0 for a key that is none of the thirty; an error text when FROM is not in
-  // the chart or a read failed.
+  // The token's figure; an error text for a key that is none of the thirty, when FROM is not in
+  // the chart or when a read failed.
   ModFormula::Figure operator()(const ModFormula::Token& token);
   ModFormula::Figure Get(const QString& from, const QString& to, FigureKey key);
 

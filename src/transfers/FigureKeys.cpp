@@ -134,7 +134,7 @@ double Value(const Term& term, const AccountTraits& account, const Measures& ope
 }  // namespace
 
 std::optional<FigureKey> KeyOf(const QString& key) {
-  const QString upper = key.trimmed().toUpper();
+  const QString upper = key.toUpper();
   for (const Rule& rule : kRules)
     if (upper == QLatin1String(rule.name)) return rule.key;
   return std::nullopt;

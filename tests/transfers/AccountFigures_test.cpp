@@ -222,15 +222,14 @@ TEST_F(AccountFiguresTest, PeriodPicksTheOpeningRowAndTheMonths) {
   }
 }
 
-TEST_F(AccountFiguresTest, KeysIgnoreCaseAndOtherKeysAreZero) {
+TEST_F(AccountFiguresTest, KeysIgnoreCaseAndOtherKeysAreRefused) {
   const ModFormula::FigureSource figures = ModAmount::FormulaFigures(2);
   EXPECT_DOUBLE_EQ(figures(Token("1002", "1002", "qm")).Value, 6920.5);
   EXPECT_DOUBLE_EQ(figures(Token("100202", "100202", "Tjm")).Value, 3755);
   for (const char* key : {"XX", "", "Q", "QCC"}) {
     SCOPED_TRACE(key);
     const ModFormula::Figure figure = figures(Token("1002", "1002", key));
-    EXPECT_EQ(figure.Value, 0);
-    EXPECT_TRUE(figure.Error.isEmpty());
+    EXPECT_EQ(figure.Error, QStringLiteral("取数项目%1不存在").arg(QString::fromUtf8(key)));
   }
 }
 
