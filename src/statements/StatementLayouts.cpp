@@ -49,11 +49,14 @@ std::vector<RowTerm> Range(int first, int last) {
   return rows;
 }
 
-// Balance sheet terms: a bare code is the signed balance, D/C one column of the account's row.
+// Balance sheet terms: a bare code is the signed balance, NC one column of the account's row, D/C
+// the debit or credit balances of its leaves. The lines that reclassify a balance by its side take
+// each leaf on its own, as an accountant does: a customer owing 300 and another who paid 100 in
+// advance are 300 receivable and 100 received in advance, not 200 receivable.
 Term S(const char* code) { return P(Op::Signed, code); }
 Term NS(const char* code) { return M(Op::Signed, code); }
-Term D(const char* code) { return P(Op::Debit, code); }
-Term C(const char* code) { return P(Op::Credit, code); }
+Term D(const char* code) { return P(Op::LeafDebit, code); }
+Term C(const char* code) { return P(Op::LeafCredit, code); }
 Term NC(const char* code) { return M(Op::Credit, code); }
 
 Layout MakeBalanceSheet() {
