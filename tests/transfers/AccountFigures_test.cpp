@@ -195,6 +195,40 @@ TEST_F(AccountFiguresTest, ClosingDebitAndCreditAreTheClosingBalanceOnItsSide) {
   }
 }
 
+// A set started in April keeps the year's movements before the start in its opening position
+// (period 3); every year-to-date key counts them. Before April: 5101 debited and credited 9,000
+// (carried forward), 1131 debited 4,000 and credited 2,500, the dollar account debited $100 =
+// 680, the stock debited 5 units. In April 1131 is debited 1,000 against 5101; the vouchers of
+// January and February lie before the start and count nowhere.
+//   5101.DL 9,000 + 1,000 = 10,000   5101.JL 9,000         1131.JL 4,000 + 1,000 = 5,000
+//   1131.DL 2,500                     1131.SN 5,000 - 2,500 = 2,500
+//   100202.JL $100, SN $100, TJL 680  1243.QJL 5
+TEST_F(AccountFiguresTest, YearToDateCountsTheMovementsBeforeAMidYearStart) {
+  ASSERT_TRUE(Database::ExecuteBatch(
+      {{QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = '2009-04-01'")},
+       {QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountBQ, RST_CreditAmountBQ, "
+                       "RST_CurrencyDebitBQ, RST_QuantityDebitBQ) VALUES ('5101', 3, 9000, 9000, 0, 0), "
+                       "('1131', 3, 4000, 2500, 0, 0), ('100202', 3, 680, 0, 100, 0), ('1243', 3, 0, 0, 0, 5)")}}));
+  Voucher(10, "2009-04-10", 0, {"1131:1000:0", "5101:0:1000"});
+  struct Case {
+    const char* from;
+    const char* key;
+    double value;
+  };
+  const Case cases[] = {
+      {"5101", "DL", 10000}, {"5101", "JL", 9000},  {"1131", "JL", 5000},   {"1131", "DL", 2500},
+      {"1131", "SN", 2500},  {"1131", "TSN", 2500}, {"100202", "JL", 100},  {"100202", "TJL", 680},
+      {"100202", "SN", 100}, {"1243", "QJL", 5},    {"1243", "QDL", 0},     {"1131", "JF", 1000},
+  };
+  const ModFormula::FigureSource figures = ModAmount::FormulaFigures(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + "." + c.key);
+    const ModFormula::Figure figure = figures(Token(c.from, c.from, c.key));
+    EXPECT_EQ(figure.Error.toStdString(), "");
+    EXPECT_DOUBLE_EQ(figure.Value, c.value);
+  }
+}
+
 // The period picks the opening row (period - 1) and the months: period 1 opens from the rows at
 // 0; an open period without a closed predecessor has no opening row, so QM is the movement
 // alone; a closed year (13) opens from period 12, moves nothing and sums all twelve months.
