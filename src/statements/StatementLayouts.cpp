@@ -232,8 +232,11 @@ Layout MakeTax() {
   t.push_back(Figure(9, QStringLiteral("        (3)进项税额"), "6", {P(Op::TaxBQ, "21710101")}));
   t.push_back(Figure(10, QStringLiteral("            已交税金"), "7", {P(Op::TaxBQ, "21710102")}));
   t.push_back(Figure(11, QStringLiteral("            转出未交增值税"), "8", {P(Op::TaxBQ, "21710103")}));
-  t.push_back(Total(12, QStringLiteral("        (4)期末未抵扣数(用\"-\"号反映)"), "9",
-                    {{1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {-1, 9}, {-1, 10}, {-1, 11}}, false));
+  // The closing is 217101's own: its opening and its movement, which hold every sub-account, also
+  // 减免税款 (21710104) and 出口抵减内销产品应纳税额 (21710108) that have no line above, whatever
+  // side each sub-account was given in the chart.
+  t.push_back(Figure(12, QStringLiteral("        (4)期末未抵扣数(用\"-\"号反映)"), "9",
+                     {P(Op::TaxQC, "217101"), P(Op::TaxBQ, "217101")}));
   t.push_back(Heading(13, QStringLiteral("    2.未交增值税 ")));
   AddTax(t, 14, "217102", 10, QStringLiteral("        (2)本期转入数(多交数用\"-\"号反映)"),
          QStringLiteral("        (3)本期已交数"), QStringLiteral("        (4)期末未交数(多交数用\"-\"号反映)"),

@@ -224,6 +224,31 @@ TEST_F(StatementFigures, LinesSplitBySideTakeEachLeafOnItsSide) {
   check(*closed);
 }
 
+// January, closed: input tax 100, output tax 170 and 20 of tax relief (减免税款, 21710104).
+// 应交增值税 217101 closes at 170 - 100 - 20 = 50 payable, and so does the closing line; leaving
+// the relief out gave 70.
+TEST_F(StatementFigures, TheVatClosingLineIsTheVatAccountsClosingBalance) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  for (const auto& [code, jd] : std::vector<std::pair<const char*, int>>{
+           {"2171", 2}, {"217101", 2}, {"21710101", 1}, {"21710104", 1}, {"21710105", 2}})
+    Account(QString::fromLatin1(code), jd);
+  Close(1);
+  Rest(QStringLiteral("2171"), 1, QStringLiteral("0/0 120/170 0/50"));
+  Rest(QStringLiteral("217101"), 1, QStringLiteral("0/0 120/170 0/50"));
+  Rest(QStringLiteral("21710101"), 1, QStringLiteral("0/0 100/0 100/0"));
+  Rest(QStringLiteral("21710104"), 1, QStringLiteral("0/0 20/0 20/0"));
+  Rest(QStringLiteral("21710105"), 1, QStringLiteral("0/0 0/170 0/170"));
+
+  const auto tax = ComputeTaxStatement(1);
+  ASSERT_TRUE(tax.has_value());
+  for (int col : {3, 4}) {
+    SCOPED_TRACE(col);
+    EXPECT_DOUBLE_EQ(tax->Figures.Value(5, col), 170);   // (2)销项税
+    EXPECT_DOUBLE_EQ(tax->Figures.Value(9, col), 100);   // (3)进项税额
+    EXPECT_DOUBLE_EQ(tax->Figures.Value(12, col), 50);   // (4)期末未抵扣数
+  }
+}
+
 TEST_F(StatementFigures, AFailedProvisionalCopyOrBuildStopsTheLoadWithTheDatabaseMessage) {
   struct Case {
     const char* what;
