@@ -304,6 +304,18 @@ TEST_F(StatementWindows, CustomersOnBothSidesAndAWideFigureShowWholeOnScreenAndI
   QApplication::processEvents();
   AppWindows::Screenshot(main, QStringLiteral("frmAssetCustomersOnBothSides"));
 
+  PrintDevice::SetPrinterProbe([] { return true; });
+  bool previewed = false;
+  WhenPreview([&](QWidget* preview) {
+    previewed = true;
+    preview->resize(1440, 900);
+    QApplication::processEvents();
+    AppWindows::Screenshot(preview, QStringLiteral("frmAssetCustomersOnBothSidesPreview"));
+    preview->close();
+  });
+  Click(window, "cmdPrint");
+  EXPECT_TRUE(previewed);
+
   const GridModel& grid = window->Sheet();
   EXPECT_EQ(grid.Text(8, 4), QStringLiteral("300.00"));        // 应收账款
   EXPECT_EQ(grid.Text(6, 8), QStringLiteral("100.00"));        // 预收账款
