@@ -99,6 +99,22 @@ class AccountFiguresTest : public AppTestFolder {
     return {QString::fromUtf8(from), QString::fromUtf8(to), QString::fromUtf8(key)};
   }
 
+  // Single-account figures of one period, each read without an error.
+  struct Expected {
+    const char* from;
+    const char* key;
+    double value;
+  };
+  static void ExpectFigures(int period, const std::vector<Expected>& expected) {
+    const ModFormula::FigureSource figures = ModAmount::FormulaFigures(period);
+    for (const Expected& e : expected) {
+      SCOPED_TRACE(std::string(e.from) + "." + e.key);
+      const ModFormula::Figure figure = figures(Token(e.from, e.from, e.key));
+      EXPECT_EQ(figure.Error.toStdString(), "");
+      EXPECT_DOUBLE_EQ(figure.Value, e.value);
+    }
+  }
+
   ScriptedPrompter prompter;
 };
 
@@ -175,24 +191,12 @@ TEST_F(AccountFiguresTest, ClosingDebitAndCreditAreTheClosingBalanceOnItsSide) {
   Voucher(10, "2009-03-10", 0, {"1131:1000:0", "5101:0:1000"});
   Voucher(11, "2009-03-11", 0, {"5101:940:0", "1131:0:940"});
   Voucher(12, "2009-03-12", 0, {"2121:300:0", "2121:0:100", "1001:0:1500", "5101:1300:0"});
-  struct Case {
-    const char* from;
-    const char* key;
-    double value;
-  };
-  const Case cases[] = {
+  ExpectFigures(3, {
       {"1131", "JM", 3060}, {"1131", "DM", 0},    {"1131", "QM", 3060},  {"2121", "JM", 0}, {"2121", "DM", 1300},
       {"2121", "QM", 1300}, {"1001", "JM", 0},    {"1001", "DM", 500},   {"1001", "QM", -500},
       // Base-currency accounts have no base figures of their own.
       {"1131", "TJM", 0},   {"2121", "TDM", 0},
-  };
-  const ModFormula::FigureSource figures = ModAmount::FormulaFigures(3);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.from) + "." + c.key);
-    const ModFormula::Figure figure = figures(Token(c.from, c.from, c.key));
-    EXPECT_EQ(figure.Error.toStdString(), "");
-    EXPECT_DOUBLE_EQ(figure.Value, c.value);
-  }
+  });
 }
 
 // A set started in April keeps the year's movements before the start in its opening position
@@ -210,23 +214,11 @@ TEST_F(AccountFiguresTest, YearToDateCountsTheMovementsBeforeAMidYearStart) {
                        "RST_CurrencyDebitBQ, RST_QuantityDebitBQ) VALUES ('5101', 3, 9000, 9000, 0, 0), "
                        "('1131', 3, 4000, 2500, 0, 0), ('100202', 3, 680, 0, 100, 0), ('1243', 3, 0, 0, 0, 5)")}}));
   Voucher(10, "2009-04-10", 0, {"1131:1000:0", "5101:0:1000"});
-  struct Case {
-    const char* from;
-    const char* key;
-    double value;
-  };
-  const Case cases[] = {
+  ExpectFigures(4, {
       {"5101", "DL", 10000}, {"5101", "JL", 9000},  {"1131", "JL", 5000},   {"1131", "DL", 2500},
       {"1131", "SN", 2500},  {"1131", "TSN", 2500}, {"100202", "JL", 100},  {"100202", "TJL", 680},
       {"100202", "SN", 100}, {"1243", "QJL", 5},    {"1243", "QDL", 0},     {"1131", "JF", 1000},
-  };
-  const ModFormula::FigureSource figures = ModAmount::FormulaFigures(4);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.from) + "." + c.key);
-    const ModFormula::Figure figure = figures(Token(c.from, c.from, c.key));
-    EXPECT_EQ(figure.Error.toStdString(), "");
-    EXPECT_DOUBLE_EQ(figure.Value, c.value);
-  }
+  });
 }
 
 // The period picks the opening row (period - 1) and the months: period 1 opens from the rows at

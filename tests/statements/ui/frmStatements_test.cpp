@@ -258,18 +258,12 @@ TEST_F(StatementWindows, ThePrintedPageCarriesTheStatementsHeader) {
 }
 
 TEST_F(StatementWindows, TheWorkbookHoldsTheStatementLinesUnderOneHeadingRow) {
-  DesktopPorts::SetFileOpener([](const QString&) { return true; });
   for (const StatementCase& s : kStatements) {
     SCOPED_TRACE(s.window);
     StatementWindow* window = Open(s);
     ASSERT_NE(window, nullptr);
-    const QString path = PathOf(Text(s.window) + QStringLiteral(".xlsx"));
-    DesktopPorts::SetSaveFileChooser([&](const QString&, const QString&, const QString&) { return path; });
-    Click(window, "cmdCopyData");
-
     XlsxReader reader;
-    ASSERT_TRUE(reader.Open(path)) << reader.Error().toStdString();
-    const auto sheet = reader.ReadSheet(0);
+    const auto sheet = CopiedSheet(window, PathOf(Text(s.window) + QStringLiteral(".xlsx")), reader);
     ASSERT_TRUE(sheet.has_value());
     EXPECT_EQ(sheet->Value(1, 1), Text(s.title));
     EXPECT_EQ(sheet->Value(2, 1), window->PeriodCaption());
@@ -321,13 +315,8 @@ TEST_F(StatementWindows, CustomersOnBothSidesAndAWideFigureShowWholeOnScreenAndI
   EXPECT_EQ(grid.Text(6, 8), QStringLiteral("100.00"));        // 预收账款
   EXPECT_EQ(grid.Text(32, 8), QStringLiteral("12,395,678.90"));  // 实收资本
 
-  DesktopPorts::SetFileOpener([](const QString&) { return true; });
-  const QString path = PathOf(QStringLiteral("资产负债表.xlsx"));
-  DesktopPorts::SetSaveFileChooser([&](const QString&, const QString&, const QString&) { return path; });
-  Click(window, "cmdCopyData");
   XlsxReader reader;
-  ASSERT_TRUE(reader.Open(path)) << reader.Error().toStdString();
-  const auto sheet = reader.ReadSheet(0);
+  const auto sheet = CopiedSheet(window, PathOf(QStringLiteral("资产负债表.xlsx")), reader);
   ASSERT_TRUE(sheet.has_value());
   // The sheet's row r is the workbook's row r + 3.
   EXPECT_EQ(sheet->Value(11, 1).trimmed(), QStringLiteral("应收账款"));
