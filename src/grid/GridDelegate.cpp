@@ -80,6 +80,9 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         const auto align = Qt::Alignment(model.data(index, Qt::TextAlignmentRole).toInt());
         const int flags = int(align) | (style.multiLine ? Qt::TextWordWrap : Qt::TextSingleLine);
         painter->setClipRect(rect);
+        if (!style.multiLine) {
+          painter->setFont(GridQt::FittedFont(painter->font(), text, inner.width(), painter->device()));
+        }
         painter->drawText(inner, flags, text);
       }
       break;

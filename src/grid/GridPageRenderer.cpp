@@ -290,6 +290,7 @@ void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page&
       painter.drawText(inner, Qt::AlignCenter, text);
     } else {
       const int flags = int(Grid::AlignmentOf(style)) | (style.multiLine ? Qt::TextWordWrap : Qt::TextSingleLine);
+      if (!style.multiLine) painter.setFont(GridQt::FittedFont(painter.font(), text, inner.width(), painter.device()));
       painter.drawText(inner, flags, text);
     }
     painter.restore();

@@ -19,4 +19,10 @@ QFont ToFont(const Grid::FontSpec& cell, const Grid::FontSpec& grid);
 // Device pixels per point of a paint device (1.33 on a 96-dpi screen).
 double PixelsPerPoint(const QPaintDevice* device);
 
+// The font to draw a cell's single-line text with in a box `width` device pixels wide on
+// `device`. A figure ("12,395,678.90", "-5", "73.68%") wider than the box gets a font small
+// enough for every digit to fit, as a spreadsheet shrinks a figure to fit its cell: cut at the
+// left it would read as another amount. Any other text keeps the font.
+QFont FittedFont(const QFont& font, const QString& text, double width, const QPaintDevice* device);
+
 }  // namespace GridQt

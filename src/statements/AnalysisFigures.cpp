@@ -17,12 +17,14 @@ std::optional<Movements> ReadBalanceMovements(const Spec& spec, int range) {
     return std::nullopt;
   }
   // One pass over the subtree's rows, a prefix range on the (account, period) index; a period
-  // before the start month still has its own row read for the month.
+  // before the start month still has its own row read for the month. The year begins with the
+  // opening position (the start month - 1), whose movement is the year's before the start.
+  const int yearFrom = *startMonth - 1;
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT RST_AccId, RST_Range, total(RST_DebitAmountBQ), total(RST_CreditAmountBQ) FROM TBL_Rest "
                      "WHERE RST_AccId >= ? AND RST_AccId < ? || x'7f' AND RST_Range >= ? AND RST_Range <= ? "
                      "GROUP BY RST_AccId, RST_Range"),
-      {spec.Account, spec.Account, std::min(*startMonth, range), range});
+      {spec.Account, spec.Account, std::min(yearFrom, range), range});
   if (!rows) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(spec.Window, Database::LastError()));
     return std::nullopt;
@@ -36,7 +38,7 @@ std::optional<Movements> ReadBalanceMovements(const Spec& spec, int range) {
     const double net = debitSide ? debit - credit : credit - debit;
     Movement& m = movements[rows->Value(r, 0).ToString()];
     if (period == range) m.Month += net;
-    if (period >= *startMonth) m.Year += net;
+    if (period >= yearFrom) m.Year += net;
   }
   return movements;
 }
@@ -53,7 +55,9 @@ std::optional<Movements> ReadExpenseMovements(const Spec& spec, const QStringLis
   movements.reserve(codes.size());
   for (const QString& code : codes) {
     const double month = fromVouchers ? source->BillMonth(code) : source->RstMonth(code).value_or(0.0);
-    movements.insert(code, {month, source->NetYear(code)});
+    // The year the profit statement shows for the account, so that the analysis's total ties to
+    // its line there, the months before the set's start included.
+    movements.insert(code, {month, source->RstYear(code)});
   }
   return movements;
 }

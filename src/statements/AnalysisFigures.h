@@ -19,16 +19,18 @@ struct Movement {
 using Movements = QHash<QString, Movement>;
 
 // Every account under the analysed account, that account included, from its own balance rows:
-// the month the rows of the period, the year those from the start month through the period.
+// the month the rows of the period, the year those from the opening position (the start month -
+// 1, whose movement is the year's before the start) through the period.
 // Receivables are debit minus credit, payables credit minus debit. An account without rows is
 // left out and counts as 0. Nothing after a failed query (an error-log line names the window).
 std::optional<Movements> ReadBalanceMovements(const Spec& spec, int range);
 
 // The given expense accounts, each signed on its own normal side. When the period's lines on
 // 5... balance, the month is the account's lines with its sub-accounts, carry-forward vouchers
-// left out; otherwise its own balance row (none: 0). The year is its balance rows through the
-// period, the opening position's included, with the carry-forward lines through the period taken
-// out again. Nothing after a failed query (an error-log line names the window).
+// left out; otherwise its own balance row (none: 0). The year is the profit statement's year
+// figure of the account: its balance rows through the period with the carry-forward lines taken
+// out again, and the movement before the set's start on its normal side. Nothing after a failed
+// query (an error-log line names the window).
 std::optional<Movements> ReadExpenseMovements(const Spec& spec, const QStringList& codes, int range);
 
 }  // namespace Analyses

@@ -92,8 +92,9 @@ std::optional<BalanceSheet> ComputeBalanceSheet(int period) {
   }
   sheet.Figures = ComputeSheet(BalanceSheetLayout(), [&](const Term& t, int k) {
     switch (t.Kind) {
-      case Op::Debit: return k == 0 ? figures->OpeningSide(t.Code, 1) : figures->ClosingSide(t.Code, 1);
       case Op::Credit: return k == 0 ? figures->OpeningSide(t.Code, 2) : figures->ClosingSide(t.Code, 2);
+      case Op::LeafDebit: return k == 0 ? figures->OpeningLeafSide(t.Code, 1) : figures->ClosingLeafSide(t.Code, 1);
+      case Op::LeafCredit: return k == 0 ? figures->OpeningLeafSide(t.Code, 2) : figures->ClosingLeafSide(t.Code, 2);
       default: return k == 0 ? figures->OpeningSigned(t.Code) : figures->ClosingSigned(t.Code);
     }
   });

@@ -109,11 +109,6 @@ double ProfitSource::RstYear(const QString& code) const {
   return YearBefore(code) - Sign(code, RollUp(carryMonth_, code));
 }
 
-double ProfitSource::NetYear(const QString& code) const {
-  return Sign(code, restThrough_.value(code)) - Sign(code, RollUp(carryBefore_, code)) -
-         Sign(code, RollUp(carryMonth_, code));
-}
-
 double ProfitSource::BillMonth(const QString& code) const { return Sign(code, RollUp(monthLines_, code)); }
 
 ProfitSource::Figures ProfitSource::Statement(const QString& code) const {

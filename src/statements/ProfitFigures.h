@@ -31,10 +31,6 @@ class ProfitSource {
   // The month's voucher lines without carry-forward vouchers.
   double BillMonth(const QString& code) const;
   double BillYear(const QString& code) const { return RstYear(code); }
-  // The year as the expense analyses read it: the account's own balance rows through the period,
-  // the opening position's included as a movement like any other, less the carry-forward lines on
-  // the account and its sub-accounts through the period.
-  double NetYear(const QString& code) const;
 
   // The month and year figures the statement shows. A closed period carried forward, or an open
   // one, takes its month from the vouchers; an open period not yet carried forward adds that

@@ -49,11 +49,14 @@ std::vector<RowTerm> Range(int first, int last) {
   return rows;
 }
 
-// Balance sheet terms: a bare code is the signed balance, D/C one column of the account's row.
+// Balance sheet terms: a bare code is the signed balance, NC one column of the account's row, D/C
+// the debit or credit balances of its leaves. The lines that reclassify a balance by its side take
+// each leaf on its own, as an accountant does: a customer owing 300 and another who paid 100 in
+// advance are 300 receivable and 100 received in advance, not 200 receivable.
 Term S(const char* code) { return P(Op::Signed, code); }
 Term NS(const char* code) { return M(Op::Signed, code); }
-Term D(const char* code) { return P(Op::Debit, code); }
-Term C(const char* code) { return P(Op::Credit, code); }
+Term D(const char* code) { return P(Op::LeafDebit, code); }
+Term C(const char* code) { return P(Op::LeafCredit, code); }
 Term NC(const char* code) { return M(Op::Credit, code); }
 
 Layout MakeBalanceSheet() {
@@ -229,8 +232,11 @@ Layout MakeTax() {
   t.push_back(Figure(9, QStringLiteral("        (3)进项税额"), "6", {P(Op::TaxBQ, "21710101")}));
   t.push_back(Figure(10, QStringLiteral("            已交税金"), "7", {P(Op::TaxBQ, "21710102")}));
   t.push_back(Figure(11, QStringLiteral("            转出未交增值税"), "8", {P(Op::TaxBQ, "21710103")}));
-  t.push_back(Total(12, QStringLiteral("        (4)期末未抵扣数(用\"-\"号反映)"), "9",
-                    {{1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {-1, 9}, {-1, 10}, {-1, 11}}, false));
+  // The closing is 217101's own: its opening and its movement, which hold every sub-account, also
+  // 减免税款 (21710104) and 出口抵减内销产品应纳税额 (21710108) that have no line above, whatever
+  // side each sub-account was given in the chart.
+  t.push_back(Figure(12, QStringLiteral("        (4)期末未抵扣数(用\"-\"号反映)"), "9",
+                     {P(Op::TaxQC, "217101"), P(Op::TaxBQ, "217101")}));
   t.push_back(Heading(13, QStringLiteral("    2.未交增值税 ")));
   AddTax(t, 14, "217102", 10, QStringLiteral("        (2)本期转入数(多交数用\"-\"号反映)"),
          QStringLiteral("        (3)本期已交数"), QStringLiteral("        (4)期末未交数(多交数用\"-\"号反映)"),

@@ -36,7 +36,7 @@ QString ReadFailed(const QString& what, const QString& label) {
 
 ModFormula::Figure AccountFigures::operator()(const ModFormula::Token& token) {
   const std::optional<FigureKey> key = KeyOf(token.Key);
-  if (!key) return {};
+  if (!key) return {0, QStringLiteral("取数项目") + token.Key + QStringLiteral("不存在")};
   return Get(token.From, token.To.isEmpty() ? token.From : token.To, *key);
 }
 
@@ -67,6 +67,9 @@ QString AccountFigures::ReadFacts() {
   facts.Year = wrap.GetYear().toInt();
   if (facts.Year <= 0) return QStringLiteral("读取会计年度失败");
   facts.StartDate = wrap.GetStartDate();
+  // A start date of an earlier year (the books carried over) starts this year in January.
+  const QDate start = QDate::fromString(facts.StartDate, QStringLiteral("yyyy-MM-dd"));
+  facts.StartMonth = start.isValid() && start.year() == facts.Year ? start.month() : 1;
   facts.BaseCurrency = wrap.GetBWBCode();
   facts_ = facts;
   return {};
@@ -85,16 +88,23 @@ QString AccountFigures::ReadAccount(const QString& from, Entry& entry) const {
 }
 
 QString AccountFigures::ReadOpening(const Codes& codes, Entry& entry) const {
-  const auto rs = Database::GetRecordset(
-      QStringLiteral("SELECT RST_AccId, RST_DebitAmountQM, RST_CreditAmountQM, RST_CurrencyDebitQM, "
-                     "RST_CurrencyCreditQM, RST_QuantityDebitQM, RST_QuantityCreditQM FROM TBL_Rest "
-                     "WHERE RST_AccId >= ? AND RST_AccId < ? AND RST_Range = ? ORDER BY RST_AccId"),
-      {codes.first, PastPrefix(codes.second), period_ - 1});
-  if (!rs) return ReadFailed(QStringLiteral("期初余额"), Label(codes));
+  const std::optional<Measures> opening = ReadRows(codes, period_ - 1, QStringLiteral("QM"));
+  if (!opening) return ReadFailed(QStringLiteral("期初余额"), Label(codes));
+  entry.Opening = opening;
+  return {};
+}
+
+std::optional<Measures> AccountFigures::ReadRows(const Codes& codes, int range, const QString& columns) const {
+  QString sql = QStringLiteral(
+      "SELECT RST_AccId, RST_DebitAmount%1, RST_CreditAmount%1, RST_CurrencyDebit%1, RST_CurrencyCredit%1, "
+      "RST_QuantityDebit%1, RST_QuantityCredit%1 FROM TBL_Rest "
+      "WHERE RST_AccId >= ? AND RST_AccId < ? AND RST_Range = ? ORDER BY RST_AccId");
+  const auto rs = Database::GetRecordset(sql.arg(columns), {codes.first, PastPrefix(codes.second), range});
+  if (!rs) return std::nullopt;
   // A parent's row already holds its sub-accounts, which follow it in code order: only the rows
   // no earlier row of the range stands above are added. Without a parent's row its children's
   // rows count instead.
-  Measures opening;
+  Measures sum;
   QString top;
   for (int row = 0; row < rs->RecordCount(); ++row) {
     const QString code = rs->Value(row, 0).ToString();
@@ -104,12 +114,11 @@ QString AccountFigures::ReadOpening(const Codes& codes, Entry& entry) const {
       into.Debit += rs->Value(row, column).ToDouble();
       into.Credit += rs->Value(row, column + 1).ToDouble();
     };
-    add(opening.Amount, 1);
-    add(opening.Currency, 3);
-    add(opening.Quantity, 5);
+    add(sum.Amount, 1);
+    add(sum.Currency, 3);
+    add(sum.Quantity, 5);
   }
-  entry.Opening = opening;
-  return {};
+  return sum;
 }
 
 QString AccountFigures::ReadMovement(const Codes& codes, bool wholeYear, std::optional<Measures>& into) const {
@@ -131,7 +140,19 @@ QString AccountFigures::ReadMovement(const Codes& codes, bool wholeYear, std::op
       {codes.first, PastPrefix(codes.second), from, to});
   if (!rs || rs->RecordCount() != 1)
     return ReadFailed(wholeYear ? QStringLiteral("累计发生额") : QStringLiteral("本期发生额"), Label(codes));
-  into = MeasuresOf(*rs);
+  Measures movement = MeasuresOf(*rs);
+  if (wholeYear) {
+    // A set started after January keeps the year's movements before its start in the opening
+    // position (the start month - 1); the year counts them as the statements do.
+    const std::optional<Measures> before = ReadRows(codes, facts_->StartMonth - 1, QStringLiteral("BQ"));
+    if (!before) return ReadFailed(QStringLiteral("累计发生额"), Label(codes));
+    for (auto [to, from] : {std::pair{&movement.Amount, &before->Amount}, std::pair{&movement.Currency, &before->Currency},
+                            std::pair{&movement.Quantity, &before->Quantity}}) {
+      to->Debit += from->Debit;
+      to->Credit += from->Credit;
+    }
+  }
+  into = movement;
   return {};
 }
 

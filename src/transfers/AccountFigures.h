@@ -18,7 +18,8 @@ namespace ModAmount {
 // accounts (those no other account of the range stands above), which for one account is its own
 // row: closing = opening + movement then holds for a range as it does for one account. Side and
 // currency are FROM's. Movements count every voucher, whatever its state, dated from the set's
-// start date on.
+// start date on; the year's also count the movements before the start that the opening position
+// keeps.
 //
 // Each FROM:TO is read at most once per kind (opening, period, year) and kept for the object's
 // life, so the tokens of a formula, and the formulas of one generation run, see one state of the
@@ -27,8 +28,8 @@ class AccountFigures {
  public:
   explicit AccountFigures(int period) : period_(period) {}
 
-  // The token's figure: 0 for a key that is none of the thirty; an error text when FROM is not in
-  // the chart or a read failed.
+  // The token's figure; an error text for a key that is none of the thirty, when FROM is not in
+  // the chart or when a read failed.
   ModFormula::Figure operator()(const ModFormula::Token& token);
   ModFormula::Figure Get(const QString& from, const QString& to, FigureKey key);
 
@@ -38,6 +39,7 @@ class AccountFigures {
   struct SetFacts {
     int Year = 0;
     QString StartDate;     // "yyyy-MM-dd"; empty when the set has none
+    int StartMonth = 1;    // the fiscal year's first month in these books
     QString BaseCurrency;  // the set's base-currency code
   };
   struct Entry {
@@ -53,6 +55,8 @@ class AccountFigures {
   QString ReadAccount(const QString& from, Entry& entry) const;
   QString ReadOpening(const Codes& codes, Entry& entry) const;
   QString ReadMovement(const Codes& codes, bool wholeYear, std::optional<Measures>& into) const;
+  // The balance rows of the range at one period, QM or BQ columns; nothing when the read failed.
+  std::optional<Measures> ReadRows(const Codes& codes, int range, const QString& columns) const;
 
   int period_;
   std::optional<SetFacts> facts_;

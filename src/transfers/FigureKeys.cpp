@@ -17,7 +17,13 @@ enum class Measure {
   Quantity,  // quantities, whatever the account
 };
 
-enum class Form { Debit, Credit, Net };
+enum class Form {
+  Debit,
+  Credit,
+  Net,            // signed by the account's side
+  DebitBalance,   // debit - credit, whatever the side; a figure of this form is 0 when it is negative
+  CreditBalance,  // credit - debit, likewise
+};
 
 struct Term {
   Source source = Source::None;
@@ -26,7 +32,10 @@ struct Term {
 };
 
 // A figure is one term, or a closing made of an opening term and the period's term of the same
-// measure and form: closing = opening + movement, in one currency, whatever the key.
+// measure and form: closing = opening + movement, in one currency, whatever the key. A closing
+// debit or credit is the closing balance when it lies on that side and 0 when it lies on the
+// other, as a balance is read off a ledger: an opening debit of 3,000 with 1,000 debited and 940
+// credited closes with a debit of 3,060 and a credit of 0, not 4,000 and 940.
 struct Rule {
   FigureKey key;
   const char* name;
@@ -44,14 +53,16 @@ constexpr Measure Qty = Measure::Quantity;
 constexpr Form D = Form::Debit;
 constexpr Form C = Form::Credit;
 constexpr Form N = Form::Net;
+constexpr Form DB = Form::DebitBalance;
+constexpr Form CB = Form::CreditBalance;
 
 constexpr std::array<Rule, 30> kRules{{
     {FigureKey::QC, "QC", {O, Own, N}, {}},
     {FigureKey::JC, "JC", {O, Own, D}, {}},
     {FigureKey::DC, "DC", {O, Own, C}, {}},
     {FigureKey::QM, "QM", {O, Own, N}, {P, Own, N}},
-    {FigureKey::JM, "JM", {O, Own, D}, {P, Own, D}},
-    {FigureKey::DM, "DM", {O, Own, C}, {P, Own, C}},
+    {FigureKey::JM, "JM", {O, Own, DB}, {P, Own, DB}},
+    {FigureKey::DM, "DM", {O, Own, CB}, {P, Own, CB}},
     {FigureKey::JF, "JF", {P, Own, D}, {}},
     {FigureKey::DF, "DF", {P, Own, C}, {}},
     {FigureKey::JL, "JL", {Y, Own, D}, {}},
@@ -62,8 +73,8 @@ constexpr std::array<Rule, 30> kRules{{
     {FigureKey::TJC, "TJC", {O, Base, D}, {}},
     {FigureKey::TDC, "TDC", {O, Base, C}, {}},
     {FigureKey::TQM, "TQM", {O, Base, N}, {P, Base, N}},
-    {FigureKey::TJM, "TJM", {O, Base, D}, {P, Base, D}},
-    {FigureKey::TDM, "TDM", {O, Base, C}, {P, Base, C}},
+    {FigureKey::TJM, "TJM", {O, Base, DB}, {P, Base, DB}},
+    {FigureKey::TDM, "TDM", {O, Base, CB}, {P, Base, CB}},
     {FigureKey::TJF, "TJF", {P, Base, D}, {}},
     {FigureKey::TDF, "TDF", {P, Base, C}, {}},
     {FigureKey::TJL, "TJL", {Y, Base, D}, {}},
@@ -113,6 +124,8 @@ double Value(const Term& term, const AccountTraits& account, const Measures& ope
   switch (term.form) {
     case Form::Debit: return pair.Debit;
     case Form::Credit: return pair.Credit;
+    case Form::DebitBalance: return pair.Debit - pair.Credit;
+    case Form::CreditBalance: return pair.Credit - pair.Debit;
     case Form::Net: break;
   }
   return account.DebitSide ? pair.Debit - pair.Credit : pair.Credit - pair.Debit;
@@ -121,7 +134,7 @@ double Value(const Term& term, const AccountTraits& account, const Measures& ope
 }  // namespace
 
 std::optional<FigureKey> KeyOf(const QString& key) {
-  const QString upper = key.trimmed().toUpper();
+  const QString upper = key.toUpper();
   for (const Rule& rule : kRules)
     if (upper == QLatin1String(rule.name)) return rule.key;
   return std::nullopt;
@@ -140,7 +153,10 @@ double FigureOf(FigureKey key, const AccountTraits& account, const Measures& ope
   const double value =
       Value(rule.first, account, opening, period, year) + Value(rule.second, account, opening, period, year);
   const int digits = rule.first.measure == Measure::Quantity ? PeriodRows::QuantityDigits : PeriodRows::AmountDigits;
-  return Amount::Round(value, digits);
+  const double rounded = Amount::Round(value, digits);
+  const bool oneSide = rule.first.form == Form::DebitBalance || rule.first.form == Form::CreditBalance;
+  // Adding 0 keeps a balance of exactly nothing from reading as a negative zero.
+  return oneSide && rounded < 0 ? 0.0 : rounded + 0.0;
 }
 
 }  // namespace ModAmount

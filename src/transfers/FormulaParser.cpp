@@ -20,6 +20,7 @@ constexpr char kTokenWithoutDot[] = "科目取数“%1”缺少“.”";
 constexpr char kTokenWithoutAccount[] = "科目取数“%1”缺少科目代码";
 constexpr char kTokenWithoutKey[] = "科目取数“%1”缺少取数项目";
 constexpr char kTokenMalformed[] = "科目取数“%1”格式有误";
+constexpr char kUnknownKey[] = "科目取数“%1”的取数项目“%2”不存在";
 constexpr char kMalformedNumber[] = "数字“%1”写法有误";
 constexpr char kNestedTooDeeply[] = "括号嵌套过深";
 
@@ -244,15 +245,20 @@ class Parser {
         body.lastIndexOf(QLatin1Char(':')) > dot) {
       return fail(kTokenMalformed);
     }
+    // Blanks around a code or the key are no part of it, as they are none between the tokens.
     const QStringView accounts = body.left(dot);
-    const QStringView key = body.mid(dot + 1);
+    const QStringView key = body.mid(dot + 1).trimmed();
     const qsizetype colon = accounts.indexOf(QLatin1Char(':'));
-    const QStringView from = colon < 0 ? accounts : accounts.left(colon);
+    const QStringView from = (colon < 0 ? accounts : accounts.left(colon)).trimmed();
     if (from.isEmpty()) return fail(kTokenWithoutAccount);
     if (key.isEmpty()) return fail(kTokenWithoutKey);
+    // A key outside the thirty would be read as nothing and a wrong voucher made as if right.
+    if (!ModFormula::Keys().contains(key, Qt::CaseInsensitive)) {
+      return Fail(MalformedToken, item.position, QString::fromUtf8(kUnknownKey).arg(written, key));
+    }
     item.kind = Item::Kind::Token;
     item.token.From = from.toString();
-    item.token.To = colon < 0 ? item.token.From : accounts.mid(colon + 1).toString();
+    item.token.To = colon < 0 ? item.token.From : accounts.mid(colon + 1).trimmed().toString();
     item.token.Key = key.toString();
     at_ = close + 1;
     next_ = std::move(item);

@@ -19,8 +19,6 @@ Outcome Failed(Failure failure) {
   return outcome;
 }
 
-bool IsKey(const QString& key) { return Keys().contains(key, Qt::CaseInsensitive); }
-
 double Apply(Step::Kind kind, double left, double right) {
   switch (kind) {
     case Step::Kind::Add: return left + right;
@@ -43,10 +41,7 @@ Outcome Evaluate(const QString& formula, const FigureSource& figures) {
         value = step.number;
         break;
       case Step::Kind::Figure: {
-        const Token& token = program.tokens[step.token];
-        // A key outside the thirty is no failure and reads nothing: its figure is 0.
-        if (!IsKey(token.Key)) break;
-        const Figure figure = figures(token);
+        const Figure figure = figures(program.tokens[step.token]);
         if (!figure.Error.isEmpty()) return Failed({FormulaParser::FigureFailed, step.position, figure.Error});
         value = figure.Value;
         break;

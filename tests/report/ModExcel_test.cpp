@@ -16,6 +16,7 @@
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
 #include "report/XlsxReader.h"
+#include "statements/BalanceSheet.h"
 #include "support/EnvironmentOverride.h"
 #include "support/ReportGridSample.h"
 #include "support/TempProgramFolder.h"
@@ -315,6 +316,35 @@ TEST_F(ModExcelTest, ASheetWhoseHeadingsAreItsFirstRowExportsTheRowsUnderTheHead
   EXPECT_EQ(sheet->Value(5, 1), QStringLiteral("一、主营业务收入"));
   EXPECT_EQ(sheet->Value(6, 1), QStringLiteral("五、净利润"));
   EXPECT_EQ(sheet->maxRow, 6);
+}
+
+// The balance sheet with the largest figure the books hold in every figure cell: each column that
+// holds one is wide enough for all of its 18 characters (a digit is one of the sheet's width
+// units), so the spreadsheet shows it whole rather than as ####.
+TEST_F(ModExcelTest, EveryFigureColumnOfTheBalanceSheetIsWideEnoughForTheLargestFigure) {
+  GridModel grid;
+  Statements::SetupBalanceSheetGrid(grid);
+  for (int r = 2; r <= grid.RowCount(); ++r)
+    for (int c = 1; c <= grid.ColumnCount(); ++c)
+      if (grid.CellTypeOf(r, c) == Grid::CellType::Number) grid.SetNumber(r, c, 999999999999.99);
+  ASSERT_TRUE(ModExcel::WriteReportWorkbook(answer_, grid.RowCount() - 1, grid.ColumnCount(),
+                                            QStringLiteral("资产负债表"), QString(),
+                                            Statements::BalanceSheetExportHeader(), grid, 2));
+  XlsxReader reader;
+  ASSERT_TRUE(reader.Open(answer_));
+  const auto sheet = reader.ReadSheet(0);
+  ASSERT_TRUE(sheet.has_value());
+  int figures = 0;
+  for (int r = 5; r <= sheet->maxRow; ++r) {
+    for (int c = 1; c <= grid.ColumnCount(); ++c) {
+      const XlsxReader::Cell* cell = sheet->CellAt(r, c);
+      if (cell == nullptr || cell->type != XlsxReader::Cell::Type::Number) continue;
+      ++figures;
+      ASSERT_NE(sheet->ColumnAt(c), nullptr) << c;
+      EXPECT_GE(sheet->ColumnAt(c)->width, QStringLiteral("999,999,999,999.99").size()) << "row " << r << " col " << c;
+    }
+  }
+  EXPECT_GT(figures, 0);
 }
 
 TEST_F(ModExcelTest, AGridWithoutRowsExportsTitleAndHeaderOnly) {

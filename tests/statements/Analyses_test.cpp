@@ -13,6 +13,7 @@
 #include "periodend/ProfitLoss.h"
 #include "report/GridModel.h"
 #include "statements/Analyses.h"
+#include "statements/ProfitStatement.h"
 #include "support/PeriodFixture.h"
 #include "support/TempProgramFolder.h"
 #include "tools/YearGenerator.h"
@@ -125,8 +126,9 @@ TEST(AnalysesSpecs, EachModeFindsItsWindowAndTheHeadersCarryItsTitleAndShare) {
 // --- receivables and payables -----------------------------------------------------------------
 
 // A set starting in March, closed through May. Customers at two levels under 1131, suppliers
-// under 2121; the opening position (period 2) carries movement from before the start, which the
-// year to date must not count.
+// under 2121; the opening position (period 2) carries the year's movement from before the start,
+// which the year to date counts: 甲公司 debited 5,000 (so 1131 too), 华东 credited 7,000 (so 2121
+// too).
 //
 //   113101 甲公司       11310101 甲一部   11310102 甲二部      113102 乙公司   113103 丙公司 (never moves)
 //   212101 华东         212102 华南
@@ -157,10 +159,11 @@ class AnalysesReceivables : public AnalysesSet {
     Movement(QStringLiteral("113101"), 2, 5000, 0);
     Movement(QStringLiteral("1131"), 2, 5000, 0);
     Movement(QStringLiteral("212101"), 2, 0, 7000);
+    Movement(QStringLiteral("2121"), 2, 0, 7000);
   }
 };
 
-TEST_F(AnalysesReceivables, EachAccountShowsItsOwnRowsMovementInTheMonthAndFromTheStartMonth) {
+TEST_F(AnalysesReceivables, EachAccountShowsItsOwnRowsMovementInTheMonthAndInTheYearBeforeAndSinceTheStart) {
   struct Case {
     const char* what;
     Query query;
@@ -170,32 +173,33 @@ TEST_F(AnalysesReceivables, EachAccountShowsItsOwnRowsMovementInTheMonthAndFromT
   const Case cases[] = {
       {"receivables, April, three levels",
        {Kind::Receivable, 4, 3, true},
-       {{"113101", "    甲公司", 250, 950},
+       {{"113101", "    甲公司", 250, 5950},
         {"11310101", "        甲一部", 0, 700},
         {"11310102", "        甲二部", 250, 250},
         {"113102", "    乙公司", -400, 0}},
-       -150, 950},
+       -150, 5950},
       {"receivables, April, level 2",
        {Kind::Receivable, 4, 2, true},
-       {{"113101", "    甲公司", 250, 950}, {"113102", "    乙公司", -400, 0}},
-       -150, 950},
+       {{"113101", "    甲公司", 250, 5950}, {"113102", "    乙公司", -400, 0}},
+       -150, 5950},
       {"receivables, zero rows shown",
        {Kind::Receivable, 4, 2, false},
-       {{"113101", "    甲公司", 250, 950}, {"113102", "    乙公司", -400, 0}, {"113103", "    丙公司", 0, 0}},
-       -150, 950},
-      {"the start month: the year is the month",
+       {{"113101", "    甲公司", 250, 5950}, {"113102", "    乙公司", -400, 0}, {"113103", "    丙公司", 0, 0}},
+       -150, 5950},
+      // The start month: the year is the month and what came before it.
+      {"the start month",
        {Kind::Receivable, 3, 3, true},
-       {{"113101", "    甲公司", 700, 700}, {"11310101", "        甲一部", 700, 700}, {"113102", "    乙公司", 400, 400}},
-       1100, 1100},
+       {{"113101", "    甲公司", 700, 5700}, {"11310101", "        甲一部", 700, 700}, {"113102", "    乙公司", 400, 400}},
+       1100, 6100},
       // 乙公司 nets to nothing over the year and did not move in May.
       {"a later month",
        {Kind::Receivable, 5, 3, true},
-       {{"113101", "    甲公司", 50, 1000}, {"11310101", "        甲一部", 50, 750}, {"11310102", "        甲二部", 0, 250}},
-       50, 1000},
+       {{"113101", "    甲公司", 50, 6000}, {"11310101", "        甲一部", 50, 750}, {"11310102", "        甲二部", 0, 250}},
+       50, 6000},
       {"payables: credit minus debit",
        {Kind::Payable, 4, 3, true},
-       {{"212101", "    华东", -300, 500}, {"212102", "    华南", 120, 120}},
-       -180, 620},
+       {{"212101", "    华东", -300, 7500}, {"212102", "    华南", 120, 120}},
+       -180, 7620},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -229,11 +233,11 @@ TEST_F(AnalysesReceivables, TheGridShowsAmountsSharesAndTheTotalRowWithTheLookOf
   EXPECT_EQ(grid.HeaderText(2, 4), QStringLiteral("占应收账款百分比"));
 
   const std::vector<QStringList> rows = {
-      {"113101", "    甲公司", "250.00", "-166.67%", "950.00", "100.00%"},
-      {"11310101", "        甲一部", " ", "", "700.00", "73.68%"},
-      {"11310102", "        甲二部", "250.00", "-166.67%", "250.00", "26.32%"},
+      {"113101", "    甲公司", "250.00", "-166.67%", "5,950.00", "100.00%"},
+      {"11310101", "        甲一部", " ", "", "700.00", "11.76%"},
+      {"11310102", "        甲二部", "250.00", "-166.67%", "250.00", "4.20%"},
       {"113102", "    乙公司", "-400.00", "266.67%", " ", ""},
-      {"", "应收账款合计", "-150.00", "100.00%", "950.00", "100.00%"},
+      {"", "应收账款合计", "-150.00", "100.00%", "5,950.00", "100.00%"},
   };
   ASSERT_EQ(grid.RowCount(), int(rows.size()));
   for (int r = 1; r <= grid.RowCount(); ++r) {
@@ -293,11 +297,12 @@ TEST_F(AnalysesReceivables, AParentWithoutABalanceRowForThePeriodStillGivesItsRo
   SetupGrid(Kind::Receivable, grid);
   ASSERT_TRUE(Load({Kind::Receivable, 4, 2, true}, grid));
   EXPECT_TRUE(prompter.Messages().empty());
-  // Without the parent's month there is no month share; its year is March alone.
+  // Without the parent's month there is no month share; its year is the opening position's
+  // 5,000 and March's 1,100.
   const std::vector<QStringList> receivables = {
-      {"113101", "    甲公司", "250.00", "", "950.00", "86.36%"},
+      {"113101", "    甲公司", "250.00", "", "5,950.00", "97.54%"},
       {"113102", "    乙公司", "-400.00", "", " ", ""},
-      {"", "应收账款合计", " ", "", "1,100.00", "100.00%"},
+      {"", "应收账款合计", " ", "", "6,100.00", "100.00%"},
   };
   ASSERT_EQ(grid.RowCount(), 3);
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(RowTexts(grid, r), receivables[std::size_t(r - 1)]) << r;
@@ -400,14 +405,33 @@ TEST_F(AnalysesExpenses, TheMonthLeavesTheCarryForwardOutAndTheYearIsWhatWasBook
   }
 }
 
+// 7 booked on 杂费 before the start and carried forward: the year counts the 7 booked.
 TEST_F(AnalysesExpenses, TheOpeningPositionsMovementCountsInTheYear) {
-  Movement(QStringLiteral("550203"), 0, 7, 2);
+  Movement(QStringLiteral("550203"), 0, 7, 7);
   const auto result = Compute({Kind::Overhead, 2, 2, true});
   ASSERT_TRUE(result.has_value());
   ASSERT_EQ(result->Rows.size(), 3u);
   EXPECT_EQ(result->Rows[2].Code, QStringLiteral("550203"));
   EXPECT_NEAR(result->Rows[2].Month, 0, 1e-9);
-  EXPECT_NEAR(result->Rows[2].Year, 5, 1e-9);
+  EXPECT_NEAR(result->Rows[2].Year, 7, 1e-9);
+}
+
+// A set started in April: 1,000 of overheads were booked on 办公费 before the start and carried
+// forward (the opening position holds 1,000 debit and 1,000 credit), 60 more in April. The
+// analysis's year is 1,060, the profit statement's 管理费用 year figure, not April's 60.
+TEST_F(AnalysesSet, AnExpensesYearCountsWhatWasBookedBeforeAMidYearStartAsTheProfitStatementDoes) {
+  OpenYear(QStringLiteral("2009-04-01"), 3);
+  Account(QStringLiteral("3131"), QStringLiteral("本年利润"), 1, 2);
+  Account(QStringLiteral("5502"), QStringLiteral("管理费用"), 1, 1);
+  Account(QStringLiteral("550201"), QStringLiteral("办公费"), 2, 1);
+  Movement(QStringLiteral("5502"), 3, 1000, 1000);
+  Movement(QStringLiteral("550201"), 3, 1000, 1000);
+  Voucher(1, QStringLiteral("2009-04-10"), 2, {QStringLiteral("550201:60:0"), QStringLiteral("100201:0:60")});
+  Close(4);
+  ExpectResult(Compute({Kind::Overhead, 4, 2, true}), {{"550201", "办公费", 60, 1060}}, 60, 1060);
+  const auto profit = Statements::ComputeProfitStatement(4);
+  ASSERT_TRUE(profit.has_value());
+  EXPECT_DOUBLE_EQ(profit->Figures.Value(8, 4), 1060);
 }
 
 TEST_F(AnalysesExpenses, TheGridCentresTheTotalTextAndLeavesTheYearShareEmptyWithoutAYear) {

@@ -118,12 +118,16 @@ TEST_F(StatementFigures, LeafSumsAddTheLeavesOnlyEachOnItsSide) {
 TEST_F(StatementFigures, SheetLinesSplitBySideAndTheDeferredTaxFollowsItsSign) {
   OpenYear(QStringLiteral("2009-01-01"));
   for (const auto& [code, jd] : std::vector<std::pair<const char*, int>>{
-           {"1122", 1}, {"1141", 2}, {"2131", 2}, {"2341", 2}, {"3121", 2}, {"312103", 2}})
+           {"1122", 1}, {"1141", 2}, {"113101", 1}, {"113102", 1}, {"2131", 2}, {"2341", 2}, {"3121", 2},
+           {"312103", 2}})
     Account(QString::fromLatin1(code), jd);
   Close(1);
   for (int range : {0, 1}) {
     Rest(QStringLiteral("1122"), range, QStringLiteral("0/0 0/0 500/0"));
-    Rest(QStringLiteral("1131"), range, QStringLiteral("0/0 0/0 800/300"));
+    // One customer owes 800, another paid 300 in advance; the parent's row nets them.
+    Rest(QStringLiteral("1131"), range, QStringLiteral("0/0 0/0 500/0"));
+    Rest(QStringLiteral("113101"), range, QStringLiteral("0/0 0/0 800/0"));
+    Rest(QStringLiteral("113102"), range, QStringLiteral("0/0 0/0 0/300"));
     Rest(QStringLiteral("2131"), range, QStringLiteral("0/0 0/0 50/0"));
     Rest(QStringLiteral("1141"), range, QStringLiteral("0/0 0/0 0/20"));
     Rest(QStringLiteral("3121"), range, QStringLiteral("0/0 0/0 0/400"));
@@ -154,6 +158,94 @@ TEST_F(StatementFigures, SheetLinesSplitBySideAndTheDeferredTaxFollowsItsSign) {
     if (c.want && f.At(c.row, c.col)) {
       EXPECT_DOUBLE_EQ(*f.At(c.row, c.col), *c.want) << c.what;
     }
+  }
+}
+
+// The lines split by side take each leaf's balance on its side, in both columns, whether the
+// period is closed or provisional. A January start, the rows of period 0 (the opening):
+//   1243  存货          800 debit              3101 实收资本   710 credit
+//   1131  应收账款      net 200 debit: 113101 300 debit, 113102 100 credit
+//   2121  应付账款      net 250 credit: 212101 400 credit, 212102 150 debit
+//   2191  预提费用      net 40 credit:  219101 60 credit,  219102 20 debit
+// 应收账款 300, 预收账款 100, 预付账款 150, 应付账款 400, 待摊费用 20, 预提费用 60; the totals
+// 800 + 300 + 150 + 20 = 1,270 = 100 + 400 + 60 + 710. Netting each parent gave 200, 0, 0, 250, 0,
+// 40 and totals of 1,000 that balanced too, so nothing warned.
+TEST_F(StatementFigures, LinesSplitBySideTakeEachLeafOnItsSide) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  for (const auto& [code, jd] : std::vector<std::pair<const char*, int>>{
+           {"113101", 1}, {"113102", 1}, {"212101", 2}, {"212102", 2}, {"2191", 2}, {"219101", 2}, {"219102", 2}})
+    Account(QString::fromLatin1(code), jd);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_Rest")), 0);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_FZHSRest")), 0);
+  const auto rows = [](int range) {
+    Rest(QStringLiteral("1243"), range, QStringLiteral("0/0 0/0 800/0"));
+    Rest(QStringLiteral("3101"), range, QStringLiteral("0/0 0/0 0/710"));
+    Rest(QStringLiteral("1131"), range, QStringLiteral("0/0 0/0 200/0"));
+    Rest(QStringLiteral("113101"), range, QStringLiteral("0/0 0/0 300/0"));
+    Rest(QStringLiteral("113102"), range, QStringLiteral("0/0 0/0 0/100"));
+    Rest(QStringLiteral("2121"), range, QStringLiteral("0/0 0/0 0/250"));
+    Rest(QStringLiteral("212101"), range, QStringLiteral("0/0 0/0 0/400"));
+    Rest(QStringLiteral("212102"), range, QStringLiteral("0/0 0/0 150/0"));
+    Rest(QStringLiteral("2191"), range, QStringLiteral("0/0 0/0 0/40"));
+    Rest(QStringLiteral("219101"), range, QStringLiteral("0/0 0/0 0/60"));
+    Rest(QStringLiteral("219102"), range, QStringLiteral("0/0 0/0 20/0"));
+  };
+  rows(0);
+  struct Case {
+    const char* what;
+    int row, col;
+    double want;
+  };
+  const Case cases[] = {
+      {"应收账款", 8, 3, 300},  {"预付账款", 10, 3, 150}, {"待摊费用", 13, 3, 20},  {"资产总计", 42, 3, 1270},
+      {"应付账款", 5, 7, 400},  {"预收账款", 6, 7, 100},  {"预提费用", 13, 7, 60},  {"负债和所有者权益总计", 42, 7, 1270},
+  };
+  const auto check = [&cases](const BalanceSheet& sheet) {
+    EXPECT_TRUE(sheet.IsBalance);
+    for (const Case& c : cases) {
+      for (int col : {c.col, c.col + 1}) {
+        SCOPED_TRACE(std::string(c.what) + (col == c.col ? " 年初数" : " 期末数"));
+        ASSERT_TRUE(sheet.Figures.At(c.row, col).has_value());
+        EXPECT_DOUBLE_EQ(*sheet.Figures.At(c.row, col), c.want);
+      }
+    }
+  };
+  // January is open: its rows are worked out from the opening.
+  const auto provisional = ComputeBalanceSheet(1);
+  ASSERT_TRUE(provisional.has_value());
+  EXPECT_TRUE(provisional->Provisional);
+  check(*provisional);
+
+  Close(1);
+  rows(1);
+  const auto closed = ComputeBalanceSheet(1);
+  ASSERT_TRUE(closed.has_value());
+  EXPECT_FALSE(closed->Provisional);
+  check(*closed);
+}
+
+// January, closed: input tax 100, output tax 170 and 20 of tax relief (减免税款, 21710104).
+// 应交增值税 217101 closes at 170 - 100 - 20 = 50 payable, and so does the closing line; leaving
+// the relief out gave 70.
+TEST_F(StatementFigures, TheVatClosingLineIsTheVatAccountsClosingBalance) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  for (const auto& [code, jd] : std::vector<std::pair<const char*, int>>{
+           {"2171", 2}, {"217101", 2}, {"21710101", 1}, {"21710104", 1}, {"21710105", 2}})
+    Account(QString::fromLatin1(code), jd);
+  Close(1);
+  Rest(QStringLiteral("2171"), 1, QStringLiteral("0/0 120/170 0/50"));
+  Rest(QStringLiteral("217101"), 1, QStringLiteral("0/0 120/170 0/50"));
+  Rest(QStringLiteral("21710101"), 1, QStringLiteral("0/0 100/0 100/0"));
+  Rest(QStringLiteral("21710104"), 1, QStringLiteral("0/0 20/0 20/0"));
+  Rest(QStringLiteral("21710105"), 1, QStringLiteral("0/0 0/170 0/170"));
+
+  const auto tax = ComputeTaxStatement(1);
+  ASSERT_TRUE(tax.has_value());
+  for (int col : {3, 4}) {
+    SCOPED_TRACE(col);
+    EXPECT_DOUBLE_EQ(tax->Figures.Value(5, col), 170);   // (2)销项税
+    EXPECT_DOUBLE_EQ(tax->Figures.Value(9, col), 100);   // (3)进项税额
+    EXPECT_DOUBLE_EQ(tax->Figures.Value(12, col), 50);   // (4)期末未抵扣数
   }
 }
 

@@ -52,13 +52,28 @@ class StatementsYear : public TempProgramFolder {
     return {rs->Value(0, 0).ToDouble(), rs->Value(0, 1).ToDouble()};
   }
 
+  // The stored debit and credit of the leaves under an account (the account itself when it is one)
+  // at `range`; each leaf's row holds its balance on one side.
+  static std::pair<double, double> StoredLeaves(const QString& code, int range) {
+    const auto rs = Database::GetRecordset(
+        QStringLiteral("SELECT total(R.RST_DebitAmountQM), total(R.RST_CreditAmountQM) FROM TBL_Rest R "
+                       "JOIN TBL_Account A ON A.ACC_Code = R.RST_AccId "
+                       "WHERE R.RST_Range = ? AND substr(A.ACC_Code, 1, length(?)) = ? AND NOT EXISTS "
+                       "(SELECT 1 FROM TBL_Account S WHERE S.ACC_Code <> A.ACC_Code "
+                       "AND substr(S.ACC_Code, 1, length(A.ACC_Code)) = A.ACC_Code)"),
+        {range, code, code});
+    if (!rs || rs->RecordCount() == 0) return {0, 0};
+    return {rs->Value(0, 0).ToDouble(), rs->Value(0, 1).ToDouble()};
+  }
+
   // A balance-sheet term from the stored rows: the year opening is period 0's closing (a January
   // start), the period end the period's closing.
   static double SheetTerm(const Term& t, int range) {
     const auto [d, c] = Stored(t.Code, range);
     switch (t.Kind) {
-      case Op::Debit: return d;
       case Op::Credit: return c;
+      case Op::LeafDebit: return StoredLeaves(t.Code, range).first;
+      case Op::LeafCredit: return StoredLeaves(t.Code, range).second;
       default: return Jd(t.Code) == 1 ? d - c : c - d;
     }
   }

@@ -99,6 +99,22 @@ class AccountFiguresTest : public AppTestFolder {
     return {QString::fromUtf8(from), QString::fromUtf8(to), QString::fromUtf8(key)};
   }
 
+  // Single-account figures of one period, each read without an error.
+  struct Expected {
+    const char* from;
+    const char* key;
+    double value;
+  };
+  static void ExpectFigures(int period, const std::vector<Expected>& expected) {
+    const ModFormula::FigureSource figures = ModAmount::FormulaFigures(period);
+    for (const Expected& e : expected) {
+      SCOPED_TRACE(std::string(e.from) + "." + e.key);
+      const ModFormula::Figure figure = figures(Token(e.from, e.from, e.key));
+      EXPECT_EQ(figure.Error.toStdString(), "");
+      EXPECT_DOUBLE_EQ(figure.Value, e.value);
+    }
+  }
+
   ScriptedPrompter prompter;
 };
 
@@ -116,35 +132,35 @@ struct Subject {
 // February's figures, worked by hand from the table above the fixture.
 const std::vector<Subject> kFebruary = {
     // A dollar leaf: own-currency keys in dollars, T keys in base amounts.
-    {"100202", "100202", {{"QC", 400},   {"JC", 400},   {"DC", 0},      {"QM", 550},   {"JM", 600},   {"DM", 50},
+    {"100202", "100202", {{"QC", 400},   {"JC", 400},   {"DC", 0},      {"QM", 550},   {"JM", 550},   {"DM", 0},
                           {"JF", 200},   {"DF", 50},    {"JL", 300},    {"DL", 50},    {"SQ", 150},   {"SN", 250},
-                          {"TQC", 2720}, {"TJC", 2720}, {"TDC", 0},     {"TQM", 3755}, {"TJM", 4100}, {"TDM", 345},
+                          {"TQC", 2720}, {"TJC", 2720}, {"TDC", 0},     {"TQM", 3755}, {"TJM", 3755}, {"TDM", 0},
                           {"TJF", 1380}, {"TDF", 345},  {"TJL", 2060},  {"TDL", 345},  {"TSQ", 1035}, {"TSN", 1715},
                           {"QQC", 0},    {"QQM", 0},    {"QJF", 0},     {"QDF", 0},    {"QJL", 0},    {"QDL", 0}}},
     // A base-currency quantity leaf: no T figures but the base nets, which are SQ and SN.
-    {"1243", "1243", {{"QC", 1000}, {"JC", 1000}, {"DC", 0},    {"QM", 850},  {"JM", 1150}, {"DM", 300},
+    {"1243", "1243", {{"QC", 1000}, {"JC", 1000}, {"DC", 0},    {"QM", 850},  {"JM", 850},  {"DM", 0},
                       {"JF", 150},  {"DF", 300},  {"JL", 350},  {"DL", 300},  {"SQ", -150}, {"SN", 50},
                       {"TQC", 0},   {"TJC", 0},   {"TDC", 0},   {"TQM", 0},   {"TJM", 0},   {"TDM", 0},
                       {"TJF", 0},   {"TDF", 0},   {"TJL", 0},   {"TDL", 0},   {"TSQ", -150}, {"TSN", 50},
                       {"QQC", 50},  {"QQM", 44},  {"QJF", 6},   {"QDF", 12},  {"QJL", 16},  {"QDL", 12}}},
     // A parent alone: its own row for the opening, its leaves' lines (in base amounts, as the
     // parent is kept in RMB) for the movements.
-    {"1002", "1002", {{"QC", 7220},  {"JC", 7220},  {"DC", 0},       {"QM", 6920.5},  {"JM", 8645.5}, {"DM", 1725},
+    {"1002", "1002", {{"QC", 7220},  {"JC", 7220},  {"DC", 0},       {"QM", 6920.5},  {"JM", 6920.5}, {"DM", 0},
                       {"JF", 1425.5}, {"DF", 1725}, {"JL", 2105.5},  {"DL", 2225},    {"SQ", -299.5}, {"SN", -119.5},
                       {"TQC", 0},    {"TJC", 0},    {"TDC", 0},      {"TQM", 0},      {"TJM", 0},     {"TDM", 0},
                       {"TJF", 0},    {"TDF", 0},    {"TJL", 0},      {"TDL", 0},      {"TSQ", -299.5}, {"TSN", -119.5},
                       {"QQC", 0},    {"QQM", 0},    {"QJF", 0},      {"QDF", 0},      {"QJL", 0},     {"QDL", 0}}},
     // A range from the dollar leaf to the stock: 100202, 1131 and 1243, not 100201 or 1001 below
     // it, nor 2121 above; side and currency are 100202's, the opening the three rows together.
-    {"100202", "1243", {{"QC", 400},   {"JC", 400},   {"DC", 0},     {"QM", 550},   {"JM", 600},   {"DM", 50},
+    {"100202", "1243", {{"QC", 400},   {"JC", 400},   {"DC", 0},     {"QM", 550},   {"JM", 550},   {"DM", 0},
                         {"JF", 200},   {"DF", 50},    {"JL", 300},   {"DL", 50},    {"SQ", 150},   {"SN", 250},
-                        {"TQC", 6720}, {"TJC", 6720}, {"TDC", 0},    {"TQM", 7905}, {"TJM", 8550}, {"TDM", 645},
+                        {"TQC", 6720}, {"TJC", 6720}, {"TDC", 0},    {"TQM", 7905}, {"TJM", 7905}, {"TDM", 0},
                         {"TJF", 1830}, {"TDF", 645},  {"TJL", 2710}, {"TDL", 645},  {"TSQ", 1185}, {"TSN", 2065},
                         {"QQC", 50},   {"QQM", 44},   {"QJF", 6},    {"QDF", 12},   {"QJL", 16},   {"QDL", 12}}},
     // TO's sub-accounts belong to the range; the opening adds 1001's row and 1002's, not its leaves'.
     {"1001", "1002", {{"QC", 8220}, {"JF", 1770.5}, {"DF", 1725}, {"JL", 2450.5}, {"QM", 8265.5}}},
     // A credit-side account: nets are credit minus debit.
-    {"2121", "2121", {{"QC", 1200}, {"JC", 0}, {"DC", 1200}, {"QM", 1350}, {"DM", 1350}, {"SQ", 150}, {"SN", -150},
+    {"2121", "2121", {{"QC", 1200}, {"JC", 0}, {"DC", 1200}, {"QM", 1350}, {"JM", 0}, {"DM", 1350}, {"SQ", 150}, {"SN", -150},
                       {"TSQ", 150}, {"TSN", -150}}},
     // No currency code: kept in the base currency, so QC reads the amounts, not the empty dollars.
     {"3101", "3101", {{"QC", 10340}, {"TQC", 0}}},
@@ -161,6 +177,48 @@ TEST_F(AccountFiguresTest, EveryKeyOfLeafParentAndRangeIsTheHandWorkedFigure) {
     }
   }
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The closing debit and credit are the closing balance on their side and 0 on the other, whatever
+// the account's normal side; March opens from rows written here (February is never closed):
+//   1131 (debit side)  opens 3,000 debit,  debited 1,000, credited 940: closes 3,060 debit
+//   2121 (credit side) opens 1,500 credit, debited 300,   credited 100: closes 1,300 credit
+//   1001 (debit side)  opens 1,000 debit,  credited 1,500:               closes 500 credit
+TEST_F(AccountFiguresTest, ClosingDebitAndCreditAreTheClosingBalanceOnItsSide) {
+  ASSERT_TRUE(Database::ExecuteBatch(
+      {{QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQM, RST_CreditAmountQM) "
+                       "VALUES ('1131', 2, 3000, 0), ('2121', 2, 0, 1500), ('1001', 2, 1000, 0)")}}));
+  Voucher(10, "2009-03-10", 0, {"1131:1000:0", "5101:0:1000"});
+  Voucher(11, "2009-03-11", 0, {"5101:940:0", "1131:0:940"});
+  Voucher(12, "2009-03-12", 0, {"2121:300:0", "2121:0:100", "1001:0:1500", "5101:1300:0"});
+  ExpectFigures(3, {
+      {"1131", "JM", 3060}, {"1131", "DM", 0},    {"1131", "QM", 3060},  {"2121", "JM", 0}, {"2121", "DM", 1300},
+      {"2121", "QM", 1300}, {"1001", "JM", 0},    {"1001", "DM", 500},   {"1001", "QM", -500},
+      // Base-currency accounts have no base figures of their own.
+      {"1131", "TJM", 0},   {"2121", "TDM", 0},
+  });
+}
+
+// A set started in April keeps the year's movements before the start in its opening position
+// (period 3); every year-to-date key counts them. Before April: 5101 debited and credited 9,000
+// (carried forward), 1131 debited 4,000 and credited 2,500, the dollar account debited $100 =
+// 680, the stock debited 5 units. In April 1131 is debited 1,000 against 5101; the vouchers of
+// January and February lie before the start and count nowhere.
+//   5101.DL 9,000 + 1,000 = 10,000   5101.JL 9,000         1131.JL 4,000 + 1,000 = 5,000
+//   1131.DL 2,500                     1131.SN 5,000 - 2,500 = 2,500
+//   100202.JL $100, SN $100, TJL 680  1243.QJL 5
+TEST_F(AccountFiguresTest, YearToDateCountsTheMovementsBeforeAMidYearStart) {
+  ASSERT_TRUE(Database::ExecuteBatch(
+      {{QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = '2009-04-01'")},
+       {QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountBQ, RST_CreditAmountBQ, "
+                       "RST_CurrencyDebitBQ, RST_QuantityDebitBQ) VALUES ('5101', 3, 9000, 9000, 0, 0), "
+                       "('1131', 3, 4000, 2500, 0, 0), ('100202', 3, 680, 0, 100, 0), ('1243', 3, 0, 0, 0, 5)")}}));
+  Voucher(10, "2009-04-10", 0, {"1131:1000:0", "5101:0:1000"});
+  ExpectFigures(4, {
+      {"5101", "DL", 10000}, {"5101", "JL", 9000},  {"1131", "JL", 5000},   {"1131", "DL", 2500},
+      {"1131", "SN", 2500},  {"1131", "TSN", 2500}, {"100202", "JL", 100},  {"100202", "TJL", 680},
+      {"100202", "SN", 100}, {"1243", "QJL", 5},    {"1243", "QDL", 0},     {"1131", "JF", 1000},
+  });
 }
 
 // The period picks the opening row (period - 1) and the months: period 1 opens from the rows at
@@ -190,15 +248,14 @@ TEST_F(AccountFiguresTest, PeriodPicksTheOpeningRowAndTheMonths) {
   }
 }
 
-TEST_F(AccountFiguresTest, KeysIgnoreCaseAndOtherKeysAreZero) {
+TEST_F(AccountFiguresTest, KeysIgnoreCaseAndOtherKeysAreRefused) {
   const ModFormula::FigureSource figures = ModAmount::FormulaFigures(2);
   EXPECT_DOUBLE_EQ(figures(Token("1002", "1002", "qm")).Value, 6920.5);
-  EXPECT_DOUBLE_EQ(figures(Token("100202", "100202", "Tjm")).Value, 4100);
+  EXPECT_DOUBLE_EQ(figures(Token("100202", "100202", "Tjm")).Value, 3755);
   for (const char* key : {"XX", "", "Q", "QCC"}) {
     SCOPED_TRACE(key);
     const ModFormula::Figure figure = figures(Token("1002", "1002", key));
-    EXPECT_EQ(figure.Value, 0);
-    EXPECT_TRUE(figure.Error.isEmpty());
+    EXPECT_EQ(figure.Error, QStringLiteral("取数项目%1不存在").arg(QString::fromUtf8(key)));
   }
 }
 

@@ -75,10 +75,10 @@ TEST(Formula, EvaluatesArithmeticAndFigures) {
       {"<1002.QC>*-2", 10},
       {"<1003.QC>*100000", 1},
       {"<1001:.JF>", 0},
-      // A key outside the thirty is 0 and the formula goes on.
-      {"<1001.XY>", 0},
-      {"<1001.XY>+7", 7},
-      {"<1001. QC>+7", 7},
+      // Blanks inside the brackets are read as they are between the tokens: not at all.
+      {"<1001. QC>+7", 1507},
+      {"<1001.QC >+7", 1507},
+      {"< 1001 : 1009 .JF>", 1000},
   };
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.formula);
@@ -136,6 +136,12 @@ TEST(Formula, FailsWithNumberPositionAndDescription) {
       {"<1001.QC.JF>", 8, 1, "科目取数“<1001.QC.JF>”格式有误"},
       {"<1001:1005:1009.QC>", 8, 1, "科目取数“<1001:1005:1009.QC>”格式有误"},
       {"<1001.Q:C>", 8, 1, "科目取数“<1001.Q:C>”格式有误"},
+      // A key outside the thirty is no figure of 0 but a formula that is none.
+      {"<1001.XY>", 8, 1, "科目取数“<1001.XY>”的取数项目“XY”不存在"},
+      {"<1001.QC>-<1001.QCX>", 8, 11, "科目取数“<1001.QCX>”的取数项目“QCX”不存在"},
+      {"1+<1001:1009. Q C>", 8, 3, "科目取数“<1001:1009. Q C>”的取数项目“Q C”不存在"},
+      {"<1001.  >", 8, 1, "科目取数“<1001.  >”缺少取数项目"},
+      {"< :1009.QC>", 8, 1, "科目取数“< :1009.QC>”缺少科目代码"},
       {"1.", 9, 1, "数字“1.”写法有误"},
       {"2+1E", 9, 3, "数字“1E”写法有误"},
       {"1E+*2", 9, 1, "数字“1E+”写法有误"},
@@ -202,9 +208,8 @@ void ExpectTokens(const std::vector<Token>& got, const std::vector<Token>& expec
 
 TEST(Formula, FiguresAreAskedForInTheOrderTheTokensStandWithTheTextAsWritten) {
   FigureBook book;
-  const QString formula = QStringLiteral("<1001.qc>*(<1001:1009.JF>-<1001:.jf>)+<1001.XY>-<1001.QC>");
+  const QString formula = QStringLiteral("<1001.qc>*(<1001:1009.JF>-<1001:.jf>)-<1001.QC>");
   ASSERT_TRUE(ModFormula::Evaluate(formula, book.Source()).Ok());
-  // The key outside the thirty is not asked for.
   ExpectTokens(book.asked, {{QStringLiteral("1001"), QStringLiteral("1001"), QStringLiteral("qc")},
                             {QStringLiteral("1001"), QStringLiteral("1009"), QStringLiteral("JF")},
                             {QStringLiteral("1001"), QString(), QStringLiteral("jf")},
@@ -213,14 +218,15 @@ TEST(Formula, FiguresAreAskedForInTheOrderTheTokensStandWithTheTextAsWritten) {
 
 TEST(Formula, TokensAreListedAsFarAsTheTextParses) {
   const Token a{QStringLiteral("1001"), QStringLiteral("1001"), QStringLiteral("QC")};
-  const Token b{QStringLiteral("1001 "), QStringLiteral("1009"), QStringLiteral("jf")};
-  const Token c{QStringLiteral("1002"), QString(), QStringLiteral("XY")};
-  ExpectTokens(ModFormula::Tokens(QStringLiteral("<1001.QC>+(<1001 :1009.jf>*-<1002:.XY>)")), {a, b, c});
+  const Token b{QStringLiteral("1001"), QStringLiteral("1009"), QStringLiteral("jf")};
+  const Token c{QStringLiteral("1002"), QString(), QStringLiteral("QQM")};
+  ExpectTokens(ModFormula::Tokens(QStringLiteral("<1001.QC>+(<1001 :1009.jf>*-<1002:.QQM>)")), {a, b, c});
   // Division by zero is a fault of the figures, not of the text.
-  ExpectTokens(ModFormula::Tokens(QStringLiteral("<1001.QC>/0+<1002:.XY>")), {a, c});
-  ExpectTokens(ModFormula::Tokens(QStringLiteral("<1001.QC>+<1001 :1009.jf> 3 <1002:.XY>")), {a, b});
+  ExpectTokens(ModFormula::Tokens(QStringLiteral("<1001.QC>/0+<1002:.QQM>")), {a, c});
+  ExpectTokens(ModFormula::Tokens(QStringLiteral("<1001.QC>+<1001 :1009.jf> 3 <1002:.QQM>")), {a, b});
   ExpectTokens(ModFormula::Tokens(QStringLiteral("<1001.QC><1001 :1009.jf>")), {a});
-  ExpectTokens(ModFormula::Tokens(QStringLiteral("<1001.QC>+<1001>+<1002:.XY>")), {a});
+  ExpectTokens(ModFormula::Tokens(QStringLiteral("<1001.QC>+<1001>+<1002:.QQM>")), {a});
+  ExpectTokens(ModFormula::Tokens(QStringLiteral("<1001.QC>+<1001.XY>+<1002:.QQM>")), {a});
   ExpectTokens(ModFormula::Tokens(QStringLiteral("12*3")), {});
   ExpectTokens(ModFormula::Tokens(QString()), {});
 }

@@ -11,6 +11,8 @@
 #include "books/ui/BookQueryDialog.h"
 #include "books/ui/BookWindow.h"
 #include "grid/PrintDevice.h"
+#include "report/DesktopPorts.h"
+#include "report/XlsxReader.h"
 #include "grid/frmPrintPreview.h"
 #include "periodend/MonthClose.h"
 #include "report/DesktopPorts.h"
@@ -116,6 +118,19 @@ class BookWindowFixture : public BillQueryFixture {
 
   // Runs a step on the print preview once it is up (a wait box may stand before it).
   static void WhenPreview(std::function<void(QWidget*)> step) { PreviewPrint::WhenPreview(std::move(step)); }
+
+  // 复制数据到Excel(&C) of the window, the workbook saved at `path` and opened in `reader`: its
+  // first sheet, nothing when the workbook could not be read.
+  static std::optional<XlsxReader::Sheet> CopiedSheet(QWidget* window, const QString& path, XlsxReader& reader) {
+    DesktopPorts::SetFileOpener([](const QString&) { return true; });
+    DesktopPorts::SetSaveFileChooser([path](const QString&, const QString&, const QString&) { return path; });
+    Click(window, "cmdCopyData");
+    if (!reader.Open(path)) {
+      ADD_FAILURE() << reader.Error().toStdString();
+      return std::nullopt;
+    }
+    return reader.ReadSheet(0);
+  }
 
   // 打印预览(&P) of the window, printed from the preview on A4 to a PDF at `path`: the text of
   // each page, nothing when no preview came up or nothing could be read.

@@ -296,13 +296,8 @@ TEST_F(LedgerWindows, TheWindowBehindThePrintPreviewKeepsItsLayout) {
 TEST_F(LedgerWindows, TheWorkbookHasTheAccountTitleAndBalanceOverTwoColumnsWithoutTheVoucherId) {
   frmDetail* window = OpenDetail(QStringLiteral("1001"));
   ASSERT_NE(window, nullptr);
-  const QString path = PathOf(QStringLiteral("ledger.xlsx"));
-  DesktopPorts::SetFileOpener([](const QString&) { return true; });
-  DesktopPorts::SetSaveFileChooser([&](const QString&, const QString&, const QString&) { return path; });
-  Click(window, "cmdCopyData");
   XlsxReader reader;
-  ASSERT_TRUE(reader.Open(path)) << reader.Error().toStdString();
-  const auto sheet = reader.ReadSheet(0);
+  const auto sheet = CopiedSheet(window, PathOf(QStringLiteral("ledger.xlsx")), reader);
   ASSERT_TRUE(sheet.has_value());
   EXPECT_EQ(sheet->Value(1, 1), QStringLiteral("明细账  科目名称：") + Label(QStringLiteral("1001")));
   EXPECT_EQ(sheet->Value(2, 1), window->PeriodCaption());

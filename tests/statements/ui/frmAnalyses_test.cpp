@@ -186,18 +186,13 @@ TEST_F(AnalysisWindows, ReturningBringsTheDialogBackWithTheSameChoices) {
 
 TEST_F(AnalysisWindows, TheWorkbookMergesTheHeadingsAndThePrintCarriesTitleSetAndPeriod) {
   CloseJanuary();
-  DesktopPorts::SetFileOpener([](const QString&) { return true; });
   const QString setName = ModAccountWrap::AccountWrap().GetCurrentWrapName();
   for (const AnalysisCase& a : {kAnalyses[0], kOverhead}) {
     SCOPED_TRACE(a.window);
     AnalysisWindow* window = Open(a);
     ASSERT_NE(window, nullptr);
-    const QString path = PathOf(Text(a.window) + QStringLiteral(".xlsx"));
-    DesktopPorts::SetSaveFileChooser([&](const QString&, const QString&, const QString&) { return path; });
-    Click(window, "cmdCopyData");
     XlsxReader reader;
-    ASSERT_TRUE(reader.Open(path)) << reader.Error().toStdString();
-    const auto sheet = reader.ReadSheet(0);
+    const auto sheet = CopiedSheet(window, PathOf(Text(a.window) + QStringLiteral(".xlsx")), reader);
     ASSERT_TRUE(sheet.has_value());
     EXPECT_EQ(sheet->Value(1, 1), Text(a.title));
     EXPECT_EQ(sheet->Value(2, 1), window->PeriodCaption());

@@ -6,6 +6,7 @@
 #include <QShortcut>
 
 #include "accountsets/AccountWrap.h"
+#include "app/ui/AppWindows.h"
 #include "books/ui/BookWindowFixture.h"
 #include "data/Messages.h"
 #include "grid/PrintDevice.h"
@@ -257,18 +258,12 @@ TEST_F(StatementWindows, ThePrintedPageCarriesTheStatementsHeader) {
 }
 
 TEST_F(StatementWindows, TheWorkbookHoldsTheStatementLinesUnderOneHeadingRow) {
-  DesktopPorts::SetFileOpener([](const QString&) { return true; });
   for (const StatementCase& s : kStatements) {
     SCOPED_TRACE(s.window);
     StatementWindow* window = Open(s);
     ASSERT_NE(window, nullptr);
-    const QString path = PathOf(Text(s.window) + QStringLiteral(".xlsx"));
-    DesktopPorts::SetSaveFileChooser([&](const QString&, const QString&, const QString&) { return path; });
-    Click(window, "cmdCopyData");
-
     XlsxReader reader;
-    ASSERT_TRUE(reader.Open(path)) << reader.Error().toStdString();
-    const auto sheet = reader.ReadSheet(0);
+    const auto sheet = CopiedSheet(window, PathOf(Text(s.window) + QStringLiteral(".xlsx")), reader);
     ASSERT_TRUE(sheet.has_value());
     EXPECT_EQ(sheet->Value(1, 1), Text(s.title));
     EXPECT_EQ(sheet->Value(2, 1), window->PeriodCaption());
@@ -280,6 +275,67 @@ TEST_F(StatementWindows, TheWorkbookHoldsTheStatementLinesUnderOneHeadingRow) {
       EXPECT_EQ(sheet->Value(3 + r, 1).trimmed(), grid.Text(r, 1).trimmed()) << "row " << r;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Customers kept as sub-accounts on both sides: 客户甲 owes 300, 客户乙 paid 100 in advance, and
+// 12,395,678.90 of capital paid in, all in January (open, so the sheet is provisional). The
+// period-end column shows 应收账款 300 and 预收账款 100, each customer on its own side, and every
+// digit of the capital and of the totals that hold it, on screen and in the workbook.
+TEST_F(StatementWindows, CustomersOnBothSidesAndAWideFigureShowWholeOnScreenAndInTheWorkbook) {
+  Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD) "
+                      "VALUES ('113101', '客户甲', 2, 1), ('113102', '客户乙', 2, 1)"));
+  Store(6, QDate(2009, 1, 25), {{"113101", 300, 0}, {"5101", 0, 300}});
+  Store(7, QDate(2009, 1, 26), {{"1002", 100, 0}, {"113102", 0, 100}});
+  Store(8, QDate(2009, 1, 27), {{"1002", 12395678.90, 0}, {"3101", 0, 12395678.90}});
+  main->resize(1440, 900);
+  QApplication::processEvents();
+  StatementWindow* window = Open(kAsset, QStringLiteral("1"));
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  AppWindows::Screenshot(main, QStringLiteral("frmAssetCustomersOnBothSides"));
+
+  PrintDevice::SetPrinterProbe([] { return true; });
+  bool previewed = false;
+  WhenPreview([&](QWidget* preview) {
+    previewed = true;
+    preview->resize(1440, 900);
+    QApplication::processEvents();
+    AppWindows::Screenshot(preview, QStringLiteral("frmAssetCustomersOnBothSidesPreview"));
+    preview->close();
+  });
+  Click(window, "cmdPrint");
+  EXPECT_TRUE(previewed);
+
+  const GridModel& grid = window->Sheet();
+  EXPECT_EQ(grid.Text(8, 4), QStringLiteral("300.00"));        // 应收账款
+  EXPECT_EQ(grid.Text(6, 8), QStringLiteral("100.00"));        // 预收账款
+  EXPECT_EQ(grid.Text(32, 8), QStringLiteral("12,395,678.90"));  // 实收资本
+
+  XlsxReader reader;
+  const auto sheet = CopiedSheet(window, PathOf(QStringLiteral("资产负债表.xlsx")), reader);
+  ASSERT_TRUE(sheet.has_value());
+  // The sheet's row r is the workbook's row r + 3.
+  EXPECT_EQ(sheet->Value(11, 1).trimmed(), QStringLiteral("应收账款"));
+  EXPECT_DOUBLE_EQ(sheet->Value(11, 4).toDouble(), 300);
+  EXPECT_EQ(sheet->Value(9, 5).trimmed(), QStringLiteral("预收账款"));
+  EXPECT_DOUBLE_EQ(sheet->Value(9, 8).toDouble(), 100);
+  EXPECT_DOUBLE_EQ(sheet->Value(35, 8).toDouble(), 12395678.90);
+  EXPECT_DOUBLE_EQ(sheet->Value(45, 4).toDouble(), grid.Value(42, 4));
+  EXPECT_DOUBLE_EQ(sheet->Value(45, 8).toDouble(), grid.Value(42, 8));
+  // The period-end columns hold the wide figures; each is as wide as its widest.
+  for (int c : {4, 8}) {
+    ASSERT_NE(sheet->ColumnAt(c), nullptr);
+    EXPECT_GE(sheet->ColumnAt(c)->width, QStringLiteral("12,395,678.90").size()) << c;
+  }
+  std::printf("balance sheet 期末数: 货币资金 %s, 应收账款 %s, 流动资产合计 %s, 资产总计 %s; 预收账款 %s, 实收资本 %s, "
+              "负债和所有者权益总计 %s\n",
+              qPrintable(grid.Text(3, 4)), qPrintable(grid.Text(8, 4)), qPrintable(grid.Text(16, 4)),
+              qPrintable(grid.Text(42, 4)), qPrintable(grid.Text(6, 8)), qPrintable(grid.Text(32, 8)),
+              qPrintable(grid.Text(42, 8)));
 }
 
 }  // namespace
