@@ -186,6 +186,12 @@ void frmMain::BuildCentre() {
   lblHelp_->setFixedSize(64, ModCommon::TwipsToPixels(1215) - 6);
   lblHelp_->setCursor(Qt::PointingHandCursor);
   connect(lblHelp_, &ClickLabel::clicked, this, &frmMain::OpenHelp);
+  // The banner's own layout keeps the label at its right end at every width: placed by hand from the
+  // window's resize, it read the banner's width before the banner had taken the new one.
+  auto* banner = new QHBoxLayout(picTop_);
+  banner->setContentsMargins(0, 3, 24, 0);
+  banner->addStretch(1);
+  banner->addWidget(lblHelp_, 0, Qt::AlignTop);
   column->addWidget(picTop_);
 
   auto* row = new QHBoxLayout;
@@ -481,7 +487,6 @@ void frmMain::resizeEvent(QResizeEvent* event) {
   QPalette palette = picMenuBar_->palette();
   palette.setColor(QPalette::Window, QColor(208, 227, 233));
   picMenuBar_->setPalette(palette);
-  lblHelp_->move(std::max(0, picTop_->width() - lblHelp_->width() - 24), 3);
   ShowStatusBar();
 }
 

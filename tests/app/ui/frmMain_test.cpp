@@ -265,6 +265,30 @@ TEST_F(MainWindow, ClosingAsksFirst) {
   EXPECT_TRUE(ModCommon::IsFormLoaded(QStringLiteral("frmBook"))) << "ending unloads nothing first";
 }
 
+// The window restored down, made smaller and larger again: 帮助 keeps its place at the banner's right
+// end, clear of the logo at its left, at every width; also when the banner takes its width after the
+// window's own resize, as at the first showing of a window that is not maximised.
+TEST_F(MainWindow, TheHelpLabelStaysAtTheRightOfTheBannerAtEveryWidth) {
+  auto* banner = main->findChild<QLabel*>(QStringLiteral("picTop"));
+  const QWidget* help = main->findChild<QWidget*>(QStringLiteral("lblHelp"));
+  ASSERT_TRUE(banner && help);
+  main->showNormal();
+  const auto placed = [&](int bannerWidth) {
+    EXPECT_EQ(help->geometry().right(), bannerWidth - 24 - 1);
+    EXPECT_GT(help->x(), 400) << "over the logo";
+    EXPECT_TRUE(help->isVisible());
+  };
+  for (const int width : {1440, 960, 1200}) {
+    SCOPED_TRACE(width);
+    main->resize(width, 640);
+    QApplication::processEvents();
+    ASSERT_EQ(main->width(), width);
+    placed(banner->width());
+    banner->resize(width - 300, banner->height());
+    placed(width - 300);
+  }
+}
+
 TEST_F(MainWindow, PictureMenuButtonsBringTheirPagesForward) {
   ModWindows::Unload(ModWindows::FindLoaded(QStringLiteral("frmBook")));
   ASSERT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmBook")));
