@@ -494,6 +494,9 @@ void frmBillNew::DoNew(bool resetDate) {
   InitBill(resetDate);
   RefreshCommandState();
   if (Mode() != QLatin1String("NEW")) return;
+  // Entry starts again at line 1's explanation, as at the load: where the last voucher ended (a
+  // detail button, a line that is gone) would take the next keys somewhere else.
+  FocusFirstCell();
   if ((gdzcMode_ == QLatin1String("GDZCAdd") || gdzcMode_ == QLatin1String("GDZCCut")) && assetCard_) {
     writing_ = true;
     txtEnterDate->setDate(ModAccountWrap::GetCurrentRangeEndDate());

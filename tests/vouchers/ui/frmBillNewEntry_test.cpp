@@ -296,6 +296,42 @@ class BillEntryAfterSave : public BillEntry {
   }
 };
 
+// F3 with the cursor on line 2's detail button, and F2 clearing a typed voucher: the next voucher
+// starts where entry starts, line 1's explanation, and what is typed next goes there and on.
+TEST_F(BillEntryAfterSave, TheNextVoucherStartsAtLineOnesExplanationAfterF3AndF2) {
+  frmBillNew* bill = OpenFromMenu();
+  ASSERT_NE(bill, nullptr);
+  for (const Qt::Key command : {Qt::Key_F3, Qt::Key_F2}) {
+    SCOPED_TRACE(command == Qt::Key_F3 ? "F3" : "F2");
+    GridModel& sheet = bill->Sheet();
+    sheet.SetText(1, BillNewEntryCol::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(1, BillNewEntryCol::kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, BillNewEntryCol::kDebit, QStringLiteral("100"));
+    sheet.SetText(2, BillNewEntryCol::kExplanation, QStringLiteral("提现"));
+    sheet.SetText(2, BillNewEntryCol::kAccountCode, QStringLiteral("1002"));
+    sheet.SetText(2, BillNewEntryCol::kCredit, QStringLiteral("100"));
+    VoucherSheet::UpdateTotals(sheet);
+    bill->SetIsChanged(true);
+    bill->Grid()->setFocus();
+    bill->Grid()->SetCurrentCell(2, BillNewEntryCol::kDetailButton);
+    prompter.Clear();
+    if (command == Qt::Key_F2) prompter.Answer(Msg::Yes);  // "确定要清除当前输入吗？"
+    Key(command);
+    ASSERT_TRUE(sheet.Text(2, BillNewEntryCol::kAccountCode).isEmpty());
+    Type(QStringLiteral("销售商品"));
+    Enter();
+    Type(QStringLiteral("1131"));
+    EXPECT_EQ(sheet.Text(1, BillNewEntryCol::kExplanation), QStringLiteral("销售商品"));
+    Enter();
+    EXPECT_EQ(sheet.Text(1, BillNewEntryCol::kAccountCode), QStringLiteral("1131"));
+    for (int row = 2; row <= 3; ++row) EXPECT_TRUE(sheet.Text(row, BillNewEntryCol::kExplanation).isEmpty()) << row;
+    // What was typed is dropped again for the next round, with the question answered.
+    prompter.Answer(Msg::Yes);
+    Key(Qt::Key_F2);
+  }
+  bill->SetIsChanged(false);
+}
+
 TEST_F(BillEntryAfterSave, ComingBackToTheWindowKeepsWhatIsTyped) {
   frmBillNew* bill = SaveOne();
   ASSERT_NE(bill, nullptr);

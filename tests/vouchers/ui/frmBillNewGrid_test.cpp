@@ -242,17 +242,17 @@ TEST_F(BillGrid, TheHighlightStaysWhereTheKeysGoOnAnUnknownCode) {
     EXPECT_EQ(bill->Sheet().Text(2, BillNewGridCol::kAccountCode), QString());
 
     // 清除 drops all of it, the open editor's digits too; what is typed next starts afresh
-    // where the highlight is.
+    // where entry starts, line 1's explanation.
     prompter.Clear();
     prompter.Answer(Msg::Yes);
     Key(Qt::Key_F2);
     QApplication::processEvents();
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("确定要清除当前输入吗？")});
     EXPECT_FALSE(VoucherSheet::HasInput(bill->Sheet()));
-    EXPECT_EQ(Seen(), "cursor 1,2 highlight 1,2");
+    EXPECT_EQ(Seen(), "cursor 1,1 highlight 1,1");
     ASSERT_TRUE(GridHasFocus());
     Type(QStringLiteral("1001"));
-    EXPECT_EQ(Seen(), "cursor 1,2 highlight 1,2 editor 1,2 1001");
+    EXPECT_EQ(Seen(), "cursor 1,1 highlight 1,1 editor 1,1 1001");
   }
 }
 
