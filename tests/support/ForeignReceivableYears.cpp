@@ -29,7 +29,8 @@ double Number(const QString& sql, const DbParams& params = {}) {
 
 }  // namespace
 
-void ForeignReceivableYears::MakeFirstYear(const QString& templateCopy, const std::vector<PartyOpening>& openings) {
+void ForeignReceivableYears::MakeFirstYear(const QString& templateCopy, const std::vector<PartyOpening>& openings,
+                                           OpeningDollars dollars) {
   SetState state;
   state.startDate = QStringLiteral("2025-11-01");
   state.closedThrough = 10;
@@ -47,6 +48,11 @@ void ForeignReceivableYears::MakeFirstYear(const QString& templateCopy, const st
     Exec(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQC, "
                         "CSR_DebitAmountQM) VALUES ('1131', 1, ?, 10, ?, ?)"),
          {opening.party, opening.base, opening.base});
+    if (dollars == OpeningDollars::Kept) {
+      Exec(QStringLiteral("INSERT INTO TBL_FZHSCurrency (CSC_AccCode, CSC_HSType, CSC_HSId, CSC_CurrencyDebit) "
+                          "VALUES ('1131', 1, ?, ?)"),
+           {opening.party, opening.currency});
+    }
     foreign[QString::fromLatin1(opening.party)] += opening.currency;
     currency += opening.currency;
     base += opening.base;
