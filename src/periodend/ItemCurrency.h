@@ -8,10 +8,10 @@
 class DbConnection;
 
 // The foreign balances of the auxiliary items of foreign-currency accounts at the year's opening.
-// The item opening rows (TBL_FZHSRest) keep base amounts only; the new year keeps each item's
-// foreign balance beside them (TBL_FZHSCurrency), and where a year has none stored (a set's first
-// year, or a year made by an older program) it is worked out from the account's own opening, when
-// that tells it without guessing.
+// The item opening rows (TBL_FZHSRest) keep base amounts only; each item's foreign balance is kept
+// beside them (TBL_FZHSCurrency): entered with the item openings of a set's first year, written by
+// the new year for the next. Where a year has none stored (a file of an older program) it is
+// worked out from the account's own opening only when that tells it without guessing.
 namespace ItemCurrency {
 
 // A leaf: no other code of the chart begins with the account's code (of TBL_Account aliased a).

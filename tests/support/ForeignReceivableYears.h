@@ -24,7 +24,8 @@ class ForeignReceivableYears {
   };
 
   // Whether the parties' opening dollars are kept beside their base openings, as the per-item
-  // window keeps them, or not, as in a file of an older program that had no place for them.
+  // window of the dollar sheet stores them, or not, as in a file of an older program that had no
+  // place for them.
   enum class OpeningDollars { Kept, NotKept };
 
   // Makes the first year's file (a copy of the template) and opens it as the current set, the
