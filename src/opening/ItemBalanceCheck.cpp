@@ -2,6 +2,7 @@
 
 #include "data/Amount.h"
 #include "data/Database.h"
+#include "data/Recordset.h"
 #include "data/Messages.h"
 #include "opening/OpeningChart.h"
 #include "opening/OpeningPeriod.h"
@@ -22,21 +23,26 @@ ItemCheck CannotCheck(const QString& why) {
   return check;
 }
 
-// The item totals per account and dimension at the period; `only` narrows it to one account.
-std::optional<std::map<QString, std::map<int, NetTotals>>> ReadItemTotals(int period, const QString& only) {
-  QString sql = QStringLiteral(
-      "SELECT CSR_AccCode, CSR_HSType, "
-      "total(CSR_DebitAmountQC) - total(CSR_CreditAmountQC), "
-      "total(CSR_DebitAmountBQ) - total(CSR_CreditAmountBQ), "
-      "total(CSR_DebitAmountQM) - total(CSR_CreditAmountQM) "
-      "FROM TBL_FZHSRest WHERE CSR_Range = ?");
-  DbParams params{DbValue(period)};
+// The sums of `select` (its FROM and WHERE clause) per account and dimension of a table of item
+// figures whose columns begin with `prefix`; `only` narrows them to one account.
+std::optional<Recordset> PerAccountAndDimension(QString select, DbParams params, const QString& prefix,
+                                                const QString& only) {
   if (!only.isNull()) {
-    sql += QStringLiteral(" AND CSR_AccCode = ?");
+    select += QStringLiteral(" AND ") + prefix + QStringLiteral("AccCode = ?");
     params.emplace_back(only);
   }
-  sql += QStringLiteral(" GROUP BY CSR_AccCode, CSR_HSType");
-  const auto records = Database::GetRecordset(sql, params);
+  select += QStringLiteral(" GROUP BY ") + prefix + QStringLiteral("AccCode, ") + prefix + QStringLiteral("HSType");
+  return Database::GetRecordset(select, params);
+}
+
+// The item totals per account and dimension at the period; `only` narrows it to one account.
+std::optional<std::map<QString, std::map<int, NetTotals>>> ReadItemTotals(int period, const QString& only) {
+  const auto records = PerAccountAndDimension(QStringLiteral("SELECT CSR_AccCode, CSR_HSType, "
+                                                             "total(CSR_DebitAmountQC) - total(CSR_CreditAmountQC), "
+                                                             "total(CSR_DebitAmountBQ) - total(CSR_CreditAmountBQ), "
+                                                             "total(CSR_DebitAmountQM) - total(CSR_CreditAmountQM) "
+                                                             "FROM TBL_FZHSRest WHERE CSR_Range = ?"),
+                                              {DbValue(period)}, QStringLiteral("CSR_"), only);
   if (!records) return std::nullopt;
   std::map<QString, std::map<int, NetTotals>> totals;
   for (int r = 0; r < records->RecordCount(); ++r) {
@@ -51,15 +57,11 @@ std::optional<std::map<QString, std::map<int, NetTotals>>> ReadItemTotals(int pe
 std::optional<std::map<QString, std::map<int, double>>> ReadCurrencyTotals(const QString& only) {
   std::map<QString, std::map<int, double>> totals;
   if (!Database::HasTable(QStringLiteral("TBL_FZHSCurrency"))) return totals;
-  QString sql = QStringLiteral(
-      "SELECT CSC_AccCode, CSC_HSType, total(CSC_CurrencyDebit) - total(CSC_CurrencyCredit) FROM TBL_FZHSCurrency");
-  DbParams params;
-  if (!only.isNull()) {
-    sql += QStringLiteral(" WHERE CSC_AccCode = ?");
-    params.emplace_back(only);
-  }
-  sql += QStringLiteral(" GROUP BY CSC_AccCode, CSC_HSType");
-  const auto records = Database::GetRecordset(sql, params);
+  // The table keeps the year's one opening: no period to choose.
+  const auto records = PerAccountAndDimension(QStringLiteral("SELECT CSC_AccCode, CSC_HSType, "
+                                                             "total(CSC_CurrencyDebit) - total(CSC_CurrencyCredit) "
+                                                             "FROM TBL_FZHSCurrency WHERE CSC_HSType > 0"),
+                                              {}, QStringLiteral("CSC_"), only);
   if (!records) return std::nullopt;
   for (int r = 0; r < records->RecordCount(); ++r) {
     totals[records->Value(r, 0).ToString()][records->Value(r, 1).ToInt()] = records->Value(r, 2).ToDouble();
