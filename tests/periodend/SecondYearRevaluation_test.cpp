@@ -87,6 +87,19 @@ TEST_P(SecondYear, EveryPartyIsRevaluedAtItsOwnForeignBalance) {
   EXPECT_EQ(Joined(years.December(prompter)), Joined(Said({12})));
   ExpectEachPartyAtTheRate(12, 7.15);
   years.MakeSecondYear();
+  // The year end carries every party's dollars that the first year knew into the second.
+  QStringList carried;
+  QStringList known;
+  for (const QString& party : years.foreign.keys()) {
+    if (!GetParam().unknown.contains(party)) known << party + QLatin1Char('=') + QString::number(years.foreign[party], 'f', 2);
+  }
+  const auto stored = Database::GetRecordset(QStringLiteral(
+      "SELECT CSC_HSId, CSC_CurrencyDebit - CSC_CurrencyCredit FROM TBL_FZHSCurrency ORDER BY CSC_HSId"));
+  ASSERT_TRUE(stored.has_value());
+  for (int r = 0; r < stored->RecordCount(); ++r) {
+    carried << stored->Value(r, 0).ToString() + QLatin1Char('=') + QString::number(stored->Value(r, 1).ToDouble(), 'f', 2);
+  }
+  EXPECT_EQ(Joined(carried), Joined(known));
   EXPECT_EQ(Joined(years.January(prompter)), Joined(Said({1})));
   ExpectEachPartyAtTheRate(1, 7.30);
   // January's voucher names a party on every line of 1131 when every party's dollars are known.
