@@ -45,10 +45,13 @@ Save Failed() {
 // currency or kind is no longer revalued. Flags may be added.
 bool KeepsPostingSettings(const ClsAccount& stored, const ClsAccount& changed) {
   if (ModAccount::KeepsPostingSettings(stored, changed)) return true;
-  const std::optional<bool> carries = ModAccount::CarriesPostings(stored.AccountCode());
-  if (carries && !*carries) return true;
+  const std::optional<QString> held = ModAccount::PostingsHeld(stored.AccountCode());
+  if (held && held->isEmpty()) return true;
+  // The user is told what the account holds: an opening balance is no movement. A count that
+  // failed refuses all the same.
   Refuse(QStringLiteral("科目（") + stored.AccountCode() + QStringLiteral(" - ") + stored.AccountName() +
-             QStringLiteral("）有发生额，不能取消辅助核算或往来业务核算，也不能更改币种或外币核算。"),
+             QStringLiteral("）有") + held.value_or(QStringLiteral("发生额或余额")) +
+             QStringLiteral("，不能取消辅助核算或往来业务核算，也不能更改币种或外币核算。"),
          Focus::None);
   return false;
 }

@@ -92,21 +92,32 @@ int RateKindOf(const ClsAccount& account) { return account.RateType() == 0 ? 3 :
 
 QString NonZeroItemRest() { return kNonZeroItemRest; }
 
-std::optional<bool> CarriesPostings(const QString& code) {
-  std::vector<QString> queries{
-      QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = ?"),
-      QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = ? AND ") + kNonZeroRest};
+std::optional<QString> PostingsHeld(const QString& code) {
+  struct Held {
+    QString what;
+    QString sql;
+  };
+  std::vector<Held> queries{
+      {QStringLiteral("发生额"), QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = ?")},
+      {QStringLiteral("余额"), QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = ? AND ") + kNonZeroRest}};
   if (Database::HasTable(QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode")))
-    queries.push_back(QStringLiteral("SELECT count(*) FROM TBL_Business WHERE DTL_AccountCode = ?"));
+    queries.push_back({QStringLiteral("往来业务"), QStringLiteral("SELECT count(*) FROM TBL_Business WHERE DTL_AccountCode = ?")});
   if (Database::HasTable(QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode")))
-    queries.push_back(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = ? AND ") + kNonZeroItemRest);
-  for (const QString& sql : queries) {
+    queries.push_back({QStringLiteral("核算项目余额"),
+                       QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = ? AND ") + kNonZeroItemRest});
+  for (const Held& held : queries) {
     // A count that failed must not pass for none.
-    const std::optional<DbValue> n = Database::GetValue(sql, {code});
+    const std::optional<DbValue> n = Database::GetValue(held.sql, {code});
     if (!n) return std::nullopt;
-    if (n->ToInt64() > 0) return true;
+    if (n->ToInt64() > 0) return held.what;
   }
-  return false;
+  return QString();
+}
+
+std::optional<bool> CarriesPostings(const QString& code) {
+  const std::optional<QString> held = PostingsHeld(code);
+  if (!held) return std::nullopt;
+  return !held->isEmpty();
 }
 
 bool KeepsPostingSettings(const ClsAccount& stored, const ClsAccount& changed) {

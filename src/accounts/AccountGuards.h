@@ -21,6 +21,12 @@ QString NonZeroItemRest();
 // amount, or current-account items. Nothing when they could not be counted.
 std::optional<bool> CarriesPostings(const QString& code);
 
+// What the account holds, as the user is told it, the first of: "发生额" (voucher lines), "余额"
+// (balance rows holding an amount, an opening among them), "往来业务" (current-account items),
+// "核算项目余额" (item balances holding an amount); "" for none. Nothing when they could not be
+// counted.
+std::optional<QString> PostingsHeld(const QString& code);
+
 // Whether `changed` keeps what the postings of `stored` were made under: every item flag and the
 // current-account flag (flags may be added), the currency and the kind of its foreign-currency
 // accounting. An empty currency reads as the base currency, no kind as none.

@@ -72,16 +72,21 @@ EndOutcome EndInitialisation(const EndInitHooks& hooks) {
   const bool windowSaved = static_cast<bool>(hooks.commitOpeningWindow);
   if (windowSaved && !hooks.commitOpeningWindow()) return EndOutcome::Refused;
   std::optional<bool> itemsBalanced;
+  QString unbalanced;
+  bool inCurrency = false;
   {
     SharedTransaction look;
-    if (look.IsOpen() && RolledUp(windowSaved)) itemsBalanced = checkBalance();
+    if (look.IsOpen() && RolledUp(windowSaved)) itemsBalanced = checkBalance(&unbalanced, &inCurrency);
   }
   if (!itemsBalanced) {
     ModCommon::ShowMsg(QStringLiteral("保存出错！"));
     return EndOutcome::Refused;
   }
   if (!*itemsBalanced) {
-    ModCommon::ShowMsg(QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!"));
+    // Foreign openings that do not add up are named by their account: the sheets show no figure
+    // of theirs that would point to it.
+    ModCommon::ShowMsg(inCurrency ? UnbalancedText(unbalanced, true) + QStringLiteral("不能结束初始化!")
+                                  : QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!"));
     return EndOutcome::Refused;
   }
   if (hooks.offerBackup &&

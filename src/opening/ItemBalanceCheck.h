@@ -8,10 +8,10 @@
 // Whether the per-item opening balances of an account agree with the account: for every
 // auxiliary dimension the account carries, the items' net year opening (QC), net movement before
 // the start (BQ) and net balance at the start (QM) each equal the account's own opening row, at
-// the cent. An account whose items the user cannot type (another currency than the first, the
-// asset accounts, profit and loss) is held to its dimensions agreeing with each other only. Only
-// opening-period rows count. The per-item window of one account and the end of initialisation ask
-// the same rule.
+// the cent; for an account kept in another currency than the first, the items' foreign openings
+// also add up to the account's. An account whose items the user cannot type (the asset accounts,
+// profit and loss) is held to its dimensions agreeing with each other only. Only opening-period
+// rows count. The per-item window of one account and the end of initialisation ask the same rule.
 namespace Opening {
 
 // Net figures (debit − credit) of one account or of one dimension's items.
@@ -36,8 +36,9 @@ enum class CheckState {
 struct ItemCheck {
   CheckState state = CheckState::Balanced;
   QString account;    // the account that disagrees
-  int dimension = 0;  // its first disagreeing dimension
-  QString why;        // what could not be read
+  int dimension = 0;      // its first disagreeing dimension
+  bool currency = false;  // what disagrees is the items' foreign openings
+  QString why;            // what could not be read
 };
 
 // One account at the period (the per-item window's question).
@@ -48,7 +49,12 @@ ItemCheck CheckItemBalances(int period);
 
 // The window's and the end of initialisation's question, for the open set: true only when every
 // account agrees. When false, `unbalancedAccount` receives the account (empty when the check
-// could not run, after a message saying why).
-bool checkBalance(QString* unbalancedAccount = nullptr);
+// could not run, after a message saying why) and `inCurrency` whether its items' foreign openings
+// are what disagrees.
+bool checkBalance(QString* unbalancedAccount = nullptr, bool* inCurrency = nullptr);
+
+// "科目<code>下设的核算项目数据不平衡!", or for the foreign openings
+// "科目<code>下设的核算项目外币余额不平衡!".
+QString UnbalancedText(const QString& account, bool currency);
 
 }  // namespace Opening

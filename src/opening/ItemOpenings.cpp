@@ -22,7 +22,33 @@ std::pair<double, double> Split(bool debitSide, double signedOnSide) {
 
 double OnSide(bool debitSide, double debit, double credit) { return debitSide ? debit - credit : credit - debit; }
 
+// The foreign openings stored for the account's items, signed on the account's side, by
+// dimension and id as the item tables compare ids.
+std::optional<std::map<std::pair<int, QString>, double>> ReadCurrencyOpenings(const QString& accCode, bool debitSide) {
+  std::map<std::pair<int, QString>, double> openings;
+  if (!Database::HasTable(QStringLiteral("TBL_FZHSCurrency"))) return openings;
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT CSC_HSType, CSC_HSId, CSC_CurrencyDebit, CSC_CurrencyCredit FROM TBL_FZHSCurrency "
+                     "WHERE CSC_AccCode = ?"),
+      {accCode});
+  if (!rows) return std::nullopt;
+  for (int r = 0; r < rows->RecordCount(); ++r) {
+    openings[{rows->Value(r, 0).ToInt(), rows->Value(r, 1).ToString().trimmed().toCaseFolded()}] +=
+        OnSide(debitSide, rows->Value(r, 2).ToDouble(), rows->Value(r, 3).ToDouble());
+  }
+  return openings;
+}
+
 }  // namespace
+
+std::optional<bool> KeepsForeignOpenings(const QString& accCode) {
+  const auto currency = Database::GetValue(QStringLiteral("SELECT ifnull(ACC_BZ, '') FROM TBL_Account WHERE ACC_Code = ?"),
+                                           {accCode});
+  const auto base = currency ? ReadBaseCurrency() : std::nullopt;
+  if (!base) return std::nullopt;
+  const QString code = currency->ToString().trimmed();
+  return !code.isEmpty() && code.compare(base->trimmed(), Qt::CaseInsensitive) != 0;
+}
 
 QString SubtotalLabel(int dimension) {
   const Auxiliary::Dimension* d = Auxiliary::DimensionByNumber(dimension);
@@ -34,6 +60,14 @@ std::optional<std::vector<ItemLine>> ReadItemLines(const QString& accCode, bool 
   if (!flags) return std::nullopt;
   ChartAccount account;
   account.itemFlags = flags->ToString();
+  const std::optional<bool> foreign = KeepsForeignOpenings(accCode);
+  if (!foreign) return std::nullopt;
+  std::map<std::pair<int, QString>, double> currencyOpenings;
+  if (*foreign) {
+    auto stored = ReadCurrencyOpenings(accCode, debitSide);
+    if (!stored) return std::nullopt;
+    currencyOpenings = std::move(*stored);
+  }
   std::vector<ItemLine> lines;
   for (int dimension : account.Dimensions()) {
     const Auxiliary::Dimension& d = *Auxiliary::DimensionByNumber(dimension);
@@ -50,9 +84,12 @@ std::optional<std::vector<ItemLine>> ReadItemLines(const QString& accCode, bool 
     lines.push_back({dimension, QStringLiteral("*"), SubtotalLabel(dimension), true, {}});
     for (int r = 0; r < items->RecordCount(); ++r) {
       const auto amount = [&items, r](int c) { return items->Value(r, c).ToDouble(); };
-      lines.push_back({dimension, items->Value(r, 0).ToString(), items->Value(r, 1).ToString(), false,
+      const QString id = items->Value(r, 0).ToString();
+      const auto currency = currencyOpenings.find({dimension, id.trimmed().toCaseFolded()});
+      lines.push_back({dimension, id, items->Value(r, 1).ToString(), false,
                        {OnSide(debitSide, amount(2), amount(3)), amount(4), amount(5),
-                        OnSide(debitSide, amount(6), amount(7))}});
+                        OnSide(debitSide, amount(6), amount(7)),
+                        currency == currencyOpenings.end() ? 0.0 : Amount::Round(currency->second, 2)}});
     }
   }
   SumSubtotals(lines);
@@ -68,12 +105,14 @@ void SumSubtotals(std::vector<ItemLine>& lines) {
     sum.debitMove += line.figures.debitMove;
     sum.creditMove += line.figures.creditMove;
     sum.opening += line.figures.opening;
+    sum.currencyOpening += line.figures.currencyOpening;
   }
   for (ItemLine& line : lines) {
     if (!line.subtotal) continue;
     const ItemFigures sum = sums[line.dimension];
     line.figures = {Amount::Round(sum.yearOpening, 2), Amount::Round(sum.debitMove, 2),
-                    Amount::Round(sum.creditMove, 2), Amount::Round(sum.opening, 2)};
+                    Amount::Round(sum.creditMove, 2), Amount::Round(sum.opening, 2),
+                    Amount::Round(sum.currencyOpening, 2)};
   }
 }
 
@@ -93,12 +132,15 @@ bool SubtotalsAgree(const std::vector<ItemLine>& lines, bool debitSide) {
   };
   std::map<int, NetTotals> items;
   std::vector<int> dimensions;
+  const ItemFigures first = FirstSubtotal(lines);
   for (const ItemLine& line : lines) {
     if (!line.subtotal) continue;
+    // Every dimension holds the same foreign money as well.
+    if (!Amount::Equal(line.figures.currencyOpening, first.currencyOpening)) return false;
     items[line.dimension] = net(line.figures);
     dimensions.push_back(line.dimension);
   }
-  return !FirstDisagreeingDimension(net(FirstSubtotal(lines)), items, dimensions);
+  return !FirstDisagreeingDimension(net(first), items, dimensions);
 }
 
 bool SaveItemLines(const QString& accCode, bool debitSide, int period, const std::vector<ItemLine>& lines) {
@@ -111,6 +153,14 @@ bool SaveItemLines(const QString& accCode, bool debitSide, int period, const std
       "CSR_DebitAmountQC = excluded.CSR_DebitAmountQC, CSR_CreditAmountQC = excluded.CSR_CreditAmountQC, "
       "CSR_DebitAmountBQ = excluded.CSR_DebitAmountBQ, CSR_CreditAmountBQ = excluded.CSR_CreditAmountBQ, "
       "CSR_DebitAmountQM = excluded.CSR_DebitAmountQM, CSR_CreditAmountQM = excluded.CSR_CreditAmountQM");
+  // The foreign opening is the year's opening of the item: the exchange adjustment revalues the
+  // item's base balance to it at the rate.
+  const QString currencyUpsert = QStringLiteral(
+      "INSERT INTO TBL_FZHSCurrency (CSC_AccCode, CSC_HSType, CSC_HSId, CSC_CurrencyDebit, CSC_CurrencyCredit) "
+      "VALUES (?, ?, ?, ?, ?) ON CONFLICT (CSC_AccCode, CSC_HSType, CSC_HSId) DO UPDATE SET "
+      "CSC_CurrencyDebit = excluded.CSC_CurrencyDebit, CSC_CurrencyCredit = excluded.CSC_CurrencyCredit");
+  const std::optional<bool> foreign = KeepsForeignOpenings(accCode);
+  if (!foreign) return false;
   std::vector<DbStatement> statements;
   for (const ItemLine& line : lines) {
     if (line.subtotal) continue;
@@ -119,6 +169,10 @@ bool SaveItemLines(const QString& accCode, bool debitSide, int period, const std
     statements.emplace_back(upsert, DbParams{accCode, line.dimension, line.id, period, dqc, cqc,
                                              Amount::Round(line.figures.debitMove, 2),
                                              Amount::Round(line.figures.creditMove, 2), dqm, cqm});
+    if (*foreign) {
+      const auto [debit, credit] = Split(debitSide, line.figures.currencyOpening);
+      statements.emplace_back(currencyUpsert, DbParams{accCode, line.dimension, line.id, debit, credit});
+    }
   }
   if (statements.empty()) return true;
   return Database::ExecuteBatch(statements);

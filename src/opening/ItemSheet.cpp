@@ -11,7 +11,8 @@ namespace {
 using Grid::CellRange;
 
 constexpr Grid::Rgb kSubtotalBack = Grid::MakeRgb(255, 255, 223);
-constexpr int kFigureCols[] = {ItemCol::YearOpening, ItemCol::DebitMove, ItemCol::CreditMove, ItemCol::Opening};
+constexpr int kFigureCols[] = {ItemCol::YearOpening, ItemCol::DebitMove, ItemCol::CreditMove, ItemCol::Opening,
+                               ItemCol::CurOpening};
 
 bool IsSubtotal(const GridModel& grid, int row) { return grid.Text(row, ItemCol::Subtotal) == QLatin1String("1"); }
 
@@ -36,14 +37,16 @@ void Resum(GridModel& grid, int dimension, int col) {
 
 }  // namespace
 
-void LayOutItemSheet(GridModel& grid, bool januaryStart) {
+void LayOutItemSheet(GridModel& grid, bool januaryStart, bool foreign) {
   grid.SetRowCount(0);
   grid.SetColumnCount(ItemCol::Count);
   grid.SetColumnHeaderRows(1);
-  grid.SetHeaderTexts(1, {QStringLiteral("核算项目代码"), QStringLiteral("核算项目名称"), QStringLiteral("年初余额"),
-                          QStringLiteral("累计借方"), QStringLiteral("累计贷方"), QStringLiteral("期初余额"), QString(),
-                          QString()});
-  const double widths[] = {10, 16, 12, 12, 12, 12, 0, 0};
+  // The foreign sheet's headings: each base figure said to be one beside the foreign opening.
+  const QString base = foreign ? QStringLiteral("本位币") : QString();
+  grid.SetHeaderTexts(1, {QStringLiteral("核算项目代码"), QStringLiteral("核算项目名称"), base + QStringLiteral("年初余额"),
+                          base + QStringLiteral("累计借方"), base + QStringLiteral("累计贷方"),
+                          base + QStringLiteral("期初余额"), QString(), QString(), QStringLiteral("原币期初余额")});
+  const double widths[] = {10, 16, 12, 12, 12, 12, 0, 0, 12};
   for (int c = 1; c <= ItemCol::Count; ++c) grid.SetColumnWidth(c, widths[c - 1]);
   Grid::NumberFormat numbers;
   numbers.decimals = 2;
@@ -57,6 +60,7 @@ void LayOutItemSheet(GridModel& grid, bool januaryStart) {
   grid.SetColumnHidden(ItemCol::Dimension, true);
   grid.SetColumnHidden(ItemCol::DebitMove, januaryStart);
   grid.SetColumnHidden(ItemCol::CreditMove, januaryStart);
+  grid.SetColumnHidden(ItemCol::CurOpening, !foreign);
 }
 
 void FillItemSheet(GridModel& grid, const std::vector<ItemLine>& lines) {
@@ -70,6 +74,7 @@ void FillItemSheet(GridModel& grid, const std::vector<ItemLine>& lines) {
     PutFigure(grid, row, ItemCol::DebitMove, line.figures.debitMove);
     PutFigure(grid, row, ItemCol::CreditMove, line.figures.creditMove);
     PutFigure(grid, row, ItemCol::Opening, line.figures.opening);
+    PutFigure(grid, row, ItemCol::CurOpening, line.figures.currencyOpening);
     grid.SetText(row, ItemCol::Subtotal, line.subtotal ? QStringLiteral("1") : QStringLiteral("0"));
     grid.SetText(row, ItemCol::Dimension, QString::number(line.dimension));
     if (line.subtotal) {
@@ -81,8 +86,14 @@ void FillItemSheet(GridModel& grid, const std::vector<ItemLine>& lines) {
 
 void ApplyItemEdit(GridModel& grid, int row, int col, bool debitSide) {
   if (row < 1 || row > grid.RowCount() || IsSubtotal(grid, row)) return;
-  if (col != ItemCol::DebitMove && col != ItemCol::CreditMove && col != ItemCol::Opening) return;
   const int dimension = grid.Text(row, ItemCol::Dimension).toInt();
+  // The foreign opening is typed as it stands: its base amount is the item's own, booked at the
+  // rates of its own invoices, not the foreign amount at today's rate.
+  if (col == ItemCol::CurOpening) {
+    Resum(grid, dimension, col);
+    return;
+  }
+  if (col != ItemCol::DebitMove && col != ItemCol::CreditMove && col != ItemCol::Opening) return;
   Resum(grid, dimension, col);
   const double yearOpening = YearOpening(debitSide, Figure(grid, row, ItemCol::Opening),
                                          Figure(grid, row, ItemCol::DebitMove), Figure(grid, row, ItemCol::CreditMove));
@@ -97,7 +108,8 @@ std::vector<ItemLine> ItemLinesOf(const GridModel& grid) {
     lines.push_back({grid.Text(r, ItemCol::Dimension).toInt(), grid.Text(r, ItemCol::Id), grid.Text(r, ItemCol::Name),
                      IsSubtotal(grid, r),
                      {Figure(grid, r, ItemCol::YearOpening), Figure(grid, r, ItemCol::DebitMove),
-                      Figure(grid, r, ItemCol::CreditMove), Figure(grid, r, ItemCol::Opening)}});
+                      Figure(grid, r, ItemCol::CreditMove), Figure(grid, r, ItemCol::Opening),
+                      Figure(grid, r, ItemCol::CurOpening)}});
   }
   return lines;
 }

@@ -12,11 +12,13 @@ namespace Opening {
 
 namespace ItemCol {
 inline constexpr int Id = 1, Name = 2, YearOpening = 3, DebitMove = 4, CreditMove = 5, Opening = 6,
-                     Subtotal = 7, Dimension = 8, Count = 8;
+                     Subtotal = 7, Dimension = 8, CurOpening = 9, Count = 9;
 }
 
-// The eight columns; the two movements hidden for a January start, the markers always hidden.
-void LayOutItemSheet(GridModel& grid, bool januaryStart);
+// The nine columns; the two movements hidden for a January start, the markers always hidden. An
+// account kept in another currency (`foreign`) shows each item's foreign opening beside its base
+// one, the base columns headed as base amounts; the others hide it.
+void LayOutItemSheet(GridModel& grid, bool januaryStart, bool foreign = false);
 // One row per line; subtotal rows tinted and locked, a zero figure left blank.
 void FillItemSheet(GridModel& grid, const std::vector<ItemLine>& lines);
 // After the user changed (row, col): the row's year opening from its opening balance and

@@ -72,7 +72,9 @@ void ApplyAmountEdit(GridModel& grid, int row, int col, const std::vector<int>& 
 void ApplyForeignEdit(GridModel& grid, int row, int col, double rate) {
   if (row < 1 || row > grid.RowCount()) return;
   namespace F = ForeignCol;
-  if (col == F::CurDebitMove || col == F::CurCreditMove || col == F::CurOpening) {
+  // A base figure the user cannot type comes from elsewhere (an account's items): the rate does not
+  // make it.
+  if ((col == F::CurDebitMove || col == F::CurCreditMove || col == F::CurOpening) && !grid.Style(row, col + 1).locked) {
     PutFigure(grid, row, col + 1, ToBaseCurrency(CellFigure(grid, row, col), rate));
   }
   const auto v = [&](int c) { return CellFigure(grid, row, c); };

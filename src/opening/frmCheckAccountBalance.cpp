@@ -93,8 +93,9 @@ void frmCheckAccountBalance::Load() {
   period_ = Opening::OpeningPeriod().value_or(0);
   GridModel& cells = spdCheckAccountBalance_->Model();
   cells.SetRedraw(false);
-  Opening::LayOutItemSheet(cells, Opening::IsJanuaryStart(period_));
-  const auto lines = Opening::ReadItemLines(accCode_, DebitSide(), period_);
+  const std::optional<bool> foreign = Opening::KeepsForeignOpenings(accCode_);
+  Opening::LayOutItemSheet(cells, Opening::IsJanuaryStart(period_), foreign.value_or(false));
+  const auto lines = foreign ? Opening::ReadItemLines(accCode_, DebitSide(), period_) : std::nullopt;
   if (lines) {
     Opening::FillItemSheet(cells, *lines);
   }
@@ -111,7 +112,9 @@ void frmCheckAccountBalance::Load() {
 void frmCheckAccountBalance::OnEdit(int row, int col, const QString* typed) {
   GridModel& cells = spdCheckAccountBalance_->Model();
   if (row < 1 || row > cells.RowCount() || cells.Text(row, ItemCol::Subtotal) == QLatin1String("1")) return;
-  if (col != ItemCol::DebitMove && col != ItemCol::CreditMove && col != ItemCol::Opening) return;
+  if (col != ItemCol::DebitMove && col != ItemCol::CreditMove && col != ItemCol::Opening && col != ItemCol::CurOpening) {
+    return;
+  }
   if (typed) cells.SetText(row, col, *typed);
   Opening::ApplyItemEdit(cells, row, col, DebitSide());
   // Typing still in the editor may be taken back with Esc: only a committed figure is unsaved.

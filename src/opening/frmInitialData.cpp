@@ -76,8 +76,9 @@ frmInitialData::frmInitialData(QWidget* parent) : QWidget(parent) {
   SetSpread5Data();
   quantityStale_ = !Fill(SheetKind::Quantity, QString());
   SetSpread6Data();
-  if (!Opening::checkBalance(&unbalancedAccount_) && !unbalancedAccount_.isEmpty()) {
-    LabelInfo_->setText(Red(QStringLiteral("科目") + unbalancedAccount_ + QStringLiteral("下设的核算项目数据不平衡!")));
+  bool inCurrency = false;
+  if (!Opening::checkBalance(&unbalancedAccount_, &inCurrency) && !unbalancedAccount_.isEmpty()) {
+    LabelInfo_->setText(Red(Opening::UnbalancedText(unbalancedAccount_, inCurrency)));
   }
   // What loading put on screen is what is stored; only later changes are the user's.
   summaryDue_ = false;

@@ -116,8 +116,8 @@ class frmInitialData : public QWidget {
   void OnEdit(Opening::SheetKind kind, int row, int col, const QString* typed);
   void OnLeaveCell(Opening::SheetKind kind, int row, int newRow, bool* cancel);
   void OnFocusLost(Opening::SheetKind kind);
-  void OnDoubleClick(int row);
-  void ApplyItemsOutcome(const QString& code, const Opening::ItemsOutcome& outcome);
+  void OnDoubleClick(Opening::SheetKind kind, int row);
+  void ApplyItemsOutcome(Opening::SheetKind kind, const QString& code, const Opening::ItemsOutcome& outcome);
   void MoveHighlight(Sheet& sheet, int newRow);
   void PlainRow(Sheet& sheet, int row);
 

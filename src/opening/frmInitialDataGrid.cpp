@@ -7,6 +7,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "grid/SpreadGrid.h"
+#include "opening/ItemBalanceCheck.h"
 #include "opening/OpeningEdits.h"
 #include "opening/frmCheckAccountBalance.h"
 #include "opening/frmInitialData.h"
@@ -51,8 +52,8 @@ void frmInitialData::ConnectGrid(Sheet& sheet, SheetKind kind) {
   connect(grid, &SpreadGrid::cellTipRequested, this, [this, grid](int row, int col, QString* tip) {
     *tip = Opening::CellTip(grid->Model(), GridKind(grid), row, col);
   });
-  if (kind == SheetKind::Amount) {
-    connect(grid, &SpreadGrid::cellDoubleClicked, this, [this](int row, int) { OnDoubleClick(row); });
+  if (kind == SheetKind::Amount || kind == SheetKind::Foreign) {
+    connect(grid, &SpreadGrid::cellDoubleClicked, this, [this, grid](int row, int) { OnDoubleClick(GridKind(grid), row); });
   }
 }
 
@@ -157,10 +158,11 @@ void frmInitialData::MoveHighlight(Sheet& sheet, int newRow) {
 }
 
 // An account kept by items has its opening typed per item, in the per-item window, which hands
-// back the items' subtotal when it closes.
-void frmInitialData::OnDoubleClick(int row) {
-  if (ShownKind() != SheetKind::Amount || checkWindowOpen_) return;
-  const Sheet& sheet = SheetOf(SheetKind::Amount);
+// back the items' subtotal when it closes: from the first currency's sheet, or from the sheet of
+// the account's own currency, where each item's foreign opening stands beside its base one.
+void frmInitialData::OnDoubleClick(SheetKind kind, int row) {
+  if ((kind != SheetKind::Amount && kind != SheetKind::Foreign) || ShownKind() != kind || checkWindowOpen_) return;
+  const Sheet& sheet = SheetOf(kind);
   if (row < 1 || row > int(sheet.facts.size())) return;
   const Opening::SheetRowFacts& fact = sheet.facts[size_t(row - 1)];
   if (!fact.hasItems || !fact.leaf || fact.assetAccount || fact.profitAndLoss) return;
@@ -176,10 +178,11 @@ void frmInitialData::OnDoubleClick(int row) {
   }
   if (auto* items = qobject_cast<frmCheckAccountBalance*>(window)) {
     connect(items, &frmCheckAccountBalance::itemsClosed, this,
-            [this, code = fact.code](const Opening::ItemsOutcome& outcome) { ApplyItemsOutcome(code, outcome); });
+            [this, kind, code = fact.code](const Opening::ItemsOutcome& outcome) { ApplyItemsOutcome(kind, code, outcome); });
   }
+  const int sideColumn = kind == SheetKind::Foreign ? Opening::ForeignCol::Side : Opening::AmountCol::Side;
   window->setProperty("CurAcc_NO", fact.code);
-  window->setProperty("DebitOrCredit", sheet.grid->Model().Text(row, Opening::AmountCol::Side));
+  window->setProperty("DebitOrCredit", sheet.grid->Model().Text(row, sideColumn));
   window->setWindowModality(Qt::ApplicationModal);
   window->setAttribute(Qt::WA_DeleteOnClose);
   connect(window, &QObject::destroyed, this, [this] { checkWindowOpen_ = false; });
@@ -187,43 +190,53 @@ void frmInitialData::OnDoubleClick(int row) {
   window->show();
 }
 
-// The per-item window closed: agreeing items fill the account's row and its parents, and the row
-// is stored at once; disagreeing ones empty it and leave the warning up until they agree.
-void frmInitialData::ApplyItemsOutcome(const QString& code, const Opening::ItemsOutcome& outcome) {
+// The per-item window closed: agreeing items fill the account's row (and on the first sheet its
+// parents), and the row is stored at once; disagreeing ones empty it and leave the warning up
+// until they agree.
+void frmInitialData::ApplyItemsOutcome(SheetKind kind, const QString& code, const Opening::ItemsOutcome& outcome) {
   strInfo_.clear();
   LabelInfo_->clear();
   if (outcome.state == Opening::ItemsOutcome::State::NotSaved) return;
   summaryDue_ = true;
-  Sheet& sheet = SheetOf(SheetKind::Amount);
+  Sheet& sheet = SheetOf(kind);
   GridModel& cells = sheet.grid->Model();
   int row = 0;
   for (int r = 1; r <= int(sheet.facts.size()); ++r) {
     if (sheet.facts[size_t(r - 1)].code == code) row = r;
   }
   if (row < 1 || row > cells.RowCount()) return;
-  const std::pair<int, double> figures[] = {{Opening::AmountCol::YearOpening, outcome.subtotal.yearOpening},
-                                            {Opening::AmountCol::DebitMove, outcome.subtotal.debitMove},
-                                            {Opening::AmountCol::CreditMove, outcome.subtotal.creditMove},
-                                            {Opening::AmountCol::Opening, outcome.subtotal.opening}};
   const bool balanced = outcome.state == Opening::ItemsOutcome::State::Balanced;
-  for (const auto& [col, value] : figures) {
+  const auto put = [&cells, row, balanced](int col, double value) {
     if (balanced && value != 0) {
       cells.SetNumber(row, col, value);
     } else {
       cells.SetText(row, col, QString());
     }
+  };
+  if (kind == SheetKind::Foreign) {
+    namespace F = Opening::ForeignCol;
+    put(F::DebitMove, outcome.subtotal.debitMove);
+    put(F::CreditMove, outcome.subtotal.creditMove);
+    put(F::Opening, outcome.subtotal.opening);
+    put(F::CurOpening, outcome.subtotal.currencyOpening);
+    // Both year openings follow; the base opening stays the items' (its cell is locked).
+    Opening::ApplyForeignEdit(cells, row, F::CurOpening, rate_);
+  } else {
+    namespace A = Opening::AmountCol;
+    put(A::YearOpening, outcome.subtotal.yearOpening);
+    put(A::DebitMove, outcome.subtotal.debitMove);
+    put(A::CreditMove, outcome.subtotal.creditMove);
+    put(A::Opening, outcome.subtotal.opening);
+    Opening::ResumAncestors(cells, row, A::Code, {A::YearOpening, A::DebitMove, A::CreditMove, A::Opening},
+                            levelLengths_);
   }
-  Opening::ResumAncestors(cells, row, Opening::AmountCol::Code,
-                          {Opening::AmountCol::YearOpening, Opening::AmountCol::DebitMove,
-                           Opening::AmountCol::CreditMove, Opening::AmountCol::Opening},
-                          levelLengths_);
-  SaveRow(SheetKind::Amount, row);
+  SaveRow(kind, row);
   if (balanced) {
     if (unbalancedAccount_ == code) unbalancedAccount_.clear();
     return;
   }
   unbalancedAccount_ = code;
-  strInfo_ = QStringLiteral("科目") + code + QStringLiteral("下设的核算项目数据不平衡!");
+  strInfo_ = Opening::UnbalancedText(code, false);
   LabelInfo_->setText(QStringLiteral("<span style=\"color:#ff0000\">") + strInfo_.toHtmlEscaped() +
                       QStringLiteral("</span>"));
 }

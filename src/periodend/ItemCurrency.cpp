@@ -47,37 +47,21 @@ Year OfOpenSet() {
 void Infer(double accountCurrency, double accountBase, std::vector<Opening>& items) {
   double allBase = 0;
   double knownCurrency = 0;
-  double unknownBase = 0;
-  std::vector<Opening*> unknown;
+  Opening* unknown = nullptr;
   for (Opening& item : items) {
     allBase = Amount::Round(allBase + item.base);
-    if (!item.currency && Amount::IsZero(item.base)) item.currency = 0.0;
     if (item.currency) {
       knownCurrency = Amount::Round(knownCurrency + *item.currency);
+    } else if (unknown) {
+      // Two parties or more share what the others leave: no figure tells how, not even a base
+      // balance of nothing (dollars settled at another rate leave none) or bases at one rate.
+      return;
     } else {
-      unknownBase = Amount::Round(unknownBase + item.base);
-      unknown.push_back(&item);
+      unknown = &item;
     }
   }
-  if (unknown.empty() || !Amount::Equal(allBase, Amount::Round(accountBase))) return;
-  const double rest = Amount::Round(accountCurrency - knownCurrency);
-  if (unknown.size() == 1) {
-    unknown.front()->currency = rest;
-    return;
-  }
-  // Rates carry four decimals.
-  const double rate = Amount::IsZero(rest) ? 0 : Amount::Round(unknownBase / rest, 4);
-  if (!(rate > 0)) return;
-  std::vector<double> shares;
-  double sum = 0;
-  for (const Opening* item : unknown) {
-    const double share = Amount::Round(item->base / rate);
-    if (!Amount::Equal(Amount::Round(Amount::Round(share * rate, 6)), item->base)) return;
-    shares.push_back(share);
-    sum = Amount::Round(sum + share);
-  }
-  if (!Amount::Equal(sum, rest)) return;
-  for (size_t i = 0; i < unknown.size(); ++i) unknown[i]->currency = shares[i];
+  if (!unknown || !Amount::Equal(allBase, Amount::Round(accountBase))) return;
+  unknown->currency = Amount::Round(accountCurrency - knownCurrency);
 }
 
 std::optional<std::map<QString, AccountOpening>> ReadOpenings(DbConnection& db, const Year& year) {

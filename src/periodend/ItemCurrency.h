@@ -8,10 +8,10 @@
 class DbConnection;
 
 // The foreign balances of the auxiliary items of foreign-currency accounts at the year's opening.
-// The item opening rows (TBL_FZHSRest) keep base amounts only; the new year keeps each item's
-// foreign balance beside them (TBL_FZHSCurrency), and where a year has none stored (a set's first
-// year, or a year made by an older program) it is worked out from the account's own opening, when
-// that tells it without guessing.
+// The item opening rows (TBL_FZHSRest) keep base amounts only; each item's foreign balance is kept
+// beside them (TBL_FZHSCurrency): entered with the item openings of a set's first year, written by
+// the new year for the next. Where a year has none stored (a file of an older program) it is
+// worked out from the account's own opening only when that tells it without guessing.
 namespace ItemCurrency {
 
 // A leaf: no other code of the chart begins with the account's code (of TBL_Account aliased a).
@@ -44,13 +44,11 @@ struct AccountOpening {
   std::vector<Opening> items;
 };
 
-// Fills in the foreign openings of one dimension's items that none was stored for. An item without
-// a base balance has none in foreign currency either. The rest can be told only when the items
-// hold the account's whole base balance: one such item then holds whatever foreign balance the
-// others leave; several hold it at the one rate (of four decimals) their base balances show, as a
-// month-end revaluation leaves them, which is taken only when every item's foreign amount at the
-// cent gives its base balance back exactly at that rate and they add up. Otherwise they stay
-// unknown.
+// Fills in the foreign openings of one dimension's items that none was stored for. They can be
+// told only when a single item is left without one and the items hold the account's whole base
+// balance: that item then holds whatever foreign balance the others leave (where none was stored,
+// the one item holding the account's whole opening). Any other case stays unknown: neither a base
+// balance of nothing nor bases that happen to divide by one rate tell an item's dollars.
 void Infer(double accountCurrency, double accountBase, std::vector<Opening>& items);
 
 // The openings of the foreign-currency leaf accounts kept by items, by account code: every item

@@ -188,26 +188,29 @@ TEST_F(AccountEditorRules, AnAccountWithPostingsKeepsItsItemsAndCurrency) {
     const char* what;
     std::function<void()> make;
     bool carries;
+    const char* held;  // what the refusal says the account holds
   };
   const auto exec = [](const char* sql) { return [sql] { ASSERT_GE(Database::ExecuteSql(QString::fromUtf8(sql)), 0); }; };
   const Postings postings[] = {
-      {"a voucher line", [] { AddLine(QStringLiteral("1131"), 10); }, true},
+      {"a voucher line", [] { AddLine(QStringLiteral("1131"), 10); }, true, "发生额"},
       {"an item balance",
        exec("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQC) "
             "VALUES ('1131', 1, 'X1', 0, 10)"),
-       true},
-      {"an opening balance", [] { AddRest(QStringLiteral("1131"), 0, 0, 10); }, true},
-      {"a current-account item", exec("INSERT INTO TBL_Business (DTL_AccountCode, DTL_No) VALUES ('1131', 'A1')"), true},
+       true, "核算项目余额"},
+      // An opening is no movement: the refusal says what the account holds.
+      {"an opening balance", [] { AddRest(QStringLiteral("1131"), 0, 0, 10); }, true, "余额"},
+      {"a current-account item", exec("INSERT INTO TBL_Business (DTL_AccountCode, DTL_No) VALUES ('1131', 'A1')"), true,
+       "往来业务"},
       {"item and account balances holding nothing",
        [&exec] {
          exec("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1131', 1, 'X1', 1)")();
          AddRest(QStringLiteral("1131"), 1, 0);
        },
-       false},
+       false, ""},
   };
-  const QString refusal = QStringLiteral(
-      "科目（1131 - 应收账款）有发生额，不能取消辅助核算或往来业务核算，也不能更改币种或外币核算。");
   for (const Postings& p : postings) {
+    const QString refusal = QStringLiteral("科目（1131 - 应收账款）有") + QString::fromUtf8(p.held) +
+                            QStringLiteral("，不能取消辅助核算或往来业务核算，也不能更改币种或外币核算。");
     for (const Change& c : changes) {
       SCOPED_TRACE(std::string(p.what) + " / " + c.what);
       ASSERT_EQ(Database::ExecuteSql(keep), 1);

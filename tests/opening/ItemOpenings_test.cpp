@@ -132,6 +132,9 @@ TEST_F(ItemOpeningsTest, SubtotalsAgreeAtTheCent) {
       {"net movement differs", two({95, 10, 5, 100}, {95, 11, 5, 100}), false},
       {"the same net movement", two({95, 10, 5, 100}, {95, 11, 6, 100}), true},
       {"year opening differs", two({94, 10, 5, 100}, {95, 10, 5, 100}), false},
+      // A foreign account's parties and departments hold the same dollars too.
+      {"the same dollars", two({95, 10, 5, 100, 14.5}, {95, 10, 5, 100, 14.5}), true},
+      {"dollars a cent apart", two({95, 10, 5, 100, 14.5}, {95, 10, 5, 100, 14.49}), false},
       {"one dimension", {{1, "*", "", true, {0, 1, 2, 3}}}, true},
       {"none", {}, true},
   };

@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "opening/EndInitialisation.h"
 #include "opening/ItemBalanceCheck.h"
+#include "opening/ItemOpenings.h"
 #include "opening/OpeningEdits.h"
 #include "opening/OpeningRollUp.h"
 #include "support/KillAtStep.h"
@@ -258,7 +259,8 @@ TEST_P(OpeningSummariseTest, TheRowOfADeletedSubAccountLeavesItsFormerParentALea
 }
 
 TEST_P(EndInitialisationTest, AccountsWhoseItemsCannotBeTypedAreJudgedByTheirDimensionsAlone) {
-  // 100203 (日元), 1501 (cards) and 5101 (profit and loss) keep no items the user can type; 1131 does.
+  // 1501 (cards) and 5101 (profit and loss) keep no items the user can type; 1131 does, and so does
+  // 100203 (日元), on its currency's sheet.
   Exec({QStringLiteral(
       "UPDATE TBL_Account SET ACC_FZHS = '1100' WHERE ACC_Code IN ('100203', '1131', '1501', '5101')")});
   struct Item {
@@ -273,8 +275,9 @@ TEST_P(EndInitialisationTest, AccountsWhoseItemsCannotBeTypedAreJudgedByTheirDim
     std::vector<Item> items;
     QString unbalanced;  // empty: the check passes
   } cases[] = {
-      {"foreign, no items", "100203", 700, {}, ""},
-      {"foreign, items agree", "100203", 700, {{1, "C1", 100}, {2, "D1", 100}}, ""},
+      {"foreign, no items", "100203", 700, {}, "100203"},
+      {"foreign, items agree with the account", "100203", 700, {{1, "C1", 700}, {2, "D1", 700}}, ""},
+      {"foreign, items agree but not with the account", "100203", 700, {{1, "C1", 100}, {2, "D1", 100}}, "100203"},
       {"foreign, items disagree", "100203", 700, {{1, "C1", 100}, {2, "D1", 90}}, "100203"},
       {"cards, no items", "1501", 5000, {}, ""},
       {"profit and loss, no items", "5101", -80, {}, ""},
@@ -304,6 +307,42 @@ TEST_P(EndInitialisationTest, AccountsWhoseItemsCannotBeTypedAreJudgedByTheirDim
     EXPECT_EQ(account, c.unbalanced);
     EXPECT_EQ(CheckAccountItems(QString::fromLatin1(c.account), Period()).state,
               c.unbalanced.isEmpty() ? CheckState::Balanced : CheckState::Unbalanced);
+  }
+}
+
+// A dollar receivable kept by parties: each party's dollars, entered beside its base opening, must
+// add up to the account's dollars, or the year starts with parties the exchange adjustment would
+// revalue from dollars the account does not hold. The refusal names the account.
+TEST_P(EndInitialisationTest, TheItemsForeignOpeningsAddUpToTheAccounts) {
+  Exec({QStringLiteral("UPDATE TBL_Account SET ACC_BZ = 'USD', ACC_WBHS = 2, ACC_FZHS = '1000' WHERE ACC_Code = '1131'")});
+  // 1,000 dollars booked at 7,100.00 on the dollar sheet, against capital.
+  ASSERT_EQ(Summarise({false,
+                       {{QStringLiteral("1131"), PlaceBySide(true, 7100, 0, 0, 7100), PlaceBySide(true, 1000, 0, 0, 1000),
+                         std::nullopt},
+                        AmountRow("3101", false, 7100)}}),
+            SummariseResult::Done);
+  struct Case {
+    const char* name;
+    double c2Dollars;  // C1 holds 500.00 dollars at 3,550.00; C2 3,550.00 at these
+    QString last;
+    EndOutcome outcome;
+  } cases[] = {
+      {"a cent short", 499.99, QStringLiteral("科目1131下设的核算项目外币余额不平衡!不能结束初始化!"), EndOutcome::Refused},
+      {"none entered", 0, QStringLiteral("科目1131下设的核算项目外币余额不平衡!不能结束初始化!"), EndOutcome::Refused},
+      {"they add up", 500, ConfirmEndText(), EndOutcome::Cancelled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<ItemLine> lines{{1, QStringLiteral("*"), QString(), true, {}},
+                                      {1, QStringLiteral("C1"), QString(), false, {3550, 0, 0, 3550, 500}},
+                                      {1, QStringLiteral("C2"), QString(), false, {3550, 0, 0, 3550, c.c2Dollars}}};
+    ASSERT_TRUE(SaveItemLines(QStringLiteral("1131"), true, Period(), lines));
+    prompter.Clear();
+    prompter.Answer(Msg::No);
+    EXPECT_EQ(EndInitialisation({}), c.outcome);
+    ASSERT_FALSE(prompter.Texts().isEmpty());
+    EXPECT_EQ(prompter.Texts().last(), c.last);
+    ExpectNothingChanged();
   }
 }
 

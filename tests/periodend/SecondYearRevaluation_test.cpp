@@ -15,12 +15,15 @@
 namespace {
 
 using Years = ForeignReceivableYears;
+constexpr Years::OpeningDollars Kept = Years::OpeningDollars::Kept;
+constexpr Years::OpeningDollars NotKept = Years::OpeningDollars::NotKept;
 
 std::string Joined(const QStringList& lines) { return lines.join(QLatin1Char('|')).toStdString(); }
 
 struct SecondYearCase {
   const char* name;
   std::vector<Years::PartyOpening> openings;
+  Years::OpeningDollars dollars;
   // The parties whose dollars nothing tells, in the first year and the second: their part stays on
   // the line without a party, and the run's message names the account.
   QStringList unknown;
@@ -34,7 +37,7 @@ class SecondYear : public TempProgramFolder, public ::testing::WithParamInterfac
     user.UserName = QStringLiteral("主管");
     user.UserAuth = ClsUser::Supervisor;
     ModCommon::SetCurrentUser(user);
-    years.MakeFirstYear(MakeSetFile(Years::kSet, 2025), GetParam().openings);
+    years.MakeFirstYear(MakeSetFile(Years::kSet, 2025), GetParam().openings, GetParam().dollars);
   }
   void TearDown() override {
     ModCommon::ClearCurrentUser();
@@ -42,11 +45,12 @@ class SecondYear : public TempProgramFolder, public ::testing::WithParamInterfac
   }
 
   // What the adjustment of each month says.
-  QStringList Said(const std::vector<int>& ranges) const {
+  QStringList Said(const std::vector<int>& ranges) const { return Said(ranges, GetParam().unknown); }
+  static QStringList Said(const std::vector<int>& ranges, const QStringList& unknown) {
     QStringList text;
     for (const int range : ranges) {
       text << QString::number(range) + QStringLiteral(" 会计期间内的调汇成功。");
-      if (!GetParam().unknown.isEmpty()) {
+      if (!unknown.isEmpty()) {
         text.back() += QStringLiteral("\n下列科目有核算项目的外币余额不明，其汇兑差额记在不带核算项目的分录上：\n"
                                       "1131 应收账款");
       }
@@ -57,16 +61,19 @@ class SecondYear : public TempProgramFolder, public ::testing::WithParamInterfac
   // Every party's base balance after the close of `range` is its dollars at the rate (the parties
   // nothing tells keep what they hold), and the parties add up to the account.
   void ExpectEachPartyAtTheRate(int range, double rate) const {
+    ExpectEachPartyAtTheRate(range, rate, GetParam().unknown);
+  }
+  void ExpectEachPartyAtTheRate(int range, double rate, const QStringList& unknown) const {
     const QStringList actual = Years::PartyBalances(range);
     QStringList expected = years.PartiesAtRate(range, rate);
     double sum = 0;
     for (qsizetype i = 0; i < actual.size(); ++i) {
-      if (GetParam().unknown.contains(actual[i].section(QLatin1Char(' '), 0, 0))) expected[i] = actual[i];
+      if (unknown.contains(actual[i].section(QLatin1Char(' '), 0, 0))) expected[i] = actual[i];
       sum = Amount::Round(sum + actual[i].section(QLatin1Char(' '), 1).toDouble());
     }
     EXPECT_EQ(actual.join(QStringLiteral(", ")).toStdString(), expected.join(QStringLiteral(", ")).toStdString())
         << "period " << range;
-    if (GetParam().unknown.isEmpty()) {
+    if (unknown.isEmpty()) {
       EXPECT_DOUBLE_EQ(sum, Years::AccountBalance(range)) << "period " << range;
     }
   }
@@ -80,6 +87,19 @@ TEST_P(SecondYear, EveryPartyIsRevaluedAtItsOwnForeignBalance) {
   EXPECT_EQ(Joined(years.December(prompter)), Joined(Said({12})));
   ExpectEachPartyAtTheRate(12, 7.15);
   years.MakeSecondYear();
+  // The year end carries every party's dollars that the first year knew into the second.
+  QStringList carried;
+  QStringList known;
+  for (const QString& party : years.foreign.keys()) {
+    if (!GetParam().unknown.contains(party)) known << party + QLatin1Char('=') + QString::number(years.foreign[party], 'f', 2);
+  }
+  const auto stored = Database::GetRecordset(QStringLiteral(
+      "SELECT CSC_HSId, CSC_CurrencyDebit - CSC_CurrencyCredit FROM TBL_FZHSCurrency ORDER BY CSC_HSId"));
+  ASSERT_TRUE(stored.has_value());
+  for (int r = 0; r < stored->RecordCount(); ++r) {
+    carried << stored->Value(r, 0).ToString() + QLatin1Char('=') + QString::number(stored->Value(r, 1).ToDouble(), 'f', 2);
+  }
+  EXPECT_EQ(Joined(carried), Joined(known));
   EXPECT_EQ(Joined(years.January(prompter)), Joined(Said({1})));
   ExpectEachPartyAtTheRate(1, 7.30);
   // January's voucher names a party on every line of 1131 when every party's dollars are known.
@@ -91,25 +111,38 @@ TEST_P(SecondYear, EveryPartyIsRevaluedAtItsOwnForeignBalance) {
   EXPECT_EQ(partyless->ToInt(), GetParam().unknown.isEmpty() ? 0 : 1);
 }
 
-// A second year made by an older program keeps no party's dollars: at its first adjustment they
-// are worked out from its opening, which after December's adjustment holds every party at one rate.
-TEST_P(SecondYear, AnOlderSecondYearWorksThePartiesOutFromItsOpening) {
-  if (!GetParam().unknown.isEmpty()) GTEST_SKIP() << "the first year knew nothing to carry";
+// A second year made by an older program keeps no party's dollars, and its opening cannot tell
+// them: however the first year revalued its parties, bases at one rate are no evidence of dollars.
+// Every party then stays on the line without a party and the run names the account.
+TEST_P(SecondYear, AnOlderSecondYearDoesNotGuessThePartiesFromItsOpening) {
   years.November(prompter);
   years.December(prompter);
   years.MakeSecondYear();
-  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_FZHSCurrency"))->ToInt(), 3);
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_FZHSCurrency")), 0);
-  EXPECT_EQ(Joined(years.January(prompter)), Joined(Said({1})));
-  ExpectEachPartyAtTheRate(1, 7.30);
+  const QStringList all{"C01", "C02", "C03"};
+  EXPECT_EQ(Joined(years.January(prompter)), Joined(Said({1}, all)));
+  ExpectEachPartyAtTheRate(1, 7.30, all);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Openings, SecondYear,
-    ::testing::Values(SecondYearCase{"NoOpenings", {}, {}},
-                      SecondYearCase{"OpeningsAtOneRate", {{"C01", 500, 3550}, {"C02", 1500, 10650}}, {}},
-                      // 500 at 7.00 and 1,500 at 7.12: no one rate gives both back.
-                      SecondYearCase{"OpeningsAtTwoRates", {{"C01", 500, 3500}, {"C02", 1500, 10680}}, {"C01", "C02"}}),
+    ::testing::Values(
+        SecondYearCase{"NoOpenings", {}, Kept, {}},
+        SecondYearCase{"OpeningsKept", {{"C01", 500, 3550}, {"C02", 1500, 10650}}, Kept, {}},
+        // The parties' dollars were never kept, and no rate of their bases tells them: 500 at 7.10
+        // and 1,500 at 7.10 might as well be 600 and 1,400 at other rates.
+        SecondYearCase{"OpeningsAtOneRateNotKept", {{"C01", 500, 3550}, {"C02", 1500, 10650}}, NotKept, {"C01", "C02"}},
+        // 500 at 7.00 and 1,500 at 7.12.
+        SecondYearCase{"OpeningsAtTwoRatesNotKept", {{"C01", 500, 3500}, {"C02", 1500, 10680}}, NotKept, {"C01", "C02"}},
+        // 1,000 at 6.86 and 1,000 at 7.14 happen to divide by 7.00 too: taken for 980 and 1,020
+        // dollars, November left C01 at 7,056.00 and C02 at 8,784.00 and said nothing.
+        SecondYearCase{"BasesThatFitOneRate", {{"C01", 1000, 6860}, {"C02", 1000, 7140}}, Kept, {}},
+        SecondYearCase{"BasesThatFitOneRateNotKept", {{"C01", 1000, 6860}, {"C02", 1000, 7140}}, NotKept, {"C01", "C02"}},
+        // C01's 13.89 dollars at a base of nothing (1,000 invoiced at 7.10, 7,100 received at 7.20):
+        // taken for no dollars, all 513.89 went to C02, November leaving C01 at 0.00 and C02 at
+        // 5,140.01 and saying nothing.
+        SecondYearCase{"DollarsAtNoBase", {{"C01", 13.89, 0}, {"C02", 500, 3550}}, Kept, {}},
+        SecondYearCase{"DollarsAtNoBaseNotKept", {{"C01", 13.89, 0}, {"C02", 500, 3550}}, NotKept, {"C01", "C02"}}),
     [](const ::testing::TestParamInfo<SecondYearCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

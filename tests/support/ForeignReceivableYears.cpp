@@ -8,6 +8,7 @@
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "opening/ItemOpenings.h"
 #include "periodend/AdjustRateRun.h"
 #include "periodend/MonthClose.h"
 #include "support/OpenSet.h"
@@ -29,7 +30,8 @@ double Number(const QString& sql, const DbParams& params = {}) {
 
 }  // namespace
 
-void ForeignReceivableYears::MakeFirstYear(const QString& templateCopy, const std::vector<PartyOpening>& openings) {
+void ForeignReceivableYears::MakeFirstYear(const QString& templateCopy, const std::vector<PartyOpening>& openings,
+                                           OpeningDollars dollars) {
   SetState state;
   state.startDate = QStringLiteral("2025-11-01");
   state.closedThrough = 10;
@@ -43,13 +45,22 @@ void ForeignReceivableYears::MakeFirstYear(const QString& templateCopy, const st
                       "'2025-11-01', 7.10)"));
   double currency = 0;
   double base = 0;
+  // What the per-item window of 1131 on the dollar sheet stores.
+  std::vector<Opening::ItemLine> lines{{1, QStringLiteral("*"), QString(), true, {}}};
   for (const PartyOpening& opening : openings) {
-    Exec(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQC, "
-                        "CSR_DebitAmountQM) VALUES ('1131', 1, ?, 10, ?, ?)"),
-         {opening.party, opening.base, opening.base});
+    if (dollars == OpeningDollars::NotKept) {
+      Exec(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQC, "
+                          "CSR_DebitAmountQM) VALUES ('1131', 1, ?, 10, ?, ?)"),
+           {opening.party, opening.base, opening.base});
+    }
+    lines.push_back({1, QString::fromLatin1(opening.party), QString(), false,
+                     {opening.base, 0, 0, opening.base, opening.currency}});
     foreign[QString::fromLatin1(opening.party)] += opening.currency;
     currency += opening.currency;
     base += opening.base;
+  }
+  if (dollars == OpeningDollars::Kept && lines.size() > 1) {
+    ASSERT_TRUE(Opening::SaveItemLines(QStringLiteral("1131"), true, 10, lines)) << Database::LastError().toStdString();
   }
   if (base == 0) return;
   Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_CurrencyDebitQM, RST_DebitAmountQM) "

@@ -23,9 +23,15 @@ class ForeignReceivableYears {
     double base;
   };
 
+  // Whether the parties' opening dollars are kept beside their base openings, as the per-item
+  // window of the dollar sheet stores them, or not, as in a file of an older program that had no
+  // place for them.
+  enum class OpeningDollars { Kept, NotKept };
+
   // Makes the first year's file (a copy of the template) and opens it as the current set, the
   // parties' openings stored as the opening sheet stores them, the account's and a balancing one.
-  void MakeFirstYear(const QString& templateCopy, const std::vector<PartyOpening>& openings);
+  void MakeFirstYear(const QString& templateCopy, const std::vector<PartyOpening>& openings,
+                     OpeningDollars dollars = OpeningDollars::Kept);
 
   // A posted voucher moving `usd` dollars (booked at `base`) into the party's receivable from cash,
   // or out of it when negative.

@@ -28,8 +28,9 @@ class PerItemWindow : public OpeningWindowFixture {
   }
 
   // Double-clicks the account's row; `inside` runs while the per-item window is up.
-  void OpenItems(frmInitialData* window, const QString& code, const std::function<void(frmCheckAccountBalance*)>& inside) {
-    SpreadGrid* grid = Grid(window, "fpSpread1");
+  void OpenItems(frmInitialData* window, const QString& code, const std::function<void(frmCheckAccountBalance*)>& inside,
+                 const char* gridName = "fpSpread1") {
+    SpreadGrid* grid = Grid(window, gridName);
     const int row = RowOf(grid->Model(), code);
     ASSERT_GT(row, 0);
     bool ran = false;
@@ -122,6 +123,58 @@ TEST_F(PerItemWindow, SaveAndCloseReachTheSheetRowAndItsParent) {
     Exec(QStringLiteral("DELETE FROM TBL_FZHSRest"));
     Exec(QStringLiteral("DELETE FROM TBL_Rest"));
   }
+}
+
+// A dollar receivable kept by parties is listed on the dollar sheet, not the first one: a double
+// click there opens its items, each party's dollars typed beside its base opening (booked at the
+// party's own rates, not the sheet's). The window stores both, and hands the dollar sheet the
+// account's base figures and its dollars.
+TEST_F(PerItemWindow, AForeignAccountsItemsAreTypedOnItsCurrencysSheet) {
+  Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ, ACC_WBHS, ACC_FZHS) VALUES "
+                      "('113102', '美元货款', 2, 1, 'USD', 2, '1000')"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(RowOf(Grid(window, "fpSpread1")->Model(), QStringLiteral("113102")), 0);
+  Choose(window, QStringLiteral("美元"));
+  prompter.Clear();
+  OpenItems(
+      window, QStringLiteral("113102"),
+      [&](frmCheckAccountBalance* items) {
+        SpreadGrid* sheet = items->findChild<SpreadGrid*>(QStringLiteral("spdCheckAccountBalance"));
+        ASSERT_NE(sheet, nullptr);
+        const GridModel& cells = sheet->Model();
+        // Rows: 往来单位小计, C1, C2; the dollars beside the base opening.
+        ASSERT_EQ(cells.RowCount(), 3);
+        EXPECT_EQ(cells.HeaderText(1, 6), QStringLiteral("本位币期初余额"));
+        EXPECT_EQ(cells.HeaderText(1, 9), QStringLiteral("原币期初余额"));
+        EXPECT_FALSE(cells.IsColumnHidden(9));
+        // C1 1,000 dollars booked at 6.86, C2 1,000 at 7.14.
+        TypeAt(sheet, 2, 6, QStringLiteral("6860"));
+        TypeAt(sheet, 2, 9, QStringLiteral("1000"));
+        TypeAt(sheet, 3, 6, QStringLiteral("7140"));
+        TypeAt(sheet, 3, 9, QStringLiteral("1000"));
+        EXPECT_EQ(cells.Text(1, 6), QStringLiteral("14,000.00"));
+        EXPECT_EQ(cells.Text(1, 9), QStringLiteral("2,000.00"));
+        Shot(items, QStringLiteral("opening-per-item-foreign"));
+        Key(Qt::Key_F3);
+        EXPECT_TRUE(items->IsSaved());
+        QTest::mouseClick(items->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+      },
+      "fpSpread2");
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存成功。")});
+  const GridModel& dollars = Grid(window, "fpSpread2")->Model();
+  const int row = RowOf(dollars, QStringLiteral("113102"));
+  // 原币年初余额, 本位币年初余额, 原币期初余额, 本位币期初余额 of the account's row.
+  EXPECT_EQ((QStringList{dollars.Text(row, 3), dollars.Text(row, 4), dollars.Text(row, 10), dollars.Text(row, 11)}),
+            (QStringList{"2,000.00", "14,000.00", "2,000.00", "14,000.00"}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(CSC_HSId || '=' || CSC_CurrencyDebit, ' ') FROM "
+                                 "(SELECT * FROM TBL_FZHSCurrency ORDER BY CSC_HSId)")),
+            QStringLiteral("C1=1000.0 C2=1000.0"));
+  EXPECT_EQ(Stored(QStringLiteral("RST_CurrencyDebitQM || ' ' || RST_DebitAmountQM"), QStringLiteral("113102"), 3),
+            QStringLiteral("2000.0 14000.0"));
+  Shot(window, QStringLiteral("opening-dollar-sheet-items"));
+  window->close();
+  QApplication::processEvents();
 }
 
 // Esc after a figure typed in the next item's editor gives back its figure and the subtotal; the
