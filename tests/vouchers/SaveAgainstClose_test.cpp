@@ -1,0 +1,80 @@
+// Two copies of the program on one set: one closes January while the other saves a January
+// voucher, each caught at the moment it has checked what it may do and not yet written. Whichever
+// comes first, the other must see what it did: a closed month never holds a voucher that is not
+// posted, and its rows add up its vouchers.
+#include <gtest/gtest.h>
+
+#include "data/User.h"
+#include "periodend/MonthClose.h"
+#include "support/PauseAtStep.h"
+#include "vouchers/EditorSaveFixture.h"
+
+namespace {
+
+// Long enough for this copy to reach its write; the engine's wait for a lock (5 s) is longer.
+constexpr int kHoldMs = 600;
+
+class SaveAgainstCloseTest : public EditorSaveFixture {
+ protected:
+  void SetUp() override {
+    EditorSaveFixture::SetUp();
+    LogOn(ClsUser::Supervisor);  // who closes the months
+    TwoLines("2815");
+    Database::CloseConnection();
+  }
+  static bool JanuaryClosed() { return Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Range = 1 AND Flag")) == QLatin1String("1"); }
+  static int JanuaryVouchers() {
+    return Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_EnterDate LIKE '2009-01-%'")).toInt();
+  }
+  // 1001's debit movement in January's rows; 0 when the month has no row for it.
+  static double CashMovement() {
+    return Value(QStringLiteral("SELECT total(RST_DebitAmountBQ) FROM TBL_Rest WHERE RST_Range = 1 AND RST_AccId = '1001'")).toDouble();
+  }
+};
+
+// The close holds January while the save comes: the save waits for it, then finds January closed.
+TEST_F(SaveAgainstCloseTest, ASaveThatComesWhileTheMonthClosesFindsItClosed) {
+  PausedChild closer("month close checked", kHoldMs,
+                     [] { return MonthClose::Close(1).Status == MonthClose::Outcome::Done ? 0 : 1; });
+  ASSERT_TRUE(closer.Reached());
+  const EditorSave::Result saved = Save();
+  EXPECT_EQ(closer.Finish(), 0);
+
+  EXPECT_FALSE(saved.Saved());
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("日期输入不正确，请输入当前期间内的日期")});
+  EXPECT_TRUE(JanuaryClosed());
+  EXPECT_EQ(JanuaryVouchers(), 0);
+  EXPECT_EQ(CashMovement(), 0.0);
+}
+
+// The save holds January while the close comes: the close waits for it, then finds the new voucher
+// not posted and refuses.
+TEST_F(SaveAgainstCloseTest, ACloseThatComesWhileAVoucherIsSavedFindsItUnposted) {
+  PausedChild saver("voucher save checked", kHoldMs, [this] { return Save().Saved() ? 0 : 1; });
+  ASSERT_TRUE(saver.Reached());
+  const MonthClose::Result closed = MonthClose::Close(1);
+  EXPECT_EQ(saver.Finish(), 0);
+
+  EXPECT_EQ(closed.Status, MonthClose::Outcome::NotPosted);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("由于2009年1期尚有未过账的凭证，所以无法进行结账。")});
+  EXPECT_FALSE(JanuaryClosed());
+  EXPECT_EQ(JanuaryVouchers(), 1);
+}
+
+// A reopen of January that comes while February closes: it waits for the close, then finds
+// February closed and refuses, since February's rows open with January's closings.
+TEST_F(SaveAgainstCloseTest, AReopenThatComesWhileTheNextMonthClosesIsRefused) {
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
+  Database::CloseConnection();
+  PausedChild closer("month close checked", kHoldMs,
+                     [] { return MonthClose::Close(2).Status == MonthClose::Outcome::Done ? 0 : 1; });
+  ASSERT_TRUE(closer.Reached());
+  const MonthClose::Result reopened = MonthClose::Reopen(1);
+  EXPECT_EQ(closer.Finish(), 0);
+
+  EXPECT_EQ(reopened.Status, MonthClose::Outcome::Refused);
+  EXPECT_TRUE(JanuaryClosed());
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Range = 2 AND Flag")), QStringLiteral("1"));
+}
+
+}  // namespace
