@@ -71,11 +71,15 @@ QStringList GetWrapYears(const QString& wrapName) {
   return years;
 }
 
+void TellWrapInUse(const ClsWrap& wrap) {
+  ModCommon::MsgBox(QLatin1Char('[') + wrap.FUllName() + QStringLiteral("]正在使用中，请重新登录后重试。"),
+                    Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+}
+
 bool IsWrapInUse(const ClsWrap& wrap) {
   for (const QString& file : FilesOf(wrap.FullFolder())) {
     if (IsLockFile(file) && IsLiveLock(wrap.FullFolder() + QLatin1Char('/') + file)) {
-      ModCommon::MsgBox(QLatin1Char('[') + wrap.FUllName() + QStringLiteral("]正在使用中，请重新登录后重试。"),
-                        Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+      TellWrapInUse(wrap);
       return true;
     }
   }

@@ -39,6 +39,8 @@ bool SettleJournals(const QString& folder);
 // True, after the warning "[<file>]正在使用中，请重新登录后重试。", when a live lock file stands in
 // the set's folder. A lock left by a program that no longer runs is removed and does not count.
 bool IsWrapInUse(const ClsWrap& wrap);
+// The warning itself: "[<file>]正在使用中，请重新登录后重试。" (exclamation, "提示信息").
+void TellWrapInUse(const ClsWrap& wrap);
 // Whether a folder of that name is under DB, in any letter case.
 bool WrapFolderExists(const QString& name);
 
