@@ -36,13 +36,7 @@ QStringList FilesOf(const QString& folder) { return QDir(folder).entryList(QDir:
 
 }  // namespace
 
-bool IsLiveLock(const QString& path) {
-  if (!QFileInfo::exists(path)) return false;
-  if (!Platform::IsStaleLock(path)) return true;
-  // Left by a program that was killed: empty, unreadable, or naming a process that is gone.
-  QFile::remove(path);
-  return false;
-}
+bool IsLiveLock(const QString& path) { return Platform::IsLockHeld(path); }
 
 QString CreatingFolder(const QString& name) { return WorkNames::CreatingFolder(ProgramFolder::DbFolder(), name); }
 QString DeletingFolder(const QString& name) { return WorkNames::DeletingFolder(ProgramFolder::DbFolder(), name); }

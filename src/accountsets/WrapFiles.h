@@ -21,8 +21,8 @@ QStringList GetWrapYears(const QString& wrapName);
 // The four characters before the extension of a data-file name.
 QString GetYearOfFile(const QString& fileName);
 
-// Whether a lock file is held by a program that still runs. A lock left by a program that was
-// killed (empty, unreadable, or naming a process of this host that is gone) is removed.
+// Whether a lock file is held by a program that still runs (Platform::IsLockHeld). A lock left by a
+// program that was killed is free, and removed.
 bool IsLiveLock(const QString& lockPath);
 
 // Where a set is built before it takes its name, and where a set goes the moment it is deleted:

@@ -1,6 +1,5 @@
 #include "accountsets/WrapOpen.h"
 
-#include <QLockFile>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,8 +13,8 @@
 namespace ModAccountWrap {
 namespace {
 
-std::unique_ptr<QLockFile>& HeldLock() {
-  static std::unique_ptr<QLockFile> lock;
+std::unique_ptr<Platform::HeldLock>& HeldLock() {
+  static std::unique_ptr<Platform::HeldLock> lock;
   return lock;
 }
 
@@ -72,7 +71,7 @@ bool OpenWrap(const ClsWrap& wrap) {
   // taken before the file is opened, which may already write to it (an upgrade of its tables): a
   // set another running copy holds is refused untouched, and the set open before stays open. A
   // lock that cannot be written at all (a read-only folder) leaves the set to be opened without.
-  std::unique_ptr<QLockFile> lock;
+  std::unique_ptr<Platform::HeldLock> lock;
   if (!same) {
     bool heldByAnother = false;
     lock = Platform::TakeLockFile(LockFilePath(wrap), &heldByAnother);
