@@ -1,7 +1,7 @@
-// Two copies of the program on one set: one closes January while the other saves a January
-// voucher, each caught at the moment it has checked what it may do and not yet written. Whichever
-// comes first, the other must see what it did: a closed month never holds a voucher that is not
-// posted, and its rows add up its vouchers.
+// Two copies of the program on one set, one caught at the moment it has checked what it may do and
+// not yet written while the other acts: a close and a save into the month, a reopen and the next
+// month's close, two new vouchers. Whichever comes first, the other must see what it did: a closed
+// month never holds a voucher that is not posted, and no saved voucher is lost.
 #include <gtest/gtest.h>
 
 #include "data/User.h"
@@ -14,7 +14,7 @@ namespace {
 // Long enough for this copy to reach its write; the engine's wait for a lock (5 s) is longer.
 constexpr int kHoldMs = 600;
 
-class SaveAgainstCloseTest : public EditorSaveFixture {
+class TwoCopiesTest : public EditorSaveFixture {
  protected:
   void SetUp() override {
     EditorSaveFixture::SetUp();
@@ -33,7 +33,7 @@ class SaveAgainstCloseTest : public EditorSaveFixture {
 };
 
 // The close holds January while the save comes: the save waits for it, then finds January closed.
-TEST_F(SaveAgainstCloseTest, ASaveThatComesWhileTheMonthClosesFindsItClosed) {
+TEST_F(TwoCopiesTest, ASaveThatComesWhileTheMonthClosesFindsItClosed) {
   PausedChild closer("month close checked", kHoldMs,
                      [] { return MonthClose::Close(1).Status == MonthClose::Outcome::Done ? 0 : 1; });
   ASSERT_TRUE(closer.Reached());
@@ -49,7 +49,7 @@ TEST_F(SaveAgainstCloseTest, ASaveThatComesWhileTheMonthClosesFindsItClosed) {
 
 // The save holds January while the close comes: the close waits for it, then finds the new voucher
 // not posted and refuses.
-TEST_F(SaveAgainstCloseTest, ACloseThatComesWhileAVoucherIsSavedFindsItUnposted) {
+TEST_F(TwoCopiesTest, ACloseThatComesWhileAVoucherIsSavedFindsItUnposted) {
   PausedChild saver("voucher save checked", kHoldMs, [this] { return Save().Saved() ? 0 : 1; });
   ASSERT_TRUE(saver.Reached());
   const MonthClose::Result closed = MonthClose::Close(1);
@@ -63,7 +63,7 @@ TEST_F(SaveAgainstCloseTest, ACloseThatComesWhileAVoucherIsSavedFindsItUnposted)
 
 // A reopen of January that comes while February closes: it waits for the close, then finds
 // February closed and refuses, since February's rows open with January's closings.
-TEST_F(SaveAgainstCloseTest, AReopenThatComesWhileTheNextMonthClosesIsRefused) {
+TEST_F(TwoCopiesTest, AReopenThatComesWhileTheNextMonthClosesIsRefused) {
   ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
   Database::CloseConnection();
   PausedChild closer("month close checked", kHoldMs,
@@ -75,6 +75,20 @@ TEST_F(SaveAgainstCloseTest, AReopenThatComesWhileTheNextMonthClosesIsRefused) {
   EXPECT_EQ(reopened.Status, MonthClose::Outcome::Refused);
   EXPECT_TRUE(JanuaryClosed());
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Range = 2 AND Flag")), QStringLiteral("1"));
+}
+
+// Two copies save a new voucher each, both proposed as id 1 and 转-1: the second waits for the
+// first, then finds both taken and stores its voucher under id 2 and number 2. Both are saved.
+TEST_F(TwoCopiesTest, TwoNewVouchersSavedAtOnceTakeTwoIds) {
+  PausedChild first("voucher save checked", kHoldMs, [this] { return Save().Saved() ? 0 : 1; });
+  ASSERT_TRUE(first.Reached());
+  const EditorSave::Result second = Save();
+  EXPECT_EQ(first.Finish(), 0);
+
+  EXPECT_TRUE(second.Saved());
+  EXPECT_EQ(second.masterId, 2);
+  EXPECT_EQ(second.no, 2);
+  EXPECT_EQ(Numbers(), QStringLiteral("3-1:1=1 3-1:2=2"));
 }
 
 }  // namespace
