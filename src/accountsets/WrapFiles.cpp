@@ -9,6 +9,7 @@
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/TemplateFiles.h"
 #include "admin/UpdataList.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
@@ -236,9 +237,11 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
   if (RefuseWhileUnfinished()) return false;
   const auto refuse = [](const QString& why) {
     if (!why.isEmpty()) ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), why));
-    ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
+    ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("账套更名失败，账套仍保留原来的名称。"),
+                                              QStringLiteral("ModAccountWrap.RenameWrap")));
     return false;
   };
+  Database::ClearFailure();
   if (!SettleJournals(wrap.FullFolder())) return refuse(QString());
   ModWrapJournal::Entry entry{ModWrapJournal::Operation::Rename, wrap.Named, newName, 0, false,
                               ModUser::GetCurrentUserName()};

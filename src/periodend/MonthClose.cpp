@@ -5,6 +5,7 @@
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -27,7 +28,8 @@ void LogFailure() { ModLog::WriteErrorLog(QStringLiteral("MonthClose\t") + Datab
 
 Result Fail(int range) {
   LogFailure();
-  ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
+  ModCommon::MsgBox(ModCommon::FailureText(QStringLiteral("数据库错误。"), QStringLiteral("MonthClose")),
+                    Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
   return {Outcome::Failed, range, {}};
 }
 

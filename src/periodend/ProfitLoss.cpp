@@ -9,6 +9,7 @@
 #include "admin/Rights.h"
 #include "app/Posting.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
@@ -331,21 +332,27 @@ Outcome Run(const Options& options) {
   }
   // The vouchers and their posting are committed together: a run stopped in between must not
   // leave the period with unposted carry-forward vouchers that the month close then refuses.
-  SharedTransaction transaction;
-  const ModBill::ReplaceOutcome replaced = transaction.IsOpen()
-                                               ? ModBill::ReplaceMachineBills(ModBill::kCarryForwardTag, lastDay, bills)
-                                               : ModBill::ReplaceOutcome::Failed;
-  if (replaced == ModBill::ReplaceOutcome::Refused) return Outcome::Refused;
-  // Only the vouchers just saved are posted: the period's old carry-forward vouchers went in the
-  // same transaction, so the tag names exactly these.
+  // The transaction has ended, committed or undone, before anything is told.
+  ModBill::ReplaceOutcome replaced = ModBill::ReplaceOutcome::Failed;
   std::optional<ModPosting::HeldPosting> posting;
-  if (replaced == ModBill::ReplaceOutcome::Done && options.postAtOnce) {
-    Platform::StepDone("carry-forward vouchers written");
-    posting = ModPosting::WritePeriodTagged(range, yearText, ModBill::kCarryForwardTag);
+  bool postingFailed = false;
+  bool committed = false;
+  {
+    SharedTransaction transaction;
+    if (transaction.IsOpen()) replaced = ModBill::ReplaceMachineBills(ModBill::kCarryForwardTag, lastDay, bills);
+    // Only the vouchers just saved are posted: the period's old carry-forward vouchers went in the
+    // same transaction, so the tag names exactly these.
+    if (replaced == ModBill::ReplaceOutcome::Done && options.postAtOnce) {
+      Platform::StepDone("carry-forward vouchers written");
+      posting = ModPosting::WritePeriodTagged(range, yearText, ModBill::kCarryForwardTag);
+    }
+    postingFailed = posting && posting->notice == ModPosting::Notice::DatabaseError;
+    committed = replaced == ModBill::ReplaceOutcome::Done && !postingFailed && transaction.Commit();
   }
-  const bool postingFailed = posting && posting->notice == ModPosting::Notice::DatabaseError;
-  if (replaced != ModBill::ReplaceOutcome::Done || postingFailed || !transaction.Commit()) {
-    ModCommon::MsgBox(head + QStringLiteral("结转损益失败，请重试。"), Msg::OKOnly);
+  if (replaced == ModBill::ReplaceOutcome::Refused) return Outcome::Refused;
+  if (!committed) {
+    ModCommon::MsgBox(ModCommon::FailureText(head + QStringLiteral("结转损益失败，请重试。"), QStringLiteral("ModProfitLoss.Run")),
+                      Msg::OKOnly);
     if (postingFailed) ModPosting::Tell(posting->notice);
     return Outcome::Failed;
   }

@@ -5,6 +5,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
@@ -308,7 +309,7 @@ Result Save(const GridModel& sheet, const VoucherSheet::Header& header, const Co
 
   const Written written = WriteInTransaction(bill, header, context);
   if (std::optional<Result> stopped = Stopped(written.gate)) return *stopped;
-  if (!written.ok) return Failed(failedText);
+  if (!written.ok) return Failed(ModCommon::FailureText(failedText, QStringLiteral("EditorSave.Save")));
   const bool updated = written.gate.stored.has_value();
 
   VoucherNotice::Announce();
