@@ -36,4 +36,20 @@ std::unique_ptr<HeldLock> TakeLockFile(const QString& path, bool* heldByAnother 
 // the way, which removes it. False when there is no such file.
 bool IsLockHeld(const QString& path);
 
+// A folder held for work that no two programs may do in it at once (a backup's notes and the work
+// files beside its copy): the system's lock on the open folder, which puts no file in it and is
+// dropped when its process ends. Waits up to `waitMs` for another holder to let go.
+class FolderLock {
+ public:
+  FolderLock(const QString& folder, int waitMs);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // False when the folder cannot be opened or another holder kept it all the while.
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace Platform
