@@ -6,7 +6,9 @@
 
 #include "data/User.h"
 #include "periodend/MonthClose.h"
+#include "periodend/ProfitLoss.h"
 #include "support/PauseAtStep.h"
+#include "support/TwoLineVoucher.h"
 #include "vouchers/EditorSaveFixture.h"
 
 namespace {
@@ -75,6 +77,25 @@ TEST_F(TwoCopiesTest, AReopenThatComesWhileTheNextMonthClosesIsRefused) {
   EXPECT_EQ(reopened.Status, MonthClose::Outcome::Refused);
   EXPECT_TRUE(JanuaryClosed());
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Range = 2 AND Flag")), QStringLiteral("1"));
+}
+
+// A carry-forward of January that comes while January closes: it waits for the close, then finds
+// the month closed and writes nothing into it. Sales of 100 on account, posted, leave 5101 a
+// balance of 100 to carry.
+TEST_F(TwoCopiesTest, ACarryForwardThatComesWhileTheMonthClosesWritesNothingIntoIt) {
+  StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1131", "5101", 100);
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2"));
+  Database::CloseConnection();
+  PausedChild closer("month close checked", kHoldMs,
+                     [] { return MonthClose::Close(1).Status == MonthClose::Outcome::Done ? 0 : 1; });
+  ASSERT_TRUE(closer.Reached());
+  const ModProfitLoss::Outcome carried = ModProfitLoss::Run({});
+  EXPECT_EQ(closer.Finish(), 0);
+
+  EXPECT_EQ(carried, ModProfitLoss::Outcome::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("2009年1期结转损益失败，请重试。")});
+  EXPECT_TRUE(JanuaryClosed());
+  EXPECT_EQ(JanuaryVouchers(), 1);
 }
 
 // Two copies save a new voucher each, both proposed as id 1 and 转-1: the second waits for the
