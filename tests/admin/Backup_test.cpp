@@ -212,7 +212,7 @@ TEST_F(BackupTest, TakenWhileTheSetIsOpenItEqualsTheFileAndIsListed) {
 TEST_F(BackupTest, TwoBackupsAtOnceIntoOneNameNeverShareTheirWork) {
   const QString target = ModBackup::DefaultBackupPath(QStringLiteral("演示"));
   ModAccountWrap::CloseWrap();
-  PausedChild first("backup.copied", 800, [&target] {
+  PausedChild first("backup.copied", 1500, [&target] {
     return OpenAsCurrentSet(QStringLiteral("演示"), 2009) && ModBackup::Backup(target) ? 0 : 1;
   });
   ASSERT_TRUE(first.Reached());

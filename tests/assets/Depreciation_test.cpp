@@ -253,7 +253,7 @@ TEST_F(DepreciationTest, TheDatesDecideWhenACardIsDue) {
 TEST_F(DepreciationTest, ARunThatComesWhileTheMonthClosesStoresNothingIntoIt) {
   MarchCards();
   Database::CloseConnection();
-  PausedChild closer("month close checked", 600,
+  PausedChild closer("month close checked", 1500,
                      [] { return MonthClose::Close(3).Status == MonthClose::Outcome::Done ? 0 : 1; });
   ASSERT_TRUE(closer.Reached());
   const RunResult result = ModDepreciation::Generate();

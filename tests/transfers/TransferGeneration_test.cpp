@@ -285,7 +285,7 @@ TEST_F(TransferRun, ARunThatComesWhileTheMonthClosesWritesNothingIntoIt) {
   const std::vector<qint32> ids = Store({Revenue()});
   Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2"));
   Database::CloseConnection();
-  PausedChild closer("month close checked", 600,
+  PausedChild closer("month close checked", 1500,
                      [] { return MonthClose::Close(1).Status == MonthClose::Outcome::Done ? 0 : 1; });
   ASSERT_TRUE(closer.Reached());
   const ModAutoBill::GenerationResult result = Run(ids);

@@ -13,8 +13,9 @@
 
 namespace {
 
-// Long enough for this copy to reach its write; the engine's wait for a lock (5 s) is longer.
-constexpr int kHoldMs = 600;
+// Long enough for this copy to reach its write even on a busy machine; the engine's wait for a
+// lock (5 s) is longer.
+constexpr int kHoldMs = 1500;
 
 class TwoCopiesTest : public EditorSaveFixture {
  protected:
