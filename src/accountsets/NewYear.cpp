@@ -220,8 +220,7 @@ Outcome Confirm(const QString& setName) {
   if (!target.isEmpty() && QFileInfo::exists(target)) {
     const ClsWrap next(ModCommon::CurrentWrap()->Named, OpenYear() + 1);
     if (ModAccountWrap::IsLiveLock(ModAccountWrap::LockFilePath(next))) {
-      ModCommon::MsgBox(QLatin1Char('[') + next.FUllName() + QStringLiteral("]正在使用中，请重新登录后重试。"),
-                        Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+      ModAccountWrap::TellWrapInUse(next);
       return Outcome::Refused;
     }
     // One Enter must not throw a year's work away: the question offers 否 first.

@@ -9,6 +9,7 @@
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/TemplateFiles.h"
 #include "admin/UpdataList.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
@@ -36,13 +37,7 @@ QStringList FilesOf(const QString& folder) { return QDir(folder).entryList(QDir:
 
 }  // namespace
 
-bool IsLiveLock(const QString& path) {
-  if (!QFileInfo::exists(path)) return false;
-  if (!Platform::IsStaleLock(path)) return true;
-  // Left by a program that was killed: empty, unreadable, or naming a process that is gone.
-  QFile::remove(path);
-  return false;
-}
+bool IsLiveLock(const QString& path) { return Platform::IsLockHeld(path); }
 
 QString CreatingFolder(const QString& name) { return WorkNames::CreatingFolder(ProgramFolder::DbFolder(), name); }
 QString DeletingFolder(const QString& name) { return WorkNames::DeletingFolder(ProgramFolder::DbFolder(), name); }
@@ -71,11 +66,15 @@ QStringList GetWrapYears(const QString& wrapName) {
   return years;
 }
 
+void TellWrapInUse(const ClsWrap& wrap) {
+  ModCommon::MsgBox(QLatin1Char('[') + wrap.FUllName() + QStringLiteral("]正在使用中，请重新登录后重试。"),
+                    Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+}
+
 bool IsWrapInUse(const ClsWrap& wrap) {
   for (const QString& file : FilesOf(wrap.FullFolder())) {
     if (IsLockFile(file) && IsLiveLock(wrap.FullFolder() + QLatin1Char('/') + file)) {
-      ModCommon::MsgBox(QLatin1Char('[') + wrap.FUllName() + QStringLiteral("]正在使用中，请重新登录后重试。"),
-                        Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+      TellWrapInUse(wrap);
       return true;
     }
   }
@@ -238,9 +237,11 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
   if (RefuseWhileUnfinished()) return false;
   const auto refuse = [](const QString& why) {
     if (!why.isEmpty()) ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), why));
-    ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
+    ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("账套更名失败，账套仍保留原来的名称。"),
+                                              QStringLiteral("ModAccountWrap.RenameWrap")));
     return false;
   };
+  Database::ClearFailure();
   if (!SettleJournals(wrap.FullFolder())) return refuse(QString());
   ModWrapJournal::Entry entry{ModWrapJournal::Operation::Rename, wrap.Named, newName, 0, false,
                               ModUser::GetCurrentUserName()};

@@ -21,8 +21,8 @@ QStringList GetWrapYears(const QString& wrapName);
 // The four characters before the extension of a data-file name.
 QString GetYearOfFile(const QString& fileName);
 
-// Whether a lock file is held by a program that still runs. A lock left by a program that was
-// killed (empty, unreadable, or naming a process of this host that is gone) is removed.
+// Whether a lock file is held by a program that still runs (Platform::IsLockHeld). A lock left by a
+// program that was killed is free, and removed.
 bool IsLiveLock(const QString& lockPath);
 
 // Where a set is built before it takes its name, and where a set goes the moment it is deleted:
@@ -39,6 +39,8 @@ bool SettleJournals(const QString& folder);
 // True, after the warning "[<file>]正在使用中，请重新登录后重试。", when a live lock file stands in
 // the set's folder. A lock left by a program that no longer runs is removed and does not count.
 bool IsWrapInUse(const ClsWrap& wrap);
+// The warning itself: "[<file>]正在使用中，请重新登录后重试。" (exclamation, "提示信息").
+void TellWrapInUse(const ClsWrap& wrap);
 // Whether a folder of that name is under DB, in any letter case.
 bool WrapFolderExists(const QString& name);
 

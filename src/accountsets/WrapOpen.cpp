@@ -1,6 +1,5 @@
 #include "accountsets/WrapOpen.h"
 
-#include <QLockFile>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,14 +13,11 @@
 namespace ModAccountWrap {
 namespace {
 
-std::unique_ptr<QLockFile>& HeldLock() {
-  static std::unique_ptr<QLockFile> lock;
+std::unique_ptr<Platform::HeldLock>& HeldLock() {
+  static std::unique_ptr<Platform::HeldLock> lock;
   return lock;
 }
 
-// SQLite leaves no lasting marker beside an open file; this lock file is the program's own.
-// Nothing when another program holds it: the file is shared, not ours.
-std::unique_ptr<QLockFile> TakeLock(const ClsWrap& wrap) { return Platform::TakeLockFile(LockFilePath(wrap)); }
 
 WrapHook& SchemaUpgrade() {
   static WrapHook handler;
@@ -70,6 +66,20 @@ QString LockFilePath(const ClsWrap& wrap) {
 bool OpenWrap(const ClsWrap& wrap) {
   const ClsWrap* current = ModCommon::CurrentWrap();
   const std::optional<ClsWrap> previous = current ? std::optional<ClsWrap>(*current) : std::nullopt;
+  const bool same = previous && previous->FullPath() == wrap.FullPath();
+  // SQLite leaves no lasting marker beside an open file; this lock file is the program's own. It is
+  // taken before the file is opened, which may already write to it (an upgrade of its tables): a
+  // set another running copy holds is refused untouched, and the set open before stays open. A
+  // lock that cannot be written at all (a read-only folder) leaves the set to be opened without.
+  std::unique_ptr<Platform::HeldLock> lock;
+  if (!same) {
+    bool heldByAnother = false;
+    lock = Platform::TakeLockFile(LockFilePath(wrap), &heldByAnother);
+    if (heldByAnother) {
+      TellWrapInUse(wrap);
+      return false;
+    }
+  }
   Database::CloseConnection();
   if (!Database::OpenWrap(wrap.Named, wrap.Yeared)) {
     if (previous) {
@@ -78,11 +88,7 @@ bool OpenWrap(const ClsWrap& wrap) {
     }
     return false;
   }
-  const bool same = previous && previous->FullPath() == wrap.FullPath();
-  if (!same) {
-    HeldLock().reset();
-    HeldLock() = TakeLock(wrap);
-  }
+  if (!same) HeldLock() = std::move(lock);
   ModCommon::SetCurrentWrap(wrap);
   return true;
 }

@@ -9,8 +9,9 @@ namespace ModAccountWrap {
 
 // Opens the set-year file on the shared connection and, only once it is open, makes it the open
 // set (ModCommon::CurrentWrap) and marks it in use with a lock file beside it. When the file
-// cannot be opened ("数据库连接错误。" has been shown) the set that was open before stays open
-// and current, and the answer is false.
+// cannot be opened ("数据库连接错误。" has been shown), or another running copy of the program
+// holds its lock ("[<file>]正在使用中，请重新登录后重试。" has been shown, the file untouched), the set
+// that was open before stays open and current, and the answer is false.
 bool OpenWrap(const ClsWrap& wrap);
 
 // Closes the shared connection, removes the lock file and forgets the open set.

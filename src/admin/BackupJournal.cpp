@@ -13,6 +13,7 @@
 #include "data/ProgramFolder.h"
 #include "data/Volumes.h"
 #include "data/WorkNames.h"
+#include "platform/LockFiles.h"
 #include "platform/StepPoints.h"
 
 namespace ModBackup {
@@ -22,6 +23,9 @@ bool BackupJournalFail(QString* why, const QString& text) {
   if (why) *why = text;
   return false;
 }
+
+// How long a backup waits for another one of the set or of its target's folder.
+constexpr int kBackupWaitMs = 30000;
 
 void Note(const QString& what) {
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModBackup.SettleInterruptedBackups"), what));
@@ -211,11 +215,24 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
     if (toUser) *toUser = line;
     return BackupJournalFail(why, reason);
   };
+  // Another backup of the set, or into the same folder, settles notes and builds work files this one
+  // would take for its own: it is waited for, the set's folder first, so that two never wait on
+  // each other. The note lies among the set's backups, the copy wherever the user chose.
+  if (!ModCommon::CreateFolder(BackFolder(setName))) {
+    return BackupJournalFail(why, QStringLiteral("cannot create ") + BackFolder(setName));
+  }
+  const Platform::FolderLock notes(BackFolder(setName), kBackupWaitMs);
+  if (!notes.Held()) return BackupJournalFail(why, QStringLiteral("another backup keeps ") + BackFolder(setName));
   // A note of this target that is left stands for files at the target a new backup would meet;
   // the notes of other places stay apart and stop nothing.
   for (const Unsettled& left : SettleInterrupted(setName)) {
     if (SamePlace(left.target, target)) return refuse(QStringLiteral("an earlier backup is unfinished: ") + left.why, left.toUser);
   }
+  const QString folder = QFileInfo(target).absolutePath();
+  if (!ModCommon::CreateFolder(folder)) return BackupJournalFail(why, QStringLiteral("cannot create ") + folder);
+  std::optional<Platform::FolderLock> beside;
+  if (!SamePlace(folder, BackFolder(setName))) beside.emplace(folder, kBackupWaitMs);
+  if (beside && !beside->Held()) return BackupJournalFail(why, QStringLiteral("another backup keeps ") + folder);
   // The names the backup works under beside the target are its own while it runs: a file already
   // there is someone else's, which the backup would otherwise take away or put in the target's place.
   const QString building = BuildingPath(target);
@@ -224,12 +241,6 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
       return refuse(QStringLiteral("in the way: ") + name, InTheWay::kWorkFileInTheWay + name);
     }
   }
-  const QString folder = QFileInfo(target).absolutePath();
-  // The note lies among the set's backups, the copy wherever the user chose.
-  for (const QString& made : {BackFolder(setName), folder}) {
-    if (!ModCommon::CreateFolder(made)) return BackupJournalFail(why, QStringLiteral("cannot create ") + made);
-  }
-
   Pending pending{setName, target, false, ListSize(setName), {}, Volumes::MountRoot(folder), FreeNote(setName)};
   if (!WriteNote(pending, why)) return false;
   // What a failed backup cannot take away stays under its note for a later settling, and is named.

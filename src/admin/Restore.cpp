@@ -9,6 +9,7 @@
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/Rights.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
@@ -157,7 +158,7 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
   if (ModAccountWrap::IsLiveLock(ModAccountWrap::LockFilePath(wrap)) || !DbFiles::Settle(target, &why)) {
     Discard(staging);
     ModAccountWrap::OpenWrap(wrap);
-    const QString text = QStringLiteral("账套【") + wrap.Named + QStringLiteral("】被其它程序使用，请关闭后重试。");
+    const QString text = ModCommon::SetInUseText(wrap.Named);
     Say(status, text);
     ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Information);
     return Outcome::InUse;

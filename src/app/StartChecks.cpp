@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QHostInfo>
-#include <QLockFile>
 #include <memory>
 #include <sqlite3.h>
 
@@ -18,8 +17,8 @@
 namespace ModStartup {
 namespace {
 
-std::unique_ptr<QLockFile>& Lock() {
-  static std::unique_ptr<QLockFile> lock;
+std::unique_ptr<Platform::HeldLock>& Lock() {
+  static std::unique_ptr<Platform::HeldLock> lock;
   return lock;
 }
 
@@ -39,10 +38,9 @@ int SqliteVersionNumber() { return sqlite3_libversion_number(); }
 QString InstanceLockPath() { return ProgramFolder::Path() + QStringLiteral("/quorvane.lock"); }
 
 bool AcquireInstanceLock(bool* heldByAnother) {
-  std::unique_ptr<QLockFile>& lock = Lock();
-  if (lock && lock->fileName() == InstanceLockPath() && lock->isLocked()) return true;
-  // A lock left by a copy that crashed (even an empty one) is taken over; one held by a running
-  // copy never is.
+  std::unique_ptr<Platform::HeldLock>& lock = Lock();
+  if (lock && lock->Path() == InstanceLockPath()) return true;
+  // A lock left by a copy that crashed is free and taken over; one held by a running copy never is.
   lock = Platform::TakeLockFile(InstanceLockPath(), heldByAnother);
   return lock != nullptr;
 }

@@ -1,6 +1,7 @@
 #include "assets/Depreciation.h"
 
 #include <QDate>
+#include <functional>
 #include <memory>
 
 #include "accounts/AccountLookups.h"
@@ -8,6 +9,7 @@
 #include "admin/Rights.h"
 #include "assets/DepreciationRun.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -47,6 +49,15 @@ RunResult Failed(int year, int period, const QString& why) {
   LogFailure(why);
   // A plain box: no icon, as the design's failure message has it.
   ModCommon::MsgBox(PeriodText(year, period) + QStringLiteral("失败，请重试。"), Msg::OKOnly);
+  return RunResult{RunResult::Outcome::Failed, 0, 0};
+}
+
+// The same, told once the transaction has ended; a set another program holds says so.
+RunResult Failing(int year, int period, const QString& why, std::function<void()>& tell) {
+  LogFailure(why);
+  const QString text =
+      ModCommon::FailureText(PeriodText(year, period) + QStringLiteral("失败，请重试。"), QStringLiteral("ModDepreciation"));
+  tell = [text] { ModCommon::MsgBox(text, Msg::OKOnly); };
   return RunResult{RunResult::Outcome::Failed, 0, 0};
 }
 
@@ -166,6 +177,53 @@ QString MissingAccountMessage(const std::vector<Line>& lines) {
   return QString();
 }
 
+namespace {
+
+// The voucher and the cards' counters, decided and written in one transaction begun as the writer:
+// the period is read again there, where no other copy of the program can close it before the
+// write. What is to be told is left in `tell`, for after the transaction has ended.
+RunResult StoreInTransaction(int year, int period, qint16 billType, std::function<void()>& tell) {
+  const QDate first(year, period, 1);
+  const QDate lastDay = first.addMonths(1).addDays(-1);
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return Failing(year, period, QStringLiteral("no transaction"), tell);
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  if (set.GetCurrentRange(true) != period || set.IsRangeClosed(12)) {
+    return Failing(year, period, QStringLiteral("the period was closed meanwhile"), tell);
+  }
+  const std::optional<std::vector<Line>> lines = VoucherLines(year, period);
+  if (!lines) return Failing(year, period, QStringLiteral("lines unread"), tell);
+  const QString missing = MissingAccountMessage(*lines);
+  if (!missing.isEmpty()) {
+    tell = [missing] { ModCommon::ShowMsg(missing); };
+    return RunResult{RunResult::Outcome::Failed, 0, 0};
+  }
+  std::vector<ClsBillMaster> bills{Voucher(billType, lastDay, *lines)};
+  if (!Amount::Equal(bills.front().DebitSum(), bills.front().CreditSum())) {
+    return Failing(year, period, QStringLiteral("unbalanced"), tell);
+  }
+  const ModBill::ReplaceOutcome replaced = ModBill::ReplaceMachineBills(ModBill::kDepreciationTag, first, bills);
+  if (replaced == ModBill::ReplaceOutcome::Refused) return RunResult{RunResult::Outcome::Refused, 0, 0};
+  if (replaced != ModBill::ReplaceOutcome::Done) return Failing(year, period, QStringLiteral("voucher not stored"), tell);
+  Platform::StepDone("depreciation voucher stored");
+  const DbParams params = Sql::Params(year, period);
+  const int counted = Database::ExecuteOn(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = ") + kMonthOfLife +
+                                              QStringLiteral(" WHERE ") + kDueWhere + QStringLiteral(" AND ") +
+                                              kMonthOfLife + QStringLiteral(" BETWEEN 1 AND GLI_UseMonth"),
+                                          Database::Connection(), params);
+  if (counted < 0) return Failing(year, period, QStringLiteral("counters not written"), tell);
+  Platform::StepDone("depreciation counters written");
+  if (!transaction.Commit()) return Failing(year, period, QStringLiteral("not committed"), tell);
+
+  ModCommon::IsDepreciationRun = true;
+  tell = [text = QString(PeriodText(year, period) + QStringLiteral("成功。"))] { ModCommon::ShowMsg(text); };
+  const ClsBillMaster& stored = bills.front();
+  return RunResult{RunResult::Outcome::Stored, stored.BillDetail().empty() ? 0 : stored.MasterId,
+                   stored.BillDetail().empty() ? 0 : stored.no};
+}
+
+}  // namespace
+
 RunResult Generate() {
   if (!ModRights::Check(ModRights::Operation::Depreciate)) return RunResult{RunResult::Outcome::Refused, 0, 0};
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
@@ -177,42 +235,14 @@ RunResult Generate() {
   const int year = set.GetYear().toInt();
   const QDate first(year, period, 1);
   if (!first.isValid()) return Failed(year, period, QStringLiteral("no current period"));
-  const QDate lastDay = first.addMonths(1).addDays(-1);
   const qint16 billType =
       ModBillType::GetBillTypeCode(set.GetBillType() == 1 ? QStringLiteral("转") : QStringLiteral("记账"), 0);
   if (billType < 0) return Failed(year, period, QStringLiteral("no voucher type"));
 
-  SharedTransaction transaction;
-  if (!transaction.IsOpen()) return Failed(year, period, QStringLiteral("no transaction"));
-  const std::optional<std::vector<Line>> lines = VoucherLines(year, period);
-  if (!lines) return Failed(year, period, QStringLiteral("lines unread"));
-  const QString missing = MissingAccountMessage(*lines);
-  if (!missing.isEmpty()) {
-    ModCommon::ShowMsg(missing);
-    return RunResult{RunResult::Outcome::Failed, 0, 0};
-  }
-  std::vector<ClsBillMaster> bills{Voucher(billType, lastDay, *lines)};
-  if (!Amount::Equal(bills.front().DebitSum(), bills.front().CreditSum())) {
-    return Failed(year, period, QStringLiteral("unbalanced"));
-  }
-  const ModBill::ReplaceOutcome replaced = ModBill::ReplaceMachineBills(ModBill::kDepreciationTag, first, bills);
-  if (replaced == ModBill::ReplaceOutcome::Refused) return RunResult{RunResult::Outcome::Refused, 0, 0};
-  if (replaced != ModBill::ReplaceOutcome::Done) return Failed(year, period, QStringLiteral("voucher not stored"));
-  Platform::StepDone("depreciation voucher stored");
-  const DbParams params = Sql::Params(year, period);
-  const int counted = Database::ExecuteOn(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = ") + kMonthOfLife +
-                                              QStringLiteral(" WHERE ") + kDueWhere + QStringLiteral(" AND ") +
-                                              kMonthOfLife + QStringLiteral(" BETWEEN 1 AND GLI_UseMonth"),
-                                          Database::Connection(), params);
-  if (counted < 0) return Failed(year, period, QStringLiteral("counters not written"));
-  Platform::StepDone("depreciation counters written");
-  if (!transaction.Commit()) return Failed(year, period, QStringLiteral("not committed"));
-
-  ModCommon::IsDepreciationRun = true;
-  ModCommon::ShowMsg(PeriodText(year, period) + QStringLiteral("成功。"));
-  const ClsBillMaster& stored = bills.front();
-  return RunResult{RunResult::Outcome::Stored, stored.BillDetail().empty() ? 0 : stored.MasterId,
-                   stored.BillDetail().empty() ? 0 : stored.no};
+  std::function<void()> tell;
+  const RunResult result = StoreInTransaction(year, period, billType, tell);
+  if (tell) tell();
+  return result;
 }
 
 }  // namespace ModDepreciation

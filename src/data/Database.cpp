@@ -58,6 +58,8 @@ QString ConnectString() { return Connection().Path(); }
 
 QString LastError() { return LastFailure().text; }
 DbFailure LastFailureKind() { return LastFailure().kind; }
+void NoteFailure(const DbConnection& connection) { Remember(connection); }
+void ClearFailure() { LastFailure() = {}; }
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -110,11 +111,18 @@ DbFailure DbConnectionKindOf(int code) {
     case SQLITE_PERM:
     case SQLITE_AUTH: return DbFailure::ReadOnly;
     case SQLITE_FULL: return DbFailure::DiskFull;
-    default: return DbFailure::Unavailable;  // busy, locked, cannot open, I/O error, memory
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DbFailure::Busy;
+    default: return DbFailure::Unavailable;  // cannot open, I/O error, memory
   }
 }
 
 }  // namespace
+
+static std::atomic<int>& LockWait() {
+  static std::atomic<int> milliseconds{5000};
+  return milliseconds;
+}
 
 DbConnection::DbConnection() = default;
 DbConnection::DbConnection(QString path) : path_(std::move(path)) {}
@@ -160,7 +168,7 @@ bool DbConnection::Open(const QString& path, bool allowEmpty) {
       return false;
     }
     db_ = db;
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, LockWait().load());
     sqlite3_extended_result_codes(db_, 1);
     const auto count = [](void* out, int, char** values, char**) {
       *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
@@ -496,6 +504,8 @@ bool DbConnection::Rollback() {
 
 bool DbConnection::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
+void DbConnection::SetLockWait(int milliseconds) { LockWait().store(milliseconds); }
+
 qint64 DbConnection::LastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 bool DbConnection::SwitchToWal() {
@@ -514,7 +524,7 @@ bool DbConnection::Checkpoint() {
   if (!result) return false;
   // One row: whether it was kept from finishing, the log's frames, the frames copied.
   if (result->RecordCount() > 0 && result->Value(0, 0).ToInt() != 0) {
-    return Fail(QStringLiteral("the write-ahead log is in use: ") + path_, DbFailure::Unavailable);
+    return Fail(QStringLiteral("the write-ahead log is in use: ") + path_, DbFailure::Busy);
   }
   return true;
 }

@@ -25,7 +25,8 @@ enum class DbFailure {
   Statement,    // the statement was refused: its text, a missing table or column, a constraint
   ReadOnly,     // the file or its folder cannot be written
   DiskFull,     // no room left for the change
-  Unavailable,  // the file cannot be reached now: missing, locked, an I/O error
+  Unavailable,  // the file cannot be reached now: missing, an I/O error
+  Busy,         // another program (or connection) held the file's lock longer than the wait for it
 };
 
 // One SQL statement with its bound values ("?" placeholders, in order).
@@ -144,6 +145,10 @@ class DbConnection {
   bool Commit();
   bool Rollback();
   bool InTransaction() const;
+
+  // How long a statement waits for a lock another connection holds before it fails as Busy, for
+  // every connection opened afterwards: 5 s unless set.
+  static void SetLockWait(int milliseconds);
 
   qint64 LastInsertRowId() const;
   const QString& LastError() const { return lastError_; }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "data/Database.h"
 #include "data/DbConnection.h"
 
 namespace DbFiles {
@@ -46,8 +47,10 @@ bool Settle(const QString& path, QString* why) {
     // checkpoint then moves the log's commits into the file. The last connection to close
     // removes the log and its index.
     DbConnection settle;
-    if (!settle.Open(path, true)) return fail(settle.LastError());
-    if (!settle.Checkpoint()) return fail(settle.LastError());
+    if (!settle.Open(path, true) || !settle.Checkpoint()) {
+      Database::NoteFailure(settle);  // another program's transaction on the file is a reason to tell
+      return fail(settle.LastError());
+    }
   }
   // A log still there after the last close belongs to a connection of another program: removed,
   // that program's next commits would go to a file nobody reads.

@@ -7,7 +7,12 @@
 // a caller's own transaction may hold it.
 class SharedTransaction {
  public:
-  SharedTransaction() : db_(Database::Connection()) { open_ = db_.EnsureOpen() && db_.Begin(); }
+  SharedTransaction() : db_(Database::Connection()) {
+    open_ = db_.EnsureOpen() && db_.Begin();
+    // What failed before has nothing to say about this transaction's failures.
+    if (open_) Database::ClearFailure();
+    else Database::NoteFailure(db_);
+  }
   ~SharedTransaction() {
     if (open_) db_.Rollback();
   }
@@ -18,7 +23,11 @@ class SharedTransaction {
   DbConnection& Connection() const { return db_; }
 
   bool Commit() {
-    if (!open_ || !db_.Commit()) return false;
+    if (!open_) return false;
+    if (!db_.Commit()) {
+      Database::NoteFailure(db_);
+      return false;
+    }
     open_ = false;
     return true;
   }

@@ -5,12 +5,14 @@
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/SharedTransaction.h"
 #include "periodend/PeriodRows.h"
 #include "periodend/ProfitLoss.h"
+#include "platform/StepPoints.h"
 
 namespace MonthClose {
 namespace {
@@ -26,41 +28,114 @@ void LogFailure() { ModLog::WriteErrorLog(QStringLiteral("MonthClose\t") + Datab
 
 Result Fail(int range) {
   LogFailure();
-  ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
+  ModCommon::MsgBox(ModCommon::FailureText(QStringLiteral("数据库错误。"), QStringLiteral("MonthClose")),
+                    Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
   return {Outcome::Failed, range, {}};
 }
 
 bool InRange(int range) { return range >= 1 && range <= 12; }
 
-// The period's rows and its closed flag in one transaction: the period is closed with all its
-// rows or not at all. Rows a failed attempt of an older program left for the period go first. The
-// transaction has ended, committed or undone, before anything is shown.
+// Replaces the period's rows and marks it closed, inside the caller's transaction. Rows a failed
+// attempt of an older program left for the period go first.
 bool WriteClosed(const PeriodRows::PeriodSet& rows) {
-  SharedTransaction transaction;
-  if (!transaction.IsOpen()) return false;
   std::vector<DbStatement> batch;
   batch.reserve(rows.Accounts.size() + 3);
   batch.emplace_back(QStringLiteral("DELETE FROM TBL_Rest WHERE RST_Range = ?"), DbParams{rows.Range});
   batch.emplace_back(QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_Range = ?"), DbParams{rows.Range});
   for (DbStatement& s : PeriodRows::InsertStatements(rows, QStringLiteral("TBL_Rest"))) batch.push_back(std::move(s));
   batch.emplace_back(QStringLiteral("UPDATE TBL_Range SET Flag = 1 WHERE Range = ?"), DbParams{rows.Range});
-  return Database::ExecuteBatch(batch) && PeriodRows::WriteItemRows(rows) && transaction.Commit();
+  return Database::ExecuteBatch(batch) && PeriodRows::WriteItemRows(rows);
 }
 
-}  // namespace
-
-std::optional<bool> IsCertificatePosting(int range) {
+// Whether a voucher dated in the period is not posted; nothing when the read fails. Silent.
+std::optional<bool> HasUnposted(int range) {
   const PeriodRows::MonthDates month = PeriodDates(range);
   const auto rs = Database::GetRecordset(
       QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster "
                      "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ? AND VCH_Status <> 2 LIMIT 1"),
       {month.From, month.To});
-  if (!rs) {
+  if (!rs) return std::nullopt;
+  return rs->RecordCount() != 0;
+}
+
+// What the close found and did, decided and written in one transaction begun as the writer, so
+// that no other copy of the program can save into the month or close it between the checks and
+// the write. It has ended, committed or undone, before anything is shown.
+enum class Step {
+  Closed,
+  Reopened,
+  AlreadyClosed,
+  NotPosted,
+  PostingUnread,
+  NotClosed,
+  Refused,
+  Told,  // a read that failed has told the user
+  Failed,
+};
+
+Step CloseInTransaction(int range) {
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return Step::Failed;
+  const std::optional<bool> closed = ModAccountWrap::AccountWrap().ReadRangeClosed(range);
+  if (!closed) return Step::Told;
+  if (*closed) return Step::AlreadyClosed;
+  const std::optional<bool> unposted = HasUnposted(range);
+  if (!unposted) return Step::PostingUnread;
+  if (*unposted) return Step::NotPosted;
+  const auto rows = PeriodRows::Compute(range, true, PeriodRows::States::PostedOnly);
+  if (!rows) return Step::Failed;
+  Platform::StepDone("month close checked");
+  return WriteClosed(*rows) && transaction.Commit() ? Step::Closed : Step::Failed;
+}
+
+// Whether the period is closed and the next one open is read inside the reopen's own transaction,
+// begun as the writer: another copy of the program may close either between a read and the write.
+// The transaction has ended when it returns.
+Step ReopenInTransaction(int range) {
+  const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return Step::Failed;
+  const std::optional<bool> closed = wrap.ReadRangeClosed(range);
+  if (!closed) return Step::Told;
+  if (!*closed) return Step::NotClosed;
+  // Only the last close can be undone: a later period's rows open with this one's closings.
+  if (range < 12) {
+    const std::optional<bool> nextClosed = wrap.ReadRangeClosed(range + 1);
+    if (!nextClosed) return Step::Told;
+    if (*nextClosed) return Step::Refused;
+  }
+
+  const PeriodRows::MonthDates month = PeriodDates(range);
+  std::vector<DbStatement> batch{
+      {QStringLiteral("DELETE FROM TBL_Rest WHERE RST_Range = ?"), DbParams{range}},
+      {QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_Range = ?"), DbParams{range}},
+      {QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Post = '' "
+                      "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
+       DbParams{month.From, month.To}},
+      {QStringLiteral("UPDATE TBL_Range SET Flag = 0 WHERE Range = ?"), DbParams{range}},
+  };
+  // Cards whose last month of depreciation is the reopened month step back one month, so that it
+  // can be depreciated again. A card whose life ended in an earlier month keeps its count: no
+  // depreciation run would set it right again.
+  if (Database::HasTable(QStringLiteral("TBL_GLInfo")))
+    batch.emplace_back(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = GLI_UsedMonth - 1 "
+                                      "WHERE GLI_UseMonth - GLI_UsedMonth = 0 AND GLI_UsedMonth > 0 AND "
+                                      "? - (CAST(substr(GLI_GDZCInDate, 1, 4) AS INTEGER) * 12 + "
+                                      "CAST(substr(GLI_GDZCInDate, 6, 2) AS INTEGER)) = GLI_UseMonth"),
+                       DbParams{wrap.GetYear().toInt() * 12 + range});
+  return Database::ExecuteBatch(batch) && transaction.Commit() ? Step::Reopened : Step::Failed;
+}
+
+}  // namespace
+
+std::optional<bool> IsCertificatePosting(int range) {
+  const std::optional<bool> unposted = HasUnposted(range);
+  if (!unposted) {
     LogFailure();
     ModCommon::ShowInternalError();
     return std::nullopt;
   }
-  return rs->RecordCount() == 0;
+  return !*unposted;
 }
 
 std::optional<bool> IsProfitLoss(int range) {
@@ -91,20 +166,23 @@ std::optional<bool> IsProfitLoss(int range) {
 
 Result Close(int range) {
   if (!ModRights::Check(ModRights::Operation::CloseMonth)) return {Outcome::NotAllowed, range, {}};
-  const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
   if (!InRange(range)) return {Outcome::Refused, range, {}};
-  if (wrap.IsRangeClosed(range)) return {Outcome::AlreadyClosed, range, {}};
-  const QString year = wrap.GetYear();
-  const std::optional<bool> posted = IsCertificatePosting(range);
-  if (!posted) return {Outcome::Failed, range, {}};
-  if (!*posted) {
-    ModCommon::MsgBox(QStringLiteral("由于") + year + QStringLiteral("年") + QString::number(range) +
-                          QStringLiteral("期尚有未过账的凭证，所以无法进行结账。"),
-                      Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
-    return {Outcome::NotPosted, range, {}};
+  const QString year = ModAccountWrap::AccountWrap().GetYear();
+  switch (CloseInTransaction(range)) {
+    case Step::Closed: break;
+    case Step::AlreadyClosed: return {Outcome::AlreadyClosed, range, {}};
+    case Step::NotPosted:
+      ModCommon::MsgBox(QStringLiteral("由于") + year + QStringLiteral("年") + QString::number(range) +
+                            QStringLiteral("期尚有未过账的凭证，所以无法进行结账。"),
+                        Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+      return {Outcome::NotPosted, range, {}};
+    case Step::PostingUnread:
+      LogFailure();
+      ModCommon::ShowInternalError();
+      return {Outcome::Failed, range, {}};
+    case Step::Told: return {Outcome::Failed, range, {}};
+    default: return Fail(range);
   }
-  const auto rows = PeriodRows::Compute(range, true, PeriodRows::States::PostedOnly);
-  if (!rows || !WriteClosed(*rows)) return Fail(range);
   return {Outcome::Done, range, year + QStringLiteral("年") + QString::number(range) + QStringLiteral("期结账完成。")};
 }
 
@@ -112,38 +190,18 @@ Result Reopen(int range) {
   if (!ModRights::Check(ModRights::Operation::ReopenMonth)) return {Outcome::NotAllowed, range, {}};
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
   if (!InRange(range)) return {Outcome::Refused, range, {}};
-  if (!wrap.IsRangeClosed(range)) return {Outcome::NotClosed, range, {}};
-  // Only the last close can be undone: a later period's rows open with this one's closings. The
-  // periods before the start month hold the opening balances, which no close wrote.
+  // The periods before the start month hold the opening balances, which no close wrote.
   const QString start = wrap.GetStartDate();
   const int startMonth = start.isEmpty() ? 1 : start.mid(5, 2).toInt();
   if (range < startMonth) return {Outcome::Refused, range, {}};
-  if (range < 12) {
-    const std::optional<bool> nextClosed = wrap.ReadRangeClosed(range + 1);
-    if (!nextClosed) return {Outcome::Failed, range, {}};  // the read has told the user
-    if (*nextClosed) return {Outcome::Refused, range, {}};
-  }
 
-  const PeriodRows::MonthDates month = PeriodDates(range);
-  std::vector<DbStatement> batch{
-      {QStringLiteral("DELETE FROM TBL_Rest WHERE RST_Range = ?"), DbParams{range}},
-      {QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_Range = ?"), DbParams{range}},
-      {QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Post = '' "
-                      "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
-       DbParams{month.From, month.To}},
-      {QStringLiteral("UPDATE TBL_Range SET Flag = 0 WHERE Range = ?"), DbParams{range}},
-  };
-  // Cards whose last month of depreciation is the reopened month step back one month, so that it
-  // can be depreciated again. A card whose life ended in an earlier month keeps its count: no
-  // depreciation run would set it right again.
-  if (Database::HasTable(QStringLiteral("TBL_GLInfo")))
-    batch.emplace_back(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = GLI_UsedMonth - 1 "
-                                      "WHERE GLI_UseMonth - GLI_UsedMonth = 0 AND GLI_UsedMonth > 0 AND "
-                                      "? - (CAST(substr(GLI_GDZCInDate, 1, 4) AS INTEGER) * 12 + "
-                                      "CAST(substr(GLI_GDZCInDate, 6, 2) AS INTEGER)) = GLI_UseMonth"),
-                       DbParams{wrap.GetYear().toInt() * 12 + range});
-  if (!Database::ExecuteBatch(batch)) return Fail(range);
-  return {Outcome::Done, range, QStringLiteral("反结账成功。")};
+  switch (ReopenInTransaction(range)) {
+    case Step::Reopened: return {Outcome::Done, range, QStringLiteral("反结账成功。")};
+    case Step::NotClosed: return {Outcome::NotClosed, range, {}};
+    case Step::Refused: return {Outcome::Refused, range, {}};
+    case Step::Told: return {Outcome::Failed, range, {}};
+    default: return Fail(range);
+  }
 }
 
 }  // namespace MonthClose

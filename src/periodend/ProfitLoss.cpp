@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "accounts/AccountLookups.h"
@@ -9,6 +10,7 @@
 #include "admin/Rights.h"
 #include "app/Posting.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
@@ -263,34 +265,38 @@ std::optional<bool> ProfitAccountUsable() {
   return *leaf && ModAccount::AccountExists(CarryWorkList::kProfitCode);
 }
 
-Outcome Run(const Options& options) {
-  if (!ModRights::Check(ModRights::Operation::CarryForward)) return Outcome::Refused;
-  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  const int range = set.GetCurrentRange(false);
-  if (range < 1) return Outcome::Failed;  // the reader has said so
-  if (range > 12) return Outcome::Refused;
-  const QString yearText = set.GetYear();
-  bool yearIsNumber = false;
-  const int year = yearText.trimmed().toInt(&yearIsNumber);
-  if (!yearIsNumber || !QDate(year, range, 1).isValid()) {
-    ModCommon::ShowInternalError();
+namespace {
+
+// The carry-forward's decisions and writes, in one transaction begun as the writer: the period,
+// the profit account and the balances are read where no other copy of the program can save into
+// the month, close it or carry it forward before the vouchers are written. What is to be told is
+// left in `tell`, for after the transaction has ended.
+Outcome CarryInTransaction(const Options& options, int range, const QString& yearText, const QString& head,
+                           std::function<void()>& tell) {
+  const QString failed = head + QStringLiteral("结转损益失败，请重试。");
+  const auto tellFailure = [&tell, &failed] {
+    const QString text = ModCommon::FailureText(failed, QStringLiteral("ModProfitLoss.Run"));
+    tell = [text] { ModCommon::MsgBox(text, Msg::OKOnly); };
     return Outcome::Failed;
-  }
-  const QString head = yearText + QStringLiteral("年") + QString::number(range) + QStringLiteral("期");
+  };
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return tellFailure();
+  // Another copy may have closed the month since the window read it.
+  if (ModAccountWrap::AccountWrap().GetCurrentRange(false) != range) return tellFailure();
 
   const std::optional<bool> usable = ProfitAccountUsable();
   if (!usable) {
-    ModCommon::ShowInternalError();
+    tell = [] { ModCommon::ShowInternalError(); };
     return Outcome::Failed;
   }
   if (!*usable) {
-    ModCommon::ShowMsg(QStringLiteral("本年利润科目（3131）不存在或不是明细科目，不能结转损益。"));
+    tell = [] { ModCommon::ShowMsg(QStringLiteral("本年利润科目（3131）不存在或不是明细科目，不能结转损益。")); };
     return Outcome::Refused;
   }
 
   const auto balances = Balances(range);
   if (!balances) {
-    ModCommon::ShowInternalError();
+    tell = [] { ModCommon::ShowInternalError(); };
     return Outcome::Failed;
   }
   const std::vector<CarryWorkList::Row> rows = CarryWorkList::Build(*balances);
@@ -298,21 +304,21 @@ Outcome Run(const Options& options) {
   const std::vector<std::vector<CarryWorkList::Line>> lines = CarryWorkList::Vouchers(rows);
   // Nothing to carry is no line to write, not totals of nothing: balances of two items of one
   // account (or of two accounts) that cancel out still leave each of them with a balance.
-  const QString nothing = head + QStringLiteral("损益类科目没有余额，无需结转损益。");
   if (lines.empty()) {
-    ModCommon::ShowMsg(nothing);
+    tell = [head] { ModCommon::ShowMsg(head + QStringLiteral("损益类科目没有余额，无需结转损益。")); };
     return Outcome::NothingToCarry;
   }
   if (!Amount::Equal(totals.debit, totals.credit)) {
-    ModCommon::ShowMsg(QStringLiteral("结转损益失败，借贷方不相等"));
+    tell = [] { ModCommon::ShowMsg(QStringLiteral("结转损益失败，借贷方不相等")); };
     return Outcome::Failed;
   }
 
   const qint16 type = VoucherType();
   if (type < 0) {
-    ModCommon::ShowInternalError();
+    tell = [] { ModCommon::ShowInternalError(); };
     return Outcome::Failed;
   }
+  const int year = yearText.trimmed().toInt();
   const QDate lastDay = QDate(year, range, 1).addMonths(1).addDays(-1);
   const QString explanation = options.explanation.trimmed();
   std::vector<ClsBillMaster> bills;
@@ -331,10 +337,7 @@ Outcome Run(const Options& options) {
   }
   // The vouchers and their posting are committed together: a run stopped in between must not
   // leave the period with unposted carry-forward vouchers that the month close then refuses.
-  SharedTransaction transaction;
-  const ModBill::ReplaceOutcome replaced = transaction.IsOpen()
-                                               ? ModBill::ReplaceMachineBills(ModBill::kCarryForwardTag, lastDay, bills)
-                                               : ModBill::ReplaceOutcome::Failed;
+  const ModBill::ReplaceOutcome replaced = ModBill::ReplaceMachineBills(ModBill::kCarryForwardTag, lastDay, bills);
   if (replaced == ModBill::ReplaceOutcome::Refused) return Outcome::Refused;
   // Only the vouchers just saved are posted: the period's old carry-forward vouchers went in the
   // same transaction, so the tag names exactly these.
@@ -345,14 +348,41 @@ Outcome Run(const Options& options) {
   }
   const bool postingFailed = posting && posting->notice == ModPosting::Notice::DatabaseError;
   if (replaced != ModBill::ReplaceOutcome::Done || postingFailed || !transaction.Commit()) {
-    ModCommon::MsgBox(head + QStringLiteral("结转损益失败，请重试。"), Msg::OKOnly);
-    if (postingFailed) ModPosting::Tell(posting->notice);
+    tellFailure();
+    if (postingFailed) tell = [first = tell, notice = posting->notice] {
+      first();
+      ModPosting::Tell(notice);
+    };
     return Outcome::Failed;
   }
-  VoucherNotice::Announce();
-  ModCommon::ShowMsg(head + QStringLiteral("结转损益成功。"));
-  if (posting) ModPosting::Tell(posting->notice);
+  tell = [head, posting] {
+    VoucherNotice::Announce();
+    ModCommon::ShowMsg(head + QStringLiteral("结转损益成功。"));
+    if (posting) ModPosting::Tell(posting->notice);
+  };
   return Outcome::Saved;
+}
+
+}  // namespace
+
+Outcome Run(const Options& options) {
+  if (!ModRights::Check(ModRights::Operation::CarryForward)) return Outcome::Refused;
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  const int range = set.GetCurrentRange(false);
+  if (range < 1) return Outcome::Failed;  // the reader has said so
+  if (range > 12) return Outcome::Refused;
+  const QString yearText = set.GetYear();
+  bool yearIsNumber = false;
+  const int year = yearText.trimmed().toInt(&yearIsNumber);
+  if (!yearIsNumber || !QDate(year, range, 1).isValid()) {
+    ModCommon::ShowInternalError();
+    return Outcome::Failed;
+  }
+  const QString head = yearText + QStringLiteral("年") + QString::number(range) + QStringLiteral("期");
+  std::function<void()> tell;
+  const Outcome outcome = CarryInTransaction(options, range, yearText, head, tell);
+  if (tell) tell();
+  return outcome;
 }
 
 }  // namespace ModProfitLoss

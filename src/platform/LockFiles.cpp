@@ -1,67 +1,106 @@
 #include "platform/LockFiles.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 #include <cerrno>
-#include <csignal>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace Platform {
 namespace {
 
-bool ProcessRuns(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
-
-// A program's file name without the mark the system adds once the file it runs was replaced or
-// removed (an upgrade while it runs): it is still the same program.
-QString ProgramName(QString name) {
-  name = name.trimmed();
-  if (name.endsWith(QLatin1String(" (deleted)"))) name.chop(10);
-  return name;
+// The host a lock file's third line names; empty when it names none.
+QByteArray HostOf(int fd) {
+  char buffer[1024];
+  const ssize_t got = pread(fd, buffer, sizeof buffer, 0);
+  if (got <= 0) return {};
+  return QByteArray(buffer, int(got)).split('\n').value(2).trimmed();
 }
 
-// The program a running process executes, by file name; empty when it cannot be told.
-QString ProgramOf(qint64 pid) {
-  return ProgramName(QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName());
+// Whether the open file is still the one at the path: a holder removes its file before it lets go
+// of the lock, so a lock taken on a file opened a moment before that guards nothing.
+bool StillAtPath(int fd, const QByteArray& path) {
+  struct stat opened {};
+  struct stat named {};
+  return fstat(fd, &opened) == 0 && stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
+
+void WriteHolder(int fd) {
+  const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                            QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+                            QSysInfo::machineHostName().toUtf8() + '\n';
+  if (ftruncate(fd, 0) == 0) {
+    const ssize_t ignored = pwrite(fd, holder.constData(), size_t(holder.size()), 0);
+    (void)ignored;  // the holder's name is for people; the lock is what counts
+  }
 }
 
 }  // namespace
 
-bool IsLockHolderAlive(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  // The lock file's lines: process id, program name, host name.
-  const QList<QByteArray> lines = file.read(4096).split('\n');
-  bool ok = false;
-  const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
-  if (!ok || pid <= 0) return false;
-  const QString host = QString::fromUtf8(lines.value(2).trimmed());
-  if (!host.isEmpty() && host != QSysInfo::machineHostName()) return true;
-  if (!ProcessRuns(pid)) return false;
-  const QString program = ProgramName(QString::fromUtf8(lines.value(1)));
-  const QString running = ProgramOf(pid);
-  return program.isEmpty() || running.isEmpty() || running == program;
+HeldLock::~HeldLock() {
+  QFile::remove(path_);
+  close(fd_);
 }
 
-bool IsStaleLock(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) return false;
-  // A lock file is made empty and written a moment later: an empty one of the last few seconds
-  // may belong to a copy starting this instant, never to one long dead.
-  const bool justMade =
-      info.size() == 0 && info.lastModified().secsTo(QDateTime::currentDateTime()) < kFreshEmptyLockSeconds;
-  return !justMade && !IsLockHolderAlive(path);
+std::unique_ptr<HeldLock> TakeLockFile(const QString& path, bool* heldByAnother) {
+  if (heldByAnother) *heldByAnother = false;
+  const QByteArray native = QFile::encodeName(path);
+  // A few rounds at most: each is lost only to a holder that removed its file meanwhile.
+  for (int round = 0; round < 100; ++round) {
+    const int fd = open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const bool held = errno == EWOULDBLOCK;
+      close(fd);
+      if (heldByAnother) *heldByAnother = held;
+      return nullptr;
+    }
+    if (!StillAtPath(fd, native)) {
+      close(fd);
+      continue;
+    }
+    const QByteArray host = HostOf(fd);
+    if (!host.isEmpty() && host != QSysInfo::machineHostName().toUtf8()) {
+      close(fd);
+      if (heldByAnother) *heldByAnother = true;
+      return nullptr;
+    }
+    WriteHolder(fd);
+    return std::unique_ptr<HeldLock>(new HeldLock(path, fd));
+  }
+  return nullptr;
 }
 
-std::unique_ptr<QLockFile> TakeLockFile(const QString& path, bool* heldByAnother) {
-  if (IsStaleLock(path)) QFile::remove(path);
-  auto lock = std::make_unique<QLockFile>(path);
-  lock->setStaleLockTime(0);  // staleness is judged above, by the holder, never by age
-  const bool taken = lock->tryLock(0);
-  if (heldByAnother) *heldByAnother = !taken && lock->error() == QLockFile::LockFailedError;
-  if (!taken) return nullptr;
-  return lock;
+FolderLock::FolderLock(const QString& folder, int waitMs) {
+  const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) {
+      close(fd);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  fd_ = fd;
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool IsLockHeld(const QString& path) {
+  if (!QFileInfo::exists(path)) return false;
+  bool heldByAnother = false;
+  const std::unique_ptr<HeldLock> free = TakeLockFile(path, &heldByAnother);
+  return heldByAnother;
 }
 
 }  // namespace Platform

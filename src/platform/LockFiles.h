@@ -3,26 +3,53 @@
 #include <QString>
 #include <memory>
 
-class QLockFile;
-
-// Lock files that mark a program folder or a year file in use. A program killed while holding one
-// leaves it behind; such a lock must not block anyone for ever.
+// Lock files that mark a program folder or a year file in use. The mark is the system's own lock on
+// the open file (flock), not the file's being there: the system drops it when its process ends,
+// however it ends, so a lock a killed program left behind is free at once, and nobody has to judge
+// from the file whether its holder still runs. Two that take a free lock together cannot both
+// win: the system grants it to one.
 namespace Platform {
 
-// Whether the lock file names a process that still runs. An empty or unreadable file, or one that
-// names a process of this host that is gone (or whose number now belongs to another program), is
-// held by nobody. A lock of another host counts as held: its process cannot be asked.
-bool IsLockHolderAlive(const QString& path);
+// A lock file this process holds. Released (the file removed while still locked, then closed) when
+// destroyed.
+class HeldLock {
+ public:
+  ~HeldLock();
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  const QString& Path() const { return path_; }
 
-// An empty lock file younger than this may be one another copy has just made and not yet written.
-inline constexpr int kFreshEmptyLockSeconds = 5;
+ private:
+  friend std::unique_ptr<HeldLock> TakeLockFile(const QString& path, bool* heldByAnother);
+  HeldLock(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
+  QString path_;
+  int fd_;
+};
 
-// Whether the lock file is left by a program that is gone: it exists, names no live holder, and is
-// not an empty one younger than kFreshEmptyLockSeconds.
-bool IsStaleLock(const QString& path);
+// Takes the lock file, making it when missing, and writes the holder into it (process id, program,
+// host) for whoever looks. Nothing when a running program holds it (*heldByAnother true) or it
+// cannot be made or opened (false: a full disk, a read-only folder). A file that names a program of
+// another host counts as held: a network share may not pass the system's lock on to this host.
+std::unique_ptr<HeldLock> TakeLockFile(const QString& path, bool* heldByAnother = nullptr);
 
-// Takes the lock file, first removing a stale one. Nothing when a running process holds it
-// (*heldByAnother true) or it cannot be written (false: a full disk, a read-only folder).
-std::unique_ptr<QLockFile> TakeLockFile(const QString& path, bool* heldByAnother = nullptr);
+// Whether a running program holds the lock file; one that nobody holds is taken and released on
+// the way, which removes it. False when there is no such file.
+bool IsLockHeld(const QString& path);
+
+// A folder held for work that no two programs may do in it at once (a backup's notes and the work
+// files beside its copy): the system's lock on the open folder, which puts no file in it and is
+// dropped when its process ends. Waits up to `waitMs` for another holder to let go.
+class FolderLock {
+ public:
+  FolderLock(const QString& folder, int waitMs);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // False when the folder cannot be opened or another holder kept it all the while.
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace Platform

@@ -9,6 +9,7 @@
 #include "admin/Rights.h"
 #include "auxiliary/ItemLedger.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/ModLog.h"
 #include "data/User.h"
@@ -142,6 +143,9 @@ class SchemeRun {
 
     SharedTransaction transaction;
     if (!transaction.IsOpen()) return SaveFailed();
+    // Another copy of the program may have closed the month since the run read it: read again
+    // where none can, before anything of the month is removed or written.
+    if (ModAccountWrap::AccountWrap().GetCurrentRange(false) != run_.period) return SaveFailed();
     QString refusal;
     const std::optional<qint32> removed = RemoveEarlier(scheme_.ID, run_.date, refusal);
     if (!refusal.isEmpty()) return Fail({refusal});
@@ -193,7 +197,7 @@ class SchemeRun {
   SchemeResult SaveFailed() {
     const QString text = Head() + QStringLiteral("生成失败。");
     Log(text + QLatin1Char(' ') + Database::LastError());
-    return Done(SchemeResult::Outcome::SaveFailed, text);
+    return Done(SchemeResult::Outcome::SaveFailed, ModCommon::FailureText(text, QStringLiteral("ModAutoBill")));
   }
 
   ClsAutoBillMaster& scheme_;

@@ -5,8 +5,11 @@
 
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "data/SharedTransaction.h"
+#include "platform/StepPoints.h"
 #include "report/GridModel.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
@@ -43,6 +46,12 @@ struct StoredHeader {
   EditorNumbering::Place place;
 };
 
+std::optional<qint32> WholeNumber(const QString& text) {
+  bool ok = false;
+  const qint32 value = text.trimmed().toInt(&ok);
+  return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
 // Nothing when no voucher has the id; a failed read is reported as a failed save by the caller.
 std::optional<std::optional<StoredHeader>> ReadStored(qint32 masterId) {
   const std::optional<Recordset> rs = Database::GetRecordset(
@@ -62,6 +71,56 @@ bool InCurrentPeriod(const QDate& date) {
   const int period = wrap.GetCurrentRange(false);
   if (period == 13) return true;
   return date.isValid() && date.month() == period && QString::number(date.year()) == wrap.GetYear();
+}
+
+// What decides whether the save may go ahead at all, as the set stands now: the stored voucher's
+// state and whether another voucher reverses it, and the date's period. Read before the questions,
+// so that a refused save asks nothing, and again inside the saving transaction, where no other
+// copy of the program can change them before the write. Nothing is shown.
+struct Gate {
+  std::optional<StoredHeader> stored;
+  std::optional<Refusal> refusal;  // not shown yet
+  int icon = Msg::Exclamation;
+  bool failed = false;  // the stored voucher could not be read
+};
+
+Gate ReadGate(const VoucherSheet::Header& header, const Context& context) {
+  Gate gate;
+  if (context.showsStoredVoucher) {
+    const std::optional<qint32> id = WholeNumber(header.masterId);
+    if (id) {
+      const std::optional<std::optional<StoredHeader>> read = ReadStored(*id);
+      if (!read) return Gate{{}, {}, Msg::Exclamation, true};
+      gate.stored = *read;
+    }
+    if (gate.stored && gate.stored->status != 0) {
+      gate.refusal = Refusal{QStringLiteral("该凭证已审核或已记账，不能修改。"), Refusal::Focus::None};
+      return gate;
+    }
+    // A reversal negates the voucher as stored: changed under it, the month would hold the
+    // reversal of amounts no longer there. Named by its stored place, not the one typed.
+    if (gate.stored) {
+      const std::optional<QString> reversed = ModBill::ReversedRefusal(*id, gate.stored->place.type, gate.stored->place.no);
+      if (!reversed) return Gate{{}, {}, Msg::Exclamation, true};
+      if (!reversed->isEmpty()) {
+        gate.refusal = Refusal{*reversed, Refusal::Focus::None};
+        return gate;
+      }
+    }
+  }
+  if (!InCurrentPeriod(header.enterDate)) {
+    gate.refusal = Refusal{QStringLiteral("日期输入不正确，请输入当前期间内的日期"), Refusal::Focus::EnterDate};
+    gate.icon = Msg::Information;
+  }
+  return gate;
+}
+
+// The gate's refusal or failure shown, as the save's answer; nothing when the save may go on.
+std::optional<Result> Stopped(const Gate& gate) {
+  if (gate.failed) return Failed(kUpdateFailed);
+  if (!gate.refusal) return std::nullopt;
+  ModCommon::ShowMsg(gate.refusal->message, Msg::OKOnly | gate.icon);
+  return Refused(*gate.refusal);
 }
 
 bool AskToGoOn(const QStringList& lines) {
@@ -100,12 +159,6 @@ bool AssetAmountAccepted(const GridModel& sheet, const Context& context) {
   if (Amount::Equal(context.assetCardValue, a)) return true;
   return AskToGoOn({QStringLiteral("当前凭证中固定资产值与其原值不相等，是否继续？"), QStringLiteral("点“是”将继续执行保存操作。"),
                     QStringLiteral("点“否”将不保存而继续编辑。")});
-}
-
-std::optional<qint32> WholeNumber(const QString& text) {
-  bool ok = false;
-  const qint32 value = text.trimmed().toInt(&ok);
-  return ok ? std::optional<qint32>(value) : std::nullopt;
 }
 
 // Numbers count from 1 within a type and month. A 0 would be stored as typed, and deleting it later
@@ -179,43 +232,63 @@ void TakeId(ClsBillMaster& bill, qint32 masterId) {
   for (const ClsBillMaster::Line& line : bill.BillDetail()) line->SetMasterId(masterId);
 }
 
+// The writing half of the save, in one transaction begun as the writer: the gate read again, the
+// id and number chosen, the batch written. Nothing is shown; the transaction has ended on return.
+struct Written {
+  Gate gate;
+  bool ok = false;
+};
+
+Written WriteInTransaction(ClsBillMaster& bill, const VoucherSheet::Header& header, const Context& context) {
+  Written written;
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return written;
+  written.gate = ReadGate(header, context);
+  const Gate& gate = written.gate;
+  if (gate.failed || gate.refusal) return written;
+
+  const EditorNumbering::Place place{bill.BillType, bill.EnterDate, bill.no};
+  std::optional<EditorNumbering::Plan> plan;
+  std::optional<std::vector<DbStatement>> writes;
+  if (gate.stored) {
+    plan = EditorNumbering::PlanMove(bill.MasterId, gate.stored->place, place);
+    if (plan) bill.no = plan->no;
+    writes = EditorWriters::UpdateStatements(bill);
+  } else {
+    // The proposed id may have been taken by another window since: the voucher goes in under a
+    // fresh id, and under a fresh number when that window took its number too. Chosen here, where
+    // no other copy of the program can take them before the write.
+    const std::optional<std::optional<StoredHeader>> taken = ReadStored(bill.MasterId);
+    if (!taken) return written;
+    if (*taken) {
+      TakeId(bill, ModBill::GetNewMasterId());
+      if (ModBill::IsBillNoExist(bill.BillType, bill.EnterDate, bill.no)) {
+        bill.no = ModBill::GetNewBillNo(bill.BillType, bill.EnterDate);
+      }
+      if (bill.MasterId <= 0 || bill.no <= 0) return written;
+    }
+    plan = EditorNumbering::PlanInsert({bill.BillType, bill.EnterDate, bill.no});
+    if (plan) bill.no = plan->no;
+    writes = EditorWriters::InsertStatements(bill, context.gdzcMode, context.assetCardId, context.assetDisposal);
+  }
+  if (!plan || !writes) return written;
+
+  std::vector<DbStatement> batch = std::move(plan->statements);
+  for (DbStatement& s : *writes) batch.push_back(std::move(s));
+  Platform::StepDone("voucher save checked");
+  written.ok = Database::ExecuteBatch(batch) && transaction.Commit();
+  return written;
+}
+
 }  // namespace
 
 Result Save(const GridModel& sheet, const VoucherSheet::Header& header, const Context& context) {
   // The voucher as stored now, when the window shows a stored one: another window may have
   // reviewed or posted it since it was shown.
-  std::optional<StoredHeader> stored;
-  if (context.showsStoredVoucher) {
-    const std::optional<qint32> id = WholeNumber(header.masterId);
-    if (id) {
-      const std::optional<std::optional<StoredHeader>> read = ReadStored(*id);
-      if (!read) return Failed(kUpdateFailed);
-      stored = *read;
-    }
-    if (stored && stored->status != 0) {
-      const QString text = QStringLiteral("该凭证已审核或已记账，不能修改。");
-      Warn(text);
-      return Refused(Refusal{text, Refusal::Focus::None});
-    }
-    // A reversal negates the voucher as stored: changed under it, the month would hold the
-    // reversal of amounts no longer there. Named by its stored place, not the one typed.
-    if (stored) {
-      const std::optional<QString> reversed =
-          ModBill::ReversedRefusal(*id, stored->place.type, stored->place.no);
-      if (!reversed) return Failed(kUpdateFailed);
-      if (!reversed->isEmpty()) {
-        Warn(*reversed);
-        return Refused(Refusal{*reversed, Refusal::Focus::None});
-      }
-    }
-  }
-  const QString failedText = stored ? kUpdateFailed : kInsertFailed;
+  const Gate gate = ReadGate(header, context);
+  if (std::optional<Result> stopped = Stopped(gate)) return *stopped;
+  const QString failedText = gate.stored ? kUpdateFailed : kInsertFailed;
 
-  if (!InCurrentPeriod(header.enterDate)) {
-    const QString text = QStringLiteral("日期输入不正确，请输入当前期间内的日期");
-    ModCommon::ShowMsg(text, Msg::OKOnly | Msg::Information);
-    return Refused(Refusal{text, Refusal::Focus::EnterDate});
-  }
   if (!AssetAmountAccepted(sheet, context)) {
     Result result;
     result.kind = Result::Kind::Declined;
@@ -234,41 +307,17 @@ Result Save(const GridModel& sheet, const VoucherSheet::Header& header, const Co
   if (const std::optional<Refusal> refusal = EditorRules::CheckVoucher(bill, VoucherSheet::LineRows(sheet)))
     return Refused(*refusal);
 
-  const EditorNumbering::Place place{bill.BillType, bill.EnterDate, bill.no};
-  std::optional<EditorNumbering::Plan> plan;
-  std::optional<std::vector<DbStatement>> writes;
-  if (stored) {
-    plan = EditorNumbering::PlanMove(bill.MasterId, stored->place, place);
-    if (plan) bill.no = plan->no;
-    writes = EditorWriters::UpdateStatements(bill);
-  } else {
-    // The proposed id may have been taken by another window since: the voucher goes in under a
-    // fresh id, and under a fresh number when that window took its number too.
-    const std::optional<std::optional<StoredHeader>> taken = ReadStored(bill.MasterId);
-    if (!taken) return Failed(failedText);
-    if (*taken) {
-      TakeId(bill, ModBill::GetNewMasterId());
-      if (ModBill::IsBillNoExist(bill.BillType, bill.EnterDate, bill.no)) {
-        bill.no = ModBill::GetNewBillNo(bill.BillType, bill.EnterDate);
-      }
-      if (bill.MasterId <= 0 || bill.no <= 0) return Failed(failedText);
-    }
-    plan = EditorNumbering::PlanInsert({bill.BillType, bill.EnterDate, bill.no});
-    if (plan) bill.no = plan->no;
-    writes = EditorWriters::InsertStatements(bill, context.gdzcMode, context.assetCardId, context.assetDisposal);
-  }
-  if (!plan || !writes) return Failed(failedText);
-
-  std::vector<DbStatement> batch = std::move(plan->statements);
-  for (DbStatement& s : *writes) batch.push_back(std::move(s));
-  if (!Database::ExecuteBatch(batch)) return Failed(failedText);
+  const Written written = WriteInTransaction(bill, header, context);
+  if (std::optional<Result> stopped = Stopped(written.gate)) return *stopped;
+  if (!written.ok) return Failed(ModCommon::FailureText(failedText, QStringLiteral("EditorSave.Save")));
+  const bool updated = written.gate.stored.has_value();
 
   VoucherNotice::Announce();
   Result result;
-  result.kind = stored ? Result::Kind::Updated : Result::Kind::Inserted;
+  result.kind = updated ? Result::Kind::Updated : Result::Kind::Inserted;
   result.masterId = bill.MasterId;
   result.no = bill.no;
-  if (stored) Warn(QStringLiteral("凭证修改保存成功。"));
+  if (updated) Warn(QStringLiteral("凭证修改保存成功。"));
   return result;
 }
 

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QLockFile>
+
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
 #include "data/Database.h"
+#include "data/Messages.h"
 #include "data/ProgramFolder.h"
+#include "platform/LockFiles.h"
+#include "platform/StepPoints.h"
+#include "support/PauseAtStep.h"
 #include "support/AccountSetFolder.h"
 
 namespace {
@@ -121,6 +127,33 @@ TEST_F(CurrentSetTest, AFailedOpenKeepsThePreviousSetOpenAndCurrent) {
   EXPECT_EQ(ModCommon::CurrentWrap()->Yeared, 2009);
   EXPECT_EQ(set.GetCurrentRange(false), 1);  // the shared connection is back on abc_2009
   EXPECT_EQ(Database::ConnectString(), ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009));
+}
+
+// Another running copy of the program holds xyz_2010: the open is refused with the set's in-use
+// warning before the file is touched, and abc_2009 stays open and current.
+TEST_F(CurrentSetTest, ASetAnotherRunningCopyHoldsIsRefusedAndThePreviousStaysOpen) {
+  MakeSetFile(QStringLiteral("xyz"), 2010);
+  const ClsWrap other(QStringLiteral("xyz"), 2010);
+  const QString lockPath = ModAccountWrap::LockFilePath(other);
+  const QDateTime modified = QFileInfo(other.FullPath()).lastModified();
+  Database::CloseConnection();
+  PausedChild holder("set lock held", 3000, [&lockPath] {
+    const auto lock = Platform::TakeLockFile(lockPath);
+    Platform::StepDone("set lock held");
+    return lock ? 0 : 1;
+  });
+  ASSERT_TRUE(holder.Reached());
+
+  EXPECT_FALSE(ModAccountWrap::OpenWrap(other));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[xyz_2010.qzr]正在使用中，请重新登录后重试。")});
+  ASSERT_FALSE(prompter.Messages().empty());
+  EXPECT_EQ(prompter.Messages().front().caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(prompter.Messages().front().icon, Msg::Exclamation);
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentWrap()->Named, QStringLiteral("abc"));
+  EXPECT_EQ(Database::ConnectString(), ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009));
+  EXPECT_EQ(QFileInfo(other.FullPath()).lastModified(), modified);
+  EXPECT_EQ(holder.Finish(), 0);
 }
 
 TEST(ClsWrapTest, NamesItsFiles) {

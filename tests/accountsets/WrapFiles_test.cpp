@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <sys/file.h>
 #include <QSysInfo>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -263,31 +264,34 @@ TEST_F(WrapFilesTest, LocksNobodyHoldsAreTakenOver) {
   if (ended == 0) _exit(0);
   waitpid(ended, nullptr, 0);
   const QByteArray host = QSysInfo::machineHostName().toUtf8();
+  // What the file says no longer decides: only whether a running program holds the system's lock
+  // on it, which a killed one has let go. A program of another host is taken at its word.
   struct Case {
     const char* what;
     QByteArray content;
+    bool held;  // a running program holds the lock now
     bool live;
     int ageSeconds = 60;
   };
   const Case cases[] = {
-      {"empty", QByteArray(), false},
-      // A copy that has made its lock and not yet written into it.
-      {"empty, made this instant", QByteArray(), true, 0},
-      {"garbage", QByteArray("not a lock\n"), false},
-      {"ended process", QByteArray::number(ended) + "\ncore_tests\n" + host + "\n", false},
-      {"this process", QByteArray::number(QCoreApplication::applicationPid()) + "\n\n" + host + "\n", true},
-      // Upgraded while it runs, a program's file is marked deleted: it still holds its lock.
-      {"this process, replaced", QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
-                                     QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() +
-                                     " (deleted)\n" + host + "\n",
-       true},
-      {"another host", QByteArray::number(ended) + "\nquorvane\nsomewhere-else\n", true},
+      {"empty", QByteArray(), false, false},
+      {"empty, made this instant by a program killed at once", QByteArray(), false, false, 0},
+      {"empty, made this instant by a copy starting now", QByteArray(), true, true, 0},
+      {"garbage", QByteArray("not a lock\n"), false, false},
+      {"ended process", QByteArray::number(ended) + "\ncore_tests\n" + host + "\n", false, false},
+      {"a live process's number, not held", QByteArray::number(QCoreApplication::applicationPid()) + "\n\n" + host + "\n",
+       false, false},
+      {"held", QByteArray::number(QCoreApplication::applicationPid()) + "\n\n" + host + "\n", true, true},
+      {"another host", QByteArray::number(ended) + "\nquorvane\nsomewhere-else\n", false, true},
   };
   for (const Case& c : cases) {
     QFile file(lock);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(c.content);
-    file.close();
+    file.flush();
+    if (c.held) {
+      ASSERT_EQ(flock(file.handle(), LOCK_EX | LOCK_NB), 0) << c.what;
+    }
     ASSERT_TRUE(AgeFile(lock, c.ageSeconds));
     EXPECT_EQ(ModAccountWrap::IsLiveLock(lock), c.live) << c.what;
     EXPECT_EQ(QFile::exists(lock), c.live) << c.what;

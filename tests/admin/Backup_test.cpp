@@ -26,6 +26,7 @@
 #include "data/User.h"
 #include "platform/StepPoints.h"
 #include "support/KillAtStep.h"
+#include "support/PauseAtStep.h"
 #include "support/TempProgramFolder.h"
 #include "support/Unremovable.h"
 
@@ -200,6 +201,30 @@ TEST_F(BackupTest, TakenWhileTheSetIsOpenItEqualsTheFileAndIsListed) {
   EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
             (QStringList{target + QLatin1Char('\r'), target + QLatin1Char('\r')}));
   // Nothing of the work is left beside the copy.
+  QStringList files = QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files);
+  files.sort();
+  EXPECT_EQ(files, (QStringList{QStringLiteral("DB_Back.txt"), QStringLiteral("[20090331102030]演示.bak")}));
+}
+
+// Two backups of the set into one stamped name in the same second, from two processes: the second
+// waits while the first has its copy built beside the target, then takes its own. Both are told
+// done, both are listed, and no work file or engine companion is left beside the copy.
+TEST_F(BackupTest, TwoBackupsAtOnceIntoOneNameNeverShareTheirWork) {
+  const QString target = ModBackup::DefaultBackupPath(QStringLiteral("演示"));
+  ModAccountWrap::CloseWrap();
+  PausedChild first("backup.copied", 1500, [&target] {
+    return OpenAsCurrentSet(QStringLiteral("演示"), 2009) && ModBackup::Backup(target) ? 0 : 1;
+  });
+  ASSERT_TRUE(first.Reached());
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  EXPECT_TRUE(ModBackup::Backup(target));
+  EXPECT_EQ(first.Finish(), 0);
+
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
+  EXPECT_TRUE(ModBackup::IsSoundDatabase(target));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
+            (QStringList{target + QLatin1Char('\r'), target + QLatin1Char('\r')}));
+  EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
   QStringList files = QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files);
   files.sort();
   EXPECT_EQ(files, (QStringList{QStringLiteral("DB_Back.txt"), QStringLiteral("[20090331102030]演示.bak")}));

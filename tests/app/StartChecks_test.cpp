@@ -1,7 +1,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSysInfo>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/ExternalPrograms.h"
 #include "app/StartChecks.h"
@@ -53,6 +57,54 @@ TEST_F(StartChecks, ASecondCopyOnTheSameFolderIsRefused) {
   EXPECT_EQ(prompter.Messages()[0].icon, 0);
 }
 
+// Two copies started together on a folder whose lock a crashed copy left: exactly one may start,
+// however their steps interleave. Each trial lets both go from one barrier and ends them only once
+// both have answered, so the winner still holds its lock when the other asks.
+TEST_F(StartChecks, OfTwoCopiesStartedTogetherOverACrashedCopysLockOneStarts) {
+  ModStartup::ReleaseInstanceLock();
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const QByteArray stale = QByteArray::number(ended) + "\nquorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+  const auto readAll = [](int fd, char* into, int size) {
+    int got = 0;
+    for (ssize_t n = 0; got < size && (n = read(fd, into + got, size - got)) > 0;) got += int(n);
+    return got;
+  };
+  int wrong = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    WriteFile(QStringLiteral("quorvane.lock"), stale);
+    ASSERT_TRUE(AgeFile(ModStartup::InstanceLockPath(), 60));
+    int go[2], answers[2], done[2];
+    ASSERT_TRUE(pipe(go) == 0 && pipe(answers) == 0 && pipe(done) == 0);
+    pid_t copies[2];
+    for (pid_t& copy : copies) {
+      copy = fork();
+      if (copy != 0) continue;
+      close(go[1]);
+      close(answers[0]);
+      close(done[1]);
+      char c = 0;
+      readAll(go[0], &c, 1);  // the end of the pipe: both go at once
+      const char won = ModStartup::AcquireInstanceLock() ? '1' : '0';
+      if (write(answers[1], &won, 1) != 1) _exit(1);
+      readAll(done[0], &c, 1);
+      _exit(0);  // no destructors: the parent owns every object the child inherited
+    }
+    close(go[0]);
+    close(answers[1]);
+    close(done[0]);
+    close(go[1]);
+    char won[2] = {};
+    const int got = readAll(answers[0], won, 2);
+    close(done[1]);
+    for (const pid_t copy : copies) waitpid(copy, nullptr, 0);
+    close(answers[0]);
+    if (got != 2 || (won[0] == '1') + (won[1] == '1') != 1) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0) << "trials of 200 in which not exactly one copy started";
+}
+
 TEST_F(StartChecks, ALockLeftByAKilledCopyNeverBlocksTheStart) {
   // Killed between creating its lock file and writing into it, a copy leaves it empty.
   WriteFile(QStringLiteral("quorvane.lock"));
@@ -62,9 +114,12 @@ TEST_F(StartChecks, ALockLeftByAKilledCopyNeverBlocksTheStart) {
   EXPECT_GT(QFileInfo(ModStartup::InstanceLockPath()).size(), 0);
 }
 
-TEST_F(StartChecks, AnEmptyLockOfThisInstantBelongsToACopyStartingNow) {
-  // Another copy has made its lock file and not yet written its process into it.
+TEST_F(StartChecks, AnEmptyLockACopyStartingNowHoldsRefusesTheStart) {
+  // Another copy has made its lock file and locked it, and not yet written its process into it.
   WriteFile(QStringLiteral("quorvane.lock"));
+  QFile starting(ModStartup::InstanceLockPath());
+  ASSERT_TRUE(starting.open(QIODevice::ReadWrite));
+  ASSERT_EQ(flock(starting.handle(), LOCK_EX | LOCK_NB), 0);
   EXPECT_FALSE(ModStartup::RunStartChecks(env));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Quorvane代理版单机版会计端正在运行中！")});
   EXPECT_EQ(QFileInfo(ModStartup::InstanceLockPath()).size(), 0) << "its lock stays";

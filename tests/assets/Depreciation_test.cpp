@@ -19,9 +19,11 @@
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/User.h"
+#include "periodend/MonthClose.h"
 #include "platform/Prompter.h"
 #include "support/AppTestFolder.h"
 #include "support/KillAtStep.h"
+#include "support/PauseAtStep.h"
 #include "support/OpenSet.h"
 #include "vouchers/BillActions.h"
 
@@ -245,6 +247,23 @@ TEST_F(DepreciationTest, TheDatesDecideWhenACardIsDue) {
     EXPECT_EQ(due->empty() ? 0 : due->front().month, c.runMonth) << where;
     EXPECT_EQ(!report->empty(), c.inReport) << where;
   }
+}
+
+// A run that comes while another copy of the program closes March: it waits for the close, then
+// finds March closed and stores nothing into it.
+TEST_F(DepreciationTest, ARunThatComesWhileTheMonthClosesStoresNothingIntoIt) {
+  MarchCards();
+  Database::CloseConnection();
+  PausedChild closer("month close checked", 1500,
+                     [] { return MonthClose::Close(3).Status == MonthClose::Outcome::Done ? 0 : 1; });
+  ASSERT_TRUE(closer.Reached());
+  const RunResult result = ModDepreciation::Generate();
+  EXPECT_EQ(closer.Finish(), 0);
+
+  EXPECT_EQ(result.outcome, RunResult::Outcome::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("2009年3期计提折旧失败，请重试。")});
+  EXPECT_EQ(Vouchers(), QString());
+  EXPECT_EQ(Counters(), QStringLiteral("A:0 B:0 C:0 D:0 E:0")) << "no month of life counted";
 }
 
 TEST_F(DepreciationTest, TheRunStoresOneBalancedVoucherAndTheMonthsOfLife) {

@@ -199,10 +199,12 @@ TEST_F(CloseJournal, AKilledCloseOrReopenIsToldAllOrNothingAfterTheNextStart) {
           ModAccountWrap::SettleInterruptedWork();
           EXPECT_EQ(Read(c), settled) << "a second start changes nothing";
         });
-    const QStringList procedure{QStringLiteral("close journal written"), QStringLiteral("batch.written"),
-                                QStringLiteral("close period committed"), QStringLiteral("queue.committed"),
-                                QStringLiteral("close statement queued"),
-                                QStringLiteral("close logged"), QStringLiteral("close log uploaded")};
+    QStringList procedure{QStringLiteral("close journal written"), QStringLiteral("batch.written"),
+                          QStringLiteral("close period committed"), QStringLiteral("queue.committed"),
+                          QStringLiteral("close statement queued"),
+                          QStringLiteral("close logged"), QStringLiteral("close log uploaded")};
+    // The close has checked the month inside its transaction and not yet written it.
+    if (QLatin1String(c.name) == QLatin1String("close")) procedure.insert(1, QStringLiteral("month close checked"));
     EXPECT_EQ(steps.mid(steps.indexOf(procedure.first())).join(QLatin1Char('|')).toStdString(),
               procedure.join(QLatin1Char('|')).toStdString())
         << "killed between every two steps";

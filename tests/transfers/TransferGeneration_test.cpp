@@ -10,8 +10,10 @@
 
 #include "data/Database.h"
 #include "data/User.h"
+#include "periodend/MonthClose.h"
 #include "support/BooksFixture.h"
 #include "support/KillAtStep.h"
+#include "support/PauseAtStep.h"
 #include "transfers/AutoBillStore.h"
 #include "transfers/ClsAutoBillMaster.h"
 #include "transfers/TransferAmounts.h"
@@ -279,6 +281,23 @@ class TransferRun : public BooksFixture {
 const QString kRevenueLines = QStringLiteral("5101 200.00/0.00 3101 0.00/200.00");
 const QString kExpenseLines =
     QStringLiteral("5501 0.00/100.00 212101 33.33/0.00 212102 33.33/0.00 1131 33.34/0.00");
+
+// A run that comes while another copy of the program closes January: it waits for the close, then
+// finds January closed and writes nothing into it.
+TEST_F(TransferRun, ARunThatComesWhileTheMonthClosesWritesNothingIntoIt) {
+  const std::vector<qint32> ids = Store({Revenue()});
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2"));
+  Database::CloseConnection();
+  PausedChild closer("month close checked", 1500,
+                     [] { return MonthClose::Close(1).Status == MonthClose::Outcome::Done ? 0 : 1; });
+  ASSERT_TRUE(closer.Reached());
+  const ModAutoBill::GenerationResult result = Run(ids);
+  EXPECT_EQ(closer.Finish(), 0);
+
+  EXPECT_EQ(Texts(result), QStringList{QStringLiteral("2009年1期自动结转[收入]生成失败。")});
+  EXPECT_EQ(LinesOf(ids[0]), QStringList{});
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Range = 1 AND Flag")), QStringLiteral("1"));
+}
 
 TEST_F(TransferRun, TwoRunsLeaveOneVoucherPerSchemeWithTheNumbersClosedUp) {
   const std::vector<qint32> ids = Store({Revenue(), Expense()});

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// What an operation says when it failed because another program held the set's file: the set is
+// in use, in the words the restore uses for a set another program holds.
+namespace ModCommon {
+
+// "账套【<set>】被其它程序使用，请关闭后重试。" for the named set, or the set of the shared connection's file.
+QString SetInUseText(const QString& set);
+QString SetInUseText();
+
+// The failure text an operation shows: its own, and when the last database failure was the lock
+// another program held (DbFailure::Busy), the set-in-use text on a second line. That reason goes
+// to the error log under `where` with the engine's words; other failures are the caller's to log.
+QString FailureText(const QString& own, const QString& where);
+
+// The same when the operation has no text of its own for the failure: the set-in-use text alone,
+// logged; `otherwise` for any other failure.
+QString BusyOr(const QString& otherwise, const QString& where);
+
+}  // namespace ModCommon

@@ -1,0 +1,94 @@
+// Another program holds a write transaction on the set's file longer than the engine waits: each
+// operation refused for it says so, its own text first and the set in use on a second line, and
+// keeps the reason in the error log.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapFiles.h"
+#include "accountsets/WrapOpen.h"
+#include "data/ProgramFolder.h"
+#include "data/User.h"
+#include "periodend/MonthClose.h"
+#include "periodend/ProfitLoss.h"
+#include "support/CaseNames.h"
+#include "support/TwoLineVoucher.h"
+#include "vouchers/EditorSaveFixture.h"
+
+namespace {
+
+class BusySetTest : public EditorSaveFixture {
+ public:
+  void SetUp() override {
+    EditorSaveFixture::SetUp();
+    LogOn(ClsUser::Supervisor);  // who closes the months and carries profit and loss forward
+    // The engine's wait for a lock, cut from seconds to a moment for the test.
+    Database::CloseConnection();
+    DbConnection::SetLockWait(100);
+  }
+  void TearDown() override {
+    DbConnection::SetLockWait(5000);
+    EditorSaveFixture::TearDown();
+  }
+  void TypeVoucher() { TwoLines(); }
+  bool SaveTyped() { return Save().Saved(); }
+  // Another program's write transaction on the set's year file, held while it lives.
+  struct OtherWriter {
+    DbConnection connection;
+    bool held = false;
+    OtherWriter() {
+      held = connection.Open(ProgramFolder::WrapFilePath(QStringLiteral("演示"), 2009)) && connection.Begin() &&
+             connection.Execute(QStringLiteral("UPDATE TBL_Range SET Flag = Flag")) >= 0;
+    }
+  };
+};
+
+struct BusyCase {
+  const char* what;
+  std::function<void(BusySetTest&)> arrange;  // before the other program takes its lock
+  std::function<void(BusySetTest&)> run;
+  const char* text;  // the operation's own text; the set in use follows on a second line
+};
+
+class BusyRefusal : public BusySetTest, public ::testing::WithParamInterface<BusyCase> {};
+
+TEST_P(BusyRefusal, SaysTheSetIsInUseOnItsSecondLineAndLogsWhy) {
+  const BusyCase& c = GetParam();
+  c.arrange(*this);
+  prompter.Clear();
+  {
+    OtherWriter other;
+    ASSERT_TRUE(other.held) << other.connection.LastError().toStdString();
+    c.run(*this);
+  }
+  EXPECT_EQ(prompter.Texts().value(0), QString::fromUtf8(c.text) + QStringLiteral("\r\n账套【演示】被其它程序使用，请关闭后重试。"));
+  EXPECT_EQ(prompter.Texts().size(), 1) << prompter.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(ReadLines(QStringLiteral("Logs/20090331.log")).join(u'\n').contains(QStringLiteral("另一程序占用账套文件")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Busy, BusyRefusal,
+    ::testing::Values(
+        BusyCase{"a new voucher's save", [](BusySetTest& t) { t.TypeVoucher(); },
+                 [](BusySetTest& t) { EXPECT_FALSE(t.SaveTyped()); }, "新建保存失败，请重试。"},
+        BusyCase{"the month close", [](BusySetTest&) {},
+                 [](BusySetTest&) { EXPECT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Failed); },
+                 "数据库错误。"},
+        BusyCase{"the reopen",
+                 [](BusySetTest&) { ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done); },
+                 [](BusySetTest&) { EXPECT_EQ(MonthClose::Reopen(1).Status, MonthClose::Outcome::Failed); },
+                 "数据库错误。"},
+        // Sales of 100 on account leave 5101 a balance to carry into 3131.
+        BusyCase{"the carry-forward",
+                 [](BusySetTest&) { StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1131", "5101", 100); },
+                 [](BusySetTest&) { EXPECT_EQ(ModProfitLoss::Run({}), ModProfitLoss::Outcome::Failed); },
+                 "2009年1期结转损益失败，请重试。"},
+        BusyCase{"the rename of a set no copy has open", [](BusySetTest&) { ModAccountWrap::CloseWrap(); },
+                 [](BusySetTest&) {
+                   EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("新名"), ClsWrap(QStringLiteral("演示"), 2009)));
+                 },
+                 "账套更名失败，账套仍保留原来的名称。"}),
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
+
+}  // namespace
