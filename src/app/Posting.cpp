@@ -2,6 +2,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -144,7 +145,8 @@ void Tell(Notice notice) {
     case Notice::DatabaseError:
       // The executor's own report first, then the posting's.
       ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));
-      ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
+      ModCommon::MsgBox(ModCommon::FailureText(QStringLiteral("数据库错误。"), QStringLiteral("ModPosting")),
+                        Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
       break;
   }
 }

@@ -5,6 +5,7 @@
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
 #include "auxiliary/ItemLedger.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/User.h"
@@ -72,7 +73,7 @@ Outcome DeleteBill(qint32 masterId) {
     return reversed ? Outcome::Refused : Outcome::Failed;
   }
   if (!Database::ExecuteBatch(DeleteStatements(*bill))) {
-    Warn(failed);
+    Warn(ModCommon::FailureText(failed, QStringLiteral("BillActions.DeleteBill")));
     return Outcome::Failed;
   }
   VoucherNotice::Announce();
@@ -80,13 +81,16 @@ Outcome DeleteBill(qint32 masterId) {
 }
 
 ReviewResult DoCheck(qint32 masterId, const ClsUser& user) {
+  // A review that changes no row has not failed: no earlier failure may be told as its reason.
+  Database::ClearFailure();
   const std::optional<ClsBillMaster> bill = ModBill::GetBill(masterId);
   // A machine voucher's tag is no reviewer: neither command applies to it.
   if (!bill || ModBill::IsMachineTag(bill->Checked)) return {};
   if (bill->Status == 0) {
     QString reason;
     if (!ModBill::CheckBill(masterId, user, reason)) {
-      Warn(QStringLiteral("凭证审核失败，") + reason + QStringLiteral("请重试。"));
+      Warn(ModCommon::FailureText(QStringLiteral("凭证审核失败，") + reason + QStringLiteral("请重试。"),
+                                  QStringLiteral("BillActions.DoCheck")));
       return {ModBill::MayReview(bill->Enter, user) ? Outcome::Failed : Outcome::Refused, false, bill->Checked};
     }
     VoucherNotice::Announce();
@@ -95,7 +99,7 @@ ReviewResult DoCheck(qint32 masterId, const ClsUser& user) {
   }
   if (bill->Status == 1) {
     if (!ModBill::CancelCheckBill(masterId, user)) {
-      Warn(QStringLiteral("凭证取消审核失败，请重试。"));
+      Warn(ModCommon::FailureText(QStringLiteral("凭证取消审核失败，请重试。"), QStringLiteral("BillActions.DoCheck")));
       return {ModBill::MayUnreview(bill->Checked, user) ? Outcome::Failed : Outcome::Refused, true, bill->Checked};
     }
     VoucherNotice::Announce();
@@ -154,7 +158,7 @@ ReverseResult DoModify(qint32 masterId, const ClsUser& user) {
   const ClsBillMaster reversal = ModBill::BuildReversal(*source, newId, newNo, when.date, user.UserName,
                                                         ModBillType::GetBillTypeName(source->BillType));
   if (!Database::ExecuteBatch(ModBill::ReversalStatements(reversal))) {
-    Warn(QStringLiteral("插入冲销凭证出错，请重试。"));
+    Warn(ModCommon::FailureText(QStringLiteral("插入冲销凭证出错，请重试。"), QStringLiteral("BillActions.DoModify")));
     return {Outcome::Failed, 0};
   }
   VoucherNotice::Announce();

@@ -8,12 +8,14 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "app/Posting.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "periodend/MonthClose.h"
 #include "periodend/ProfitLoss.h"
 #include "support/CaseNames.h"
 #include "support/TwoLineVoucher.h"
+#include "vouchers/BillActions.h"
 #include "vouchers/EditorSaveFixture.h"
 
 namespace {
@@ -31,7 +33,9 @@ class BusySetTest : public EditorSaveFixture {
     DbConnection::SetLockWait(5000);
     EditorSaveFixture::TearDown();
   }
+  using VoucherFixture::Exec;
   void TypeVoucher() { TwoLines(); }
+  void AnswerNext(int answer) { prompter.Answer(answer); }
   bool SaveTyped() { return Save().Saved(); }
   // Another program's write transaction on the set's year file, held while it lives.
   struct OtherWriter {
@@ -49,6 +53,7 @@ struct BusyCase {
   std::function<void(BusySetTest&)> arrange;  // before the other program takes its lock
   std::function<void(BusySetTest&)> run;
   const char* text;  // the operation's own text; the set in use follows on a second line
+  const char* before = nullptr;  // what the operation says first, where it asks or reports first
 };
 
 class BusyRefusal : public BusySetTest, public ::testing::WithParamInterface<BusyCase> {};
@@ -62,8 +67,10 @@ TEST_P(BusyRefusal, SaysTheSetIsInUseOnItsSecondLineAndLogsWhy) {
     ASSERT_TRUE(other.held) << other.connection.LastError().toStdString();
     c.run(*this);
   }
-  EXPECT_EQ(prompter.Texts().value(0), QString::fromUtf8(c.text) + QStringLiteral("\r\n账套【演示】被其它程序使用，请关闭后重试。"));
-  EXPECT_EQ(prompter.Texts().size(), 1) << prompter.Texts().join(u'|').toStdString();
+  QStringList expected;
+  if (c.before) expected << QString::fromUtf8(c.before);
+  expected << QString::fromUtf8(c.text) + QStringLiteral("\r\n账套【演示】被其它程序使用，请关闭后重试。");
+  EXPECT_EQ(prompter.Texts(), expected) << prompter.Texts().join(u'|').toStdString();
   EXPECT_TRUE(ReadLines(QStringLiteral("Logs/20090331.log")).join(u'\n').contains(QStringLiteral("另一程序占用账套文件")));
 }
 
@@ -84,6 +91,37 @@ INSTANTIATE_TEST_SUITE_P(
                  [](BusySetTest&) { StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1131", "5101", 100); },
                  [](BusySetTest&) { EXPECT_EQ(ModProfitLoss::Run({}), ModProfitLoss::Outcome::Failed); },
                  "2009年1期结转损益失败，请重试。"},
+        BusyCase{"the posting",
+                 [](BusySetTest&) {
+                   StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1131", "5101", 100);
+                   BusySetTest::Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 1"));
+                 },
+                 [](BusySetTest&) {
+                   EXPECT_EQ(ModPosting::PostCurrentPeriod(ModPosting::ClosedYear::PostTwelve), ModPosting::Result::Failed);
+                 },
+                 "数据库错误。", "执行数据库操作时程序发生内部错误！"},
+        BusyCase{"a voucher's review",
+                 [](BusySetTest&) { StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1131", "5101", 100); },
+                 [](BusySetTest&) {
+                   EXPECT_EQ(BillActions::DoCheck(7, *ModCommon::CurrentUser()).outcome, BillActions::Outcome::Failed);
+                 },
+                 "凭证审核失败，审核2009-01期间的转-7凭证失败。\r\n请重试。", "执行数据库操作时程序发生内部错误！"},
+        BusyCase{"a voucher's delete",
+                 [](BusySetTest&) { StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1131", "5101", 100); },
+                 [](BusySetTest& t) {
+                   t.AnswerNext(Msg::OK);
+                   EXPECT_EQ(BillActions::DeleteBill(7), BillActions::Outcome::Failed);
+                 },
+                 "凭证删除失败，请重试。", "删除凭证后将无法恢复,确定删除吗?"},
+        BusyCase{"a voucher's reversal",
+                 [](BusySetTest&) {
+                   StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1131", "5101", 100);
+                   BusySetTest::Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2"));
+                 },
+                 [](BusySetTest&) {
+                   EXPECT_EQ(BillActions::DoModify(7, *ModCommon::CurrentUser()).outcome, BillActions::Outcome::Failed);
+                 },
+                 "插入冲销凭证出错，请重试。"},
         BusyCase{"the rename of a set no copy has open", [](BusySetTest&) { ModAccountWrap::CloseWrap(); },
                  [](BusySetTest&) {
                    EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("新名"), ClsWrap(QStringLiteral("演示"), 2009)));
