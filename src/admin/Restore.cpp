@@ -77,19 +77,29 @@ int NewestSchemaVersion() {
   return newest;
 }
 
-bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why) {
+bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why, QString* told) {
+  const auto tell = [told](const QString& line) {
+    if (told) *told = line;
+  };
   DbConnection db;
   if (!ModBackup::IsSoundDatabase(file, why, &db)) return false;
   const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
   if (!version) return Fail(why, db.LastError());
   const int fileVersion = version->Value(0, 0).ToInt();
   if (fileVersion > NewestSchemaVersion()) {
+    tell(QStringLiteral("所选文件由较新版本的程序生成。"));
     return Fail(why, QStringLiteral("made by a newer program (schema %1)").arg(fileVersion));
   }
   const auto identity = IdentityOf(db, why);
   if (!identity) return false;
-  if (identity->name != setName.trimmed()) return Fail(why, QStringLiteral("a backup of the set ") + identity->name);
-  if (identity->year != year) return Fail(why, QStringLiteral("a backup of the year %1").arg(identity->year));
+  if (identity->name != setName.trimmed()) {
+    tell(QStringLiteral("所选文件是账套【") + identity->name + QStringLiteral("】的备份。"));
+    return Fail(why, QStringLiteral("a backup of the set ") + identity->name);
+  }
+  if (identity->year != year) {
+    tell(QStringLiteral("所选文件是%1年度的备份，当前打开的是%2年度。").arg(identity->year).arg(year));
+    return Fail(why, QStringLiteral("a backup of the year %1").arg(identity->year));
+  }
   return true;
 }
 
@@ -124,11 +134,14 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
     valid = from.Open(source) && from.CopyTo(staging);
     if (!valid) why = from.LastError();
   }
-  valid = valid && IsBackupOf(staging, own->name, own->year, &why) && DbFiles::Settle(staging, &why);
+  QString told;
+  valid = valid && IsBackupOf(staging, own->name, own->year, &why, &told) && DbFiles::Settle(staging, &why);
   if (!valid) {
     Discard(staging);
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), QStringLiteral("refused ") + source + QStringLiteral(": ") + why));
-    ModCommon::ShowMsg(QStringLiteral("不是有效的备份文件？"), Msg::OKOnly + Msg::Information);
+    // Nothing is being restored: the window's "正在恢复数据" goes.
+    Say(status, QString());
+    ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("不是有效的备份文件？"), told), Msg::OKOnly + Msg::Information);
     return Outcome::Refused;
   }
 

@@ -16,7 +16,10 @@ int NewestSchemaVersion();
 // Whether the file may replace the year file of `setName` for `year`: a database that passes
 // integrity_check, whose TBL_AccountWrapInfo names that set and year, and whose schema is not
 // newer than the program's. The reason in *why otherwise.
-bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why = nullptr);
+// *told gets the line the user is told where the file itself says what it is instead (another set,
+// another year, a newer program); it stays empty otherwise.
+bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why = nullptr,
+                QString* told = nullptr);
 
 enum class Outcome {
   NotAllowed,  // the user's role may not restore: "您没有该操作的权限。"; nothing touched

@@ -13,6 +13,7 @@
 #include "admin/Restore.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
+#include "data/InTheWay.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "support/KillAtStep.h"
@@ -116,24 +117,30 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
   const QString otherSet = Variant(QStringLiteral("other.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='别的账套'"));
   const QString otherYear = Variant(QStringLiteral("year.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2008'"));
   const QString newer = Variant(QStringLiteral("newer.bak"), QStringLiteral("PRAGMA user_version=%1").arg(ModRestore::NewestSchemaVersion() + 1));
+  // Where the file says what it is instead, the refusal says it on a second line.
   const struct {
     const char* name;
     QString file;
+    const char* told;
   } cases[] = {
-      {"a text file", text},
-      {"a damaged copy", damaged},
-      {"another set's backup", otherSet},
-      {"another year's backup", otherYear},
-      {"a newer program's file", newer},
-      {"no such file", PathOf(QStringLiteral("missing.bak"))},
-      {"the year file itself", yearFile_},
+      {"a text file", text, ""},
+      {"a damaged copy", damaged, ""},
+      {"another set's backup", otherSet, "所选文件是账套【别的账套】的备份。"},
+      {"another year's backup", otherYear, "所选文件是2008年度的备份，当前打开的是2009年度。"},
+      {"a newer program's file", newer, "所选文件由较新版本的程序生成。"},
+      {"no such file", PathOf(QStringLiteral("missing.bak")), ""},
+      {"the year file itself", yearFile_, ""},
   };
   const QByteArray before = SettledDigest();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     prompter.Clear();
-    EXPECT_EQ(ModRestore::Restore(c.file), ModRestore::Outcome::Refused);
-    EXPECT_EQ(prompter.Texts(), QStringList{kRefused});
+    // The window's status line, which says that a restore runs until the restore says otherwise.
+    QString status = QStringLiteral("正在恢复数据，请稍候……");
+    EXPECT_EQ(ModRestore::Restore(c.file, [&status](const QString& said) { status = said; }),
+              ModRestore::Outcome::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList{InTheWay::Under(kRefused, QString::fromUtf8(c.told))});
+    EXPECT_TRUE(status.isEmpty()) << status.toStdString();
     // The set is still the open one, and its file byte for byte what it was.
     ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
     EXPECT_EQ(SettledDigest(), before);
