@@ -227,8 +227,7 @@ void frmInitialData::ApplyItemsOutcome(SheetKind kind, const QString& code, cons
     put(A::DebitMove, outcome.subtotal.debitMove);
     put(A::CreditMove, outcome.subtotal.creditMove);
     put(A::Opening, outcome.subtotal.opening);
-    Opening::ResumAncestors(cells, row, A::Code, {A::YearOpening, A::DebitMove, A::CreditMove, A::Opening},
-                            levelLengths_);
+    Opening::ResumAncestors(cells, row, levelLengths_);
   }
   SaveRow(kind, row);
   if (balanced) {
