@@ -1,6 +1,9 @@
 // Pictures of the initialisation page and of the opening-balance window with a few figures,
 // saved when QUORVANE_SCREENSHOTS names a folder. They are for looking at, not assertions.
 
+#include <QScreen>
+#include <QScrollBar>
+
 #include "OpeningWindowFixture.h"
 #include "assets/GLInfo.h"
 #include "opening/frmInitialSelect.h"
@@ -80,6 +83,45 @@ TEST_F(OpeningScreenshots, CardAndItemSheetsAndTheMethodDialog) {
   select.show();
   QApplication::processEvents();
   Shot(&select, QStringLiteral("opening-method-dialog"));
+  SUCCEED();
+}
+
+// The sheets mended for a new user, at the size of the screen the test runs on (1440 x 900 and
+// 1000 x 667 under Xvfb): the roll-up of a two-sided parent, the quantity sheet, the current items
+// with their amounts, and the per-item window.
+TEST_F(OpeningScreenshots, SheetsAtTheScreensSize) {
+  Start(QStringLiteral("2009-04-01"));
+  // Without a window manager nothing maximises the window: it takes the screen itself.
+  main->setGeometry(main->screen()->availableGeometry());
+  QApplication::processEvents();
+  const QString size = QString::number(main->width()) + QLatin1Char('x') + QString::number(main->height());
+  Exec(QStringLiteral("UPDATE TBL_Account SET DTL_No = 1 WHERE ACC_Code = '1131'"));
+  Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司')"));
+  Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D1', '销售部')"));
+  Exec(QStringLiteral("INSERT INTO TBL_Business (DTL_MasterId, DTL_AccountCode, DTL_No, DTL_Explanation, DTL_Date, "
+                      "DTL_CustomerID, DTL_DepartmentID, DTL_DebitAmount, DTL_CreditAmount) VALUES "
+                      "(NULL, '1131', 'XS-0301', '三月销货', '2009-03-01', 'C1', 'D1', 11700, 0), "
+                      "(NULL, '1131', 'XS-0315', '预收', '2009-03-15', 'C1', 'D1', 0, 15000)"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("-数量-"));
+  Cursor(Grid(window, "fpSpread3"), 1, 10);
+  Type(QStringLiteral("100"));
+  Key(Qt::Key_Return);
+  QApplication::processEvents();
+  Shot(main, QStringLiteral("opening-quantity-") + size);
+  Choose(window, QStringLiteral("人民币"));
+  TypeInto(window, QStringLiteral("21710104"), 7, QStringLiteral("1200"));
+  Key(Qt::Key_Down);
+  TypeInto(window, QStringLiteral("21710105"), 7, QStringLiteral("5000"));
+  Key(Qt::Key_Down);
+  Shot(main, QStringLiteral("opening-two-sided-parent-") + size);
+  Choose(window, QStringLiteral("往来初始化"));
+  Shot(main, QStringLiteral("opening-current-items-") + size);
+  SpreadGrid* items = Grid(window, "fpSpread6");
+  items->horizontalScrollBar()->setValue(items->horizontalScrollBar()->maximum());
+  QApplication::processEvents();
+  Shot(main, QStringLiteral("opening-current-items-scrolled-") + size);
   SUCCEED();
 }
 
