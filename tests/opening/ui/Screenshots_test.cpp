@@ -3,8 +3,11 @@
 
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "OpeningWindowFixture.h"
+#include "data/Messages.h"
+#include "platform/ui/QtPrompter.h"
 #include "assets/GLInfo.h"
 #include "opening/frmInitialSelect.h"
 
@@ -116,6 +119,17 @@ TEST_F(OpeningScreenshots, SheetsAtTheScreensSize) {
   TypeInto(window, QStringLiteral("21710105"), 7, QStringLiteral("5000"));
   Key(Qt::Key_Down);
   Shot(main, QStringLiteral("opening-two-sided-parent-") + size);
+  // The refusal of 结束初始化 with its totals and the cards' line, as the message box shows it.
+  QTimer::singleShot(200, [size] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      Shot(box, QStringLiteral("opening-end-refusal-") + size);
+      box->close();
+    }
+  });
+  Platform::QtPrompter().Show(
+      QStringLiteral("初始余额试算表不平衡，不能结束初始化。\n期初余额：借方合计 800.00，贷方合计 1,800.00，差额 1,000.00。\n"
+                     "固定资产卡片在最近一次汇总之后修改过，请在初始数据录入中汇总，以更新1501、1502科目的初始余额。"),
+      Msg::Information, QStringLiteral("提示信息"));
   Choose(window, QStringLiteral("往来初始化"));
   Shot(main, QStringLiteral("opening-current-items-") + size);
   SpreadGrid* items = Grid(window, "fpSpread6");
