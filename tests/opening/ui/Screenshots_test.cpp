@@ -98,13 +98,7 @@ TEST_F(OpeningScreenshots, SheetsAtTheScreensSize) {
   main->setGeometry(main->screen()->availableGeometry());
   QApplication::processEvents();
   const QString size = QString::number(main->width()) + QLatin1Char('x') + QString::number(main->height());
-  Exec(QStringLiteral("UPDATE TBL_Account SET DTL_No = 1 WHERE ACC_Code = '1131'"));
-  Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司')"));
-  Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D1', '销售部')"));
-  Exec(QStringLiteral("INSERT INTO TBL_Business (DTL_MasterId, DTL_AccountCode, DTL_No, DTL_Explanation, DTL_Date, "
-                      "DTL_CustomerID, DTL_DepartmentID, DTL_DebitAmount, DTL_CreditAmount) VALUES "
-                      "(NULL, '1131', 'XS-0301', '三月销货', '2009-03-01', 'C1', 'D1', 11700, 0), "
-                      "(NULL, '1131', 'XS-0315', '预收', '2009-03-15', 'C1', 'D1', 0, 15000)"));
+  AddCurrentItems();
   frmInitialData* window = OpenFromPage();
   ASSERT_NE(window, nullptr);
   Choose(window, QStringLiteral("-数量-"));

@@ -285,18 +285,12 @@ TEST_F(OpeningCardSheets, DeleteOnTheCurrentItemSheetAsksAndSaysWhatHappened) {
   EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("确定删除该记录吗?"), QStringLiteral("删除失败!")}));
 }
 
-// Items with the widest figures of the sheet. Maximised on a screen of 1440 x 900 every column of
+// The opening items of the fixture. Maximised on a screen of 1440 x 900 every column of
 // the 往来初始化 sheet shows whole, its heading and every cell, 贷方 the last included, with no
 // scrolling; at 1000 x 667 each column is still whole at its width and the sheet scrolls to the last.
 TEST_F(OpeningCardSheets, EveryColumnOfTheCurrentItemSheetShowsWholeOrTheSheetScrolls) {
   Start(QStringLiteral("2009-04-01"));
-  Exec(QStringLiteral("UPDATE TBL_Account SET DTL_No = 1 WHERE ACC_Code = '1131'"));
-  Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司')"));
-  Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D1', '销售部')"));
-  Exec(QStringLiteral("INSERT INTO TBL_Business (DTL_MasterId, DTL_AccountCode, DTL_No, DTL_Explanation, DTL_Date, "
-                      "DTL_CustomerID, DTL_DepartmentID, DTL_DebitAmount, DTL_CreditAmount) VALUES "
-                      "(NULL, '1131', 'XS-0301', '三月销货', '2009-03-01', 'C1', 'D1', 11700, 0), "
-                      "(NULL, '1131', 'XS-0315', '预收', '2009-03-15', 'C1', 'D1', 0, 15000)"));
+  AddCurrentItems();
   frmInitialData* window = OpenFromPage();
   ASSERT_NE(window, nullptr);
   Choose(window, QStringLiteral("往来初始化"));
