@@ -308,7 +308,24 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Down on the last row of a column walked by Enter asks to leave the row as Enter does there.
+  if (enterWalk_ == EnterWalk::Down && event->key() == Qt::Key_Down &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // Only the end of the column counts: a move the window refused keeps the cursor too.
+    bool lastRow = currentIndex().isValid();
+    for (int row = CurrentRow() + 1; lastRow && row <= grid_->RowCount(); ++row) {
+      lastRow = grid_->IsRowHidden(row) || grid_->RowHeight(row) <= 0;
+    }
+    QTableView::keyPressEvent(event);
+    if (lastRow) EndEditAtColumnEnd();
+    return;
+  }
   QTableView::keyPressEvent(event);
+}
+
+void SpreadGrid::EndEditAtColumnEnd() {
+  CommitEdit();
+  Q_EMIT movedPastEnd(true);
 }
 
 void SpreadGrid::keyboardSearch(const QString&) {}
@@ -530,12 +547,15 @@ bool SpreadGrid::Walk(bool forward) {
   return currentIndex() != before;
 }
 
-bool SpreadGrid::WalkDown() {
+bool SpreadGrid::WalkDown(bool* pastEnd) {
   const int col = CurrentColumn();
   int row = CurrentRow();
   if (col == 0) return false;
   do {
-    if (++row > grid_->RowCount()) return false;
+    if (++row > grid_->RowCount()) {
+      *pastEnd = true;
+      return false;
+    }
   } while (!TakesInput(row, col));
   const QModelIndex before = currentIndex();
   SetCurrentCell(row, col);
@@ -545,9 +565,20 @@ bool SpreadGrid::WalkDown() {
 bool SpreadGrid::WalkOnEnter(const QKeyEvent& key) {
   if (enterWalk_ == EnterWalk::Table || (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)) return false;
   if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-  const bool moved = enterWalk_ == EnterWalk::Next ? Walk(true) : WalkDown();
-  if (moved) EditCurrentCell();
-  return moved;
+  if (enterWalk_ == EnterWalk::Next) {
+    const bool moved = Walk(true);
+    if (moved) EditCurrentCell();
+    return moved;
+  }
+  bool pastEnd = false;
+  if (WalkDown(&pastEnd)) {
+    EditCurrentCell();
+    return true;
+  }
+  // A move the window refused leaves the key to the editor.
+  if (!pastEnd) return false;
+  EndEditAtColumnEnd();
+  return true;
 }
 
 bool SpreadGrid::MoveNext() { return Walk(true); }

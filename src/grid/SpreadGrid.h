@@ -75,7 +75,8 @@ class SpreadGrid : public QTableView {
   // Where Enter (without Shift, Ctrl or Alt) takes the cursor, in the grid and in its editors: as
   // the table does by itself (the default), on as MoveNext does, or down the column to the next
   // row's cell that takes input. The cell reached opens its editor, so typing goes on there; where
-  // the cursor cannot move, Enter ends the edit in place.
+  // the cursor cannot move, Enter ends the edit in place. Walking down, Enter with no row below
+  // that takes input, and Down on the last row, commit the edit at once and report movedPastEnd.
   enum class EnterWalk { Table, Next, Down };
   void SetEnterWalk(EnterWalk walk) { enterWalk_ = walk; }
 
@@ -183,7 +184,10 @@ class SpreadGrid : public QTableView {
   void HighlightCursorCell();
   bool TakesInput(int row, int col) const;
   bool Walk(bool forward);
-  bool WalkDown();
+  // False when the cursor did not move; *pastEnd then tells whether no row below takes input.
+  bool WalkDown(bool* pastEnd);
+  // The cursor was asked down past the column's end: the edit is committed where it stands.
+  void EndEditAtColumnEnd();
   // The move Enter makes under SetEnterWalk; true when the key is taken.
   bool WalkOnEnter(const QKeyEvent& key);
   void NoteFocusIn();

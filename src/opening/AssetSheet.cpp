@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/AssetList.h"
+#include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "opening/OpeningSheets.h"
@@ -172,6 +173,28 @@ bool SetGDZCAccountRows(GridModel& amountSheet) {
     }
   }
   return true;
+}
+
+std::optional<bool> AssetRowsBehindCards() {
+  // The first sheet as the stored rows fill it, then the card sums put into its asset rows: any
+  // figure that changes is one the cards have and the stored rows have not.
+  const std::optional<std::vector<SheetEntry>> sheets = SheetList();
+  if (!sheets || sheets->empty()) return std::nullopt;
+  GridModel sheet;
+  if (!FillSheet(sheet, SheetKind::Amount, sheets->front().ratCode)) return std::nullopt;
+  const int figures[] = {AmountCol::YearOpening, AmountCol::DebitMove, AmountCol::CreditMove, AmountCol::Opening};
+  std::vector<double> stored;
+  for (int r = 1; r <= sheet.RowCount(); ++r) {
+    for (const int col : figures) stored.push_back(sheet.Value(r, col));
+  }
+  if (!SetGDZCAccountRows(sheet)) return std::nullopt;
+  size_t i = 0;
+  for (int r = 1; r <= sheet.RowCount(); ++r) {
+    for (const int col : figures) {
+      if (!Amount::Equal(stored[i++], sheet.Value(r, col))) return true;
+    }
+  }
+  return false;
 }
 
 CardDelete DeleteAssetCard(const QString& code, const ModGLInfo::CardList& cards) {

@@ -42,6 +42,10 @@ QString AssetCodeOfRow(const GridModel& grid, int row);
 // could not be read.
 bool SetGDZCAccountRows(GridModel& amountSheet);
 
+// Whether the stored openings of the 1501 and 1502 accounts are behind their cards' sums (a card
+// saved after the last summarise); nothing when the rows or the cards could not be read.
+std::optional<bool> AssetRowsBehindCards();
+
 // Deletes the card of that code when the list holds one, with its acquisition voucher, as the
 // asset list does (ModAssetList::DeleteCardWithBill: all or nothing, the voucher's month closing
 // up behind it). A card the books still need (ModAssetList::DeleteRefusal) is not deleted and

@@ -1,8 +1,11 @@
 #include "opening/CurrentItems.h"
 
+#include <algorithm>
+
 #include "auxiliary/Dimensions.h"
 #include "data/Amount.h"
 #include "data/Database.h"
+#include "opening/SheetFigures.h"
 #include "report/GridModel.h"
 
 namespace Opening {
@@ -92,6 +95,13 @@ void FillCurrentItemsSheet(GridModel& grid, const std::vector<CurrentItem>& item
     // An amount of nought stays blank, so that each item shows on its one side.
     if (!Amount::IsZero(item.debit)) grid.SetNumber(row, CurrentItemCol::Debit, item.debit);
     if (!Amount::IsZero(item.credit)) grid.SetNumber(row, CurrentItemCol::Credit, item.credit);
+  }
+  // Each column as wide as its heading and its widest cell need, and no wider: twelve columns of
+  // the designed widths do not fit a sheet on a common screen, and none is cut off.
+  for (int c = CurrentItemCol::Id + 1; c <= CurrentItemCol::Count; ++c) {
+    double needed = TextWidth(grid.HeaderText(1, c));
+    for (int r = 1; r <= grid.RowCount(); ++r) needed = std::max(needed, TextWidth(grid.Text(r, c)));
+    grid.SetColumnWidth(c, needed);
   }
   grid.SetRedraw(true);
 }

@@ -45,7 +45,8 @@ std::optional<std::vector<CurrentItem>> ReadCurrentItems();
 // The columns, header and widths of the sheet (no rows).
 void LayOutCurrentItemsSheet(GridModel& grid);
 
-// Writes the items, one row each. With none the rows the sheet had stay, emptied.
+// Writes the items, one row each, and makes each column as wide as its heading and widest cell
+// need. With none the rows the sheet had stay, emptied.
 void FillCurrentItemsSheet(GridModel& grid, const std::vector<CurrentItem>& items);
 
 // The item of a sheet row, its twelve cells as they are shown.

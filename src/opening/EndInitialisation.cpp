@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
+#include "opening/AssetSheet.h"
 #include "opening/ItemBalanceCheck.h"
 #include "opening/OpeningPeriod.h"
 #include "opening/OpeningRollUp.h"
@@ -108,7 +109,14 @@ EndOutcome EndInitialisation(const EndInitHooks& hooks) {
   }
   if (!judged.balance) ModCommon::ShowInternalError();
   if (!judged.balance || !judged.balance->balanced) {
-    ModCommon::ShowMsg(QStringLiteral("初始余额试算表不平衡，不能结束初始化。"));
+    QString refusal = QStringLiteral("初始余额试算表不平衡，不能结束初始化。");
+    // What is out, and a likely reason: cards changed since the sheet last stored their sums.
+    if (judged.balance) refusal += QLatin1Char('\n') + UnbalancedTotalsText(judged.balance->totals);
+    if (AssetRowsBehindCards().value_or(false)) {
+      refusal += QLatin1Char('\n') + QStringLiteral("固定资产卡片在最近一次汇总之后修改过，请在初始数据录入中汇总，"
+                                                    "以更新1501、1502科目的初始余额。");
+    }
+    ModCommon::ShowMsg(refusal);
     return EndOutcome::Refused;
   }
 

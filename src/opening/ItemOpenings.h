@@ -63,8 +63,9 @@ bool SaveItemLines(const QString& accCode, bool debitSide, int period, const std
 
 namespace Opening {
 
-// What the per-item window hands back to the opening sheet when it closes: nothing when its
-// figures were left unsaved; else whether the dimensions agree, and the first subtotal.
+// What the per-item window hands back to the opening sheet when it closes, from the items as
+// stored (figures left unsaved are not the items'): whether their dimensions agree, and the first
+// subtotal; nothing (NotSaved) when the stored items could not be read.
 struct ItemsOutcome {
   enum class State { NotSaved, Balanced, Unbalanced };
   State state = State::NotSaved;

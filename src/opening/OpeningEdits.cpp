@@ -21,30 +21,39 @@ bool IsProfitAndLossCode(const QString& code) { return code.trimmed().startsWith
 
 double ToBaseCurrency(double foreign, double rate) { return Amount::Round(foreign * rate, 2); }
 
-void ResumAncestors(GridModel& grid, int row, int codeCol, const std::vector<int>& figureCols,
-                    const std::vector<int>& levelLengths) {
+void ResumAncestors(GridModel& grid, int row, const std::vector<int>& levelLengths) {
+  namespace A = AmountCol;
   if (row < 1 || row > grid.RowCount() || levelLengths.empty()) return;
-  QString code = CodeAt(grid, row, codeCol);
+  const auto debitSide = [&grid](int r) { return grid.Text(r, A::Side).trimmed() == kDebitSide; };
+  QString code = CodeAt(grid, row, A::Code);
   // Parents stand above their children: the search for each ancestor goes upwards from the row.
   int searchFrom = row;
   for (;;) {
     const QString parent = ModAccount::GetParentCode(code, levelLengths);
     if (parent.isEmpty() || parent == code) return;
     int parentRow = searchFrom - 1;
-    while (parentRow >= 1 && CodeAt(grid, parentRow, codeCol) != parent) {
-      if (!CodeAt(grid, parentRow, codeCol).startsWith(parent)) parentRow = 0;  // left the parent's block
+    while (parentRow >= 1 && CodeAt(grid, parentRow, A::Code) != parent) {
+      if (!CodeAt(grid, parentRow, A::Code).startsWith(parent)) parentRow = 0;  // left the parent's block
       else --parentRow;
     }
     if (parentRow < 1) return;
-    std::vector<double> sums(figureCols.size(), 0.0);
+    const bool parentDebit = debitSide(parentRow);
+    double yearOpening = 0, debitMove = 0, creditMove = 0, opening = 0;
     for (int r = parentRow + 1; r <= grid.RowCount(); ++r) {
-      const QString child = CodeAt(grid, r, codeCol);
+      const QString child = CodeAt(grid, r, A::Code);
       if (!child.startsWith(parent)) break;
       if (ModAccount::GetParentCode(child, levelLengths) != parent) continue;
-      for (size_t i = 0; i < figureCols.size(); ++i) sums[i] += grid.Value(r, figureCols[i]);
+      // A balance on the other side than the parent's takes from the parent's.
+      const double sign = debitSide(r) == parentDebit ? 1 : -1;
+      yearOpening += sign * grid.Value(r, A::YearOpening);
+      opening += sign * grid.Value(r, A::Opening);
+      debitMove += grid.Value(r, A::DebitMove);
+      creditMove += grid.Value(r, A::CreditMove);
     }
-    for (size_t i = 0; i < figureCols.size(); ++i) {
-      if (!grid.IsColumnHidden(figureCols[i])) PutFigure(grid, parentRow, figureCols[i], sums[i]);
+    const std::pair<int, double> sums[] = {
+        {A::YearOpening, yearOpening}, {A::DebitMove, debitMove}, {A::CreditMove, creditMove}, {A::Opening, opening}};
+    for (const auto& [col, sum] : sums) {
+      if (!grid.IsColumnHidden(col)) PutFigure(grid, parentRow, col, sum);
     }
     code = parent;
     searchFrom = parentRow;
@@ -64,9 +73,7 @@ void ApplyAmountEdit(GridModel& grid, int row, int col, const std::vector<int>& 
                           CellFigure(grid, row, AmountCol::DebitMove),
                           CellFigure(grid, row, AmountCol::CreditMove)));
   }
-  ResumAncestors(grid, row, AmountCol::Code,
-                 {AmountCol::YearOpening, AmountCol::DebitMove, AmountCol::CreditMove, AmountCol::Opening},
-                 levelLengths);
+  ResumAncestors(grid, row, levelLengths);
 }
 
 void ApplyForeignEdit(GridModel& grid, int row, int col, double rate) {

@@ -22,12 +22,13 @@ bool IsProfitAndLossCode(const QString& code);
 // A foreign figure in the base currency at the sheet's rate, rounded to the cent.
 double ToBaseCurrency(double foreign, double rate);
 
-// Re-sums the figure columns of every ancestor of `row`'s account, level by level from the
-// deepest up to level 1, each as the sum of its direct children's cells. Levels follow the set's
-// code lengths (ModAccount::GetParentCode), whatever their number. Rows whose code is not in the
-// grid are skipped.
-void ResumAncestors(GridModel& grid, int row, int codeCol, const std::vector<int>& figureCols,
-                    const std::vector<int>& levelLengths);
+// Re-sums the figure columns of every ancestor of `row`'s account on the first sheet, level by
+// level from the deepest up to level 1, each from its direct children's cells: the two balances
+// (年初余额, 期初余额) as the net on the parent's side, a child kept on the other side subtracted,
+// as the summarise stores them; the two movements as plain sums. Levels follow the set's code
+// lengths (ModAccount::GetParentCode), whatever their number. Rows whose code is not in the grid
+// are skipped.
+void ResumAncestors(GridModel& grid, int row, const std::vector<int>& levelLengths);
 
 // The change handlers: after the user changed (row, col), applies the 损益 mirror or the opening
 // identity, the rate conversion of the foreign sheet, and on the amount sheet the live re-sum of

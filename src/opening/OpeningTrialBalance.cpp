@@ -1,7 +1,10 @@
 #include "opening/OpeningTrialBalance.h"
 
+#include <cmath>
+
 #include "data/Amount.h"
 #include "data/Database.h"
+#include "data/VbFormat.h"
 #include "opening/OpeningSheets.h"
 #include "report/GridModel.h"
 
@@ -9,6 +12,17 @@ namespace Opening {
 
 bool Verdict(const TrialLine& totals) {
   return Amount::Equal(totals.qcDebit, totals.qcCredit) && Amount::Equal(totals.qmDebit, totals.qmCredit);
+}
+
+QString UnbalancedTotalsText(const TrialLine& totals) {
+  const bool openingOut = !Amount::Equal(totals.qmDebit, totals.qmCredit);
+  if (!openingOut && Amount::Equal(totals.qcDebit, totals.qcCredit)) return QString();
+  const double debit = openingOut ? totals.qmDebit : totals.qcDebit;
+  const double credit = openingOut ? totals.qmCredit : totals.qcCredit;
+  const auto figure = [](double value) { return ModFormat::FormatNumber(Amount::Round(value, 2), QStringLiteral("#,##0.00")); };
+  return (openingOut ? QStringLiteral("期初余额") : QStringLiteral("年初余额")) + QStringLiteral("：借方合计 ") +
+         figure(debit) + QStringLiteral("，贷方合计 ") + figure(credit) + QStringLiteral("，差额 ") +
+         figure(std::abs(debit - credit)) + QStringLiteral("。");
 }
 
 TrialBalance MakeTrialBalance(std::vector<TrialLine> lines) {

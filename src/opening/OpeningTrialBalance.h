@@ -26,6 +26,11 @@ struct TrialBalance {
 // movements take no part.
 bool Verdict(const TrialLine& totals);
 
+// What the totals of an unbalanced trial balance are: the start's pair when it is out, else the
+// year opening's, with the difference, e.g. "期初余额：借方合计 800.00，贷方合计 200.00，差额 600.00。";
+// empty when both agree.
+QString UnbalancedTotalsText(const TrialLine& totals);
+
 // Sums the lines and gives the verdict.
 TrialBalance MakeTrialBalance(std::vector<TrialLine> lines);
 

@@ -18,4 +18,10 @@ void PutFigure(GridModel& grid, int row, int col, double value) {
   }
 }
 
+double TextWidth(const QString& text) {
+  double needed = 1;
+  for (const QChar ch : text) needed += ch.unicode() >= 0x2E80 ? 2 : 1;
+  return needed;
+}
+
 }  // namespace Opening

@@ -19,4 +19,8 @@ double CellFigure(const GridModel& grid, int row, int col);
 // fills show it.
 void PutFigure(GridModel& grid, int row, int col, double value);
 
+// The width, in the sheets' character units, that a text needs to show whole: two for a Chinese
+// character, one for any other, and one to spare.
+double TextWidth(const QString& text);
+
 }  // namespace Opening

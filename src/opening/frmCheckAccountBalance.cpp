@@ -168,7 +168,8 @@ void frmCheckAccountBalance::closeEvent(QCloseEvent* event) {
   }
   // The text in an open editor is the cell's figure for saving and closing.
   spdCheckAccountBalance_->CommitEdit();
-  Opening::ItemsOutcome outcome;
+  // What the account's row takes: the items as stored, whether or not this window changed them.
+  std::optional<std::vector<Opening::ItemLine>> stored;
   if (readFailed_) {
     // Closes as "not saved": the opening sheet leaves the account's row alone.
   } else if (!saved_) {
@@ -179,11 +180,17 @@ void frmCheckAccountBalance::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
+    // The figures left are not the items': a save earlier in this window may have changed those.
+    // Items that cannot be read back leave the row alone.
+    stored = Opening::ReadItemLines(accCode_, DebitSide(), period_);
   } else {
-    const std::vector<Opening::ItemLine> lines = Opening::ItemLinesOf(spdCheckAccountBalance_->Model());
-    if (Opening::SubtotalsAgree(lines, DebitSide())) {
+    stored = Opening::ItemLinesOf(spdCheckAccountBalance_->Model());
+  }
+  Opening::ItemsOutcome outcome;
+  if (stored) {
+    if (Opening::SubtotalsAgree(*stored, DebitSide())) {
       outcome.state = Opening::ItemsOutcome::State::Balanced;
-      outcome.subtotal = Opening::FirstSubtotal(lines);
+      outcome.subtotal = Opening::FirstSubtotal(*stored);
     } else {
       outcome.state = Opening::ItemsOutcome::State::Unbalanced;
       ModCommon::ShowMsg(QStringLiteral("当前科目下设的核算项目数据不平衡!"));

@@ -25,6 +25,7 @@
 #include "opening/OpeningPeriod.h"
 #include "opening/OpeningRollUp.h"
 #include "opening/OpeningTrialBalance.h"
+#include "opening/SheetFigures.h"
 #include "report/GridModel.h"
 
 using Opening::SheetKind;
@@ -41,8 +42,7 @@ const QString kSummariseWait = QStringLiteral("自动汇总中，请稍候......
 void FitHeaders(GridModel& cells) {
   for (int col = 1; col <= cells.ColumnCount(); ++col) {
     if (cells.IsColumnHidden(col)) continue;
-    double needed = 1;
-    for (const QChar ch : cells.HeaderText(1, col)) needed += ch.unicode() >= 0x2E80 ? 2 : 1;
+    const double needed = Opening::TextWidth(cells.HeaderText(1, col));
     if (cells.ColumnWidth(col) < needed) cells.SetColumnWidth(col, needed);
   }
 }

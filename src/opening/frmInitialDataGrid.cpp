@@ -49,6 +49,13 @@ void frmInitialData::ConnectGrid(Sheet& sheet, SheetKind kind) {
   connect(grid, &SpreadGrid::leaveCell, this,
           [this, grid](int row, int, int newRow, int, bool* cancel) { OnLeaveCell(GridKind(grid), row, newRow, cancel); });
   connect(grid, &SpreadGrid::focusLost, this, [this, grid] { OnFocusLost(GridKind(grid)); });
+  // Enter or Down on the last row asks to leave a row that has no row below to go to: the row is
+  // stored as leaving it would store it, so that no figure committed on screen waits unstored.
+  connect(grid, &SpreadGrid::movedPastEnd, this, [this, grid](bool forward) {
+    const SheetKind kind = GridKind(grid);
+    Sheet& sheet = SheetOf(kind);
+    if (forward && kind != SheetKind::Combined && sheet.pendingRow > 0 && !summarising_) SaveRow(kind, sheet.pendingRow);
+  });
   connect(grid, &SpreadGrid::cellTipRequested, this, [this, grid](int row, int col, QString* tip) {
     *tip = Opening::CellTip(grid->Model(), GridKind(grid), row, col);
   });
@@ -227,8 +234,7 @@ void frmInitialData::ApplyItemsOutcome(SheetKind kind, const QString& code, cons
     put(A::DebitMove, outcome.subtotal.debitMove);
     put(A::CreditMove, outcome.subtotal.creditMove);
     put(A::Opening, outcome.subtotal.opening);
-    Opening::ResumAncestors(cells, row, A::Code, {A::YearOpening, A::DebitMove, A::CreditMove, A::Opening},
-                            levelLengths_);
+    Opening::ResumAncestors(cells, row, levelLengths_);
   }
   SaveRow(kind, row);
   if (balanced) {

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "accountsets/AccountWrap.h"
+#include "assets/GLInfo.h"
 #include "data/Database.h"
+#include "opening/AssetSheet.h"
 #include "opening/EndInitialisation.h"
 #include "opening/ItemBalanceCheck.h"
 #include "opening/ItemOpenings.h"
@@ -120,7 +122,9 @@ class EndInitialisationTest : public OpeningSummariseTest {
 TEST_P(EndInitialisationTest, EachRefusalSaysWhyAndChangesNothing) {
   const QString unbalancedItems = QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!");
   const QString noRows = QStringLiteral("请先到初始数据录入画面保存初始数据。");
-  const QString unbalanced = QStringLiteral("初始余额试算表不平衡，不能结束初始化。");
+  // Without capital: debit 500 + 300 = 800 against credit 300 − 100 = 200.
+  const QString unbalanced =
+      QStringLiteral("初始余额试算表不平衡，不能结束初始化。\n期初余额：借方合计 800.00，贷方合计 200.00，差额 600.00。");
   struct Case {
     const char* name;
     std::function<void(OpeningSummariseTest&)> arrange;
@@ -152,6 +156,41 @@ TEST_P(EndInitialisationTest, EachRefusalSaysWhyAndChangesNothing) {
     EXPECT_EQ(prompter.Texts().last(), c.last);
     ExpectNothingChanged();
   }
+}
+
+// A machine of 1,000.00 carded on 1501 and capital raised to 1,600.00 to match it, but the first
+// sheet never summarised since the card was saved: the stored 1501 holds nothing, so debit 800.00
+// stands against credit 200.00 + 1,600.00 = 1,800.00. The refusal says so and that 汇总 brings 1501
+// and 1502 up to date; once the sheet stores the card sums the set starts.
+TEST_P(EndInitialisationTest, ACardSavedAfterTheLastSummariseIsNamedInTheRefusal) {
+  SummariseRequest rows = Balanced();
+  rows.sheetRows.back() = AmountRow("3101", false, 1600, 0, Period() ? 40 : 0);
+  ASSERT_EQ(Summarise(rows), SummariseResult::Done);
+  ClsGLInfo card;
+  card.GDZCId = QStringLiteral("M1");
+  card.GDZCName = QStringLiteral("车床");
+  card.GDZCType = 1;
+  card.GDZCAccCode = QStringLiteral("1501");
+  card.LJZJAccCode = QStringLiteral("1502");
+  card.GDZCAmountNC = card.GDZCAmountQC = 1000;
+  ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
+  ASSERT_EQ(AssetRowsBehindCards(), std::optional<bool>(true));
+  prompter.Answer(Msg::Yes);
+  EXPECT_EQ(EndInitialisation({}), EndOutcome::Refused);
+  EXPECT_EQ(prompter.Texts().last(),
+            QStringLiteral("初始余额试算表不平衡，不能结束初始化。\n"
+                           "期初余额：借方合计 800.00，贷方合计 1,800.00，差额 1,000.00。\n"
+                           "固定资产卡片在最近一次汇总之后修改过，请在初始数据录入中汇总，以更新1501、1502科目的初始余额。"));
+  ExpectNothingChanged();
+
+  // 汇总 stores the card sums the first sheet shows in its 1501 row.
+  rows.sheetRows.push_back(AmountRow("1501", true, 1000));
+  ASSERT_EQ(Summarise(rows), SummariseResult::Done);
+  EXPECT_EQ(AssetRowsBehindCards(), std::optional<bool>(false));
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  EXPECT_EQ(EndInitialisation({}), EndOutcome::Started);
+  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("已结束初始化。"));
 }
 
 TEST_P(EndInitialisationTest, ItRollsUpFirstThenStartsTheSetAndClosesThePeriodsBeforeIt) {

@@ -161,6 +161,49 @@ TEST_F(GridWalkTest, ARefusedLeaveKeepsTheCursorAndReportsNoEnd) {
   EXPECT_TRUE(pastEnd_.empty());
 }
 
+// Walking down a column, Enter goes to the next row that takes input (row 3 past the row of no
+// height); where none is left below, Enter and Down commit the figure at once, keep the cursor and
+// report the end. A leave the window refuses is no end.
+TEST_F(GridWalkTest, WalkingDownEnterAndDownAtTheColumnsEndCommitAndReportIt) {
+  grid_->SetEnterWalk(SpreadGrid::EnterWalk::Down);
+  std::vector<std::pair<int, int>> changed;
+  QObject::connect(grid_, &SpreadGrid::cellChanged, [&changed](int row, int col) { changed.emplace_back(row, col); });
+  const struct {
+    const char* name;
+    int row;
+    Qt::Key key;
+    int toRow;
+    bool editing;  // an editor open where the cursor ends
+    bool pastEnd;
+  } cases[] = {
+      {"Enter with a row below", 1, Qt::Key_Return, 3, true, false},
+      {"Enter on the last row", 3, Qt::Key_Return, 3, false, true},
+      {"Down on the last row", 3, Qt::Key_Down, 3, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pastEnd_.clear();
+    changed.clear();
+    grid_->SetCurrentCell(c.row, 5);
+    QTest::keyClicks(grid_, QStringLiteral("7"));
+    ASSERT_NE(FocusedEditor(*grid_), nullptr);
+    QTest::keyClick(FocusedEditor(*grid_), c.key);
+    EXPECT_EQ(grid_->CurrentRow(), c.toRow);
+    EXPECT_EQ(grid_->IsEditing(), c.editing);
+    EXPECT_EQ(grid_->Model().Text(c.row, 5), QStringLiteral("7"));
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{c.row, 5}}));
+    EXPECT_EQ(pastEnd_, c.pastEnd ? std::vector<bool>{true} : std::vector<bool>{});
+    if (grid_->IsEditing()) grid_->CommitEdit();
+    grid_->Model().SetText(c.row, 5, QString());
+  }
+  grid_->SetCurrentCell(1, 5);
+  pastEnd_.clear();
+  QObject::connect(grid_, &SpreadGrid::leaveCell, [](int, int, int, int, bool* cancel) { *cancel = true; });
+  QTest::keyClick(grid_, Qt::Key_Return);
+  EXPECT_EQ(grid_->CurrentRow(), 1);
+  EXPECT_TRUE(pastEnd_.empty());
+}
+
 TEST_F(GridWalkTest, FocusGainedAndLostOnlyWhenTheFocusCrossesTheGridsEdge) {
   std::vector<QString> heard;
   QObject::connect(grid_, &SpreadGrid::focusGained, [&] { heard.push_back(QStringLiteral("gained")); });

@@ -60,6 +60,18 @@ class OpeningWindowFixture : public AppTestFolder {
                  QStringLiteral("' AND RST_Range = ") + QString::number(period));
   }
 
+  // 1131 kept by business number, with two opening items of 甲公司 in 销售部: a sale of 11,700.00
+  // and an advance of 15,000.00.
+  static void AddCurrentItems() {
+    Exec(QStringLiteral("UPDATE TBL_Account SET DTL_No = 1 WHERE ACC_Code = '1131'"));
+    Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司')"));
+    Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D1', '销售部')"));
+    Exec(QStringLiteral("INSERT INTO TBL_Business (DTL_MasterId, DTL_AccountCode, DTL_No, DTL_Explanation, DTL_Date, "
+                        "DTL_CustomerID, DTL_DepartmentID, DTL_DebitAmount, DTL_CreditAmount) VALUES "
+                        "(NULL, '1131', 'XS-0301', '三月销货', '2009-03-01', 'C1', 'D1', 11700, 0), "
+                        "(NULL, '1131', 'XS-0315', '预收', '2009-03-15', 'C1', 'D1', 0, 15000)"));
+  }
+
   // 初始余额 on the initialisation page, then 手工录入 in the popup it shows.
   frmInitialData* OpenFromPage() {
     QWidget* page = ModWindows::FindLoaded(QStringLiteral("frmInitial"));

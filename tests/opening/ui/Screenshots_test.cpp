@@ -1,7 +1,13 @@
 // Pictures of the initialisation page and of the opening-balance window with a few figures,
 // saved when QUORVANE_SCREENSHOTS names a folder. They are for looking at, not assertions.
 
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+
 #include "OpeningWindowFixture.h"
+#include "data/Messages.h"
+#include "platform/ui/QtPrompter.h"
 #include "assets/GLInfo.h"
 #include "opening/frmInitialSelect.h"
 
@@ -80,6 +86,50 @@ TEST_F(OpeningScreenshots, CardAndItemSheetsAndTheMethodDialog) {
   select.show();
   QApplication::processEvents();
   Shot(&select, QStringLiteral("opening-method-dialog"));
+  SUCCEED();
+}
+
+// The sheets mended for a new user, at the size of the screen the test runs on (1440 x 900 and
+// 1000 x 667 under Xvfb): the roll-up of a two-sided parent, the quantity sheet, the current items
+// with their amounts, and the per-item window.
+TEST_F(OpeningScreenshots, SheetsAtTheScreensSize) {
+  Start(QStringLiteral("2009-04-01"));
+  // Without a window manager nothing maximises the window: it takes the screen itself.
+  main->setGeometry(main->screen()->availableGeometry());
+  QApplication::processEvents();
+  const QString size = QString::number(main->width()) + QLatin1Char('x') + QString::number(main->height());
+  AddCurrentItems();
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("-数量-"));
+  Cursor(Grid(window, "fpSpread3"), 1, 10);
+  Type(QStringLiteral("100"));
+  Key(Qt::Key_Return);
+  QApplication::processEvents();
+  Shot(main, QStringLiteral("opening-quantity-") + size);
+  Choose(window, QStringLiteral("人民币"));
+  TypeInto(window, QStringLiteral("21710104"), 7, QStringLiteral("1200"));
+  Key(Qt::Key_Down);
+  TypeInto(window, QStringLiteral("21710105"), 7, QStringLiteral("5000"));
+  Key(Qt::Key_Down);
+  Shot(main, QStringLiteral("opening-two-sided-parent-") + size);
+  // The refusal of 结束初始化 with its totals and the cards' line, as the message box shows it.
+  QTimer::singleShot(200, [size] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      Shot(box, QStringLiteral("opening-end-refusal-") + size);
+      box->close();
+    }
+  });
+  Platform::QtPrompter().Show(
+      QStringLiteral("初始余额试算表不平衡，不能结束初始化。\n期初余额：借方合计 800.00，贷方合计 1,800.00，差额 1,000.00。\n"
+                     "固定资产卡片在最近一次汇总之后修改过，请在初始数据录入中汇总，以更新1501、1502科目的初始余额。"),
+      Msg::Information, QStringLiteral("提示信息"));
+  Choose(window, QStringLiteral("往来初始化"));
+  Shot(main, QStringLiteral("opening-current-items-") + size);
+  SpreadGrid* items = Grid(window, "fpSpread6");
+  items->horizontalScrollBar()->setValue(items->horizontalScrollBar()->maximum());
+  QApplication::processEvents();
+  Shot(main, QStringLiteral("opening-current-items-scrolled-") + size);
   SUCCEED();
 }
 

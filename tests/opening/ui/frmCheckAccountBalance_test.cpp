@@ -220,7 +220,7 @@ TEST_F(PerItemWindow, ClosingUnsavedAsksAndNoKeepsTheWindowWithItsFigures) {
     items->close();
     EXPECT_TRUE(items->isVisible());
     EXPECT_EQ(sheet->Model().Text(2, 6), QStringLiteral("50.00"));
-    items->close();  // Yes: leaves without saving, and hands nothing back
+    items->close();  // Yes: leaves without saving; the row takes the stored items, none
   });
   const QString question =
       QStringLiteral("输入的数据没有保存,是否要退出?\n注: 选择“是”将强行退出而不保存刚才输入的数据！");
@@ -228,6 +228,47 @@ TEST_F(PerItemWindow, ClosingUnsavedAsksAndNoKeepsTheWindowWithItsFigures) {
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest")), QStringLiteral("0"));
   const GridModel& cells = Grid(window, "fpSpread1")->Model();
   EXPECT_EQ(cells.Text(RowOf(cells, QStringLiteral("113101")), 7), QString());
+}
+
+// 113301 is kept by departments. D1 800 and D2 500 are saved (F3); then D1 is changed to 900, Esc
+// twice and 是 to the question: the items keep 800 and 500, and the row and its parent 1133 show
+// and hold what the stored items give, 800 + 500 = 1,300.00, not the figure left unsaved nor nothing.
+TEST_F(PerItemWindow, LeavingWithoutSavingLeavesTheRowAsTheStoredItemsGiveIt) {
+  Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ, ACC_FZHS) VALUES "
+                      "('113301', '备用金', 2, 1, 'RMB', '0100')"));
+  Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D2', '行政部')"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  prompter.Clear();
+  prompter.Answer(Msg::OK);  // 保存成功。
+  prompter.Answer(Msg::Yes);
+  // Rows: 部门小计, D1, D2.
+  OpenItems(window, QStringLiteral("113301"), [&](frmCheckAccountBalance* items) {
+    SpreadGrid* sheet = items->findChild<SpreadGrid*>(QStringLiteral("spdCheckAccountBalance"));
+    ASSERT_EQ(sheet->Model().RowCount(), 3);
+    TypeAt(sheet, 2, 6, QStringLiteral("800"));
+    TypeAt(sheet, 3, 6, QStringLiteral("500"));
+    Key(Qt::Key_F3);
+    ASSERT_TRUE(items->IsSaved());
+    TypeAt(sheet, 2, 6, QStringLiteral("900"));
+    ASSERT_FALSE(items->IsSaved());
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(items->isVisible());
+  });
+  EXPECT_EQ(prompter.Texts(),
+            (QStringList{QStringLiteral("保存成功。"),
+                         QStringLiteral("输入的数据没有保存,是否要退出?\n注: 选择“是”将强行退出而不保存刚才输入的数据！")}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT sum(CSR_DebitAmountQM) FROM TBL_FZHSRest WHERE CSR_AccCode = '113301'")).toDouble(),
+            1300);
+  const GridModel& cells = Grid(window, "fpSpread1")->Model();
+  EXPECT_EQ(cells.Text(RowOf(cells, QStringLiteral("113301")), 7), QStringLiteral("1,300.00"));
+  EXPECT_EQ(cells.Text(RowOf(cells, QStringLiteral("1133")), 7), QStringLiteral("1,300.00"));
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("113301"), 3).toDouble(), 1300);
+  window->close();
+  QApplication::processEvents();
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("113301"), 3).toDouble(), 1300);
+  EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1133"), 3).toDouble(), 1300);
 }
 
 TEST_F(PerItemWindow, ASaveTheDatabaseRefusesWritesNoItemAndSaysSo) {

@@ -1,6 +1,8 @@
 // The 固定资产 and 往来初始化 sheets of the opening-balance window: what they list, their commands'
 // messages, and the first sheet following the cards.
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "OpeningWindowFixture.h"
@@ -9,6 +11,8 @@
 #include "support/TwoLineVoucher.h"
 
 namespace {
+
+constexpr int CurrentItemColumns = 12;
 
 class OpeningCardSheets : public OpeningWindowFixture {
  protected:
@@ -279,6 +283,41 @@ TEST_F(OpeningCardSheets, DeleteOnTheCurrentItemSheetAsksAndSaysWhatHappened) {
   prompter.Answer(Msg::Yes);
   remove->click();
   EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("确定删除该记录吗?"), QStringLiteral("删除失败!")}));
+}
+
+// The opening items of the fixture. Maximised on a screen of 1440 x 900 every column of
+// the 往来初始化 sheet shows whole, its heading and every cell, 贷方 the last included, with no
+// scrolling; at 1000 x 667 each column is still whole at its width and the sheet scrolls to the last.
+TEST_F(OpeningCardSheets, EveryColumnOfTheCurrentItemSheetShowsWholeOrTheSheetScrolls) {
+  Start(QStringLiteral("2009-04-01"));
+  AddCurrentItems();
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("往来初始化"));
+  SpreadGrid* sheet = Grid(window, "fpSpread6");
+  const GridModel& cells = sheet->Model();
+  const int last = CurrentItemColumns - 1;  // 贷方, counted from 0
+  for (const QSize screen : {QSize(1440, 900), QSize(1000, 667)}) {
+    SCOPED_TRACE(screen.width());
+    main->resize(screen);
+    QApplication::processEvents();
+    for (int col = 1; col <= last; ++col) {
+      const int width = sheet->columnWidth(col);
+      EXPECT_LE(sheet->horizontalHeader()->fontMetrics().horizontalAdvance(cells.HeaderText(1, col + 1)), width) << col;
+      for (int row = 1; row <= cells.RowCount(); ++row) {
+        EXPECT_LE(sheet->fontMetrics().horizontalAdvance(cells.Text(row, col + 1)) + 6, width) << col << " row " << row;
+      }
+    }
+    if (screen.width() == 1440) {
+      EXPECT_FALSE(sheet->horizontalScrollBar()->isVisible());
+      EXPECT_LE(sheet->columnViewportPosition(last) + sheet->columnWidth(last), sheet->viewport()->width());
+    } else {
+      sheet->horizontalScrollBar()->setValue(sheet->horizontalScrollBar()->maximum());
+      QApplication::processEvents();
+      EXPECT_GE(sheet->columnViewportPosition(last), 0);
+      EXPECT_LE(sheet->columnViewportPosition(last) + sheet->columnWidth(last), sheet->viewport()->width());
+    }
+  }
 }
 
 }  // namespace

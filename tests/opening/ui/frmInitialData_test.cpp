@@ -340,6 +340,37 @@ TEST_F(OpeningWindow, TheSummariseRollsUpAndTellsWhetherItStored) {
   Exec(QStringLiteral("DROP TRIGGER refuse"));
 }
 
+// 2171 应交税金 and 217101 应交增值税 are kept on the credit side; under them 21710104 减免税款 on the
+// debit side holds 1,200.00 and 21710105 销项税额 on the credit side 5,000.00. Both parents hold
+// 5,000.00 − 1,200.00 = 3,800.00 on the credit side: on screen while typing, after 汇总, and in the
+// year file.
+TEST_F(OpeningWindow, AChildOnTheOtherSideTakesFromItsParentsOnScreenAsInTheFile) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  const GridModel& cells = grid->Model();
+  TypeInto(window, QStringLiteral("21710104"), 7, QStringLiteral("1200"));
+  Key(Qt::Key_Down);
+  TypeInto(window, QStringLiteral("21710105"), 7, QStringLiteral("5000"));
+  Key(Qt::Key_Down);
+  const auto shown = [&cells](const char* code, int col) { return cells.Text(RowOf(cells, QString::fromLatin1(code)), col); };
+  for (const char* parent : {"217101", "2171"}) {
+    EXPECT_EQ(shown(parent, 6), QStringLiteral("贷")) << parent;
+    EXPECT_EQ(shown(parent, 7), QStringLiteral("3,800.00")) << parent << " typed";
+    EXPECT_EQ(shown(parent, 3), QStringLiteral("3,800.00")) << parent << " typed";
+  }
+  prompter.Clear();
+  window->cmdSave_Click();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存成功。")});
+  for (const char* parent : {"217101", "2171"}) {
+    const QString code = QString::fromLatin1(parent);
+    EXPECT_EQ(shown(parent, 7), QStringLiteral("3,800.00")) << parent << " summarised";
+    EXPECT_EQ(Stored(QStringLiteral("RST_CreditAmountQM"), code, 3).toDouble(), 3800) << parent;
+    EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), code, 3).toDouble(), 0) << parent;
+  }
+}
+
 TEST_F(OpeningWindow, ARowTheStoreRefusesStaysTypedAndUnderTheCursor) {
   Start(QStringLiteral("2009-04-01"));
   frmInitialData* window = OpenFromPage();

@@ -66,7 +66,11 @@ TEST_F(InitialPage, EndingInitialisationJudgesWhatIsTypedAndStartsTheSet) {
     QStringList messages;
     bool started;
   } cases[] = {
-      {"700", {kOfferBackup, Opening::ConfirmEndText(), QStringLiteral("初始余额试算表不平衡，不能结束初始化。")}, false},
+      // 1002 800.00 against capital 700.00: the refusal gives both totals and what is out.
+      {"700",
+       {kOfferBackup, Opening::ConfirmEndText(),
+        QStringLiteral("初始余额试算表不平衡，不能结束初始化。\n期初余额：借方合计 800.00，贷方合计 700.00，差额 100.00。")},
+       false},
       {"800", {kOfferBackup, Opening::ConfirmEndText(), QStringLiteral("已结束初始化。")}, true},
   };
   for (const auto& c : cases) {
