@@ -131,7 +131,7 @@ QString NewYearFilePath() {
   return ProgramFolder::WrapFilePath(wrap->Named, year + 1);
 }
 
-bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* inTheWay) {
+bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* inTheWay, QString* kept) {
   if (!ModRights::CurrentUserMay(ModRights::Operation::NewYear)) return Fail(error, ModRights::kRefusal);
   const QString target = NewYearFilePath();
   if (target.isEmpty()) return Fail(error, QStringLiteral("no open set with a fiscal year"));
@@ -188,7 +188,7 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* 
   if (ok && QFileInfo::exists(target)) {
     ok = ModBackup::KeepBeforeReplacing(ModCommon::CurrentWrap()->Named, target,
                                         QStringLiteral("_") + QString::number(OpenYear() + 1) + QStringLiteral("覆盖前"),
-                                        &why, inTheWay);
+                                        &why, inTheWay, kept);
     if (ok) Platform::StepDone("newyear.kept");
   }
   if (ok) {
@@ -232,13 +232,17 @@ Outcome Confirm(const QString& setName) {
   }
   QString why;
   QString inTheWay;
-  if (!CreateNew(name, overwrite, &why, &inTheWay)) {
+  QString kept;
+  if (!CreateNew(name, overwrite, &why, &inTheWay, &kept)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"), why));
     ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("生成新年度账套失败，没有生成新年度账套。"), inTheWay),
                        Msg::OKOnly + Msg::Exclamation);
     return Outcome::Failed;
   }
-  ModCommon::ShowMsg(QStringLiteral("已生成新年度账套，请重新登录系统。"), Msg::OKOnly + Msg::Information);
+  // The year it replaced is a listed backup now: the user is told where, to find it again.
+  const QString keptLine = kept.isEmpty() ? QString() : QStringLiteral("被覆盖的年度账套已备份为：") + kept;
+  ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("已生成新年度账套，请重新登录系统。"), keptLine),
+                     Msg::OKOnly + Msg::Information);
   return Outcome::Created;
 }
 

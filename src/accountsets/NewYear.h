@@ -14,7 +14,7 @@ namespace ModNewYear {
 QString NewYearFilePath();
 
 enum class Outcome {
-  Created,   // "已生成新年度账套，请重新登录系统。" has been shown
+  Created,   // "已生成新年度账套，请重新登录系统。" has been shown (with where a replaced year was kept)
   Refused,   // the user's role, the name, or the target file in use: its message was shown; nothing
              // written
   Declined,  // the user kept the existing year file
@@ -29,7 +29,9 @@ Outcome Confirm(const QString& setName);
 // into place (over an existing one only when `overwrite`, which is first kept as a listed backup);
 // on any failure (a role that may not make the new year among them, before anything is written)
 // the temporary file goes and the answer is false, with the reason in *error and,
-// where a file stands in the way of that backup, the user's line naming it in *inTheWay.
-bool CreateNew(const QString& setName, bool overwrite, QString* error = nullptr, QString* inTheWay = nullptr);
+// where a file stands in the way of that backup, the user's line naming it in *inTheWay. The
+// replaced year's kept copy, where one was made, in *kept.
+bool CreateNew(const QString& setName, bool overwrite, QString* error = nullptr, QString* inTheWay = nullptr,
+               QString* kept = nullptr);
 
 }  // namespace ModNewYear

@@ -63,14 +63,17 @@ QString KeepAsidePath(const QString& setName, const QString& why) {
 }
 
 bool KeepBeforeReplacing(const QString& setName, const QString& yearFile, const QString& why, QString* error,
-                         QString* toUser) {
+                         QString* toUser, QString* kept) {
+  const QString aside = KeepAsidePath(setName, why);
   {
     // Listed before the year file is replaced, so that it is never there unlisted.
     DbConnection old;
     if (!old.Open(yearFile)) return Fail(error, old.LastError());
-    if (!TakeListedCopy(old, setName, KeepAsidePath(setName, why), error, toUser)) return false;
+    if (!TakeListedCopy(old, setName, aside, error, toUser)) return false;
   }
-  return DbFiles::Settle(yearFile, error);
+  if (!DbFiles::Settle(yearFile, error)) return false;
+  if (kept) *kept = aside;
+  return true;
 }
 
 bool IsSoundDatabase(const QString& path, QString* why, DbConnection* connection) {

@@ -31,9 +31,10 @@ QString KeepAsidePath(const QString& setName, const QString& why);
 // Keeps the set's year file `yearFile`, which is about to be replaced, as a listed backup at
 // KeepAsidePath(setName, why), then settles the year file's log into it, so that the rename that
 // replaces it leaves nothing of the old file beside the new one. False, with the reason in
-// *error and, where a file is in the way, the user's line naming it in *toUser.
+// *error and, where a file is in the way, the user's line naming it in *toUser; true with the
+// kept copy's path in *kept.
 bool KeepBeforeReplacing(const QString& setName, const QString& yearFile, const QString& why, QString* error,
-                         QString* toUser);
+                         QString* toUser, QString* kept = nullptr);
 
 // Whether the file opens as a database and PRAGMA integrity_check answers "ok"; the reason in
 // *why otherwise. `connection`, when given, is left open on the file for further questions.

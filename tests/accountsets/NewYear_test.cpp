@@ -152,6 +152,9 @@ TEST_F(NewYearTest, AnExistingNextYearIsReplacedOnlyWhenTheUserSaysSo) {
   QFile list(ModBackup::ListPath(QStringLiteral("abc")));
   ASSERT_TRUE(list.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(list.readAll()).contains(kept.front()));
+  // The message says where.
+  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("已生成新年度账套，请重新登录系统。\n被覆盖的年度账套已备份为：") +
+                                         back.filePath(kept.front()));
 }
 
 TEST_F(NewYearTest, AReplacedYearThatCannotBeKeptStaysAndTheFileInTheWayIsNamed) {
