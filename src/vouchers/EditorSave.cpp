@@ -256,17 +256,17 @@ Written WriteInTransaction(ClsBillMaster& bill, const VoucherSheet::Header& head
     writes = EditorWriters::UpdateStatements(bill);
   } else {
     // The proposed id may have been taken by another window since: the voucher goes in under a
-    // fresh id, and under a fresh number when that window took its number too. Chosen here, where
-    // no other copy of the program can take them before the write.
+    // fresh id, and under a fresh number when that window took its number too; a number the window
+    // proposed and the user left is taken afresh as well, where only a number typed on purpose
+    // moves the later vouchers up. Chosen here, where no other copy of the program can take them
+    // before the write.
     const std::optional<std::optional<StoredHeader>> taken = ReadStored(bill.MasterId);
     if (!taken) return written;
-    if (*taken) {
-      TakeId(bill, ModBill::GetNewMasterId());
-      if (ModBill::IsBillNoExist(bill.BillType, bill.EnterDate, bill.no)) {
-        bill.no = ModBill::GetNewBillNo(bill.BillType, bill.EnterDate);
-      }
-      if (bill.MasterId <= 0 || bill.no <= 0) return written;
+    if (*taken) TakeId(bill, ModBill::GetNewMasterId());
+    if ((*taken || context.numberProposed) && ModBill::IsBillNoExist(bill.BillType, bill.EnterDate, bill.no)) {
+      bill.no = ModBill::GetNewBillNo(bill.BillType, bill.EnterDate);
     }
+    if (bill.MasterId <= 0 || bill.no <= 0) return written;
     plan = EditorNumbering::PlanInsert({bill.BillType, bill.EnterDate, bill.no});
     if (plan) bill.no = plan->no;
     writes = EditorWriters::InsertStatements(bill, context.gdzcMode, context.assetCardId, context.assetDisposal);

@@ -30,6 +30,9 @@ struct Context {
   // The window shows a voucher it loaded from the store (navigation, opening by id), as opposed
   // to a new one whose proposed id another window may have taken meanwhile.
   bool showsStoredVoucher = false;
+  // The number box holds the number the window proposed and the user never touched: a new voucher
+  // takes the next free number when another has taken it meanwhile, instead of moving that one up.
+  bool numberProposed = false;
   // The fixed-asset amount remembered when the voucher was shown; nothing when none was.
   std::optional<double> assetOldValue;
   // Asset voucher modes: the card's id and its acquisition value (the card window supplies them).

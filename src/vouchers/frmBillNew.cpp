@@ -245,7 +245,9 @@ QWidget* frmBillNew::BuildHeader() {
     headerActive_ = true;
   });
   connect(txtNo, &QLineEdit::textChanged, this, [this] {
-    if (!writing_) isChanged_ = true;
+    if (writing_) return;
+    isChanged_ = true;
+    numberTouched_ = true;
   });
   connect(txtEnterDate, &QDateEdit::dateChanged, this, [this] {
     if (writing_) return;
@@ -458,6 +460,7 @@ void frmBillNew::WriteHeader(const VoucherSheet::Header& header) {
   txtMasterID->setText(header.masterId);
   DllBillType->setCurrentIndex(DllBillType->findText(header.typeName, Qt::MatchExactly));
   txtNo->setText(header.no);
+  numberTouched_ = false;
   txtAttachment->setText(header.attachment);
   if (header.enterDate.isValid()) txtEnterDate->setDate(header.enterDate);
   txtEnter->setText(header.enter);
@@ -482,6 +485,7 @@ void frmBillNew::RenumberForHeader() {
   const bool was = writing_;
   writing_ = true;
   txtNo->setText(QString::number(no));
+  numberTouched_ = false;
   writing_ = was;
 }
 

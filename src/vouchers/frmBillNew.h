@@ -216,6 +216,7 @@ class frmBillNew : public QWidget {
   std::optional<AssetCard> assetCard_;
   bool loaded_ = false;
   bool writing_ = false;          // the window itself writes header boxes or cells
+  bool numberTouched_ = false;    // the user changed the number since the window last wrote it
   bool isBillSaved_ = false;      // a new voucher was saved: activation starts another
   bool isEditable_ = true;        // the pickers act only while true
   bool headerActive_ = false;     // header boxes or toolbar used since the last key

@@ -197,6 +197,7 @@ bool frmBillNew::DoSave() {
   context.mode = Mode();
   context.gdzcMode = gdzcMode_;
   context.showsStoredVoucher = ShowsStoredVoucher();
+  context.numberProposed = !numberTouched_;
   context.assetOldValue = gdzcOldValue_;
   if (assetCard_) {
     context.assetCardId = assetCard_->id;

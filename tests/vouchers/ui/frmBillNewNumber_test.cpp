@@ -50,4 +50,51 @@ TEST_F(BillNumber, ANumberBelowOneOrNoneIsRefusedAtTheNumberBox) {
   }
 }
 
+// The editor left open proposing number 1 while another window stores a posted voucher under
+// number 1 (another id): the number the window proposed is taken afresh at F3, and the posted
+// voucher keeps its own; a number the user typed keeps its place and moves the later ones up.
+TEST_F(BillNumber, AProposedNumberTakenMeanwhileIsTakenAfreshATypedOneIsInserted) {
+  const struct {
+    const char* name;
+    const char* typed;  // nullptr: the proposed number is left as it is
+    const char* numbers;  // id=number of each voucher, by id
+  } cases[] = {
+      {"proposed", nullptr, "1=2 50=1"},
+      {"typed", "1", "1=1 50=2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
+    frmBillNew* bill = OpenFromMenu();
+    ASSERT_NE(bill, nullptr);
+    ASSERT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("1"));
+    Exec(QStringLiteral("INSERT INTO TBL_BillMaster (VCH_MasterId, VCH_BillType, VCH_No, VCH_EnterDate, VCH_Status, "
+                        "VCH_Checked, VCH_Post) VALUES (50, 4, 1, '2009-01-20', 2, '张三', '李四')"));
+    GridModel& sheet = bill->Sheet();
+    for (const int row : {1, 2}) {
+      sheet.SetText(row, BillNewNumberCol::kExplanation, QStringLiteral("提现"));
+      sheet.SetText(row, BillNewNumberCol::kAccountCode, row == 1 ? QStringLiteral("1001") : QStringLiteral("1002"));
+      sheet.SetText(row, row == 1 ? BillNewNumberCol::kDebit : BillNewNumberCol::kCredit, QStringLiteral("100"));
+    }
+    VoucherSheet::UpdateTotals(sheet);
+    bill->SetIsChanged(true);
+    if (c.typed) {
+      auto* no = Child<QLineEdit>(bill, "txtNo");
+      no->setFocus();
+      no->selectAll();
+      Type(QString::fromLatin1(c.typed));
+    }
+    bill->Grid()->setFocus();
+    prompter.Clear();
+    Key(Qt::Key_F3);
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(VCH_MasterId || '=' || VCH_No, ' ') FROM "
+                                   "(SELECT VCH_MasterId, VCH_No FROM TBL_BillMaster ORDER BY VCH_MasterId)")),
+              QString::fromLatin1(c.numbers));
+    bill->SetIsChanged(false);
+    ModWindows::Unload(bill);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 }  // namespace
