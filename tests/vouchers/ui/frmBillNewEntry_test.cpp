@@ -277,10 +277,8 @@ namespace {
 
 class BillEntryAfterSave : public BillEntry {
  protected:
-  // A balanced two-line voucher typed into the sheet and saved with F3.
-  frmBillNew* SaveOne() {
-    frmBillNew* bill = OpenFromMenu();
-    if (!bill) return nullptr;
+  // A balanced two-line voucher put into the sheet, the grid with the keys.
+  static void PutOne(frmBillNew* bill) {
     GridModel& sheet = bill->Sheet();
     sheet.SetText(1, BillNewEntryCol::kExplanation, QStringLiteral("提现"));
     sheet.SetText(1, BillNewEntryCol::kAccountCode, QStringLiteral("1001"));
@@ -291,6 +289,12 @@ class BillEntryAfterSave : public BillEntry {
     VoucherSheet::UpdateTotals(sheet);
     bill->SetIsChanged(true);
     bill->Grid()->setFocus();
+  }
+  // The same, saved with F3.
+  frmBillNew* SaveOne() {
+    frmBillNew* bill = OpenFromMenu();
+    if (!bill) return nullptr;
+    PutOne(bill);
     Key(Qt::Key_F3);
     return bill;
   }
@@ -303,16 +307,8 @@ TEST_F(BillEntryAfterSave, TheNextVoucherStartsAtLineOnesExplanationAfterF3AndF2
   ASSERT_NE(bill, nullptr);
   for (const Qt::Key command : {Qt::Key_F3, Qt::Key_F2}) {
     SCOPED_TRACE(command == Qt::Key_F3 ? "F3" : "F2");
-    GridModel& sheet = bill->Sheet();
-    sheet.SetText(1, BillNewEntryCol::kExplanation, QStringLiteral("提现"));
-    sheet.SetText(1, BillNewEntryCol::kAccountCode, QStringLiteral("1001"));
-    sheet.SetText(1, BillNewEntryCol::kDebit, QStringLiteral("100"));
-    sheet.SetText(2, BillNewEntryCol::kExplanation, QStringLiteral("提现"));
-    sheet.SetText(2, BillNewEntryCol::kAccountCode, QStringLiteral("1002"));
-    sheet.SetText(2, BillNewEntryCol::kCredit, QStringLiteral("100"));
-    VoucherSheet::UpdateTotals(sheet);
-    bill->SetIsChanged(true);
-    bill->Grid()->setFocus();
+    const GridModel& sheet = bill->Sheet();
+    PutOne(bill);
     bill->Grid()->SetCurrentCell(2, BillNewEntryCol::kDetailButton);
     prompter.Clear();
     if (command == Qt::Key_F2) prompter.Answer(Msg::Yes);  // "确定要清除当前输入吗？"
