@@ -52,10 +52,34 @@ int TitleBarHeight(const QMdiSubWindow* frame) {
 // The area's room with no scroll bar shown.
 QSize Room(const QMdiArea* area) { return area->contentsRect().size(); }
 
+int ScrollBarExtent(const QMdiArea* area) {
+  return area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+}
+
+// The area's room once the scroll bars that windows reaching `extent` from its origin bring are
+// shown: reaching past the right edge brings the horizontal bar, which takes its height from the
+// room, past the bottom the vertical one, which takes its width; each may bring the other. Worked
+// out here because the area shows a new bar only later, after the windows are placed.
+QSize RoomBeside(const QMdiArea* area, QSize extent) {
+  const int bar = ScrollBarExtent(area);
+  const QSize room = Room(area);
+  bool across = false;
+  bool down = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    across = extent.width() > room.width() - (down ? bar : 0);
+    down = extent.height() > room.height() - (across ? bar : 0);
+  }
+  return room - QSize(down ? bar : 0, across ? bar : 0);
+}
+
 // Scrolls the area, placed from its origin, so that the window shows: whole where it fits, else
-// from its top left corner.
+// from its top left corner. The view is the room beside the scroll bars all the windows bring.
 void BringIntoView(QMdiArea* area, const QMdiSubWindow* frame) {
-  const QRect view = area->viewport()->rect();
+  QRect all;
+  for (const QMdiSubWindow* each : area->subWindowList()) {
+    if (each->isVisible()) all |= each->geometry();
+  }
+  const QRect view(QPoint(0, 0), RoomBeside(area, QSize(all.right() + 1, all.bottom() + 1)));
   const QRect place = frame->geometry();
   const auto shift = [](int start, int end, int extent) {
     return end > extent ? std::max(0, std::min(start, end - extent)) : 0;
@@ -91,6 +115,10 @@ int RowHeight(const std::vector<QSize>& least, const std::vector<int>& row) {
 // taking a share of what the row leaves over. Where every row fits the room, the rows share its
 // height too; where they do not, each window keeps its own least height and the area scrolls.
 std::vector<QRect> TilePlaces(const std::vector<QSize>& least, QSize room, int scrollBar) {
+  // A window wider than the area brings the horizontal scroll bar, which takes its height.
+  int widest = 0;
+  for (const QSize& size : least) widest = std::max(widest, size.width());
+  if (widest > room.width()) room.rheight() -= scrollBar;
   std::vector<std::vector<int>> rows = Rows(least, room.width());
   int total = 0;
   for (const auto& row : rows) total += RowHeight(least, row);
@@ -134,8 +162,16 @@ void Cascade(QMdiArea* area) {
   if (frames.removeOne(active)) frames << active;
   const int step = TitleBarHeight(frames.first());
   const int spread = step * static_cast<int>(frames.size() - 1);
-  const QSize room = Room(area) - QSize(spread, spread);
+  // How far the windows reach at their least sizes, each a step further in: beyond the room they
+  // bring scroll bars, which the windows then stand beside.
+  QSize reach;
   int offset = 0;
+  for (const QMdiSubWindow* frame : frames) {
+    reach = reach.expandedTo(Least(frame) + QSize(offset, offset));
+    offset += step;
+  }
+  const QSize room = RoomBeside(area, reach) - QSize(spread, spread);
+  offset = 0;
   for (QMdiSubWindow* frame : frames) {
     frame->setGeometry(QRect(QPoint(offset, offset), room.expandedTo(Least(frame))));
     frame->raise();
@@ -152,8 +188,7 @@ void Tile(QMdiArea* area) {
   if (frames.isEmpty()) return;
   std::vector<QSize> least;
   for (const QMdiSubWindow* frame : frames) least.push_back(Least(frame));
-  const int scrollBar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-  const std::vector<QRect> places = TilePlaces(least, Room(area), scrollBar);
+  const std::vector<QRect> places = TilePlaces(least, Room(area), ScrollBarExtent(area));
   for (int i = 0; i < static_cast<int>(frames.size()); ++i) frames[i]->setGeometry(places[size_t(i)]);
   // Restoring a minimised window activates it; the window the user was in keeps the keys, and is
   // shown.

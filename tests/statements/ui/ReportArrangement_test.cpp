@@ -204,4 +204,39 @@ TEST_F(ReportArrangement, TileAndCascadeKeepEachWindowAtItsOwnLeastSizeAndShowTh
   }
 }
 
+// Where a window is wider than the area but the windows fit its height, the area scrolls sideways,
+// and the scroll bar takes its height from the area: tile and cascade leave the active window's lower
+// edge above it (before, 14 px of it lay under the bar), at the smallest main window and up.
+TEST_F(ReportArrangement, TheActiveWindowStaysWholeAboveAScrollBarTheArrangementBrings) {
+  OpenAnalyses();
+  ModTabManager::Instance().PopupTab = 1;
+  ModTabManager::CloseCurrentTab();  // the picture page, which is taller than a small area
+  QApplication::processEvents();
+  for (const QSize size : {QSize(902, 667), QSize(1000, 667), QSize(1440, 900)}) {
+    for (const int open : {1, 2, 5}) {
+      for (const char* command : {"MenuTileHorizontal", "MenuCascade"}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " " + std::to_string(open) + " " + command);
+        // The first `open` analyses open, the last of them active.
+        const QList<QMdiSubWindow*> all = Area()->subWindowList(QMdiArea::CreationOrder);
+        for (int i = 0; i < all.size(); ++i) {
+          if (i < open) all[i]->showNormal(); else all[i]->hide();
+        }
+        Area()->setActiveSubWindow(all[open - 1]);
+        main->resize(size);
+        QApplication::processEvents();
+        Arrange(command);
+        const QRect view = Area()->viewport()->rect();
+        const QMdiSubWindow* active = Area()->activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        EXPECT_GE(view.bottom(), active->geometry().bottom()) << "the lower edge under the scroll bar";
+        EXPECT_LE(view.top(), active->geometry().top());
+        // From a 1000 x 667 screen on, a report's least width fits the area too: the window is whole.
+        if (size.width() >= 1000) {
+          EXPECT_TRUE(view.contains(active->geometry()));
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
