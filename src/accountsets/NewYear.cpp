@@ -177,19 +177,18 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* 
   // in the file itself before it moves, or the log left behind under the old name takes it along.
   if (ok && !DbFiles::Settle(building, &why)) ok = false;
 
-  if (ok) {
-    Platform::StepDone("newyear.prepared");
-    // A journal or log of the file being replaced would be taken for the new file's and played
-    // into it. Settled, the old file stays whole until the rename replaces it.
-    ok = DbFiles::Settle(target, &why);
-  }
-  // A year file being replaced is kept as a listed backup first, as a restore keeps the file it
-  // replaces: a wrong Yes loses nothing.
+  if (ok) Platform::StepDone("newyear.prepared");
+  // A journal or log of the file being replaced would be taken for the new file's and played into
+  // it: the file is settled first, so that it stays whole until the rename replaces it. A year file
+  // being replaced is kept as a listed backup, as a restore keeps the file it replaces (a wrong Yes
+  // loses nothing), and the keeping settles it; otherwise what a file no longer there left is settled.
   if (ok && QFileInfo::exists(target)) {
     ok = ModBackup::KeepBeforeReplacing(ModCommon::CurrentWrap()->Named, target,
                                         QStringLiteral("_") + QString::number(OpenYear() + 1) + QStringLiteral("覆盖前"),
                                         &why, inTheWay, kept);
     if (ok) Platform::StepDone("newyear.kept");
+  } else if (ok) {
+    ok = DbFiles::Settle(target, &why);
   }
   if (ok) {
     // A rename replaces an existing file in one step: the old next-year file stays whole until

@@ -89,10 +89,9 @@ void RemoveUnfinishedNotes(const QString& setName) {
   const QDir folder(BackFolder(setName));
   QStringList targets;
   for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-    if (!WorkNames::IsTempBeside(name)) continue;
-    // ".<note>.<tag>.tmp": what a kill left of writing that note.
-    const QString target = name.mid(1, name.size() - 2 - WorkNames::kTagLength - 4);
-    if (PhaseOf(target) && !targets.contains(target)) targets << target;
+    // What a kill left of writing a note.
+    const QString target = WorkNames::TempBesideTarget(name);
+    if (!target.isEmpty() && PhaseOf(target) && !targets.contains(target)) targets << target;
   }
   for (const QString& target : targets) ModCommon::RemoveUnfinishedSave(folder.filePath(target));
 }

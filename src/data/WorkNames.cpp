@@ -89,14 +89,19 @@ bool IsSetFolderInMaking(const QString& folderName) {
   return folderName.startsWith(kCreatingFolder) || folderName.startsWith(kDeletingFolder);
 }
 
-bool IsTempBeside(const QString& fileName, const QString& targetName) {
+QString TempBesideTarget(const QString& fileName) {
   // "." + target + "." + tag + ".tmp"
   const qsizetype fixed = 1 + 1 + kTagLength + kTemp.size();
-  if (!fileName.startsWith(QLatin1Char('.')) || !fileName.endsWith(kTemp) || fileName.size() <= fixed) return false;
+  if (!fileName.startsWith(QLatin1Char('.')) || !fileName.endsWith(kTemp) || fileName.size() <= fixed) return {};
   const QStringView name(fileName);
   const QStringView target = name.mid(1, name.size() - fixed);
-  if (!targetName.isEmpty() && target != targetName) return false;
-  return name.at(1 + target.size()) == QLatin1Char('.') && IsTag(name.mid(2 + target.size(), kTagLength));
+  if (name.at(1 + target.size()) != QLatin1Char('.') || !IsTag(name.mid(2 + target.size(), kTagLength))) return {};
+  return target.toString();
+}
+
+bool IsTempBeside(const QString& fileName, const QString& targetName) {
+  const QString target = TempBesideTarget(fileName);
+  return !target.isEmpty() && (targetName.isEmpty() || target == targetName);
 }
 
 bool IsStampFolder(const QString& folderName) {

@@ -48,6 +48,8 @@ bool IsDeleting(const QString& fileName);
 bool IsSetFolderInMaking(const QString& folderName);
 // A temporary file of TempBeside, of any target when `targetName` is empty.
 bool IsTempBeside(const QString& fileName, const QString& targetName = QString());
+// The target's file name a TempBeside name stands for; empty for any other name.
+QString TempBesideTarget(const QString& fileName);
 // "yyyyMMddhhmmss" or "yyyyMMddhhmmss-<n>", the name of a finished safety copy.
 bool IsStampFolder(const QString& folderName);
 // A stamped folder still being built ("<stamp>.part").
