@@ -23,13 +23,6 @@
 
 namespace {
 
-QPushButton* BankBillButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Paper::Named(new QPushButton(text, parent), name);
-  button->setAutoDefault(false);
-  button->setMinimumWidth(80);
-  return button;
-}
-
 double BoxAmount(const QLineEdit* box) { return ModCommon::BoxValue(box->text()).value_or(0); }
 
 }  // namespace
@@ -77,9 +70,9 @@ void frmBankBill::Build() {
   txtMemo = Paper::Named(new QPlainTextEdit(this), "txtMemo");
   txtMemo->setFixedHeight(60);
   txtMemo->setTabChangesFocus(true);
-  cmdSave = BankBillButton("cmdSave", QStringLiteral("保存(F3)"), this);
-  cmdDelete = BankBillButton("cmdDelete", QStringLiteral("删除(F4)"), this);
-  cmdQuit = BankBillButton("cmdQuit", QStringLiteral("关闭(F12)"), this);
+  cmdSave = ModCommon::MakeRowButton("cmdSave", QStringLiteral("保存(F3)"), this, 80);
+  cmdDelete = ModCommon::MakeRowButton("cmdDelete", QStringLiteral("删除(F4)"), this, 80);
+  cmdQuit = ModCommon::MakeRowButton("cmdQuit", QStringLiteral("关闭(F12)"), this, 80);
 
   auto* accountRow = new QHBoxLayout;
   accountRow->addWidget(ddlAccount);

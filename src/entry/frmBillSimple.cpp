@@ -54,12 +54,6 @@ QLabel* FieldLabel(const QString& text, QWidget* parent, bool paper = false) {
   return label;
 }
 
-QPushButton* BillSimpleButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Paper::Named(new QPushButton(text, parent), name);
-  button->setAutoDefault(false);
-  return button;
-}
-
 // The character a key press types; 0 for keys that type nothing.
 int TypedCode(const QKeyEvent* key) {
   const QString text = key->text();
@@ -180,8 +174,8 @@ QWidget* frmBillSimple::BuildRightPane() {
   fields->addWidget(FieldLabel(QStringLiteral("单据张数："), fraEntry), 5, 0);
   fields->addLayout(attachment, 5, 1);
 
-  cmdSave = BillSimpleButton("cmdSave", QStringLiteral("保存(F3)"), fraEntry);
-  Command3 = BillSimpleButton("Command3", QStringLiteral("关闭(F12)"), fraEntry);
+  cmdSave = ModCommon::MakeRowButton("cmdSave", QStringLiteral("保存(F3)"), fraEntry, 0);
+  Command3 = ModCommon::MakeRowButton("Command3", QStringLiteral("关闭(F12)"), fraEntry, 0);
   for (QPushButton* button : {cmdSave, Command3}) button->setMinimumWidth(ModCommon::TwipsToPixels(1215));
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
@@ -230,13 +224,13 @@ void frmBillSimple::BuildEntryBoxes() {
   cmbDebitAccount = accountList("cmbDebitAccount");
   cmbCreditAccount = accountList("cmbCreditAccount");
 
-  cmdFZHSDebit = BillSimpleButton("cmdFZHSDebit", QStringLiteral("..."), fraEntry);
+  cmdFZHSDebit = ModCommon::MakeRowButton("cmdFZHSDebit", QStringLiteral("..."), fraEntry, 0);
   cmdFZHSDebit->setToolTip(QStringLiteral("借方科目辅助核算"));
-  cmdFZHSCredit = BillSimpleButton("cmdFZHSCredit", QStringLiteral("..."), fraEntry);
+  cmdFZHSCredit = ModCommon::MakeRowButton("cmdFZHSCredit", QStringLiteral("..."), fraEntry, 0);
   cmdFZHSCredit->setToolTip(QStringLiteral("贷方科目辅助核算"));
   for (QPushButton* dots : {cmdFZHSDebit, cmdFZHSCredit}) dots->setFixedWidth(28);
-  cmdAddDebitAccount = BillSimpleButton("cmdAddDebitAccount", QStringLiteral("新增(&U)"), fraEntry);
-  cmdAddCreditAccount = BillSimpleButton("cmdAddCreditAccount", QStringLiteral("新增(&D)"), fraEntry);
+  cmdAddDebitAccount = ModCommon::MakeRowButton("cmdAddDebitAccount", QStringLiteral("新增(&U)"), fraEntry, 0);
+  cmdAddCreditAccount = ModCommon::MakeRowButton("cmdAddCreditAccount", QStringLiteral("新增(&D)"), fraEntry, 0);
   // Hidden side buttons keep their room, so the panes do not shift as a template is chosen.
   for (QPushButton* button : {cmdFZHSDebit, cmdAddDebitAccount, cmdFZHSCredit, cmdAddCreditAccount}) {
     QSizePolicy policy = button->sizePolicy();
@@ -255,7 +249,7 @@ void frmBillSimple::BuildEntryBoxes() {
                                         .noMinus = false,
                                         .amount = true});
   ModCommon::RefusePaste(txtAmount);
-  btnCal = BillSimpleButton("btnCal", QStringLiteral(".."), fraEntry);
+  btnCal = ModCommon::MakeRowButton("btnCal", QStringLiteral(".."), fraEntry, 0);
   btnCal->setFixedWidth(28);
   btnCal->setEnabled(CalculatorLink::Available());
 

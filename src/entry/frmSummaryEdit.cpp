@@ -38,13 +38,6 @@ using SummaryEditSide = SummaryRowSet::Side;
 
 const QString kEdit = QStringLiteral("EDIT");
 
-QPushButton* SummaryEditButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Paper::Named(new QPushButton(text, parent), name);
-  button->setAutoDefault(false);
-  button->setMinimumWidth(88);
-  return button;
-}
-
 void SummaryEditWarn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
 
 }  // namespace
@@ -86,9 +79,9 @@ void frmSummaryEdit::Build() {
   SummaryAccountSheet::SetUp(dgAccount->Model());
   dgAccount->setToolTip(QStringLiteral("双击显示科目选择界面"));
 
-  cmdSave = SummaryEditButton("cmdSave", QStringLiteral("保存(F3)"), this);
-  cmdDelete = SummaryEditButton("cmdDelete", QStringLiteral("删除(F4)"), this);
-  cmdCancel = SummaryEditButton("cmdCancel", QStringLiteral("关闭(F12)"), this);
+  cmdSave = ModCommon::MakeRowButton("cmdSave", QStringLiteral("保存(F3)"), this, 88);
+  cmdDelete = ModCommon::MakeRowButton("cmdDelete", QStringLiteral("删除(F4)"), this, 88);
+  cmdCancel = ModCommon::MakeRowButton("cmdCancel", QStringLiteral("关闭(F12)"), this, 88);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   for (QPushButton* button : {cmdSave, cmdDelete, cmdCancel}) buttons->addWidget(button);

@@ -45,13 +45,6 @@ QComboBox* FramedList(QWidget* parent, QVBoxLayout* column, const char* frameNam
   return list;
 }
 
-QPushButton* FinanceReportButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Paper::Named(new QPushButton(text, parent), name);
-  button->setAutoDefault(false);
-  button->setMinimumWidth(90);
-  return button;
-}
-
 }  // namespace
 
 frmFinanceReport::frmFinanceReport(QWidget* parent) : QDialog(parent) {
@@ -87,8 +80,8 @@ void frmFinanceReport::Build() {
   ComboRange = FramedList(Picture1, frames, "Frame1_0", QStringLiteral("报表计算时间"), "Label1_0",
                           QStringLiteral("期间："), "ComboRange");
 
-  cmdConfirm = FinanceReportButton("cmdConfirm", QStringLiteral("确定(&N)"), this);
-  cmdCancel = FinanceReportButton("cmdCancel", QStringLiteral("关闭(F12)"), this);
+  cmdConfirm = ModCommon::MakeRowButton("cmdConfirm", QStringLiteral("确定(&N)"), this, 90);
+  cmdCancel = ModCommon::MakeRowButton("cmdCancel", QStringLiteral("关闭(F12)"), this, 90);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(0);
   buttons->addWidget(cmdConfirm);

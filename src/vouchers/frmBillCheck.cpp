@@ -36,13 +36,6 @@ namespace {
 
 const QString kTip = QStringLiteral("提示信息");
 
-QPushButton* BillCheckButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
-}
-
 // The editor's mode for a voucher opened from a list of this mode.
 QString EditorMode(const QString& listMode) {
   if (listMode == BillQuery::kModeSearch) return QStringLiteral("UPDATE");
@@ -98,12 +91,12 @@ void frmBillCheck::Build() {
   ExportSpread = new GridModel(this);
   ExportSpread->setObjectName(QStringLiteral("ExportSpread"));
 
-  btnResearch = BillCheckButton("btnResearch", QStringLiteral("返回查询条件(&E)"), this);
-  cmdCopyData = BillCheckButton("cmdCopyData", QStringLiteral("复制数据到Excel(&C)"), this);
-  btnPrintView = BillCheckButton("btnPrintView", QStringLiteral("打印预览(&P)"), this);
-  btnPrint = BillCheckButton("btnPrint", QStringLiteral("打印(F11)"), this);
-  btnCheck = BillCheckButton("btnCheck", QStringLiteral("审核(&I)"), this);
-  btnCancelCheck = BillCheckButton("btnCancelCheck", QStringLiteral("取审(&K)"), this);
+  btnResearch = ModCommon::MakeRowButton("btnResearch", QStringLiteral("返回查询条件(&E)"), this, 0);
+  cmdCopyData = ModCommon::MakeRowButton("cmdCopyData", QStringLiteral("复制数据到Excel(&C)"), this, 0);
+  btnPrintView = ModCommon::MakeRowButton("btnPrintView", QStringLiteral("打印预览(&P)"), this, 0);
+  btnPrint = ModCommon::MakeRowButton("btnPrint", QStringLiteral("打印(F11)"), this, 0);
+  btnCheck = ModCommon::MakeRowButton("btnCheck", QStringLiteral("审核(&I)"), this, 0);
+  btnCancelCheck = ModCommon::MakeRowButton("btnCancelCheck", QStringLiteral("取审(&K)"), this, 0);
   lblBillCount = new QLabel(BillResultGrid::CountText(0), this);
   lblBillCount->setObjectName(QStringLiteral("lblBillCount"));
 

@@ -48,13 +48,6 @@ QLabel* BillSearchCaption(const QString& text, QWidget* parent) {
   return label;
 }
 
-QPushButton* BillSearchButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Paper::Named(new QPushButton(text, parent), name);
-  button->setAutoDefault(false);
-  button->setMinimumWidth(96);
-  return button;
-}
-
 }  // namespace
 
 frmBillSearch::frmBillSearch(QWidget* parent) : QDialog(parent) {
@@ -77,10 +70,10 @@ void frmBillSearch::Build() {
   title.setPointSizeF(title.pointSizeF() + 3);
   lblTip->setFont(title);
 
-  btnQuery = BillSearchButton("btnQuery", QStringLiteral("查询(&F)"), this);
-  btnHightSelect = BillSearchButton("btnHightSelect", QStringLiteral("高级(&P)"), this);
-  btnBack = BillSearchButton("btnBack", QStringLiteral("返回查询条件(&H)"), this);
-  btnClose = BillSearchButton("btnClose", QStringLiteral("关闭(F12)"), this);
+  btnQuery = ModCommon::MakeRowButton("btnQuery", QStringLiteral("查询(&F)"), this, 96);
+  btnHightSelect = ModCommon::MakeRowButton("btnHightSelect", QStringLiteral("高级(&P)"), this, 96);
+  btnBack = ModCommon::MakeRowButton("btnBack", QStringLiteral("返回查询条件(&H)"), this, 96);
+  btnClose = ModCommon::MakeRowButton("btnClose", QStringLiteral("关闭(F12)"), this, 96);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   for (QPushButton* button : {btnQuery, btnHightSelect, btnBack, btnClose}) buttons->addWidget(button);

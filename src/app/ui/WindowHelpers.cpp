@@ -200,11 +200,11 @@ int KeyCode(const QKeyEvent* key) {
   return c;
 }
 
-QPushButton* MakeRowButton(const char* name, const QString& text, QWidget* parent) {
+QPushButton* MakeRowButton(const char* name, const QString& text, QWidget* parent, int minimumWidth) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
-  button->setMinimumWidth(110);
+  button->setMinimumWidth(minimumWidth);
   return button;
 }
 

@@ -66,9 +66,9 @@ int KeyCode(const QKeyEvent* key);
 
 // The font of a page's heading (宋体, 12 points, bold).
 void SetHeadingFont(QLabel* title);
-// A button of a report window's button row: named, never pressed by Enter as the default, at
-// least 110 pixels wide.
-QPushButton* MakeRowButton(const char* name, const QString& text, QWidget* parent);
+// A window's button: named, never pressed by Enter as the default, at least `minimumWidth` pixels
+// wide (a report window's button row: 110).
+QPushButton* MakeRowButton(const char* name, const QString& text, QWidget* parent, int minimumWidth = 110);
 // Each key, pressed without a modifier anywhere in the window, clicks its button while that
 // button is shown and enabled (the paging keys F5-F8 of the report windows).
 void BindKeysToButtons(QWidget* window, std::initializer_list<std::pair<Qt::Key, QPushButton*>> keys);

@@ -31,14 +31,8 @@
 
 namespace {
 
-QPushButton* CurrentAccountReportSelMakeButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Paper::Named(new QPushButton(text, parent), name);
-  button->setAutoDefault(false);
-  return button;
-}
-
 QPushButton* PickerButton(const char* name, QWidget* parent) {
-  QPushButton* button = CurrentAccountReportSelMakeButton(name, QStringLiteral(".."), parent);
+  QPushButton* button = ModCommon::MakeRowButton(name, QStringLiteral(".."), parent, 0);
   button->setFixedWidth(28);
   return button;
 }
@@ -72,8 +66,8 @@ frmCurrentAccountReportSel::frmCurrentAccountReportSel(QWidget* parent) : QDialo
   DTPicker1 = Paper::Named(new QDateEdit(this), "DTPicker1");
   DTPicker1->setCalendarPopup(true);
   DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  cmdConfirm = CurrentAccountReportSelMakeButton("cmdConfirm", QStringLiteral("确定(&N)"), this);
-  cmdClose = CurrentAccountReportSelMakeButton("cmdClose", QStringLiteral("关闭(F12)"), this);
+  cmdConfirm = ModCommon::MakeRowButton("cmdConfirm", QStringLiteral("确定(&N)"), this, 0);
+  cmdClose = ModCommon::MakeRowButton("cmdClose", QStringLiteral("关闭(F12)"), this, 0);
 
   const auto field = [this](QWidget* box, QWidget* button) {
     auto* row = new QHBoxLayout;

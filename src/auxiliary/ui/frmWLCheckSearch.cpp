@@ -38,12 +38,6 @@ QString CurrencyLabel(const QString& code) {
   return code;
 }
 
-QPushButton* WLCheckSearchMakeButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Paper::Named(new QPushButton(text, parent), name);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 frmWLCheckSearch::frmWLCheckSearch(QWidget* parent) : QDialog(parent) {
@@ -54,19 +48,19 @@ frmWLCheckSearch::frmWLCheckSearch(QWidget* parent) : QDialog(parent) {
 
   txtKemu = Paper::Named(new RestrictedEdit(RestrictedEdit::Keys::Digits, this), "txtKemu");
   ModCommon::LimitTyping(txtKemu, 10);
-  cmdKemu = WLCheckSearchMakeButton("cmdKemu", QStringLiteral(".."), this);
+  cmdKemu = ModCommon::MakeRowButton("cmdKemu", QStringLiteral(".."), this, 0);
   cmbHeSType = Paper::Named(new QComboBox(this), "cmbHeSType");
   txtHeSNM = Paper::Named(new QLineEdit(this), "txtHeSNM");
   txtHeSNM->setReadOnly(true);
-  cmdHesuanNM = WLCheckSearchMakeButton("cmdHesuanNM", QStringLiteral(".."), this);
+  cmdHesuanNM = ModCommon::MakeRowButton("cmdHesuanNM", QStringLiteral(".."), this, 0);
   for (QPushButton* picker : {cmdKemu, cmdHesuanNM}) picker->setFixedWidth(28);
   lblBT = Paper::Named(new QLabel(this), "lblBT");
   lblBT->setEnabled(false);
   lblBT->setFrameShape(QFrame::Panel);
   lblBT->setFrameShadow(QFrame::Sunken);
   lblBT->setTextFormat(Qt::PlainText);
-  cmdYes = WLCheckSearchMakeButton("cmdYes", QStringLiteral("确定(&N)"), this);
-  cmdCannel = WLCheckSearchMakeButton("cmdCannel", QStringLiteral("取消(ESC)"), this);
+  cmdYes = ModCommon::MakeRowButton("cmdYes", QStringLiteral("确定(&N)"), this, 0);
+  cmdCannel = ModCommon::MakeRowButton("cmdCannel", QStringLiteral("取消(ESC)"), this, 0);
   ModCommon::RefusePaste(txtKemu);
   ModCommon::RefusePaste(txtHeSNM);
   ModCommon::RefusePaste(cmdKemu);

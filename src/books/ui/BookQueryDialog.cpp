@@ -29,18 +29,6 @@ QLabel* Caption(const QString& text, QWidget* parent) {
 
 }  // namespace BookDialogs
 
-namespace {
-
-QPushButton* BookQueryDialogButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  button->setMinimumWidth(90);
-  return button;
-}
-
-}  // namespace
-
 BookQueryDialog::BookQueryDialog(const QString& formName, const QString& caption, QWidget* parent)
     : QDialog(parent) {
   setObjectName(formName);
@@ -70,8 +58,8 @@ void BookQueryDialog::Build() {
   CheckDisplay = new QCheckBox(QStringLiteral("金额为零不显示"), this);
   CheckDisplay->setObjectName(QStringLiteral("CheckDisplay"));
   CheckDisplay->setChecked(true);
-  cmdConfirm = BookQueryDialogButton("cmdConfirm", QStringLiteral("确定(&N)"), this);
-  cmdCancel = BookQueryDialogButton("cmdCancel", QStringLiteral("关闭(F12)"), this);
+  cmdConfirm = ModCommon::MakeRowButton("cmdConfirm", QStringLiteral("确定(&N)"), this, 90);
+  cmdCancel = ModCommon::MakeRowButton("cmdCancel", QStringLiteral("关闭(F12)"), this, 90);
 
   conditions_ = new QVBoxLayout;
   conditions_->setSpacing(8);

@@ -44,12 +44,6 @@ class FormulaBox : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData*) override {}
 };
 
-QPushButton* FormulaButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Paper::Named(new QPushButton(text, parent), name);
-  button->setAutoDefault(false);
-  return button;
-}
-
 QGroupBox* FormulaFrame(const char* name, const QString& title, QWidget* parent) {
   auto* frame = Paper::Named(new QGroupBox(title, parent), name);
   Paper::Paint(frame);
@@ -95,7 +89,7 @@ void FrmFormula::Build() {
                          {"CmdLeftParenthesis", "("}, {"CmdRightParenthesis", ")"}};
   QList<QPushButton*> operatorList;
   for (const auto& op : operatorButtons) {
-    QPushButton* button = FormulaButton(op.name, QString::fromLatin1(op.text), fraOperators);
+    QPushButton* button = ModCommon::MakeRowButton(op.name, QString::fromLatin1(op.text), fraOperators, 0);
     button->setFixedWidth(36);
     operators->addWidget(button);
     operatorList << button;
@@ -118,8 +112,8 @@ void FrmFormula::Build() {
   };
   TxtFromAccount = codeBox("TxtFromAccount");
   TxtToAccount = codeBox("TxtToAccount");
-  CmdSelFrom = FormulaButton("CmdSelFrom", QStringLiteral("…"), fraFetch);
-  CmdSelTo = FormulaButton("CmdSelTo", QStringLiteral("…"), fraFetch);
+  CmdSelFrom = ModCommon::MakeRowButton("CmdSelFrom", QStringLiteral("…"), fraFetch, 0);
+  CmdSelTo = ModCommon::MakeRowButton("CmdSelTo", QStringLiteral("…"), fraFetch, 0);
   for (QPushButton* pick : {CmdSelFrom, CmdSelTo}) {
     pick->setFixedWidth(26);
     pick->setToolTip(QStringLiteral("选择科目"));
@@ -137,8 +131,8 @@ void FrmFormula::Build() {
   TVAmountKind = Paper::Named(new QTreeWidget(fraFetch), "TVAmountKind");
   TVAmountKind->setHeaderHidden(true);
   TVAmountKind->setRootIsDecorated(false);
-  CmdWrite = FormulaButton("CmdWrite", QStringLiteral("填入公式(&W)"), fraFetch);
-  CmdRemove = FormulaButton("CmdRemove", QStringLiteral("清除公式(&R)"), fraFetch);
+  CmdWrite = ModCommon::MakeRowButton("CmdWrite", QStringLiteral("填入公式(&W)"), fraFetch, 0);
+  CmdRemove = ModCommon::MakeRowButton("CmdRemove", QStringLiteral("清除公式(&R)"), fraFetch, 0);
 
   auto* fetch = new QGridLayout(fraFetch);
   fetch->setHorizontalSpacing(6);
@@ -173,8 +167,8 @@ void FrmFormula::Build() {
   fetch->setColumnStretch(1, 1);
   fetch->setColumnStretch(3, 1);
 
-  CmdOK = FormulaButton("CmdOK", QStringLiteral("确定(&N)"), this);
-  CmdCancel = FormulaButton("CmdCancel", QStringLiteral("取消(ESC)"), this);
+  CmdOK = ModCommon::MakeRowButton("CmdOK", QStringLiteral("确定(&N)"), this, 0);
+  CmdCancel = ModCommon::MakeRowButton("CmdCancel", QStringLiteral("取消(ESC)"), this, 0);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(CmdOK);
