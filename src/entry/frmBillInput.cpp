@@ -59,13 +59,6 @@ constexpr int kBillType = 4;
 constexpr int kNoteCell = 2;
 constexpr double kNoteWidth = 34;  // characters
 
-QPushButton* BillInputButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Paper::Named(new QPushButton(text, parent), name);
-  button->setAutoDefault(false);
-  button->setMinimumWidth(ModCommon::TwipsToPixels(1215));
-  return button;
-}
-
 // A text box that only shows: no border, whatever it stands on showing through.
 QPlainTextEdit* ShowBox(const char* name, QWidget* parent, bool bold) {
   auto* box = Paper::Named(new QPlainTextEdit(parent), name);
@@ -154,8 +147,8 @@ void frmBillInput::Build() {
   Text1->setFixedHeight(Text1->fontMetrics().lineSpacing() * 13 +
                         int(2 * Text1->document()->documentMargin()) + 2 * Text1->frameWidth() + 6);
 
-  cmdSave = BillInputButton("cmdSave", QStringLiteral("保存(F3)"), this);
-  cmdClose = BillInputButton("cmdClose", QStringLiteral("关闭(F12)"), this);
+  cmdSave = ModCommon::MakeRowButton("cmdSave", QStringLiteral("保存(F3)"), this, ModCommon::TwipsToPixels(1215));
+  cmdClose = ModCommon::MakeRowButton("cmdClose", QStringLiteral("关闭(F12)"), this, ModCommon::TwipsToPixels(1215));
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
   buttons->addStretch(1);
@@ -192,7 +185,7 @@ QWidget* frmBillInput::BuildSearch() {
   lblOpName = Paper::Named(new QLabel(QStringLiteral("摘要关键字："), frmSearch), "lblOpName");
   txtOpName = Paper::Named(new QLineEdit(frmSearch), "txtOpName");
   ModCommon::LimitTyping(txtOpName, kKeywordLength);
-  cmdSearch = BillInputButton("cmdSearch", QStringLiteral("我要找(&Q)"), frmSearch);
+  cmdSearch = ModCommon::MakeRowButton("cmdSearch", QStringLiteral("我要找(&Q)"), frmSearch, ModCommon::TwipsToPixels(1215));
   cmdSearch->setMinimumWidth(0);
   TreeViewAllInfo = Paper::Named(new QTreeWidget(frmSearch), "TreeViewAllInfo");
   TreeViewAllInfo->setHeaderHidden(true);

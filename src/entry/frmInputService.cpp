@@ -52,13 +52,6 @@ QFont SongTi(double points, bool bold) {
   return font;
 }
 
-QPushButton* InputServiceButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Paper::Named(new QPushButton(text, parent), name);
-  button->setAutoDefault(false);
-  button->setMinimumWidth(ModCommon::TwipsToPixels(1215));
-  return button;
-}
-
 void InputServiceWarn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
 
 }  // namespace
@@ -115,7 +108,7 @@ QWidget* frmInputService::BuildLeftColumn() {
     LabelServiceType[i] = label;
     kinds->addWidget(label);
   }
-  cmdServiceInfo = InputServiceButton("cmdServiceInfo", QStringLiteral("业务定义(&B)"), Frame1);
+  cmdServiceInfo = ModCommon::MakeRowButton("cmdServiceInfo", QStringLiteral("业务定义(&B)"), Frame1, ModCommon::TwipsToPixels(1215));
   kinds->addSpacing(4);
   kinds->addWidget(cmdServiceInfo, 0, Qt::AlignLeft);
 
@@ -172,11 +165,11 @@ QWidget* frmInputService::BuildDetail() {
   fpSpread1->setContextMenuPolicy(Qt::NoContextMenu);
 
   PicCommand = Paper::Named(new QWidget(Frame3), "PicCommand");
-  cmdInsertRow = InputServiceButton("cmdInsertRow", QStringLiteral("插行(F9)"), PicCommand);
-  cmdDeleteRow = InputServiceButton("cmdDeleteRow", QStringLiteral("删行(F10)"), PicCommand);
-  cmdSave = InputServiceButton("cmdSave", QStringLiteral("保存(F3)"), PicCommand);
-  cmdDelete = InputServiceButton("cmdDelete", QStringLiteral("删除(F4)"), PicCommand);
-  cmdClose = InputServiceButton("cmdClose", QStringLiteral("关闭(F12)"), PicCommand);
+  cmdInsertRow = ModCommon::MakeRowButton("cmdInsertRow", QStringLiteral("插行(F9)"), PicCommand, ModCommon::TwipsToPixels(1215));
+  cmdDeleteRow = ModCommon::MakeRowButton("cmdDeleteRow", QStringLiteral("删行(F10)"), PicCommand, ModCommon::TwipsToPixels(1215));
+  cmdSave = ModCommon::MakeRowButton("cmdSave", QStringLiteral("保存(F3)"), PicCommand, ModCommon::TwipsToPixels(1215));
+  cmdDelete = ModCommon::MakeRowButton("cmdDelete", QStringLiteral("删除(F4)"), PicCommand, ModCommon::TwipsToPixels(1215));
+  cmdClose = ModCommon::MakeRowButton("cmdClose", QStringLiteral("关闭(F12)"), PicCommand, ModCommon::TwipsToPixels(1215));
   auto* buttons = new QHBoxLayout(PicCommand);
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(10);

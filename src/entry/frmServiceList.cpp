@@ -22,13 +22,6 @@ namespace {
 
 namespace Journal = ServiceJournalList;
 
-QPushButton* ServiceListButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Paper::Named(new QPushButton(text, parent), name);
-  button->setAutoDefault(false);
-  button->setMinimumWidth(ModCommon::TwipsToPixels(1800));
-  return button;
-}
-
 }  // namespace
 
 frmServiceList::frmServiceList(QWidget* parent) : QWidget(parent) {
@@ -67,8 +60,8 @@ void frmServiceList::Build() {
   fpSpread1->SetOperationMode(SpreadGrid::OperationMode::RowMode);
 
   Picture1 = Paper::Named(new QFrame(this), "Picture1");
-  cmdCopyData = ServiceListButton("cmdCopyData", QStringLiteral("复制数据到Excel(&C)"), Picture1);
-  cmdReturnMenu = ServiceListButton("cmdReturnMenu", QStringLiteral("返回菜单(&E)"), Picture1);
+  cmdCopyData = ModCommon::MakeRowButton("cmdCopyData", QStringLiteral("复制数据到Excel(&C)"), Picture1, ModCommon::TwipsToPixels(1800));
+  cmdReturnMenu = ModCommon::MakeRowButton("cmdReturnMenu", QStringLiteral("返回菜单(&E)"), Picture1, ModCommon::TwipsToPixels(1800));
   auto* buttons = new QHBoxLayout(Picture1);
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->addStretch(1);

@@ -17,19 +17,6 @@
 #include "data/Messages.h"
 #include "periodend/CloseRules.h"
 
-namespace {
-
-QPushButton* CloseButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  // Enter must not close a month by accident: a click or the button's Alt key does.
-  button->setAutoDefault(false);
-  button->setMinimumWidth(96);
-  return button;
-}
-
-}  // namespace
-
 frmClose::frmClose(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmClose"));
   setWindowTitle(QStringLiteral("本月结账"));
@@ -58,10 +45,11 @@ frmClose::frmClose(QWidget* parent) : QDialog(parent) {
   lblWaitWarning->setSizePolicy(waitPolicy);
   lblWaitWarning->hide();
 
-  cmdCreateNew = CloseButton("cmdCreateNew", QStringLiteral("生成新年度账套(&C)"), this);
-  cmdClosing = CloseButton("cmdClosing", QStringLiteral("结 账(&O)"), this);
-  cmdUnClosing = CloseButton("cmdUnClosing", QStringLiteral("反结账(&Q)"), this);
-  cmdCancel = CloseButton("cmdCancel", QStringLiteral("关 闭(F12)"), this);
+  // Enter presses none of them: a month is closed by a click or the button's Alt key.
+  cmdCreateNew = ModCommon::MakeRowButton("cmdCreateNew", QStringLiteral("生成新年度账套(&C)"), this, 96);
+  cmdClosing = ModCommon::MakeRowButton("cmdClosing", QStringLiteral("结 账(&O)"), this, 96);
+  cmdUnClosing = ModCommon::MakeRowButton("cmdUnClosing", QStringLiteral("反结账(&Q)"), this, 96);
+  cmdCancel = ModCommon::MakeRowButton("cmdCancel", QStringLiteral("关 闭(F12)"), this, 96);
   cmdCreateNew->setMinimumWidth(130);
   cmdCreateNew->setEnabled(false);
   cmdUnClosing->setEnabled(false);

@@ -51,13 +51,6 @@ QLabel* Star(QWidget* parent) {
   return star;
 }
 
-QPushButton* GDZCEditButton(const char* name, const QString& text, QWidget* parent) {
-  auto* button = Paper::Named(new QPushButton(text, parent), name);
-  button->setAutoDefault(false);
-  button->setMinimumWidth(ModCommon::TwipsToPixels(1185));
-  return button;
-}
-
 // The code-list editor's key of each list.
 QString KeyOf(int list) {
   switch (list) {
@@ -149,10 +142,10 @@ void frmGDZCEdit::Build() {
   Label40->setStyleSheet(QStringLiteral("color: red;"));
   Label40->hide();
 
-  cmdConfirm = GDZCEditButton("cmdConfirm", QStringLiteral("确定(&N)"), this);
-  cmdCreateBill = GDZCEditButton("cmdCreateBill", QStringLiteral("生成凭证(&A)"), this);
-  cmdShowBill = GDZCEditButton("cmdShowBill", QStringLiteral("调阅凭证(&S)"), this);
-  cmdCancel = GDZCEditButton("cmdCancel", QStringLiteral("关闭(F12)"), this);
+  cmdConfirm = ModCommon::MakeRowButton("cmdConfirm", QStringLiteral("确定(&N)"), this, ModCommon::TwipsToPixels(1185));
+  cmdCreateBill = ModCommon::MakeRowButton("cmdCreateBill", QStringLiteral("生成凭证(&A)"), this, ModCommon::TwipsToPixels(1185));
+  cmdShowBill = ModCommon::MakeRowButton("cmdShowBill", QStringLiteral("调阅凭证(&S)"), this, ModCommon::TwipsToPixels(1185));
+  cmdCancel = ModCommon::MakeRowButton("cmdCancel", QStringLiteral("关闭(F12)"), this, ModCommon::TwipsToPixels(1185));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Label40);
   buttons->addStretch(1);
