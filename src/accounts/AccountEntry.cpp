@@ -48,11 +48,11 @@ bool KeepsPostingSettings(const ClsAccount& stored, const ClsAccount& changed) {
   const std::optional<QString> held = ModAccount::PostingsHeld(stored.AccountCode());
   if (held && held->isEmpty()) return true;
   // The user is told what the account holds: an opening balance is no movement. A count that
-  // failed refuses all the same.
-  Refuse(QStringLiteral("科目（") + stored.AccountCode() + QStringLiteral(" - ") + stored.AccountName() +
-             QStringLiteral("）有") + held.value_or(QStringLiteral("发生额或余额")) +
-             QStringLiteral("，不能取消辅助核算或往来业务核算，也不能更改币种或外币核算。"),
-         Focus::None);
+  // failed refuses all the same, and says that it could not tell.
+  const QString account = QStringLiteral("科目（") + stored.AccountCode() + QStringLiteral(" - ") + stored.AccountName() +
+                          QStringLiteral("）");
+  const QString why = held ? QStringLiteral("有") + *held : QStringLiteral("的发生额和余额读取失败");
+  Refuse(account + why + QStringLiteral("，不能取消辅助核算或往来业务核算，也不能更改币种或外币核算。"), Focus::None);
   return false;
 }
 

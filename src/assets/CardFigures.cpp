@@ -1,7 +1,6 @@
 #include "assets/CardFigures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <deque>
 #include <initializer_list>
 #include <vector>
@@ -26,8 +25,6 @@ std::optional<double> Life(const Card& card) {
 
 // The ledger's own test of the last month: the two month texts read alike.
 bool FullyUsed(const Card& card) { return card[Box::UsedMonth].trimmed() == card[Box::UseMonth].trimmed(); }
-
-double FromCents(qint64 cents) { return static_cast<double>(cents) / 100.0; }
 
 std::optional<QString> StraightMonthlyRate(const Card& card) {
   const auto rate = In(card, Box::YJJCZL);
@@ -69,24 +66,24 @@ std::optional<Remainder> OwnRemainder(const Card& card) {
   const auto cost = In(card, Box::RZYZ);
   if (!straight || !residual || !own || !used || !life || !cost) return std::nullopt;
   const int left = static_cast<int>(*life) - static_cast<int>(*used);
-  const qint64 figure = Cents(*own);
-  if (figure == static_cast<qint64>(*used) * Cents(*Number(*straight))) return std::nullopt;
+  const qint64 figure = Amount::Cents(*own);
+  if (figure == static_cast<qint64>(*used) * Amount::Cents(*Number(*straight))) return std::nullopt;
   if (left <= 0) return Remainder{0, 1};
-  return Remainder{std::max<qint64>(0, Cents(*cost) - Cents(*Number(*residual)) - figure), left};
+  return Remainder{std::max<qint64>(0, Amount::Cents(*cost) - Amount::Cents(*Number(*residual)) - figure), left};
 }
 
 std::optional<QString> MonthlyRate(const Card& card) {
   if (card.basis == Basis::Stored) return std::nullopt;
   const auto cost = In(card, Box::RZYZ);
   if (const auto rest = OwnRemainder(card); rest && cost && *cost != 0) {
-    return Rate(FromCents(rest->cents) / rest->months / *cost * 100);
+    return Rate(Amount::FromCents(rest->cents) / rest->months / *cost * 100);
   }
   return StraightMonthlyRate(card);
 }
 
 std::optional<QString> Monthly(const Card& card) {
   if (card.basis == Basis::Stored) return std::nullopt;
-  if (const auto rest = OwnRemainder(card)) return Money(FromCents(rest->cents) / rest->months);
+  if (const auto rest = OwnRemainder(card)) return Money(Amount::FromCents(rest->cents) / rest->months);
   return StraightMonthly(card);
 }
 
@@ -98,8 +95,8 @@ std::optional<qint64> AccumulatedAfter(const Card& card, double months) {
   if (!cost || !residual || !monthly) return std::nullopt;
   if (card.basis == Basis::OwnFigure && (!In(card, Box::LJZJ) || !In(card, Box::UsedMonth))) return std::nullopt;
   const int life = static_cast<int>(In(card, Box::UseMonth).value_or(0));
-  return AccumulatedCents(Cents(*cost), Cents(*residual), Cents(*monthly), Cents(Offset(card)), life,
-                          static_cast<int>(months));
+  return AccumulatedCents(Amount::Cents(*cost), Amount::Cents(*residual), Amount::Cents(*monthly),
+                          Amount::Cents(Offset(card)), life, static_cast<int>(months));
 }
 
 // The card's own figure stands as it is; otherwise the months depreciated give it.
@@ -109,7 +106,7 @@ std::optional<QString> Accumulated(const Card& card) {
   if (!used) return std::nullopt;
   const std::optional<qint64> cents = AccumulatedAfter(card, *used);
   if (!cents) return std::nullopt;
-  return Money(FromCents(*cents));
+  return Money(Amount::FromCents(*cents));
 }
 
 std::optional<QString> Net(const Card& card) {
@@ -195,7 +192,8 @@ bool RunFinalMonth(Card& card) {
   const std::optional<qint64> before = AccumulatedAfter(card, *life - 1);
   if (!before) return false;
   const Card prior = card;
-  const QString amount = Money(FromCents(std::max<qint64>(0, Cents(*cost) - Cents(*residual) - *before)));
+  const qint64 left = std::max<qint64>(0, Amount::Cents(*cost) - Amount::Cents(*residual) - *before);
+  const QString amount = Money(Amount::FromCents(left));
   card[Box::LastMonthZJE] = amount;
   card.lastMonthValue = *Number(amount);
   const auto used = In(card, Box::UsedMonth);
@@ -236,8 +234,6 @@ int MonthIndex(const QDate& date) { return date.year() * 12 + date.month(); }
 
 }  // namespace
 
-qint64 Cents(double amount) { return std::llround(Amount::Round(amount) * 100); }
-
 qint64 AccumulatedCents(qint64 cost, qint64 residual, qint64 monthly, qint64 offset, int life, int months) {
   // An own figure above cost less residual stays: no month takes anything back.
   const qint64 ceiling = std::max(cost - residual, offset);
@@ -255,7 +251,7 @@ double Offset(const Card& card) {
   const auto used = In(card, Box::UsedMonth);
   const auto monthly = In(card, Box::MonthZJE);
   if (!own || !used || !monthly) return 0;
-  return FromCents(Cents(*own) - static_cast<qint64>(*used) * Cents(*monthly));
+  return Amount::FromCents(Amount::Cents(*own) - static_cast<qint64>(*used) * Amount::Cents(*monthly));
 }
 
 Card NewCard() {

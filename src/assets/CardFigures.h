@@ -96,7 +96,6 @@ double Offset(const Card& card);
 // offset within 0 and cost less residual (or the offset, where that is more), and cost less
 // residual from the life's last month on. A life of 0 is not known yet: no month is its last.
 qint64 AccumulatedCents(qint64 cost, qint64 residual, qint64 monthly, qint64 offset, int life, int months);
-qint64 Cents(double amount);
 
 // The card with the figures of its opening page (cost and accumulated depreciation at the start of
 // the year, this year's additions and removals, at the opening) as they stood when the set started:

@@ -34,8 +34,6 @@ const QString kDueWhere = QStringLiteral(
     "GLI_GDZCInDate < ?1 AND GLI_GDZCEndDate > ?1 AND (GLI_IsClean = 0 OR (GLI_IsClean = 1 AND "
     "GLI_GDZCCutDate >= ?1 AND GLI_GDZCCutDate < ?2))");
 
-double FromCents(double cents) { return Amount::Round(cents / 100.0); }
-
 void LogFailure(const QString& what) {
   ModLog::WriteErrorLog(
       ModLog::ErrorLine(QStringLiteral("ModDepreciation"), what + QLatin1Char(' ') + Database::LastError()));
@@ -45,20 +43,23 @@ QString PeriodText(int year, int period) {
   return QString::number(year) + QStringLiteral("年") + QString::number(period) + QStringLiteral("期计提折旧");
 }
 
-RunResult Failed(int year, int period, const QString& why) {
-  LogFailure(why);
-  // A plain box: no icon, as the design's failure message has it.
-  ModCommon::MsgBox(PeriodText(year, period) + QStringLiteral("失败，请重试。"), Msg::OKOnly);
-  return RunResult{RunResult::Outcome::Failed, 0, 0};
-}
-
-// The same, told once the transaction has ended; a set another program holds says so.
+// A failed run, logged, with what the user is to be told left in `tell` for when the transaction
+// has ended: a plain box, no icon, as the design's failure message has it; a set another program
+// holds says so.
 RunResult Failing(int year, int period, const QString& why, std::function<void()>& tell) {
   LogFailure(why);
   const QString text =
       ModCommon::FailureText(PeriodText(year, period) + QStringLiteral("失败，请重试。"), QStringLiteral("ModDepreciation"));
   tell = [text] { ModCommon::MsgBox(text, Msg::OKOnly); };
   return RunResult{RunResult::Outcome::Failed, 0, 0};
+}
+
+// The same, told at once.
+RunResult Failed(int year, int period, const QString& why) {
+  std::function<void()> tell;
+  const RunResult result = Failing(year, period, why, tell);
+  tell();
+  return result;
 }
 
 std::optional<std::vector<Line>> GroupedLines(const QString& column, bool debit, const DbParams& params) {
@@ -73,7 +74,7 @@ std::optional<std::vector<Line>> GroupedLines(const QString& column, bool debit,
     Line line;
     line.accountCode = rows->Value(row, 0).ToString();
     line.debitSide = debit;
-    const double amount = FromCents(rows->Value(row, 1).ToDouble());
+    const double amount = Amount::FromCents(rows->Value(row, 1).ToDouble());
     (debit ? line.debit : line.credit) = amount;
     lines.push_back(line);
   }
@@ -153,7 +154,7 @@ std::optional<std::vector<DueCard>> DueCards(int year, int period) {
     card.depreciationAccount = rows->Value(row, 3).ToString();
     card.month = rows->Value(row, 4).ToInt();
     card.life = rows->Value(row, 5).ToInt();
-    card.amount = FromCents(rows->Value(row, 6).ToDouble());
+    card.amount = Amount::FromCents(rows->Value(row, 6).ToDouble());
     cards.push_back(card);
   }
   return cards;

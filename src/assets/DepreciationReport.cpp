@@ -16,8 +16,6 @@ namespace {
 constexpr int kColumns = 10;
 constexpr Grid::Rgb kEvenRow = Grid::MakeRgb(249, 244, 251);
 
-double FromCents(double cents) { return Amount::Round(cents / 100.0); }
-
 }  // namespace
 
 std::optional<std::vector<Row>> Rows(int year, int period) {
@@ -44,10 +42,10 @@ std::optional<std::vector<Row>> Rows(int year, int period) {
     row.endDate = rows->Value(r, 7).ToString();
     const double charge = rows->Value(r, 8).ToDouble();
     const double taken = rows->Value(r, 9).ToDouble();
-    row.charge = FromCents(charge);
-    row.takenBefore = FromCents(taken);
+    row.charge = Amount::FromCents(charge);
+    row.takenBefore = Amount::FromCents(taken);
     // In cents, so that the final month's net value is the residual exactly.
-    row.net = FromCents(rows->Value(r, 10).ToDouble() - taken - charge);
+    row.net = Amount::FromCents(rows->Value(r, 10).ToDouble() - taken - charge);
     result.push_back(row);
   }
   return result;

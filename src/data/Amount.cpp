@@ -116,4 +116,8 @@ bool Equal(double a, double b, int digits) { return Round(a, digits) == Round(b,
 
 bool IsZero(double value) { return std::fabs(value) <= 1e-7; }
 
+qint64 Cents(double amount) { return std::llround(Round(amount) * 100); }
+
+double FromCents(double cents) { return Round(cents / 100.0); }
+
 }  // namespace Amount

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // Money is kept in doubles; every stored sum and every comparison of amounts goes through these
 // so that binary noise (0.1 + 0.2) never unbalances a voucher.
@@ -34,5 +35,10 @@ bool Equal(double a, double b, int digits = 2);
 
 // An amount whose absolute value is at most 1e-7 counts as nothing.
 bool IsZero(double value);
+
+// An amount rounded to the cent, as a whole number of cents: sums of cents add up exactly.
+qint64 Cents(double amount);
+// A number of cents (whole, or as SQL sums them) as an amount rounded to the cent.
+double FromCents(double cents);
 
 }  // namespace Amount

@@ -28,8 +28,4 @@ QString FailureText(const QString& own, const QString& where) {
   return LoggedBusy(where) ? own + QStringLiteral("\r\n") + SetInUseText() : own;
 }
 
-QString BusyOr(const QString& otherwise, const QString& where) {
-  return LoggedBusy(where) ? SetInUseText() : otherwise;
-}
-
 }  // namespace ModCommon

@@ -15,8 +15,4 @@ QString SetInUseText();
 // to the error log under `where` with the engine's words; other failures are the caller's to log.
 QString FailureText(const QString& own, const QString& where);
 
-// The same when the operation has no text of its own for the failure: the set-in-use text alone,
-// logged; `otherwise` for any other failure.
-QString BusyOr(const QString& otherwise, const QString& where);
-
 }  // namespace ModCommon

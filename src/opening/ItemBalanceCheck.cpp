@@ -73,11 +73,6 @@ std::optional<std::map<QString, std::map<int, double>>> ReadCurrencyTotals(const
 // from the cards) or a profit-and-loss account.
 bool ItemsCanBeTyped(const ChartAccount& account) { return !account.IsAssetAccount() && !account.IsProfitAndLoss(); }
 
-bool KeptInForeignCurrency(const ChartAccount& account, const QString& baseCurrency) {
-  return !account.currency.trimmed().isEmpty() &&
-         account.currency.trimmed().compare(baseCurrency.trimmed(), Qt::CaseInsensitive) != 0;
-}
-
 // The first of the dimensions whose items' foreign openings do not add up to the account's.
 std::optional<int> FirstDisagreeingCurrency(double account, const std::map<int, double>& items,
                                             const std::vector<int>& dimensions) {
@@ -126,7 +121,7 @@ ItemCheck Check(int period, const QString& only) {
     }
     // The items of an account kept in another currency hold its foreign opening too: each party's
     // dollars are what the exchange adjustment revalues.
-    if (!ItemsCanBeTyped(account) || !KeptInForeignCurrency(account, *base)) continue;
+    if (!ItemsCanBeTyped(account) || !IsOtherCurrency(account.currency, *base)) continue;
     const auto foundCurrency = currencies->find(account.code);
     const double accountCurrency = row == rows->end() ? 0 : NetOf(row->second.currency).qm;
     if (const auto disagreeing = FirstDisagreeingCurrency(

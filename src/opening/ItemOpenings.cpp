@@ -46,8 +46,7 @@ std::optional<bool> KeepsForeignOpenings(const QString& accCode) {
                                            {accCode});
   const auto base = currency ? ReadBaseCurrency() : std::nullopt;
   if (!base) return std::nullopt;
-  const QString code = currency->ToString().trimmed();
-  return !code.isEmpty() && code.compare(base->trimmed(), Qt::CaseInsensitive) != 0;
+  return IsOtherCurrency(currency->ToString(), *base);
 }
 
 QString SubtotalLabel(int dimension) {

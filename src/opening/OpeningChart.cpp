@@ -15,6 +15,11 @@ std::vector<int> ChartAccount::Dimensions() const {
   return dimensions;
 }
 
+bool IsOtherCurrency(const QString& currency, const QString& baseCurrency) {
+  const QString code = currency.trimmed();
+  return !code.isEmpty() && code.compare(baseCurrency.trimmed(), Qt::CaseInsensitive) != 0;
+}
+
 bool ChartAccount::IsAssetAccount() const {
   return code.startsWith(QLatin1String("1501")) || code.startsWith(QLatin1String("1502"));
 }

@@ -31,6 +31,9 @@ struct ChartAccount {
 std::optional<std::vector<ChartAccount>> ReadChart();
 // The set's first currency (the first of TBL_Rate), "" without one; nothing when it could not be read.
 std::optional<QString> ReadBaseCurrency();
+// Whether an account's currency (ACC_BZ) is another than the set's first: its items then keep
+// their foreign openings beside the base ones. An account without a currency is kept in the first.
+bool IsOtherCurrency(const QString& currency, const QString& baseCurrency);
 
 // The same from records already in memory (tests, benchmarks): sorts and marks the leaves.
 std::vector<ChartAccount> MakeChart(std::vector<ChartAccount> accounts);

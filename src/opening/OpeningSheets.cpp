@@ -293,7 +293,7 @@ std::vector<SheetRowFacts> WriteSheetRows(GridModel& grid, SheetKind kind, const
       for (int c : Typed(kind)) grid.SetLocked(CellRange::Cell(r, c), true);
     } else if (kind == SheetKind::Amount && (fact.assetAccount || fact.hasItems)) {
       for (int c : Typed(kind)) grid.SetLocked(CellRange::Cell(r, c), true);
-    } else if (kind == SheetKind::Foreign && fact.hasItems && !fact.assetAccount && !fact.profitAndLoss) {
+    } else if (kind == SheetKind::Foreign && fact.TypedPerItem()) {
       // The items give the base figures and the foreign opening; the foreign movements before the
       // start are the account's own.
       for (int c : {ForeignCol::DebitMove, ForeignCol::CreditMove, ForeignCol::CurOpening, ForeignCol::Opening}) {

@@ -68,6 +68,10 @@ struct SheetRowFacts {
   bool hasItems = false;  // the 核算项目 box is ticked
   bool profitAndLoss = false;
   bool assetAccount = false;
+
+  // Whether the account's openings are typed per item, in the per-item window: a leaf kept by
+  // items, neither an asset account (its figures come from the cards) nor profit and loss.
+  bool TypedPerItem() const { return leaf && hasItems && !assetAccount && !profitAndLoss; }
 };
 
 // One listed account with the figures the sheet shows.

@@ -172,7 +172,7 @@ void frmInitialData::OnDoubleClick(SheetKind kind, int row) {
   const Sheet& sheet = SheetOf(kind);
   if (row < 1 || row > int(sheet.facts.size())) return;
   const Opening::SheetRowFacts& fact = sheet.facts[size_t(row - 1)];
-  if (!fact.hasItems || !fact.leaf || fact.assetAccount || fact.profitAndLoss) return;
+  if (!fact.TypedPerItem()) return;
   if (!ModWindows::HasFactory(QStringLiteral("frmCheckAccountBalance"))) return;
   checkWindowOpen_ = true;
   QWidget* window = nullptr;

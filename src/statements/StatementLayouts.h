@@ -12,15 +12,15 @@ namespace Statements {
 
 // How an account enters a figure.
 enum class Op {
-  Signed,    // balance sheet: the balance on the account's normal side
-  Credit,    // balance sheet: the credit column of the account's own balance row
+  Signed,      // balance sheet: the balance on the account's normal side
+  Credit,      // balance sheet: the credit column of the account's own balance row
   LeafDebit,   // balance sheet: the debit balances of the leaves under the account (its own, if a leaf)
   LeafCredit,  // balance sheet: the credit balances of the leaves under the account (its own, if a leaf)
-  Movement,  // profit statement: the account's own income or expense, signed on its normal side
-  TaxQC,     // tax statement: the opening of the month (or of the year), signed
-  TaxBQ,     // tax statement: the movement, signed
-  TaxYNJ,    // tax statement: the credit movement (the amount that became payable)
-  TaxYIJ,    // tax statement: the debit movement (the amount paid)
+  Movement,    // profit statement: the account's own income or expense, signed on its normal side
+  TaxQC,       // tax statement: the opening of the month (or of the year), signed
+  TaxBQ,       // tax statement: the movement, signed
+  TaxYNJ,      // tax statement: the credit movement (the amount that became payable)
+  TaxYIJ,      // tax statement: the debit movement (the amount paid)
 };
 
 struct Term {

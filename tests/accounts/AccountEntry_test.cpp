@@ -235,6 +235,17 @@ TEST_F(AccountEditorRules, AnAccountWithPostingsKeepsItsItemsAndCurrency) {
         ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table)), 0);
     }
   }
+  // What the account holds cannot be read: the change is refused, and the refusal says so rather
+  // than naming a movement nobody saw.
+  ASSERT_EQ(Database::ExecuteSql(keep), 1);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("CREATE TEMP VIEW TBL_BillDetail AS SELECT 1 AS unreadable")), 0);
+  prompter.Clear();
+  AccountEntry e = kept();
+  e.customer = false;
+  EXPECT_EQ(ModAccountEntry::SaveEntry(e).result, SaveResult::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("科目（1131 - 应收账款）的发生额和余额读取失败，"
+                                                         "不能取消辅助核算或往来业务核算，也不能更改币种或外币核算。")});
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP VIEW temp.TBL_BillDetail")), 0);
 }
 
 // A renamed account and the full names of every account below it are one write: a failure midway

@@ -34,7 +34,7 @@ namespace {
 
 using ModDepreciation::RunResult;
 
-qint64 Cents(double amount) { return std::llround(Amount::Round(amount) * 100); }
+using Amount::Cents;
 
 struct CardSpec {
   QString id;
