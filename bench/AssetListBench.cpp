@@ -12,7 +12,7 @@
 #include "accountsets/AccountWrap.h"
 #include "assets/ui/frmGDZCList.h"
 #include "data/Database.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
 namespace {

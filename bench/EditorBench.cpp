@@ -7,7 +7,7 @@
 
 #include "BenchYear.h"
 #include "data/Database.h"
-#include "vouchers/frmBillNew.h"
+#include "vouchers/ui/frmBillNew.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "BenchYear.h"
 #include "accounts/LeafAccountCache.h"
 #include "accounts/SummaryList.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "vouchers/ui/EditorPopup.h"
 

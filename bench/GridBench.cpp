@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/BlankZeroCells.h"
 #include "report/GridModel.h"
 #include "report/ModExcel.h"

@@ -9,9 +9,9 @@
 
 #include "BenchYear.h"
 #include "data/Database.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "opening/OpeningPeriod.h"
-#include "opening/frmCheckAccountBalance.h"
+#include "opening/ui/frmCheckAccountBalance.h"
 #include "report/GridModel.h"
 
 namespace {

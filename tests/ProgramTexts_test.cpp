@@ -15,7 +15,7 @@ namespace {
 
 TEST(ProgramTexts, NoLatin1LiteralHoldsCharactersBeyondAscii) {
   const QString sources = QDir::cleanPath(ShippedResourcesDir() + QStringLiteral("/../src"));
-  ASSERT_TRUE(QFile::exists(sources + QStringLiteral("/vouchers/frmBillNew.cpp"))) << sources.toStdString();
+  ASSERT_TRUE(QFile::exists(sources + QStringLiteral("/vouchers/ui/frmBillNew.cpp"))) << sources.toStdString();
   // A literal handed to a Latin-1 type, or given the Latin-1 suffix, with a character beyond ASCII.
   static const QRegularExpression latin1(QStringLiteral(
       R"((QLatin1String|QLatin1StringView|QLatin1Char|fromLatin1)\s*\(\s*["']([^"'\\]|\\.)*[^\x{0}-\x{7f}])"

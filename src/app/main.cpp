@@ -5,7 +5,7 @@
 #include "accountsets/WrapOpen.h"
 #include "app/AppState.h"
 #include "app/StartChecks.h"
-#include "app/frmLogon.h"
+#include "app/ui/frmLogon.h"
 #include "app/ui/ProgramLocale.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"

@@ -6,9 +6,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "grid/GridPageRenderer.h"
-#include "grid/PrintDevice.h"
-#include "grid/frmPrintPreview.h"
+#include "grid/ui/GridPageRenderer.h"
+#include "grid/ui/PrintDevice.h"
+#include "grid/ui/frmPrintPreview.h"
 #include "report/GridModel.h"
 
 // The print preview as the window tests meet it: a step run once it is up, and its sheet printed

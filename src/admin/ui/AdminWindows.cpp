@@ -4,7 +4,7 @@
 
 #include "accountsets/WrapOpen.h"
 #include "admin/DriveUpgrade.h"
-#include "admin/frmBackup.h"
+#include "admin/ui/frmBackup.h"
 #include "admin/ui/FrmConfig.h"
 #include "admin/ui/frmDBUpdate.h"
 #include "admin/ui/frmDownload.h"

@@ -14,8 +14,8 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
-#include "grid/FileDialogs.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/FileDialogs.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/UpgradeMode.h"
-#include "app/frmMain.h"
+#include "app/ui/frmMain.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "admin/Users.h"
-#include "app/frmMain.h"
+#include "app/ui/frmMain.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"

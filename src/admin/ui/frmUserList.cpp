@@ -19,7 +19,7 @@
 #include "admin/Users.h"
 #include "admin/ui/frmUserEdit.h"
 #include "app/TabManager.h"
-#include "app/frmLoading.h"
+#include "app/ui/frmLoading.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"
@@ -27,7 +27,7 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "app/ui/WindowHelpers.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 
 namespace ModDialogKeys {
 namespace {

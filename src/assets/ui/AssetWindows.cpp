@@ -3,9 +3,9 @@
 #include <QWidget>
 
 #include "app/ui/WindowRegistry.h"
-#include "assets/frmGDZCJTZJ.h"
-#include "assets/frmGDZCZJDetail.h"
-#include "assets/frmType.h"
+#include "assets/ui/frmGDZCJTZJ.h"
+#include "assets/ui/frmGDZCZJDetail.h"
+#include "assets/ui/frmType.h"
 #include "assets/ui/frmGDZCCut.h"
 #include "assets/ui/frmGDZCEdit.h"
 #include "assets/ui/frmGDZCList.h"

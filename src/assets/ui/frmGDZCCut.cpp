@@ -17,9 +17,9 @@
 #include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
-#include "assets/frmType.h"
+#include "assets/ui/frmType.h"
 #include "data/Messages.h"
-#include "vouchers/frmBillNew.h"
+#include "vouchers/ui/frmBillNew.h"
 
 namespace {
 

@@ -20,14 +20,14 @@
 
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
-#include "accounts/frmAccountSelect.h"
+#include "accounts/ui/frmAccountSelect.h"
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
-#include "assets/frmType.h"
+#include "assets/ui/frmType.h"
 #include "data/DateText.h"
 
 using CardFigures::Box;

@@ -14,7 +14,7 @@
 #include "accounts/AccountLookups.h"
 #include "app/KeyFilters.h"
 #include "app/NumberBox.h"
-#include "assets/frmType.h"
+#include "assets/ui/frmType.h"
 #include "assets/ui/frmGDZCEdit.h"
 #include "data/Messages.h"
 

@@ -17,7 +17,7 @@
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/Messages.h"
-#include "vouchers/frmBillNew.h"
+#include "vouchers/ui/frmBillNew.h"
 
 using CardFigures::Box;
 

@@ -19,7 +19,7 @@
 #include "assets/ui/AssetWindows.h"
 #include "assets/ui/frmGDZCCut.h"
 #include "data/Messages.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
 

@@ -2,14 +2,14 @@
 
 #include "app/ui/WindowRegistry.h"
 #include "auxiliary/ui/frmAssistanceSearch.h"
-#include "auxiliary/frmAssistance.h"
+#include "auxiliary/ui/frmAssistance.h"
 #include "auxiliary/ui/frmBehoveBill.h"
 #include "auxiliary/ui/frmCurrentAccountReport.h"
 #include "auxiliary/ui/frmCurrentAccountReportSel.h"
 #include "auxiliary/ui/frmWLCSH.h"
 #include "auxiliary/ui/frmWLCheckDetail.h"
 #include "auxiliary/ui/frmWLCheckSearch.h"
-#include "vouchers/frmAssistantCheck.h"
+#include "vouchers/ui/frmAssistantCheck.h"
 
 namespace ModAuxiliaryWindows {
 

@@ -8,8 +8,8 @@
 #include "auxiliary/ui/frmAssistanceSearch.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
-#include "grid/ModPrintReport.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/ModPrintReport.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
 namespace {

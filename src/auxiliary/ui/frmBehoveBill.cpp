@@ -10,18 +10,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/frmMain.h"
+#include "app/ui/frmMain.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
-#include "grid/ModPrintReport.h"
-#include "grid/SpreadGrid.h"
-#include "masterdata/frmClerkSelect.h"
-#include "masterdata/frmCustomerSelect.h"
-#include "masterdata/frmDepartmentSelect.h"
-#include "masterdata/frmProjectSelect.h"
+#include "grid/ui/ModPrintReport.h"
+#include "grid/ui/SpreadGrid.h"
+#include "masterdata/ui/frmClerkSelect.h"
+#include "masterdata/ui/frmCustomerSelect.h"
+#include "masterdata/ui/frmDepartmentSelect.h"
+#include "masterdata/ui/frmProjectSelect.h"
 #include "report/GridLayout.h"
 #include "report/GridModel.h"
 

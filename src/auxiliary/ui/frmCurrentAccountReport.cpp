@@ -14,8 +14,8 @@
 #include "auxiliary/OpenItems.h"
 #include "auxiliary/ui/frmCurrentAccountReportSel.h"
 #include "data/Messages.h"
-#include "grid/ModPrintReport.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/ModPrintReport.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "vouchers/BillStore.h"
 

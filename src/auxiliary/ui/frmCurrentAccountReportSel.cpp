@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "accounts/frmAccountSelect.h"
+#include "accounts/ui/frmAccountSelect.h"
 #include "accountsets/AccountWrap.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
@@ -22,10 +22,10 @@
 #include "auxiliary/Statement.h"
 #include "auxiliary/ui/frmCurrentAccountReport.h"
 #include "data/Messages.h"
-#include "masterdata/frmClerkSelect.h"
-#include "masterdata/frmCustomerSelect.h"
-#include "masterdata/frmDepartmentSelect.h"
-#include "masterdata/frmProjectSelect.h"
+#include "masterdata/ui/frmClerkSelect.h"
+#include "masterdata/ui/frmCustomerSelect.h"
+#include "masterdata/ui/frmDepartmentSelect.h"
+#include "masterdata/ui/frmProjectSelect.h"
 #include "masterdata/ui/RestrictedEdit.h"
 #include "platform/Clock.h"
 

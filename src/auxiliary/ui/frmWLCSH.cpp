@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "accounts/ClsAccount.h"
-#include "accounts/frmAccountSelect.h"
+#include "accounts/ui/frmAccountSelect.h"
 #include "accountsets/AccountWrap.h"
 #include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
@@ -20,11 +20,11 @@
 #include "auxiliary/ui/frmBehoveBill.h"
 #include "data/Amount.h"
 #include "data/Messages.h"
-#include "grid/SpreadGrid.h"
-#include "masterdata/frmClerkSelect.h"
-#include "masterdata/frmCustomerSelect.h"
-#include "masterdata/frmDepartmentSelect.h"
-#include "masterdata/frmProjectSelect.h"
+#include "grid/ui/SpreadGrid.h"
+#include "masterdata/ui/frmClerkSelect.h"
+#include "masterdata/ui/frmCustomerSelect.h"
+#include "masterdata/ui/frmDepartmentSelect.h"
+#include "masterdata/ui/frmProjectSelect.h"
 #include "report/GridModel.h"
 
 namespace WLCSHCol = ModItemLedger::InitialCol;

@@ -12,13 +12,13 @@
 
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
-#include "app/frmMain.h"
+#include "app/ui/frmMain.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "auxiliary/ui/frmWLCheckSearch.h"
 #include "data/Messages.h"
-#include "grid/ModPrintReport.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/ModPrintReport.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "accounts/AccountLookups.h"
-#include "accounts/frmAccountSelect.h"
+#include "accounts/ui/frmAccountSelect.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"
@@ -18,10 +18,10 @@
 #include "auxiliary/Dimensions.h"
 #include "auxiliary/ui/frmWLCheckDetail.h"
 #include "data/Messages.h"
-#include "masterdata/frmClerkSelect.h"
-#include "masterdata/frmCustomerSelect.h"
-#include "masterdata/frmDepartmentSelect.h"
-#include "masterdata/frmProjectSelect.h"
+#include "masterdata/ui/frmClerkSelect.h"
+#include "masterdata/ui/frmCustomerSelect.h"
+#include "masterdata/ui/frmDepartmentSelect.h"
+#include "masterdata/ui/frmProjectSelect.h"
 #include "masterdata/ui/RestrictedEdit.h"
 
 namespace {

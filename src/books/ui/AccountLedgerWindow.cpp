@@ -5,8 +5,8 @@
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
 #include "books/BookQueries.h"
-#include "books/frmDetailSearch.h"
-#include "grid/SpreadGrid.h"
+#include "books/ui/frmDetailSearch.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
 AccountLedgerWindow::AccountLedgerWindow(const QString& formName, const QString& caption,

@@ -12,14 +12,14 @@
 #include <exception>
 
 #include "app/TabManager.h"
-#include "app/frmLoading.h"
+#include "app/ui/frmLoading.h"
 #include "app/ui/Paper.h"
 #include "app/ui/WaitCursor.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
-#include "grid/ModPrintReport.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/ModPrintReport.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
 

@@ -1,12 +1,12 @@
 #include "books/ui/BookWindows.h"
 
 #include "app/ui/WindowRegistry.h"
-#include "books/frmBankBill.h"
-#include "books/frmBankBillInit.h"
-#include "books/frmDetailSearch.h"
-#include "books/frmGenLedSearch.h"
-#include "books/frmRestSearch.h"
-#include "books/frmTrialBalanceSearch.h"
+#include "books/ui/frmBankBill.h"
+#include "books/ui/frmBankBillInit.h"
+#include "books/ui/frmDetailSearch.h"
+#include "books/ui/frmGenLedSearch.h"
+#include "books/ui/frmRestSearch.h"
+#include "books/ui/frmTrialBalanceSearch.h"
 
 namespace ModBookWindows {
 

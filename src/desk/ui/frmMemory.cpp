@@ -17,7 +17,7 @@
 #include "data/DateText.h"
 #include "desk/Memos.h"
 #include "desk/ui/frmMemoryEdit.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
 frmMemory::frmMemory(QWidget* parent) : QWidget(parent) {

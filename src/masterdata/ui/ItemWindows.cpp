@@ -1,12 +1,12 @@
 #include "masterdata/ui/ItemWindows.h"
 
 #include "app/ui/WindowRegistry.h"
-#include "masterdata/frmClerkSelect.h"
-#include "masterdata/frmClerkShow.h"
-#include "masterdata/frmCustomerInfo.h"
-#include "masterdata/frmCustomerSelect.h"
-#include "masterdata/frmDepartmentInfo.h"
-#include "masterdata/frmDepartmentSelect.h"
+#include "masterdata/ui/frmClerkSelect.h"
+#include "masterdata/ui/frmClerkShow.h"
+#include "masterdata/ui/frmCustomerInfo.h"
+#include "masterdata/ui/frmCustomerSelect.h"
+#include "masterdata/ui/frmDepartmentInfo.h"
+#include "masterdata/ui/frmDepartmentSelect.h"
 
 namespace ModItemWindows {
 

@@ -1,11 +1,11 @@
 #include "masterdata/ui/RateProjectWindows.h"
 
 #include "app/ui/WindowRegistry.h"
-#include "masterdata/frmProjectEdit.h"
-#include "masterdata/frmProjectSelect.h"
-#include "masterdata/frmProjectShow.h"
-#include "masterdata/frmRateEdit.h"
-#include "masterdata/frmRateShow.h"
+#include "masterdata/ui/frmProjectEdit.h"
+#include "masterdata/ui/frmProjectSelect.h"
+#include "masterdata/ui/frmProjectShow.h"
+#include "masterdata/ui/frmRateEdit.h"
+#include "masterdata/ui/frmRateShow.h"
 
 namespace ModRateProjectWindows {
 

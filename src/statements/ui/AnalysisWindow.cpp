@@ -2,7 +2,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "app/ui/WindowRegistry.h"
-#include "statements/frmAccountReceivableSearch.h"
+#include "statements/ui/frmAccountReceivableSearch.h"
 
 AnalysisWindow::AnalysisWindow(const Analyses::Query& query, QWidget* parent)
     : BookWindow(Analyses::SpecOf(query.kind).Window, Analyses::SpecOf(query.kind).Title,

@@ -1,11 +1,11 @@
 #include "statements/ui/StatementWindow.h"
 
 #include "accountsets/AccountWrap.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "statements/BalanceSheet.h"
 #include "statements/ProfitStatement.h"
 #include "statements/TaxStatement.h"
-#include "statements/frmFinanceReport.h"
+#include "statements/ui/frmFinanceReport.h"
 
 using Statements::Statement;
 

@@ -1,12 +1,12 @@
 #include "statements/ui/StatementWindows.h"
 
 #include "app/ui/WindowRegistry.h"
-#include "statements/frmAccountReceivableSearch.h"
-#include "statements/frmAsset.h"
-#include "statements/frmFinanceReport.h"
-#include "statements/frmReport.h"
-#include "statements/frmShouldTax.h"
-#include "statements/frmprofit.h"
+#include "statements/ui/frmAccountReceivableSearch.h"
+#include "statements/ui/frmAsset.h"
+#include "statements/ui/frmFinanceReport.h"
+#include "statements/ui/frmReport.h"
+#include "statements/ui/frmShouldTax.h"
+#include "statements/ui/frmprofit.h"
 
 namespace ModStatementWindows {
 

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/AccountLookups.h"
-#include "accounts/frmAccountSelect.h"
+#include "accounts/ui/frmAccountSelect.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
 #include "app/ui/TypingLimit.h"

@@ -1,7 +1,7 @@
 #include "transfers/ui/TransferWindows.h"
 
 #include "app/ui/WindowRegistry.h"
-#include "transfers/frmAutoBill.h"
+#include "transfers/ui/frmAutoBill.h"
 
 namespace ModTransferWindows {
 

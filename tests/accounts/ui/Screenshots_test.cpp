@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "accounts/LeafAccountCache.h"
-#include "accounts/frmAccountInput.h"
-#include "accounts/frmAccountSearch.h"
-#include "accounts/frmAccountSelect.h"
-#include "accounts/frmAccountantEdit.h"
-#include "accounts/frmAccountantInfo.h"
-#include "accounts/frmSummaryInput.h"
+#include "accounts/ui/frmAccountInput.h"
+#include "accounts/ui/frmAccountSearch.h"
+#include "accounts/ui/frmAccountSelect.h"
+#include "accounts/ui/frmAccountantEdit.h"
+#include "accounts/ui/frmAccountantInfo.h"
+#include "accounts/ui/frmSummaryInput.h"
 #include "app/ui/AppWindows.h"
 #include "../ChartFixture.h"
 

@@ -11,7 +11,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Messages.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
 namespace {

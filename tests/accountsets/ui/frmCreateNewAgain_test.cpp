@@ -12,7 +12,7 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapOpen.h"
-#include "accountsets/frmCreateNew.h"
+#include "accountsets/ui/frmCreateNew.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "platform/ui/QtPrompter.h"

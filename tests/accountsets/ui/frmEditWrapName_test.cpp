@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "accountsets/AccountWrap.h"
-#include "accountsets/frmEditWrapName.h"
+#include "accountsets/ui/frmEditWrapName.h"
 #include "accountsets/WrapFiles.h"
 #include "support/AccountSetFolder.h"
 

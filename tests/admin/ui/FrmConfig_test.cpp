@@ -18,8 +18,8 @@
 
 #include "../ConfigRows.h"
 #include "admin/ui/FrmConfig.h"
-#include "app/frmLogon.h"
-#include "app/frmMain.h"
+#include "app/ui/frmLogon.h"
+#include "app/ui/frmMain.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"

@@ -16,8 +16,8 @@
 
 #include "accountsets/AccountWrap.h"
 #include "admin/Backup.h"
-#include "admin/frmBackup.h"
-#include "app/frmSystem.h"
+#include "admin/ui/frmBackup.h"
+#include "app/ui/frmSystem.h"
 #include "platform/ui/QtPrompter.h"
 #include "report/DesktopPorts.h"
 #include "vouchers/ui/BillEditorFixture.h"

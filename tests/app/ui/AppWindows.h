@@ -7,8 +7,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/frmLogon.h"
-#include "app/frmMain.h"
+#include "app/ui/frmLogon.h"
+#include "app/ui/frmMain.h"
 #include "app/ui/WindowRegistry.h"
 
 // Helpers of the window tests of the start-up and the main window.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/frmLogon.h"
-#include "app/frmMain.h"
+#include "app/ui/frmLogon.h"
+#include "app/ui/frmMain.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"

@@ -17,7 +17,7 @@
 
 #include "app/ui/AppWindows.h"
 #include "app/ui/ProgramLocale.h"
-#include "grid/DesktopServices.h"
+#include "grid/ui/DesktopServices.h"
 #include "report/DesktopPorts.h"
 
 namespace {

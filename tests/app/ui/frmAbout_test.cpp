@@ -4,8 +4,8 @@
 
 #include "AppWindows.h"
 #include "app/Version.h"
-#include "app/frmAbout.h"
-#include "app/frmLoading.h"
+#include "app/ui/frmAbout.h"
+#include "app/ui/frmLoading.h"
 #include "app/ui/WindowHelpers.h"
 #include "support/AppTestFolder.h"
 

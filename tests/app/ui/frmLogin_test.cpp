@@ -10,7 +10,7 @@
 
 #include "AppWindows.h"
 #include "app/StartChecks.h"
-#include "app/frmLogin.h"
+#include "app/ui/frmLogin.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"

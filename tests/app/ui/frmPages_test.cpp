@@ -6,8 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/frmBook.h"
-#include "app/frmSystem.h"
+#include "app/ui/frmBook.h"
+#include "app/ui/frmSystem.h"
 #include "app/ui/MainCommands.h"
 #include "app/ui/MenuFocus.h"
 #include "app/ui/WindowRegistry.h"

@@ -7,7 +7,7 @@
 
 #include "AppWindows.h"
 #include "app/PasswordChange.h"
-#include "app/frmPasswordEdit.h"
+#include "app/ui/frmPasswordEdit.h"
 #include "data/User.h"
 #include "support/AppTestFolder.h"
 

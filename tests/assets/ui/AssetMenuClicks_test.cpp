@@ -6,7 +6,7 @@
 #include <QMenuBar>
 
 #include "books/ui/BookWindowFixture.h"
-#include "statements/frmFinanceReport.h"
+#include "statements/ui/frmFinanceReport.h"
 
 namespace {
 

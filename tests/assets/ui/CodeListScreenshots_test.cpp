@@ -7,7 +7,7 @@
 
 #include "app/ui/AppWindows.h"
 #include "assets/CommonKind.h"
-#include "assets/frmType.h"
+#include "assets/ui/frmType.h"
 #include "assets/ui/KindEditDialog.h"
 #include "support/TempProgramFolder.h"
 

@@ -4,8 +4,8 @@
 #include <QLabel>
 
 #include "assets/GLInfo.h"
-#include "assets/frmGDZCJTZJ.h"
-#include "assets/frmGDZCZJDetail.h"
+#include "assets/ui/frmGDZCJTZJ.h"
+#include "assets/ui/frmGDZCZJDetail.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 // The editor's set (星光 2009, current period 1) with three cards depreciating in January:

@@ -18,7 +18,7 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "assets/CommonKind.h"
-#include "assets/frmType.h"
+#include "assets/ui/frmType.h"
 #include "assets/ui/AssetWindows.h"
 #include "assets/ui/KindEditDialog.h"
 #include "data/Database.h"

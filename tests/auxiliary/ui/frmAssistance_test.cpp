@@ -10,7 +10,7 @@
 
 #include "app/ui/AppWindows.h"
 #include "auxiliary/Dimensions.h"
-#include "auxiliary/frmAssistance.h"
+#include "auxiliary/ui/frmAssistance.h"
 #include "auxiliary/ui/frmAssistanceSearch.h"
 #include "report/DesktopPorts.h"
 #include "report/GridModel.h"

@@ -9,9 +9,9 @@
 
 #include "app/ui/AppWindows.h"
 #include "auxiliary/ui/frmBehoveBill.h"
-#include "grid/PrintDevice.h"
-#include "grid/SpreadGrid.h"
-#include "grid/frmPrintPreview.h"
+#include "grid/ui/PrintDevice.h"
+#include "grid/ui/SpreadGrid.h"
+#include "grid/ui/frmPrintPreview.h"
 #include "support/PdfText.h"
 #include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"

@@ -8,8 +8,8 @@
 
 #include "auxiliary/ui/frmCurrentAccountReport.h"
 #include "auxiliary/ui/frmCurrentAccountReportSel.h"
-#include "grid/PrintDevice.h"
-#include "grid/frmPrintPreview.h"
+#include "grid/ui/PrintDevice.h"
+#include "grid/ui/frmPrintPreview.h"
 #include "report/DesktopPorts.h"
 #include "report/GridModel.h"
 #include "report/XlsxReader.h"

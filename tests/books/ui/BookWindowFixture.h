@@ -10,10 +10,10 @@
 
 #include "books/ui/BookQueryDialog.h"
 #include "books/ui/BookWindow.h"
-#include "grid/PrintDevice.h"
+#include "grid/ui/PrintDevice.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
-#include "grid/frmPrintPreview.h"
+#include "grid/ui/frmPrintPreview.h"
 #include "periodend/MonthClose.h"
 #include "report/DesktopPorts.h"
 #include "support/PdfText.h"

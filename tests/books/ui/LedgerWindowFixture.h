@@ -5,10 +5,10 @@
 #include <QRadioButton>
 
 #include "BookWindowFixture.h"
-#include "books/frmCurrency.h"
-#include "books/frmDetail.h"
-#include "books/frmDetailSearch.h"
-#include "books/frmQuantity.h"
+#include "books/ui/frmCurrency.h"
+#include "books/ui/frmDetail.h"
+#include "books/ui/frmDetailSearch.h"
+#include "books/ui/frmQuantity.h"
 
 // The voucher-query set (January open) with the ledger query dialog reached from the main menu.
 class LedgerWindowFixture : public BookWindowFixture {

@@ -21,7 +21,7 @@
 #include "desk/ui/frmMemory.h"
 #include "desk/ui/frmMemoryEdit.h"
 #include "desk/ui/frmMemoryShow.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "platform/Clock.h"
 #include "report/GridModel.h"
 

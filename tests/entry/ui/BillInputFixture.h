@@ -7,7 +7,7 @@
 
 #include "app/ui/MainCommands.h"
 #include "entry/Service.h"
-#include "entry/frmBillInput.h"
+#include "entry/ui/frmBillInput.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 // The editor's set (星光 2009, one voucher type 记账, current period 1) with three businesses:

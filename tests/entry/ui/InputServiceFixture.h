@@ -9,7 +9,7 @@
 
 #include "entry/Service.h"
 #include "entry/ServiceEntryGrid.h"
-#include "entry/frmInputService.h"
+#include "entry/ui/frmInputService.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 // The editor's set (星光 2009, one voucher type 记账, current period 1) with three businesses:

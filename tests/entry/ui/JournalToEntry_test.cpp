@@ -6,8 +6,8 @@
 
 #include "InputServiceFixture.h"
 #include "app/ui/MainCommands.h"
-#include "entry/frmServiceList.h"
-#include "grid/SpreadGrid.h"
+#include "entry/ui/frmServiceList.h"
+#include "grid/ui/SpreadGrid.h"
 
 namespace {
 

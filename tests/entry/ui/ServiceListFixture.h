@@ -5,7 +5,7 @@
 #include "app/ui/MainCommands.h"
 #include "entry/Service.h"
 #include "entry/ServiceJournal.h"
-#include "entry/frmServiceList.h"
+#include "entry/ui/frmServiceList.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 // The editor's set (星光 2009) with periods 1 and 2 closed, so the current period is March; the

@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "accounts/frmAccountSelect.h"
+#include "accounts/ui/frmAccountSelect.h"
 #include "app/ui/WindowHelpers.h"
 #include "entry/Service.h"
 #include "entry/ServiceChecks.h"
-#include "entry/frmServiceEdit.h"
-#include "entry/frmServiceInfo.h"
+#include "entry/ui/frmServiceEdit.h"
+#include "entry/ui/frmServiceInfo.h"
 #include "report/DesktopPorts.h"
 #include "vouchers/ui/BillEditorFixture.h"
 

@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 
 #include "entry/TemplateSamples.h"
-#include "entry/frmBillSimple.h"
+#include "entry/ui/frmBillSimple.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 // The editor's set (星光 2009, current period 1) keeping vouchers of the three types 收, 付, 转,

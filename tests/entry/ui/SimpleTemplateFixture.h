@@ -7,8 +7,8 @@
 #include <QTabBar>
 
 #include "entry/TemplateSamples.h"
-#include "entry/frmSummary.h"
-#include "entry/frmSummaryUpdate.h"
+#include "entry/ui/frmSummary.h"
+#include "entry/ui/frmSummaryUpdate.h"
 #include "entry/ui/TemplateWindowFixture.h"
 
 // The main window over 星光 2009 (standard chart: 1001 现金, 1002 银行存款, 5502 管理费用 with its

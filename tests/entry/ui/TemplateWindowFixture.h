@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QTreeWidget>
 
-#include "accounts/frmAccountSelect.h"
+#include "accounts/ui/frmAccountSelect.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 // The steps the template windows' tests share: a button pressed as the user presses it, and the

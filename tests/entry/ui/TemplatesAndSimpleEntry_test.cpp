@@ -5,8 +5,8 @@
 #include <QTableView>
 
 #include "SimpleEntryWindowFixture.h"
-#include "entry/frmSummary.h"
-#include "entry/frmSummaryUpdate.h"
+#include "entry/ui/frmSummary.h"
+#include "entry/ui/frmSummaryUpdate.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "entry/TemplateSamples.h"
-#include "entry/frmSummaryInfo.h"
-#include "entry/frmSummarySelect.h"
+#include "entry/ui/frmSummaryInfo.h"
+#include "entry/ui/frmSummarySelect.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 // The voucher editor's set with the main window up, and in place of the voucher template editor a

@@ -9,7 +9,7 @@
 #include "entry/ClsSummary.h"
 #include "entry/SummaryStore.h"
 #include "entry/TemplateSamples.h"
-#include "entry/frmSummaryEdit.h"
+#include "entry/ui/frmSummaryEdit.h"
 #include "entry/ui/SummaryAccountSheet.h"
 #include "entry/ui/TemplateWindowFixture.h"
 

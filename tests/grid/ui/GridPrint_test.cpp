@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "grid/GridPageRenderer.h"
-#include "grid/PdfPrintJob.h"
-#include "grid/PrintDevice.h"
+#include "grid/ui/GridPageRenderer.h"
+#include "grid/ui/PdfPrintJob.h"
+#include "grid/ui/PrintDevice.h"
 #include "report/GridLayout.h"
 #include "report/GridModel.h"
 #include "report/ReportPrintStyle.h"

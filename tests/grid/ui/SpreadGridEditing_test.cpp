@@ -10,7 +10,7 @@
 #include <optional>
 #include <gtest/gtest.h>
 
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
 using Grid::CellRange;

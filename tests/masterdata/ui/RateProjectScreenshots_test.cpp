@@ -9,11 +9,11 @@
 
 #include "accounts/ChartFixture.h"
 #include "app/ui/AppWindows.h"
-#include "masterdata/frmProjectEdit.h"
-#include "masterdata/frmProjectSelect.h"
-#include "masterdata/frmProjectShow.h"
-#include "masterdata/frmRateEdit.h"
-#include "masterdata/frmRateShow.h"
+#include "masterdata/ui/frmProjectEdit.h"
+#include "masterdata/ui/frmProjectSelect.h"
+#include "masterdata/ui/frmProjectShow.h"
+#include "masterdata/ui/frmRateEdit.h"
+#include "masterdata/ui/frmRateShow.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "accounts/ClsAccount.h"
 #include "app/ui/AppWindows.h"
-#include "masterdata/frmAssistantInput.h"
-#include "masterdata/frmClerkEdit.h"
-#include "masterdata/frmCustomerEdit.h"
-#include "masterdata/frmCustomerInfo.h"
-#include "masterdata/frmCustomerSelect.h"
-#include "masterdata/frmDepartmentEdit.h"
-#include "masterdata/frmDepartmentInfo.h"
+#include "masterdata/ui/frmAssistantInput.h"
+#include "masterdata/ui/frmClerkEdit.h"
+#include "masterdata/ui/frmCustomerEdit.h"
+#include "masterdata/ui/frmCustomerInfo.h"
+#include "masterdata/ui/frmCustomerSelect.h"
+#include "masterdata/ui/frmDepartmentEdit.h"
+#include "masterdata/ui/frmDepartmentInfo.h"
 #include "../ItemFixture.h"
 
 namespace {

@@ -18,11 +18,11 @@
 
 #include "accounts/ChartFixture.h"
 #include "app/ui/AppWindows.h"
-#include "masterdata/frmClerkShow.h"
-#include "masterdata/frmCustomerInfo.h"
-#include "masterdata/frmDepartmentInfo.h"
-#include "masterdata/frmProjectShow.h"
-#include "masterdata/frmRateShow.h"
+#include "masterdata/ui/frmClerkShow.h"
+#include "masterdata/ui/frmCustomerInfo.h"
+#include "masterdata/ui/frmDepartmentInfo.h"
+#include "masterdata/ui/frmProjectShow.h"
+#include "masterdata/ui/frmRateShow.h"
 #include "masterdata/ui/ItemWidgets.h"
 #include "ModalSteps.h"
 

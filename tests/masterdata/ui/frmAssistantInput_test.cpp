@@ -10,7 +10,7 @@
 
 #include "ItemWindowsHelpers.h"
 #include "accounts/ClsAccount.h"
-#include "masterdata/frmAssistantInput.h"
+#include "masterdata/ui/frmAssistantInput.h"
 #include "report/GridModel.h"
 #include "../ItemFixture.h"
 

@@ -7,9 +7,9 @@
 
 #include "ItemWindowsHelpers.h"
 #include "data/Database.h"
-#include "masterdata/frmClerkSelect.h"
-#include "masterdata/frmCustomerSelect.h"
-#include "masterdata/frmDepartmentSelect.h"
+#include "masterdata/ui/frmClerkSelect.h"
+#include "masterdata/ui/frmCustomerSelect.h"
+#include "masterdata/ui/frmDepartmentSelect.h"
 #include "../ItemFixture.h"
 
 namespace {

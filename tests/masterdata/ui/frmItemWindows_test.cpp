@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "ItemWindowsHelpers.h"
-#include "accountsets/frmAccountWrapInfo.h"
-#include "app/frmMain.h"
+#include "accountsets/ui/frmAccountWrapInfo.h"
+#include "app/ui/frmMain.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainCommands.h"
 #include "app/ui/Skin.h"
@@ -17,12 +17,12 @@
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "masterdata/ModClerk.h"
-#include "masterdata/frmClerkEdit.h"
-#include "masterdata/frmClerkShow.h"
-#include "masterdata/frmCustomerEdit.h"
-#include "masterdata/frmCustomerInfo.h"
-#include "masterdata/frmDepartmentEdit.h"
-#include "masterdata/frmDepartmentInfo.h"
+#include "masterdata/ui/frmClerkEdit.h"
+#include "masterdata/ui/frmClerkShow.h"
+#include "masterdata/ui/frmCustomerEdit.h"
+#include "masterdata/ui/frmCustomerInfo.h"
+#include "masterdata/ui/frmDepartmentEdit.h"
+#include "masterdata/ui/frmDepartmentInfo.h"
 #include "support/AppTestFolder.h"
 
 namespace {

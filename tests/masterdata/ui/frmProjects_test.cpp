@@ -7,9 +7,9 @@
 
 #include "accounts/ChartFixture.h"
 #include "accounts/ui/AccountWidgets.h"
-#include "masterdata/frmProjectEdit.h"
-#include "masterdata/frmProjectSelect.h"
-#include "masterdata/frmProjectShow.h"
+#include "masterdata/ui/frmProjectEdit.h"
+#include "masterdata/ui/frmProjectSelect.h"
+#include "masterdata/ui/frmProjectShow.h"
 #include "ModalSteps.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "accounts/ChartFixture.h"
-#include "masterdata/frmRateEdit.h"
-#include "masterdata/frmRateShow.h"
+#include "masterdata/ui/frmRateEdit.h"
+#include "masterdata/ui/frmRateShow.h"
 #include "ModalSteps.h"
 
 namespace {

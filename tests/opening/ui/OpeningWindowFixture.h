@@ -10,15 +10,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/frmLogon.h"
-#include "app/frmMain.h"
+#include "app/ui/frmLogon.h"
+#include "app/ui/frmMain.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
-#include "grid/SpreadGrid.h"
-#include "opening/frmInitialData.h"
+#include "grid/ui/SpreadGrid.h"
+#include "opening/ui/frmInitialData.h"
 #include "report/GridModel.h"
 #include "support/AppTestFolder.h"
 

@@ -9,7 +9,7 @@
 #include "data/Messages.h"
 #include "platform/ui/QtPrompter.h"
 #include "assets/GLInfo.h"
-#include "opening/frmInitialSelect.h"
+#include "opening/ui/frmInitialSelect.h"
 
 namespace {
 

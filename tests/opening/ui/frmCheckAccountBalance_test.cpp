@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "OpeningWindowFixture.h"
-#include "opening/frmCheckAccountBalance.h"
+#include "opening/ui/frmCheckAccountBalance.h"
 
 namespace {
 

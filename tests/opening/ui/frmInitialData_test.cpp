@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 
 #include "OpeningWindowFixture.h"
-#include "grid/PrintDevice.h"
-#include "grid/frmPrintPreview.h"
+#include "grid/ui/PrintDevice.h"
+#include "grid/ui/frmPrintPreview.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
 #include "app/TabManager.h"

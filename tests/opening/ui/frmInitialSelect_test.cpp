@@ -3,7 +3,7 @@
 #include <QRadioButton>
 
 #include "OpeningWindowFixture.h"
-#include "opening/frmInitialSelect.h"
+#include "opening/ui/frmInitialSelect.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "accountsets/AccountWrap.h"
 #include "data/Messages.h"
 #include "opening/EndInitialisation.h"
-#include "opening/frmInitial.h"
+#include "opening/ui/frmInitial.h"
 
 namespace {
 

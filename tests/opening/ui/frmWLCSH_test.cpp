@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "OpeningWindowFixture.h"
-#include "accounts/frmAccountSelect.h"
+#include "accounts/ui/frmAccountSelect.h"
 #include "auxiliary/ui/frmBehoveBill.h"
 #include "auxiliary/ui/frmWLCSH.h"
-#include "masterdata/frmCustomerSelect.h"
+#include "masterdata/ui/frmCustomerSelect.h"
 
 namespace {
 

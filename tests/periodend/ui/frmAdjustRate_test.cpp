@@ -7,7 +7,7 @@
 #include <QTableWidget>
 
 #include "data/Recordset.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ui/BillEditorFixture.h"

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QLabel>
 
-#include "app/frmBook.h"
+#include "app/ui/frmBook.h"
 #include "app/ui/MainCommands.h"
 #include "data/ProgramFolder.h"
 #include "platform/Clock.h"

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
-#include "app/frmBook.h"
+#include "app/ui/frmBook.h"
 
 #include "platform/Clock.h"
 #include "vouchers/ui/BillEditorFixture.h"

@@ -10,8 +10,8 @@
 #include "app/ui/WindowHelpers.h"
 #include "books/ui/BookWindowFixture.h"
 #include "periodend/MonthClose.h"
-#include "statements/frmAccountReceivableSearch.h"
-#include "vouchers/frmBillCheck.h"
+#include "statements/ui/frmAccountReceivableSearch.h"
+#include "vouchers/ui/frmBillCheck.h"
 
 namespace {
 

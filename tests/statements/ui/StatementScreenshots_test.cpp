@@ -8,8 +8,8 @@
 #include "app/ui/AppWindows.h"
 #include "books/ui/BookWindowFixture.h"
 #include "periodend/MonthClose.h"
-#include "statements/frmAccountReceivableSearch.h"
-#include "statements/frmFinanceReport.h"
+#include "statements/ui/frmAccountReceivableSearch.h"
+#include "statements/ui/frmFinanceReport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "books/ui/BookWindowFixture.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
-#include "statements/frmAccountReceivableSearch.h"
+#include "statements/ui/frmAccountReceivableSearch.h"
 #include "statements/ui/AnalysisWindow.h"
 
 namespace {

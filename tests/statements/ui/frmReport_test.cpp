@@ -20,7 +20,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Messages.h"
-#include "statements/frmReport.h"
+#include "statements/ui/frmReport.h"
 #include "support/AppTestFolder.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "app/ui/AppWindows.h"
 #include "books/ui/BookWindowFixture.h"
 #include "data/Messages.h"
-#include "grid/PrintDevice.h"
+#include "grid/ui/PrintDevice.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
-#include "statements/frmAsset.h"
-#include "statements/frmFinanceReport.h"
+#include "statements/ui/frmAsset.h"
+#include "statements/ui/frmFinanceReport.h"
 
 namespace {
 

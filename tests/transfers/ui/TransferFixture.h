@@ -11,9 +11,9 @@
 #include "app/ui/AppWindows.h"
 #include "transfers/AutoBillStore.h"
 #include "transfers/SchemeChecks.h"
-#include "transfers/frmAutoBill.h"
-#include "transfers/frmAutoBillEdit.h"
-#include "accounts/frmAccountSelect.h"
+#include "transfers/ui/frmAutoBill.h"
+#include "transfers/ui/frmAutoBillEdit.h"
+#include "accounts/ui/frmAccountSelect.h"
 #include "transfers/ui/FrmFormula.h"
 #include "vouchers/ui/BillEditorFixture.h"
 

@@ -19,19 +19,19 @@
 
 #include "accounts/AccountLookups.h"
 #include "accounts/LeafAccountCache.h"
-#include "app/frmLogon.h"
-#include "app/frmMain.h"
+#include "app/ui/frmLogon.h"
+#include "app/ui/frmMain.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "support/AppTestFolder.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/ModBill.h"
-#include "vouchers/frmBillNew.h"
+#include "vouchers/ui/frmBillNew.h"
 
 // The main window over the set 星光 2009 (one voucher type, 记账; current period 1), logged on as
 // 主管, with 550204 办公费 kept by department and the department 01 财务部.

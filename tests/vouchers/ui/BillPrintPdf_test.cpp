@@ -13,8 +13,8 @@
 #include <tuple>
 
 #include "data/Database.h"
-#include "grid/GridPageRenderer.h"
-#include "grid/PrintDevice.h"
+#include "grid/ui/GridPageRenderer.h"
+#include "grid/ui/PrintDevice.h"
 #include "report/GridModel.h"
 #include "support/OpenSet.h"
 #include "support/PdfText.h"

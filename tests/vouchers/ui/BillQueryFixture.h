@@ -6,8 +6,8 @@
 
 #include "BillEditorFixture.h"
 #include "vouchers/BillResultGrid.h"
-#include "vouchers/frmBillCheck.h"
-#include "vouchers/frmBillSearch.h"
+#include "vouchers/ui/frmBillCheck.h"
+#include "vouchers/ui/frmBillSearch.h"
 
 // The editor's set with vouchers of January and February to query (all of type 记账):
 //   记账-1  Jan 10  1001 100 / 1002 100                       提取现金

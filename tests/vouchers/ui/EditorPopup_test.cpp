@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/LeafAccountCache.h"
-#include "grid/SpreadGrid.h"
+#include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "support/TempProgramFolder.h"
 #include "vouchers/ui/EditorPopup.h"

@@ -12,7 +12,7 @@
 #include "accounts/ClsAccount.h"
 #include "app/ui/AppWindows.h"
 #include "masterdata/ui/ItemWindowsHelpers.h"
-#include "vouchers/frmAssistantCheck.h"
+#include "vouchers/ui/frmAssistantCheck.h"
 #include "../LineDetailFixture.h"
 
 namespace {

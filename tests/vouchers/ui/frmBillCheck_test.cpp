@@ -7,8 +7,8 @@
 #include <QPrinter>
 
 #include "BillQueryFixture.h"
-#include "grid/PrintDevice.h"
-#include "grid/frmPrintPreview.h"
+#include "grid/ui/PrintDevice.h"
+#include "grid/ui/frmPrintPreview.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
 #include "support/PdfText.h"

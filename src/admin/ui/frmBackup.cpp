@@ -1,0 +1,287 @@
+#include "admin/ui/frmBackup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "accountsets/AccountWrap.h"
+#include "admin/Backup.h"
+#include "admin/Restore.h"
+#include "app/ui/DialogKeys.h"
+#include "app/ui/Paper.h"
+#include "app/ui/WindowHelpers.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "platform/Clock.h"
+#include "report/DesktopPorts.h"
+
+namespace {
+
+const QString kFilter = QStringLiteral("备份文件 (*.bak);;数据文件 (*.qzr);;所有文件 (*)");
+
+QGroupBox* Frame(QWidget* page, const char* name, const QString& title) {
+  return Paper::Named(new QGroupBox(title, page), name);
+}
+
+}  // namespace
+
+frmBackup::frmBackup(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmBackup"));
+  setWindowTitle(QStringLiteral("备份与恢复"));
+  ModCommon::MakeFixedDialog(this);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(247, 241, 227));
+  setPalette(palette);
+  setAutoFillBackground(true);
+  ModColor::SetFormColor(this);
+
+  const ClsWrap* wrap = ModCommon::CurrentWrap();
+  if (wrap) setName_ = ModAccountWrap::AccountWrap().GetCurrentWrapName();
+
+  TabStripMain_ = Paper::Named(new QTabWidget(this), "TabStripMain");
+  TabStripMain_->addTab(BuildBackupPage(), QStringLiteral("备份"));
+  TabStripMain_->addTab(BuildRestorePage(), QStringLiteral("恢复"));
+  TabStripMain_->tabBar()->setTabData(0, QStringLiteral("backup"));
+  TabStripMain_->tabBar()->setTabData(1, QStringLiteral("comeback"));
+  if (wrap) txtOpenPath_->setText(wrap->FullPath());
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(TabStripMain_);
+  setMinimumWidth(520);
+
+  connect(TabStripMain_, &QTabWidget::currentChanged, this, &frmBackup::OnTab);
+  ModDialogKeys::Install(this, [this] { OnEscape(); });
+  TabStripMain_->setCurrentIndex(0);
+  OnTab(0);
+}
+
+QWidget* frmBackup::BuildBackupPage() {
+  picBackup_ = Paper::Named(new QWidget, "picBackup");
+  auto* source = Frame(picBackup_, "fraSource", QStringLiteral("原文件"));
+  txtOpenPath_ = Paper::Named(new QLineEdit(source), "txtOpenPath");
+  txtOpenPath_->setEnabled(false);
+  (new QVBoxLayout(source))->addWidget(txtOpenPath_);
+
+  auto* target = Frame(picBackup_, "fraTarget", QStringLiteral("备份到"));
+  chkLocal_ = Paper::Named(new QCheckBox(QStringLiteral("本地"), target), "chkLocal");
+  chkLocal_->setToolTip(QStringLiteral("本地备份会将备份文件保存到程序目录的备份文件夹中"));
+  txtSavePath_ = Paper::Named(new QLineEdit(target), "txtSavePath");
+  txtSavePath_->setEnabled(false);
+  cmdSave_ = Paper::Named(new QPushButton(QStringLiteral("浏览"), target), "cmdSave");
+  cmdSave_->setVisible(false);
+  auto* targetRows = new QVBoxLayout(target);
+  auto* check = new QHBoxLayout;
+  check->addWidget(chkLocal_);
+  check->addStretch(1);
+  check->addWidget(cmdSave_);
+  targetRows->addLayout(check);
+  targetRows->addWidget(txtSavePath_);
+
+  lblstate_ = Paper::Named(new QLabel(QStringLiteral("正在备份数据，请稍候……"), picBackup_), "lblstate");
+  lblstate_->setVisible(false);
+  lblstate_->setWordWrap(true);
+  cmdBackup_ = Paper::Named(new QPushButton(QStringLiteral("备份(&B)"), picBackup_), "cmdBackup");
+  cmdBackup_->setEnabled(false);
+  cmdCancel_ = Paper::Named(new QPushButton(QStringLiteral("取消(&C)"), picBackup_), "cmdCancel");
+
+  auto* page = new QVBoxLayout(picBackup_);
+  page->addWidget(source);
+  page->addWidget(target);
+  page->addWidget(lblstate_);
+  page->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdBackup_);
+  buttons->addWidget(cmdCancel_);
+  page->addLayout(buttons);
+
+  connect(chkLocal_, &QCheckBox::toggled, this, &frmBackup::OnLocal);
+  connect(cmdSave_, &QPushButton::clicked, this, &frmBackup::OnSave);
+  connect(cmdBackup_, &QPushButton::clicked, this, &frmBackup::OnBackup);
+  connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+  return picBackup_;
+}
+
+QWidget* frmBackup::BuildRestorePage() {
+  picComeback_ = Paper::Named(new QWidget, "picComeback");
+  auto* source = Frame(picComeback_, "fraBackupFile", QStringLiteral("获取已备份文件"));
+  chkLocalCB_ = Paper::Named(new QCheckBox(QStringLiteral("本地"), source), "chkLocalCB");
+  cmdCBOpen_ = Paper::Named(new QPushButton(QStringLiteral("浏览"), source), "cmdCBOpen");
+  cmdCBOpen_->setVisible(false);
+  txtCBPath_ = Paper::Named(new QLineEdit(source), "txtCBPath");
+  txtCBPath_->setEnabled(false);
+  auto* rows = new QVBoxLayout(source);
+  auto* check = new QHBoxLayout;
+  check->addWidget(chkLocalCB_);
+  check->addStretch(1);
+  check->addWidget(cmdCBOpen_);
+  rows->addLayout(check);
+  rows->addWidget(txtCBPath_);
+
+  lblState2_ = Paper::Named(new QLabel(QStringLiteral("正在恢复数据，请稍候……"), picComeback_), "lblState2");
+  lblState2_->setVisible(false);
+  lblState2_->setWordWrap(true);
+  cmdComeBack_ = Paper::Named(new QPushButton(QStringLiteral("恢复(&R)"), picComeback_), "cmdComeBack");
+  cmdComeBack_->setEnabled(false);
+  cmdClose_ = Paper::Named(new QPushButton(QStringLiteral("取消(&C)"), picComeback_), "cmdClose");
+
+  auto* page = new QVBoxLayout(picComeback_);
+  page->addWidget(source);
+  page->addWidget(lblState2_);
+  page->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdComeBack_);
+  buttons->addWidget(cmdClose_);
+  page->addLayout(buttons);
+
+  connect(chkLocalCB_, &QCheckBox::toggled, this, &frmBackup::OnRestoreLocal);
+  connect(cmdCBOpen_, &QPushButton::clicked, this, &frmBackup::OnRestoreOpen);
+  connect(cmdComeBack_, &QPushButton::clicked, this, &frmBackup::OnRestore);
+  connect(cmdClose_, &QPushButton::clicked, this, &QDialog::reject);
+  return picComeback_;
+}
+
+void frmBackup::showEvent(QShowEvent* event) {
+  if (!modeApplied_) {
+    modeApplied_ = true;
+    ApplyMode();
+    adjustSize();
+    ModCommon::CenterForm(this);
+  }
+  QDialog::showEvent(event);
+}
+
+void frmBackup::ApplyMode() {
+  if (mode_.isEmpty() || TabStripMain_->count() < 2) return;
+  TabStripMain_->removeTab(1);
+  picComeback_->setParent(this);
+  picComeback_->hide();
+}
+
+void frmBackup::closeEvent(QCloseEvent* event) {
+  // Closing mid-copy would leave the work without anyone to report its end.
+  if (busy_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void frmBackup::done(int result) {
+  if (busy_) return;
+  // A later opening without a mode shows both pages.
+  mode_.clear();
+  QDialog::done(result);
+}
+
+void frmBackup::OnTab(int index) {
+  const bool backup = TabStripMain_->tabBar()->tabData(index).toString() == QStringLiteral("backup");
+  picBackup_->setEnabled(backup);
+  picComeback_->setEnabled(!backup);
+  cmdBackup_->setDefault(backup);
+  cmdComeBack_->setDefault(!backup);
+}
+
+void frmBackup::OnEscape() {
+  if (busy_) return;
+  const bool backup = TabStripMain_->currentWidget() == picBackup_;
+  (backup ? cmdCancel_ : cmdClose_)->click();
+}
+
+void frmBackup::OnLocal(bool checked) {
+  cmdSave_->setVisible(checked);
+  cmdBackup_->setEnabled(checked);
+  txtSavePath_->setText(checked ? ModBackup::DefaultBackupPath(setName_) : QString());
+}
+
+QString frmBackup::ChooseFile(bool isSave) {
+  // Both pickers open where the backups are, so that a new one lands beside the others.
+  const QDir folder(ModBackup::BrowseFolder(setName_));
+  const QString caption = QStringLiteral("选择路径");
+  const QString chosen =
+      isSave ? DesktopPorts::ChooseSaveFile(caption, folder.filePath(ModBackup::StampedName(setName_, Platform::Now())),
+                                            kFilter)
+             : DesktopPorts::ChooseOpenFile(caption, folder.path(), kFilter);
+  if (chosen.isEmpty()) {
+    ModLog::WriteErrorLog(ModCommon::GeneralDateTime(Platform::Now()) + QStringLiteral("    Execute:   ") +
+                          QStringLiteral("no file chosen"));
+  }
+  return chosen;
+}
+
+void frmBackup::OnSave() {
+  const QString path = ChooseFile(true);
+  if (!path.isEmpty()) txtSavePath_->setText(path);
+}
+
+void frmBackup::SetBusy(bool busy) {
+  busy_ = busy;
+  TabStripMain_->tabBar()->setEnabled(!busy);
+  for (QPushButton* button : {cmdBackup_, cmdCancel_, cmdComeBack_, cmdClose_, cmdSave_, cmdCBOpen_}) {
+    button->setEnabled(!busy);
+  }
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+    cmdBackup_->setEnabled(chkLocal_->isChecked());
+    cmdComeBack_->setEnabled(!txtCBPath_->text().trimmed().isEmpty());
+  }
+}
+
+void frmBackup::OnBackup() {
+  if (!chkLocal_->isChecked()) return;
+  if (ModCommon::MsgBox(QStringLiteral("开始本地备份。"), Msg::OKCancel + Msg::Information,
+                        QStringLiteral("提示信息")) != Msg::OK) {
+    return;
+  }
+  lblstate_->setVisible(true);
+  SetBusy(true);
+  const bool done = ModBackup::Backup(txtSavePath_->text(), [this](const QString& text) {
+    lblstate_->setText(text);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+  SetBusy(false);
+  // After a backup the label stays, emptied, for the next one; after a failure it keeps saying why
+  // once the message box is gone.
+  if (done) lblstate_->clear();
+}
+
+void frmBackup::OnRestoreLocal(bool checked) { cmdCBOpen_->setVisible(checked); }
+
+void frmBackup::OnRestoreOpen() {
+  const QString path = ChooseFile(false);
+  if (path.isEmpty()) return;
+  txtCBPath_->setText(path);
+  cmdComeBack_->setEnabled(true);
+  if (!QFileInfo(path).isFile()) {
+    ModCommon::MsgBox(QStringLiteral("您选择的文件并不存在,请重新选择!"), Msg::OKOnly, QStringLiteral("警告"));
+    txtCBPath_->clear();
+    cmdComeBack_->setEnabled(false);
+  }
+}
+
+void frmBackup::OnRestore() {
+  if (!chkLocalCB_->isChecked() || txtCBPath_->text().trimmed().isEmpty()) return;
+  lblState2_->setVisible(true);
+  SetBusy(true);
+  const ModRestore::Outcome outcome = ModRestore::Restore(txtCBPath_->text(), [this](const QString& text) {
+    lblState2_->setText(text);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+  SetBusy(false);
+  if (outcome != ModRestore::Outcome::Restored) return;
+  accept();
+  Q_EMIT restored();
+}

@@ -1,0 +1,201 @@
+#include "grid/ui/GridDelegate.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/ui/TypingLimit.h"
+#include "grid/ui/GridQt.h"
+#include "grid/ui/SpreadGrid.h"
+#include "report/GridModel.h"
+#include "report/GridNumbers.h"
+
+using Grid::CellStyle;
+using Grid::CellType;
+
+namespace {
+
+void DrawEdge(QPainter* painter, const Grid::BorderLine& line, QPointF a, QPointF b, QPointF inward) {
+  if (line.style == Grid::LineStyle::None) return;
+  QPen pen(GridQt::ToColor(line.color));
+  pen.setWidth(line.style == Grid::LineStyle::Thick ? 2 : 1);
+  if (line.style == Grid::LineStyle::Dash) pen.setStyle(Qt::DashLine);
+  if (line.style == Grid::LineStyle::Dot) pen.setStyle(Qt::DotLine);
+  painter->setPen(pen);
+  painter->drawLine(a, b);
+  if (line.style == Grid::LineStyle::Double) painter->drawLine(a + inward * 2, b + inward * 2);
+}
+
+}  // namespace
+
+GridDelegate::GridDelegate(SpreadGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const GridModel& model = grid_->Model();
+  const int row = index.row() + 1;
+  const int col = index.column() + 1;
+  const CellStyle& style = model.Style(row, col);
+  const QRect rect = option.rect;
+  const bool selected = option.state & QStyle::State_Selected;
+  QStyle* widgetStyle = option.widget != nullptr ? option.widget->style() : QApplication::style();
+
+  painter->save();
+  if (style.hasBackColor) painter->fillRect(rect, GridQt::ToColor(style.backColor));
+  if (selected) {
+    QColor highlight = option.palette.color(QPalette::Highlight);
+    highlight.setAlpha(style.hasBackColor ? 110 : 255);
+    painter->fillRect(rect, highlight);
+  }
+  const QColor ink = selected && !style.hasBackColor ? option.palette.color(QPalette::HighlightedText)
+                     : style.hasForeColor            ? GridQt::ToColor(style.foreColor)
+                                                     : option.palette.color(QPalette::Text);
+  painter->setFont(GridQt::ToFont(style.font, model.Font()));
+  painter->setPen(ink);
+  const QRect inner = rect.adjusted(kTextMargin, 1, -kTextMargin, -1);
+  switch (style.type) {
+    case CellType::Check: {
+      QStyleOptionButton box;
+      box.state = QStyle::State_Enabled | (model.IsChecked(row, col) ? QStyle::State_On : QStyle::State_Off);
+      const int side = widgetStyle->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, option.widget);
+      box.rect = QRect(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+      widgetStyle->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+      break;
+    }
+    case CellType::Button: {
+      QStyleOptionButton button;
+      button.state = QStyle::State_Enabled | QStyle::State_Raised;
+      button.rect = rect.adjusted(1, 1, -1, -1);
+      button.text = model.Text(row, col);
+      button.fontMetrics = painter->fontMetrics();
+      widgetStyle->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+      break;
+    }
+    default: {
+      const QString text = model.Text(row, col);
+      if (!text.isEmpty()) {
+        const auto align = Qt::Alignment(model.data(index, Qt::TextAlignmentRole).toInt());
+        const int flags = int(align) | (style.multiLine ? Qt::TextWordWrap : Qt::TextSingleLine);
+        painter->setClipRect(rect);
+        if (!style.multiLine) {
+          painter->setFont(GridQt::FittedFont(painter->font(), text, inner.width(), painter->device()));
+        }
+        painter->drawText(inner, flags, text);
+      }
+      break;
+    }
+  }
+  const QRectF edges = QRectF(rect).adjusted(0, 0, -1, -1);
+  // A line between two cells is one line even when both cells ask for it (a left border beside
+  // the neighbour's right border): the cell before it draws it, so it never shows doubled.
+  const auto drawnBefore = [](const Grid::BorderLine& line) { return line.style != Grid::LineStyle::None; };
+  if (row == 1 || !drawnBefore(model.Style(row - 1, col).borders.bottom))
+    DrawEdge(painter, style.borders.top, edges.topLeft(), edges.topRight(), QPointF(0, 1));
+  DrawEdge(painter, style.borders.bottom, edges.bottomLeft(), edges.bottomRight(), QPointF(0, -1));
+  if (col == 1 || !drawnBefore(model.Style(row, col - 1).borders.right))
+    DrawEdge(painter, style.borders.left, edges.topLeft(), edges.bottomLeft(), QPointF(1, 0));
+  DrawEdge(painter, style.borders.right, edges.topRight(), edges.bottomRight(), QPointF(-1, 0));
+  if (option.state & QStyle::State_HasFocus) {
+    QPen focus(option.palette.color(QPalette::Highlight).darker(150));
+    focus.setWidth(2);
+    painter->setPen(focus);
+    painter->setClipping(false);
+    painter->drawRect(rect.adjusted(1, 1, -1, -1));
+  }
+  painter->restore();
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+  const GridModel& model = grid_->Model();
+  const int row = index.row() + 1;
+  const int col = index.column() + 1;
+  const CellStyle& style = model.Style(row, col);
+  QWidget* editor = nullptr;
+  if (style.type == CellType::Combo) {
+    auto* combo = new QComboBox(parent);
+    combo->addItems(style.comboItems);
+    connect(combo, &QComboBox::activated, this, [this, combo] {
+      Q_EMIT const_cast<GridDelegate*>(this)->commitData(combo);
+    });
+    editor = combo;
+  } else if (style.type == CellType::Edit || style.type == CellType::Number) {
+    auto* line = new QLineEdit(parent);
+    line->setFrame(false);
+    line->setFont(GridQt::ToFont(style.font, model.Font()));
+    if (style.type == CellType::Number) {
+      auto* validator = new QDoubleValidator(style.number.min, style.number.max, style.number.decimals, line);
+      validator->setNotation(QDoubleValidator::StandardNotation);
+      validator->setLocale(QLocale::c());
+      line->setValidator(validator);
+      line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    // A cell's stored text opens whole, however long: only typing stops at the limit.
+    if (style.maxLength > 0) ModCommon::LimitTyping(line, style.maxLength);
+    connect(line, &QLineEdit::textEdited, this,
+            [this, row, col](const QString& text) { grid_->EditorTextChanged(row, col, text); });
+    editor = line;
+  }
+  if (editor != nullptr) grid_->EditorOpened(editor, row, col);
+  return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  const GridModel& model = grid_->Model();
+  const int row = index.row() + 1;
+  const int col = index.column() + 1;
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    combo->setCurrentIndex(combo->findText(model.Text(row, col)));
+  } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+    // An editor that is already open keeps what the user typed.
+    if (line->isModified()) return;
+    line->setText(model.RawText(row, col));
+  }
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
+  const int row = index.row() + 1;
+  const int col = index.column() + 1;
+  QString text;
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    text = combo->currentText();
+  } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+    text = line->text();
+  } else {
+    return;
+  }
+  grid_->CommitEditor(row, col, text);
+}
+
+// The grid sees an editor's events before the delegate's own handling of Tab, Enter and Esc.
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (object->isWidgetType() && grid_->EditorEvent(static_cast<QWidget*>(object), event)) return true;
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+  GridModel& grid = grid_->Model();
+  const int row = index.row() + 1;
+  const int col = index.column() + 1;
+  const CellStyle& style = grid.Style(row, col);
+  // A click acts on the cell its press made current; one whose press the window kept the cursor
+  // from (a refused leave) does nothing there.
+  const bool click = event->type() == QEvent::MouseButtonRelease &&
+                     static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                     option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint()) &&
+                     index == grid_->currentIndex();
+  const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+  if (style.type == CellType::Button && (click || space)) {
+    grid_->ButtonPressed(row, col);
+    return true;
+  }
+  if (style.type == CellType::Check && !style.locked && (click || space)) {
+    grid.SetChecked(row, col, !grid.IsChecked(row, col));
+    grid_->CellEdited(row, col);
+    return true;
+  }
+  return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
