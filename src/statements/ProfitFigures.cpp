@@ -100,8 +100,11 @@ std::optional<double> ProfitSource::RstMonth(const QString& code) const {
 }
 
 double ProfitSource::YearBefore(const QString& code) const {
+  // What was booked before the start is the opening position's movement on the normal side; what
+  // was not carried forward then is part of it, so the position's own net movement, which the
+  // rows through the period hold too, is not counted a second time.
   const PeriodRows::Pair opening = opening_.value(code);
-  return Sign(code, restThrough_.value(code)) - Sign(code, RollUp(carryBefore_, code)) +
+  return Sign(code, restThrough_.value(code)) - Sign(code, opening) - Sign(code, RollUp(carryBefore_, code)) +
          (jd_.value(code, 0) == 1 ? opening.Debit : opening.Credit);
 }
 

@@ -25,8 +25,8 @@ class ProfitSource {
 
   // The period's balance movement; nothing without a balance row.
   std::optional<double> RstMonth(const QString& code) const;
-  // Balance movements through the period minus carry-forward lines through the period, plus the
-  // opening position's movement on the normal side.
+  // Balance movements from the start through the period minus carry-forward lines through the
+  // period, plus the opening position's movement on the normal side.
   double RstYear(const QString& code) const;
   // The month's voucher lines without carry-forward vouchers.
   double BillMonth(const QString& code) const;

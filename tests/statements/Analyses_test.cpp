@@ -416,23 +416,37 @@ TEST_F(AnalysesExpenses, TheOpeningPositionsMovementCountsInTheYear) {
   EXPECT_NEAR(result->Rows[2].Year, 7, 1e-9);
 }
 
-// A set started in April: 1,000 of overheads were booked on 办公费 before the start and carried
-// forward (the opening position holds 1,000 debit and 1,000 credit), 60 more in April. The
-// analysis's year is 1,060, the profit statement's 管理费用 year figure, not April's 60.
-TEST_F(AnalysesSet, AnExpensesYearCountsWhatWasBookedBeforeAMidYearStartAsTheProfitStatementDoes) {
+// A set started in April with overheads booked on 办公费 before the start, 60 more in April. The
+// analysis's year is the profit statement's 管理费用 year figure: what was booked before the start
+// (the opening position's debit) and April's 60, not April's 60 alone.
+//   carried forward:        1,000 debit, 1,000 credit before the start: 1,000 + 60 = 1,060;
+//   partly carried forward: 7 debit, 2 credit (5 left on the account): 7 + 60 = 67, the 5 left
+//                           is part of the 7 and is not counted again (72).
+struct BeforeStart {
+  const char* what;
+  double debit, credit, year;
+};
+class AnalysesMidYear : public AnalysesSet, public testing::WithParamInterface<BeforeStart> {};
+
+TEST_P(AnalysesMidYear, AnExpensesYearCountsWhatWasBookedBeforeTheStartAsTheProfitStatementDoes) {
+  const BeforeStart& c = GetParam();
   OpenYear(QStringLiteral("2009-04-01"), 3);
   Account(QStringLiteral("3131"), QStringLiteral("本年利润"), 1, 2);
   Account(QStringLiteral("5502"), QStringLiteral("管理费用"), 1, 1);
   Account(QStringLiteral("550201"), QStringLiteral("办公费"), 2, 1);
-  Movement(QStringLiteral("5502"), 3, 1000, 1000);
-  Movement(QStringLiteral("550201"), 3, 1000, 1000);
+  Movement(QStringLiteral("5502"), 3, c.debit, c.credit);
+  Movement(QStringLiteral("550201"), 3, c.debit, c.credit);
   Voucher(1, QStringLiteral("2009-04-10"), 2, {QStringLiteral("550201:60:0"), QStringLiteral("100201:0:60")});
   Close(4);
-  ExpectResult(Compute({Kind::Overhead, 4, 2, true}), {{"550201", "办公费", 60, 1060}}, 60, 1060);
+  ExpectResult(Compute({Kind::Overhead, 4, 2, true}), {{"550201", "办公费", 60, c.year}}, 60, c.year);
   const auto profit = Statements::ComputeProfitStatement(4);
   ASSERT_TRUE(profit.has_value());
-  EXPECT_DOUBLE_EQ(profit->Figures.Value(8, 4), 1060);
+  EXPECT_DOUBLE_EQ(profit->Figures.Value(8, 4), c.year);
 }
+
+INSTANTIATE_TEST_SUITE_P(Openings, AnalysesMidYear,
+                         testing::Values(BeforeStart{"carried forward", 1000, 1000, 1060},
+                                         BeforeStart{"partly carried forward", 7, 2, 67}));
 
 TEST_F(AnalysesExpenses, TheGridCentresTheTotalTextAndLeavesTheYearShareEmptyWithoutAYear) {
   GridModel grid;
