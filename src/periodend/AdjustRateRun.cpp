@@ -1,17 +1,22 @@
 #include "periodend/AdjustRateRun.h"
 
 #include <QDate>
+#include <functional>
 #include <memory>
 
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
+#include "app/Posting.h"
+#include "data/BusyText.h"
 #include "data/Messages.h"
+#include "data/SharedTransaction.h"
 #include "data/User.h"
 #include "periodend/AdjustRateInput.h"
 #include "periodend/AdjustRateVouchers.h"
 #include "periodend/ItemSplit.h"
 #include "periodend/ModAdjustRate.h"
+#include "platform/StepPoints.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/MachineBills.h"
@@ -34,9 +39,10 @@ std::optional<QString> SettingsRefusal(const AdjustRateRun::Settings& settings) 
   return AdjustRateInput::CheckBillType(settings.billTypeName);
 }
 
-Result Failed(int period) {
-  Tell(QString::number(period) + QStringLiteral(" 会计期间内的调汇失败，请重试。"));
-  return Result{Outcome::Failed, period, {}};
+// "<p> 会计期间内的调汇失败，请重试。", with the set-in-use line when another program held the file.
+QString FailedText(int period) {
+  return ModCommon::FailureText(QString::number(period) + QStringLiteral(" 会计期间内的调汇失败，请重试。"),
+                                QStringLiteral("AdjustRateRun.Generate"));
 }
 
 // The accounts whose items hold balances of unknown foreign amount and whose line without items
@@ -69,27 +75,30 @@ ClsBillMaster Header(qint16 billType, const QDate& day) {
   return bill;
 }
 
-}  // namespace
-
-Result Generate(const Settings& settings) {
-  if (!ModRights::Check(ModRights::Operation::AdjustRate)) return Result{Outcome::Refused, 0, {}};
+// The run's decisions and writes, in one transaction begun as the writer: the period and the
+// balances are read where no other copy of the program can save into the month, post it or close
+// it before the vouchers are written. What is to be told is left in `tell`, for after the
+// transaction has ended.
+Result GenerateInTransaction(const Settings& settings, bool postAtOnce, std::function<void()>& tell) {
+  const auto failed = [&tell](int period) {
+    tell = [text = FailedText(period)] { Tell(text); };
+    return Result{Outcome::Failed, period, {}};
+  };
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return failed(set.GetCurrentRange(false));
   const int period = set.GetCurrentRange(false);
-  if (const std::optional<QString> refusal = SettingsRefusal(settings)) {
-    Warn(*refusal);
-    return Result{Outcome::Refused, period, {}};
-  }
   if (period > 12) {
-    Tell(QStringLiteral("无有效期间。"));
+    tell = [] { Tell(QStringLiteral("无有效期间。")); };
     return Result{Outcome::NoPeriod, period, {}};
   }
-  if (period < 1) return Failed(period);
+  if (period < 1) return failed(period);
   const QDate first(set.GetYear().toInt(), period, 1);
   const QDate lastDay = first.addMonths(1).addDays(-1);
   const qint16 billType = ModBillType::GetBillTypeCode(settings.billTypeName, 0);
   const std::optional<std::vector<ModAdjustRate::AdjustRateBalance>> balances =
       ModAdjustRate::GetAdjustRateData(period);
-  if (!first.isValid() || billType < 0 || !balances) return Failed(period);
+  if (!first.isValid() || billType < 0 || !balances) return failed(period);
 
   const QString lossCode = settings.accountCode.trimmed();
   const AdjustRateVouchers::Closing closing{lossCode, set.GetCodeJd(lossCode), settings.summary.trimmed()};
@@ -115,9 +124,23 @@ Result Generate(const Settings& settings) {
   // Even a run with nothing to book replaces the earlier vouchers: they no longer hold.
   const ModBill::ReplaceOutcome replaced = ModBill::ReplaceMachineBills(ModBill::kExchangeAdjustTag, first, bills);
   if (replaced == ModBill::ReplaceOutcome::Refused) return Result{Outcome::Refused, period, {}};
-  if (replaced != ModBill::ReplaceOutcome::Done) return Failed(period);
+  // Only the vouchers just saved carry the tag: the earlier ones went in this transaction.
+  std::optional<ModPosting::HeldPosting> posting;
+  if (replaced == ModBill::ReplaceOutcome::Done && postAtOnce && !bills.empty()) {
+    Platform::StepDone("exchange adjustment vouchers written");
+    posting = ModPosting::WritePeriodTagged(period, set.GetYear(), ModBill::kExchangeAdjustTag);
+  }
+  const bool postingFailed = posting && posting->notice == ModPosting::Notice::DatabaseError;
+  if (replaced != ModBill::ReplaceOutcome::Done || postingFailed || !transaction.Commit()) {
+    const Result result = failed(period);
+    if (postingFailed) tell = [first = tell] {
+      first();
+      ModPosting::Tell(ModPosting::Notice::DatabaseError);
+    };
+    return result;
+  }
   if (bills.empty()) {
-    Tell(QStringLiteral("本次汇兑损益为零，不需要进行调整。"));
+    tell = [] { Tell(QStringLiteral("本次汇兑损益为零，不需要进行调整。")); };
     return Result{Outcome::Zero, period, {}};
   }
   Result result{Outcome::Saved, period, {}};
@@ -127,7 +150,24 @@ Result Generate(const Settings& settings) {
     text += QStringLiteral("\n下列科目有核算项目的外币余额不明，其汇兑差额记在不带核算项目的分录上：\n") +
             unsplit.join(QLatin1Char('\n'));
   }
-  Tell(text);
+  tell = [text, posting] {
+    Tell(text);
+    if (posting) ModPosting::Tell(posting->notice);
+  };
+  return result;
+}
+
+}  // namespace
+
+Result Generate(const Settings& settings, bool postAtOnce) {
+  if (!ModRights::Check(ModRights::Operation::AdjustRate)) return Result{Outcome::Refused, 0, {}};
+  if (const std::optional<QString> refusal = SettingsRefusal(settings)) {
+    Warn(*refusal);
+    return Result{Outcome::Refused, ModAccountWrap::AccountWrap().GetCurrentRange(false), {}};
+  }
+  std::function<void()> tell;
+  const Result result = GenerateInTransaction(settings, postAtOnce, tell);
+  if (tell) tell();
   return result;
 }
 

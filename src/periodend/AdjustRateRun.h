@@ -31,6 +31,8 @@ struct Result {
   std::vector<qint32> masterIds;  // the vouchers saved, in currency order
 };
 
-Result Generate(const Settings& settings);
+// With `postAtOnce` the vouchers saved are posted in the same transaction, so that a run stopped
+// in between leaves the period as it was, never with the vouchers saved and not posted.
+Result Generate(const Settings& settings, bool postAtOnce = false);
 
 }  // namespace AdjustRateRun

@@ -11,6 +11,7 @@
 #include "periodend/AdjustRateRun.h"
 #include "periodend/ModAdjustRate.h"
 #include "periodend/PeriodRows.h"
+#include "support/KillAtStep.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/VoucherFixture.h"
 
@@ -211,6 +212,42 @@ TEST_F(AdjustRateSet, AFailedRunKeepsTheEarlierVouchers) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("1 会计期间内的调汇失败，请重试。")});
   EXPECT_EQ(Tagged(), january_);
   EXPECT_EQ(Value(QStringLiteral("SELECT VCH_No FROM TBL_BillMaster WHERE VCH_MasterId = 3")), QStringLiteral("2"));
+}
+
+// "自动过账": the vouchers this run saves are posted with it, and nothing else of the month. A run
+// stopped anywhere leaves the month as it was (the earlier adjustment voucher, number 2, still
+// there and reviewed); a whole run leaves the new vouchers posted, never saved and not posted.
+TEST_F(AdjustRateSet, PostingAtOncePostsTheVouchersJustSavedOrNothingAtAll) {
+  January();
+  const auto month = [] {
+    QStringList states;
+    const std::optional<Recordset> rows = Database::GetRecordset(QStringLiteral(
+        "SELECT VCH_No, VCH_Status, VCH_Checked FROM TBL_BillMaster WHERE VCH_EnterDate < '2009-02-01' ORDER BY VCH_No"));
+    EXPECT_TRUE(rows.has_value());
+    for (int r = 0; rows && r < rows->RecordCount(); ++r)
+      states << rows->Value(r, 0).ToString() + QLatin1Char(' ') + rows->Value(r, 1).ToString() +
+                    (rows->Value(r, 2).ToString() == ModBill::kExchangeAdjustTag ? QStringLiteral(" 调汇") : QString());
+    return states;
+  };
+  const QStringList before = month();
+  ASSERT_EQ(before, (QStringList{QStringLiteral("1 0"), QStringLiteral("2 1 调汇"), QStringLiteral("3 2")}));
+  Database::CloseConnection();
+  const auto open = [] { ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009)); };
+  const QStringList steps = KillAtEveryStep([] {},
+                                            [&] {
+                                              open();
+                                              AdjustRateRun::Generate(Settings(), true);
+                                            },
+                                            [&](const QString& step) {
+                                              open();
+                                              EXPECT_EQ(month(), before) << step.toStdString();
+                                              Database::CloseConnection();
+                                            });
+  EXPECT_TRUE(steps.contains(QStringLiteral("exchange adjustment vouchers written"))) << steps.join(' ').toStdString();
+  open();
+  // The posted voucher 3 moved down into the earlier adjustment's number; the two new ones are posted.
+  EXPECT_EQ(month(), (QStringList{QStringLiteral("1 0"), QStringLiteral("2 2"), QStringLiteral("3 2 调汇"),
+                                  QStringLiteral("4 2 调汇")}));
 }
 
 TEST_F(AdjustRateSet, NothingToBookRemovesTheEarlierVouchers) {

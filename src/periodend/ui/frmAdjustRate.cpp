@@ -15,7 +15,6 @@
 
 #include "accounts/ui/frmAccountSelect.h"
 #include "app/NumberBox.h"
-#include "app/Posting.h"
 #include "app/ui/ClickLabel.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
@@ -31,7 +30,6 @@
 #include "masterdata/ui/RestrictedEdit.h"
 #include "periodend/AdjustRateInput.h"
 #include "periodend/AdjustRateRun.h"
-#include "vouchers/BillStore.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/VoucherNotice.h"
 
@@ -303,14 +301,10 @@ void frmAdjustRate::Run() {
   AdjustRateRun::Result result;
   {
     WaitCursor wait;
-    result = AdjustRateRun::Generate({txtAccCode->text(), txtSummary->text(), cmbBillType->currentText()});
+    // Only what this run saves is posted: the period's other vouchers keep their state.
+    result = AdjustRateRun::Generate({txtAccCode->text(), txtSummary->text(), cmbBillType->currentText()}, post);
   }
   if (result.outcome == AdjustRateRun::Outcome::Saved || result.outcome == AdjustRateRun::Outcome::Zero) {
-    // Only what this run has just saved is posted: the period's other vouchers keep their state.
-    if (post && result.outcome == AdjustRateRun::Outcome::Saved) {
-      WaitCursor wait;
-      ModPosting::PostTagged(ModBill::kExchangeAdjustTag);
-    }
     VoucherNotice::Announce();
     accept();
   }
