@@ -42,11 +42,7 @@ class Settling {
 
   // The note settled as its phase says; what is left when it could not be.
   std::optional<Unsettled> Run() {
-    const QString folder = QFileInfo(p_.target).absolutePath();
-    // What the backup left may all be on a drive that is away: nothing is decided without it.
-    if (!Volumes::IsThere(folder, p_.mountRoot)) {
-      return Left(QStringLiteral("the target's folder is away: ") + folder, InTheWay::kFolderAway + folder);
-    }
+    if (auto away = Away()) return away;
     if (!p_.checked) return TakeAway();
     switch (*PhaseOf(p_.note)) {
       case Phase::Pending: {
@@ -76,6 +72,7 @@ class Settling {
   // Everything beside the target goes, then the note: the note of a backup whose copy is not at
   // the target, or was never checked.
   std::optional<Unsettled> TakeAway() {
+    if (auto away = Away()) return away;
     DiscardBuilding(p_.target);
     const QString building = BuildingPath(p_.target);
     for (const QString& name : {building, WorkNames::EngineCopy(building)}) {
@@ -98,6 +95,15 @@ class Settling {
     return Unsettled{p_.target, why, toUser};
   }
 
+  // What the backup left may all be on a drive that is away, and another drive may stand at its
+  // mount point: every step that decides from what stands at the target asks this first, so that
+  // files missing with their drive are never taken for files gone.
+  std::optional<Unsettled> Away() const {
+    const QString folder = QFileInfo(p_.target).absolutePath();
+    if (Volumes::IsThere(folder, p_.mountRoot, p_.drive)) return std::nullopt;
+    return Left(QStringLiteral("the target's folder is away: ") + folder, InTheWay::kFolderAway + folder);
+  }
+
   // While no copy is built beside the target, a file of the copy's content there is the copy: the
   // rename that placed it is the only step that takes the built copy away under a pending or
   // failing note.
@@ -112,6 +118,7 @@ class Settling {
   bool Finish(QString* why) {
     const QString building = BuildingPath(p_.target);
     const QString earlier = WorkNames::EarlierBackup(p_.target);
+    if (auto away = Away()) return BackupJournalFail(why, away->why);
     if (!Placed()) {
       if (!QFileInfo::exists(building)) return BackupJournalFail(why, QStringLiteral("the copy is gone: ") + p_.target);
       // The workbook goes along before the copy takes its name: once the copy is there, only its
@@ -133,6 +140,12 @@ class Settling {
     Platform::StepDone("backup.placed");
     if (!IsListed(p_) && !AppendToList(p_.setName, p_.target, why)) return false;
     Platform::StepDone("backup.listed");
+    // Listed, the backup is done; with its drive pulled out, what is left beside the copy waits
+    // under the note for the next settling to find the backup listed and remove it.
+    if (Away()) {
+      Note(QStringLiteral("a finished backup's drive is away, its note is kept: ") + p_.note);
+      return true;
+    }
     // Listed, the new copy stands where the earlier file stood; one that cannot go is only an old
     // copy left over, never something the list lacks.
     if (QFileInfo::exists(earlier) && !QFile::remove(earlier)) Note(QStringLiteral("cannot remove ") + earlier);
@@ -163,6 +176,7 @@ class Settling {
   // The copy taken back from the target to where it was built, the file it replaced put back, and
   // then the note says that nothing of the copy is at the target.
   std::optional<Unsettled> TakeBack() {
+    if (auto away = Away()) return away;
     const QString building = BuildingPath(p_.target);
     QString why;
     if (!QFileInfo::exists(building) && QFileInfo(p_.target).isFile()) {
@@ -189,6 +203,7 @@ class Settling {
   // The file the copy was to replace, stepped aside for it, back under its name. Only a checked
   // copy ever had one step aside, and whatever stands at the target now is not the backup's.
   std::optional<Unsettled> PutBackEarlier() {
+    if (auto away = Away()) return away;
     const QString earlier = WorkNames::EarlierBackup(p_.target);
     if (!QFileInfo::exists(earlier)) return std::nullopt;
     if (QFileInfo::exists(p_.target)) {
@@ -241,7 +256,8 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
       return refuse(QStringLiteral("in the way: ") + name, InTheWay::kWorkFileInTheWay + name);
     }
   }
-  Pending pending{setName, target, false, ListSize(setName), {}, Volumes::MountRoot(folder), FreeNote(setName)};
+  Pending pending{setName, target, false, ListSize(setName), {}, Volumes::MountRoot(folder),
+                  Volumes::DriveIdentity(folder), FreeNote(setName)};
   if (!WriteNote(pending, why)) return false;
   // What a failed backup cannot take away stays under its note for a later settling, and is named.
   const auto failed = [&](const std::optional<Unsettled>& left) {

@@ -29,6 +29,9 @@ struct Pending {
   QByteArray copyId;      // the checked copy's identity (CopyIdentity)
   QString mountRoot;      // where the target's drive was mounted (Volumes::MountRoot); "" in the
                           // notes of older releases
+  QString drive;          // what identifies the target's drive (Volumes::DriveIdentity); "" where
+                          // the system gave nothing, and in the notes of earlier releases, which
+                          // take the drive at their mount point for theirs, as those releases did
   QString note;           // the note's file
 };
 
