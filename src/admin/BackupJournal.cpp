@@ -34,6 +34,14 @@ void Note(const QString& what) {
 // "/<set>.xlsx": the set's workbook, in its folder and beside the backups.
 QString WorkbookName(const QString& setName) { return QLatin1Char('/') + setName + QStringLiteral(".xlsx"); }
 
+// The user's line naming what keeps a file from being written whole: the file, or its folder. ""
+// when neither refuses (a full disk, say), and the log alone says why.
+QString Unwritable(const QString& path) {
+  const QString holder = Volumes::WhatHolds(path);
+  if (holder.isEmpty()) return {};
+  return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
+}
+
 // One note being settled, as its name and the files at the target say. Whether the copy stands
 // at the target is read from its content once, and then kept by the renames that move it.
 class Settling {
@@ -62,9 +70,9 @@ class Settling {
   }
 
   // A checked backup under way put in place and listed. A step that fails turns it into a
-  // failed backup, taken away again: *left says what of it could not be.
-  bool Complete(QString* why, std::optional<Unsettled>* left) {
-    if (Finish(why)) return true;
+  // failed backup, taken away again: *left says what of it could not be, *toUser what refused.
+  bool Complete(QString* why, QString* toUser, std::optional<Unsettled>* left) {
+    if (Finish(why, toUser)) return true;
     *left = Abandon();
     return false;
   }
@@ -115,7 +123,7 @@ class Settling {
     return *placed_;
   }
 
-  bool Finish(QString* why) {
+  bool Finish(QString* why, QString* toUser = nullptr) {
     const QString building = BuildingPath(p_.target);
     const QString earlier = WorkNames::EarlierBackup(p_.target);
     if (auto away = Away()) return BackupJournalFail(why, away->why);
@@ -138,7 +146,10 @@ class Settling {
       placed_ = true;
     }
     Platform::StepDone("backup.placed");
-    if (!IsListed(p_) && !AppendToList(p_.setName, p_.target, why)) return false;
+    if (!IsListed(p_) && !AppendToList(p_.setName, p_.target, why)) {
+      if (toUser) *toUser = Unwritable(ListPath(p_.setName));
+      return false;
+    }
     Platform::StepDone("backup.listed");
     // Listed, the backup is done; with its drive pulled out, what is left beside the copy waits
     // under the note for the next settling to find the backup listed and remove it.
@@ -258,7 +269,10 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
   }
   Pending pending{setName, target, false, ListSize(setName), {}, Volumes::MountRoot(folder),
                   Volumes::DriveIdentity(folder), FreeNote(setName)};
-  if (!WriteNote(pending, why)) return false;
+  if (!WriteNote(pending, why)) {
+    if (toUser) *toUser = Unwritable(pending.note);
+    return false;
+  }
   // What a failed backup cannot take away stays under its note for a later settling, and is named.
   const auto failed = [&](const std::optional<Unsettled>& left) {
     if (left) {
@@ -275,11 +289,14 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
     return failed(Settling(pending).TakeAway());
   }
   // Until this note is in place the one before says the copy was not checked: it is only taken away.
-  if (!WriteNote(pending, why)) return failed(Settling(pending).TakeAway());
+  if (!WriteNote(pending, why)) {
+    if (toUser) *toUser = Unwritable(pending.note);
+    return failed(Settling(pending).TakeAway());
+  }
   Platform::StepDone("backup.noted");
   // A failure from here on takes the copy away again: a backup said to have failed leaves none.
   std::optional<Unsettled> left;
-  if (Settling(pending).Complete(why, &left)) return true;
+  if (Settling(pending).Complete(why, toUser, &left)) return true;
   return failed(left);
 }
 

@@ -84,18 +84,24 @@ bool IsThere(const QString& folder, const QString& mountRoot, const QString& ide
   return identity.isEmpty() || DriveIdentity(folder) == identity;
 }
 
-bool CanTakeAway(const QString& path, QString* why) {
+QString WhatHolds(const QString& path, QString* why) {
   const QString folder = ParentOf(path);
+  QString holder;
   QString reason;
   if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+    holder = folder;
     reason = folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
   } else if (IsPinned(path)) {
+    holder = path;
     reason = path + QStringLiteral(": marked immutable");
   } else if (IsPinned(folder)) {
+    holder = folder;
     reason = folder + QStringLiteral(": marked immutable");
   }
   if (why) *why = reason;
-  return reason.isEmpty();
+  return holder;
 }
+
+bool CanTakeAway(const QString& path, QString* why) { return WhatHolds(path, why).isEmpty(); }
 
 }  // namespace Volumes

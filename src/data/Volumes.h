@@ -29,5 +29,7 @@ bool IsThere(const QString& folder, const QString& mountRoot, const QString& ide
 // (not a read-only drive, not a protected folder) and neither the file nor the folder is marked
 // immutable or append-only. The reason in *why otherwise. Asks nothing of the file's content.
 bool CanTakeAway(const QString& path, QString* why = nullptr);
+// The same question, answered with what refuses: the file itself or its folder; "" when neither does.
+QString WhatHolds(const QString& path, QString* why = nullptr);
 
 }  // namespace Volumes

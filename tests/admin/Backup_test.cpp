@@ -11,6 +11,7 @@
 #include <sys/mount.h>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/NewYear.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
@@ -21,6 +22,7 @@
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/FileHelpers.h"
+#include "data/InTheWay.h"
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
 #include "data/User.h"
@@ -433,7 +435,8 @@ TEST_F(BackupTest, AFailedBackupPutsBackTheEarlierBackupOfItsName) {
       ModAccountWrap::SettleInterruptedWork();
     } else {
       EXPECT_FALSE(ModBackup::Backup(target));
-      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。")});
+      EXPECT_EQ(prompter.Texts(),
+                QStringList{QStringLiteral("备份失败，请重试。\n无法写入文件：") + Back(QStringLiteral("DB_Back.txt"))});
     }
     list.Release();
     ExpectEarlierAsItWas(target, QStringLiteral("第一次"));
@@ -882,6 +885,63 @@ TEST_F(BackupTest, ANoteWithoutTheDrivesIdentityIsSettledAtItsMountPoint) {
   ASSERT_TRUE(ModCommon::WriteWhole(notes.front(), content));
   ModAccountWrap::SettleInterruptedWork();
   ExpectListedOrGone(target, true);
+}
+
+// The set's list or its backup folder takes no change (marked immutable): a backup, a restore and a
+// new year made over an existing one (the last two keep the year file they replace as a listed
+// backup) refuse, the file or the folder named under their own text, and leave nothing behind.
+TEST_F(BackupTest, AListOrBackupFolderThatTakesNoChangeIsNamed) {
+  const QString set = QStringLiteral("演示");
+  const QString chosen = Back(QStringLiteral("chosen.bak"));
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  ASSERT_TRUE(ModBackup::Backup(chosen));
+  ASSERT_TRUE(ModNewYear::CreateNew(set, false));
+  prompter.Clear();
+  const struct {
+    const char* name;
+    std::function<bool()> refused;
+    QString text;
+  } operations[] = {
+      {"backup", [&] { return !ModBackup::Backup(target); }, QStringLiteral("备份失败，请重试。")},
+      {"restore",
+       [&] {
+         prompter.Answer(Msg::OK);
+         return ModRestore::Restore(chosen) == ModRestore::Outcome::Failed;
+       },
+       QStringLiteral("恢复失败，请重试。")},
+      {"new year",
+       [&] {
+         prompter.Answer(Msg::Yes);
+         return ModNewYear::Confirm(set) == ModNewYear::Outcome::Failed;
+       },
+       QStringLiteral("生成新年度账套失败，没有生成新年度账套。")},
+  };
+  const struct {
+    QString pinned;
+    QString line;
+  } obstructions[] = {
+      {ModBackup::ListPath(set), InTheWay::kCannotWrite + ModBackup::ListPath(set)},
+      {ModBackup::BackFolder(set), InTheWay::kFolderCannotWrite + ModBackup::BackFolder(set)},
+  };
+  const QStringList before = FilesBelow(ModBackup::BackFolder(set));
+  for (const auto& o : obstructions) {
+    for (const auto& op : operations) {
+      SCOPED_TRACE(std::string(op.name) + ", " + o.pinned.toStdString());
+      {
+        Unremovable pinned(o.pinned);
+        if (!pinned.Held()) GTEST_SKIP() << "the immutable flag needs root and a file system that keeps it";
+        EXPECT_TRUE(op.refused());
+      }
+      ASSERT_FALSE(prompter.Texts().isEmpty());
+      EXPECT_EQ(prompter.Texts().last(), op.text + QLatin1Char('\n') + o.line);
+      prompter.Clear();
+      EXPECT_EQ(FilesBelow(ModBackup::BackFolder(set)), before);
+      EXPECT_EQ(FilesBelow(PathOf(QStringLiteral("elsewhere"))), QStringList{});
+      for (const QString& name : FilesBelow(PathOf(QStringLiteral("DB/演示")))) {
+        EXPECT_FALSE(WorkNames::IsUnfinished(QFileInfo(name).fileName())) << name.toStdString();
+      }
+    }
+  }
 }
 
 // A failed backup whose copy cannot be taken away (an immutable file, as on a drive turned
