@@ -64,7 +64,11 @@ class Settling {
         return Abandon();
       }
       case Phase::Failing: return TakeBack();
-      case Phase::Failed: break;
+      case Phase::Failed:
+        if (p_.mountRoot.isEmpty()) {
+          if (auto left = TakeAwayOlderCopy()) return left;
+        }
+        break;
     }
     return TakeAway();
   }
@@ -226,6 +230,27 @@ class Settling {
                   InTheWay::kCannotMove + earlier);
     }
     Platform::StepDone("backup.put back");
+    return std::nullopt;
+  }
+
+  // An older release marked its note failed before it took its placed copy away, so where an older
+  // note was found failed the file at the target may still be that copy. It is the copy only where
+  // nothing else can stand there: no file stepped aside for it (that one is put back, or names the
+  // target in its way) and no backup listed under its name, which a failed backup may already have
+  // put back and whose bytes may be the copy's. Anything else at the target is left, and the log
+  // says so.
+  std::optional<Unsettled> TakeAwayOlderCopy() {
+    if (auto away = Away()) return away;
+    if (!QFileInfo(p_.target).isFile() || QFileInfo::exists(WorkNames::EarlierBackup(p_.target))) return std::nullopt;
+    if (p_.copyId.isEmpty() || IsInList(p_.setName, p_.target) || !IsTheCopy(p_.target, p_.copyId)) {
+      Note(QStringLiteral("a file at the place of an older failed backup is left, not provably its copy: ") + p_.target);
+      return std::nullopt;
+    }
+    if (!QFile::remove(p_.target)) {
+      return Left(QStringLiteral("cannot remove the copy of a failed backup: ") + p_.target,
+                  InTheWay::kCannotRemove + p_.target);
+    }
+    Note(QStringLiteral("the copy of an older failed backup is taken away: ") + p_.target);
     return std::nullopt;
   }
 

@@ -138,11 +138,13 @@ qint64 ListSize(const QString& setName) {
   return list.isFile() ? list.size() : 0;
 }
 
-bool IsListed(const Pending& pending) {
-  QFile list(ListPath(pending.setName));
-  if (!list.open(QIODevice::ReadOnly) || list.size() <= pending.listSize || !list.seek(pending.listSize)) return false;
+bool IsListed(const Pending& pending) { return IsInList(pending.setName, pending.target, pending.listSize); }
+
+bool IsInList(const QString& setName, const QString& target, qint64 from) {
+  QFile list(ListPath(setName));
+  if (!list.open(QIODevice::ReadOnly) || list.size() <= from || !list.seek(from)) return false;
   const QByteArray added = list.readAll();
-  const QByteArray line = pending.target.toUtf8() + "\r\n";
+  const QByteArray line = target.toUtf8() + "\r\n";
   for (qsizetype at = added.indexOf(line); at >= 0; at = added.indexOf(line, at + 1)) {
     // A line of its own: a longer path that merely ends alike does not count.
     if (at == 0 || added.at(at - 1) == '\n') return true;

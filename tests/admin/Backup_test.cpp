@@ -944,6 +944,42 @@ TEST_F(BackupTest, AListOrBackupFolderThatTakesNoChangeIsNamed) {
   }
 }
 
+// A failed note of the release that marked its note failed before it took its placed copy away
+// (DB_Back.failed, no mount point in it), with that copy still at the target. The copy goes where
+// it can only be the note's own: nothing listed under its name, nothing stepped aside for it. A
+// backup listed under that name before, of the very bytes the note names (unchanged books backed up
+// twice), may be the earlier backup put back: it stays, listed.
+TEST_F(BackupTest, AnOlderFailedNotesCopyGoesOnlyWhereItIsProvablyItsOwn) {
+  const QString set = QStringLiteral("演示");
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  for (const bool listedBefore : {false, true}) {
+    SCOPED_TRACE(listedBefore ? "listed before" : "not listed");
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    QDir(PathOf(QStringLiteral("elsewhere"))).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(ModBackup::BackFolder(set)));
+    if (listedBefore) {
+      ASSERT_TRUE(ModBackup::Backup(target));
+    } else {
+      ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("elsewhere"))));
+      ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), target));
+    }
+    // That release's note: "checked <copy's digest>", the list's size when the backup began, the target.
+    const QByteArray note = "checked " + ModBackup::CopyIdentity(target) + '\n' +
+                            QByteArray::number(ModBackup::ListSize(set)) + '\n' + target.toUtf8();
+    ASSERT_TRUE(ModCommon::WriteWhole(ModBackup::NotePath(set, 1, ModBackup::Phase::Failed), note));
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_EQ(ModBackup::Notes(set), QStringList{});
+    EXPECT_EQ(QFileInfo::exists(target), listedBefore);
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
+              listedBefore ? QStringList{target + QLatin1Char('\r')} : QStringList{});
+    EXPECT_EQ(FilesBelow(PathOf(QStringLiteral("elsewhere"))),
+              listedBefore ? QStringList{QStringLiteral("copy.bak")} : QStringList{});
+    // What is left, the log says.
+    const QString log = ReadLines(QStringLiteral("Logs/20090331.log")).join(u'\n');
+    EXPECT_EQ(log.contains(QStringLiteral("is left, not provably its copy: ") + target), listedBefore);
+  }
+}
+
 // A failed backup whose copy cannot be taken away (an immutable file, as on a drive turned
 // read-only) keeps its note, and says why: the user reads the file in the way under the program's
 // text. The note stops only a backup to its own place; a backup elsewhere and a restore go on. The
