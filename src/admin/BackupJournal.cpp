@@ -34,6 +34,14 @@ void Note(const QString& what) {
 // "/<set>.xlsx": the set's workbook, in its folder and beside the backups.
 QString WorkbookName(const QString& setName) { return QLatin1Char('/') + setName + QStringLiteral(".xlsx"); }
 
+// The user's line naming what keeps a file from being written whole: the file, or its folder. ""
+// when neither refuses (a full disk, say), and the log alone says why.
+QString Unwritable(const QString& path) {
+  const QString holder = Volumes::WhatHolds(path);
+  if (holder.isEmpty()) return {};
+  return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
+}
+
 // One note being settled, as its name and the files at the target say. Whether the copy stands
 // at the target is read from its content once, and then kept by the renames that move it.
 class Settling {
@@ -42,11 +50,7 @@ class Settling {
 
   // The note settled as its phase says; what is left when it could not be.
   std::optional<Unsettled> Run() {
-    const QString folder = QFileInfo(p_.target).absolutePath();
-    // What the backup left may all be on a drive that is away: nothing is decided without it.
-    if (!Volumes::IsThere(folder, p_.mountRoot)) {
-      return Left(QStringLiteral("the target's folder is away: ") + folder, InTheWay::kFolderAway + folder);
-    }
+    if (auto away = Away()) return away;
     if (!p_.checked) return TakeAway();
     switch (*PhaseOf(p_.note)) {
       case Phase::Pending: {
@@ -60,15 +64,19 @@ class Settling {
         return Abandon();
       }
       case Phase::Failing: return TakeBack();
-      case Phase::Failed: break;
+      case Phase::Failed:
+        if (p_.mountRoot.isEmpty()) {
+          if (auto left = TakeAwayOlderCopy()) return left;
+        }
+        break;
     }
     return TakeAway();
   }
 
   // A checked backup under way put in place and listed. A step that fails turns it into a
-  // failed backup, taken away again: *left says what of it could not be.
-  bool Complete(QString* why, std::optional<Unsettled>* left) {
-    if (Finish(why)) return true;
+  // failed backup, taken away again: *left says what of it could not be, *toUser what refused.
+  bool Complete(QString* why, QString* toUser, std::optional<Unsettled>* left) {
+    if (Finish(why, toUser)) return true;
     *left = Abandon();
     return false;
   }
@@ -76,6 +84,7 @@ class Settling {
   // Everything beside the target goes, then the note: the note of a backup whose copy is not at
   // the target, or was never checked.
   std::optional<Unsettled> TakeAway() {
+    if (auto away = Away()) return away;
     DiscardBuilding(p_.target);
     const QString building = BuildingPath(p_.target);
     for (const QString& name : {building, WorkNames::EngineCopy(building)}) {
@@ -98,6 +107,15 @@ class Settling {
     return Unsettled{p_.target, why, toUser};
   }
 
+  // What the backup left may all be on a drive that is away, and another drive may stand at its
+  // mount point: every step that decides from what stands at the target asks this first, so that
+  // files missing with their drive are never taken for files gone.
+  std::optional<Unsettled> Away() const {
+    const QString folder = QFileInfo(p_.target).absolutePath();
+    if (Volumes::IsThere(folder, p_.mountRoot, p_.drive)) return std::nullopt;
+    return Left(QStringLiteral("the target's folder is away: ") + folder, InTheWay::kFolderAway + folder);
+  }
+
   // While no copy is built beside the target, a file of the copy's content there is the copy: the
   // rename that placed it is the only step that takes the built copy away under a pending or
   // failing note.
@@ -109,9 +127,10 @@ class Settling {
     return *placed_;
   }
 
-  bool Finish(QString* why) {
+  bool Finish(QString* why, QString* toUser = nullptr) {
     const QString building = BuildingPath(p_.target);
     const QString earlier = WorkNames::EarlierBackup(p_.target);
+    if (auto away = Away()) return BackupJournalFail(why, away->why);
     if (!Placed()) {
       if (!QFileInfo::exists(building)) return BackupJournalFail(why, QStringLiteral("the copy is gone: ") + p_.target);
       // The workbook goes along before the copy takes its name: once the copy is there, only its
@@ -131,8 +150,17 @@ class Settling {
       placed_ = true;
     }
     Platform::StepDone("backup.placed");
-    if (!IsListed(p_) && !AppendToList(p_.setName, p_.target, why)) return false;
+    if (!IsListed(p_) && !AppendToList(p_.setName, p_.target, why)) {
+      if (toUser) *toUser = Unwritable(ListPath(p_.setName));
+      return false;
+    }
     Platform::StepDone("backup.listed");
+    // Listed, the backup is done; with its drive pulled out, what is left beside the copy waits
+    // under the note for the next settling to find the backup listed and remove it.
+    if (Away()) {
+      Note(QStringLiteral("a finished backup's drive is away, its note is kept: ") + p_.note);
+      return true;
+    }
     // Listed, the new copy stands where the earlier file stood; one that cannot go is only an old
     // copy left over, never something the list lacks.
     if (QFileInfo::exists(earlier) && !QFile::remove(earlier)) Note(QStringLiteral("cannot remove ") + earlier);
@@ -163,6 +191,7 @@ class Settling {
   // The copy taken back from the target to where it was built, the file it replaced put back, and
   // then the note says that nothing of the copy is at the target.
   std::optional<Unsettled> TakeBack() {
+    if (auto away = Away()) return away;
     const QString building = BuildingPath(p_.target);
     QString why;
     if (!QFileInfo::exists(building) && QFileInfo(p_.target).isFile()) {
@@ -189,6 +218,7 @@ class Settling {
   // The file the copy was to replace, stepped aside for it, back under its name. Only a checked
   // copy ever had one step aside, and whatever stands at the target now is not the backup's.
   std::optional<Unsettled> PutBackEarlier() {
+    if (auto away = Away()) return away;
     const QString earlier = WorkNames::EarlierBackup(p_.target);
     if (!QFileInfo::exists(earlier)) return std::nullopt;
     if (QFileInfo::exists(p_.target)) {
@@ -200,6 +230,27 @@ class Settling {
                   InTheWay::kCannotMove + earlier);
     }
     Platform::StepDone("backup.put back");
+    return std::nullopt;
+  }
+
+  // An older release marked its note failed before it took its placed copy away, so where an older
+  // note was found failed the file at the target may still be that copy. It is the copy only where
+  // nothing else can stand there: no file stepped aside for it (that one is put back, or names the
+  // target in its way) and no backup listed under its name, which a failed backup may already have
+  // put back and whose bytes may be the copy's. Anything else at the target is left, and the log
+  // says so.
+  std::optional<Unsettled> TakeAwayOlderCopy() {
+    if (auto away = Away()) return away;
+    if (!QFileInfo(p_.target).isFile() || QFileInfo::exists(WorkNames::EarlierBackup(p_.target))) return std::nullopt;
+    if (p_.copyId.isEmpty() || IsInList(p_.setName, p_.target) || !IsTheCopy(p_.target, p_.copyId)) {
+      Note(QStringLiteral("a file at the place of an older failed backup is left, not provably its copy: ") + p_.target);
+      return std::nullopt;
+    }
+    if (!QFile::remove(p_.target)) {
+      return Left(QStringLiteral("cannot remove the copy of a failed backup: ") + p_.target,
+                  InTheWay::kCannotRemove + p_.target);
+    }
+    Note(QStringLiteral("the copy of an older failed backup is taken away: ") + p_.target);
     return std::nullopt;
   }
 
@@ -241,8 +292,12 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
       return refuse(QStringLiteral("in the way: ") + name, InTheWay::kWorkFileInTheWay + name);
     }
   }
-  Pending pending{setName, target, false, ListSize(setName), {}, Volumes::MountRoot(folder), FreeNote(setName)};
-  if (!WriteNote(pending, why)) return false;
+  Pending pending{setName, target, false, ListSize(setName), {}, Volumes::MountRoot(folder),
+                  Volumes::DriveIdentity(folder), FreeNote(setName)};
+  if (!WriteNote(pending, why)) {
+    if (toUser) *toUser = Unwritable(pending.note);
+    return false;
+  }
   // What a failed backup cannot take away stays under its note for a later settling, and is named.
   const auto failed = [&](const std::optional<Unsettled>& left) {
     if (left) {
@@ -259,11 +314,14 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
     return failed(Settling(pending).TakeAway());
   }
   // Until this note is in place the one before says the copy was not checked: it is only taken away.
-  if (!WriteNote(pending, why)) return failed(Settling(pending).TakeAway());
+  if (!WriteNote(pending, why)) {
+    if (toUser) *toUser = Unwritable(pending.note);
+    return failed(Settling(pending).TakeAway());
+  }
   Platform::StepDone("backup.noted");
   // A failure from here on takes the copy away again: a backup said to have failed leaves none.
   std::optional<Unsettled> left;
-  if (Settling(pending).Complete(why, &left)) return true;
+  if (Settling(pending).Complete(why, toUser, &left)) return true;
   return failed(left);
 }
 

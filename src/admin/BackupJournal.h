@@ -9,7 +9,7 @@ class DbConnection;
 // copy replaces, the list) are noted first (BackupNote.h), so that a kill anywhere leaves a backup
 // listed whole or not at all once its note is settled: by the next start, or before the next
 // backup or restore. Settling removes only what it can prove is the backup's own, and a note whose
-// target's drive is away waits for it.
+// target's drive is away, or has another drive standing at its mount point, waits for it.
 namespace ModBackup {
 
 // A note that is still there after settling, and why.

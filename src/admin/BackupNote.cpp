@@ -20,6 +20,7 @@ const QByteArray kChecked = "checked";
 const QByteArray kCopying = "copying";
 const QByteArray kDigest = "sha1:";
 const QByteArray kRoot = "root:";
+const QByteArray kDrive = "drive:";
 
 const QString kStem = QStringLiteral("DB_Back");
 
@@ -99,6 +100,7 @@ void RemoveUnfinishedNotes(const QString& setName) {
 bool WriteNote(const Pending& pending, QString* why) {
   QByteArray state = pending.checked ? kChecked + ' ' + pending.copyId : kCopying;
   state += ' ' + kRoot + pending.mountRoot.toUtf8().toHex();
+  if (!pending.drive.isEmpty()) state += ' ' + kDrive + pending.drive.toUtf8().toHex();
   // The target comes last: a path may hold line ends of its own.
   const QByteArray content = state + '\n' + QByteArray::number(pending.listSize) + '\n' + pending.target.toUtf8();
   return ModCommon::WriteWhole(pending.note, content, why);
@@ -112,11 +114,13 @@ std::optional<Pending> ReadNote(const QString& setName, const QString& path) {
   const qsizetype second = first < 0 ? -1 : content.indexOf('\n', first + 1);
   if (second < 0) return std::nullopt;
   QList<QByteArray> state = content.left(first).split(' ');
-  Pending pending{setName, QString::fromUtf8(content.mid(second + 1)), state.first() == kChecked, 0, {}, {}, path};
+  Pending pending{setName, QString::fromUtf8(content.mid(second + 1)), state.first() == kChecked, 0, {}, {}, {}, path};
   if (!pending.checked && state.first() != kCopying) return std::nullopt;
   for (qsizetype i = 1; i < state.size(); ++i) {
     if (state[i].startsWith(kRoot)) {
       pending.mountRoot = QString::fromUtf8(QByteArray::fromHex(state[i].mid(kRoot.size())));
+    } else if (state[i].startsWith(kDrive)) {
+      pending.drive = QString::fromUtf8(QByteArray::fromHex(state[i].mid(kDrive.size())));
     } else if (pending.checked && pending.copyId.isEmpty()) {
       pending.copyId = state[i];
     } else {
@@ -134,11 +138,13 @@ qint64 ListSize(const QString& setName) {
   return list.isFile() ? list.size() : 0;
 }
 
-bool IsListed(const Pending& pending) {
-  QFile list(ListPath(pending.setName));
-  if (!list.open(QIODevice::ReadOnly) || list.size() <= pending.listSize || !list.seek(pending.listSize)) return false;
+bool IsListed(const Pending& pending) { return IsInList(pending.setName, pending.target, pending.listSize); }
+
+bool IsInList(const QString& setName, const QString& target, qint64 from) {
+  QFile list(ListPath(setName));
+  if (!list.open(QIODevice::ReadOnly) || list.size() <= from || !list.seek(from)) return false;
   const QByteArray added = list.readAll();
-  const QByteArray line = pending.target.toUtf8() + "\r\n";
+  const QByteArray line = target.toUtf8() + "\r\n";
   for (qsizetype at = added.indexOf(line); at >= 0; at = added.indexOf(line, at + 1)) {
     // A line of its own: a longer path that merely ends alike does not count.
     if (at == 0 || added.at(at - 1) == '\n') return true;

@@ -29,6 +29,9 @@ struct Pending {
   QByteArray copyId;      // the checked copy's identity (CopyIdentity)
   QString mountRoot;      // where the target's drive was mounted (Volumes::MountRoot); "" in the
                           // notes of older releases
+  QString drive;          // what identifies the target's drive (Volumes::DriveIdentity); "" where
+                          // the system gave nothing, and in the notes of earlier releases, which
+                          // take the drive at their mount point for theirs, as those releases did
   QString note;           // the note's file
 };
 
@@ -53,6 +56,8 @@ std::optional<Pending> ReadNote(const QString& setName, const QString& path);
 qint64 ListSize(const QString& setName);
 // Whether the backup's line stands in DB_Back.txt after the size the list had when it began.
 bool IsListed(const Pending& pending);
+// Whether the path stands as a line of its own in the set's DB_Back.txt after its first `from` bytes.
+bool IsInList(const QString& setName, const QString& target, qint64 from = 0);
 
 // A digest of the file's content, which a removable drive's remount or a copy elsewhere and back
 // leaves as it was (a device number does not survive either). Empty when the file cannot be read.

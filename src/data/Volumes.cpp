@@ -4,6 +4,8 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -50,26 +52,56 @@ QString MountRoot(const QString& folder) {
   return here;
 }
 
-bool IsThere(const QString& folder, const QString& mountRoot) {
+QString DriveIdentity(const QString& folder) {
+  const QByteArray name = QFile::encodeName(folder);
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0) return {};
+  if (major(info.st_dev) != 0) {
+    // The device number a drive gets is the order it was plugged in: its UUID follows the drive.
+    const QDir byUuid(QStringLiteral("/dev/disk/by-uuid"));
+    for (const QString& uuid : byUuid.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+      struct stat device {};
+      if (::stat(QFile::encodeName(byUuid.filePath(uuid)).constData(), &device) == 0 && S_ISBLK(device.st_mode) &&
+          device.st_rdev == info.st_dev) {
+        return QStringLiteral("uuid:") + uuid;
+      }
+    }
+  }
+  struct statfs fs {};
+  if (::statfs(name.constData(), &fs) != 0) return {};
+  const QByteArray id(reinterpret_cast<const char*>(&fs.f_fsid), sizeof fs.f_fsid);
+  if (id.count('\0') == id.size()) return {};
+  return QStringLiteral("fsid:") + QString::fromLatin1(id.toHex());
+}
+
+bool IsThere(const QString& folder, const QString& mountRoot, const QString& identity) {
   if (!QFileInfo(folder).isDir()) return false;
+  // The root of everything is never pulled out, nor swapped for another.
   if (mountRoot.isEmpty() || IsTop(mountRoot)) return true;
   // An unmounted mount point is an ordinary folder of the file system above it.
   const auto device = DeviceOf(mountRoot);
-  return device && QFileInfo(mountRoot).isDir() && DeviceOf(ParentOf(mountRoot)) != device;
+  if (!device || !QFileInfo(mountRoot).isDir() || DeviceOf(ParentOf(mountRoot)) == device) return false;
+  return identity.isEmpty() || DriveIdentity(folder) == identity;
 }
 
-bool CanTakeAway(const QString& path, QString* why) {
+QString WhatHolds(const QString& path, QString* why) {
   const QString folder = ParentOf(path);
+  QString holder;
   QString reason;
   if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+    holder = folder;
     reason = folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
   } else if (IsPinned(path)) {
+    holder = path;
     reason = path + QStringLiteral(": marked immutable");
   } else if (IsPinned(folder)) {
+    holder = folder;
     reason = folder + QStringLiteral(": marked immutable");
   }
   if (why) *why = reason;
-  return reason.isEmpty();
+  return holder;
 }
+
+bool CanTakeAway(const QString& path, QString* why) { return WhatHolds(path, why).isEmpty(); }
 
 }  // namespace Volumes

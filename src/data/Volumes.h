@@ -4,20 +4,32 @@
 
 // The drive a folder lies on, as far as a later start can tell it is there again: a removable drive
 // that is away leaves at most its empty mount point behind, and a device number does not survive a
-// remount, so a folder is known by the mount point it was found under.
+// remount, so a folder is known by the mount point it was found under and, where the system gives
+// one, by what identifies its file system: two sticks of one label mount at the same place.
 namespace Volumes {
 
 // The top folder of the file system that holds the folder (the mount point it lies under): the
 // folder and its parents while they lie on one device. "" when the folder is not there.
 QString MountRoot(const QString& folder);
 
-// Whether the folder is there on the drive `mountRoot` was read from: it exists, and its mount root
-// is still a mount point (or the root of everything). An empty `mountRoot` asks for the folder only.
-bool IsThere(const QString& folder, const QString& mountRoot);
+// What identifies the file system that holds the folder across remounts, where the system gives it:
+// "uuid:<uuid>" where the system names its block device by the file system's UUID (a FAT stick's
+// volume serial among them), else "fsid:<hex>", the file system id statfs reports (derived from
+// the UUID on ext4, btrfs and xfs; random for each tmpfs). "" where it gives neither (a network
+// share), or the folder is not there.
+QString DriveIdentity(const QString& folder);
+
+// Whether the folder is there on the drive `mountRoot` and `identity` were read from: it exists, and
+// it lies under the root of everything, or its mount root is still a mount point and the file system
+// holding it the one `identity` names. An empty `mountRoot` asks for the folder only, an empty
+// `identity` for the mount point only.
+bool IsThere(const QString& folder, const QString& mountRoot, const QString& identity = QString());
 
 // Whether the file can be taken out of its folder now, removed or renamed: the folder takes changes
 // (not a read-only drive, not a protected folder) and neither the file nor the folder is marked
 // immutable or append-only. The reason in *why otherwise. Asks nothing of the file's content.
 bool CanTakeAway(const QString& path, QString* why = nullptr);
+// The same question, answered with what refuses: the file itself or its folder; "" when neither does.
+QString WhatHolds(const QString& path, QString* why = nullptr);
 
 }  // namespace Volumes

@@ -11,6 +11,7 @@
 #include <sys/mount.h>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/NewYear.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
@@ -21,6 +22,7 @@
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/FileHelpers.h"
+#include "data/InTheWay.h"
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
 #include "data/User.h"
@@ -433,7 +435,8 @@ TEST_F(BackupTest, AFailedBackupPutsBackTheEarlierBackupOfItsName) {
       ModAccountWrap::SettleInterruptedWork();
     } else {
       EXPECT_FALSE(ModBackup::Backup(target));
-      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。")});
+      EXPECT_EQ(prompter.Texts(),
+                QStringList{QStringLiteral("备份失败，请重试。\n无法写入文件：") + Back(QStringLiteral("DB_Back.txt"))});
     }
     list.Release();
     ExpectEarlierAsItWas(target, QStringLiteral("第一次"));
@@ -672,33 +675,58 @@ TEST_F(BackupTest, ABackupWaitsForItsDriveToComeBack) {
   }
 }
 
+// Drives made of tmpfs file systems, each plugged in at one mount point by a bind mount and pulled
+// out again: each has a file system of its own, as two sticks do. Mounting needs root: Ready() says
+// whether the drives could be made (a test skips otherwise). Everything is unmounted at the end.
+class TmpfsDrives {
+ public:
+  TmpfsDrives(const QString& mountPoint, const QStringList& stores) : mountPoint_(QFile::encodeName(mountPoint)) {
+    QDir().mkpath(mountPoint);
+    for (const QString& store : stores) {
+      QDir().mkpath(store);
+      if (::mount("quorvane-test", QFile::encodeName(store).constData(), "tmpfs", 0, nullptr) != 0) return;
+      stores_ << QFile::encodeName(store);
+    }
+  }
+  ~TmpfsDrives() {
+    PullOut();
+    for (const QByteArray& store : stores_) ::umount2(store.constData(), MNT_DETACH);
+  }
+  TmpfsDrives(const TmpfsDrives&) = delete;
+  TmpfsDrives& operator=(const TmpfsDrives&) = delete;
+
+  bool Ready(qsizetype count) const { return stores_.size() == count; }
+  // The drive of that number (from 0) at the mount point, where nothing else is.
+  bool PlugIn(qsizetype drive) {
+    PullOut();
+    plugged_ = ::mount(stores_.at(drive).constData(), mountPoint_.constData(), nullptr, MS_BIND, nullptr) == 0;
+    return plugged_;
+  }
+  void PullOut() {
+    if (plugged_) plugged_ = ::umount2(mountPoint_.constData(), MNT_DETACH) != 0;
+  }
+
+ private:
+  QByteArray mountPoint_;
+  QList<QByteArray> stores_;
+  bool plugged_ = false;
+};
+
 // Mounted and unmounted again by hand, a drive leaves its mount point behind, an empty folder of
 // the disk above it: that folder is no sign of the drive. The backup killed once the earlier one
 // stepped aside waits, and nothing lands on the disk below the mount point.
 TEST_F(BackupTest, AnEmptyMountPointIsNoSignOfTheDrive) {
-  const QString store = PathOf(QStringLiteral("store"));
   const QString drive = PathOf(QStringLiteral("usb"));
-  ASSERT_TRUE(QDir().mkpath(store));
-  ASSERT_TRUE(QDir().mkpath(drive));
-  if (::mount("quorvane-test", QFile::encodeName(store).constData(), "tmpfs", 0, nullptr) != 0) {
-    GTEST_SKIP() << "mounting needs root";
-  }
-  struct Mounts {
-    QByteArray store, drive;
-    ~Mounts() {
-      ::umount2(drive.constData(), MNT_DETACH);
-      ::umount2(store.constData(), MNT_DETACH);
-    }
-  } mounts{QFile::encodeName(store), QFile::encodeName(drive)};
-  const auto plugIn = [&] { return ::mount(mounts.store.constData(), mounts.drive.constData(), nullptr, MS_BIND, nullptr) == 0; };
-  ASSERT_TRUE(plugIn());
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("store"))});
+  if (!drives.Ready(1)) GTEST_SKIP() << "mounting needs root";
+  ASSERT_TRUE(drives.PlugIn(0));
 
   const QString set = QStringLiteral("演示");
   const QString target = drive + QStringLiteral("/copy.bak");
   EarlierBackup(target, QStringLiteral("第一次"));
   KilledBackup(target, "backup.earlier aside");
   ModAccountWrap::CloseWrap();
-  ASSERT_EQ(::umount2(mounts.drive.constData(), 0), 0);
+  drives.PullOut();
   ModAccountWrap::SettleInterruptedWork();
   EXPECT_FALSE(ModBackup::Notes(set).isEmpty());
   ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
@@ -707,12 +735,249 @@ TEST_F(BackupTest, AnEmptyMountPointIsNoSignOfTheDrive) {
   EXPECT_EQ(QDir(drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
   ModAccountWrap::CloseWrap();
 
-  ASSERT_TRUE(plugIn());
+  ASSERT_TRUE(drives.PlugIn(0));
   ModAccountWrap::SettleInterruptedWork();
   ExpectListedOrGone(target, true);
   EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
   EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
             (QStringList{target + QLatin1Char('\r'), target + QLatin1Char('\r')}));
+}
+
+// A backup to the name of an earlier backup on a removable drive, the drive pulled out (its folder
+// gone) the moment the backup passes each of its steps, with a list that takes the backup's line
+// and with one that refuses it. A backup said done is done; one said failed names the drive's
+// folder while anything of it waits there under its note. With the drive back (and the list
+// writable) the next start leaves the earlier backup under its listed name, or the new one
+// finished and listed, and nothing of the work: the drive holds copy.bak alone, no note is left,
+// and the next backup to that name goes through.
+TEST_F(BackupTest, ADrivePulledOutAtAnyStepStrandsNothing) {
+  MakeWorkbook();
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb/drive"));
+  const QString away = PathOf(QStringLiteral("usb/away"));
+  const QString target = drive + QStringLiteral("/copy.bak");
+  const QString list = QStringLiteral("Back/演示/DB_Back.txt");
+  const QString folderAway = QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + drive;
+  const auto arrange = [&] {
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    QDir(PathOf(QStringLiteral("usb"))).removeRecursively();
+    EarlierBackup(target, QStringLiteral("第一次"));
+  };
+  for (const bool listRefuses : {false, true}) {
+    // The steps of this road, and what it says, from a backup the drive stays in for.
+    QStringList steps;
+    QStringList said;
+    arrange();
+    {
+      Unremovable pinned(Back(QStringLiteral("DB_Back.txt")));
+      if (listRefuses && !pinned.Held()) GTEST_SKIP() << "the immutable flag needs root and a file system that keeps it";
+      if (!listRefuses) pinned.Release();
+      Platform::SetStepObserver([&steps](const char* step) {
+        if (!steps.contains(QLatin1String(step))) steps << QLatin1String(step);
+      });
+      EXPECT_NE(ModBackup::Backup(target), listRefuses);
+      Platform::SetStepObserver({});
+      said = prompter.Texts();
+      prompter.Clear();
+    }
+    EXPECT_TRUE(steps.contains(QStringLiteral("backup.earlier aside")));
+    EXPECT_EQ(steps.contains(QStringLiteral("backup.taken back")), listRefuses);
+    for (const QString& step : steps) {
+      SCOPED_TRACE((listRefuses ? "the list refusing, pulled at " : "pulled at ") + step.toStdString());
+      arrange();
+      bool done = false;
+      {
+        Unremovable pinned(Back(QStringLiteral("DB_Back.txt")));
+        if (!listRefuses) pinned.Release();
+        bool pulled = false;
+        Platform::SetStepObserver([&](const char* passed) {
+          if (!pulled && QLatin1String(passed) == step) pulled = QDir().rename(drive, away);
+        });
+        done = ModBackup::Backup(target);
+        Platform::SetStepObserver({});
+        ASSERT_TRUE(pulled);
+      }
+      // Once nothing of it is left at the target, the road says what it says with the drive in.
+      if (done || ModBackup::Notes(set).isEmpty()) {
+        EXPECT_EQ(prompter.Texts(), said);
+      } else {
+        EXPECT_EQ(prompter.Texts(), QStringList{folderAway});
+      }
+      prompter.Clear();
+
+      ASSERT_TRUE(QDir().rename(away, drive));
+      ModAccountWrap::SettleInterruptedWork();
+      EXPECT_EQ(ModBackup::Notes(set), QStringList{});
+      EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
+      ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
+      EXPECT_EQ(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")), done);
+      EXPECT_EQ(ReadLines(list), QStringList(done ? 2 : 1, target + QLatin1Char('\r')));
+      EXPECT_TRUE(ModBackup::Backup(target));
+      prompter.Clear();
+    }
+  }
+}
+
+// Two drives used in turn under one mount point (two sticks of one label, a user's own /mnt/usb),
+// each holding a copy.bak of its own. A backup to the first killed once the earlier backup stepped
+// aside or once the new copy took its name, and the next start made with the second drive plugged
+// in: the note waits, the second drive is left as it was, and a backup to that place says the
+// folder is away. With the first drive back the next start finishes the backup there.
+TEST_F(BackupTest, AnotherDriveAtTheMountPointIsNotTakenForTheBackups) {
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1")), PathOf(QStringLiteral("stick2"))});
+  if (!drives.Ready(2)) GTEST_SKIP() << "mounting needs root";
+  const QString target = drive + QStringLiteral("/copy.bak");
+  const QString list = QStringLiteral("Back/演示/DB_Back.txt");
+  for (const char* step : {"backup.earlier aside", "backup.placed"}) {
+    SCOPED_TRACE(step);
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    ASSERT_TRUE(drives.PlugIn(1));
+    QDir(drive).removeRecursively();
+    ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), target));
+    const QByteArray second = ModBackup::CopyIdentity(target);
+    ASSERT_TRUE(drives.PlugIn(0));
+    QDir(drive).removeRecursively();
+    EarlierBackup(target, QStringLiteral("第一次"));
+    KilledBackup(target, step);
+    ModAccountWrap::CloseWrap();
+
+    ASSERT_TRUE(drives.PlugIn(1));
+    const QStringList listed = ReadLines(list);
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_EQ(ModBackup::Notes(set).size(), 1);
+    EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
+    EXPECT_EQ(ModBackup::CopyIdentity(target), second);
+    ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
+    prompter.Clear();
+    EXPECT_FALSE(ModBackup::Backup(target));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + drive});
+    EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
+    EXPECT_EQ(ModBackup::CopyIdentity(target), second);
+    EXPECT_EQ(ReadLines(list), listed);
+    ModAccountWrap::CloseWrap();
+
+    ASSERT_TRUE(drives.PlugIn(0));
+    ModAccountWrap::SettleInterruptedWork();
+    ExpectListedOrGone(target, true);
+    EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
+    EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
+    EXPECT_EQ(ReadLines(list), QStringList(2, target + QLatin1Char('\r')));
+    ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
+  }
+}
+
+// A note written before notes named the drive's identity (the mount point alone) is read, and
+// settled against the drive standing at its mount point, as the release that wrote it would.
+TEST_F(BackupTest, ANoteWithoutTheDrivesIdentityIsSettledAtItsMountPoint) {
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  KilledBackup(target, "backup.placed");
+  const QStringList notes = ModBackup::Notes(QStringLiteral("演示"));
+  ASSERT_EQ(notes.size(), 1);
+  QFile note(notes.front());
+  ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+  QByteArray content = note.readAll();
+  note.close();
+  const qsizetype drive = content.indexOf(" drive:");
+  ASSERT_GT(drive, 0);
+  content.remove(drive, content.indexOf('\n') - drive);
+  ASSERT_TRUE(ModCommon::WriteWhole(notes.front(), content));
+  ModAccountWrap::SettleInterruptedWork();
+  ExpectListedOrGone(target, true);
+}
+
+// The set's list or its backup folder takes no change (marked immutable): a backup, a restore and a
+// new year made over an existing one (the last two keep the year file they replace as a listed
+// backup) refuse, the file or the folder named under their own text, and leave nothing behind.
+TEST_F(BackupTest, AListOrBackupFolderThatTakesNoChangeIsNamed) {
+  const QString set = QStringLiteral("演示");
+  const QString chosen = Back(QStringLiteral("chosen.bak"));
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  ASSERT_TRUE(ModBackup::Backup(chosen));
+  ASSERT_TRUE(ModNewYear::CreateNew(set, false));
+  prompter.Clear();
+  const struct {
+    const char* name;
+    std::function<bool()> refused;
+    QString text;
+  } operations[] = {
+      {"backup", [&] { return !ModBackup::Backup(target); }, QStringLiteral("备份失败，请重试。")},
+      {"restore",
+       [&] {
+         prompter.Answer(Msg::OK);
+         return ModRestore::Restore(chosen) == ModRestore::Outcome::Failed;
+       },
+       QStringLiteral("恢复失败，请重试。")},
+      {"new year",
+       [&] {
+         prompter.Answer(Msg::Yes);
+         return ModNewYear::Confirm(set) == ModNewYear::Outcome::Failed;
+       },
+       QStringLiteral("生成新年度账套失败，没有生成新年度账套。")},
+  };
+  const struct {
+    QString pinned;
+    QString line;
+  } obstructions[] = {
+      {ModBackup::ListPath(set), InTheWay::kCannotWrite + ModBackup::ListPath(set)},
+      {ModBackup::BackFolder(set), InTheWay::kFolderCannotWrite + ModBackup::BackFolder(set)},
+  };
+  const QStringList before = FilesBelow(ModBackup::BackFolder(set));
+  for (const auto& o : obstructions) {
+    for (const auto& op : operations) {
+      SCOPED_TRACE(std::string(op.name) + ", " + o.pinned.toStdString());
+      {
+        Unremovable pinned(o.pinned);
+        if (!pinned.Held()) GTEST_SKIP() << "the immutable flag needs root and a file system that keeps it";
+        EXPECT_TRUE(op.refused());
+      }
+      ASSERT_FALSE(prompter.Texts().isEmpty());
+      EXPECT_EQ(prompter.Texts().last(), op.text + QLatin1Char('\n') + o.line);
+      prompter.Clear();
+      EXPECT_EQ(FilesBelow(ModBackup::BackFolder(set)), before);
+      EXPECT_EQ(FilesBelow(PathOf(QStringLiteral("elsewhere"))), QStringList{});
+      for (const QString& name : FilesBelow(PathOf(QStringLiteral("DB/演示")))) {
+        EXPECT_FALSE(WorkNames::IsUnfinished(QFileInfo(name).fileName())) << name.toStdString();
+      }
+    }
+  }
+}
+
+// A failed note of the release that marked its note failed before it took its placed copy away
+// (DB_Back.failed, no mount point in it), with that copy still at the target. The copy goes where
+// it can only be the note's own: nothing listed under its name, nothing stepped aside for it. A
+// backup listed under that name before, of the very bytes the note names (unchanged books backed up
+// twice), may be the earlier backup put back: it stays, listed.
+TEST_F(BackupTest, AnOlderFailedNotesCopyGoesOnlyWhereItIsProvablyItsOwn) {
+  const QString set = QStringLiteral("演示");
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  for (const bool listedBefore : {false, true}) {
+    SCOPED_TRACE(listedBefore ? "listed before" : "not listed");
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    QDir(PathOf(QStringLiteral("elsewhere"))).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(ModBackup::BackFolder(set)));
+    if (listedBefore) {
+      ASSERT_TRUE(ModBackup::Backup(target));
+    } else {
+      ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("elsewhere"))));
+      ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), target));
+    }
+    // That release's note: "checked <copy's digest>", the list's size when the backup began, the target.
+    const QByteArray note = "checked " + ModBackup::CopyIdentity(target) + '\n' +
+                            QByteArray::number(ModBackup::ListSize(set)) + '\n' + target.toUtf8();
+    ASSERT_TRUE(ModCommon::WriteWhole(ModBackup::NotePath(set, 1, ModBackup::Phase::Failed), note));
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_EQ(ModBackup::Notes(set), QStringList{});
+    EXPECT_EQ(QFileInfo::exists(target), listedBefore);
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
+              listedBefore ? QStringList{target + QLatin1Char('\r')} : QStringList{});
+    EXPECT_EQ(FilesBelow(PathOf(QStringLiteral("elsewhere"))),
+              listedBefore ? QStringList{QStringLiteral("copy.bak")} : QStringList{});
+    // What is left, the log says.
+    const QString log = ReadLines(QStringLiteral("Logs/20090331.log")).join(u'\n');
+    EXPECT_EQ(log.contains(QStringLiteral("is left, not provably its copy: ") + target), listedBefore);
+  }
 }
 
 // A failed backup whose copy cannot be taken away (an immutable file, as on a drive turned

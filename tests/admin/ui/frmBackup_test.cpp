@@ -16,10 +16,13 @@
 
 #include "accountsets/AccountWrap.h"
 #include "admin/Backup.h"
+#include "admin/BackupNote.h"
 #include "admin/ui/frmBackup.h"
 #include "app/ui/frmSystem.h"
+#include "platform/StepPoints.h"
 #include "platform/ui/QtPrompter.h"
 #include "report/DesktopPorts.h"
+#include "support/Unremovable.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 namespace {
@@ -349,6 +352,71 @@ TEST_F(BackupWindow, Screenshots) {
   QApplication::processEvents();
   AppWindows::Screenshot(only.get(), QStringLiteral("frmBackupOnly"));
   SUCCEED();
+}
+
+// Pictures for looking at: a backup and a restore refused because the set's list takes no change,
+// each naming the list, and a backup whose drive was pulled out once the earlier backup of its name
+// stepped aside, naming the drive's folder. Each message box is pictured before it is answered.
+TEST_F(BackupWindow, ScreenshotsOfRefusalsNamingTheListAndTheDrive) {
+  const QString set = QStringLiteral("星光");
+  const QString drive = PathOf(QStringLiteral("usb/drive"));
+  const QString target = drive + QStringLiteral("/copy.bak");
+  ASSERT_TRUE(QDir().mkpath(drive));
+  DesktopPorts::SetSaveFileChooser([&](const QString&, const QString&, const QString&) { return target; });
+  auto dialog = Made();
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  Child<QCheckBox>(dialog.get(), "chkLocal")->click();
+  Child<QPushButton>(dialog.get(), "cmdSave")->click();
+  ASSERT_EQ(Child<QLineEdit>(dialog.get(), "txtSavePath")->text(), target);
+  prompter.Answer(Msg::OK);
+  Child<QPushButton>(dialog.get(), "cmdBackup")->click();
+  ASSERT_TRUE(QFileInfo::exists(target));
+  DesktopPorts::SetOpenFileChooser([&](const QString&, const QString&, const QString&) { return target; });
+
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  QString picture;
+  QTimer answering;
+  answering.setInterval(20);
+  QObject::connect(&answering, &QTimer::timeout, [&picture] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (box->text().contains(QStringLiteral("失败"))) AppWindows::Screenshot(box, picture + QStringLiteral("Message"));
+    box->button(QMessageBox::Ok)->click();
+  });
+  answering.start();
+  {
+    Unremovable list(ModBackup::ListPath(set));
+    if (!list.Held()) GTEST_SKIP() << "the immutable flag needs root and a file system that keeps it";
+    picture = QStringLiteral("frmBackupListRefused");
+    Child<QPushButton>(dialog.get(), "cmdBackup")->click();
+    QApplication::processEvents();
+    AppWindows::Screenshot(dialog.get(), picture);
+
+    Child<QTabWidget>(dialog.get(), "TabStripMain")->setCurrentIndex(1);
+    Child<QCheckBox>(dialog.get(), "chkLocalCB")->click();
+    Child<QPushButton>(dialog.get(), "cmdCBOpen")->click();
+    picture = QStringLiteral("frmBackupRestoreListRefused");
+    Child<QPushButton>(dialog.get(), "cmdComeBack")->click();
+    QApplication::processEvents();
+    AppWindows::Screenshot(dialog.get(), picture);
+  }
+
+  Child<QTabWidget>(dialog.get(), "TabStripMain")->setCurrentIndex(0);
+  const QString away = PathOf(QStringLiteral("usb/away"));
+  Platform::SetStepObserver([&](const char* step) {
+    if (QLatin1String(step) == QLatin1String("backup.earlier aside")) QDir().rename(drive, away);
+  });
+  picture = QStringLiteral("frmBackupDriveAway");
+  Child<QPushButton>(dialog.get(), "cmdBackup")->click();
+  QApplication::processEvents();
+  Platform::SetStepObserver({});
+  answering.stop();
+  Platform::InstallPrompter(&prompter);
+  AppWindows::Screenshot(dialog.get(), picture);
+  EXPECT_EQ(Child<QLabel>(dialog.get(), "lblstate")->text(), QStringLiteral("找不到目标文件夹：") + drive);
+  EXPECT_EQ(ModBackup::Notes(set).size(), 1);
 }
 
 }  // namespace
