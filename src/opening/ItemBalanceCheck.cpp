@@ -46,8 +46,11 @@ std::optional<std::map<QString, std::map<int, NetTotals>>> ReadItemTotals(int pe
   if (!records) return std::nullopt;
   std::map<QString, std::map<int, NetTotals>> totals;
   for (int r = 0; r < records->RecordCount(); ++r) {
-    totals[records->Value(r, 0).ToString()][records->Value(r, 1).ToInt()] = {
-        records->Value(r, 2).ToDouble(), records->Value(r, 3).ToDouble(), records->Value(r, 4).ToDouble()};
+    // Nets in the debit columns: the opening rows' reading is the same for a sum as for each row.
+    const Figures read = OpeningItemRow(
+        {{records->Value(r, 2).ToDouble(), 0}, {records->Value(r, 3).ToDouble(), 0}, {records->Value(r, 4).ToDouble(), 0}},
+        period);
+    totals[records->Value(r, 0).ToString()][records->Value(r, 1).ToInt()] = NetOf(read);
   }
   return totals;
 }
