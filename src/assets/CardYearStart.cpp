@@ -14,11 +14,11 @@ SetFacts ReadSetFacts() {
   SetFacts set;
   set.started = wrap.IsStartStatusTrue();
   set.setStart = DateText::ParseDate(wrap.GetStartDate()).value_or(Platform::Today());
+  set.currentRange = wrap.GetCurrentRange(true);
   set.periodStart = set.setStart;
   if (set.started) {
-    const int range = wrap.GetCurrentRange(true);
-    set.periodStart = QDate(wrap.GetYear().toInt(), range, 1);
-    if (!set.periodStart.isValid()) set.periodStart = QDate(set.setStart.year(), range, 1);
+    set.periodStart = QDate(wrap.GetYear().toInt(), set.currentRange, 1);
+    if (!set.periodStart.isValid()) set.periodStart = QDate(set.setStart.year(), set.currentRange, 1);
   }
   return set;
 }
@@ -55,11 +55,11 @@ ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set) {
   // Before the start the card's year-start figures are those it was saved with.
   if (!CardFigures::StandsAtSetStart(set.started, onFile)) return card;
   // A card without a valid in-date stands in the current period, as the card window dates it.
-  const QDate in = DateText::ParseDate(card.GDZCInDate)
-                       .value_or(set.periodStart.addMonths(1).addDays(-1));
+  const QDate in = DateText::ParseDate(card.GDZCInDate).value_or(set.periodStart.addMonths(1).addDays(-1));
   const CardFigures::Card figures =
       FiguresOnFile(card, ChargedByRuns(set, in), CardFigures::UsedMonths(set.periodStart, in, card.UseMonth));
-  const CardFigures::Card start = CardFigures::AtYearStart(figures, set.started, onFile, set.setStart, in, card.UseMonth);
+  const CardFigures::Card start =
+      CardFigures::AtYearStart(figures, set.started, onFile, set.setStart, in, card.UseMonth);
   const auto amount = [&start](Box box) { return CardFigures::Number(start[box]).value_or(0); };
   ClsGLInfo atStart = card;
   atStart.GDZCAmountNC = amount(Box::GDZCAmountNC);
@@ -76,7 +76,9 @@ ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set) {
 CardList AtYearStart(const CardList& cards, const SetFacts& set) {
   CardList atStart;
   atStart.reserve(cards.size());
-  for (const CardPtr& card : cards) atStart.push_back(card ? std::make_shared<ClsGLInfo>(AtYearStart(*card, set)) : card);
+  for (const CardPtr& card : cards) {
+    atStart.push_back(card ? std::make_shared<ClsGLInfo>(AtYearStart(*card, set)) : card);
+  }
   return atStart;
 }
 

@@ -17,8 +17,9 @@ namespace ModGLInfo {
 // What of the open set a card's figures depend on.
 struct SetFacts {
   bool started = false;
-  QDate setStart;     // the open year's start date (today when it cannot be read)
-  QDate periodStart;  // the first day of the current period once started, else the start date
+  QDate setStart;        // the open year's start date (today when it cannot be read)
+  int currentRange = 1;  // the lowest open period, 12 once all are closed
+  QDate periodStart;     // the first day of the current period once started, else the start date
 };
 SetFacts ReadSetFacts();
 

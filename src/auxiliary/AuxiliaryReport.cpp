@@ -114,6 +114,7 @@ std::optional<std::vector<ReportRow>> ReadReportRows(const ReportQuery& query) {
     const auto amount = [&stored, r](int c) { return stored->Value(r, c).ToDouble(); };
     const int period = stored->Value(r, 0).ToInt();
     Opening::Figures figures{{amount(3), amount(4)}, {amount(5), amount(6)}, {amount(7), amount(8)}};
+    // A row of the opening period is read as the opening windows read it.
     if (period == openingPeriod) figures = Opening::OpeningItemRow(figures, openingPeriod);
     ReportRow row{period,
                   stored->Value(r, 1).ToString(),

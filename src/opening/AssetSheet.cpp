@@ -166,7 +166,8 @@ bool SetGDZCAccountRows(GridModel& amountSheet) {
   for (int a = 0; a < accounts->RecordCount(); ++a) {
     const QString code = accounts->Value(a, 0).ToString();
     const bool cost = code.startsWith(QLatin1String("1501"));
-    const ClsGLInfo sums = cost ? ModGLInfo::SumsOf(*cards, code, QString()) : ModGLInfo::SumsOf(*cards, QString(), code);
+    const ClsGLInfo sums =
+        cost ? ModGLInfo::SumsOf(*cards, code, QString()) : ModGLInfo::SumsOf(*cards, QString(), code);
     const AssetFigures all = FiguresOf(sums);
     const size_t first = cost ? 0 : 4;
     for (int r = 1; r <= amountSheet.RowCount(); ++r) {

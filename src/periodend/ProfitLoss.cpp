@@ -62,7 +62,8 @@ std::optional<MonthLines> Movement(int year, int range) {
                      "FROM TBL_BillDetail A JOIN TBL_BillMaster B ON A.DTL_MasterId = B.VCH_MasterId "
                      "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? "
                      "AND (B.VCH_Checked IS NULL OR B.VCH_Checked <> ?) "
-                     "GROUP BY A.DTL_AccountCode, A.DTL_CustomerID, A.DTL_DepartmentID, A.DTL_ClerkID, A.DTL_ProjectID"),
+                     "GROUP BY A.DTL_AccountCode, A.DTL_CustomerID, A.DTL_DepartmentID, A.DTL_ClerkID, "
+                     "A.DTL_ProjectID"),
       params);
   if (!rows) return std::nullopt;
   MonthLines lines;

@@ -240,11 +240,13 @@ TEST_F(ItemOpeningsTest, TheEndOfInitialisationRefusesItemsThatDisagree) {
 // opening, 110.00 / 0.00 moved, 150.00 closing; both read 150.00, 0.00 / 0.00, 150.00.
 TEST_F(ItemOpeningsTest, TheOpeningRowsANewYearKeptReadAlikeEverywhere) {
   Open("2009-01-01");
-  Exec({QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQC, "
-                       "CSR_CreditAmountQC, CSR_DebitAmountBQ, CSR_CreditAmountBQ, CSR_DebitAmountQM, CSR_CreditAmountQM) "
-                       "VALUES ('1131', 1, 'C1', 0, 100, 0, 80, 30, 150, 0), ('1131', 2, 'D1', 0, 40, 0, 110, 0, 150, 0)")});
-  ASSERT_EQ(Summarise({false, {{QStringLiteral("1131"), PlaceBySide(true, 150, 0, 0, 150), std::nullopt, std::nullopt}}}),
-            SummariseResult::Done);
+  Exec({QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, "
+                       "CSR_DebitAmountQC, CSR_CreditAmountQC, CSR_DebitAmountBQ, CSR_CreditAmountBQ, "
+                       "CSR_DebitAmountQM, CSR_CreditAmountQM) VALUES "
+                       "('1131', 1, 'C1', 0, 100, 0, 80, 30, 150, 0), ('1131', 2, 'D1', 0, 40, 0, 110, 0, 150, 0)")});
+  const SummariseRequest account{
+      false, {{QStringLiteral("1131"), PlaceBySide(true, 150, 0, 0, 150), std::nullopt, std::nullopt}}};
+  ASSERT_EQ(Summarise(account), SummariseResult::Done);
 
   auto lines = Lines(0);
   for (const auto& [dimension, id] : {std::pair{1, "C1"}, std::pair{2, "D1"}}) {

@@ -372,7 +372,7 @@ void frmGDZCEdit::Load() {
   setFacts_ = ModGLInfo::ReadSetFacts();
   started_ = setFacts_.started;
   startDate_ = set.GetStartDate();
-  currentRange_ = set.GetCurrentRange(true);
+  currentRange_ = setFacts_.currentRange;
   rangeStartDate_ = setFacts_.periodStart;
   DTPickerGDZCInDate->setDate(started_ ? ModAccountWrap::GetCurrentRangeEndDate() : setFacts_.setStart);
 
