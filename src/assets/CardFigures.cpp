@@ -317,6 +317,13 @@ Card AtSetStart(const Card& card, int usedMonths, bool januaryStart) {
   return shown;
 }
 
+bool StandsAtSetStart(bool started, bool onFile) { return started && onFile; }
+
+Card AtYearStart(const Card& card, bool started, bool onFile, const QDate& setStart, const QDate& inDate, int life) {
+  if (!StandsAtSetStart(started, onFile)) return card;
+  return AtSetStart(card, UsedMonths(setStart, inDate, life), setStart.month() == 1);
+}
+
 int UsedMonths(const QDate& periodStart, const QDate& inDate, int life) {
   const int used = std::max(0, MonthsBetween(inDate, periodStart) - 1);
   return life > 0 ? std::min(used, life) : used;

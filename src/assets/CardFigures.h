@@ -104,6 +104,18 @@ qint64 AccumulatedCents(qint64 cost, qint64 residual, qint64 monthly, qint64 off
 // year, and a later year shows none.
 Card AtSetStart(const Card& card, int usedMonths, bool januaryStart);
 
+// Whether a card's year-start figures are where it stood at the set's start (AtSetStart) rather
+// than its own: once the set has started, for a card on file. Before the start the opening page
+// holds the card's own figures, which its save stores.
+bool StandsAtSetStart(bool started, bool onFile);
+
+// The card with its year-start figures as the books carry them, the one rule every reader of them
+// asks: where StandsAtSetStart, the figures at `setStart` (the open year's start date) of an asset
+// that entered the books on `inDate` with a life of `life` months; else the card as it is. In the
+// second year a card opens at what it had depreciated by the end of the first, whatever its stored
+// year-start columns still say of the first.
+Card AtYearStart(const Card& card, bool started, bool onFile, const QDate& setStart, const QDate& inDate, int life);
+
 // The months depreciated before `periodStart` for an asset that entered the books on `inDate`:
 // the calendar months between them less one, never below 0, and never more than a life given
 // (a life of 0 is not known yet).

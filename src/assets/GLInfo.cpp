@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "assets/CardYearStart.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 
@@ -143,24 +144,10 @@ CardPtr FindGLInfo(const QString& code, const CardList& cards) {
 }
 
 std::optional<ClsGLInfo> GetGLInfoSums(const QString& assetPrefix, const QString& depreciationPrefix) {
-  ClsGLInfo sums;
-  const bool assets = !assetPrefix.isEmpty();
-  if (!assets && depreciationPrefix.isEmpty()) return sums;
-  // A prefix compared as written: LIKE would ignore case and read % and _ in a code as wildcards.
-  const QString column = assets ? QStringLiteral("GLI_GDZCAccCode") : QStringLiteral("GLI_LJZJAccCode");
-  const QString kind = assets ? QStringLiteral("GLI_GDZCAmount") : QStringLiteral("GLI_LJZJAmount");
-  const QString prefix = assets ? assetPrefix : depreciationPrefix;
-  const auto rows = Database::GetRecordset(
-      QStringLiteral("select total(%1NC), total(%1Add), total(%1Cut), total(%1QC) from TBL_GLInfo "
-                     "where substr(%2, 1, length(?)) = ?")
-          .arg(kind, column),
-      {DbValue(prefix), DbValue(prefix)});
-  if (!rows || rows->RecordCount() != 1) return std::nullopt;
-  double* const targets[2][4] = {
-      {&sums.GDZCAmountNC, &sums.GDZCAmountAdd, &sums.GDZCAmountCut, &sums.GDZCAmountQC},
-      {&sums.LJZJAmountNC, &sums.LJZJAmountAdd, &sums.LJZJAmountCut, &sums.LJZJAmountQC}};
-  for (int i = 0; i < 4; ++i) *targets[assets ? 0 : 1][i] = rows->Value(0, i).ToDouble();
-  return sums;
+  if (assetPrefix.isEmpty() && depreciationPrefix.isEmpty()) return ClsGLInfo{};
+  const std::optional<CardList> cards = CardsAtYearStart();
+  if (!cards) return std::nullopt;
+  return SumsOf(*cards, assetPrefix, depreciationPrefix);
 }
 
 }  // namespace ModGLInfo

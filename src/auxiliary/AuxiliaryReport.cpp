@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "opening/OpeningChart.h"
+#include "opening/OpeningRows.h"
 
 namespace Auxiliary {
 namespace {
@@ -106,21 +107,24 @@ std::optional<std::vector<ReportRow>> ReadReportRows(const ReportQuery& query) {
   sql += QStringLiteral(" ORDER BY r.CSR_HSId, r.CSR_Range, r.CSR_Serial");
   const auto stored = Database::GetRecordset(sql, params);
   if (!stored) return std::nullopt;
-  // A year that starts in January moved nothing before its start: its opening rows open with what
-  // they close with. The new year's copy of the item rows keeps December's opening and movement
-  // in them, which are the old year's.
-  const bool januaryStart = StartMonth() == 1;
+  const int openingPeriod = StartMonth() - 1;
   std::vector<ReportRow> rows;
   rows.reserve(size_t(stored->RecordCount()));
   for (int r = 0; r < stored->RecordCount(); ++r) {
     const auto amount = [&stored, r](int c) { return stored->Value(r, c).ToDouble(); };
-    ReportRow row{stored->Value(r, 0).ToInt(), stored->Value(r, 1).ToString(), stored->Value(r, 2).ToString(),
-                  amount(3), amount(4), amount(5), amount(6), amount(7), amount(8)};
-    if (januaryStart && row.period == 0) {
-      row.debitOpening = row.debitClosing;
-      row.creditOpening = row.creditClosing;
-      row.debitMovement = row.creditMovement = 0;
-    }
+    const int period = stored->Value(r, 0).ToInt();
+    Opening::Figures figures{{amount(3), amount(4)}, {amount(5), amount(6)}, {amount(7), amount(8)}};
+    // A row of the opening period is read as the opening windows read it.
+    if (period == openingPeriod) figures = Opening::OpeningItemRow(figures, openingPeriod);
+    ReportRow row{period,
+                  stored->Value(r, 1).ToString(),
+                  stored->Value(r, 2).ToString(),
+                  figures.qc.debit,
+                  figures.qc.credit,
+                  figures.bq.debit,
+                  figures.bq.credit,
+                  figures.qm.debit,
+                  figures.qm.credit};
     if (query.hideZero && row.IsZero()) continue;
     rows.push_back(std::move(row));
   }

@@ -52,7 +52,8 @@ struct ReportQuery {
   bool hideZero = true;            // leave out rows whose six amounts are all 0 at the cent
 };
 
-// One stored row: one item at one period, the amounts as stored.
+// One stored row: one item at one period, the amounts as stored (a row of the opening period as
+// Opening::OpeningItemRow reads it).
 struct ReportRow {
   int period = 0;
   QString itemId;

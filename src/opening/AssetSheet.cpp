@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/AssetList.h"
+#include "assets/CardYearStart.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
@@ -16,14 +17,14 @@ namespace Opening {
 namespace {
 
 using Grid::CellRange;
-using CardFigures = std::array<double, 8>;  // columns 4 to 11 in order
+using AssetFigures = std::array<double, 8>;  // columns 4 to 11 in order
 
 constexpr Grid::Rgb kEvenRow = Grid::MakeRgb(249, 244, 251);
 constexpr double kNothing = 1e-7;
 constexpr double kAmountWidth = 13;
 
 // Under 累计折旧 the debit column holds the removals and the credit column the additions.
-CardFigures FiguresOf(const ClsGLInfo& card) {
+AssetFigures FiguresOf(const ClsGLInfo& card) {
   return {card.GDZCAmountNC, card.GDZCAmountAdd, card.GDZCAmountCut, card.GDZCAmountQC,
           card.LJZJAmountNC, card.LJZJAmountCut, card.LJZJAmountAdd, card.LJZJAmountQC};
 }
@@ -36,14 +37,14 @@ void PutAmount(GridModel& grid, int row, int col, double value) {
   }
 }
 
-int AppendRow(GridModel& grid, const CardFigures& figures) {
+int AppendRow(GridModel& grid, const AssetFigures& figures) {
   const int row = grid.RowCount() + 1;
   grid.SetRowCount(row);
   for (size_t i = 0; i < figures.size(); ++i) PutAmount(grid, row, AssetCol::CostYearOpening + int(i), figures[i]);
   return row;
 }
 
-void AppendTotal(GridModel& grid, const QString& caption, const CardFigures& figures) {
+void AppendTotal(GridModel& grid, const QString& caption, const AssetFigures& figures) {
   const int row = AppendRow(grid, figures);
   grid.SetText(row, AssetCol::Name, caption);
   grid.SetAlignment(CellRange::Cell(row, AssetCol::Name), Grid::HAlign::Center);
@@ -52,7 +53,7 @@ void AppendTotal(GridModel& grid, const QString& caption, const CardFigures& fig
   grid.SetFont(CellRange::Block(row, 1, row, AssetCol::Count), bold);
 }
 
-void Add(CardFigures& to, const CardFigures& from) {
+void Add(AssetFigures& to, const AssetFigures& from) {
   for (size_t i = 0; i < to.size(); ++i) to[i] += from[i];
 }
 
@@ -102,8 +103,8 @@ void LayOutAssetSheet(GridModel& grid) {
 void FillAssetSheet(GridModel& grid, const ModGLInfo::CardList& cards, const ModCommonKind::KindList& categories) {
   grid.SetRedraw(false);
   grid.SetRowCount(0);
-  CardFigures group{};
-  CardFigures grand{};
+  AssetFigures group{};
+  AssetFigures grand{};
   std::optional<int> openCategory;
   const auto closeGroup = [&] {
     AppendTotal(grid, kAssetSubtotal, group);
@@ -114,7 +115,7 @@ void FillAssetSheet(GridModel& grid, const ModGLInfo::CardList& cards, const Mod
     if (!card) continue;
     if (openCategory && *openCategory != card->GDZCType) closeGroup();
     openCategory = card->GDZCType;
-    const CardFigures figures = FiguresOf(*card);
+    const AssetFigures figures = FiguresOf(*card);
     const int row = AppendRow(grid, figures);
     // A category deleted from its list leaves the card without a name for it, not the sheet half built.
     const ClsCommonKind* category = ModCommonKind::FindKindById(card->GDZCType, categories);
@@ -137,7 +138,10 @@ std::optional<ModGLInfo::CardList> RebuildAssetSheet(GridModel& grid) {
     ModCommon::ShowInternalError();
     return std::nullopt;
   }
-  FillAssetSheet(grid, *cards, ModCommonKind::GetKindColl(ClsCommonKind::AssetCategories));
+  // The sheet shows each card's year-start figures as the books carry them; the cards handed back
+  // are the register's own, for the card editor and the delete.
+  FillAssetSheet(grid, ModGLInfo::AtYearStart(*cards, ModGLInfo::ReadSetFacts()),
+                 ModCommonKind::GetKindColl(ClsCommonKind::AssetCategories));
   return cards;
 }
 
@@ -153,16 +157,18 @@ bool SetGDZCAccountRows(GridModel& amountSheet) {
     ModCommon::ShowInternalError();
     return false;
   }
+  // The cards are read once for every account.
+  const std::optional<ModGLInfo::CardList> cards = ModGLInfo::CardsAtYearStart();
+  if (!cards) {
+    ModCommon::ShowInternalError();
+    return false;
+  }
   for (int a = 0; a < accounts->RecordCount(); ++a) {
     const QString code = accounts->Value(a, 0).ToString();
     const bool cost = code.startsWith(QLatin1String("1501"));
-    const std::optional<ClsGLInfo> sums = cost ? ModGLInfo::GetGLInfoSums(code, QString())
-                                               : ModGLInfo::GetGLInfoSums(QString(), code);
-    if (!sums) {
-      ModCommon::ShowInternalError();
-      return false;
-    }
-    const CardFigures all = FiguresOf(*sums);
+    const ClsGLInfo sums =
+        cost ? ModGLInfo::SumsOf(*cards, code, QString()) : ModGLInfo::SumsOf(*cards, QString(), code);
+    const AssetFigures all = FiguresOf(sums);
     const size_t first = cost ? 0 : 4;
     for (int r = 1; r <= amountSheet.RowCount(); ++r) {
       if (amountSheet.Text(r, AmountCol::Code).trimmed() != code) continue;

@@ -46,8 +46,10 @@ std::optional<std::map<QString, std::map<int, NetTotals>>> ReadItemTotals(int pe
   if (!records) return std::nullopt;
   std::map<QString, std::map<int, NetTotals>> totals;
   for (int r = 0; r < records->RecordCount(); ++r) {
-    totals[records->Value(r, 0).ToString()][records->Value(r, 1).ToInt()] = {
-        records->Value(r, 2).ToDouble(), records->Value(r, 3).ToDouble(), records->Value(r, 4).ToDouble()};
+    // Nets in the debit columns: the opening rows' reading is the same for a sum as for each row.
+    const auto net = [&records, r](int c) { return Pair{records->Value(r, c).ToDouble(), 0}; };
+    const Figures read = OpeningItemRow({net(2), net(3), net(4)}, period);
+    totals[records->Value(r, 0).ToString()][records->Value(r, 1).ToInt()] = NetOf(read);
   }
   return totals;
 }

@@ -41,7 +41,8 @@ struct ItemCheck {
   QString why;            // what could not be read
 };
 
-// One account at the period (the per-item window's question).
+// One account at the opening period `period` (the per-item window's question), its items' rows
+// read as OpeningItemRow reads them.
 ItemCheck CheckAccountItems(const QString& accCode, int period);
 
 // Every account that carries a dimension, in code order; stops at the first that disagrees.

@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "opening/ItemBalanceCheck.h"
 #include "opening/OpeningChart.h"
+#include "opening/OpeningRows.h"
 
 namespace Opening {
 namespace {
@@ -85,9 +86,11 @@ std::optional<std::vector<ItemLine>> ReadItemLines(const QString& accCode, bool 
       const auto amount = [&items, r](int c) { return items->Value(r, c).ToDouble(); };
       const QString id = items->Value(r, 0).ToString();
       const auto currency = currencyOpenings.find({dimension, id.trimmed().toCaseFolded()});
+      const Figures row =
+          OpeningItemRow({{amount(2), amount(3)}, {amount(4), amount(5)}, {amount(6), amount(7)}}, period);
       lines.push_back({dimension, id, items->Value(r, 1).ToString(), false,
-                       {OnSide(debitSide, amount(2), amount(3)), amount(4), amount(5),
-                        OnSide(debitSide, amount(6), amount(7)),
+                       {OnSide(debitSide, row.qc.debit, row.qc.credit), row.bq.debit, row.bq.credit,
+                        OnSide(debitSide, row.qm.debit, row.qm.credit),
                         currency == currencyOpenings.end() ? 0.0 : Amount::Round(currency->second, 2)}});
     }
   }

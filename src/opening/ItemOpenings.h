@@ -37,9 +37,10 @@ QString SubtotalLabel(int dimension);
 std::optional<bool> KeepsForeignOpenings(const QString& accCode);
 
 // For each dimension the account flags, in number order, its subtotal line and one line per item
-// of the dimension's master table (by id), with the figures stored at the period (and the foreign
-// openings stored beside them, for an account kept in another currency); subtotals summed. One
-// read per dimension. Nothing when a table cannot be read.
+// of the dimension's master table (by id), with the figures of its row at the opening period
+// `period` as OpeningItemRow reads them (and the foreign openings stored beside them, for an
+// account kept in another currency); subtotals summed. One read per dimension. Nothing when a
+// table cannot be read.
 std::optional<std::vector<ItemLine>> ReadItemLines(const QString& accCode, bool debitSide, int period);
 
 // Pure: each subtotal line takes the sums of its dimension's item lines.

@@ -12,6 +12,16 @@ std::optional<int> PeriodOfStartDate(const QString& startDate) {
   return date.month() - 1;
 }
 
-std::optional<int> OpeningPeriod() { return PeriodOfStartDate(ModAccountWrap::AccountWrap().GetStartDate()); }
+std::optional<int> OpeningPeriodOf(const QString& startDate, int year) {
+  const std::optional<int> period = PeriodOfStartDate(startDate);
+  if (!period) return std::nullopt;
+  const int startYear = QDate::fromString(startDate.trimmed(), QStringLiteral("yyyy-MM-dd")).year();
+  return startYear < year ? 0 : *period;
+}
+
+std::optional<int> OpeningPeriod() {
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  return OpeningPeriodOf(set.GetStartDate(), set.GetYear().toInt());
+}
 
 }  // namespace Opening

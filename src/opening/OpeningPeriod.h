@@ -10,6 +10,11 @@ namespace Opening {
 // Month of a "yyyy-MM-dd" start date less one; nothing when the text holds no valid date.
 std::optional<int> PeriodOfStartDate(const QString& startDate);
 
+// The opening period of fiscal year `year` of a set started on `startDate`: the month before the
+// start month; period 0 when the start lies in an earlier year (the books carried over into this
+// one open in January). Nothing when the text holds no valid date.
+std::optional<int> OpeningPeriodOf(const QString& startDate, int year);
+
 // The open set's opening period, read afresh; nothing when its start date cannot be read.
 std::optional<int> OpeningPeriod();
 

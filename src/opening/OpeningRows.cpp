@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "data/Database.h"
+#include "opening/OpeningPeriod.h"
 
 namespace Opening {
 namespace {
@@ -53,6 +54,11 @@ Figures& OpeningRow::Of(Family family) {
 }
 
 const Figures& OpeningRow::Of(Family family) const { return const_cast<OpeningRow*>(this)->Of(family); }
+
+Figures OpeningItemRow(const Figures& stored, int openingPeriod) {
+  if (!IsJanuaryStart(openingPeriod)) return stored;
+  return {stored.qm, {}, stored.qm};
+}
 
 Figures PlaceBySide(bool debitSide, double yearOpening, double debitMovement, double creditMovement,
                     double opening) {

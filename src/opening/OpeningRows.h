@@ -51,6 +51,12 @@ double NetOnSide(const Pair& pair, bool debitSide);
 // A signed net as a pair holding a non-negative amount on one side (both 0 for a zero net).
 Pair OneSide(double net);
 
+// An auxiliary item's row of the opening period (TBL_FZHSRest) as the books read it. A year that
+// starts in January moved nothing before its start: the row opens with what it closes with and
+// has no movement, whatever its opening and movement columns keep (the new year's copy of the item
+// rows keeps December's there, which are the old year's). A later start reads the row as stored.
+Figures OpeningItemRow(const Figures& stored, int openingPeriod);
+
 // What one sheet row writes: the families it names, the others left as stored (or the schema's
 // 0 on a new row).
 struct RowWrite {

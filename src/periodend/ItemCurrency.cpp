@@ -11,6 +11,8 @@
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "opening/OpeningPeriod.h"
+#include "periodend/ItemSplit.h"
 
 namespace ItemCurrency {
 namespace {
@@ -21,8 +23,12 @@ QString KeptAccounts() {
          QLatin1String(kIsLeaf);
 }
 
-bool Flagged(const QString& flags, int dimension) {
-  return dimension >= 1 && dimension <= 4 && flags.mid(dimension - 1, 1) == QLatin1String("1");
+// An item's id as its account keeps it, trimmed: empty for a dimension the account is not kept by.
+QString CarriedId(const QString& flags, int dimension, const QString& id) {
+  if (dimension < 1 || dimension > 4) return {};
+  ItemSplit::ItemIds ids;
+  ids[static_cast<size_t>(dimension - 1)] = id;
+  return ItemSplit::Carried(flags, ids)[static_cast<size_t>(dimension - 1)];
 }
 
 // An item's key on its account: ids compare without regard to letter case, as the item tables do.
@@ -40,8 +46,7 @@ Year OfOpenSet() {
   const int year = set.GetYear().toInt();
   const QString start = set.GetStartDate();
   const QString yearStart = QDate(year, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
-  const QString from = start > yearStart ? start : yearStart;
-  return {from, QDate::fromString(from, QStringLiteral("yyyy-MM-dd")).month() - 1, set.GetBWBCode()};
+  return {start > yearStart ? start : yearStart, ::Opening::OpeningPeriod().value_or(0), set.GetBWBCode()};
 }
 
 void Infer(double accountCurrency, double accountBase, std::vector<Opening>& items) {
@@ -75,8 +80,8 @@ std::optional<std::map<QString, AccountOpening>> ReadOpenings(DbConnection& db, 
     const int dimension = rs.Value(r, 2).ToInt();
     AccountOpening& account = accounts[code];
     account.flags = rs.Value(r, 1).ToString();
-    if (!Flagged(account.flags, dimension)) return nullptr;
-    const QString id = rs.Value(r, 3).ToString().trimmed();
+    const QString id = CarriedId(account.flags, dimension, rs.Value(r, 3).ToString());
+    if (id.isEmpty()) return nullptr;
     return &items.try_emplace(KeyOf(code, dimension, id), Opening{dimension, id, 0, std::nullopt}).first->second;
   };
 
@@ -92,18 +97,17 @@ std::optional<std::map<QString, AccountOpening>> ReadOpenings(DbConnection& db, 
     if (Opening* item = itemOf(*rows, r)) item->base = Amount::Round(item->base + rows->Value(r, 4).ToDouble());
   }
 
-  if (Database::HasTable(db, QStringLiteral("TBL_FZHSCurrency"))) {
-    const auto stored = Database::GetRecordsetOn(
-        QStringLiteral("SELECT s.CSC_AccCode, a.ACC_FZHS, s.CSC_HSType, s.CSC_HSId,"
-                       " s.CSC_CurrencyDebit - s.CSC_CurrencyCredit"
-                       " FROM TBL_FZHSCurrency s JOIN TBL_Account a ON a.ACC_Code = s.CSC_AccCode WHERE ") +
-            KeptAccounts(),
-        db, {year.baseCurrency});
-    if (!stored) return std::nullopt;
-    for (int r = 0; r < stored->RecordCount(); ++r) {
-      if (Opening* item = itemOf(*stored, r)) {
-        item->currency = Amount::Round(item->currency.value_or(0) + stored->Value(r, 4).ToDouble());
-      }
+  // Every year file the program opens has the table: the upgrade adds it before the file is read.
+  const auto stored = Database::GetRecordsetOn(
+      QStringLiteral("SELECT s.CSC_AccCode, a.ACC_FZHS, s.CSC_HSType, s.CSC_HSId,"
+                     " s.CSC_CurrencyDebit - s.CSC_CurrencyCredit"
+                     " FROM TBL_FZHSCurrency s JOIN TBL_Account a ON a.ACC_Code = s.CSC_AccCode WHERE ") +
+          KeptAccounts(),
+      db, {year.baseCurrency});
+  if (!stored) return std::nullopt;
+  for (int r = 0; r < stored->RecordCount(); ++r) {
+    if (Opening* item = itemOf(*stored, r)) {
+      item->currency = Amount::Round(item->currency.value_or(0) + stored->Value(r, 4).ToDouble());
     }
   }
   if (accounts.empty()) return accounts;
@@ -162,10 +166,12 @@ std::optional<std::vector<ItemBalance>> YearEnd(DbConnection& db, const Year& ye
   if (!lines) return std::nullopt;
   for (int r = 0; r < lines->RecordCount(); ++r) {
     const QString code = lines->Value(r, 0).ToString();
-    const QString flags = lines->Value(r, 1).ToString();
+    ItemSplit::ItemIds named;
+    for (size_t d = 0; d < named.size(); ++d) named[d] = lines->Value(r, 2 + static_cast<int>(d)).ToString();
+    const ItemSplit::ItemIds carried = ItemSplit::Carried(lines->Value(r, 1).ToString(), named);
     for (int dimension = 1; dimension <= 4; ++dimension) {
-      const QString id = lines->Value(r, 1 + dimension).ToString().trimmed();
-      if (id.isEmpty() || !Flagged(flags, dimension)) continue;
+      const QString& id = carried[static_cast<size_t>(dimension - 1)];
+      if (id.isEmpty()) continue;
       const Key key = KeyOf(code, dimension, id);
       if (unknown.contains(key)) continue;
       ItemBalance& balance = balances.try_emplace(key, ItemBalance{code, dimension, id, 0}).first->second;

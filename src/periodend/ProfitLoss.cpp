@@ -1,6 +1,7 @@
 #include "periodend/ProfitLoss.h"
 
 #include <QDate>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "data/SharedTransaction.h"
 #include "data/User.h"
 #include "periodend/ItemSplit.h"
+#include "periodend/PeriodRows.h"
 #include "platform/StepPoints.h"
 #include "vouchers/BillMonth.h"
 #include "vouchers/BillStore.h"
@@ -43,33 +45,25 @@ struct MonthLines {
   std::map<QString, std::vector<ItemFigure>> items;  // by account code: the lines naming items
 };
 
-// Whether the carry-forward's own vouchers count among the month's lines.
-enum class OwnVouchers { LeftOut, Counted };
-
-// The month's line sums per account code and combination of items. Left out, the carry-forward's
-// own vouchers make no difference to a rerun, which computes from the other vouchers alone. One
-// grouped read: a month holds thousands of lines.
-std::optional<MonthLines> Movement(int year, int range, OwnVouchers own) {
+// The month's line sums per account code and combination of items, the carry-forward's own
+// vouchers left out: they make no difference to a rerun, which computes from the other vouchers
+// alone. One grouped read: a month holds thousands of lines.
+std::optional<MonthLines> Movement(int year, int range) {
   const BillMonth month(QDate(year, range, 1));
   DbValue from = month.first;
   // The opening rows stand for everything before the start date, so the start month counts only
   // from that day, as the month close does.
   const QString start = ModAccountWrap::AccountWrap().GetStartDate();
   if (!start.isEmpty() && start > from.ToString()) from = DbValue(start);
-  DbParams params{from, month.next};
-  QString ownTest;
-  if (own == OwnVouchers::LeftOut) {
-    ownTest = QStringLiteral("AND (B.VCH_Checked IS NULL OR B.VCH_Checked <> ?) ");
-    params.push_back(ModBill::kCarryForwardTag);
-  }
+  const DbParams params{from, month.next, ModBill::kCarryForwardTag};
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT A.DTL_AccountCode, A.DTL_CustomerID, A.DTL_DepartmentID, A.DTL_ClerkID, A.DTL_ProjectID, "
                      "total(A.DTL_DebitAmount), total(A.DTL_CreditAmount) "
                      "FROM TBL_BillDetail A JOIN TBL_BillMaster B ON A.DTL_MasterId = B.VCH_MasterId "
-                     "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? ") +
-          ownTest +
-          QStringLiteral("GROUP BY A.DTL_AccountCode, A.DTL_CustomerID, A.DTL_DepartmentID, A.DTL_ClerkID, "
-                         "A.DTL_ProjectID"),
+                     "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? "
+                     "AND (B.VCH_Checked IS NULL OR B.VCH_Checked <> ?) "
+                     "GROUP BY A.DTL_AccountCode, A.DTL_CustomerID, A.DTL_DepartmentID, A.DTL_ClerkID, "
+                     "A.DTL_ProjectID"),
       params);
   if (!rows) return std::nullopt;
   MonthLines lines;
@@ -145,13 +139,13 @@ struct Inputs {
   MonthLines movement;
 };
 
-std::optional<Inputs> ReadInputs(int range, OwnVouchers own) {
+std::optional<Inputs> ReadInputs(int range) {
   const int year = ModAccountWrap::AccountWrap().GetYear().toInt();
   if (range < 1 || range > 12 || !QDate(year, range, 1).isValid()) return std::nullopt;
   auto leaves = LeafAccounts();
   auto closings = leaves ? PreviousClosings(range) : std::nullopt;
   auto itemClosings = closings ? PreviousItemClosings(range) : std::nullopt;
-  auto movement = itemClosings ? Movement(year, range, own) : std::nullopt;
+  auto movement = itemClosings ? Movement(year, range) : std::nullopt;
   if (!movement) return std::nullopt;
   return Inputs{std::move(*leaves), std::move(*closings), std::move(*itemClosings), std::move(*movement)};
 }
@@ -174,26 +168,6 @@ double LeafBalance(const ListedAccount& leaf, const Inputs& in) {
     month.credit = Amount::Round(month.credit + it->second.credit);
   }
   return CarryWorkList::BalanceOf(leaf.jd, previous.debit, previous.credit, month.debit, month.credit);
-}
-
-// Whether an item of the leaf keeps a balance: each dimension the leaf is kept by on its own, as
-// the month close keeps item balances, the item's closing of range - 1 and its lines of the month.
-bool AnItemKeepsABalance(const ListedAccount& leaf, const Inputs& in) {
-  if (!ItemSplit::CarriesItems(leaf.itemFlags)) return false;
-  std::map<std::pair<size_t, QString>, double> items;  // by dimension and folded id
-  for (const auto* list : {Find(in.itemClosings, leaf.code), Find(in.movement.items, leaf.code)}) {
-    if (!list) continue;
-    for (const ItemFigure& figure : *list) {
-      const ItemSplit::ItemIds ids = ItemSplit::Folded(ItemSplit::Carried(leaf.itemFlags, figure.items));
-      const double amount = CarryWorkList::BalanceOf(leaf.jd, 0, 0, figure.sums.debit, figure.sums.credit);
-      for (size_t d = 0; d < ids.size(); ++d) {
-        if (ids[d].isEmpty()) continue;
-        double& balance = items[{d, ids[d]}];
-        balance = Amount::Round(balance + amount);
-      }
-    }
-  }
-  return std::any_of(items.begin(), items.end(), [](const auto& item) { return !Amount::IsZero(item.second); });
 }
 
 ClsBillMaster Header(qint16 type, const QDate& date) {
@@ -232,7 +206,7 @@ std::optional<std::vector<ListedAccount>> LeafAccounts() {
 }
 
 std::optional<std::vector<CarryWorkList::Balance>> Balances(int range) {
-  const auto in = ReadInputs(range, OwnVouchers::LeftOut);
+  const auto in = ReadInputs(range);
   if (!in) return std::nullopt;
   std::vector<CarryWorkList::Balance> balances;
   for (const ListedAccount& leaf : in->leaves) {
@@ -246,11 +220,21 @@ std::optional<std::vector<CarryWorkList::Balance>> Balances(int range) {
 }
 
 std::optional<bool> NothingLeft(int range) {
-  const auto in = ReadInputs(range, OwnVouchers::Counted);
-  if (!in) return std::nullopt;
-  return std::none_of(in->leaves.begin(), in->leaves.end(), [&in](const ListedAccount& leaf) {
-    return !Amount::IsZero(LeafBalance(leaf, *in)) || AnItemKeepsABalance(leaf, *in);
+  // The rows the month close would write for the period, from every voucher's lines: what they
+  // carry into the next month on a leaf or on one of its items is what the carry-forward left.
+  const auto leaves = LeafAccounts();
+  const auto rows = leaves ? PeriodRows::Compute(range, true, PeriodRows::States::All) : std::nullopt;
+  if (!rows) return std::nullopt;
+  QSet<QString> leafCodes;
+  for (const ListedAccount& leaf : *leaves) leafCodes.insert(leaf.code);
+  const auto left = [](const PeriodRows::Measure& m) { return m.QM.Debit != 0 || m.QM.Credit != 0; };
+  const bool accountLeft = std::any_of(rows->Accounts.begin(), rows->Accounts.end(), [&](const auto& row) {
+    return leafCodes.contains(row.Code) && left(row.Amount);
   });
+  const bool itemLeft = std::any_of(rows->Items.begin(), rows->Items.end(), [&](const auto& row) {
+    return leafCodes.contains(row.AccCode) && left(row.Amount);
+  });
+  return !accountLeft && !itemLeft;
 }
 
 qint16 VoucherType() {

@@ -33,10 +33,10 @@ std::optional<std::vector<ListedAccount>> LeafAccounts();
 // carry-forward leaves no item with a balance. Nothing when a query failed.
 std::optional<std::vector<CarryWorkList::Balance>> Balances(int range);
 
-// Whether the carry-forward has left nothing in period `range`: with the month's lines of every
-// voucher, the carry-forward's own among them, each leaf profit-and-loss account is at nothing, and
-// so is each item of one kept by items, dimension by dimension as the month close keeps them.
-// Nothing when a query failed.
+// Whether the carry-forward has left nothing in period `range`: the rows the month close works out
+// for the period (PeriodRows::Compute, from the lines of every voucher, the carry-forward's own
+// among them) close each leaf profit-and-loss account at nothing, and every item row of one. What
+// the close would carry into the next month is what is left. Nothing when a query failed.
 std::optional<bool> NothingLeft(int range);
 
 // The voucher type the vouchers get: the last of the set's scheme in code order; -1 when the

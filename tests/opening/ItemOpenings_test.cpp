@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "auxiliary/AuxiliaryReport.h"
 #include "data/Database.h"
 #include "opening/EndInitialisation.h"
 #include "opening/ItemBalanceCheck.h"
@@ -230,6 +231,42 @@ TEST_F(ItemOpeningsTest, TheEndOfInitialisationRefusesItemsThatDisagree) {
   EXPECT_EQ(EndInitialisation({}), EndOutcome::Refused);
   ASSERT_FALSE(prompter.Texts().isEmpty());
   EXPECT_EQ(prompter.Texts().last(), QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!"));
+}
+
+// The second year of a set started in January: the new year turned December's item rows into
+// period 0 as they were, opening and movement columns included. The per-item window, the opening
+// check and the auxiliary report read such a row alike: it opens with what it closes with and moves
+// nothing. By hand: 甲公司 stored 100.00 opening, 80.00 / 30.00 moved, 150.00 closing; 销售部 40.00
+// opening, 110.00 / 0.00 moved, 150.00 closing; both read 150.00, 0.00 / 0.00, 150.00.
+TEST_F(ItemOpeningsTest, TheOpeningRowsANewYearKeptReadAlikeEverywhere) {
+  Open("2009-01-01");
+  Exec({QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, "
+                       "CSR_DebitAmountQC, CSR_CreditAmountQC, CSR_DebitAmountBQ, CSR_CreditAmountBQ, "
+                       "CSR_DebitAmountQM, CSR_CreditAmountQM) VALUES "
+                       "('1131', 1, 'C1', 0, 100, 0, 80, 30, 150, 0), ('1131', 2, 'D1', 0, 40, 0, 110, 0, 150, 0)")});
+  const SummariseRequest account{
+      false, {{QStringLiteral("1131"), PlaceBySide(true, 150, 0, 0, 150), std::nullopt, std::nullopt}}};
+  ASSERT_EQ(Summarise(account), SummariseResult::Done);
+
+  auto lines = Lines(0);
+  for (const auto& [dimension, id] : {std::pair{1, "C1"}, std::pair{2, "D1"}}) {
+    const ItemFigures& f = Find(lines, dimension, id)->figures;
+    EXPECT_EQ((std::vector<double>{f.yearOpening, f.debitMove, f.creditMove, f.opening}),
+              (std::vector<double>{150, 0, 0, 150}))
+        << id;
+  }
+  EXPECT_TRUE(SubtotalsAgree(lines, true));
+  EXPECT_EQ(CheckAccountItems(QStringLiteral("1131"), 0).state, CheckState::Balanced);
+
+  for (const int dimension : {1, 2}) {
+    const auto rows = Auxiliary::ReadReportRows({dimension, QStringLiteral("1131"), 1, 1, true});
+    ASSERT_TRUE(rows && rows->size() == 1u) << dimension;
+    const Auxiliary::ReportRow& row = rows->front();
+    EXPECT_EQ((std::vector<double>{row.debitOpening, row.creditOpening, row.debitMovement, row.creditMovement,
+                                   row.debitClosing, row.creditClosing}),
+              (std::vector<double>{150, 0, 0, 0, 150, 0}))
+        << dimension;
+  }
 }
 
 }  // namespace

@@ -51,6 +51,12 @@ TEST(OpeningRules, OpeningPeriodIsTheMonthBeforeTheStart) {
   EXPECT_EQ(PeriodOfStartDate("2009-12-15"), 11);
   EXPECT_EQ(PeriodOfStartDate(""), std::nullopt);
   EXPECT_EQ(PeriodOfStartDate("2009-13-01"), std::nullopt);
+  // A year file whose set started in an earlier year carries that year's closing into period 0:
+  // the item currencies of the new year and the exchange adjustment read the same period as the
+  // opening windows.
+  EXPECT_EQ(OpeningPeriodOf("2009-04-01", 2009), 3);
+  EXPECT_EQ(OpeningPeriodOf("2008-04-01", 2009), 0);
+  EXPECT_EQ(OpeningPeriodOf("2008-13-01", 2009), std::nullopt);
 }
 
 TEST(OpeningRules, VerdictComparesYearOpeningAndStartAtTheCent) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Amount.h"
+#include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/User.h"
 #include "support/ForeignReceivableYears.h"

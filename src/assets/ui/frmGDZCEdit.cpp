@@ -369,18 +369,12 @@ void frmGDZCEdit::Load() {
   setWindowTitle(frmCaption_);
 
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  started_ = set.IsStartStatusTrue();
+  setFacts_ = ModGLInfo::ReadSetFacts();
+  started_ = setFacts_.started;
   startDate_ = set.GetStartDate();
-  currentRange_ = set.GetCurrentRange(true);
-  const QDate start = DateText::ParseDate(startDate_).value_or(QDate::currentDate());
-  if (started_) {
-    rangeStartDate_ = QDate(set.GetYear().toInt(), currentRange_, 1);
-    if (!rangeStartDate_.isValid()) rangeStartDate_ = QDate(start.year(), currentRange_, 1);
-    DTPickerGDZCInDate->setDate(ModAccountWrap::GetCurrentRangeEndDate());
-  } else {
-    rangeStartDate_ = start;
-    DTPickerGDZCInDate->setDate(start);
-  }
+  currentRange_ = setFacts_.currentRange;
+  rangeStartDate_ = setFacts_.periodStart;
+  DTPickerGDZCInDate->setDate(started_ ? ModAccountWrap::GetCurrentRangeEndDate() : setFacts_.setStart);
 
   if (glInfoColl_.empty()) glInfoColl_ = ModGLInfo::GetGLInfoColl().value_or(ModGLInfo::CardList{});
   if (!glInfo_) {
@@ -392,41 +386,28 @@ void frmGDZCEdit::Load() {
     ljzjStar_->hide();
   }
 
-  CardFigures::Card figures = CardFigures::NewCard();
-  figures[Box::YJJCZL] = glInfo_->YJJCZL;
-  figures[Box::UseMonth] = QString::number(glInfo_->UseMonth);
+  const bool onFile = !glInfo_->GDZCId.isEmpty();
   bool locked = false;
-  if (!glInfo_->GDZCId.isEmpty()) {
+  if (onFile) {
     locked = LoadStoredCard();
-    figures[Box::RZYZ] = CardFigures::Money(glInfo_->RZYZ);
-    figures[Box::GDZCAmountAdd] = CardFigures::Money(glInfo_->GDZCAmountAdd);
-    figures[Box::GDZCAmountCut] = CardFigures::Money(glInfo_->GDZCAmountCut);
-    figures[Box::LJZJAmountAdd] = CardFigures::Money(glInfo_->LJZJAmountAdd);
-    figures[Box::LJZJAmountCut] = CardFigures::Money(glInfo_->LJZJAmountCut);
     loadedRZYZ_ = glInfo_->RZYZ;
-    if (locked) {
-      // The runs have charged its stored amounts: the card shows where those have brought it.
-      figures.basis = CardFigures::Basis::Stored;
-      figures.offset = glInfo_->LJZJOffset;
-      figures[Box::MonthZJE] = CardFigures::Money(glInfo_->MonthZJE);
-      if (!glInfo_->MonthZJL.trimmed().isEmpty()) figures[Box::MonthZJL] = glInfo_->MonthZJL.trimmed();
-    } else {
-      // Still being prepared: its accumulated depreciation as stored is the card's figure, saved
-      // where the figures are worked out from.
-      figures[Box::LJZJ] = CardFigures::Money(glInfo_->LJZJ);
-    }
   } else if (started_) {
     SSTabGDZC->setTabVisible(kOpeningPage, false);
   }
-  figures[Box::UsedMonth] =
-      QString::number(CardFigures::UsedMonths(rangeStartDate_, DTPickerGDZCInDate->date(), glInfo_->UseMonth));
-  CardFigures::Card shown = !glInfo_->GDZCId.isEmpty() && !locked ? CardFigures::OpenStored(figures)
-                                                                   : CardFigures::RecalculateAll(figures);
-  // Once the set runs, the current period's figures are not the opening page's.
-  if (started_ && !glInfo_->GDZCId.isEmpty()) {
-    shown = CardFigures::AtSetStart(shown, CardFigures::UsedMonths(start, DTPickerGDZCInDate->date(), glInfo_->UseMonth),
-                                    start.month() == 1);
+  const QDate inDate = DTPickerGDZCInDate->date();
+  const int used = CardFigures::UsedMonths(rangeStartDate_, inDate, glInfo_->UseMonth);
+  CardFigures::Card shown;
+  if (onFile) {
+    shown = ModGLInfo::FiguresOnFile(*glInfo_, locked, used);
+  } else {
+    CardFigures::Card figures = CardFigures::NewCard();
+    figures[Box::YJJCZL] = glInfo_->YJJCZL;
+    figures[Box::UseMonth] = QString::number(glInfo_->UseMonth);
+    figures[Box::UsedMonth] = QString::number(used);
+    shown = CardFigures::RecalculateAll(figures);
   }
+  // Once the set runs, the current period's figures are not the opening page's.
+  shown = CardFigures::AtYearStart(shown, started_, onFile, setFacts_.setStart, inDate, glInfo_->UseMonth);
   ShowFigures(shown);
 
   SetBillButtonPre();
@@ -457,7 +438,7 @@ bool frmGDZCEdit::LoadStoredCard() {
   txtGDZCId->setText(card.GDZCId);
   txtGDZCName->setText(card.GDZCName);
   if (in.isValid()) DTPickerGDZCInDate->setDate(in);
-  if (started_ && (!in.isValid() || CardFigures::MonthsBetween(in, rangeStartDate_) != 0)) {
+  if (ModGLInfo::ChargedByRuns(setFacts_, in)) {
     LockWholeCard();
     return true;
   }

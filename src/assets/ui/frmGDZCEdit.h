@@ -7,8 +7,9 @@
 #include <QWidget>
 #include <array>
 
-#include "assets/CardFigures.h"
 #include "assets/CardChecks.h"
+#include "assets/CardFigures.h"
+#include "assets/CardYearStart.h"
 #include "assets/CommonKind.h"
 #include "assets/GLInfo.h"
 
@@ -134,6 +135,7 @@ class frmGDZCEdit : public QWidget {
   ModGLInfo::CardPtr glInfo_;
 
   // The set, read at load.
+  ModGLInfo::SetFacts setFacts_;
   bool started_ = false;
   QString startDate_;
   int currentRange_ = 1;

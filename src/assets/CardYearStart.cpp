@@ -1,0 +1,117 @@
+#include "assets/CardYearStart.h"
+
+#include "accountsets/AccountWrap.h"
+#include "data/Amount.h"
+#include "data/DateText.h"
+#include "platform/Clock.h"
+
+namespace ModGLInfo {
+
+using CardFigures::Box;
+
+SetFacts ReadSetFacts() {
+  const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
+  SetFacts set;
+  set.started = wrap.IsStartStatusTrue();
+  set.setStart = DateText::ParseDate(wrap.GetStartDate()).value_or(Platform::Today());
+  set.currentRange = wrap.GetCurrentRange(true);
+  set.periodStart = set.setStart;
+  if (set.started) {
+    set.periodStart = QDate(wrap.GetYear().toInt(), set.currentRange, 1);
+    if (!set.periodStart.isValid()) set.periodStart = QDate(set.setStart.year(), set.currentRange, 1);
+  }
+  return set;
+}
+
+bool ChargedByRuns(const SetFacts& set, const QDate& inDate) {
+  return set.started && (!inDate.isValid() || CardFigures::MonthsBetween(inDate, set.periodStart) != 0);
+}
+
+CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMonths) {
+  CardFigures::Card figures = CardFigures::NewCard();
+  figures[Box::YJJCZL] = card.YJJCZL;
+  figures[Box::UseMonth] = QString::number(card.UseMonth);
+  figures[Box::RZYZ] = CardFigures::Money(card.RZYZ);
+  figures[Box::GDZCAmountAdd] = CardFigures::Money(card.GDZCAmountAdd);
+  figures[Box::GDZCAmountCut] = CardFigures::Money(card.GDZCAmountCut);
+  figures[Box::LJZJAmountAdd] = CardFigures::Money(card.LJZJAmountAdd);
+  figures[Box::LJZJAmountCut] = CardFigures::Money(card.LJZJAmountCut);
+  figures[Box::UsedMonth] = QString::number(usedMonths);
+  if (!charged) {
+    // Still being prepared: its accumulated depreciation as stored is the card's figure.
+    figures[Box::LJZJ] = CardFigures::Money(card.LJZJ);
+    return CardFigures::OpenStored(figures);
+  }
+  // The runs have charged its stored amounts: the card stands where those have brought it.
+  figures.basis = CardFigures::Basis::Stored;
+  figures.offset = card.LJZJOffset;
+  figures[Box::MonthZJE] = CardFigures::Money(card.MonthZJE);
+  if (!card.MonthZJL.trimmed().isEmpty()) figures[Box::MonthZJL] = card.MonthZJL.trimmed();
+  return CardFigures::RecalculateAll(figures);
+}
+
+ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set) {
+  const bool onFile = !card.GDZCId.isEmpty();
+  // Before the start the card's year-start figures are those it was saved with.
+  if (!CardFigures::StandsAtSetStart(set.started, onFile)) return card;
+  // A card without a valid in-date stands in the current period, as the card window dates it.
+  const QDate in = DateText::ParseDate(card.GDZCInDate).value_or(set.periodStart.addMonths(1).addDays(-1));
+  const CardFigures::Card figures =
+      FiguresOnFile(card, ChargedByRuns(set, in), CardFigures::UsedMonths(set.periodStart, in, card.UseMonth));
+  const CardFigures::Card start =
+      CardFigures::AtYearStart(figures, set.started, onFile, set.setStart, in, card.UseMonth);
+  const auto amount = [&start](Box box) { return CardFigures::Number(start[box]).value_or(0); };
+  ClsGLInfo atStart = card;
+  atStart.GDZCAmountNC = amount(Box::GDZCAmountNC);
+  atStart.GDZCAmountAdd = amount(Box::GDZCAmountAdd);
+  atStart.GDZCAmountCut = amount(Box::GDZCAmountCut);
+  atStart.GDZCAmountQC = amount(Box::GDZCAmountQC);
+  atStart.LJZJAmountNC = amount(Box::LJZJAmountNC);
+  atStart.LJZJAmountAdd = amount(Box::LJZJAmountAdd);
+  atStart.LJZJAmountCut = amount(Box::LJZJAmountCut);
+  atStart.LJZJAmountQC = amount(Box::LJZJAmountQC);
+  return atStart;
+}
+
+CardList AtYearStart(const CardList& cards, const SetFacts& set) {
+  CardList atStart;
+  atStart.reserve(cards.size());
+  for (const CardPtr& card : cards) {
+    atStart.push_back(card ? std::make_shared<ClsGLInfo>(AtYearStart(*card, set)) : card);
+  }
+  return atStart;
+}
+
+std::optional<CardList> CardsAtYearStart() {
+  const std::optional<CardList> cards = GetGLInfoColl();
+  if (!cards) return std::nullopt;
+  return AtYearStart(*cards, ReadSetFacts());
+}
+
+ClsGLInfo SumsOf(const CardList& cards, const QString& assetPrefix, const QString& depreciationPrefix) {
+  ClsGLInfo sums;
+  const bool assets = !assetPrefix.isEmpty();
+  if (!assets && depreciationPrefix.isEmpty()) return sums;
+  // A prefix compared as written, letter case and all.
+  for (const CardPtr& card : cards) {
+    if (!card) continue;
+    if (assets ? !card->GDZCAccCode.startsWith(assetPrefix) : !card->LJZJAccCode.startsWith(depreciationPrefix)) {
+      continue;
+    }
+    const auto add = [](double& to, double value) { to = Amount::Round(to + value); };
+    if (assets) {
+      add(sums.GDZCAmountNC, card->GDZCAmountNC);
+      add(sums.GDZCAmountAdd, card->GDZCAmountAdd);
+      add(sums.GDZCAmountCut, card->GDZCAmountCut);
+      add(sums.GDZCAmountQC, card->GDZCAmountQC);
+    } else {
+      add(sums.LJZJAmountNC, card->LJZJAmountNC);
+      add(sums.LJZJAmountAdd, card->LJZJAmountAdd);
+      add(sums.LJZJAmountCut, card->LJZJAmountCut);
+      add(sums.LJZJAmountQC, card->LJZJAmountQC);
+    }
+  }
+  return sums;
+}
+
+}  // namespace ModGLInfo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDate>
+#include <optional>
+
+#include "assets/CardFigures.h"
+#include "assets/GLInfo.h"
+
+// A card's year-start figures (cost and accumulated depreciation at the start of the year, this
+// year's additions and removals, at the opening) as the books carry them in the open year. The
+// card window's opening page, the opening sheet's asset list (and its export) and the card sums
+// of the 1501 and 1502 rows all ask CardFigures::AtYearStart, over the card as worked out here from
+// what it stores. Once the set has started, the stored year-start columns are what the card was
+// last saved with: a card carried into a second year still holds the first year's.
+namespace ModGLInfo {
+
+// What of the open set a card's figures depend on.
+struct SetFacts {
+  bool started = false;
+  QDate setStart;        // the open year's start date (today when it cannot be read)
+  int currentRange = 1;  // the lowest open period, 12 once all are closed
+  QDate periodStart;     // the first day of the current period once started, else the start date
+};
+SetFacts ReadSetFacts();
+
+// Whether the depreciation runs have charged a card on file with its stored amounts: the set has
+// started and the card entered the books in another period than the current one, or on no valid
+// date. Such a card keeps what it was booked with.
+bool ChargedByRuns(const SetFacts& set, const QDate& inDate);
+
+// A card on file as its figures follow from what it stores, with `usedMonths` months depreciated:
+// charged by the runs, on its stored monthly amount and offset; else on its stored accumulated
+// depreciation as its own figure.
+CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMonths);
+
+// The card with its eight year-start figures as CardFigures::AtYearStart gives them: as saved while
+// the set has not started; once it has, where the card stood at the open year's start.
+ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set);
+
+// The cards given, each at the open year's start: copies, the cards themselves untouched.
+CardList AtYearStart(const CardList& cards, const SetFacts& set);
+
+// Every card of the register (GetGLInfoColl's order) at the open year's start; nothing when the
+// register cannot be read.
+std::optional<CardList> CardsAtYearStart();
+
+// The sums GetGLInfoSums gives, over the cards given.
+ClsGLInfo SumsOf(const CardList& cards, const QString& assetPrefix, const QString& depreciationPrefix);
+
+}  // namespace ModGLInfo

@@ -1,0 +1,82 @@
+// A card's year-start figures as every reader of them gets them: the card sums of the 1501 and
+// 1502 rows and the opening sheet's asset list ask the rule the card window's opening page asks.
+
+#include <gtest/gtest.h>
+
+#include "assets/CardYearStart.h"
+#include "opening/AssetSheet.h"
+#include "report/GridModel.h"
+#include "support/OpeningSet.h"
+
+namespace {
+
+class CardYearStartTest : public OpeningSetTest {};
+
+// 18,999.60 over 60 months without residual: 316.66 a month from June 2008. The set started on
+// 2008-12-01 after five months (5 x 316.66 = 1,583.30, all of 2008, typed as this year's
+// additions), and the card was saved then. In 2009, the second year (started 2009-01-01), the
+// books open 1502 with what six months charged by the end of 2008: 6 x 316.66 = 1,899.96; the
+// cost is 18,999.60 at the year's start, nothing added yet. The stored year-start columns still
+// say 2008's start; while the set has not started, the figures saved with the card are its own.
+TEST_F(CardYearStartTest, EveryReaderTakesTheCardsFiguresAtTheOpenYearsStart) {
+  ASSERT_TRUE(OpenOpeningSet(QStringLiteral("2009-01-01")));
+  ClsGLInfo card;
+  card.GDZCId = QStringLiteral("A1");
+  card.GDZCName = QStringLiteral("车床");
+  card.GDZCType = 1;
+  card.GDZCInDate = QStringLiteral("2008-06-15");
+  card.GDZCEndDate = QStringLiteral("2013-06-30");
+  card.GDZCAccCode = QStringLiteral("1501");
+  card.LJZJAccCode = QStringLiteral("1502");
+  card.RZYZ = 18999.60;
+  card.LJZJ = 1583.30;
+  card.JZ = 17416.30;
+  card.YJJCZL = QStringLiteral("0");
+  card.UseMonth = 60;
+  card.UsedMonth = 6;
+  card.MonthZJL = QStringLiteral("1.6667");
+  card.MonthZJE = 316.66;
+  card.LastMonthZJE = 316.66;
+  card.GDZCAmountAdd = card.GDZCAmountQC = 18999.60;
+  card.LJZJAmountAdd = card.LJZJAmountQC = 1583.30;
+  ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
+
+  const struct {
+    bool started;
+    std::vector<double> cost;          // NC, Add, Cut, QC
+    std::vector<double> depreciation;  // NC, Add, Cut, QC
+  } cases[] = {
+      {false, {0, 18999.60, 0, 18999.60}, {0, 1583.30, 0, 1583.30}},
+      {true, {18999.60, 0, 0, 18999.60}, {1899.96, 0, 0, 1899.96}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.started ? "second year" : "not started");
+    Exec({QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = %1").arg(c.started ? 1 : 0)});
+
+    const auto cost = ModGLInfo::GetGLInfoSums(QStringLiteral("1501"), QString());
+    const auto depreciation = ModGLInfo::GetGLInfoSums(QString(), QStringLiteral("1502"));
+    ASSERT_TRUE(cost && depreciation);
+    EXPECT_EQ((std::vector<double>{cost->GDZCAmountNC, cost->GDZCAmountAdd, cost->GDZCAmountCut, cost->GDZCAmountQC}),
+              c.cost);
+    EXPECT_EQ((std::vector<double>{depreciation->LJZJAmountNC, depreciation->LJZJAmountAdd,
+                                   depreciation->LJZJAmountCut, depreciation->LJZJAmountQC}),
+              c.depreciation);
+
+    // The asset list of the opening sheet (and its export, a copy of it): removals as debit,
+    // additions as credit under 累计折旧.
+    GridModel grid(0, 0);
+    Opening::LayOutAssetSheet(grid);
+    const auto cards = Opening::RebuildAssetSheet(grid);
+    ASSERT_TRUE(cards && cards->size() == 1u);
+    EXPECT_EQ(cards->front()->LJZJAmountQC, 1583.30) << "the register's own card is handed back";
+    using namespace Opening::AssetCol;
+    EXPECT_EQ((std::vector<double>{grid.Value(1, CostYearOpening), grid.Value(1, CostDebit), grid.Value(1, CostCredit),
+                                   grid.Value(1, CostOpening)}),
+              c.cost);
+    EXPECT_EQ((std::vector<double>{grid.Value(1, DepYearOpening), grid.Value(1, DepCredit), grid.Value(1, DepDebit),
+                                   grid.Value(1, DepOpening)}),
+              c.depreciation);
+  }
+}
+
+}  // namespace
