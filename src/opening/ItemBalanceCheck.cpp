@@ -58,7 +58,6 @@ std::optional<std::map<QString, std::map<int, NetTotals>>> ReadItemTotals(int pe
 // to one account.
 std::optional<std::map<QString, std::map<int, double>>> ReadCurrencyTotals(const QString& only) {
   std::map<QString, std::map<int, double>> totals;
-  if (!Database::HasTable(QStringLiteral("TBL_FZHSCurrency"))) return totals;
   // The table keeps the year's one opening: no period to choose.
   const auto records = PerAccountAndDimension(QStringLiteral("SELECT CSC_AccCode, CSC_HSType, "
                                                              "total(CSC_CurrencyDebit) - total(CSC_CurrencyCredit) "

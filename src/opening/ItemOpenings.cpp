@@ -27,7 +27,6 @@ double OnSide(bool debitSide, double debit, double credit) { return debitSide ? 
 // dimension and id as the item tables compare ids.
 std::optional<std::map<std::pair<int, QString>, double>> ReadCurrencyOpenings(const QString& accCode, bool debitSide) {
   std::map<std::pair<int, QString>, double> openings;
-  if (!Database::HasTable(QStringLiteral("TBL_FZHSCurrency"))) return openings;
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT CSC_HSType, CSC_HSId, CSC_CurrencyDebit, CSC_CurrencyCredit FROM TBL_FZHSCurrency "
                      "WHERE CSC_AccCode = ?"),

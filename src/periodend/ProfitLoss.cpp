@@ -227,7 +227,9 @@ std::optional<bool> NothingLeft(int range) {
   if (!rows) return std::nullopt;
   QSet<QString> leafCodes;
   for (const ListedAccount& leaf : *leaves) leafCodes.insert(leaf.code);
-  const auto left = [](const PeriodRows::Measure& m) { return m.QM.Debit != 0 || m.QM.Credit != 0; };
+  const auto left = [](const PeriodRows::Measure& m) {
+    return !Amount::IsZero(m.QM.Debit) || !Amount::IsZero(m.QM.Credit);
+  };
   const bool accountLeft = std::any_of(rows->Accounts.begin(), rows->Accounts.end(), [&](const auto& row) {
     return leafCodes.contains(row.Code) && left(row.Amount);
   });

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/ModLog.h"
 #include "data/Recordset.h"
+#include "opening/OpeningPeriod.h"
 #include "periodend/PeriodRows.h"
 
 namespace ModAmount {
@@ -67,9 +68,8 @@ QString AccountFigures::ReadFacts() {
   facts.Year = wrap.GetYear().toInt();
   if (facts.Year <= 0) return QStringLiteral("读取会计年度失败");
   facts.StartDate = wrap.GetStartDate();
-  // A start date of an earlier year (the books carried over) starts this year in January.
-  const QDate start = QDate::fromString(facts.StartDate, QStringLiteral("yyyy-MM-dd"));
-  facts.StartMonth = start.isValid() && start.year() == facts.Year ? start.month() : 1;
+  // The month after the opening period: January where the books carried over from an earlier year.
+  facts.StartMonth = Opening::OpeningPeriodOf(facts.StartDate, facts.Year).value_or(0) + 1;
   facts.BaseCurrency = wrap.GetBWBCode();
   facts_ = facts;
   return {};
