@@ -9,6 +9,7 @@
 #include "admin/BackupJournal.h"
 #include "admin/Rights.h"
 #include "data/Database.h"
+#include "data/DbCheck.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
@@ -80,19 +81,9 @@ bool IsSoundDatabase(const QString& path, QString* why, DbConnection* connection
   DbConnection own;
   DbConnection& db = connection ? *connection : own;
   if (!QFileInfo(path).isFile()) return Fail(why, QStringLiteral("no such file: ") + path);
-  if (!db.Open(path)) return Fail(why, db.LastError());
-  const auto verdict = db.Query(QStringLiteral("PRAGMA integrity_check"));
-  if (!verdict) {
-    const QString reason = db.LastError();
-    db.Close();
-    return Fail(why, reason);
-  }
-  const QString first = verdict->RecordCount() > 0 ? verdict->Value(0, 0).ToString() : QString();
-  if (first != QStringLiteral("ok")) {
-    db.Close();
-    return Fail(why, QStringLiteral("integrity check: ") + first);
-  }
-  return true;
+  if (DbCheck::IsSound(db, path, why)) return true;
+  db.Close();
+  return false;
 }
 
 QString BuildingPath(const QString& target) { return WorkNames::BackupCopy(target); }

@@ -36,8 +36,8 @@ QString KeepAsidePath(const QString& setName, const QString& why);
 bool KeepBeforeReplacing(const QString& setName, const QString& yearFile, const QString& why, QString* error,
                          QString* toUser, QString* kept = nullptr);
 
-// Whether the file opens as a database and PRAGMA integrity_check answers "ok"; the reason in
-// *why otherwise. `connection`, when given, is left open on the file for further questions.
+// Whether the file opens as a database and passes the engine's full integrity check (DbCheck);
+// the reason in *why otherwise. `connection`, when given, is left open on the file for further questions.
 bool IsSoundDatabase(const QString& path, QString* why = nullptr, DbConnection* connection = nullptr);
 
 // Where the copy for `target` is built: "<target>.part".

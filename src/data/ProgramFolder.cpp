@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/DbCheck.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
@@ -344,12 +345,8 @@ std::optional<Trouble> KeepCopyOf(DbConnection& db) {
   QString why;
   {
     DbConnection copy;
-    const bool opened = copy.Open(target);
-    const auto verdict = opened ? copy.Query(QStringLiteral("PRAGMA integrity_check")) : std::nullopt;
-    const bool sound = verdict && verdict->RecordCount() > 0 && verdict->Value(0, 0).ToString() == QStringLiteral("ok");
-    if (!sound) {
-      why = QStringLiteral("the copy ") + target + QStringLiteral(" is not sound: ") +
-            (verdict && verdict->RecordCount() > 0 ? verdict->Value(0, 0).ToString() : copy.LastError());
+    if (!DbCheck::IsSound(copy, target, &why)) {
+      why = QStringLiteral("the copy ") + target + QStringLiteral(" is not sound: ") + why;
     }
   }
   if (!why.isEmpty()) return discard(why);
