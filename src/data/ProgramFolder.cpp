@@ -413,7 +413,8 @@ bool Prepare(QString* error, Repairs* repairs) {
          EnsureDatabase(StatisticsDbPath(), kStatistics, done, error).has_value();
 }
 
-bool UpgradeYearFile(DbConnection& db, QString* why, YearFileCopy copy) {
+bool UpgradeYearFile(DbConnection& db, QString* why, YearFileCopy copy, bool* upgraded) {
+  if (upgraded) *upgraded = false;
   const auto scripts = ScriptsOf(kTemplate.kind, why);
   if (!scripts) return false;
   if (scripts->empty()) return true;
@@ -425,8 +426,9 @@ bool UpgradeYearFile(DbConnection& db, QString* why, YearFileCopy copy) {
     Platform::StepDone("year file: copy kept");
   }
   const auto trouble = Upgrade(db, *scripts, Grouping::AllScripts);
-  if (!trouble) return true;
-  return Fail(why, trouble->why);
+  if (trouble) return Fail(why, trouble->why);
+  if (upgraded) *upgraded = true;
+  return true;
 }
 
 QString VersionText(int schema) { return QStringLiteral("1.%1").arg(schema); }
