@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
+#include <thread>
 
 #include "accountsets/AccountWrap.h"
 #include "admin/BackupJournal.h"
+#include "admin/BackupNote.h"
 #include "admin/Rights.h"
 #include "data/Database.h"
 #include "data/DbCheck.h"
@@ -96,7 +99,7 @@ void DiscardBuilding(const QString& target) {
   }
 }
 
-bool BuildChecked(DbConnection& connection, const QString& target, QString* why) {
+bool BuildChecked(DbConnection& connection, const QString& target, QString* why, QByteArray* identity) {
   const QString building = BuildingPath(target);
   DiscardBuilding(target);
   if (!connection.CopyTo(building)) {
@@ -106,11 +109,19 @@ bool BuildChecked(DbConnection& connection, const QString& target, QString* why)
   }
   Platform::StepDone("backup.copied");
   QString reason;
+  bool sound = false;
+  {
+    // The copy is complete and only read from here on: its digest is taken beside the check.
+    std::optional<std::jthread> reading;
+    if (identity) reading.emplace([&building, identity] { *identity = ContentDigest(building); });
+    sound = IsSoundDatabase(building, &reason);
+  }
   // The check's connection is closed: a log it left would be played into whatever takes the name.
-  if (!IsSoundDatabase(building, &reason) || !DbFiles::Settle(building, &reason)) {
+  if (!sound || !DbFiles::Settle(building, &reason)) {
     DiscardBuilding(target);
     return Fail(why, reason);
   }
+  if (identity && !identity->isEmpty()) Platform::StepDone("backup.copy read");
   return true;
 }
 

@@ -45,8 +45,10 @@ QString BuildingPath(const QString& target);
 // Removes everything building the copy for `target` can leave beside it.
 void DiscardBuilding(const QString& target);
 // Copies `connection`'s open database to BuildingPath(`target`), checks the copy and leaves it
-// whole by itself there. False, with nothing of it left, when any step fails.
-bool BuildChecked(DbConnection& connection, const QString& target, QString* why = nullptr);
+// whole by itself there. False, with nothing of it left, when any step fails. `identity`, when
+// given, gets the copy's CopyIdentity, read while the copy is being checked.
+bool BuildChecked(DbConnection& connection, const QString& target, QString* why = nullptr,
+                  QByteArray* identity = nullptr);
 
 // Copies `connection`'s open database to `target` under a temporary name, checks the copy and
 // only then moves it over whatever `target` was. False, with nothing left at or beside `target`
