@@ -166,30 +166,41 @@ QueryResult Run(const BillFilter& filter) {
     return result;
   };
   // A first-level account of the standard chart stores no full name: its own name is the full one.
-  QHash<QByteArray, DbValue> names;
+  // Only a text code can equal a line's, which is text.
+  struct Account {
+    DbValue code, name;
+  };
+  QHash<QByteArray, Account> accounts;
   if (!Database::ForEachRow(QStringLiteral("SELECT ACC_Code, ifnull(nullif(ACC_Name_Detail, ''), ACC_Name) "
-                                           "FROM TBL_Account WHERE ACC_Code IS NOT NULL"),
-                            {}, [&names](const DbRow& row) { names.insert(row.Utf8(0).toByteArray(), row.Value(1)); })) {
+                                           "FROM TBL_Account WHERE typeof(ACC_Code) = 'text'"),
+                            {}, [&accounts](const DbRow& row) {
+                              accounts.insert(row.Utf8(0).toByteArray(), {row.Value(0), row.Value(1)});
+                            })) {
     return failed();
   }
-
   std::vector<std::vector<DbValue>> rows;
   std::vector<qint64> ids;  // each row's line id
   const DbStatement statement = BuildStatement(filter);
   const bool read = Database::ForEachRow(statement.sql, statement.params, [&](const DbRow& row) {
-    // Only lines of an account of the chart are listed, as an inner join lists them. (The engine
-    // gives no text at all for a line without an account code.)
+    // Only lines of an account of the chart are listed, as an inner join lists them.
+    if (!row.IsText(kAccountCode)) return;
     const QByteArrayView code = row.Utf8(kAccountCode);
-    if (code.data() == nullptr) return;
-    const auto name = names.constFind(QByteArray::fromRawData(code.data(), code.size()));
-    if (name == names.cend()) return;
+    const auto account = accounts.constFind(QByteArray::fromRawData(code.data(), code.size()));
+    if (account == accounts.cend()) return;
     std::vector<DbValue> values;
     values.reserve(kListed + 1);
-    // A voucher's fields repeat on each of its lines: its texts are shared, not read again.
+    // A voucher's fields repeat on each of its lines: they are taken from the line before.
     const std::vector<DbValue>* previous =
         !rows.empty() && rows.back()[kMasterId].ToInt64() == row.Int64(kMasterId) ? &rows.back() : nullptr;
-    for (int c = 0; c < kListed; ++c) values.push_back(previous && c >= kFirstHeader ? (*previous)[size_t(c)] : row.Value(c));
-    values.push_back(*name);
+    for (int c = 0; c < kListed; ++c) {
+      if (c == kAccountCode)
+        values.push_back(account->code);
+      else if (previous && c >= kFirstHeader)
+        values.push_back((*previous)[size_t(c)]);
+      else
+        values.push_back(row.Value(c));
+    }
+    values.push_back(account->name);
     rows.push_back(std::move(values));
     ids.push_back(row.Int64(kDetailId));
   });
