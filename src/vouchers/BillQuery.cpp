@@ -12,24 +12,9 @@
 namespace BillQuery {
 namespace {
 
-// The fields the list shows or works with, one row per voucher line with its voucher's header; the
-// account's full name is joined from the chart in memory (Run), and the line's id orders a
-// voucher's lines.
-const QString kSelect = QStringLiteral(
-    "SELECT D.DTL_MasterId, D.DTL_Explanation, D.DTL_AccountCode, D.DTL_DebitAmount, D.DTL_CreditAmount, "
-    "D.DTL_CurrencyDebit, D.DTL_CurrencyCredit, D.DTL_QuantityDebit, D.DTL_QuantityCredit, "
-    "D.DTL_DepartmentID, D.DTL_ClerkID, D.DTL_ProjectID, D.DTL_CustomerID, "
-    "M.VCH_BillType, M.VCH_No, M.VCH_Attachment, M.VCH_Enter, M.VCH_EnterDate, M.VCH_Checked, M.VCH_Post, "
-    "M.VCH_Status, M.VCH_RedBlue, D.DTL_DetailId "
-    // Vouchers outside, their lines inside: the vouchers are then read in book order from the
-    // list-order index, and each voucher's lines from the index by voucher.
-    "FROM TBL_BillMaster M CROSS JOIN TBL_BillDetail D ON M.VCH_MasterId = D.DTL_MasterId");
-
-// The columns of kSelect that Run reads by place.
-enum Column { kMasterId = 0, kAccountCode = 2, kDebit = 3, kCredit = 4, kFirstHeader = 13, kDetailId = 22 };
-constexpr int kListed = kDetailId;  // the columns the rows keep, the account's name after them
-
-// The fields of the rows Run gives, in order.
+// The fields of the rows Run gives, in order: the ones the list shows or works with, one row per
+// voucher line (DTL_) with its voucher's header (VCH_), and last the account's full name, which
+// Run joins from the chart in memory.
 const QStringList& FieldNames() {
   static const QStringList names{
       QStringLiteral("DTL_MasterId"),      QStringLiteral("DTL_Explanation"),    QStringLiteral("DTL_AccountCode"),
@@ -41,6 +26,24 @@ const QStringList& FieldNames() {
       QStringLiteral("VCH_Checked"),       QStringLiteral("VCH_Post"),           QStringLiteral("VCH_Status"),
       QStringLiteral("VCH_RedBlue"),       QStringLiteral("ACC_Name_Detail")};
   return names;
+}
+
+// The columns of the statement that Run reads by place: the fields but the account's name, then
+// the line's id, which orders a voucher's lines.
+enum Column { kMasterId = 0, kAccountCode = 2, kDebit = 3, kCredit = 4, kFirstHeader = 13, kDetailId = 22 };
+constexpr int kListed = kDetailId;  // the columns the rows keep, the account's name after them
+
+QString SelectClause() {
+  QStringList columns;
+  for (const QString& name : FieldNames()) {
+    if (name.startsWith(QLatin1String("DTL_"))) columns << QStringLiteral("D.") + name;
+    if (name.startsWith(QLatin1String("VCH_"))) columns << QStringLiteral("M.") + name;
+  }
+  columns << QStringLiteral("D.DTL_DetailId");
+  // Vouchers outside, their lines inside: the vouchers are then read in book order from the
+  // list-order index, and each voucher's lines from the index by voucher.
+  return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+         QStringLiteral(" FROM TBL_BillMaster M CROSS JOIN TBL_BillDetail D ON M.VCH_MasterId = D.DTL_MasterId");
 }
 
 // Book order of the vouchers: month, type, number, voucher. A voucher's lines, debit lines before
@@ -152,7 +155,7 @@ DbStatement BuildStatement(const BillFilter& filter) {
               line.Joined() + QLatin1Char(')'));
     where.params.insert(where.params.end(), line.params.begin(), line.params.end());
   }
-  QString sql = kSelect;
+  QString sql = SelectClause();
   if (!where.Empty()) sql += QStringLiteral(" WHERE ") + where.Joined();
   sql += kOrder;
   return DbStatement(sql, where.params);
