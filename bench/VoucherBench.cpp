@@ -3,13 +3,12 @@
 // year as it found it; the undo is not timed.
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "BenchYear.h"
+#include "VoucherListRun.h"
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "data/Database.h"
@@ -365,23 +364,10 @@ class EnteredMonth {
   bool ok_ = false;
 };
 
-void RunQuery(benchmark::State& state, const BillQuery::BillFilter& filter) {
-  int rows = 0;
-  for (auto _ : state) {
-    const BillQuery::QueryResult result = BillQuery::Run(filter);
-    if (result.Failed()) {
-      state.SkipWithError("the query failed");
-      break;
-    }
-    rows = result.RecordCount();
-  }
-  state.counters["rows"] = rows;
-}
-
 // A year's vouchers of one account (cash), whole vouchers with all their lines.
 void BM_VoucherQuery(benchmark::State& state) {
   NEED_YEAR(state);
-  RunQuery(state, {.accountCode = QStringLiteral("1001")});
+  RunVoucherQuery(state, {.accountCode = QStringLiteral("1001")});
 }
 BENCHMARK(BM_VoucherQuery)->Unit(benchmark::kMillisecond);
 
@@ -393,7 +379,7 @@ void BM_VoucherQueryState(benchmark::State& state) {
     state.SkipWithError("the month could not be set back to entered");
     return;
   }
-  RunQuery(state, {.status = BillQuery::kStatusEntered});
+  RunVoucherQuery(state, {.status = BillQuery::kStatusEntered});
 }
 BENCHMARK(BM_VoucherQueryState)->Unit(benchmark::kMillisecond);
 
@@ -401,41 +387,35 @@ BENCHMARK(BM_VoucherQueryState)->Unit(benchmark::kMillisecond);
 void BM_VoucherQueryMonth(benchmark::State& state) {
   NEED_YEAR(state);
   const QDate start(TheYear().month.year(), TheYear().month.month(), 1);
-  RunQuery(state, {.dateFrom = start.toString(Qt::ISODate),
+  RunVoucherQuery(state, {.dateFrom = start.toString(Qt::ISODate),
                    .dateTo = start.addMonths(1).addDays(-1).toString(Qt::ISODate)});
 }
 BENCHMARK(BM_VoucherQueryMonth)->Unit(benchmark::kMillisecond);
 
-// The whole year queried and its list opened: the grid filled and its first screen of rows read
-// as the window shows them.
+// The whole year queried and its list opened (VoucherListRun).
 void BM_VoucherList(benchmark::State& state) {
   NEED_YEAR(state);
-  constexpr int kScreenRows = 50;
-  GridModel grid;
-  BillResultGrid::SetUp(grid);
-  int vouchers = 0;
-  double queryMs = 0;
-  for (auto _ : state) {
-    QElapsedTimer clock;
-    clock.start();
-    grid.SetRowCount(0);  // as the window drops its old rows before it queries again
-    BillQuery::QueryResult result = BillQuery::Run({});
-    queryMs = double(clock.nsecsElapsed()) / 1e6;
-    if (result.Failed()) {
-      state.SkipWithError("the query failed");
-      break;
-    }
-    vouchers = BillResultGrid::Fill(grid, std::move(*result.rows));
-    for (int row = 0; row < std::min(kScreenRows, grid.RowCount()); ++row) {
-      for (int col = 0; col < grid.ColumnCount(); ++col) benchmark::DoNotOptimize(grid.data(grid.index(row, col)));
-    }
-  }
-  // How much of the time the query takes; the rest is the grid.
-  state.counters["query_ms"] = queryMs;
-  state.counters["rows"] = grid.RowCount();
-  state.counters["vouchers"] = vouchers;
+  RunVoucherList(state);
 }
 BENCHMARK(BM_VoucherList)->Unit(benchmark::kMillisecond);
+
+// The same lines read by the engine in one scan, a row for each voucher: the least the list's
+// query can cost. The list's query (its query_ms) is held to five times this.
+void BM_VoucherLineScan(benchmark::State& state) {
+  NEED_YEAR(state);
+  int vouchers = 0;
+  for (auto _ : state) {
+    vouchers = 0;
+    if (!Database::ForEachRow(QStringLiteral("SELECT DTL_MasterId, count(*), sum(DTL_DebitAmount) FROM TBL_BillDetail "
+                                             "GROUP BY DTL_MasterId"),
+                              {}, [&vouchers](const DbRow&) { ++vouchers; })) {
+      state.SkipWithError("the scan failed");
+      break;
+    }
+  }
+  state.counters["vouchers"] = vouchers;
+}
+BENCHMARK(BM_VoucherLineScan)->Unit(benchmark::kMillisecond);
 
 // The busiest month's entered vouchers reviewed from the list by a supervisor.
 void BM_BatchReview(benchmark::State& state) {

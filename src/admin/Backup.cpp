@@ -4,11 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
+#include <thread>
 
 #include "accountsets/AccountWrap.h"
 #include "admin/BackupJournal.h"
+#include "admin/BackupNote.h"
 #include "admin/Rights.h"
 #include "data/Database.h"
+#include "data/DbCheck.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
@@ -80,19 +84,9 @@ bool IsSoundDatabase(const QString& path, QString* why, DbConnection* connection
   DbConnection own;
   DbConnection& db = connection ? *connection : own;
   if (!QFileInfo(path).isFile()) return Fail(why, QStringLiteral("no such file: ") + path);
-  if (!db.Open(path)) return Fail(why, db.LastError());
-  const auto verdict = db.Query(QStringLiteral("PRAGMA integrity_check"));
-  if (!verdict) {
-    const QString reason = db.LastError();
-    db.Close();
-    return Fail(why, reason);
-  }
-  const QString first = verdict->RecordCount() > 0 ? verdict->Value(0, 0).ToString() : QString();
-  if (first != QStringLiteral("ok")) {
-    db.Close();
-    return Fail(why, QStringLiteral("integrity check: ") + first);
-  }
-  return true;
+  if (DbCheck::IsSound(db, path, why)) return true;
+  db.Close();
+  return false;
 }
 
 QString BuildingPath(const QString& target) { return WorkNames::BackupCopy(target); }
@@ -105,7 +99,7 @@ void DiscardBuilding(const QString& target) {
   }
 }
 
-bool BuildChecked(DbConnection& connection, const QString& target, QString* why) {
+bool BuildChecked(DbConnection& connection, const QString& target, QString* why, QByteArray* identity) {
   const QString building = BuildingPath(target);
   DiscardBuilding(target);
   if (!connection.CopyTo(building)) {
@@ -115,11 +109,19 @@ bool BuildChecked(DbConnection& connection, const QString& target, QString* why)
   }
   Platform::StepDone("backup.copied");
   QString reason;
+  bool sound = false;
+  {
+    // The copy is complete and only read from here on: its digest is taken beside the check.
+    std::optional<std::jthread> reading;
+    if (identity) reading.emplace([&building, identity] { *identity = ContentDigest(building); });
+    sound = IsSoundDatabase(building, &reason);
+  }
   // The check's connection is closed: a log it left would be played into whatever takes the name.
-  if (!IsSoundDatabase(building, &reason) || !DbFiles::Settle(building, &reason)) {
+  if (!sound || !DbFiles::Settle(building, &reason)) {
     DiscardBuilding(target);
     return Fail(why, reason);
   }
+  if (identity && !identity->isEmpty()) Platform::StepDone("backup.copy read");
   return true;
 }
 

@@ -36,8 +36,8 @@ QString KeepAsidePath(const QString& setName, const QString& why);
 bool KeepBeforeReplacing(const QString& setName, const QString& yearFile, const QString& why, QString* error,
                          QString* toUser, QString* kept = nullptr);
 
-// Whether the file opens as a database and PRAGMA integrity_check answers "ok"; the reason in
-// *why otherwise. `connection`, when given, is left open on the file for further questions.
+// Whether the file opens as a database and passes the engine's full integrity check (DbCheck);
+// the reason in *why otherwise. `connection`, when given, is left open on the file for further questions.
 bool IsSoundDatabase(const QString& path, QString* why = nullptr, DbConnection* connection = nullptr);
 
 // Where the copy for `target` is built: "<target>.part".
@@ -45,8 +45,10 @@ QString BuildingPath(const QString& target);
 // Removes everything building the copy for `target` can leave beside it.
 void DiscardBuilding(const QString& target);
 // Copies `connection`'s open database to BuildingPath(`target`), checks the copy and leaves it
-// whole by itself there. False, with nothing of it left, when any step fails.
-bool BuildChecked(DbConnection& connection, const QString& target, QString* why = nullptr);
+// whole by itself there. False, with nothing of it left, when any step fails. `identity`, when
+// given, gets the copy's CopyIdentity, read while the copy is being checked.
+bool BuildChecked(DbConnection& connection, const QString& target, QString* why = nullptr,
+                  QByteArray* identity = nullptr);
 
 // Copies `connection`'s open database to `target` under a temporary name, checks the copy and
 // only then moves it over whatever `target` was. False, with nothing left at or beside `target`

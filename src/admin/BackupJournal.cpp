@@ -306,9 +306,8 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
     }
     return false;
   };
-  if (!BuildChecked(connection, target, why)) return failed(Settling(pending).TakeAway());
+  if (!BuildChecked(connection, target, why, &pending.copyId)) return failed(Settling(pending).TakeAway());
   pending.checked = true;
-  pending.copyId = CopyIdentity(building);
   if (pending.copyId.isEmpty()) {
     BackupJournalFail(why, QStringLiteral("cannot read ") + building);
     return failed(Settling(pending).TakeAway());

@@ -152,13 +152,18 @@ bool IsInList(const QString& setName, const QString& target, qint64 from) {
   return false;
 }
 
-QByteArray CopyIdentity(const QString& path) {
+QByteArray ContentDigest(const QString& path) {
   QFile file(path);
   QCryptographicHash digest(QCryptographicHash::Sha1);
   if (!file.open(QIODevice::ReadOnly) || !digest.addData(&file)) return {};
-  // A copy is read whole, which on a slow drive takes its time: tests count the readings.
-  Platform::StepDone("backup.copy read");
   return kDigest + digest.result().toHex();
+}
+
+QByteArray CopyIdentity(const QString& path) {
+  const QByteArray identity = ContentDigest(path);
+  // A copy is read whole, which on a slow drive takes its time: tests count the readings.
+  if (!identity.isEmpty()) Platform::StepDone("backup.copy read");
+  return identity;
 }
 
 bool IsTheCopy(const QString& path, const QByteArray& copyId) {

@@ -62,6 +62,9 @@ bool IsInList(const QString& setName, const QString& target, qint64 from = 0);
 // A digest of the file's content, which a removable drive's remount or a copy elsewhere and back
 // leaves as it was (a device number does not survive either). Empty when the file cannot be read.
 QByteArray CopyIdentity(const QString& path);
+// CopyIdentity's digest alone, for a reading of the copy that runs beside other work and is
+// counted as a reading of the copy once that work is done.
+QByteArray ContentDigest(const QString& path);
 // Whether the file at `path` is the copy the identity names.
 bool IsTheCopy(const QString& path, const QByteArray& copyId);
 

@@ -63,6 +63,12 @@ void ClearFailure() { LastFailure() = {}; }
 
 namespace {
 
+bool CannotConnect(const DbConnection& shared) {
+  Remember(shared);
+  ModCommon::MsgBox(QStringLiteral("数据库连接错误。"), Msg::OKOnly);
+  return false;
+}
+
 // Opens the shared connection on its file when it is closed, bringing the file up to the
 // template scripts first: nothing reads a year file as the open set before it has the tables
 // and columns the program's queries name. A file whose upgrade fails is left as it was, and the
@@ -71,14 +77,11 @@ bool OpenShared(const QString& path) {
   DbConnection& shared = Connection();
   const bool wasOpen = shared.IsOpen();
   shared.SetPath(path);
-  if (!Reopen(shared)) {
-    Remember(shared);
-    ModCommon::MsgBox(QStringLiteral("数据库连接错误。"), Msg::OKOnly);
-    return false;
-  }
+  if (!Reopen(shared)) return CannotConnect(shared);
   if (wasOpen) return true;
   QString why;
-  if (ProgramFolder::UpgradeYearFile(shared, &why)) {
+  bool upgraded = false;
+  if (ProgramFolder::UpgradeYearFile(shared, &why, ProgramFolder::YearFileCopy::Keep, &upgraded)) {
     // Year files keep a write-ahead log: a saved voucher is on disk after one sync of the log,
     // not two of a journal and the file. Year files are made in that mode; one made before, or
     // brought in from elsewhere, is switched here, after its upgrade, so that a failed upgrade
@@ -86,6 +89,14 @@ bool OpenShared(const QString& path) {
     // memory) still commits durably with its rollback journal.
     if (!shared.SwitchToWal()) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), shared.LastError()));
+    }
+    // The session reads through a connection as fresh as any later session's: the upgrade's
+    // pages, read and written, and the log of the pages it changed (which every read would look
+    // through first until a checkpoint) go with the connection that did the work, whose close
+    // moves the log into the file.
+    if (upgraded) {
+      shared.Close();
+      if (!Reopen(shared)) return CannotConnect(shared);
     }
     return true;
   }

@@ -432,6 +432,8 @@ QByteArrayView DbRow::Utf8(int column) const {
 
 DbValue DbRow::Value(int column) const { return ColumnValue(stmt_, column); }
 
+bool DbRow::IsText(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_TEXT; }
+
 bool DbConnection::ForEachRow(const QString& sql, const DbParams& params,
                               const std::function<void(const DbRow&)>& row) {
   if (!EnsureOpen()) return false;

@@ -90,6 +90,9 @@ class DbRow {
   QByteArrayView Utf8(int column) const;
   // The value as a recordset would hold it.
   DbValue Value(int column) const;
+  // Whether the value is a text (not NULL, a number or a blob). Asked before any other reading of
+  // the value: reading converts it.
+  bool IsText(int column) const;
 
  private:
   friend class DbConnection;

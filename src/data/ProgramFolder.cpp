@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/DbCheck.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
@@ -344,12 +345,8 @@ std::optional<Trouble> KeepCopyOf(DbConnection& db) {
   QString why;
   {
     DbConnection copy;
-    const bool opened = copy.Open(target);
-    const auto verdict = opened ? copy.Query(QStringLiteral("PRAGMA integrity_check")) : std::nullopt;
-    const bool sound = verdict && verdict->RecordCount() > 0 && verdict->Value(0, 0).ToString() == QStringLiteral("ok");
-    if (!sound) {
-      why = QStringLiteral("the copy ") + target + QStringLiteral(" is not sound: ") +
-            (verdict && verdict->RecordCount() > 0 ? verdict->Value(0, 0).ToString() : copy.LastError());
+    if (!DbCheck::IsSound(copy, target, &why)) {
+      why = QStringLiteral("the copy ") + target + QStringLiteral(" is not sound: ") + why;
     }
   }
   if (!why.isEmpty()) return discard(why);
@@ -416,7 +413,8 @@ bool Prepare(QString* error, Repairs* repairs) {
          EnsureDatabase(StatisticsDbPath(), kStatistics, done, error).has_value();
 }
 
-bool UpgradeYearFile(DbConnection& db, QString* why, YearFileCopy copy) {
+bool UpgradeYearFile(DbConnection& db, QString* why, YearFileCopy copy, bool* upgraded) {
+  if (upgraded) *upgraded = false;
   const auto scripts = ScriptsOf(kTemplate.kind, why);
   if (!scripts) return false;
   if (scripts->empty()) return true;
@@ -428,8 +426,9 @@ bool UpgradeYearFile(DbConnection& db, QString* why, YearFileCopy copy) {
     Platform::StepDone("year file: copy kept");
   }
   const auto trouble = Upgrade(db, *scripts, Grouping::AllScripts);
-  if (!trouble) return true;
-  return Fail(why, trouble->why);
+  if (trouble) return Fail(why, trouble->why);
+  if (upgraded) *upgraded = true;
+  return true;
 }
 
 QString VersionText(int schema) { return QStringLiteral("1.%1").arg(schema); }

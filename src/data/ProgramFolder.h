@@ -55,8 +55,10 @@ bool Prepare(QString* error = nullptr, Repairs* repairs = nullptr);
 // <p>/Backup/<yyyyMMddhhmmss>/<set>/<file> (made through the engine and checked), and nothing runs
 // without it; the converter, which has copied every set already, asks for none. In the same
 // transaction the file's AWI_Version takes the text of its new schema version (VersionText).
+// *upgraded tells whether any script ran.
 enum class YearFileCopy { Keep, None };
-bool UpgradeYearFile(DbConnection& db, QString* why = nullptr, YearFileCopy copy = YearFileCopy::Keep);
+bool UpgradeYearFile(DbConnection& db, QString* why = nullptr, YearFileCopy copy = YearFileCopy::Keep,
+                     bool* upgraded = nullptr);
 
 // The schema version the template scripts bring a year file to: the newest script's number.
 int NewestYearVersion();

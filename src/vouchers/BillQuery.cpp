@@ -1,5 +1,9 @@
 #include "vouchers/BillQuery.h"
 
+#include <QHash>
+#include <algorithm>
+#include <vector>
+
 #include "accountsets/AccountWrap.h"
 #include "data/Database.h"
 #include "data/SqlText.h"
@@ -8,24 +12,44 @@
 namespace BillQuery {
 namespace {
 
-// The fields the list shows or works with, one row per voucher line with its voucher's header.
-const QString kSelect = QStringLiteral(
-    "SELECT D.DTL_MasterId, D.DTL_Explanation, D.DTL_AccountCode, D.DTL_DebitAmount, D.DTL_CreditAmount, "
-    "D.DTL_CurrencyDebit, D.DTL_CurrencyCredit, D.DTL_QuantityDebit, D.DTL_QuantityCredit, "
-    "D.DTL_DepartmentID, D.DTL_ClerkID, D.DTL_ProjectID, D.DTL_CustomerID, "
-    "M.VCH_BillType, M.VCH_No, M.VCH_Attachment, M.VCH_Enter, M.VCH_EnterDate, M.VCH_Checked, M.VCH_Post, "
-    "M.VCH_Status, M.VCH_RedBlue, "
-    // A first-level account of the standard chart stores no full name: its own name is the full one.
-    "ifnull(nullif(B.ACC_Name_Detail, ''), B.ACC_Name) AS ACC_Name_Detail "
-    // Vouchers outside, their lines inside: the vouchers are then read in book order from the
-    // list-order index, and only each voucher's few lines are sorted, not the whole year's.
-    "FROM TBL_BillMaster M CROSS JOIN TBL_BillDetail D ON M.VCH_MasterId = D.DTL_MasterId "
-    "INNER JOIN TBL_Account B ON D.DTL_AccountCode = B.ACC_Code");
+// The fields of the rows Run gives, in order: the ones the list shows or works with, one row per
+// voucher line (DTL_) with its voucher's header (VCH_), and last the account's full name, which
+// Run joins from the chart in memory.
+const QStringList& FieldNames() {
+  static const QStringList names{
+      QStringLiteral("DTL_MasterId"),      QStringLiteral("DTL_Explanation"),    QStringLiteral("DTL_AccountCode"),
+      QStringLiteral("DTL_DebitAmount"),   QStringLiteral("DTL_CreditAmount"),   QStringLiteral("DTL_CurrencyDebit"),
+      QStringLiteral("DTL_CurrencyCredit"), QStringLiteral("DTL_QuantityDebit"), QStringLiteral("DTL_QuantityCredit"),
+      QStringLiteral("DTL_DepartmentID"),  QStringLiteral("DTL_ClerkID"),        QStringLiteral("DTL_ProjectID"),
+      QStringLiteral("DTL_CustomerID"),    QStringLiteral("VCH_BillType"),       QStringLiteral("VCH_No"),
+      QStringLiteral("VCH_Attachment"),    QStringLiteral("VCH_Enter"),          QStringLiteral("VCH_EnterDate"),
+      QStringLiteral("VCH_Checked"),       QStringLiteral("VCH_Post"),           QStringLiteral("VCH_Status"),
+      QStringLiteral("VCH_RedBlue"),       QStringLiteral("ACC_Name_Detail")};
+  return names;
+}
 
-// Book order: month, type, number, voucher; a voucher's debit lines before its credit lines.
-const QString kOrder = QStringLiteral(
-    " ORDER BY substr(M.VCH_EnterDate, 1, 7), M.VCH_BillType, M.VCH_No, D.DTL_MasterId, "
-    "D.DTL_DebitAmount DESC, D.DTL_CreditAmount DESC");
+// The columns of the statement that Run reads by place: the fields but the account's name, then
+// the line's id, which orders a voucher's lines.
+enum Column { kMasterId = 0, kAccountCode = 2, kDebit = 3, kCredit = 4, kFirstHeader = 13, kDetailId = 22 };
+constexpr int kListed = kDetailId;  // the columns the rows keep, the account's name after them
+
+QString SelectClause() {
+  QStringList columns;
+  for (const QString& name : FieldNames()) {
+    if (name.startsWith(QLatin1String("DTL_"))) columns << QStringLiteral("D.") + name;
+    if (name.startsWith(QLatin1String("VCH_"))) columns << QStringLiteral("M.") + name;
+  }
+  columns << QStringLiteral("D.DTL_DetailId");
+  // Vouchers outside, their lines inside: the vouchers are then read in book order from the
+  // list-order index, and each voucher's lines from the index by voucher.
+  return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+         QStringLiteral(" FROM TBL_BillMaster M CROSS JOIN TBL_BillDetail D ON M.VCH_MasterId = D.DTL_MasterId");
+}
+
+// Book order of the vouchers: month, type, number, voucher. A voucher's lines, debit lines before
+// credit lines, largest first, are put in order by Run: the engine would sort them voucher by
+// voucher in a temporary tree, at a cost of a fifth of the list.
+const QString kOrder = QStringLiteral(" ORDER BY substr(M.VCH_EnterDate, 1, 7), M.VCH_BillType, M.VCH_No, M.VCH_MasterId");
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
@@ -131,20 +155,85 @@ DbStatement BuildStatement(const BillFilter& filter) {
               line.Joined() + QLatin1Char(')'));
     where.params.insert(where.params.end(), line.params.begin(), line.params.end());
   }
-  QString sql = kSelect;
+  QString sql = SelectClause();
   if (!where.Empty()) sql += QStringLiteral(" WHERE ") + where.Joined();
   sql += kOrder;
   return DbStatement(sql, where.params);
 }
 
 QueryResult Run(const BillFilter& filter) {
-  const DbStatement statement = BuildStatement(filter);
   QueryResult result;
-  result.rows = Database::GetRecordset(statement.sql, statement.params);
-  if (!result.rows) {
+  const auto failed = [&result] {
     result.error = Database::LastError();
     if (result.error.isEmpty()) result.error = QStringLiteral("数据库连接错误。");
+    return result;
+  };
+  // A first-level account of the standard chart stores no full name: its own name is the full one.
+  // Only a text code can equal a line's, which is text.
+  struct Account {
+    DbValue code, name;
+  };
+  QHash<QByteArray, Account> accounts;
+  if (!Database::ForEachRow(QStringLiteral("SELECT ACC_Code, ifnull(nullif(ACC_Name_Detail, ''), ACC_Name) "
+                                           "FROM TBL_Account WHERE typeof(ACC_Code) = 'text'"),
+                            {}, [&accounts](const DbRow& row) {
+                              accounts.insert(row.Utf8(0).toByteArray(), {row.Value(0), row.Value(1)});
+                            })) {
+    return failed();
   }
+  std::vector<std::vector<DbValue>> rows;
+  std::vector<qint64> ids;  // each row's line id
+  const DbStatement statement = BuildStatement(filter);
+  const bool read = Database::ForEachRow(statement.sql, statement.params, [&](const DbRow& row) {
+    // Only lines of an account of the chart are listed, as an inner join lists them.
+    if (!row.IsText(kAccountCode)) return;
+    const QByteArrayView code = row.Utf8(kAccountCode);
+    const auto account = accounts.constFind(QByteArray::fromRawData(code.data(), code.size()));
+    if (account == accounts.cend()) return;
+    std::vector<DbValue> values;
+    values.reserve(kListed + 1);
+    // A voucher's fields repeat on each of its lines: they are taken from the line before.
+    const std::vector<DbValue>* previous =
+        !rows.empty() && rows.back()[kMasterId].ToInt64() == row.Int64(kMasterId) ? &rows.back() : nullptr;
+    for (int c = 0; c < kListed; ++c) {
+      if (c == kAccountCode)
+        values.push_back(account->code);
+      else if (previous && c >= kFirstHeader)
+        values.push_back((*previous)[size_t(c)]);
+      else
+        values.push_back(row.Value(c));
+    }
+    values.push_back(account->name);
+    rows.push_back(std::move(values));
+    ids.push_back(row.Int64(kDetailId));
+  });
+  if (!read) return failed();
+
+  // Each voucher's lines: debit, then credit, largest first; lines alike in both as they were entered.
+  const auto before = [&rows, &ids](size_t a, size_t b) {
+    const double debitA = rows[a][kDebit].ToDouble(), debitB = rows[b][kDebit].ToDouble();
+    if (debitA != debitB) return debitA > debitB;
+    const double creditA = rows[a][kCredit].ToDouble(), creditB = rows[b][kCredit].ToDouble();
+    if (creditA != creditB) return creditA > creditB;
+    return ids[a] < ids[b];
+  };
+  std::vector<size_t> order;
+  std::vector<std::vector<DbValue>> sorted;
+  for (size_t first = 0; first < rows.size();) {
+    const qint64 voucher = rows[first][kMasterId].ToInt64();
+    size_t end = first + 1;
+    while (end < rows.size() && rows[end][kMasterId].ToInt64() == voucher) ++end;
+    order.resize(end - first);
+    for (size_t k = 0; k < order.size(); ++k) order[k] = first + k;
+    if (!std::is_sorted(order.begin(), order.end(), before)) {
+      std::sort(order.begin(), order.end(), before);
+      sorted.clear();
+      for (const size_t k : order) sorted.push_back(std::move(rows[k]));
+      std::move(sorted.begin(), sorted.end(), rows.begin() + std::ptrdiff_t(first));
+    }
+    first = end;
+  }
+  result.rows = Recordset(FieldNames(), std::move(rows));
   return result;
 }
 

@@ -66,9 +66,9 @@ struct BillFilter {
 // a prefix pattern, both with the escape clause. A type the set's scheme does not know has the
 // code -1 and matches nothing.
 //
-// Rows come one per voucher line, with the fields the result grid reads (BillResultGrid), ordered
-// by the voucher date's month, type, number and id, and within a voucher by debit then credit,
-// largest first.
+// The statement gives one row per voucher line with its voucher's fields and the line's id, the
+// vouchers ordered by the voucher date's month, type, number and id; Run joins each line's
+// account and orders the lines within each voucher.
 DbStatement BuildStatement(const BillFilter& filter);
 
 // What running the query gave: the rows, or why there are none. A query that failed is not an
@@ -81,7 +81,11 @@ struct QueryResult {
   int RecordCount() const { return rows ? rows->RecordCount() : 0; }
 };
 
-// Runs the filter's statement on the open year file. Silent: the caller shows the outcome.
+// Runs the filter's statement on the open year file. Rows come one per voucher line of an account
+// of the chart, with the fields the result grid reads (BillResultGrid) and the account's full name
+// (ACC_Name_Detail), ordered by the voucher date's month, type, number and id, and within a voucher
+// by debit then credit, largest first, then as the lines were entered. Silent: the caller shows
+// the outcome.
 QueryResult Run(const BillFilter& filter);
 
 // The query dialog's dates when it opens: the current period of the set's year (period 12 once

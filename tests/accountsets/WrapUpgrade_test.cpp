@@ -256,6 +256,27 @@ TEST_F(WrapUpgradeTest, AFileAtOrAboveTheNewestVersionIsNotWritten) {
   EXPECT_TRUE(prompter.Messages().empty());
 }
 
+// The user's first session on a file the release before made reads through the connection a later
+// session would have: nothing of the upgrade's work is left on it, not even the log of the pages
+// the upgrade changed, which every read of the session would otherwise look through first.
+TEST_F(WrapUpgradeTest, TheFirstSessionAfterAnUpgradeStartsAsALaterOneDoes) {
+  const QString path = MakeSetFileAtVersion(kOld, 2009, NewestTemplateVersion() - 1);
+  // The release before kept its year files with a write-ahead log, as this one does.
+  ASSERT_TRUE(Database::SetYearFileMode(path));
+  const QString log = path + QStringLiteral("-wal");
+
+  ASSERT_TRUE(OpenSet(kOld));
+  EXPECT_EQ(Version(path), NewestTemplateVersion());
+  EXPECT_EQ(QFileInfo(log).size(), 0);
+  EXPECT_FALSE(Database::Connection().InTransaction());
+
+  // What a later session starts with.
+  ModAccountWrap::CloseWrap();
+  ASSERT_TRUE(OpenSet(kOld));
+  EXPECT_EQ(QFileInfo(log).size(), 0);
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
 TEST_F(WrapUpgradeTest, AnUpgradeKilledBeforeItsCommitLeavesTheOldVersion) {
   QString path;
   const QStringList steps = KillAtEveryStep([&] { path = MakeOldFileWithVoucher(); }, [] { OpenSet(kOld); },

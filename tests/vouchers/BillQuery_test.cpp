@@ -127,6 +127,24 @@ TEST_F(BillQueryTest, AVouchersLinesComeDebitsFirstLargestFirst) {
                                 QStringLiteral("2121:应付账款")}));
 }
 
+// A line of an account the chart lacks is not listed (the rest of its voucher is); lines alike in
+// debit and credit stay in the order they were entered.
+TEST_F(BillQueryTest, ALineOfNoAccountOfTheChartIsLeftOutAndLinesAlikeKeepTheirOrder) {
+  ASSERT_TRUE(ModBill::InsertBill(Voucher(5, kTransfer, 2, QDate(2009, 4, 2),
+                                          {{.account = QStringLiteral("9999"), .debit = 5},
+                                           {.account = QStringLiteral("1131"), .debit = 5},
+                                           {.account = QStringLiteral("1001"), .debit = 5},
+                                           {.account = QStringLiteral("1002"), .credit = 15}},
+                                          QStringLiteral("张三"))));
+  const BillQuery::QueryResult result = BillQuery::Run({.dateFrom = QStringLiteral("2009-04-01")});
+  ASSERT_FALSE(result.Failed());
+  QStringList codes;
+  for (int row = 0; row < result.rows->RecordCount(); ++row) {
+    codes << result.rows->Value(row, QStringLiteral("DTL_AccountCode")).ToString();
+  }
+  EXPECT_EQ(codes, (QStringList{QStringLiteral("1131"), QStringLiteral("1001"), QStringLiteral("1002")}));
+}
+
 TEST_F(BillQueryTest, AFailedQueryIsNotAnEmptyList) {
   const BillQuery::QueryResult empty = BillQuery::Run({.billType = QStringLiteral("记账")});
   EXPECT_FALSE(empty.Failed());
