@@ -1,7 +1,10 @@
 #include "vouchers/BillQuery.h"
 
-#include <QHash>
+#include <functional>
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
@@ -173,11 +176,18 @@ QueryResult Run(const BillFilter& filter) {
   struct Account {
     DbValue code, name;
   };
-  QHash<QByteArray, Account> accounts;
+  // Looked up by the line's bytes as the engine holds them, without a copy.
+  struct CodeHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
+  };
+  std::unordered_map<std::string, Account, CodeHash, std::equal_to<>> accounts;
   if (!Database::ForEachRow(QStringLiteral("SELECT ACC_Code, ifnull(nullif(ACC_Name_Detail, ''), ACC_Name) "
                                            "FROM TBL_Account WHERE typeof(ACC_Code) = 'text'"),
                             {}, [&accounts](const DbRow& row) {
-                              accounts.insert(row.Utf8(0).toByteArray(), {row.Value(0), row.Value(1)});
+                              const QByteArrayView code = row.Utf8(0);
+                              std::string key(code.data(), size_t(code.size()));
+                              accounts.insert_or_assign(std::move(key), Account{row.Value(0), row.Value(1)});
                             })) {
     return failed();
   }
@@ -188,8 +198,8 @@ QueryResult Run(const BillFilter& filter) {
     // Only lines of an account of the chart are listed, as an inner join lists them.
     if (!row.IsText(kAccountCode)) return;
     const QByteArrayView code = row.Utf8(kAccountCode);
-    const auto account = accounts.constFind(QByteArray::fromRawData(code.data(), code.size()));
-    if (account == accounts.cend()) return;
+    const auto account = accounts.find(std::string_view(code.data(), size_t(code.size())));
+    if (account == accounts.end()) return;
     std::vector<DbValue> values;
     values.reserve(kListed + 1);
     // A voucher's fields repeat on each of its lines: they are taken from the line before.
@@ -197,13 +207,13 @@ QueryResult Run(const BillFilter& filter) {
         !rows.empty() && rows.back()[kMasterId].ToInt64() == row.Int64(kMasterId) ? &rows.back() : nullptr;
     for (int c = 0; c < kListed; ++c) {
       if (c == kAccountCode)
-        values.push_back(account->code);
+        values.push_back(account->second.code);
       else if (previous && c >= kFirstHeader)
         values.push_back((*previous)[size_t(c)]);
       else
         values.push_back(row.Value(c));
     }
-    values.push_back(account->name);
+    values.push_back(account->second.name);
     rows.push_back(std::move(values));
     ids.push_back(row.Int64(kDetailId));
   });
