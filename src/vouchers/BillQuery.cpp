@@ -1,7 +1,7 @@
 #include "vouchers/BillQuery.h"
 
-#include <functional>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
