@@ -44,7 +44,10 @@ CardList AtYearStart(const CardList& cards, const SetFacts& set);
 // register cannot be read.
 std::optional<CardList> CardsAtYearStart();
 
-// The sums GetGLInfoSums gives, over the cards given.
+// A card holding sums over the cards given: with an asset prefix, the four cost amounts of the
+// cards whose asset account begins with it (compared as written, letter case and all); else, with
+// a depreciation prefix, the four accumulated depreciation amounts of the cards whose depreciation
+// account begins with it. Both empty: zeros.
 ClsGLInfo SumsOf(const CardList& cards, const QString& assetPrefix, const QString& depreciationPrefix);
 
 }  // namespace ModGLInfo

@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include "assets/CardYearStart.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 
@@ -141,13 +140,6 @@ CardPtr FindGLInfo(const QString& code, const CardList& cards) {
     if (card && card->GDZCId == code) return card;
   }
   return nullptr;
-}
-
-std::optional<ClsGLInfo> GetGLInfoSums(const QString& assetPrefix, const QString& depreciationPrefix) {
-  if (assetPrefix.isEmpty() && depreciationPrefix.isEmpty()) return ClsGLInfo{};
-  const std::optional<CardList> cards = CardsAtYearStart();
-  if (!cards) return std::nullopt;
-  return SumsOf(*cards, assetPrefix, depreciationPrefix);
 }
 
 }  // namespace ModGLInfo

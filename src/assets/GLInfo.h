@@ -69,10 +69,5 @@ using CardList = std::vector<CardPtr>;
 std::optional<CardList> GetGLInfoColl();
 // The first card whose code equals `code` exactly (case and blanks count); null when none does.
 CardPtr FindGLInfo(const QString& code, const CardList& cards);
-// A card holding sums over the cards at the open year's start (CardsAtYearStart): with an asset
-// prefix, the four cost amounts of the cards whose asset account begins with it; else, with a
-// depreciation prefix, the four accumulated depreciation amounts of the cards whose depreciation
-// account begins with it. Both empty: zeros, the register unread. Nothing when it cannot be read.
-std::optional<ClsGLInfo> GetGLInfoSums(const QString& assetPrefix, const QString& depreciationPrefix);
 
 }  // namespace ModGLInfo

@@ -53,13 +53,14 @@ TEST_F(CardYearStartTest, EveryReaderTakesTheCardsFiguresAtTheOpenYearsStart) {
     SCOPED_TRACE(c.started ? "second year" : "not started");
     Exec({QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = %1").arg(c.started ? 1 : 0)});
 
-    const auto cost = ModGLInfo::GetGLInfoSums(QStringLiteral("1501"), QString());
-    const auto depreciation = ModGLInfo::GetGLInfoSums(QString(), QStringLiteral("1502"));
-    ASSERT_TRUE(cost && depreciation);
-    EXPECT_EQ((std::vector<double>{cost->GDZCAmountNC, cost->GDZCAmountAdd, cost->GDZCAmountCut, cost->GDZCAmountQC}),
+    const auto atStart = ModGLInfo::CardsAtYearStart();
+    ASSERT_TRUE(atStart);
+    const ClsGLInfo cost = ModGLInfo::SumsOf(*atStart, QStringLiteral("1501"), QString());
+    const ClsGLInfo depreciation = ModGLInfo::SumsOf(*atStart, QString(), QStringLiteral("1502"));
+    EXPECT_EQ((std::vector<double>{cost.GDZCAmountNC, cost.GDZCAmountAdd, cost.GDZCAmountCut, cost.GDZCAmountQC}),
               c.cost);
-    EXPECT_EQ((std::vector<double>{depreciation->LJZJAmountNC, depreciation->LJZJAmountAdd,
-                                   depreciation->LJZJAmountCut, depreciation->LJZJAmountQC}),
+    EXPECT_EQ((std::vector<double>{depreciation.LJZJAmountNC, depreciation.LJZJAmountAdd,
+                                   depreciation.LJZJAmountCut, depreciation.LJZJAmountQC}),
               c.depreciation);
 
     // The asset list of the opening sheet (and its export, a copy of it): removals as debit,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/CardYearStart.h"
 #include "assets/GLInfo.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
@@ -188,14 +189,15 @@ TEST_F(GLInfoTest, SumsByAccountPrefix) {
       {"1599", "", 0, 0, 0, 0},          // no card: zeros, not nothing
       {"15%", "", 0, 0, 0, 0},           // a prefix is text, not a pattern
   };
+  const auto cards = ModGLInfo::CardsAtYearStart();
+  ASSERT_TRUE(cards);
   for (const Case& c : cases) {
-    const auto sums = ModGLInfo::GetGLInfoSums(QString::fromLatin1(c.asset), QString::fromLatin1(c.depreciation));
-    ASSERT_TRUE(sums) << c.asset << "/" << c.depreciation;
-    EXPECT_EQ(sums->GDZCAmountQC, c.gdzcQc) << c.asset << "/" << c.depreciation;
-    EXPECT_EQ(sums->GDZCAmountNC, c.gdzcNc) << c.asset << "/" << c.depreciation;
-    EXPECT_EQ(sums->LJZJAmountQC, c.ljzjQc) << c.asset << "/" << c.depreciation;
-    EXPECT_EQ(sums->LJZJAmountAdd, c.ljzjAdd) << c.asset << "/" << c.depreciation;
-    EXPECT_EQ(sums->RZYZ, 0);
+    const ClsGLInfo sums = ModGLInfo::SumsOf(*cards, QString::fromLatin1(c.asset), QString::fromLatin1(c.depreciation));
+    EXPECT_EQ(sums.GDZCAmountQC, c.gdzcQc) << c.asset << "/" << c.depreciation;
+    EXPECT_EQ(sums.GDZCAmountNC, c.gdzcNc) << c.asset << "/" << c.depreciation;
+    EXPECT_EQ(sums.LJZJAmountQC, c.ljzjQc) << c.asset << "/" << c.depreciation;
+    EXPECT_EQ(sums.LJZJAmountAdd, c.ljzjAdd) << c.asset << "/" << c.depreciation;
+    EXPECT_EQ(sums.RZYZ, 0);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "AssetCardFixture.h"
 #include "app/ui/AppWindows.h"
 #include "accountsets/AccountWrap.h"
+#include "assets/CardYearStart.h"
 #include "assets/Depreciation.h"
 #include "assets/DepreciationReport.h"
 
@@ -89,7 +90,8 @@ TEST_F(AssetCardOwnFigure, TypedStoredStartedAndRunTheCardTheReportAndTheLedgerA
   EXPECT_EQ(Figures(), typed);
 
   // The set started: 1502 opens with what the opening sheet sums from the cards.
-  const double opening = ModGLInfo::GetGLInfoSums(QString(), QStringLiteral("1502"))->LJZJAmountQC;
+  const double opening =
+      ModGLInfo::SumsOf(*ModGLInfo::CardsAtYearStart(), QString(), QStringLiteral("1502")).LJZJAmountQC;
   ASSERT_EQ(opening, 2500);
   Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 1"));
 
