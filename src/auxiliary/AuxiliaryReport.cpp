@@ -3,12 +3,12 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "accountsets/AccountWrap.h"
 #include "auxiliary/Dimensions.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "opening/OpeningChart.h"
+#include "opening/OpeningPeriod.h"
 #include "opening/OpeningRows.h"
 
 namespace Auxiliary {
@@ -16,7 +16,8 @@ namespace {
 
 constexpr int kLastPeriod = 12;
 
-int StartMonth() { return ModAccountWrap::AccountWrap().GetStartDate().mid(5, 2).toInt(); }
+// The year's first month in these books: the month after the opening period.
+int StartMonth() { return Opening::OpeningPeriod().value_or(0) + 1; }
 
 }  // namespace
 

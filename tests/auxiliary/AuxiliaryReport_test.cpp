@@ -128,6 +128,15 @@ TEST_F(AuxiliaryReportTest, PeriodChoicesFollowTheStoredBalancesAndNeedAtLeastOn
   EXPECT_EQ(Auxiliary::ReadPeriodChoices(), (std::vector<int>{4, 5, 6}));
 }
 
+// Books started in April of the year before carried over into this one: the year opens in January
+// (its opening rows at period 0), not in April.
+TEST_F(AuxiliaryReportTest, ABookStartedInAnEarlierYearOffersThisYearFromJanuary) {
+  Open(QStringLiteral("2008-04-01"));
+  ASSERT_TRUE(Database::ExecuteBatch({QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range) VALUES "
+                                                     "('1131', 0), ('1131', 1), ('1131', 2)")}));
+  EXPECT_EQ(Auxiliary::ReadPeriodChoices(), (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(AuxiliaryReportTest, ListsItemsThenPeriodsWithTheOpeningWhenTheRangeStartsAtTheStartMonth) {
   Open();
   // Without the key index the rows come back as stored, so only the query's ordering orders them.
