@@ -6,14 +6,13 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/Recordset.h"
+#include "opening/OpeningPeriod.h"
 
 namespace Books {
 namespace {
 
-int StartMonth() {
-  const QString start = ModAccountWrap::AccountWrap().GetStartDate();
-  return start.isEmpty() ? 1 : start.mid(5, 2).toInt();
-}
+// The year's first month in these books: the month after the opening period.
+int StartMonth() { return Opening::OpeningPeriod().value_or(0) + 1; }
 
 // The highest stored period; nothing when TBL_Rest holds no row or cannot be read.
 std::optional<int> MaxStoredRange() {

@@ -56,11 +56,11 @@ struct Currency {
 // The level list of every book dialog: "1" up to the number of code levels of the open set.
 QStringList LevelItems();
 
-// The periods the balance table dialog offers: from the start month up to the first period after
-// the last closed one (12 at most; the start month to 12 when TBL_Rest holds no row).
+// The periods the balance table dialog offers: from the year's first month in these books up to the
+// first period after the last closed one (12 at most; that month to 12 when TBL_Rest holds no row).
 std::vector<int> BalanceTablePeriods();
 
-// The periods the general ledger dialog offers: from the start month to the first open period;
+// The periods the general ledger dialog offers: from the year's first month to the first open period;
 // when that list would be empty, the current period alone (13 when the year is closed).
 std::vector<int> GeneralLedgerPeriods();
 

@@ -1,20 +1,19 @@
 #include "statements/BalanceFigures.h"
 
-#include <QDate>
 #include <algorithm>
 #include <cmath>
 
-#include "accountsets/AccountWrap.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "opening/OpeningPeriod.h"
 #include "statements/BalanceSheet.h"
 
 namespace Statements {
 
 std::optional<int> StartMonth() {
-  const QDate start = QDate::fromString(ModAccountWrap::AccountWrap().GetStartDate(), QStringLiteral("yyyy-MM-dd"));
-  if (!start.isValid()) return std::nullopt;
-  return start.month();
+  const std::optional<int> opening = Opening::OpeningPeriod();
+  if (!opening) return std::nullopt;
+  return *opening + 1;
 }
 
 std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable table) {

@@ -41,7 +41,8 @@ class BalanceFigures {
   QHash<QString, PeriodRows::Pair> closing_;
 };
 
-// The month of the set's start date; nothing when it is empty or not a date.
+// The year's first month in these books, the month after the opening period (January for books
+// carried over from an earlier year); nothing when the start date is empty or not a date.
 std::optional<int> StartMonth();
 
 }  // namespace Statements

@@ -1,12 +1,10 @@
 // 复制数据到Excel and 打印预览 of the opening-balance window.
 #include <QApplication>
 #include <QComboBox>
-#include <QDate>
 
 #include "accountsets/AccountWrap.h"
 #include "app/ui/frmLoading.h"
 #include "app/ui/WindowHelpers.h"
-#include "data/DateText.h"
 #include "data/Messages.h"
 #include "grid/ui/ModPrintReport.h"
 #include "grid/ui/SpreadGrid.h"
@@ -18,10 +16,7 @@
 
 namespace {
 
-int StartMonth() {
-  const std::optional<QDate> start = DateText::ParseDate(ModAccountWrap::AccountWrap().GetStartDate());
-  return start ? start->month() : 1;
-}
+int StartMonth() { return Opening::OpeningPeriod().value_or(0) + 1; }
 
 }  // namespace
 
