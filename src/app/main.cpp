@@ -6,10 +6,10 @@
 #include "app/AppState.h"
 #include "app/StartChecks.h"
 #include "app/ui/frmLogon.h"
-#include "app/ui/ProgramLocale.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"
 #include "app/ui/WindowHelpers.h"
+#include "app/ui/WindowStart.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
 #include "platform/ui/QtPrompter.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   // because the logon window went away while the main window was being built.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(ModSkin::UiFont(QApplication::font()));
-  ModProgramLocale::Install();
+  ModWindowStart::Install();
 
   Platform::QtPrompter prompter;
   Platform::InstallPrompter(&prompter);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Installs the desktop's save and open dialogs and file opener for the report output (see
-// report/DesktopPorts.h), unless something else was installed first.
+// Installs the desktop's save and open dialogs and file opener (see report/DesktopPorts.h), unless
+// something else was installed first. Called once as the program starts, before its first window:
+// every window that asks for a file, whether or not it shows a grid, gets the dialog.
 namespace DesktopServices {
 
 void InstallIfMissing();

@@ -28,7 +28,6 @@ struct SpreadGrid::EditStart {
 };
 
 SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent) {
-  DesktopServices::InstallIfMissing();
   header_ = new GridHeaderView(this);
   setHorizontalHeader(header_);
   setItemDelegate(new GridDelegate(this));

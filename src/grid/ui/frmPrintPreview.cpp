@@ -98,7 +98,6 @@ frmPrintPreview::frmPrintPreview(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmPrintPreview"));
   setWindowTitle(QStringLiteral("打印预览"));
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-  DesktopServices::InstallIfMissing();
   BuildControls();
   State().open = this;
   Open();

@@ -1,0 +1,11 @@
+#pragma once
+
+// What the program gives its windows before the first one opens: the Chinese locale and Qt's own
+// dialogs (see ProgramLocale.h), and the desktop's file dialogs and file opener behind the ports
+// the core asks (see grid/ui/DesktopServices.h). The window tests start from the same.
+namespace ModWindowStart {
+
+// Called once, after the application object exists; calling it again changes nothing.
+void Install();
+
+}  // namespace ModWindowStart
