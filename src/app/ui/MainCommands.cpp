@@ -164,7 +164,6 @@ void BillNew() {
     QMetaObject::invokeMethod(window, "DoNew", Q_ARG(bool, true));
   }
   SetTip(window, QStringLiteral("凭证输入"));
-  window->setParent(nullptr);
   ModWindows::AddChild(window);
   Front(QStringLiteral("frmBillNew"));
   if (auto* date = window->findChild<QDateEdit*>(QStringLiteral("txtEnterDate"))) {

@@ -183,8 +183,13 @@ QMdiSubWindow* AddChild(QWidget* form) {
   QMdiArea* area = MdiArea();
   if (!form || !area) return nullptr;
   Register(form);
+  // The control the window's load chose for the first keys (line 1 of a voucher, say). Taken into
+  // the frame, the window forgets it, and the frame's activation would give the keys to the first
+  // control of the tab order instead; it is chosen again inside the frame, before the activation.
+  const QPointer<QWidget> keys = form->focusWidget();
   auto* frame = new ChildFrame;
   frame->setWidget(form);
+  if (keys && (keys == form || form->isAncestorOf(keys))) keys->setFocus(Qt::OtherFocusReason);
   form->setAttribute(Qt::WA_DeleteOnClose);
   if (!form->windowIcon().isNull()) frame->setWindowIcon(form->windowIcon());
   area->addSubWindow(frame);

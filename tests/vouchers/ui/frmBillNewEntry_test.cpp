@@ -20,6 +20,41 @@ class BillEntry : public BillEditorFixture {
   static QPoint Cell(frmBillNew* bill) { return {bill->Grid()->CurrentRow(), bill->Grid()->CurrentColumn()}; }
 };
 
+// However the editor is opened, the first keys typed are line 1's explanation, and the proposed
+// number is left alone.
+TEST_F(BillEntry, TheFirstKeysTypedGoToLineOnesExplanation) {
+  const struct {
+    const char* road;
+    std::function<void()> open;
+  } roads[] = {
+      {"menu", [this] { OpenFromMenu(); }},
+      {"page label",
+       [] {
+         QWidget* page = ModWindows::ShowChildFront(QStringLiteral("frmBook"));
+         ASSERT_NE(page, nullptr);
+         QApplication::processEvents();
+         QTest::mouseClick(Child<QLabel>(page, "lblBillNew"), Qt::LeftButton);
+         QApplication::processEvents();
+       }},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    r.open();
+    auto* bill = qobject_cast<frmBillNew*>(ModWindows::FindLoaded(QStringLiteral("frmBillNew")));
+    ASSERT_NE(bill, nullptr);
+    Type(QStringLiteral("提现"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("1001"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(bill->Sheet().Text(1, BillNewEntryCol::kExplanation), QStringLiteral("提现"));
+    EXPECT_EQ(bill->Sheet().RawText(1, BillNewEntryCol::kAccountCode), QStringLiteral("1001"));
+    EXPECT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("1"));
+    bill->SetIsChanged(false);
+    ASSERT_TRUE(ModWindows::Unload(bill));
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(BillEntry, AFourLineVoucherTypedWithKeysIsStoredAndANewOneFollows) {
   frmBillNew* bill = OpenFromMenu();
   ASSERT_NE(bill, nullptr);
