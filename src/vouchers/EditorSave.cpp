@@ -317,7 +317,18 @@ Result Save(const GridModel& sheet, const VoucherSheet::Header& header, const Co
   result.kind = updated ? Result::Kind::Updated : Result::Kind::Inserted;
   result.masterId = bill.MasterId;
   result.no = bill.no;
-  if (updated) Warn(QStringLiteral("凭证修改保存成功。"));
+  // The accountant copies the number onto the paper documents: one the window did not show is said.
+  QStringList said;
+  if (updated) said << QStringLiteral("凭证修改保存成功。");
+  if (WholeNumber(header.no) != std::optional<qint32>(bill.no)) {
+    said << QStringLiteral("凭证已保存为") + header.typeName + QStringLiteral("第") + QString::number(bill.no) +
+                QStringLiteral("号。");
+  }
+  if (updated) {
+    Warn(said.join(QStringLiteral("\r\n")));
+  } else if (!said.isEmpty()) {
+    ModCommon::ShowMsg(said.join(QStringLiteral("\r\n")), Msg::OKOnly | Msg::Information);
+  }
   return result;
 }
 

@@ -348,6 +348,53 @@ TEST_F(EditorSaveTest, ANumberBelowOneOrNoneIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
+// The accountant writes the number the window shows on the paper documents: a save that stores the
+// voucher under another number says which, and one that keeps the shown number says nothing more.
+TEST_F(EditorSaveTest, ANumberOtherThanTheOneShownIsSaid) {
+  const struct {
+    const char* what;
+    const char* id;
+    const char* type;
+    const char* no;
+    bool proposed;
+    bool update;
+    const char* said;  // the texts shown, "/" between boxes; "" for none
+    const char* numbers;
+  } cases[] = {
+      {"proposed 3, taken meanwhile", "4", "转", "3", true, false, "凭证已保存为转第4号。",
+       "3-1:1=1 3-1:2=2 3-1:3=3 3-1:4=4"},
+      {"proposed 4, still free", "4", "转", "4", true, false, "", "3-1:1=1 3-1:2=2 3-1:3=3 3-1:4=4"},
+      {"typed 2 on purpose", "4", "转", "2", false, false, "", "3-1:1=1 3-1:2=4 3-1:3=2 3-1:4=3"},
+      {"typed 9 past the end", "4", "转", "9", false, false, "", "3-1:1=1 3-1:2=2 3-1:3=3 3-1:9=4"},
+      {"id and number taken meanwhile", "2", "转", "2", false, false, "凭证已保存为转第4号。",
+       "3-1:1=1 3-1:2=2 3-1:3=3 3-1:4=4"},
+      {"stored one moved to an empty type", "2", "收", "2", false, true,
+       "凭证修改保存成功。\r\n凭证已保存为收第1号。", "1-1:1=2 3-1:1=1 3-1:2=3"},
+      {"stored one saved in its place", "2", "转", "2", false, true, "凭证修改保存成功。",
+       "3-1:1=1 3-1:2=2 3-1:3=3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
+    StoreRun(kTransfer, QDate(2009, 1, 5), 3, 1);
+    Clear(sheet);
+    TwoLines("300");
+    header.masterId = QString::fromLatin1(c.id);
+    header.typeName = QString::fromUtf8(c.type);
+    header.no = QString::fromLatin1(c.no);
+    EditorSave::Context context = c.update ? Stored() : EditorSave::Context{};
+    context.numberProposed = c.proposed;
+    prompter.Clear();
+    const EditorSave::Result result = Save(context);
+    ASSERT_TRUE(result.Saved()) << prompter.Texts().join(u'/').toStdString();
+    EXPECT_EQ(prompter.Texts().join(u'/'), QString::fromUtf8(c.said));
+    if (!c.update && !prompter.Messages().empty()) {
+      EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
+    }
+    EXPECT_EQ(Numbers(), QString::fromLatin1(c.numbers));
+  }
+}
+
 TEST_F(EditorSaveTest, AHeaderThatCannotBeReadFailsWithTheFailureTextOfItsKind) {
   StoreRun(kTransfer, QDate(2009, 1, 5), 1, 1);
   TwoLines();

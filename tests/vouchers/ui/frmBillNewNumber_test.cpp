@@ -58,9 +58,10 @@ TEST_F(BillNumber, AProposedNumberTakenMeanwhileIsTakenAfreshATypedOneIsInserted
     const char* name;
     const char* typed;  // nullptr: the proposed number is left as it is
     const char* numbers;  // id=number of each voucher, by id
+    const char* said;     // what the save tells: a number other than the one shown
   } cases[] = {
-      {"proposed", nullptr, "1=2 50=1"},
-      {"typed", "1", "1=1 50=2"},
+      {"proposed", nullptr, "1=2 50=1", "凭证已保存为记账第2号。"},
+      {"typed", "1", "1=1 50=2", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,7 +88,7 @@ TEST_F(BillNumber, AProposedNumberTakenMeanwhileIsTakenAfreshATypedOneIsInserted
     bill->Grid()->setFocus();
     prompter.Clear();
     Key(Qt::Key_F3);
-    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'|').toStdString();
+    EXPECT_EQ(prompter.Texts().join(u'|'), QString::fromUtf8(c.said));
     EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(VCH_MasterId || '=' || VCH_No, ' ') FROM "
                                    "(SELECT VCH_MasterId, VCH_No FROM TBL_BillMaster ORDER BY VCH_MasterId)")),
               QString::fromLatin1(c.numbers));
