@@ -12,7 +12,6 @@
 #include <QToolTip>
 #include <cmath>
 
-#include "grid/ui/DesktopServices.h"
 #include "grid/ui/GridDelegate.h"
 #include "grid/ui/GridHeaderView.h"
 #include "grid/ui/GridQt.h"

@@ -22,7 +22,6 @@
 #include "app/ui/Paper.h"
 #include "app/ui/TypingLimit.h"
 #include "data/Messages.h"
-#include "grid/ui/DesktopServices.h"
 #include "grid/ui/PdfPrintJob.h"
 #include "grid/ui/PrintDevice.h"
 #include "grid/ui/PrintPreviewPane.h"
@@ -329,10 +328,14 @@ void frmPrintPreview::PrintPages() {
     }
   }
   if (outcome.ok) {
-    const QString done = pdfPath.isEmpty()
-                             ? QStringLiteral("打印结束。")
-                             : QStringLiteral("打印结束。\n文件：") + QDir::toNativeSeparators(pdfPath);
-    ModCommon::ShowMsg(done, Msg::OKOnly | Msg::Exclamation);
+    // A print to the printer ends with the program's customary notice; a file written in its place
+    // is news the user goes on with (where to find it), told as information, not as a warning.
+    if (pdfPath.isEmpty()) {
+      ModCommon::ShowMsg(QStringLiteral("打印结束。"), Msg::OKOnly | Msg::Exclamation);
+    } else {
+      ModCommon::ShowMsg(QStringLiteral("打印结束。\n文件：") + QDir::toNativeSeparators(pdfPath),
+                         Msg::OKOnly | Msg::Information);
+    }
   } else if (!outcome.error.isEmpty()) {
     ModCommon::ShowMsg(QStringLiteral("打印失败：") + outcome.error, Msg::OKOnly | Msg::Exclamation);
   }

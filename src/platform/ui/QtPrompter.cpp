@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <vector>
 
+#include "platform/ui/WaitNotes.h"
+
 namespace Platform {
 namespace {
 
@@ -69,6 +71,7 @@ void KeepWidth(QMessageBox& box, int width) {
 }  // namespace
 
 int QtPrompter::Show(const QString& text, int style, const QString& caption) {
+  const WaitNotes::HiddenWhileAsking waitNotes;
   QMessageBox box(IconFor(style), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
   const std::vector<ButtonSpec> buttons = ButtonsFor(style);
   for (const ButtonSpec& spec : buttons) {

@@ -194,6 +194,7 @@ TEST_F(frmPrintPreviewTest, WithoutAPrinterThePreviewSaysSoAndPrintsToAPdfFile) 
   PrintPreviewFind<QPushButton>(&window, "btnPrint")->click();
   ASSERT_EQ(prompter.Texts().size(), 2);
   EXPECT_EQ(prompter.Texts()[1], QStringLiteral("打印结束。\n文件：") + QDir::toNativeSeparators(pdfAnswer_));
+  EXPECT_EQ(prompter.Messages()[1].icon, Msg::Information);
   EXPECT_EQ(PdfPageCount(pdfAnswer_), pages);
 }
 

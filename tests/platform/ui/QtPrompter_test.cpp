@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 
 #include "data/Messages.h"
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/WaitNotes.h"
 
 namespace {
 
@@ -80,6 +82,40 @@ TEST_F(QtPrompterTest, AShortMessageGetsABoxWideEnoughForItsCaption) {
   bold.setBold(true);
   const QString shown = QStringLiteral("系统升级 — ") + QGuiApplication::applicationDisplayName();
   EXPECT_GE(seen.width, QFontMetrics(bold).horizontalAdvance(shown) + 4 * 24);
+}
+
+
+// A wait note ("请稍候") is never drawn behind a message: hidden while the box is up, back after it,
+// and a widget whose note has ended is left as it is.
+TEST_F(QtPrompterTest, WaitNotesAreHiddenWhileAMessageIsShown) {
+  QWidget window;
+  auto* box = new QLabel(QStringLiteral("自动汇总中，请稍候……"), &window);
+  auto* line = new QLabel(QStringLiteral("正在新建账套，请稍候……"), &window);
+  auto* other = new QLabel(QStringLiteral("行业说明:"), &window);
+  window.show();
+  std::optional<WaitNotes::Note> boxNote(std::in_place, box);
+  std::optional<WaitNotes::Note> lineNote(std::in_place, line);
+  bool seenBox = true, seenLine = true, seenOther = false;
+  QTimer::singleShot(0, [&] {
+    seenBox = box->isVisible();
+    seenLine = line->isVisible();
+    seenOther = other->isVisible();
+    if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) message->accept();
+  });
+  ModCommon::ShowMsg(QStringLiteral("保存成功。"));
+  EXPECT_FALSE(seenBox);
+  EXPECT_FALSE(seenLine);
+  EXPECT_TRUE(seenOther);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_TRUE(line->isVisible());
+
+  lineNote.reset();
+  QTimer::singleShot(0, [&] {
+    seenLine = line->isVisible();
+    if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) message->accept();
+  });
+  ModCommon::ShowMsg(QStringLiteral("新建账套成功。"));
+  EXPECT_TRUE(seenLine);
 }
 
 }  // namespace

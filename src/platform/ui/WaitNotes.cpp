@@ -1,0 +1,37 @@
+#include "platform/ui/WaitNotes.h"
+
+#include <QWidget>
+
+namespace WaitNotes {
+namespace {
+
+QList<QPointer<QWidget>>& Notes() {
+  static QList<QPointer<QWidget>> notes;
+  return notes;
+}
+
+}  // namespace
+
+Note::Note(QWidget* widget) : widget_(widget) { Notes().append(widget_); }
+
+Note::~Note() {
+  Notes().removeOne(widget_);
+  Notes().removeAll(nullptr);
+}
+
+HiddenWhileAsking::HiddenWhileAsking() {
+  for (const QPointer<QWidget>& note : Notes()) {
+    if (note && note->isVisible()) {
+      note->hide();
+      hidden_.append(note);
+    }
+  }
+}
+
+HiddenWhileAsking::~HiddenWhileAsking() {
+  for (const QPointer<QWidget>& note : hidden_) {
+    if (note) note->show();
+  }
+}
+
+}  // namespace WaitNotes
