@@ -127,8 +127,10 @@ void frmCreateWrap::SetBusy(bool busy) {
     form_.lblIndustryRemark->setText(QStringLiteral("       正在新建账套，请稍候..................."));
     SetNoteFont(form_.lblIndustryRemark, 11);
     form_.lblIndustryRemark->repaint();
+    busyNote_.emplace(form_.lblIndustryRemark);
     QApplication::setOverrideCursor(Qt::WaitCursor);
   } else {
+    busyNote_.reset();
     QApplication::restoreOverrideCursor();
     SetNoteFont(form_.lblIndustryRemark, 9);
   }

@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <optional>
 
 #include "accountsets/ui/WrapInfoForm.h"
 #include "assets/CommonKind.h"
+#include "platform/ui/WaitNotes.h"
 
 // The new-set dialog "新建账套": collects a new set's name, scheme, size, industry, region,
 // base currency and start month, checks them and creates the set. It does not open the set.
@@ -36,4 +38,5 @@ class frmCreateWrap : public QDialog {
   QStringList cityCodes_;
   QStringList areaCodes_;
   QString industryNote_;
+  std::optional<WaitNotes::Note> busyNote_;  // the note line while the set is being made
 };

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/ui/WaitNotes.h"
+
 class QLabel;
 
 // The wait box: a small borderless box telling the user that data is being read.
@@ -22,4 +24,5 @@ class frmLoading : public QWidget {
  private:
   static frmLoading* Open(const QString& message);
   QLabel* Label1_;
+  WaitNotes::Note note_{this};
 };

@@ -136,7 +136,12 @@ void frmClose::SetBusy(bool busy) {
 
 void frmClose::ShowWait(bool shown) {
   lblWaitWarning->setVisible(shown);
-  if (shown) lblWaitWarning->repaint();
+  if (shown) {
+    waitNote_.emplace(lblWaitWarning);
+    lblWaitWarning->repaint();
+  } else {
+    waitNote_.reset();
+  }
 }
 
 void frmClose::CloseWindow() { accept(); }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 #include "periodend/CloseProcedure.h"
+#include "platform/ui/WaitNotes.h"
 
 class QLabel;
 class QPushButton;
@@ -40,6 +42,7 @@ class frmClose : public QDialog, private ModClose::CloseView {
   QPushButton* cmdUnClosing = nullptr;
   QPushButton* cmdCancel = nullptr;
   QLabel* lblWaitWarning = nullptr;
+  std::optional<WaitNotes::Note> waitNote_;
   int period_ = 0;  // the current period when the window loaded
   bool busy_ = false;
 };
