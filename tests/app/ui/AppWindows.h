@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include "app/ui/frmLogon.h"
@@ -15,11 +17,21 @@
 namespace AppWindows {
 
 // Saves a picture of the window as a user would see it when QUORVANE_SCREENSHOTS names a folder.
+// On a real display (an X server such as Xvfb) the picture is the whole screen, with the window
+// manager's frames and whatever else is open, as the user sees it; offscreen it is the window.
 inline void Screenshot(QWidget* window, const QString& name) {
   const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOTS");
   if (folder.isEmpty() || !window) return;
   QDir().mkpath(folder);
-  window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+  const bool display = QGuiApplication::platformName() == QLatin1String("xcb") && window->screen();
+  if (display) {
+    // Drawn, and framed by the window manager, before the screen is read.
+    static_cast<void>(QTest::qWaitForWindowExposed(window->window()));
+    QTest::qWait(200);
+  }
+  QApplication::processEvents();
+  const QPixmap picture = display ? window->screen()->grabWindow(0) : window->grab();
+  picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // Closes every window of the program the test left behind and forgets the logon window.

@@ -143,12 +143,7 @@ class OpeningWindowFixture : public AppTestFolder {
     return row;
   }
   // A picture for looking at, saved when QUORVANE_SCREENSHOTS names a folder.
-  static void Shot(QWidget* window, const QString& name) {
-    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOTS");
-    if (folder.isEmpty()) return;
-    QDir().mkpath(folder);
-    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-  }
+  static void Shot(QWidget* window, const QString& name) { AppWindows::Screenshot(window, name); }
 
   frmMain* main = nullptr;
 };
