@@ -84,10 +84,11 @@ EndOutcome EndInitialisation(const EndInitHooks& hooks) {
     return EndOutcome::Refused;
   }
   if (!*itemsBalanced) {
-    // Foreign openings that do not add up are named by their account: the sheets show no figure
-    // of theirs that would point to it.
-    ModCommon::ShowMsg(inCurrency ? UnbalancedText(unbalanced, true) + QStringLiteral("不能结束初始化!")
-                                  : QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!"));
+    QString refusal = QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!");
+    // Which account is out, in the words of the opening-balance window's warning line: the user
+    // has to find it among all the accounts kept by items.
+    if (!unbalanced.isEmpty()) refusal += QLatin1Char('\n') + UnbalancedText(unbalanced, inCurrency);
+    ModCommon::ShowMsg(refusal);
     return EndOutcome::Refused;
   }
   if (hooks.offerBackup &&

@@ -65,12 +65,14 @@ bool SaveItemLines(const QString& accCode, bool debitSide, int period, const std
 namespace Opening {
 
 // What the per-item window hands back to the opening sheet when it closes, from the items as
-// stored (figures left unsaved are not the items'): whether their dimensions agree, and the first
-// subtotal; nothing (NotSaved) when the stored items could not be read.
+// stored (figures left unsaved are not the items'): whether their dimensions agree, the first
+// subtotal, and whether the items differ from those the window opened with; nothing (NotSaved)
+// when the stored items could not be read.
 struct ItemsOutcome {
   enum class State { NotSaved, Balanced, Unbalanced };
   State state = State::NotSaved;
   ItemFigures subtotal;
+  bool changed = false;
 };
 
 }  // namespace Opening

@@ -230,7 +230,8 @@ TEST_F(ItemOpeningsTest, TheEndOfInitialisationRefusesItemsThatDisagree) {
   prompter.Clear();
   EXPECT_EQ(EndInitialisation({}), EndOutcome::Refused);
   ASSERT_FALSE(prompter.Texts().isEmpty());
-  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!"));
+  EXPECT_EQ(prompter.Texts().last(),
+            QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!\n科目1131下设的核算项目数据不平衡!"));
 }
 
 // The second year of a set started in January: the new year turned December's item rows into

@@ -120,7 +120,8 @@ class EndInitialisationTest : public OpeningSummariseTest {
 };
 
 TEST_P(EndInitialisationTest, EachRefusalSaysWhyAndChangesNothing) {
-  const QString unbalancedItems = QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!");
+  const QString unbalancedItems =
+      QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!\n科目1131下设的核算项目数据不平衡!");
   const QString noRows = QStringLiteral("请先到初始数据录入画面保存初始数据。");
   // Without capital: debit 500 + 300 = 800 against credit 300 − 100 = 200.
   const QString unbalanced =
@@ -360,14 +361,16 @@ TEST_P(EndInitialisationTest, TheItemsForeignOpeningsAddUpToTheAccounts) {
                          std::nullopt},
                         AmountRow("3101", false, 7100)}}),
             SummariseResult::Done);
+  const QString dollarsOut =
+      QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!\n科目1131下设的核算项目外币余额不平衡!");
   struct Case {
     const char* name;
     double c2Dollars;  // C1 holds 500.00 dollars at 3,550.00; C2 3,550.00 at these
     QString last;
     EndOutcome outcome;
   } cases[] = {
-      {"a cent short", 499.99, QStringLiteral("科目1131下设的核算项目外币余额不平衡!不能结束初始化!"), EndOutcome::Refused},
-      {"none entered", 0, QStringLiteral("科目1131下设的核算项目外币余额不平衡!不能结束初始化!"), EndOutcome::Refused},
+      {"a cent short", 499.99, dollarsOut, EndOutcome::Refused},
+      {"none entered", 0, dollarsOut, EndOutcome::Refused},
       {"they add up", 500, ConfirmEndText(), EndOutcome::Cancelled},
   };
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include "app/ui/WindowHelpers.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
+#include "opening/ItemRowTakeover.h"
 #include "opening/ItemSheet.h"
 #include "opening/OpeningPeriod.h"
 #include "opening/SheetFigures.h"
@@ -98,6 +99,7 @@ void frmCheckAccountBalance::Load() {
   const auto lines = foreign ? Opening::ReadItemLines(accCode_, DebitSide(), period_) : std::nullopt;
   if (lines) {
     Opening::FillItemSheet(cells, *lines);
+    loadedLines_ = *lines;
   }
   cells.SetRedraw(true);
   // Nothing read is nothing to save or to hand back: the account's row must keep its figures.
@@ -188,6 +190,7 @@ void frmCheckAccountBalance::closeEvent(QCloseEvent* event) {
   }
   Opening::ItemsOutcome outcome;
   if (stored) {
+    outcome.changed = !Opening::SameItems(*stored, loadedLines_);
     if (Opening::SubtotalsAgree(*stored, DebitSide())) {
       outcome.state = Opening::ItemsOutcome::State::Balanced;
       outcome.subtotal = Opening::FirstSubtotal(*stored);

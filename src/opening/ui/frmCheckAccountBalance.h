@@ -55,6 +55,7 @@ class frmCheckAccountBalance : public QDialog {
   bool loaded_ = false;
   bool saved_ = true;
   bool readFailed_ = false;  // the items could not be read: the window hands nothing back
+  std::vector<Opening::ItemLine> loadedLines_;  // the items as the window opened with them
   bool closing_ = false;
   int highlighted_ = 0;
 };

@@ -76,10 +76,6 @@ frmInitialData::frmInitialData(QWidget* parent) : QWidget(parent) {
   SetSpread5Data();
   quantityStale_ = !Fill(SheetKind::Quantity, QString());
   SetSpread6Data();
-  bool inCurrency = false;
-  if (!Opening::checkBalance(&unbalancedAccount_, &inCurrency) && !unbalancedAccount_.isEmpty()) {
-    LabelInfo_->setText(Red(Opening::UnbalancedText(unbalancedAccount_, inCurrency)));
-  }
   // What loading put on screen is what is stored; only later changes are the user's.
   summaryDue_ = false;
 }
@@ -274,6 +270,31 @@ void frmInitialData::RefreshCombo() {
   if (entries_.empty()) return;
   ComboSpreadList_->setCurrentIndex(0);
   ComboSpreadList_Click();
+  // Loading and a changed chart alike: the accounts whose items disagree are checked afresh.
+  ShowItemCheck();
+}
+
+// The account whose items the end of initialisation would refuse is named in red, until they agree.
+void frmInitialData::ShowItemCheck() {
+  bool inCurrency = false;
+  strInfo_.clear();
+  if (!Opening::checkBalance(&unbalancedAccount_, &inCurrency) && !unbalancedAccount_.isEmpty()) {
+    strInfo_ = Opening::UnbalancedText(unbalancedAccount_, inCurrency);
+  }
+  ShowInfoLine();
+}
+
+// The warning stands on the sheets where accounts are typed per item: the first currency's, and
+// each other currency's beside its rate.
+void frmInitialData::ShowInfoLine() {
+  const QString warning = strInfo_.isEmpty() ? QString() : Red(strInfo_);
+  if (ShownKind() == SheetKind::Amount) {
+    LabelInfo_->setText(warning);
+  } else if (ShownKind() == SheetKind::Foreign) {
+    const QString rate = QString(QStringLiteral("汇率：") + ModFormat::FormatNumber(rate_, QStringLiteral("#0.###0")));
+    const QString gap = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
+    LabelInfo_->setText(rate.toHtmlEscaped() + (warning.isEmpty() ? QString() : gap + warning));
+  }
 }
 
 void frmInitialData::ComboSpreadList_Click() {
@@ -297,7 +318,7 @@ void frmInitialData::ComboSpreadList_Click() {
     case SheetKind::Amount:
       ShowGrid(sheets_[kAmountGrid].grid);
       cmdSave_->setEnabled(true);
-      if (!strInfo_.isEmpty()) LabelInfo_->setText(Red(strInfo_));
+      ShowInfoLine();
       if (needRefresh_ || amountStale_) {
         if (Fill(SheetKind::Amount, entry.ratCode)) SetGDZCAccountRows();
         quantityStale_ = foreignStale_ = needRefresh_;
@@ -336,7 +357,7 @@ void frmInitialData::ComboSpreadList_Click() {
       cmdSave_->setEnabled(false);
       rate_ = entry.rate;
       if (index != previousIndex || foreignStale_) {
-        LabelInfo_->setText(QString(QStringLiteral("汇率：") + ModFormat::FormatNumber(rate_, QStringLiteral("#0.###0"))).toHtmlEscaped());
+        ShowInfoLine();
         Fill(SheetKind::Foreign, entry.ratCode);
         foreignStale_ = false;
       }

@@ -118,6 +118,9 @@ class frmInitialData : public QWidget {
   void OnFocusLost(Opening::SheetKind kind);
   void OnDoubleClick(Opening::SheetKind kind, int row);
   void ApplyItemsOutcome(Opening::SheetKind kind, const QString& code, const Opening::ItemsOutcome& outcome);
+  // The per-item check of the whole set, its warning kept in StrInfo and shown.
+  void ShowItemCheck();
+  void ShowInfoLine();
   void MoveHighlight(Sheet& sheet, int newRow);
   void PlainRow(Sheet& sheet, int row);
 

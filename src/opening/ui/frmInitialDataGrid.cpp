@@ -1,13 +1,12 @@
 // The grid events of the opening-balance window: typing, leaving a row, losing the focus, tips
 // and the double click that opens an account's per-item balances.
 #include <QApplication>
-#include <QLabel>
 
 #include "app/ui/frmLoading.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
-#include "opening/ItemBalanceCheck.h"
+#include "opening/ItemRowTakeover.h"
 #include "opening/OpeningEdits.h"
 #include "opening/ui/frmCheckAccountBalance.h"
 #include "opening/ui/frmInitialData.h"
@@ -198,51 +197,28 @@ void frmInitialData::OnDoubleClick(SheetKind kind, int row) {
 }
 
 // The per-item window closed: agreeing items fill the account's row (and on the first sheet its
-// parents), and the row is stored at once; disagreeing ones empty it and leave the warning up
-// until they agree.
+// parents), and the row is stored at once; a total typed before the account was kept by items is
+// replaced only when the user says so. Whatever the row now holds, the warning line follows the
+// check the end of initialisation makes.
 void frmInitialData::ApplyItemsOutcome(SheetKind kind, const QString& code, const Opening::ItemsOutcome& outcome) {
-  strInfo_.clear();
-  LabelInfo_->clear();
-  if (outcome.state == Opening::ItemsOutcome::State::NotSaved) return;
-  summaryDue_ = true;
   Sheet& sheet = SheetOf(kind);
   GridModel& cells = sheet.grid->Model();
   int row = 0;
   for (int r = 1; r <= int(sheet.facts.size()); ++r) {
     if (sheet.facts[size_t(r - 1)].code == code) row = r;
   }
-  if (row < 1 || row > cells.RowCount()) return;
-  const bool balanced = outcome.state == Opening::ItemsOutcome::State::Balanced;
-  const auto put = [&cells, row, balanced](int col, double value) {
-    if (balanced && value != 0) {
-      cells.SetNumber(row, col, value);
-    } else {
-      cells.SetText(row, col, QString());
+  if (row >= 1 && row <= cells.RowCount()) {
+    Opening::RowTakeover takeover = Opening::ItemsIntoRow(Opening::RowFigures(cells, kind, row), outcome);
+    if (takeover == Opening::RowTakeover::Ask) {
+      takeover = ModCommon::ShowMsg(Opening::ReplaceRowQuestion(code), Msg::YesNo + Msg::Question) == Msg::Yes
+                     ? Opening::RowTakeover::Take
+                     : Opening::RowTakeover::Keep;
     }
-  };
-  if (kind == SheetKind::Foreign) {
-    namespace F = Opening::ForeignCol;
-    put(F::DebitMove, outcome.subtotal.debitMove);
-    put(F::CreditMove, outcome.subtotal.creditMove);
-    put(F::Opening, outcome.subtotal.opening);
-    put(F::CurOpening, outcome.subtotal.currencyOpening);
-    // Both year openings follow; the base opening stays the items' (its cell is locked).
-    Opening::ApplyForeignEdit(cells, row, F::CurOpening, rate_);
-  } else {
-    namespace A = Opening::AmountCol;
-    put(A::YearOpening, outcome.subtotal.yearOpening);
-    put(A::DebitMove, outcome.subtotal.debitMove);
-    put(A::CreditMove, outcome.subtotal.creditMove);
-    put(A::Opening, outcome.subtotal.opening);
-    Opening::ResumAncestors(cells, row, levelLengths_);
+    if (takeover == Opening::RowTakeover::Take) {
+      Opening::PutItemSums(cells, kind, row, outcome.subtotal, rate_, levelLengths_);
+      summaryDue_ = true;
+      SaveRow(kind, row);
+    }
   }
-  SaveRow(kind, row);
-  if (balanced) {
-    if (unbalancedAccount_ == code) unbalancedAccount_.clear();
-    return;
-  }
-  unbalancedAccount_ = code;
-  strInfo_ = Opening::UnbalancedText(code, false);
-  LabelInfo_->setText(QStringLiteral("<span style=\"color:#ff0000\">") + strInfo_.toHtmlEscaped() +
-                      QStringLiteral("</span>"));
+  ShowItemCheck();
 }

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/ui/frmLogon.h"
@@ -17,7 +18,9 @@
 #include "app/ui/WindowCatalog.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
+#include "opening/ui/frmCheckAccountBalance.h"
 #include "opening/ui/frmInitialData.h"
 #include "report/GridModel.h"
 #include "support/AppTestFolder.h"
@@ -142,6 +145,50 @@ class OpeningWindowFixture : public AppTestFolder {
     Type(text);
     return row;
   }
+  // Types into a grid of a dialog as the user would, Enter after the figure.
+  static void TypeAt(SpreadGrid* grid, int row, int col, const QString& text) {
+    Cursor(grid, row, col);
+    Type(text);
+    Key(Qt::Key_Return);
+  }
+
+  // Double-clicks the account's row; `inside` runs while the per-item window is up.
+  void OpenItems(frmInitialData* window, const QString& code, const std::function<void(frmCheckAccountBalance*)>& inside,
+                 const char* gridName = "fpSpread1") {
+    SpreadGrid* grid = Grid(window, gridName);
+    const int row = RowOf(grid->Model(), code);
+    ASSERT_GT(row, 0);
+    bool ran = false;
+    // The wait box shown while the window loads runs events too: act once the window is up.
+    auto* poll = new QTimer(window);
+    int tries = 0;
+    QObject::connect(poll, &QTimer::timeout, window, [&, poll] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* items = qobject_cast<frmCheckAccountBalance*>(modal);
+      if (!items && ++tries < 200) return;
+      poll->stop();
+      poll->deleteLater();
+      ran = true;
+      if (items) {
+        inside(items);
+      } else {
+        ADD_FAILURE() << "the per-item window did not open";
+      }
+      // Whatever a failed check left behind, the modal window must go or the test hangs.
+      if (modal && modal->isVisible()) {
+        if (items && !items->IsSaved()) prompter.Answer(Msg::Yes);
+        modal->close();
+      }
+    });
+    poll->start(10);
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ran) << "the double click opened nothing";
+    if (!ran) poll->stop();
+  }
+
   // A picture for looking at, saved when QUORVANE_SCREENSHOTS names a folder.
   static void Shot(QWidget* window, const QString& name) { AppWindows::Screenshot(window, name); }
 

@@ -133,4 +133,55 @@ TEST_F(OpeningScreenshots, SheetsAtTheScreensSize) {
   SUCCEED();
 }
 
+// An account whose total was typed before it was kept by items, at the size of the screen: the
+// warning over the first sheet and beside the 美元 sheet's rate, the per-item window with parties
+// that add up to less, the question before their sums replace the total, and the refusal of
+// 结束初始化 naming the account.
+TEST_F(OpeningScreenshots, ItemsOutAtTheScreensSize) {
+  Start(QStringLiteral("2009-04-01"));
+  main->setGeometry(main->screen()->availableGeometry());
+  QApplication::processEvents();
+  const QString size = QString::number(main->width()) + QLatin1Char('x') + QString::number(main->height());
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_BZ = 'USD', ACC_WBHS = 2, ACC_FZHS = '1000' WHERE ACC_Code = '1131'"));
+  Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司'), ('C2', '乙公司')"));
+  Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQC, RST_DebitAmountQM, "
+                      "RST_CurrencyDebitQC, RST_CurrencyDebitQM) VALUES ('1131', 3, 14000, 14000, 2000, 2000)"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Shot(main, QStringLiteral("opening-items-out-first-") + size);
+  Choose(window, QStringLiteral("美元"));
+  Shot(main, QStringLiteral("opening-items-out-dollars-") + size);
+  // A real message box, grabbed as it shows and closed.
+  const auto box = [](const QString& text, int style, const QString& name) {
+    QTimer::singleShot(200, [name] {
+      if (QWidget* shown = QApplication::activeModalWidget()) {
+        Shot(shown, name);
+        shown->close();
+      }
+    });
+    Platform::QtPrompter().Show(text, style, QStringLiteral("提示信息"));
+  };
+  prompter.Answer(Msg::OK);
+  prompter.Answer(Msg::No);
+  OpenItems(
+      window, QStringLiteral("1131"),
+      [&](frmCheckAccountBalance* items) {
+        SpreadGrid* sheet = items->findChild<SpreadGrid*>(QStringLiteral("spdCheckAccountBalance"));
+        TypeAt(sheet, 2, 6, QStringLiteral("6900"));
+        TypeAt(sheet, 2, 9, QStringLiteral("1000"));
+        TypeAt(sheet, 3, 6, QStringLiteral("6900"));
+        TypeAt(sheet, 3, 9, QStringLiteral("1000"));
+        Shot(items, QStringLiteral("opening-items-typed-") + size);
+        Key(Qt::Key_F3);
+        box(QStringLiteral("科目1131的期初余额与下设核算项目的合计不同，是否以核算项目合计替换？"),
+            Msg::YesNo + Msg::Question, QStringLiteral("opening-items-question-") + size);
+        QTest::mouseClick(items->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+      },
+      "fpSpread2");
+  Shot(main, QStringLiteral("opening-items-kept-") + size);
+  box(QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!\n科目1131下设的核算项目数据不平衡!"),
+      Msg::Information, QStringLiteral("opening-items-refusal-") + size);
+  SUCCEED();
+}
+
 }  // namespace

@@ -19,50 +19,6 @@ class PerItemWindow : public OpeningWindowFixture {
     Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司'), ('C2', '乙公司')"));
     Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D1', '销售部')"));
   }
-
-  // Types into the window's grid as the user would.
-  static void TypeAt(SpreadGrid* grid, int row, int col, const QString& text) {
-    Cursor(grid, row, col);
-    Type(text);
-    Key(Qt::Key_Return);
-  }
-
-  // Double-clicks the account's row; `inside` runs while the per-item window is up.
-  void OpenItems(frmInitialData* window, const QString& code, const std::function<void(frmCheckAccountBalance*)>& inside,
-                 const char* gridName = "fpSpread1") {
-    SpreadGrid* grid = Grid(window, gridName);
-    const int row = RowOf(grid->Model(), code);
-    ASSERT_GT(row, 0);
-    bool ran = false;
-    // The wait box shown while the window loads runs events too: act once the window is up.
-    auto* poll = new QTimer(window);
-    int tries = 0;
-    QObject::connect(poll, &QTimer::timeout, window, [&, poll] {
-      QWidget* modal = QApplication::activeModalWidget();
-      auto* items = qobject_cast<frmCheckAccountBalance*>(modal);
-      if (!items && ++tries < 200) return;
-      poll->stop();
-      poll->deleteLater();
-      ran = true;
-      if (items) {
-        inside(items);
-      } else {
-        ADD_FAILURE() << "the per-item window did not open";
-      }
-      // Whatever a failed check left behind, the modal window must go or the test hangs.
-      if (modal && modal->isVisible()) {
-        if (items && !items->IsSaved()) prompter.Answer(Msg::Yes);
-        modal->close();
-      }
-    });
-    poll->start(10);
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(ran) << "the double click opened nothing";
-    if (!ran) poll->stop();
-  }
 };
 
 TEST_F(PerItemWindow, SaveAndCloseReachTheSheetRowAndItsParent) {
@@ -315,6 +271,176 @@ TEST_F(PerItemWindow, ItemsThatCouldNotBeReadLeaveTheAccountsRowAlone) {
   EXPECT_EQ(cells.Text(RowOf(cells, QStringLiteral("1131")), 7), QStringLiteral("300.00"));
   EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("113101"), 3).toDouble(), 300);
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest")), QStringLiteral("0"));
+}
+
+// Totals typed before the accounts were kept by items: 1131 in dollars, 2,000.00 at 14,000.00 on
+// the 美元 sheet, then kept by parties; 1133 500.00 on the first sheet, kept in tons too, then kept
+// by departments. No item has been typed.
+class TypedBeforeItems : public OpeningWindowFixture {
+ protected:
+  void SetUp() override {
+    OpeningWindowFixture::SetUp();
+    Start(QStringLiteral("2009-04-01"));
+    Exec(QStringLiteral("UPDATE TBL_Account SET ACC_BZ = 'USD', ACC_WBHS = 2, ACC_FZHS = '1000' "
+                        "WHERE ACC_Code = '1131'"));
+    Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '0100', ACC_Quantity = 1, ACC_Unit = '吨' "
+                        "WHERE ACC_Code = '1133'"));
+    Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司'), ('C2', '乙公司')"));
+    Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D1', '销售部'), ('D2', '行政部')"));
+    TypeTotals();
+  }
+
+  // The totals as typed, and no item.
+  static void TypeTotals() {
+    for (const char* table : {"TBL_Rest", "TBL_FZHSRest", "TBL_FZHSCurrency"}) {
+      Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+    }
+    Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQC, RST_DebitAmountQM, "
+                        "RST_CurrencyDebitQC, RST_CurrencyDebitQM, RST_QuantityDebitQC, RST_QuantityDebitQM) VALUES "
+                        "('1131', 3, 14000, 14000, 2000, 2000, 0, 0), ('1133', 3, 500, 500, 0, 0, 10, 10)"));
+  }
+
+  // An account and the grid of the sheet it is typed on: the first sheet's, or the 美元 sheet's.
+  struct Road {
+    const char* account;
+    const char* grid;
+  };
+  static constexpr Road kFirstSheet{"1133", "fpSpread1"};
+  static constexpr Road kDollarSheet{"1131", "fpSpread2"};
+
+  static bool Dollars(const Road& road) { return QLatin1String(road.grid) == QLatin1String("fpSpread2"); }
+
+  // The account's row as shown: year opening and opening, with the dollars before each on the 美元 sheet.
+  static QStringList Shown(frmInitialData* window, const Road& road) {
+    const GridModel& cells = Grid(window, road.grid)->Model();
+    const int row = RowOf(cells, QString::fromLatin1(road.account));
+    if (Dollars(road)) return {cells.Text(row, 3), cells.Text(row, 4), cells.Text(row, 10), cells.Text(row, 11)};
+    return {cells.Text(row, 3), cells.Text(row, 7)};
+  }
+  // The account's stored opening: the amount, the dollars and the tons.
+  static QList<double> File(const Road& road) {
+    const QString code = QString::fromLatin1(road.account);
+    return {Stored(QStringLiteral("RST_DebitAmountQM"), code, 3).toDouble(),
+            Stored(QStringLiteral("RST_CurrencyDebitQM"), code, 3).toDouble(),
+            Stored(QStringLiteral("RST_QuantityDebitQM"), code, 3).toDouble()};
+  }
+
+  // Where a key pressed in the window goes: the control with the focus, else the window.
+  static QWidget* FocusIn(QWidget* window) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && window->isAncestorOf(focus) ? focus : window;
+  }
+
+  frmInitialData* OpenOn(const Road& road) {
+    frmInitialData* window = OpenFromPage();
+    if (window && Dollars(road)) Choose(window, QStringLiteral("美元"));
+    return window;
+  }
+};
+
+// Opening the items and closing again, whichever way the window is closed, changes nothing: the
+// totals stay on screen and in the file, and nothing is asked.
+TEST_F(TypedBeforeItems, AnUnchangedCloseKeepsTheTypedTotal) {
+  enum class Close { Button, F12, Esc, X };
+  const struct {
+    const char* name;
+    Road road;
+    Close close;
+  } cases[] = {
+      {"first sheet, 关闭", kFirstSheet, Close::Button}, {"first sheet, the window's X", kFirstSheet, Close::X},
+      {"美元 sheet, F12", kDollarSheet, Close::F12},     {"美元 sheet, Esc", kDollarSheet, Close::Esc},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TypeTotals();
+    frmInitialData* window = OpenOn(c.road);
+    ASSERT_NE(window, nullptr);
+    const QStringList before = Shown(window, c.road);
+    ASSERT_EQ(before, (Dollars(c.road) ? QStringList{"2,000.00", "14,000.00", "2,000.00", "14,000.00"}
+                                       : QStringList{"500.00", "500.00"}));
+    prompter.Clear();
+    OpenItems(
+        window, QString::fromLatin1(c.road.account),
+        [&](frmCheckAccountBalance* items) {
+          switch (c.close) {
+            case Close::Button:
+              QTest::mouseClick(items->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+              break;
+            case Close::F12: QTest::keyClick(FocusIn(items), Qt::Key_F12); break;
+            case Close::Esc: QTest::keyClick(FocusIn(items), Qt::Key_Escape); break;
+            case Close::X: items->close(); break;
+          }
+          EXPECT_FALSE(items->isVisible());
+        },
+        c.road.grid);
+    EXPECT_EQ(prompter.Texts(), QStringList());
+    EXPECT_EQ(Shown(window, c.road), before);
+    const QList<double> file{Dollars(c.road) ? 14000.0 : 500.0, Dollars(c.road) ? 2000.0 : 0.0,
+                             Dollars(c.road) ? 0.0 : 10.0};
+    EXPECT_EQ(File(c.road), file);
+    window->close();
+    QApplication::processEvents();
+    EXPECT_EQ(File(c.road), file) << "after the window's own summarise";
+  }
+}
+
+// Items typed and saved that add up to another figure than the typed total: closing asks before
+// their sums replace it. 是 puts the sums in the row and the file; 否 leaves both as typed. The
+// tons of 1133 are no item figure and stay either way.
+TEST_F(TypedBeforeItems, ItemsThatWouldReplaceATypedTotalAskFirst) {
+  const struct {
+    const char* name;
+    Road road;
+    int answer;
+    QStringList shown;
+    QList<double> file;
+  } cases[] = {
+      {"first sheet, 是", kFirstSheet, Msg::Yes, {"450.00", "450.00"}, {450, 0, 10}},
+      {"first sheet, 否", kFirstSheet, Msg::No, {"500.00", "500.00"}, {500, 0, 10}},
+      {"美元 sheet, 是", kDollarSheet, Msg::Yes, {"2,000.00", "13,800.00", "2,000.00", "13,800.00"}, {13800, 2000, 0}},
+      {"美元 sheet, 否", kDollarSheet, Msg::No, {"2,000.00", "14,000.00", "2,000.00", "14,000.00"}, {14000, 2000, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TypeTotals();
+    frmInitialData* window = OpenOn(c.road);
+    ASSERT_NE(window, nullptr);
+    prompter.Clear();
+    prompter.Answer(Msg::OK);  // 保存成功。
+    prompter.Answer(c.answer);
+    OpenItems(
+        window, QString::fromLatin1(c.road.account),
+        [&](frmCheckAccountBalance* items) {
+          SpreadGrid* sheet = items->findChild<SpreadGrid*>(QStringLiteral("spdCheckAccountBalance"));
+          if (Dollars(c.road)) {
+            // Rows: 往来单位小计, C1, C2; each party 1,000 dollars booked at 6.90.
+            TypeAt(sheet, 2, 6, QStringLiteral("6900"));
+            TypeAt(sheet, 2, 9, QStringLiteral("1000"));
+            TypeAt(sheet, 3, 6, QStringLiteral("6900"));
+            TypeAt(sheet, 3, 9, QStringLiteral("1000"));
+          } else {
+            // Rows: 部门小计, D1, D2.
+            TypeAt(sheet, 2, 6, QStringLiteral("300"));
+            TypeAt(sheet, 3, 6, QStringLiteral("150"));
+          }
+          Key(Qt::Key_F3);
+          ASSERT_TRUE(items->IsSaved());
+          QTest::mouseClick(items->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+        },
+        c.road.grid);
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{QStringLiteral("保存成功。"),
+                           QStringLiteral("科目") + QString::fromLatin1(c.road.account) +
+                               QStringLiteral("的期初余额与下设核算项目的合计不同，是否以核算项目合计替换？")}));
+    if (prompter.Messages().size() == 2) {
+      EXPECT_EQ(prompter.Messages()[1].buttons, Msg::YesNo);
+    }
+    EXPECT_EQ(Shown(window, c.road), c.shown);
+    EXPECT_EQ(File(c.road), c.file);
+    window->close();
+    QApplication::processEvents();
+    EXPECT_EQ(File(c.road), c.file) << "after the window's own summarise";
+  }
 }
 
 }  // namespace

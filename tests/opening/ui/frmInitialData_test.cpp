@@ -239,6 +239,84 @@ TEST_F(OpeningWindow, DigitsTypedOnALockedRowChangeNoRow) {
   EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQC"), QStringLiteral("1001"), 3).toDouble(), 1000);
 }
 
+// The account whose items the end of initialisation would refuse is named in red as the window
+// loads, and the line stays on the sheets such accounts are typed on: the first, and beside the
+// rate each other currency's, where a dollar account kept by parties is typed. 1131 is kept in
+// dollars by parties, 2121 (a credit account) by parties and departments.
+TEST_F(OpeningWindow, TheWarningNamesTheAccountWhoseItemsAreOutOnEverySheetItIsTypedOn) {
+  Start(QStringLiteral("2009-04-01"));
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_BZ = 'USD', ACC_WBHS = 2, ACC_FZHS = '1000' WHERE ACC_Code = '1131'"));
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '1100' WHERE ACC_Code = '2121'"));
+  Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司')"));
+  Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D1', '销售部')"));
+  const QString dollarTotal = QStringLiteral(
+      "INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQC, RST_DebitAmountQM, RST_CurrencyDebitQC, "
+      "RST_CurrencyDebitQM) VALUES ('1131', 3, 14000, 14000, 2000, 2000)");
+  const struct {
+    const char* name;
+    QStringList arrange;
+    QString warning;
+  } cases[] = {
+      {"nothing out", {}, QString()},
+      {"a total typed before the items", {dollarTotal}, QStringLiteral("科目1131下设的核算项目数据不平衡!")},
+      {"the parties' dollars a dollar short",
+       {dollarTotal,
+        QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQC, "
+                       "CSR_DebitAmountQM) VALUES ('1131', 1, 'C1', 3, 14000, 14000)"),
+        QStringLiteral("INSERT INTO TBL_FZHSCurrency (CSC_AccCode, CSC_HSType, CSC_HSId, CSC_CurrencyDebit, "
+                       "CSC_CurrencyCredit) VALUES ('1131', 1, 'C1', 1999, 0)")},
+       QStringLiteral("科目1131下设的核算项目外币余额不平衡!")},
+      {"the departments short of the parties",
+       {QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_CreditAmountQC, RST_CreditAmountQM) "
+                       "VALUES ('2121', 3, 300, 300)"),
+        QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_CreditAmountQC, "
+                       "CSR_CreditAmountQM) VALUES ('2121', 1, 'C1', 3, 300, 300), ('2121', 2, 'D1', 3, 200, 200)")},
+       QStringLiteral("科目2121下设的核算项目数据不平衡!")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* table : {"TBL_Rest", "TBL_FZHSRest", "TBL_FZHSCurrency"}) {
+      Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+    }
+    for (const QString& sql : c.arrange) Exec(sql);
+    prompter.Clear();
+    frmInitialData* window = OpenFromPage();
+    ASSERT_NE(window, nullptr);
+    auto* info = window->findChild<QLabel*>(QStringLiteral("LabelInfo"));
+    const auto shows = [&](const QString& line) {
+      EXPECT_EQ(info->text().contains(QStringLiteral("不平衡")), !c.warning.isEmpty()) << info->text().toStdString();
+      if (!c.warning.isEmpty()) {
+        EXPECT_TRUE(info->text().contains(QStringLiteral("<span style=\"color:#ff0000\">") + c.warning))
+            << info->text().toStdString();
+      }
+      EXPECT_TRUE(info->text().startsWith(line)) << info->text().toStdString();
+    };
+    shows(c.warning.isEmpty() ? QString() : QStringLiteral("<span"));
+    Shot(window, QStringLiteral("opening-warning-") + QString::number(&c - cases));
+    Choose(window, QStringLiteral("美元"));
+    shows(QStringLiteral("汇率：6.8000"));
+    Shot(window, QStringLiteral("opening-warning-dollars-") + QString::number(&c - cases));
+    Choose(window, window->findChild<QComboBox*>(QStringLiteral("ComboSpreadList"))->itemText(0));
+    shows(c.warning.isEmpty() ? QString() : QStringLiteral("<span"));
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(' ').toStdString();
+    window->close();
+    QApplication::processEvents();
+  }
+
+  // Out since the window loaded, and the chart changed: the refreshed window checks again.
+  for (const char* table : {"TBL_Rest", "TBL_FZHSRest", "TBL_FZHSCurrency"}) {
+    Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+  }
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Exec(dollarTotal);
+  window->setProperty("NeedRefresh", true);
+  window->OnActivated();
+  EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("LabelInfo"))
+                  ->text()
+                  .contains(QStringLiteral("科目1131下设的核算项目数据不平衡!")));
+}
+
 TEST_F(OpeningWindow, AForeignFigureConvertsAtTheSheetsRateAndIsStoredWhenTheFocusLeaves) {
   Start(QStringLiteral("2009-04-01"));
   frmInitialData* window = OpenFromPage();

@@ -112,6 +112,25 @@ TEST_F(InitialPage, EndingInitialisationJudgesWhatIsTypedAndStartsTheSet) {
   }
 }
 
+// 2121 is kept by parties and departments, and its departments carry 200.00 of its 300.00: the
+// refusal names it on a second line, in the words of the opening-balance window's warning.
+TEST_F(InitialPage, TheRefusalForItemsThatDisagreeNamesTheAccount) {
+  Start(QStringLiteral("2009-04-01"));
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '1100' WHERE ACC_Code = '2121'"));
+  Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_CreditAmountQC, RST_CreditAmountQM) "
+                      "VALUES ('2121', 3, 300, 300)"));
+  Exec(QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_CreditAmountQC, "
+                      "CSR_CreditAmountQM) VALUES ('2121', 1, 'C1', 3, 300, 300), ('2121', 2, 'D1', 3, 200, 200)"));
+  QWidget* page = ModWindows::FindLoaded(QStringLiteral("frmInitial"));
+  ASSERT_NE(page, nullptr);
+  prompter.Clear();
+  QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("lblEndInit")), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!\n"
+                                                         "科目2121下设的核算项目数据不平衡!")});
+  EXPECT_FALSE(ModAccountWrap::AccountWrap().IsStartStatusTrue());
+}
+
 // The asset card editor and the chart editors may both have left word: the chart change is not
 // dropped for the asset one.
 TEST_F(InitialPage, AnActivationWithBothFlagsStillFollowsTheChart) {
