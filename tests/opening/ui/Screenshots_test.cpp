@@ -1,6 +1,7 @@
 // Pictures of the initialisation page and of the opening-balance window with a few figures,
 // saved when QUORVANE_SCREENSHOTS names a folder. They are for looking at, not assertions.
 
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -87,6 +88,32 @@ TEST_F(OpeningScreenshots, CardAndItemSheetsAndTheMethodDialog) {
   QApplication::processEvents();
   Shot(&select, QStringLiteral("opening-method-dialog"));
   SUCCEED();
+}
+
+// The summarise told done over the sheet, with no wait box left behind the message.
+TEST_F(OpeningScreenshots, TheSaveToldWithoutTheWaitBox) {
+  Start(QStringLiteral("2009-04-01"));
+  main->setGeometry(main->screen()->availableGeometry());
+  QApplication::processEvents();
+  const QString size = QString::number(main->width()) + QLatin1Char('x') + QString::number(main->height());
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  TypeInto(window, QStringLiteral("1001"), 7, QStringLiteral("1500"));
+  Key(Qt::Key_Down);
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  bool waitBoxShown = true;
+  QTimer::singleShot(300, qApp, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    const QWidget* wait = ModWindows::FindLoaded(QStringLiteral("frmLoading"));
+    waitBoxShown = wait && wait->isVisible();
+    Shot(box, QStringLiteral("opening-saved-") + size);
+    box->buttons().first()->click();
+  });
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+  Platform::InstallPrompter(&prompter);
+  EXPECT_FALSE(waitBoxShown);
 }
 
 // The sheets mended for a new user, at the size of the screen the test runs on (1440 x 900 and
