@@ -12,7 +12,13 @@ QList<QPointer<QWidget>>& Notes() {
 
 }  // namespace
 
-Note::Note(QWidget* widget) : widget_(widget) { Notes().append(widget_); }
+Note::Note(QWidget* widget) : widget_(widget) {
+  // A line in a dialog keeps its place while hidden, so that nothing around it moves.
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
+  Notes().append(widget_);
+}
 
 Note::~Note() {
   Notes().removeOne(widget_);

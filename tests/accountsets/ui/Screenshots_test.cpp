@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -87,6 +88,37 @@ TEST_F(WrapScreenshots, Chooser) {
 TEST_F(WrapScreenshots, NewSetDialog) {
   frmCreateWrap dialog;
   Shoot(&dialog, QStringLiteral("frmCreateWrap"));
+}
+
+// "新建账套成功。" over the dialog, its busy line gone from behind the box.
+TEST_F(WrapScreenshots, NewSetToldMade) {
+  frmCreateWrap dialog;
+  const WrapInfoForm& f = dialog.Form();
+  f.txtWrapName->setText(QStringLiteral("上海明达贸易有限公司"));
+  f.comArea->setCurrentIndex(f.comArea->findText(QStringLiteral("朝阳区")));
+  f.DTPickerZTQYRQ->setDate(QDate(2009, 1, 1));
+  dialog.show();
+  QApplication::processEvents();
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  QTimer answering;
+  answering.setInterval(50);
+  bool busyLineShown = false;
+  QObject::connect(&answering, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (box->text() == QStringLiteral("新建账套成功。")) {
+      busyLineShown = f.lblIndustryRemark->isVisible() && f.lblIndustryRemark->text().contains(QStringLiteral("请稍候"));
+      AppWindows::Screenshot(box, QStringLiteral("frmCreateWrapMade"));
+    }
+    box->buttons().first()->click();
+  });
+  answering.start();
+  QTest::mouseClick(f.cmdDone, Qt::LeftButton);
+  answering.stop();
+  Platform::InstallPrompter(&prompter);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(busyLineShown);
 }
 
 TEST_F(WrapScreenshots, SetInformationView) {
