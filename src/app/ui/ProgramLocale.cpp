@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include "app/ui/DateBoxes.h"
 #include "app/ui/QtTranslations.h"
 
 namespace ModProgramLocale {
@@ -16,6 +17,8 @@ void Install() {
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   static QPointer<QTranslator> translations;
   if (!translations) translations = ModQtTranslations::Install();
+  // Dates are typed as a Chinese accountant types them: over the year, month or day he points at.
+  ModDateBoxes::Install();
 }
 
 }  // namespace ModProgramLocale
