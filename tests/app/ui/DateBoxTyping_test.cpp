@@ -37,9 +37,13 @@ struct DateBoxCase {
 
 // The date with one section replaced by what `digits` reads as.
 QDate WithSection(QDate date, QDateTimeEdit::Section section, int value) {
+  // A day beyond the new month's end becomes its last day, as the box makes it.
+  const auto clamped = [&date](int year, int month) {
+    return QDate(year, month, std::min(date.day(), QDate(year, month, 1).daysInMonth()));
+  };
   switch (section) {
-    case QDateTimeEdit::YearSection: return QDate(value, date.month(), std::min(date.day(), QDate(value, date.month(), 1).daysInMonth()));
-    case QDateTimeEdit::MonthSection: return QDate(date.year(), value, std::min(date.day(), QDate(date.year(), value, 1).daysInMonth()));
+    case QDateTimeEdit::YearSection: return clamped(value, date.month());
+    case QDateTimeEdit::MonthSection: return clamped(date.year(), value);
     case QDateTimeEdit::DaySection: return QDate(date.year(), date.month(), value);
     default: return date;
   }
@@ -149,8 +153,10 @@ TEST_F(DateBoxTyping, DigitsTypedAfterAClickReplaceTheSectionAndTabLeavesWithThe
        Shown(MenuChild("MenuBillOffen", "frmBillSimple"))},
       {"frmInputService", "DTPickerEnterDate", QDateTimeEdit::DaySection, "20",
        Shown([] { return ModWindows::ShowChildFront(QStringLiteral("frmInputService")); })},
-      {"frmBillSearch", "DTPickerDateFrom", QDateTimeEdit::MonthSection, "03", Shown(MenuChild("MenuBillEdit", "frmBillSearch"))},
-      {"frmBillSearch", "DTPickerDateTo", QDateTimeEdit::DaySection, "20", Shown(MenuChild("MenuBillEdit", "frmBillSearch"))},
+      {"frmBillSearch", "DTPickerDateFrom", QDateTimeEdit::MonthSection, "03",
+       Shown(MenuChild("MenuBillEdit", "frmBillSearch"))},
+      {"frmBillSearch", "DTPickerDateTo", QDateTimeEdit::DaySection, "20",
+       Shown(MenuChild("MenuBillEdit", "frmBillSearch"))},
       {"frmTrialBalanceSearch", "DTPickerStartDate", QDateTimeEdit::DaySection, "10", Modal(Menu("MenuBlance"))},
       {"frmTrialBalanceSearch", "DTPickerEndDate", QDateTimeEdit::DaySection, "20", Modal(Menu("MenuBlance"))},
       {"frmDetailSearch", "DTPickerSelectedDate", QDateTimeEdit::DaySection, "20", Modal(Menu("MenuDetail"))},
@@ -182,6 +188,7 @@ TEST_F(DateBoxTyping, DigitsTypedAfterAClickReplaceTheSectionAndTabLeavesWithThe
       QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, PointInside(editor, InsideSection(c.section)));
       ASSERT_EQ(QApplication::focusWidget(), box);
       QTest::keyClicks(box, QString::fromLatin1(c.digits));
+      AppWindows::Screenshot(window->window(), QStringLiteral("DateBoxTyping_%1_%2").arg(c.window, c.box));
       QTest::keyClick(box, Qt::Key_Tab);
 
       EXPECT_NE(QApplication::focusWidget(), box) << "Tab stayed in the box";
