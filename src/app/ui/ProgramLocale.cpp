@@ -17,7 +17,7 @@ void Install() {
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   static QPointer<QTranslator> translations;
   if (!translations) translations = ModQtTranslations::Install();
-  // Dates are typed as a Chinese accountant types them: over the year, month or day he points at.
+  // Every date box takes typed digits over the year, month or day the user points at.
   ModDateBoxes::Install();
 }
 
