@@ -51,6 +51,10 @@ class GridModel : public QAbstractTableModel {
   void SetRowsOnDemand(int rows, RowWriter writer);
   // Writes every row not yet written.
   void WriteAllRows();
+  // Whether the row's cells are there without writing them: always in a grid that writes no rows on
+  // demand. How many rows wait to be written.
+  bool IsRowWritten(int row) const;
+  int UnwrittenRowCount() const { return unwrittenCount_; }
   // The last row and column that hold any text; 0 when the grid is empty.
   int LastDataRow() const;
   int LastDataColumn() const;

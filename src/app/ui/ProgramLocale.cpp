@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include "app/ui/DateBoxes.h"
 #include "app/ui/QtTranslations.h"
 
 namespace ModProgramLocale {
@@ -16,6 +17,8 @@ void Install() {
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   static QPointer<QTranslator> translations;
   if (!translations) translations = ModQtTranslations::Install();
+  // Every date box takes typed digits over the year, month or day the user points at.
+  ModDateBoxes::Install();
 }
 
 }  // namespace ModProgramLocale

@@ -27,15 +27,11 @@ double PixelsPerPoint(const QPaintDevice* device) {
   return dpi / 72.0;
 }
 
-namespace {
-
 bool IsFigure(const QString& text) {
   QString figure = text.trimmed();
   if (figure.endsWith(QLatin1Char('%'))) figure.chop(1);
   return GridNumbers::Parse(figure).has_value();
 }
-
-}  // namespace
 
 QFont FittedFont(const QFont& font, const QString& text, double width, const QPaintDevice* device) {
   if (width <= 0 || !IsFigure(text)) return font;

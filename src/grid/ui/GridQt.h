@@ -19,6 +19,9 @@ QFont ToFont(const Grid::FontSpec& cell, const Grid::FontSpec& grid);
 // Device pixels per point of a paint device (1.33 on a 96-dpi screen).
 double PixelsPerPoint(const QPaintDevice* device);
 
+// A figure: a number as the grid writes it ("12,395,678.90", "-5"), or a percentage ("73.68%").
+bool IsFigure(const QString& text);
+
 // The font to draw a cell's single-line text with in a box `width` device pixels wide on
 // `device`. A figure ("12,395,678.90", "-5", "73.68%") wider than the box gets a font small
 // enough for every digit to fit, as a spreadsheet shrinks a figure to fit its cell: cut at the

@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <cmath>
 
+#include "grid/ui/FigureWidths.h"
 #include "grid/ui/GridDelegate.h"
 #include "grid/ui/GridHeaderView.h"
 #include "grid/ui/GridQt.h"
@@ -38,6 +39,16 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent) {
   setCornerButtonEnabled(false);
   connect(header_, &QHeaderView::sectionDoubleClicked, this,
           [this](int logical) { Q_EMIT cellDoubleClicked(0, logical + 1); });
+  fitTimer_ = new QTimer(this);
+  fitTimer_->setSingleShot(true);
+  fitTimer_->setInterval(0);
+  connect(fitTimer_, &QTimer::timeout, this, &SpreadGrid::FitFigures);
+  // A column the user drags to a width of his own keeps it.
+  connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+    if (sizingColumns_ || size == 0) return;
+    if (sizedByHand_.size() <= size_t(logical)) sizedByHand_.resize(size_t(logical) + 1, false);
+    sizedByHand_[size_t(logical)] = true;
+  });
   owned_ = new GridModel(this);
   Attach(owned_);
   SetOperationMode(OperationMode::Normal);
@@ -77,6 +88,7 @@ void SpreadGrid::Attach(GridModel* grid) {
   connections_ << connect(grid, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
     if (!grid_->Redraw()) return;
     for (int r = first + 1; r <= last + 1; ++r) SyncRow(r);
+    ScheduleFit(true);
   });
   connections_ << connect(grid, &QAbstractItemModel::columnsInserted, this,
                           [this](const QModelIndex&, int first, int last) {
@@ -86,7 +98,21 @@ void SpreadGrid::Attach(GridModel* grid) {
   connections_ << connect(grid, &QAbstractItemModel::rowsRemoved, this, [this] { SyncSpans(); });
   connections_ << connect(grid, &QAbstractItemModel::modelReset, this, &SpreadGrid::SyncAll);
   connections_ << connect(grid, &QAbstractItemModel::columnsRemoved, this, [this] { SyncSpans(); });
+  // Whatever may change a figure, its font, or which cells show: the figures are measured again.
+  const auto remeasure = [this] { ScheduleFit(true); };
+  connections_ << connect(grid, &QAbstractItemModel::dataChanged, this, remeasure);
+  connections_ << connect(grid, &QAbstractItemModel::layoutChanged, this, remeasure);
+  connections_ << connect(grid, &QAbstractItemModel::rowsRemoved, this, remeasure);
+  connections_ << connect(grid, &QAbstractItemModel::modelReset, this, remeasure);
+  connections_ << connect(grid, &QAbstractItemModel::columnsInserted, this, remeasure);
+  connections_ << connect(grid, &QAbstractItemModel::columnsRemoved, this, remeasure);
+  connections_ << connect(grid, &GridModel::rowFormatChanged, this, remeasure);
+  connections_ << connect(grid, &GridModel::spansChanged, this, remeasure);
+  connections_ << connect(grid, &GridModel::gridFontChanged, this, remeasure);
   if (frozen_ != nullptr) frozen_->setModel(grid);
+  sizedByHand_.clear();
+  widened_.clear();
+  ScheduleFit(true);
   SyncAll();
 }
 
@@ -121,12 +147,63 @@ void SpreadGrid::SyncRow(int row) {
 void SpreadGrid::SyncColumn(int col) {
   if (col < 1 || col > grid_->ColumnCount()) return;
   const bool hidden = grid_->IsColumnHidden(col) || grid_->ColumnWidth(col) <= 0;
+  // The window's own width for the column wins over one the user dragged.
+  if (size_t(col) <= sizedByHand_.size()) sizedByHand_[size_t(col - 1)] = false;
+  sizingColumns_ = true;
   setColumnHidden(col - 1, hidden);
-  if (!hidden) setColumnWidth(col - 1, ColumnPixels(grid_->ColumnWidth(col)));
+  if (!hidden) setColumnWidth(col - 1, DrawnColumnPixels(col));
+  sizingColumns_ = false;
   if (frozen_ != nullptr) {
     frozen_->setColumnHidden(col - 1, hidden);
     if (!hidden) frozen_->setColumnWidth(col - 1, columnWidth(col - 1));
   }
+  ScheduleFit(false);
+}
+
+int SpreadGrid::OwnColumnPixels(int col) const { return ColumnPixels(grid_->ColumnWidth(col)); }
+
+int SpreadGrid::DrawnColumnPixels(int col) const {
+  const int widened = size_t(col) <= widened_.size() ? widened_[size_t(col - 1)] : 0;
+  return OwnColumnPixels(col) + widened;
+}
+
+void SpreadGrid::ScheduleFit(bool cellsChanged) {
+  if (cellsChanged) figuresMeasured_ = false;
+  if (fitTimer_ != nullptr) fitTimer_->start();
+}
+
+void SpreadGrid::FitFigures() {
+  fitTimer_->stop();
+  const int columns = grid_->ColumnCount();
+  if (!figuresMeasured_ || widestFigures_.size() != size_t(columns)) {
+    widestFigures_ = FigureWidths::Widest(*grid_, viewport(), GridDelegate::kTextMargin);
+    unwrittenMeasured_ = grid_->UnwrittenRowCount();
+    figuresMeasured_ = true;
+  }
+  sizedByHand_.resize(size_t(columns), false);
+  widened_.resize(size_t(columns), 0);
+  std::vector<int> needs(size_t(columns), 0);
+  int taken = 0;
+  for (int c = 1; c <= columns; ++c) {
+    if (isColumnHidden(c - 1)) continue;
+    if (sizedByHand_[size_t(c - 1)]) {
+      taken += columnWidth(c - 1);
+      continue;
+    }
+    taken += OwnColumnPixels(c);
+    needs[size_t(c - 1)] = std::max(0, widestFigures_[size_t(c - 1)] - OwnColumnPixels(c));
+  }
+  const std::vector<int> widened = FigureWidths::Share(needs, viewport()->width() - taken);
+  sizingColumns_ = true;
+  for (int c = 1; c <= columns; ++c) {
+    if (isColumnHidden(c - 1) || sizedByHand_[size_t(c - 1)]) continue;
+    widened_[size_t(c - 1)] = widened[size_t(c - 1)];
+    const int width = DrawnColumnPixels(c);
+    if (columnWidth(c - 1) == width) continue;
+    setColumnWidth(c - 1, width);
+    if (frozen_ != nullptr) frozen_->setColumnWidth(c - 1, width);
+  }
+  sizingColumns_ = false;
 }
 
 void SpreadGrid::SyncSpans() {
@@ -584,6 +661,8 @@ bool SpreadGrid::MoveNext() { return Walk(true); }
 bool SpreadGrid::MovePrevious() { return Walk(false); }
 
 bool SpreadGrid::viewportEvent(QEvent* event) {
+  // The room to spare changed with the view's width.
+  if (event->type() == QEvent::Resize) ScheduleFit(false);
   if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
   const auto* help = static_cast<QHelpEvent*>(event);
   const QModelIndex index = indexAt(help->pos());
@@ -729,6 +808,12 @@ void SpreadGrid::PlaceFrozen() {
 void SpreadGrid::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   PlaceFrozen();
+}
+
+// Rows a grid writes on demand are written as they come into sight: their figures count from then.
+void SpreadGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (figuresMeasured_ && grid_->UnwrittenRowCount() != unwrittenMeasured_) ScheduleFit(true);
 }
 
 void SpreadGrid::scrollContentsBy(int dx, int dy) {

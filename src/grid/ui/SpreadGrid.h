@@ -5,11 +5,13 @@
 #include <QTableView>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "report/GridTypes.h"
 
 class GridHeaderView;
 class GridModel;
+class QTimer;
 
 // A key as the grid reports it to its window. Setting `swallow` drops the key: it neither moves
 // the cursor nor reaches the cell.
@@ -24,6 +26,12 @@ struct GridKeyEvent {
 // GridModel (Model()), which the core fills; the grid shows them, lets the user edit the cells
 // that are neither locked nor static, and tells its window what happens. Rows and columns count
 // from 1 in every call and signal.
+//
+// Where the view is wider than its columns, a column whose widest figure does not fit its width is
+// drawn wider, so that the figure keeps the grid's font; the other columns keep their widths. Where
+// the room does not hold every such column, each gets its share and its figures shrink less; with
+// no room they shrink to fit their columns. The grid's own widths, which the printed page follows,
+// do not change.
 class SpreadGrid : public QTableView {
   Q_OBJECT
 
@@ -153,6 +161,7 @@ class SpreadGrid : public QTableView {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   bool viewportEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   friend class GridDelegate;
@@ -166,6 +175,13 @@ class SpreadGrid : public QTableView {
   void SyncFont();
   void SyncFrozen();
   void PlaceFrozen();
+  // The column's width from the grid, and with what its figures add.
+  int OwnColumnPixels(int col) const;
+  int DrawnColumnPixels(int col) const;
+  // Measures the figures again (the cells changed) or only shares the room anew, once control
+  // returns to the event loop: a window fills a grid cell by cell.
+  void ScheduleFit(bool cellsChanged);
+  void FitFigures();
   // What the cells held when the open editor opened or last committed.
   struct EditStart;
 
@@ -215,4 +231,13 @@ class SpreadGrid : public QTableView {
   QPointer<QWidget> composing_;
   QList<QMetaObject::Connection> connections_;
   std::unique_ptr<EditStart> editStart_;
+  // Figures wider than their columns: the pixels each column's widest figure needs, what each
+  // column is drawn wider by, and the columns the user has sized by hand (left as he sized them).
+  QTimer* fitTimer_ = nullptr;
+  bool figuresMeasured_ = false;
+  int unwrittenMeasured_ = 0;
+  bool sizingColumns_ = false;
+  std::vector<int> widestFigures_;
+  std::vector<int> widened_;
+  std::vector<bool> sizedByHand_;
 };

@@ -139,6 +139,7 @@ void frmBillNew::Build() {
   WorkSheet->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   frame->addWidget(WorkSheet, 1);
   frame->addWidget(BuildFooter());
+  connect(WorkSheet->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { PlaceTotals(); });
 
   BuildToolbar();
 
@@ -273,7 +274,7 @@ QWidget* frmBillNew::BuildFooter() {
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(8);
 
-  // The totals sit under the amount columns; LayoutColumns places them.
+  // The totals sit under the amount columns; PlaceTotals places them.
   auto* totals = new QWidget(footer);
   totals->setObjectName(QStringLiteral("Totals"));
   totals->setFixedHeight(24);
@@ -558,8 +559,14 @@ void frmBillNew::LayoutColumns() {
   sheet_->SetColumnWidth(VoucherSheet::kCredit, chars(amount));
   sheet_->SetColumnWidth(VoucherSheet::kDetailButton, chars(button));
   sheet_->SetRedraw(true);
+  PlaceTotals();
+  layingOut_ = false;
+}
 
-  // The totals stand under their columns, "合计" just before them.
+// The totals stand under their columns, "合计" just before them; they follow the columns wherever
+// the grid draws them (a figure too wide for its column widens it where the grid has room).
+void frmBillNew::PlaceTotals() {
+  if (!WorkSheet || !txtDebitSum) return;
   QWidget* totals = txtDebitSum->parentWidget();
   const auto left = [&](int col) {
     return WorkSheet->viewport()->mapTo(Frame1, QPoint(WorkSheet->columnViewportPosition(col - 1), 0)).x() -
@@ -569,7 +576,6 @@ void frmBillNew::LayoutColumns() {
   txtCreditSum->setGeometry(left(VoucherSheet::kCredit), 0, WorkSheet->columnWidth(VoucherSheet::kCredit - 1), 22);
   lblDebitSum->adjustSize();
   lblDebitSum->move(txtDebitSum->x() - lblDebitSum->width() - 8, 3);
-  layingOut_ = false;
 }
 
 void frmBillNew::resizeEvent(QResizeEvent* event) {

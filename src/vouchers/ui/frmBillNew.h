@@ -128,6 +128,7 @@ class frmBillNew : public QWidget {
   void SetTitleForType(const QString& typeName);
   void RenumberForHeader();
   void LayoutColumns();
+  void PlaceTotals();
   void RefreshTotals();
   void Activated();
   qint32 ShownId() const;

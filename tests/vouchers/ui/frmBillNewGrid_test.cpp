@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QHelpEvent>
+#include <QMdiSubWindow>
 #include <QToolTip>
 #include <string>
 
@@ -364,6 +365,35 @@ TEST_F(BillGrid, TheButtonOpensTheDialogOnlyWhereItServesAndGoesOnToTheNextLine)
     EXPECT_EQ(opened, c.dialog ? QStringLiteral("frmAssistantCheck") : QString());
     EXPECT_EQ(prompter.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
     EXPECT_EQ(Cell(), c.to);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The totals stand under the amount columns however wide the grid draws them: a figure too wide
+// for its column widens it into the room the grid has to spare.
+TEST_F(BillGrid, TheTotalsStandUnderTheAmountColumnsWhenAFigureWidensThem) {
+  // The editor at its smallest, where the amount columns are narrowest.
+  QMdiSubWindow* frame = ModWindows::FrameOf(bill);
+  ASSERT_NE(frame, nullptr);
+  frame->showNormal();
+  frame->resize(frame->minimumSizeHint());
+  QApplication::processEvents();
+  SpreadGrid* grid = bill->Grid();
+  const int own = grid->columnWidth(BillNewGridCol::kDebit - 1);
+  bill->Sheet().SetNumber(1, BillNewGridCol::kDebit, 999999999999.99);
+  bill->Sheet().SetNumber(2, BillNewGridCol::kCredit, 999999999999.99);
+  QApplication::processEvents();
+  ASSERT_GT(grid->columnWidth(BillNewGridCol::kDebit - 1), own) << "the column did not widen";
+  for (const auto& [column, box] : {std::pair{BillNewGridCol::kDebit, "txtDebitSum"},
+                                    std::pair{BillNewGridCol::kCredit, "txtCreditSum"}}) {
+    SCOPED_TRACE(box);
+    auto* sum = Child<QLineEdit>(bill, box);
+    const int left = grid->viewport()->mapTo(bill, QPoint(grid->columnViewportPosition(column - 1), 0)).x();
+    EXPECT_EQ(sum->mapTo(bill, QPoint(0, 0)).x(), left);
+    EXPECT_EQ(sum->width(), grid->columnWidth(column - 1));
   }
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+// Every date box of the program types over the section (year, month or day) the user is in. The
+// toolkit's date box takes digits only over a selected section, while a click merely puts the
+// cursor in one, so digits typed after a click were dropped: a click now selects the section it
+// lands in, as the focus arriving by Tab or from the calendar does, and the digits replace it.
+// Tab and Shift+Tab leave the box for the next or previous control with what was typed, rather
+// than walking its sections (the arrow keys still move within it).
+namespace ModDateBoxes {
+
+// Installed once for the whole program, for every date box made before or after; calling it again
+// changes nothing.
+void Install();
+
+}  // namespace ModDateBoxes
