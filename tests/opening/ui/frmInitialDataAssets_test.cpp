@@ -2,6 +2,8 @@
 // messages, and the first sheet following the cards.
 
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -246,6 +248,37 @@ TEST_F(OpeningCardSheets, OnceTheCardEditorExistsItOpensForACardAndHoldsTheSheet
     delete editor;
   }
   ModWindows::RemoveFactory(QStringLiteral("frmGDZCEdit"));
+}
+
+TEST_F(OpeningCardSheets, TheCardWindowLeavesTheOtherWindowsMaximised) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("固定资产"));
+  const auto maximised = [](const char* name) {
+    const QMdiSubWindow* frame = ModWindows::FrameOf(ModWindows::FindLoaded(QString::fromLatin1(name)));
+    return frame && frame->isMaximized();
+  };
+  ASSERT_TRUE(maximised("frmInitial"));
+  ASSERT_TRUE(maximised("frmInitialData"));
+
+  Button(window, "cmdAdd")->click();
+  QApplication::processEvents();
+  QWidget* card = ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit"));
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(ModWindows::IsChild(card));
+  EXPECT_EQ(main->findChild<QMdiArea*>()->activeSubWindow(), ModWindows::FrameOf(card)) << "the card is in front";
+  EXPECT_TRUE(maximised("frmInitial")) << "with the card open";
+  EXPECT_TRUE(maximised("frmInitialData")) << "with the card open";
+  AppWindows::Screenshot(main, QStringLiteral("frmGDZCEdit-over-frmInitialData"));
+
+  Button(card, "cmdCancel")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
+  EXPECT_TRUE(maximised("frmInitial")) << "after the card closed";
+  EXPECT_TRUE(maximised("frmInitialData")) << "after the card closed";
+  EXPECT_EQ(main->findChild<QMdiArea*>()->activeSubWindow(), ModWindows::FrameOf(window));
+  EXPECT_TRUE(Button(window, "cmdAdd")->isEnabled());
 }
 
 TEST_F(OpeningCardSheets, DeleteOnTheCurrentItemSheetAsksAndSaysWhatHappened) {
