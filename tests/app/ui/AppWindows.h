@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include "app/ui/frmLogon.h"
@@ -15,11 +18,19 @@
 namespace AppWindows {
 
 // Saves a picture of the window as a user would see it when QUORVANE_SCREENSHOTS names a folder.
+// On a real display (an X server with its window manager) the whole screen is saved beside it,
+// title bars and the windows around included.
 inline void Screenshot(QWidget* window, const QString& name) {
   const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOTS");
   if (folder.isEmpty() || !window) return;
   QDir().mkpath(folder);
   window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  (void)QTest::qWaitForWindowExposed(window->window());
+  QTest::qWait(400);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    screen->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral("-screen.png"));
+  }
 }
 
 // Closes every window of the program the test left behind and forgets the logon window.
