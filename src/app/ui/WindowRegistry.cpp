@@ -204,6 +204,13 @@ QMdiSubWindow* AddChild(QWidget* form) {
   return frame;
 }
 
+void PlaceInView(QMdiSubWindow* frame) {
+  QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+  if (!area) return;
+  const QSize view = area->viewport()->size();
+  frame->move(std::max(0, (view.width() - frame->width()) / 2), std::max(0, (view.height() - frame->height()) / 2));
+}
+
 void BringToFront(QMdiSubWindow* frame) {
   if (!frame) return;
   if (!frame->isVisible()) frame->show();

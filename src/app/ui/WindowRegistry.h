@@ -54,6 +54,11 @@ QMdiArea* MdiArea();
 // Returns its frame; nullptr when there is no main window.
 QMdiSubWindow* AddChild(QWidget* form);
 
+// Places a child window shown at its own size: centred in the visible part of the main window's
+// area where it fits, from the area's top left corner where it does not (the area scrolls). Left
+// to itself the area puts a new window beside the maximised ones, partly out of sight.
+void PlaceInView(QMdiSubWindow* frame);
+
 // Makes the child window in that frame the main window's active one, in front, and the one that
 // gets the keys. A query dialog opens its window while the dialog is still over the main window:
 // when the dialog goes, the main window gives the keys back to the control that had them last, and

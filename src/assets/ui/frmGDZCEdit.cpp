@@ -354,6 +354,7 @@ void frmGDZCEdit::setVisible(bool visible) {
     const QSize size = this->size();
     if (QMdiSubWindow* frame = ModWindows::AddChild(this)) {
       frame->resize(frame->size() - frame->contentsRect().size() + size);
+      ModWindows::PlaceInView(frame);
     }
     return;
   }

@@ -29,7 +29,8 @@ inline void Screenshot(QWidget* window, const QString& name) {
   (void)QTest::qWaitForWindowExposed(window->window());
   QTest::qWait(400);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    screen->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral("-screen.png"));
+    const QPixmap shot = screen->grabWindow(0);
+    if (!shot.save(folder + QLatin1Char('/') + name + QStringLiteral("-screen.png"))) qWarning("screen grab failed %d", int(shot.isNull()));
   }
 }
 

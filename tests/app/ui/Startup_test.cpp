@@ -101,6 +101,8 @@ TEST_F(Startup, TheRealChooserOpensOverTheLogon) {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) return;
     seen = modal->objectName();
+    // On a real display the window manager frames the chooser once it is up.
+    if (QTest::qWaitForWindowExposed(modal)) QTest::qWait(200);
     chooser = modal->frameGeometry();
     AppWindows::Screenshot(modal, QStringLiteral("frmSelectWrap-over-frmLogon"));
     modal->close();

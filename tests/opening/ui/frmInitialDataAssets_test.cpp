@@ -270,6 +270,16 @@ TEST_F(OpeningCardSheets, TheCardWindowLeavesTheOtherWindowsMaximised) {
   EXPECT_EQ(main->findChild<QMdiArea*>()->activeSubWindow(), ModWindows::FrameOf(card)) << "the card is in front";
   EXPECT_TRUE(maximised("frmInitial")) << "with the card open";
   EXPECT_TRUE(maximised("frmInitialData")) << "with the card open";
+  // Over the maximised windows the card stands where the user sees it: whole in the area where it
+  // fits, from its top left corner where it does not.
+  const QRect view = main->findChild<QMdiArea*>()->viewport()->rect();
+  const QRect frame = ModWindows::FrameOf(card)->geometry();
+  EXPECT_TRUE(frame.width() > view.width() || (frame.left() >= 0 && frame.right() <= view.right()))
+      << frame.left() << ".." << frame.right() << " in " << view.width();
+  EXPECT_TRUE(frame.height() > view.height() || (frame.top() >= 0 && frame.bottom() <= view.bottom()))
+      << frame.top() << ".." << frame.bottom() << " in " << view.height();
+  EXPECT_GE(frame.left(), 0);
+  EXPECT_GE(frame.top(), 0);
   AppWindows::Screenshot(main, QStringLiteral("frmGDZCEdit-over-frmInitialData"));
 
   Button(card, "cmdCancel")->click();
