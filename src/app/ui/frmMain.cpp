@@ -229,10 +229,6 @@ void frmMain::BuildCentre() {
   mdiArea_->setBackground(QColor(226, 234, 240));
   mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  // Each child window keeps the state it was given: the area would otherwise restore every
-  // maximised window as soon as one of its own size (the asset card) comes to the front, and
-  // maximise whichever comes next.
-  mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
   right->addWidget(mdiArea_, 1);
   row->addLayout(right, 1);
   column->addLayout(row, 1);

@@ -255,24 +255,31 @@ TEST_F(OpeningCardSheets, TheCardWindowLeavesTheOtherWindowsMaximised) {
   frmInitialData* window = OpenFromPage();
   ASSERT_NE(window, nullptr);
   Choose(window, QStringLiteral("固定资产"));
-  const auto maximised = [](const char* name) {
-    const QMdiSubWindow* frame = ModWindows::FrameOf(ModWindows::FindLoaded(QString::fromLatin1(name)));
-    return frame && frame->isMaximized();
+  QMdiArea* area = main->findChild<QMdiArea*>();
+  // Every window maximised before the card opens (初始数据录入 in front among them) stays so.
+  QStringList before;
+  for (const QMdiSubWindow* frame : area->subWindowList()) {
+    if (frame->isMaximized()) before << frame->windowTitle();
+  }
+  ASSERT_TRUE(before.contains(QStringLiteral("初始数据录入")));
+  const auto maximised = [area] {
+    QStringList now;
+    for (const QMdiSubWindow* frame : area->subWindowList()) {
+      if (frame->isMaximized()) now << frame->windowTitle();
+    }
+    return now;
   };
-  ASSERT_TRUE(maximised("frmInitial"));
-  ASSERT_TRUE(maximised("frmInitialData"));
 
   Button(window, "cmdAdd")->click();
   QApplication::processEvents();
   QWidget* card = ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit"));
   ASSERT_NE(card, nullptr);
   ASSERT_TRUE(ModWindows::IsChild(card));
-  EXPECT_EQ(main->findChild<QMdiArea*>()->activeSubWindow(), ModWindows::FrameOf(card)) << "the card is in front";
-  EXPECT_TRUE(maximised("frmInitial")) << "with the card open";
-  EXPECT_TRUE(maximised("frmInitialData")) << "with the card open";
+  EXPECT_EQ(area->activeSubWindow(), ModWindows::FrameOf(card)) << "the card is in front";
+  EXPECT_EQ(maximised(), before) << "with the card open";
   // Over the maximised windows the card stands where the user sees it: whole in the area where it
   // fits, from its top left corner where it does not.
-  const QRect view = main->findChild<QMdiArea*>()->viewport()->rect();
+  const QRect view = area->viewport()->rect();
   const QRect frame = ModWindows::FrameOf(card)->geometry();
   EXPECT_TRUE(frame.width() > view.width() || (frame.left() >= 0 && frame.right() <= view.right()))
       << frame.left() << ".." << frame.right() << " in " << view.width();
@@ -285,9 +292,8 @@ TEST_F(OpeningCardSheets, TheCardWindowLeavesTheOtherWindowsMaximised) {
   Button(card, "cmdCancel")->click();
   QApplication::processEvents();
   EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
-  EXPECT_TRUE(maximised("frmInitial")) << "after the card closed";
-  EXPECT_TRUE(maximised("frmInitialData")) << "after the card closed";
-  EXPECT_EQ(main->findChild<QMdiArea*>()->activeSubWindow(), ModWindows::FrameOf(window));
+  EXPECT_EQ(maximised(), before) << "after the card closed";
+  EXPECT_EQ(area->activeSubWindow(), ModWindows::FrameOf(window));
   EXPECT_TRUE(Button(window, "cmdAdd")->isEnabled());
 }
 
