@@ -119,7 +119,11 @@ QStringList BookLabels() {
           QStringLiteral("lblComplex"), QStringLiteral("lblQuantity"), QStringLiteral("lblRest")};
 }
 
-std::map<QString, bool> BookPageLabels(int role) {
+QStringList BookYearEndLabels() {
+  return {QStringLiteral("lblAutoBill"), QStringLiteral("lblRate"), QStringLiteral("lblProfit")};
+}
+
+std::map<QString, bool> BookPageLabels(int role, bool period12Closed) {
   std::map<QString, bool> labels;
   for (const QString& flow : BookFlowLabels()) labels[flow] = role == 4;
   for (const QString& book : BookLabels()) labels[book] = role != 2 && role != 3;
@@ -128,6 +132,9 @@ std::map<QString, bool> BookPageLabels(int role) {
     labels[QStringLiteral("lblModifyBill")] = true;
   } else if (role == 3) {
     labels[QStringLiteral("lblBillCheck")] = true;
+  }
+  if (period12Closed) {
+    for (const QString& step : BookYearEndLabels()) labels[step] = false;
   }
   return labels;
 }

@@ -34,10 +34,12 @@ QStringList RuledControls();
 // leaves unchanged keep it). `industry` is the set's industry id: 1 and 3 have no tax statement.
 void ApplySetMenu(MenuState& state, int role, bool started, int industry);
 
-// The accounting-process page: flow labels and book labels enabled by role.
-QStringList BookFlowLabels();  // lblBillNew .. lblBillFinish
-QStringList BookLabels();      // lblBalance .. lblRest
-std::map<QString, bool> BookPageLabels(int role);
+// The accounting-process page: flow labels and book labels enabled by role. Once period 12 is
+// closed the year-end steps (自动转账, 期末调汇, 结转损益) are off for every role.
+QStringList BookFlowLabels();     // lblBillNew .. lblBillFinish
+QStringList BookLabels();         // lblBalance .. lblRest
+QStringList BookYearEndLabels();  // lblAutoBill, lblRate, lblProfit
+std::map<QString, bool> BookPageLabels(int role, bool period12Closed);
 
 // The system page: 权限管理 is for the roles that may manage users (1 and 4).
 bool SystemUserLabelEnabled(int role);

@@ -6,9 +6,12 @@
 #include "data/DateText.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
+#include "data/VbFormat.h"
 #include "platform/Clock.h"
 
 namespace ModRate {
+
+QString RateText(double rate) { return ModFormat::FormatNumber(rate, QStringLiteral("#,##0.0000")); }
 
 bool IsCurrencyUsed(const QString& serial) {
   bool number = false;

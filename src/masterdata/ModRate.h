@@ -11,6 +11,12 @@ class Recordset;
 // decimals; texts go in as bound values.
 namespace ModRate {
 
+// The rates are kept to four decimals (the editor takes no more), and every list and table
+// shows them so: "7.1000".
+inline constexpr int kRateDecimals = 4;
+// A rate as the rate lists show it, thousands grouped: "1,234.5679".
+QString RateText(double rate);
+
 // True when an account carries the currency of that row (RAT_Serial, as text) in ACC_BZ, and also
 // when the answer cannot be read or the serial is no number: a currency is never deleted blindly.
 bool IsCurrencyUsed(const QString& serial);

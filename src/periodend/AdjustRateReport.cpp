@@ -97,8 +97,9 @@ void Fill(GridModel& grid, const Table& table) {
   const auto number = [&grid](int row, int col, double value) {
     if (value != 0) grid.SetNumber(row, col, value);
   };
+  // A rate as the rate lists show it; one that rounds to nothing at that precision is left blank.
   const auto rate = [&grid](int row, int col, double value) {
-    if (value != 0) grid.SetText(row, col, QString::number(value, 'f', 8));
+    if (Amount::Round(value, ModRate::kRateDecimals) != 0) grid.SetText(row, col, ModRate::RateText(value));
   };
   int row = 0;
   for (const Line& line : table.lines) {

@@ -56,7 +56,7 @@ Table Build(const std::vector<ModAdjustRate::AdjustRateRow>& rows,
 std::optional<Table> Load(int range);
 
 // The table on the grid fpAdjustRate: ten headed columns, one row per line (a zero figure left
-// blank, rates as "0.00000000" texts) and the total row 合计： in the form's colour; every cell
+// blank, rates to the four decimals they are kept with) and the total row 合计： in the form's colour; every cell
 // locked. Without lines, the headers alone.
 void Fill(GridModel& grid, const Table& table);
 

@@ -96,7 +96,7 @@ TEST(MenuRules, TaxStatementFollowsTheIndustry) {
 TEST(MenuRules, BookPageLabelsByRole) {
   const auto enabled = [](int role) {
     QStringList on;
-    for (const auto& [name, state] : ModMenuRules::BookPageLabels(role)) {
+    for (const auto& [name, state] : ModMenuRules::BookPageLabels(role, false)) {
       if (state) on << name;
     }
     on.sort();
@@ -109,6 +109,15 @@ TEST(MenuRules, BookPageLabelsByRole) {
   EXPECT_EQ(enabled(3), QStringList{QStringLiteral("lblBillCheck")});
   EXPECT_EQ(enabled(4).size(), 14);
   EXPECT_EQ(enabled(7), books);
+  // A closed year takes the year-end steps from every role, and nothing else.
+  for (const int role : {1, 2, 3, 4}) {
+    const std::map<QString, bool> open = ModMenuRules::BookPageLabels(role, false);
+    const std::map<QString, bool> closed = ModMenuRules::BookPageLabels(role, true);
+    for (const auto& [name, state] : open) {
+      const bool yearEnd = ModMenuRules::BookYearEndLabels().contains(name);
+      EXPECT_EQ(closed.at(name), yearEnd ? false : state) << role << " " << name.toStdString();
+    }
+  }
   EXPECT_FALSE(ModMenuRules::SystemUserLabelEnabled(2));
   EXPECT_FALSE(ModMenuRules::SystemUserLabelEnabled(3));
   EXPECT_TRUE(ModMenuRules::SystemUserLabelEnabled(1));

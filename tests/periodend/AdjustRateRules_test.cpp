@@ -9,6 +9,7 @@
 #include "periodend/AdjustRateInput.h"
 #include "periodend/AdjustRateReport.h"
 #include "periodend/AdjustRateVouchers.h"
+#include "report/GridModel.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -91,6 +92,33 @@ TEST(AdjustReport, SkipsParentsAndUnknownAccountsAndTotalsTheRest) {
   EXPECT_DOUBLE_EQ(table.totalBefore, 680 + 137 + 340);
   EXPECT_DOUBLE_EQ(table.totalAfter, 690 + 138 + 345);
   EXPECT_DOUBLE_EQ(table.totalDifference, 10 + 1 - 5);
+}
+
+TEST(AdjustReport, ShowsRatesToTheFourDecimalsRatesAreKeptWith) {
+  const struct {
+    const char* what;
+    double rate;
+    const char* shown;
+  } cases[] = {
+      {"a stored rate", 7.1, "7.1000"},
+      {"an implied rate of many decimals, rounded half away from zero", 6.96666667, "6.9667"},
+      {"a rate in the thousands, grouped", 1234.56785, "1,234.5679"},
+      {"a small rate", 0.0654, "0.0654"},
+      {"no rate", 0, ""},
+      {"a rate that rounds away to nothing", 0.00004, ""},
+  };
+  for (const auto& c : cases) {
+    AdjustRateReport::Table table;
+    AdjustRateReport::Line line;
+    line.accountCode = QStringLiteral("100201");
+    line.rateBefore = c.rate;
+    line.rateAfter = c.rate;
+    table.lines.push_back(line);
+    GridModel grid;
+    AdjustRateReport::Fill(grid, table);
+    EXPECT_EQ(grid.Text(1, 6), QString::fromLatin1(c.shown)) << c.what;
+    EXPECT_EQ(grid.Text(1, 7), QString::fromLatin1(c.shown)) << c.what;
+  }
 }
 
 // --- the vouchers ---------------------------------------------------------------------------

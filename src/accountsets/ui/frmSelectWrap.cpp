@@ -90,8 +90,20 @@ int frmSelectWrap::ShowForm(QWidget* caller) {
   ModTemplateFiles::Prepare();
   frmSelectWrap dialog(caller);
   dialog.Fill();
+  dialog.Cover(caller);
   dialog.exec();
   return dialog.Result();
+}
+
+void frmSelectWrap::Cover(const QWidget* caller) {
+  // Over the main window (maximised) the chooser keeps its own size.
+  if (!caller || !caller->isWindow() || !caller->isVisible() || caller->isMaximized() || caller->isFullScreen()) return;
+  const QSize size = sizeHint().expandedTo(caller->size());
+  resize(size);
+  // Both windows wear the same frame: the chooser's frame is the caller's grown by the same amount.
+  const QRect frame = caller->frameGeometry();
+  const QSize framed = size + (frame.size() - caller->size());
+  move(frame.x() + (frame.width() - framed.width()) / 2, frame.y() + (frame.height() - framed.height()) / 2);
 }
 
 void frmSelectWrap::Fill() {

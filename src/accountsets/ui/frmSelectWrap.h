@@ -25,6 +25,10 @@ class frmSelectWrap : public QDialog {
   int Result() const { return result_; }
   // Lists the sets and the chosen set's years again.
   void Fill();
+  // Over a window that is not maximised (the logon window) the chooser takes at least its size and
+  // stands centred over it, hiding it whole: a smaller chooser left the logon's version strip
+  // showing below it.
+  void Cover(const QWidget* caller);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -11,9 +11,12 @@ QPointer<QLabel>& Remembered() {
   return label;
 }
 
+// The colour of a label that can be used: a disabled label keeps the style's grey, or a step that
+// was pointed at before it was disabled would look as if it could still be clicked.
 void Paint(QLabel* label, const QColor& color, bool underline) {
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
+  palette.setColor(QPalette::Active, QPalette::WindowText, color);
+  palette.setColor(QPalette::Inactive, QPalette::WindowText, color);
   label->setPalette(palette);
   QFont font = label->font();
   font.setUnderline(underline);

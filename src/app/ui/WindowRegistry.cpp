@@ -28,6 +28,7 @@ struct Registry {
   QPointer<QMdiArea> area;
   std::function<void()> listener;
   int closingChildren = 0;
+  int ownSizeChildren = 0;  // child windows open at their own size
 };
 
 Registry& Reg() {
@@ -179,9 +180,10 @@ QWidget* Create(const QString& name, QWidget* parent) {
 void SetMdiArea(QMdiArea* area) { Reg().area = area; }
 QMdiArea* MdiArea() { return Reg().area.data(); }
 
-QMdiSubWindow* AddChild(QWidget* form) {
+namespace {
+
+QMdiSubWindow* AddFrame(QWidget* form) {
   QMdiArea* area = MdiArea();
-  if (!form || !area) return nullptr;
   Register(form);
   // The control the window's load chose for the first keys (line 1 of a voucher, say). Taken into
   // the frame, the window forgets it, and the frame's activation would give the keys to the first
@@ -201,6 +203,42 @@ QMdiSubWindow* AddChild(QWidget* form) {
     e->hasTab = true;
   }
   ModTabManager::AddTab(form->windowTitle());
+  return frame;
+}
+
+}  // namespace
+
+QMdiSubWindow* AddChild(QWidget* form) {
+  if (!form || !MdiArea()) return nullptr;
+  return AddFrame(form);
+}
+
+QMdiSubWindow* AddChildAtOwnSize(QWidget* form) {
+  QMdiArea* area = MdiArea();
+  if (!form || !area) return nullptr;
+  const QSize size = form->size();
+  // The area restores a maximised window when another comes to the front and maximises the one
+  // that comes: while a window of its own size is open it leaves every window as it is. The last
+  // such window to go gives the area its rule back.
+  QList<QPointer<QMdiSubWindow>> maximised;
+  for (QMdiSubWindow* other : area->subWindowList()) {
+    if (other->isMaximized()) maximised << other;
+  }
+  ++Reg().ownSizeChildren;
+  area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  QMdiSubWindow* frame = AddFrame(form);
+  QObject::connect(frame, &QObject::destroyed, area, [area] {
+    if (--Reg().ownSizeChildren == 0) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+  });
+  // Whatever the area did as the new window first came forward is undone.
+  for (const QPointer<QMdiSubWindow>& other : maximised) {
+    if (other && !other->isMaximized()) other->showMaximized();
+  }
+  if (frame->isMaximized()) frame->showNormal();
+  frame->resize(frame->size() - frame->contentsRect().size() + size);
+  const QSize view = area->viewport()->size();
+  frame->move(std::max(0, (view.width() - frame->width()) / 2), std::max(0, (view.height() - frame->height()) / 2));
+  BringToFront(frame);
   return frame;
 }
 

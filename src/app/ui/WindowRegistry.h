@@ -54,6 +54,13 @@ QMdiArea* MdiArea();
 // Returns its frame; nullptr when there is no main window.
 QMdiSubWindow* AddChild(QWidget* form);
 
+// Opens the form as a child window at its own size (the asset card) in front of the others, which
+// keep their state while it is open (the area would restore the maximised one behind it). It stands centred in the visible part of the area where it fits, from the
+// area's top left corner where it does not (the area scrolls; left to itself the area would put it
+// beside the maximised windows, partly out of sight). Returns its frame; nullptr without a main
+// window.
+QMdiSubWindow* AddChildAtOwnSize(QWidget* form);
+
 // Makes the child window in that frame the main window's active one, in front, and the one that
 // gets the keys. A query dialog opens its window while the dialog is still over the main window:
 // when the dialog goes, the main window gives the keys back to the control that had them last, and

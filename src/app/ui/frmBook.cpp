@@ -224,36 +224,29 @@ void frmBook::BuildStrip(QWidget* canvas) {
 
 // ---- labels ---------------------------------------------------------------------------------
 
-void frmBook::SetMenu() {
-  const ClsUser* user = ModCommon::CurrentUser();
-  roleEnabled_ = ModMenuRules::BookPageLabels(user ? user->UserAuth : 0);
-  ApplyLabelStates();
-}
+void frmBook::SetMenu() { ApplyLabelStates(); }
 
+// Every road that sets the labels comes here: the page's load, a new role, the return of the
+// month-close window and the page coming to the front again. Each asks whether period 12 is
+// closed, so that no road can bring the year-end steps back to a closed year.
 void frmBook::ApplyLabelStates() {
+  const ClsUser* user = ModCommon::CurrentUser();
+  const std::map<QString, bool> allowed =
+      ModMenuRules::BookPageLabels(user ? user->UserAuth : 0, ModSetGuards::IsPeriod12Closed());
   for (auto& [name, label] : labels_) {
     const QString window = LabelWindow(name);
     const bool exists = window.isEmpty() || ModWindows::HasFactory(window);
-    label->setEnabled(roleEnabled_[name] && exists);
+    const auto rule = allowed.find(name);
+    label->setEnabled(rule != allowed.end() && rule->second && exists);
   }
 }
 
-void frmBook::DisableYearEndLabels() {
-  for (const char* name : {"lblAutoBill", "lblProfit", "lblRate"}) labels_[QString::fromLatin1(name)]->setEnabled(false);
-}
-
-void frmBook::RefreshYearEndLabels() {
-  if (ModSetGuards::IsPeriod12Closed()) {
-    DisableYearEndLabels();
-  } else {
-    ApplyLabelStates();
-  }
-}
+void frmBook::RefreshYearEndLabels() { ApplyLabelStates(); }
 
 void frmBook::OnActivated() {
   if (ModWindows::FrameOf(this) && ModWindows::FrameOf(this)->isMinimized()) return;
   ModTabManager::ActivateTab(windowTitle(), false);
-  if (ModSetGuards::IsPeriod12Closed()) DisableYearEndLabels();
+  ApplyLabelStates();
 }
 
 void frmBook::OnLabel(const QString& name) {

@@ -20,7 +20,8 @@ class frmBook : public QWidget {
   explicit frmBook(QWidget* parent = nullptr);
   ~frmBook() override;
 
-  // Enables the labels for the current user's role (and for the windows that exist).
+  // Enables the labels for the current user's role, the windows that exist and the year: the
+  // year-end steps stay off while period 12 is closed.
   void SetMenu();
   // Posts the current period; true when no voucher of it is left unreviewed.
   bool YN();
@@ -32,7 +33,7 @@ class frmBook : public QWidget {
   void ShowMonth(const QDate& month);
 
   // After the month-close window: the labels of the year-end steps (自动转账, 结转损益, 期末调汇)
-  // are disabled while period 12 is closed and enabled again (for the user's role) otherwise.
+  // follow the close or reopen of period 12.
   Q_INVOKABLE void RefreshYearEndLabels();
 
   // The page became the active child window.
@@ -46,12 +47,10 @@ class frmBook : public QWidget {
   void BuildFlow(QWidget* canvas);
   void BuildStrip(QWidget* canvas);
   void ApplyLabelStates();
-  void DisableYearEndLabels();
   void OnLabel(const QString& name);
   void EnterVoucher();
 
   std::map<QString, ClickLabel*> labels_;
-  std::map<QString, bool> roleEnabled_;
   std::array<QLabel*, 37> lblDays_{};
   std::array<QLabel*, 6> imgMonth_{};
   QLabel* strCurDate_ = nullptr;

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -351,10 +350,7 @@ void frmGDZCEdit::setVisible(bool visible) {
   if (visible && !loaded_) Load();
   // Shown by an opener while the program's main window is up: it lives there as a child window.
   if (visible && isWindow() && ModWindows::MdiArea() && !ModWindows::IsChild(this)) {
-    const QSize size = this->size();
-    if (QMdiSubWindow* frame = ModWindows::AddChild(this)) {
-      frame->resize(frame->size() - frame->contentsRect().size() + size);
-    }
+    ModWindows::AddChildAtOwnSize(this);
     return;
   }
   QWidget::setVisible(visible);

@@ -14,6 +14,7 @@
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
 #include "app/ui/WaitCursor.h"
+#include "app/ui/WholeTitle.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "books/ui/BookWindow.h"
@@ -36,6 +37,9 @@ BookQueryDialog::BookQueryDialog(const QString& formName, const QString& caption
   ModCommon::MakeFixedDialog(this);
   Build();
   lblTip->setText(caption);
+  // Sized to its conditions the dialog is narrower than its caption in the title bar; the menus
+  // give the ledger dialog its caption after it is made.
+  ModCommon::KeepTitleWhole(this);
   ModWindows::Register(this);
 }
 

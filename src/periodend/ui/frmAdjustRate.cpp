@@ -24,7 +24,6 @@
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
-#include "data/VbFormat.h"
 #include "masterdata/ModRate.h"
 #include "masterdata/ui/frmRateEdit.h"
 #include "masterdata/ui/RestrictedEdit.h"
@@ -196,8 +195,7 @@ void frmAdjustRate::BindDGRate() {
     };
     cell(0, rates->Value(r, QStringLiteral("Rat_Code")).ToString(), Qt::AlignLeft);
     cell(1, rates->Value(r, QStringLiteral("RAT_Type")).ToString(), Qt::AlignLeft);
-    cell(2, ModFormat::FormatNumber(rates->Value(r, QStringLiteral("RAT_Rate")).ToDouble(), QStringLiteral("#,##0.0000")),
-         Qt::AlignRight);
+    cell(2, ModRate::RateText(rates->Value(r, QStringLiteral("RAT_Rate")).ToDouble()), Qt::AlignRight);
     cell(kAdjustRateSerialColumn, rates->Value(r, QStringLiteral("RAT_Serial")).ToString(), Qt::AlignLeft);
   }
   if (current >= 0 && current < dgRate->rowCount()) dgRate->setCurrentCell(current, 0);

@@ -1,13 +1,12 @@
 #include "platform/ui/QtPrompter.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
 
+#include "platform/ui/TitleBar.h"
 #include "platform/ui/WaitNotes.h"
 
 namespace Platform {
@@ -39,24 +38,6 @@ QMessageBox::Icon IconFor(int style) {
     case Msg::Information: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
   }
-}
-
-// How wide the title bar needs the box: the window manager writes the caption in bold, often a
-// size larger than the box's text, adds the program's name after it, and puts the window's icon
-// and its buttons beside it. Qt sizes a message box by its text alone, which cut captions short.
-int TitleBarWidth(const QString& caption, const QFont& font) {
-  QString shown = caption;
-  const QString program = QGuiApplication::applicationDisplayName();
-  if (!program.isEmpty() && !caption.endsWith(program)) shown += QStringLiteral(" — ") + program;
-  QFont title = font;
-  title.setBold(true);
-  if (title.pointSizeF() > 0) {
-    title.setPointSizeF(title.pointSizeF() * 1.2);
-  } else if (title.pixelSize() > 0) {
-    title.setPixelSize(title.pixelSize() * 6 / 5);
-  }
-  constexpr int kIconAndButtons = 4 * 32 + 24;
-  return QFontMetrics(title).horizontalAdvance(shown) + kIconAndButtons;
 }
 
 // The box lays itself out again on show; a spacer across its grid is the floor of that width.

@@ -96,14 +96,26 @@ TEST_F(Startup, TheSupervisorReachesTheChooser) {
 TEST_F(Startup, TheRealChooserOpensOverTheLogon) {
   frmLogon* logon = StartProgram();
   QString seen;
-  QTimer::singleShot(0, [&seen] {
+  QRect chooser;
+  QTimer::singleShot(0, [&seen, &chooser] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) return;
     seen = modal->objectName();
+    // On a real display the window manager frames the chooser once it is up.
+    if (QTest::qWaitForWindowExposed(modal)) QTest::qWait(200);
+    chooser = modal->frameGeometry();
+    AppWindows::Screenshot(modal, QStringLiteral("frmSelectWrap-over-frmLogon"));
     modal->close();
   });
   Choose(logon, QStringLiteral("主管"), QString());
   EXPECT_EQ(seen, QStringLiteral("frmSelectWrap"));
+  // The chooser hides the logon whole: no edge of it (its version strip) shows around the chooser.
+  EXPECT_TRUE(chooser.contains(logon->frameGeometry())) << "chooser " << chooser.width() << "x" << chooser.height()
+                                                          << " at " << chooser.x() << "," << chooser.y() << ", logon "
+                                                          << logon->frameGeometry().width() << "x"
+                                                          << logon->frameGeometry().height() << " at "
+                                                          << logon->frameGeometry().x() << ","
+                                                          << logon->frameGeometry().y();
   EXPECT_TRUE(logon->isVisible());
   EXPECT_EQ(frmMain::Instance(), nullptr);
 }

@@ -3,9 +3,12 @@
 // query dialogs' keys and refusals.
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPrinter>
 
 #include "BookWindowFixture.h"
+#include "app/ui/AppWindows.h"
 #include "accountsets/AccountWrap.h"
 #include "app/TabManager.h"
 #include "books/BookQueries.h"
@@ -304,6 +307,30 @@ TEST_F(BookWindows, ABookThatCannotBeComputedSaysSoWithItsTitleAndPrintsNothing)
     prompter.Clear();
     Click(window, "cmdPrint");
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("对不起，没有要打印的数据!")});
+  }
+}
+
+TEST_F(BookWindows, EachQueryDialogIsWideEnoughForItsWholeTitle) {
+  // The window manager writes the caption bold, a size larger than the dialog's text, with the
+  // program's name after it, and puts the icon and the buttons beside it.
+  const auto titleBar = [](const QWidget* dialog) {
+    QFont title = dialog->font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.2);
+    return QFontMetrics(title).horizontalAdvance(dialog->windowTitle() + QStringLiteral(" — ") +
+                                                 QGuiApplication::applicationDisplayName()) +
+           4 * 24;
+  };
+  // The captions the menus give the ledger dialog come after it is made.
+  for (const char* menu : {"MenuBlance", "MenuAccountRest", "MenuGenLed", "MenuDetail", "MenuQuantity"}) {
+    SCOPED_TRACE(menu);
+    bool seen = false;
+    OnMenuDialog<BookQueryDialog>(menu, [&](BookQueryDialog* dialog) {
+      seen = true;
+      EXPECT_GE(dialog->width(), titleBar(dialog)) << dialog->windowTitle().toStdString();
+      AppWindows::Screenshot(dialog, dialog->objectName() + QLatin1Char('-') + QString::fromLatin1(menu));
+    });
+    EXPECT_TRUE(seen);
   }
 }
 

@@ -2,6 +2,8 @@
 // messages, and the first sheet following the cards.
 
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -246,6 +248,53 @@ TEST_F(OpeningCardSheets, OnceTheCardEditorExistsItOpensForACardAndHoldsTheSheet
     delete editor;
   }
   ModWindows::RemoveFactory(QStringLiteral("frmGDZCEdit"));
+}
+
+TEST_F(OpeningCardSheets, TheCardWindowLeavesTheOtherWindowsMaximised) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("固定资产"));
+  QMdiArea* area = main->findChild<QMdiArea*>();
+  // Every window maximised before the card opens (初始数据录入 in front among them) stays so.
+  QStringList before;
+  for (const QMdiSubWindow* frame : area->subWindowList()) {
+    if (frame->isMaximized()) before << frame->windowTitle();
+  }
+  ASSERT_TRUE(before.contains(QStringLiteral("初始数据录入")));
+  const auto maximised = [area] {
+    QStringList now;
+    for (const QMdiSubWindow* frame : area->subWindowList()) {
+      if (frame->isMaximized()) now << frame->windowTitle();
+    }
+    return now;
+  };
+
+  Button(window, "cmdAdd")->click();
+  QApplication::processEvents();
+  QWidget* card = ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit"));
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(ModWindows::IsChild(card));
+  EXPECT_EQ(area->activeSubWindow(), ModWindows::FrameOf(card)) << "the card is in front";
+  EXPECT_EQ(maximised(), before) << "with the card open";
+  // Over the maximised windows the card stands where the user sees it: whole in the area where it
+  // fits, from its top left corner where it does not.
+  const QRect view = area->viewport()->rect();
+  const QRect frame = ModWindows::FrameOf(card)->geometry();
+  EXPECT_TRUE(frame.width() > view.width() || (frame.left() >= 0 && frame.right() <= view.right()))
+      << frame.left() << ".." << frame.right() << " in " << view.width();
+  EXPECT_TRUE(frame.height() > view.height() || (frame.top() >= 0 && frame.bottom() <= view.bottom()))
+      << frame.top() << ".." << frame.bottom() << " in " << view.height();
+  EXPECT_GE(frame.left(), 0);
+  EXPECT_GE(frame.top(), 0);
+  AppWindows::Screenshot(main, QStringLiteral("frmGDZCEdit-over-frmInitialData"));
+
+  Button(card, "cmdCancel")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
+  EXPECT_EQ(maximised(), before) << "after the card closed";
+  EXPECT_EQ(area->activeSubWindow(), ModWindows::FrameOf(window));
+  EXPECT_TRUE(Button(window, "cmdAdd")->isEnabled());
 }
 
 TEST_F(OpeningCardSheets, DeleteOnTheCurrentItemSheetAsksAndSaysWhatHappened) {

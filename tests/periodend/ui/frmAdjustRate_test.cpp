@@ -100,7 +100,7 @@ TEST_F(AdjustRateWindow, ShowsTheTableThenBooksAndPostsOnlyItsOwnVoucher) {
     WhenReport(&report);
     Child<QPushButton>(dialog, "cmdOK")->click();
   });
-  EXPECT_EQ(report, (QStringList{QStringLiteral("100201|银行存款 - 美元户|USD|100.00||6.80000000|6.90000000|680.00|690.00|10.00"),
+  EXPECT_EQ(report, (QStringList{QStringLiteral("100201|银行存款 - 美元户|USD|100.00||6.8000|6.9000|680.00|690.00|10.00"),
                                  QStringLiteral("|合计：||||||680.00|690.00|10.00")}));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("1 会计期间内的调汇成功。")});
   // The reviewed voucher of the month stays as it was; the adjustment voucher is posted.
