@@ -55,10 +55,10 @@ QMdiArea* MdiArea();
 QMdiSubWindow* AddChild(QWidget* form);
 
 // Opens the form as a child window at its own size (the asset card) in front of the others, which
-// keep their state while it is open (the area would restore the maximised one behind it). It stands centred in the visible part of the area where it fits, from the
-// area's top left corner where it does not (the area scrolls; left to itself the area would put it
-// beside the maximised windows, partly out of sight). Returns its frame; nullptr without a main
-// window.
+// keep their state while it is open (the area would restore the maximised one behind it). It
+// stands centred in the visible part of the area where it fits, from the area's top left corner
+// where it does not (the area scrolls; left to itself the area would put it beside the maximised
+// windows, partly out of sight). Returns its frame; nullptr without a main window.
 QMdiSubWindow* AddChildAtOwnSize(QWidget* form);
 
 // Makes the child window in that frame the main window's active one, in front, and the one that
