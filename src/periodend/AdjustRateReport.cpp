@@ -6,6 +6,7 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "data/Amount.h"
+#include "data/VbFormat.h"
 #include "masterdata/ModRate.h"
 #include "report/GridModel.h"
 
@@ -97,9 +98,20 @@ void Fill(GridModel& grid, const Table& table) {
   const auto number = [&grid](int row, int col, double value) {
     if (value != 0) grid.SetNumber(row, col, value);
   };
-  // A rate as the rate lists show it; one that rounds to nothing at that precision is left blank.
+  // The current rate as the rate lists show it. The rate the booked amounts imply is no kept rate:
+  // cut to four decimals it would no longer give back the booked base amount, so it shows the
+  // decimals it has, to eight, and never fewer than a kept rate. A rate that rounds to nothing at
+  // its precision is left blank.
   const auto rate = [&grid](int row, int col, double value) {
     if (Amount::Round(value, ModRate::kRateDecimals) != 0) grid.SetText(row, col, ModRate::RateText(value));
+  };
+  const auto impliedRate = [&grid](int row, int col, double value) {
+    if (Amount::Round(value, 8) == 0) return;
+    QString text = ModFormat::FormatNumber(value, QStringLiteral("#,##0.00000000"));
+    while (text.endsWith(QLatin1Char('0')) && text.size() - text.indexOf(QLatin1Char('.')) - 1 > ModRate::kRateDecimals) {
+      text.chop(1);
+    }
+    grid.SetText(row, col, text);
   };
   int row = 0;
   for (const Line& line : table.lines) {
@@ -109,7 +121,7 @@ void Fill(GridModel& grid, const Table& table) {
     grid.SetText(row, 3, line.currency);
     number(row, 4, line.currencyDebit);
     number(row, 5, line.currencyCredit);
-    rate(row, 6, line.rateBefore);
+    impliedRate(row, 6, line.rateBefore);
     rate(row, 7, line.rateAfter);
     number(row, 8, line.baseBefore);
     number(row, 9, line.baseAfter);

@@ -56,8 +56,9 @@ Table Build(const std::vector<ModAdjustRate::AdjustRateRow>& rows,
 std::optional<Table> Load(int range);
 
 // The table on the grid fpAdjustRate: ten headed columns, one row per line (a zero figure left
-// blank, rates to the four decimals they are kept with) and the total row 合计： in the form's colour; every cell
-// locked. Without lines, the headers alone.
+// blank, the current rate to the four decimals rates are kept with, the implied one to the
+// decimals it has, up to eight, never fewer than four) and the total row 合计： in the form's
+// colour; every cell locked. Without lines, the headers alone.
 void Fill(GridModel& grid, const Table& table);
 
 }  // namespace AdjustRateReport

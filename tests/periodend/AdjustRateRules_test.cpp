@@ -94,18 +94,22 @@ TEST(AdjustReport, SkipsParentsAndUnknownAccountsAndTotalsTheRest) {
   EXPECT_DOUBLE_EQ(table.totalDifference, 10 + 1 - 5);
 }
 
-TEST(AdjustReport, ShowsRatesToTheFourDecimalsRatesAreKeptWith) {
+// The current rate shows the four decimals rates are kept with; the rate the booked amounts imply
+// shows what it takes to give them back (14,123.45 / 2,000 = 7.061725), never fewer than four.
+TEST(AdjustReport, ShowsTheKeptRateToFourDecimalsAndTheImpliedOneToWhatItHas) {
   const struct {
     const char* what;
     double rate;
-    const char* shown;
+    const char* before;  // shown as the implied rate
+    const char* after;   // shown as the current rate
   } cases[] = {
-      {"a stored rate", 7.1, "7.1000"},
-      {"an implied rate of many decimals, rounded half away from zero", 6.96666667, "6.9667"},
-      {"a rate in the thousands, grouped", 1234.56785, "1,234.5679"},
-      {"a small rate", 0.0654, "0.0654"},
-      {"no rate", 0, ""},
-      {"a rate that rounds away to nothing", 0.00004, ""},
+      {"a rate of one decimal", 7.1, "7.1000", "7.1000"},
+      {"an implied rate of six decimals", 14123.45 / 2000, "7.061725", "7.0617"},
+      {"a repeating implied rate, cut at eight", 20.9 / 3, "6.96666667", "6.9667"},
+      {"a rate in the thousands, grouped", 1234.56785, "1,234.56785", "1,234.5679"},
+      {"a small rate", 0.0654, "0.0654", "0.0654"},
+      {"no rate", 0, "", ""},
+      {"a rate that rounds away to nothing at four", 0.00004, "0.00004", ""},
   };
   for (const auto& c : cases) {
     AdjustRateReport::Table table;
@@ -116,8 +120,8 @@ TEST(AdjustReport, ShowsRatesToTheFourDecimalsRatesAreKeptWith) {
     table.lines.push_back(line);
     GridModel grid;
     AdjustRateReport::Fill(grid, table);
-    EXPECT_EQ(grid.Text(1, 6), QString::fromLatin1(c.shown)) << c.what;
-    EXPECT_EQ(grid.Text(1, 7), QString::fromLatin1(c.shown)) << c.what;
+    EXPECT_EQ(grid.Text(1, 6), QString::fromLatin1(c.before)) << c.what;
+    EXPECT_EQ(grid.Text(1, 7), QString::fromLatin1(c.after)) << c.what;
   }
 }
 
