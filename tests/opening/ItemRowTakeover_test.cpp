@@ -7,9 +7,8 @@
 #include "opening/OpeningSheets.h"
 #include "report/GridModel.h"
 
+namespace Opening {
 namespace {
-
-using namespace Opening;
 
 ItemsOutcome Balanced(const ItemFigures& sums, bool changed) {
   return {ItemsOutcome::State::Balanced, sums, changed};
@@ -69,3 +68,4 @@ TEST(ItemRowTakeover, TheRowIsReadAsTheItemsAreAndTakesTheirSumsBack) {
 }
 
 }  // namespace
+}  // namespace Opening
