@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "accountsets/AccountWrap.h"
 #include "admin/Backup.h"
@@ -23,6 +24,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "platform/Clock.h"
+#include "platform/ui/WaitNotes.h"
 #include "report/DesktopPorts.h"
 
 namespace {
@@ -248,6 +250,8 @@ void frmBackup::OnBackup() {
   }
   lblstate_->setVisible(true);
   SetBusy(true);
+  // The line says "请稍候" while the work runs: a message the work shows is not drawn over it.
+  const WaitNotes::Note waiting(lblstate_);
   const bool done = ModBackup::Backup(txtSavePath_->text(), [this](const QString& text) {
     lblstate_->setText(text);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -276,10 +280,14 @@ void frmBackup::OnRestore() {
   if (!chkLocalCB_->isChecked() || txtCBPath_->text().trimmed().isEmpty()) return;
   lblState2_->setVisible(true);
   SetBusy(true);
+  // The question before the set is replaced, and what the restore tells, stand without the
+  // "请稍候" line behind them.
+  std::optional<WaitNotes::Note> waiting(std::in_place, lblState2_);
   const ModRestore::Outcome outcome = ModRestore::Restore(txtCBPath_->text(), [this](const QString& text) {
     lblState2_->setText(text);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   });
+  waiting.reset();
   SetBusy(false);
   if (outcome != ModRestore::Outcome::Restored) return;
   accept();

@@ -1,5 +1,7 @@
 #include "app/ui/WindowRegistry.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMdiArea>
@@ -71,9 +73,54 @@ class ChildFrame : public QMdiSubWindow {
  public:
   explicit ChildFrame(QWidget* parent = nullptr) : QMdiSubWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+      // A control hidden with the keys in it passes them on by itself, and the frame gives them to
+      // a control it noted as it is maximised or restored: neither is the user's choice.
+      if (changingState_ > 0) {
+        movedByState_ = movedByState_ || Holds(now);
+        return;
+      }
+      if (old != nullptr && !old->isVisible() && Holds(old)) return;
+      Remember(now);
+    });
+  }
+
+  bool Holds(const QWidget* control) const {
+    return control != nullptr && widget() != nullptr && (control == widget() || widget()->isAncestorOf(control));
+  }
+
+  // The control the keys were last in, inside the window; a cell's editor counts as its grid,
+  // which keeps its current cell when the editor goes.
+  void Remember(QWidget* keys) {
+    if (!Holds(keys)) return;
+    for (QWidget* up = keys->parentWidget(); up != nullptr && up != widget(); up = up->parentWidget()) {
+      if (auto* view = qobject_cast<QAbstractItemView*>(up)) keys = view;
+    }
+    keys_ = keys;
+  }
+
+  // Brought forward again, the window takes the keys where the user left them: the toolkit would
+  // give them to the control that took them when the one the user was in was hidden with the
+  // window, or to the first of the tab order (the voucher's type box instead of line 1).
+  void ReturnKeys() {
+    if (mdiArea() == nullptr || mdiArea()->activeSubWindow() != this) return;
+    if (!keys_ || !keys_->isVisible() || !keys_->isEnabled() || keys_->focusPolicy() == Qt::NoFocus) return;
+    const QWidget* now = window()->focusWidget();
+    if (now == keys_ || keys_->isAncestorOf(now)) return;
+    keys_->setFocus(Qt::OtherFocusReason);
   }
 
  protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() != QEvent::WindowStateChange) {
+      QMdiSubWindow::changeEvent(event);
+      return;
+    }
+    if (changingState_++ == 0) movedByState_ = false;
+    QMdiSubWindow::changeEvent(event);
+    if (--changingState_ == 0 && movedByState_) ReturnKeys();
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     // A window that closes itself (its 返回 button) takes its frame along; otherwise the frame
     // would stay behind, empty, in the MDI area and the 窗口 menu. The window answers its own
@@ -99,6 +146,9 @@ class ChildFrame : public QMdiSubWindow {
 
  private:
   bool closing_ = false;
+  QPointer<QWidget> keys_;
+  int changingState_ = 0;      // the toolkit is maximising, restoring or minimising the frame
+  bool movedByState_ = false;   // and has moved the keys into the window meanwhile
 };
 
 }  // namespace
@@ -191,7 +241,10 @@ QMdiSubWindow* AddFrame(QWidget* form) {
   const QPointer<QWidget> keys = form->focusWidget();
   auto* frame = new ChildFrame;
   frame->setWidget(form);
-  if (keys && (keys == form || form->isAncestorOf(keys))) keys->setFocus(Qt::OtherFocusReason);
+  if (keys && (keys == form || form->isAncestorOf(keys))) {
+    keys->setFocus(Qt::OtherFocusReason);
+    frame->Remember(keys);
+  }
   form->setAttribute(Qt::WA_DeleteOnClose);
   if (!form->windowIcon().isNull()) frame->setWindowIcon(form->windowIcon());
   area->addSubWindow(frame);
@@ -248,6 +301,7 @@ void BringToFront(QMdiSubWindow* frame) {
   QMdiArea* area = frame->mdiArea();
   if (area && area->activeSubWindow() != frame) area->setActiveSubWindow(frame);
   frame->raise();
+  if (auto* child = dynamic_cast<ChildFrame*>(frame)) child->ReturnKeys();
   // While a dialog is over the main window no child can take the keys: the main window only keeps
   // the control it gives them back to when the dialog goes, still one of the window that was in
   // front (restoring that window for the maximised new one records it again), and that control's

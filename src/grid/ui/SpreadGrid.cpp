@@ -43,9 +43,10 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent) {
   fitTimer_->setSingleShot(true);
   fitTimer_->setInterval(0);
   connect(fitTimer_, &QTimer::timeout, this, &SpreadGrid::FitFigures);
-  // A column the user drags to a width of his own keeps it.
+  // A column the user drags to a width of his own keeps it. One the header stretches over the
+  // room the others leave is sized by the header, not by the user.
   connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-    if (sizingColumns_ || size == 0) return;
+    if (sizingColumns_ || size == 0 || Stretched(logical)) return;
     if (sizedByHand_.size() <= size_t(logical)) sizedByHand_.resize(size_t(logical) + 1, false);
     sizedByHand_[size_t(logical)] = true;
   });
@@ -160,6 +161,11 @@ void SpreadGrid::SyncColumn(int col) {
   ScheduleFit(false);
 }
 
+bool SpreadGrid::Stretched(int logical) const {
+  if (header_->sectionResizeMode(logical) == QHeaderView::Stretch) return true;
+  return header_->stretchLastSection() && logical == header_->logicalIndex(header_->count() - 1);
+}
+
 int SpreadGrid::OwnColumnPixels(int col) const { return ColumnPixels(grid_->ColumnWidth(col)); }
 
 int SpreadGrid::DrawnColumnPixels(int col) const {
@@ -186,6 +192,12 @@ void SpreadGrid::FitFigures() {
   int taken = 0;
   for (int c = 1; c <= columns; ++c) {
     if (isColumnHidden(c - 1)) continue;
+    // A stretched column fills whatever the others leave: only its own width is taken from the
+    // room, and it gives up the rest to the figures.
+    if (Stretched(c - 1)) {
+      taken += OwnColumnPixels(c);
+      continue;
+    }
     if (sizedByHand_[size_t(c - 1)]) {
       taken += columnWidth(c - 1);
       continue;
@@ -196,7 +208,7 @@ void SpreadGrid::FitFigures() {
   const std::vector<int> widened = FigureWidths::Share(needs, viewport()->width() - taken);
   sizingColumns_ = true;
   for (int c = 1; c <= columns; ++c) {
-    if (isColumnHidden(c - 1) || sizedByHand_[size_t(c - 1)]) continue;
+    if (isColumnHidden(c - 1) || sizedByHand_[size_t(c - 1)] || Stretched(c - 1)) continue;
     widened_[size_t(c - 1)] = widened[size_t(c - 1)];
     const int width = DrawnColumnPixels(c);
     if (columnWidth(c - 1) == width) continue;

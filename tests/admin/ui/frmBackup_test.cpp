@@ -198,6 +198,41 @@ TEST_F(BackupWindow, ARestoreOfTheSetsOwnBackupSendsTheUserBackToTheLogon) {
   EXPECT_TRUE(frmLogon::Instance()->isVisible());
 }
 
+// The restore asks before it replaces the set's books: while the question is up no line of the
+// window says the restore is under way, and answered 取消 nothing is being restored. Asked through
+// the program's own message boxes, as the user sees them.
+TEST_F(BackupWindow, TheRestoreWaitLineIsNotDrawnBehindTheQuestion) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName = '星光'"));
+  const QString backup = PathOf(QStringLiteral("own.bak"));
+  ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), backup));
+  DesktopPorts::SetOpenFileChooser([backup](const QString&, const QString&, const QString&) { return backup; });
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  auto dialog = Made();
+  dialog->show();
+  Child<QTabWidget>(dialog.get(), "TabStripMain")->setCurrentIndex(1);
+  Child<QCheckBox>(dialog.get(), "chkLocalCB")->click();
+  Child<QPushButton>(dialog.get(), "cmdCBOpen")->click();
+  auto* line = Child<QLabel>(dialog.get(), "lblState2");
+  QString asked;
+  bool lineShown = true;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    asked = box->text();
+    lineShown = line->isVisible() && !line->text().isEmpty();
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text().contains(QStringLiteral("取消"))) button->click();
+    }
+  });
+  Child<QPushButton>(dialog.get(), "cmdComeBack")->click();
+  Platform::InstallPrompter(&prompter);
+  EXPECT_EQ(asked, QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？"));
+  EXPECT_FALSE(lineShown) << "the wait line stood behind the question";
+  EXPECT_TRUE(line->text().isEmpty()) << line->text().toStdString();
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+}
+
 // Both 浏览 open where the set's backups are, with the dialog's title and filters; the backup's
 // one proposes the stamped name there, so that a new backup lands beside the others.
 TEST_F(BackupWindow, BothPickersOpenInTheSetsBackupFolder) {

@@ -5,6 +5,7 @@
 // own widths. The drawing is watched through a paint device that records every text it draws.
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -182,6 +183,49 @@ TEST(FigureWidening, AListThatWritesItsRowsOnDemandWidensAsTheyComeIntoSight) {
   EXPECT_GT(view.columnWidth(2), own);
   EXPECT_EQ(view.columnWidth(0), own);
   EXPECT_GT(list.UnwrittenRowCount(), rows - 200);
+}
+
+// A window that lets one column stretch over the room its others leave (the business entry's
+// account column): that room is the room to spare, and the figure column widens into it, taking it
+// from the stretched column. Made narrower again, the view gives the room back and the figure
+// shrinks as before.
+TEST(FigureWidening, AColumnWidensIntoTheRoomAStretchedColumnHolds) {
+  GridModel sheet(2, 3);
+  for (int col = 1; col <= 3; ++col) sheet.SetColumnWidth(col, 10);
+  sheet.SetNumberCells(Grid::CellRange::Column(3));
+  sheet.SetText(1, 2, QStringLiteral("银行存款"));
+  sheet.SetNumber(1, 3, 999999999999.99);
+  const double sheetSize = GridQt::ToFont(sheet.Style(1, 3).font, sheet.Font()).pointSizeF();
+  SpreadGrid view;
+  view.SetModel(&sheet);
+  view.horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const int own = view.ColumnPixels(10);
+  view.resize(900, 300);
+  view.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_GT(view.columnWidth(2), own) << "the figure column kept its own width";
+  EXPECT_GE(view.columnWidth(1), own) << "the stretched column fell below its own width";
+  const std::vector<double> wide = DrawnSizes(view);
+  ASSERT_EQ(wide.size(), 1u);
+  EXPECT_DOUBLE_EQ(wide[0], sheetSize) << "the figure shrank";
+
+  // Narrower than the columns' own widths: no room, the figure column at its own width.
+  view.resize(3 * own + view.width() - view.viewport()->width(), 300);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(view.columnWidth(2), own);
+  const std::vector<double> narrow = DrawnSizes(view);
+  ASSERT_EQ(narrow.size(), 1u);
+  EXPECT_LT(narrow[0], sheetSize);
+
+  // Wide again: widened again.
+  view.resize(900, 300);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_GT(view.columnWidth(2), own);
 }
 
 // The balance sheet and the trial balance of a January that holds a figure of twelve digits, in the

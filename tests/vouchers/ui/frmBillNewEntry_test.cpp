@@ -55,6 +55,74 @@ TEST_F(BillEntry, TheFirstKeysTypedGoToLineOnesExplanation) {
   }
 }
 
+// The roads one step aside: the menu by its keys, and the editor brought forward again by the menu
+// or the page's label while another window stands in front of it. A voucher not yet begun still
+// takes its first keys at line 1's explanation.
+TEST_F(BillEntry, TheFirstKeysGoToLineOneWhenTheEditorIsBroughtForwardAgain) {
+  const auto pageInFront = [] {
+    QWidget* page = ModWindows::ShowChildFront(QStringLiteral("frmBook"));
+    ASSERT_NE(page, nullptr);
+    QApplication::processEvents();
+  };
+  const auto clickLabel = [] {
+    QWidget* page = ModWindows::FindLoaded(QStringLiteral("frmBook"));
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(Child<QLabel>(page, "lblBillNew"), Qt::LeftButton);
+    QApplication::processEvents();
+  };
+  const struct {
+    const char* road;
+    std::function<void()> open;
+  } roads[] = {
+      {"menu by its keys",
+       [this] {
+         QTest::keyClick(main, Qt::Key_B, Qt::AltModifier);
+         QApplication::processEvents();
+         QWidget* menu = QApplication::activePopupWidget();
+         ASSERT_NE(menu, nullptr);
+         QTest::keyClick(menu, Qt::Key_N);
+         QApplication::processEvents();
+       }},
+      {"menu, open behind the page",
+       [&, this] {
+         ASSERT_NE(OpenFromMenu(), nullptr);
+         pageInFront();
+         OpenFromMenu();
+       }},
+      {"page label, open behind the page",
+       [&, this] {
+         ASSERT_NE(OpenFromMenu(), nullptr);
+         pageInFront();
+         clickLabel();
+       }},
+      {"menu over the page, after the editor was closed",
+       [&, this] {
+         frmBillNew* first = OpenFromMenu();
+         ASSERT_NE(first, nullptr);
+         ASSERT_TRUE(ModWindows::Unload(first));
+         QApplication::processEvents();
+         pageInFront();
+         OpenFromMenu();
+       }},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    r.open();
+    auto* bill = qobject_cast<frmBillNew*>(ModWindows::FindLoaded(QStringLiteral("frmBillNew")));
+    ASSERT_NE(bill, nullptr);
+    Type(QStringLiteral("提现"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("1001"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(bill->Sheet().Text(1, BillNewEntryCol::kExplanation), QStringLiteral("提现"));
+    EXPECT_EQ(bill->Sheet().RawText(1, BillNewEntryCol::kAccountCode), QStringLiteral("1001"));
+    EXPECT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("1"));
+    bill->SetIsChanged(false);
+    ASSERT_TRUE(ModWindows::Unload(bill));
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(BillEntry, AFourLineVoucherTypedWithKeysIsStoredAndANewOneFollows) {
   frmBillNew* bill = OpenFromMenu();
   ASSERT_NE(bill, nullptr);
