@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/ModLog.h"
 #include "data/Recordset.h"
+#include "opening/OpeningPeriod.h"
 #include "periodend/ProvisionalRows.h"
 
 namespace Books {
@@ -30,8 +31,7 @@ struct Stored {
 
 std::optional<BalanceSpan> ReadBalances(int first, int last) {
   if (first < 1 || last > 12 || first > last) return std::nullopt;
-  const QString startDate = ModAccountWrap::AccountWrap().GetStartDate();
-  const int startMonth = startDate.isEmpty() ? 1 : startDate.mid(5, 2).toInt();
+  const int startMonth = Opening::FirstBookMonth();
   const int openingRange = std::max(0, std::min(first, startMonth) - 1);
 
   const auto chart = Read(QStringLiteral("chart"), QStringLiteral("SELECT ACC_Code FROM TBL_Account ORDER BY ACC_Code"));

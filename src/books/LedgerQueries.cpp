@@ -11,6 +11,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/Recordset.h"
+#include "opening/OpeningPeriod.h"
 #include "transfers/ModAmount.h"
 
 namespace Books {
@@ -115,8 +116,7 @@ QStringList BuildAccountRange(const QString& fromCode, const QString& toCode, in
 }
 
 std::vector<int> LedgerPeriods() {
-  const QString start = ModAccountWrap::AccountWrap().GetStartDate();
-  const int first = start.isEmpty() ? 1 : start.mid(5, 2).toInt();
+  const int first = Opening::FirstBookMonth();
   const int last = ModAccountWrap::AccountWrap().GetCurrentRange(true);
   std::vector<int> months;
   for (int p = first; p <= last; ++p) months.push_back(p);

@@ -7,6 +7,7 @@
 #include "data/Messages.h"
 #include "data/VbFormat.h"
 #include "entry/Service.h"
+#include "opening/OpeningPeriod.h"
 #include "report/GridModel.h"
 
 namespace ServiceJournalList {
@@ -29,7 +30,7 @@ std::optional<std::pair<QDate, QDate>> MonthRange(int month) {
 
 std::vector<int> Months() {
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  const int start = std::clamp(set.GetStartDate().mid(5, 2).toInt(), 1, 12);
+  const int start = Opening::FirstBookMonth();
   const int last = std::min(set.GetCurrentRange(false), 12);
   std::vector<int> months;
   for (int month = start; month <= last; ++month) months.push_back(month);

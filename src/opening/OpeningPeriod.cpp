@@ -24,4 +24,6 @@ std::optional<int> OpeningPeriod() {
   return OpeningPeriodOf(set.GetStartDate(), set.GetYear().toInt());
 }
 
+int FirstBookMonth() { return OpeningPeriod().value_or(0) + 1; }
+
 }  // namespace Opening

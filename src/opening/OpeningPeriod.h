@@ -18,6 +18,11 @@ std::optional<int> OpeningPeriodOf(const QString& startDate, int year);
 // The open set's opening period, read afresh; nothing when its start date cannot be read.
 std::optional<int> OpeningPeriod();
 
+// The open set's first month of books in its year: the month after the opening period (January
+// in every year after the start's); January too when the start date cannot be read, as for a set
+// that keeps none.
+int FirstBookMonth();
+
 // A January start keeps no movement before the start: the cumulative columns are hidden and 0.
 inline bool IsJanuaryStart(int openingPeriod) { return openingPeriod == 0; }
 

@@ -10,6 +10,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/SharedTransaction.h"
+#include "opening/OpeningPeriod.h"
 #include "periodend/PeriodRows.h"
 #include "periodend/ProfitLoss.h"
 #include "platform/StepPoints.h"
@@ -188,12 +189,10 @@ Result Close(int range) {
 
 Result Reopen(int range) {
   if (!ModRights::Check(ModRights::Operation::ReopenMonth)) return {Outcome::NotAllowed, range, {}};
-  const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
   if (!InRange(range)) return {Outcome::Refused, range, {}};
-  // The periods before the start month hold the opening balances, which no close wrote.
-  const QString start = wrap.GetStartDate();
-  const int startMonth = start.isEmpty() ? 1 : start.mid(5, 2).toInt();
-  if (range < startMonth) return {Outcome::Refused, range, {}};
+  // The periods before the start month hold the opening balances, which no close wrote; a year
+  // after the start's keeps its books from January.
+  if (range < Opening::FirstBookMonth()) return {Outcome::Refused, range, {}};
 
   switch (ReopenInTransaction(range)) {
     case Step::Reopened: return {Outcome::Done, range, QStringLiteral("反结账成功。")};

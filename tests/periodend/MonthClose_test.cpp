@@ -2,6 +2,8 @@
 // refusals, each step all or nothing, and the checks the close window asks.
 #include <gtest/gtest.h>
 
+#include "books/LedgerQueries.h"
+#include "entry/ServiceJournalList.h"
 #include "periodend/MonthClose.h"
 #include "periodend/PeriodRows.h"
 #include "periodend/ProvisionalRows.h"
@@ -294,6 +296,33 @@ TEST_F(MonthCloseTest, ReopenUndoesTheLastCloseOnlyAndStepsBackFullyDepreciatedC
   // A period before the start month holds the opening balances: no reopen reaches it.
   EXPECT_EQ(MonthClose::Reopen(0).Status, MonthClose::Outcome::Refused);
 }
+
+// A set started in April 2008 keeps its 2009 books from January: the reopen, the ledgers' months
+// and the journal's months all begin there; in the start's own year they begin at April.
+class FirstBookMonthTest : public MonthCloseTest, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(FirstBookMonthTest, TheReopenAndTheMonthListsBeginAtTheYearsFirstMonth) {
+  const auto [start, first] = GetParam();
+  // The months before the start are closed as the set's creation leaves them.
+  OpenYear(QString::fromLatin1(start), first - 1);
+  Voucher(1, QStringLiteral("2009-%1-05").arg(first, 2, 10, QLatin1Char('0')), 2,
+          {QStringLiteral("100201:10:0"), QStringLiteral("5101:0:10")});
+  ASSERT_EQ(MonthClose::Close(first).Status, MonthClose::Outcome::Done);
+  const std::vector<int> ledger = Books::LedgerPeriods();
+  const std::vector<int> journal = ServiceJournalList::Months();
+  ASSERT_FALSE(ledger.empty());
+  ASSERT_FALSE(journal.empty());
+  EXPECT_EQ(ledger.front(), first);
+  EXPECT_EQ(journal.front(), first);
+  EXPECT_EQ(MonthClose::Reopen(first).Status, MonthClose::Outcome::Done);
+  EXPECT_FALSE(Closed(first));
+  if (first > 1) {
+    EXPECT_EQ(MonthClose::Reopen(first - 1).Status, MonthClose::Outcome::Refused);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, FirstBookMonthTest,
+                         ::testing::Values(std::make_pair("2008-04-01", 1), std::make_pair("2009-04-01", 4)));
 
 TEST_F(MonthCloseTest, AFailedReopenKeepsThePeriodClosedWithItsRowsAndStates) {
   OpenYear();

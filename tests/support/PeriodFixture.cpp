@@ -4,6 +4,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "data/Recordset.h"
+#include "opening/OpeningPeriod.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void PeriodFixture::OpenYear(const QString& startDate, int closedThrough) {
   state.closedThrough = closedThrough;
   OpenSet(QStringLiteral("结账"), 2009, state);
   LogOn(QStringLiteral("主管"));
-  const int opening = startDate.mid(5, 2).toInt() - 1;
+  const int opening = Opening::OpeningPeriodOf(startDate, 2009).value_or(0);
   const QString account = QStringLiteral(
       "INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JD, ACC_FZHS, ACC_Quantity) VALUES (?, ?, ?, ?, ?)");
   const QString rest = QStringLiteral(
