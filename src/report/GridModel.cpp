@@ -148,12 +148,12 @@ void GridModel::SetRowsOnDemand(int rows, RowWriter writer) {
 
 void GridModel::WriteAllRows() { WriteRows(1, RowCount()); }
 
-// A row written on demand is part of the grid's content from the start: writing it on first use
-// changes no answer, so the readers that are const may do it.
 bool GridModel::IsRowWritten(int row) const {
   return unwrittenCount_ == 0 || row < 1 || row > RowCount() || !unwritten_[size_t(row - 1)];
 }
 
+// A row written on demand is part of the grid's content from the start: writing it on first use
+// changes no answer, so the readers that are const may do it.
 void GridModel::WriteRows(int first, int last) const {
   if (unwrittenCount_ == 0) return;
   auto* self = const_cast<GridModel*>(this);

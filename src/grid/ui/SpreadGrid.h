@@ -175,9 +175,9 @@ class SpreadGrid : public QTableView {
   void SyncFont();
   void SyncFrozen();
   void PlaceFrozen();
-  // The column's width from the grid, and with what its figures add.
   // Whether the header stretches the column (0-based) over the room the others leave.
   bool Stretched(int logical) const;
+  // The column's width from the grid, and with what its figures add.
   int OwnColumnPixels(int col) const;
   int DrawnColumnPixels(int col) const;
   // Measures the figures again (the cells changed) or only shares the room anew, once control

@@ -20,60 +20,24 @@ class BillEntry : public BillEditorFixture {
   static QPoint Cell(frmBillNew* bill) { return {bill->Grid()->CurrentRow(), bill->Grid()->CurrentColumn()}; }
 };
 
-// However the editor is opened, the first keys typed are line 1's explanation, and the proposed
-// number is left alone.
+// However the editor is opened or brought forward again (another window in front of it), the first
+// keys typed are line 1's explanation, and the proposed number is left alone.
 TEST_F(BillEntry, TheFirstKeysTypedGoToLineOnesExplanation) {
-  const struct {
-    const char* road;
-    std::function<void()> open;
-  } roads[] = {
-      {"menu", [this] { OpenFromMenu(); }},
-      {"page label",
-       [] {
-         QWidget* page = ModWindows::ShowChildFront(QStringLiteral("frmBook"));
-         ASSERT_NE(page, nullptr);
-         QApplication::processEvents();
-         QTest::mouseClick(Child<QLabel>(page, "lblBillNew"), Qt::LeftButton);
-         QApplication::processEvents();
-       }},
-  };
-  for (const auto& r : roads) {
-    SCOPED_TRACE(r.road);
-    r.open();
-    auto* bill = qobject_cast<frmBillNew*>(ModWindows::FindLoaded(QStringLiteral("frmBillNew")));
-    ASSERT_NE(bill, nullptr);
-    Type(QStringLiteral("提现"));
-    Key(Qt::Key_Return);
-    Type(QStringLiteral("1001"));
-    Key(Qt::Key_Return);
-    EXPECT_EQ(bill->Sheet().Text(1, BillNewEntryCol::kExplanation), QStringLiteral("提现"));
-    EXPECT_EQ(bill->Sheet().RawText(1, BillNewEntryCol::kAccountCode), QStringLiteral("1001"));
-    EXPECT_EQ(Child<QLineEdit>(bill, "txtNo")->text(), QStringLiteral("1"));
-    bill->SetIsChanged(false);
-    ASSERT_TRUE(ModWindows::Unload(bill));
-    QApplication::processEvents();
-  }
-}
-
-// The roads one step aside: the menu by its keys, and the editor brought forward again by the menu
-// or the page's label while another window stands in front of it. A voucher not yet begun still
-// takes its first keys at line 1's explanation.
-TEST_F(BillEntry, TheFirstKeysGoToLineOneWhenTheEditorIsBroughtForwardAgain) {
   const auto pageInFront = [] {
     QWidget* page = ModWindows::ShowChildFront(QStringLiteral("frmBook"));
     ASSERT_NE(page, nullptr);
     QApplication::processEvents();
   };
-  const auto clickLabel = [] {
-    QWidget* page = ModWindows::FindLoaded(QStringLiteral("frmBook"));
-    ASSERT_NE(page, nullptr);
-    QTest::mouseClick(Child<QLabel>(page, "lblBillNew"), Qt::LeftButton);
+  const auto clickLabel = [&pageInFront] {
+    pageInFront();
+    QTest::mouseClick(Child<QLabel>(ModWindows::FindLoaded(QStringLiteral("frmBook")), "lblBillNew"), Qt::LeftButton);
     QApplication::processEvents();
   };
   const struct {
     const char* road;
     std::function<void()> open;
   } roads[] = {
+      {"menu", [this] { OpenFromMenu(); }},
       {"menu by its keys",
        [this] {
          QTest::keyClick(main, Qt::Key_B, Qt::AltModifier);
@@ -83,6 +47,7 @@ TEST_F(BillEntry, TheFirstKeysGoToLineOneWhenTheEditorIsBroughtForwardAgain) {
          QTest::keyClick(menu, Qt::Key_N);
          QApplication::processEvents();
        }},
+      {"page label", clickLabel},
       {"menu, open behind the page",
        [&, this] {
          ASSERT_NE(OpenFromMenu(), nullptr);
@@ -92,7 +57,6 @@ TEST_F(BillEntry, TheFirstKeysGoToLineOneWhenTheEditorIsBroughtForwardAgain) {
       {"page label, open behind the page",
        [&, this] {
          ASSERT_NE(OpenFromMenu(), nullptr);
-         pageInFront();
          clickLabel();
        }},
       {"menu over the page, after the editor was closed",
