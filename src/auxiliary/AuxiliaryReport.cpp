@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kLastPeriod = 12;
 
-// The year's first month in these books: the month after the opening period.
-int StartMonth() { return Opening::OpeningPeriod().value_or(0) + 1; }
-
 }  // namespace
 
 QStringList DimensionLabels() {
@@ -52,7 +49,7 @@ std::vector<int> PeriodChoices(int startMonth, int maxStoredRange) {
 std::optional<std::vector<int>> ReadPeriodChoices() {
   const auto max = Database::GetValue(QStringLiteral("SELECT max(RST_Range) FROM TBL_Rest"));
   if (!max || !max->HasValue()) return std::nullopt;
-  return PeriodChoices(StartMonth(), max->ToInt());
+  return PeriodChoices(Opening::FirstBookMonth(), max->ToInt());
 }
 
 ConditionFault CheckConditions(const QString& dimensionText, const QString& accountText, const QString& startText,
@@ -99,7 +96,8 @@ std::optional<std::vector<ReportRow>> ReadReportRows(const ReportQuery& query) {
     // Each period by itself: item balances are keyed by period first, so every period is one look-up
     // of the account's rows, where a span of periods would read every account's.
     QStringList periods;
-    for (int p = LowestPeriod(query.firstPeriod.value_or(0), StartMonth()); p <= *query.lastPeriod; ++p) {
+    const int first = LowestPeriod(query.firstPeriod.value_or(0), Opening::FirstBookMonth());
+    for (int p = first; p <= *query.lastPeriod; ++p) {
       periods << QStringLiteral("?");
       params.push_back(p);
     }
@@ -108,7 +106,7 @@ std::optional<std::vector<ReportRow>> ReadReportRows(const ReportQuery& query) {
   sql += QStringLiteral(" ORDER BY r.CSR_HSId, r.CSR_Range, r.CSR_Serial");
   const auto stored = Database::GetRecordset(sql, params);
   if (!stored) return std::nullopt;
-  const int openingPeriod = StartMonth() - 1;
+  const int openingPeriod = Opening::OpeningPeriod().value_or(0);
   std::vector<ReportRow> rows;
   rows.reserve(size_t(stored->RecordCount()));
   for (int r = 0; r < stored->RecordCount(); ++r) {

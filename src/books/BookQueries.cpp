@@ -11,9 +11,6 @@
 namespace Books {
 namespace {
 
-// The year's first month in these books: the month after the opening period.
-int StartMonth() { return Opening::OpeningPeriod().value_or(0) + 1; }
-
 // The highest stored period; nothing when TBL_Rest holds no row or cannot be read.
 std::optional<int> MaxStoredRange() {
   const auto value = Database::GetValue(QStringLiteral("SELECT max(RST_Range) FROM TBL_Rest"));
@@ -39,12 +36,12 @@ QStringList LevelItems() {
 std::vector<int> BalanceTablePeriods() {
   const auto max = MaxStoredRange();
   const int last = max ? std::min(12, *max + 1) : 12;
-  return Months(StartMonth(), last);
+  return Months(Opening::FirstBookMonth(), last);
 }
 
 std::vector<int> GeneralLedgerPeriods() {
   const int n = MaxStoredRange().value_or(0);
-  std::vector<int> months = Months(StartMonth(), n < 12 ? n + 1 : n);
+  std::vector<int> months = Months(Opening::FirstBookMonth(), n < 12 ? n + 1 : n);
   if (months.empty()) months.push_back(ModAccountWrap::AccountWrap().GetCurrentRange(false));
   return months;
 }

@@ -14,12 +14,6 @@
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
 
-namespace {
-
-int StartMonth() { return Opening::OpeningPeriod().value_or(0) + 1; }
-
-}  // namespace
-
 void frmInitialData::cmdCopyData_Click() {
   if (!CommitPending()) return;
   const Opening::SheetKind kind = ShownKind();
@@ -28,7 +22,7 @@ void frmInitialData::cmdCopyData_Click() {
     ModCommon::ShowMsg(QStringLiteral("对不起，没有要导出的数据!"));
     return;
   }
-  const int month = StartMonth();
+  const int month = Opening::FirstBookMonth();
   const bool january = month == 1;
   // The export reads a copy: the sheet on screen and the user's clipboard stay as they are.
   GridModel copy;
@@ -48,7 +42,7 @@ void frmInitialData::cmdPrint_Click() {
   }
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   const QString header = Opening::PrintHeader(Opening::OutputTitle(kind, ComboSpreadList_->currentText()), set.GetYear(),
-                                              StartMonth(), set.GetCurrentWrapName());
+                                              Opening::FirstBookMonth(), set.GetCurrentWrapName());
   const Opening::PrintPage page = Opening::PrintPageOf(kind);
   ModPrintReport::ShowPrintPreview(*grid, header, QString(), true, page.top, page.left, page.right, page.bottom,
                                    page.orientation, this);
