@@ -24,7 +24,7 @@ AccountLedgerWindow::AccountLedgerWindow(const QString& formName, const QString&
   LabelACCName->setObjectName(QStringLiteral("LabelACCName"));
   AddTitleNote(LabelACCName);
   AddTitleNote(Label1);
-  const QString year = ModAccountWrap::AccountWrap().GetStartDate().left(4);
+  const QString year = ModAccountWrap::AccountWrap().GetYear();
   SetPeriodCaption(Books::PeriodCaption(year, query_.startMonth, query_.EndMonth));
   connect(Grid(), &SpreadGrid::cellDoubleClicked, this, [this](int row, int) { OpenVoucherOf(row); });
 }

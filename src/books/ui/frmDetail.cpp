@@ -75,7 +75,7 @@ frmDetail::frmDetail(const Books::LedgerQuery& query, QWidget* parent)
     hidden->setSizePolicy(policy);
   }
 
-  const QString year = ModAccountWrap::AccountWrap().GetStartDate().left(4);
+  const QString year = ModAccountWrap::AccountWrap().GetYear();
   SetPeriodCaption(Books::PeriodCaption(year, query_.startMonth, query_.EndMonth));
   current_ = query_.AccountRange.isEmpty() ? 0 : 1;
 }

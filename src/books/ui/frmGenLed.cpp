@@ -11,7 +11,7 @@ frmGenLed::frmGenLed(const Books::GeneralLedgerQuery& query, QWidget* parent)
     : BookWindow(QStringLiteral("frmGenLed"), QStringLiteral("总分类账"), QStringLiteral("LabelStartMonthToEndMonth"),
                  parent),
       query_(query) {
-  const QString year = ModAccountWrap::AccountWrap().GetStartDate().left(4);
+  const QString year = ModAccountWrap::AccountWrap().GetYear();
   SetPeriodCaption(Books::PeriodCaption(year, query_.startMonth, query_.EndMonth));
   // A double-click on an account's row asks for its detail ledger.
   connect(Grid(), &SpreadGrid::cellDoubleClicked, this,

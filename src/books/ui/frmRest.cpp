@@ -20,7 +20,7 @@ frmRest::frmRest(const Books::BalanceTableQuery& query, QWidget* parent)
   font.setPointSizeF(10.5);
   lblMoneyType->setFont(font);
   AddTitleNote(lblMoneyType);
-  const QString year = ModAccountWrap::AccountWrap().GetStartDate().left(4);
+  const QString year = ModAccountWrap::AccountWrap().GetYear();
   SetPeriodCaption(Books::PeriodCaption(year, query_.startMonth, query_.EndMonth));
   // A double-click on an account's row asks for its detail ledger.
   connect(Grid(), &SpreadGrid::cellDoubleClicked, this,

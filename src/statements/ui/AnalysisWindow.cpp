@@ -12,7 +12,7 @@ AnalysisWindow::AnalysisWindow(const Analyses::Query& query, QWidget* parent)
 void AnalysisWindow::SetupGrid(GridModel& grid) const { Analyses::SetupGrid(query_.kind, grid); }
 
 bool AnalysisWindow::Fill(GridModel& grid) {
-  SetPeriodCaption(Analyses::PeriodCaption(ModAccountWrap::AccountWrap().GetStartDate().left(4), query_.Range));
+  SetPeriodCaption(Analyses::PeriodCaption(ModAccountWrap::AccountWrap().GetYear(), query_.Range));
   return Analyses::Load(query_, grid);
 }
 

@@ -42,8 +42,9 @@ bool StatementWindow::Fill(GridModel& grid) {
       return Statements::LoadProfitStatement(Period(), grid).has_value();
     case Statement::Tax:
       balanced_ = true;
-      // The tax statement names the calendar year of the set's start.
-      SetPeriodCaption(Statements::TaxPeriodLabel(wrap.GetStartDate().left(4), Period()));
+      // Named by the year file's own year, as the other statements are: a set started in an earlier
+      // year keeps that start date in every later year's file.
+      SetPeriodCaption(Statements::TaxPeriodLabel(wrap.GetYear(), Period()));
       return Statements::LoadTaxStatement(Period(), grid).has_value();
   }
   return false;

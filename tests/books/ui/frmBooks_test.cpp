@@ -65,6 +65,18 @@ TEST_F(BookWindows, EachBookOpensFromItsMenuMaximisedInFrontWithItsTabTitleAndPe
   }
 }
 
+// A year file of a set started in an earlier year keeps that start date: the books name their
+// months by the file's own year, not by the start's.
+TEST_F(BookWindows, ABookOfAYearAfterTheStartsIsNamedByItsOwnYear) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = '2008-04-01'"));
+  for (const Book& book : {kRest, kLedger}) {
+    SCOPED_TRACE(book.window);
+    BookWindow* window = OpenFromMenu(book);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->PeriodCaption(), Caption(book.window));
+  }
+}
+
 // With a voucher open in front, the window a query dialog opens comes in front of it, maximised and
 // with the keys, once the dialog is gone: each book's modal dialog and the modeless voucher query.
 TEST_F(BookWindows, TheWindowAQueryDialogOpensComesInFrontOfTheWindowInFront) {
