@@ -80,7 +80,7 @@ std::optional<BalanceSpan> ReadBalances(int first, int last) {
       continue;
     }
     std::optional<PeriodRows::PeriodSet> set =
-        previous ? PeriodRows::Compute(p, false, PeriodRows::States::All, {&*previous}) : ModClose::ProvisionalRows(p);
+        previous ? PeriodRows::Compute(p, PeriodRows::ItemRows::None, PeriodRows::States::All, {&*previous}) : ModClose::ProvisionalRows(p);
     if (!set) {
       ModLog::WriteErrorLog(QStringLiteral("BalanceReader\tprovisional rows of period ") + QString::number(p));
       return std::nullopt;

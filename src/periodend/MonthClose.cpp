@@ -83,7 +83,7 @@ Step CloseInTransaction(int range) {
   const std::optional<bool> unposted = HasUnposted(range);
   if (!unposted) return Step::PostingUnread;
   if (*unposted) return Step::NotPosted;
-  const auto rows = PeriodRows::Compute(range, true, PeriodRows::States::PostedOnly);
+  const auto rows = PeriodRows::Compute(range, PeriodRows::ItemRows::Every, PeriodRows::States::PostedOnly);
   if (!rows) return Step::Failed;
   Platform::StepDone("month close checked");
   return WriteClosed(*rows) && transaction.Commit() ? Step::Closed : Step::Failed;

@@ -100,7 +100,8 @@ MonthDates MonthOf(int range, int year, const QString& startDate) {
   return dates;
 }
 
-std::optional<PeriodSet> Compute(int range, bool withItems, States states, const Openings& openings) {
+std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const Openings& openings) {
+  const bool withItems = which != ItemRows::None;
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
   const int year = wrap.GetYear().toInt();
   if (range < 1 || range > 12 || year <= 0) return std::nullopt;
@@ -221,7 +222,7 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
         itemRows += static_cast<size_t>(items->ids.size());
       }
     }
-    set.Items.reserve(itemRows);
+    if (which == ItemRows::Every) set.Items.reserve(itemRows);
   }
   for (int i = 0; i < n; ++i) {
     AccountRow row;
@@ -241,9 +242,15 @@ std::optional<PeriodSet> Compute(int range, bool withItems, States states, const
         // Most items of most accounts have neither an opening nor a line: nothing to look up.
         const ItemFigures* opened = FiguresOf(itemOpenings, row.Code, d.number);
         const ItemFigures* moved = FiguresOf(itemMovement, row.Code, d.number);
+        if (which == ItemRows::Held && !opened && !moved) continue;
         for (qsizetype k = 0; k < items.ids.size(); ++k) {
-          const Pair open = opened ? opened->value(items.folded[k]) : Pair{};
-          const Pair move = moved ? moved->value(items.folded[k]) : Pair{};
+          const auto openFound = opened ? opened->constFind(items.folded[k]) : ItemFigures::const_iterator();
+          const auto moveFound = moved ? moved->constFind(items.folded[k]) : ItemFigures::const_iterator();
+          const bool hasOpening = opened && openFound != opened->cend();
+          const bool hasMovement = moved && moveFound != moved->cend();
+          if (which == ItemRows::Held && !hasOpening && !hasMovement) continue;
+          const Pair open = hasOpening ? openFound.value() : Pair{};
+          const Pair move = hasMovement ? moveFound.value() : Pair{};
           set.Items.push_back({row.Code, d.number, items.ids[k],
                                MakeMeasure(row.Jd, open, move.Debit, move.Credit, AmountDigits)});
         }

@@ -48,6 +48,13 @@ struct PeriodSet {
   std::vector<ItemRow> Items;        // empty unless items were asked for
 };
 
+// Which item rows a set holds.
+enum class ItemRows {
+  None,
+  Every,  // a row for every item of every account kept by items: what the close stores
+  Held,   // only the items that open with a figure or move: what a reader of balances needs
+};
+
 // Amounts and foreign amounts are kept to the cent, quantities to six decimals.
 inline constexpr int AmountDigits = 2;
 inline constexpr int QuantityDigits = 6;
@@ -82,7 +89,7 @@ struct Openings {
 // movement = the lines dated in month `range` of the fiscal year on or after the start date,
 // closing netted by the account's side. Nothing when a query fails (an error-log line says
 // which); nothing is shown.
-std::optional<PeriodSet> Compute(int range, bool withItems, States states = States::All,
+std::optional<PeriodSet> Compute(int range, ItemRows items, States states = States::All,
                                  const Openings& openings = {});
 
 // Inserts of every account row of the set, values bound, into `restTable` (TBL_Rest or

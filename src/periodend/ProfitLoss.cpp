@@ -223,7 +223,7 @@ std::optional<bool> NothingLeft(int range) {
   // The rows the month close would write for the period, from every voucher's lines: what they
   // carry into the next month on a leaf or on one of its items is what the carry-forward left.
   const auto leaves = LeafAccounts();
-  const auto rows = leaves ? PeriodRows::Compute(range, true, PeriodRows::States::All) : std::nullopt;
+  const auto rows = leaves ? PeriodRows::Compute(range, PeriodRows::ItemRows::Every, PeriodRows::States::All) : std::nullopt;
   if (!rows) return std::nullopt;
   QSet<QString> leafCodes;
   for (const ListedAccount& leaf : *leaves) leafCodes.insert(leaf.code);

@@ -18,24 +18,25 @@ std::optional<int> LastClosedBefore(int range) {
 
 }  // namespace
 
-std::optional<PeriodRows::PeriodSet> ProvisionalRows(int range) {
+std::optional<PeriodRows::PeriodSet> ProvisionalRows(int range, PeriodRows::ItemRows items) {
   if (range < 1 || range > 12) return std::nullopt;
   const auto closed = LastClosedBefore(range);
   if (!closed) return std::nullopt;
   // The first open period opens with the stored closings; each later one with the one before it.
-  auto rows = PeriodRows::Compute(*closed + 1, false);
+  auto rows = PeriodRows::Compute(*closed + 1, items);
   for (int p = *closed + 2; rows && p <= range; ++p) {
     const PeriodRows::PeriodSet previous = std::move(*rows);
-    rows = PeriodRows::Compute(p, false, PeriodRows::States::All, {&previous});
+    rows = PeriodRows::Compute(p, items, PeriodRows::States::All, {&previous});
   }
   return rows;
 }
 
-bool BuildRestTemp(int range) {
-  const auto rows = ProvisionalRows(range);
+bool BuildRestTemp(int range) { return BuildRestTemp(ProvisionalRows(range)); }
+
+bool BuildRestTemp(const std::optional<PeriodRows::PeriodSet>& rows) {
   std::vector<DbStatement> batch;
   if (rows) {
-    batch.emplace_back(QStringLiteral("DELETE FROM TBL_RestTemp WHERE RST_Range = ?"), DbParams{range});
+    batch.emplace_back(QStringLiteral("DELETE FROM TBL_RestTemp WHERE RST_Range = ?"), DbParams{rows->Range});
     for (DbStatement& s : PeriodRows::InsertStatements(*rows, QStringLiteral("TBL_RestTemp")))
       batch.push_back(std::move(s));
   }

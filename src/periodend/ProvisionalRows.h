@@ -9,12 +9,15 @@ namespace ModClose {
 
 // The provisional rows of period `range` (1 to 12) in memory, every voucher state counted. The
 // openings chain through the open periods after the last closed one, so a period two months
-// past the last close still opens with the true balance. Nothing after a failed query.
-std::optional<PeriodRows::PeriodSet> ProvisionalRows(int range);
+// past the last close still opens with the true balance; item rows as asked. Nothing after a
+// failed query.
+std::optional<PeriodRows::PeriodSet> ProvisionalRows(int range, PeriodRows::ItemRows items = PeriodRows::ItemRows::None);
 
 // Replaces the rows of period `range` in TBL_RestTemp with ProvisionalRows(range), in one
 // transaction; rows of other periods stay. False after "数据库错误。" (warning, "错误信息"),
 // with the table as it was.
 bool BuildRestTemp(int range);
+// The same with rows already worked out (their range is the period replaced).
+bool BuildRestTemp(const std::optional<PeriodRows::PeriodSet>& rows);
 
 }  // namespace ModClose

@@ -1,14 +1,72 @@
 #include "statements/BalanceFigures.h"
 
+#include <QSet>
 #include <algorithm>
-#include <cmath>
 
+#include "auxiliary/Dimensions.h"
+#include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "opening/OpeningPeriod.h"
+#include "periodend/ProvisionalRows.h"
 #include "statements/BalanceSheet.h"
 
 namespace Statements {
+namespace {
+
+// Customers and suppliers are the items of the first dimension.
+constexpr int kParty = Auxiliary::kDimensions[0].number;
+
+// Each party's balance netted to the debit side, by account and by the party's id case-folded:
+// ids match as the item tables match them, so an id stored under two spellings is one party.
+using PartyNets = QHash<QString, QHash<QString, double>>;
+
+// By account: its parties' debit balances and credit balances, each party on its own side.
+QHash<QString, PeriodRows::Pair> SplitBySide(const PartyNets& nets) {
+  QHash<QString, PeriodRows::Pair> split;
+  for (auto account = nets.cbegin(); account != nets.cend(); ++account) {
+    PeriodRows::Pair& p = split[account.key()];
+    for (const double net : account.value()) {
+      const double n = Amount::Round(net, PeriodRows::AmountDigits);
+      if (n > 0)
+        p.Debit += n;
+      else
+        p.Credit -= n;
+    }
+  }
+  return split;
+}
+
+// The stored party rows of `range` of the accounts kept by party, from the two columns named.
+// The close stores a row for every party of every such account, most of them at nothing: those
+// are left in the file.
+std::optional<PartyNets> StoredParties(int range, const QString& debit, const QString& credit,
+                                       const QSet<QString>& kept) {
+  PartyNets nets;
+  const bool read = Database::ForEachRowLogged(
+      QStringLiteral("BalanceFigures"), QStringLiteral("party balances"),
+      QStringLiteral("SELECT CSR_AccCode, CSR_HSId, %1, %2 FROM TBL_FZHSRest "
+                     "WHERE CSR_Range = ? AND CSR_HSType = ? AND (%1 <> 0 OR %2 <> 0)")
+          .arg(debit, credit),
+      {range, kParty}, [&](const DbRow& row) {
+        const QString account = row.Text(0);
+        if (kept.contains(account)) nets[account][row.Text(1).toCaseFolded()] += row.Double(2) - row.Double(3);
+      });
+  if (!read) return std::nullopt;
+  return nets;
+}
+
+// The same from rows worked out for an open period.
+PartyNets WorkedOutParties(const PeriodRows::PeriodSet& rows, const QSet<QString>& kept) {
+  PartyNets nets;
+  for (const PeriodRows::ItemRow& r : rows.Items) {
+    if (r.HSType == kParty && kept.contains(r.AccCode))
+      nets[r.AccCode][r.HSId.toCaseFolded()] += r.Amount.QM.Debit - r.Amount.QM.Credit;
+  }
+  return nets;
+}
+
+}  // namespace
 
 std::optional<int> StartMonth() {
   const std::optional<int> opening = Opening::OpeningPeriod();
@@ -16,7 +74,8 @@ std::optional<int> StartMonth() {
   return *opening + 1;
 }
 
-std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable table) {
+std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable table,
+                                                   const PeriodRows::PeriodSet* provisional) {
   const auto startMonth = StartMonth();
   if (!startMonth) return std::nullopt;
   const int openingRange = *startMonth - 1;
@@ -27,7 +86,8 @@ std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable tabl
   const QString name = table == BalanceTable::RestTemp ? QStringLiteral("TBL_RestTemp") : QStringLiteral("TBL_Rest");
 
   BalanceFigures f;
-  const auto chart = Database::GetRecordset(QStringLiteral("SELECT ACC_Code, ACC_JD FROM TBL_Account ORDER BY ACC_Code"));
+  const auto chart =
+      Database::GetRecordset(QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS FROM TBL_Account ORDER BY ACC_Code"));
   const auto opening = Database::GetRecordset(
       QStringLiteral("SELECT RST_AccId, ") + openingColumns + QStringLiteral(" FROM ") + name +
           QStringLiteral(" WHERE RST_Range = ?"),
@@ -38,10 +98,12 @@ std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable tabl
       {period});
   if (!chart || !opening || !closing) return std::nullopt;
   f.codes_.reserve(chart->RecordCount());
+  QSet<QString> partyKept;
   for (int r = 0; r < chart->RecordCount(); ++r) {
     const QString code = chart->Value(r, 0).ToString();
     f.codes_.push_back(code);
     f.jd_.insert(code, chart->Value(r, 1).ToInt());
+    if (chart->Value(r, 2).ToString().mid(kParty - 1, 1) == QLatin1String("1")) partyKept.insert(code);
   }
   const auto load = [](const Recordset& rs, QHash<QString, PeriodRows::Pair>& into) {
     into.reserve(rs.RecordCount());
@@ -50,6 +112,25 @@ std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable tabl
   };
   load(*opening, f.opening_);
   load(*closing, f.closing_);
+
+  if (partyKept.isEmpty()) return f;
+  const QString openingColumn = *startMonth == 1 ? QStringLiteral("AmountQM") : QStringLiteral("AmountQC");
+  const auto openingParties = StoredParties(openingRange, QStringLiteral("CSR_Debit") + openingColumn,
+                                            QStringLiteral("CSR_Credit") + openingColumn, partyKept);
+  if (!openingParties) return std::nullopt;
+  f.openingParties_ = SplitBySide(*openingParties);
+  if (table == BalanceTable::Rest) {
+    const auto closingParties = StoredParties(period, QStringLiteral("CSR_DebitAmountQM"),
+                                              QStringLiteral("CSR_CreditAmountQM"), partyKept);
+    if (!closingParties) return std::nullopt;
+    f.closingParties_ = SplitBySide(*closingParties);
+  } else if (provisional) {
+    f.closingParties_ = SplitBySide(WorkedOutParties(*provisional, partyKept));
+  } else if (period >= 1) {
+    const auto rows = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held);
+    if (!rows) return std::nullopt;
+    f.closingParties_ = SplitBySide(WorkedOutParties(*rows, partyKept));
+  }
   return f;
 }
 
@@ -57,8 +138,21 @@ double BalanceFigures::Signed(const QString& code, const PeriodRows::Pair& p) co
   return jd_.value(code, 0) == 1 ? p.Debit - p.Credit : p.Credit - p.Debit;
 }
 
-double BalanceFigures::LeafSide(const QString& code, int side, const QHash<QString, PeriodRows::Pair>& rows,
-                                bool opening) const {
+PeriodRows::Pair BalanceFigures::LeafBalances(const QString& leaf, const Rows& rows, const Rows& parties) const {
+  const PeriodRows::Pair row = rows.value(leaf);
+  PeriodRows::Pair balances = parties.value(leaf);
+  // What the parties leave of the leaf's own balance goes on its side: nothing in books whose
+  // parties tie to their account, the whole balance for a leaf not kept by party.
+  const double rest =
+      Amount::Round((row.Debit - row.Credit) - (balances.Debit - balances.Credit), PeriodRows::AmountDigits);
+  if (rest > 0)
+    balances.Debit += rest;
+  else
+    balances.Credit -= rest;
+  return balances;
+}
+
+double BalanceFigures::LeafSide(const QString& code, int side, const Rows& rows, const Rows& parties) const {
   if (side != 1 && side != 2) return 0;
   // The chart is in code order, so the accounts below a code follow it, and an account is a leaf
   // when the one after it does not begin with its code.
@@ -70,12 +164,9 @@ double BalanceFigures::LeafSide(const QString& code, int side, const QHash<QStri
     below = true;
     const auto next = it + 1;
     if (next != codes_.cend() && next->startsWith(*it)) continue;
-    sum += Side(rows.value(*it), side);
+    sum += Side(LeafBalances(*it, rows, parties), side);
   }
-  if (below) return sum;
-  const double x = opening ? OpeningSigned(code) : ClosingSigned(code);
-  const bool debitSide = jd_.value(code, 0) == 1 ? x > 0 : x <= 0;
-  return (side == 1) == debitSide ? std::abs(x) : 0.0;
+  return below ? sum : Side(LeafBalances(code, rows, parties), side);
 }
 
 }  // namespace Statements

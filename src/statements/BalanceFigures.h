@@ -8,15 +8,19 @@
 #include "periodend/PeriodRows.h"
 
 // The balance rows one balance sheet reads, in memory: the chart's normal sides, the year-opening
-// row and the period-end row of every account, each read in one query.
+// row and the period-end row of every account, each read in one query, and the balances of the
+// parties of every account kept by party at both dates.
 namespace Statements {
 
 enum class BalanceTable;
 
 class BalanceFigures {
  public:
-  // Nothing after a failed query or an unreadable start date (nothing is shown).
-  static std::optional<BalanceFigures> Read(int period, BalanceTable table);
+  // Nothing after a failed query or an unreadable start date (nothing is shown). The parties'
+  // balances at the period's end are the stored ones of a closed period (Rest), or for an open
+  // one (RestTemp) those of `provisional` when given, else worked out here.
+  static std::optional<BalanceFigures> Read(int period, BalanceTable table,
+                                            const PeriodRows::PeriodSet* provisional = nullptr);
 
   // The balance on the normal side (the other side negative); a code not in the chart is signed
   // as a credit account; no row is 0.
@@ -26,19 +30,25 @@ class BalanceFigures {
   double OpeningSide(const QString& code, int side) const { return Side(opening_.value(code), side); }
   double ClosingSide(const QString& code, int side) const { return Side(closing_.value(code), side); }
   // The debit balances (side 1) or credit balances (side 2) of the leaves below the code; a leaf
-  // (or a code not in the chart) splits its own balance; 0 for any other side.
-  double OpeningLeafSide(const QString& code, int side) const { return LeafSide(code, side, opening_, true); }
-  double ClosingLeafSide(const QString& code, int side) const { return LeafSide(code, side, closing_, false); }
+  // (or a code not in the chart) splits its own balance; 0 for any other side. A leaf kept by
+  // party is its parties' ledger: each party's balance on its own side.
+  double OpeningLeafSide(const QString& code, int side) const { return LeafSide(code, side, opening_, openingParties_); }
+  double ClosingLeafSide(const QString& code, int side) const { return LeafSide(code, side, closing_, closingParties_); }
 
  private:
+  using Rows = QHash<QString, PeriodRows::Pair>;
   double Signed(const QString& code, const PeriodRows::Pair& p) const;
   static double Side(const PeriodRows::Pair& p, int side) { return side == 1 ? p.Debit : p.Credit; }
-  double LeafSide(const QString& code, int side, const QHash<QString, PeriodRows::Pair>& rows, bool opening) const;
+  double LeafSide(const QString& code, int side, const Rows& rows, const Rows& parties) const;
+  PeriodRows::Pair LeafBalances(const QString& leaf, const Rows& rows, const Rows& parties) const;
 
   QHash<QString, int> jd_;
   QStringList codes_;  // the chart, in code order
-  QHash<QString, PeriodRows::Pair> opening_;
-  QHash<QString, PeriodRows::Pair> closing_;
+  Rows opening_;
+  Rows closing_;
+  // By account kept by party: its parties' debit balances and credit balances, each summed.
+  Rows openingParties_;
+  Rows closingParties_;
 };
 
 // The year's first month in these books, the month after the opening period (January for books

@@ -57,7 +57,9 @@ std::optional<double> AccountQMDetailAccountRest(const QString& code, int period
   return OneFigure(period, table, [&](const BalanceFigures& f) { return f.ClosingLeafSide(code, side); });
 }
 
-bool PrepareRestTemp(int period) {
+bool PrepareRestTemp(int period) { return PrepareRestTemp(ModClose::ProvisionalRows(period)); }
+
+bool PrepareRestTemp(const std::optional<PeriodRows::PeriodSet>& rows) {
   // The emptying and the copy go together, so a stop between them never leaves a half copy.
   const bool copied = Database::ExecuteBatch(
       {DbStatement(QStringLiteral("DELETE FROM TBL_RestTemp")),
@@ -70,7 +72,7 @@ bool PrepareRestTemp(int period) {
   }
   Platform::StepDone("RestTempCopied");
   // BuildRestTemp shows "数据库错误。" itself.
-  return ModClose::BuildRestTemp(period);
+  return ModClose::BuildRestTemp(rows);
 }
 
 bool TotalsBalance(const SheetFigures& figures) {
@@ -82,9 +84,14 @@ std::optional<BalanceSheet> ComputeBalanceSheet(int period) {
   BalanceSheet sheet;
   sheet.Period = period;
   sheet.Provisional = !ModAccountWrap::AccountWrap().IsRangeClosed(period);
-  if (sheet.Provisional && !PrepareRestTemp(period)) return std::nullopt;
-  const auto figures =
-      BalanceFigures::Read(period, sheet.Provisional ? BalanceTable::RestTemp : BalanceTable::Rest);
+  // An open period's rows are worked out once, with the parties the split lines read.
+  std::optional<PeriodRows::PeriodSet> provisional;
+  if (sheet.Provisional) {
+    provisional = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held);
+    if (!PrepareRestTemp(provisional)) return std::nullopt;
+  }
+  const auto figures = BalanceFigures::Read(period, sheet.Provisional ? BalanceTable::RestTemp : BalanceTable::Rest,
+                                            provisional ? &*provisional : nullptr);
   if (!figures) {
     ModLog::WriteErrorLog(QStringLiteral("frmAsset\t") + Database::LastError());
     ModCommon::ShowInternalError(kTitle);

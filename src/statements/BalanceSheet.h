@@ -7,6 +7,9 @@
 #include "statements/StatementLayouts.h"
 
 class GridModel;
+namespace PeriodRows {
+struct PeriodSet;
+}
 
 // The balance sheet (资产负债表) of one period: year-opening figures and period-end figures from
 // the closed balances, or for a period not closed yet from provisional balances.
@@ -31,6 +34,8 @@ std::optional<double> AccountQMDetailAccountRest(const QString& code, int period
 // An open period's provisional balances: TBL_RestTemp emptied and filled with a copy of TBL_Rest
 // (columns named), then ModClose::BuildRestTemp(period). False after "数据库错误。" ("错误信息").
 bool PrepareRestTemp(int period);
+// The same with the period's provisional rows already worked out (nothing: "数据库错误。").
+bool PrepareRestTemp(const std::optional<PeriodRows::PeriodSet>& rows);
 
 struct BalanceSheet {
   int Period = 0;

@@ -396,7 +396,7 @@ TEST_F(AdjustRateSet, AnAccountKeptByPartiesIsRevaluedPartyByParty) {
   ASSERT_EQ(AdjustRateRun::Generate(Settings()).outcome, AdjustRateRun::Outcome::Saved);
   EXPECT_EQ(lines(), (QStringList{QStringLiteral("100201||0|-10"), QStringLiteral("100201|K1|0|-1"),
                                   QStringLiteral("100201|K2|0|-0.8"), QStringLiteral("550302||-11.8|0")}));
-  const auto rows = PeriodRows::Compute(1, true);
+  const auto rows = PeriodRows::Compute(1, PeriodRows::ItemRows::Every);
   ASSERT_TRUE(rows);
   QStringList parties;
   for (const PeriodRows::ItemRow& item : rows->Items) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Database.h"
+#include "periodend/MonthClose.h"
 #include "statements/BalanceSheet.h"
 #include "statements/ProfitStatement.h"
 #include "statements/TaxStatement.h"
@@ -18,10 +19,22 @@ using namespace Statements;
 
 class StatementFigures : public PeriodFixture {
  protected:
-  static void Account(const QString& code, int jd) {
+  static void Account(const QString& code, int jd, const QString& items = QStringLiteral("0000")) {
     ASSERT_GE(Database::ExecuteSql(QStringLiteral("INSERT OR REPLACE INTO TBL_Account (ACC_Code, ACC_Name, ACC_JD, ACC_FZHS, "
-                                                  "ACC_Quantity) VALUES (?, ?, ?, '0000', 0)"),
-                                   {code, code, jd}),
+                                                  "ACC_Quantity) VALUES (?, ?, ?, ?, 0)"),
+                                   {code, code, jd, items}),
+              0);
+  }
+  // A party's row of an account kept by party: "QCd/QCc BQd/BQc QMd/QMc".
+  static void Party(const QString& code, const QString& party, int range, const QString& figures) {
+    DbParams p{code, party, range};
+    for (const QString& pair : figures.split(QLatin1Char(' ')))
+      for (const QString& v : pair.split(QLatin1Char('/'))) p.push_back(v.toDouble());
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("INSERT OR REPLACE INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, "
+                                                  "CSR_Range, CSR_DebitAmountQC, CSR_CreditAmountQC, CSR_DebitAmountBQ, "
+                                                  "CSR_CreditAmountBQ, CSR_DebitAmountQM, CSR_CreditAmountQM) "
+                                                  "VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   p),
               0);
   }
   // A balance row: "QCd/QCc BQd/BQc QMd/QMc".
@@ -222,6 +235,90 @@ TEST_F(StatementFigures, LinesSplitBySideTakeEachLeafOnItsSide) {
   ASSERT_TRUE(closed.has_value());
   EXPECT_FALSE(closed->Provisional);
   check(*closed);
+}
+
+// The same split where the customers and suppliers are items of a leaf rather than its
+// sub-accounts: each party's balance goes on its own side, so the sheet does not depend on how
+// the parties are kept. The opening (a January start's period 0, or an April start's year opening
+// and balance at the start alike):
+//   1243  存货      800 debit                     3101 实收资本  740 credit
+//   1131  应收账款  net 200 debit: K1 300 debit,  K2 100 credit
+//   2131  预收账款  net  50 credit: K3  80 credit, K1  30 debit
+//   1151  预付账款  net  40 debit: K3  60 debit,  K2  20 credit
+//   2121  应付账款  net 250 credit: K3 400 credit, K2 150 debit
+// 年初数: 应收账款 300 + 30 = 330, 预收账款 100 + 80 = 180, 预付账款 60 + 150 = 210, 应付账款 400 + 20
+// = 420; totals 800 + 330 + 210 = 1,340 = 180 + 420 + 740. Netting each account gave 200, 0, 40,
+// 250 and totals of 1,040.
+// In the first month K2 pays 50 more in advance into the bank (100201), so 1131's K2 closes at
+// 150 credit: 期末数 货币资金 50, 应收账款 330, 预收账款 230, totals 1,390 = 230 + 420 + 740; the
+// same whether the month is open (its lines entered only) or closed.
+TEST_F(StatementFigures, LinesSplitBySideTakeEachPartyOfAnAccountKeptByPartyOnItsSide) {
+  struct Start {
+    const char* date;
+    int opening;
+  };
+  for (const Start& start : {Start{"2009-01-01", 0}, Start{"2009-04-01", 3}}) {
+    SCOPED_TRACE(start.date);
+    const int month = start.opening + 1;
+    OpenYear(QString::fromLatin1(start.date), start.opening);
+    for (const auto& [code, jd] : std::vector<std::pair<const char*, int>>{{"1131", 1}, {"2131", 2}, {"1151", 1}, {"2121", 2}})
+      Account(QString::fromLatin1(code), jd, QStringLiteral("1000"));
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_Rest")), 0);
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_FZHSRest")), 0);
+    ASSERT_TRUE(Database::ExecuteBatch({QStringLiteral("DELETE FROM TBL_BillDetail"), QStringLiteral("DELETE FROM TBL_BillMaster")}));
+    const auto rest = [&](const char* code, const char* pair) {
+      Rest(QString::fromLatin1(code), start.opening, QStringLiteral("%1 0/0 %1").arg(QLatin1String(pair)));
+    };
+    const auto party = [&](const char* code, const char* id, const char* pair) {
+      Party(QString::fromLatin1(code), QString::fromLatin1(id), start.opening, QStringLiteral("%1 0/0 %1").arg(QLatin1String(pair)));
+    };
+    rest("1243", "800/0");
+    rest("3101", "0/740");
+    rest("1131", "200/0");
+    party("1131", "K1", "300/0");
+    party("1131", "K2", "0/100");
+    rest("2131", "0/50");
+    party("2131", "K3", "0/80");
+    party("2131", "K1", "30/0");
+    rest("1151", "40/0");
+    party("1151", "K3", "60/0");
+    party("1151", "K2", "0/20");
+    rest("2121", "0/250");
+    party("2121", "K3", "0/400");
+    party("2121", "K2", "150/0");
+    const QString paid = QStringLiteral("2009-%1-15").arg(month, 2, 10, QLatin1Char('0'));
+    Voucher(1, paid, 1, {QStringLiteral("100201:50:0"), QStringLiteral("1131:0:50:0:0:0:0:K2")});
+
+    struct Case {
+      const char* what;
+      int row, col;
+      double opening, end;
+    };
+    const Case cases[] = {
+        {"货币资金", 3, 3, 0, 50},      {"应收账款", 8, 3, 330, 330},  {"预付账款", 10, 3, 210, 210},
+        {"资产总计", 42, 3, 1340, 1390}, {"应付账款", 5, 7, 420, 420},  {"预收账款", 6, 7, 180, 230},
+        {"负债和所有者权益总计", 42, 7, 1340, 1390},
+    };
+    const auto check = [&cases](const BalanceSheet& sheet) {
+      EXPECT_TRUE(sheet.IsBalance);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(sheet.Figures.Value(c.row, c.col), c.opening);
+        EXPECT_DOUBLE_EQ(sheet.Figures.Value(c.row, c.col + 1), c.end);
+      }
+    };
+    const auto open = ComputeBalanceSheet(month);
+    ASSERT_TRUE(open.has_value());
+    EXPECT_TRUE(open->Provisional);
+    check(*open);
+
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '主管'")), 0);
+    ASSERT_EQ(MonthClose::Close(month).Status, MonthClose::Outcome::Done);
+    const auto closed = ComputeBalanceSheet(month);
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_FALSE(closed->Provisional);
+    check(*closed);
+  }
 }
 
 // January, closed: input tax 100, output tax 170 and 20 of tax relief (减免税款, 21710104).

@@ -52,18 +52,40 @@ class StatementsYear : public TempProgramFolder {
     return {rs->Value(0, 0).ToDouble(), rs->Value(0, 1).ToDouble()};
   }
 
-  // The stored debit and credit of the leaves under an account (the account itself when it is one)
-  // at `range`; each leaf's row holds its balance on one side.
+  // The stored debit and credit balances of the leaves under an account (the account itself when
+  // it is one) at `range`: a leaf's row holds its balance on one side; a leaf kept by party is its
+  // parties' ledger, each party's balance on its own side, and those balances net to the leaf's.
   static std::pair<double, double> StoredLeaves(const QString& code, int range) {
-    const auto rs = Database::GetRecordset(
-        QStringLiteral("SELECT total(R.RST_DebitAmountQM), total(R.RST_CreditAmountQM) FROM TBL_Rest R "
-                       "JOIN TBL_Account A ON A.ACC_Code = R.RST_AccId "
-                       "WHERE R.RST_Range = ? AND substr(A.ACC_Code, 1, length(?)) = ? AND NOT EXISTS "
+    const auto leaves = Database::GetRecordset(
+        QStringLiteral("SELECT A.ACC_Code, substr(A.ACC_FZHS, 1, 1), total(R.RST_DebitAmountQM), "
+                       "total(R.RST_CreditAmountQM) FROM TBL_Account A "
+                       "LEFT JOIN TBL_Rest R ON R.RST_AccId = A.ACC_Code AND R.RST_Range = ? "
+                       "WHERE substr(A.ACC_Code, 1, length(?)) = ? AND NOT EXISTS "
                        "(SELECT 1 FROM TBL_Account S WHERE S.ACC_Code <> A.ACC_Code "
-                       "AND substr(S.ACC_Code, 1, length(A.ACC_Code)) = A.ACC_Code)"),
+                       "AND substr(S.ACC_Code, 1, length(A.ACC_Code)) = A.ACC_Code) GROUP BY A.ACC_Code"),
         {range, code, code});
-    if (!rs || rs->RecordCount() == 0) return {0, 0};
-    return {rs->Value(0, 0).ToDouble(), rs->Value(0, 1).ToDouble()};
+    EXPECT_TRUE(leaves.has_value());
+    double debit = 0, credit = 0;
+    for (int i = 0; leaves && i < leaves->RecordCount(); ++i) {
+      const QString leaf = leaves->Value(i, 0).ToString();
+      const double d = leaves->Value(i, 2).ToDouble(), c = leaves->Value(i, 3).ToDouble();
+      if (leaves->Value(i, 1).ToString() != QLatin1String("1")) {
+        debit += d;
+        credit += c;
+        continue;
+      }
+      const auto parties = Database::GetRecordset(
+          QStringLiteral("SELECT total(CASE WHEN net > 0 THEN net END), total(CASE WHEN net < 0 THEN -net END) FROM "
+                         "(SELECT round(total(CSR_DebitAmountQM - CSR_CreditAmountQM), 2) AS net FROM TBL_FZHSRest "
+                         "WHERE CSR_AccCode = ? AND CSR_Range = ? AND CSR_HSType = 1 GROUP BY lower(CSR_HSId))"),
+          {leaf, range});
+      EXPECT_TRUE(parties.has_value());
+      const double pd = parties->Value(0, 0).ToDouble(), pc = parties->Value(0, 1).ToDouble();
+      EXPECT_NEAR(pd - pc, d - c, 0.005) << leaf.toStdString() << " at " << range;
+      debit += pd;
+      credit += pc;
+    }
+    return {debit, credit};
   }
 
   // A balance-sheet term from the stored rows: the year opening is period 0's closing (a January
