@@ -339,3 +339,41 @@ TEST_F(StatementWindows, CustomersOnBothSidesAndAWideFigureShowWholeOnScreenAndI
 }
 
 }  // namespace
+
+namespace {
+
+// The same customers kept as items of 1131 rather than as its sub-accounts: 客户甲 (K1) owes 300 and
+// 客户乙 (K2) paid 100 in advance; January posted and closed. 1131 closes at 200 debit, but the
+// sheet shows 应收账款 300 and 预收账款 100, as it does for sub-accounts, on screen and in the
+// workbook (netting 1131 showed 200 and nothing).
+TEST_F(StatementWindows, CustomersKeptAsItemsAreSplitLikeSubAccountsOnScreenAndInTheWorkbook) {
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '1000' WHERE ACC_Code = '1131'"));
+  Exec(QStringLiteral("DELETE FROM tbl_Customer"));
+  Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('K1', '客户甲'), ('K2', '客户乙')"));
+  const qint32 sale = Store(6, QDate(2009, 1, 25), {{"1131", 300, 0}, {"5101", 0, 300}});
+  const qint32 advance = Store(7, QDate(2009, 1, 26), {{"1002", 100, 0}, {"1131", 0, 100}});
+  Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_CustomerID = 'K1' WHERE DTL_MasterId = %1 AND DTL_AccountCode = '1131'").arg(sale));
+  Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_CustomerID = 'K2' WHERE DTL_MasterId = %1 AND DTL_AccountCode = '1131'").arg(advance));
+  CloseJanuary();
+  main->resize(1440, 900);
+  QApplication::processEvents();
+  StatementWindow* window = Open(kAsset, QStringLiteral("1"));
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  AppWindows::Screenshot(main, QStringLiteral("frmAssetCustomersKeptAsItems"));
+
+  const GridModel& grid = window->Sheet();
+  EXPECT_EQ(grid.Text(8, 4), QStringLiteral("300.00"));  // 应收账款
+  EXPECT_EQ(grid.Text(6, 8), QStringLiteral("100.00"));  // 预收账款
+
+  XlsxReader reader;
+  const auto sheet = CopiedSheet(window, PathOf(QStringLiteral("资产负债表.xlsx")), reader);
+  ASSERT_TRUE(sheet.has_value());
+  // The sheet's row r is the workbook's row r + 3.
+  EXPECT_DOUBLE_EQ(sheet->Value(11, 4).toDouble(), 300);
+  EXPECT_DOUBLE_EQ(sheet->Value(9, 8).toDouble(), 100);
+  EXPECT_DOUBLE_EQ(sheet->Value(45, 4).toDouble(), grid.Value(42, 4));
+  EXPECT_DOUBLE_EQ(sheet->Value(45, 8).toDouble(), grid.Value(42, 8));
+}
+
+}  // namespace
