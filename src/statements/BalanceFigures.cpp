@@ -66,6 +66,30 @@ PartyNets WorkedOutParties(const PeriodRows::PeriodSet& rows, const QSet<QString
   return nets;
 }
 
+// The closing rows a provisional set holds of the accounts kept by party.
+QHash<QString, PeriodRows::Pair> WorkedOutRows(const PeriodRows::PeriodSet& rows, const QSet<QString>& kept) {
+  QHash<QString, PeriodRows::Pair> read;
+  for (const PeriodRows::AccountRow& r : rows.Accounts) {
+    if (kept.contains(r.Code)) read.insert(r.Code, r.Amount.QM);
+  }
+  return read;
+}
+
+// Drops the parties of every account whose row as read is not the row they were stored or worked
+// out with: a provisional table that holds an older load's rows of the period, or none, is not
+// today's parties' account, and such a leaf splits the row the table holds.
+void KeepPartiesOfTheirRows(QHash<QString, PeriodRows::Pair>& parties, const QHash<QString, PeriodRows::Pair>& read,
+                            const QHash<QString, PeriodRows::Pair>& theirs) {
+  for (auto it = parties.begin(); it != parties.end();) {
+    const PeriodRows::Pair a = read.value(it.key());
+    const PeriodRows::Pair b = theirs.value(it.key());
+    if (Amount::Equal(a.Debit - a.Credit, b.Debit - b.Credit))
+      ++it;
+    else
+      it = parties.erase(it);
+  }
+}
+
 }  // namespace
 
 std::optional<int> StartMonth() {
@@ -85,13 +109,17 @@ std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable tabl
                                                   : QStringLiteral("RST_DebitAmountQC, RST_CreditAmountQC");
   const QString name = table == BalanceTable::RestTemp ? QStringLiteral("TBL_RestTemp") : QStringLiteral("TBL_Rest");
 
+  const auto openingRows = [&](const QString& from) {
+    return Database::GetRecordset(
+        QStringLiteral("SELECT RST_AccId, ") + openingColumns + QStringLiteral(" FROM ") + from +
+            QStringLiteral(" WHERE RST_Range = ?"),
+        {openingRange});
+  };
+
   BalanceFigures f;
   const auto chart =
       Database::GetRecordset(QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS FROM TBL_Account ORDER BY ACC_Code"));
-  const auto opening = Database::GetRecordset(
-      QStringLiteral("SELECT RST_AccId, ") + openingColumns + QStringLiteral(" FROM ") + name +
-          QStringLiteral(" WHERE RST_Range = ?"),
-      {openingRange});
+  const auto opening = openingRows(name);
   const auto closing = Database::GetRecordset(
       QStringLiteral("SELECT RST_AccId, RST_DebitAmountQM, RST_CreditAmountQM FROM ") + name +
           QStringLiteral(" WHERE RST_Range = ?"),
@@ -124,12 +152,24 @@ std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable tabl
                                               QStringLiteral("CSR_CreditAmountQM"), partyKept);
     if (!closingParties) return std::nullopt;
     f.closingParties_ = SplitBySide(*closingParties);
-  } else if (provisional) {
+    return f;
+  }
+  // The provisional table: its opening rows are a copy of the stored ones the parties were kept
+  // with, its rows of the period those of the provisional set the parties are worked out from.
+  const auto stored = openingRows(QStringLiteral("TBL_Rest"));
+  if (!stored) return std::nullopt;
+  Rows storedOpening;
+  load(*stored, storedOpening);
+  KeepPartiesOfTheirRows(f.openingParties_, f.opening_, storedOpening);
+  std::optional<PeriodRows::PeriodSet> worked;
+  if (!provisional && period >= 1) {
+    worked = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held);
+    if (!worked) return std::nullopt;
+    provisional = &*worked;
+  }
+  if (provisional) {
     f.closingParties_ = SplitBySide(WorkedOutParties(*provisional, partyKept));
-  } else if (period >= 1) {
-    const auto rows = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held);
-    if (!rows) return std::nullopt;
-    f.closingParties_ = SplitBySide(WorkedOutParties(*rows, partyKept));
+    KeepPartiesOfTheirRows(f.closingParties_, f.closing_, WorkedOutRows(*provisional, partyKept));
   }
   return f;
 }

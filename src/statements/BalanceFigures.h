@@ -18,7 +18,8 @@ class BalanceFigures {
  public:
   // Nothing after a failed query or an unreadable start date (nothing is shown). The parties'
   // balances at the period's end are the stored ones of a closed period (Rest), or for an open
-  // one (RestTemp) those of `provisional` when given, else worked out here.
+  // one (RestTemp) those of `provisional` when given, else worked out here. On RestTemp an
+  // account's parties count only where its row in the table is the one they go with.
   static std::optional<BalanceFigures> Read(int period, BalanceTable table,
                                             const PeriodRows::PeriodSet* provisional = nullptr);
 

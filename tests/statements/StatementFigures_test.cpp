@@ -321,6 +321,49 @@ TEST_F(StatementFigures, LinesSplitBySideTakeEachPartyOfAnAccountKeptByPartyOnIt
   }
 }
 
+// The one-account leaf sums read the provisional table as it stands, and a leaf kept by party takes
+// its parties only beside the row they belong to. A January start: 1131 kept by party, K1 owing
+// 300 at the opening (period 0); in January (open) K2 pays 100 in advance into the bank.
+//   Nothing loaded yet, the table holds no row: 0 and 0 in both columns, as for any leaf without
+//   a row. Taking the parties against the missing row gave 300 and 300 (K1's 300, and 300 more on
+//   the credit side to bring them back to nothing); 期末数 300 and 300 too (K1 300, K2 100, and
+//   200 on the credit side).
+//   The balance sheet loaded: the table holds 1131's opening 300 and January's 200 debit, and the
+//   sums are the sheet's: 年初数 300 and 0, 期末数 300 and 100.
+//   K1 then pays his 300 and the sheet is not loaded again: the table still holds January's 200
+//   debit, which splits as 200 and 0. Today's parties (K1 nothing, K2 100) beside that row gave
+//   300 and 100, figures neither the table nor the books hold.
+TEST_F(StatementFigures, OneAccountLeafSumsOnTheProvisionalTableTakeThePartiesBesideTheirRowOnly) {
+  OpenYear();
+  Voucher(1, QStringLiteral("2009-01-10"), 1, {QStringLiteral("100201:100:0"), QStringLiteral("1131:0:100:0:0:0:0:K2")});
+  struct Want {
+    double openingDebit, openingCredit, endDebit, endCredit;
+  };
+  const auto expect = [](const char* what, const Want& want) {
+    SCOPED_TRACE(what);
+    const QString code = QStringLiteral("1131");
+    const auto temp = BalanceTable::RestTemp;
+    const std::optional<double> got[] = {AccountNCDetailAccountRest(code, 1, temp), AccountNCDetailAccountRest(code, 2, temp),
+                                         AccountQMDetailAccountRest(code, 1, 1, temp), AccountQMDetailAccountRest(code, 1, 2, temp)};
+    const double wanted[] = {want.openingDebit, want.openingCredit, want.endDebit, want.endCredit};
+    for (size_t i = 0; i < std::size(got); ++i) {
+      ASSERT_TRUE(got[i].has_value()) << i;
+      EXPECT_DOUBLE_EQ(*got[i], wanted[i]) << i;
+    }
+  };
+  ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_RestTemp")), 0);
+  expect("nothing loaded", {0, 0, 0, 0});
+
+  const auto sheet = ComputeBalanceSheet(1);
+  ASSERT_TRUE(sheet.has_value());
+  ASSERT_DOUBLE_EQ(sheet->Figures.Value(8, 4), 300);
+  ASSERT_DOUBLE_EQ(sheet->Figures.Value(6, 8), 100);
+  expect("the sheet loaded", {300, 0, 300, 100});
+
+  Voucher(2, QStringLiteral("2009-01-20"), 1, {QStringLiteral("100201:300:0"), QStringLiteral("1131:0:300:0:0:0:0:K1")});
+  expect("an older load", {300, 0, 200, 0});
+}
+
 // January, closed: input tax 100, output tax 170 and 20 of tax relief (减免税款, 21710104).
 // 应交增值税 217101 closes at 170 - 100 - 20 = 50 payable, and so does the closing line; leaving
 // the relief out gave 70.
