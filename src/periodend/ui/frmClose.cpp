@@ -15,6 +15,7 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
+#include "opening/OpeningPeriod.h"
 #include "periodend/CloseRules.h"
 
 frmClose::frmClose(QWidget* parent) : QDialog(parent) {
@@ -87,8 +88,10 @@ frmClose::~frmClose() { SetBusy(false); }
 void frmClose::Load() {
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   period_ = set.GetCurrentRange(false);
-  const QDate start = QDate::fromString(set.GetStartDate(), Qt::ISODate);
-  const ModCloseRules::Buttons state = ModCloseRules::ButtonsFor(period_, start.isValid() ? start.month() : 13);
+  // The year's first month of books, as the reopen decides it: a year after the start's keeps its
+  // books from January. Nothing is reopened when the start date cannot be read.
+  const std::optional<int> opening = Opening::OpeningPeriod();
+  const ModCloseRules::Buttons state = ModCloseRules::ButtonsFor(period_, opening ? *opening + 1 : 13);
   cmdClosing->setEnabled(state.closing);
   cmdUnClosing->setEnabled(state.unClosing);
   cmdCreateNew->setEnabled(state.createNew);

@@ -226,6 +226,42 @@ TEST_F(CloseWindow, ButtonsFollowTheSetsStateAndReopenFromAClosedYearBringsBackT
   ModWindows::RemoveFactory(QStringLiteral("frmProfitLoss"));
 }
 
+// 反结账 is offered once a month of this year's books is closed. A set started in April 2008 keeps
+// its 2009 books from January: with January closed (current period 2) the button reopens it, as the
+// reopen itself allows. Read from the start date's month alone (4 is not below 2), the button
+// stayed grey until May, and January to March could not be reopened at all. In the start's own
+// year the months before April hold the opening: with March closed as initialisation leaves it,
+// nothing is offered.
+TEST_F(CloseWindow, TheReopenIsOfferedFromTheYearsFirstMonthOfBooks) {
+  struct Case {
+    const char* start;
+    int closedThrough;
+    bool offered;
+  };
+  for (const Case& c : {Case{"2008-04-01", 1, true}, Case{"2009-04-01", 3, false}, Case{"2009-04-01", 4, true}}) {
+    SCOPED_TRACE(c.start + std::string(" closed through ") + std::to_string(c.closedThrough));
+    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = ?"), {QString::fromLatin1(c.start)});
+    Exec(QStringLiteral("UPDATE TBL_Range SET Flag = CASE WHEN Range <= ? THEN 1 ELSE 0 END"), {c.closedThrough});
+    prompter.Clear();
+    if (c.offered) prompter.Answer(Msg::Yes);
+    const Seen seen = OnDialog([&c](QWidget* dialog) {
+      if (c.offered) Click(dialog, "cmdUnClosing");
+    });
+    EXPECT_EQ(seen.unClosing, c.offered);
+    if (!c.offered) {
+      EXPECT_EQ(CurrentPeriod(), c.closedThrough + 1);
+      continue;
+    }
+    const QString now = QString::number(c.closedThrough + 1);
+    const QString back = QString::number(c.closedThrough);
+    EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("当前期间是2009年") + now +
+                                                 QStringLiteral("期，是否要通过反结账将期间恢复到2009年") + back +
+                                                 QStringLiteral("期？"),
+                                             QStringLiteral("反结账成功。")}));
+    EXPECT_EQ(CurrentPeriod(), c.closedThrough);
+  }
+}
+
 TEST_F(CloseWindow, ADeclinedReopenChangesNothing) {
   Exec(QStringLiteral("UPDATE TBL_Range SET Flag = 1 WHERE Range <= 4"));
   prompter.Answer(Msg::No);
