@@ -3,9 +3,9 @@
 #include "accountsets/AccountWrap.h"
 #include "app/ExternalPrograms.h"
 #include "data/Database.h"
-#include "data/DateText.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
+#include "opening/OpeningPeriod.h"
 
 namespace ModSetGuards {
 
@@ -19,9 +19,10 @@ bool NoClosedPeriodYet(bool whenEmpty) {
   if (!rows || rows->RecordCount() == 0) return true;
   const DbValue largest = rows->Field(QStringLiteral("maxRST_Range"));
   if (!largest.HasValue()) return whenEmpty;
-  const std::optional<QDate> start = DateText::ParseDate(ModAccountWrap::AccountWrap().GetStartDate());
-  if (!start) return true;
-  return largest.ToInt() < start->month();
+  // The year's first month of books: a year after the start's keeps its books from January.
+  const std::optional<int> opening = Opening::OpeningPeriod();
+  if (!opening) return true;
+  return largest.ToInt() <= *opening;
 }
 
 namespace {

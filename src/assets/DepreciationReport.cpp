@@ -7,7 +7,7 @@
 #include "assets/Depreciation.h"
 #include "data/Amount.h"
 #include "data/Database.h"
-#include "data/DateText.h"
+#include "opening/OpeningPeriod.h"
 #include "report/GridModel.h"
 
 namespace ModDepreciationReport {
@@ -55,10 +55,10 @@ std::optional<std::vector<int>> ClosedPeriods() {
   const std::optional<DbValue> highest = Database::GetValue(QStringLiteral("SELECT max(RST_Range) FROM TBL_Rest"));
   if (!highest) return std::nullopt;
   std::vector<int> periods;
-  const std::optional<QDate> start = DateText::ParseDate(ModAccountWrap::AccountWrap().GetStartDate());
+  const std::optional<int> opening = Opening::OpeningPeriod();
   // No balance row at all: no period is closed.
-  if (!highest->HasValue() || !start) return periods;
-  for (int period = start->month(); period <= std::min(highest->ToInt(), 12); ++period) periods.push_back(period);
+  if (!highest->HasValue() || !opening) return periods;
+  for (int period = *opening + 1; period <= std::min(highest->ToInt(), 12); ++period) periods.push_back(period);
   return periods;
 }
 

@@ -7,6 +7,7 @@
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "data/VbFormat.h"
+#include "opening/OpeningPeriod.h"
 #include "platform/Clock.h"
 
 namespace ModRate {
@@ -58,8 +59,7 @@ std::optional<RateRow> ReadRate(qint64 serial) {
 QDate DefaultRateDate() {
   const ClsWrap* wrap = ModCommon::CurrentWrap();
   if (!wrap) return Platform::Today();
-  const std::optional<QDate> start = DateText::ParseDate(ModAccountWrap::AccountWrap().GetStartDate());
-  const QDate first(wrap->Yeared, start ? start->month() : 1, 1);
+  const QDate first(wrap->Yeared, Opening::FirstBookMonth(), 1);
   return first.isValid() ? first : Platform::Today();
 }
 

@@ -32,6 +32,17 @@ TEST_F(SetGuards, NoClosedPeriodUntilTheStartMonthIsClosed) {
   EXPECT_FALSE(ModSetGuards::NoClosedPeriodYet(true));
 }
 
+// A year after the start's keeps its books from January: its opening is period 0 and January's
+// close is its first (the start's March asked for a close of March, refusing the year's analyses
+// and depreciation detail until then).
+TEST_F(SetGuards, AYearAfterTheStartsHasAClosedPeriodOnceJanuaryIsClosed) {
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = '2008-03-01'")), 0);
+  Balance(0);
+  EXPECT_TRUE(ModSetGuards::NoClosedPeriodYet(false));
+  Balance(1);
+  EXPECT_FALSE(ModSetGuards::NoClosedPeriodYet(true));
+}
+
 TEST_F(SetGuards, DeletingOpeningBalancesAsksFirst) {
   Balance(2);
   prompter.Answer(Msg::No);

@@ -574,6 +574,11 @@ TEST_F(DepreciationTest, TheReportOffersThePeriodsFromTheStartMonthToTheLastClos
   periods = ModDepreciationReport::ClosedPeriods();
   ASSERT_TRUE(periods);
   EXPECT_EQ(*periods, (std::vector<int>{4, 5, 6}));
+  // The next year's file of the same books: its months from January (from April they lost three).
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = '2008-04-01'"));
+  periods = ModDepreciationReport::ClosedPeriods();
+  ASSERT_TRUE(periods);
+  EXPECT_EQ(*periods, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 }  // namespace

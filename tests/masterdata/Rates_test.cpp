@@ -226,10 +226,14 @@ TEST_F(Rates, TheListMatchesTypedTextLiterallyAndTheDayOfTheDate) {
   EXPECT_EQ(all->Value(0, 0).ToString(), QStringLiteral("1"));
 }
 
-TEST_F(Rates, NewCurrenciesStartAtTheFirstDayOfTheStartMonth) {
+// The first day of the year's first month of books: the start month in the start's year, January
+// in a later year's file (the start month of an earlier year gave 2009-05-01 there).
+TEST_F(Rates, NewCurrenciesStartAtTheFirstDayOfTheYearsFirstMonthOfBooks) {
   EXPECT_EQ(ModRate::DefaultRateDate(), QDate(2009, 1, 1));
   Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = '2009-05-18'"));
   EXPECT_EQ(ModRate::DefaultRateDate(), QDate(2009, 5, 1));
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = '2008-05-18'"));
+  EXPECT_EQ(ModRate::DefaultRateDate(), QDate(2009, 1, 1));
 }
 
 }  // namespace

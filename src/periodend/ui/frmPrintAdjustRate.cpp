@@ -8,7 +8,6 @@
 #include "accountsets/AccountWrap.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
-#include "data/DateText.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
 #include "periodend/AdjustRateReport.h"
@@ -58,9 +57,8 @@ void frmPrintAdjustRate::Load() {
   const int current = set.GetCurrentRange(false);
   // Once every period is closed the label names the last one and the table stays empty.
   const int period = current < 1 || current > 12 ? 12 : current;
-  const std::optional<QDate> start = DateText::ParseDate(set.GetStartDate());
-  lblPeriod->setText(QStringLiteral("会计期间：") + (start ? QString::number(start->year()) : QString()) +
-                     QStringLiteral("年") + QString::number(period) + QStringLiteral("期"));
+  lblPeriod->setText(QStringLiteral("会计期间：") + set.GetYear().trimmed() + QStringLiteral("年") +
+                     QString::number(period) + QStringLiteral("期"));
 
   GridModel& grid = fpAdjustRate->Model();
   AdjustRateReport::Table table;

@@ -112,7 +112,10 @@ TEST_F(AdjustRateWindow, ShowsTheTableThenBooksAndPostsOnlyItsOwnVoucher) {
             QStringLiteral("100201:0.0/-10.0 550302:-10.0/0.0"));
 }
 
+// The books were started in an earlier year: the table still names this year file's period
+// (it named 2008 from the start date).
 TEST_F(AdjustRateWindow, OnlyTheTableWithAnEmptyCodeBoxShowsItAndStaysOpen) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = '2008-04-01'"));
   QStringList report;
   bool open = false;
   OnDialog([&](QWidget* dialog) {
