@@ -290,13 +290,9 @@ Card RecalculateAll(Card card) {
                    true);
 }
 
-Card OpenStored(Card card) {
-  card.basis = Basis::OwnFigure;
-  const Card own = RecalculateAll(card);
-  Card straight = own;
-  straight.basis = Basis::StraightLine;
-  straight = RecalculateAll(straight);
-  return straight.text == own.text ? straight : own;
+Card OpenStored(Card card, bool typed) {
+  card.basis = typed ? Basis::OwnFigure : Basis::StraightLine;
+  return RecalculateAll(std::move(card));
 }
 
 int MonthsBetween(const QDate& from, const QDate& to) { return MonthIndex(to) - MonthIndex(from); }

@@ -47,8 +47,9 @@ inline constexpr int kBoxCount = static_cast<int>(Box::Count);
 // What the accumulated depreciation stands on.
 enum class Basis {
   StraightLine,  // the months depreciated times the monthly amount, worked out from the category
-  OwnFigure,     // the accumulated depreciation box at the months depreciated is the card's own
-                 // figure (typed, or stored on a card being prepared); the rest follows from it
+  OwnFigure,     // the accumulated depreciation box at the months depreciated is the figure the
+                 // user typed (now, or on a card being prepared that was stored with it); the rest
+                 // follows from it
   Stored,        // a card on file that is no longer changed: its monthly amount and offset as stored
 };
 
@@ -82,10 +83,11 @@ std::optional<double> Number(const QString& text);
 Card Recalculate(Card card, Box changed);
 // Every figure worked out from the typed ones (a card as it opens).
 Card RecalculateAll(Card card);
-// A card on file opened to be changed, its accumulated depreciation box holding the stored figure
-// (OwnFigure basis): every figure worked out, and the basis the straight line again when the figure
-// is the straight line's own, so that a change of cost or life moves it as on a new card.
-Card OpenStored(Card card);
+// A card on file opened to be changed, its accumulated depreciation box holding the stored figure:
+// every figure worked out, on the figure as the card's own when the user typed it (it stays
+// through every change of cost, life or in-date, whatever it is), else on the straight line, so
+// that such a change moves it as on a new card.
+Card OpenStored(Card card, bool typed);
 
 // The card's offset as it is to be stored: the accumulated depreciation beyond the months' worth
 // (OwnFigure: the box less the months depreciated times the monthly amount; Stored: as stored;

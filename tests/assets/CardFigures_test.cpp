@@ -306,15 +306,17 @@ TEST(CardFiguresOwnFigure, AStoredCardStandsWhereItsRunsBroughtIt) {
   EXPECT_EQ(nextYear[Box::LJZJAmountNC], "4734.88");
 }
 
-// A typed figure that is the straight line's own keeps the straight line; one above cost less
-// residual charges nothing more; the stored card opened again is the card that was saved.
+// A typed figure that is the straight line's own keeps the straight line's monthly amount; one
+// above cost less residual charges nothing more; the stored card opened again is the card that
+// was saved.
 TEST(CardFiguresOwnFigure, EdgesOfTheOwnFigure) {
   Card card = Typed(QStringLiteral("24000.00"), QStringLiteral("5.0000"), QStringLiteral("120"), QStringLiteral("11"));
   card.basis = CardFigures::Basis::OwnFigure;
   card = Recalculated(card, Box::LJZJ, QStringLiteral("2090.00"));
   EXPECT_EQ(card[Box::MonthZJE], "190.00");
   EXPECT_DOUBLE_EQ(CardFigures::Offset(card), 0);
-  EXPECT_EQ(CardFigures::OpenStored(card).basis, CardFigures::Basis::StraightLine);
+  EXPECT_EQ(CardFigures::OpenStored(card, true).text, card.text);
+  EXPECT_EQ(CardFigures::OpenStored(card, false).basis, CardFigures::Basis::StraightLine);
 
   card = Recalculated(card, Box::LJZJ, QStringLiteral("23000.00"));
   EXPECT_EQ(card[Box::MonthZJE], "0.00");
@@ -331,7 +333,7 @@ TEST(CardFiguresOwnFigure, EdgesOfTheOwnFigure) {
   EXPECT_EQ(CardFigures::AccumulatedCents(2400000, 120000, 0, 2304000, 120, 120), 2304000);
 
   card = Recalculated(card, Box::LJZJ, QStringLiteral("2500.00"));
-  const Card opened = CardFigures::OpenStored(card);
+  const Card opened = CardFigures::OpenStored(card, true);
   EXPECT_EQ(opened.basis, CardFigures::Basis::OwnFigure);
   EXPECT_EQ(opened.text, card.text);
 }
