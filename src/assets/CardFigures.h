@@ -62,7 +62,8 @@ struct Card {
   double lastMonthValue = 0;            // the final-month amount the card stores
   FinalMonth finalMonth = FinalMonth::Hidden;
   Basis basis = Basis::StraightLine;
-  double offset = 0;  // the stored offset, read on the Stored basis only
+  double offset = 0;    // the stored offset, read on the Stored basis only
+  bool stands = false;  // the stored figure stands (Stands), read on the Stored basis only
 
   QString& operator[](Box box) { return text[static_cast<size_t>(box)]; }
   const QString& operator[](Box box) const { return text[static_cast<size_t>(box)]; }
@@ -89,6 +90,12 @@ Card RecalculateAll(Card card);
 // that such a change moves it as on a new card.
 Card OpenStored(Card card, bool typed);
 
+// Whether the card's own figure stands for good: typed with no month of the life left after it
+// (OwnFigure), or stored so (Stored). Nothing is left to share, and the life's last month, which
+// came before the figure, takes nothing: the figure is the card's accumulated depreciation after
+// any month.
+bool Stands(const Card& card);
+
 // The card's offset as it is to be stored: the accumulated depreciation beyond the months' worth
 // (OwnFigure: the box less the months depreciated times the monthly amount; Stored: as stored;
 // StraightLine: 0). 0 while a box it needs is empty or not a number.
@@ -96,8 +103,10 @@ double Offset(const Card& card);
 
 // The accumulated depreciation after `months` months of the life, in cents: `months` × monthly +
 // offset within 0 and cost less residual (or the offset, where that is more), and cost less
-// residual from the life's last month on. A life of 0 is not known yet: no month is its last.
-qint64 AccumulatedCents(qint64 cost, qint64 residual, qint64 monthly, qint64 offset, int life, int months);
+// residual from the life's last month on, unless the figure `stands` (Stands). A life of 0 is not
+// known yet: no month is its last.
+qint64 AccumulatedCents(qint64 cost, qint64 residual, qint64 monthly, qint64 offset, int life, int months,
+                        bool stands = false);
 
 // The card with the figures of its opening page (cost and accumulated depreciation at the start of
 // the year, this year's additions and removals, at the opening) as they stood when the set started:

@@ -45,6 +45,7 @@ CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMon
   // The runs have charged its stored amounts: the card stands where those have brought it.
   figures.basis = CardFigures::Basis::Stored;
   figures.offset = card.LJZJOffset;
+  figures.stands = card.LJZJTyped == ClsGLInfo::Typed::Standing;
   figures[Box::MonthZJE] = CardFigures::Money(card.MonthZJE);
   if (!card.MonthZJL.trimmed().isEmpty()) figures[Box::MonthZJL] = card.MonthZJL.trimmed();
   return CardFigures::RecalculateAll(figures);
@@ -56,7 +57,7 @@ ClsGLInfo::Typed TypedOf(const CardFigures::Card& figures, ClsGLInfo::Typed stor
     case CardFigures::Basis::Stored: return stored;
     case CardFigures::Basis::OwnFigure: break;
   }
-  return ClsGLInfo::Typed::Yes;
+  return CardFigures::Stands(figures) ? ClsGLInfo::Typed::Standing : ClsGLInfo::Typed::Yes;
 }
 
 ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set) {

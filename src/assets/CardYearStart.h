@@ -29,7 +29,8 @@ SetFacts ReadSetFacts();
 bool ChargedByRuns(const SetFacts& set, const QDate& inDate);
 
 // A card on file as its figures follow from what it stores, with `usedMonths` months depreciated:
-// charged by the runs, on its stored monthly amount and offset; else on its stored accumulated depreciation where the user typed it, on the straight
+// charged by the runs, on its stored monthly amount and offset (a figure that stands staying as
+// it is); else on its stored accumulated depreciation where the user typed it, on the straight
 // line where not.
 CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMonths);
 

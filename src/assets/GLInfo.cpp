@@ -129,7 +129,9 @@ std::optional<CardList> GetGLInfoColl() {
     // A value this program does not write reads as typed: the figure on file is kept, not
     // worked out over.
     const int typed = whole("GLI_LJZJTyped");
-    card->LJZJTyped = typed == 0 ? ClsGLInfo::Typed::No : ClsGLInfo::Typed::Yes;
+    card->LJZJTyped = typed == 0 ? ClsGLInfo::Typed::No
+                      : typed == 2 ? ClsGLInfo::Typed::Standing
+                                   : ClsGLInfo::Typed::Yes;
     card->GDZCCutType = whole("GLI_GDZCCutType");
     card->IsClean = whole("GLI_IsClean");
     card->GDZCCutDate = text("GLI_GDZCCutDate");

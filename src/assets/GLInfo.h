@@ -17,6 +17,8 @@ class ClsGLInfo {
                    // correction of cost, life, residual rate and in-date
     Yes = 1,       // typed by the user from the old books: it stays through every correction, the
                    // months left of the life sharing out what it leaves
+    Standing = 2,  // typed with no month of the life left after it: it stands for good, and no
+                   // month (the life's last came before it) takes anything more
   };
 
   QString GDZCId;

@@ -1,5 +1,6 @@
 // An older year file brought up to the template: each card is told typed or not as the program
-// took it so far, by whether its accumulated depreciation is its months' worth.
+// took it so far, by whether its accumulated depreciation is its months' worth, and a figure typed
+// past the end of the life stands.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ class CardTypedScriptTest : public TempProgramFolder {};
 // - O, typed 2,500.00 before cards kept an offset: 190.00 a month, and 2,500.00 is not
 //   11 x 190.00 = 2,090.00 (1).
 // - F, the straight line with its life used up: cost 10,000.00 less residual 500.00 = 9,500.00 (0).
-// - P, typed 9,000.00 with its life used up: not 9,500.00 (1).
+// - P, typed 9,000.00 with its life used up before the start (its end 2008-12), nothing a month:
+//   not 9,500.00, and no month left after it to charge the 500.00: it stands (2).
 // A typed figure equal to its months' worth reads as S does: the file cannot tell it.
 TEST_F(CardTypedScriptTest, ACardIsTypedWhereItsFigureIsNotItsMonthsWorth) {
   const QString path = MakeSetFileAtVersion(QStringLiteral("旧卡"), 2009, 23);
@@ -40,7 +42,7 @@ TEST_F(CardTypedScriptTest, ACardIsTypedWhereItsFigureIsNotItsMonthsWorth) {
   const auto rows = db.Query(QStringLiteral("SELECT group_concat(GLI_GDZCId || ':' || GLI_LJZJTyped, ' ') FROM "
                                             "(SELECT * FROM TBL_GLInfo ORDER BY GLI_GDZCId)"));
   ASSERT_TRUE(rows && rows->RecordCount() == 1) << db.LastError().toStdString();
-  EXPECT_EQ(rows->Value(0, 0).ToString().toStdString(), "F:0 O:1 P:1 S:0 T:1");
+  EXPECT_EQ(rows->Value(0, 0).ToString().toStdString(), "F:0 O:1 P:2 S:0 T:1");
 }
 
 }  // namespace

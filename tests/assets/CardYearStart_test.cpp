@@ -132,7 +132,7 @@ TEST(CardOnFile, ATypedFigureStaysThroughTheCorrectionsAndTheProgramsFollowsThem
     card[Box::UsedMonth] = QStringLiteral("10");
     card = CardFigures::Recalculate(card, Box::UsedMonth);
     EXPECT_EQ(figures(card), c.afterInDate);
-    EXPECT_EQ(ModGLInfo::TypedOf(card, ClsGLInfo::Typed::No), c.typed);
+    EXPECT_EQ(ModGLInfo::TypedOf(card, ClsGLInfo::Typed::Standing), c.typed);
   }
 }
 

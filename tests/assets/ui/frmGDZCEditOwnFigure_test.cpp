@@ -284,4 +284,48 @@ TEST_F(AssetCardOwnFigure, ATypedFigureStaysThroughEveryCorrectionAndOpens1502) 
   }
 }
 
+// A press past its life at the start: 机器设备 (5 %, residual 500.00, 120 months), cost 10,000.00,
+// entered 1998-12-15, so its 120 months (January 1999 to December 2008) are all used by the start
+// (2009-01-01) and the window proposes cost less residual, 9,500.00. The old books say 9,000.00.
+// By hand: no month of the life is left after the start to charge the 500.00, so 9,000.00 stands:
+// net value 1,000.00, nothing a month, nothing for a last month, the offset the figure itself;
+// 1502 opens at 9,000.00. After the start the card, its opening page and the card sums of 1502
+// stay at 9,000.00, and January's run charges it nothing.
+TEST_F(AssetCardOwnFigure, ATypedFigurePastTheLifeStandsBeforeAndAfterTheStart) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
+  frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("新增固定资产"));
+  ASSERT_NE(card, nullptr);
+  FillNewCard(card, QStringLiteral("0001"), QStringLiteral("10000"));
+  Child<QDateEdit>(card, "DTPickerGDZCInDate")->setDate(QDate(1998, 12, 15));
+  ASSERT_EQ(BoxOf(card, "txtUsedMonth")->text(), "120");
+  ASSERT_EQ(BoxOf(card, "txtLJZJ")->text(), "9500.00");
+  TypeInto(card, "txtLJZJ", QStringLiteral("9000"));
+  EXPECT_EQ(BoxOf(card, "txtJZ")->text(), "1000.00");
+  Confirm(card);
+  ASSERT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
+  EXPECT_EQ(Depreciation(QStringLiteral("0001")), "9000.00|1000.00|0.00|0.00|9000.00")
+      << Depreciation(QStringLiteral("0001")).toStdString();
+  card = OpenStored();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(BoxOf(card, "txtLJZJ")->text(), "9000.00");
+  EXPECT_EQ(BoxOf(card, "txtJZ")->text(), "1000.00");
+  ModWindows::Unload(card);
+  QApplication::processEvents();
+  EXPECT_EQ(Summarised1502(), 9000);
+
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 1"));
+  ASSERT_EQ(ModDepreciation::Generate().outcome, ModDepreciation::RunResult::Outcome::Stored);
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillDetail")), "0") << "nothing charged";
+  ModAccountWrap::AccountWrap().SetRangeTrue(1);
+  card = OpenStored();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(BoxOf(card, "txtLJZJ")->text(), "9000.00");
+  EXPECT_EQ(BoxOf(card, "txtJZ")->text(), "1000.00");
+  EXPECT_EQ(BoxOf(card, "txtLJZJAmountNC")->text(), "9000.00");
+  EXPECT_EQ(BoxOf(card, "txtLJZJAmountQC")->text(), "9000.00");
+  ModWindows::Unload(card);
+  QApplication::processEvents();
+  EXPECT_EQ(ModGLInfo::SumsOf(*ModGLInfo::CardsAtYearStart(), QString(), QStringLiteral("1502")).LJZJAmountQC, 9000);
+}
+
 }  // namespace
