@@ -262,6 +262,9 @@ TEST_F(AssetCardOwnFigure, ATypedFigureStaysThroughEveryCorrectionAndOpens1502) 
     EXPECT_EQ(BoxOf(card, "txtLJZJ")->text(), afterCost[0]);
     EXPECT_EQ(BoxOf(card, "txtJZ")->text(), afterCost[1]);
     EXPECT_EQ(BoxOf(card, "txtMonthZJE")->text(), afterCost[2]);
+    if (c.typed && QLatin1String(c.typed) == QLatin1String("2090")) {
+      Picture(card, QStringLiteral("frmGDZCEditTypedStraightFigureCorrected"));
+    }
     prompter.Clear();
     prompter.Answer(Msg::Yes);
     Confirm(card);
@@ -323,6 +326,7 @@ TEST_F(AssetCardOwnFigure, ATypedFigurePastTheLifeStandsBeforeAndAfterTheStart) 
   EXPECT_EQ(BoxOf(card, "txtJZ")->text(), "1000.00");
   EXPECT_EQ(BoxOf(card, "txtLJZJAmountNC")->text(), "9000.00");
   EXPECT_EQ(BoxOf(card, "txtLJZJAmountQC")->text(), "9000.00");
+  Picture(card, QStringLiteral("frmGDZCEditStandingFigureAfterStart"));
   ModWindows::Unload(card);
   QApplication::processEvents();
   EXPECT_EQ(ModGLInfo::SumsOf(*ModGLInfo::CardsAtYearStart(), QString(), QStringLiteral("1502")).LJZJAmountQC, 9000);
