@@ -50,8 +50,8 @@ std::optional<QString> Residual(const Card& card) {
 
 // What the card's own figure leaves to the months after it: what remains down to the residual,
 // in cents, and the months left (none left: nothing to share, over one month). Nothing on another
-// basis, while a box it needs is not a number, or when the figure is the straight line's own (the
-// months' worth at the straight-line amount), which keeps the straight line.
+// basis, while a box it needs is not a number, or, with months left, when the figure is the months'
+// worth at the straight-line amount: the months after it go on at that amount.
 struct Remainder {
   qint64 cents;
   int months;
@@ -66,9 +66,9 @@ std::optional<Remainder> OwnRemainder(const Card& card) {
   const auto cost = In(card, Box::RZYZ);
   if (!straight || !residual || !own || !used || !life || !cost) return std::nullopt;
   const int left = static_cast<int>(*life) - static_cast<int>(*used);
+  if (left <= 0) return Remainder{0, 1};
   const qint64 figure = Amount::Cents(*own);
   if (figure == static_cast<qint64>(*used) * Amount::Cents(*Number(*straight))) return std::nullopt;
-  if (left <= 0) return Remainder{0, 1};
   return Remainder{std::max<qint64>(0, Amount::Cents(*cost) - Amount::Cents(*Number(*residual)) - figure), left};
 }
 
@@ -96,7 +96,7 @@ std::optional<qint64> AccumulatedAfter(const Card& card, double months) {
   if (card.basis == Basis::OwnFigure && (!In(card, Box::LJZJ) || !In(card, Box::UsedMonth))) return std::nullopt;
   const int life = static_cast<int>(In(card, Box::UseMonth).value_or(0));
   return AccumulatedCents(Amount::Cents(*cost), Amount::Cents(*residual), Amount::Cents(*monthly),
-                          Amount::Cents(Offset(card)), life, static_cast<int>(months));
+                          Amount::Cents(Offset(card)), life, static_cast<int>(months), Stands(card));
 }
 
 // The card's own figure stands as it is; otherwise the months depreciated give it.
@@ -188,11 +188,12 @@ bool RunFinalMonth(Card& card) {
   const auto life = Life(card);
   const auto residual = In(card, Box::YJJCZ);
   if (!cost || !life || !residual) return false;
-  // What the life's last month takes: what is left after the months before it, never below 0.
+  // What the life's last month takes: what the depreciation grows by in it, never below 0.
   const std::optional<qint64> before = AccumulatedAfter(card, *life - 1);
-  if (!before) return false;
+  const std::optional<qint64> after = AccumulatedAfter(card, *life);
+  if (!before || !after) return false;
   const Card prior = card;
-  const qint64 left = std::max<qint64>(0, Amount::Cents(*cost) - Amount::Cents(*residual) - *before);
+  const qint64 left = std::max<qint64>(0, *after - *before);
   const QString amount = Money(Amount::FromCents(left));
   card[Box::LastMonthZJE] = amount;
   card.lastMonthValue = *Number(amount);
@@ -234,10 +235,11 @@ int MonthIndex(const QDate& date) { return date.year() * 12 + date.month(); }
 
 }  // namespace
 
-qint64 AccumulatedCents(qint64 cost, qint64 residual, qint64 monthly, qint64 offset, int life, int months) {
+qint64 AccumulatedCents(qint64 cost, qint64 residual, qint64 monthly, qint64 offset, int life, int months,
+                        bool stands) {
   // An own figure above cost less residual stays: no month takes anything back.
   const qint64 ceiling = std::max(cost - residual, offset);
-  if (life > 0 && months >= life) return std::max<qint64>(ceiling, 0);
+  if (life > 0 && months >= life && !stands) return std::max<qint64>(ceiling, 0);
   return std::clamp<qint64>(static_cast<qint64>(months) * monthly + offset, 0, std::max<qint64>(ceiling, 0));
 }
 
@@ -290,13 +292,20 @@ Card RecalculateAll(Card card) {
                    true);
 }
 
-Card OpenStored(Card card) {
-  card.basis = Basis::OwnFigure;
-  const Card own = RecalculateAll(card);
-  Card straight = own;
-  straight.basis = Basis::StraightLine;
-  straight = RecalculateAll(straight);
-  return straight.text == own.text ? straight : own;
+Card OpenStored(Card card, bool typed) {
+  card.basis = typed ? Basis::OwnFigure : Basis::StraightLine;
+  return RecalculateAll(std::move(card));
+}
+
+bool Stands(const Card& card) {
+  switch (card.basis) {
+    case Basis::StraightLine: return false;
+    case Basis::Stored: return card.stands;
+    case Basis::OwnFigure: break;
+  }
+  const auto used = In(card, Box::UsedMonth);
+  const auto life = Life(card);
+  return used && life && *life > 0 && *used >= *life;
 }
 
 int MonthsBetween(const QDate& from, const QDate& to) { return MonthIndex(to) - MonthIndex(from); }

@@ -47,8 +47,9 @@ inline constexpr int kBoxCount = static_cast<int>(Box::Count);
 // What the accumulated depreciation stands on.
 enum class Basis {
   StraightLine,  // the months depreciated times the monthly amount, worked out from the category
-  OwnFigure,     // the accumulated depreciation box at the months depreciated is the card's own
-                 // figure (typed, or stored on a card being prepared); the rest follows from it
+  OwnFigure,     // the accumulated depreciation box at the months depreciated is the figure the
+                 // user typed (now, or on a card being prepared that was stored with it); the rest
+                 // follows from it
   Stored,        // a card on file that is no longer changed: its monthly amount and offset as stored
 };
 
@@ -61,7 +62,8 @@ struct Card {
   double lastMonthValue = 0;            // the final-month amount the card stores
   FinalMonth finalMonth = FinalMonth::Hidden;
   Basis basis = Basis::StraightLine;
-  double offset = 0;  // the stored offset, read on the Stored basis only
+  double offset = 0;    // the stored offset, read on the Stored basis only
+  bool stands = false;  // the stored figure stands (Stands), read on the Stored basis only
 
   QString& operator[](Box box) { return text[static_cast<size_t>(box)]; }
   const QString& operator[](Box box) const { return text[static_cast<size_t>(box)]; }
@@ -82,10 +84,17 @@ std::optional<double> Number(const QString& text);
 Card Recalculate(Card card, Box changed);
 // Every figure worked out from the typed ones (a card as it opens).
 Card RecalculateAll(Card card);
-// A card on file opened to be changed, its accumulated depreciation box holding the stored figure
-// (OwnFigure basis): every figure worked out, and the basis the straight line again when the figure
-// is the straight line's own, so that a change of cost or life moves it as on a new card.
-Card OpenStored(Card card);
+// A card on file opened to be changed, its accumulated depreciation box holding the stored figure:
+// every figure worked out, on the figure as the card's own when the user typed it (it stays
+// through every change of cost, life or in-date, whatever it is), else on the straight line, so
+// that such a change moves it as on a new card.
+Card OpenStored(Card card, bool typed);
+
+// Whether the card's own figure stands for good: typed with no month of the life left after it
+// (OwnFigure), or stored so (Stored). Nothing is left to share, and the life's last month, which
+// came before the figure, takes nothing: the figure is the card's accumulated depreciation after
+// any month.
+bool Stands(const Card& card);
 
 // The card's offset as it is to be stored: the accumulated depreciation beyond the months' worth
 // (OwnFigure: the box less the months depreciated times the monthly amount; Stored: as stored;
@@ -94,8 +103,10 @@ double Offset(const Card& card);
 
 // The accumulated depreciation after `months` months of the life, in cents: `months` × monthly +
 // offset within 0 and cost less residual (or the offset, where that is more), and cost less
-// residual from the life's last month on. A life of 0 is not known yet: no month is its last.
-qint64 AccumulatedCents(qint64 cost, qint64 residual, qint64 monthly, qint64 offset, int life, int months);
+// residual from the life's last month on, unless the figure `stands` (Stands). A life of 0 is not
+// known yet: no month is its last.
+qint64 AccumulatedCents(qint64 cost, qint64 residual, qint64 monthly, qint64 offset, int life, int months,
+                        bool stands = false);
 
 // The card with the figures of its opening page (cost and accumulated depreciation at the start of
 // the year, this year's additions and removals, at the opening) as they stood when the set started:

@@ -38,16 +38,26 @@ CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMon
   figures[Box::LJZJAmountCut] = CardFigures::Money(card.LJZJAmountCut);
   figures[Box::UsedMonth] = QString::number(usedMonths);
   if (!charged) {
-    // Still being prepared: its accumulated depreciation as stored is the card's figure.
+    // Still being prepared: a figure the user typed is kept, the program's is worked out again.
     figures[Box::LJZJ] = CardFigures::Money(card.LJZJ);
-    return CardFigures::OpenStored(figures);
+    return CardFigures::OpenStored(figures, card.LJZJTyped != ClsGLInfo::Typed::No);
   }
   // The runs have charged its stored amounts: the card stands where those have brought it.
   figures.basis = CardFigures::Basis::Stored;
   figures.offset = card.LJZJOffset;
+  figures.stands = card.LJZJTyped == ClsGLInfo::Typed::Standing;
   figures[Box::MonthZJE] = CardFigures::Money(card.MonthZJE);
   if (!card.MonthZJL.trimmed().isEmpty()) figures[Box::MonthZJL] = card.MonthZJL.trimmed();
   return CardFigures::RecalculateAll(figures);
+}
+
+ClsGLInfo::Typed TypedOf(const CardFigures::Card& figures, ClsGLInfo::Typed stored) {
+  switch (figures.basis) {
+    case CardFigures::Basis::StraightLine: return ClsGLInfo::Typed::No;
+    case CardFigures::Basis::Stored: return stored;
+    case CardFigures::Basis::OwnFigure: break;
+  }
+  return CardFigures::Stands(figures) ? ClsGLInfo::Typed::Standing : ClsGLInfo::Typed::Yes;
 }
 
 ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set) {

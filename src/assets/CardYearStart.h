@@ -29,9 +29,15 @@ SetFacts ReadSetFacts();
 bool ChargedByRuns(const SetFacts& set, const QDate& inDate);
 
 // A card on file as its figures follow from what it stores, with `usedMonths` months depreciated:
-// charged by the runs, on its stored monthly amount and offset; else on its stored accumulated
-// depreciation as its own figure.
+// charged by the runs, on its stored monthly amount and offset (a figure that stands staying as
+// it is); else on its stored accumulated depreciation where the user typed it, on the straight
+// line where not.
 CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMonths);
+
+// Where the accumulated depreciation of the figures comes from, as the card stores it: the user's
+// figure or the program's by their basis; on the Stored basis (a card the runs charge, no longer
+// changed) as it was stored, `stored`.
+ClsGLInfo::Typed TypedOf(const CardFigures::Card& figures, ClsGLInfo::Typed stored);
 
 // The card with its eight year-start figures as CardFigures::AtYearStart gives them: as saved while
 // the set has not started; once it has, where the card stood at the open year's start.

@@ -107,7 +107,9 @@ ClsBillMaster Voucher(qint16 billType, const QDate& day, const std::vector<Line>
 namespace Sql {
 
 // The accumulated depreciation after `months` months of a card's life, in cents, on the due
-// table `c` (its mc, dc and cap columns): as CardFigures::AccumulatedCents works it out.
+// table `c` (its mc, dc and cap columns): as CardFigures::AccumulatedCents works it out. A figure
+// that stands (typed past the life's end) needs no case here: every month after it lies past the
+// life, so its card is never due.
 QString AccumulatedAfter(const QString& months) {
   return QStringLiteral("(CASE WHEN %1 >= c.GLI_UseMonth THEN max(c.cap, 0) ELSE max(0, min(%1 * c.mc + c.dc, "
                         "max(c.cap, 0))) END)")

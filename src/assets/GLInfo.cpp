@@ -18,7 +18,7 @@ const QStringList kSavedColumns = {
     QStringLiteral("GLI_ZJFYAccCode"),   QStringLiteral("GLI_GDZCAmountNC"),  QStringLiteral("GLI_GDZCAmountAdd"),
     QStringLiteral("GLI_GDZCAmountCut"), QStringLiteral("GLI_GDZCAmountQC"),  QStringLiteral("GLI_LJZJAmountNC"),
     QStringLiteral("GLI_LJZJAmountAdd"), QStringLiteral("GLI_LJZJAmountCut"), QStringLiteral("GLI_LJZJAmountQC"),
-    QStringLiteral("GLI_LJZJOffset")};
+    QStringLiteral("GLI_LJZJOffset"),    QStringLiteral("GLI_LJZJTyped")};
 
 // A null text would bind as no value, which the register refuses for every saved text column.
 DbValue GLInfoText(const QString& text) { return DbValue(text.isNull() ? QStringLiteral("") : text); }
@@ -54,7 +54,8 @@ DbParams SavedValues(const ClsGLInfo& card) {
           Money(card.LJZJAmountAdd),
           Money(card.LJZJAmountCut),
           Money(card.LJZJAmountQC),
-          Money(card.LJZJOffset)};
+          Money(card.LJZJOffset),
+          DbValue(static_cast<int>(card.LJZJTyped))};
 }
 
 const QStringList kLoadedColumns = kSavedColumns + QStringList{
@@ -125,6 +126,12 @@ std::optional<CardList> GetGLInfoColl() {
     card->LJZJAmountCut = number("GLI_LJZJAmountCut");
     card->LJZJAmountQC = number("GLI_LJZJAmountQC");
     card->LJZJOffset = number("GLI_LJZJOffset");
+    // A value this program does not write reads as typed: the figure on file is kept, not
+    // worked out over.
+    const int typed = whole("GLI_LJZJTyped");
+    card->LJZJTyped = typed == 0 ? ClsGLInfo::Typed::No
+                      : typed == 2 ? ClsGLInfo::Typed::Standing
+                                   : ClsGLInfo::Typed::Yes;
     card->GDZCCutType = whole("GLI_GDZCCutType");
     card->IsClean = whole("GLI_IsClean");
     card->GDZCCutDate = text("GLI_GDZCCutDate");

@@ -11,6 +11,15 @@
 class ClsGLInfo {
  public:
   enum class SaveMode { AddNew, Update };
+  // Where the accumulated depreciation comes from (GLI_LJZJTyped).
+  enum class Typed {
+    No = 0,        // the program's: the months depreciated times the monthly amount, following every
+                   // correction of cost, life, residual rate and in-date
+    Yes = 1,       // typed by the user from the old books: it stays through every correction, the
+                   // months left of the life sharing out what it leaves
+    Standing = 2,  // typed with no month of the life left after it: it stands for good, and no
+                   // month (the life's last came before it) takes anything more
+  };
 
   QString GDZCId;
   QString GDZCName;
@@ -44,6 +53,7 @@ class ClsGLInfo {
   // depreciated n × MonthZJE + LJZJOffset (CardFigures::AccumulatedCents). 0 on the straight line;
   // the figure typed from the old books makes it another.
   double LJZJOffset = 0;
+  Typed LJZJTyped = Typed::No;
   // Written by the disposal and the vouchers, never by Save.
   int GDZCCutType = 0;
   int IsClean = 0;

@@ -306,15 +306,17 @@ TEST(CardFiguresOwnFigure, AStoredCardStandsWhereItsRunsBroughtIt) {
   EXPECT_EQ(nextYear[Box::LJZJAmountNC], "4734.88");
 }
 
-// A typed figure that is the straight line's own keeps the straight line; one above cost less
-// residual charges nothing more; the stored card opened again is the card that was saved.
+// A typed figure that is the straight line's own keeps the straight line's monthly amount; one
+// above cost less residual charges nothing more; the stored card opened again is the card that
+// was saved.
 TEST(CardFiguresOwnFigure, EdgesOfTheOwnFigure) {
   Card card = Typed(QStringLiteral("24000.00"), QStringLiteral("5.0000"), QStringLiteral("120"), QStringLiteral("11"));
   card.basis = CardFigures::Basis::OwnFigure;
   card = Recalculated(card, Box::LJZJ, QStringLiteral("2090.00"));
   EXPECT_EQ(card[Box::MonthZJE], "190.00");
   EXPECT_DOUBLE_EQ(CardFigures::Offset(card), 0);
-  EXPECT_EQ(CardFigures::OpenStored(card).basis, CardFigures::Basis::StraightLine);
+  EXPECT_EQ(CardFigures::OpenStored(card, true).text, card.text);
+  EXPECT_EQ(CardFigures::OpenStored(card, false).basis, CardFigures::Basis::StraightLine);
 
   card = Recalculated(card, Box::LJZJ, QStringLiteral("23000.00"));
   EXPECT_EQ(card[Box::MonthZJE], "0.00");
@@ -331,9 +333,50 @@ TEST(CardFiguresOwnFigure, EdgesOfTheOwnFigure) {
   EXPECT_EQ(CardFigures::AccumulatedCents(2400000, 120000, 0, 2304000, 120, 120), 2304000);
 
   card = Recalculated(card, Box::LJZJ, QStringLiteral("2500.00"));
-  const Card opened = CardFigures::OpenStored(card);
+  const Card opened = CardFigures::OpenStored(card, true);
   EXPECT_EQ(opened.basis, CardFigures::Basis::OwnFigure);
   EXPECT_EQ(opened.text, card.text);
+}
+
+// A press past its life at the start: cost 10,000.00, 5 % (residual 500.00), 120 months, all 120
+// used before the start, so the straight line says 9,500.00; the old books say 9,000.00. By hand:
+// no month is left to charge the 500.00, so the figure stands: net value 1,000.00, nothing a
+// month, nothing for the life's last month (it came before the figure), the offset 9,000.00. On
+// file after the start it stays 9,000.00 at the 120 months of its life and beyond, and the next
+// year opens with it. A figure that does not stand (typed with months left) still ends at cost
+// less residual: 2,500.00 typed after 11 of 120 months of a 24,000.00 cost, 186.24 a month and the
+// offset 451.36 of the typed lathe, end at 22,800.00.
+TEST(CardFiguresOwnFigure, AFigureTypedPastTheLifeStands) {
+  Card card = Typed(QStringLiteral("10000.00"), QStringLiteral("5.0000"), QStringLiteral("120"), QStringLiteral("120"));
+  ASSERT_EQ(card[Box::LJZJ], "9500.00");
+  card.basis = CardFigures::Basis::OwnFigure;
+  card = Recalculated(card, Box::LJZJ, QStringLiteral("9000.00"));
+  EXPECT_EQ(card[Box::LJZJ], "9000.00");
+  EXPECT_EQ(card[Box::JZ], "1000.00");
+  EXPECT_EQ(card[Box::MonthZJE], "0.00");
+  EXPECT_DOUBLE_EQ(card.lastMonthValue, 0);
+  EXPECT_DOUBLE_EQ(CardFigures::Offset(card), 9000);
+  EXPECT_TRUE(CardFigures::Stands(card));
+  EXPECT_EQ(CardFigures::OpenStored(card, true).text, card.text);
+
+  Card stored = CardFigures::NewCard();
+  stored.basis = CardFigures::Basis::Stored;
+  stored.offset = 9000;
+  stored.stands = true;
+  stored[Box::RZYZ] = QStringLiteral("10000.00");
+  stored[Box::YJJCZL] = QStringLiteral("5.0000");
+  stored[Box::UseMonth] = QStringLiteral("120");
+  for (const char* used : {"120", "121"}) {
+    stored[Box::UsedMonth] = QString::fromLatin1(used);
+    const Card shown = CardFigures::RecalculateAll(stored);
+    EXPECT_EQ(shown[Box::LJZJ], "9000.00") << used;
+    EXPECT_EQ(shown[Box::JZ], "1000.00") << used;
+    const Card nextYear = CardFigures::AtSetStart(shown, 120, true);
+    EXPECT_EQ(nextYear[Box::LJZJAmountNC], "9000.00") << used;
+    EXPECT_EQ(nextYear[Box::LJZJAmountQC], "9000.00") << used;
+  }
+  EXPECT_EQ(CardFigures::AccumulatedCents(1000000, 50000, 0, 900000, 120, 120, true), 900000);
+  EXPECT_EQ(CardFigures::AccumulatedCents(2400000, 120000, 18624, 45136, 120, 120, false), 2280000);
 }
 
 // The small asset: cost 50.00, 5 %, 120 months: 0.3958 a month shown as 0.40, residual 2.50, so

@@ -80,4 +80,60 @@ TEST_F(CardYearStartTest, EveryReaderTakesTheCardsFiguresAtTheOpenYearsStart) {
   }
 }
 
+// The lathe of a set not yet started (2009-01-01): in-date 2008-01-20, 5 %, 120 months, cost
+// 24,000.00, 11 months used, so 11 x 190.00 = 2,090.00 on the straight line. Stored, opened again,
+// corrected to a cost of 30,000.00 (residual 1,500.00), then to 10 months used (the in-date a
+// month later). By hand:
+// - typed 2,090.00 (the straight line's own figure, 190.00 a month, offset 0): it stays; 30,000 -
+//   1,500 - 2,090 = 26,410.00 over 109 months = 242.29, the last 26,410 - 108 x 242.29 = 242.68,
+//   net 27,910.00; over 110 months 240.09, the last 26,410 - 109 x 240.09 = 240.19.
+// - typed 2,500.00 (186.24 a month, offset 451.36): 26,000.00 over 109 = 238.53, the last 238.76;
+//   over 110 = 236.36, the last 236.76; net 27,500.00.
+// - 2,090.00 not typed: 28,500 / 120 = 237.50 a month, 11 x 237.50 = 2,612.50 (net 27,387.50),
+//   then 10 x 237.50 = 2,375.00 (net 27,625.00), the last month 237.50.
+// The figures keep where they come from: the user's typed, the program's not.
+TEST(CardOnFile, ATypedFigureStaysThroughTheCorrectionsAndTheProgramsFollowsThem) {
+  using CardFigures::Box;
+  const struct {
+    const char* what;
+    ClsGLInfo::Typed typed;
+    double figure, monthly, offset;
+    QStringList afterCost;    // LJZJ, JZ, MonthZJE, the last month
+    QStringList afterInDate;  // the same
+  } cases[] = {
+      {"typed, the straight line's own", ClsGLInfo::Typed::Yes, 2090, 190, 0,
+       {"2090.00", "27910.00", "242.29", "242.68"}, {"2090.00", "27910.00", "240.09", "240.19"}},
+      {"typed, another", ClsGLInfo::Typed::Yes, 2500, 186.24, 451.36, {"2500.00", "27500.00", "238.53", "238.76"},
+       {"2500.00", "27500.00", "236.36", "236.76"}},
+      {"not typed", ClsGLInfo::Typed::No, 2090, 190, 0, {"2612.50", "27387.50", "237.50", "237.50"},
+       {"2375.00", "27625.00", "237.50", "237.50"}},
+  };
+  const auto figures = [](const CardFigures::Card& card) {
+    return QStringList{card[Box::LJZJ], card[Box::JZ], card[Box::MonthZJE], CardFigures::Money(card.lastMonthValue)};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClsGLInfo stored;
+    stored.GDZCId = QStringLiteral("0001");
+    stored.RZYZ = 24000;
+    stored.YJJCZL = QStringLiteral("5");
+    stored.YJJCZ = 1200;
+    stored.UseMonth = 120;
+    stored.UsedMonth = 11;
+    stored.LJZJ = c.figure;
+    stored.MonthZJE = c.monthly;
+    stored.LJZJOffset = c.offset;
+    stored.LJZJTyped = c.typed;
+    CardFigures::Card card = ModGLInfo::FiguresOnFile(stored, false, 11);
+    EXPECT_EQ(card[Box::LJZJ], CardFigures::Money(c.figure));
+    card[Box::RZYZ] = QStringLiteral("30000.00");
+    card = CardFigures::Recalculate(card, Box::RZYZ);
+    EXPECT_EQ(figures(card), c.afterCost);
+    card[Box::UsedMonth] = QStringLiteral("10");
+    card = CardFigures::Recalculate(card, Box::UsedMonth);
+    EXPECT_EQ(figures(card), c.afterInDate);
+    EXPECT_EQ(ModGLInfo::TypedOf(card, ClsGLInfo::Typed::Standing), c.typed);
+  }
+}
+
 }  // namespace

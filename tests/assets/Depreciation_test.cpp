@@ -13,6 +13,9 @@
 #include <ostream>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/NewYear.h"
+#include "accountsets/WrapOpen.h"
+#include "assets/CardYearStart.h"
 #include "assets/DepreciationReport.h"
 #include "assets/DepreciationRun.h"
 #include "assets/GLInfo.h"
@@ -560,6 +563,61 @@ TEST_F(DepreciationTest, TheSmallAssetEndsAtItsResidualWithoutANegativeMonth) {
   const auto july = ModDepreciation::DueCards(2009, 7);
   ASSERT_TRUE(july);
   EXPECT_TRUE(july->empty());
+}
+
+// The press of 1998-12-15 (cost 10,000.00, 5 %, residual 500.00, 120 months) as the card window
+// stores it before the start (2009-01-01) with the old books' 9,000.00 typed: its 120 months ran
+// out in December 2008, so the figure stands (nothing a month, no last month, the offset 9,000.00).
+// Beside it a lathe of 2008-06-15 (1,200.00, no residual, 12 months, 100.00 a month, 6 months =
+// 600.00 by the start). By hand: the runs of 2009 charge the lathe 100.00 in each of January to
+// June (its months 7 to 12) and the press nothing, 600.00 in all; the press stands at 9,000.00 at
+// the start of 2009 and of 2010, and the next year opens 1502 at 9,000.00 + 1,200.00 = 10,200.00.
+TEST_F(DepreciationTest, AFigureTypedPastTheLifeStandsThroughTheYearsRunsAndIntoTheNext) {
+  Open();
+  ClsGLInfo press = MakeCard({QStringLiteral("P"), 10000, 5, 120, QDate(1998, 12, 15)});
+  press.UsedMonth = 120;
+  press.LJZJ = press.LJZJAmountNC = press.LJZJAmountQC = press.LJZJOffset = 9000;
+  press.JZ = 1000;
+  press.MonthZJE = press.LastMonthZJE = 0;
+  press.LJZJTyped = ClsGLInfo::Typed::Standing;
+  ASSERT_TRUE(press.Save(ClsGLInfo::SaveMode::AddNew));
+  ClsGLInfo lathe = MakeCard({QStringLiteral("L"), 1200, 0, 12, QDate(2008, 6, 15)});
+  lathe.UsedMonth = 6;
+  lathe.LJZJ = lathe.LJZJAmountNC = lathe.LJZJAmountQC = 600;
+  lathe.JZ = 600;
+  ASSERT_TRUE(lathe.Save(ClsGLInfo::SaveMode::AddNew));
+  const auto pressAtYearStart = [] {
+    const auto cards = ModGLInfo::CardsAtYearStart();
+    if (!cards) return -1.0;
+    for (const ModGLInfo::CardPtr& card : *cards) {
+      if (card->GDZCId == QLatin1String("P")) return card->LJZJAmountQC;
+    }
+    return -1.0;
+  };
+
+  for (int period = 1; period <= 12; ++period) {
+    ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored) << period;
+    const auto due = ModDepreciation::DueCards(2009, period);
+    ASSERT_TRUE(due) << period;
+    for (const ModDepreciation::DueCard& card : *due) EXPECT_EQ(card.id, QStringLiteral("L")) << period;
+    ModAccountWrap::AccountWrap().SetRangeTrue(period);
+    EXPECT_EQ(pressAtYearStart(), 9000) << period;
+  }
+  EXPECT_EQ(Value(QStringLiteral("SELECT printf('%.2f', total(DTL_CreditAmount)) FROM TBL_BillDetail WHERE "
+                                 "DTL_AccountCode = '1502'")),
+            QStringLiteral("600.00"));
+
+  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("折旧"), false));
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("折旧"), 2010)));
+  EXPECT_EQ(pressAtYearStart(), 9000);
+  const auto cards = ModGLInfo::CardsAtYearStart();
+  ASSERT_TRUE(cards);
+  EXPECT_EQ(ModGLInfo::SumsOf(*cards, QString(), QStringLiteral("1502")).LJZJAmountQC, 10200);
+  for (int period = 1; period <= 12; ++period) {
+    const auto due = ModDepreciation::DueCards(2010, period);
+    ASSERT_TRUE(due) << period;
+    EXPECT_TRUE(due->empty()) << period;
+  }
 }
 
 TEST_F(DepreciationTest, TheReportOffersThePeriodsFromTheStartMonthToTheLastClosed) {

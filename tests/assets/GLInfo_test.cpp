@@ -160,7 +160,7 @@ TEST_F(GLInfoTest, ARowWithAHoleFailsTheWholeLoad) {
       "GLI_UsedMonth INTEGER, GLI_MonthZJL TEXT, GLI_MonthZJE REAL, GLI_LastMonthZJE REAL, GLI_ZJFYAccCode TEXT, "
       "GLI_GDZCAmountNC REAL, GLI_GDZCAmountAdd REAL, GLI_GDZCAmountCut REAL, GLI_GDZCAmountQC REAL, "
       "GLI_LJZJAmountNC REAL, GLI_LJZJAmountAdd REAL, GLI_LJZJAmountCut REAL, GLI_LJZJAmountQC REAL, "
-      "GLI_LJZJOffset REAL, GLI_GDZCCutType INTEGER DEFAULT 0, GLI_IsClean INTEGER DEFAULT 0, GLI_GDZCCutDate TEXT, "
+      "GLI_LJZJOffset REAL, GLI_LJZJTyped INTEGER, GLI_GDZCCutType INTEGER DEFAULT 0, GLI_IsClean INTEGER DEFAULT 0, GLI_GDZCCutDate TEXT, "
       "GLI_GDZCAddBillId INTEGER DEFAULT 0, GLI_GDZCCutBillId INTEGER DEFAULT 0)")});
   ClsGLInfo card = Card(QStringLiteral("G01"), 1, "1501", "1502", 1, 0);
   ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));

@@ -159,6 +159,7 @@ class frmGDZCEdit : public QWidget {
   CardFigures::FinalMonth finalMonth_ = CardFigures::FinalMonth::Hidden;
   CardFigures::Basis basis_ = CardFigures::Basis::StraightLine;
   double offset_ = 0;     // the stored offset, on the Stored basis
+  bool stands_ = false;   // the stored figure stands, on the Stored basis
   bool tidying_ = false;  // the focus tidies a box's text: no change is the user's figure
   // The longest text the user may type into a box; the window itself may write longer ones.
   QHash<const QLineEdit*, int> typedLimit_;

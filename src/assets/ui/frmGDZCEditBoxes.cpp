@@ -33,6 +33,7 @@ CardFigures::Card frmGDZCEdit::Figures() const {
   card.finalMonth = finalMonth_;
   card.basis = basis_;
   card.offset = offset_;
+  card.stands = stands_;
   return card;
 }
 
@@ -47,6 +48,7 @@ void frmGDZCEdit::ShowFigures(const CardFigures::Card& card) {
   finalMonth_ = card.finalMonth;
   basis_ = card.basis;
   offset_ = card.offset;
+  stands_ = card.stands;
   monthlyPlace_->setCurrentIndex(finalMonth_ == CardFigures::FinalMonth::Hidden ? 0 : 1);
   writing_ = wasWriting;
 }

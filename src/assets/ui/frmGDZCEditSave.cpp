@@ -128,7 +128,9 @@ ClsGLInfo frmGDZCEdit::CardFromBoxes() const {
   card.LJZJAmountAdd = AmountOf(BoxOf(Box::LJZJAmountAdd)->text());
   card.LJZJAmountCut = AmountOf(BoxOf(Box::LJZJAmountCut)->text());
   card.LJZJAmountQC = AmountOf(BoxOf(Box::LJZJAmountQC)->text());
-  card.LJZJOffset = CardFigures::Offset(Figures());
+  const CardFigures::Card figures = Figures();
+  card.LJZJOffset = CardFigures::Offset(figures);
+  card.LJZJTyped = ModGLInfo::TypedOf(figures, card.LJZJTyped);
   return card;
 }
 

@@ -9,6 +9,10 @@
 #include "assets/CardYearStart.h"
 #include "assets/Depreciation.h"
 #include "assets/DepreciationReport.h"
+#include "opening/AssetSheet.h"
+#include "opening/OpeningPeriod.h"
+#include "opening/OpeningRollUp.h"
+#include "opening/OpeningSheets.h"
 
 namespace {
 
@@ -35,6 +39,49 @@ class AssetCardOwnFigure : public AssetCardFixture {
   }
   static frmGDZCEdit* OpenStored() {
     return Open(QStringLiteral("Update"), QStringLiteral("修改固定资产"), QStringLiteral("0001"));
+  }
+  // The figures the card stores for its accumulated depreciation, as one text.
+  static QString Depreciation(const QString& code) {
+    return Stored(code, QStringLiteral("printf('%.2f|%.2f|%.2f|%.2f|%.2f', GLI_LJZJ, GLI_JZ, GLI_MonthZJE, "
+                                       "GLI_LastMonthZJE, GLI_LJZJOffset)"));
+  }
+  // 汇总 of the opening sheet: the first sheet with the card sums in its 1501 and 1502 rows, stored;
+  // then 1502's opening as stored (-1 when the summarise failed).
+  static double Summarised1502() {
+    const auto sheets = Opening::SheetList();
+    GridModel sheet(0, 0);
+    if (!sheets || sheets->empty() || !Opening::FillSheet(sheet, Opening::SheetKind::Amount, sheets->front().ratCode) ||
+        !Opening::SetGDZCAccountRows(sheet)) {
+      return -1;
+    }
+    if (Opening::Summarise({false, Opening::SheetRowWrites(sheet, Opening::SheetKind::Amount)}) !=
+        Opening::SummariseResult::Done) {
+      return -1;
+    }
+    return Value(QStringLiteral("SELECT RST_CreditAmountQM - RST_DebitAmountQM FROM TBL_Rest WHERE RST_AccId = "
+                                "'1502' AND RST_Range = ?"),
+                 {Opening::OpeningPeriod().value_or(-1)})
+        .toDouble();
+  }
+  // Digits typed over the in-date's month after a click on it, and Tab, as the user corrects it.
+  static void TypeInDateMonth(frmGDZCEdit* card, const QString& digits) {
+    auto* date = Child<QDateEdit>(card, "DTPickerGDZCInDate");
+    auto* editor = date ? date->findChild<QLineEdit*>() : nullptr;
+    ASSERT_NE(editor, nullptr);
+    Child<QTabWidget>(card, "SSTabGDZC")->setCurrentIndex(0);
+    QApplication::processEvents();
+    QPoint inside(editor->width() / 2, editor->height() / 2);
+    for (int x = 0; x < editor->width(); ++x) {
+      if (editor->cursorPositionAt(QPoint(x, editor->height() / 2)) == 6) {  // inside "MM" of yyyy-MM-dd
+        inside = QPoint(x, editor->height() / 2);
+        break;
+      }
+    }
+    QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, inside);
+    QApplication::processEvents();
+    Type(digits);
+    Key(Qt::Key_Tab);
+    QApplication::processEvents();
   }
   static void Picture(frmGDZCEdit* card, const QString& name) {
     Child<QTabWidget>(card, "SSTabGDZC")->setCurrentIndex(1);
@@ -146,7 +193,7 @@ TEST_F(AssetCardOwnFigure, AChangedCostSharesOutWhatTheTypedFigureLeaves) {
   StoreCard(QStringLiteral("0001"), QStringLiteral("2008-01-20"), 24000, 0);
   Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCType = (SELECT KND_ID FROM TBL_Kind WHERE KND_Name = '机器设备'), "
                       "GLI_UseMonth = 120, GLI_YJJCZ = 1200, GLI_LJZJ = 2500, GLI_JZ = 21500, GLI_MonthZJE = 186.24, "
-                      "GLI_LastMonthZJE = 186.08, GLI_LJZJOffset = 451.36, GLI_MonthZJL = '0.7760', "
+                      "GLI_LastMonthZJE = 186.08, GLI_LJZJOffset = 451.36, GLI_LJZJTyped = 1, GLI_MonthZJL = '0.7760', "
                       "GLI_LJZJAmountNC = 2500, GLI_LJZJAmountQC = 2500, GLI_GDZCAmountNC = 24000, "
                       "GLI_GDZCAmountQC = 24000"));
   frmGDZCEdit* card = OpenStored();
@@ -162,6 +209,127 @@ TEST_F(AssetCardOwnFigure, AChangedCostSharesOutWhatTheTypedFigureLeaves) {
   Confirm(card);
   EXPECT_EQ(prompter.Texts().size(), 1) << "the question about the cost";
   EXPECT_EQ(Figures(), QStringLiteral("2500.00|27500.00|238.53|238.76|-123.83|2500.00|2500.00|0.7951"));
+}
+
+// The lathe of the tests above entered in the card window before the start (2009-01-01), stored,
+// opened again and corrected twice, each time stored, and summarised into 1502: 机器设备 (5 %, 120
+// months), in-date 2008-01-20, cost 24,000.00, so the window proposes 11 x 190.00 = 2,090.00.
+// Corrected to a cost of 30,000.00 (residual 1,500.00), then to the in-date 2008-02-20 (10 months).
+// By hand:
+// - typed 2,090.00, the old books' figure that happens to be the straight line's: it stays. The
+//   cost leaves 30,000 - 1,500 - 2,090 = 26,410.00 over the 109 months left: 242.2935.. = 242.29 a
+//   month, the last 26,410 - 108 x 242.29 = 242.68, net 27,910.00, offset 2,090 - 11 x 242.29 =
+//   -575.19. Over 110 months: 240.0909.. = 240.09, the last 26,410 - 109 x 240.09 = 240.19, offset
+//   2,090 - 10 x 240.09 = -310.90. 1502 opens at 2,090.00.
+// - typed 2,500.00: 26,000.00 over 109 months = 238.53, the last 26,000 - 108 x 238.53 = 238.76,
+//   offset 2,500 - 11 x 238.53 = -123.83; over 110 months 236.36, the last 26,000 - 109 x 236.36
+//   = 236.76, offset 2,500 - 10 x 236.36 = 136.40. 1502 opens at 2,500.00.
+// - not typed: the program's figure follows the corrections: 28,500 / 120 = 237.50 a month, 11 x
+//   237.50 = 2,612.50 (net 27,387.50, the last month 28,500 - 119 x 237.50 = 237.50), then 10 x
+//   237.50 = 2,375.00 (net 27,625.00). 1502 opens at 2,375.00.
+TEST_F(AssetCardOwnFigure, ATypedFigureStaysThroughEveryCorrectionAndOpens1502) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
+  const struct {
+    const char* what;
+    const char* typed;  // nothing: the proposed figure is left as it is
+    const char* afterCost;
+    const char* afterInDate;
+    double opening1502;
+  } cases[] = {
+      {"typed, the straight line's own", "2090", "2090.00|27910.00|242.29|242.68|-575.19",
+       "2090.00|27910.00|240.09|240.19|-310.90", 2090},
+      {"typed, another", "2500", "2500.00|27500.00|238.53|238.76|-123.83", "2500.00|27500.00|236.36|236.76|136.40",
+       2500},
+      {"not typed", nullptr, "2612.50|27387.50|237.50|237.50|0.00", "2375.00|27625.00|237.50|237.50|0.00", 2375},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
+    frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("新增固定资产"));
+    ASSERT_NE(card, nullptr);
+    FillNewCard(card, QStringLiteral("0001"), QStringLiteral("24000"));
+    Child<QDateEdit>(card, "DTPickerGDZCInDate")->setDate(QDate(2008, 1, 20));
+    ASSERT_EQ(BoxOf(card, "txtLJZJ")->text(), "2090.00");
+    if (c.typed) TypeInto(card, "txtLJZJ", QString::fromLatin1(c.typed));
+    Confirm(card);
+    ASSERT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
+
+    card = OpenStored();
+    ASSERT_NE(card, nullptr);
+    Child<QTabWidget>(card, "SSTabGDZC")->setCurrentIndex(1);
+    TypeInto(card, "txtRZYZ", QStringLiteral("30000"));
+    const QStringList afterCost = QString::fromLatin1(c.afterCost).split(u'|');
+    EXPECT_EQ(BoxOf(card, "txtLJZJ")->text(), afterCost[0]);
+    EXPECT_EQ(BoxOf(card, "txtJZ")->text(), afterCost[1]);
+    EXPECT_EQ(BoxOf(card, "txtMonthZJE")->text(), afterCost[2]);
+    if (c.typed && QLatin1String(c.typed) == QLatin1String("2090")) {
+      Picture(card, QStringLiteral("frmGDZCEditTypedStraightFigureCorrected"));
+    }
+    prompter.Clear();
+    prompter.Answer(Msg::Yes);
+    Confirm(card);
+    EXPECT_EQ(prompter.Texts().size(), 1) << "the question about the cost";
+    EXPECT_EQ(Depreciation(QStringLiteral("0001")), QString::fromLatin1(c.afterCost))
+        << Depreciation(QStringLiteral("0001")).toStdString();
+
+    card = OpenStored();
+    ASSERT_NE(card, nullptr);
+    TypeInDateMonth(card, QStringLiteral("02"));
+    EXPECT_EQ(Child<QDateEdit>(card, "DTPickerGDZCInDate")->date(), QDate(2008, 2, 20));
+    EXPECT_EQ(BoxOf(card, "txtUsedMonth")->text(), "10");
+    prompter.Clear();
+    Confirm(card);
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Depreciation(QStringLiteral("0001")), QString::fromLatin1(c.afterInDate))
+        << Depreciation(QStringLiteral("0001")).toStdString();
+
+    EXPECT_EQ(Summarised1502(), c.opening1502);
+  }
+}
+
+// A press past its life at the start: 机器设备 (5 %, residual 500.00, 120 months), cost 10,000.00,
+// entered 1998-12-15, so its 120 months (January 1999 to December 2008) are all used by the start
+// (2009-01-01) and the window proposes cost less residual, 9,500.00. The old books say 9,000.00.
+// By hand: no month of the life is left after the start to charge the 500.00, so 9,000.00 stands:
+// net value 1,000.00, nothing a month, nothing for a last month, the offset the figure itself;
+// 1502 opens at 9,000.00. After the start the card, its opening page and the card sums of 1502
+// stay at 9,000.00, and January's run charges it nothing.
+TEST_F(AssetCardOwnFigure, ATypedFigurePastTheLifeStandsBeforeAndAfterTheStart) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
+  frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("新增固定资产"));
+  ASSERT_NE(card, nullptr);
+  FillNewCard(card, QStringLiteral("0001"), QStringLiteral("10000"));
+  Child<QDateEdit>(card, "DTPickerGDZCInDate")->setDate(QDate(1998, 12, 15));
+  ASSERT_EQ(BoxOf(card, "txtUsedMonth")->text(), "120");
+  ASSERT_EQ(BoxOf(card, "txtLJZJ")->text(), "9500.00");
+  TypeInto(card, "txtLJZJ", QStringLiteral("9000"));
+  EXPECT_EQ(BoxOf(card, "txtJZ")->text(), "1000.00");
+  Confirm(card);
+  ASSERT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
+  EXPECT_EQ(Depreciation(QStringLiteral("0001")), "9000.00|1000.00|0.00|0.00|9000.00")
+      << Depreciation(QStringLiteral("0001")).toStdString();
+  card = OpenStored();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(BoxOf(card, "txtLJZJ")->text(), "9000.00");
+  EXPECT_EQ(BoxOf(card, "txtJZ")->text(), "1000.00");
+  ModWindows::Unload(card);
+  QApplication::processEvents();
+  EXPECT_EQ(Summarised1502(), 9000);
+
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 1"));
+  ASSERT_EQ(ModDepreciation::Generate().outcome, ModDepreciation::RunResult::Outcome::Stored);
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillDetail")), "0") << "nothing charged";
+  ModAccountWrap::AccountWrap().SetRangeTrue(1);
+  card = OpenStored();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(BoxOf(card, "txtLJZJ")->text(), "9000.00");
+  EXPECT_EQ(BoxOf(card, "txtJZ")->text(), "1000.00");
+  EXPECT_EQ(BoxOf(card, "txtLJZJAmountNC")->text(), "9000.00");
+  EXPECT_EQ(BoxOf(card, "txtLJZJAmountQC")->text(), "9000.00");
+  Picture(card, QStringLiteral("frmGDZCEditStandingFigureAfterStart"));
+  ModWindows::Unload(card);
+  QApplication::processEvents();
+  EXPECT_EQ(ModGLInfo::SumsOf(*ModGLInfo::CardsAtYearStart(), QString(), QStringLiteral("1502")).LJZJAmountQC, 9000);
 }
 
 }  // namespace
