@@ -240,10 +240,13 @@ TEST_F(WrapCrashTest, AKilledNewYearLeavesNoPartOfTheNewFile) {
         ModNewYear::CreateNew(QStringLiteral("abc"), false, &why);
       },
       [&](const QString& step) {
+        // The killed program's lock on the open year is left behind; the start removes it, and it
+        // marks the year in use no longer.
+        const QString lock = ModAccountWrap::LockFilePath(ClsWrap(QStringLiteral("abc"), 2009));
+        EXPECT_TRUE(QFile::exists(lock)) << step.toStdString();
         ModAccountWrap::SettleInterruptedWork();
         ExpectNothingLeftOver(step);
-        // The killed program's lock on the open year marks it in use no longer.
-        EXPECT_TRUE(QFile::exists(ModAccountWrap::LockFilePath(ClsWrap(QStringLiteral("abc"), 2009))));
+        EXPECT_FALSE(QFile::exists(lock)) << step.toStdString();
         EXPECT_FALSE(ModAccountWrap::IsWrapInUse(ClsWrap(QStringLiteral("abc"), 2009))) << step.toStdString();
         EXPECT_FALSE(DbFiles::HasCompanions(next)) << step.toStdString();
         if (QFile::exists(next)) {
