@@ -4,12 +4,10 @@
 
 class ClsWrap;
 
-namespace ModAccountWrap {
-class WrapHold;
-}
-
 // Deleting an account set, or one year of it, from the set chooser.
 namespace ModAccountWrap {
+
+class WrapHold;
 
 enum class DeleteResult {
   Refused,      // the user's role, in use, an unfinished operation waiting, or no set named: its

@@ -176,7 +176,6 @@ void LogRename(const ModWrapJournal::Entry& entry) {
 
 }  // namespace
 
-
 WrapHold::WrapHold() = default;
 WrapHold::~WrapHold() = default;
 

@@ -74,9 +74,10 @@ bool WrapFolderExists(const QString& name);
 
 // Renames the set's folder, data files and workbook to the new name, and queues the news for the
 // management end before the set takes it. Refused (false, after its warning) while the set is in
-// use or when a set of the new name exists; the set is held (HoldWrap) from that check to the end. When a step fails, everything already renamed is put
-// back, the news is taken back and the answer is false. Journaled: a rename the program did not
-// live to finish is finished at the next start.
+// use or when a set of the new name exists; the set is held (HoldWrap) from that check to the end.
+// When a step fails, everything already renamed is put back, the news is taken back and the
+// answer is false. Journaled: a rename the program did not live to finish is finished at the next
+// start.
 bool RenameWrap(const QString& newName, const ClsWrap& wrap);
 // Carries a journaled rename to its end, from wherever it stopped, and removes the journal.
 // `resuming`: run at start for a killed program; a failure then keeps the journal and asks nobody.
