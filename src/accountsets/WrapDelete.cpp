@@ -35,7 +35,7 @@ QString DeleteOperation(const QString& name) { return QStringLiteral("删除账�
 
 }  // namespace
 
-DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
+DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold) {
   const bool wholeSet = entry.year == 0;
   const ClsWrap wrap(entry.name, entry.year);
   const QString visible = wholeSet ? ProgramFolder::WrapFolder(entry.name) : wrap.FullPath();
@@ -59,6 +59,7 @@ DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
       }
       return DeleteResult::Failed;
     }
+    if (wholeSet && hold) hold->FolderMoved(visible, hidden);
     ModCommon::SyncToDisk(QFileInfo(visible).absolutePath(), true);
     Platform::StepDone("delete.hidden");
   }
@@ -82,9 +83,10 @@ DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
   if (wholeSet) {
     removed = !QFileInfo::exists(hidden) || ModCommon::DeleteFolder(hidden);
   } else {
-    // The engine's journal files and the in-use lock go with the year.
+    // The engine's journal files and the in-use lock go with the year; a lock held goes when the
+    // delete lets go of the set.
     DbFiles::RemoveCompanions(visible);
-    QFile::remove(LockFilePath(wrap));
+    if (!hold) QFile::remove(LockFilePath(wrap));
     removed = !QFileInfo::exists(hidden) || QFile::remove(hidden);
   }
   // What could not be removed now is out of every list, and the next start removes it.
@@ -98,7 +100,10 @@ DeleteResult FinishDelete(ModWrapJournal::Entry entry, bool resuming) {
 
 DeleteResult DeleteWrap(const ClsWrap& wrap) {
   if (!ModRights::Check(ModRights::Operation::DeleteSet)) return DeleteResult::Refused;
-  if (IsWrapInUse(wrap)) return DeleteResult::Refused;
+  // Held to the end: a copy that opened the set after the check would write into files that are
+  // taken away under it.
+  const std::unique_ptr<WrapHold> hold = HoldWrap(wrap);
+  if (!hold) return DeleteResult::Refused;
   const QString folder = QDir::cleanPath(wrap.FullFolder());
   if (wrap.Named.trimmed().isEmpty() || wrap.Named.startsWith(QLatin1Char('.')) ||
       folder.toUpper().endsWith(QLatin1String("/DB")) || !QFileInfo(folder).isDir()) {
@@ -142,7 +147,7 @@ DeleteResult DeleteWrap(const ClsWrap& wrap) {
     return DeleteResult::Failed;
   }
   Platform::StepDone("delete.journal");
-  return FinishDelete(entry, false);
+  return FinishDelete(entry, false, hold.get());
 }
 
 }  // namespace ModAccountWrap

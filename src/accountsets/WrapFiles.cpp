@@ -132,7 +132,7 @@ QString RenamedFile(const QString& file, const QString& oldName, const QString& 
 // stopped. Each move done is added to *done, so that a failure can put them back; *inTheWay then
 // names the file that stopped it, where it lies once the moves are put back.
 bool MoveSetFiles(const QString& oldName, const QString& newName, std::vector<std::pair<QString, QString>>* done,
-                  QString* inTheWay) {
+                  QString* inTheWay, WrapHold* hold) {
   const QString oldFolder = ProgramFolder::WrapFolder(oldName);
   const QString newFolder = ProgramFolder::WrapFolder(newName);
   const auto stop = [inTheWay](const QString& line) {
@@ -144,6 +144,7 @@ bool MoveSetFiles(const QString& oldName, const QString& newName, std::vector<st
     if (QFileInfo::exists(newFolder)) return stop(InTheWay::kTargetTaken + newFolder);
     if (!QDir().rename(oldFolder, newFolder)) return stop(InTheWay::kCannotMove + oldFolder);
     done->emplace_back(oldFolder, newFolder);
+    if (hold) hold->FolderMoved(oldFolder, newFolder);
     folderMoved = true;
     ModCommon::SyncToDisk(ProgramFolder::DbFolder(), true);
     Platform::StepDone("rename.folder");
@@ -175,7 +176,51 @@ void LogRename(const ModWrapJournal::Entry& entry) {
 
 }  // namespace
 
-bool FinishRename(ModWrapJournal::Entry entry, bool resuming) {
+WrapHold::WrapHold() = default;
+WrapHold::~WrapHold() = default;
+
+void WrapHold::FolderMoved(const QString& from, const QString& to) {
+  const QString prefix = from + QLatin1Char('/');
+  for (const auto& lock : locks_) {
+    if (lock->Path().startsWith(prefix)) lock->Moved(to + QLatin1Char('/') + lock->Path().mid(prefix.size()));
+  }
+}
+
+std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName) {
+  const QString folder = wrap.FullFolder();
+  const auto lockOf = [&folder](const QString& dataFile) -> QString {
+    return folder + QLatin1Char('/') + QStringView(dataFile).chopped(4) + QStringLiteral(".ldb");
+  };
+  QStringList paths;
+  for (const QString& file : FilesOf(folder)) {
+    if (!IsDataFile(file)) continue;
+    paths << lockOf(file);
+    if (!newName.isEmpty()) paths << lockOf(RenamedFile(file, wrap.Named, newName));
+  }
+  paths.removeDuplicates();
+  auto hold = std::make_unique<WrapHold>();
+  bool inUse = false;
+  for (const QString& path : paths) {
+    bool heldByAnother = false;
+    auto lock = Platform::TakeLockFile(path, &heldByAnother);
+    // A lock file that cannot be made (a read-only folder) leaves the set to the work without,
+    // as it leaves the set to be opened without.
+    if (lock) hold->locks_.push_back(std::move(lock));
+    inUse = inUse || heldByAnother;
+  }
+  // Any other lock a running program holds in the folder: a year file of another spelling.
+  for (const QString& file : FilesOf(folder)) {
+    const QString path = folder + QLatin1Char('/') + file;
+    if (inUse || !IsLockFile(file) || paths.contains(path)) continue;
+    inUse = IsLiveLock(path);
+  }
+  if (!inUse) return hold;
+  hold.reset();
+  TellWrapInUse(wrap);
+  return nullptr;
+}
+
+bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold) {
   std::vector<qint64> queued;
   if (!entry.told) {
     // The management end hears of the new name before the set takes it, once: a start finishing
@@ -197,15 +242,16 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming) {
   }
   std::vector<std::pair<QString, QString>> done;
   QString inTheWay;
-  if (!MoveSetFiles(entry.name, entry.newName, &done, &inTheWay)) {
+  if (!MoveSetFiles(entry.name, entry.newName, &done, &inTheWay, hold)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"),
                                             entry.name + QStringLiteral(" -> ") + entry.newName +
                                                 QStringLiteral("   ") + inTheWay));
     if (resuming) return false;  // the journal stays: the next start tries again
     bool undone = true;
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
-      const bool back = QFileInfo(it->second).isDir() ? QDir().rename(it->second, it->first)
-                                                      : QFile::rename(it->second, it->first);
+      const bool folder = QFileInfo(it->second).isDir();
+      const bool back = folder ? QDir().rename(it->second, it->first) : QFile::rename(it->second, it->first);
+      if (folder && back && hold) hold->FolderMoved(it->second, it->first);
       undone = undone && back;
     }
     if (!undone) {
@@ -228,7 +274,10 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming) {
 }
 
 bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
-  if (IsWrapInUse(wrap)) return false;
+  // Held to the end: a copy that opened the set after the check would write into files that are
+  // moved under it, and keep its log under a name that no longer goes with its file.
+  const std::unique_ptr<WrapHold> hold = HoldWrap(wrap, newName);
+  if (!hold) return false;
   if (WrapFolderExists(newName)) {
     ModCommon::MsgBox(QLatin1Char('[') + newName + QStringLiteral("]已存在，请重新输入。"),
                       Msg::OKOnly + Msg::Exclamation, kWrapFilesCaption);
@@ -250,7 +299,7 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
   if (!entry.queuedAfter) return refuse(Database::LastError());
   if (!ModWrapJournal::Write(entry)) return refuse(QStringLiteral("cannot write ") + ModWrapJournal::Path());
   Platform::StepDone("rename.journal");
-  return FinishRename(entry, false);
+  return FinishRename(entry, false, hold.get());
 }
 
 QDate GetCurrentRangeEndDate() {

@@ -3,10 +3,15 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 #include "accountsets/WrapJournal.h"
 
 class ClsWrap;
+namespace Platform {
+class HeldLock;
+}
 
 // Account sets on disk: <p>/DB/<set>/ holds one <set>_<year>.qzr per fiscal year and the set's
 // entrusting-unit workbook <set>.xlsx. While a year file is open, a lock file <set>_<year>.ldb
@@ -41,18 +46,43 @@ bool SettleJournals(const QString& folder);
 bool IsWrapInUse(const ClsWrap& wrap);
 // The warning itself: "[<file>]正在使用中，请重新登录后重试。" (exclamation, "提示信息").
 void TellWrapInUse(const ClsWrap& wrap);
+
+// The locks of every year file of a set, held through a rename or a delete of the set: a copy of
+// the program that opens a year of it meanwhile is refused as it would be by a copy that has the
+// set open, so that nothing is written into a file being moved away. Let go (their files removed)
+// when destroyed.
+class WrapHold {
+ public:
+  WrapHold();
+  ~WrapHold();
+  WrapHold(const WrapHold&) = delete;
+  WrapHold& operator=(const WrapHold&) = delete;
+  // The set's folder was moved, with the locks in it.
+  void FolderMoved(const QString& from, const QString& to);
+
+ private:
+  friend std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName);
+  std::vector<std::unique_ptr<Platform::HeldLock>> locks_;
+};
+// The set in use is asked and held in one step: the lock of each year file in the set's folder is
+// taken, and for a rename (`newName` not empty) the lock each year file takes under its new name
+// as well, since the folder moves with them. Nothing, after the warning of IsWrapInUse, when a
+// running program holds one of them or any other lock in the folder.
+std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName = QString());
 // Whether a folder of that name is under DB, in any letter case.
 bool WrapFolderExists(const QString& name);
 
 // Renames the set's folder, data files and workbook to the new name, and queues the news for the
 // management end before the set takes it. Refused (false, after its warning) while the set is in
-// use or when a set of the new name exists. When a step fails, everything already renamed is put
-// back, the news is taken back and the answer is false. Journaled: a rename the program did not
-// live to finish is finished at the next start.
+// use or when a set of the new name exists; the set is held (HoldWrap) from that check to the end.
+// When a step fails, everything already renamed is put back, the news is taken back and the
+// answer is false. Journaled: a rename the program did not live to finish is finished at the next
+// start.
 bool RenameWrap(const QString& newName, const ClsWrap& wrap);
 // Carries a journaled rename to its end, from wherever it stopped, and removes the journal.
 // `resuming`: run at start for a killed program; a failure then keeps the journal and asks nobody.
-bool FinishRename(ModWrapJournal::Entry entry, bool resuming);
+// `hold`: the set's locks the rename holds, which go with its folder.
+bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold = nullptr);
 
 // The last day of the open set's current period; today when the set has no year.
 QDate GetCurrentRangeEndDate();

@@ -8,6 +8,7 @@
 #include "accountsets/CorSheet.h"
 #include "accountsets/WrapFiles.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
 #include "platform/LockFiles.h"
 
 namespace ModAccountWrap {
@@ -97,6 +98,21 @@ void CloseWrap() {
   Database::CloseConnection();
   HeldLock().reset();
   ModCommon::ClearCurrentWrap();
+}
+
+bool LockOpenWrap() {
+  const ClsWrap* current = ModCommon::CurrentWrap();
+  if (!current) return false;
+  if (HeldLock()) return true;
+  bool heldByAnother = false;
+  HeldLock() = Platform::TakeLockFile(LockFilePath(*current), &heldByAnother);
+  return !heldByAnother;
+}
+
+void CloseWrapFile() {
+  DbConnection& shared = Database::Connection();
+  shared.Close();
+  shared.SetPath(QString());
 }
 
 }  // namespace ModAccountWrap

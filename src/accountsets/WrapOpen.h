@@ -17,6 +17,15 @@ bool OpenWrap(const ClsWrap& wrap);
 // Closes the shared connection, removes the lock file and forgets the open set.
 void CloseWrap();
 
+// Keeps the open set this program's alone while its file is closed for work on it (a restore): the
+// lock it was opened with stays held, and a set opened without one (its folder took no lock file
+// then) takes it now. False when another running program holds the lock, or no set is open.
+bool LockOpenWrap();
+// Closes the open set's file and forgets it, the set staying open and its lock held: no data access
+// opens the file again by the way until OpenWrap opens the set again (which its own lock lets it
+// do whatever other copies try meanwhile) or CloseWrap closes it.
+void CloseWrapFile();
+
 // What other parts of the program do when the chooser opens a set: the schema converter when the
 // file's schema is older than the template's, and the preparations every window needs (account
 // full names, the leaf-account cache). Installed by the parts that own them.

@@ -69,6 +69,12 @@ void RemoveLeftovers() {
     }
     if (name == QLatin1String("Config") || name == QLatin1String("Template")) continue;
     for (const QString& file : QDir(path).entryList(QDir::Files | QDir::Hidden)) {
+      // A lock whose program died with it (one that held a set through a rename or a restore) is
+      // taken and let go, which removes it; one a running program holds stays.
+      if (file.endsWith(QLatin1String(".ldb"), Qt::CaseInsensitive)) {
+        IsLiveLock(QDir(path).filePath(file));
+        continue;
+      }
       if (IsLeftover(path, file) && !QFile::remove(QDir(path).filePath(file))) {
         Note(QStringLiteral("cannot remove ") + QDir(path).filePath(file));
       }

@@ -9,7 +9,7 @@ namespace ModAccountWrap {
 // creation, rename or delete and a month close or reopen killed after its commit; then removes the
 // leftovers no operation will finish: sets half-built or half-removed in hidden folders, year
 // files caught being deleted, new-year files still being built, backups caught being restored,
-// and engine journals of year files that are gone. Runs while
+// engine journals of year files that are gone, and locks of programs that are gone. Runs while
 // this program holds the program folder alone.
 void SettleInterruptedWork();
 

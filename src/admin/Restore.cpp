@@ -154,41 +154,53 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
   Say(status, QStringLiteral("正在恢复 . . . . . ."));
   Platform::StepDone("restore.copied");
 
-  // From here on the set is closed: a failure opens it again.
+  // From here on the set's file is closed, the set still this program's: its lock stays held until
+  // the new file is in place, so that no other copy opens the set meanwhile, writing into the file
+  // the rename replaces or leaving its log to be played into the new one; and whatever stops the
+  // restore, the set opens again here.
+  const auto reopen = [&wrap] { ModAccountWrap::OpenWrap(wrap); };
   const auto failed = [&](const QString& reason, const QString& inTheWay = QString()) {
     Discard(staging);
     LogFailure(reason);
-    ModAccountWrap::OpenWrap(wrap);
+    reopen();
     const QString text = QStringLiteral("恢复失败，请重试。");
     Say(status, inTheWay.isEmpty() ? text : inTheWay);
     ModCommon::ShowMsg(InTheWay::Under(text, inTheWay), Msg::OKOnly + Msg::Information);
     return Outcome::Failed;
   };
-
-  // The set closed, and the year file left whole by itself. A log that stays after our last
-  // connection closed, or a lock of a program that still runs, belongs to another program.
-  ModAccountWrap::CloseWrap();
-  if (ModAccountWrap::IsLiveLock(ModAccountWrap::LockFilePath(wrap)) || !DbFiles::Settle(target, &why)) {
+  const auto inUse = [&] {
     Discard(staging);
-    ModAccountWrap::OpenWrap(wrap);
+    reopen();
     const QString text = ModCommon::SetInUseText(wrap.Named);
     Say(status, text);
     ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Information);
     return Outcome::InUse;
-  }
+  };
 
-  // The year file being replaced kept as a backup of its own.
+  // The year file left whole by itself. A log that stays after our last connection closed belongs
+  // to a program that opened the file without the set's lock.
+  const bool locked = ModAccountWrap::LockOpenWrap();
+  ModAccountWrap::CloseWrapFile();
+  if (!locked || !DbFiles::Settle(target, &why)) return inUse();
+  Platform::StepDone("restore.checked");
+
+  // The year file being replaced kept as a backup of its own; the keeping settles its log again.
   QString inTheWay;
   if (!ModBackup::KeepBeforeReplacing(wrap.Named, target, QStringLiteral("恢复前"), &why, &inTheWay)) {
     return failed(why, inTheWay);
   }
   Platform::StepDone("restore.kept");
 
-  // One rename puts the copy in place: the year file is the old one or the whole new one.
-  // Read-only permissions on the year file do not stop a rename; the new file is writable.
+  // One rename puts the copy in place: the year file is the old one or the whole new one. A log or
+  // journal beside the year file now is another program's, which would be played into the new
+  // file: no rename while anybody has the old one open. Read-only permissions on the year file do
+  // not stop a rename; the new file is writable.
+  if (DbFiles::HasCompanions(target)) return inUse();
   if (!ModCommon::RenameOver(staging, target, &why)) return failed(why);
   Platform::StepDone("restore.replaced");
 
+  // The user logs on anew; the set is let go only now.
+  ModAccountWrap::CloseWrap();
   Say(status, QStringLiteral("恢复成功。"));
   ModCommon::ShowMsg(QStringLiteral("恢复成功，请重新登录。"), Msg::OKOnly + Msg::Information);
   return Outcome::Restored;

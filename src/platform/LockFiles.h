@@ -18,6 +18,9 @@ class HeldLock {
   HeldLock(const HeldLock&) = delete;
   HeldLock& operator=(const HeldLock&) = delete;
   const QString& Path() const { return path_; }
+  // The file went with its folder to `path`: the release removes it there, and never a file that
+  // has since taken the old name.
+  void Moved(const QString& path) { path_ = path; }
 
  private:
   friend std::unique_ptr<HeldLock> TakeLockFile(const QString& path, bool* heldByAnother);

@@ -91,27 +91,11 @@ class WrapCrashTest : public AccountSetFolder {
                             Folder(set) + QLatin1Char('/') + set + QStringLiteral(".xlsx")));
   }
   QStringList UploadedLog() const { return ReadLines(QStringLiteral("upload/testhost.dat")); }
-  // The work killed at each of its steps; then the start that settles it, killed in turn at each
-  // of its own steps and started once more, and the start that settles it without a kill:
-  // check(what) looks at what each of these last starts leaves. The steps the work was killed at.
+  // The work killed at each of its steps, and the start that settles it killed in turn at each of
+  // its own (KillAtStep.h).
   static QStringList KillTheWorkAndItsSettling(const std::function<void()>& arrange, const std::function<void()>& work,
                                                const std::function<void(const QString& what)>& check) {
-    const auto settle = [] { ModAccountWrap::SettleInterruptedWork(); };
-    int killedAt = 0;
-    return KillAtEveryStep(arrange, work, [&](const QString& step) {
-      ++killedAt;
-      KillAtEveryStep(
-          [&] {
-            arrange();
-            RunKilledAtStep(killedAt, work);
-          },
-          settle,
-          [&](const QString& settleStep) {
-            settle();
-            check(step + QStringLiteral(", the start killed at ") + settleStep);
-          });
-      check(step);  // the last settling above ran to its end
-    });
+    return ::KillTheWorkAndItsSettling(arrange, work, [] { ModAccountWrap::SettleInterruptedWork(); }, check);
   }
   // What every restart must find besides the operation's own state: no journal, nothing hidden.
   static void ExpectNothingLeftOver(const QString& step) {
@@ -256,10 +240,13 @@ TEST_F(WrapCrashTest, AKilledNewYearLeavesNoPartOfTheNewFile) {
         ModNewYear::CreateNew(QStringLiteral("abc"), false, &why);
       },
       [&](const QString& step) {
+        // The killed program's lock on the open year is left behind; the start removes it, and it
+        // marks the year in use no longer.
+        const QString lock = ModAccountWrap::LockFilePath(ClsWrap(QStringLiteral("abc"), 2009));
+        EXPECT_TRUE(QFile::exists(lock)) << step.toStdString();
         ModAccountWrap::SettleInterruptedWork();
         ExpectNothingLeftOver(step);
-        // The killed program's lock on the open year marks it in use no longer.
-        EXPECT_TRUE(QFile::exists(ModAccountWrap::LockFilePath(ClsWrap(QStringLiteral("abc"), 2009))));
+        EXPECT_FALSE(QFile::exists(lock)) << step.toStdString();
         EXPECT_FALSE(ModAccountWrap::IsWrapInUse(ClsWrap(QStringLiteral("abc"), 2009))) << step.toStdString();
         EXPECT_FALSE(DbFiles::HasCompanions(next)) << step.toStdString();
         if (QFile::exists(next)) {

@@ -26,6 +26,8 @@
 #include "data/ProgramFolder.h"
 #include "support/AccountSetFolder.h"
 #include "support/FileAge.h"
+#include "support/PauseAtStep.h"
+#include "support/SecondCopy.h"
 #include "support/Unremovable.h"
 
 namespace {
@@ -416,6 +418,93 @@ TEST_F(WrapFilesTest, LastDayOfTheCurrentPeriod) {
   EXPECT_EQ(ModAccountWrap::GetCurrentRangeEndDate(), QDate(2008, 12, 31));
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("update TBL_AccountWrapInfo set AWI_KJND=''")), 0);
   EXPECT_EQ(ModAccountWrap::GetCurrentRangeEndDate(), QDate(2009, 3, 31));
+}
+
+// Two copies of the program on one set: one renames or deletes the set while the other opens a
+// year of it, saves vouchers and keeps it open until the first is done; the one that comes first
+// is caught at the step where it has checked the set and not yet acted. The first holds the set to
+// its end: the other is refused with the set-in-use warning and writes nothing, and what the first
+// was told done stands whole.
+TEST_F(WrapFilesTest, ARenameOrDeleteAndAnOpeningNeverShareTheSet) {
+  enum class Act { Rename, DeleteSet, DeleteYear };
+  const struct {
+    const char* name;
+    Act act;
+    bool actFirst;       // the rename or delete is caught at `step`; otherwise the saving copy is
+    const char* step;
+    const char* opened;  // the set whose year 2009 the saving copy opens
+    QStringList after;   // the files of the sets once both are done
+  } cases[] = {
+      {"a rename caught after its check", Act::Rename, true, "rename.journal", "abc",
+       {QStringLiteral("abd/abd_2009.qzr")}},
+      {"a rename caught with the year file under its new name", Act::Rename, true, "rename.file", "abd",
+       {QStringLiteral("abd/abd_2009.qzr")}},
+      {"a delete of the set caught after its check", Act::DeleteSet, true, "delete.journal", "abc", {}},
+      {"a delete of one year caught after its check", Act::DeleteYear, true, "delete.journal", "abc",
+       {QStringLiteral("abc/abc_2010.qzr")}},
+      {"a rename while a year is being saved into", Act::Rename, false, "batch.written", "abc",
+       {QStringLiteral("abc/abc_2009.qzr")}},
+      {"a delete while a year is being saved into", Act::DeleteSet, false, "batch.written", "abc",
+       {QStringLiteral("abc/abc_2009.qzr")}},
+  };
+  const auto act = [](Act what) {
+    if (what == Act::Rename) return ModAccountWrap::RenameWrap(QStringLiteral("abd"), ClsWrap(QStringLiteral("abc"), 2009));
+    const auto done = what == Act::DeleteSet ? ModAccountWrap::DeleteResult::SetDeleted
+                                             : ModAccountWrap::DeleteResult::YearDeleted;
+    return ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("abc"), 2009)) == done;
+  };
+  const auto sets = [] {
+    QStringList files;
+    for (const QString& set : {QStringLiteral("abc"), QStringLiteral("abd")}) {
+      for (const QString& file : QDir(ProgramFolder::WrapFolder(set)).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        files << set + QLatin1Char('/') + file;
+      }
+    }
+    return files;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModCommon::DeleteFolder(ProgramFolder::WrapFolder(QStringLiteral("abc")));
+    ModCommon::DeleteFolder(ProgramFolder::WrapFolder(QStringLiteral("abd")));
+    MakeSetFile(QStringLiteral("abc"), 2009);
+    if (c.act == Act::DeleteYear) MakeSetFile(QStringLiteral("abc"), 2010);
+    prompter.Clear();
+    const ClsWrap opened(QString::fromLatin1(c.opened), 2009);
+    int saved = 0;
+    bool done = false;
+    if (c.actFirst) {
+      PausedChild first(c.step, 1500, [&] {
+        prompter.Answer(Msg::Yes);
+        return act(c.act) ? 0 : 1;
+      });
+      ASSERT_TRUE(first.Reached());
+      int firstResult = -1;
+      saved = OpenAndSaveVouchers(opened, [&] { firstResult = first.Finish(); });
+      if (firstResult < 0) firstResult = first.Finish();
+      done = firstResult == 0;
+      EXPECT_TRUE(done);
+      EXPECT_EQ(saved, 0);
+      EXPECT_EQ(prompter.Texts(), QStringList{QLatin1Char('[') + opened.FUllName() +
+                                              QStringLiteral("]正在使用中，请重新登录后重试。")});
+    } else {
+      PausedChild first(c.step, 1500, [&] { return OpenAndSaveVouchers(opened); });
+      ASSERT_TRUE(first.Reached());
+      done = act(c.act);
+      saved = first.Finish();
+      EXPECT_FALSE(done);
+      EXPECT_EQ(saved, kSecondCopyVouchers);
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[abc_2009.qzr]正在使用中，请重新登录后重试。")});
+    }
+    // No lock, log or work file is left, and the year files are whole with every voucher told saved.
+    EXPECT_EQ(sets(), c.after);
+    for (const QString& file : c.after) {
+      const QString path = ProgramFolder::DbFolder() + QLatin1Char('/') + file;
+      EXPECT_EQ(WhyUnsound(path), QString()) << file.toStdString();
+      if (file.endsWith(QLatin1String("2009.qzr"))) {
+        EXPECT_EQ(VoucherCount(path), saved) << file.toStdString();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -15,8 +15,11 @@
 #include "data/DbConnection.h"
 #include "data/InTheWay.h"
 #include "data/ProgramFolder.h"
+#include "data/FileHelpers.h"
 #include "data/User.h"
 #include "support/KillAtStep.h"
+#include "support/PauseAtStep.h"
+#include "support/SecondCopy.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -24,6 +27,7 @@ namespace {
 const QString kRestoreQuestion = QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
 const QString kRefused = QStringLiteral("不是有效的备份文件？");
 const QString kDone = QStringLiteral("恢复成功，请重新登录。");
+const QString kSetInUse = QStringLiteral("[演示_2009.qzr]正在使用中，请重新登录后重试。");
 
 QByteArray Digest(const QString& path) {
   QFile file(path);
@@ -53,6 +57,9 @@ class RestoreTest : public TempProgramFolder {
   }
 
   void Arrange() {
+    // Nothing of an earlier run: no kept year file, no list, no work file.
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/演示")));
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/演示")));
     yearFile_ = MakeSetFile(QStringLiteral("演示"), 2009);
     WriteSetState(yearFile_, 2009, SetState{});
     backup_ = PathOf(QStringLiteral("Back/演示/backup.bak"));
@@ -85,6 +92,9 @@ class RestoreTest : public TempProgramFolder {
 
   QStringList KeptFiles() const {
     return QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*恢复前*.bak")}, QDir::Files);
+  }
+  QStringList SetFiles() const {
+    return QDir(PathOf(QStringLiteral("DB/演示"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   }
 
   QString yearFile_;
@@ -224,39 +234,129 @@ TEST_F(RestoreTest, AStepThatFailsBeforeTheRenameLeavesTheYearFileAsItWas) {
 
 TEST_F(RestoreTest, AKillBetweenTheStepsLeavesTheOldOrTheNewYearFile) {
   ModAccountWrap::CloseWrap();
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
   QString reached;
-  const QStringList steps = KillAtEveryStep(
+  const QStringList steps = KillTheWorkAndItsSettling(
       [&] {
         ModAccountWrap::CloseWrap();
         Arrange();
-        prompter.Clear();
+      },
+      [&] {
         prompter.Answer(Msg::OK);
+        if (!ModAccountWrap::OpenWrap(wrap)) return;
+        ModRestore::Restore(backup_);
       },
-      [] {
-        if (!OpenAsCurrentSet(QStringLiteral("演示"), 2009)) return;
-        ModRestore::Restore(QStringLiteral("Back/演示/backup.bak").prepend(ProgramFolder::Path() + QLatin1Char('/')));
-      },
-      [&](const QString& step) {
-        SCOPED_TRACE(step.toStdString());
-        // A restart finds a whole year file, old or new, and it passes the check.
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        // Looked at before anything opens the year file again.
+        const QStringList files = SetFiles();
+        // A restart finds a whole year file, old or new, and it passes the checks.
         const QString marker = Marker(yearFile_);
         EXPECT_TRUE(marker == QStringLiteral("旧") || marker == QStringLiteral("新")) << marker.toStdString();
-        EXPECT_TRUE(ModBackup::IsSoundDatabase(yearFile_));
+        EXPECT_EQ(WhyUnsound(yearFile_), QString());
         reached = marker;
-        // The start takes away the copies the restore was making, and leaves the year file be.
-        ModAccountWrap::SettleInterruptedWork();
-        EXPECT_EQ(Marker(yearFile_), marker);
-        EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("*.restoring*")}, QDir::Files),
-                  QStringList{});
+        // The start takes away the copies the restore was making and the lock it held. Beside the
+        // old year file its own log may stay; beside the new one nothing, least of all the old one's.
+        QStringList expected{QStringLiteral("演示_2009.qzr")};
+        if (marker == QStringLiteral("旧")) {
+          for (const QString& companion : {QStringLiteral("演示_2009.qzr-shm"), QStringLiteral("演示_2009.qzr-wal")}) {
+            if (files.contains(companion)) expected << companion;
+          }
+        }
+        EXPECT_EQ(files, expected);
         EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*.part*")}, QDir::Files),
                   QStringList{});
+        // The year file replaced is kept and listed before the new one takes its place.
+        const QStringList kept = KeptFiles();
+        if (marker == QStringLiteral("新")) {
+          EXPECT_EQ(kept.size(), 1);
+        }
+        const QStringList listed = ReadLines(QStringLiteral("Back/演示/DB_Back.txt"));
+        for (const QString& file : kept) {
+          const QString path = PathOf(QStringLiteral("Back/演示/") + file);
+          EXPECT_EQ(Marker(path), QStringLiteral("旧"));
+          EXPECT_TRUE(listed.contains(path + QLatin1Char('\r'))) << file.toStdString();
+        }
+        // And the set opens again.
+        EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap));
+        ModAccountWrap::CloseWrap();
       });
-  EXPECT_TRUE(steps.contains(QStringLiteral("restore.copied")));
-  EXPECT_TRUE(steps.contains(QStringLiteral("restore.kept")));
-  EXPECT_TRUE(steps.contains(QStringLiteral("restore.replaced")));
+  for (const char* step : {"restore.copied", "restore.checked", "restore.kept", "restore.replaced"}) {
+    EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+  }
   // Killed once the copy took the name, the new file is there; the run that finished restored it.
   EXPECT_EQ(reached, QStringLiteral("新"));
   EXPECT_EQ(Marker(yearFile_), QStringLiteral("新"));
+}
+
+// Two copies of the program on the set: one restores a backup over the year file while the other
+// opens the year, saves vouchers and keeps it open until the first is done; the one that comes
+// first is caught at the step where it has checked the set and not yet acted. The first holds the
+// set to its end: the other is refused with the set-in-use warning and writes nothing, nothing
+// either was told done is missing, the year file is whole, and the restoring copy always has its
+// set again when its restore fails.
+TEST_F(RestoreTest, ARestoreAndAnOpeningNeverShareTheSet) {
+  const struct {
+    const char* name;
+    bool restoreFirst;  // the restore is caught at `step`; otherwise the saving copy is
+    const char* step;
+    bool keptCopyBlocked;  // the restore then fails: the year file it replaces cannot be kept
+  } cases[] = {
+      {"a restore caught after its check", true, "restore.checked", false},
+      {"a restore caught with the old year file kept", true, "restore.kept", false},
+      {"a restore caught after its check that then fails", true, "restore.checked", true},
+      {"a restore while the year is being saved into", false, "batch.written", false},
+  };
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
+  // What the restoring copy ends with: 0 restored, 1 failed with its set open again, 2 otherwise.
+  const auto restore = [&] {
+    if (!ModAccountWrap::OpenWrap(wrap)) return 2;
+    const ModRestore::Outcome outcome = ModRestore::Restore(backup_);
+    if (outcome == ModRestore::Outcome::Restored) return 0;
+    const ClsWrap* current = ModCommon::CurrentWrap();
+    const bool openAgain = current && current->FullPath() == wrap.FullPath() && Database::Connection().IsOpen() &&
+                           ModAccountWrap::LockOpenWrap();
+    ModAccountWrap::CloseWrap();
+    return outcome == ModRestore::Outcome::Failed && openAgain ? 1 : 2;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModAccountWrap::CloseWrap();
+    Arrange();
+    if (c.keptCopyBlocked) {
+      ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/演示/[20090331102030]演示恢复前.bak.part.new"))));
+    }
+    prompter.Clear();
+    int restored = -1;
+    int saved = 0;
+    if (c.restoreFirst) {
+      PausedChild first(c.step, 1500, [&] {
+        prompter.Answer(Msg::OK);
+        return restore();
+      });
+      ASSERT_TRUE(first.Reached());
+      saved = OpenAndSaveVouchers(wrap, [&] { restored = first.Finish(); });
+      if (restored < 0) restored = first.Finish();
+      EXPECT_EQ(restored, c.keptCopyBlocked ? 1 : 0);
+      EXPECT_EQ(saved, 0);
+    } else {
+      PausedChild first(c.step, 1500, [] { return OpenAndSaveVouchers(ClsWrap(QStringLiteral("演示"), 2009)); });
+      ASSERT_TRUE(first.Reached());
+      restored = restore();
+      saved = first.Finish();
+      EXPECT_EQ(restored, 2);
+      EXPECT_EQ(saved, kSecondCopyVouchers);
+    }
+    EXPECT_EQ(prompter.Texts(), QStringList{kSetInUse});
+    EXPECT_EQ(Marker(yearFile_), restored == 0 ? QStringLiteral("新") : QStringLiteral("旧"));
+    EXPECT_EQ(VoucherCount(yearFile_), saved);
+    EXPECT_EQ(WhyUnsound(yearFile_), QString());
+    // No log, lock or work file is left beside the year file, and the set opens again.
+    EXPECT_EQ(SetFiles(), QStringList{QStringLiteral("演示_2009.qzr")});
+    EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap));
+    ModAccountWrap::CloseWrap();
+  }
 }
 
 }  // namespace

@@ -63,3 +63,23 @@ QStringList KillAtEveryStep(const std::function<void()>& arrange, const std::fun
   }
   return steps;
 }
+
+QStringList KillTheWorkAndItsSettling(const std::function<void()>& arrange, const std::function<void()>& work,
+                                      const std::function<void()>& settle,
+                                      const std::function<void(const QString& what)>& check) {
+  int killedAt = 0;
+  return KillAtEveryStep(arrange, work, [&](const QString& step) {
+    ++killedAt;
+    KillAtEveryStep(
+        [&] {
+          arrange();
+          RunKilledAtStep(killedAt, work);
+        },
+        settle,
+        [&](const QString& settleStep) {
+          settle();
+          check(step + QStringLiteral(", the start killed at ") + settleStep);
+        });
+    check(step);  // the last settling above ran to its end
+  });
+}

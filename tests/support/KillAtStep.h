@@ -22,3 +22,11 @@ KillOutcome RunKilledAtStep(const char* name, const std::function<void()>& work)
 // the names of the steps killed at, in order; empty when the work passed no step point.
 QStringList KillAtEveryStep(const std::function<void()>& arrange, const std::function<void()>& work,
                             const std::function<void(const QString& step)>& check);
+
+// KillAtEveryStep, and after each kill the start that settles what it left (`settle`) killed in
+// turn at each of its own steps and started once more: check(what) looks at what each of these
+// last starts leaves, and at what the start that settles a kill without being killed leaves. The
+// steps the work was killed at.
+QStringList KillTheWorkAndItsSettling(const std::function<void()>& arrange, const std::function<void()>& work,
+                                      const std::function<void()>& settle,
+                                      const std::function<void(const QString& what)>& check);

@@ -9,10 +9,9 @@
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
 
-// Stores a voucher of one debit and one credit line of the same amount, entered by 主管, as a
-// fixture's background (an acquisition voucher, a voucher another one reverses).
-inline void StoreTwoLineVoucher(qint32 id, qint16 type, qint32 no, const QDate& date, const char* debit,
-                                const char* credit, double amount) {
+// A voucher of one debit and one credit line of the same amount, entered by 主管.
+inline ClsBillMaster TwoLineVoucher(qint32 id, qint16 type, qint32 no, const QDate& date, const char* debit,
+                                    const char* credit, double amount) {
   ClsBillMaster bill;
   bill.MasterId = id;
   bill.BillType = type;
@@ -28,5 +27,13 @@ inline void StoreTwoLineVoucher(qint32 id, qint16 type, qint32 no, const QDate& 
     line->SetCreditAmount(creditAmount);
     bill.AddBillDetail(line);
   }
-  ASSERT_TRUE(ModBill::InsertBill(bill)) << Database::LastError().toStdString();
+  return bill;
+}
+
+// Stores such a voucher as a fixture's background (an acquisition voucher, a voucher another one
+// reverses).
+inline void StoreTwoLineVoucher(qint32 id, qint16 type, qint32 no, const QDate& date, const char* debit,
+                                const char* credit, double amount) {
+  ASSERT_TRUE(ModBill::InsertBill(TwoLineVoucher(id, type, no, date, debit, credit, amount)))
+      << Database::LastError().toStdString();
 }
