@@ -167,9 +167,13 @@ bool frmGDZCEdit::Confirm() {
   CardChecks::Context context;
   context.cards = cards;
   context.ownCode = glInfo_ ? glInfo_->GDZCId : QString();
-  context.started = started_;
+  // The set as it is now: another copy may have ended the initialisation or closed the month
+  // since the window opened, and a card dated for the books as they were then would part from the
+  // openings and periods they hold now.
+  const ModGLInfo::SetFacts now = ModGLInfo::ReadSetFacts();
+  context.started = now.started;
   context.startDate = startDate_;
-  context.currentRange = currentRange_;
+  context.currentRange = now.currentRange;
   if (const std::optional<CardChecks::Problem> problem = CardChecks::CheckData(EntryOf(), context)) {
     skipActivate_ = true;
     ShowProblem(*problem);

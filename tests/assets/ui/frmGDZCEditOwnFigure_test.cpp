@@ -332,4 +332,61 @@ TEST_F(AssetCardOwnFigure, ATypedFigurePastTheLifeStandsBeforeAndAfterTheStart) 
   EXPECT_EQ(ModGLInfo::SumsOf(*ModGLInfo::CardsAtYearStart(), QString(), QStringLiteral("1502")).LJZJAmountQC, 9000);
 }
 
+// The set is being prepared (its start 2009-01-01) when the card window opens; before its 确定
+// another copy of the program ends the initialisation, which takes the cards' sums into 1501 and
+// 1502 as the books' openings. A card of the opening stored now would part from those openings
+// for good:
+// - the lathe of the tests above, its figure not typed: 11 x 190.00 = 2,090.00, summed into 1502;
+//   its in-date moved a month later, the window shows 10 x 190.00 = 1,900.00;
+// - a new press, 10,000.00 entered 1998-12-15, the old books' 9,000.00 typed: in no opening at all.
+// By hand: once the set has started, a card's in-date must lie in the current period (January
+// 2009), so 确定 refuses both with "入账日期必须在当前会计期间之内。", as a window opened after the
+// start refuses those dates; the register keeps the lathe at 2,090.00 and holds no press.
+TEST_F(AssetCardOwnFigure, AnOpeningCardIsNotStoredOnceAnotherCopyHasStartedTheSet) {
+  const struct {
+    const char* what;
+    const char* code;
+    const char* stored;  // the card's figures on file after the refused 确定; nothing: no card
+  } cases[] = {
+      {"the lathe corrected", "0001", "2090.00|21910.00|190.00|190.00|0.00"},
+      {"a new press typed", "0002", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
+    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
+    frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("新增固定资产"));
+    ASSERT_NE(card, nullptr);
+    FillNewCard(card, QStringLiteral("0001"), QStringLiteral("24000"));
+    Child<QDateEdit>(card, "DTPickerGDZCInDate")->setDate(QDate(2008, 1, 20));
+    Confirm(card);
+    ASSERT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
+    ASSERT_EQ(Summarised1502(), 2090);
+
+    if (c.stored) {
+      card = OpenStored();
+      ASSERT_NE(card, nullptr);
+      TypeInDateMonth(card, QStringLiteral("02"));
+      ASSERT_EQ(BoxOf(card, "txtLJZJ")->text(), "1900.00");
+    } else {
+      card = Open(QStringLiteral("AddNew"), QStringLiteral("新增固定资产"));
+      ASSERT_NE(card, nullptr);
+      FillNewCard(card, QString::fromLatin1(c.code), QStringLiteral("10000"));
+      Child<QDateEdit>(card, "DTPickerGDZCInDate")->setDate(QDate(1998, 12, 15));
+      TypeInto(card, "txtLJZJ", QStringLiteral("9000"));
+      ASSERT_EQ(BoxOf(card, "txtJZ")->text(), "1000.00");
+    }
+    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 1"));
+    prompter.Clear();
+    Confirm(card);
+    EXPECT_EQ(prompter.Texts().join(u'|').toStdString(), "入账日期必须在当前会计期间之内。");
+    EXPECT_EQ(Depreciation(QString::fromLatin1(c.code)).toStdString(), c.stored ? c.stored : "");
+    if (QWidget* open = ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit"))) {
+      prompter.Answer(Msg::Yes);
+      ModWindows::Unload(open);
+      QApplication::processEvents();
+    }
+  }
+}
+
 }  // namespace
