@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sys/mount.h>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
@@ -30,6 +29,7 @@
 #include "support/KillAtStep.h"
 #include "support/PauseAtStep.h"
 #include "support/TempProgramFolder.h"
+#include "support/TmpfsDrives.h"
 #include "support/Unremovable.h"
 
 namespace {
@@ -674,43 +674,6 @@ TEST_F(BackupTest, ABackupWaitsForItsDriveToComeBack) {
     EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
   }
 }
-
-// Drives made of tmpfs file systems, each plugged in at one mount point by a bind mount and pulled
-// out again: each has a file system of its own, as two sticks do. Mounting needs root: Ready() says
-// whether the drives could be made (a test skips otherwise). Everything is unmounted at the end.
-class TmpfsDrives {
- public:
-  TmpfsDrives(const QString& mountPoint, const QStringList& stores) : mountPoint_(QFile::encodeName(mountPoint)) {
-    QDir().mkpath(mountPoint);
-    for (const QString& store : stores) {
-      QDir().mkpath(store);
-      if (::mount("quorvane-test", QFile::encodeName(store).constData(), "tmpfs", 0, nullptr) != 0) return;
-      stores_ << QFile::encodeName(store);
-    }
-  }
-  ~TmpfsDrives() {
-    PullOut();
-    for (const QByteArray& store : stores_) ::umount2(store.constData(), MNT_DETACH);
-  }
-  TmpfsDrives(const TmpfsDrives&) = delete;
-  TmpfsDrives& operator=(const TmpfsDrives&) = delete;
-
-  bool Ready(qsizetype count) const { return stores_.size() == count; }
-  // The drive of that number (from 0) at the mount point, where nothing else is.
-  bool PlugIn(qsizetype drive) {
-    PullOut();
-    plugged_ = ::mount(stores_.at(drive).constData(), mountPoint_.constData(), nullptr, MS_BIND, nullptr) == 0;
-    return plugged_;
-  }
-  void PullOut() {
-    if (plugged_) plugged_ = ::umount2(mountPoint_.constData(), MNT_DETACH) != 0;
-  }
-
- private:
-  QByteArray mountPoint_;
-  QList<QByteArray> stores_;
-  bool plugged_ = false;
-};
 
 // Mounted and unmounted again by hand, a drive leaves its mount point behind, an empty folder of
 // the disk above it: that folder is no sign of the drive. The backup killed once the earlier one
