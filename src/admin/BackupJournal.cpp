@@ -42,6 +42,33 @@ QString Unwritable(const QString& path) {
   return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
 }
 
+// The target's folder, made where it is missing on the drive the target was chosen on and nowhere
+// else: each folder made is looked at before the next is made in it, and one the system put
+// elsewhere (the drive pulled out meanwhile, its mount point a folder of the disk above) is taken
+// away again.
+bool MakeTargetFolder(const QString& folder, const Volumes::Drive& drive, QString* why, QString* toUser) {
+  const auto away = [&] {
+    if (toUser) *toUser = InTheWay::kFolderAway + folder;
+    return BackupJournalFail(why, QStringLiteral("the target's drive is not where it was chosen: ") + folder);
+  };
+  QString made = ModFile::NearestExistingFolder(folder);
+  if (!Volumes::IsOnDrive(made, drive)) return away();
+  for (const QString& part : QDir(made).relativeFilePath(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    if (part == QLatin1String(".")) continue;
+    const QString next = QDir(made).filePath(part);
+    if (!QDir().mkdir(next) && !QFileInfo(next).isDir()) {
+      if (toUser) *toUser = Unwritable(next);
+      return BackupJournalFail(why, QStringLiteral("cannot create ") + next);
+    }
+    if (!Volumes::IsOnDrive(next, drive)) {
+      QDir().rmdir(next);
+      return away();
+    }
+    made = next;
+  }
+  return true;
+}
+
 // One note being settled, as its name and the files at the target say. Whether the copy stands
 // at the target is read from its content once, and then kept by the renames that move it.
 class Settling {
@@ -260,12 +287,20 @@ class Settling {
 
 }  // namespace
 
-bool TakeListedCopy(DbConnection& connection, const QString& setName, const QString& target, QString* why,
+bool TakeListedCopy(DbConnection& connection, const QString& setName, const Target& chosen, QString* why,
                     QString* toUser) {
+  const QString& target = chosen.path;
   const auto refuse = [&](const QString& reason, const QString& line) {
     if (toUser) *toUser = line;
     return BackupJournalFail(why, reason);
   };
+  const QString folder = QFileInfo(target).absolutePath();
+  // A drive pulled out since the target was chosen leaves its mount point behind as a folder of the
+  // disk above it: nothing is written for a target that is no longer on its drive, anywhere.
+  if (!Volumes::IsOnDrive(folder, chosen.drive)) {
+    return refuse(QStringLiteral("the target's drive is not where it was chosen: ") + folder,
+                  InTheWay::kFolderAway + folder);
+  }
   // Another backup of the set, or into the same folder, settles notes and builds work files this one
   // would take for its own: it is waited for, the set's folder first, so that two never wait on
   // each other. The note lies among the set's backups, the copy wherever the user chose.
@@ -277,10 +312,11 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
   // A note of this target that is left stands for files at the target a new backup would meet;
   // the notes of other places stay apart and stop nothing.
   for (const Unsettled& left : SettleInterrupted(setName)) {
-    if (SamePlace(left.target, target)) return refuse(QStringLiteral("an earlier backup is unfinished: ") + left.why, left.toUser);
+    if (SamePlace(left.target, target)) {
+      return refuse(QStringLiteral("an earlier backup is unfinished: ") + left.why, left.toUser);
+    }
   }
-  const QString folder = QFileInfo(target).absolutePath();
-  if (!ModCommon::CreateFolder(folder)) return BackupJournalFail(why, QStringLiteral("cannot create ") + folder);
+  if (!MakeTargetFolder(folder, chosen.drive, why, toUser)) return false;
   std::optional<Platform::FolderLock> beside;
   if (!SamePlace(folder, BackFolder(setName))) beside.emplace(folder, kBackupWaitMs);
   if (beside && !beside->Held()) return BackupJournalFail(why, QStringLiteral("another backup keeps ") + folder);
@@ -292,8 +328,14 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
       return refuse(QStringLiteral("in the way: ") + name, InTheWay::kWorkFileInTheWay + name);
     }
   }
-  Pending pending{setName, target, false, ListSize(setName), {}, Volumes::MountRoot(folder),
-                  Volumes::DriveIdentity(folder), FreeNote(setName)};
+  Pending pending{setName,
+                  target,
+                  false,
+                  ListSize(setName),
+                  {},
+                  Volumes::MountRoot(folder),
+                  Volumes::DriveIdentity(folder),
+                  FreeNote(setName)};
   if (!WriteNote(pending, why)) {
     if (toUser) *toUser = Unwritable(pending.note);
     return false;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "admin/BackupTarget.h"
+
 class DbConnection;
 
 // Backups that span several files (the copy, the set's workbook beside the backups, the file the
@@ -20,12 +22,13 @@ struct Unsettled {
 };
 
 // Copies the connection's database to `target` as a backup of the set: the set's notes settled
-// first, the target's folder made, noted, built and checked beside the target, the set's workbook
-// copied beside the backups, put in place and listed. Refused while a note of the same target
-// cannot be settled, or while a work file of the backup's names stands at the target that no note
-// accounts for. False, with the reason (and, where a file is in the way, the user's line in
-// *toUser), and nothing of it left.
-bool TakeListedCopy(DbConnection& connection, const QString& setName, const QString& target, QString* why = nullptr,
+// first, the target's folder made on the drive it was chosen on, noted, built and checked beside
+// the target, the set's workbook copied beside the backups, put in place and listed. Refused
+// before anything is written while the target's folder is not on the drive it was chosen on, while
+// a note of the same target cannot be settled, or while a work file of the backup's names stands at the target that no note accounts for.
+// False, with the reason (and, where something is in the way, the user's line in *toUser), and
+// nothing of it left.
+bool TakeListedCopy(DbConnection& connection, const QString& setName, const Target& target, QString* why = nullptr,
                     QString* toUser = nullptr);
 
 // Settles every note of the set: a backup finished, or taken away with the file it replaced put

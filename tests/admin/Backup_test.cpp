@@ -831,6 +831,95 @@ TEST_F(BackupTest, AnotherDriveAtTheMountPointIsNotTakenForTheBackups) {
   }
 }
 
+// Every file and folder below `root`, relative to it: what a backup may have made there.
+QStringList EntriesBelow(const QString& root) {
+  QStringList entries;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) entries << QDir(root).relativeFilePath(it.next());
+  entries.sort();
+  return entries;
+}
+
+// Everything below the folder taken away, the folder kept: a mount point cannot go while a drive
+// stands at it.
+void Empty(const QString& folder) {
+  QDir dir(folder);
+  for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (entry.isDir()) {
+      QDir(entry.filePath()).removeRecursively();
+    } else {
+      QFile::remove(entry.filePath());
+    }
+  }
+}
+
+// A target chosen with a removable drive in, the drive pulled out before the backup begins (or one
+// plugged in where a folder of the disk was chosen): the folder the target names is no longer on
+// the drive it was chosen on, and the backup is refused, naming that folder, with nothing made or
+// written on either file system and nothing listed. With the drive where it was, the same backup
+// goes through, its missing folders made on the drive.
+TEST_F(BackupTest, ABackupWritesOnlyOnTheDriveItsTargetWasChosenOn) {
+  const QString drive = PathOf(QStringLiteral("usb"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("store"))});
+  if (!drives.Ready(1)) GTEST_SKIP() << "mounting needs root";
+  const struct {
+    const char* name;
+    bool inAtTheChoice;
+    bool inAtTheBackup;
+    const char* folder;  // of the target, below the program folder
+  } cases[] = {
+      {"pulled out, its folder there at the choice", true, false, "usb/bk"},
+      {"pulled out, its folder to be made", true, false, "usb/new/bk"},
+      {"pulled out, the target at its top", true, false, "usb"},
+      {"plugged in after a folder of the disk was chosen", false, true, "usb/bk"},
+      {"left in, its folder to be made", true, true, "usb/new/bk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    const QString folder = PathOf(QString::fromUtf8(c.folder));
+    const QString target = folder + QStringLiteral("/x.bak");
+    // The drive holds bk, and so does the disk below its mount point where the disk was chosen.
+    ASSERT_TRUE(drives.PlugIn(0));
+    Empty(drive);
+    ASSERT_TRUE(QDir().mkpath(drive + QStringLiteral("/bk")));
+    const QStringList onTheDrive = EntriesBelow(drive);
+    drives.PullOut();
+    Empty(drive);
+    if (!c.inAtTheChoice) {
+      ASSERT_TRUE(QDir().mkpath(drive + QStringLiteral("/bk")));
+    }
+    const QStringList belowTheMountPoint = EntriesBelow(drive);
+
+    if (c.inAtTheChoice) {
+      ASSERT_TRUE(drives.PlugIn(0));
+    }
+    const ModBackup::Target chosen = ModBackup::ChosenTarget(target);
+    if (c.inAtTheBackup) {
+      ASSERT_TRUE(drives.PlugIn(0));
+    } else {
+      drives.PullOut();
+    }
+    prompter.Clear();
+    const bool done = ModBackup::Backup(chosen);
+    if (c.inAtTheChoice && c.inAtTheBackup) {
+      EXPECT_TRUE(done);
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
+      EXPECT_TRUE(ModBackup::IsSoundDatabase(target));
+      EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+      continue;
+    }
+    EXPECT_FALSE(done);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + folder});
+    EXPECT_TRUE(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).isEmpty());
+    EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
+    drives.PullOut();
+    EXPECT_EQ(EntriesBelow(drive), belowTheMountPoint);
+    ASSERT_TRUE(drives.PlugIn(0));
+    EXPECT_EQ(EntriesBelow(drive), onTheDrive);
+  }
+}
+
 // A note written before notes named the drive's identity (the mount point alone) is read, and
 // settled against the drive standing at its mount point, as the release that wrote it would.
 TEST_F(BackupTest, ANoteWithoutTheDrivesIdentityIsSettledAtItsMountPoint) {

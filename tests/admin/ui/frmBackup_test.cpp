@@ -22,6 +22,7 @@
 #include "platform/StepPoints.h"
 #include "platform/ui/QtPrompter.h"
 #include "report/DesktopPorts.h"
+#include "support/TmpfsDrives.h"
 #include "support/Unremovable.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
@@ -306,6 +307,39 @@ TEST_F(BackupWindow, ARefusedBackupNamesTheFileInTheWayAndTheLineStays) {
   EXPECT_EQ(state->text(), QStringLiteral("目标位置已有同名的工作文件：") + inTheWay);
   EXPECT_FALSE(QFileInfo::exists(proposed));
   EXPECT_TRUE(Child<QPushButton>(dialog.get(), "cmdBackup")->isEnabled());
+}
+
+// A target chosen through 浏览 on a removable drive, the drive pulled out while "开始本地备份。" is
+// up: the backup is refused, naming the folder the target names, the line under the buttons keeps
+// saying so, and nothing is made under the empty mount point, nor on the drive, nor listed.
+TEST_F(BackupWindow, ADrivePulledOutAfterTheChoiceIsNotWrittenUnderItsMountPoint) {
+  const QString drive = PathOf(QStringLiteral("usb"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("store"))});
+  if (!drives.Ready(1) || !drives.PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+  const QString folder = drive + QStringLiteral("/bk");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString target = folder + QStringLiteral("/x.bak");
+  DesktopPorts::SetSaveFileChooser([&](const QString&, const QString&, const QString&) { return target; });
+  auto dialog = Made();
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  QTest::mouseClick(Child<QCheckBox>(dialog.get(), "chkLocal"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdSave"), Qt::LeftButton);
+  ASSERT_EQ(Child<QLineEdit>(dialog.get(), "txtSavePath")->text(), target);
+
+  prompter.Answer(Msg::OK);
+  prompter.OnShow([&drives](const ScriptedPrompter::Shown& shown) {
+    if (shown.text == QStringLiteral("开始本地备份。")) drives.PullOut();
+  });
+  QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdBackup"), Qt::LeftButton);
+  prompter.OnShow({});
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("开始本地备份。"),
+                                           QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + folder}));
+  EXPECT_EQ(Child<QLabel>(dialog.get(), "lblstate")->text(), QStringLiteral("找不到目标文件夹：") + folder);
+  EXPECT_EQ(QDir(drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+  EXPECT_FALSE(QFileInfo::exists(ModBackup::ListPath(QStringLiteral("星光"))));
+  ASSERT_TRUE(drives.PlugIn(0));
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
 TEST_F(BackupWindow, TheBackupOnlyOpeningHasNoRestorePage) {
