@@ -42,6 +42,12 @@ QString Unwritable(const QString& path) {
   return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
 }
 
+// What the user reads of a note that is left: where it waits for its drive, that the earlier backup
+// of the name waits and which drive it waits for, else what stands in the way.
+QString UsersLine(const Unsettled& left) {
+  return left.waitsFor.isEmpty() ? left.toUser : InTheWay::EarlierWaitsForDrive(left.waitsFor);
+}
+
 // The target's folder, made where it is missing on the drive the target was chosen on and nowhere
 // else: each folder made is looked at before the next is made in it, and one the system put
 // elsewhere (the drive pulled out meanwhile, its mount point a folder of the disk above) is taken
@@ -131,7 +137,7 @@ class Settling {
 
  private:
   std::optional<Unsettled> Left(const QString& why, const QString& toUser) const {
-    return Unsettled{p_.target, why, toUser};
+    return Unsettled{p_.target, why, toUser, {}};
   }
 
   // What the backup left may all be on a drive that is away, and another drive may stand at its
@@ -140,7 +146,18 @@ class Settling {
   std::optional<Unsettled> Away() const {
     const QString folder = QFileInfo(p_.target).absolutePath();
     if (Volumes::IsThere(folder, p_.mountRoot, p_.drive)) return std::nullopt;
-    return Left(QStringLiteral("the target's folder is away: ") + folder, InTheWay::kFolderAway + folder);
+    auto left = Left(QStringLiteral("the target's folder is away: ") + folder, InTheWay::kFolderAway + folder);
+    // Gone with its drive, not from it: the user is told which drive the backup waits for.
+    if (!Volumes::IsMounted(p_.mountRoot, p_.drive)) left->waitsFor = DriveName();
+    return left;
+  }
+
+  // The drive as the user knows it: by its label, else its UUID, else the mount point it had.
+  QString DriveName() const {
+    if (!p_.label.isEmpty()) return InTheWay::kDriveLabel + p_.label;
+    const QLatin1String uuid("uuid:");
+    if (p_.drive.startsWith(uuid)) return InTheWay::kDriveUuid + p_.drive.mid(uuid.size());
+    return InTheWay::kDriveMountPoint + p_.mountRoot;
   }
 
   // While no copy is built beside the target, a file of the copy's content there is the copy: the
@@ -313,7 +330,7 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
   // the notes of other places stay apart and stop nothing.
   for (const Unsettled& left : SettleInterrupted(setName)) {
     if (SamePlace(left.target, target)) {
-      return refuse(QStringLiteral("an earlier backup is unfinished: ") + left.why, left.toUser);
+      return refuse(QStringLiteral("an earlier backup is unfinished: ") + left.why, UsersLine(left));
     }
   }
   if (!MakeTargetFolder(folder, chosen.drive, why, toUser)) return false;
@@ -335,6 +352,7 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
                   {},
                   Volumes::MountRoot(folder),
                   Volumes::DriveIdentity(folder),
+                  Volumes::DriveLabel(folder),
                   FreeNote(setName)};
   if (!WriteNote(pending, why)) {
     if (toUser) *toUser = Unwritable(pending.note);

@@ -19,13 +19,17 @@ struct Unsettled {
   QString target;
   QString why;     // for the log and the status line
   QString toUser;  // the reason in the user's terms, with the path of the file in the way
+  // Where the note waits for its drive: the drive as the user knows it (InTheWay's kinds of name);
+  // "" otherwise.
+  QString waitsFor;
 };
 
 // Copies the connection's database to `target` as a backup of the set: the set's notes settled
 // first, the target's folder made on the drive it was chosen on, noted, built and checked beside
 // the target, the set's workbook copied beside the backups, put in place and listed. Refused
 // before anything is written while the target's folder is not on the drive it was chosen on, while
-// a note of the same target cannot be settled, or while a work file of the backup's names stands at the target that no note accounts for.
+// a note of the same target cannot be settled (its earlier backup waiting for its drive said as
+// such), or while a work file of the backup's names stands at the target that no note accounts for.
 // False, with the reason (and, where something is in the way, the user's line in *toUser), and
 // nothing of it left.
 bool TakeListedCopy(DbConnection& connection, const QString& setName, const Target& target, QString* why = nullptr,

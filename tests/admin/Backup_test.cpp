@@ -677,7 +677,8 @@ TEST_F(BackupTest, ABackupWaitsForItsDriveToComeBack) {
 
 // Mounted and unmounted again by hand, a drive leaves its mount point behind, an empty folder of
 // the disk above it: that folder is no sign of the drive. The backup killed once the earlier one
-// stepped aside waits, and nothing lands on the disk below the mount point.
+// stepped aside waits, a backup to its name says so, and nothing lands on the disk below the mount
+// point.
 TEST_F(BackupTest, AnEmptyMountPointIsNoSignOfTheDrive) {
   const QString drive = PathOf(QStringLiteral("usb"));
   TmpfsDrives drives(drive, {PathOf(QStringLiteral("store"))});
@@ -694,7 +695,8 @@ TEST_F(BackupTest, AnEmptyMountPointIsNoSignOfTheDrive) {
   EXPECT_FALSE(ModBackup::Notes(set).isEmpty());
   ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
   EXPECT_FALSE(ModBackup::Backup(target));
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + drive});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n同名的上一次备份正在等待它所在的磁盘（原挂载点：") +
+                                          drive + QStringLiteral("）。\n在此期间可以备份到其他文件名。")});
   EXPECT_EQ(QDir(drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
   ModAccountWrap::CloseWrap();
 
@@ -785,7 +787,8 @@ TEST_F(BackupTest, ADrivePulledOutAtAnyStepStrandsNothing) {
 // each holding a copy.bak of its own. A backup to the first killed once the earlier backup stepped
 // aside or once the new copy took its name, and the next start made with the second drive plugged
 // in: the note waits, the second drive is left as it was, and a backup to that place says the
-// folder is away. With the first drive back the next start finishes the backup there.
+// earlier backup of its name waits for its drive. With the first drive back the next start
+// finishes the backup there.
 TEST_F(BackupTest, AnotherDriveAtTheMountPointIsNotTakenForTheBackups) {
   const QString set = QStringLiteral("演示");
   const QString drive = PathOf(QStringLiteral("usb"));
@@ -815,7 +818,9 @@ TEST_F(BackupTest, AnotherDriveAtTheMountPointIsNotTakenForTheBackups) {
     ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
     prompter.Clear();
     EXPECT_FALSE(ModBackup::Backup(target));
-    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + drive});
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("备份失败，请重试。\n同名的上一次备份正在等待它所在的磁盘（原挂载点：") + drive +
+                          QStringLiteral("）。\n在此期间可以备份到其他文件名。")});
     EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
     EXPECT_EQ(ModBackup::CopyIdentity(target), second);
     EXPECT_EQ(ReadLines(list), listed);
@@ -917,6 +922,63 @@ TEST_F(BackupTest, ABackupWritesOnlyOnTheDriveItsTargetWasChosenOn) {
     EXPECT_EQ(EntriesBelow(drive), belowTheMountPoint);
     ASSERT_TRUE(drives.PlugIn(0));
     EXPECT_EQ(EntriesBelow(drive), onTheDrive);
+  }
+}
+
+// A backup killed once the earlier backup of its name stepped aside on a drive that never comes
+// back, another drive standing at its mount point: a backup to that name on the other drive is
+// refused, saying that the earlier backup of that name waits for its own drive, named as the
+// system knows it (its label, else its UUID, else the mount point it had), and that other names can
+// be used meanwhile. One under another name goes through, and the other drive keeps what it held.
+TEST_F(BackupTest, ABackupWhoseEarlierBackupWaitsForItsDriveSaysSo) {
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1")), PathOf(QStringLiteral("stick2"))});
+  if (!drives.Ready(2)) GTEST_SKIP() << "mounting needs root";
+  const QString target = drive + QStringLiteral("/copy.bak");
+  const struct {
+    const char* name;
+    QString label;     // the note told so, as where the system gave it
+    QString identity;  // likewise
+    QString named;
+  } cases[] = {
+      {"a drive the system names nothing of", {}, {}, QStringLiteral("原挂载点：") + drive},
+      {"a drive with a label", QStringLiteral("备份盘"), {}, QStringLiteral("卷标：备份盘")},
+      {"a drive known by its UUID", {}, QStringLiteral("uuid:2F4A-91C3"), QStringLiteral("UUID：2F4A-91C3")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    ASSERT_TRUE(drives.PlugIn(1));
+    Empty(drive);
+    ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), target));
+    const QByteArray second = ModBackup::CopyIdentity(target);
+    ASSERT_TRUE(drives.PlugIn(0));
+    Empty(drive);
+    EarlierBackup(target, QStringLiteral("第一次"));
+    KilledBackup(target, "backup.earlier aside");
+    const QStringList notes = ModBackup::Notes(set);
+    ASSERT_EQ(notes.size(), 1);
+    auto note = ModBackup::ReadNote(set, notes.front());
+    ASSERT_TRUE(note.has_value());
+    if (!c.label.isEmpty()) note->label = c.label;
+    if (!c.identity.isEmpty()) note->drive = c.identity;
+    ASSERT_TRUE(ModBackup::WriteNote(*note));
+
+    ASSERT_TRUE(drives.PlugIn(1));
+    const QString waits = QStringLiteral("同名的上一次备份正在等待它所在的磁盘（") + c.named +
+                          QStringLiteral("）。\n在此期间可以备份到其他文件名。");
+    QStringList status;
+    EXPECT_FALSE(ModBackup::Backup(target, [&status](const QString& text) { status << text; }));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n") + waits});
+    EXPECT_EQ(status, QStringList{waits});
+    EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
+    EXPECT_EQ(ModBackup::CopyIdentity(target), second);
+    prompter.Clear();
+    EXPECT_TRUE(ModBackup::Backup(drive + QStringLiteral("/other.bak")));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
+    EXPECT_EQ(ModBackup::Notes(set).size(), 1);
+    prompter.Clear();
   }
 }
 
