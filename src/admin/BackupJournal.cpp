@@ -42,6 +42,11 @@ QString Unwritable(const QString& path) {
   return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
 }
 
+// The target's path below the mount root of the drive its folder lies on.
+QString PlaceOnDrive(const QString& target) {
+  return QDir(Volumes::MountRoot(QFileInfo(target).absolutePath())).relativeFilePath(target);
+}
+
 // What the user reads of a note that is left: where it waits for its drive, that the earlier backup
 // of the name waits and which drive it waits for, else what stands in the way.
 QString UsersLine(const Unsettled& left) {
@@ -79,14 +84,24 @@ bool MakeTargetFolder(const QString& folder, const Volumes::Drive& drive, QStrin
 // at the target is read from its content once, and then kept by the renames that move it.
 class Settling {
  public:
-  explicit Settling(Pending pending) : p_(std::move(pending)) {}
+  explicit Settling(Pending pending) : p_(std::move(pending)), listedAs_(p_.target) {}
 
-  // The note settled as its phase says; what is left when it could not be.
+  // The note settled as its phase says, on its drive wherever that is mounted; what is left when it
+  // could not be.
   std::optional<Unsettled> Run() {
-    if (auto away = Away()) return away;
+    if (auto away = Away()) {
+      if (!FollowDrive()) return away;
+      if (auto still = Away()) return still;
+    }
     if (!p_.checked) return TakeAway();
     switch (*PhaseOf(p_.note)) {
       case Phase::Pending: {
+        // On its drive at another mount point, a backup not yet listed stands where nobody chose
+        // it: it is taken away, and the earlier backup of its name comes back under that name.
+        if (moved_ && !Listed()) {
+          Note(QStringLiteral("an interrupted backup on a drive mounted elsewhere is taken away: ") + p_.target);
+          return Abandon();
+        }
         QString why;
         if (Finish(&why)) {
           Note(QStringLiteral("an interrupted backup finished: ") + p_.target);
@@ -137,7 +152,7 @@ class Settling {
 
  private:
   std::optional<Unsettled> Left(const QString& why, const QString& toUser) const {
-    return Unsettled{p_.target, why, toUser, {}};
+    return Unsettled{p_.target, why, toUser, {}, {}};
   }
 
   // What the backup left may all be on a drive that is away, and another drive may stand at its
@@ -148,7 +163,10 @@ class Settling {
     if (Volumes::IsThere(folder, p_.mountRoot, p_.drive)) return std::nullopt;
     auto left = Left(QStringLiteral("the target's folder is away: ") + folder, InTheWay::kFolderAway + folder);
     // Gone with its drive, not from it: the user is told which drive the backup waits for.
-    if (!Volumes::IsMounted(p_.mountRoot, p_.drive)) left->waitsFor = DriveName();
+    if (!Volumes::IsMounted(p_.mountRoot, p_.drive)) {
+      left->waitsFor = DriveName();
+      if (p_.drive.isEmpty()) left->placeOnDrive = QDir(p_.mountRoot).relativeFilePath(p_.target);
+    }
     return left;
   }
 
@@ -159,6 +177,24 @@ class Settling {
     if (p_.drive.startsWith(uuid)) return InTheWay::kDriveUuid + p_.drive.mid(uuid.size());
     return InTheWay::kDriveMountPoint + p_.mountRoot;
   }
+
+  // The note's drive, away from its mount point, found mounted whole at another by the identity the
+  // note records: the note's places are taken there for this settling. The note keeps the places it
+  // was written with, so that a settling cut short is taken up wherever the drive is next.
+  bool FollowDrive() {
+    if (p_.drive.isEmpty() || p_.mountRoot.isEmpty() || Volumes::IsMounted(p_.mountRoot, p_.drive)) return false;
+    const QString there = Volumes::FindMounted(p_.drive);
+    const QString below = QDir(p_.mountRoot).relativeFilePath(p_.target);
+    if (there.isEmpty() || below == QLatin1String("..") || below.startsWith(QLatin1String("../"))) return false;
+    p_.target = QDir::cleanPath(there + QLatin1Char('/') + below);
+    p_.mountRoot = there;
+    moved_ = true;
+    Note(QStringLiteral("a backup's drive is mounted at another place, its note is settled there: ") + p_.target);
+    return true;
+  }
+
+  // Whether the backup's line stands in the list, under the path the user chose.
+  bool Listed() const { return IsInList(p_.setName, listedAs_, p_.listSize); }
 
   // While no copy is built beside the target, a file of the copy's content there is the copy: the
   // rename that placed it is the only step that takes the built copy away under a pending or
@@ -194,7 +230,7 @@ class Settling {
       placed_ = true;
     }
     Platform::StepDone("backup.placed");
-    if (!IsListed(p_) && !AppendToList(p_.setName, p_.target, why)) {
+    if (!Listed() && !AppendToList(p_.setName, listedAs_, why)) {
       if (toUser) *toUser = Unwritable(ListPath(p_.setName));
       return false;
     }
@@ -299,6 +335,8 @@ class Settling {
   }
 
   Pending p_;
+  QString listedAs_;  // the target as the note names it, as it is listed
+  bool moved_ = false;  // the note's drive is settled at another mount point
   std::optional<bool> placed_;
 };
 
@@ -328,7 +366,8 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
   if (!notes.Held()) return BackupJournalFail(why, QStringLiteral("another backup keeps ") + BackFolder(setName));
   // A note of this target that is left stands for files at the target a new backup would meet;
   // the notes of other places stay apart and stop nothing.
-  for (const Unsettled& left : SettleInterrupted(setName)) {
+  const QList<Unsettled> unsettled = SettleInterrupted(setName);
+  for (const Unsettled& left : unsettled) {
     if (SamePlace(left.target, target)) {
       return refuse(QStringLiteral("an earlier backup is unfinished: ") + left.why, UsersLine(left));
     }
@@ -339,11 +378,17 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
   if (beside && !beside->Held()) return BackupJournalFail(why, QStringLiteral("another backup keeps ") + folder);
   // The names the backup works under beside the target are its own while it runs: a file already
   // there is someone else's, which the backup would otherwise take away or put in the target's place.
+  // Only where a note waiting for a drive it cannot know again may have left it at this place on
+  // this drive is it the earlier backup of a listed one, and said to be.
   const QString building = BuildingPath(target);
   for (const QString& name : {WorkNames::EarlierBackup(target), building, WorkNames::EngineCopy(building)}) {
-    if (QFileInfo::exists(name)) {
-      return refuse(QStringLiteral("in the way: ") + name, InTheWay::kWorkFileInTheWay + name);
+    if (!QFileInfo::exists(name)) continue;
+    for (const Unsettled& left : unsettled) {
+      if (!left.placeOnDrive.isEmpty() && left.placeOnDrive == PlaceOnDrive(target)) {
+        return refuse(QStringLiteral("an earlier backup may wait for its drive here: ") + left.why, UsersLine(left));
+      }
     }
+    return refuse(QStringLiteral("in the way: ") + name, InTheWay::kWorkFileInTheWay + name);
   }
   Pending pending{setName,
                   target,

@@ -22,6 +22,9 @@ struct Unsettled {
   // Where the note waits for its drive: the drive as the user knows it (InTheWay's kinds of name);
   // "" otherwise.
   QString waitsFor;
+  // Where, besides, the drive cannot be known again by its identity (the system gave none), so
+  // that mounted elsewhere it would not be found: the target's path below the drive's mount root.
+  QString placeOnDrive;
 };
 
 // Copies the connection's database to `target` as a backup of the set: the set's notes settled
@@ -36,7 +39,10 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
                     QString* toUser = nullptr);
 
 // Settles every note of the set: a backup finished, or taken away with the file it replaced put
-// back. What is left waits for its drive or for a file that cannot be moved now.
+// back. A note whose drive stands at another mount point now (found by the identity the note
+// records) is settled there: a backup not yet listed is taken away and the earlier backup of its
+// name put back, for nobody chose that place. What is left waits for its drive or for a file that
+// cannot be moved now.
 QList<Unsettled> SettleInterrupted(const QString& setName);
 
 // At the start, before anything is opened: every set's notes settled.

@@ -982,6 +982,90 @@ TEST_F(BackupTest, ABackupWhoseEarlierBackupWaitsForItsDriveSaysSo) {
   }
 }
 
+// The drive of a backup killed on its way comes back at another mount point (a desktop names a
+// drive plugged in again anew while the old mount folder is left behind), another drive at the old
+// one. The note is settled on its drive where it is now, found by the identity the note records,
+// by the next start or by a backup to the name there: a backup not yet listed is taken away and the
+// earlier backup put back under its name, a listed one is finished. Nothing of the work is left, the
+// other drive keeps what it held, and the backup there goes through.
+TEST_F(BackupTest, ABackupsDriveAtAnotherMountPointIsSettledThere) {
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb"));
+  const QString again = PathOf(QStringLiteral("usb1"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1")), PathOf(QStringLiteral("stick2"))});
+  if (!drives.Ready(2)) GTEST_SKIP() << "mounting needs root";
+  const QString target = drive + QStringLiteral("/copy.bak");
+  const QString moved = again + QStringLiteral("/copy.bak");
+  const QString line = target + QLatin1Char('\r');
+  for (const char* step : {"backup.earlier aside", "backup.placed", "backup.listed"}) {
+    for (const bool byABackup : {false, true}) {
+      SCOPED_TRACE(std::string(step) + (byABackup ? ", by a backup" : ", by a start"));
+      QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+      ASSERT_TRUE(drives.PlugIn(1));
+      Empty(drive);
+      ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), target));
+      const QByteArray second = ModBackup::CopyIdentity(target);
+      ASSERT_TRUE(drives.PlugIn(0));
+      Empty(drive);
+      EarlierBackup(target, QStringLiteral("第一次"));
+      KilledBackup(target, step);
+      ASSERT_TRUE(drives.PlugIn(1));
+      ASSERT_TRUE(drives.PlugIn(0, again));
+
+      const bool listed = QLatin1String(step) == QLatin1String("backup.listed");
+      if (byABackup) {
+        EXPECT_TRUE(ModBackup::Backup(moved));
+        EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
+        EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
+                  listed ? (QStringList{line, line, moved + QLatin1Char('\r')})
+                         : (QStringList{line, moved + QLatin1Char('\r')}));
+      } else {
+        ModAccountWrap::SettleInterruptedWork();
+        ASSERT_TRUE(ModBackup::IsSoundDatabase(moved));
+        EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(listed ? QStringLiteral("后来的")
+                                                                             : QStringLiteral("第一次")));
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList(listed ? 2 : 1, line));
+      }
+      EXPECT_EQ(ModBackup::Notes(set), QStringList{});
+      EXPECT_EQ(FilesBelow(again), QStringList{QStringLiteral("copy.bak")});
+      EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
+      EXPECT_EQ(ModBackup::CopyIdentity(target), second);
+      drives.PullOut(again);
+      prompter.Clear();
+    }
+  }
+}
+
+// A note of a drive the system gave no identity of cannot find that drive at another mount point:
+// it waits. A backup to the name there meets the earlier backup stepped aside, and is told that
+// the earlier backup of that name waits for its drive, not that a work file is in the way.
+TEST_F(BackupTest, AnEarlierBackupOfADriveWithoutIdentityIsNeverCalledAWorkFile) {
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb"));
+  const QString again = PathOf(QStringLiteral("usb1"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1"))});
+  if (!drives.Ready(1)) GTEST_SKIP() << "mounting needs root";
+  const QString target = drive + QStringLiteral("/copy.bak");
+  ASSERT_TRUE(drives.PlugIn(0));
+  EarlierBackup(target, QStringLiteral("第一次"));
+  KilledBackup(target, "backup.earlier aside");
+  const QStringList notes = ModBackup::Notes(set);
+  ASSERT_EQ(notes.size(), 1);
+  auto note = ModBackup::ReadNote(set, notes.front());
+  ASSERT_TRUE(note.has_value());
+  note->drive.clear();
+  ASSERT_TRUE(ModBackup::WriteNote(*note));
+  ASSERT_TRUE(drives.PlugIn(0, again));
+  const QStringList onTheDrive = FilesBelow(again);
+
+  EXPECT_FALSE(ModBackup::Backup(again + QStringLiteral("/copy.bak")));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n同名的上一次备份正在等待它所在的磁盘（原挂载点：") +
+                                          drive + QStringLiteral("）。\n在此期间可以备份到其他文件名。")});
+  EXPECT_EQ(FilesBelow(again), onTheDrive);
+  EXPECT_EQ(ModBackup::Notes(set).size(), 1);
+}
+
 // A note written before notes named the drive's identity (the mount point alone) is read, and
 // settled against the drive standing at its mount point, as the release that wrote it would.
 TEST_F(BackupTest, ANoteWithoutTheDrivesIdentityIsSettledAtItsMountPoint) {
