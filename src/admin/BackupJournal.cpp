@@ -35,10 +35,11 @@ void Note(const QString& what) {
 QString WorkbookName(const QString& setName) { return QLatin1Char('/') + setName + QStringLiteral(".xlsx"); }
 
 // The user's line naming what keeps a file from being written whole: the file, or its folder. ""
-// when neither refuses (a full disk, say), and the log alone says why.
-QString Unwritable(const QString& path) {
-  const QString holder = Volumes::WhatHolds(path);
-  if (holder.isEmpty()) return {};
+// when neither refuses (a full disk, say, or a folder that is not there), and the log alone says
+// why. The reason for the log in *why.
+QString Unwritable(const QString& path, QString* why = nullptr) {
+  const QString holder = Volumes::WhatHolds(path, why);
+  if (holder.isEmpty() || !QFileInfo::exists(holder)) return {};
   return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
 }
 
@@ -223,10 +224,16 @@ class Settling {
       // replaced, so that a backup failing after this puts it back as it was.
       if (QFileInfo(p_.target).isFile()) {
         if (QFileInfo::exists(earlier)) return BackupJournalFail(why, QStringLiteral("in the way: ") + earlier);
-        if (!ModCommon::RenameOver(p_.target, earlier, why)) return false;
+        if (!ModCommon::RenameOver(p_.target, earlier, why)) {
+          if (toUser) *toUser = Unwritable(p_.target);
+          return false;
+        }
         Platform::StepDone("backup.earlier aside");
       }
-      if (!ModCommon::RenameOver(building, p_.target, why)) return false;
+      if (!ModCommon::RenameOver(building, p_.target, why)) {
+        if (toUser) *toUser = Unwritable(p_.target);
+        return false;
+      }
       placed_ = true;
     }
     Platform::StepDone("backup.placed");
@@ -390,6 +397,14 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
     }
     return refuse(QStringLiteral("in the way: ") + name, InTheWay::kWorkFileInTheWay + name);
   }
+  // A folder that takes no new file, or a file of the target's name that cannot step aside, refuses
+  // the backup before its note: the user reads which.
+  for (const QString& written : {building, target}) {
+    if (written == target && !QFileInfo(target).isFile()) continue;
+    QString reason;
+    const QString line = Unwritable(written, &reason);
+    if (!line.isEmpty()) return refuse(QStringLiteral("cannot write: ") + reason, line);
+  }
   Pending pending{setName,
                   target,
                   false,
@@ -411,7 +426,10 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
     }
     return false;
   };
-  if (!BuildChecked(connection, target, why, &pending.copyId)) return failed(Settling(pending).TakeAway());
+  if (!BuildChecked(connection, target, why, &pending.copyId)) {
+    if (toUser) *toUser = Unwritable(building);
+    return failed(Settling(pending).TakeAway());
+  }
   pending.checked = true;
   if (pending.copyId.isEmpty()) {
     BackupJournalFail(why, QStringLiteral("cannot read ") + building);

@@ -32,9 +32,9 @@ struct Unsettled {
 // the target, the set's workbook copied beside the backups, put in place and listed. Refused
 // before anything is written while the target's folder is not on the drive it was chosen on, while
 // a note of the same target cannot be settled (its earlier backup waiting for its drive said as
-// such), or while a work file of the backup's names stands at the target that no note accounts for.
-// False, with the reason (and, where something is in the way, the user's line in *toUser), and
-// nothing of it left.
+// such), while a work file of the backup's names stands at the target that no note accounts for,
+// or while the target's folder, or the file of its name, takes no change. False, with the reason
+// (and, where something is in the way, the user's line in *toUser), and nothing of it left.
 bool TakeListedCopy(DbConnection& connection, const QString& setName, const Target& target, QString* why = nullptr,
                     QString* toUser = nullptr);
 

@@ -1066,6 +1066,54 @@ TEST_F(BackupTest, AnEarlierBackupOfADriveWithoutIdentityIsNeverCalledAWorkFile)
   EXPECT_EQ(ModBackup::Notes(set).size(), 1);
 }
 
+// A target that takes no change: its drive turned read-only, its folder immutable, or the earlier
+// backup of its name immutable. The backup is refused before anything is written, the folder or the
+// file named under the program's text, and the earlier backup stays as it was, listed.
+TEST_F(BackupTest, ATargetThatTakesNoChangeIsNamed) {
+  const QString drive = PathOf(QStringLiteral("usb"));
+  const QString elsewhere = PathOf(QStringLiteral("elsewhere"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("store"))});
+  if (!drives.Ready(1) || !drives.PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+  std::optional<Unremovable> pinned;
+  const struct {
+    const char* name;
+    QString target;
+    std::function<bool()> hold;  // true once it holds
+    std::function<void()> release;
+    QString line;
+  } cases[] = {
+      {"its drive turned read-only", drive + QStringLiteral("/copy.bak"), [&] { return drives.SetReadOnly(true); },
+       [&] { drives.SetReadOnly(false); }, QStringLiteral("无法写入文件夹：") + drive},
+      {"its folder immutable", elsewhere + QStringLiteral("/copy.bak"),
+       [&] { return pinned.emplace(elsewhere).Held(); }, [&] { pinned.reset(); },
+       QStringLiteral("无法写入文件夹：") + elsewhere},
+      {"the earlier backup immutable", elsewhere + QStringLiteral("/copy.bak"),
+       [&] { return pinned.emplace(elsewhere + QStringLiteral("/copy.bak")).Held(); }, [&] { pinned.reset(); },
+       QStringLiteral("无法写入文件：") + elsewhere + QStringLiteral("/copy.bak")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    QDir(elsewhere).removeRecursively();
+    Empty(drive);
+    EarlierBackup(c.target, QStringLiteral("第一次"));
+    const QString folder = QFileInfo(c.target).path();
+    const QStringList before = EntriesBelow(folder);
+    if (!c.hold()) {
+      c.release();
+      GTEST_SKIP() << "needs root and a file system that keeps the immutable flag";
+    }
+    QStringList status;
+    EXPECT_FALSE(ModBackup::Backup(c.target, [&status](const QString& text) { status << text; }));
+    c.release();
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n") + c.line});
+    EXPECT_EQ(status, QStringList{c.line});
+    EXPECT_EQ(EntriesBelow(folder), before);
+    ExpectEarlierAsItWas(c.target, QStringLiteral("第一次"));
+    prompter.Clear();
+  }
+}
+
 // A note written before notes named the drive's identity (the mount point alone) is read, and
 // settled against the drive standing at its mount point, as the release that wrote it would.
 TEST_F(BackupTest, ANoteWithoutTheDrivesIdentityIsSettledAtItsMountPoint) {
