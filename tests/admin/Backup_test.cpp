@@ -1037,6 +1037,44 @@ TEST_F(BackupTest, ABackupsDriveAtAnotherMountPointIsSettledThere) {
   }
 }
 
+// Settling a backup's note on its drive at another mount point, killed at each of its steps: the
+// next start takes it up there, wherever the drive is then, and leaves the earlier backup under its
+// name, listed, with nothing of the work left.
+TEST_F(BackupTest, ASettlingOnADriveAtAnotherMountPointKilledAnywhereIsTakenUp) {
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb"));
+  const QString again = PathOf(QStringLiteral("usb1"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1"))});
+  if (!drives.Ready(1)) GTEST_SKIP() << "mounting needs root";
+  const QString target = drive + QStringLiteral("/copy.bak");
+  const QString moved = again + QStringLiteral("/copy.bak");
+  ModAccountWrap::CloseWrap();
+  const QStringList steps = KillAtEveryStep(
+      [&] {
+        QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+        ASSERT_TRUE(drives.PlugIn(0));
+        Empty(drive);
+        ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
+        EarlierBackup(target, QStringLiteral("第一次"));
+        KilledBackup(target, "backup.placed");
+        ModAccountWrap::CloseWrap();
+        ASSERT_TRUE(drives.PlugIn(0, again));
+      },
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& step) {
+        SCOPED_TRACE(step.toStdString());
+        ModAccountWrap::SettleInterruptedWork();
+        EXPECT_EQ(ModBackup::Notes(set), QStringList{});
+        EXPECT_EQ(FilesBelow(again), QStringList{QStringLiteral("copy.bak")});
+        ASSERT_TRUE(ModBackup::IsSoundDatabase(moved));
+        EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(QStringLiteral("第一次")));
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+      });
+  for (const char* step : {"backup.failing", "backup.taken back", "backup.put back", "backup.failed"}) {
+    EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+  }
+}
+
 // A note of a drive the system gave no identity of cannot find that drive at another mount point:
 // it waits. A backup to the name there meets the earlier backup stepped aside, and is told that
 // the earlier backup of that name waits for its drive, not that a work file is in the way.
