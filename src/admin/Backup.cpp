@@ -73,7 +73,7 @@ bool KeepBeforeReplacing(const QString& setName, const QString& yearFile, const 
     // Listed before the year file is replaced, so that it is never there unlisted.
     DbConnection old;
     if (!old.Open(yearFile)) return Fail(error, old.LastError());
-    if (!TakeListedCopy(old, setName, aside, error, toUser)) return false;
+    if (!TakeListedCopy(old, setName, ChosenTarget(aside), error, toUser)) return false;
   }
   if (!DbFiles::Settle(yearFile, error)) return false;
   if (kept) *kept = aside;
@@ -152,10 +152,12 @@ bool AppendToList(const QString& setName, const QString& line, QString* why) {
   return ModCommon::WriteWhole(path, content, why);
 }
 
-bool Backup(const QString& target, const StatusSink& status) {
+bool Backup(const QString& target, const StatusSink& status) { return Backup(ChosenTarget(target), status); }
+
+bool Backup(const Target& target, const StatusSink& status) {
   if (!ModRights::Check(ModRights::Operation::BackupRestore)) return false;
   const ClsWrap* wrap = ModCommon::CurrentWrap();
-  const QString path = target.trimmed();
+  const QString path = target.path.trimmed();
   QString why;
   bool ok = wrap != nullptr;
   if (!ok) why = QStringLiteral("no open set");
@@ -169,7 +171,9 @@ bool Backup(const QString& target, const StatusSink& status) {
   if (ok) {
     DbConnection& db = Database::Connection();
     if (!db.IsOpen() && !db.EnsureOpen()) ok = Fail(&why, db.LastError());
-    if (ok) ok = TakeListedCopy(db, setName, path, &why, &toUser);
+    // A target given without its drive is taken as it lies now.
+    const Target chosen = target.drive.mountRoot.isEmpty() ? ChosenTarget(path) : Target{path, target.drive};
+    if (ok) ok = TakeListedCopy(db, setName, chosen, &why, &toUser);
   }
   if (!ok) {
     // The technical reason goes to the log; the window keeps what the user can act on.

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "admin/BackupTarget.h"
+
 class QDateTime;
 class DbConnection;
 
@@ -61,13 +63,17 @@ QString ListPath(const QString& setName);
 // The list is rewritten whole and renamed into place, so it is never left half written.
 bool AppendToList(const QString& setName, const QString& line, QString* why = nullptr);
 
-// Backs the open year file up into `target` (the trimmed text of the path box): the folders
-// <p>/Back/<set>, the checked copy, the set's workbook beside it and the list line, noted first so
+// Backs the open year file up into `target` (the trimmed text of the path box, with the drive it
+// was chosen on): the folders <p>/Back/<set>, the checked copy, the set's workbook beside it and the list line, noted first so
 // that a start after a kill finishes or takes away what was begun. A path no file can have (one
 // holding a NUL character) is refused before anything is written. Shows
 // "备份完成。" only when all of it is done; otherwise logs why and shows "备份失败，请重试。", with
 // the file in the way on a line of its own where one is. A role that may not back up is refused
-// before anything is written. The status sink gets the texts of the label.
+// before anything is written, and so is a target whose folder no longer lies on the drive it was
+// chosen on (the drive pulled out), with "找不到目标文件夹：" and the folder. The status sink gets
+// the texts of the label.
+bool Backup(const Target& target, const StatusSink& status = {});
+// The same, for a path chosen now.
 bool Backup(const QString& target, const StatusSink& status = {});
 
 }  // namespace ModBackup

@@ -35,25 +35,74 @@ void Note(const QString& what) {
 QString WorkbookName(const QString& setName) { return QLatin1Char('/') + setName + QStringLiteral(".xlsx"); }
 
 // The user's line naming what keeps a file from being written whole: the file, or its folder. ""
-// when neither refuses (a full disk, say), and the log alone says why.
-QString Unwritable(const QString& path) {
-  const QString holder = Volumes::WhatHolds(path);
-  if (holder.isEmpty()) return {};
+// when neither refuses (a full disk, say, or a folder that is not there), and the log alone says
+// why. The reason for the log in *why.
+QString Unwritable(const QString& path, QString* why = nullptr) {
+  const QString holder = Volumes::WhatHolds(path, why);
+  if (holder.isEmpty() || !QFileInfo::exists(holder)) return {};
   return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
+}
+
+// The target's path below the mount root of the drive its folder lies on.
+QString PlaceOnDrive(const QString& target) {
+  return QDir(Volumes::MountRoot(QFileInfo(target).absolutePath())).relativeFilePath(target);
+}
+
+// What the user reads of a note that is left: where it waits for its drive, that the earlier backup
+// of the name waits and which drive it waits for, else what stands in the way.
+QString UsersLine(const Unsettled& left) {
+  return left.waitsFor.isEmpty() ? left.toUser : InTheWay::EarlierWaitsForDrive(left.waitsFor);
+}
+
+// The target's folder, made where it is missing on the drive the target was chosen on and nowhere
+// else: each folder made is looked at before the next is made in it, and one the system put
+// elsewhere (the drive pulled out meanwhile, its mount point a folder of the disk above) is taken
+// away again.
+bool MakeTargetFolder(const QString& folder, const Volumes::Drive& drive, QString* why, QString* toUser) {
+  const auto away = [&] {
+    if (toUser) *toUser = InTheWay::kFolderAway + folder;
+    return BackupJournalFail(why, QStringLiteral("the target's drive is not where it was chosen: ") + folder);
+  };
+  QString made = ModFile::NearestExistingFolder(folder);
+  if (!Volumes::IsOnDrive(made, drive)) return away();
+  for (const QString& part : QDir(made).relativeFilePath(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    if (part == QLatin1String(".")) continue;
+    const QString next = QDir(made).filePath(part);
+    if (!QDir().mkdir(next) && !QFileInfo(next).isDir()) {
+      if (toUser) *toUser = Unwritable(next);
+      return BackupJournalFail(why, QStringLiteral("cannot create ") + next);
+    }
+    if (!Volumes::IsOnDrive(next, drive)) {
+      QDir().rmdir(next);
+      return away();
+    }
+    made = next;
+  }
+  return true;
 }
 
 // One note being settled, as its name and the files at the target say. Whether the copy stands
 // at the target is read from its content once, and then kept by the renames that move it.
 class Settling {
  public:
-  explicit Settling(Pending pending) : p_(std::move(pending)) {}
+  explicit Settling(Pending pending) : p_(std::move(pending)), listedAs_(p_.target) {}
 
-  // The note settled as its phase says; what is left when it could not be.
+  // The note settled as its phase says, on its drive wherever that is mounted; what is left when it
+  // could not be.
   std::optional<Unsettled> Run() {
-    if (auto away = Away()) return away;
+    if (auto away = Away()) {
+      if (!FollowDrive()) return away;
+      if (auto still = Away()) return still;
+    }
     if (!p_.checked) return TakeAway();
     switch (*PhaseOf(p_.note)) {
       case Phase::Pending: {
+        // On its drive at another mount point, a backup not yet listed stands where nobody chose
+        // it: it is taken away, and the earlier backup of its name comes back under that name.
+        if (moved_ && !Listed()) {
+          Note(QStringLiteral("an interrupted backup on a drive mounted elsewhere is taken away: ") + p_.target);
+          return Abandon();
+        }
         QString why;
         if (Finish(&why)) {
           Note(QStringLiteral("an interrupted backup finished: ") + p_.target);
@@ -104,7 +153,7 @@ class Settling {
 
  private:
   std::optional<Unsettled> Left(const QString& why, const QString& toUser) const {
-    return Unsettled{p_.target, why, toUser};
+    return Unsettled{p_.target, why, toUser, {}, {}};
   }
 
   // What the backup left may all be on a drive that is away, and another drive may stand at its
@@ -113,8 +162,40 @@ class Settling {
   std::optional<Unsettled> Away() const {
     const QString folder = QFileInfo(p_.target).absolutePath();
     if (Volumes::IsThere(folder, p_.mountRoot, p_.drive)) return std::nullopt;
-    return Left(QStringLiteral("the target's folder is away: ") + folder, InTheWay::kFolderAway + folder);
+    auto left = Left(QStringLiteral("the target's folder is away: ") + folder, InTheWay::kFolderAway + folder);
+    // Gone with its drive, not from it: the user is told which drive the backup waits for.
+    if (!Volumes::IsMounted(p_.mountRoot, p_.drive)) {
+      left->waitsFor = DriveName();
+      if (p_.drive.isEmpty()) left->placeOnDrive = QDir(p_.mountRoot).relativeFilePath(p_.target);
+    }
+    return left;
   }
+
+  // The drive as the user knows it: by its label, else its UUID, else the mount point it had.
+  QString DriveName() const {
+    if (!p_.label.isEmpty()) return InTheWay::kDriveLabel + p_.label;
+    const QLatin1String uuid("uuid:");
+    if (p_.drive.startsWith(uuid)) return InTheWay::kDriveUuid + p_.drive.mid(uuid.size());
+    return InTheWay::kDriveMountPoint + p_.mountRoot;
+  }
+
+  // The note's drive, away from its mount point, found mounted whole at another by the identity the
+  // note records: the note's places are taken there for this settling. The note keeps the places it
+  // was written with, so that a settling cut short is taken up wherever the drive is next.
+  bool FollowDrive() {
+    if (p_.drive.isEmpty() || p_.mountRoot.isEmpty() || Volumes::IsMounted(p_.mountRoot, p_.drive)) return false;
+    const QString there = Volumes::FindMounted(p_.drive);
+    const QString below = QDir(p_.mountRoot).relativeFilePath(p_.target);
+    if (there.isEmpty() || below == QLatin1String("..") || below.startsWith(QLatin1String("../"))) return false;
+    p_.target = QDir::cleanPath(there + QLatin1Char('/') + below);
+    p_.mountRoot = there;
+    moved_ = true;
+    Note(QStringLiteral("a backup's drive is mounted at another place, its note is settled there: ") + p_.target);
+    return true;
+  }
+
+  // Whether the backup's line stands in the list, under the path the user chose.
+  bool Listed() const { return IsInList(p_.setName, listedAs_, p_.listSize); }
 
   // While no copy is built beside the target, a file of the copy's content there is the copy: the
   // rename that placed it is the only step that takes the built copy away under a pending or
@@ -143,14 +224,20 @@ class Settling {
       // replaced, so that a backup failing after this puts it back as it was.
       if (QFileInfo(p_.target).isFile()) {
         if (QFileInfo::exists(earlier)) return BackupJournalFail(why, QStringLiteral("in the way: ") + earlier);
-        if (!ModCommon::RenameOver(p_.target, earlier, why)) return false;
+        if (!ModCommon::RenameOver(p_.target, earlier, why)) {
+          if (toUser) *toUser = Unwritable(p_.target);
+          return false;
+        }
         Platform::StepDone("backup.earlier aside");
       }
-      if (!ModCommon::RenameOver(building, p_.target, why)) return false;
+      if (!ModCommon::RenameOver(building, p_.target, why)) {
+        if (toUser) *toUser = Unwritable(p_.target);
+        return false;
+      }
       placed_ = true;
     }
     Platform::StepDone("backup.placed");
-    if (!IsListed(p_) && !AppendToList(p_.setName, p_.target, why)) {
+    if (!Listed() && !AppendToList(p_.setName, listedAs_, why)) {
       if (toUser) *toUser = Unwritable(ListPath(p_.setName));
       return false;
     }
@@ -255,17 +342,27 @@ class Settling {
   }
 
   Pending p_;
+  QString listedAs_;  // the target as the note names it, as it is listed
+  bool moved_ = false;  // the note's drive is settled at another mount point
   std::optional<bool> placed_;
 };
 
 }  // namespace
 
-bool TakeListedCopy(DbConnection& connection, const QString& setName, const QString& target, QString* why,
+bool TakeListedCopy(DbConnection& connection, const QString& setName, const Target& chosen, QString* why,
                     QString* toUser) {
+  const QString& target = chosen.path;
   const auto refuse = [&](const QString& reason, const QString& line) {
     if (toUser) *toUser = line;
     return BackupJournalFail(why, reason);
   };
+  const QString folder = QFileInfo(target).absolutePath();
+  // A drive pulled out since the target was chosen leaves its mount point behind as a folder of the
+  // disk above it: nothing is written for a target that is no longer on its drive, anywhere.
+  if (!Volumes::IsOnDrive(folder, chosen.drive)) {
+    return refuse(QStringLiteral("the target's drive is not where it was chosen: ") + folder,
+                  InTheWay::kFolderAway + folder);
+  }
   // Another backup of the set, or into the same folder, settles notes and builds work files this one
   // would take for its own: it is waited for, the set's folder first, so that two never wait on
   // each other. The note lies among the set's backups, the copy wherever the user chose.
@@ -276,24 +373,47 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
   if (!notes.Held()) return BackupJournalFail(why, QStringLiteral("another backup keeps ") + BackFolder(setName));
   // A note of this target that is left stands for files at the target a new backup would meet;
   // the notes of other places stay apart and stop nothing.
-  for (const Unsettled& left : SettleInterrupted(setName)) {
-    if (SamePlace(left.target, target)) return refuse(QStringLiteral("an earlier backup is unfinished: ") + left.why, left.toUser);
+  const QList<Unsettled> unsettled = SettleInterrupted(setName);
+  for (const Unsettled& left : unsettled) {
+    if (SamePlace(left.target, target)) {
+      return refuse(QStringLiteral("an earlier backup is unfinished: ") + left.why, UsersLine(left));
+    }
   }
-  const QString folder = QFileInfo(target).absolutePath();
-  if (!ModCommon::CreateFolder(folder)) return BackupJournalFail(why, QStringLiteral("cannot create ") + folder);
+  if (!MakeTargetFolder(folder, chosen.drive, why, toUser)) return false;
   std::optional<Platform::FolderLock> beside;
   if (!SamePlace(folder, BackFolder(setName))) beside.emplace(folder, kBackupWaitMs);
   if (beside && !beside->Held()) return BackupJournalFail(why, QStringLiteral("another backup keeps ") + folder);
   // The names the backup works under beside the target are its own while it runs: a file already
   // there is someone else's, which the backup would otherwise take away or put in the target's place.
+  // Only where a note waiting for a drive it cannot know again may have left it at this place on
+  // this drive is it the earlier backup of a listed one, and said to be.
   const QString building = BuildingPath(target);
   for (const QString& name : {WorkNames::EarlierBackup(target), building, WorkNames::EngineCopy(building)}) {
-    if (QFileInfo::exists(name)) {
-      return refuse(QStringLiteral("in the way: ") + name, InTheWay::kWorkFileInTheWay + name);
+    if (!QFileInfo::exists(name)) continue;
+    for (const Unsettled& left : unsettled) {
+      if (!left.placeOnDrive.isEmpty() && left.placeOnDrive == PlaceOnDrive(target)) {
+        return refuse(QStringLiteral("an earlier backup may wait for its drive here: ") + left.why, UsersLine(left));
+      }
     }
+    return refuse(QStringLiteral("in the way: ") + name, InTheWay::kWorkFileInTheWay + name);
   }
-  Pending pending{setName, target, false, ListSize(setName), {}, Volumes::MountRoot(folder),
-                  Volumes::DriveIdentity(folder), FreeNote(setName)};
+  // A folder that takes no new file, or a file of the target's name that cannot step aside, refuses
+  // the backup before its note: the user reads which.
+  for (const QString& written : {building, target}) {
+    if (written == target && !QFileInfo(target).isFile()) continue;
+    QString reason;
+    const QString line = Unwritable(written, &reason);
+    if (!line.isEmpty()) return refuse(QStringLiteral("cannot write: ") + reason, line);
+  }
+  Pending pending{setName,
+                  target,
+                  false,
+                  ListSize(setName),
+                  {},
+                  Volumes::MountRoot(folder),
+                  Volumes::DriveIdentity(folder),
+                  Volumes::DriveLabel(folder),
+                  FreeNote(setName)};
   if (!WriteNote(pending, why)) {
     if (toUser) *toUser = Unwritable(pending.note);
     return false;
@@ -306,7 +426,10 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const QStr
     }
     return false;
   };
-  if (!BuildChecked(connection, target, why, &pending.copyId)) return failed(Settling(pending).TakeAway());
+  if (!BuildChecked(connection, target, why, &pending.copyId)) {
+    if (toUser) *toUser = Unwritable(building);
+    return failed(Settling(pending).TakeAway());
+  }
   pending.checked = true;
   if (pending.copyId.isEmpty()) {
     BackupJournalFail(why, QStringLiteral("cannot read ") + building);

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "admin/BackupTarget.h"
+
 class DbConnection;
 
 // Backups that span several files (the copy, the set's workbook beside the backups, the file the
@@ -17,19 +19,30 @@ struct Unsettled {
   QString target;
   QString why;     // for the log and the status line
   QString toUser;  // the reason in the user's terms, with the path of the file in the way
+  // Where the note waits for its drive: the drive as the user knows it (InTheWay's kinds of name);
+  // "" otherwise.
+  QString waitsFor;
+  // Where, besides, the drive cannot be known again by its identity (the system gave none), so
+  // that mounted elsewhere it would not be found: the target's path below the drive's mount root.
+  QString placeOnDrive;
 };
 
 // Copies the connection's database to `target` as a backup of the set: the set's notes settled
-// first, the target's folder made, noted, built and checked beside the target, the set's workbook
-// copied beside the backups, put in place and listed. Refused while a note of the same target
-// cannot be settled, or while a work file of the backup's names stands at the target that no note
-// accounts for. False, with the reason (and, where a file is in the way, the user's line in
-// *toUser), and nothing of it left.
-bool TakeListedCopy(DbConnection& connection, const QString& setName, const QString& target, QString* why = nullptr,
+// first, the target's folder made on the drive it was chosen on, noted, built and checked beside
+// the target, the set's workbook copied beside the backups, put in place and listed. Refused
+// before anything is written while the target's folder is not on the drive it was chosen on, while
+// a note of the same target cannot be settled (its earlier backup waiting for its drive said as
+// such), while a work file of the backup's names stands at the target that no note accounts for,
+// or while the target's folder, or the file of its name, takes no change. False, with the reason
+// (and, where something is in the way, the user's line in *toUser), and nothing of it left.
+bool TakeListedCopy(DbConnection& connection, const QString& setName, const Target& target, QString* why = nullptr,
                     QString* toUser = nullptr);
 
 // Settles every note of the set: a backup finished, or taken away with the file it replaced put
-// back. What is left waits for its drive or for a file that cannot be moved now.
+// back. A note whose drive stands at another mount point now (found by the identity the note
+// records) is settled there: a backup not yet listed is taken away and the earlier backup of its
+// name put back, for nobody chose that place. What is left waits for its drive or for a file that
+// cannot be moved now.
 QList<Unsettled> SettleInterrupted(const QString& setName);
 
 // At the start, before anything is opened: every set's notes settled.

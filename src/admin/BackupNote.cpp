@@ -21,6 +21,7 @@ const QByteArray kCopying = "copying";
 const QByteArray kDigest = "sha1:";
 const QByteArray kRoot = "root:";
 const QByteArray kDrive = "drive:";
+const QByteArray kLabel = "label:";
 
 const QString kStem = QStringLiteral("DB_Back");
 
@@ -101,6 +102,7 @@ bool WriteNote(const Pending& pending, QString* why) {
   QByteArray state = pending.checked ? kChecked + ' ' + pending.copyId : kCopying;
   state += ' ' + kRoot + pending.mountRoot.toUtf8().toHex();
   if (!pending.drive.isEmpty()) state += ' ' + kDrive + pending.drive.toUtf8().toHex();
+  if (!pending.label.isEmpty()) state += ' ' + kLabel + pending.label.toUtf8().toHex();
   // The target comes last: a path may hold line ends of its own.
   const QByteArray content = state + '\n' + QByteArray::number(pending.listSize) + '\n' + pending.target.toUtf8();
   return ModCommon::WriteWhole(pending.note, content, why);
@@ -114,13 +116,15 @@ std::optional<Pending> ReadNote(const QString& setName, const QString& path) {
   const qsizetype second = first < 0 ? -1 : content.indexOf('\n', first + 1);
   if (second < 0) return std::nullopt;
   QList<QByteArray> state = content.left(first).split(' ');
-  Pending pending{setName, QString::fromUtf8(content.mid(second + 1)), state.first() == kChecked, 0, {}, {}, {}, path};
+  Pending pending{setName, QString::fromUtf8(content.mid(second + 1)), state.first() == kChecked, 0, {}, {}, {}, {}, path};
   if (!pending.checked && state.first() != kCopying) return std::nullopt;
   for (qsizetype i = 1; i < state.size(); ++i) {
     if (state[i].startsWith(kRoot)) {
       pending.mountRoot = QString::fromUtf8(QByteArray::fromHex(state[i].mid(kRoot.size())));
     } else if (state[i].startsWith(kDrive)) {
       pending.drive = QString::fromUtf8(QByteArray::fromHex(state[i].mid(kDrive.size())));
+    } else if (state[i].startsWith(kLabel)) {
+      pending.label = QString::fromUtf8(QByteArray::fromHex(state[i].mid(kLabel.size())));
     } else if (pending.checked && pending.copyId.isEmpty()) {
       pending.copyId = state[i];
     } else {

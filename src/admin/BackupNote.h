@@ -32,6 +32,8 @@ struct Pending {
   QString drive;          // what identifies the target's drive (Volumes::DriveIdentity); "" where
                           // the system gave nothing, and in the notes of earlier releases, which
                           // take the drive at their mount point for theirs, as those releases did
+  QString label;          // the drive's label, where the system gave one (Volumes::DriveLabel): how
+                          // the user is told which drive a waiting backup waits for
   QString note;           // the note's file
 };
 

@@ -14,6 +14,17 @@ inline const QString kFolderAway = QStringLiteral("找不到目标文件夹：")
 inline const QString kCannotWrite = QStringLiteral("无法写入文件：");
 inline const QString kFolderCannotWrite = QStringLiteral("无法写入文件夹：");
 
+// A backup refused because the earlier backup of the same name waits for the drive it lies on: the
+// drive named by the first the system gives of its label, its UUID and the mount point it had (one
+// of these beginnings, then the name), and what the user can do meanwhile.
+inline const QString kDriveLabel = QStringLiteral("卷标：");
+inline const QString kDriveUuid = QStringLiteral("UUID：");
+inline const QString kDriveMountPoint = QStringLiteral("原挂载点：");
+inline QString EarlierWaitsForDrive(const QString& drive) {
+  return QStringLiteral("同名的上一次备份正在等待它所在的磁盘（") + drive +
+         QStringLiteral("）。\n在此期间可以备份到其他文件名。");
+}
+
 // The program's text, and under it the line that names what is in the way when there is one.
 inline QString Under(const QString& text, const QString& line) {
   return line.isEmpty() ? text : text + QLatin1Char('\n') + line;

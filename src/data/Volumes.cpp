@@ -38,6 +38,63 @@ bool IsPinned(const QString& path) {
   return pinned;
 }
 
+// The folder, or the nearest folder above it that is there.
+QString NearestThere(const QString& folder) {
+  QString here = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  while (!here.isEmpty() && !QFileInfo(here).isDir() && !IsTop(here)) {
+    const QString parent = ParentOf(here);
+    if (parent == here) break;
+    here = parent;
+  }
+  return here;
+}
+
+// The names below /dev/disk/by-* escape what a file name cannot hold as \xHH.
+QString Unescaped(const QString& name) {
+  const QByteArray bytes = QFile::encodeName(name);
+  QByteArray plain;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    bool ok = false;
+    const int code = bytes.mid(i + 2, 2).toInt(&ok, 16);
+    if (bytes.at(i) == '\\' && i + 3 < bytes.size() && bytes.at(i + 1) == 'x' && ok) {
+      plain += char(code);
+      i += 3;
+    } else {
+      plain += bytes.at(i);
+    }
+  }
+  return QString::fromUtf8(plain);
+}
+
+// The entry of /dev/disk/<folder> naming the block device `device`, unescaped; "" where none does.
+QString BlockDeviceName(const char* folder, dev_t device) {
+  const QDir names(QStringLiteral("/dev/disk/") + QLatin1String(folder));
+  for (const QString& name : names.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(names.filePath(name)).constData(), &info) == 0 && S_ISBLK(info.st_mode) &&
+        info.st_rdev == device) {
+      return Unescaped(name);
+    }
+  }
+  return {};
+}
+
+// A mount point as /proc/self/mountinfo writes it: space, tab, newline and backslash as octal escapes.
+QString MountInfoPath(const QByteArray& field) {
+  QByteArray path;
+  for (qsizetype i = 0; i < field.size(); ++i) {
+    bool ok = false;
+    const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+    if (field.at(i) == '\\' && i + 3 < field.size() && ok) {
+      path += char(code);
+      i += 3;
+    } else {
+      path += field.at(i);
+    }
+  }
+  return QFile::decodeName(path);
+}
+
 }  // namespace
 
 QString MountRoot(const QString& folder) {
@@ -58,14 +115,8 @@ QString DriveIdentity(const QString& folder) {
   if (::stat(name.constData(), &info) != 0) return {};
   if (major(info.st_dev) != 0) {
     // The device number a drive gets is the order it was plugged in: its UUID follows the drive.
-    const QDir byUuid(QStringLiteral("/dev/disk/by-uuid"));
-    for (const QString& uuid : byUuid.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-      struct stat device {};
-      if (::stat(QFile::encodeName(byUuid.filePath(uuid)).constData(), &device) == 0 && S_ISBLK(device.st_mode) &&
-          device.st_rdev == info.st_dev) {
-        return QStringLiteral("uuid:") + uuid;
-      }
-    }
+    const QString uuid = BlockDeviceName("by-uuid", info.st_dev);
+    if (!uuid.isEmpty()) return QStringLiteral("uuid:") + uuid;
   }
   struct statfs fs {};
   if (::statfs(name.constData(), &fs) != 0) return {};
@@ -74,14 +125,66 @@ QString DriveIdentity(const QString& folder) {
   return QStringLiteral("fsid:") + QString::fromLatin1(id.toHex());
 }
 
-bool IsThere(const QString& folder, const QString& mountRoot, const QString& identity) {
-  if (!QFileInfo(folder).isDir()) return false;
+bool IsMounted(const QString& mountRoot, const QString& identity) {
   // The root of everything is never pulled out, nor swapped for another.
   if (mountRoot.isEmpty() || IsTop(mountRoot)) return true;
   // An unmounted mount point is an ordinary folder of the file system above it.
   const auto device = DeviceOf(mountRoot);
   if (!device || !QFileInfo(mountRoot).isDir() || DeviceOf(ParentOf(mountRoot)) == device) return false;
-  return identity.isEmpty() || DriveIdentity(folder) == identity;
+  return identity.isEmpty() || DriveIdentity(mountRoot) == identity;
+}
+
+bool IsThere(const QString& folder, const QString& mountRoot, const QString& identity) {
+  if (!QFileInfo(folder).isDir() || !IsMounted(mountRoot)) return false;
+  return mountRoot.isEmpty() || IsTop(mountRoot) || identity.isEmpty() || DriveIdentity(folder) == identity;
+}
+
+QString DriveLabel(const QString& folder) {
+  const QByteArray name = QFile::encodeName(folder);
+  const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    char label[FSLABEL_MAX + 1] = {};
+    const bool told = ::ioctl(fd, FS_IOC_GETFSLABEL, label) == 0;
+    ::close(fd);
+    if (told && label[0] != '\0') return QString::fromUtf8(label);
+  }
+  // File systems that do not answer the question themselves (FAT among them) are named by the
+  // system's device manager, where one runs.
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0 || major(info.st_dev) == 0) return {};
+  return BlockDeviceName("by-label", info.st_dev);
+}
+
+QString FindMounted(const QString& identity) {
+  if (identity.isEmpty()) return {};
+  QFile table(QStringLiteral("/proc/self/mountinfo"));
+  if (!table.open(QIODevice::ReadOnly)) return {};
+  // Each line: id, parent id, major:minor, the root of the mount within its file system, the mount point, ...
+  for (const QByteArray& line : table.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() < 5 || fields.at(3) != "/") continue;
+    const QList<QByteArray> numbers = fields.at(2).split(':');
+    if (numbers.size() != 2) continue;
+    const dev_t device = makedev(numbers.at(0).toUInt(), numbers.at(1).toUInt());
+    const QString mountPoint = MountInfoPath(fields.at(4));
+    // The system's own file systems hold no backups.
+    if (mountPoint.startsWith(QLatin1String("/proc")) || mountPoint.startsWith(QLatin1String("/sys")) ||
+        mountPoint.startsWith(QLatin1String("/dev"))) {
+      continue;
+    }
+    if (DeviceOf(mountPoint) == device && DriveIdentity(mountPoint) == identity) return mountPoint;
+  }
+  return {};
+}
+
+Drive DriveOf(const QString& folder) {
+  const QString there = NearestThere(folder);
+  return {MountRoot(there), DriveIdentity(there)};
+}
+
+bool IsOnDrive(const QString& folder, const Drive& drive) {
+  const Drive now = DriveOf(folder);
+  return !now.mountRoot.isEmpty() && now.mountRoot == drive.mountRoot && now.identity == drive.identity;
 }
 
 QString WhatHolds(const QString& path, QString* why) {

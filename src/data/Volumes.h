@@ -19,11 +19,35 @@ QString MountRoot(const QString& folder);
 // share), or the folder is not there.
 QString DriveIdentity(const QString& folder);
 
+// Whether the drive `mountRoot` and `identity` were read from stands at its mount point: the root
+// of everything always does; any other mount root is still a mount point, and the file system
+// there the one `identity` names (an empty `identity` asks for a mount point only).
+bool IsMounted(const QString& mountRoot, const QString& identity = QString());
+
 // Whether the folder is there on the drive `mountRoot` and `identity` were read from: it exists, and
 // it lies under the root of everything, or its mount root is still a mount point and the file system
 // holding it the one `identity` names. An empty `mountRoot` asks for the folder only, an empty
 // `identity` for the mount point only.
 bool IsThere(const QString& folder, const QString& mountRoot, const QString& identity = QString());
+
+// The label the file system holding the folder was given, where the system tells it; "" otherwise.
+QString DriveLabel(const QString& folder);
+
+// Where a file system of that identity is mounted whole now: the mount point, "" where none is (or
+// only under another file system mounted over it, which hides it as well as its absence would).
+QString FindMounted(const QString& identity);
+
+// The drive a folder lies on, as read at one moment: of the folder, or where it is not there yet of
+// the nearest folder above it that is, which is where it would be made.
+struct Drive {
+  QString mountRoot;  // MountRoot
+  QString identity;   // DriveIdentity
+};
+Drive DriveOf(const QString& folder);
+// Whether the folder, or where it is not there the nearest folder above it that is, lies on the
+// drive: under the same mount root, in a file system of the same identity. A drive pulled out
+// leaves its mount point as a folder of the file system above it, which is on another drive.
+bool IsOnDrive(const QString& folder, const Drive& drive);
 
 // Whether the file can be taken out of its folder now, removed or renamed: the folder takes changes
 // (not a read-only drive, not a protected folder) and neither the file nor the folder is marked

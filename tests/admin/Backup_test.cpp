@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sys/mount.h>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
@@ -30,6 +29,7 @@
 #include "support/KillAtStep.h"
 #include "support/PauseAtStep.h"
 #include "support/TempProgramFolder.h"
+#include "support/TmpfsDrives.h"
 #include "support/Unremovable.h"
 
 namespace {
@@ -675,46 +675,10 @@ TEST_F(BackupTest, ABackupWaitsForItsDriveToComeBack) {
   }
 }
 
-// Drives made of tmpfs file systems, each plugged in at one mount point by a bind mount and pulled
-// out again: each has a file system of its own, as two sticks do. Mounting needs root: Ready() says
-// whether the drives could be made (a test skips otherwise). Everything is unmounted at the end.
-class TmpfsDrives {
- public:
-  TmpfsDrives(const QString& mountPoint, const QStringList& stores) : mountPoint_(QFile::encodeName(mountPoint)) {
-    QDir().mkpath(mountPoint);
-    for (const QString& store : stores) {
-      QDir().mkpath(store);
-      if (::mount("quorvane-test", QFile::encodeName(store).constData(), "tmpfs", 0, nullptr) != 0) return;
-      stores_ << QFile::encodeName(store);
-    }
-  }
-  ~TmpfsDrives() {
-    PullOut();
-    for (const QByteArray& store : stores_) ::umount2(store.constData(), MNT_DETACH);
-  }
-  TmpfsDrives(const TmpfsDrives&) = delete;
-  TmpfsDrives& operator=(const TmpfsDrives&) = delete;
-
-  bool Ready(qsizetype count) const { return stores_.size() == count; }
-  // The drive of that number (from 0) at the mount point, where nothing else is.
-  bool PlugIn(qsizetype drive) {
-    PullOut();
-    plugged_ = ::mount(stores_.at(drive).constData(), mountPoint_.constData(), nullptr, MS_BIND, nullptr) == 0;
-    return plugged_;
-  }
-  void PullOut() {
-    if (plugged_) plugged_ = ::umount2(mountPoint_.constData(), MNT_DETACH) != 0;
-  }
-
- private:
-  QByteArray mountPoint_;
-  QList<QByteArray> stores_;
-  bool plugged_ = false;
-};
-
 // Mounted and unmounted again by hand, a drive leaves its mount point behind, an empty folder of
 // the disk above it: that folder is no sign of the drive. The backup killed once the earlier one
-// stepped aside waits, and nothing lands on the disk below the mount point.
+// stepped aside waits, a backup to its name says so, and nothing lands on the disk below the mount
+// point.
 TEST_F(BackupTest, AnEmptyMountPointIsNoSignOfTheDrive) {
   const QString drive = PathOf(QStringLiteral("usb"));
   TmpfsDrives drives(drive, {PathOf(QStringLiteral("store"))});
@@ -731,7 +695,8 @@ TEST_F(BackupTest, AnEmptyMountPointIsNoSignOfTheDrive) {
   EXPECT_FALSE(ModBackup::Notes(set).isEmpty());
   ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
   EXPECT_FALSE(ModBackup::Backup(target));
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + drive});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n同名的上一次备份正在等待它所在的磁盘（原挂载点：") +
+                                          drive + QStringLiteral("）。\n在此期间可以备份到其他文件名。")});
   EXPECT_EQ(QDir(drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
   ModAccountWrap::CloseWrap();
 
@@ -822,7 +787,8 @@ TEST_F(BackupTest, ADrivePulledOutAtAnyStepStrandsNothing) {
 // each holding a copy.bak of its own. A backup to the first killed once the earlier backup stepped
 // aside or once the new copy took its name, and the next start made with the second drive plugged
 // in: the note waits, the second drive is left as it was, and a backup to that place says the
-// folder is away. With the first drive back the next start finishes the backup there.
+// earlier backup of its name waits for its drive. With the first drive back the next start
+// finishes the backup there.
 TEST_F(BackupTest, AnotherDriveAtTheMountPointIsNotTakenForTheBackups) {
   const QString set = QStringLiteral("演示");
   const QString drive = PathOf(QStringLiteral("usb"));
@@ -852,7 +818,9 @@ TEST_F(BackupTest, AnotherDriveAtTheMountPointIsNotTakenForTheBackups) {
     ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
     prompter.Clear();
     EXPECT_FALSE(ModBackup::Backup(target));
-    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + drive});
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("备份失败，请重试。\n同名的上一次备份正在等待它所在的磁盘（原挂载点：") + drive +
+                          QStringLiteral("）。\n在此期间可以备份到其他文件名。")});
     EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
     EXPECT_EQ(ModBackup::CopyIdentity(target), second);
     EXPECT_EQ(ReadLines(list), listed);
@@ -865,6 +833,322 @@ TEST_F(BackupTest, AnotherDriveAtTheMountPointIsNotTakenForTheBackups) {
     EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
     EXPECT_EQ(ReadLines(list), QStringList(2, target + QLatin1Char('\r')));
     ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
+  }
+}
+
+// Every file and folder below `root`, relative to it: what a backup may have made there.
+QStringList EntriesBelow(const QString& root) {
+  QStringList entries;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) entries << QDir(root).relativeFilePath(it.next());
+  entries.sort();
+  return entries;
+}
+
+// Everything below the folder taken away, the folder kept: a mount point cannot go while a drive
+// stands at it.
+void Empty(const QString& folder) {
+  QDir dir(folder);
+  for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (entry.isDir()) {
+      QDir(entry.filePath()).removeRecursively();
+    } else {
+      QFile::remove(entry.filePath());
+    }
+  }
+}
+
+// A target chosen with a removable drive in, the drive pulled out before the backup begins (or one
+// plugged in where a folder of the disk was chosen): the folder the target names is no longer on
+// the drive it was chosen on, and the backup is refused, naming that folder, with nothing made or
+// written on either file system and nothing listed. With the drive where it was, the same backup
+// goes through, its missing folders made on the drive.
+TEST_F(BackupTest, ABackupWritesOnlyOnTheDriveItsTargetWasChosenOn) {
+  const QString drive = PathOf(QStringLiteral("usb"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("store"))});
+  if (!drives.Ready(1)) GTEST_SKIP() << "mounting needs root";
+  const struct {
+    const char* name;
+    bool inAtTheChoice;
+    bool inAtTheBackup;
+    const char* folder;  // of the target, below the program folder
+  } cases[] = {
+      {"pulled out, its folder there at the choice", true, false, "usb/bk"},
+      {"pulled out, its folder to be made", true, false, "usb/new/bk"},
+      {"pulled out, the target at its top", true, false, "usb"},
+      {"plugged in after a folder of the disk was chosen", false, true, "usb/bk"},
+      {"left in, its folder to be made", true, true, "usb/new/bk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    const QString folder = PathOf(QString::fromUtf8(c.folder));
+    const QString target = folder + QStringLiteral("/x.bak");
+    // The drive holds bk, and so does the disk below its mount point where the disk was chosen.
+    ASSERT_TRUE(drives.PlugIn(0));
+    Empty(drive);
+    ASSERT_TRUE(QDir().mkpath(drive + QStringLiteral("/bk")));
+    const QStringList onTheDrive = EntriesBelow(drive);
+    drives.PullOut();
+    Empty(drive);
+    if (!c.inAtTheChoice) {
+      ASSERT_TRUE(QDir().mkpath(drive + QStringLiteral("/bk")));
+    }
+    const QStringList belowTheMountPoint = EntriesBelow(drive);
+
+    if (c.inAtTheChoice) {
+      ASSERT_TRUE(drives.PlugIn(0));
+    }
+    const ModBackup::Target chosen = ModBackup::ChosenTarget(target);
+    if (c.inAtTheBackup) {
+      ASSERT_TRUE(drives.PlugIn(0));
+    } else {
+      drives.PullOut();
+    }
+    prompter.Clear();
+    const bool done = ModBackup::Backup(chosen);
+    if (c.inAtTheChoice && c.inAtTheBackup) {
+      EXPECT_TRUE(done);
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
+      EXPECT_TRUE(ModBackup::IsSoundDatabase(target));
+      EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+      continue;
+    }
+    EXPECT_FALSE(done);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + folder});
+    EXPECT_TRUE(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).isEmpty());
+    EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
+    drives.PullOut();
+    EXPECT_EQ(EntriesBelow(drive), belowTheMountPoint);
+    ASSERT_TRUE(drives.PlugIn(0));
+    EXPECT_EQ(EntriesBelow(drive), onTheDrive);
+  }
+}
+
+// A backup killed once the earlier backup of its name stepped aside on a drive that never comes
+// back, another drive standing at its mount point: a backup to that name on the other drive is
+// refused, saying that the earlier backup of that name waits for its own drive, named as the
+// system knows it (its label, else its UUID, else the mount point it had), and that other names can
+// be used meanwhile. One under another name goes through, and the other drive keeps what it held.
+TEST_F(BackupTest, ABackupWhoseEarlierBackupWaitsForItsDriveSaysSo) {
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1")), PathOf(QStringLiteral("stick2"))});
+  if (!drives.Ready(2)) GTEST_SKIP() << "mounting needs root";
+  const QString target = drive + QStringLiteral("/copy.bak");
+  const struct {
+    const char* name;
+    QString label;     // the note told so, as where the system gave it
+    QString identity;  // likewise
+    QString named;
+  } cases[] = {
+      {"a drive the system names nothing of", {}, {}, QStringLiteral("原挂载点：") + drive},
+      {"a drive with a label", QStringLiteral("备份盘"), {}, QStringLiteral("卷标：备份盘")},
+      {"a drive known by its UUID", {}, QStringLiteral("uuid:2F4A-91C3"), QStringLiteral("UUID：2F4A-91C3")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    ASSERT_TRUE(drives.PlugIn(1));
+    Empty(drive);
+    ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), target));
+    const QByteArray second = ModBackup::CopyIdentity(target);
+    ASSERT_TRUE(drives.PlugIn(0));
+    Empty(drive);
+    EarlierBackup(target, QStringLiteral("第一次"));
+    KilledBackup(target, "backup.earlier aside");
+    const QStringList notes = ModBackup::Notes(set);
+    ASSERT_EQ(notes.size(), 1);
+    auto note = ModBackup::ReadNote(set, notes.front());
+    ASSERT_TRUE(note.has_value());
+    if (!c.label.isEmpty()) note->label = c.label;
+    if (!c.identity.isEmpty()) note->drive = c.identity;
+    ASSERT_TRUE(ModBackup::WriteNote(*note));
+
+    ASSERT_TRUE(drives.PlugIn(1));
+    const QString waits = QStringLiteral("同名的上一次备份正在等待它所在的磁盘（") + c.named +
+                          QStringLiteral("）。\n在此期间可以备份到其他文件名。");
+    QStringList status;
+    EXPECT_FALSE(ModBackup::Backup(target, [&status](const QString& text) { status << text; }));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n") + waits});
+    EXPECT_EQ(status, QStringList{waits});
+    EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
+    EXPECT_EQ(ModBackup::CopyIdentity(target), second);
+    prompter.Clear();
+    EXPECT_TRUE(ModBackup::Backup(drive + QStringLiteral("/other.bak")));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
+    EXPECT_EQ(ModBackup::Notes(set).size(), 1);
+    prompter.Clear();
+  }
+}
+
+// The drive of a backup killed on its way comes back at another mount point (a desktop names a
+// drive plugged in again anew while the old mount folder is left behind), another drive at the old
+// one. The note is settled on its drive where it is now, found by the identity the note records,
+// by the next start or by a backup to the name there: a backup not yet listed is taken away and the
+// earlier backup put back under its name, a listed one is finished. Nothing of the work is left, the
+// other drive keeps what it held, and the backup there goes through.
+TEST_F(BackupTest, ABackupsDriveAtAnotherMountPointIsSettledThere) {
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb"));
+  const QString again = PathOf(QStringLiteral("usb1"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1")), PathOf(QStringLiteral("stick2"))});
+  if (!drives.Ready(2)) GTEST_SKIP() << "mounting needs root";
+  const QString target = drive + QStringLiteral("/copy.bak");
+  const QString moved = again + QStringLiteral("/copy.bak");
+  const QString line = target + QLatin1Char('\r');
+  for (const char* step : {"backup.earlier aside", "backup.placed", "backup.listed"}) {
+    for (const bool byABackup : {false, true}) {
+      SCOPED_TRACE(std::string(step) + (byABackup ? ", by a backup" : ", by a start"));
+      QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+      ASSERT_TRUE(drives.PlugIn(1));
+      Empty(drive);
+      ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), target));
+      const QByteArray second = ModBackup::CopyIdentity(target);
+      ASSERT_TRUE(drives.PlugIn(0));
+      Empty(drive);
+      EarlierBackup(target, QStringLiteral("第一次"));
+      KilledBackup(target, step);
+      ASSERT_TRUE(drives.PlugIn(1));
+      ASSERT_TRUE(drives.PlugIn(0, again));
+
+      const bool listed = QLatin1String(step) == QLatin1String("backup.listed");
+      if (byABackup) {
+        EXPECT_TRUE(ModBackup::Backup(moved));
+        EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
+        EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
+                  listed ? (QStringList{line, line, moved + QLatin1Char('\r')})
+                         : (QStringList{line, moved + QLatin1Char('\r')}));
+      } else {
+        ModAccountWrap::SettleInterruptedWork();
+        ASSERT_TRUE(ModBackup::IsSoundDatabase(moved));
+        EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(listed ? QStringLiteral("后来的")
+                                                                             : QStringLiteral("第一次")));
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList(listed ? 2 : 1, line));
+      }
+      EXPECT_EQ(ModBackup::Notes(set), QStringList{});
+      EXPECT_EQ(FilesBelow(again), QStringList{QStringLiteral("copy.bak")});
+      EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
+      EXPECT_EQ(ModBackup::CopyIdentity(target), second);
+      drives.PullOut(again);
+      prompter.Clear();
+    }
+  }
+}
+
+// Settling a backup's note on its drive at another mount point, killed at each of its steps: the
+// next start takes it up there, wherever the drive is then, and leaves the earlier backup under its
+// name, listed, with nothing of the work left.
+TEST_F(BackupTest, ASettlingOnADriveAtAnotherMountPointKilledAnywhereIsTakenUp) {
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb"));
+  const QString again = PathOf(QStringLiteral("usb1"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1"))});
+  if (!drives.Ready(1)) GTEST_SKIP() << "mounting needs root";
+  const QString target = drive + QStringLiteral("/copy.bak");
+  const QString moved = again + QStringLiteral("/copy.bak");
+  ModAccountWrap::CloseWrap();
+  const QStringList steps = KillAtEveryStep(
+      [&] {
+        QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+        ASSERT_TRUE(drives.PlugIn(0));
+        Empty(drive);
+        ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
+        EarlierBackup(target, QStringLiteral("第一次"));
+        KilledBackup(target, "backup.placed");
+        ModAccountWrap::CloseWrap();
+        ASSERT_TRUE(drives.PlugIn(0, again));
+      },
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& step) {
+        SCOPED_TRACE(step.toStdString());
+        ModAccountWrap::SettleInterruptedWork();
+        EXPECT_EQ(ModBackup::Notes(set), QStringList{});
+        EXPECT_EQ(FilesBelow(again), QStringList{QStringLiteral("copy.bak")});
+        ASSERT_TRUE(ModBackup::IsSoundDatabase(moved));
+        EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(QStringLiteral("第一次")));
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+      });
+  for (const char* step : {"backup.failing", "backup.taken back", "backup.put back", "backup.failed"}) {
+    EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+  }
+}
+
+// A note of a drive the system gave no identity of cannot find that drive at another mount point:
+// it waits. A backup to the name there meets the earlier backup stepped aside, and is told that
+// the earlier backup of that name waits for its drive, not that a work file is in the way.
+TEST_F(BackupTest, AnEarlierBackupOfADriveWithoutIdentityIsNeverCalledAWorkFile) {
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb"));
+  const QString again = PathOf(QStringLiteral("usb1"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1"))});
+  if (!drives.Ready(1)) GTEST_SKIP() << "mounting needs root";
+  const QString target = drive + QStringLiteral("/copy.bak");
+  ASSERT_TRUE(drives.PlugIn(0));
+  EarlierBackup(target, QStringLiteral("第一次"));
+  KilledBackup(target, "backup.earlier aside");
+  const QStringList notes = ModBackup::Notes(set);
+  ASSERT_EQ(notes.size(), 1);
+  auto note = ModBackup::ReadNote(set, notes.front());
+  ASSERT_TRUE(note.has_value());
+  note->drive.clear();
+  ASSERT_TRUE(ModBackup::WriteNote(*note));
+  ASSERT_TRUE(drives.PlugIn(0, again));
+  const QStringList onTheDrive = FilesBelow(again);
+
+  EXPECT_FALSE(ModBackup::Backup(again + QStringLiteral("/copy.bak")));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n同名的上一次备份正在等待它所在的磁盘（原挂载点：") +
+                                          drive + QStringLiteral("）。\n在此期间可以备份到其他文件名。")});
+  EXPECT_EQ(FilesBelow(again), onTheDrive);
+  EXPECT_EQ(ModBackup::Notes(set).size(), 1);
+}
+
+// A target that takes no change: its drive turned read-only, its folder immutable, or the earlier
+// backup of its name immutable. The backup is refused before anything is written, the folder or the
+// file named under the program's text, and the earlier backup stays as it was, listed.
+TEST_F(BackupTest, ATargetThatTakesNoChangeIsNamed) {
+  const QString drive = PathOf(QStringLiteral("usb"));
+  const QString elsewhere = PathOf(QStringLiteral("elsewhere"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("store"))});
+  if (!drives.Ready(1) || !drives.PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+  std::optional<Unremovable> pinned;
+  const struct {
+    const char* name;
+    QString target;
+    std::function<bool()> hold;  // true once it holds
+    std::function<void()> release;
+    QString line;
+  } cases[] = {
+      {"its drive turned read-only", drive + QStringLiteral("/copy.bak"), [&] { return drives.SetReadOnly(true); },
+       [&] { drives.SetReadOnly(false); }, QStringLiteral("无法写入文件夹：") + drive},
+      {"its folder immutable", elsewhere + QStringLiteral("/copy.bak"),
+       [&] { return pinned.emplace(elsewhere).Held(); }, [&] { pinned.reset(); },
+       QStringLiteral("无法写入文件夹：") + elsewhere},
+      {"the earlier backup immutable", elsewhere + QStringLiteral("/copy.bak"),
+       [&] { return pinned.emplace(elsewhere + QStringLiteral("/copy.bak")).Held(); }, [&] { pinned.reset(); },
+       QStringLiteral("无法写入文件：") + elsewhere + QStringLiteral("/copy.bak")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    QDir(elsewhere).removeRecursively();
+    Empty(drive);
+    EarlierBackup(c.target, QStringLiteral("第一次"));
+    const QString folder = QFileInfo(c.target).path();
+    const QStringList before = EntriesBelow(folder);
+    if (!c.hold()) {
+      c.release();
+      GTEST_SKIP() << "needs root and a file system that keeps the immutable flag";
+    }
+    QStringList status;
+    EXPECT_FALSE(ModBackup::Backup(c.target, [&status](const QString& text) { status << text; }));
+    c.release();
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n") + c.line});
+    EXPECT_EQ(status, QStringList{c.line});
+    EXPECT_EQ(EntriesBelow(folder), before);
+    ExpectEarlierAsItWas(c.target, QStringLiteral("第一次"));
+    prompter.Clear();
   }
 }
 

@@ -204,7 +204,8 @@ void frmBackup::OnEscape() {
 void frmBackup::OnLocal(bool checked) {
   cmdSave_->setVisible(checked);
   cmdBackup_->setEnabled(checked);
-  txtSavePath_->setText(checked ? ModBackup::DefaultBackupPath(setName_) : QString());
+  chosen_ = checked ? ModBackup::ChosenTarget(ModBackup::DefaultBackupPath(setName_)) : ModBackup::Target{};
+  txtSavePath_->setText(chosen_.path);
 }
 
 QString frmBackup::ChooseFile(bool isSave) {
@@ -224,7 +225,10 @@ QString frmBackup::ChooseFile(bool isSave) {
 
 void frmBackup::OnSave() {
   const QString path = ChooseFile(true);
-  if (!path.isEmpty()) txtSavePath_->setText(path);
+  if (path.isEmpty()) return;
+  // The drive is read as the user chooses: it may be pulled out before the backup begins.
+  chosen_ = ModBackup::ChosenTarget(path);
+  txtSavePath_->setText(path);
 }
 
 void frmBackup::SetBusy(bool busy) {
@@ -252,7 +256,9 @@ void frmBackup::OnBackup() {
   SetBusy(true);
   // The line says "请稍候" while the work runs: a message the work shows is not drawn over it.
   const WaitNotes::Note waiting(lblstate_);
-  const bool done = ModBackup::Backup(txtSavePath_->text(), [this](const QString& text) {
+  const QString path = txtSavePath_->text();
+  const ModBackup::Target target = chosen_.path == path.trimmed() ? chosen_ : ModBackup::ChosenTarget(path);
+  const bool done = ModBackup::Backup(target, [this](const QString& text) {
     lblstate_->setText(text);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   });

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "admin/BackupTarget.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -51,6 +53,8 @@ class frmBackup : public QDialog {
 
   QString mode_;
   QString setName_;
+  // The path in txtSavePath with the drive it was chosen on.
+  ModBackup::Target chosen_;
   bool modeApplied_ = false;
   bool busy_ = false;
 

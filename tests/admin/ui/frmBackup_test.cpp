@@ -22,6 +22,8 @@
 #include "platform/StepPoints.h"
 #include "platform/ui/QtPrompter.h"
 #include "report/DesktopPorts.h"
+#include "support/LoopDrives.h"
+#include "support/TmpfsDrives.h"
 #include "support/Unremovable.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
@@ -308,6 +310,39 @@ TEST_F(BackupWindow, ARefusedBackupNamesTheFileInTheWayAndTheLineStays) {
   EXPECT_TRUE(Child<QPushButton>(dialog.get(), "cmdBackup")->isEnabled());
 }
 
+// A target chosen through 浏览 on a removable drive, the drive pulled out while "开始本地备份。" is
+// up: the backup is refused, naming the folder the target names, the line under the buttons keeps
+// saying so, and nothing is made under the empty mount point, nor on the drive, nor listed.
+TEST_F(BackupWindow, ADrivePulledOutAfterTheChoiceIsNotWrittenUnderItsMountPoint) {
+  const QString drive = PathOf(QStringLiteral("usb"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("store"))});
+  if (!drives.Ready(1) || !drives.PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+  const QString folder = drive + QStringLiteral("/bk");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString target = folder + QStringLiteral("/x.bak");
+  DesktopPorts::SetSaveFileChooser([&](const QString&, const QString&, const QString&) { return target; });
+  auto dialog = Made();
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  QTest::mouseClick(Child<QCheckBox>(dialog.get(), "chkLocal"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdSave"), Qt::LeftButton);
+  ASSERT_EQ(Child<QLineEdit>(dialog.get(), "txtSavePath")->text(), target);
+
+  prompter.Answer(Msg::OK);
+  prompter.OnShow([&drives](const ScriptedPrompter::Shown& shown) {
+    if (shown.text == QStringLiteral("开始本地备份。")) drives.PullOut();
+  });
+  QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdBackup"), Qt::LeftButton);
+  prompter.OnShow({});
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("开始本地备份。"),
+                                           QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + folder}));
+  EXPECT_EQ(Child<QLabel>(dialog.get(), "lblstate")->text(), QStringLiteral("找不到目标文件夹：") + folder);
+  EXPECT_EQ(QDir(drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+  EXPECT_FALSE(QFileInfo::exists(ModBackup::ListPath(QStringLiteral("星光"))));
+  ASSERT_TRUE(drives.PlugIn(0));
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
 TEST_F(BackupWindow, TheBackupOnlyOpeningHasNoRestorePage) {
   for (const QString& mode : {QStringLiteral("backup"), QString()}) {
     SCOPED_TRACE(mode.toStdString());
@@ -452,6 +487,81 @@ TEST_F(BackupWindow, ScreenshotsOfRefusalsNamingTheListAndTheDrive) {
   AppWindows::Screenshot(dialog.get(), picture);
   EXPECT_EQ(Child<QLabel>(dialog.get(), "lblstate")->text(), QStringLiteral("找不到目标文件夹：") + drive);
   EXPECT_EQ(ModBackup::Notes(set).size(), 1);
+}
+
+// Pictures for looking at, with drives as a desktop mounts them (ext4 images with labels on loop
+// devices): a target chosen on 备份盘A, the drive pulled out while "开始本地备份。" is up; a backup
+// to that name left waiting for 备份盘A, pulled out once the earlier backup stepped aside, and the
+// same name chosen on 备份盘B at its mount point; and 备份盘A plugged in again at another mount
+// point, the same name chosen there. Each message box is pictured before it is answered.
+TEST_F(BackupWindow, ScreenshotsOfRemovableDrives) {
+  LoopDrives drives(PathOf(QStringLiteral("images")), {QStringLiteral("备份盘A"), QStringLiteral("备份盘B")});
+  const QString usb = PathOf(QStringLiteral("media/usbA"));
+  const QString again = PathOf(QStringLiteral("media/usbA1"));
+  if (!drives.Ready() || !drives.Mount(0, usb)) GTEST_SKIP() << "needs root, mkfs.ext4 and loop devices";
+  ASSERT_TRUE(QDir().mkpath(usb + QStringLiteral("/bk")));
+  QString target = usb + QStringLiteral("/bk/copy.bak");
+  DesktopPorts::SetSaveFileChooser([&target](const QString&, const QString&, const QString&) { return target; });
+  auto dialog = Made();
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  QTest::mouseClick(Child<QCheckBox>(dialog.get(), "chkLocal"), Qt::LeftButton);
+
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  QString picture;
+  std::function<void()> whileAsked;
+  QTimer answering;
+  answering.setInterval(20);
+  QObject::connect(&answering, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (box->text() == QStringLiteral("开始本地备份。")) {
+      if (whileAsked) {
+        whileAsked();
+        whileAsked = {};
+        AppWindows::Screenshot(box, picture + QStringLiteral("Question"));
+      }
+    } else {
+      AppWindows::Screenshot(box, picture + QStringLiteral("Message"));
+    }
+    box->button(QMessageBox::Ok)->click();
+  });
+  answering.start();
+  // The target chosen through 浏览, then backed up: what the line under the buttons says after.
+  auto* state = Child<QLabel>(dialog.get(), "lblstate");
+  const auto backUp = [&](const QString& name) {
+    picture = name;
+    QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdSave"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdBackup"), Qt::LeftButton);
+    QApplication::processEvents();
+    AppWindows::Screenshot(dialog.get(), name);
+    return state->text();
+  };
+
+  whileAsked = [&] { drives.PullOut(usb); };
+  EXPECT_EQ(backUp(QStringLiteral("frmBackupDrivePulledAtStart")), QStringLiteral("找不到目标文件夹：") + usb + QStringLiteral("/bk"));
+
+  ASSERT_TRUE(drives.Mount(0, usb));
+  EXPECT_EQ(backUp(QStringLiteral("frmBackupDriveEarlier")), QString());
+  Platform::SetStepObserver([&](const char* step) {
+    if (QLatin1String(step) == QLatin1String("backup.earlier aside")) drives.PullOut(usb);
+  });
+  EXPECT_EQ(backUp(QStringLiteral("frmBackupDrivePulledOnTheWay")), QStringLiteral("找不到目标文件夹：") + usb + QStringLiteral("/bk"));
+  Platform::SetStepObserver({});
+
+  ASSERT_TRUE(drives.Mount(1, usb));
+  ASSERT_TRUE(QDir().mkpath(usb + QStringLiteral("/bk")));
+  EXPECT_EQ(backUp(QStringLiteral("frmBackupEarlierWaitsForItsDrive")),
+            QStringLiteral("同名的上一次备份正在等待它所在的磁盘（卷标：备份盘A）。\n在此期间可以备份到其他文件名。"));
+
+  ASSERT_TRUE(drives.Mount(0, again));
+  target = again + QStringLiteral("/bk/copy.bak");
+  EXPECT_EQ(backUp(QStringLiteral("frmBackupDriveAtAnotherMountPoint")), QString());
+  EXPECT_EQ(QDir(again + QStringLiteral("/bk")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("copy.bak")});
+  EXPECT_EQ(ModBackup::Notes(QStringLiteral("星光")), QStringList{});
+  answering.stop();
+  Platform::InstallPrompter(&prompter);
 }
 
 }  // namespace
