@@ -3,6 +3,7 @@
 #include <QDate>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -28,10 +29,39 @@ const QStringList& BillListRows::FieldNames() {
   return names;
 }
 
-BillListRows::Blocks<QString> BillListRows::NoText() {
-  Blocks<QString> texts;
-  texts.push_back(QString());
-  return texts;
+namespace {
+
+constexpr size_t kDecodedPerBlock = 1024;
+
+}  // namespace
+
+const QString& BillListRows::Text(TextId id) const {
+  static const QString none;
+  if (id == 0) return none;
+  const size_t block = id / kDecodedPerBlock;
+  if (block >= decoded_.size()) decoded_.resize(block + 1);
+  std::vector<QString>& texts = decoded_[block];
+  if (texts.empty()) texts.resize(kDecodedPerBlock);
+  QString& text = texts[id % kDecodedPerBlock];
+  const TextBytes& kept = texts_[id];
+  if (kept.bytes != nullptr && text.isNull()) text = QString::fromUtf8(kept.bytes, kept.size);
+  return text;
+}
+
+const char* BillListRows::Bytes::Copy(std::string_view text) {
+  if (text.empty()) return "";
+  constexpr size_t kBlock = 32768;
+  if (text.size() > free) {
+    const size_t size = std::max(kBlock, text.size());
+    blocks.push_back(std::shared_ptr<char[]>(new char[size]));
+    next = blocks.back().get();
+    free = size;
+  }
+  char* const at = next;
+  std::copy(text.begin(), text.end(), at);
+  next += text.size();
+  free -= text.size();
+  return at;
 }
 
 const BillListRows::Foreign& BillListRows::ForeignOf(const Line& line) const {
@@ -124,71 +154,50 @@ BillListRows BillListRows::FromRecordset(const Recordset& rows) {
 
 // --- the builder ----------------------------------------------------------------------------------
 
-BillListRows::TextId BillListRows::Builder::Add(QString text) {
-  rows_.texts_.push_back(std::move(text));
+BillListRows::Builder::Builder() : recentTexts_(kRecent), recentDates_(kRecent) { rows_.texts_.push_back({}); }
+
+BillListRows::TextId BillListRows::Builder::AddBytes(std::string_view bytes) {
+  rows_.texts_.push_back({rows_.bytes_.Copy(bytes), quint32(bytes.size())});
   return TextId(rows_.texts_.size() - 1);
+}
+
+BillListRows::TextId BillListRows::Builder::AddDecoded(const QString& text) {
+  const auto id = TextId(rows_.texts_.size());
+  rows_.texts_.push_back({});
+  std::vector<std::vector<QString>>& decoded = rows_.decoded_;
+  const size_t block = id / kDecodedPerBlock;
+  if (block >= decoded.size()) decoded.resize(block + 1);
+  if (decoded[block].empty()) decoded[block].resize(kDecodedPerBlock);
+  decoded[block][id % kDecodedPerBlock] = text;
+  return id;
+}
+
+std::string_view BillListRows::Builder::BytesOf(TextId id) const {
+  const TextBytes& kept = rows_.texts_[id];
+  return {kept.bytes, kept.size};
+}
+
+BillListRows::Builder::Recent& BillListRows::Builder::RecentOf(std::vector<Recent>& recent, std::string_view bytes,
+                                                               size_t hash) {
+  Recent& slot = recent[hash & (kRecent - 1)];
+  if (slot.id != 0 && (slot.hash != hash || BytesOf(slot.id) != bytes)) slot = {};
+  return slot;
 }
 
 BillListRows::TextId BillListRows::Builder::Utf8(QByteArrayView text) {
   const std::string_view bytes(text.data(), size_t(text.size()));
-  const size_t hash = BytesIndex::Hash(bytes);
-  if (const TextId known = utf8_.Find(bytes, hash)) return known;
-  const TextId id = Add(QString::fromUtf8(text));
-  utf8_.Insert(bytes, hash, id);
-  return id;
-}
-
-size_t BillListRows::Builder::BytesIndex::SlotOf(std::string_view bytes, size_t hash) const {
-  const size_t mask = slots_.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
-    const Slot& slot = slots_[at];
-    if (slot.id == 0) return at;
-    if (slot.hash == hash && std::string_view(slot.bytes, size_t(slot.size)) == bytes) return at;
-  }
-}
-
-BillListRows::TextId BillListRows::Builder::BytesIndex::Find(std::string_view bytes, size_t hash) const {
-  return slots_.empty() ? 0 : slots_[SlotOf(bytes, hash)].id;
-}
-
-void BillListRows::Builder::BytesIndex::Insert(std::string_view bytes, size_t hash, TextId id) {
-  if (2 * (used_ + 1) > slots_.size()) {
-    std::vector<Slot> old(std::max<size_t>(1024, 2 * slots_.size()));
-    old.swap(slots_);
-    for (const Slot& slot : old) {
-      if (slot.id != 0) slots_[SlotOf(std::string_view(slot.bytes, size_t(slot.size)), slot.hash)] = slot;
-    }
-  }
-  Slot& slot = slots_[SlotOf(bytes, hash)];
-  if (slot.id == 0) {
-    slot = {hash, Copy(bytes), quint32(bytes.size()), id};
-    ++used_;
-  } else {
-    slot.id = id;
-  }
-}
-
-const char* BillListRows::Builder::BytesIndex::Copy(std::string_view bytes) {
-  constexpr size_t kBlock = 32768;
-  if (bytes.size() > blockFree_) {
-    const size_t size = std::max(kBlock, bytes.size());
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    next_ = blocks_.back().get();
-    blockFree_ = size;
-  }
-  char* const at = next_;
-  std::copy(bytes.begin(), bytes.end(), at);
-  next_ += bytes.size();
-  blockFree_ -= bytes.size();
-  return at;
+  const size_t hash = std::hash<std::string_view>{}(bytes);
+  Recent& recent = RecentOf(recentTexts_, bytes, hash);
+  if (recent.id == 0) recent = {hash, AddBytes(bytes), 0};
+  return recent.id;
 }
 
 BillListRows::TextId BillListRows::Builder::TextOf(const DbValue& value) {
   if (!value.HasValue()) return 0;
   const QString text = value.ToString();
-  if (const auto known = decoded_.constFind(text); known != decoded_.cend()) return *known;
-  const TextId id = Add(text);
-  decoded_.insert(text, id);
+  if (const auto known = decodedIds_.constFind(text); known != decodedIds_.cend()) return *known;
+  const TextId id = AddDecoded(text);
+  decodedIds_.insert(text, id);
   return id;
 }
 
@@ -209,18 +218,25 @@ void BillListRows::Builder::KeepText(Last& last, std::string_view bytes, TextId 
 }
 
 BillListRows::TextId BillListRows::Builder::Number(qint64 value) {
+  // As QString::number writes it.
+  const auto digits = [value] {
+    std::array<char, 24> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return std::pair{text, size_t(end - text.data())};
+  };
   // Voucher ids and numbers are small and many: their texts are found by value.
   constexpr qint64 kSmall = 1 << 20;
-  if (value >= 0 && value < kSmall) {
-    if (size_t(value) >= smallNumbers_.size()) smallNumbers_.resize(size_t(value) + 1, 0);
-    TextId& id = smallNumbers_[size_t(value)];
-    if (id == 0) id = Add(QString::number(value));
-    return id;
+  if (value < 0 || value >= kSmall) {
+    const auto [text, size] = digits();
+    return Utf8(QByteArrayView(text.data(), qsizetype(size)));
   }
-  // As QString::number writes it, without a string made to look it up.
-  std::array<char, 24> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-  return Utf8(QByteArrayView(digits.data(), end - digits.data()));
+  if (size_t(value) >= smallNumbers_.size()) smallNumbers_.resize(size_t(value) + 1, 0);
+  TextId& id = smallNumbers_[size_t(value)];
+  if (id == 0) {
+    const auto [text, size] = digits();
+    id = AddBytes(std::string_view(text.data(), size));
+  }
+  return id;
 }
 
 BillListRows::TextId BillListRows::Builder::TextOf(const DbRow& row, int column) {
@@ -254,19 +270,16 @@ BillListRows::TextId BillListRows::Builder::TextOf(const DbRow& row, int column)
 BillListRows::TextId BillListRows::Builder::DateOf(const DbRow& row, int column) {
   const DbField field = row.Field(column);
   if (field.Kind() != DbValue::Kind::Text) return TextOf(row, column);
-  // The year's vouchers share a few hundred dates: each is read as a date once.
   const QByteArrayView text = field.Utf8();
   const std::string_view bytes(text.data(), size_t(text.size()));
   Last& last = LastOf(column);
   if (SameText(last, bytes)) return last.id;
-  const size_t hash = BytesIndex::Hash(bytes);
-  TextId id = dates_.Find(bytes, hash);
-  if (id == 0) {
-    id = DateOf(DbValue(QString::fromUtf8(text)));  // never 0: a text is some text
-    dates_.Insert(bytes, hash, id);
-  }
-  KeepText(last, bytes, id);
-  return id;
+  // The year's vouchers share a few hundred dates: each is read as a date once while it recurs.
+  const size_t hash = std::hash<std::string_view>{}(bytes);
+  Recent& recent = RecentOf(recentDates_, bytes, hash);
+  if (recent.id == 0) recent = {hash, AddBytes(bytes), DateOf(DbValue(QString::fromUtf8(text)))};
+  KeepText(last, bytes, recent.shown);
+  return recent.shown;
 }
 
 double BillListRows::Builder::NumberOf(const DbRow& row, int column) {
@@ -300,15 +313,54 @@ int BillListRows::Builder::AddAccount(const Account& account) {
 }
 
 void BillListRows::Builder::AddChartAccount(QByteArrayView code, TextId name) {
-  const std::string_view bytes(code.data(), size_t(code.size()));
-  const int account = AddAccount({Utf8(code), name});
-  accounts_.Insert(bytes, BytesIndex::Hash(bytes), TextId(account + 1));
+  accounts_.Insert(code, AddAccount({Utf8(code), name}));
 }
 
-int BillListRows::Builder::AccountOf(QByteArrayView code) const {
-  const std::string_view bytes(code.data(), size_t(code.size()));
-  return int(accounts_.Find(bytes, BytesIndex::Hash(bytes))) - 1;
+int BillListRows::Builder::AccountOf(QByteArrayView code) const { return accounts_.Find(code); }
+
+BillListRows::Builder::CodeIndex::Key BillListRows::Builder::CodeIndex::KeyOf(QByteArrayView code) {
+  Key key;
+  key.size = code.size();
+  std::array<char, 16> bytes{};
+  std::copy(code.begin(), code.end(), bytes.begin());
+  std::memcpy(&key.low, bytes.data(), 8);
+  std::memcpy(&key.high, bytes.data() + 8, 8);
+  return key;
 }
+
+size_t BillListRows::Builder::CodeIndex::SlotOf(const Key& key) const {
+  const size_t mask = slots_.size() - 1;
+  const quint64 mixed = (key.low * 0x9E3779B97F4A7C15ULL) ^ (key.high * 0xC2B2AE3D27D4EB4FULL) ^ quint64(key.size);
+  for (size_t at = size_t(mixed >> 32) & mask;; at = (at + 1) & mask) {
+    if (slots_[at].account < 0 || slots_[at].key == key) return at;
+  }
+}
+
+void BillListRows::Builder::CodeIndex::Insert(QByteArrayView code, int account) {
+  if (code.size() > 16) {
+    long_.insert(code.toByteArray(), account);
+    return;
+  }
+  if (2 * (used_ + 1) > slots_.size()) {
+    std::vector<Slot> old(std::max<size_t>(64, 2 * slots_.size()));
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.account >= 0) slots_[SlotOf(slot.key)] = slot;
+    }
+  }
+  const Key key = KeyOf(code);
+  Slot& slot = slots_[SlotOf(key)];
+  if (slot.account < 0) ++used_;
+  slot = {key, account};
+}
+
+int BillListRows::Builder::CodeIndex::Find(QByteArrayView code) const {
+  if (code.size() > 16) return long_.value(QByteArray::fromRawData(code.data(), code.size()), -1);
+  if (slots_.empty()) return -1;
+  return slots_[SlotOf(KeyOf(code))].account;
+}
+
+void BillListRows::Builder::CodeIndex::Clear() { *this = CodeIndex(); }
 
 int BillListRows::Builder::AddVoucher(const Voucher& voucher) {
   rows_.vouchers_.push_back(voucher);
@@ -335,9 +387,12 @@ void BillListRows::Builder::SortLines(int first, const std::vector<qint64>& keys
     if (x.credit != y.credit) return x.credit > y.credit;
     return keys[a - size_t(first)] < keys[b - size_t(first)];
   };
-  order_.resize(lines.size() - size_t(first));
+  const size_t end = lines.size();
+  bool sorted = true;
+  for (size_t at = size_t(first) + 1; at < end && sorted; ++at) sorted = !before(at, at - 1);
+  if (sorted) return;
+  order_.resize(end - size_t(first));
   for (size_t k = 0; k < order_.size(); ++k) order_[k] = size_t(first) + k;
-  if (std::is_sorted(order_.begin(), order_.end(), before)) return;
   std::sort(order_.begin(), order_.end(), before);
   sorted_.clear();
   for (const size_t at : order_) sorted_.push_back(lines[at]);
@@ -347,13 +402,14 @@ void BillListRows::Builder::SortLines(int first, const std::vector<qint64>& keys
 BillListRows BillListRows::Builder::Take() {
   BillListRows rows = std::move(rows_);
   rows_ = BillListRows();
+  rows_.texts_.push_back({});
   last_.clear();
+  std::fill(recentTexts_.begin(), recentTexts_.end(), Recent{});
+  std::fill(recentDates_.begin(), recentDates_.end(), Recent{});
   smallNumbers_.clear();
+  accounts_.Clear();
+  decodedIds_.clear();
   order_.clear();
   sorted_.clear();
-  accounts_ = {};
-  utf8_ = {};
-  dates_ = {};
-  decoded_.clear();
   return rows;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,11 +18,12 @@ class DbRow;
 class Recordset;
 
 // The voucher query's rows as the query list keeps them: one record per voucher line, a voucher's
-// header fields once per voucher, an account's code and full name once per account, and each text
-// once however many lines carry it. A year's 100,000 lines are read, kept and dropped without an
-// object per field or per line, in blocks of a few tens of kilobytes: memory the allocator keeps
-// from one query to the next, where a block of megabytes would come fresh from the system each
-// time, page by page.
+// header fields once per voucher, an account's code and full name once per account, and a text
+// once however many neighbouring lines carry it, in the UTF-8 the engine gave it, decoded when the
+// list first shows it. A year's 100,000 lines are read, kept and dropped without an object per
+// field or per line, in blocks of a few tens of kilobytes: memory the allocator keeps from one
+// query to the next, where a block of megabytes would come fresh from the system each time, page
+// by page.
 //
 // Every field is kept as the list reads it, in the lenient way field values are read everywhere
 // (DbValue), never as the engine would convert it: a text field by its ToString (a NULL is no
@@ -90,7 +91,8 @@ class BillListRows {
   const Voucher& VoucherOf(const Line& line) const { return vouchers_[size_t(line.voucher)]; }
   const Account& AccountOf(const Line& line) const { return accounts_[size_t(line.account)]; }
   const Foreign& ForeignOf(const Line& line) const;
-  const QString& Text(TextId id) const { return texts_[id]; }
+  // A kept text, decoded the first time it is asked for. Not for use by two threads at once.
+  const QString& Text(TextId id) const;
   // Whether the record is the first of its voucher's lines.
   bool StartsVoucher(int record) const {
     return record == 0 || lines_[size_t(record)].voucher != lines_[size_t(record) - 1].voucher;
@@ -128,19 +130,35 @@ class BillListRows {
     size_t size_ = 0;
   };
 
-  Blocks<QString> texts_ = NoText();
+  // A text as the engine gave it, or (no bytes) one already decoded when it was kept.
+  struct TextBytes {
+    const char* bytes = nullptr;
+    quint32 size = 0;
+  };
+  // The texts' bytes, in blocks that the rows' copies share: they never change once written.
+  struct Bytes {
+    std::vector<std::shared_ptr<char[]>> blocks;
+    char* next = nullptr;  // where the last block's free bytes begin
+    size_t free = 0;
+    const char* Copy(std::string_view bytes);
+  };
+
+  Blocks<TextBytes> texts_;  // by id from 1
+  Bytes bytes_;
+  // The texts decoded so far, in blocks of ids made as they are first read.
+  mutable std::vector<std::vector<QString>> decoded_;
   std::vector<Account> accounts_;
   Blocks<Voucher> vouchers_;
   Blocks<Line> lines_;
   Blocks<Foreign> foreign_;
-
-  static Blocks<QString> NoText();
 };
 
-// Puts the rows together, keeping each text once: a text the engine gives is looked up by its
-// bytes and decoded the first time only.
+// Puts the rows together, keeping each text once while it recurs: a text the engine gives is
+// compared by its bytes with the texts met lately, and kept anew only when it is none of them.
 class BillListRows::Builder {
  public:
+  Builder();
+
   // A value of the engine's row as the list reads it (see BillListRows). Each is asked before any
   // other reading of that value.
   TextId TextOf(const DbRow& row, int column);
@@ -176,10 +194,12 @@ class BillListRows::Builder {
   BillListRows Take();
 
  private:
-  TextId Add(QString text);
+  TextId AddBytes(std::string_view bytes);
+  TextId AddDecoded(const QString& text);
+  std::string_view BytesOf(TextId id) const;
 
-  // The last value read from a column of the engine's rows, and its text: neighbouring lines and
-  // vouchers often repeat a value (a voucher's explanation, its preparer, the day).
+  // The last value read from a column of the engine's rows, and its text: a voucher's lines share
+  // their explanation, neighbouring vouchers their preparer and often their day.
   struct Last {
     DbValue::Kind kind = DbValue::Kind::Empty;
     qint64 number = 0;
@@ -192,41 +212,50 @@ class BillListRows::Builder {
   }
   static void KeepText(Last& last, std::string_view bytes, TextId id);
 
-  // Ids by the bytes they were kept for: one table probed in place, whose bytes are copied into
-  // blocks, so that a year's tens of thousands of texts cost no allocation each and a look-up
-  // touches little memory.
-  class BytesIndex {
+  // Texts met lately, by their hash: a few thousand, so that finding one stays in the processor's
+  // cache. A text that recurs after another has taken its place is kept again.
+  struct Recent {
+    size_t hash = 0;
+    TextId id = 0;     // the text met
+    TextId shown = 0;  // for a date, the date as shown
+  };
+  static constexpr size_t kRecent = 4096;
+  Recent& RecentOf(std::vector<Recent>& recent, std::string_view bytes, size_t hash);
+
+  // Accounts by their codes as the engine holds them. A code is short: one of up to 16 bytes is
+  // compared as two words in a small table, a longer one by its bytes.
+  class CodeIndex {
    public:
-    static size_t Hash(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
-    // The id kept for the bytes, 0 when there is none.
-    TextId Find(std::string_view bytes, size_t hash) const;
-    // Keeps a new id (not 0) for the bytes, in place of any kept before.
-    void Insert(std::string_view bytes, size_t hash, TextId id);
+    void Insert(QByteArrayView code, int account);
+    int Find(QByteArrayView code) const;  // -1 when there is none
+    void Clear();
 
    private:
-    struct Slot {
-      size_t hash = 0;
-      const char* bytes = nullptr;
-      quint32 size = 0;
-      TextId id = 0;  // 0: an empty slot
+    struct Key {
+      quint64 low = 0;
+      quint64 high = 0;
+      qsizetype size = 0;
+      bool operator==(const Key&) const = default;
     };
-    size_t SlotOf(std::string_view bytes, size_t hash) const;
-    const char* Copy(std::string_view bytes);
+    struct Slot {
+      Key key;
+      int account = -1;  // -1: an empty slot
+    };
+    static Key KeyOf(QByteArrayView code);
+    size_t SlotOf(const Key& key) const;
 
     std::vector<Slot> slots_;  // a power of two of them, at most half in use
     size_t used_ = 0;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    char* next_ = nullptr;  // where the last block's free bytes begin
-    size_t blockFree_ = 0;
+    QHash<QByteArray, int> long_;
   };
+
   BillListRows rows_;
   std::vector<Last> last_;
+  std::vector<Recent> recentTexts_;
+  std::vector<Recent> recentDates_;
   std::vector<TextId> smallNumbers_;  // the texts of small whole numbers (voucher ids and numbers), by value
-  BytesIndex accounts_;               // accounts' places + 1 by their codes' bytes
-  BytesIndex utf8_;                   // texts by their bytes
-  BytesIndex dates_;                  // stored dates by their bytes, to the date as shown
-  QHash<QString, TextId> decoded_;    // texts already decoded: numbers, blobs, dates shown
+  CodeIndex accounts_;                // the accounts' places by their codes
+  QHash<QString, TextId> decodedIds_;  // texts kept decoded: numbers, blobs, dates as shown
   std::vector<size_t> order_;
   std::vector<Line> sorted_;
 };
-
