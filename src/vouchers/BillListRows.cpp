@@ -13,6 +13,8 @@
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+// Texts are decoded into blocks of this many, each made when one of its texts is first read.
+constexpr size_t kDecodedPerBlock = 1024;
 
 }  // namespace
 
@@ -28,12 +30,6 @@ const QStringList& BillListRows::FieldNames() {
       QStringLiteral("VCH_RedBlue"),       QStringLiteral("ACC_Name_Detail")};
   return names;
 }
-
-namespace {
-
-constexpr size_t kDecodedPerBlock = 1024;
-
-}  // namespace
 
 const QString& BillListRows::Text(TextId id) const {
   static const QString none;
@@ -154,7 +150,8 @@ BillListRows BillListRows::FromRecordset(const Recordset& rows) {
 
 // --- the builder ----------------------------------------------------------------------------------
 
-BillListRows::Builder::Builder() : recentTexts_(kRecent), recentDates_(kRecent) { rows_.texts_.push_back({}); }
+// A few thousand texts of the lines, a few hundred dates of the vouchers.
+BillListRows::Builder::Builder() : recentTexts_(4096), recentDates_(1024) { rows_.texts_.push_back({}); }
 
 BillListRows::TextId BillListRows::Builder::AddBytes(std::string_view bytes) {
   rows_.texts_.push_back({rows_.bytes_.Copy(bytes), quint32(bytes.size())});
@@ -179,7 +176,7 @@ std::string_view BillListRows::Builder::BytesOf(TextId id) const {
 
 BillListRows::Builder::Recent& BillListRows::Builder::RecentOf(std::vector<Recent>& recent, std::string_view bytes,
                                                                size_t hash) {
-  Recent& slot = recent[hash & (kRecent - 1)];
+  Recent& slot = recent[hash & (recent.size() - 1)];  // a power of two of them
   if (slot.id != 0 && (slot.hash != hash || BytesOf(slot.id) != bytes)) slot = {};
   return slot;
 }
@@ -242,18 +239,19 @@ BillListRows::TextId BillListRows::Builder::Number(qint64 value) {
 BillListRows::TextId BillListRows::Builder::TextOf(const DbRow& row, int column) {
   const DbField field = row.Field(column);
   const DbValue::Kind kind = field.Kind();
-  Last& last = LastOf(column);
   switch (kind) {
     case DbValue::Kind::Empty:
     case DbValue::Kind::Null: return 0;
     case DbValue::Kind::Text: {
       const QByteArrayView text = field.Utf8();
       const std::string_view bytes(text.data(), size_t(text.size()));
+      Last& last = LastOf(column);
       if (!SameText(last, bytes)) KeepText(last, bytes, Utf8(text));
       return last.id;
     }
     case DbValue::Kind::Integer: {
       const qint64 value = field.Int64();
+      Last& last = LastOf(column);
       if (last.kind != kind || last.number != value) {
         last.kind = kind;
         last.number = value;

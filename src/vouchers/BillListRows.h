@@ -219,7 +219,6 @@ class BillListRows::Builder {
     TextId id = 0;     // the text met
     TextId shown = 0;  // for a date, the date as shown
   };
-  static constexpr size_t kRecent = 4096;
   Recent& RecentOf(std::vector<Recent>& recent, std::string_view bytes, size_t hash);
 
   // Accounts by their codes as the engine holds them. A code is short: one of up to 16 bytes is
