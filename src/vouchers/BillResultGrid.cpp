@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "data/Amount.h"
-#include "data/Recordset.h"
 #include "report/GridModel.h"
 #include "vouchers/ModBillType.h"
 
