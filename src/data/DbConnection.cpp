@@ -434,6 +434,38 @@ DbValue DbRow::Value(int column) const { return ColumnValue(stmt_, column); }
 
 bool DbRow::IsText(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_TEXT; }
 
+DbField DbRow::Field(int column) const { return DbField(sqlite3_column_value(stmt_, column)); }
+
+DbValue::Kind DbField::Kind() const {
+  switch (sqlite3_value_type(value_)) {
+    case SQLITE_INTEGER: return DbValue::Kind::Integer;
+    case SQLITE_FLOAT: return DbValue::Kind::Real;
+    case SQLITE_TEXT: return DbValue::Kind::Text;
+    case SQLITE_BLOB: return DbValue::Kind::Blob;
+    default: return DbValue::Kind::Null;
+  }
+}
+
+qint64 DbField::Int64() const { return sqlite3_value_int64(value_); }
+
+double DbField::Double() const { return sqlite3_value_double(value_); }
+
+QByteArrayView DbField::Utf8() const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value_));
+  return {text, sqlite3_value_bytes(value_)};
+}
+
+DbValue DbField::Value() const {
+  switch (sqlite3_value_type(value_)) {
+    case SQLITE_INTEGER: return DbValue(static_cast<qint64>(sqlite3_value_int64(value_)));
+    case SQLITE_FLOAT: return DbValue(sqlite3_value_double(value_));
+    case SQLITE_TEXT: return DbValue(QString::fromUtf8(Utf8()));
+    case SQLITE_BLOB:
+      return DbValue(QByteArray(static_cast<const char*>(sqlite3_value_blob(value_)), sqlite3_value_bytes(value_)));
+    default: return DbValue::Null();
+  }
+}
+
 bool DbConnection::ForEachRow(const QString& sql, const DbParams& params,
                               const std::function<void(const DbRow&)>& row) {
   if (!EnsureOpen()) return false;

@@ -14,6 +14,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 using DbParams = std::vector<DbValue>;
 
@@ -77,6 +78,28 @@ class DbRowValues {
   std::vector<TextAt> textsAt_;
 };
 
+// One value of a row read in place (DbRow::Field): its kind and its readings as DbRow gives them,
+// without asking the statement for the column again at each; for the readers that take several
+// readings of most values of many rows. Valid only while the row is being read.
+class DbField {
+ public:
+  // The kind of the value as the engine holds it (never Empty). Asked before any other reading:
+  // reading converts the value.
+  DbValue::Kind Kind() const;
+  qint64 Int64() const;
+  double Double() const;
+  // The text's bytes in UTF-8 where the engine keeps them: no copy, valid only until the next
+  // reading of the value.
+  QByteArrayView Utf8() const;
+  // The value as a recordset would hold it.
+  DbValue Value() const;
+
+ private:
+  friend class DbRow;
+  explicit DbField(sqlite3_value* value) : value_(value) {}
+  sqlite3_value* value_;
+};
+
 // One row of a query read in place (DbConnection::ForEachRow): each value is taken from the engine
 // as it is asked for, valid only while the row is being read. Values convert as the engine
 // converts them: NULL reads as 0 and as the empty text.
@@ -93,6 +116,8 @@ class DbRow {
   // Whether the value is a text (not NULL, a number or a blob). Asked before any other reading of
   // the value: reading converts it.
   bool IsText(int column) const;
+  // The value, taken from the engine once for all that is read of it.
+  DbField Field(int column) const;
 
  private:
   friend class DbConnection;

@@ -1,10 +1,6 @@
 #include "vouchers/BillQuery.h"
 
 #include <algorithm>
-#include <functional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
@@ -15,30 +11,15 @@
 namespace BillQuery {
 namespace {
 
-// The fields of the rows Run gives, in order: the ones the list shows or works with, one row per
-// voucher line (DTL_) with its voucher's header (VCH_), and last the account's full name, which
-// Run joins from the chart in memory.
-const QStringList& FieldNames() {
-  static const QStringList names{
-      QStringLiteral("DTL_MasterId"),      QStringLiteral("DTL_Explanation"),    QStringLiteral("DTL_AccountCode"),
-      QStringLiteral("DTL_DebitAmount"),   QStringLiteral("DTL_CreditAmount"),   QStringLiteral("DTL_CurrencyDebit"),
-      QStringLiteral("DTL_CurrencyCredit"), QStringLiteral("DTL_QuantityDebit"), QStringLiteral("DTL_QuantityCredit"),
-      QStringLiteral("DTL_DepartmentID"),  QStringLiteral("DTL_ClerkID"),        QStringLiteral("DTL_ProjectID"),
-      QStringLiteral("DTL_CustomerID"),    QStringLiteral("VCH_BillType"),       QStringLiteral("VCH_No"),
-      QStringLiteral("VCH_Attachment"),    QStringLiteral("VCH_Enter"),          QStringLiteral("VCH_EnterDate"),
-      QStringLiteral("VCH_Checked"),       QStringLiteral("VCH_Post"),           QStringLiteral("VCH_Status"),
-      QStringLiteral("VCH_RedBlue"),       QStringLiteral("ACC_Name_Detail")};
-  return names;
-}
-
-// The columns of the statement that Run reads by place: the fields but the account's name, then
-// the line's id, which orders a voucher's lines.
-enum Column { kMasterId = 0, kAccountCode = 2, kDebit = 3, kCredit = 4, kFirstHeader = 13, kDetailId = 22 };
-constexpr int kListed = kDetailId;  // the columns the rows keep, the account's name after them
+// The statement's columns: the fields of the rows Run gives (BillListRows), one row per voucher
+// line (DTL_) with its voucher's header (VCH_), but the account's full name, which Run joins from
+// the chart in memory; in its place the line's id, which orders a voucher's lines.
+using F = BillListRows;
+constexpr int kDetailId = F::kAccountName;
 
 QString SelectClause() {
   QStringList columns;
-  for (const QString& name : FieldNames()) {
+  for (const QString& name : BillListRows::FieldNames()) {
     if (name.startsWith(QLatin1String("DTL_"))) columns << QStringLiteral("D.") + name;
     if (name.startsWith(QLatin1String("VCH_"))) columns << QStringLiteral("M.") + name;
   }
@@ -171,79 +152,70 @@ QueryResult Run(const BillFilter& filter) {
     if (result.error.isEmpty()) result.error = QStringLiteral("数据库连接错误。");
     return result;
   };
+  BillListRows::Builder list;
   // A first-level account of the standard chart stores no full name: its own name is the full one.
   // Only a text code can equal a line's, which is text.
-  struct Account {
-    DbValue code, name;
-  };
-  // Looked up by the line's bytes as the engine holds them, without a copy.
-  struct CodeHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
-  };
-  std::unordered_map<std::string, Account, CodeHash, std::equal_to<>> accounts;
   if (!Database::ForEachRow(QStringLiteral("SELECT ACC_Code, ifnull(nullif(ACC_Name_Detail, ''), ACC_Name) "
                                            "FROM TBL_Account WHERE typeof(ACC_Code) = 'text'"),
-                            {}, [&accounts](const DbRow& row) {
-                              const QByteArrayView code = row.Utf8(0);
-                              std::string key(code.data(), size_t(code.size()));
-                              accounts.insert_or_assign(std::move(key), Account{row.Value(0), row.Value(1)});
+                            {}, [&list](const DbRow& row) {
+                              const QByteArray code = row.Utf8(0).toByteArray();
+                              list.AddChartAccount(code, list.TextOf(row, 1));
                             })) {
     return failed();
   }
-  std::vector<std::vector<DbValue>> rows;
-  std::vector<qint64> ids;  // each row's line id
+  // A voucher's lines are put in order once they are all read: debit, then credit, largest first;
+  // lines alike in both as they were entered (by their ids).
+  std::vector<qint64> ids;
+  int voucher = -1;
+  qint64 voucherId = 0;
+  int voucherStart = 0;
   const DbStatement statement = BuildStatement(filter);
   const bool read = Database::ForEachRow(statement.sql, statement.params, [&](const DbRow& row) {
     // Only lines of an account of the chart are listed, as an inner join lists them.
-    if (!row.IsText(kAccountCode)) return;
-    const QByteArrayView code = row.Utf8(kAccountCode);
-    const auto account = accounts.find(std::string_view(code.data(), size_t(code.size())));
-    if (account == accounts.end()) return;
-    std::vector<DbValue> values;
-    values.reserve(kListed + 1);
-    // A voucher's fields repeat on each of its lines: they are taken from the line before.
-    const std::vector<DbValue>* previous =
-        !rows.empty() && rows.back()[kMasterId].ToInt64() == row.Int64(kMasterId) ? &rows.back() : nullptr;
-    for (int c = 0; c < kListed; ++c) {
-      if (c == kAccountCode)
-        values.push_back(account->second.code);
-      else if (previous && c >= kFirstHeader)
-        values.push_back((*previous)[size_t(c)]);
-      else
-        values.push_back(row.Value(c));
+    const DbField codeField = row.Field(F::kAccountCode);
+    if (codeField.Kind() != DbValue::Kind::Text) return;
+    const QByteArrayView code = codeField.Utf8();
+    const int account = list.AccountOf(code);
+    if (account < 0) return;
+    // A voucher's fields repeat on each of its lines: they are read from its first.
+    const qint64 id = BillListRows::Builder::Int64Of(row, F::kMasterId);
+    if (voucher < 0 || id != voucherId) {
+      list.SortLines(voucherStart, ids);
+      ids.clear();
+      voucherStart = list.LineCount();
+      BillListRows::Voucher header;
+      header.id = id;
+      header.idText = list.TextOf(row, F::kMasterId);
+      header.billType = list.TextOf(row, F::kBillType);
+      header.no = list.TextOf(row, F::kNo);
+      header.attachment = BillListRows::Builder::NumberOf(row, F::kAttachment);
+      header.enter = list.TextOf(row, F::kEnter);
+      header.enterDate = list.DateOf(row, F::kEnterDate);
+      header.checked = list.TextOf(row, F::kChecked);
+      header.post = list.TextOf(row, F::kPost);
+      header.status = BillListRows::Builder::IntOf(row, F::kStatus);
+      header.redBlue = BillListRows::Builder::IntOf(row, F::kRedBlue);
+      voucher = list.AddVoucher(header);
+      voucherId = id;
     }
-    values.push_back(account->second.name);
-    rows.push_back(std::move(values));
+    list.AddLine({.voucher = voucher,
+                  .account = account,
+                  .explanation = list.TextOf(row, F::kExplanation),
+                  .department = list.TextOf(row, F::kDepartment),
+                  .clerk = list.TextOf(row, F::kClerk),
+                  .project = list.TextOf(row, F::kProject),
+                  .customer = list.TextOf(row, F::kCustomer),
+                  .debit = BillListRows::Builder::NumberOf(row, F::kDebit),
+                  .credit = BillListRows::Builder::NumberOf(row, F::kCredit)},
+                 {.currencyDebit = BillListRows::Builder::NumberOf(row, F::kCurrencyDebit),
+                  .currencyCredit = BillListRows::Builder::NumberOf(row, F::kCurrencyCredit),
+                  .quantityDebit = BillListRows::Builder::NumberOf(row, F::kQuantityDebit),
+                  .quantityCredit = BillListRows::Builder::NumberOf(row, F::kQuantityCredit)});
     ids.push_back(row.Int64(kDetailId));
   });
   if (!read) return failed();
-
-  // Each voucher's lines: debit, then credit, largest first; lines alike in both as they were entered.
-  const auto before = [&rows, &ids](size_t a, size_t b) {
-    const double debitA = rows[a][kDebit].ToDouble(), debitB = rows[b][kDebit].ToDouble();
-    if (debitA != debitB) return debitA > debitB;
-    const double creditA = rows[a][kCredit].ToDouble(), creditB = rows[b][kCredit].ToDouble();
-    if (creditA != creditB) return creditA > creditB;
-    return ids[a] < ids[b];
-  };
-  std::vector<size_t> order;
-  std::vector<std::vector<DbValue>> sorted;
-  for (size_t first = 0; first < rows.size();) {
-    const qint64 voucher = rows[first][kMasterId].ToInt64();
-    size_t end = first + 1;
-    while (end < rows.size() && rows[end][kMasterId].ToInt64() == voucher) ++end;
-    order.resize(end - first);
-    for (size_t k = 0; k < order.size(); ++k) order[k] = first + k;
-    if (!std::is_sorted(order.begin(), order.end(), before)) {
-      std::sort(order.begin(), order.end(), before);
-      sorted.clear();
-      for (const size_t k : order) sorted.push_back(std::move(rows[k]));
-      std::move(sorted.begin(), sorted.end(), rows.begin() + std::ptrdiff_t(first));
-    }
-    first = end;
-  }
-  result.rows = Recordset(FieldNames(), std::move(rows));
+  list.SortLines(voucherStart, ids);
+  result.rows = list.Take();
   return result;
 }
 

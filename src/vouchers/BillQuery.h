@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "data/DbConnection.h"
-#include "data/Recordset.h"
+#include "vouchers/BillListRows.h"
 
 // The voucher query of the query list: which vouchers the user asked for, the statement that
 // finds them and running it. The list shows whole vouchers, one row per line, in book order.
@@ -74,8 +74,8 @@ DbStatement BuildStatement(const BillFilter& filter);
 // What running the query gave: the rows, or why there are none. A query that failed is not an
 // empty list.
 struct QueryResult {
-  std::optional<Recordset> rows;  // nothing when the query failed
-  QString error;                  // the database's message when it failed
+  std::optional<BillListRows> rows;  // nothing when the query failed
+  QString error;                     // the database's message when it failed
 
   bool Failed() const { return !rows.has_value(); }
   int RecordCount() const { return rows ? rows->RecordCount() : 0; }
@@ -83,9 +83,9 @@ struct QueryResult {
 
 // Runs the filter's statement on the open year file. Rows come one per voucher line of an account
 // of the chart, with the fields the result grid reads (BillResultGrid) and the account's full name
-// (ACC_Name_Detail), ordered by the voucher date's month, type, number and id, and within a voucher
-// by debit then credit, largest first, then as the lines were entered. Silent: the caller shows
-// the outcome.
+// (BillListRows::FieldNames), ordered by the voucher date's month, type, number and id, and within
+// a voucher by debit then credit, largest first, then as the lines were entered. Silent: the
+// caller shows the outcome.
 QueryResult Run(const BillFilter& filter);
 
 // The query dialog's dates when it opens: the current period of the set's year (period 12 once

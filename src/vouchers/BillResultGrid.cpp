@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "data/Amount.h"
-#include "data/Recordset.h"
 #include "report/GridModel.h"
 #include "vouchers/ModBillType.h"
 
@@ -27,44 +26,6 @@ Grid::NumberFormat Decimals(int decimals, bool thousands = true) {
   return format;
 }
 
-// The fields the rows are written from, looked up once by name.
-struct Fields {
-  explicit Fields(const Recordset& rows) {
-    auto at = [&](const char* name) { return rows.FieldIndex(QLatin1String(name)); };
-    masterId = at("DTL_MasterId");
-    explanation = at("DTL_Explanation");
-    accountCode = at("DTL_AccountCode");
-    debit = at("DTL_DebitAmount");
-    credit = at("DTL_CreditAmount");
-    currencyDebit = at("DTL_CurrencyDebit");
-    currencyCredit = at("DTL_CurrencyCredit");
-    quantityDebit = at("DTL_QuantityDebit");
-    quantityCredit = at("DTL_QuantityCredit");
-    department = at("DTL_DepartmentID");
-    clerk = at("DTL_ClerkID");
-    project = at("DTL_ProjectID");
-    customer = at("DTL_CustomerID");
-    billType = at("VCH_BillType");
-    no = at("VCH_No");
-    attachment = at("VCH_Attachment");
-    enter = at("VCH_Enter");
-    enterDate = at("VCH_EnterDate");
-    checked = at("VCH_Checked");
-    post = at("VCH_Post");
-    status = at("VCH_Status");
-    redBlue = at("VCH_RedBlue");
-    accountName = at("ACC_Name_Detail");
-  }
-  int masterId, explanation, accountCode, debit, credit, currencyDebit, currencyCredit, quantityDebit,
-      quantityCredit, department, clerk, project, customer, billType, no, attachment, enter, enterDate, checked,
-      post, status, redBlue, accountName;
-};
-
-QString DateText(const DbValue& value) {
-  const QDate date = value.ToDate();
-  return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : value.ToString();
-}
-
 // Amount over foreign amount or quantity, to 4 places; the credit side wins when both apply.
 std::optional<double> Quotient(double debit, double debitBase, double credit, double creditBase) {
   std::optional<double> value;
@@ -74,91 +35,82 @@ std::optional<double> Quotient(double debit, double debitBase, double credit, do
 }
 
 // The query's rows behind a list whose grid rows are written as they are first shown or read:
-// grid row r is record r - 1, and a record's neighbours tell where its voucher begins and ends.
+// grid row r is record r - 1.
 class ListRows {
  public:
-  // One walk counts the vouchers and names their types, so that a row written later shows the
-  // names as they were when the list was filled.
-  explicit ListRows(Recordset rows) : rows_(std::move(rows)), f_(rows_) {
-    for (int record = 0; record < Count(); ++record) {
-      if (!StartsVoucher(record)) continue;
-      ++vouchers_;
-      const QString code = rows_.Value(record, f_.billType).ToString();
-      if (!typeNames_.contains(code)) typeNames_.emplace(code, ModBillType::GetBillTypeName(code));
+  // The types are named once, so that a row written later shows the names as they were when the
+  // list was filled.
+  explicit ListRows(BillListRows rows) : rows_(std::move(rows)) {
+    for (int at = 0; at < rows_.VoucherCount(); ++at) {
+      const BillListRows::Voucher& voucher = rows_.VoucherAt(at);
+      if (!typeNames_.contains(voucher.billType))
+        typeNames_.emplace(voucher.billType, ModBillType::GetBillTypeName(rows_.Text(voucher.billType)));
     }
   }
 
   int Count() const { return rows_.RecordCount(); }
-  // Runs of equal voucher id in record order.
-  int Vouchers() const { return vouchers_; }
+  int Vouchers() const { return rows_.VoucherCount(); }
 
   void Write(GridModel& grid, int row) const {
     const int record = row - 1;
-    if (StartsVoucher(record)) WriteVoucherHead(grid, row, record);
-    WriteLine(grid, row, record);
+    const BillListRows::Line& line = rows_.LineAt(record);
+    const BillListRows::Voucher& voucher = rows_.VoucherOf(line);
+    if (rows_.StartsVoucher(record)) WriteVoucherHead(grid, row, voucher);
+    WriteLine(grid, row, line, voucher);
     // A line under a voucher's last row where another voucher follows.
-    if (record + 1 < Count() && StartsVoucher(record + 1))
+    if (record + 1 < Count() && rows_.StartsVoucher(record + 1))
       grid.SetBorder(CellRange::Block(row, 1, row, kColumnCount), Grid::Edge::Bottom, kSolid);
-    const int redBlue = rows_.Value(record, f_.redBlue).ToInt();
-    if (redBlue == 1) grid.SetForeColor(CellRange::Row(row), kRed);
-    if (redBlue == 2) grid.SetForeColor(CellRange::Row(row), kBlue);
+    if (voucher.redBlue == 1) grid.SetForeColor(CellRange::Row(row), kRed);
+    if (voucher.redBlue == 2) grid.SetForeColor(CellRange::Row(row), kBlue);
     grid.BlankZeroNumberCells(CellRange::Row(row));
   }
 
  private:
-  bool StartsVoucher(int record) const {
-    return record == 0 || rows_.Value(record, f_.masterId).ToInt64() != rows_.Value(record - 1, f_.masterId).ToInt64();
-  }
-
-  void WriteVoucherHead(GridModel& grid, int row, int record) const {
+  void WriteVoucherHead(GridModel& grid, int row, const BillListRows::Voucher& voucher) const {
     grid.SetCellType(CellRange::Cell(row, kColCheck), Grid::CellType::Check);
     grid.SetChecked(row, kColCheck, true);
     grid.SetBackColor(CellRange::Block(row, kColCheck, row, kColNo), kFirstRowBack);
-    grid.SetText(row, kColType, typeNames_.at(rows_.Value(record, f_.billType).ToString()));
-    grid.SetText(row, kColNo, rows_.Value(record, f_.no).ToString());
+    grid.SetText(row, kColType, typeNames_.at(voucher.billType));
+    grid.SetText(row, kColNo, rows_.Text(voucher.no));
   }
 
-  void WriteLine(GridModel& grid, int row, int record) const {
-    auto text = [&](int col, int field) { grid.SetText(row, col, rows_.Value(record, field).ToString()); };
+  void WriteLine(GridModel& grid, int row, const BillListRows::Line& line,
+                 const BillListRows::Voucher& voucher) const {
+    const BillListRows::Account& account = rows_.AccountOf(line);
+    const BillListRows::Foreign& foreign = rows_.ForeignOf(line);
+    auto text = [&](int col, BillListRows::TextId id) { grid.SetText(row, col, rows_.Text(id)); };
     auto amount = [&](int col, double value) {
       if (!Amount::IsZero(value)) grid.SetNumber(row, col, value);
     };
-    text(kColAccountName, f_.accountName);
-    amount(kColAttachment, rows_.Value(record, f_.attachment).ToDouble());
-    text(kColEnter, f_.enter);
-    grid.SetText(row, kColDate, DateText(rows_.Value(record, f_.enterDate)));
-    text(kColChecked, f_.checked);
-    text(kColPost, f_.post);
-    grid.SetText(row, kColState, StateText(rows_.Value(record, f_.status).ToInt()));
-    text(kColExplanation, f_.explanation);
-    text(kColAccountCode, f_.accountCode);
+    text(kColAccountName, account.name);
+    amount(kColAttachment, voucher.attachment);
+    text(kColEnter, voucher.enter);
+    text(kColDate, voucher.enterDate);
+    text(kColChecked, voucher.checked);
+    text(kColPost, voucher.post);
+    grid.SetText(row, kColState, StateText(voucher.status));
+    text(kColExplanation, line.explanation);
+    text(kColAccountCode, account.code);
 
-    const double debit = rows_.Value(record, f_.debit).ToDouble();
-    const double credit = rows_.Value(record, f_.credit).ToDouble();
-    const double currencyDebit = rows_.Value(record, f_.currencyDebit).ToDouble();
-    const double currencyCredit = rows_.Value(record, f_.currencyCredit).ToDouble();
-    const double quantityDebit = rows_.Value(record, f_.quantityDebit).ToDouble();
-    const double quantityCredit = rows_.Value(record, f_.quantityCredit).ToDouble();
-    amount(kColDebit, debit);
-    amount(kColCredit, credit);
-    text(kColMasterId, f_.masterId);
-    amount(kColCurrencyDebit, currencyDebit);
-    amount(kColCurrencyCredit, currencyCredit);
-    amount(kColQuantityDebit, quantityDebit);
-    amount(kColQuantityCredit, quantityCredit);
-    if (const auto rate = Quotient(debit, currencyDebit, credit, currencyCredit)) grid.SetNumber(row, kColRate, *rate);
-    if (const auto price = Quotient(debit, quantityDebit, credit, quantityCredit))
+    amount(kColDebit, line.debit);
+    amount(kColCredit, line.credit);
+    text(kColMasterId, voucher.idText);
+    amount(kColCurrencyDebit, foreign.currencyDebit);
+    amount(kColCurrencyCredit, foreign.currencyCredit);
+    amount(kColQuantityDebit, foreign.quantityDebit);
+    amount(kColQuantityCredit, foreign.quantityCredit);
+    if (const auto rate = Quotient(line.debit, foreign.currencyDebit, line.credit, foreign.currencyCredit))
+      grid.SetNumber(row, kColRate, *rate);
+    if (const auto price = Quotient(line.debit, foreign.quantityDebit, line.credit, foreign.quantityCredit))
       grid.SetNumber(row, kColUnitPrice, *price);
-    text(kColDepartment, f_.department);
-    text(kColClerk, f_.clerk);
-    text(kColProject, f_.project);
-    text(kColCustomer, f_.customer);
+    text(kColDepartment, line.department);
+    text(kColClerk, line.clerk);
+    text(kColProject, line.project);
+    text(kColCustomer, line.customer);
   }
 
-  const Recordset rows_;
-  const Fields f_;
-  int vouchers_ = 0;
-  std::map<QString, QString> typeNames_;
+  const BillListRows rows_;
+  std::map<BillListRows::TextId, QString> typeNames_;
 };
 
 }  // namespace
@@ -213,7 +165,7 @@ void SetUp(GridModel& grid) {
   for (int col : HiddenColumns()) grid.SetColumnHidden(col, true);
 }
 
-int Fill(GridModel& grid, Recordset rows) {
+int Fill(GridModel& grid, BillListRows rows) {
   if (grid.ColumnCount() != kColumnCount) {
     grid.SetRowCount(0);
     SetUp(grid);
@@ -224,6 +176,8 @@ int Fill(GridModel& grid, Recordset rows) {
   grid.SetRedraw(true);
   return list->Vouchers();
 }
+
+int Fill(GridModel& grid, const Recordset& rows) { return Fill(grid, BillListRows::FromRecordset(rows)); }
 
 QString CountText(int vouchers) { return QStringLiteral("凭证张数：") + QString::number(vouchers); }
 

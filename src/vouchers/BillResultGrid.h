@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "report/GridTypes.h"
+#include "vouchers/BillListRows.h"
 
 class GridModel;
 class Recordset;
@@ -65,15 +66,17 @@ const std::vector<int>& HiddenColumns();
 // hidden columns; no rows.
 void SetUp(GridModel& grid);
 
-// Fills the grid from the query's rows (BillQuery::Run), which must come with a voucher's lines
-// together: replaces every row, returns the number of vouchers (runs of equal voucher id). Rows of
-// no records leave the grid with no rows and return 0.
+// Fills the grid from the query's rows (BillQuery::Run): replaces every row, returns the number of
+// vouchers. Rows of no records leave the grid with no rows and return 0.
 //
 // The grid keeps the rows and writes each grid row the first time it is shown or read, so that a
 // year's list opens at once; what any reader sees is the same as if every row had been written
 // here. Columns the query does not read (remark, approver and date, review date, posting date,
 // cashier and date: all hidden) stay empty.
-int Fill(GridModel& grid, Recordset rows);
+int Fill(GridModel& grid, BillListRows rows);
+// The same from rows of the query's fields read into a recordset, a voucher's lines together
+// (BillListRows::FromRecordset).
+int Fill(GridModel& grid, const Recordset& rows);
 
 // "凭证张数：" and the count.
 QString CountText(int vouchers);

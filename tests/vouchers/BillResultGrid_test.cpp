@@ -182,6 +182,104 @@ TEST_F(BillResultGridTest, TheWorkbookCopyHasTheTwentyTwoColumnsOfEveryRow) {
   EXPECT_EQ(out.Text(2, 22), QStringLiteral("已审核"));
 }
 
+// Values stored in forms the program never writes: the list shows them as the lenient reading
+// of a field value gives them (a text or blob amount that is no plain number is 0, a real state
+// rounds, a date that reads as one is shown whole, anything else as stored), not as the engine
+// would convert them.
+//   rows 1-2  id 31 付-7.5  date "2009-01-32" (no date), state "x", poster a blob; its debit line
+//             on an account with no name, its credit line with a real quantity and a text price
+//   rows 3-4  id 30 收-A7   date "2009/1/5 10:30", state 1.6, red/blue 0.6, attachments "3x",
+//             no preparer; its lines with a text amount, a blob amount, a blob explanation and ids
+class BillResultGridStoredValuesTest : public VoucherFixture {
+ protected:
+  void SetUp() override {
+    VoucherFixture::SetUp();
+    Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_Name_Detail, ACC_JC) "
+                        "VALUES ('100208', '', NULL, 2)"));
+    ASSERT_TRUE(ModBill::InsertBill(Voucher(30, kReceipt, 7, QDate(2009, 1, 5),
+                                            {{.explanation = QStringLiteral("甲"), .account = QStringLiteral("1001"), .debit = 100},
+                                             {.explanation = QStringLiteral("甲"), .account = QStringLiteral("1002"), .credit = 100}})));
+    ASSERT_TRUE(ModBill::InsertBill(Voucher(31, kPayment, 1, QDate(2009, 1, 6),
+                                            {{.account = QStringLiteral("1001"), .credit = 60, .quantityCredit = 4},
+                                             {.account = QStringLiteral("100208"), .debit = 60}})));
+    Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_No = 'A7', VCH_Status = 1.6, VCH_RedBlue = 0.6, "
+                        "VCH_EnterDate = '2009/1/5 10:30', VCH_Attachment = '3x', VCH_Enter = NULL "
+                        "WHERE VCH_MasterId = 30"));
+    Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_No = 7.5, VCH_Status = 'x', VCH_EnterDate = '2009-01-32', "
+                        "VCH_Post = CAST('赵六' AS BLOB) WHERE VCH_MasterId = 31"));
+    Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_DebitAmount = '12abc', DTL_Explanation = CAST('乙' AS BLOB), "
+                        "DTL_DepartmentID = NULL, DTL_ClerkID = CAST('01' AS BLOB), DTL_ProjectID = '' "
+                        "WHERE DTL_MasterId = 30 AND DTL_AccountCode = '1001'"));
+    Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_CreditAmount = CAST('30' AS BLOB), DTL_CustomerID = 'C 9' "
+                        "WHERE DTL_MasterId = 30 AND DTL_AccountCode = '1002'"));
+    Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_QuantityCredit = 2.5, DTL_CurrencyCredit = '1,5' "
+                        "WHERE DTL_MasterId = 31 AND DTL_AccountCode = '1001'"));
+    const BillQuery::QueryResult result = BillQuery::Run({});
+    ASSERT_FALSE(result.Failed());
+    vouchers = R::Fill(grid, *result.rows);
+  }
+
+  GridModel grid;
+  int vouchers = 0;
+};
+
+TEST_F(BillResultGridStoredValuesTest, OddlyStoredValuesShowAsTheirLenientReading) {
+  ASSERT_EQ(grid.RowCount(), 4);
+  EXPECT_EQ(vouchers, 2);
+  struct Cell {
+    int row;
+    int col;
+    const char* text;
+  };
+  const std::vector<Cell> cells = {
+      // The voucher with an impossible date comes first: "2009-01" sorts before "2009/1/".
+      {1, R::kColMasterId, "31"},
+      {1, R::kColType, "付"},
+      {1, R::kColNo, "7.5"},
+      {1, R::kColDate, "2009-01-32"},
+      {1, R::kColState, "初始"},
+      {1, R::kColPost, "赵六"},
+      {1, R::kColAccountCode, "100208"},
+      {1, R::kColAccountName, ""},
+      {1, R::kColDebit, "60.00"},
+      {2, R::kColAccountName, "现金"},
+      {2, R::kColCredit, "60.00"},
+      {2, R::kColQuantityCredit, "2.50"},
+      {2, R::kColUnitPrice, "24.00"},
+      {2, R::kColCurrencyCredit, ""},
+      {2, R::kColRate, ""},
+      // Text and blob amounts that are no plain number read as 0: blank, and the lines keep the
+      // order they were entered in.
+      {3, R::kColMasterId, "30"},
+      {3, R::kColType, "收"},
+      {3, R::kColNo, "A7"},
+      {3, R::kColDate, "2009-01-05"},
+      {3, R::kColState, "已记账"},
+      {3, R::kColEnter, ""},
+      {3, R::kColAttachment, ""},
+      {3, R::kColAccountCode, "1001"},
+      {3, R::kColExplanation, "乙"},
+      {3, R::kColDebit, ""},
+      {3, R::kColDepartment, ""},
+      {3, R::kColClerk, "01"},
+      {3, R::kColProject, ""},
+      {4, R::kColAccountCode, "1002"},
+      {4, R::kColExplanation, "甲"},
+      {4, R::kColCredit, ""},
+      {4, R::kColCustomer, "C 9"},
+      {4, R::kColDate, "2009-01-05"},
+      {4, R::kColMasterId, "30"},
+  };
+  for (const Cell& c : cells)
+    EXPECT_EQ(grid.Text(c.row, c.col).trimmed(), QString::fromUtf8(c.text)) << c.row << "," << c.col;
+  // Red/blue 0.6 rounds to 1: the voucher is red.
+  for (int row : {3, 4}) {
+    EXPECT_TRUE(grid.Style(row, R::kColDebit).hasForeColor) << row;
+    EXPECT_EQ(grid.Style(row, R::kColDebit).foreColor, R::kRed) << row;
+  }
+  EXPECT_FALSE(grid.Style(1, R::kColDebit).hasForeColor);
+}
+
 // More lines than a 16-bit row number holds, straight from rows made here.
 TEST(BillResultGridLarge, ListsAndCountsBeyondSixteenBitRows) {
   const QStringList fields{QStringLiteral("DTL_MasterId"), QStringLiteral("DTL_DebitAmount"),
