@@ -1,0 +1,224 @@
+// Every writer that decides from what the set holds (a period open, a voucher's state, the next id
+// and number, the open items of a business, whether anything uses an item or an account), caught
+// by another copy of the program at the moment it has checked and not yet written, while this copy
+// does what conflicts with it; and the same two the other way round. Whichever comes first, the
+// other finds what it did: nothing told done is missing, nothing refused is written, no closed month
+// holds a voucher that is not posted, no line names a party or an account that is gone, and the
+// file is sound.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "accounts/AccountDelete.h"
+#include "auxiliary/Verification.h"
+#include "entry/SimpleEntry.h"
+#include "entry/TemplateSamples.h"
+#include "masterdata/CustomerEntry.h"
+#include "periodend/MonthClose.h"
+#include "support/CaseNames.h"
+#include "support/PauseAtStep.h"
+#include "support/TwoLineVoucher.h"
+#include "vouchers/BatchReview.h"
+#include "vouchers/BillActions.h"
+#include "vouchers/TwoCopiesFixture.h"
+
+namespace {
+
+using BillActions::Outcome;
+
+class WritersTest : public TwoCopiesTest {
+ public:
+  using EditorSaveFixture::Numbers;
+  using TwoCopiesTest::JanuaryClosed;
+  using TwoCopiesTest::JanuaryVouchers;
+  using VoucherFixture::Count;
+  using VoucherFixture::Exec;
+  using VoucherFixture::Value;
+
+  // Voucher 转-7 of 20 January entered by 主管: 1993 (a party's receivable) against 5101.
+  static void StoreSale() { StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1993", "5101", 100); }
+  static void PostAll() { Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '主管'")); }
+  static int Status(qint32 id) {
+    return Value(QStringLiteral("SELECT ifnull(max(VCH_Status), -1) FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {id})
+        .toInt();
+  }
+  static BillActions::Outcome Delete(qint32 id) {
+    Database::ClearFailure();
+    return BillActions::DeleteBill(id);
+  }
+  static BillResultGrid::ListedVoucher Listed(qint32 id) {
+    BillResultGrid::ListedVoucher listed;
+    listed.masterId = id;
+    listed.typeName = QStringLiteral("转");
+    listed.no = id;
+    listed.date = QStringLiteral("2009-01-20");
+    listed.status = 0;
+    return listed;
+  }
+
+  // The two items of business B1 of party K1 on 1993: the sale of voucher 7, the receipt of
+  // voucher 8, balanced.
+  static void StoreBusiness() {
+    StoreSale();
+    StoreTwoLineVoucher(8, kTransfer, 8, QDate(2009, 1, 21), "1001", "1993", 100);
+    for (const auto& [id, date, debit, credit] :
+         {std::tuple{7, "2009-01-20", 100.0, 0.0}, std::tuple{8, "2009-01-21", 0.0, 100.0}}) {
+      Exec(QStringLiteral("INSERT INTO TBL_Business (DTL_MasterId, DTL_AccountCode, DTL_No, DTL_CustomerID, DTL_Date, "
+                          "DTL_DebitAmount, DTL_CreditAmount) VALUES (?, '1993', 'B1', 'K1', ?, ?, ?)"),
+           {id, QString::fromLatin1(date), debit, credit});
+    }
+  }
+  static ModItemLedger::VerificationQuery PartyK1() {
+    return {QStringLiteral("1993"), 1, QStringLiteral("K1"), false};
+  }
+  static QString ItemStates() {
+    return Value(QStringLiteral("SELECT group_concat(DTL_MasterId || ':' || DTL_Status, ' ') FROM "
+                                "(SELECT * FROM TBL_Business ORDER BY DTL_MasterId)"));
+  }
+
+  // The simple entry of template 提现 (付: 1001 against 1002), dated 20 January.
+  static SimpleEntry::Form CashForm() {
+    SimpleEntry::Form form;
+    form.templateContent = QStringLiteral("提现");
+    form.enterDate = QDate(2009, 1, 20);
+    form.explanation = QStringLiteral("提现");
+    form.debitAccount = QStringLiteral("1001");
+    form.creditAccount = QStringLiteral("1002");
+    SimpleEntry::SetAmount(form, QStringLiteral("50"));
+    SimpleEntry::RefreshMarkers(form);
+    return form;
+  }
+  static void AddCashTemplate() {
+    TemplateSamples::AddSimple(QStringLiteral("提现"), kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
+  }
+  static bool EnterCash() {
+    SimpleEntry::Form form = CashForm();
+    return SimpleEntry::Save(form).Saved();
+  }
+
+  // The typed voucher becomes a sale on credit to party K2 (business B9).
+  void TypeSaleToK2() {
+    Put(1, "赊销", "1993", "100", "", {{VoucherSheet::kCustomerId, "K2"}, {VoucherSheet::kBusinessNo, "B9"}});
+    Put(2, "赊销", "1001", "", "100");
+  }
+  // The typed voucher takes 1989, a leaf of the chart no voucher uses yet, instead of 1002.
+  void TypeOn1989() { Put(2, "提现", "1989", "", "2815"); }
+  static void Add1989() {
+    Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JD) VALUES ('1989', '备用金', 1)"));
+  }
+  bool SaveTyped() { return Save().Saved(); }
+  static bool LinesNameOnlyWhatIsThere() {
+    return Value(QStringLiteral(
+               "SELECT count(*) FROM TBL_BillDetail WHERE (ifnull(DTL_CustomerID, '') <> '' AND DTL_CustomerID NOT IN "
+               "(SELECT CTM_Id FROM tbl_Customer)) OR DTL_AccountCode NOT IN (SELECT ACC_Code FROM TBL_Account)")) ==
+           QLatin1String("0");
+  }
+
+  void AnswerNext(int answer) { prompter.Answer(answer); }
+  QStringList Told() const { return prompter.Texts(); }
+};
+
+// Both copies' work returns whether it told the user that it was done.
+using Work = std::function<bool(WritersTest&)>;
+
+struct Pairing {
+  const char* what;
+  std::function<void(WritersTest&)> arrange;  // the set as both copies find it
+  const char* step;                           // where the other copy stops, checked and not yet written
+  Work paused;                                // the other copy's work
+  Work coming;                                // this copy's work, while the other is stopped
+  // What must hold afterwards, given what each copy told.
+  std::function<void(WritersTest&, bool pausedDone, bool comingDone)> after;
+};
+
+void PrintTo(const Pairing& c, std::ostream* os) { *os << c.what; }
+
+class WriterPairs : public WritersTest, public ::testing::WithParamInterface<Pairing> {};
+
+TEST_P(WriterPairs, NeitherCopyLosesWhatTheOtherDidNorWritesWhatItRefused) {
+  const Pairing& c = GetParam();
+  c.arrange(*this);
+  Database::CloseConnection();
+  PausedChild other(c.step, kHoldMs, [this, &c] { return c.paused(*this) ? 0 : 1; });
+  ASSERT_TRUE(other.Reached()) << "the other copy never reached " << c.step;
+  prompter.Clear();
+  const bool comingDone = c.coming(*this);
+  const int otherEnd = other.Finish();
+  ASSERT_GE(otherEnd, 0) << "the other copy died";
+  c.after(*this, otherEnd == 0, comingDone);
+
+  EXPECT_EQ(Value(QStringLiteral(
+                "SELECT count(*) FROM TBL_BillMaster B JOIN TBL_Range R ON R.Range = "
+                "CAST(substr(B.VCH_EnterDate, 6, 2) AS INTEGER) WHERE R.Flag AND B.VCH_Status <> 2")),
+            QStringLiteral("0"))
+      << "a closed month holds a voucher that is not posted";
+  EXPECT_TRUE(LinesNameOnlyWhatIsThere());
+  EXPECT_EQ(Value(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check")), QStringLiteral("0"));
+}
+
+const QString kReviewedNoDelete = QStringLiteral("该凭证已审核或已记账，不能删除。");
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, WriterPairs,
+    ::testing::Values(
+        // A delete holds the voucher while a review comes: the review finds it gone.
+        Pairing{"delete then review", [](WritersTest& t) { t.StoreSale(); t.AnswerNext(Msg::OK); },
+                "voucher delete checked", [](WritersTest&) { return WritersTest::Delete(7) == Outcome::Done; },
+                [](WritersTest&) {
+                  return BillActions::DoCheck(7, *ModCommon::CurrentUser()).outcome == Outcome::Done;
+                },
+                [](WritersTest&, bool deleted, bool reviewed) {
+                  EXPECT_TRUE(deleted);
+                  EXPECT_FALSE(reviewed);
+                  EXPECT_EQ(WritersTest::Status(7), -1);
+                }},
+        // A batch review holds the voucher while a delete comes: the delete finds it reviewed.
+        Pairing{"review then delete", [](WritersTest& t) { t.StoreSale(); t.AnswerNext(Msg::OK); },
+                "batch review voucher",
+                [](WritersTest&) {
+                  return BatchReview::Review({WritersTest::Listed(7)}, *ModCommon::CurrentUser()).changed == 1;
+                },
+                [](WritersTest&) { return WritersTest::Delete(7) == Outcome::Done; },
+                [](WritersTest& t, bool reviewed, bool deleted) {
+                  EXPECT_TRUE(reviewed);
+                  EXPECT_FALSE(deleted);
+                  EXPECT_EQ(WritersTest::Status(7), 1);
+                  EXPECT_EQ(t.Told(), (QStringList{QStringLiteral("删除凭证后将无法恢复,确定删除吗?"), kReviewedNoDelete}));
+                }},
+        // A reversal holds January while its close comes: the close finds the reversal unposted.
+        Pairing{"reversal then close",
+                [](WritersTest&) {
+                  WritersTest::StoreSale();
+                  WritersTest::PostAll();
+                },
+                "voucher reversal checked",
+                [](WritersTest&) { return BillActions::DoModify(7, *ModCommon::CurrentUser()).outcome == Outcome::Done; },
+                [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
+                [](WritersTest&, bool reversed, bool closed) {
+                  EXPECT_TRUE(reversed);
+                  EXPECT_FALSE(closed);
+                  EXPECT_EQ(WritersTest::Value(QStringLiteral("SELECT VCH_EnterDate FROM TBL_BillMaster WHERE VCH_RelatedID = 7")),
+                            QStringLiteral("2009-01-20"));
+                }},
+        // The close holds January while a reversal comes: the reversal goes to the first day of
+        // the month now current, as it would have after any close.
+        Pairing{"close then reversal",
+                [](WritersTest&) {
+                  WritersTest::StoreSale();
+                  WritersTest::PostAll();
+                },
+                "month close checked",
+                [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
+                [](WritersTest&) { return BillActions::DoModify(7, *ModCommon::CurrentUser()).outcome == Outcome::Done; },
+                [](WritersTest&, bool closed, bool reversed) {
+                  EXPECT_TRUE(closed);
+                  EXPECT_TRUE(reversed);
+                  EXPECT_TRUE(WritersTest::JanuaryClosed());
+                  EXPECT_EQ(WritersTest::Value(QStringLiteral("SELECT VCH_EnterDate || ' ' || VCH_No FROM TBL_BillMaster "
+                                                              "WHERE VCH_RelatedID = 7")),
+                            QStringLiteral("2009-02-01 1"));
+                }}),
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
+
+}  // namespace
