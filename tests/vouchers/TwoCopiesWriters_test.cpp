@@ -218,6 +218,33 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(WritersTest::Value(QStringLiteral("SELECT VCH_EnterDate || ' ' || VCH_No FROM TBL_BillMaster "
                                                               "WHERE VCH_RelatedID = 7")),
                             QStringLiteral("2009-02-01 1"));
+                }},
+        // A simple entry holds January while its close comes: the close finds the entry unposted.
+        Pairing{"simple entry then close", [](WritersTest&) { WritersTest::AddCashTemplate(); }, "simple entry checked",
+                [](WritersTest&) { return WritersTest::EnterCash(); },
+                [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
+                [](WritersTest&, bool entered, bool closed) {
+                  EXPECT_TRUE(entered);
+                  EXPECT_FALSE(closed);
+                  EXPECT_EQ(WritersTest::JanuaryVouchers(), 1);
+                }},
+        // The close holds January while a simple entry comes: the entry finds it closed.
+        Pairing{"close then simple entry", [](WritersTest&) { WritersTest::AddCashTemplate(); }, "month close checked",
+                [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
+                [](WritersTest&) { return WritersTest::EnterCash(); },
+                [](WritersTest& t, bool closed, bool entered) {
+                  EXPECT_TRUE(closed);
+                  EXPECT_FALSE(entered);
+                  EXPECT_EQ(WritersTest::JanuaryVouchers(), 0);
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("输入的日期不在当前期间")});
+                }},
+        // Two simple entries at once: the second waits and takes the next id and number.
+        Pairing{"two simple entries", [](WritersTest&) { WritersTest::AddCashTemplate(); }, "simple entry checked",
+                [](WritersTest&) { return WritersTest::EnterCash(); }, [](WritersTest&) { return WritersTest::EnterCash(); },
+                [](WritersTest&, bool first, bool second) {
+                  EXPECT_TRUE(first);
+                  EXPECT_TRUE(second);
+                  EXPECT_EQ(WritersTest::Numbers(), QStringLiteral("2-1:1=1 2-1:2=2"));
                 }}),
     [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
