@@ -245,6 +245,27 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_TRUE(first);
                   EXPECT_TRUE(second);
                   EXPECT_EQ(WritersTest::Numbers(), QStringLiteral("2-1:1=1 2-1:2=2"));
+                }},
+        // The verification holds the business while the receipt's voucher is deleted: the delete
+        // takes the verified receipt with it.
+        Pairing{"verification then delete", [](WritersTest& t) { t.StoreBusiness(); t.AnswerNext(Msg::OK); },
+                "automatic verification checked",
+                [](WritersTest&) { return ModItemLedger::AutoVerify(WritersTest::PartyK1()) == std::optional<int>(2); },
+                [](WritersTest&) { return WritersTest::Delete(8) == Outcome::Done; },
+                [](WritersTest&, bool verified, bool deleted) {
+                  EXPECT_TRUE(verified);
+                  EXPECT_TRUE(deleted);
+                  EXPECT_EQ(WritersTest::ItemStates(), QStringLiteral("7:1"));
+                }},
+        // The receipt's voucher is being deleted while a verification comes: the sale is left
+        // alone in its business and stays open.
+        Pairing{"delete then verification", [](WritersTest& t) { t.StoreBusiness(); t.AnswerNext(Msg::OK); },
+                "voucher delete checked", [](WritersTest&) { return WritersTest::Delete(8) == Outcome::Done; },
+                [](WritersTest&) { return ModItemLedger::AutoVerify(WritersTest::PartyK1()).has_value(); },
+                [](WritersTest&, bool deleted, bool verified) {
+                  EXPECT_TRUE(deleted);
+                  EXPECT_TRUE(verified);
+                  EXPECT_EQ(WritersTest::ItemStates(), QStringLiteral("7:0"));
                 }}),
     [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
