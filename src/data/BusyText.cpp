@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "data/Database.h"
+#include "data/Messages.h"
 #include "data/ModLog.h"
 
 namespace ModCommon {
@@ -26,6 +27,12 @@ QString SetInUseText() { return SetInUseText(QFileInfo(Database::ConnectString()
 
 QString FailureText(const QString& own, const QString& where) {
   return LoggedBusy(where) ? own + QStringLiteral("\r\n") + SetInUseText() : own;
+}
+
+bool FailedOnTheSet() { return Database::LastFailureKind() == DbFailure::Busy; }
+
+void ShowStatementFailure() {
+  if (!FailedOnTheSet()) ShowInternalError(QStringLiteral("执行数据库操作时"));
 }
 
 }  // namespace ModCommon

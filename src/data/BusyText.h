@@ -15,4 +15,11 @@ QString SetInUseText();
 // to the error log under `where` with the engine's words; other failures are the caller's to log.
 QString FailureText(const QString& own, const QString& where);
 
+// Whether the last database failure was the set's file itself (another program holding it), which
+// the operation's own text tells (FailureText) rather than an internal error.
+bool FailedOnTheSet();
+// The executor's own report of a statement that failed, "执行数据库操作时程序发生内部错误！", shown
+// before the operation's text; nothing for a failure on the set itself, which that text tells.
+void ShowStatementFailure();
+
 }  // namespace ModCommon

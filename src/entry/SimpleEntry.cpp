@@ -22,6 +22,7 @@
 #include "vouchers/BillDate.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/EditorRules.h"
 #include "vouchers/EditorWriters.h"
 #include "vouchers/VoucherNotice.h"
 
@@ -186,27 +187,34 @@ std::variant<ClsBillMaster, SaveResult> DetailVoucher(const Form& form, const Cl
   return bill;
 }
 
-enum class Written { Saved, OutsidePeriod, Failed };
+struct Written {
+  enum class Step { Saved, OutsidePeriod, Gone, Failed };
+  Step step = Step::Failed;
+  QString gone;  // what of the chart or the item lists a line names is gone; not shown yet
+};
 
-// The voucher stored in one transaction begun as the writer: its date's period read again, its id
-// and number taken, its lines written. Another copy of the program may close the month or save a
-// voucher of its own between the checks before and this write; here none can. Nothing is shown;
-// the transaction has ended on return.
+// The voucher stored in one transaction begun as the writer: its date's period and its accounts and
+// items read again, its id and number taken, its lines written. Another copy of the program may
+// close the month, delete an account or an item, or save a voucher of its own between the checks
+// before and this write; here none can. Nothing is shown; the transaction has ended on return.
 Written WriteInTransaction(ClsBillMaster& bill, bool withDetails) {
   SharedTransaction transaction;
-  if (!transaction.IsOpen()) return Written::Failed;
+  if (!transaction.IsOpen()) return {};
   const int period = ModAccountWrap::AccountWrap().GetCurrentRange(false);
-  if (period < 1) return Written::Failed;
-  if (bill.EnterDate.month() != period) return Written::OutsidePeriod;
+  if (period < 1) return {};
+  if (bill.EnterDate.month() != period) return {Written::Step::OutsidePeriod, {}};
+  const QString gone = EditorRules::GoneFromLists(bill);
+  if (!gone.isEmpty()) return {Written::Step::Gone, gone};
   bill.MasterId = ModBill::GetNewMasterId();
   bill.no = ModBill::GetNewBillNo(bill.BillType, bill.EnterDate);
-  if (bill.MasterId <= 0 || bill.no <= 0) return Written::Failed;
+  if (bill.MasterId <= 0 || bill.no <= 0) return {};
   for (const ClsBillMaster::Line& line : bill.BillDetail()) line->SetMasterId(bill.MasterId);
   // Only lines with line details feed the current-account ledger; the direct route has none.
   const std::vector<DbStatement> batch =
       withDetails ? EditorWriters::InsertStatements(bill) : ModBill::InsertBillStatements(bill);
   Platform::StepDone("simple entry checked");
-  return Database::ExecuteBatch(batch) && transaction.Commit() ? Written::Saved : Written::Failed;
+  if (!Database::ExecuteBatch(batch) || !transaction.Commit()) return {};
+  return {Written::Step::Saved, {}};
 }
 
 }  // namespace
@@ -385,10 +393,12 @@ SaveResult Save(Form& form) {
   if (SaveResult* stop = std::get_if<SaveResult>(&built)) return *stop;
   ClsBillMaster& bill = std::get<ClsBillMaster>(built);
 
-  switch (WriteInTransaction(bill, withDetails)) {
-    case Written::Saved: break;
-    case Written::OutsidePeriod: return Refused(Warn(kOutsidePeriod, Focus::EnterDate));
-    case Written::Failed:
+  const Written written = WriteInTransaction(bill, withDetails);
+  switch (written.step) {
+    case Written::Step::Saved: break;
+    case Written::Step::OutsidePeriod: return Refused(Warn(kOutsidePeriod, Focus::EnterDate));
+    case Written::Step::Gone: return Refused(Warn(written.gone, Focus::None));
+    case Written::Step::Failed:
       return Failed(ModCommon::FailureText(kFailedRetry, QStringLiteral("SimpleEntry.Save")), Msg::Exclamation);
   }
   VoucherNotice::Announce();

@@ -266,6 +266,58 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_TRUE(deleted);
                   EXPECT_TRUE(verified);
                   EXPECT_EQ(WritersTest::ItemStates(), QStringLiteral("7:0"));
+                }},
+        // A party's delete holds the set while a voucher naming the party is saved: the save
+        // finds the party gone.
+        Pairing{"party delete then save", [](WritersTest& t) { t.TypeSaleToK2(); t.AnswerNext(Msg::OK); },
+                "item delete checked",
+                [](WritersTest&) { return ModCustomer::DeleteAfterChecks(QStringLiteral("K2")) == ModMasterData::DeleteResult::Deleted; },
+                [](WritersTest& t) { return t.SaveTyped(); },
+                [](WritersTest&, bool deleted, bool saved) {
+                  EXPECT_TRUE(deleted);
+                  EXPECT_FALSE(saved);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_BillMaster")), 0);
+                }},
+        // A voucher naming the party is being saved while the party's delete comes: the delete
+        // finds the party used.
+        Pairing{"save then party delete", [](WritersTest& t) { t.TypeSaleToK2(); t.AnswerNext(Msg::OK); },
+                "voucher save checked", [](WritersTest& t) { return t.SaveTyped(); },
+                [](WritersTest&) { return ModCustomer::DeleteAfterChecks(QStringLiteral("K2")) == ModMasterData::DeleteResult::Deleted; },
+                [](WritersTest&, bool saved, bool deleted) {
+                  EXPECT_TRUE(saved);
+                  EXPECT_FALSE(deleted);
+                  EXPECT_EQ(WritersTest::Value(QStringLiteral("SELECT count(*) FROM tbl_Customer WHERE CTM_Id = 'K2'")),
+                            QStringLiteral("1"));
+                }},
+        // An account's delete holds the chart while a voucher on the account is saved.
+        Pairing{"account delete then save",
+                [](WritersTest& t) {
+                  WritersTest::Add1989();
+                  t.TypeOn1989();
+                  t.AnswerNext(Msg::OK);
+                },
+                "account delete checked",
+                [](WritersTest&) { return ModAccount::DeleteAccount(QStringLiteral("1989"), false) == ModAccount::DeleteResult::Deleted; },
+                [](WritersTest& t) { return t.SaveTyped(); },
+                [](WritersTest&, bool deleted, bool saved) {
+                  EXPECT_TRUE(deleted);
+                  EXPECT_FALSE(saved);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_BillMaster")), 0);
+                }},
+        // A voucher on the account is being saved while the account's delete comes.
+        Pairing{"save then account delete",
+                [](WritersTest& t) {
+                  WritersTest::Add1989();
+                  t.TypeOn1989();
+                  t.AnswerNext(Msg::OK);
+                },
+                "voucher save checked", [](WritersTest& t) { return t.SaveTyped(); },
+                [](WritersTest&) { return ModAccount::DeleteAccount(QStringLiteral("1989"), false) == ModAccount::DeleteResult::Deleted; },
+                [](WritersTest&, bool saved, bool deleted) {
+                  EXPECT_TRUE(saved);
+                  EXPECT_FALSE(deleted);
+                  EXPECT_EQ(WritersTest::Value(QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ACC_Code = '1989'")),
+                            QStringLiteral("1"));
                 }}),
     [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
