@@ -164,6 +164,7 @@ ReviewResult DoCheck(qint32 masterId, const ClsUser& user) {
   if (bill->Status == 0) {
     QString reason;
     if (!ModBill::CheckBill(masterId, user, reason)) {
+      if (Database::LastFailureKind() != DbFailure::None) ModCommon::ShowStatementFailure();
       Warn(ModCommon::FailureText(QStringLiteral("凭证审核失败，") + reason + QStringLiteral("请重试。"),
                                   QStringLiteral("BillActions.DoCheck")));
       return {ModBill::MayReview(bill->Enter, user) ? Outcome::Failed : Outcome::Refused, false, bill->Checked};
@@ -174,6 +175,7 @@ ReviewResult DoCheck(qint32 masterId, const ClsUser& user) {
   }
   if (bill->Status == 1) {
     if (!ModBill::CancelCheckBill(masterId, user)) {
+      if (Database::LastFailureKind() != DbFailure::None) ModCommon::ShowStatementFailure();
       Warn(ModCommon::FailureText(QStringLiteral("凭证取消审核失败，请重试。"), QStringLiteral("BillActions.DoCheck")));
       return {ModBill::MayUnreview(bill->Checked, user) ? Outcome::Failed : Outcome::Refused, true, bill->Checked};
     }
