@@ -11,7 +11,10 @@
 
 #include "accounts/AccountDelete.h"
 #include "auxiliary/Verification.h"
+#include "entry/Service.h"
+#include "entry/ServiceJournal.h"
 #include "entry/SimpleEntry.h"
+#include "entry/SmartVoucher.h"
 #include "entry/TemplateSamples.h"
 #include "masterdata/CustomerEntry.h"
 #include "periodend/MonthClose.h"
@@ -112,6 +115,53 @@ class WritersTest : public TwoCopiesTest {
                "SELECT count(*) FROM TBL_BillDetail WHERE (ifnull(DTL_CustomerID, '') <> '' AND DTL_CustomerID NOT IN "
                "(SELECT CTM_Id FROM tbl_Customer)) OR DTL_AccountCode NOT IN (SELECT ACC_Code FROM TBL_Account)")) ==
            QLatin1String("0");
+  }
+
+  // A cash sale of 100 in the business journal, dated 20 January.
+  static bool RecordCashSale() {
+    ClsServiceMaster master;
+    master.BillType = kReceipt;
+    master.EnterDate = QDate(2009, 1, 20);
+    master.Exp = QStringLiteral("现销");
+    for (const auto& [account, side] : {std::pair{"1001", 1}, std::pair{"5101", 2}}) {
+      ClsServiceDetail line;
+      line.AccCode = line.SelectAccCode = QString::fromLatin1(account);
+      line.AccJD = qint16(side);
+      line.IsDisplay = 1;
+      (side == 1 ? line.DebitAmount : line.CreditAmount) = 100;
+      master.AddServiceDetail(line);
+    }
+    return ModInputService::InsertServiceMaster(master).outcome == ModInputService::Outcome::Written;
+  }
+  // The business 现销 of the smart entry: cash takes what balances the sales typed.
+  static void AddCashSaleBusiness() {
+    ClsService service;
+    service.ID = QStringLiteral("0001");
+    service.Content = QStringLiteral("现销");
+    service.BillType = kReceipt;
+    for (const auto& [account, side, display] : {std::tuple{"1001", 1, 2}, std::tuple{"5101", 2, 1}}) {
+      ClsServiceAccount row;
+      row.ID = service.ID;
+      row.AccCode = QString::fromLatin1(account);
+      row.AccJD = side;
+      row.IsDisplay = display;
+      service.AddServiceAccount(row);
+    }
+    ASSERT_TRUE(ModService::InsertService(service));
+  }
+  static bool EnterSmartCashSale() {
+    SmartVoucher::Entry entry;
+    entry.number = QStringLiteral("0001");
+    entry.name = QStringLiteral("现销");
+    const StoreLookup<SmartVoucher::Header> header = SmartVoucher::LoadHeader(entry.number);
+    const auto rows = SmartVoucher::LoadRows(entry.number);
+    if (!header.found || !rows || rows->size() != 2) return false;
+    entry.billType = header.found->billType;
+    entry.rows = *rows;
+    entry.rows[1].amount = QStringLiteral("100");
+    entry.dateText = QStringLiteral("2009-01-20");
+    entry.shown = true;
+    return SmartVoucher::Save(entry).outcome == SmartVoucher::SaveResult::Outcome::Saved;
   }
 
   void AnswerNext(int answer) { prompter.Answer(answer); }
@@ -245,6 +295,46 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_TRUE(first);
                   EXPECT_TRUE(second);
                   EXPECT_EQ(WritersTest::Numbers(), QStringLiteral("2-1:1=1 2-1:2=2"));
+                }},
+        // A business record holds January while its close comes: the close finds its voucher
+        // unposted.
+        Pairing{"business record then close", [](WritersTest&) {}, "business record checked",
+                [](WritersTest&) { return WritersTest::RecordCashSale(); },
+                [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
+                [](WritersTest&, bool recorded, bool closed) {
+                  EXPECT_TRUE(recorded);
+                  EXPECT_FALSE(closed);
+                  EXPECT_EQ(WritersTest::JanuaryVouchers(), 1);
+                }},
+        // The close holds January while a business record comes: the record finds it closed.
+        Pairing{"close then business record", [](WritersTest&) {}, "month close checked",
+                [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
+                [](WritersTest&) { return WritersTest::RecordCashSale(); },
+                [](WritersTest& t, bool closed, bool recorded) {
+                  EXPECT_TRUE(closed);
+                  EXPECT_FALSE(recorded);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_ServiceMaster")), 0);
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("1月已经结账，不能输入或修改1月的账目。")});
+                }},
+        // A smart entry holds January while its close comes.
+        Pairing{"smart entry then close", [](WritersTest&) { WritersTest::AddCashSaleBusiness(); },
+                "smart voucher checked", [](WritersTest&) { return WritersTest::EnterSmartCashSale(); },
+                [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
+                [](WritersTest&, bool entered, bool closed) {
+                  EXPECT_TRUE(entered);
+                  EXPECT_FALSE(closed);
+                  EXPECT_EQ(WritersTest::JanuaryVouchers(), 1);
+                }},
+        // The close holds January while a smart entry comes: the entry finds it closed.
+        Pairing{"close then smart entry", [](WritersTest&) { WritersTest::AddCashSaleBusiness(); },
+                "month close checked",
+                [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
+                [](WritersTest&) { return WritersTest::EnterSmartCashSale(); },
+                [](WritersTest& t, bool closed, bool entered) {
+                  EXPECT_TRUE(closed);
+                  EXPECT_FALSE(entered);
+                  EXPECT_EQ(WritersTest::JanuaryVouchers(), 0);
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("输入的记账日期不在当前期间")});
                 }},
         // The verification holds the business while the receipt's voucher is deleted: the delete
         // takes the verified receipt with it.
