@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "accounts/AccountDelete.h"
+#include "accounts/AccountEntry.h"
 #include "auxiliary/Verification.h"
 #include "entry/Service.h"
 #include "entry/ServiceJournal.h"
@@ -110,11 +111,36 @@ class WritersTest : public TwoCopiesTest {
     Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JD) VALUES ('1989', '备用金', 1)"));
   }
   bool SaveTyped() { return Save().Saved(); }
+  // Lines name parties and accounts that are there, and only accounts without sub-accounts.
   static bool LinesNameOnlyWhatIsThere() {
     return Value(QStringLiteral(
                "SELECT count(*) FROM TBL_BillDetail WHERE (ifnull(DTL_CustomerID, '') <> '' AND DTL_CustomerID NOT IN "
-               "(SELECT CTM_Id FROM tbl_Customer)) OR DTL_AccountCode NOT IN (SELECT ACC_Code FROM TBL_Account)")) ==
-           QLatin1String("0");
+               "(SELECT CTM_Id FROM tbl_Customer)) OR DTL_AccountCode NOT IN (SELECT ACC_Code FROM TBL_Account) "
+               "OR EXISTS (SELECT 1 FROM TBL_Account A WHERE A.ACC_Code <> DTL_AccountCode AND "
+               "substr(A.ACC_Code, 1, length(DTL_AccountCode)) = DTL_AccountCode)")) == QLatin1String("0");
+  }
+  // 1989 kept by party, and the typed voucher's second line on it for party K1.
+  void TypeOnPartyAccount1989() {
+    Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '1000' WHERE ACC_Code = '1989'"));
+    Put(2, "提现", "1989", "", "2815", {{VoucherSheet::kCustomerId, "K1"}});
+  }
+  // The account editor's save of 1989 without its party.
+  static bool Drop1989sParty() {
+    AccountEntry entry;
+    entry.mode = QStringLiteral("EDIT");
+    entry.code = QStringLiteral("1989");
+    entry.name = QStringLiteral("备用金");
+    entry.categoryIndex = 0;
+    return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
+  }
+  // The account editor's new 198901 under 1989.
+  static bool Add198901() {
+    AccountEntry entry;
+    entry.mode = QStringLiteral("NEW");
+    entry.code = QStringLiteral("198901");
+    entry.name = QStringLiteral("甲");
+    entry.categoryIndex = 0;
+    return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
   }
 
   // A cash sale of 100 in the business journal, dated 20 January.
@@ -408,6 +434,53 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_FALSE(deleted);
                   EXPECT_EQ(WritersTest::Value(QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ACC_Code = '1989'")),
                             QStringLiteral("1"));
+                }},
+        // A voucher on 1989 for a party is being saved while the account editor drops 1989's
+        // party: the editor finds the account carrying postings and keeps the party.
+        Pairing{"save then account change",
+                [](WritersTest& t) {
+                  WritersTest::Add1989();
+                  t.TypeOnPartyAccount1989();
+                },
+                "voucher save checked", [](WritersTest& t) { return t.SaveTyped(); },
+                [](WritersTest&) { return WritersTest::Drop1989sParty(); },
+                [](WritersTest&, bool saved, bool changed) {
+                  EXPECT_TRUE(saved);
+                  EXPECT_FALSE(changed);
+                  EXPECT_EQ(WritersTest::Value(QStringLiteral("SELECT ACC_FZHS FROM TBL_Account WHERE ACC_Code = '1989'")),
+                            QStringLiteral("1000"));
+                }},
+        // A voucher on 1989 is being saved while a sub-account 198901 comes: the editor finds
+        // 1989 carrying postings, asks, and moves them to 198901.
+        Pairing{"save then child account",
+                [](WritersTest& t) {
+                  WritersTest::Add1989();
+                  t.TypeOn1989();
+                  t.AnswerNext(Msg::Yes);
+                },
+                "voucher save checked", [](WritersTest& t) { return t.SaveTyped(); },
+                [](WritersTest&) { return WritersTest::Add198901(); },
+                [](WritersTest& t, bool saved, bool added) {
+                  EXPECT_TRUE(saved);
+                  EXPECT_TRUE(added);
+                  EXPECT_EQ(t.Told().size(), 1);  // the question of the move
+                  EXPECT_EQ(WritersTest::Value(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode = '198901'")),
+                            QStringLiteral("1"));
+                }},
+        // A sub-account 198901 is being added while a voucher on 1989 is saved: the save finds
+        // 1989 no longer a leaf.
+        Pairing{"child account then save",
+                [](WritersTest& t) {
+                  WritersTest::Add1989();
+                  t.TypeOn1989();
+                },
+                "child account checked", [](WritersTest&) { return WritersTest::Add198901(); },
+                [](WritersTest& t) { return t.SaveTyped(); },
+                [](WritersTest& t, bool added, bool saved) {
+                  EXPECT_TRUE(added);
+                  EXPECT_FALSE(saved);
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("1989科目代码不是最子级科目，请重新输入。")});
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_BillMaster")), 0);
                 }}),
     [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
