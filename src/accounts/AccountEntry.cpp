@@ -8,9 +8,11 @@
 #include "accounts/LeafAccountCache.h"
 #include "accountsets/AccountWrap.h"
 #include "app/KeyFilters.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/SharedTransaction.h"
 
 namespace ModCommon {
 namespace {
@@ -36,24 +38,47 @@ Check Refuse(const QString& text, Focus focus) {
 // A database failure of the save, told and logged.
 Save Failed() {
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmAccountantEdit"), Database::LastError()));
-  ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));
+  ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"),
+                                            QStringLiteral("frmAccountantEdit")),
+                     Msg::OKOnly);
   return {SaveResult::Failed, Focus::None};
 }
 
 // An account that carries postings keeps the items and the currency they were made under: without
 // its item flags the next close drops its item balances, and a foreign balance under another
-// currency or kind is no longer revalued. Flags may be added.
-bool KeepsPostingSettings(const ClsAccount& stored, const ClsAccount& changed) {
-  if (ModAccount::KeepsPostingSettings(stored, changed)) return true;
+// currency or kind is no longer revalued. Flags may be added. Why the change may not be made, not
+// shown; "" when it may.
+QString PostingSettingsRefusal(const ClsAccount& stored, const ClsAccount& changed) {
+  if (ModAccount::KeepsPostingSettings(stored, changed)) return QString();
   const std::optional<QString> held = ModAccount::PostingsHeld(stored.AccountCode());
-  if (held && held->isEmpty()) return true;
+  if (held && held->isEmpty()) return QString();
   // The user is told what the account holds: an opening balance is no movement. A count that
   // failed refuses all the same, and says that it could not tell.
   const QString account = QStringLiteral("科目（") + stored.AccountCode() + QStringLiteral(" - ") + stored.AccountName() +
                           QStringLiteral("）");
   const QString why = held ? QStringLiteral("有") + *held : QStringLiteral("的发生额和余额读取失败");
-  Refuse(account + why + QStringLiteral("，不能取消辅助核算或往来业务核算，也不能更改币种或外币核算。"), Focus::None);
-  return false;
+  return account + why + QStringLiteral("，不能取消辅助核算或往来业务核算，也不能更改币种或外币核算。");
+}
+
+// The change of a stored account, judged and written in one transaction begun as the writer:
+// another copy of the program may post on the account between a judgement and a later write.
+// Nothing is shown; "" when written, the refusal when refused; nothing when it failed.
+std::optional<QString> UpdateInTransaction(const ClsAccount& account) {
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return std::nullopt;
+  const std::optional<ClsAccount> stored = ModAccount::GetAccount(account.AccountCode());
+  if (!stored) return std::nullopt;
+  const QString refusal = PostingSettingsRefusal(*stored, account);
+  if (!refusal.isEmpty()) return refusal;
+  // The new name and the full names below it are one write: stale full names would stay for good.
+  const std::optional<std::vector<DbStatement>> names =
+      ModAccount::FullNameStatementsFrom(account.AccountCode(), account.AccountName());
+  if (!names) return std::nullopt;
+  std::vector<DbStatement> batch{ModAccount::UpdateAccountStatement(account)};
+  batch.insert(batch.end(), names->begin(), names->end());
+  Platform::StepDone("account change checked");
+  if (!Database::ExecuteBatch(batch) || !transaction.Commit()) return std::nullopt;
+  return QString();
 }
 
 }  // namespace
@@ -163,16 +188,12 @@ Save SaveEntry(const AccountEntry& entry) {
     }
     ModAccount::StoreFullName(code);
   } else {
-    const std::optional<ClsAccount> stored = ModAccount::GetAccount(code);
-    if (!stored) return Failed();
-    if (!KeepsPostingSettings(*stored, account)) return {SaveResult::Refused, Focus::None};
-    // The new name and the full names below it are one write: stale full names would stay for good.
-    const std::optional<std::vector<DbStatement>> names =
-        ModAccount::FullNameStatementsFrom(code, account.AccountName());
-    if (!names) return Failed();
-    std::vector<DbStatement> batch{ModAccount::UpdateAccountStatement(account)};
-    batch.insert(batch.end(), names->begin(), names->end());
-    if (!Database::ExecuteBatch(batch)) return Failed();
+    const std::optional<QString> refusal = UpdateInTransaction(account);
+    if (!refusal) return Failed();
+    if (!refusal->isEmpty()) {
+      Refuse(*refusal, Focus::None);
+      return {SaveResult::Refused, Focus::None};
+    }
   }
   ModAccountCache::TimAccount_Timer();
   return {SaveResult::Saved, Focus::None};

@@ -132,15 +132,20 @@ bool KeepsPostingSettings(const ClsAccount& stored, const ClsAccount& changed) {
   return CurrencyOf(stored) == CurrencyOf(changed) && RateKindOf(stored) == RateKindOf(changed);
 }
 
-bool IsAccountInUse(const QString& code) {
+QString AccountUseRefusal(const QString& code) {
   // Every count first, then the first group that has a hit speaks.
   std::optional<Group> hit;
   for (const Rule& rule : Rules()) {
     if (Uses(rule.use, code) && (!hit || static_cast<int>(rule.group) < static_cast<int>(*hit))) hit = rule.group;
   }
-  if (!hit) return false;
-  const QString named = code + QStringLiteral(" - ") + GetAccountName(code);
-  ModCommon::MsgBox(Message(*hit, named), Msg::Exclamation, QStringLiteral("提示信息"));
+  if (!hit) return QString();
+  return Message(*hit, code + QStringLiteral(" - ") + GetAccountName(code));
+}
+
+bool IsAccountInUse(const QString& code) {
+  const QString refusal = AccountUseRefusal(code);
+  if (refusal.isEmpty()) return false;
+  ModCommon::MsgBox(refusal, Msg::Exclamation, QStringLiteral("提示信息"));
   return true;
 }
 

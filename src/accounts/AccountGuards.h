@@ -11,6 +11,9 @@ namespace ModAccount {
 // the user why ("科目（code - name）有发生额，不能删除该科目。" and its kin). A count that cannot be
 // read counts as a use, so a database error never lets an account go.
 bool IsAccountInUse(const QString& code);
+// The same guard without a message: why the account may not go, as IsAccountInUse would tell it;
+// "" when nothing refers to it.
+QString AccountUseRefusal(const QString& code);
 
 // The condition that a TBL_FZHSRest row holds an amount. The month close writes a row for every
 // item of every account kept by items, most of them holding nothing; only a row that holds

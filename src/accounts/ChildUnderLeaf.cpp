@@ -9,10 +9,13 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/SharedTransaction.h"
+#include "platform/StepPoints.h"
 
 namespace ModAccount {
 namespace {
@@ -115,42 +118,82 @@ std::vector<DbStatement> MoveStatements(const QString& code, const QString& pare
   return statements;
 }
 
-AddResult InsertAccountWithMoves(const ClsAccount& account) {
+namespace {
+
+// The child's insert with its parent's moves when the parent is a leaf that carries postings,
+// judged again and written in one transaction begun as the writer: another copy of the program
+// may post on the parent, or close a month, after the question. Nothing is shown; the transaction
+// has ended on return.
+struct Insertion {
+  enum class Step { Saved, Changed, Failed };
+  Step step = Step::Failed;
+  bool takesSettings = false;  // the child took the parent's settings
+};
+
+Insertion InsertInTransaction(const ClsAccount& account, bool movesAsked) {
   const QString code = account.AccountCode();
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return {};
   QString parent;
+  const std::optional<bool> usedLeaf = ParentIsUsedLeaf(code, &parent);
+  if (!usedLeaf) return {};
+  // The parent took postings since it was judged without them: the user is asked first.
+  if (*usedLeaf != movesAsked) return {Insertion::Step::Changed, false};
   std::vector<DbStatement> statements;
   bool takesSettings = false;
-  const std::optional<bool> usedLeaf = ParentIsUsedLeaf(code, &parent);
-  const auto fail = [] {
-    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmAccountantEdit"), Database::LastError()));
-    ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));
-    return AddResult::Failed;
-  };
-  if (!usedLeaf) return fail();
   if (*usedLeaf) {
-    const QString question = QStringLiteral("如果您在") + parent +
-                             QStringLiteral("科目下设明细科目，它将升级为非明细科目，这样") + parent +
-                             QStringLiteral("科目本年内发生的所有业务都将转") + QLatin1Char('\n') +
-                             QStringLiteral("移到新增加的明细科目") + code +
-                             QStringLiteral("中。是否确认这种引起科目级别发生变化的修改？");
-    if (ModCommon::MsgBox(question, Msg::YesNo | Msg::Question, QStringLiteral("提示信息")) != Msg::Yes)
-      return AddResult::Declined;
     const int lastPeriod = LastPeriodForMove();
-    if (lastPeriod < 1) return fail();  // the set's periods could not be read
+    if (lastPeriod < 1) return {};  // the set's periods could not be read
     const std::optional<ClsAccount> from = GetAccount(parent);
-    if (!from) return fail();
+    if (!from) return {};
     takesSettings = KeptOtherwise(account, *from);
     statements = MoveStatements(code, parent, lastPeriod);
   }
   statements.push_back(InsertAccountStatement(account));
   if (*usedLeaf) statements.push_back(TakeSettingsStatement(code, parent));
-  if (!Database::ExecuteBatch(statements)) return fail();
-  if (takesSettings)
-    ModCommon::MsgBox(QStringLiteral("明细科目") + code +
-                          QStringLiteral("的辅助核算、往来业务核算、币种、外币核算和数量核算已设为与") + parent +
-                          QStringLiteral("科目相同。"),
-                      Msg::Information, QStringLiteral("提示信息"));
-  return AddResult::Saved;
+  Platform::StepDone("child account checked");
+  if (!Database::ExecuteBatch(statements) || !transaction.Commit()) return {};
+  return {Insertion::Step::Saved, takesSettings};
+}
+
+}  // namespace
+
+AddResult InsertAccountWithMoves(const ClsAccount& account) {
+  const QString code = account.AccountCode();
+  const auto fail = [] {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmAccountantEdit"), Database::LastError()));
+    ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"),
+                                              QStringLiteral("frmAccountantEdit")),
+                       Msg::OKOnly);
+    return AddResult::Failed;
+  };
+  // Judged, and asked about, as the parent stands; judged again where it is written. Should the
+  // parent have taken its first postings in between, the question comes then: a second time at
+  // most, since a parent that carries postings keeps them.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    QString parent;
+    const std::optional<bool> usedLeaf = ParentIsUsedLeaf(code, &parent);
+    if (!usedLeaf) return fail();
+    if (*usedLeaf) {
+      const QString question = QStringLiteral("如果您在") + parent +
+                               QStringLiteral("科目下设明细科目，它将升级为非明细科目，这样") + parent +
+                               QStringLiteral("科目本年内发生的所有业务都将转") + QLatin1Char('\n') +
+                               QStringLiteral("移到新增加的明细科目") + code +
+                               QStringLiteral("中。是否确认这种引起科目级别发生变化的修改？");
+      if (ModCommon::MsgBox(question, Msg::YesNo | Msg::Question, QStringLiteral("提示信息")) != Msg::Yes)
+        return AddResult::Declined;
+    }
+    const Insertion inserted = InsertInTransaction(account, *usedLeaf);
+    if (inserted.step == Insertion::Step::Changed) continue;
+    if (inserted.step == Insertion::Step::Failed) return fail();
+    if (inserted.takesSettings)
+      ModCommon::MsgBox(QStringLiteral("明细科目") + code +
+                            QStringLiteral("的辅助核算、往来业务核算、币种、外币核算和数量核算已设为与") + parent +
+                            QStringLiteral("科目相同。"),
+                        Msg::Information, QStringLiteral("提示信息"));
+    return AddResult::Saved;
+  }
+  return fail();
 }
 
 }  // namespace ModAccount

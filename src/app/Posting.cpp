@@ -143,8 +143,9 @@ void Tell(Notice notice) {
                          Msg::OKOnly + Msg::Exclamation);
       break;
     case Notice::DatabaseError:
-      // The executor's own report first, then the posting's.
-      ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));
+      // The executor's own report first, then the posting's; a set another program holds, or one
+      // gone from under this one, is told once, by the posting's.
+      ModCommon::ShowStatementFailure();
       ModCommon::MsgBox(ModCommon::FailureText(QStringLiteral("数据库错误。"), QStringLiteral("ModPosting")),
                         Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
       break;

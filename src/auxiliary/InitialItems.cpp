@@ -7,6 +7,7 @@
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "opening/OpeningGuard.h"
 
 namespace ModItemLedger {
 namespace {
@@ -60,11 +61,7 @@ bool Insert(const InitialItem& item, const AccountFlags& flags) {
   const QString sql = QStringLiteral("INSERT INTO TBL_Business (") + columns.join(QLatin1Char(',')) +
                       QStringLiteral(") VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                       QLatin1Char(')');
-  DbConnection& connection = Database::Connection();
-  if (!connection.EnsureOpen() || !connection.Begin()) return false;
-  if (Database::ExecuteSql(sql, Values(item, flags)) > 0 && connection.Commit()) return true;
-  connection.Rollback();
-  return false;
+  return Database::ExecuteOn(sql, Database::Connection(), Values(item, flags)) > 0;
 }
 
 bool Update(const InitialItem& item, const AccountFlags& flags) {
@@ -75,7 +72,7 @@ bool Update(const InitialItem& item, const AccountFlags& flags) {
                       QStringLiteral("=? WHERE DTL_DetailId=? AND DTL_MasterId IS NULL");
   DbParams values = Values(item, flags);
   values.emplace_back(key);
-  return Database::ExecuteSql(sql, values) > 0;
+  return Database::ExecuteOn(sql, Database::Connection(), values) > 0;
 }
 
 }  // namespace
@@ -133,8 +130,10 @@ std::optional<CheckFailure> CheckInitialItem(const InitialItem& item, const Acco
 }
 
 bool SaveInitialItem(const InitialItem& item, const AccountFlags& flags) {
-  const bool saved = item.id.trimmed().isEmpty() ? Insert(item, flags) : Update(item, flags);
-  if (!saved) ModCommon::ShowMsg(kSaveFailed);
+  // Silent inside the write; told after it, with the reason when the set was started meanwhile.
+  const bool saved = Opening::WriteBeforeStart(
+      [&item, &flags] { return item.id.trimmed().isEmpty() ? Insert(item, flags) : Update(item, flags); });
+  if (!saved) ModCommon::ShowMsg(Opening::SaveFailedText(kSaveFailed, QStringLiteral("ModInitialItems")));
   return saved;
 }
 

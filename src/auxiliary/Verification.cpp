@@ -8,7 +8,9 @@
 #include "auxiliary/ItemDate.h"
 #include "data/Amount.h"
 #include "data/Database.h"
+#include "data/SharedTransaction.h"
 #include "data/VbFormat.h"
+#include "platform/StepPoints.h"
 
 namespace ModItemLedger {
 
@@ -134,12 +136,25 @@ ItemFlag ReadItemFlag(qint64 detailId) {
   return flag->ToInt64() != 0 ? ItemFlag::Verified : ItemFlag::Open;
 }
 
-bool SetItemVerified(qint64 detailId, bool verified) {
-  return Database::ExecuteSql(QStringLiteral("UPDATE TBL_Business SET DTL_Status = ? WHERE DTL_DetailId = ?"),
-                              {verified ? 1 : 0, detailId}) >= 0;
+ItemFlag SetItemVerified(qint64 detailId, bool verified) {
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return ItemFlag::Failed;
+  const ItemFlag found = ReadItemFlag(detailId);
+  if (found == ItemFlag::Missing || found == ItemFlag::Failed) return found;
+  if ((found == ItemFlag::Verified) == verified) return found;
+  Platform::StepDone("item verification checked");
+  const bool written = Database::ExecuteOn(QStringLiteral("UPDATE TBL_Business SET DTL_Status = ? WHERE DTL_DetailId = ?"),
+                                           transaction.Connection(), {verified ? 1 : 0, detailId}) >= 0 &&
+                       transaction.Commit();
+  return written ? found : ItemFlag::Failed;
 }
 
 std::optional<int> AutoVerify(const VerificationQuery& query) {
+  // The items are read and marked in one transaction begun as the writer: another copy of the
+  // program may delete a voucher with its items, or add an item to a business, between a read and
+  // a later write, and a business no longer balanced would be marked.
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return std::nullopt;
   DbParams params;
   const QString sql = QStringLiteral("SELECT DTL_DetailId, DTL_Status, DTL_No, %1, DTL_DebitAmount, DTL_CreditAmount "
                                      "FROM TBL_Business")
@@ -172,8 +187,8 @@ std::optional<int> AutoVerify(const VerificationQuery& query) {
     if (b.items < 2 || !Amount::Equal(b.debit, b.credit, 2)) continue;
     for (const qint64 id : b.open) marks.emplace_back(mark, DbParams{id});
   }
-  if (marks.empty()) return 0;
-  if (!Database::ExecuteBatch(marks)) return std::nullopt;
+  Platform::StepDone("automatic verification checked");
+  if (!Database::ExecuteBatch(marks) || !transaction.Commit()) return std::nullopt;
   return static_cast<int>(marks.size());
 }
 

@@ -50,9 +50,12 @@ enum class ItemFlag { Missing, Open, Verified, Failed };
 // The item's verified flag as the database holds it now.
 ItemFlag ReadItemFlag(qint64 detailId);
 
-// Sets or clears one item's verified flag; nothing else of the item changes. False when the
-// write failed (the user has been told).
-bool SetItemVerified(qint64 detailId, bool verified);
+// Sets or clears one item's verified flag, as the user was asked; nothing else of the item changes.
+// The flag is read in the same transaction as it is written, so a flag another copy of the program
+// changed since the window was filled is judged as it stands: what the item held (Open or
+// Verified; it holds what was asked now), Missing when no item has the id, Failed when the read or
+// the write failed (nothing written; nothing shown).
+ItemFlag SetItemVerified(qint64 detailId, bool verified);
 
 // Marks verified every open item of the query's account and item (the verified flag of the
 // query is not looked at) that belongs to a business of at least two items whose debits and

@@ -4,16 +4,34 @@
 #include <QFileInfo>
 
 #include "data/Database.h"
+#include "data/Messages.h"
 #include "data/ModLog.h"
 
 namespace ModCommon {
 namespace {
 
-bool LoggedBusy(const QString& where) {
-  if (Database::LastFailureKind() != DbFailure::Busy) return false;
-  ModLog::WriteErrorLog(ModLog::ErrorLine(where, QStringLiteral("另一程序占用账套文件：") + Database::LastError()));
-  return true;
+// The set's own line under an operation's text when the last failure was the set's file itself,
+// with the engine's reason in the error log under `where`; nothing for any other failure.
+QString SetLine(const QString& where) {
+  QString line;
+  QString logged;
+  switch (Database::LastFailureKind()) {
+    case DbFailure::Busy:
+      line = SetInUseText();
+      logged = QStringLiteral("另一程序占用账套文件：");
+      break;
+    case DbFailure::Gone:
+      line = SetGoneText();
+      logged = QStringLiteral("账套文件已不在原处：");
+      break;
+    default: return QString();
+  }
+  ModLog::WriteErrorLog(ModLog::ErrorLine(where, logged + Database::LastError()));
+  return line;
 }
+
+// The year file lies in its set's folder, named after the set.
+QString OpenSetName() { return QFileInfo(Database::ConnectString()).dir().dirName(); }
 
 }  // namespace
 
@@ -21,11 +39,24 @@ QString SetInUseText(const QString& set) {
   return QStringLiteral("账套【") + set + QStringLiteral("】被其它程序使用，请关闭后重试。");
 }
 
-// The year file lies in its set's folder, named after the set.
-QString SetInUseText() { return SetInUseText(QFileInfo(Database::ConnectString()).dir().dirName()); }
+QString SetInUseText() { return SetInUseText(OpenSetName()); }
+
+QString SetGoneText() {
+  return QStringLiteral("账套【") + OpenSetName() + QStringLiteral("】的数据文件已被其它程序更名、删除或替换，请重新打开账套。");
+}
 
 QString FailureText(const QString& own, const QString& where) {
-  return LoggedBusy(where) ? own + QStringLiteral("\r\n") + SetInUseText() : own;
+  const QString line = SetLine(where);
+  return line.isEmpty() ? own : own + QStringLiteral("\r\n") + line;
+}
+
+bool FailedOnTheSet() {
+  const DbFailure kind = Database::LastFailureKind();
+  return kind == DbFailure::Busy || kind == DbFailure::Gone;
+}
+
+void ShowStatementFailure() {
+  if (!FailedOnTheSet()) ShowInternalError(QStringLiteral("执行数据库操作时"));
 }
 
 }  // namespace ModCommon

@@ -2,17 +2,29 @@
 
 #include <QString>
 
-// What an operation says when it failed because another program held the set's file: the set is
-// in use, in the words the restore uses for a set another program holds.
+// What an operation says when it failed on the set's file itself: another program held it (the set
+// is in use, in the words the restore uses for a set another program holds), or another program
+// renamed, removed or replaced it since this one opened it.
 namespace ModCommon {
 
 // "账套【<set>】被其它程序使用，请关闭后重试。" for the named set, or the set of the shared connection's file.
 QString SetInUseText(const QString& set);
 QString SetInUseText();
+// "账套【<set>】的数据文件已被其它程序更名、删除或替换，请重新打开账套。" for the set of the shared
+// connection's file.
+QString SetGoneText();
 
 // The failure text an operation shows: its own, and when the last database failure was the lock
-// another program held (DbFailure::Busy), the set-in-use text on a second line. That reason goes
-// to the error log under `where` with the engine's words; other failures are the caller's to log.
+// another program held (DbFailure::Busy) or the file gone from under the connection
+// (DbFailure::Gone), the set-in-use or the set-gone text on a second line. That reason goes to the
+// error log under `where` with the engine's words; other failures are the caller's to log.
 QString FailureText(const QString& own, const QString& where);
+
+// Whether the last database failure was the set's file itself (held by another program, or gone),
+// which the operation's own text tells (FailureText) rather than an internal error.
+bool FailedOnTheSet();
+// The executor's own report of a statement that failed, "执行数据库操作时程序发生内部错误！", shown
+// before the operation's text; nothing for a failure on the set itself, which that text tells.
+void ShowStatementFailure();
 
 }  // namespace ModCommon

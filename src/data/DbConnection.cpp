@@ -256,6 +256,9 @@ bool DbConnection::Prepare(Statement& stmt, const QString& sql, const DbParams& 
 
 int DbConnection::Execute(const QString& sql, const DbParams& params) {
   if (!EnsureOpen()) return -1;
+  // A statement outside a transaction is a transaction of its own; one inside was checked as the
+  // transaction began.
+  if (sqlite3_get_autocommit(db_) && !FailIfMoved()) return -1;
   if (reused_ && reusedSql_ == sql) {
     sqlite3_clear_bindings(reused_->get());
     if (!reused_->Bind(params)) return Fail(QStringLiteral("wrong number of values for: ") + sql), -1;
@@ -489,11 +492,22 @@ bool DbConnection::ExecuteScript(const QString& script) {
   return true;
 }
 
+bool DbConnection::FileMoved() const {
+  int moved = 0;
+  return db_ && sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+bool DbConnection::FailIfMoved() {
+  if (!FileMoved()) return true;
+  return Fail(QStringLiteral("the file was renamed, removed or replaced since it was opened: ") + path_, DbFailure::Gone);
+}
+
 bool DbConnection::Begin() {
   if (!EnsureOpen()) return false;
   // Something outside this class (a full disk, a conflict) may have ended the transaction.
   const bool outermost = sqlite3_get_autocommit(db_) != 0;
   if (outermost) savepointDepth_ = 0;
+  if (outermost && !FailIfMoved()) return false;
   // The outermost level takes the write lock at once. A transaction that reads before it writes
   // would otherwise ask for the lock only at its first write, and the engine refuses that at once,
   // without the busy wait, while another connection holds it: a moment's lock would fail the work.

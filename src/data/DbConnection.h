@@ -28,6 +28,7 @@ enum class DbFailure {
   DiskFull,     // no room left for the change
   Unavailable,  // the file cannot be reached now: missing, an I/O error
   Busy,         // another program (or connection) held the file's lock longer than the wait for it
+  Gone,         // the open file was renamed, removed or replaced (by another program) since it was opened
 };
 
 // One SQL statement with its bound values ("?" placeholders, in order).
@@ -173,6 +174,11 @@ class DbConnection {
   bool Commit();
   bool Rollback();
   bool InTransaction() const;
+  // Whether the file the connection has open is no longer the file its path names: renamed or
+  // removed since it was opened, or replaced by another file of that name. Whatever is written
+  // then goes into a file no later session opens, or into none at all; so a write transaction or a
+  // write outside one is refused (Gone) instead.
+  bool FileMoved() const;
 
   // How long a statement waits for a lock another connection holds before it fails as Busy, for
   // every connection opened afterwards: 5 s unless set.
@@ -203,6 +209,7 @@ class DbConnection {
   bool WriteRows(const QString& table, const QStringList& columns, int count,
                  const std::function<void(int, DbRowValues&)>& values);
   bool Fail(const QString& message, DbFailure kind = DbFailure::Statement);
+  bool FailIfMoved();
   bool FailFromDb();
   bool FailWithCode(const QString& message, int code);
 

@@ -7,9 +7,12 @@
 #include "accountsets/AccountWrap.h"
 #include "auxiliary/ItemLedger.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "data/SharedTransaction.h"
 #include "entry/SimpleEntry.h"
+#include "platform/StepPoints.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/ReversedBills.h"
@@ -24,14 +27,33 @@ const QString kUnbalanced = QStringLiteral("借贷金额不相等，请核对。
 
 void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly | Msg::Exclamation); }
 
-Outcome Fail() {
-  Warn(kFailed);
-  return Outcome::Failed;
+// What a write of the journal decided, in its one transaction begun as the writer: another copy of
+// the program may close the month, review the voucher or take its number between a read and a
+// later write. Its message is shown once the transaction has ended.
+struct Decision {
+  Outcome outcome = Outcome::Failed;
+  QString message;  // a refusal's; a failure says kFailed
+  int icon = Msg::Exclamation;
+};
+
+Decision Fail() { return {Outcome::Failed, {}}; }
+Decision Refuse(const QString& text, int icon = Msg::Exclamation) { return {Outcome::Refused, text, icon}; }
+
+Outcome Tell(const Decision& decision, const char* where) {
+  if (decision.outcome == Outcome::Refused) ModCommon::ShowMsg(decision.message, Msg::OKOnly | decision.icon);
+  if (decision.outcome == Outcome::Failed) Warn(ModCommon::FailureText(kFailed, QString::fromLatin1(where)));
+  if (decision.outcome == Outcome::Written) VoucherNotice::Announce();
+  return decision.outcome;
 }
 
-Outcome Refuse(const QString& text) {
-  Warn(text);
-  return Outcome::Refused;
+// The month of the date is closed: nothing of it may change. Nothing when it is open; a failed
+// read fails the write.
+std::optional<Decision> RefuseClosed(const QDate& date) {
+  const std::optional<bool> closed = ModAccountWrap::AccountWrap().ReadRangeClosed(date.month());
+  if (!closed) return Fail();
+  if (!*closed) return std::nullopt;
+  const QString month = QString::number(date.month());
+  return Refuse(month + QStringLiteral("月已经结账，不能输入或修改") + month + QStringLiteral("月的账目。"));
 }
 
 // The voucher a record owns, as stored now.
@@ -82,7 +104,7 @@ bool AnyReviewed(const StoredRecord& record) {
 // review taken back, it is at state 0 again, and a change or delete would leave the reversal
 // negating amounts that are gone. Refused (the first such voucher named), or failed when that
 // cannot be read; nothing when the vouchers may be written.
-std::optional<Outcome> RefuseReversed(std::span<const StoredVoucher> vouchers) {
+std::optional<Decision> RefuseReversed(std::span<const StoredVoucher> vouchers) {
   for (const StoredVoucher& voucher : vouchers) {
     const std::optional<QString> refusal = ModBill::ReversedRefusal(voucher.masterId, voucher.type, voucher.no);
     if (!refusal) return Fail();
@@ -190,10 +212,11 @@ bool RewriteVoucher(std::vector<DbStatement>& batch, const StoredVoucher& vouche
   return true;
 }
 
-Outcome Run(const std::vector<DbStatement>& batch) {
-  if (!Database::ExecuteBatch(batch)) return Fail();
-  VoucherNotice::Announce();
-  return Outcome::Written;
+// The batch written and the transaction committed.
+Decision Run(const std::vector<DbStatement>& batch, SharedTransaction& transaction) {
+  Platform::StepDone("business record checked");
+  if (!Database::ExecuteBatch(batch) || !transaction.Commit()) return Fail();
+  return {Outcome::Written, {}};
 }
 
 }  // namespace
@@ -201,31 +224,33 @@ Outcome Run(const std::vector<DbStatement>& batch) {
 InsertResult InsertServiceMaster(const ClsServiceMaster& master) {
   InsertResult result;
   if (!Balances(master)) {
-    result.outcome = Refuse(kUnbalanced);
+    result.outcome = Tell(Refuse(kUnbalanced), "");
     return result;
   }
   if (RefusesLineDetails(master)) {
     result.outcome = Outcome::Refused;
     return result;
   }
-  const std::optional<DbValue> next =
-      Database::GetValue(QStringLiteral("SELECT ifnull(max(SVM_MasterId), 0) + 1 FROM TBL_ServiceMaster"));
-  if (!master.EnterDate.isValid() || !next || !next->HasValue()) {
-    result.outcome = Fail();
-    return result;
-  }
-  const qint32 id = qint32(next->ToInt64());
-  std::vector<DbStatement> batch;
-  batch.emplace_back(QStringLiteral("INSERT INTO TBL_ServiceMaster (SVM_MasterId, SVM_BillType, SVM_EnterDate, "
-                                    "SVM_Exp) VALUES (?, ?, ?, ?)"),
-                     DbParams{id, master.BillType, DbValue(master.EnterDate), master.Exp});
-  AddLineStatements(batch, id, master);
-  const qint32 voucherId = AddNewVoucher(batch, id, master.BillType, master.Exp, master);
-  if (voucherId == 0) {
-    result.outcome = Fail();
-    return result;
-  }
-  result.outcome = Run(batch);
+  qint32 id = 0;
+  qint32 voucherId = 0;
+  const auto decide = [&]() -> Decision {
+    SharedTransaction transaction;
+    if (!transaction.IsOpen() || !master.EnterDate.isValid()) return Fail();
+    if (const std::optional<Decision> refused = RefuseClosed(master.EnterDate)) return *refused;
+    const std::optional<DbValue> next =
+        Database::GetValue(QStringLiteral("SELECT ifnull(max(SVM_MasterId), 0) + 1 FROM TBL_ServiceMaster"));
+    if (!next || !next->HasValue()) return Fail();
+    id = qint32(next->ToInt64());
+    std::vector<DbStatement> batch;
+    batch.emplace_back(QStringLiteral("INSERT INTO TBL_ServiceMaster (SVM_MasterId, SVM_BillType, SVM_EnterDate, "
+                                      "SVM_Exp) VALUES (?, ?, ?, ?)"),
+                       DbParams{id, master.BillType, DbValue(master.EnterDate), master.Exp});
+    AddLineStatements(batch, id, master);
+    voucherId = AddNewVoucher(batch, id, master.BillType, master.Exp, master);
+    if (voucherId == 0) return Fail();
+    return Run(batch, transaction);
+  };
+  result.outcome = Tell(decide(), "ModInputService.InsertServiceMaster");
   if (result.outcome == Outcome::Written) {
     result.recordId = id;
     result.voucherId = voucherId;
@@ -234,42 +259,55 @@ InsertResult InsertServiceMaster(const ClsServiceMaster& master) {
 }
 
 Outcome UpdateServiceMaster(qint32 id, const ClsServiceMaster& master) {
-  const std::optional<StoredRecord> stored = ReadStored(id);
-  if (!stored || !master.EnterDate.isValid()) return Fail();
-  if (AnyReviewed(*stored)) return Refuse(QStringLiteral("该凭证已审核或已记账，不能修改。"));
-  // Only the voucher rewritten counts.
-  const auto rewritten = std::span<const StoredVoucher>(stored->vouchers).first(stored->vouchers.empty() ? 0 : 1);
-  if (const std::optional<Outcome> refused = RefuseReversed(rewritten)) return *refused;
-  if (!Balances(master)) return Refuse(kUnbalanced);
-  if (RefusesLineDetails(master)) return Outcome::Refused;
+  const auto decide = [&]() -> Decision {
+    SharedTransaction transaction;
+    if (!transaction.IsOpen()) return Fail();
+    const std::optional<StoredRecord> stored = ReadStored(id);
+    if (!stored || !master.EnterDate.isValid()) return Fail();
+    if (AnyReviewed(*stored)) return Refuse(QStringLiteral("该凭证已审核或已记账，不能修改。"));
+    // Only the voucher rewritten counts.
+    const auto rewritten = std::span<const StoredVoucher>(stored->vouchers).first(stored->vouchers.empty() ? 0 : 1);
+    if (const std::optional<Decision> refused = RefuseReversed(rewritten)) return *refused;
+    if (!Balances(master)) return Refuse(kUnbalanced);
+    for (const ClsServiceDetail& line : master.ServiceDetail) {
+      if (SimpleEntry::NeedsLineDetails(line.AccCode)) return Refuse(SimpleEntry::LineDetailsRefusal(), Msg::Information);
+    }
+    if (const std::optional<Decision> refused = RefuseClosed(master.EnterDate)) return *refused;
 
-  std::vector<DbStatement> batch;
-  batch.emplace_back(QStringLiteral("DELETE FROM TBL_ServiceDetail WHERE SVD_MasterId = ?"), DbParams{id});
-  batch.emplace_back(QStringLiteral("UPDATE TBL_ServiceMaster SET SVM_EnterDate = ? WHERE SVM_MasterId = ?"),
-                     DbParams{DbValue(master.EnterDate), id});
-  AddLineStatements(batch, id, master);
-  // A record whose voucher is gone gets one again: every record has its voucher in the books.
-  const bool numbered = stored->vouchers.empty()
-                            ? AddNewVoucher(batch, id, stored->kind, stored->exp, master) != 0
-                            : RewriteVoucher(batch, stored->vouchers.front(), stored->exp, master);
-  if (!numbered) return Fail();
-  return Run(batch);
+    std::vector<DbStatement> batch;
+    batch.emplace_back(QStringLiteral("DELETE FROM TBL_ServiceDetail WHERE SVD_MasterId = ?"), DbParams{id});
+    batch.emplace_back(QStringLiteral("UPDATE TBL_ServiceMaster SET SVM_EnterDate = ? WHERE SVM_MasterId = ?"),
+                       DbParams{DbValue(master.EnterDate), id});
+    AddLineStatements(batch, id, master);
+    // A record whose voucher is gone gets one again: every record has its voucher in the books.
+    const bool numbered = stored->vouchers.empty()
+                              ? AddNewVoucher(batch, id, stored->kind, stored->exp, master) != 0
+                              : RewriteVoucher(batch, stored->vouchers.front(), stored->exp, master);
+    if (!numbered) return Fail();
+    return Run(batch, transaction);
+  };
+  return Tell(decide(), "ModInputService.UpdateServiceMaster");
 }
 
 Outcome DeleteServiceMaster(qint32 id) {
-  const std::optional<StoredRecord> stored = ReadStored(id);
-  if (!stored) return Fail();
-  if (AnyReviewed(*stored)) return Refuse(QStringLiteral("该凭证已审核或已记账，不能删除。"));
-  if (const std::optional<Outcome> refused = RefuseReversed(stored->vouchers)) return *refused;
-  // The record's lines and the vouchers' lines go with their headers (the schema cascades).
-  std::vector<DbStatement> batch;
-  batch.emplace_back(QStringLiteral("DELETE FROM TBL_ServiceMaster WHERE SVM_MasterId = ?"), DbParams{id});
-  for (const StoredVoucher& voucher : stored->vouchers) {
-    batch.push_back(ModItemLedger::RemoveVoucherItems(voucher.masterId, voucher.date));
-    batch.push_back(ModBill::DeleteBillStatement(voucher.masterId));
-    batch.push_back(ModBill::ShiftBillNoStatement(voucher.no, voucher.type, voucher.date, false));
-  }
-  return Run(batch);
+  const auto decide = [&]() -> Decision {
+    SharedTransaction transaction;
+    if (!transaction.IsOpen()) return Fail();
+    const std::optional<StoredRecord> stored = ReadStored(id);
+    if (!stored) return Fail();
+    if (AnyReviewed(*stored)) return Refuse(QStringLiteral("该凭证已审核或已记账，不能删除。"));
+    if (const std::optional<Decision> refused = RefuseReversed(stored->vouchers)) return *refused;
+    // The record's lines and the vouchers' lines go with their headers (the schema cascades).
+    std::vector<DbStatement> batch;
+    batch.emplace_back(QStringLiteral("DELETE FROM TBL_ServiceMaster WHERE SVM_MasterId = ?"), DbParams{id});
+    for (const StoredVoucher& voucher : stored->vouchers) {
+      batch.push_back(ModItemLedger::RemoveVoucherItems(voucher.masterId, voucher.date));
+      batch.push_back(ModBill::DeleteBillStatement(voucher.masterId));
+      batch.push_back(ModBill::ShiftBillNoStatement(voucher.no, voucher.type, voucher.date, false));
+    }
+    return Run(batch, transaction);
+  };
+  return Tell(decide(), "ModInputService.DeleteServiceMaster");
 }
 
 std::optional<ClsServiceMaster> LoadServiceMaster(qint32 id) {

@@ -9,16 +9,20 @@
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/SharedTransaction.h"
 #include "data/User.h"
 #include "data/VbFormat.h"
 #include "entry/SummaryAccountantStore.h"
 #include "platform/Prompter.h"
+#include "platform/StepPoints.h"
 #include "vouchers/BillDate.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/EditorRules.h"
 #include "vouchers/EditorWriters.h"
 #include "vouchers/VoucherNotice.h"
 
@@ -28,6 +32,7 @@ namespace {
 
 const QString kFailedRetry = QStringLiteral("保存失败，请重试。");
 const QString kFailed = QStringLiteral("保存失败！");
+const QString kOutsidePeriod = QStringLiteral("输入的日期不在当前期间");
 
 Refusal Warn(const QString& text, Focus focus) {
   ModCommon::ShowMsg(text, Msg::OKOnly | Msg::Exclamation);
@@ -70,13 +75,10 @@ qint16 BillTypeOf(const ClsSummaryAccountant& summary) {
   return ModAccountWrap::AccountWrap().GetBillType() != 0 ? summary.SummaryBillTypeCode() : qint16(4);
 }
 
-// The header every simple voucher gets; nothing when no id or number could be read.
-std::optional<ClsBillMaster> NewHeader(const Form& form, qint16 type, qint16 attachment) {
+// The header every simple voucher gets. Its id and number are taken where it is written.
+ClsBillMaster NewHeader(const Form& form, qint16 type, qint16 attachment) {
   ClsBillMaster bill;
-  bill.MasterId = ModBill::GetNewMasterId();
   bill.BillType = type;
-  bill.no = ModBill::GetNewBillNo(type, form.enterDate);
-  if (bill.MasterId <= 0 || bill.no <= 0) return std::nullopt;
   bill.Attachment = attachment;
   bill.EnterDate = form.enterDate;
   bill.Enter = ModUser::GetCurrentUserName();
@@ -95,9 +97,8 @@ std::optional<qint16> AttachmentOf(const Form& form) {
   return qint16(rounded);
 }
 
-ClsBillMaster::Line LineOf(const LineRecord& record, qint32 masterId) {
+ClsBillMaster::Line LineOf(const LineRecord& record) {
   auto line = std::make_shared<ClsBillDetail>();
-  line->SetMasterId(masterId);
   line->SetExplanation(record.explanation);
   line->SetAccountCode(record.accountCode.trimmed());
   line->SetDebitAmount(AmountOf(record.debit));
@@ -147,8 +148,7 @@ std::variant<ClsBillMaster, SaveResult> DirectVoucher(const Form& form, const Cl
   }
   if (debitCode == creditCode) return Refused(Warn(QStringLiteral("科目代码重复，请重新输入。"), Focus::None));
 
-  std::optional<ClsBillMaster> bill = NewHeader(form, BillTypeOf(summary), *attachment);
-  if (!bill) return FailedUnexpectedly(QStringLiteral("voucher id or number not readable"));
+  ClsBillMaster bill = NewHeader(form, BillTypeOf(summary), *attachment);
   const QString explanation = form.explanation.trimmed();
   const double amount = AmountOf(form.amount);
   LineRecord debit;
@@ -159,9 +159,9 @@ std::variant<ClsBillMaster, SaveResult> DirectVoucher(const Form& form, const Cl
   credit.explanation = explanation;
   credit.accountCode = creditCode;
   credit.credit = debit.debit;
-  bill->AddBillDetail(LineOf(debit, bill->MasterId));
-  bill->AddBillDetail(LineOf(credit, bill->MasterId));
-  return *std::move(bill);
+  bill.AddBillDetail(LineOf(debit));
+  bill.AddBillDetail(LineOf(credit));
+  return bill;
 }
 
 // With line details: the lines as the records hold them, each checked; lines without an account
@@ -169,8 +169,7 @@ std::variant<ClsBillMaster, SaveResult> DirectVoucher(const Form& form, const Cl
 std::variant<ClsBillMaster, SaveResult> DetailVoucher(const Form& form, const ClsSummaryAccountant& summary) {
   const std::optional<qint16> attachment = AttachmentOf(form);
   if (!attachment) return Failed(QStringLiteral("保存失败。"), Msg::Exclamation);
-  std::optional<ClsBillMaster> bill = NewHeader(form, BillTypeOf(summary), *attachment);
-  if (!bill) return Failed(QStringLiteral("保存失败。"), Msg::Exclamation);
+  ClsBillMaster bill = NewHeader(form, BillTypeOf(summary), *attachment);
   const std::array<QString, 2> picked{form.debitAccount.trimmed(), form.creditAccount.trimmed()};
   for (std::size_t side = 0; side < form.lines.size(); ++side) {
     LineRecord record = form.lines[side];
@@ -180,12 +179,42 @@ std::variant<ClsBillMaster, SaveResult> DetailVoucher(const Form& form, const Cl
     // A side switched to an account without line details after "..." lost its code with them;
     // it is that account's plain line, as "..." would have written it.
     if (!record.explanation.isEmpty() && !HasAccount(record)) record.accountCode = picked[side];
-    ClsBillMaster::Line line = LineOf(record, bill->MasterId);
+    ClsBillMaster::Line line = LineOf(record);
     if (const std::optional<Refusal> refusal = CheckDetail(*line)) return Refused(*refusal);
-    if (!line->AccountCode().isEmpty() && line->AccountCode() != QLatin1String("0")) bill->AddBillDetail(line);
+    if (!line->AccountCode().isEmpty() && line->AccountCode() != QLatin1String("0")) bill.AddBillDetail(line);
   }
-  if (const std::optional<Refusal> refusal = CheckVoucher(*bill)) return Refused(*refusal);
-  return *std::move(bill);
+  if (const std::optional<Refusal> refusal = CheckVoucher(bill)) return Refused(*refusal);
+  return bill;
+}
+
+struct Written {
+  enum class Step { Saved, OutsidePeriod, Gone, Failed };
+  Step step = Step::Failed;
+  QString gone;  // what of the chart or the item lists a line names is gone; not shown yet
+};
+
+// The voucher stored in one transaction begun as the writer: its date's period and its accounts and
+// items read again, its id and number taken, its lines written. Another copy of the program may
+// close the month, delete an account or an item, or save a voucher of its own between the checks
+// before and this write; here none can. Nothing is shown; the transaction has ended on return.
+Written WriteInTransaction(ClsBillMaster& bill, bool withDetails) {
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return {};
+  const int period = ModAccountWrap::AccountWrap().GetCurrentRange(false);
+  if (period < 1) return {};
+  if (bill.EnterDate.month() != period) return {Written::Step::OutsidePeriod, {}};
+  const QString gone = EditorRules::GoneFromLists(bill);
+  if (!gone.isEmpty()) return {Written::Step::Gone, gone};
+  bill.MasterId = ModBill::GetNewMasterId();
+  bill.no = ModBill::GetNewBillNo(bill.BillType, bill.EnterDate);
+  if (bill.MasterId <= 0 || bill.no <= 0) return {};
+  for (const ClsBillMaster::Line& line : bill.BillDetail()) line->SetMasterId(bill.MasterId);
+  // Only lines with line details feed the current-account ledger; the direct route has none.
+  const std::vector<DbStatement> batch =
+      withDetails ? EditorWriters::InsertStatements(bill) : ModBill::InsertBillStatements(bill);
+  Platform::StepDone("simple entry checked");
+  if (!Database::ExecuteBatch(batch) || !transaction.Commit()) return {};
+  return {Written::Step::Saved, {}};
 }
 
 }  // namespace
@@ -296,7 +325,7 @@ std::optional<Refusal> CheckData(const Form& form) {
   if (!ReadAmount(form.amount)) return Warn(QStringLiteral("金额必须输入数字。"), Focus::Amount);
   if (!ModBill::CheckBillDate(form.enterDate)) return Refusal{QString(), Focus::EnterDate};
   if (form.enterDate.month() != ModAccountWrap::AccountWrap().GetCurrentRange(false)) {
-    return Warn(QStringLiteral("输入的日期不在当前期间"), Focus::EnterDate);
+    return Warn(kOutsidePeriod, Focus::EnterDate);
   }
   return std::nullopt;
 }
@@ -362,12 +391,16 @@ SaveResult Save(Form& form) {
   std::variant<ClsBillMaster, SaveResult> built =
       withDetails ? DetailVoucher(form, *summary.found) : DirectVoucher(form, *summary.found);
   if (SaveResult* stop = std::get_if<SaveResult>(&built)) return *stop;
-  const ClsBillMaster& bill = std::get<ClsBillMaster>(built);
+  ClsBillMaster& bill = std::get<ClsBillMaster>(built);
 
-  // Only lines with line details feed the current-account ledger; the direct route has none.
-  const std::vector<DbStatement> batch =
-      withDetails ? EditorWriters::InsertStatements(bill) : ModBill::InsertBillStatements(bill);
-  if (!Database::ExecuteBatch(batch)) return Failed(kFailedRetry, Msg::Exclamation);
+  const Written written = WriteInTransaction(bill, withDetails);
+  switch (written.step) {
+    case Written::Step::Saved: break;
+    case Written::Step::OutsidePeriod: return Refused(Warn(kOutsidePeriod, Focus::EnterDate));
+    case Written::Step::Gone: return Refused(Warn(written.gone, Focus::None));
+    case Written::Step::Failed:
+      return Failed(ModCommon::FailureText(kFailedRetry, QStringLiteral("SimpleEntry.Save")), Msg::Exclamation);
+  }
   VoucherNotice::Announce();
   ModCommon::ShowMsg(QStringLiteral("保存成功。"), Msg::OKOnly | (withDetails ? Msg::Exclamation : Msg::Information));
 

@@ -112,7 +112,8 @@ struct SaveResult {
 // (the lines as the records hold them, with the form's explanation where a line has one;
 // current-account ledger rows written too); otherwise the two
 // lines come from the fields. Either way one voucher goes through the voucher store in one
-// transaction. Saved: the form is ready for the next voucher (lines cleared and re-marked, amount
+// transaction, which reads the date's period again and takes the voucher's id and number: a month
+// closed meanwhile by another copy of the program refuses the save with "输入的日期不在当前期间". Saved: the form is ready for the next voucher (lines cleared and re-marked, amount
 // and attachment empty). Refused or failed: nothing is written and the form is as it was.
 SaveResult Save(Form& form);
 

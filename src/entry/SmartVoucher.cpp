@@ -10,16 +10,20 @@
 #include "accountsets/AccountWrap.h"
 #include "app/NumberBox.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/SharedTransaction.h"
 #include "data/SqlText.h"
 #include "data/User.h"
 #include "entry/SimpleEntry.h"
 #include "platform/Prompter.h"
+#include "platform/StepPoints.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/EditorRules.h"
 #include "vouchers/VoucherNotice.h"
 
 namespace SmartVoucher {
@@ -75,6 +79,35 @@ std::vector<Choice> ChoicesOf(const std::vector<ClsAccount>& leaves) {
     choices.push_back({leaf.AccountCode(), name});
   }
   return choices;
+}
+
+const QString kOutsidePeriod = QStringLiteral("输入的记账日期不在当前期间");
+
+struct Written {
+  enum class Step { Saved, OutsidePeriod, Gone, Unnumbered, Failed };
+  Step step = Step::Failed;
+  QString gone;  // what of the chart a line names is gone; not shown yet
+};
+
+// The voucher stored in one transaction begun as the writer: its date's period and its accounts
+// read again, its id and number taken, its lines written. Another copy of the program may close
+// the month, delete an account or save a voucher of its own between the checks before and this
+// write; here none can. Nothing is shown; the transaction has ended on return.
+Written WriteInTransaction(ClsBillMaster& bill) {
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return {};
+  const int period = ModAccountWrap::AccountWrap().GetCurrentRange(false);
+  if (period < 1) return {};
+  if (bill.EnterDate.month() != period) return {Written::Step::OutsidePeriod, {}};
+  const QString gone = EditorRules::GoneFromLists(bill);
+  if (!gone.isEmpty()) return {Written::Step::Gone, gone};
+  bill.MasterId = ModBill::GetNewMasterId();
+  bill.no = bill.MasterId > 0 ? ModBill::GetNewBillNo(bill.BillType, bill.EnterDate) : -1;
+  if (bill.MasterId <= 0 || bill.no <= 0) return {Written::Step::Unnumbered, {}};
+  for (const ClsBillMaster::Line& line : bill.BillDetail()) line->SetMasterId(bill.MasterId);
+  Platform::StepDone("smart voucher checked");
+  if (!Database::ExecuteBatch(ModBill::InsertBillStatements(bill)) || !transaction.Commit()) return {};
+  return {Written::Step::Saved, {}};
 }
 
 }  // namespace
@@ -268,7 +301,7 @@ SaveResult Save(const Entry& entry) {
   }
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   if (date->year() != set.GetYear().toInt() || date->month() != set.GetCurrentRange(false)) {
-    Warn(QStringLiteral("输入的记账日期不在当前期间"));
+    Warn(kOutsidePeriod);
     return Result(Outcome::DateRefused);
   }
   if (!entry.shown) return Result(Outcome::NoBusiness);
@@ -301,20 +334,24 @@ SaveResult Save(const Entry& entry) {
     return Result(Outcome::Unbalanced);
   }
 
-  const qint32 masterId = ModBill::GetNewMasterId();
-  const qint32 no = masterId > 0 ? ModBill::GetNewBillNo(bill.BillType, *date) : -1;
-  if (masterId <= 0 || no <= 0) return Error(QStringLiteral("voucher id or number not readable"));
-  bill.MasterId = masterId;
-  bill.no = no;
-  for (const ClsBillMaster::Line& line : bill.BillDetail()) line->SetMasterId(masterId);
-  if (!ModBill::InsertBill(bill)) {
-    Warn(QStringLiteral("保存失败，请重试。"));
-    return Result(Outcome::Failed);
+  const Written written = WriteInTransaction(bill);
+  switch (written.step) {
+    case Written::Step::Saved: break;
+    case Written::Step::OutsidePeriod:
+      Warn(kOutsidePeriod);
+      return Result(Outcome::DateRefused);
+    case Written::Step::Gone:
+      Warn(written.gone);
+      return Result(Outcome::RowRefused);
+    case Written::Step::Unnumbered: return Error(QStringLiteral("voucher id or number not readable"));
+    case Written::Step::Failed:
+      Warn(ModCommon::FailureText(QStringLiteral("保存失败，请重试。"), QStringLiteral("SmartVoucher.Save")));
+      return Result(Outcome::Failed);
   }
   VoucherNotice::Announce();
   ModCommon::ShowMsg(QStringLiteral("凭证保存成功。"), Msg::OKOnly | Msg::Information);
   SaveResult result = Result(Outcome::Saved);
-  result.masterId = masterId;
+  result.masterId = bill.MasterId;
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/ClerkEntry.h"
 
+#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "masterdata/ModClerk.h"
 
@@ -52,8 +53,16 @@ ModMasterData::DeleteResult DeleteAfterChecks(const QString& id) {
   if (ModCommon::MsgBox(QStringLiteral("确定删除这条记录吗 ？"), Msg::OKCancel + Msg::Question, caption) != Msg::OK) {
     return ModMasterData::DeleteResult::Declined;
   }
-  if (DeleteClerk(id) > 0) return ModMasterData::DeleteResult::Deleted;
-  ModCommon::MsgBox(QStringLiteral("记录删除失败！"), Msg::Information, caption);
+  // Asked again where it is deleted: another copy of the program may have used the clerk since.
+  const ModMasterData::GuardedDelete deleted = DeleteClerk(id);
+  if (deleted.Deleted()) return ModMasterData::DeleteResult::Deleted;
+  if (deleted.step == ModMasterData::GuardedDelete::Step::InUse) {
+    ModCommon::MsgBox(QStringLiteral("该职员已被使用，不能被删除。"), Msg::Information, caption);
+    return ModMasterData::DeleteResult::InUse;
+  }
+  if (deleted.step == ModMasterData::GuardedDelete::Step::Failed) ModCommon::ShowStatementFailure();
+  ModCommon::MsgBox(ModCommon::FailureText(QStringLiteral("记录删除失败！"), QStringLiteral("ModClerk.DeleteAfterChecks")),
+                    Msg::Information, caption);
   return ModMasterData::DeleteResult::Failed;
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/CustomerEntry.h"
 
+#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "masterdata/ModCustomer.h"
 
@@ -49,8 +50,16 @@ ModMasterData::DeleteResult DeleteAfterChecks(const QString& id) {
                         QStringLiteral("提示信息")) != Msg::OK) {
     return ModMasterData::DeleteResult::Declined;
   }
-  if (DeleteCustomer(id)) return ModMasterData::DeleteResult::Deleted;
-  ModCommon::MsgBox(QStringLiteral("删除失败 ！"), Msg::Exclamation, QStringLiteral("错误提示"));
+  // Asked again where it is deleted: another copy of the program may have used the party since.
+  const ModMasterData::GuardedDelete deleted = DeleteCustomer(id);
+  if (deleted.Deleted()) return ModMasterData::DeleteResult::Deleted;
+  if (deleted.step == ModMasterData::GuardedDelete::Step::InUse) {
+    ModCommon::MsgBox(QStringLiteral("该客户已被使用，不能被删除。"), Msg::Information, QStringLiteral("提示信息"));
+    return ModMasterData::DeleteResult::InUse;
+  }
+  if (deleted.step == ModMasterData::GuardedDelete::Step::Failed) ModCommon::ShowStatementFailure();
+  ModCommon::MsgBox(ModCommon::FailureText(QStringLiteral("删除失败 ！"), QStringLiteral("ModCustomer.DeleteAfterChecks")),
+                    Msg::Exclamation, QStringLiteral("错误提示"));
   return ModMasterData::DeleteResult::Failed;
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/DepartmentEntry.h"
 
+#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "masterdata/ModDepartment.h"
 
@@ -50,8 +51,16 @@ ModMasterData::DeleteResult DeleteAfterChecks(const QString& id) {
                         Msg::OKCancel + Msg::Question, caption) != Msg::OK) {
     return ModMasterData::DeleteResult::Declined;
   }
-  if (DeleteDepartment(id)) return ModMasterData::DeleteResult::Deleted;
-  ModCommon::MsgBox(QStringLiteral("删除失败 ！"), Msg::Exclamation, caption);
+  // Asked again where it is deleted: another copy of the program may have used the department since.
+  const ModMasterData::GuardedDelete deleted = DeleteDepartment(id);
+  if (deleted.Deleted()) return ModMasterData::DeleteResult::Deleted;
+  if (deleted.step == ModMasterData::GuardedDelete::Step::InUse) {
+    ModCommon::MsgBox(QStringLiteral("该部门已被使用，不能被删除。"), Msg::Information, caption);
+    return ModMasterData::DeleteResult::InUse;
+  }
+  if (deleted.step == ModMasterData::GuardedDelete::Step::Failed) ModCommon::ShowStatementFailure();
+  ModCommon::MsgBox(ModCommon::FailureText(QStringLiteral("删除失败 ！"), QStringLiteral("ModDepartment.DeleteAfterChecks")),
+                    Msg::Exclamation, caption);
   return ModMasterData::DeleteResult::Failed;
 }
 

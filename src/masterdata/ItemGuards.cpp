@@ -4,6 +4,8 @@
 
 #include "accounts/AccountGuards.h"
 #include "data/Database.h"
+#include "data/SharedTransaction.h"
+#include "platform/StepPoints.h"
 
 namespace ModMasterData {
 namespace {
@@ -52,6 +54,20 @@ bool IsItemUsed(ItemKind kind, const QString& id) {
                  {static_cast<int>(kind), id});
   }
   return false;
+}
+
+GuardedDelete DeleteUnless(const std::function<bool()>& used, const DbStatement& remove) {
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return {};
+  if (used()) return {GuardedDelete::Step::InUse, 0};
+  Platform::StepDone("item delete checked");
+  const int rows = Database::ExecuteOn(remove.sql, transaction.Connection(), remove.params);
+  if (rows < 0 || !transaction.Commit()) return {};
+  return {GuardedDelete::Step::Done, rows};
+}
+
+GuardedDelete DeleteUnlessUsed(ItemKind kind, const QString& id, const DbStatement& remove) {
+  return DeleteUnless([kind, &id] { return IsItemUsed(kind, id); }, remove);
 }
 
 }  // namespace ModMasterData

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+#include "data/DbConnection.h"
 
 namespace ModMasterData {
 
@@ -13,5 +16,21 @@ enum class ItemKind { Customer = 1, Department = 2, Clerk = 3, Project = 4 };
 // compared without regard to case. Deleting such an item would make its balances vanish. Tables an older year file lacks are skipped; a count that cannot be read counts
 // as a use, so a database error never lets an item go.
 bool IsItemUsed(ItemKind kind, const QString& id);
+
+// A delete refused while something uses what it deletes.
+struct GuardedDelete {
+  enum class Step { Done, InUse, Failed };
+  Step step = Step::Failed;
+  int rows = 0;  // the rows the delete removed (Done); 0 when none was there to remove
+  bool Deleted() const { return step == Step::Done && rows > 0; }
+};
+
+// Runs `remove` unless `used` finds a use, both inside one transaction begun as the writer: the
+// window asked before its question, and another copy of the program may have saved a voucher on
+// the item since. Nothing is shown; a failure is the last database failure (ModCommon::FailureText
+// names a set another program holds).
+GuardedDelete DeleteUnless(const std::function<bool()>& used, const DbStatement& remove);
+// The same with IsItemUsed as the use.
+GuardedDelete DeleteUnlessUsed(ItemKind kind, const QString& id, const DbStatement& remove);
 
 }  // namespace ModMasterData

@@ -32,8 +32,9 @@ int UpdateClerk(const ClsClerk& c) {
                               {c.ClerkName(), c.ClerkDesc(), c.ClerkID()});
 }
 
-int DeleteClerk(const QString& id) {
-  return Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_Clerk WHERE CLK_Id = ?"), {id});
+ModMasterData::GuardedDelete DeleteClerk(const QString& id) {
+  return ModMasterData::DeleteUnlessUsed(ModMasterData::ItemKind::Clerk, id,
+                                         {QStringLiteral("DELETE FROM TBL_Clerk WHERE CLK_Id = ?"), {id}});
 }
 
 bool IsClerkUsed(const QString& id) { return ModMasterData::IsItemUsed(ModMasterData::ItemKind::Clerk, id); }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "masterdata/ClsClerk.h"
+#include "masterdata/ItemGuards.h"
 
 class Recordset;
 
@@ -18,7 +19,8 @@ std::optional<int> CountClerks(const QString& id);
 // update or delete of an id that is not there writes 0 rows.
 int InsertClerk(const ClsClerk& clerk);
 int UpdateClerk(const ClsClerk& clerk);
-int DeleteClerk(const QString& id);
+// Deletes the clerk unless the delete guard finds a use, read in the delete's own transaction.
+ModMasterData::GuardedDelete DeleteClerk(const QString& id);
 // The delete guard (see ModMasterData::IsItemUsed).
 bool IsClerkUsed(const QString& id);
 

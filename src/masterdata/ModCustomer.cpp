@@ -41,8 +41,9 @@ bool UpdateCustomer(const clsCustomer& c) {
                               {c.CustomerType(), NameValue(c), c.CustomerID()}) > 0;
 }
 
-bool DeleteCustomer(const QString& id) {
-  return Database::ExecuteSql(QStringLiteral("DELETE FROM tbl_Customer WHERE CTM_Id = ?"), {id}) > 0;
+ModMasterData::GuardedDelete DeleteCustomer(const QString& id) {
+  return ModMasterData::DeleteUnlessUsed(ModMasterData::ItemKind::Customer, id,
+                                         {QStringLiteral("DELETE FROM tbl_Customer WHERE CTM_Id = ?"), {id}});
 }
 
 bool IsCustomerUsed(const QString& id) { return ModMasterData::IsItemUsed(ModMasterData::ItemKind::Customer, id); }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "masterdata/ItemGuards.h"
 #include "masterdata/clsCustomer.h"
 
 class Recordset;
@@ -20,7 +21,8 @@ std::optional<bool> CustomerExists(const QString& id);
 // shown the database message and gives false, as does an id that is not in the table.
 bool InsertCustomer(const clsCustomer& customer);
 bool UpdateCustomer(const clsCustomer& customer);
-bool DeleteCustomer(const QString& id);
+// Deletes the party unless the delete guard finds a use, read in the delete's own transaction.
+ModMasterData::GuardedDelete DeleteCustomer(const QString& id);
 // The delete guard (see ModMasterData::IsItemUsed).
 bool IsCustomerUsed(const QString& id);
 

@@ -40,8 +40,9 @@ bool UpdateDepartment(const clsDepartment& d) {
                               {d.DepartmentName(), MemoValue(d), d.DepartmentID()}) > 0;
 }
 
-bool DeleteDepartment(const QString& id) {
-  return Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_Department WHERE Dpt_Id = ?"), {id}) > 0;
+ModMasterData::GuardedDelete DeleteDepartment(const QString& id) {
+  return ModMasterData::DeleteUnlessUsed(ModMasterData::ItemKind::Department, id,
+                                         {QStringLiteral("DELETE FROM TBL_Department WHERE Dpt_Id = ?"), {id}});
 }
 
 bool IsDepartmentUsed(const QString& id) { return ModMasterData::IsItemUsed(ModMasterData::ItemKind::Department, id); }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "masterdata/ItemGuards.h"
 #include "masterdata/clsDepartment.h"
 
 class Recordset;
@@ -19,7 +20,8 @@ std::optional<bool> DepartmentExists(const QString& id);
 // shown the database message and gives false, as does an id that is not in the table.
 bool InsertDepartment(const clsDepartment& department);
 bool UpdateDepartment(const clsDepartment& department);
-bool DeleteDepartment(const QString& id);
+// Deletes the department unless the delete guard finds a use, read in the delete's own transaction.
+ModMasterData::GuardedDelete DeleteDepartment(const QString& id);
 // The delete guard (see ModMasterData::IsItemUsed).
 bool IsDepartmentUsed(const QString& id);
 

@@ -45,10 +45,11 @@ int UpdateProjectName(const QString& id, const QString& name) {
   return Database::ExecuteSql(QStringLiteral("UPDATE TBL_Project SET PRJ_Name = ? WHERE PRJ_Id = ?"), {name, id});
 }
 
-int DeleteProject(const QString& id) {
-  return Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_Project WHERE PRJ_Id = ? AND NOT EXISTS "
-                                             "(SELECT 1 FROM TBL_Project WHERE PRJ_ParentId = ? COLLATE NOCASE)"),
-                              {id, id});
+ModMasterData::GuardedDelete DeleteProject(const QString& id) {
+  return ModMasterData::DeleteUnlessUsed(ModMasterData::ItemKind::Project, id,
+                                         {QStringLiteral("DELETE FROM TBL_Project WHERE PRJ_Id = ? AND NOT EXISTS "
+                                                         "(SELECT 1 FROM TBL_Project WHERE PRJ_ParentId = ? COLLATE NOCASE)"),
+                                          {id, id}});
 }
 
 }  // namespace ModProject

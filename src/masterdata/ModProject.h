@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "masterdata/ClsProject.h"
+#include "masterdata/ItemGuards.h"
 
 // The projects of the open set (TBL_Project). Ids and names go in as bound values, as typed: a
 // quote in a name is just a character.
@@ -30,7 +31,8 @@ bool IsProjectUsed(const QString& id);
 int InsertProject(const ClsProject& project);
 int UpdateProjectName(const QString& id, const QString& name);
 // Deletes the project only while no project names it as its parent (0 rows otherwise): the tree a
-// window shows may be older than a sub-project another window added.
-int DeleteProject(const QString& id);
+// window shows may be older than a sub-project another window added. Refused while the delete
+// guard finds a use, read in the delete's own transaction.
+ModMasterData::GuardedDelete DeleteProject(const QString& id);
 
 }  // namespace ModProject

@@ -75,8 +75,9 @@ int UpdateRate(qint64 serial, const QString& code, const QString& name, const QD
       {code, name, DbValue(date), Amount::Round(rate, 4), serial});
 }
 
-int DeleteRate(qint64 serial) {
-  return Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_Rate WHERE RAT_Serial = ?"), {serial});
+ModMasterData::GuardedDelete DeleteRate(qint64 serial) {
+  return ModMasterData::DeleteUnless([serial] { return IsCurrencyUsed(QString::number(serial)); },
+                                     {QStringLiteral("DELETE FROM TBL_Rate WHERE RAT_Serial = ?"), {serial}});
 }
 
 }  // namespace ModRate

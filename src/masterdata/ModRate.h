@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "masterdata/ItemGuards.h"
+
 class Recordset;
 
 // The currencies of the open set and their current rates (TBL_Rate): one row per currency, kept
@@ -49,6 +51,8 @@ QDate DefaultRateDate();
 // to four decimals.
 int InsertRate(const QString& code, const QString& name, const QDate& date, double rate);
 int UpdateRate(qint64 serial, const QString& code, const QString& name, const QDate& date, double rate);
-int DeleteRate(qint64 serial);
+// Deletes the currency of the serial unless an account carries it (IsCurrencyUsed), read in the
+// delete's own transaction; nothing shown.
+ModMasterData::GuardedDelete DeleteRate(qint64 serial);
 
 }  // namespace ModRate

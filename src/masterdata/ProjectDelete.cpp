@@ -1,5 +1,6 @@
 #include "masterdata/ProjectDelete.h"
 
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -15,25 +16,30 @@ Result RefuseSubProjects() {
   return Result::Refused;
 }
 
+Result RefuseUsed() {
+  Inform(QStringLiteral("该项目存已经被使用，无法删除。"));
+  return Result::Refused;
+}
+
 }  // namespace
 
 Result DeleteProject(const QString& id, bool hasSubProjects) {
   if (hasSubProjects) return RefuseSubProjects();
-  if (ModProject::IsProjectUsed(id)) {
-    Inform(QStringLiteral("该项目存已经被使用，无法删除。"));
-    return Result::Refused;
-  }
+  if (ModProject::IsProjectUsed(id)) return RefuseUsed();
   if (ModCommon::MsgBox(QStringLiteral("确定删除这条记录吗？"), Msg::OKCancel | Msg::Question, QStringLiteral("提示信息")) !=
       Msg::OK)
     return Result::Cancelled;
-  const int deleted = ModProject::DeleteProject(id);
-  if (deleted < 0) {
-    Inform(QStringLiteral("记录删除失败！"));
+  // Asked again where it is deleted: another copy of the program may have used the project since.
+  const ModMasterData::GuardedDelete deleted = ModProject::DeleteProject(id);
+  if (deleted.step == ModMasterData::GuardedDelete::Step::InUse) return RefuseUsed();
+  if (deleted.step == ModMasterData::GuardedDelete::Step::Failed) {
+    ModCommon::ShowStatementFailure();
+    Inform(ModCommon::FailureText(QStringLiteral("记录删除失败！"), QStringLiteral("ModProjectDelete.DeleteProject")));
     return Result::Failed;
   }
   // Nothing deleted: a sub-project the window's tree did not show yet holds the project, unless
   // another window took the project away already.
-  if (deleted == 0) {
+  if (deleted.rows == 0) {
     const ModProject::ProjectRead still = ModProject::ReadProject(id);
     if (!still.ok) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModProjectDelete.DeleteProject"), Database::LastError()));

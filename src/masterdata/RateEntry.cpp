@@ -2,6 +2,7 @@
 
 #include "app/KeyFilters.h"
 #include "app/NumberBox.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
@@ -81,15 +82,25 @@ Save SaveRate(const RateEntry& entry) {
 }
 
 DeleteResult DeleteCurrency(const QString& serial) {
-  if (ModRate::IsCurrencyUsed(serial)) {
+  const auto refuse = [] {
     ModCommon::MsgBox(QStringLiteral("该币种已被使用,不可以删除。"), Msg::OKOnly | Msg::Exclamation,
                       QStringLiteral("提示信息"));
     return DeleteResult::Refused;
-  }
+  };
+  if (ModRate::IsCurrencyUsed(serial)) return refuse();
   if (ModCommon::MsgBox(QStringLiteral("确定删除这条记录吗？"), Msg::OKCancel | Msg::Question, QStringLiteral("提示信息")) !=
       Msg::OK)
     return DeleteResult::Cancelled;
-  return ModRate::DeleteRate(serial.trimmed().toLongLong()) < 0 ? DeleteResult::Failed : DeleteResult::Deleted;
+  // Asked again where it is deleted: an account may have taken the currency since the question.
+  switch (ModRate::DeleteRate(serial.trimmed().toLongLong()).step) {
+    case ModMasterData::GuardedDelete::Step::Done: return DeleteResult::Deleted;
+    case ModMasterData::GuardedDelete::Step::InUse: return refuse();
+    case ModMasterData::GuardedDelete::Step::Failed: break;
+  }
+  ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"),
+                                            QStringLiteral("ModRateEntry.DeleteCurrency")),
+                     Msg::OKOnly);
+  return DeleteResult::Failed;
 }
 
 }  // namespace ModRateEntry

@@ -5,6 +5,7 @@
 #include "auxiliary/Dimensions.h"
 #include "data/Amount.h"
 #include "data/Database.h"
+#include "opening/OpeningGuard.h"
 #include "opening/SheetFigures.h"
 #include "report/GridModel.h"
 
@@ -123,8 +124,13 @@ int DeleteCurrentItem(const QString& id) {
   bool numeric = false;
   const qlonglong key = id.trimmed().toLongLong(&numeric);
   if (!numeric) return 0;
-  return Database::ExecuteSql(
-      QStringLiteral("DELETE FROM TBL_Business WHERE DTL_DetailId=? AND DTL_MasterId IS NULL"), {key});
+  int deleted = -1;
+  const bool written = WriteBeforeStart([key, &deleted] {
+    deleted = Database::ExecuteOn(QStringLiteral("DELETE FROM TBL_Business WHERE DTL_DetailId=? AND DTL_MasterId IS NULL"),
+                                  Database::Connection(), {key});
+    return deleted >= 0;
+  });
+  return written ? deleted : -1;
 }
 
 }  // namespace Opening

@@ -6,6 +6,7 @@
 #include "data/SharedTransaction.h"
 #include "opening/AssetSheet.h"
 #include "opening/ItemBalanceCheck.h"
+#include "opening/OpeningGuard.h"
 #include "opening/OpeningPeriod.h"
 #include "opening/OpeningRollUp.h"
 #include "opening/OpeningRows.h"
@@ -57,16 +58,26 @@ Judged JudgeRolledUpRows(bool windowSaved) {
 }
 
 // The roll-up and the start in one transaction: a set is either still under preparation with its
-// openings as they were, or started on the rows its trial balance judged.
+// openings as they were, or started on the rows its trial balance judged. Not started again when
+// another copy of the program started it meanwhile.
 bool StartSet(bool windowSaved) {
   SharedTransaction transaction;
-  return transaction.IsOpen() && RolledUp(windowSaved) && SetInitData() && transaction.Commit();
+  return transaction.IsOpen() && ReadStarted() == std::optional<bool>(false) && RolledUp(windowSaved) &&
+         SetInitData() && transaction.Commit();
+}
+
+// The set was started by another copy of the program: it is what this one set out to do.
+EndOutcome StartedElsewhere() {
+  ModCommon::ShowMsg(QStringLiteral("已结束初始化。"));
+  return EndOutcome::Started;
 }
 
 }  // namespace
 
 EndOutcome EndInitialisation(const EndInitHooks& hooks) {
   if (!ModRights::Check(ModRights::Operation::EndInitialisation)) return EndOutcome::Refused;
+  // Another copy of the program may have ended it since this one showed the set under preparation.
+  if (ReadStarted().value_or(false)) return StartedElsewhere();
   // The checks judge the rows as they will be kept: every parent rolled up. The window's pending
   // edits are its own save and are written first; a roll-up made here is only looked at and
   // undone until the set is started with it.
@@ -123,6 +134,8 @@ EndOutcome EndInitialisation(const EndInitHooks& hooks) {
 
   if (hooks.closeOtherWindows) hooks.closeOtherWindows();
   if (!StartSet(windowSaved)) {
+    // Started by another copy since the checks: the openings are the ones that start judged.
+    if (ReadStarted().value_or(false)) return StartedElsewhere();
     ModCommon::ShowInternalError();
     return EndOutcome::Failed;
   }

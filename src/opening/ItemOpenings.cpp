@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "opening/ItemBalanceCheck.h"
 #include "opening/OpeningChart.h"
+#include "opening/OpeningGuard.h"
 #include "opening/OpeningRows.h"
 
 namespace Opening {
@@ -176,7 +177,7 @@ bool SaveItemLines(const QString& accCode, bool debitSide, int period, const std
     }
   }
   if (statements.empty()) return true;
-  return Database::ExecuteBatch(statements);
+  return WriteBeforeStart([&statements] { return Database::ExecuteBatch(statements); });
 }
 
 }  // namespace Opening

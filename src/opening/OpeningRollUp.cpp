@@ -4,6 +4,7 @@
 
 #include "data/Amount.h"
 #include "data/Database.h"
+#include "opening/OpeningGuard.h"
 #include "opening/OpeningPeriod.h"
 #include "platform/StepPoints.h"
 
@@ -114,6 +115,9 @@ SummariseResult Summarise(const SummariseRequest& request) {
   if (!period) return failed;
   Transaction transaction;
   if (!transaction.IsOpen()) return request.deleteOrphans ? SummariseResult::OrphansFailed : failed;
+  // Read where no other copy of the program can start the set before the write: the openings of
+  // a started set are the ones its start judged.
+  if (ReadStarted() != std::optional<bool>(false)) return failed;
   if (request.deleteOrphans &&
       Database::ExecuteOn(QStringLiteral("DELETE FROM TBL_Rest WHERE RST_AccId NOT IN (SELECT ACC_Code FROM TBL_Account)"),
                           Database::Connection()) < 0) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "data/Database.h"
+#include "opening/OpeningGuard.h"
 #include "opening/OpeningPeriod.h"
 
 namespace Opening {
@@ -105,7 +106,9 @@ DbStatement UpsertStatement(const RowWrite& row, int period) {
   return {sql, params};
 }
 
-bool SaveRow(const RowWrite& row, int period) { return Database::ExecuteBatch({UpsertStatement(row, period)}); }
+bool SaveRow(const RowWrite& row, int period) {
+  return WriteBeforeStart([&row, period] { return Database::ExecuteBatch({UpsertStatement(row, period)}); });
+}
 
 std::optional<std::map<QString, OpeningRow>> ReadOpeningRows(int period) {
   QStringList columns{QStringLiteral("RST_AccId")};

@@ -47,11 +47,12 @@ using Change = std::function<bool(const ListedVoucher&, QString& errorText)>;
 Result WalkVouchers(Walk walk, const std::vector<ListedVoucher>& vouchers, int fromStatus, const Change& change) {
   const Texts texts = TextsOf(walk);
   Result result;
-  if (ModAccountWrap::AccountWrap().IsRangeClosed(12)) {
+  const auto yearClosed = [&result, &texts] {
     result.outcome = Result::Outcome::YearClosed;
     result.message = texts.yearClosed;
     return result;
-  }
+  };
+  if (ModAccountWrap::AccountWrap().IsRangeClosed(12)) return yearClosed();
   if (vouchers.empty()) {
     result.outcome = Result::Outcome::Empty;
     result.message = QStringLiteral("没有可操作的凭证");
@@ -61,6 +62,12 @@ Result WalkVouchers(Walk walk, const std::vector<ListedVoucher>& vouchers, int f
   DbConnection& db = Database::Connection();
   // One transaction for the walk: a month of vouchers costs one commit, not one disk sync each.
   if (!db.EnsureOpen() || !db.Begin()) return Failed(db);
+  // Read again inside the walk's transaction, begun as the writer: another copy of the program may
+  // have closed the year since.
+  if (ModAccountWrap::AccountWrap().IsRangeClosed(12)) {
+    db.Rollback();
+    return yearClosed();
+  }
   std::unordered_set<qint32> seen;
   for (const ListedVoucher& voucher : vouchers) {
     if (!seen.insert(voucher.masterId).second) continue;

@@ -8,8 +8,10 @@
 #include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "data/SharedTransaction.h"
 #include "data/User.h"
 #include "platform/Clock.h"
+#include "platform/StepPoints.h"
 #include "vouchers/BillLoad.h"
 #include "vouchers/BillNavigation.h"
 #include "vouchers/BillReversal.h"
@@ -41,43 +43,116 @@ std::vector<DbStatement> DeleteStatements(const ClsBillMaster& bill) {
           ModBill::ShiftBillNoStatement(bill.no, bill.BillType, bill.EnterDate, false)};
 }
 
+// What the delete found and did. The voucher is judged as stored (the window's fields may be edited,
+// or older than the store) inside the delete's own transaction, begun as the writer, so that no
+// other copy of the program can review, post or reverse it between the judgement and the delete.
+// Nothing is shown; the transaction has ended on return.
+struct Deletion {
+  enum class Step { Deleted, Refused, Failed };
+  Step step = Step::Failed;
+  QString refusal;  // not shown yet
+};
+
+Deletion DeleteInTransaction(qint32 masterId) {
+  const auto refused = [](const QString& text) { return Deletion{Deletion::Step::Refused, text}; };
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return {};
+  const std::optional<ClsBillMaster> bill = ModBill::GetBill(masterId);
+  if (!bill) return {};
+  // Unread, the cards could name it: a delete would leave a card without its voucher.
+  const std::optional<bool> assetBill = EditorCommands::FindGDZCBill(masterId);
+  if (!assetBill) return {};
+  if (*assetBill) return refused(QStringLiteral("该凭证是固定资产凭证，不能删除。"));
+  if (!MayDelete(*bill)) return refused(QStringLiteral("该凭证已审核或已记账，不能删除。"));
+  const std::optional<QString> reversed = ModBill::ReversedRefusal(bill->MasterId, bill->BillType, bill->no);
+  if (!reversed) return {};
+  if (!reversed->isEmpty()) return refused(*reversed);
+  Platform::StepDone("voucher delete checked");
+  if (!Database::ExecuteBatch(DeleteStatements(*bill)) || !transaction.Commit()) return {};
+  return {Deletion::Step::Deleted, {}};
+}
+
+// What the reversal found and made. Everything it decides from (the voucher's kind and state,
+// whether it is reversed already, its month's period, the new id and number) is read inside the
+// reversal's own transaction, begun as the writer: another copy of the program may close the month,
+// reopen it or reverse the same voucher between a read and the write. Nothing is shown; the
+// transaction has ended on return.
+struct Reversal {
+  enum class Step {
+    Made,             // id: the new reversing voucher
+    Refused,          // refusal: not shown yet
+    AlreadyReversed,  // id: the reversing voucher there is
+    Unreadable,       // a read failed: an internal error to tell
+    Told,             // a read failed and the set's own question has told the user
+    Failed,           // the write failed
+  };
+  Step step = Step::Failed;
+  QString refusal;
+  qint32 id = 0;
+};
+
+Reversal ReverseInTransaction(qint32 masterId, const ClsUser& user) {
+  const auto refused = [](const QString& text) { return Reversal{Reversal::Step::Refused, text, 0}; };
+  const Reversal unreadable{Reversal::Step::Unreadable, {}, 0};
+  const Reversal told{Reversal::Step::Told, {}, 0};
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return {};
+  if (ModBill::IsMachineBill(masterId)) return refused(QStringLiteral("该凭证是机制凭证，无法冲销。"));
+  if (ModBill::IsRedBill(masterId)) return refused(QStringLiteral("该凭证已是冲销凭证，无法冲销。"));
+  if (!ModBill::IsBillExist(masterId)) return refused(QStringLiteral("该凭证还没有保存，无法冲销。"));
+  const qint32 redId = ModBill::GetRedBillId(masterId);
+  if (redId != -1) return {Reversal::Step::AlreadyReversed, {}, redId};
+  // Reversed, an asset card's voucher leaves the card out of step with the books: disposed with its
+  // cost back in them, or depreciated with no cost left there.
+  const std::optional<bool> assetBill = EditorCommands::FindGDZCBill(masterId);
+  if (!assetBill) return unreadable;
+  if (*assetBill) return refused(QStringLiteral("该凭证是固定资产凭证，不能冲销。"));
+  const std::optional<ClsBillMaster> source = ModBill::GetBill(masterId);
+  if (!source) return unreadable;
+  // An entered or reviewed voucher is still corrected in place.
+  if (source->Status != 2) return refused(QStringLiteral("该凭证还没有记账，无法冲销。"));
+
+  const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
+  const int year = wrap.GetYear().toInt();
+  if (year <= 0) return told;
+  const std::optional<bool> monthClosed = wrap.ReadRangeClosed(source->EnterDate.month());
+  if (!monthClosed) return told;
+  const int current = wrap.GetCurrentRange(false);
+  if (current < 1) return told;
+  const ModBill::ReversalDate when = ModBill::ReversalDateOf(source->EnterDate, year, Platform::Today(), *monthClosed,
+                                                             current, QDate::fromString(wrap.GetStartDate(), Qt::ISODate));
+  if (when.kind == ModBill::ReversalDate::Kind::ClockBehindYear) return refused(QStringLiteral("系统日期设置不正确,请调整。"));
+  if (when.kind == ModBill::ReversalDate::Kind::YearClosed)
+    return refused(QStringLiteral("本年度已结账,请到下年度账套手工输入调整凭证。"));
+
+  const qint32 newId = ModBill::GetNewMasterId();
+  const qint32 newNo = ModBill::GetNewBillNo(source->BillType, when.date);
+  if (newId < 0 || newNo < 0) return unreadable;
+  const ClsBillMaster reversal = ModBill::BuildReversal(*source, newId, newNo, when.date, user.UserName,
+                                                        ModBillType::GetBillTypeName(source->BillType));
+  Platform::StepDone("voucher reversal checked");
+  if (!Database::ExecuteBatch(ModBill::ReversalStatements(reversal)) || !transaction.Commit()) return {};
+  return {Reversal::Step::Made, {}, newId};
+}
+
 }  // namespace
 
 Outcome DeleteBill(qint32 masterId) {
   if (ModCommon::ShowMsg(QStringLiteral("删除凭证后将无法恢复,确定删除吗?"), Msg::OKCancel + Msg::Exclamation) != Msg::OK)
     return Outcome::Cancelled;
   const QString failed = QStringLiteral("凭证删除失败，请重试。");
-  // Judged as stored now: the window's fields may be edited, or older than the store.
-  const std::optional<ClsBillMaster> bill = ModBill::GetBill(masterId);
-  if (!bill) {
-    Warn(failed);
-    return Outcome::Failed;
+  const Deletion deletion = DeleteInTransaction(masterId);
+  switch (deletion.step) {
+    case Deletion::Step::Deleted:
+      VoucherNotice::Announce();
+      return Outcome::Done;
+    case Deletion::Step::Refused:
+      Warn(deletion.refusal);
+      return Outcome::Refused;
+    case Deletion::Step::Failed: break;
   }
-  // Unread, the cards could name it: a delete would leave a card without its voucher.
-  const std::optional<bool> assetBill = EditorCommands::FindGDZCBill(masterId);
-  if (!assetBill) {
-    Warn(failed);
-    return Outcome::Failed;
-  }
-  if (*assetBill) {
-    Warn(QStringLiteral("该凭证是固定资产凭证，不能删除。"));
-    return Outcome::Refused;
-  }
-  if (!MayDelete(*bill)) {
-    Warn(QStringLiteral("该凭证已审核或已记账，不能删除。"));
-    return Outcome::Refused;
-  }
-  const std::optional<QString> reversed = ModBill::ReversedRefusal(bill->MasterId, bill->BillType, bill->no);
-  if (!reversed || !reversed->isEmpty()) {
-    Warn(reversed ? *reversed : failed);
-    return reversed ? Outcome::Refused : Outcome::Failed;
-  }
-  if (!Database::ExecuteBatch(DeleteStatements(*bill))) {
-    Warn(ModCommon::FailureText(failed, QStringLiteral("BillActions.DeleteBill")));
-    return Outcome::Failed;
-  }
-  VoucherNotice::Announce();
-  return Outcome::Done;
+  Warn(ModCommon::FailureText(failed, QStringLiteral("BillActions.DeleteBill")));
+  return Outcome::Failed;
 }
 
 ReviewResult DoCheck(qint32 masterId, const ClsUser& user) {
@@ -89,6 +164,7 @@ ReviewResult DoCheck(qint32 masterId, const ClsUser& user) {
   if (bill->Status == 0) {
     QString reason;
     if (!ModBill::CheckBill(masterId, user, reason)) {
+      if (Database::LastFailureKind() != DbFailure::None) ModCommon::ShowStatementFailure();
       Warn(ModCommon::FailureText(QStringLiteral("凭证审核失败，") + reason + QStringLiteral("请重试。"),
                                   QStringLiteral("BillActions.DoCheck")));
       return {ModBill::MayReview(bill->Enter, user) ? Outcome::Failed : Outcome::Refused, false, bill->Checked};
@@ -99,6 +175,7 @@ ReviewResult DoCheck(qint32 masterId, const ClsUser& user) {
   }
   if (bill->Status == 1) {
     if (!ModBill::CancelCheckBill(masterId, user)) {
+      if (Database::LastFailureKind() != DbFailure::None) ModCommon::ShowStatementFailure();
       Warn(ModCommon::FailureText(QStringLiteral("凭证取消审核失败，请重试。"), QStringLiteral("BillActions.DoCheck")));
       return {ModBill::MayUnreview(bill->Checked, user) ? Outcome::Failed : Outcome::Refused, true, bill->Checked};
     }
@@ -110,59 +187,33 @@ ReviewResult DoCheck(qint32 masterId, const ClsUser& user) {
 }
 
 ReverseResult DoModify(qint32 masterId, const ClsUser& user) {
-  const auto refuse = [](const QString& text) {
-    Warn(text);
-    return ReverseResult{Outcome::Refused, 0};
-  };
-  const auto internalError = [] {
-    ModCommon::ShowInternalError();
-    return ReverseResult{Outcome::Failed, 0};
-  };
-  if (!ModRights::Allows(ModRights::Operation::Reverse, user.UserAuth, true)) return refuse(ModRights::kRefusal);
-  if (ModBill::IsMachineBill(masterId)) return refuse(QStringLiteral("该凭证是机制凭证，无法冲销。"));
-  if (ModBill::IsRedBill(masterId)) return refuse(QStringLiteral("该凭证已是冲销凭证，无法冲销。"));
-  if (!ModBill::IsBillExist(masterId)) return refuse(QStringLiteral("该凭证还没有保存，无法冲销。"));
-  const qint32 redId = ModBill::GetRedBillId(masterId);
-  if (redId != -1) {
-    Warn(QStringLiteral("该凭证已有冲销凭证，无法冲销。"));
-    if (!ModBill::GetRedBill(masterId)) {
-      Warn(QStringLiteral("无法获取相应冲销凭证。"));
+  if (!ModRights::Allows(ModRights::Operation::Reverse, user.UserAuth, true)) {
+    Warn(ModRights::kRefusal);
+    return {Outcome::Refused, 0};
+  }
+  const Reversal reversal = ReverseInTransaction(masterId, user);
+  switch (reversal.step) {
+    case Reversal::Step::Made:
+      VoucherNotice::Announce();
+      return {Outcome::Done, reversal.id};
+    case Reversal::Step::Refused:
+      Warn(reversal.refusal);
+      return {Outcome::Refused, 0};
+    case Reversal::Step::AlreadyReversed:
+      Warn(QStringLiteral("该凭证已有冲销凭证，无法冲销。"));
+      if (!ModBill::GetRedBill(masterId)) {
+        Warn(QStringLiteral("无法获取相应冲销凭证。"));
+        return {Outcome::Failed, 0};
+      }
+      return {Outcome::Refused, reversal.id};
+    case Reversal::Step::Unreadable:
+      ModCommon::ShowInternalError();
       return {Outcome::Failed, 0};
-    }
-    return {Outcome::Refused, redId};
+    case Reversal::Step::Told: return {Outcome::Failed, 0};
+    case Reversal::Step::Failed: break;
   }
-  // Reversed, an asset card's voucher leaves the card out of step with the books: disposed with its
-  // cost back in them, or depreciated with no cost left there.
-  const std::optional<bool> assetBill = EditorCommands::FindGDZCBill(masterId);
-  if (!assetBill) return internalError();
-  if (*assetBill) return refuse(QStringLiteral("该凭证是固定资产凭证，不能冲销。"));
-  const std::optional<ClsBillMaster> source = ModBill::GetBill(masterId);
-  if (!source) return internalError();
-  // An entered or reviewed voucher is still corrected in place.
-  if (source->Status != 2) return refuse(QStringLiteral("该凭证还没有记账，无法冲销。"));
-
-  const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
-  const int year = wrap.GetYear().toInt();
-  if (year <= 0) return {Outcome::Failed, 0};  // the set's own question has told the user
-  const ModBill::ReversalDate when =
-      ModBill::ReversalDateOf(source->EnterDate, year, Platform::Today(), wrap.IsRangeClosed(source->EnterDate.month()),
-                              wrap.GetCurrentRange(false), QDate::fromString(wrap.GetStartDate(), Qt::ISODate));
-  if (when.kind == ModBill::ReversalDate::Kind::ClockBehindYear)
-    return refuse(QStringLiteral("系统日期设置不正确,请调整。"));
-  if (when.kind == ModBill::ReversalDate::Kind::YearClosed)
-    return refuse(QStringLiteral("本年度已结账,请到下年度账套手工输入调整凭证。"));
-
-  const qint32 newId = ModBill::GetNewMasterId();
-  const qint32 newNo = ModBill::GetNewBillNo(source->BillType, when.date);
-  if (newId < 0 || newNo < 0) return internalError();
-  const ClsBillMaster reversal = ModBill::BuildReversal(*source, newId, newNo, when.date, user.UserName,
-                                                        ModBillType::GetBillTypeName(source->BillType));
-  if (!Database::ExecuteBatch(ModBill::ReversalStatements(reversal))) {
-    Warn(ModCommon::FailureText(QStringLiteral("插入冲销凭证出错，请重试。"), QStringLiteral("BillActions.DoModify")));
-    return {Outcome::Failed, 0};
-  }
-  VoucherNotice::Announce();
-  return {Outcome::Done, newId};
+  Warn(ModCommon::FailureText(QStringLiteral("插入冲销凭证出错，请重试。"), QStringLiteral("BillActions.DoModify")));
+  return {Outcome::Failed, 0};
 }
 
 }  // namespace BillActions

@@ -7,8 +7,9 @@ class ClsUser;
 
 // The voucher editor's commands on a stored voucher as a whole: delete, review or take the review
 // back, and reverse. Each judges the voucher as stored when it runs (not the window's fields, which
-// may be edited or stale), shows its questions and messages through the prompter, writes in one
-// transaction and announces the change (VoucherNotice). The window reacts to the outcome: it shows
+// may be edited or stale), and judges it inside the transaction that writes, so that no other copy
+// of the program can change it in between; it shows its questions and messages through the
+// prompter, after the transaction has ended, and announces the change (VoucherNotice). The window reacts to the outcome: it shows
 // another voucher, starts a new one or closes.
 namespace BillActions {
 

@@ -1,7 +1,9 @@
 #include "vouchers/BillReview.h"
 
 #include "data/Database.h"
+#include "data/SharedTransaction.h"
 #include "data/User.h"
+#include "platform/StepPoints.h"
 #include "vouchers/BillLoad.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/ModBillType.h"
@@ -21,17 +23,24 @@ const QString kMachinePrefix = QStringLiteral("机制");
 }  // namespace
 
 bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText) {
+  // The voucher is judged (who entered it, its state) and reviewed in one transaction begun as the
+  // writer: another copy of the program may delete it, and store another voucher under its id,
+  // between a read and a later write.
+  // Without the transaction (another program holds the set) the voucher is still read, to be named.
+  SharedTransaction transaction;
   const std::optional<ClsBillMaster> bill = GetBill(masterId);
   if (!bill) return false;
   if (!MayReview(bill->Enter, user)) {
     errorText += VoucherName(*bill) + QStringLiteral("凭证的制表人与审核人是同一人，审核失败，请使用另外用户审核。") + kLineEnd;
     return false;
   }
-  const int changed = Database::ExecuteSql(
-      QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Checked = ? WHERE VCH_MasterId = ? "
-                     "AND VCH_Status = 0 AND substr(ifnull(VCH_Checked, ''), 1, 2) <> ?"),
-      {user.UserName, masterId, kMachinePrefix});
-  if (changed > 0) return true;
+  Platform::StepDone("voucher review checked");
+  const bool changed = transaction.IsOpen() &&
+                       Database::ExecuteOn(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Checked = ? "
+                                                          "WHERE VCH_MasterId = ? AND VCH_Status = 0 AND "
+                                                          "substr(ifnull(VCH_Checked, ''), 1, 2) <> ?"),
+                                           transaction.Connection(), {user.UserName, masterId, kMachinePrefix}) > 0;
+  if (changed && transaction.Commit()) return true;
   errorText += QStringLiteral("审核") + VoucherName(*bill) + QStringLiteral("凭证失败。") + kLineEnd;
   return false;
 }
@@ -42,10 +51,11 @@ bool CancelCheckBill(qint32 masterId, const ClsUser& user) {
   if (!checked || checked->IsEmpty()) return false;
   const QString reviewer = checked->ToString();
   if (IsMachineTag(reviewer) || !MayUnreview(reviewer, user)) return false;
-  // The reviewer judged above is the one whose review is taken back.
-  return Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 0, VCH_Checked = NULL "
-                                             "WHERE VCH_MasterId = ? AND VCH_Status = 1 AND VCH_Checked IS ?"),
-                              {masterId, checked->IsNull() ? DbValue::Null() : DbValue(reviewer)}) > 0;
+  // The reviewer judged above is the one whose review is taken back: the write's own condition,
+  // so that a review another copy of the program took back and gave again is left alone.
+  return Database::ExecuteOn(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 0, VCH_Checked = NULL "
+                                            "WHERE VCH_MasterId = ? AND VCH_Status = 1 AND VCH_Checked IS ?"),
+                             Database::Connection(), {masterId, checked->IsNull() ? DbValue::Null() : DbValue(reviewer)}) > 0;
 }
 
 bool IsMachineTag(const QString& checked) { return checked.startsWith(kMachinePrefix); }

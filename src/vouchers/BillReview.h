@@ -16,10 +16,12 @@ namespace ModBill {
 // text to every call and show it at the end. Only an entered voucher (state 0) is changed, never
 // a machine voucher (VCH_Checked begins "机制": review would overwrite its tag); either counts as
 // a failed update, so a window showing an older state never reviews a reviewed or posted voucher.
+// The voucher is judged and written in one transaction; nothing is shown (a failed statement is
+// the last database failure).
 bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText);
 // Back to entered, reviewer cleared, for the reviewer or a supervisor (MayUnreview). Only a
 // reviewed voucher (state 1) that is no machine voucher changes: never a posted one, never a tag.
-// True when a row changed.
+// True when a row changed. Nothing is shown.
 bool CancelCheckBill(qint32 masterId, const ClsUser& user);
 
 // A machine voucher's tag (carry-forward, exchange adjustment, depreciation) stands where a

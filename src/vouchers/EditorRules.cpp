@@ -47,12 +47,48 @@ bool BusinessNoEmpty(const ClsBillDetail& line) {
   return line.MasterNewNo().IsNull() || line.MasterNewNo().ToString().isEmpty();
 }
 
+// An item picked while the voucher was being written may have been deleted since, in another
+// window or another copy of the program: the line would point at nothing. The box of the first
+// item the account is kept by that its list no longer holds.
+std::optional<LineDetail::Control> MissingItem(const ClsBillDetail& line, const ClsAccount& account) {
+  const struct {
+    bool kept;
+    LineDetail::Control box;
+    QString id;
+  } items[] = {
+      {account.IsCustomerCheck(), LineDetail::Control::CustomerId, line.CustomerID()},
+      {account.IsDepartmentCheck(), LineDetail::Control::DepartmentId, line.DepartmentID()},
+      {account.IsEmployeeCheck(), LineDetail::Control::ClerkId, line.ClerkID()},
+      {account.IsProjectCheck(), LineDetail::Control::ProjectId, line.ProjectID()},
+  };
+  for (const auto& item : items) {
+    if (item.kept && !LineDetail::ItemName(item.box, item.id)) return item.box;
+  }
+  return std::nullopt;
+}
+
+const QString kNoSuchAccount = QStringLiteral("该科目代码不存在，请重新输入。");
+
+QString NotLeaf(const QString& code) { return code + QStringLiteral("科目代码不是最子级科目，请重新输入。"); }
+
 }  // namespace
 
 bool HasNoAccount(const ClsBillDetail& line) {
   if (line.AccountCode().isEmpty()) return true;
   const std::optional<double> number = CodeNumber(line.AccountCode());
   return number && *number == 0;
+}
+
+QString GoneFromLists(const ClsBillMaster& bill) {
+  for (const ClsBillMaster::Line& line : bill.BillDetail()) {
+    const std::optional<ClsAccount> account = ModAccount::GetAccount(line->AccountCode());
+    if (!account) return kNoSuchAccount;
+    if (!account->IsLeave()) return NotLeaf(line->AccountCode());
+    if (const std::optional<LineDetail::Control> box = MissingItem(*line, *account)) {
+      return LineDetail::NotFoundMessage(*box);
+    }
+  }
+  return QString();
 }
 
 std::optional<Refusal> CheckLine(const ClsBillDetail& line, int row) {
@@ -66,10 +102,8 @@ std::optional<Refusal> CheckLine(const ClsBillDetail& line, int row) {
   // A code that is no number cannot name an account either.
   if (HasNoAccount(line) || !CodeNumber(line.AccountCode())) return AtCell(QStringLiteral("请输入科目。"), row, kAccountCode);
   const std::optional<ClsAccount> account = ModAccount::GetAccount(line.AccountCode());
-  if (!account) return AtCell(QStringLiteral("该科目代码不存在，请重新输入。"), row, kAccountCode);
-  if (!account->IsLeave()) {
-    return AtCell(line.AccountCode() + QStringLiteral("科目代码不是最子级科目，请重新输入。"), row, kAccountCode);
-  }
+  if (!account) return AtCell(kNoSuchAccount, row, kAccountCode);
+  if (!account->IsLeave()) return AtCell(NotLeaf(line.AccountCode()), row, kAccountCode);
   if (noAmount) return AtCell(QStringLiteral("请输入贷方或借方金额。"), row, kDebit);
   if (KeepsForeignCurrency(*account) && line.CurrencyCredit() == 0 && line.CurrencyDebit() == 0) {
     return InDialog(*account, "按外币核算，请输入外币金额。", row);
@@ -85,22 +119,8 @@ std::optional<Refusal> CheckLine(const ClsBillDetail& line, int row) {
   }
   if (account->IsEmployeeCheck() && line.ClerkID().isEmpty()) return InDialog(*account, "按职员核算，请输入职员代码。", row);
   if (account->IsProjectCheck() && line.ProjectID().isEmpty()) return InDialog(*account, "按项目核算，请输入项目代码。", row);
-  // An item picked while the voucher was being written may have been deleted since, in another
-  // window: the line would point at nothing.
-  const struct {
-    bool kept;
-    LineDetail::Control box;
-    QString id;
-  } items[] = {
-      {account->IsCustomerCheck(), LineDetail::Control::CustomerId, line.CustomerID()},
-      {account->IsDepartmentCheck(), LineDetail::Control::DepartmentId, line.DepartmentID()},
-      {account->IsEmployeeCheck(), LineDetail::Control::ClerkId, line.ClerkID()},
-      {account->IsProjectCheck(), LineDetail::Control::ProjectId, line.ProjectID()},
-  };
-  for (const auto& item : items) {
-    if (item.kept && !LineDetail::ItemName(item.box, item.id)) {
-      return Refuse(LineDetail::NotFoundMessage(item.box), Refusal::Focus::DetailDialog, row);
-    }
+  if (const std::optional<LineDetail::Control> box = MissingItem(line, *account)) {
+    return Refuse(LineDetail::NotFoundMessage(*box), Refusal::Focus::DetailDialog, row);
   }
   if (account->IsWLHS() && BusinessNoEmpty(line)) {
     return Refuse(QStringLiteral("科目按项目核算，请输入业务编号。"), Refusal::Focus::DetailDialog, row);

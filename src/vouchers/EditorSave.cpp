@@ -244,8 +244,15 @@ Written WriteInTransaction(ClsBillMaster& bill, const VoucherSheet::Header& head
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return written;
   written.gate = ReadGate(header, context);
-  const Gate& gate = written.gate;
+  Gate& gate = written.gate;
   if (gate.failed || gate.refusal) return written;
+  // The chart and the item lists as they stand now: another copy may have deleted an account or
+  // an item the lines name since the lines were checked.
+  const QString gone = EditorRules::GoneFromLists(bill);
+  if (!gone.isEmpty()) {
+    gate.refusal = Refusal{gone, Refusal::Focus::None};
+    return written;
+  }
 
   const EditorNumbering::Place place{bill.BillType, bill.EnterDate, bill.no};
   std::optional<EditorNumbering::Plan> plan;

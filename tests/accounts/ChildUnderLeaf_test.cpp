@@ -142,7 +142,8 @@ TEST_F(ChildUnderUsedLeaf, AssetCardsFollowTheirAccounts) {
 TEST_F(ChildUnderUsedLeaf, AKillBeforeTheCommitLeavesEverythingOnTheParent) {
   prompter.Answer(Msg::Yes);
   Database::CloseConnection();  // a connection must not be used on both sides of a fork
-  const KillOutcome outcome = RunKilledAtStep(1, [] { ModAccountEntry::SaveEntry(NewChild("100201", "工行")); });
+  // Step 1 is the judgement inside the transaction; step 2 the batch written, not yet committed.
+  const KillOutcome outcome = RunKilledAtStep(2, [] { ModAccountEntry::SaveEntry(NewChild("100201", "工行")); });
   ASSERT_TRUE(outcome.killed);
   EXPECT_EQ(outcome.step, QStringLiteral("batch.written"));
   EXPECT_FALSE(ModAccount::AccountExists(QStringLiteral("100201")));

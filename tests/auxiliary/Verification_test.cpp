@@ -178,14 +178,19 @@ TEST_F(VerificationTest, OneItemFlagChangesNothingElseOfTheItem) {
   const QString row = QStringLiteral("SELECT DTL_No || '|' || DTL_Date || '|' || DTL_DebitAmount || '|' || "
                                      "DTL_CustomerID || '|' || DTL_AccountCode FROM TBL_Business WHERE DTL_DetailId = ?");
   const QString before = Database::GetValue(row, {id})->ToString();
-  EXPECT_EQ(ModItemLedger::ReadItemFlag(id), ModItemLedger::ItemFlag::Open);
-  ASSERT_TRUE(ModItemLedger::SetItemVerified(id, true));
-  EXPECT_EQ(ModItemLedger::ReadItemFlag(id), ModItemLedger::ItemFlag::Verified);
+  using ModItemLedger::ItemFlag;
+  EXPECT_EQ(ModItemLedger::ReadItemFlag(id), ItemFlag::Open);
+  EXPECT_EQ(ModItemLedger::SetItemVerified(id, true), ItemFlag::Open);
+  EXPECT_EQ(ModItemLedger::ReadItemFlag(id), ItemFlag::Verified);
   EXPECT_EQ(Status(id), 1);
-  ASSERT_TRUE(ModItemLedger::SetItemVerified(id, false));
-  EXPECT_EQ(ModItemLedger::ReadItemFlag(id), ModItemLedger::ItemFlag::Open);
+  // Asked again, as a window filled before the first would ask: it stays as asked.
+  EXPECT_EQ(ModItemLedger::SetItemVerified(id, true), ItemFlag::Verified);
+  EXPECT_EQ(Status(id), 1);
+  EXPECT_EQ(ModItemLedger::SetItemVerified(id, false), ItemFlag::Verified);
+  EXPECT_EQ(ModItemLedger::ReadItemFlag(id), ItemFlag::Open);
   EXPECT_EQ(Database::GetValue(row, {id})->ToString(), before);
-  EXPECT_EQ(ModItemLedger::ReadItemFlag(id + 100), ModItemLedger::ItemFlag::Missing);
+  EXPECT_EQ(ModItemLedger::ReadItemFlag(id + 100), ItemFlag::Missing);
+  EXPECT_EQ(ModItemLedger::SetItemVerified(id + 100, true), ItemFlag::Missing);
 }
 
 TEST_F(VerificationTest, ClosingCheckWeighsVerifiedItemsToTheCent) {

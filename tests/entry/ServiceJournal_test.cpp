@@ -98,7 +98,7 @@ TEST_F(ServiceJournalTest, TheFirstRecordAndItsVoucherAreNumberedOneAndCarryTheR
   master.AddServiceDetail(Detail("1001", 1, 0, 1, "现金"));
   master.ServiceDetail[1].AllowDelete = QStringLiteral("Allow");
   const auto result = Insert(master);
-  ASSERT_EQ(result.outcome, ModInputService::Outcome::Written);
+  ASSERT_EQ(result.outcome, ModInputService::Outcome::Written) << prompter.Texts().join("|").toStdString();
   EXPECT_EQ(result.recordId, 1);
   EXPECT_EQ(result.voucherId, 1);
   EXPECT_TRUE(prompter.Texts().isEmpty());

@@ -49,7 +49,7 @@ TEST_F(ItemBackEnds, DepartmentWritesOfAMissingIdAreFailures) {
   ghost.SetDepartmentID(QStringLiteral("X9"));
   ghost.SetDepartmentName(QStringLiteral("无"));
   EXPECT_FALSE(ModDepartment::UpdateDepartment(ghost));
-  EXPECT_FALSE(ModDepartment::DeleteDepartment(QStringLiteral("X9")));
+  EXPECT_FALSE(ModDepartment::DeleteDepartment(QStringLiteral("X9")).Deleted());
 
   // Another user deleted it meanwhile: the dialog stays open with "保存失败 ！".
   EXPECT_EQ(ModDepartment::SaveDepartment({QStringLiteral("X9"), QStringLiteral("无"), QString()}, false).result,

@@ -13,9 +13,11 @@
 #include "opening/ItemBalanceCheck.h"
 #include "opening/ItemOpenings.h"
 #include "opening/OpeningEdits.h"
+#include "opening/OpeningGuard.h"
 #include "opening/OpeningRollUp.h"
 #include "support/KillAtStep.h"
 #include "support/OpenSet.h"
+#include "support/PauseAtStep.h"
 #include "support/OpeningSet.h"
 
 namespace {
@@ -390,6 +392,60 @@ TEST_P(EndInitialisationTest, TheItemsForeignOpeningsAddUpToTheAccounts) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, OpeningSummariseTest, ::testing::Values(3, 0),
                          [](const auto& info) { return info.param == 0 ? "January" : "April"; });
+// Two copies of the program on a set under preparation: one ends the initialisation while the
+// other saves an opening figure, the one caught at the moment it has checked and not yet written.
+// The openings of a started set are the ones its start judged.
+class OpeningTwoCopiesTest : public EndInitialisationTest {
+ protected:
+  static constexpr int kHoldMs = 1500;
+  // The balanced openings saved, the end's question answered, the connection closed for the fork.
+  void Prepare() {
+    for (const RowWrite& row : Balanced().sheetRows) ASSERT_TRUE(SaveRow(row, Period()));
+    prompter.Answer(Msg::Yes);
+    Database::CloseConnection();
+  }
+  RowWrite MoreCash() const { return AmountRow("1001", true, 999); }
+};
+
+TEST_P(OpeningTwoCopiesTest, AFigureSavedWhileTheSetIsStartedIsRefused) {
+  Prepare();
+  PausedChild ender("set started", kHoldMs, [] { return EndInitialisation({}) == EndOutcome::Started ? 0 : 1; });
+  ASSERT_TRUE(ender.Reached());
+  const bool saved = SaveRow(MoreCash(), Period());
+  EXPECT_EQ(ender.Finish(), 0);
+
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(Started());
+  EXPECT_EQ(Stored("1001", Period(), "RST_DebitAmountQM"), 500);
+  EXPECT_EQ(SaveFailedText(QStringLiteral("保存出错！"), QStringLiteral("test")), QStringLiteral("保存出错！\r\n已结束初始化。"));
+}
+
+TEST_P(OpeningTwoCopiesTest, AStartThatComesWhileAFigureIsSavedJudgesTheSavedFigure) {
+  Prepare();
+  PausedChild saver("opening write checked", kHoldMs, [this] { return SaveRow(MoreCash(), Period()) ? 0 : 1; });
+  ASSERT_TRUE(saver.Reached());
+  const EndOutcome ended = EndInitialisation({});
+  EXPECT_EQ(saver.Finish(), 0);
+
+  EXPECT_EQ(ended, EndOutcome::Refused);  // 999 of cash against 800 of debts and capital
+  EXPECT_FALSE(Started());
+  EXPECT_EQ(Stored("1001", Period(), "RST_DebitAmountQM"), 999);
+}
+
+TEST_P(OpeningTwoCopiesTest, AnEndAfterAnotherCopysEndSaysTheSetIsStarted) {
+  Prepare();
+  PausedChild ender("set started", kHoldMs, [] { return EndInitialisation({}) == EndOutcome::Started ? 0 : 1; });
+  ASSERT_TRUE(ender.Reached());
+  EXPECT_EQ(ender.Finish(), 0);
+  prompter.Clear();
+  EXPECT_EQ(EndInitialisation({}), EndOutcome::Started);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("已结束初始化。")});
+  EXPECT_EQ(ClosedPeriods(), Period());
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, OpeningTwoCopiesTest, ::testing::Values(3, 0),
+                         [](const auto& info) { return info.param == 0 ? "January" : "April"; });
+
 INSTANTIATE_TEST_SUITE_P(Starts, EndInitialisationTest, ::testing::Values(3, 0),
                          [](const auto& info) { return info.param == 0 ? "January" : "April"; });
 

@@ -9,7 +9,6 @@
 
 #include "data/Database.h"
 #include "data/Recordset.h"
-#include "opening/OpeningRollUp.h"
 #include "periodend/MonthClose.h"
 #include "periodend/ProvisionalRows.h"
 #include "support/TempProgramFolder.h"
@@ -35,8 +34,8 @@ class YearClose : public TempProgramFolder {
     options.lines = 2500;
     const YearGenerator::Result result = YearGenerator::Generate(options);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    // The generator stores the leaves' openings; the opening work's summarise adds the parents.
-    ASSERT_EQ(Opening::Summarise({}), Opening::SummariseResult::Done);
+    // The generator ends the initialisation through the opening window's summarise, which stored
+    // the parents' openings with the leaves'; a started set's openings are written no more.
   }
 
   static QHash<QString, Nets> AccountRows(const QString& table, int range) {

@@ -10,7 +10,6 @@
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
-#include "opening/OpeningRollUp.h"
 #include "periodend/MonthClose.h"
 #include "periodend/ProfitLoss.h"
 #include "statements/BalanceSheet.h"
@@ -35,7 +34,7 @@ class StatementsYear : public TempProgramFolder {
     options.lines = 2500;
     const YearGenerator::Result result = YearGenerator::Generate(options);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    ASSERT_EQ(Opening::Summarise({}), Opening::SummariseResult::Done);
+    // The parents' openings came with the end of initialisation's summarise.
   }
 
   static int Jd(const QString& code) {

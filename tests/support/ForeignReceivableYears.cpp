@@ -35,6 +35,8 @@ void ForeignReceivableYears::MakeFirstYear(const QString& templateCopy, const st
   SetState state;
   state.startDate = QStringLiteral("2025-11-01");
   state.closedThrough = 10;
+  // Prepared as the opening windows prepare a set, then started: they write only before the start.
+  state.started = false;
   WriteSetState(templateCopy, 2025, state);
   ASSERT_TRUE(OpenAsCurrentSet(kSet, 2025));
   Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_BillType = 1"));
@@ -62,6 +64,7 @@ void ForeignReceivableYears::MakeFirstYear(const QString& templateCopy, const st
   if (dollars == OpeningDollars::Kept && lines.size() > 1) {
     ASSERT_TRUE(Opening::SaveItemLines(QStringLiteral("1131"), true, 10, lines)) << Database::LastError().toStdString();
   }
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 1"));
   if (base == 0) return;
   Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_CurrencyDebitQM, RST_DebitAmountQM) "
                       "VALUES ('1131', 10, ?, ?)"),

@@ -151,7 +151,8 @@ TEST_F(BatchReviewTest, AWalkKilledHalfWayLeavesTheListAsItWas) {
         EXPECT_EQ(States(), step == QStringLiteral("batch review committed") ? after : before) << step.toStdString();
         Database::CloseConnection();
       });
-  EXPECT_EQ(steps, (QStringList{QStringLiteral("batch review voucher"), QStringLiteral("batch review voucher"),
+  EXPECT_EQ(steps, (QStringList{QStringLiteral("voucher review checked"), QStringLiteral("batch review voucher"),
+                                QStringLiteral("voucher review checked"), QStringLiteral("batch review voucher"),
                                 QStringLiteral("batch review committed")}));
   open();
   EXPECT_EQ(States(), after);

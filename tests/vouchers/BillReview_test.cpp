@@ -70,7 +70,9 @@ TEST_F(BillReviewTest, AVoucherNotStoredOrAFailedUpdate) {
   Exec(QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON TBL_BillMaster BEGIN SELECT RAISE(ABORT, 'x'); END"));
   EXPECT_FALSE(ModBill::CheckBill(1, User(QStringLiteral("李四"), ClsUser::Reviewer), errors));
   EXPECT_EQ(errors, QStringLiteral("earlier\r\n审核2009-04期间的收-12凭证失败。\r\n"));
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("执行数据库操作时程序发生内部错误！")});
+  // Said by the caller, after the review's transaction has ended.
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_EQ(Database::LastFailureKind(), DbFailure::Statement);
 }
 
 TEST_F(BillReviewTest, OnlyAnEnteredOrUnsavedVoucherIsEditable) {

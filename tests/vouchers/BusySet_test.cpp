@@ -99,13 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](BusySetTest&) {
                    EXPECT_EQ(ModPosting::PostCurrentPeriod(ModPosting::ClosedYear::PostTwelve), ModPosting::Result::Failed);
                  },
-                 "数据库错误。", "执行数据库操作时程序发生内部错误！"},
+                 "数据库错误。"},
         BusyCase{"a voucher's review",
                  [](BusySetTest&) { StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1131", "5101", 100); },
                  [](BusySetTest&) {
                    EXPECT_EQ(BillActions::DoCheck(7, *ModCommon::CurrentUser()).outcome, BillActions::Outcome::Failed);
                  },
-                 "凭证审核失败，审核2009-01期间的转-7凭证失败。\r\n请重试。", "执行数据库操作时程序发生内部错误！"},
+                 "凭证审核失败，审核2009-01期间的转-7凭证失败。\r\n请重试。"},
         BusyCase{"a voucher's delete",
                  [](BusySetTest&) { StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1131", "5101", 100); },
                  [](BusySetTest& t) {

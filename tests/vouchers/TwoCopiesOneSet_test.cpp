@@ -4,36 +4,13 @@
 // month never holds a voucher that is not posted, and no saved voucher is lost.
 #include <gtest/gtest.h>
 
-#include "data/User.h"
 #include "periodend/MonthClose.h"
 #include "periodend/ProfitLoss.h"
 #include "support/PauseAtStep.h"
 #include "support/TwoLineVoucher.h"
-#include "vouchers/EditorSaveFixture.h"
+#include "vouchers/TwoCopiesFixture.h"
 
 namespace {
-
-// Long enough for this copy to reach its write even on a busy machine; the engine's wait for a
-// lock (5 s) is longer.
-constexpr int kHoldMs = 1500;
-
-class TwoCopiesTest : public EditorSaveFixture {
- protected:
-  void SetUp() override {
-    EditorSaveFixture::SetUp();
-    LogOn(ClsUser::Supervisor);  // who closes the months
-    TwoLines("2815");
-    Database::CloseConnection();
-  }
-  static bool JanuaryClosed() { return Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Range = 1 AND Flag")) == QLatin1String("1"); }
-  static int JanuaryVouchers() {
-    return Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_EnterDate LIKE '2009-01-%'")).toInt();
-  }
-  // 1001's debit movement in January's rows; 0 when the month has no row for it.
-  static double CashMovement() {
-    return Value(QStringLiteral("SELECT total(RST_DebitAmountBQ) FROM TBL_Rest WHERE RST_Range = 1 AND RST_AccId = '1001'")).toDouble();
-  }
-};
 
 // The close holds January while the save comes: the save waits for it, then finds January closed.
 TEST_F(TwoCopiesTest, ASaveThatComesWhileTheMonthClosesFindsItClosed) {

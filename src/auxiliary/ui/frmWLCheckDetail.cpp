@@ -16,6 +16,7 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "auxiliary/ui/frmWLCheckSearch.h"
+#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "grid/ui/ModPrintReport.h"
 #include "grid/ui/SpreadGrid.h"
@@ -57,6 +58,12 @@ QStringList WLCheckDetailCellsOf(const ModItemLedger::VerificationRow& row) {
           row.side,
           VerificationAmountText(row.balance),
           item ? QString::number(row.detailId) : QString()};
+}
+
+// A verification that wrote nothing: the database's failure, and a set another program holds named.
+void TellWriteFailed() {
+  ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"),
+                                            QStringLiteral("frmWLCheckDetail")));
 }
 
 }  // namespace
@@ -201,19 +208,20 @@ void frmWLCheckDetail::ToggleAt(int row) {
   const QString question = shown.verified ? QStringLiteral("手动反核销可能会造成数据不平，你确定要手动核销吗？")
                                           : QStringLiteral("手动核销可能会造成数据不平，你确定要手动核销吗？");
   if (ModCommon::MsgBox(question, Msg::OKCancel + Msg::Exclamation, QStringLiteral("提示信息")) != Msg::OK) return;
-  // The flag is taken from the database, not from the grid, which may be older.
-  switch (ModItemLedger::ReadItemFlag(id)) {
+  // What the user was asked about is done; the item is judged as stored, not as the grid, which
+  // may be older, shows it.
+  switch (ModItemLedger::SetItemVerified(id, !shown.verified)) {
     case ModItemLedger::ItemFlag::Missing: ModCommon::ShowMsg(QStringLiteral("没有此数据！")); break;
-    case ModItemLedger::ItemFlag::Failed: ModCommon::ShowInternalError(); break;
-    case ModItemLedger::ItemFlag::Verified: ModItemLedger::SetItemVerified(id, false); break;
-    case ModItemLedger::ItemFlag::Open: ModItemLedger::SetItemVerified(id, true); break;
+    case ModItemLedger::ItemFlag::Failed: TellWriteFailed(); break;
+    case ModItemLedger::ItemFlag::Open:
+    case ModItemLedger::ItemFlag::Verified: break;
   }
   DataBindDetail();
 }
 
 void frmWLCheckDetail::AutoCheck() {
   if (rows_.empty()) return;
-  if (!ModItemLedger::AutoVerify(request_.query)) ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));
+  if (!ModItemLedger::AutoVerify(request_.query)) TellWriteFailed();
   DataBindDetail();
 }
 

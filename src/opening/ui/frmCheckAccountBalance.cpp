@@ -14,6 +14,7 @@
 #include "grid/ui/SpreadGrid.h"
 #include "opening/ItemRowTakeover.h"
 #include "opening/ItemSheet.h"
+#include "opening/OpeningGuard.h"
 #include "opening/OpeningPeriod.h"
 #include "opening/SheetFigures.h"
 #include "report/GridModel.h"
@@ -151,7 +152,7 @@ bool frmCheckAccountBalance::cmdSave_Click() {
   // The text in an open editor is the cell's figure for saving and closing.
   spdCheckAccountBalance_->CommitEdit();
   if (!Opening::SaveItemLines(accCode_, DebitSide(), period_, Opening::ItemLinesOf(spdCheckAccountBalance_->Model()))) {
-    ModCommon::ShowMsg(QStringLiteral("保存数据出错!"));
+    ModCommon::ShowMsg(Opening::SaveFailedText(QStringLiteral("保存数据出错!"), QStringLiteral("frmCheckAccountBalance")));
     return false;
   }
   saved_ = true;

@@ -22,6 +22,7 @@
 #include "opening/AssetSheet.h"
 #include "opening/CurrentItems.h"
 #include "opening/ItemBalanceCheck.h"
+#include "opening/OpeningGuard.h"
 #include "opening/OpeningPeriod.h"
 #include "opening/OpeningRollUp.h"
 #include "opening/OpeningTrialBalance.h"
@@ -403,7 +404,7 @@ bool frmInitialData::DoSummary(bool showMessages, bool withAmountSheet) {
       return false;
     case Opening::SummariseResult::Failed:
       // The figures on screen stay as typed: the next save or summarise stores them.
-      ModCommon::ShowMsg(kSaveFailed);
+      ModCommon::ShowMsg(Opening::SaveFailedText(kSaveFailed, QStringLiteral("frmInitialData")));
       return false;
     case Opening::SummariseResult::Done: break;
   }

@@ -8,6 +8,7 @@
 #include "grid/ui/SpreadGrid.h"
 #include "opening/ItemRowTakeover.h"
 #include "opening/OpeningEdits.h"
+#include "opening/OpeningGuard.h"
 #include "opening/ui/frmCheckAccountBalance.h"
 #include "opening/ui/frmInitialData.h"
 #include "report/GridModel.h"
@@ -105,7 +106,7 @@ bool frmInitialData::SaveRow(SheetKind kind, int row) {
   Sheet& sheet = SheetOf(kind);
   if (!Opening::SaveSheetRow(sheet.grid->Model(), kind, row, period_)) {
     sheet.pendingRow = row;
-    ModCommon::ShowMsg(QStringLiteral("保存出错！"));
+    ModCommon::ShowMsg(Opening::SaveFailedText(QStringLiteral("保存出错！"), QStringLiteral("frmInitialData")));
     return false;
   }
   if (sheet.pendingRow == row) sheet.pendingRow = 0;

@@ -8,6 +8,7 @@
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
 #include "opening/CurrentItems.h"
+#include "opening/OpeningGuard.h"
 #include "opening/ui/frmInitialData.h"
 #include "report/GridModel.h"
 
@@ -89,8 +90,10 @@ void frmInitialData::delCmd_Click() {
   const QString id = fpSpread6_->Model().Text(row, Opening::CurrentItemCol::Id).trimmed();
   if (id.isEmpty()) return;
   if (ModCommon::ShowMsg(QStringLiteral("确定删除该记录吗?"), Msg::YesNo) != Msg::Yes) return;
-  if (Opening::DeleteCurrentItem(id) <= 0) {
-    ModCommon::ShowMsg(QStringLiteral("删除失败!"));
+  const int deleted = Opening::DeleteCurrentItem(id);
+  if (deleted <= 0) {
+    const QString failed = QStringLiteral("删除失败!");
+    ModCommon::ShowMsg(deleted < 0 ? Opening::SaveFailedText(failed, QStringLiteral("frmInitialData")) : failed);
     return;
   }
   ModCommon::ShowMsg(QStringLiteral("删除成功!"));

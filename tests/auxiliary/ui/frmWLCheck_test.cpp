@@ -266,6 +266,21 @@ TEST_F(VerificationWindow, DoubleClickVerifiesAndUnverifiesAfterItsWarning) {
   EXPECT_EQ(Rows(window), kOpenC1);
 }
 
+// Another copy of the program verified B2 after the window was filled: the window still shows it
+// open, and verifying it again leaves it verified rather than taking the verification back.
+TEST_F(VerificationWindow, AnItemVerifiedSinceTheFillStaysVerifiedWhenVerifiedAgain) {
+  frmWLCheckDetail* window = frmWLCheckDetail::Open(PartyRequest());
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  Exec(QStringLiteral("UPDATE TBL_Business SET DTL_Status = 1 WHERE DTL_No = 'B2'"));
+
+  prompter.Answer(Msg::OK);
+  DoubleClick(window, 4);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("手动核销可能会造成数据不平，你确定要手动核销吗？")});
+  EXPECT_EQ(Verified("B2", "C1"), 1);
+  EXPECT_EQ(Rows(window), kOpenC1.mid(0, 3) + QStringList{"|||总计|100.00|100.00|平|"});
+}
+
 TEST_F(VerificationWindow, AutomaticVerificationMarksTheQueriedPartysBalancedBusinessOnly) {
   frmWLCheckDetail* window = frmWLCheckDetail::Open(PartyRequest());
   ASSERT_NE(window, nullptr);
