@@ -43,9 +43,22 @@ QString Unwritable(const QString& path, QString* why = nullptr) {
   return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
 }
 
-// The target's path below the mount root of the drive its folder lies on.
+// The mount root a note records for a folder: the one above it as the user's path names it, where
+// the path below it is the folder's place on the drive; else, for a path that reaches the drive
+// through a link into one of its folders, the drive's own mount root, under which the user's path
+// has no place. A drive found at another mount point is settled at the note's place below its
+// mount root: through a link that place is not where the backup wrote, and nothing is followed.
+QString NotedMountRoot(const QString& folder) {
+  const QString named = Volumes::MountRoot(folder);
+  const QString real = QFileInfo(folder).canonicalFilePath();
+  if (real.isEmpty()) return named;
+  const QString realRoot = Volumes::MountRoot(real);
+  return QDir(named).relativeFilePath(folder) == QDir(realRoot).relativeFilePath(real) ? named : realRoot;
+}
+
+// The target's path below the mount root its note records.
 QString PlaceOnDrive(const QString& target) {
-  return QDir(Volumes::MountRoot(QFileInfo(target).absolutePath())).relativeFilePath(target);
+  return QDir(NotedMountRoot(QFileInfo(target).absolutePath())).relativeFilePath(target);
 }
 
 // What the user reads of a note that is left: where it waits for its drive, that the earlier backup
@@ -410,7 +423,7 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
                   false,
                   ListSize(setName),
                   {},
-                  Volumes::MountRoot(folder),
+                  NotedMountRoot(folder),
                   Volumes::DriveIdentity(folder),
                   Volumes::DriveLabel(folder),
                   FreeNote(setName)};

@@ -1075,6 +1075,40 @@ TEST_F(BackupTest, ASettlingOnADriveAtAnotherMountPointKilledAnywhereIsTakenUp) 
   }
 }
 
+// A backup reached through a link into a folder of its drive (a "Backups" folder in the home
+// folder that leads onto the stick) is killed with the earlier backup stepped aside, and the drive
+// comes back at another mount point, where the link no longer leads. The note is never settled at a
+// place of the drive the backup never wrote to: the earlier backup is not left stranded beside a
+// part-built copy with no note to put it back: the note waits, and is settled once the drive is back
+// where the link leads.
+TEST_F(BackupTest, ABackupThroughALinkIntoItsDriveIsNeverSettledElsewhereOnIt) {
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb"));
+  const QString again = PathOf(QStringLiteral("usb1"));
+  const QString link = PathOf(QStringLiteral("Backups"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1"))});
+  if (!drives.Ready(1) || !drives.PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+  ASSERT_TRUE(QDir().mkpath(drive + QStringLiteral("/bk")));
+  ASSERT_TRUE(QFile::link(drive + QStringLiteral("/bk"), link));
+  const QString target = link + QStringLiteral("/copy.bak");
+  EarlierBackup(target, QStringLiteral("第一次"));
+  KilledBackup(target, "backup.earlier aside");
+  ASSERT_TRUE(drives.PlugIn(0, again));
+
+  ModAccountWrap::SettleInterruptedWork();
+  // Not settled at usb1/copy.bak, a place the backup never wrote to: it waits for its drive.
+  EXPECT_EQ(ModBackup::Notes(set).size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(again + QStringLiteral("/copy.bak")));
+
+  ASSERT_TRUE(drives.PlugIn(0));
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_EQ(ModBackup::Notes(set), QStringList{});
+  EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("bk/copy.bak")});
+  ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
+  EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList(2, target + QLatin1Char('\r')));
+}
+
 // A note of a drive the system gave no identity of cannot find that drive at another mount point:
 // it waits. A backup to the name there meets the earlier backup stepped aside, and is told that
 // the earlier backup of that name waits for its drive, not that a work file is in the way.
