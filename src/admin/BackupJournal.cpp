@@ -431,6 +431,7 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
     if (toUser) *toUser = Unwritable(pending.note);
     return false;
   }
+  Platform::StepDone("backup.begun");
   // What a failed backup cannot take away stays under its note for a later settling, and is named.
   const auto failed = [&](const std::optional<Unsettled>& left) {
     if (left) {
@@ -441,6 +442,15 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
   };
   if (!BuildChecked(connection, target, why, &pending.copyId)) {
     if (toUser) *toUser = Unwritable(building);
+    return failed(Settling(pending).TakeAway());
+  }
+  // A drive pulled out before the copy was written leaves its mount point behind as a folder of the
+  // disk above, where the copy then lies, hidden under the drive once it is back: it goes at once.
+  // A copy written on the drive before it went stays there under the note, for its drive.
+  if (!Volumes::IsOnDrive(folder, chosen.drive)) {
+    DiscardBuilding(target);
+    if (toUser) *toUser = InTheWay::kFolderAway + folder;
+    BackupJournalFail(why, QStringLiteral("the target's drive is not where it was chosen: ") + folder);
     return failed(Settling(pending).TakeAway());
   }
   pending.checked = true;
