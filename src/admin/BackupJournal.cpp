@@ -43,9 +43,22 @@ QString Unwritable(const QString& path, QString* why = nullptr) {
   return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
 }
 
-// The target's path below the mount root of the drive its folder lies on.
+// The mount root a note records for a folder: the one above it as the user's path names it, where
+// the path below it is the folder's place on the drive; else, for a path that reaches the drive
+// through a link into one of its folders, the drive's own mount root, under which the user's path
+// has no place. A drive found at another mount point is settled at the note's place below its
+// mount root: through a link that place is not where the backup wrote, and nothing is followed.
+QString NotedMountRoot(const QString& folder) {
+  const QString named = Volumes::MountRoot(folder);
+  const QString real = QFileInfo(folder).canonicalFilePath();
+  if (real.isEmpty()) return named;
+  const QString realRoot = Volumes::MountRoot(real);
+  return QDir(named).relativeFilePath(folder) == QDir(realRoot).relativeFilePath(real) ? named : realRoot;
+}
+
+// The target's path below the mount root its note records.
 QString PlaceOnDrive(const QString& target) {
-  return QDir(Volumes::MountRoot(QFileInfo(target).absolutePath())).relativeFilePath(target);
+  return QDir(NotedMountRoot(QFileInfo(target).absolutePath())).relativeFilePath(target);
 }
 
 // What the user reads of a note that is left: where it waits for its drive, that the earlier backup
@@ -410,7 +423,7 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
                   false,
                   ListSize(setName),
                   {},
-                  Volumes::MountRoot(folder),
+                  NotedMountRoot(folder),
                   Volumes::DriveIdentity(folder),
                   Volumes::DriveLabel(folder),
                   FreeNote(setName)};
@@ -418,6 +431,7 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
     if (toUser) *toUser = Unwritable(pending.note);
     return false;
   }
+  Platform::StepDone("backup.begun");
   // What a failed backup cannot take away stays under its note for a later settling, and is named.
   const auto failed = [&](const std::optional<Unsettled>& left) {
     if (left) {
@@ -428,6 +442,15 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
   };
   if (!BuildChecked(connection, target, why, &pending.copyId)) {
     if (toUser) *toUser = Unwritable(building);
+    return failed(Settling(pending).TakeAway());
+  }
+  // A drive pulled out before the copy was written leaves its mount point behind as a folder of the
+  // disk above, where the copy then lies, hidden under the drive once it is back: it goes at once.
+  // A copy written on the drive before it went stays there under the note, for its drive.
+  if (!Volumes::IsOnDrive(folder, chosen.drive)) {
+    DiscardBuilding(target);
+    if (toUser) *toUser = InTheWay::kFolderAway + folder;
+    BackupJournalFail(why, QStringLiteral("the target's drive is not where it was chosen: ") + folder);
     return failed(Settling(pending).TakeAway());
   }
   pending.checked = true;

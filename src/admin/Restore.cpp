@@ -17,6 +17,7 @@
 #include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/Volumes.h"
 #include "data/WorkNames.h"
 #include "platform/Clock.h"
 #include "platform/StepPoints.h"
@@ -104,8 +105,20 @@ bool IsBackupOf(const QString& file, const QString& setName, int year, QString* 
 }
 
 Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
+  return Restore(ModBackup::ChosenTarget(file), status);
+}
+
+Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& status) {
   if (!ModRights::Check(ModRights::Operation::BackupRestore)) return Outcome::NotAllowed;
-  const QString source = file.trimmed();
+  const QString source = chosen.path.trimmed();
+  // Another stick of the same label at the same mount point holds a file of that name as well,
+  // and the disk below an empty mount point may too: neither is the backup the user chose.
+  if (!chosen.drive.mountRoot.isEmpty() && !Volumes::IsOnDrive(QFileInfo(source).absolutePath(), chosen.drive)) {
+    LogFailure(QStringLiteral("the chosen file's drive is not where it was chosen: ") + source);
+    Say(status, QString());
+    ModCommon::MsgBox(QStringLiteral("您选择的文件并不存在,请重新选择!"), Msg::OKOnly, QStringLiteral("警告"));
+    return Outcome::Refused;
+  }
   const ClsWrap* current = ModCommon::CurrentWrap();
   if (!current) {
     ModCommon::ShowMsg(QStringLiteral("不是有效的备份文件？"), Msg::OKOnly + Msg::Information);

@@ -35,5 +35,9 @@ enum class Outcome {
 // sees; the status sink gets the texts of the label. After Restored the caller sends the user back
 // to the logon.
 Outcome Restore(const QString& file, const ModBackup::StatusSink& status = {});
+// The same, for a file chosen on a drive (ModBackup::ChosenTarget): a file no longer on the drive
+// it was chosen on (the drive pulled out, another one plugged in at its mount point) is refused as
+// not there, "您选择的文件并不存在,请重新选择!", and nothing is read from whatever stands at its path now.
+Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& status = {});
 
 }  // namespace ModRestore

@@ -11,6 +11,7 @@
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
+#include "data/Volumes.h"
 #include "data/WorkNames.h"
 #include "platform/StepPoints.h"
 
@@ -44,24 +45,41 @@ bool CopyDatabase(const QString& from, const QString& to, QString* why) {
   return true;
 }
 
-bool CopyFolder(const QString& from, const QString& to, QString* why) {
+namespace {
+
+// CopyFolder, writing only while `to` lies on `drive` where one is given: a drive pulled out on the
+// way leaves its mount point behind as a folder of the disk above, and what went there would lie
+// hidden under the drive once it is back. A file written after the drive went is taken away there.
+bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* drive, QString* why) {
+  const auto away = [&] { return drive && !Volumes::IsOnDrive(to, *drive); };
+  const auto gone = [&] { return Fail(why, QStringLiteral("the drive is not where it was chosen: ") + to); };
   const QDir source(from);
   if (!source.exists()) return Fail(why, QStringLiteral("no such folder: ") + from);
+  if (away()) return gone();
   if (!ModCommon::CreateFolder(to)) return Fail(why, QStringLiteral("cannot create ") + to);
   for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     const QString target = to + QLatin1Char('/') + entry.fileName();
     if (entry.isDir()) {
-      if (!CopyFolder(entry.filePath(), target, why)) return false;
+      if (!CopyFolderOn(entry.filePath(), target, drive, why)) return false;
       continue;
     }
     if (IsTransient(entry.fileName())) continue;
+    if (away()) return gone();
     const bool copied = IsDatabase(entry.fileName()) ? CopyDatabase(entry.filePath(), target, why)
                                                       : ModCommon::CopyWholeWritable(entry.filePath(), target, why);
     if (!copied) return false;
+    if (away()) {
+      QFile::remove(target);
+      return gone();
+    }
     Platform::StepDone("transfer: file copied");
   }
   return true;
 }
+
+}  // namespace
+
+bool CopyFolder(const QString& from, const QString& to, QString* why) { return CopyFolderOn(from, to, nullptr, why); }
 
 QStringList DataFolders() {
   return QDir(ProgramFolder::DbFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -73,8 +91,11 @@ bool ExportData(const QString& target, QString* why) {
   const QString db = QDir::cleanPath(QFileInfo(ProgramFolder::DbFolder()).absoluteFilePath());
   const QString into = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
   if (into == db || into.startsWith(db + QLatin1Char('/'))) return Fail(why, QStringLiteral("a folder inside ") + db);
+  // The drive is read as the folder was chosen, a moment ago.
+  const Volumes::Drive drive = Volumes::DriveOf(target);
   for (const QString& name : DataFolders()) {
-    if (!CopyFolder(ProgramFolder::DbFolder() + QLatin1Char('/') + name, target + QLatin1Char('/') + name, why)) {
+    if (!CopyFolderOn(ProgramFolder::DbFolder() + QLatin1Char('/') + name, target + QLatin1Char('/') + name, &drive,
+                      why)) {
       return false;
     }
   }

@@ -668,7 +668,8 @@ TEST_F(BackupTest, ABackupWaitsForItsDriveToComeBack) {
         EXPECT_EQ(lines.count(elsewhere + QLatin1Char('\r')), 1);
         EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
         // Once a checked copy is noted, it is the backup's to finish.
-        EXPECT_EQ(finished, step != QLatin1String("backup.copied") && step != QLatin1String("backup.copy read"));
+        EXPECT_EQ(finished, step != QLatin1String("backup.begun") && step != QLatin1String("backup.copied") &&
+                                step != QLatin1String("backup.copy read"));
       });
   for (const char* step : {"backup.noted", "backup.earlier aside", "backup.placed", "backup.listed"}) {
     EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
@@ -1073,6 +1074,74 @@ TEST_F(BackupTest, ASettlingOnADriveAtAnotherMountPointKilledAnywhereIsTakenUp) 
   for (const char* step : {"backup.failing", "backup.taken back", "backup.put back", "backup.failed"}) {
     EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
   }
+}
+
+// A backup reached through a link into a folder of its drive (a "Backups" folder in the home
+// folder that leads onto the stick) is killed with the earlier backup stepped aside, and the drive
+// comes back at another mount point, where the link no longer leads. The note is never settled at a
+// place of the drive the backup never wrote to: the earlier backup is not left stranded beside a
+// part-built copy with no note to put it back: the note waits, and is settled once the drive is back
+// where the link leads.
+TEST_F(BackupTest, ABackupThroughALinkIntoItsDriveIsNeverSettledElsewhereOnIt) {
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb"));
+  const QString again = PathOf(QStringLiteral("usb1"));
+  const QString link = PathOf(QStringLiteral("Backups"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1"))});
+  if (!drives.Ready(1) || !drives.PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+  ASSERT_TRUE(QDir().mkpath(drive + QStringLiteral("/bk")));
+  ASSERT_TRUE(QFile::link(drive + QStringLiteral("/bk"), link));
+  const QString target = link + QStringLiteral("/copy.bak");
+  EarlierBackup(target, QStringLiteral("第一次"));
+  KilledBackup(target, "backup.earlier aside");
+  ASSERT_TRUE(drives.PlugIn(0, again));
+
+  ModAccountWrap::SettleInterruptedWork();
+  // Not settled at usb1/copy.bak, a place the backup never wrote to: it waits for its drive.
+  EXPECT_EQ(ModBackup::Notes(set).size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(again + QStringLiteral("/copy.bak")));
+
+  ASSERT_TRUE(drives.PlugIn(0));
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_EQ(ModBackup::Notes(set), QStringList{});
+  EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("bk/copy.bak")});
+  ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
+  EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList(2, target + QLatin1Char('\r')));
+}
+
+// A backup to the top folder of a drive, the drive pulled out after its folder was found on it and
+// before the copy is written: the mount point left behind is a folder of the disk above. The copy
+// is not left there, hidden under the drive once it is back; the backup is refused as its drive is
+// away, and the drive plugged in again holds its earlier backup alone.
+TEST_F(BackupTest, ADrivePulledOutBeforeTheCopyLeavesNothingUnderItsMountPoint) {
+  const QString set = QStringLiteral("演示");
+  const QString drive = PathOf(QStringLiteral("usb"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1"))});
+  if (!drives.Ready(1) || !drives.PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+  const QString target = drive + QStringLiteral("/copy.bak");
+  EarlierBackup(target, QStringLiteral("第一次"));
+  bool pulled = false;
+  Platform::SetStepObserver([&](const char* step) {
+    if (!pulled && QLatin1String(step) == QLatin1String("backup.begun")) {
+      drives.PullOut();
+      pulled = true;
+    }
+  });
+  EXPECT_FALSE(ModBackup::Backup(target));
+  Platform::SetStepObserver({});
+  ASSERT_TRUE(pulled);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + drive});
+  EXPECT_EQ(FilesBelow(drive), QStringList{});
+
+  ASSERT_TRUE(drives.PlugIn(0));
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_EQ(ModBackup::Notes(set), QStringList{});
+  drives.PullOut();
+  EXPECT_EQ(FilesBelow(drive), QStringList{});
+  ASSERT_TRUE(drives.PlugIn(0));
+  EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
+  ExpectEarlierAsItWas(target, QStringLiteral("第一次"));
 }
 
 // A note of a drive the system gave no identity of cannot find that drive at another mount point:

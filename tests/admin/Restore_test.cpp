@@ -21,6 +21,7 @@
 #include "support/PauseAtStep.h"
 #include "support/SecondCopy.h"
 #include "support/TempProgramFolder.h"
+#include "support/TmpfsDrives.h"
 
 namespace {
 
@@ -184,6 +185,31 @@ TEST_F(RestoreTest, TheSetsOwnBackupTakesThePlaceOfTheYearFileWhichIsKept) {
   ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("演示"), 2009)));
   EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT AWI_CmpAdress FROM TBL_AccountWrapInfo"))->ToString(),
             QStringLiteral("新"));
+}
+
+// A backup chosen on a stick, and another stick of the same label plugged in at the same mount
+// point before 恢复 is pressed, holding an older backup of the same name: the restore reads nothing
+// from the other stick, and the year file stays as it was.
+TEST_F(RestoreTest, AFileNoLongerOnTheDriveItWasChosenOnIsNotRestored) {
+  const QString drive = PathOf(QStringLiteral("usb"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1")), PathOf(QStringLiteral("stick2"))});
+  if (!drives.Ready(2)) GTEST_SKIP() << "mounting needs root";
+  const QString file = drive + QStringLiteral("/copy.bak");
+  const QString older = Variant(QStringLiteral("older.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='更早'"));
+  ASSERT_TRUE(drives.PlugIn(1));
+  ASSERT_TRUE(QFile::copy(older, file));
+  ASSERT_TRUE(drives.PlugIn(0));
+  ASSERT_TRUE(QFile::copy(backup_, file));
+  const ModBackup::Target chosen = ModBackup::ChosenTarget(file);
+  ASSERT_TRUE(drives.PlugIn(1));
+  const QByteArray before = SettledDigest();
+
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("您选择的文件并不存在,请重新选择!")});
+  EXPECT_EQ(SettledDigest(), before);
+  EXPECT_EQ(Marker(yearFile_), QStringLiteral("旧"));
+  EXPECT_EQ(KeptFiles(), QStringList{});
 }
 
 TEST_F(RestoreTest, NoAtTheWarningAndAYearFileHeldElsewhereLeaveTheFileAsItWas) {

@@ -12,8 +12,10 @@
 #include "admin/SetTransfer.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
+#include "platform/StepPoints.h"
 #include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
+#include "support/TmpfsDrives.h"
 
 namespace {
 
@@ -163,6 +165,27 @@ TEST_F(SetTransferTest, ExportCopiesEveryDataFolderAndReplacesOnlyItsOwnFiles) {
   QString why;
   EXPECT_FALSE(ModSetTransfer::ExportData(PathOf(QStringLiteral("DB/甲/out")), &why));
   EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/甲/out"))));
+}
+
+// An export to a drive whose drive is pulled out on the way: the mount point it leaves behind is a
+// folder of the disk above. Nothing more is written there, hidden under the drive once it is back,
+// and the export is not said to have succeeded.
+TEST_F(SetTransferTest, AnExportWhoseDriveIsPulledOutWritesNothingUnderItsMountPoint) {
+  MakeLocal(QStringLiteral("甲"), 2009, QStringLiteral("first"));
+  const QString drive = PathOf(QStringLiteral("usb"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1"))});
+  if (!drives.Ready(1) || !drives.PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+  bool pulled = false;
+  Platform::SetStepObserver([&](const char* step) {
+    if (!pulled && QLatin1String(step) == QLatin1String("transfer: file copied")) {
+      drives.PullOut();
+      pulled = true;
+    }
+  });
+  EXPECT_FALSE(ModSetTransfer::ExportData(drive));
+  Platform::SetStepObserver({});
+  ASSERT_TRUE(pulled);
+  EXPECT_EQ(QDir(drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
 TEST_F(SetTransferTest, AnImportKilledOnTheWayLeavesEveryFileOldOrNew) {

@@ -273,6 +273,8 @@ void frmBackup::OnRestoreLocal(bool checked) { cmdCBOpen_->setVisible(checked); 
 void frmBackup::OnRestoreOpen() {
   const QString path = ChooseFile(false);
   if (path.isEmpty()) return;
+  // The drive is read as the user chooses: another may stand at its mount point by the restore.
+  chosenSource_ = ModBackup::ChosenTarget(path);
   txtCBPath_->setText(path);
   cmdComeBack_->setEnabled(true);
   if (!QFileInfo(path).isFile()) {
@@ -289,7 +291,9 @@ void frmBackup::OnRestore() {
   // The question before the set is replaced, and what the restore tells, stand without the
   // "请稍候" line behind them.
   std::optional<WaitNotes::Note> waiting(std::in_place, lblState2_);
-  const ModRestore::Outcome outcome = ModRestore::Restore(txtCBPath_->text(), [this](const QString& text) {
+  const QString path = txtCBPath_->text();
+  const ModBackup::Target source = chosenSource_.path == path.trimmed() ? chosenSource_ : ModBackup::ChosenTarget(path);
+  const ModRestore::Outcome outcome = ModRestore::Restore(source, [this](const QString& text) {
     lblState2_->setText(text);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   });

@@ -55,6 +55,8 @@ class frmBackup : public QDialog {
   QString setName_;
   // The path in txtSavePath with the drive it was chosen on.
   ModBackup::Target chosen_;
+  // The file chosen on the restore page, with the drive it lay on then.
+  ModBackup::Target chosenSource_;
   bool modeApplied_ = false;
   bool busy_ = false;
 
