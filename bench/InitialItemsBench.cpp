@@ -15,8 +15,11 @@ namespace {
 constexpr int kItems = 2000;
 const QString kAccount = QStringLiteral("1131");
 
+// The opening items are written while the set is under preparation: the generated year is put
+// back there, as before its initialisation ended.
 bool StoreItems() {
   std::vector<DbStatement> batch;
+  batch.emplace_back(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
   batch.emplace_back(QStringLiteral("UPDATE TBL_Account SET DTL_No = 1, ACC_FZHS = '1000' WHERE ACC_Code = ?"),
                      DbParams{kAccount});
   for (int i = 0; i < kItems; ++i) {

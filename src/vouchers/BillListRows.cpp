@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kIsoDate = QStringLiteral("yyyy-MM-dd");
 // Texts are decoded into blocks of this many, each made when one of its texts is first read.
 constexpr size_t kDecodedPerBlock = 1024;
 
@@ -200,7 +200,7 @@ BillListRows::TextId BillListRows::Builder::TextOf(const DbValue& value) {
 
 BillListRows::TextId BillListRows::Builder::DateOf(const DbValue& value) {
   const QDate date = value.ToDate();
-  return date.isValid() ? TextOf(DbValue(date.toString(kDateFormat))) : TextOf(value);
+  return date.isValid() ? TextOf(DbValue(date.toString(kIsoDate))) : TextOf(value);
 }
 
 BillListRows::Builder::Last& BillListRows::Builder::LastOf(int column) {

@@ -28,7 +28,6 @@
 
 namespace {
 
-using BillActions::Outcome;
 
 class WritersTest : public TwoCopiesTest {
  public:
@@ -240,9 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A delete holds the voucher while a review comes: the review finds it gone.
         Pairing{"delete then review", [](WritersTest& t) { t.StoreSale(); t.AnswerNext(Msg::OK); },
-                "voucher delete checked", [](WritersTest&) { return WritersTest::Delete(7) == Outcome::Done; },
+                "voucher delete checked", [](WritersTest&) { return WritersTest::Delete(7) == BillActions::Outcome::Done; },
                 [](WritersTest&) {
-                  return BillActions::DoCheck(7, *ModCommon::CurrentUser()).outcome == Outcome::Done;
+                  return BillActions::DoCheck(7, *ModCommon::CurrentUser()).outcome == BillActions::Outcome::Done;
                 },
                 [](WritersTest&, bool deleted, bool reviewed) {
                   EXPECT_TRUE(deleted);
@@ -255,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](WritersTest&) {
                   return BatchReview::Review({WritersTest::Listed(7)}, *ModCommon::CurrentUser()).changed == 1;
                 },
-                [](WritersTest&) { return WritersTest::Delete(7) == Outcome::Done; },
+                [](WritersTest&) { return WritersTest::Delete(7) == BillActions::Outcome::Done; },
                 [](WritersTest& t, bool reviewed, bool deleted) {
                   EXPECT_TRUE(reviewed);
                   EXPECT_FALSE(deleted);
@@ -269,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                   WritersTest::PostAll();
                 },
                 "voucher reversal checked",
-                [](WritersTest&) { return BillActions::DoModify(7, *ModCommon::CurrentUser()).outcome == Outcome::Done; },
+                [](WritersTest&) { return BillActions::DoModify(7, *ModCommon::CurrentUser()).outcome == BillActions::Outcome::Done; },
                 [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
                 [](WritersTest&, bool reversed, bool closed) {
                   EXPECT_TRUE(reversed);
@@ -286,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "month close checked",
                 [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
-                [](WritersTest&) { return BillActions::DoModify(7, *ModCommon::CurrentUser()).outcome == Outcome::Done; },
+                [](WritersTest&) { return BillActions::DoModify(7, *ModCommon::CurrentUser()).outcome == BillActions::Outcome::Done; },
                 [](WritersTest&, bool closed, bool reversed) {
                   EXPECT_TRUE(closed);
                   EXPECT_TRUE(reversed);
@@ -367,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
         Pairing{"verification then delete", [](WritersTest& t) { t.StoreBusiness(); t.AnswerNext(Msg::OK); },
                 "automatic verification checked",
                 [](WritersTest&) { return ModItemLedger::AutoVerify(WritersTest::PartyK1()) == std::optional<int>(2); },
-                [](WritersTest&) { return WritersTest::Delete(8) == Outcome::Done; },
+                [](WritersTest&) { return WritersTest::Delete(8) == BillActions::Outcome::Done; },
                 [](WritersTest&, bool verified, bool deleted) {
                   EXPECT_TRUE(verified);
                   EXPECT_TRUE(deleted);
@@ -376,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The receipt's voucher is being deleted while a verification comes: the sale is left
         // alone in its business and stays open.
         Pairing{"delete then verification", [](WritersTest& t) { t.StoreBusiness(); t.AnswerNext(Msg::OK); },
-                "voucher delete checked", [](WritersTest&) { return WritersTest::Delete(8) == Outcome::Done; },
+                "voucher delete checked", [](WritersTest&) { return WritersTest::Delete(8) == BillActions::Outcome::Done; },
                 [](WritersTest&) { return ModItemLedger::AutoVerify(WritersTest::PartyK1()).has_value(); },
                 [](WritersTest&, bool deleted, bool verified) {
                   EXPECT_TRUE(deleted);
