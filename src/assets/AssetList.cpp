@@ -9,6 +9,8 @@
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "data/SharedTransaction.h"
+#include "platform/StepPoints.h"
 #include "report/BlankZeroCells.h"
 #include "report/GridModel.h"
 #include "vouchers/BillStore.h"
@@ -209,8 +211,13 @@ std::optional<QString> DeleteRefusal(const QString& code) {
 }
 
 bool DeleteCardWithBill(const QString& code) {
+  // The card, its voucher's month and whether anything reverses the voucher are read inside the
+  // write: another copy of the program may close the month or change the card in between.
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return false;
   const std::optional<DeletePlan> plan = PlanDelete(code);
   if (!plan || !plan->refusal.isEmpty()) return false;
+  Platform::StepDone("asset card delete checked");
   std::vector<DbStatement> batch;
   // A voucher someone else has deleted meanwhile leaves only the card to go.
   if (plan->voucher.found) {
@@ -225,7 +232,7 @@ bool DeleteCardWithBill(const QString& code) {
     }
   }
   batch.emplace_back(QStringLiteral("DELETE FROM TBL_GLInfo WHERE GLI_GDZCId = ?"), DbParams{code});
-  return Database::ExecuteBatch(batch);
+  return Database::ExecuteBatch(batch) && transaction.Commit();
 }
 
 }  // namespace ModAssetList

@@ -11,6 +11,8 @@
 
 #include "accounts/AccountDelete.h"
 #include "accounts/AccountEntry.h"
+#include "assets/AssetList.h"
+#include "assets/GLInfo.h"
 #include "auxiliary/Verification.h"
 #include "entry/Service.h"
 #include "entry/ServiceJournal.h"
@@ -188,6 +190,29 @@ class WritersTest : public TwoCopiesTest {
     entry.shown = true;
     return SmartVoucher::Save(entry).outcome == SmartVoucher::SaveResult::Outcome::Saved;
   }
+
+  // Card A1 of 20 January, bought by voucher 7, posted.
+  static void StoreCardOn7() {
+    StoreSale();
+    PostAll();
+    ClsGLInfo card;
+    card.GDZCId = QStringLiteral("A1");
+    card.GDZCName = QStringLiteral("设备");
+    card.GDZCType = 2;
+    card.GDZCInDate = QStringLiteral("2009-01-20");
+    card.GDZCAccCode = QStringLiteral("1501");
+    card.LJZJAccCode = QStringLiteral("1502");
+    card.RZYZ = 100;
+    card.YJJCZL = QStringLiteral("5");
+    card.UseMonth = 60;
+    ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
+    Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 7"));
+  }
+  static bool DeleteCardA1() {
+    Database::ClearFailure();
+    return ModAssetList::DeleteCardWithBill(QStringLiteral("A1"));
+  }
+  static int Cards() { return Count(QStringLiteral("TBL_GLInfo")); }
 
   void AnswerNext(int answer) { prompter.Answer(answer); }
   QStringList Told() const { return prompter.Texts(); }
@@ -381,6 +406,31 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_TRUE(deleted);
                   EXPECT_TRUE(verified);
                   EXPECT_EQ(WritersTest::ItemStates(), QStringLiteral("7:0"));
+                }},
+        // January is being closed while an asset card is deleted with its voucher: the delete
+        // finds the month closed and leaves card and voucher to the balances carried forward.
+        Pairing{"close then card delete", [](WritersTest&) { WritersTest::StoreCardOn7(); }, "month close checked",
+                [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
+                [](WritersTest&) { return WritersTest::DeleteCardA1(); },
+                [](WritersTest&, bool closed, bool deleted) {
+                  EXPECT_TRUE(closed);
+                  EXPECT_FALSE(deleted);
+                  EXPECT_EQ(WritersTest::Status(7), 2);
+                  EXPECT_EQ(WritersTest::Cards(), 1);
+                }},
+        // A card is being deleted with its voucher while January's close comes: the close finds
+        // neither.
+        Pairing{"card delete then close", [](WritersTest&) { WritersTest::StoreCardOn7(); }, "asset card delete checked",
+                [](WritersTest&) { return WritersTest::DeleteCardA1(); },
+                [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
+                [](WritersTest&, bool deleted, bool closed) {
+                  EXPECT_TRUE(deleted);
+                  EXPECT_TRUE(closed);
+                  EXPECT_EQ(WritersTest::Status(7), -1);
+                  EXPECT_EQ(WritersTest::Cards(), 0);
+                  EXPECT_EQ(WritersTest::Value(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_Range = 1 AND "
+                                                              "RST_AccId = '5101' AND RST_CreditAmountBQ <> 0")),
+                            QStringLiteral("0"));
                 }},
         // A party's delete holds the set while a voucher naming the party is saved: the save
         // finds the party gone.

@@ -15,8 +15,10 @@
 #include "assets/ui/frmGDZCEdit.h"
 #include "data/Amount.h"
 #include "data/Database.h"
+#include "data/BusyText.h"
 #include "data/DateText.h"
 #include "data/Messages.h"
+#include "data/SharedTransaction.h"
 #include "vouchers/ui/frmBillNew.h"
 
 using CardFigures::Box;
@@ -163,27 +165,49 @@ void frmGDZCEdit::BecomeEditWindow() {
 
 bool frmGDZCEdit::Confirm() {
   isEdited_ = false;
-  const ModGLInfo::CardList* cards = &glInfoColl_;
-  CardChecks::Context context;
-  context.cards = cards;
-  context.ownCode = glInfo_ ? glInfo_->GDZCId : QString();
   // The set as it is now: another copy may have ended the initialisation or closed the month
   // since the window opened, and a card dated for the books as they were then would part from the
   // openings and periods they hold now.
-  const ModGLInfo::SetFacts now = ModGLInfo::ReadSetFacts();
-  context.started = now.started;
-  context.startDate = startDate_;
-  context.currentRange = now.currentRange;
-  if (const std::optional<CardChecks::Problem> problem = CardChecks::CheckData(EntryOf(), context)) {
+  const auto checkNow = [this] {
+    CardChecks::Context context;
+    context.cards = &glInfoColl_;
+    context.ownCode = glInfo_ ? glInfo_->GDZCId : QString();
+    const ModGLInfo::SetFacts now = ModGLInfo::ReadSetFacts();
+    context.started = now.started;
+    context.startDate = startDate_;
+    context.currentRange = now.currentRange;
+    return CardChecks::CheckData(EntryOf(), context);
+  };
+  const auto refuse = [this](const CardChecks::Problem& problem) {
     skipActivate_ = true;
-    ShowProblem(*problem);
+    ShowProblem(problem);
     return false;
-  }
+  };
+  if (const std::optional<CardChecks::Problem> problem = checkNow()) return refuse(*problem);
   if (!AskCostChange()) return false;
   const ClsGLInfo card = CardFromBoxes();
   const ClsGLInfo::SaveMode how =
       mode_ == QLatin1String("Update") ? ClsGLInfo::SaveMode::Update : ClsGLInfo::SaveMode::AddNew;
-  if (!card.Save(how)) {
+  // Judged again inside the write, which no other copy can enter between the check and the save;
+  // what it finds is told once the write has ended.
+  std::optional<CardChecks::Problem> late;
+  bool saved = false;
+  bool begun = false;
+  {
+    SharedTransaction transaction;
+    begun = transaction.IsOpen();
+    if (begun) {
+      late = checkNow();
+      saved = !late && card.Save(how) && transaction.Commit();
+    }
+  }
+  if (late) return refuse(*late);
+  if (!begun) {
+    ModCommon::ShowStatementFailure();
+    skipActivate_ = true;
+    return false;
+  }
+  if (!saved) {
     // A refused statement has shown the database's message; a card that is no longer on file
     // has not, and says so here. Either way nothing is stored and the window stays.
     if (how == ClsGLInfo::SaveMode::Update &&

@@ -4,6 +4,8 @@
 #include <QClipboard>
 
 #include "AssetCardFixture.h"
+#include "periodend/MonthClose.h"
+#include "support/PauseAtStep.h"
 
 namespace {
 
@@ -335,3 +337,25 @@ TEST_F(AssetCardWindow, AnOpeningCardIsStoredWithItsMonthsAndClosesTheWindow) {
 }
 
 }  // namespace
+
+// Another copy of the program closes January while the new card of 31 January is stored: the card
+// is judged against the set as the close leaves it, and January, closed, gets no card.
+TEST_F(AssetCardWindow, ACardStoredWhileAnotherCopyClosesItsMonthIsRefused) {
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '主管'"));
+  frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("固定资产增加"));
+  ASSERT_NE(card, nullptr);
+  FillNewCard(card, QStringLiteral("0009"), QStringLiteral("1000"));
+  Database::CloseConnection();
+  PausedChild other("month close checked", 1500,
+                    [] { return MonthClose::Close(1).Status == MonthClose::Outcome::Done ? 0 : 1; });
+  ASSERT_TRUE(other.Reached());
+  prompter.Clear();
+  Child<QPushButton>(card, "cmdConfirm")->click();
+  QApplication::processEvents();
+  ASSERT_EQ(other.Finish(), 0) << "the other copy closed January";
+  EXPECT_EQ(Cards(), 0) << "a card of a closed month";
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("入账日期必须在当前会计期间之内。")});
+  EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), card) << "the window keeps what was typed";
+  prompter.Answer(Msg::Yes);
+  EXPECT_TRUE(ModWindows::Unload(card));
+}
