@@ -13,12 +13,11 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
-#include "data/SharedTransaction.h"
 #include "data/User.h"
 #include "data/VbFormat.h"
+#include "entry/CurrentPeriodWrite.h"
 #include "entry/SummaryAccountantStore.h"
 #include "platform/Prompter.h"
-#include "platform/StepPoints.h"
 #include "vouchers/BillDate.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
@@ -185,36 +184,6 @@ std::variant<ClsBillMaster, SaveResult> DetailVoucher(const Form& form, const Cl
   }
   if (const std::optional<Refusal> refusal = CheckVoucher(bill)) return Refused(*refusal);
   return bill;
-}
-
-struct Written {
-  enum class Step { Saved, OutsidePeriod, Gone, Failed };
-  Step step = Step::Failed;
-  QString gone;  // what of the chart or the item lists a line names is gone; not shown yet
-};
-
-// The voucher stored in one transaction begun as the writer: its date's period and its accounts and
-// items read again, its id and number taken, its lines written. Another copy of the program may
-// close the month, delete an account or an item, or save a voucher of its own between the checks
-// before and this write; here none can. Nothing is shown; the transaction has ended on return.
-Written WriteInTransaction(ClsBillMaster& bill, bool withDetails) {
-  SharedTransaction transaction;
-  if (!transaction.IsOpen()) return {};
-  const int period = ModAccountWrap::AccountWrap().GetCurrentRange(false);
-  if (period < 1) return {};
-  if (bill.EnterDate.month() != period) return {Written::Step::OutsidePeriod, {}};
-  const QString gone = EditorRules::GoneFromLists(bill);
-  if (!gone.isEmpty()) return {Written::Step::Gone, gone};
-  bill.MasterId = ModBill::GetNewMasterId();
-  bill.no = ModBill::GetNewBillNo(bill.BillType, bill.EnterDate);
-  if (bill.MasterId <= 0 || bill.no <= 0) return {};
-  for (const ClsBillMaster::Line& line : bill.BillDetail()) line->SetMasterId(bill.MasterId);
-  // Only lines with line details feed the current-account ledger; the direct route has none.
-  const std::vector<DbStatement> batch =
-      withDetails ? EditorWriters::InsertStatements(bill) : ModBill::InsertBillStatements(bill);
-  Platform::StepDone("simple entry checked");
-  if (!Database::ExecuteBatch(batch) || !transaction.Commit()) return {};
-  return {Written::Step::Saved, {}};
 }
 
 }  // namespace
@@ -393,11 +362,17 @@ SaveResult Save(Form& form) {
   if (SaveResult* stop = std::get_if<SaveResult>(&built)) return *stop;
   ClsBillMaster& bill = std::get<ClsBillMaster>(built);
 
-  const Written written = WriteInTransaction(bill, withDetails);
+  // Only lines with line details feed the current-account ledger; the direct route has none.
+  const auto statements = [withDetails](const ClsBillMaster& stored) {
+    return withDetails ? EditorWriters::InsertStatements(stored) : ModBill::InsertBillStatements(stored);
+  };
+  using CurrentPeriodWrite::Written;
+  const Written written = CurrentPeriodWrite::Store(bill, statements, "simple entry checked");
   switch (written.step) {
     case Written::Step::Saved: break;
     case Written::Step::OutsidePeriod: return Refused(Warn(kOutsidePeriod, Focus::EnterDate));
     case Written::Step::Gone: return Refused(Warn(written.gone, Focus::None));
+    case Written::Step::Unnumbered:
     case Written::Step::Failed:
       return Failed(ModCommon::FailureText(kFailedRetry, QStringLiteral("SimpleEntry.Save")), Msg::Exclamation);
   }

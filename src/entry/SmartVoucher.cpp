@@ -15,12 +15,11 @@
 #include "data/DateText.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
-#include "data/SharedTransaction.h"
 #include "data/SqlText.h"
 #include "data/User.h"
+#include "entry/CurrentPeriodWrite.h"
 #include "entry/SimpleEntry.h"
 #include "platform/Prompter.h"
-#include "platform/StepPoints.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/EditorRules.h"
@@ -82,33 +81,6 @@ std::vector<Choice> ChoicesOf(const std::vector<ClsAccount>& leaves) {
 }
 
 const QString kOutsidePeriod = QStringLiteral("输入的记账日期不在当前期间");
-
-struct Written {
-  enum class Step { Saved, OutsidePeriod, Gone, Unnumbered, Failed };
-  Step step = Step::Failed;
-  QString gone;  // what of the chart a line names is gone; not shown yet
-};
-
-// The voucher stored in one transaction begun as the writer: its date's period and its accounts
-// read again, its id and number taken, its lines written. Another copy of the program may close
-// the month, delete an account or save a voucher of its own between the checks before and this
-// write; here none can. Nothing is shown; the transaction has ended on return.
-Written WriteInTransaction(ClsBillMaster& bill) {
-  SharedTransaction transaction;
-  if (!transaction.IsOpen()) return {};
-  const int period = ModAccountWrap::AccountWrap().GetCurrentRange(false);
-  if (period < 1) return {};
-  if (bill.EnterDate.month() != period) return {Written::Step::OutsidePeriod, {}};
-  const QString gone = EditorRules::GoneFromLists(bill);
-  if (!gone.isEmpty()) return {Written::Step::Gone, gone};
-  bill.MasterId = ModBill::GetNewMasterId();
-  bill.no = bill.MasterId > 0 ? ModBill::GetNewBillNo(bill.BillType, bill.EnterDate) : -1;
-  if (bill.MasterId <= 0 || bill.no <= 0) return {Written::Step::Unnumbered, {}};
-  for (const ClsBillMaster::Line& line : bill.BillDetail()) line->SetMasterId(bill.MasterId);
-  Platform::StepDone("smart voucher checked");
-  if (!Database::ExecuteBatch(ModBill::InsertBillStatements(bill)) || !transaction.Commit()) return {};
-  return {Written::Step::Saved, {}};
-}
 
 }  // namespace
 
@@ -334,7 +306,8 @@ SaveResult Save(const Entry& entry) {
     return Result(Outcome::Unbalanced);
   }
 
-  const Written written = WriteInTransaction(bill);
+  using CurrentPeriodWrite::Written;
+  const Written written = CurrentPeriodWrite::Store(bill, ModBill::InsertBillStatements, "smart voucher checked");
   switch (written.step) {
     case Written::Step::Saved: break;
     case Written::Step::OutsidePeriod:

@@ -177,8 +177,6 @@ int Fill(GridModel& grid, BillListRows rows) {
   return list->Vouchers();
 }
 
-int Fill(GridModel& grid, const Recordset& rows) { return Fill(grid, BillListRows::FromRecordset(rows)); }
-
 QString CountText(int vouchers) { return QStringLiteral("凭证张数：") + QString::number(vouchers); }
 
 QString StateText(int status) {

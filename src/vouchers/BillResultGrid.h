@@ -9,7 +9,6 @@
 #include "vouchers/BillListRows.h"
 
 class GridModel;
-class Recordset;
 
 // The query list's grid: one row per voucher line, the lines of a voucher on consecutive rows.
 // A voucher's first row carries its tick box (column 1), type and number on yellow; a solid line
@@ -74,9 +73,6 @@ void SetUp(GridModel& grid);
 // here. Columns the query does not read (remark, approver and date, review date, posting date,
 // cashier and date: all hidden) stay empty.
 int Fill(GridModel& grid, BillListRows rows);
-// The same from rows of the query's fields read into a recordset, a voucher's lines together
-// (BillListRows::FromRecordset).
-int Fill(GridModel& grid, const Recordset& rows);
 
 // "凭证张数：" and the count.
 QString CountText(int vouchers);

@@ -292,7 +292,7 @@ TEST(BillResultGridLarge, ListsAndCountsBeyondSixteenBitRows) {
     rows.push_back({DbValue(id), DbValue(0.0), DbValue(12.5), DbValue(0), DbValue(QStringLiteral("2009-01-05"))});
   }
   GridModel grid;
-  EXPECT_EQ(R::Fill(grid, Recordset(fields, std::move(rows))), kVouchers);
+  EXPECT_EQ(R::Fill(grid, BillListRows::FromRecordset(Recordset(fields, std::move(rows)))), kVouchers);
   EXPECT_EQ(grid.RowCount(), 2 * kVouchers);
   EXPECT_EQ(grid.Text(2 * kVouchers, R::kColCredit), QStringLiteral("12.50"));
   EXPECT_EQ(grid.Text(2 * kVouchers, R::kColMasterId), QString::number(kVouchers));
