@@ -22,6 +22,7 @@
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
 #include "periodend/ItemCurrency.h"
+#include "platform/LockFiles.h"
 #include "platform/StepPoints.h"
 
 namespace ModNewYear {
@@ -131,7 +132,21 @@ QString NewYearFilePath() {
   return ProgramFolder::WrapFilePath(wrap->Named, year + 1);
 }
 
-bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* inTheWay, QString* kept) {
+namespace {
+
+// The next year's lock, taken as a copy of the program that opens that year takes it: held from
+// the question whether it is in use until the new file is in place, no other copy opens the year
+// and writes into the file being replaced, or leaves its log beside the new one. Nothing, and
+// *inUse true, when a running program holds it; nothing and false when no lock file can be made
+// there (a folder that takes none leaves the year to the work without, as to opening).
+std::unique_ptr<Platform::HeldLock> HoldNextYear(bool* inUse) {
+  const ClsWrap next(ModCommon::CurrentWrap()->Named, OpenYear() + 1);
+  *inUse = false;
+  return Platform::TakeLockFile(ModAccountWrap::LockFilePath(next), inUse);
+}
+
+// CreateNew with the next year's lock held by the caller.
+bool CreateHeld(const QString& setName, bool overwrite, QString* error, QString* inTheWay, QString* kept) {
   if (!ModRights::CurrentUserMay(ModRights::Operation::NewYear)) return Fail(error, ModRights::kRefusal);
   const QString target = NewYearFilePath();
   if (target.isEmpty()) return Fail(error, QStringLiteral("no open set with a fiscal year"));
@@ -209,6 +224,18 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* 
   return true;
 }
 
+}  // namespace
+
+bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* inTheWay, QString* kept) {
+  std::unique_ptr<Platform::HeldLock> held;
+  if (!NewYearFilePath().isEmpty()) {
+    bool inUse = false;
+    held = HoldNextYear(&inUse);
+    if (inUse) return Fail(error, QStringLiteral("the next year is in use: ") + NewYearFilePath());
+  }
+  return CreateHeld(setName, overwrite, error, inTheWay, kept);
+}
+
 Outcome Confirm(const QString& setName) {
   // Before the overwrite question: a refused role is asked nothing.
   if (!ModRights::Check(ModRights::Operation::NewYear)) return Outcome::Refused;
@@ -216,12 +243,16 @@ Outcome Confirm(const QString& setName) {
   if (ModCreateWrap::RefusedSetName(name)) return Outcome::Refused;
   const QString target = NewYearFilePath();
   bool overwrite = false;
-  if (!target.isEmpty() && QFileInfo::exists(target)) {
-    const ClsWrap next(ModCommon::CurrentWrap()->Named, OpenYear() + 1);
-    if (ModAccountWrap::IsLiveLock(ModAccountWrap::LockFilePath(next))) {
-      ModAccountWrap::TellWrapInUse(next);
+  std::unique_ptr<Platform::HeldLock> held;
+  if (!target.isEmpty()) {
+    bool inUse = false;
+    held = HoldNextYear(&inUse);
+    if (inUse) {
+      ModAccountWrap::TellWrapInUse(ClsWrap(ModCommon::CurrentWrap()->Named, OpenYear() + 1));
       return Outcome::Refused;
     }
+  }
+  if (!target.isEmpty() && QFileInfo::exists(target)) {
     // One Enter must not throw a year's work away: the question offers 否 first.
     if (ModCommon::MsgBox(QStringLiteral("已存在同名账套，是否覆盖？"), Msg::YesNo + Msg::Question + Msg::DefaultButton2,
                           QStringLiteral("提示信息")) != Msg::Yes) {
@@ -232,7 +263,7 @@ Outcome Confirm(const QString& setName) {
   QString why;
   QString inTheWay;
   QString kept;
-  if (!CreateNew(name, overwrite, &why, &inTheWay, &kept)) {
+  if (!CreateHeld(name, overwrite, &why, &inTheWay, &kept)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"), why));
     ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("生成新年度账套失败，没有生成新年度账套。"), inTheWay),
                        Msg::OKOnly + Msg::Exclamation);

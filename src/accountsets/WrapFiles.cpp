@@ -186,38 +186,47 @@ void WrapHold::FolderMoved(const QString& from, const QString& to) {
   }
 }
 
-std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName) {
+std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, QString* heldLock) {
   const QString folder = wrap.FullFolder();
   const auto lockOf = [&folder](const QString& dataFile) -> QString {
     return folder + QLatin1Char('/') + QStringView(dataFile).chopped(4) + QStringLiteral(".ldb");
   };
   QStringList paths;
-  for (const QString& file : FilesOf(folder)) {
-    if (!IsDataFile(file)) continue;
-    paths << lockOf(file);
-    if (!newName.isEmpty()) paths << lockOf(RenamedFile(file, wrap.Named, newName));
+  for (const QString& file : FilesOf(folder) + moreFiles) {
+    if (IsDataFile(file)) paths << lockOf(file);
   }
   paths.removeDuplicates();
   auto hold = std::make_unique<WrapHold>();
-  bool inUse = false;
+  QString held;
   for (const QString& path : paths) {
     bool heldByAnother = false;
     auto lock = Platform::TakeLockFile(path, &heldByAnother);
     // A lock file that cannot be made (a read-only folder) leaves the set to the work without,
     // as it leaves the set to be opened without.
     if (lock) hold->locks_.push_back(std::move(lock));
-    inUse = inUse || heldByAnother;
+    if (heldByAnother && held.isEmpty()) held = path;
   }
   // Any other lock a running program holds in the folder: a year file of another spelling.
   for (const QString& file : FilesOf(folder)) {
     const QString path = folder + QLatin1Char('/') + file;
-    if (inUse || !IsLockFile(file) || paths.contains(path)) continue;
-    inUse = IsLiveLock(path);
+    if (!held.isEmpty() || !IsLockFile(file) || paths.contains(path)) continue;
+    if (IsLiveLock(path)) held = path;
   }
-  if (!inUse) return hold;
-  hold.reset();
-  TellWrapInUse(wrap);
+  if (held.isEmpty()) return hold;
+  if (heldLock) *heldLock = QFileInfo(held).fileName();
   return nullptr;
+}
+
+std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName) {
+  QStringList renamed;
+  if (!newName.isEmpty()) {
+    for (const QString& file : FilesOf(wrap.FullFolder())) {
+      if (IsDataFile(file)) renamed << RenamedFile(file, wrap.Named, newName);
+    }
+  }
+  std::unique_ptr<WrapHold> hold = TakeWrapHold(wrap, renamed);
+  if (!hold) TellWrapInUse(wrap);
+  return hold;
 }
 
 bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold) {

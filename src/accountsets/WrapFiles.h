@@ -61,7 +61,7 @@ class WrapHold {
   void FolderMoved(const QString& from, const QString& to);
 
  private:
-  friend std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName);
+  friend std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, QString* heldLock);
   std::vector<std::unique_ptr<Platform::HeldLock>> locks_;
 };
 // The set in use is asked and held in one step: the lock of each year file in the set's folder is
@@ -69,6 +69,11 @@ class WrapHold {
 // as well, since the folder moves with them. Nothing, after the warning of IsWrapInUse, when a
 // running program holds one of them or any other lock in the folder.
 std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName = QString());
+// The same without a word, for work that tells in its own way: the locks of the year files named
+// in `moreFiles` (files about to come into the folder under those names) are taken as well, and
+// the name of the lock another program holds goes to *heldLock.
+std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles,
+                                       QString* heldLock = nullptr);
 // Whether a folder of that name is under DB, in any letter case.
 bool WrapFolderExists(const QString& name);
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <set>
 
+#include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "admin/Backup.h"
 #include "data/DbConnection.h"
@@ -113,11 +114,14 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     const QString from = source + QLatin1Char('/') + name;
     if (!QFileInfo(from).isDir()) return {ImportResult::Missing, name, QStringLiteral("no such folder: ") + from};
     const QString to = ProgramFolder::WrapFolder(name);
-    for (const QString& lock : QDir(to).entryList({QStringLiteral("*.ldb")}, QDir::Files)) {
-      if (ModAccountWrap::IsLiveLock(to + QLatin1Char('/') + lock)) {
-        return {ImportResult::InUse, name, lock};
-      }
-    }
+    // The set is asked whether it is in use and held in one step, and stays held until every file
+    // is in place: a copy of the program that opened a year in between would write into a file
+    // the import replaces, and leave its log beside the new one. The years the source brings are
+    // held as well.
+    QString held;
+    const std::unique_ptr<ModAccountWrap::WrapHold> hold =
+        ModAccountWrap::TakeWrapHold(ClsWrap(name, 0), QDir(from).entryList(QDir::Files), &held);
+    if (!hold) return {ImportResult::InUse, name, held};
     QString why;
     if (!CopyFolder(from, to, &why)) return {ImportResult::Failed, name, why};
     done.insert(name);

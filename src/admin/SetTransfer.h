@@ -39,7 +39,8 @@ struct ImportOutcome {
 // For each stem in order, copies the folder of its set from `source` over the set's folder in
 // DB, once per set. Stops at a set whose folder is missing in `source`, at a set in use (a live
 // lock beside one of its year files: another program, or this one, has it open) and at a copy
-// that fails; the sets before it stay imported.
+// that fails; the sets before it stay imported. Each set's year files are locked from that check
+// until its copy is done, so that no program opens one of them meanwhile.
 ImportOutcome ImportSets(const QString& source, const QStringList& stems);
 
 }  // namespace ModSetTransfer

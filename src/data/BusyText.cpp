@@ -59,4 +59,13 @@ void ShowStatementFailure() {
   if (!FailedOnTheSet()) ShowInternalError(QStringLiteral("执行数据库操作时"));
 }
 
+void TellStatementFailure(const QString& where) {
+  const QString line = SetLine(where);
+  if (line.isEmpty()) {
+    ShowInternalError(QStringLiteral("执行数据库操作时"));
+  } else {
+    ShowMsg(line, Msg::OKOnly + Msg::Exclamation);
+  }
+}
+
 }  // namespace ModCommon

@@ -26,5 +26,9 @@ bool FailedOnTheSet();
 // The executor's own report of a statement that failed, "执行数据库操作时程序发生内部错误！", shown
 // before the operation's text; nothing for a failure on the set itself, which that text tells.
 void ShowStatementFailure();
+// The executor's report of a statement that failed, for an operation that says nothing of its own
+// about why: the set in use, or gone, by itself (exclamation) when the failure was the set's file,
+// logged under `where` with the engine's words; otherwise "执行数据库操作时程序发生内部错误！".
+void TellStatementFailure(const QString& where);
 
 }  // namespace ModCommon

@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -138,7 +139,9 @@ int ExecuteSql(const QString& sql, const DbParams& params) {
     // The log keeps what the message box cannot show: why, and which statement.
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.ExecuteSql"),
                                             LastFailure().text + QStringLiteral("   ") + sql));
-    ModCommon::ShowInternalError(QStringLiteral("执行数据库操作时"));
+    // A set another program holds, or one gone from under this one, is not a fault of the
+    // program: the user is told that, and what to do.
+    ModCommon::TellStatementFailure(QStringLiteral("Database.ExecuteSql"));
   }
   return affected;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "accountsets/AccountWrap.h"
+#include "assets/CardVoucher.h"
 #include "data/Amount.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
@@ -252,6 +253,16 @@ Written WriteInTransaction(ClsBillMaster& bill, const VoucherSheet::Header& head
   if (!gone.isEmpty()) {
     gate.refusal = Refusal{gone, Refusal::Focus::None};
     return written;
+  }
+  // The card an asset voucher is stored for, as it stands now: another copy may have deleted it
+  // or disposed of it since its window opened this one.
+  if (!gate.stored) {
+    const std::optional<QString> card = ModCardVoucher::Refusal(context.gdzcMode, context.assetCardId);
+    if (!card) return written;
+    if (!card->isEmpty()) {
+      gate.refusal = Refusal{*card, Refusal::Focus::None};
+      return written;
+    }
   }
 
   const EditorNumbering::Place place{bill.BillType, bill.EnterDate, bill.no};

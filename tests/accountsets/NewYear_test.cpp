@@ -13,6 +13,8 @@
 #include "data/ProgramFolder.h"
 #include "support/AccountSetFolder.h"
 #include "support/OpenSet.h"
+#include "support/PauseAtStep.h"
+#include "support/SecondCopy.h"
 
 namespace {
 
@@ -215,6 +217,30 @@ TEST_F(NewYearTest, AFailureWhenReplacingKeepsTheExistingNextYear) {
   EXPECT_TRUE(why.contains(QStringLiteral("TBL_Range"))) << why.toStdString();
   EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_Range")), QStringLiteral("12"));
   EXPECT_EQ(FilesOfSet().filter(QStringLiteral("building")), QStringList{});
+}
+
+// Another copy of the program opens the next year while this one replaces it: the next year is
+// held from the question until the new file is in place, so the other copy is told it is in use
+// and nothing it was told saved goes into the file being replaced.
+TEST_F(NewYearTest, ANextYearBeingReplacedIsHeldUntilTheNewFileIsInPlace) {
+  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("abc"), false));
+  Database::CloseConnection();
+  // The replacing copy is caught with the old next year kept aside, the new one not yet moved over.
+  PausedChild replacing("newyear.kept", 1500, [this] {
+    prompter.Answer(Msg::Yes);
+    return ModNewYear::Confirm(QStringLiteral("abc")) == ModNewYear::Outcome::Created ? 0 : 1;
+  });
+  ASSERT_TRUE(replacing.Reached());
+  int replaced = -1;
+  const int saved = OpenAndSaveVouchers(ClsWrap(QStringLiteral("abc"), 2010), [&] { replaced = replacing.Finish(); });
+  if (replaced < 0) replaced = replacing.Finish();
+
+  EXPECT_EQ(replaced, 0);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[abc_2010.qzr]正在使用中，请重新登录后重试。")});
+  EXPECT_EQ(VoucherCount(newPath), saved);
+  EXPECT_EQ(WhyUnsound(newPath), QString());
+  EXPECT_EQ(FilesOfSet().filter(QStringLiteral("2010")), QStringList{QStringLiteral("abc_2010.qzr")});
 }
 
 TEST_F(NewYearTest, TheBusinessJournalStaysWithTheOldYear) {

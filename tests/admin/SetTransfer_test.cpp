@@ -14,6 +14,8 @@
 #include "data/ProgramFolder.h"
 #include "platform/StepPoints.h"
 #include "support/KillAtStep.h"
+#include "support/PauseAtStep.h"
+#include "support/SecondCopy.h"
 #include "support/TempProgramFolder.h"
 #include "support/TmpfsDrives.h"
 
@@ -141,6 +143,32 @@ TEST_F(SetTransferTest, ImportStopsAtASetItCannotTakeAndKeepsTheSetsBefore) {
     EXPECT_EQ(Mark(first), QStringLiteral("imported"));
     EXPECT_EQ(Mark(blocked), QStringLiteral("local"));
   }
+}
+
+// Another copy of the program opens the set while this one imports over it: it is told the set
+// is in use until the imported file is in place, and nothing it was told saved goes into a file
+// the import replaces.
+TEST_F(SetTransferTest, ASetBeingImportedIsHeldUntilItsFilesAreInPlace) {
+  MakeExported(source.path(), QStringLiteral("演示"), 2009, QStringLiteral("imported"));
+  const QString local = MakeLocal(QStringLiteral("演示"), 2009, QStringLiteral("local"));
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
+  // The importer is caught with the imported copy made beside the year file, not yet over it.
+  PausedChild importer("backup.copied", 1500, [this] {
+    return ModSetTransfer::ImportSets(source.path(), {QStringLiteral("演示_2009")}).result == ImportResult::Done ? 0 : 1;
+  });
+  ASSERT_TRUE(importer.Reached());
+  int imported = -1;
+  const int saved = OpenAndSaveVouchers(wrap, [&] { imported = importer.Finish(); });
+  if (imported < 0) imported = importer.Finish();
+
+  EXPECT_EQ(imported, 0);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[演示_2009.qzr]正在使用中，请重新登录后重试。")});
+  EXPECT_EQ(Mark(local), QStringLiteral("imported"));
+  EXPECT_EQ(VoucherCount(local), saved);
+  EXPECT_EQ(WhyUnsound(local), QString());
+  EXPECT_EQ(QDir(ProgramFolder::WrapFolder(QStringLiteral("演示"))).entryList(QDir::Files),
+            QStringList{QStringLiteral("演示_2009.qzr")});
 }
 
 TEST_F(SetTransferTest, ExportCopiesEveryDataFolderAndReplacesOnlyItsOwnFiles) {

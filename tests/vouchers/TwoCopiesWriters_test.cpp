@@ -213,6 +213,29 @@ class WritersTest : public TwoCopiesTest {
     return ModAssetList::DeleteCardWithBill(QStringLiteral("A1"));
   }
   static int Cards() { return Count(QStringLiteral("TBL_GLInfo")); }
+  // The disposal voucher of card A1 typed in the editor as the disposal window opens it: the
+  // card's cost out of 1501 into cash, dated 20 January.
+  void TypeDisposalOfA1() {
+    Put(1, "清理固定资产： 设备", "1501", "", "100");
+    Put(2, "清理固定资产： 设备", "1001", "100", "");
+  }
+  bool SaveDisposalOfA1() {
+    EditorSave::Context context;
+    context.mode = QStringLiteral("NEW");
+    context.gdzcMode = ModBill::kAssetCutMode;
+    context.numberProposed = true;
+    context.assetCardId = QStringLiteral("A1");
+    context.assetCardValue = 100;
+    context.assetDisposal = {QStringLiteral("2009-01-20"), 1};
+    header.enterDate = QDate(2009, 1, 20);
+    return Save(context).Saved();
+  }
+  // Every voucher that credits 1501, and the card's disposal voucher.
+  static QString Disposals() {
+    return Value(QStringLiteral("SELECT (SELECT count(DISTINCT DTL_MasterId) FROM TBL_BillDetail WHERE "
+                                "DTL_AccountCode = '1501' AND DTL_CreditAmount > 0) || ' ' || "
+                                "ifnull((SELECT GLI_GDZCCutBillId FROM TBL_GLInfo WHERE GLI_GDZCId = 'A1'), 'gone')"));
+  }
 
   void AnswerNext(int answer) { prompter.Answer(answer); }
   QStringList Told() const { return prompter.Texts(); }
@@ -431,6 +454,35 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(WritersTest::Value(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_Range = 1 AND "
                                                               "RST_AccId = '5101' AND RST_CreditAmountBQ <> 0")),
                             QStringLiteral("0"));
+                }},
+        // A card is being deleted with its voucher while its disposal voucher is saved: the save
+        // finds the card gone and stores no disposal of it.
+        Pairing{"card delete then disposal",
+                [](WritersTest& t) {
+                  WritersTest::StoreCardOn7();
+                  t.TypeDisposalOfA1();
+                },
+                "asset card delete checked", [](WritersTest&) { return WritersTest::DeleteCardA1(); },
+                [](WritersTest& t) { return t.SaveDisposalOfA1(); },
+                [](WritersTest& t, bool deleted, bool disposed) {
+                  EXPECT_TRUE(deleted);
+                  EXPECT_FALSE(disposed);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_BillMaster")), 0);
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("该固定资产不存在，可能已被删除。")});
+                }},
+        // Two windows dispose of one card: the second finds it disposed and stores nothing.
+        Pairing{"two disposals of a card",
+                [](WritersTest& t) {
+                  WritersTest::StoreCardOn7();
+                  t.TypeDisposalOfA1();
+                },
+                "voucher save checked", [](WritersTest& t) { return t.SaveDisposalOfA1(); },
+                [](WritersTest& t) { return t.SaveDisposalOfA1(); },
+                [](WritersTest& t, bool first, bool second) {
+                  EXPECT_TRUE(first);
+                  EXPECT_FALSE(second);
+                  EXPECT_EQ(WritersTest::Disposals(), QStringLiteral("1 1"));
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("该固定资产已清理，不能再减少。")});
                 }},
         // A party's delete holds the set while a voucher naming the party is saved: the save
         // finds the party gone.

@@ -203,7 +203,8 @@ bool frmGDZCEdit::Confirm() {
   }
   if (late) return refuse(*late);
   if (!begun) {
-    ModCommon::ShowStatementFailure();
+    // Nothing else is said of it: a set another program holds, or one gone, is told here.
+    ModCommon::TellStatementFailure(QStringLiteral("frmGDZCEdit"));
     skipActivate_ = true;
     return false;
   }

@@ -4,6 +4,7 @@
 #include <QClipboard>
 
 #include "AssetCardFixture.h"
+#include "data/DbConnection.h"
 #include "periodend/MonthClose.h"
 #include "support/PauseAtStep.h"
 
@@ -287,6 +288,30 @@ TEST_F(AssetCardWindow, AFailedSaveIsToldAndTheWindowStaysUnsaved) {
   Child<QPushButton>(card, "cmdConfirm")->click();
   EXPECT_TRUE(prompter.Texts().isEmpty());
   EXPECT_EQ(Stored(QStringLiteral("0011"), QStringLiteral("GLI_RZYZ")), "2000");
+}
+
+// Another program holds the set's file longer than the engine waits: the card is not stored, and
+// the user is told the set is in use rather than nothing at all.
+TEST_F(AssetCardWindow, ASaveWhileAnotherProgramHoldsTheSetSaysSo) {
+  frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("固定资产增加"));
+  ASSERT_NE(card, nullptr);
+  FillNewCard(card, QStringLiteral("0012"), QStringLiteral("2000"));
+  const QString yearFile = Database::ConnectString();
+  Database::CloseConnection();
+  DbConnection::SetLockWait(100);
+  DbConnection other;
+  ASSERT_TRUE(other.Open(yearFile) && other.Begin() &&
+              other.Execute(QStringLiteral("UPDATE TBL_Range SET Flag = Flag")) >= 0);
+  prompter.Clear();
+  Child<QPushButton>(card, "cmdConfirm")->click();
+  QApplication::processEvents();
+  other.Close();
+  DbConnection::SetLockWait(5000);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套【星光】被其它程序使用，请关闭后重试。")});
+  EXPECT_EQ(Cards(), 0);
+  EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), card) << "the window keeps what was typed";
+  prompter.Answer(Msg::Yes);
+  EXPECT_TRUE(ModWindows::Unload(card));
 }
 
 TEST_F(AssetCardWindow, ClosingAfterTypingAsksFirst) {
