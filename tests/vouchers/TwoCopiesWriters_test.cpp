@@ -195,6 +195,11 @@ class WritersTest : public TwoCopiesTest {
   static void StoreCardOn7() {
     StoreSale();
     PostAll();
+    StoreCardA1();
+    Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 7"));
+  }
+  // Card A1, its acquisition voucher not made yet.
+  static void StoreCardA1() {
     ClsGLInfo card;
     card.GDZCId = QStringLiteral("A1");
     card.GDZCName = QStringLiteral("设备");
@@ -206,7 +211,6 @@ class WritersTest : public TwoCopiesTest {
     card.YJJCZL = QStringLiteral("5");
     card.UseMonth = 60;
     ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
-    Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 7"));
   }
   static bool DeleteCardA1() {
     Database::ClearFailure();
@@ -229,6 +233,26 @@ class WritersTest : public TwoCopiesTest {
     context.assetDisposal = {QStringLiteral("2009-01-20"), 1};
     header.enterDate = QDate(2009, 1, 20);
     return Save(context).Saved();
+  }
+  // The acquisition voucher of card A1 as the card window's 生成凭证 opens the editor.
+  bool SaveAcquisitionOfA1() {
+    Put(1, "购入固定资产： 设备", "1501", "100", "");
+    Put(2, "购入固定资产： 设备", "1001", "", "100");
+    EditorSave::Context context;
+    context.mode = QStringLiteral("NEW");
+    context.gdzcMode = ModBill::kAssetAddMode;
+    context.numberProposed = true;
+    context.assetCardId = QStringLiteral("A1");
+    context.assetCardValue = 100;
+    header.enterDate = QDate(2009, 1, 20);
+    return Save(context).Saved();
+  }
+  // Every voucher that debits 1501, and whether the card names one of them.
+  static QString Acquisitions() {
+    return Value(QStringLiteral("SELECT (SELECT count(DISTINCT DTL_MasterId) FROM TBL_BillDetail WHERE "
+                                "DTL_AccountCode = '1501' AND DTL_DebitAmount > 0) || ' ' || "
+                                "(SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCAddBillId IN (SELECT DTL_MasterId "
+                                "FROM TBL_BillDetail WHERE DTL_AccountCode = '1501' AND DTL_DebitAmount > 0))"));
   }
   // Every voucher that credits 1501, and the card's disposal voucher.
   static QString Disposals() {
@@ -483,6 +507,15 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_FALSE(second);
                   EXPECT_EQ(WritersTest::Disposals(), QStringLiteral("1 1"));
                   EXPECT_EQ(t.Told(), QStringList{QStringLiteral("该固定资产已清理，不能再减少。")});
+                }},
+        Pairing{"two acquisitions of a card", [](WritersTest&) { WritersTest::StoreCardA1(); },
+                "voucher save checked", [](WritersTest& t) { return t.SaveAcquisitionOfA1(); },
+                [](WritersTest& t) { return t.SaveAcquisitionOfA1(); },
+                [](WritersTest& t, bool first, bool second) {
+                  EXPECT_TRUE(first);
+                  EXPECT_FALSE(second);
+                  EXPECT_EQ(WritersTest::Acquisitions(), QStringLiteral("1 1"));
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("该固定资产已生成凭证，不能重复生成。")});
                 }},
         // A party's delete holds the set while a voucher naming the party is saved: the save
         // finds the party gone.
