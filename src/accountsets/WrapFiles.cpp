@@ -186,7 +186,8 @@ void WrapHold::FolderMoved(const QString& from, const QString& to) {
   }
 }
 
-std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, QString* heldLock) {
+std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, QString* heldLock,
+                                       const QString& ownLock) {
   const QString folder = wrap.FullFolder();
   const auto lockOf = [&folder](const QString& dataFile) -> QString {
     return folder + QLatin1Char('/') + QStringView(dataFile).chopped(4) + QStringLiteral(".ldb");
@@ -196,6 +197,8 @@ std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& m
     if (IsDataFile(file)) paths << lockOf(file);
   }
   paths.removeDuplicates();
+  const QString own = ownLock.isEmpty() ? QString() : QFileInfo(ownLock).absoluteFilePath();
+  paths.removeIf([&own](const QString& path) { return !own.isEmpty() && QFileInfo(path).absoluteFilePath() == own; });
   auto hold = std::make_unique<WrapHold>();
   QString held;
   for (const QString& path : paths) {
@@ -210,6 +213,7 @@ std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& m
   for (const QString& file : FilesOf(folder)) {
     const QString path = folder + QLatin1Char('/') + file;
     if (!held.isEmpty() || !IsLockFile(file) || paths.contains(path)) continue;
+    if (!own.isEmpty() && QFileInfo(path).absoluteFilePath() == own) continue;
     if (IsLiveLock(path)) held = path;
   }
   if (held.isEmpty()) return hold;

@@ -61,7 +61,8 @@ class WrapHold {
   void FolderMoved(const QString& from, const QString& to);
 
  private:
-  friend std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, QString* heldLock);
+  friend std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, QString* heldLock,
+                                                const QString& ownLock);
   std::vector<std::unique_ptr<Platform::HeldLock>> locks_;
 };
 // The set in use is asked and held in one step: the lock of each year file in the set's folder is
@@ -71,9 +72,10 @@ class WrapHold {
 std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName = QString());
 // The same without a word, for work that tells in its own way: the locks of the year files named
 // in `moreFiles` (files about to come into the folder under those names) are taken as well, and
-// the name of the lock another program holds goes to *heldLock.
+// the name of the lock another program holds goes to *heldLock. `ownLock`, the lock this program
+// holds for its open set (its connection closed for the work), is not another program's.
 std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles,
-                                       QString* heldLock = nullptr);
+                                       QString* heldLock = nullptr, const QString& ownLock = QString());
 // Whether a folder of that name is under DB, in any letter case.
 bool WrapFolderExists(const QString& name);
 

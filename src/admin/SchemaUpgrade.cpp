@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
+#include <memory>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
@@ -30,17 +32,26 @@ bool IsDataFolder(const QString& name) {
   return name != QLatin1String("Config") && name != QLatin1String("Template") && !name.startsWith(QLatin1Char('.'));
 }
 
-// A live lock of another program beside one of the set's year files; this program's own lock on
-// the open set does not count, since the converter closes that connection first.
-bool IsHeldElsewhere(const QString& setName) {
-  const QString folder = ProgramFolder::WrapFolder(setName);
+// The set's year files held for the conversion: a copy of the program that opened a year of it
+// meanwhile would write into a file being rewritten or put back from the safety copy. This
+// program's own lock on the open set does not count, since the converter closes that connection
+// first. Nothing, with the lock another program holds in *why, when the set is in use.
+std::unique_ptr<ModAccountWrap::WrapHold> HoldSet(const QString& setName, QString* why) {
   const ClsWrap* open = ModCommon::CurrentWrap();
-  const QString own = open ? QFileInfo(ModAccountWrap::LockFilePath(*open)).absoluteFilePath() : QString();
-  for (const QString& lock : QDir(folder).entryList({QStringLiteral("*.ldb")}, QDir::Files)) {
-    const QString path = QFileInfo(folder + QLatin1Char('/') + lock).absoluteFilePath();
-    if (path != own && ModAccountWrap::IsLiveLock(path)) return true;
-  }
-  return false;
+  const QString own = open ? ModAccountWrap::LockFilePath(*open) : QString();
+  QString held;
+  auto hold = ModAccountWrap::TakeWrapHold(ClsWrap(setName, 0), {}, &held, own);
+  if (!hold) Fail(why, QStringLiteral("in use: ") + ProgramFolder::WrapFolder(setName) + QLatin1Char('/') + held);
+  return hold;
+}
+
+// Runs the pending scripts on a year file of a set this program holds.
+bool UpgradeHeldFile(const QString& stem, QString* why) {
+  const QString path = GetFilePath(stem);
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return Fail(why, QStringLiteral("no such year file: ") + stem);
+  DbConnection db;
+  if (!db.Open(path)) return Fail(why, path + QStringLiteral(": ") + db.LastError());
+  return ProgramFolder::UpgradeYearFile(db, why, ProgramFolder::YearFileCopy::None);
 }
 
 void Log(const QString& text) { ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModDatabaseUpdate"), text)); }
@@ -136,16 +147,26 @@ QString BackupDB(QString* why) {
 }
 
 bool UpgradeFile(const QString& stem, QString* why) {
-  const QString path = GetFilePath(stem);
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return Fail(why, QStringLiteral("no such year file: ") + stem);
-  if (IsHeldElsewhere(ModSetTransfer::SetNameOfStem(stem))) return Fail(why, QStringLiteral("in use: ") + path);
-  DbConnection db;
-  if (!db.Open(path)) return Fail(why, path + QStringLiteral(": ") + db.LastError());
-  return ProgramFolder::UpgradeYearFile(db, why, ProgramFolder::YearFileCopy::None);
+  const auto hold = HoldSet(ModSetTransfer::SetNameOfStem(stem), why);
+  return hold && UpgradeHeldFile(stem, why);
 }
 
 UpgradeOutcome UpgradeAll(const QStringList& stems) {
   UpgradeOutcome outcome;
+  // Every set of the run is held from before its safety copy until its files are converted or put
+  // back, so that nothing another copy writes meanwhile is copied over.
+  std::map<QString, std::unique_ptr<ModAccountWrap::WrapHold>> holds;
+  for (const QString& stem : stems) {
+    const QString setName = ModSetTransfer::SetNameOfStem(stem);
+    if (setName.isEmpty() || holds.count(setName)) continue;
+    auto hold = HoldSet(setName, &outcome.why);
+    if (!hold) {
+      Log(stem + QStringLiteral(": ") + outcome.why);
+      outcome.failedStem = stem;
+      return outcome;
+    }
+    holds.emplace(setName, std::move(hold));
+  }
   outcome.safetyCopy = BackupDB(&outcome.why);
   if (outcome.safetyCopy.isEmpty()) {
     Log(QStringLiteral("safety copy: ") + outcome.why);
@@ -155,7 +176,7 @@ UpgradeOutcome UpgradeAll(const QStringList& stems) {
   Database::CloseConnection();
   QStringList upgraded;
   for (const QString& stem : stems) {
-    if (!UpgradeFile(stem, &outcome.why)) {
+    if (!UpgradeHeldFile(stem, &outcome.why)) {
       Log(stem + QStringLiteral(": ") + outcome.why);
       PutBack(upgraded, outcome.safetyCopy);
       outcome.failedStem = stem;

@@ -11,12 +11,14 @@
 #include <map>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "admin/SchemaUpgrade.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "support/KillAtStep.h"
+#include "support/PauseAtStep.h"
 #include "support/TemplateScripts.h"
 #include "support/TempProgramFolder.h"
 
@@ -195,6 +197,42 @@ TEST_F(SchemaUpgradeTest, ASetOpenInAnotherProgramIsNotUpgraded) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.failedStem, QStringLiteral("a_2009"));
   EXPECT_EQ(Digest(path), before);
+}
+
+// Another copy of the program opens a set of the run while the converter works on it: it is told
+// the set is in use until the run has ended, so that nothing it saves is copied over when a later
+// file fails and the run puts the earlier ones back.
+TEST_F(SchemaUpgradeTest, ASetOfTheRunIsHeldUntilItsFilesAreConvertedOrPutBack) {
+  const QString first = MakeOldFile(QStringLiteral("a"), 2009, 5);
+  const QString failing = MakeOldFile(QStringLiteral("b"), 2009, 4);
+  Write(failing, {QStringLiteral("DROP TABLE TBL_BillDetail")});
+  const QStringList rows = OwnRows(first);
+  PausedChild converter("converter: file upgraded", 1500, [] {
+    const auto outcome = ModDatabaseUpdate::UpgradeAll({QStringLiteral("a_2009"), QStringLiteral("b_2009")});
+    return outcome.failedStem == QStringLiteral("b_2009") ? 0 : 1;
+  });
+  ASSERT_TRUE(converter.Reached());
+  const bool opened = ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("a"), 2009));
+  if (opened) ModAccountWrap::CloseWrap();
+  EXPECT_EQ(converter.Finish(), 0);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[a_2009.qzr]正在使用中，请重新登录后重试。")});
+  EXPECT_EQ(Version(first), 5);
+  EXPECT_EQ(Joined(OwnRows(first)), Joined(rows));
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/a/a_2009.ldb"))));
+}
+
+// The converter shown as a set opens: that set's lock is this program's own, and stays held.
+TEST_F(SchemaUpgradeTest, TheOpenSetIsConvertedUnderItsOwnLock) {
+  MakeOldFile(QStringLiteral("a"), 2009, NewestTemplateVersion());
+  const QString older = MakeOldFile(QStringLiteral("a"), 2008, 5);
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("a"), 2009)));
+  const auto outcome = ModDatabaseUpdate::UpgradeAll({QStringLiteral("a_2008")});
+  EXPECT_TRUE(outcome.ok) << outcome.why.toStdString();
+  EXPECT_EQ(Version(older), NewestTemplateVersion());
+  EXPECT_TRUE(ModAccountWrap::IsLiveLock(PathOf(QStringLiteral("DB/a/a_2009.ldb"))));
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/a/a_2008.ldb"))));
+  ModAccountWrap::CloseWrap();
 }
 
 TEST_F(SchemaUpgradeTest, AKilledUpgradeLeavesEveryFileOldOrNew) {
