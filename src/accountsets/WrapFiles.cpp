@@ -14,6 +14,7 @@
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/InTheWay.h"
+#include "data/LockClaim.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -66,8 +67,9 @@ QStringList GetWrapYears(const QString& wrapName) {
   return years;
 }
 
-void TellWrapInUse(const ClsWrap& wrap) {
-  ModCommon::MsgBox(QLatin1Char('[') + wrap.FUllName() + QStringLiteral("]正在使用中，请重新登录后重试。"),
+void TellWrapInUse(const ClsWrap& wrap, const QString& host) {
+  ModCommon::MsgBox(QLatin1Char('[') + wrap.FUllName() + QStringLiteral("]正在使用中，请重新登录后重试。") +
+                        ModLockClaim::ComputerLine(QStringLiteral("使用它的计算机"), host),
                     Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
 }
 

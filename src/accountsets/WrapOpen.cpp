@@ -1,5 +1,6 @@
 #include "accountsets/WrapOpen.h"
 
+#include <QDir>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "accountsets/CorSheet.h"
 #include "accountsets/WrapFiles.h"
 #include "data/Database.h"
+#include "data/LockClaim.h"
 #include "data/DbConnection.h"
 #include "platform/LockFiles.h"
 
@@ -28,6 +30,15 @@ WrapHook& SchemaUpgrade() {
 std::vector<std::pair<int, WrapHook>>& OpenedHandlers() {
   static std::vector<std::pair<int, WrapHook>> handlers;
   return handlers;
+}
+
+// Asked before the lock file another computer's copy left is taken over.
+QString SetTakeOverQuestion(const ClsWrap& wrap, const QString& host, const QString& lockPath) {
+  return QLatin1Char('[') + wrap.FUllName() + QStringLiteral("]可能正在计算机[") + host +
+         QStringLiteral("]上使用中，本机无法确认那里的程序是否仍在运行。\n锁文件：") +
+         QDir::toNativeSeparators(lockPath) +
+         QStringLiteral("\n如果那台计算机上的程序已经退出（例如断电或死机后留下了这个文件），可以由本机接管，打开这个账套。\n"
+                        "是否接管？");
 }
 
 }  // namespace
@@ -70,15 +81,25 @@ bool OpenWrap(const ClsWrap& wrap) {
   const bool same = previous && previous->FullPath() == wrap.FullPath();
   // SQLite leaves no lasting marker beside an open file; this lock file is the program's own. It is
   // taken before the file is opened, which may already write to it (an upgrade of its tables): a
-  // set another running copy holds is refused untouched, and the set open before stays open. A
-  // lock that cannot be written at all (a read-only folder) leaves the set to be opened without.
+  // set another running copy holds is refused untouched, and the set open before stays open, as it
+  // does when the user keeps the lock another computer's copy left. A lock that cannot be written
+  // at all (a read-only folder) leaves the set to be opened without.
   std::unique_ptr<Platform::HeldLock> lock;
   if (!same) {
-    bool heldByAnother = false;
-    lock = Platform::TakeLockFile(LockFilePath(wrap), &heldByAnother);
-    if (heldByAnother) {
-      TellWrapInUse(wrap);
-      return false;
+    const QString path = LockFilePath(wrap);
+    Platform::LockAttempt attempt = ModLockClaim::Claim(
+        [&path](const QString& takeOverFrom) { return Platform::TryLockFile(path, takeOverFrom); },
+        [&wrap, &path](const QString& host) { return SetTakeOverQuestion(wrap, host, path); });
+    switch (attempt.outcome) {
+      case Platform::LockOutcome::Held:
+        TellWrapInUse(wrap, attempt.host);
+        return false;
+      case Platform::LockOutcome::OtherComputer:
+        return false;
+      case Platform::LockOutcome::Taken:
+      case Platform::LockOutcome::Unobtainable:
+        lock = std::move(attempt.lock);
+        break;
     }
   }
   Database::CloseConnection();

@@ -8,10 +8,12 @@ class ClsWrap;
 namespace ModAccountWrap {
 
 // Opens the set-year file on the shared connection and, only once it is open, makes it the open
-// set (ModCommon::CurrentWrap) and marks it in use with a lock file beside it. When the file
-// cannot be opened ("数据库连接错误。" has been shown), or another running copy of the program
-// holds its lock ("[<file>]正在使用中，请重新登录后重试。" has been shown, the file untouched), the set
-// that was open before stays open and current, and the answer is false.
+// set (ModCommon::CurrentWrap) and marks it in use with a lock file beside it. A lock file that
+// another computer's copy left and nobody here holds is taken over only when the user says that
+// copy no longer runs. When the file cannot be opened ("数据库连接错误。" has been shown), another
+// running copy of the program holds its lock ("[<file>]正在使用中，请重新登录后重试。" and the computer
+// have been shown, the file untouched), or the user keeps another computer's lock, the set that
+// was open before stays open and current, and the answer is false.
 bool OpenWrap(const ClsWrap& wrap);
 
 // Closes the shared connection, removes the lock file and forgets the open set.

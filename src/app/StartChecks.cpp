@@ -1,5 +1,6 @@
 #include "app/StartChecks.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHostInfo>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "app/AppState.h"
 #include "app/ExternalPrograms.h"
 #include "app/UpgradeMode.h"
+#include "data/LockClaim.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -37,12 +39,17 @@ int SqliteVersionNumber() { return sqlite3_libversion_number(); }
 
 QString InstanceLockPath() { return ProgramFolder::Path() + QStringLiteral("/quorvane.lock"); }
 
-bool AcquireInstanceLock(bool* heldByAnother) {
+Platform::LockAttempt AcquireInstanceLock(const QString& takeOverFrom) {
   std::unique_ptr<Platform::HeldLock>& lock = Lock();
-  if (lock && lock->Path() == InstanceLockPath()) return true;
+  if (lock && lock->Path() == InstanceLockPath()) {
+    Platform::LockAttempt already;
+    already.outcome = Platform::LockOutcome::Taken;
+    return already;
+  }
   // A lock left by a copy that crashed is free and taken over; one held by a running copy never is.
-  lock = Platform::TakeLockFile(InstanceLockPath(), heldByAnother);
-  return lock != nullptr;
+  Platform::LockAttempt attempt = Platform::TryLockFile(InstanceLockPath(), takeOverFrom);
+  lock = std::move(attempt.lock);
+  return attempt;
 }
 
 void ReleaseInstanceLock() { Lock().reset(); }
@@ -51,16 +58,46 @@ QString PendingUpgradeMarker() {
   return ProgramFolder::Path() + QStringLiteral("/Update/download/update.txt");
 }
 
-void TellAlreadyRunning() {
-  ModCommon::MsgBox(QStringLiteral("Quorvane代理版单机版会计端正在运行中！"), Msg::OKOnly, kCaption);
+void TellAlreadyRunning(const QString& host) {
+  ModCommon::MsgBox(QStringLiteral("Quorvane代理版单机版会计端正在运行中！") +
+                        ModLockClaim::ComputerLine(QStringLiteral("运行它的计算机"), host),
+                    Msg::OKOnly, kCaption);
   ModApp::EndProgram();
 }
 
-bool RunStartChecks(const Environment& environment) {
-  if (!AcquireInstanceLock()) {
-    TellAlreadyRunning();
-    return false;
+bool ClaimInstanceLock() {
+  const QString path = QDir::toNativeSeparators(InstanceLockPath());
+  const Platform::LockAttempt attempt = ModLockClaim::Claim(AcquireInstanceLock, [&path](const QString& host) -> QString {
+    return QStringLiteral("计算机[") + host +
+           QStringLiteral("]上的Quorvane代理版单机版会计端可能正在使用本程序文件夹，本机无法确认它是否仍在运行。\n"
+                          "锁文件：") +
+           path +
+           QStringLiteral("\n如果那台计算机上的程序已经退出（例如断电或死机后留下了这个文件），可以由本机接管，继续启动。\n"
+                          "是否接管？");
+  });
+  switch (attempt.outcome) {
+    case Platform::LockOutcome::Taken:
+      return true;
+    case Platform::LockOutcome::Held:
+      TellAlreadyRunning(attempt.host);
+      return false;
+    case Platform::LockOutcome::OtherComputer:
+      // The user keeps the other computer's copy on the folder; its file stays as it is.
+      break;
+    case Platform::LockOutcome::Unobtainable:
+      ModCommon::MsgBox(QStringLiteral("程序锁文件") + path + QStringLiteral("无法使用（") +
+                            ModLockClaim::ReasonText(attempt.error) +
+                            QStringLiteral("），本系统不能启动。请检查这个文件和它所在的文件夹。"),
+                        Msg::OKOnly + Msg::Critical, kCaption);
+      ModApp::EndProgram(1);
+      return false;
   }
+  ModApp::EndProgram();
+  return false;
+}
+
+bool RunStartChecks(const Environment& environment) {
+  if (!ClaimInstanceLock()) return false;
   // The operation log is named after the computer, and settling may write to it.
   ModCommon::SetComputerName(environment.hostName.isEmpty() ? QHostInfo::localHostName()
                                                             : environment.hostName);

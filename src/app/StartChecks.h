@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/LockFiles.h"
+
 // The checks the program runs once, before the logon window first loads.
 namespace ModStartup {
 
@@ -12,14 +14,21 @@ QString MinimumSqliteVersionText();  // "3.27.0"
 // The SQLite library this process runs on, as sqlite3_libversion_number() gives it.
 int SqliteVersionNumber();
 
-// The lock that keeps a second copy of the program off the same program folder. True when this
-// process holds it (taken now, or already). The lock follows the program folder: pointing the
-// program at another folder and asking again moves it there.
-bool AcquireInstanceLock(bool* heldByAnother = nullptr);
+// The lock that keeps a second copy of the program off the same program folder, taken without
+// asking anyone: Taken also when this process holds it already (the lock itself is kept here, the
+// answer carries none). `takeOverFrom` as Platform::TryLockFile. The lock follows the program
+// folder: pointing the program at another folder and asking again moves it there.
+Platform::LockAttempt AcquireInstanceLock(const QString& takeOverFrom = QString());
 void ReleaseInstanceLock();
 QString InstanceLockPath();  // <p>/quorvane.lock
-// Says "Quorvane代理版单机版会计端正在运行中！" and requests the program's end.
-void TellAlreadyRunning();
+// The lock taken as the start takes it: a lock file another computer's copy left is taken over
+// only when the user says that copy no longer runs. True when this process holds it; otherwise
+// the user has been told why, or has kept the other copy's lock, and the program's end has been
+// requested (ModApp::EndProgram).
+bool ClaimInstanceLock();
+// "Quorvane代理版单机版会计端正在运行中！", with the computer that runs it when the lock file names one,
+// and requests the program's end.
+void TellAlreadyRunning(const QString& host = QString());
 
 // <p>/Update/download/update.txt: a downloaded upgrade waits to be installed.
 QString PendingUpgradeMarker();

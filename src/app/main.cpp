@@ -28,13 +28,9 @@ int main(int argc, char** argv) {
   Platform::InstallPrompter(&prompter);
 
   // Alone on the folder before anything in it is made or repaired, so that two copies started at
-  // once never do it together. A lock that cannot be written (a read-only folder, a full disk) is
-  // left to the preparation, which says why.
-  bool heldByAnother = false;
-  if (QDir().mkpath(ProgramFolder::Path()) && !ModStartup::AcquireInstanceLock(&heldByAnother) && heldByAnother) {
-    ModStartup::TellAlreadyRunning();
-    return ModApp::ExitCode();
-  }
+  // once never do it together. A lock file that cannot be used is refused with its reason there;
+  // a folder that cannot even be made is left to the preparation, which says why.
+  if (QDir().mkpath(ProgramFolder::Path()) && !ModStartup::ClaimInstanceLock()) return ModApp::ExitCode();
   QString error;
   if (!ProgramFolder::Prepare(&error)) {
     ModCommon::MsgBox(QStringLiteral("无法建立程序数据文件夹：") + ProgramFolder::Path() + QStringLiteral("\n") + error,

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <cerrno>
+#include <optional>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -42,40 +43,85 @@ void WriteHolder(int fd) {
   }
 }
 
+LockAttempt HeldBy(int fd) {
+  LockAttempt attempt;
+  attempt.outcome = LockOutcome::Held;
+  attempt.host = QString::fromUtf8(HostOf(fd));
+  return attempt;
+}
+
+LockAttempt Unobtainable(int error) {
+  LockAttempt attempt;
+  attempt.error = error;
+  return attempt;
+}
+
+// A lock file this process cannot open for writing (another user's, an immutable one, a read-only
+// volume) can still be locked for a look: a running program that holds it is told as such.
+std::optional<LockAttempt> HeldWithoutWriting(const QByteArray& path) {
+  const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<LockAttempt> held;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) held = HeldBy(fd);
+  close(fd);
+  return held;
+}
+
 }  // namespace
 
 HeldLock::~HeldLock() {
-  QFile::remove(path_);
+  // Only while the file at the path is still the one this lock is on: one removed by hand and
+  // made again meanwhile is another holder's, whose lock it is.
+  if (StillAtPath(fd_, QFile::encodeName(path_))) QFile::remove(path_);
   close(fd_);
 }
 
-std::unique_ptr<HeldLock> TakeLockFile(const QString& path, bool* heldByAnother) {
-  if (heldByAnother) *heldByAnother = false;
+LockAttempt TryLockFile(const QString& path, const QString& takeOverFrom) {
   const QByteArray native = QFile::encodeName(path);
+  const QByteArray self = QSysInfo::machineHostName().toUtf8();
   // A few rounds at most: each is lost only to a holder that removed its file meanwhile.
   for (int round = 0; round < 100; ++round) {
     const int fd = open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+      const int error = errno;
+      if (std::optional<LockAttempt> held = HeldWithoutWriting(native)) return std::move(*held);
+      return Unobtainable(error);
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const bool held = errno == EWOULDBLOCK;
+      const int error = errno;
+      LockAttempt attempt = error == EWOULDBLOCK ? HeldBy(fd) : Unobtainable(error);
       close(fd);
-      if (heldByAnother) *heldByAnother = held;
-      return nullptr;
+      return attempt;
     }
     if (!StillAtPath(fd, native)) {
       close(fd);
       continue;
     }
     const QByteArray host = HostOf(fd);
-    if (!host.isEmpty() && host != QSysInfo::machineHostName().toUtf8()) {
+    if (!host.isEmpty() && host != self && (takeOverFrom.isEmpty() || host != takeOverFrom.toUtf8())) {
+      LockAttempt attempt = HeldBy(fd);
+      attempt.outcome = LockOutcome::OtherComputer;
       close(fd);
-      if (heldByAnother) *heldByAnother = true;
-      return nullptr;
+      return attempt;
     }
     WriteHolder(fd);
-    return std::unique_ptr<HeldLock>(new HeldLock(path, fd));
+    LockAttempt attempt;
+    attempt.outcome = LockOutcome::Taken;
+    attempt.lock.reset(new HeldLock(path, fd));
+    return attempt;
   }
-  return nullptr;
+  // Programs that keep making and removing the file are at work on it.
+  LockAttempt busy;
+  busy.outcome = LockOutcome::Held;
+  return busy;
+}
+
+std::unique_ptr<HeldLock> TakeLockFile(const QString& path, bool* heldByAnother) {
+  LockAttempt attempt = TryLockFile(path);
+  if (heldByAnother) {
+    *heldByAnother = attempt.outcome == LockOutcome::Held || attempt.outcome == LockOutcome::OtherComputer;
+  }
+  return std::move(attempt.lock);
 }
 
 FolderLock::FolderLock(const QString& folder, int waitMs) {

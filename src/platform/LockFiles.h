@@ -10,6 +10,8 @@
 // win: the system grants it to one.
 namespace Platform {
 
+struct LockAttempt;
+
 // A lock file this process holds. Released (the file removed while still locked, then closed) when
 // destroyed.
 class HeldLock {
@@ -23,20 +25,39 @@ class HeldLock {
   void Moved(const QString& path) { path_ = path; }
 
  private:
-  friend std::unique_ptr<HeldLock> TakeLockFile(const QString& path, bool* heldByAnother);
+  friend LockAttempt TryLockFile(const QString& path, const QString& takeOverFrom);
   HeldLock(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
   QString path_;
   int fd_;
 };
 
+enum class LockOutcome {
+  Taken,          // this process holds it now
+  Held,           // a running program holds it: the system's lock on the file says so
+  OtherComputer,  // nobody here holds it, yet it names a program of another computer, which may
+                  // still run there: a network share need not pass the system's lock on
+  Unobtainable,   // it cannot be made, opened for writing or locked (error says why)
+};
+
+struct LockAttempt {
+  LockOutcome outcome = LockOutcome::Unobtainable;
+  std::unique_ptr<HeldLock> lock;  // Taken
+  QString host;                    // Held, OtherComputer: the computer the file names; empty when none
+  int error = 0;                   // Unobtainable: the system's error number
+};
+
 // Takes the lock file, making it when missing, and writes the holder into it (process id, program,
-// host) for whoever looks. Nothing when a running program holds it (*heldByAnother true) or it
-// cannot be made or opened (false: a full disk, a read-only folder). A file that names a program of
-// another host counts as held: a network share may not pass the system's lock on to this host.
+// host) for whoever looks. A file that nobody holds and that names this computer (or none) is a
+// copy's that died, and is taken. One that names another computer is taken only when that is
+// `takeOverFrom`: a computer whose copy the user has said no longer runs.
+LockAttempt TryLockFile(const QString& path, const QString& takeOverFrom = QString());
+
+// TryLockFile for the roads that ask nobody: nothing when a program holds the lock or the file
+// names another computer's (*heldByAnother true), or it cannot be taken (false).
 std::unique_ptr<HeldLock> TakeLockFile(const QString& path, bool* heldByAnother = nullptr);
 
-// Whether a running program holds the lock file; one that nobody holds is taken and released on
-// the way, which removes it. False when there is no such file.
+// Whether a running program holds the lock file, or it names another computer's; one that nobody
+// holds is taken and released on the way, which removes it. False when there is no such file.
 bool IsLockHeld(const QString& path);
 
 // A folder held for work that no two programs may do in it at once (a backup's notes and the work

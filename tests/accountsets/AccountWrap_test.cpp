@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLockFile>
+#include <QSysInfo>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
@@ -145,7 +146,8 @@ TEST_F(CurrentSetTest, ASetAnotherRunningCopyHoldsIsRefusedAndThePreviousStaysOp
   ASSERT_TRUE(holder.Reached());
 
   EXPECT_FALSE(ModAccountWrap::OpenWrap(other));
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[xyz_2010.qzr]正在使用中，请重新登录后重试。")});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[xyz_2010.qzr]正在使用中，请重新登录后重试。\n使用它的计算机：") +
+                                          QSysInfo::machineHostName()});
   ASSERT_FALSE(prompter.Messages().empty());
   EXPECT_EQ(prompter.Messages().front().caption, QStringLiteral("提示信息"));
   EXPECT_EQ(prompter.Messages().front().icon, Msg::Exclamation);
@@ -154,6 +156,54 @@ TEST_F(CurrentSetTest, ASetAnotherRunningCopyHoldsIsRefusedAndThePreviousStaysOp
   EXPECT_EQ(Database::ConnectString(), ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009));
   EXPECT_EQ(QFileInfo(other.FullPath()).lastModified(), modified);
   EXPECT_EQ(holder.Finish(), 0);
+}
+
+// A set's lock another computer's copy left when it died, which nobody holds: opening the set asks,
+// naming the computer and the file; yes takes the lock over and opens the set, no leaves the lock
+// file and the year file alone and the set open before stays open.
+TEST_F(CurrentSetTest, ASetLockAnotherComputersCopyLeftIsTakenOverOnlyWhenTheUserSaysYes) {
+  MakeSetFile(QStringLiteral("xyz"), 2010);
+  const ClsWrap other(QStringLiteral("xyz"), 2010);
+  const QString lockPath = ModAccountWrap::LockFilePath(other);
+  const QByteArray left = "4242\nquorvane\nold-laptop\n";
+  const QString question =
+      QStringLiteral("[xyz_2010.qzr]可能正在计算机[old-laptop]上使用中，本机无法确认那里的程序是否仍在运行。\n锁文件：") +
+      lockPath +
+      QStringLiteral("\n如果那台计算机上的程序已经退出（例如断电或死机后留下了这个文件），可以由本机接管，打开这个账套。\n"
+                     "是否接管？");
+  const auto read = [&lockPath] {
+    QFile file(lockPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  };
+  for (const int answer : {Msg::No, Msg::Yes}) {
+    SCOPED_TRACE(answer == Msg::Yes ? "yes" : "no");
+    {
+      QFile file(lockPath);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(left);
+    }
+    const QDateTime modified = QFileInfo(other.FullPath()).lastModified();
+    prompter.Clear();
+    prompter.Answer(answer);
+
+    EXPECT_EQ(ModAccountWrap::OpenWrap(other), answer == Msg::Yes);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, question);
+    EXPECT_EQ(prompter.Messages()[0].buttons, Msg::YesNo);
+    EXPECT_EQ(prompter.Messages()[0].style & Msg::DefaultButton2, Msg::DefaultButton2);
+    ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+    if (answer == Msg::No) {
+      EXPECT_EQ(ModCommon::CurrentWrap()->Named, QStringLiteral("abc"));
+      EXPECT_EQ(read(), left);
+      EXPECT_EQ(QFileInfo(other.FullPath()).lastModified(), modified);
+    } else {
+      EXPECT_EQ(ModCommon::CurrentWrap()->Named, QStringLiteral("xyz"));
+      EXPECT_EQ(read().split('\n').value(2), QSysInfo::machineHostName().toUtf8());
+      bool heldByAnother = false;
+      EXPECT_EQ(Platform::TakeLockFile(lockPath, &heldByAnother), nullptr);
+      EXPECT_TRUE(heldByAnother) << "taken over, the lock is this copy's";
+    }
+  }
 }
 
 TEST(ClsWrapTest, NamesItsFiles) {

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -13,6 +14,7 @@
 #include "data/ModLog.h"
 #include "support/AppTestFolder.h"
 #include "support/FileAge.h"
+#include "support/Unremovable.h"
 
 namespace {
 
@@ -27,6 +29,16 @@ class StartChecks : public AppTestFolder {
   void MakeUpdater() {
     WriteFile(QStringLiteral("Update/SysLoad"), "#!/bin/sh\n");
     QFile::setPermissions(PathOf(QStringLiteral("Update/SysLoad")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QByteArray ReadLock() const {
+    QFile file(ModStartup::InstanceLockPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+  }
+  // Whether someone holds the system's lock on the program folder's lock file.
+  static bool LockedElsewhere() {
+    QFile file(ModStartup::InstanceLockPath());
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return flock(file.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   }
   ModStartup::Environment env{ModStartup::MinimumSqliteVersion, QStringLiteral("accounting-pc")};
 };
@@ -44,15 +56,13 @@ TEST_F(StartChecks, ASecondCopyOnTheSameFolderIsRefused) {
   QLockFile running(ModStartup::InstanceLockPath());
   running.setStaleLockTime(0);
   ASSERT_TRUE(running.tryLock());
-  // Held by another copy, as opposed to a lock that cannot be written (a full disk), which the
-  // start leaves to the preparation of the folder to explain.
-  bool heldByAnother = false;
-  EXPECT_FALSE(ModStartup::AcquireInstanceLock(&heldByAnother));
-  EXPECT_TRUE(heldByAnother);
+  // Held by another copy, as opposed to a lock that cannot be written (a full disk).
+  EXPECT_EQ(ModStartup::AcquireInstanceLock().outcome, Platform::LockOutcome::Held);
   EXPECT_FALSE(ModStartup::RunStartChecks(env));
   EXPECT_EQ(endRequests, 1);
   ASSERT_EQ(prompter.Messages().size(), 1u);
-  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("Quorvane代理版单机版会计端正在运行中！"));
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("Quorvane代理版单机版会计端正在运行中！\n运行它的计算机：") +
+                                             QSysInfo::machineHostName());
   EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
   EXPECT_EQ(prompter.Messages()[0].icon, 0);
 }
@@ -86,7 +96,7 @@ TEST_F(StartChecks, OfTwoCopiesStartedTogetherOverACrashedCopysLockOneStarts) {
       close(done[1]);
       char c = 0;
       readAll(go[0], &c, 1);  // the end of the pipe: both go at once
-      const char won = ModStartup::AcquireInstanceLock() ? '1' : '0';
+      const char won = ModStartup::AcquireInstanceLock().outcome == Platform::LockOutcome::Taken ? '1' : '0';
       if (write(answers[1], &won, 1) != 1) _exit(1);
       readAll(done[0], &c, 1);
       _exit(0);  // no destructors: the parent owns every object the child inherited
@@ -125,6 +135,121 @@ TEST_F(StartChecks, AnEmptyLockACopyStartingNowHoldsRefusesTheStart) {
   EXPECT_EQ(QFileInfo(ModStartup::InstanceLockPath()).size(), 0) << "its lock stays";
 }
 
+// A lock file another computer's copy left when it died (a power cut on a shared folder), which
+// nobody holds: the user is asked, naming the computer and the file; yes takes it over, no ends
+// the start and leaves the file as it was.
+TEST_F(StartChecks, AnotherComputersLockNobodyHoldsIsTakenOverOnlyWhenTheUserSaysYes) {
+  const QByteArray left = "4242\nquorvane\nold-laptop\n";
+  const QString question =
+      QStringLiteral("计算机[old-laptop]上的Quorvane代理版单机版会计端可能正在使用本程序文件夹，本机无法确认它是否仍在运行。\n"
+                     "锁文件：") +
+      ModStartup::InstanceLockPath() +
+      QStringLiteral("\n如果那台计算机上的程序已经退出（例如断电或死机后留下了这个文件），可以由本机接管，继续启动。\n"
+                     "是否接管？");
+  for (const int answer : {Msg::Yes, Msg::No}) {
+    SCOPED_TRACE(answer == Msg::Yes ? "yes" : "no");
+    ModStartup::ReleaseInstanceLock();
+    prompter.Clear();
+    endRequests = 0;
+    WriteFile(QStringLiteral("quorvane.lock"), left);
+    ASSERT_TRUE(AgeFile(ModStartup::InstanceLockPath(), 60));
+    const QDateTime aged = QFileInfo(ModStartup::InstanceLockPath()).lastModified();
+    prompter.Answer(answer);
+
+    EXPECT_EQ(ModStartup::RunStartChecks(env), answer == Msg::Yes);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, question);
+    EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+    EXPECT_EQ(prompter.Messages()[0].buttons, Msg::YesNo);
+    EXPECT_EQ(prompter.Messages()[0].icon, Msg::Question);
+    EXPECT_EQ(prompter.Messages()[0].style & Msg::DefaultButton2, Msg::DefaultButton2) << "no is the default";
+    EXPECT_EQ(endRequests, answer == Msg::Yes ? 0 : 1);
+    if (answer == Msg::Yes) {
+      const QList<QByteArray> holder = ReadLock().split('\n');
+      EXPECT_EQ(holder.value(0), QByteArray::number(QCoreApplication::applicationPid()));
+      EXPECT_EQ(holder.value(2), QSysInfo::machineHostName().toUtf8());
+      EXPECT_TRUE(LockedElsewhere()) << "taken over, the file is this copy's lock";
+    } else {
+      EXPECT_EQ(ReadLock(), left);
+      EXPECT_EQ(QFileInfo(ModStartup::InstanceLockPath()).lastModified(), aged);
+      EXPECT_FALSE(LockedElsewhere());
+    }
+  }
+}
+
+// A copy that the system's lock shows running is refused without a question, named by the
+// computer its file names, whichever computer that is.
+TEST_F(StartChecks, ARunningCopysRefusalNamesItsComputer) {
+  const struct {
+    QByteArray content;
+    QString shown;
+  } cases[] = {
+      {"515\nquorvane\nfar-pc\n", QStringLiteral("\n运行它的计算机：far-pc")},
+      {"515\nquorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n",
+       QStringLiteral("\n运行它的计算机：") + QSysInfo::machineHostName()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content.constData());
+    prompter.Clear();
+    WriteFile(QStringLiteral("quorvane.lock"), c.content);
+    QFile running(ModStartup::InstanceLockPath());
+    ASSERT_TRUE(running.open(QIODevice::ReadWrite));
+    ASSERT_EQ(flock(running.handle(), LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(ModStartup::RunStartChecks(env));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Quorvane代理版单机版会计端正在运行中！") + c.shown});
+    EXPECT_EQ(ReadLock(), c.content);
+  }
+}
+
+// A lock file that cannot be used at all is named with the reason, never told as a copy running:
+// a folder in its place, a file nobody may change.
+TEST_F(StartChecks, ALockFileThatCannotBeUsedIsRefusedWithItsReason) {
+  const QString path = ModStartup::InstanceLockPath();
+  const auto refusal = [&path](const char* reason) -> QString {
+    return QStringLiteral("程序锁文件") + path + QStringLiteral("无法使用（") + QString::fromUtf8(reason) +
+           QStringLiteral("），本系统不能启动。请检查这个文件和它所在的文件夹。");
+  };
+  const struct {
+    const char* what;
+    bool immutableFile;  // else a folder in the file's place
+    const char* reason;
+  } cases[] = {{"a folder", false, "同名的文件夹占用了它的位置"}, {"an immutable file", true, "它不允许修改"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompter.Clear();
+    endRequests = 0;
+    std::optional<Unremovable> immutable;
+    if (c.immutableFile) {
+      WriteFile(QStringLiteral("quorvane.lock"), "4242\nquorvane\nold-laptop\n");
+      immutable.emplace(path);
+      if (!immutable->Held()) continue;  // a file system without the flag
+    } else {
+      ASSERT_TRUE(QDir().mkdir(path));
+    }
+    EXPECT_FALSE(ModStartup::RunStartChecks(env));
+    EXPECT_EQ(endRequests, 1);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, refusal(c.reason));
+    EXPECT_EQ(prompter.Messages()[0].icon, Msg::Critical);
+    if (immutable) immutable->Release();
+    QFile::remove(path);
+    QDir().rmdir(path);
+  }
+}
+
+// A lock file this copy may not write, which a running copy holds, is that copy running.
+TEST_F(StartChecks, ALockThisCopyCannotWriteButARunningCopyHoldsIsACopyRunning) {
+  WriteFile(QStringLiteral("quorvane.lock"), "515\nquorvane\nfar-pc\n");
+  QFile running(ModStartup::InstanceLockPath());
+  ASSERT_TRUE(running.open(QIODevice::ReadWrite));
+  ASSERT_EQ(flock(running.handle(), LOCK_EX | LOCK_NB), 0);
+  Unremovable unwritable(ModStartup::InstanceLockPath());
+  if (!unwritable.Held()) GTEST_SKIP() << "no immutable flag on this file system";
+  EXPECT_FALSE(ModStartup::RunStartChecks(env));
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral("Quorvane代理版单机版会计端正在运行中！\n运行它的计算机：far-pc")});
+}
+
 TEST_F(StartChecks, TheStartSettlesWhatAKilledRunLeftHalfDone) {
   WriteFile(QStringLiteral("DB/.creating-abc/abc_2009.qzr"), "half");
   EXPECT_TRUE(ModStartup::RunStartChecks(env));
@@ -132,8 +257,8 @@ TEST_F(StartChecks, TheStartSettlesWhatAKilledRunLeftHalfDone) {
 }
 
 TEST_F(StartChecks, TheSameCopyAsksAgainWithoutRefusingItself) {
-  EXPECT_TRUE(ModStartup::AcquireInstanceLock());
-  EXPECT_TRUE(ModStartup::AcquireInstanceLock());
+  EXPECT_EQ(ModStartup::AcquireInstanceLock().outcome, Platform::LockOutcome::Taken);
+  EXPECT_EQ(ModStartup::AcquireInstanceLock().outcome, Platform::LockOutcome::Taken);
 }
 
 TEST_F(StartChecks, AnOldDataAccessLibraryEndsTheProgram) {
