@@ -45,7 +45,7 @@ bool SettleJournals(const QString& folder);
 // the set's folder. A lock left by a program that no longer runs is removed and does not count.
 bool IsWrapInUse(const ClsWrap& wrap);
 // The warning itself: "[<file>]正在使用中，请重新登录后重试。" (exclamation, "提示信息"), followed by the
-// computer that uses it when the lock file names one.
+// computer that uses it when the lock file names another.
 void TellWrapInUse(const ClsWrap& wrap, const QString& host = QString());
 
 // The locks of every year file of a set, held through a rename or a delete of the set: a copy of

@@ -85,9 +85,10 @@ bool ClaimInstanceLock() {
       // The user keeps the other computer's copy on the folder; its file stays as it is.
       break;
     case Platform::LockOutcome::Unobtainable:
-      ModCommon::MsgBox(QStringLiteral("程序锁文件") + path + QStringLiteral("无法使用（") +
-                            ModLockClaim::ReasonText(attempt.error) +
-                            QStringLiteral("），本系统不能启动。请检查这个文件和它所在的文件夹。"),
+      // The path on a line of its own: run into the sentence it would be hard to read.
+      ModCommon::MsgBox(QStringLiteral("程序锁文件无法使用（") + ModLockClaim::ReasonText(attempt.error) +
+                            QStringLiteral("），本系统不能启动。\n锁文件：") + path +
+                            QStringLiteral("\n请检查这个文件和它所在的文件夹。"),
                         Msg::OKOnly + Msg::Critical, kCaption);
       ModApp::EndProgram(1);
       return false;

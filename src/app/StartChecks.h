@@ -26,8 +26,8 @@ QString InstanceLockPath();  // <p>/quorvane.lock
 // the user has been told why, or has kept the other copy's lock, and the program's end has been
 // requested (ModApp::EndProgram).
 bool ClaimInstanceLock();
-// "Quorvane代理版单机版会计端正在运行中！", with the computer that runs it when the lock file names one,
-// and requests the program's end.
+// "Quorvane代理版单机版会计端正在运行中！", with the computer that runs it when the lock file names
+// another, and requests the program's end.
 void TellAlreadyRunning(const QString& host = QString());
 
 // <p>/Update/download/update.txt: a downloaded upgrade waits to be installed.

@@ -1,5 +1,6 @@
 #include "data/LockClaim.h"
 
+#include <QSysInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -35,7 +36,8 @@ QString ReasonText(int error) {
 }
 
 QString ComputerLine(const QString& label, const QString& host) {
-  return host.isEmpty() ? QString() : QLatin1Char('\n') + label + QStringLiteral("：") + host;
+  if (host.isEmpty() || host == QSysInfo::machineHostName()) return QString();
+  return QLatin1Char('\n') + label + QStringLiteral("：") + host;
 }
 
 }  // namespace ModLockClaim

@@ -21,7 +21,8 @@ Platform::LockAttempt Claim(const std::function<Platform::LockAttempt(const QStr
 // Why a lock file cannot be used, in the user's words, from the system's error number.
 QString ReasonText(int error);
 
-// "\n<label>：<host>" naming the computer a refusal is about; empty when the file names none.
+// "\n<label>：<host>" naming the other computer a refusal is about; empty when the file names none
+// or this computer, whose user needs no telling.
 QString ComputerLine(const QString& label, const QString& host);
 
 }  // namespace ModLockClaim

@@ -4,6 +4,7 @@
 
 #include <QLockFile>
 #include <QSysInfo>
+#include <sys/file.h>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
@@ -146,8 +147,7 @@ TEST_F(CurrentSetTest, ASetAnotherRunningCopyHoldsIsRefusedAndThePreviousStaysOp
   ASSERT_TRUE(holder.Reached());
 
   EXPECT_FALSE(ModAccountWrap::OpenWrap(other));
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[xyz_2010.qzr]正在使用中，请重新登录后重试。\n使用它的计算机：") +
-                                          QSysInfo::machineHostName()});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[xyz_2010.qzr]正在使用中，请重新登录后重试。")});
   ASSERT_FALSE(prompter.Messages().empty());
   EXPECT_EQ(prompter.Messages().front().caption, QStringLiteral("提示信息"));
   EXPECT_EQ(prompter.Messages().front().icon, Msg::Exclamation);
@@ -156,6 +156,24 @@ TEST_F(CurrentSetTest, ASetAnotherRunningCopyHoldsIsRefusedAndThePreviousStaysOp
   EXPECT_EQ(Database::ConnectString(), ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009));
   EXPECT_EQ(QFileInfo(other.FullPath()).lastModified(), modified);
   EXPECT_EQ(holder.Finish(), 0);
+}
+
+// Another computer's copy that the system's lock shows using the set is named in the refusal; no
+// question is asked and the set open before stays open.
+TEST_F(CurrentSetTest, ASetAnotherComputersRunningCopyHoldsIsRefusedNamingThatComputer) {
+  MakeSetFile(QStringLiteral("xyz"), 2010);
+  const ClsWrap other(QStringLiteral("xyz"), 2010);
+  QFile holder(ModAccountWrap::LockFilePath(other));
+  ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+  holder.write("515\nquorvane\nfar-pc\n");
+  holder.flush();
+  ASSERT_EQ(flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+
+  EXPECT_FALSE(ModAccountWrap::OpenWrap(other));
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral("[xyz_2010.qzr]正在使用中，请重新登录后重试。\n使用它的计算机：far-pc")});
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentWrap()->Named, QStringLiteral("abc"));
 }
 
 // A set's lock another computer's copy left when it died, which nobody holds: opening the set asks,

@@ -61,8 +61,7 @@ TEST_F(StartChecks, ASecondCopyOnTheSameFolderIsRefused) {
   EXPECT_FALSE(ModStartup::RunStartChecks(env));
   EXPECT_EQ(endRequests, 1);
   ASSERT_EQ(prompter.Messages().size(), 1u);
-  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("Quorvane代理版单机版会计端正在运行中！\n运行它的计算机：") +
-                                             QSysInfo::machineHostName());
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("Quorvane代理版单机版会计端正在运行中！"));
   EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
   EXPECT_EQ(prompter.Messages()[0].icon, 0);
 }
@@ -178,15 +177,14 @@ TEST_F(StartChecks, AnotherComputersLockNobodyHoldsIsTakenOverOnlyWhenTheUserSay
 }
 
 // A copy that the system's lock shows running is refused without a question, named by the
-// computer its file names, whichever computer that is.
+// computer its file names when that is another than this one.
 TEST_F(StartChecks, ARunningCopysRefusalNamesItsComputer) {
   const struct {
     QByteArray content;
     QString shown;
   } cases[] = {
       {"515\nquorvane\nfar-pc\n", QStringLiteral("\n运行它的计算机：far-pc")},
-      {"515\nquorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n",
-       QStringLiteral("\n运行它的计算机：") + QSysInfo::machineHostName()},
+      {"515\nquorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n", QString()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content.constData());
@@ -206,8 +204,8 @@ TEST_F(StartChecks, ARunningCopysRefusalNamesItsComputer) {
 TEST_F(StartChecks, ALockFileThatCannotBeUsedIsRefusedWithItsReason) {
   const QString path = ModStartup::InstanceLockPath();
   const auto refusal = [&path](const char* reason) -> QString {
-    return QStringLiteral("程序锁文件") + path + QStringLiteral("无法使用（") + QString::fromUtf8(reason) +
-           QStringLiteral("），本系统不能启动。请检查这个文件和它所在的文件夹。");
+    return QStringLiteral("程序锁文件无法使用（") + QString::fromUtf8(reason) + QStringLiteral("），本系统不能启动。\n锁文件：") +
+           path + QStringLiteral("\n请检查这个文件和它所在的文件夹。");
   };
   const struct {
     const char* what;

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 
 #include "AppWindows.h"
 #include "app/MenuRules.h"
@@ -24,6 +26,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "data/ModLog.h"
 #include "data/User.h"
+#include "platform/ui/QtPrompter.h"
 #include "support/AppTestFolder.h"
 
 namespace {
@@ -267,3 +270,62 @@ TEST_F(Startup, ASecondCopyIsRefusedBeforeTheLogonShows) {
 }
 
 }  // namespace
+
+// The start-up's two boxes about the lock file as the program shows them: another computer's lock
+// asks, with 否 the answer of Enter, and an unusable lock file is refused with its reason; both end
+// the start and leave the file as it was.
+TEST_F(Startup, TheLockBoxesAskAndRefuseInTheProgramsOwnBoxes) {
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  const std::unique_ptr<Platform::Prompter, void (*)(Platform::Prompter*)> scripted(
+      &prompter, [](Platform::Prompter* back) { Platform::InstallPrompter(back); });
+  const QString path = ModStartup::InstanceLockPath();
+  const struct {
+    const char* picture;
+    std::function<void()> make;
+    const char* begins;
+    QMessageBox::Icon icon;
+    int buttons;
+  } cases[] = {
+      {"start-lock-other-computer",
+       [&path] {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("4242\nquorvane\nold-laptop\n");
+       },
+       "计算机[old-laptop]上的", QMessageBox::Question, 2},
+      {"start-lock-unusable", [&path] { ASSERT_TRUE(QDir().mkdir(path)); }, "程序锁文件", QMessageBox::Critical, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    endRequests = 0;
+    c.make();
+    const QFileInfo before(path);
+    QString shown;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    // The box is pictured, then answered with Enter, as a user at the keyboard would.
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      shown = box->text();
+      icon = box->icon();
+      buttons = int(box->buttons().size());
+      AppWindows::Screenshot(box, QString::fromLatin1(c.picture));
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start(0);
+    EXPECT_FALSE(ModStartup::RunStartChecks({ModStartup::MinimumSqliteVersion, QStringLiteral("testhost")}));
+    answer.stop();
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.begins))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
+    EXPECT_EQ(icon, c.icon);
+    EXPECT_EQ(buttons, c.buttons);
+    EXPECT_EQ(endRequests, 1);
+    EXPECT_EQ(QFileInfo(path).lastModified(), before.lastModified()) << "the lock file stays as it was";
+    QFile::remove(path);
+    QDir().rmdir(path);
+  }
+}
