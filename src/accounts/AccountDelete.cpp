@@ -3,6 +3,7 @@
 #include "accounts/AccountGuards.h"
 #include "accounts/AccountLookups.h"
 #include "accounts/LeafAccountCache.h"
+#include "admin/Rights.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
@@ -44,6 +45,7 @@ Deletion DeleteInTransaction(const QString& code) {
 }  // namespace
 
 DeleteResult DeleteAccount(const QString& code, bool fromGrid) {
+  if (!ModRights::Check(ModRights::Operation::MasterData)) return DeleteResult::Refused;
   const QString question = fromGrid ? QStringLiteral("确定删除 ") + code + QStringLiteral(" 这条记录吗 ？")
                                     : QStringLiteral("确定删除 ") + code + QStringLiteral(" 吗 ？");
   if (ModCommon::MsgBox(question, Msg::OKCancel | Msg::Question, QStringLiteral("提示信息")) != Msg::OK)

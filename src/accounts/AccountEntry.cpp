@@ -7,6 +7,7 @@
 #include "accounts/ClsAccount.h"
 #include "accounts/LeafAccountCache.h"
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 #include "app/KeyFilters.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
@@ -170,6 +171,7 @@ ClsAccount AccountOf(const AccountEntry& entry) {
 }
 
 Save SaveEntry(const AccountEntry& entry) {
+  if (!ModRights::Check(ModRights::Operation::MasterData)) return {SaveResult::Refused, Focus::None};
   if (entry.currentAccount && !entry.customer && !entry.department && !entry.employee && !entry.project) {
     ModCommon::ShowMsg(QStringLiteral("选择了往来业务核算后请至少选择一项辅助核算！"), Msg::OKOnly);
     return {SaveResult::Refused, Focus::None};

@@ -36,22 +36,36 @@ Roles RolesFor(Operation operation, bool started) {
     case Operation::RenameSet:
     case Operation::DeleteSet:
       return {false, false, false, true};
+    case Operation::EnterVoucher:
+    case Operation::ReviewVoucher:
+    case Operation::DeleteVoucher:
+    case Operation::Verify:
+    case Operation::MasterData:
+    case Operation::Openings:
+      return {true, true, true, true};
   }
   return {};
+}
+
+bool OpenToEveryRole(Operation operation) {
+  const Roles roles = RolesFor(operation, true);
+  return roles == Roles{true, true, true, true};
 }
 
 bool NeedsStartState(Operation operation) { return operation == Operation::BackupRestore; }
 
 }  // namespace
 
+bool IsRole(int role) { return role >= 1 && role <= 4; }
+
 bool Allows(Operation operation, int role, bool started) {
-  if (role < 1 || role > 4) return false;
+  if (!IsRole(role)) return false;
   return RolesFor(operation, started)[static_cast<size_t>(role - 1)];
 }
 
 bool CurrentUserMay(Operation operation) {
   const ClsUser* user = ModCommon::CurrentUser();
-  if (!user) return false;
+  if (!user) return OpenToEveryRole(operation);
   const bool started = NeedsStartState(operation) && ModAccountWrap::AccountWrap().IsStartStatusTrue();
   return Allows(operation, user->UserAuth, started);
 }
@@ -73,6 +87,28 @@ std::optional<Operation> ForWindow(const QString& formName) {
       {QStringLiteral("frmAutoBill"), Operation::Transfer},
       {QStringLiteral("frmCreateNew"), Operation::NewYear},
       {QStringLiteral("frmGDZCJTZJ"), Operation::Depreciate},
+      {QStringLiteral("frmBillNew"), Operation::EnterVoucher},
+      {QStringLiteral("frmBillSimple"), Operation::EnterVoucher},
+      {QStringLiteral("frmBillInput"), Operation::EnterVoucher},
+      {QStringLiteral("frmInputService"), Operation::EnterVoucher},
+      {QStringLiteral("frmServiceList"), Operation::EnterVoucher},
+      {QStringLiteral("frmBillCheck"), Operation::ReviewVoucher},
+      {QStringLiteral("frmWLCheckSearch"), Operation::Verify},
+      {QStringLiteral("frmWLCheckDetail"), Operation::Verify},
+      {QStringLiteral("frmAccountantInfo"), Operation::MasterData},
+      {QStringLiteral("frmAccountInput"), Operation::MasterData},
+      {QStringLiteral("frmDepartmentInfo"), Operation::MasterData},
+      {QStringLiteral("frmClerkShow"), Operation::MasterData},
+      {QStringLiteral("frmCustomerInfo"), Operation::MasterData},
+      {QStringLiteral("frmProjectShow"), Operation::MasterData},
+      {QStringLiteral("frmProjectEdit"), Operation::MasterData},
+      {QStringLiteral("frmRateShow"), Operation::MasterData},
+      {QStringLiteral("frmRateEdit"), Operation::MasterData},
+      {QStringLiteral("frmSummaryInfo"), Operation::MasterData},
+      {QStringLiteral("frmSummary"), Operation::MasterData},
+      {QStringLiteral("frmInitialData"), Operation::Openings},
+      {QStringLiteral("frmInitialSelect"), Operation::Openings},
+      {QStringLiteral("frmWLCSH"), Operation::Openings},
   };
   const auto it = windows.find(formName);
   if (it == windows.end()) return std::nullopt;

@@ -24,16 +24,31 @@ enum class Operation {
   CreateSet,          // 新建账套
   RenameSet,          // 账套更名
   DeleteSet,          // 删除账套
+  // Open to every role (the menus narrow them for some roles, and the roads judge further, as a
+  // review by the voucher's own preparer): refused to a user of no role.
+  EnterVoucher,   // 凭证输入, 简易输入, 智能输入: a voucher written
+  ReviewVoucher,  // 凭证审核 and its taking back
+  DeleteVoucher,  // 删除凭证
+  Verify,         // 往来核销
+  MasterData,     // 基础设置: the chart, departments, clerks, customers, projects, currencies, summaries
+  Openings,       // 初始余额: opening balances and opening current-account items
 };
 
 // The refusal every operation shows to a role that may not run it.
 inline const QString kRefusal = QStringLiteral("您没有该操作的权限。");
 
-// Whether `role` (USR_Auth: 1 管理员, 2 输入员, 3 审核员, 4 主管) may run the operation in a set
-// whose initialisation is `started` or not. A role outside 1-4 may run none of them.
+// Whether the number is one of the four roles (USR_Auth: 1 管理员, 2 输入员, 3 审核员, 4 主管). Any
+// other (a NULL, which reads as 0, or a number from a year file made elsewhere) is no role: its
+// user gets the rights of no role, and of the menus only what every role has.
+bool IsRole(int role);
+
+// Whether `role` may run the operation in a set whose initialisation is `started` or not. A role
+// outside 1-4 may run none of them.
 bool Allows(Operation operation, int role, bool started);
 
-// The same for the logged-on user in the open set; false before anyone has logged on.
+// The same for the logged-on user in the open set. Before anyone has logged on (only the
+// program's own work runs then: a generated year, its checks) the operations open to every role
+// are allowed, the others not.
 bool CurrentUserMay(Operation operation);
 
 // CurrentUserMay, and tells a refused user kRefusal.

@@ -55,7 +55,6 @@ void Apply(MenuState& state, const char* control, Cell cell) {
 
 void ApplyStarted(MenuState& state, int role) {
   state.buttonVisible[PageInitial] = false;
-  if (role < 1 || role > 4) return;
   for (const Row& row : kStarted) Apply(state, row.control, row.role[role - 1]);
   for (int b = 0; b < 4; ++b) state.buttonVisible[b + 1] = kStartedButtons[role - 1][b];
 }
@@ -72,6 +71,34 @@ void ApplyNotStarted(MenuState& state, int role) {
   state.buttonVisible[PageInitial] = !admin;
   for (int b = PageBook; b <= PageWrapInfo; ++b) state.buttonVisible[b] = false;
   if (admin) state.buttonEnabled[PageSystem] = true;
+}
+
+void ApplyRole(MenuState& state, int role, bool started) {
+  if (started) {
+    ApplyStarted(state, role);
+  } else {
+    ApplyNotStarted(state, role);
+  }
+}
+
+// A user of no role keeps what every role has and nothing that only some roles have: each item
+// and button is on only when it is on for all four.
+void ApplyNoRole(MenuState& state, bool started) {
+  MenuState common = state;
+  ApplyRole(common, 1, started);
+  for (int role = 2; role <= 4; ++role) {
+    MenuState one = state;
+    ApplyRole(one, role, started);
+    for (const Row& row : kStarted) {
+      const QString control = QString::fromLatin1(row.control);
+      common.Set(control, common.IsEnabled(control) && one.IsEnabled(control));
+    }
+    for (size_t b = 0; b < common.buttonVisible.size(); ++b) {
+      common.buttonVisible[b] = common.buttonVisible[b] && one.buttonVisible[b];
+      common.buttonEnabled[b] = common.buttonEnabled[b] && one.buttonEnabled[b];
+    }
+  }
+  state = common;
 }
 
 }  // namespace
@@ -100,10 +127,10 @@ QStringList RuledControls() {
 }
 
 void ApplySetMenu(MenuState& state, int role, bool started, int industry) {
-  if (started) {
-    ApplyStarted(state, role);
+  if (ModRights::IsRole(role)) {
+    ApplyRole(state, role, started);
   } else {
-    ApplyNotStarted(state, role);
+    ApplyNoRole(state, started);
   }
   state.Set(QStringLiteral("MenuTax"), industry != 1 && industry != 3);
 }
@@ -126,7 +153,7 @@ QStringList BookYearEndLabels() {
 std::map<QString, bool> BookPageLabels(int role, bool period12Closed) {
   std::map<QString, bool> labels;
   for (const QString& flow : BookFlowLabels()) labels[flow] = role == 4;
-  for (const QString& book : BookLabels()) labels[book] = role != 2 && role != 3;
+  for (const QString& book : BookLabels()) labels[book] = ModRights::IsRole(role) && role != 2 && role != 3;
   if (role == 2) {
     labels[QStringLiteral("lblBillNew")] = true;
     labels[QStringLiteral("lblModifyBill")] = true;
@@ -141,6 +168,6 @@ std::map<QString, bool> BookPageLabels(int role, bool period12Closed) {
 
 bool SystemUserLabelEnabled(int role) { return ModRights::Allows(ModRights::Operation::ManageUsers, role, true); }
 
-bool InitialPageLabelsEnabled(int role) { return role != 1 && role != 3; }
+bool InitialPageLabelsEnabled(int role) { return ModRights::IsRole(role) && role != 1 && role != 3; }
 
 }  // namespace ModMenuRules

@@ -32,10 +32,12 @@ QStringList RuledControls();
 
 // The main window's SetMenu: applies the rules to the state the window has now (items a rule
 // leaves unchanged keep it). `industry` is the set's industry id: 1 and 3 have no tax statement.
+// A role outside 1-4 (ModRights::IsRole) gets only what all four roles get: every item and
+// button that some role goes without is off.
 void ApplySetMenu(MenuState& state, int role, bool started, int industry);
 
-// The accounting-process page: flow labels and book labels enabled by role. Once period 12 is
-// closed the year-end steps (自动转账, 期末调汇, 结转损益) are off for every role.
+// The accounting-process page: flow labels and book labels enabled by role, none for no role. Once
+// period 12 is closed the year-end steps (自动转账, 期末调汇, 结转损益) are off for every role.
 QStringList BookFlowLabels();     // lblBillNew .. lblBillFinish
 QStringList BookLabels();         // lblBalance .. lblRest
 QStringList BookYearEndLabels();  // lblAutoBill, lblRate, lblProfit
@@ -45,7 +47,8 @@ std::map<QString, bool> BookPageLabels(int role, bool period12Closed);
 bool SystemUserLabelEnabled(int role);
 
 // The initialisation page: its four words (科目管理, 初始余额, 汇率管理, 结束初始化) are off for
-// 管理员 (1) and 审核员 (3), who neither keep the chart nor type balances; any other role keeps them.
+// 管理员 (1) and 审核员 (3), who neither keep the chart nor type balances, and for a user of no
+// role; the enterer and the supervisor keep them.
 bool InitialPageLabelsEnabled(int role);
 
 }  // namespace ModMenuRules

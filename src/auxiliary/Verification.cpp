@@ -3,6 +3,7 @@
 #include <QHash>
 #include <cmath>
 
+#include "admin/Rights.h"
 #include "auxiliary/BalanceSide.h"
 #include "auxiliary/Dimensions.h"
 #include "auxiliary/ItemDate.h"
@@ -137,6 +138,7 @@ ItemFlag ReadItemFlag(qint64 detailId) {
 }
 
 ItemFlag SetItemVerified(qint64 detailId, bool verified) {
+  if (!ModRights::Check(ModRights::Operation::Verify)) return ItemFlag::Refused;
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return ItemFlag::Failed;
   const ItemFlag found = ReadItemFlag(detailId);
@@ -150,6 +152,7 @@ ItemFlag SetItemVerified(qint64 detailId, bool verified) {
 }
 
 std::optional<int> AutoVerify(const VerificationQuery& query) {
+  if (!ModRights::Check(ModRights::Operation::Verify)) return 0;
   // The items are read and marked in one transaction begun as the writer: another copy of the
   // program may delete a voucher with its items, or add an item to a business, between a read and
   // a later write, and a business no longer balanced would be marked.

@@ -45,7 +45,7 @@ std::optional<std::vector<VerificationRow>> LoadVerificationRows(const Verificat
 // An amount cell of the listing: blank for zero, else two decimals with digit grouping.
 QString VerificationAmountText(double amount);
 
-enum class ItemFlag { Missing, Open, Verified, Failed };
+enum class ItemFlag { Missing, Open, Verified, Failed, Refused };
 
 // The item's verified flag as the database holds it now.
 ItemFlag ReadItemFlag(qint64 detailId);
@@ -54,13 +54,15 @@ ItemFlag ReadItemFlag(qint64 detailId);
 // The flag is read in the same transaction as it is written, so a flag another copy of the program
 // changed since the window was filled is judged as it stands: what the item held (Open or
 // Verified; it holds what was asked now), Missing when no item has the id, Failed when the read or
-// the write failed (nothing written; nothing shown).
+// the write failed (nothing written; nothing shown). Refused, with ModRights::kRefusal shown and
+// nothing read, for a user of no role.
 ItemFlag SetItemVerified(qint64 detailId, bool verified);
 
 // Marks verified every open item of the query's account and item (the verified flag of the
 // query is not looked at) that belongs to a business of at least two items whose debits and
 // credits agree to the cent. The number of items marked; nothing when the items could not be
-// read or written (nothing was written then).
+// read or written (nothing was written then). A user of no role is told ModRights::kRefusal and
+// marks none.
 std::optional<int> AutoVerify(const VerificationQuery& query);
 
 // Whether the verified items among the rows balance to the cent (the check made on closing the

@@ -8,6 +8,7 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 #include "data/Amount.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
@@ -347,6 +348,7 @@ std::optional<Refusal> CheckVoucher(const ClsBillMaster& bill) {
 }
 
 SaveResult Save(Form& form) {
+  if (!ModRights::Check(ModRights::Operation::EnterVoucher)) return Refused(Refusal{ModRights::kRefusal, Focus::None});
   if (const std::optional<Refusal> refusal = CheckData(form)) return Refused(*refusal);
   const bool withDetails = HasAccount(form.lines[0]) || HasAccount(form.lines[1]);
 

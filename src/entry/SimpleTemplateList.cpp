@@ -1,5 +1,6 @@
 #include "entry/SimpleTemplateList.h"
 
+#include "admin/Rights.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/SqlText.h"
@@ -41,6 +42,7 @@ std::optional<Recordset> Query(const QString& content, int typeIndex) {
 }
 
 DeleteResult DeleteAsked(const QString& content) {
+  if (!ModRights::Check(ModRights::Operation::MasterData)) return DeleteResult::Failed;
   const QString question = QStringLiteral("确定删除 ") + content + QStringLiteral(" 这条模板吗 ？");
   if (ModCommon::ShowMsg(question, Msg::OKCancel + Msg::Question) != Msg::OK) return DeleteResult::Kept;
   if (!ModSummaryAccountant::DeleteSummaryAccountant(content)) {

@@ -27,7 +27,7 @@ std::optional<Recordset> Query(const QString& content, int typeIndex);
 enum class DeleteResult {
   Deleted,  // the template is gone
   Kept,     // the user did not confirm
-  Failed,   // the failure has been shown; nothing changed
+  Failed,   // the failure (or a user of no role the refusal) has been shown; nothing changed
 };
 
 // Asks "确定删除 <content> 这条模板吗 ？", then deletes the template of that content.

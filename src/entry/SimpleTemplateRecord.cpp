@@ -1,5 +1,6 @@
 #include "entry/SimpleTemplateRecord.h"
 
+#include "admin/Rights.h"
 #include "entry/SummaryAccountantStore.h"
 #include "vouchers/ModBillType.h"
 
@@ -21,6 +22,7 @@ ClsSummaryAccountant FromEntries(const SimpleTemplateChecks::Entries& entries, c
 }
 
 bool Save(const SimpleTemplateChecks::Entries& entries, const QString& typeName, const QString& oldContent) {
+  if (!ModRights::Check(ModRights::Operation::MasterData)) return false;
   ClsSummaryAccountant summary = FromEntries(entries, typeName);
   if (entries.mode == SimpleTemplateChecks::kNew) return ModSummaryAccountant::InsertSummaryAccountant(summary);
   if (entries.mode == SimpleTemplateChecks::kEdit) {

@@ -8,6 +8,7 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 #include "app/NumberBox.h"
 #include "data/Amount.h"
 #include "data/BusyText.h"
@@ -235,6 +236,7 @@ bool SaveResult::StopsClose() const {
     case Outcome::NoBusiness:
     case Outcome::NothingStored:
     case Outcome::AccountRefused:
+    case Outcome::NotAllowed:
       return false;
   }
   return false;
@@ -266,6 +268,7 @@ ClsBillMaster BuildVoucher(const Entry& entry, const QDate& date, qint32 masterI
 }
 
 SaveResult Save(const Entry& entry) {
+  if (!ModRights::Check(ModRights::Operation::EnterVoucher)) return Result(Outcome::NotAllowed);
   const std::optional<QDate> date = DateText::ParseDate(entry.dateText.trimmed());
   if (!date) {
     ModCommon::MsgBox(QStringLiteral("输入的记账日期错误，请确认."), Msg::OKOnly, kTipTitle);

@@ -117,6 +117,7 @@ struct SaveResult {
     Unbalanced,      // debit and credit differ
     Failed,          // the voucher store refused the write
     Error,           // the voucher's id or number could not be read
+    NotAllowed,      // the user's role may not enter vouchers (the refusal is shown): a close goes on
   };
   Outcome outcome = Outcome::Error;
   Cell cell;  // the refused cell of a row refusal

@@ -1,5 +1,6 @@
 #include "entry/SummaryEditing.h"
 
+#include "admin/Rights.h"
 #include "data/Messages.h"
 #include "entry/ClsSummary.h"
 #include "entry/SummaryRowSet.h"
@@ -37,6 +38,7 @@ std::optional<Problem> CheckData(const QString& id, const QString& content) {
 }
 
 SaveResult Save(const SaveRequest& request, SummaryRowSet& rows) {
+  if (!ModRights::Check(ModRights::Operation::MasterData)) return {};
   if (const std::optional<Problem> problem = CheckData(request.Id, request.Content)) {
     Warn(problem->Message);
     return {SaveOutcome::Refused, problem->Focus};
@@ -78,6 +80,7 @@ bool PlaceAccount(SummaryRowSet& rows, const QString& code, const QString& name)
 }
 
 bool StoreAccountAtOnce(SummaryRowSet& rows, const QString& templateId, const QString& code, const QString& name) {
+  if (!ModRights::Check(ModRights::Operation::MasterData)) return false;
   const std::optional<bool> hasRows = ModSummary::SummaryHasAccounts(templateId);
   if (!hasRows) {
     ModCommon::ShowInternalError();
@@ -92,6 +95,7 @@ bool StoreAccountAtOnce(SummaryRowSet& rows, const QString& templateId, const QS
 }
 
 DeleteOutcome DeleteRow(SummaryRowSet& rows, int index, const QString& templateId) {
+  if (!ModRights::Check(ModRights::Operation::MasterData)) return DeleteOutcome::Refused;
   if (!rows.IsValid(index) || (rows.IsBlank(index) && index == 0)) return DeleteOutcome::Nothing;
   if (rows.IsBlank(index) || !rows.IsStored(index)) {
     Warn(QStringLiteral("请选择一条记录。"));

@@ -1,5 +1,6 @@
 #include "entry/VoucherTemplateList.h"
 
+#include "admin/Rights.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/SqlText.h"
@@ -16,6 +17,7 @@ std::optional<Recordset> ListTemplates(const QString& id, const QString& content
 }
 
 DeleteResult DeleteAsked(const QString& id) {
+  if (!ModRights::Check(ModRights::Operation::MasterData)) return DeleteResult::Failed;
   const std::optional<bool> hasRows = ModSummary::SummaryHasAccounts(id);
   if (!hasRows) {
     ModCommon::ShowInternalError();

@@ -20,7 +20,7 @@ std::optional<Recordset> ListTemplates(const QString& id, const QString& content
 enum class DeleteResult {
   Deleted,  // the template and its account rows are gone
   Kept,     // the user did not confirm
-  Failed,   // the failure has been shown; nothing changed
+  Failed,   // the failure (or a user of no role the refusal) has been shown; nothing changed
 };
 
 // Asks "<id> 下有明细科目，确定全部删除吗 ？" (or "... 下没有明细科目，确定删除吗 ？" for a template

@@ -35,6 +35,7 @@ std::optional<Refusal> DataCheck(const ClerkEntry& entry, bool isNew) {
 }
 
 ModMasterData::SaveOutcome SaveClerk(const ClerkEntry& entry, bool isNew) {
+  if (ModMasterData::RefusedToRole()) return {ModMasterData::SaveResult::Refused};
   if (const std::optional<Refusal> refusal = DataCheck(entry, isNew)) {
     ModMasterData::Tell(*refusal);
     return {ModMasterData::SaveResult::Refused, refusal->field};
@@ -45,6 +46,7 @@ ModMasterData::SaveOutcome SaveClerk(const ClerkEntry& entry, bool isNew) {
 }
 
 ModMasterData::DeleteResult DeleteAfterChecks(const QString& id) {
+  if (ModMasterData::RefusedToRole()) return ModMasterData::DeleteResult::NotAllowed;
   const QString caption = QStringLiteral("提示信息");
   if (IsClerkUsed(id)) {
     ModCommon::MsgBox(QStringLiteral("该职员已被使用，不能被删除。"), Msg::Information, caption);

@@ -32,6 +32,7 @@ std::optional<Refusal> CheckData(const CustomerEntry& entry, bool isNew) {
 }
 
 ModMasterData::SaveOutcome SaveCustomer(const CustomerEntry& entry, bool isNew) {
+  if (ModMasterData::RefusedToRole()) return {ModMasterData::SaveResult::Refused};
   if (const std::optional<Refusal> refusal = CheckData(entry, isNew)) {
     ModMasterData::Tell(*refusal);
     return {ModMasterData::SaveResult::Refused, refusal->field};
@@ -42,6 +43,7 @@ ModMasterData::SaveOutcome SaveCustomer(const CustomerEntry& entry, bool isNew) 
 }
 
 ModMasterData::DeleteResult DeleteAfterChecks(const QString& id) {
+  if (ModMasterData::RefusedToRole()) return ModMasterData::DeleteResult::NotAllowed;
   if (IsCustomerUsed(id)) {
     ModCommon::MsgBox(QStringLiteral("该客户已被使用，不能被删除。"), Msg::Information, QStringLiteral("提示信息"));
     return ModMasterData::DeleteResult::InUse;

@@ -31,6 +31,7 @@ std::optional<Refusal> CheckDepartment(const DepartmentEntry& entry, bool isNew)
 }
 
 ModMasterData::SaveOutcome SaveDepartment(const DepartmentEntry& entry, bool isNew) {
+  if (ModMasterData::RefusedToRole()) return {ModMasterData::SaveResult::Refused};
   if (const std::optional<Refusal> refusal = CheckDepartment(entry, isNew)) {
     ModMasterData::Tell(*refusal);
     return {ModMasterData::SaveResult::Refused, refusal->field};
@@ -42,6 +43,7 @@ ModMasterData::SaveOutcome SaveDepartment(const DepartmentEntry& entry, bool isN
 }
 
 ModMasterData::DeleteResult DeleteAfterChecks(const QString& id) {
+  if (ModMasterData::RefusedToRole()) return ModMasterData::DeleteResult::NotAllowed;
   const QString caption = QStringLiteral("提示信息");
   if (IsDepartmentUsed(id)) {
     ModCommon::MsgBox(QStringLiteral("该部门已被使用，不能被删除。"), Msg::Information, caption);

@@ -29,7 +29,10 @@ struct SaveOutcome {
   Field field = Field::None;
 };
 
-enum class DeleteResult { Deleted, InUse, Declined, Failed };
+enum class DeleteResult { Deleted, InUse, Declined, Failed, NotAllowed };
+
+// A user of no role keeps no master data: ModRights::kRefusal told, and true.
+bool RefusedToRole();
 
 // The mode the dialogs are opened in: "NEW" adds, anything else changes SendId's record.
 inline bool IsNewMode(const QString& mode) { return mode == QLatin1String("NEW"); }

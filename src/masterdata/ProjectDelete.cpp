@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "masterdata/ItemRules.h"
 #include "masterdata/ModProject.h"
 
 namespace ModProjectDelete {
@@ -24,6 +25,7 @@ Result RefuseUsed() {
 }  // namespace
 
 Result DeleteProject(const QString& id, bool hasSubProjects) {
+  if (ModMasterData::RefusedToRole()) return Result::Refused;
   if (hasSubProjects) return RefuseSubProjects();
   if (ModProject::IsProjectUsed(id)) return RefuseUsed();
   if (ModCommon::MsgBox(QStringLiteral("确定删除这条记录吗？"), Msg::OKCancel | Msg::Question, QStringLiteral("提示信息")) !=

@@ -4,6 +4,7 @@
 #include "data/Messages.h"
 #include "data/Recordset.h"
 #include "masterdata/ClsProject.h"
+#include "masterdata/ItemRules.h"
 #include "masterdata/ModProject.h"
 
 namespace ModProjectEntry {
@@ -46,6 +47,7 @@ std::optional<QStringList> ParentNames() {
 }
 
 Save SaveProject(const ProjectEntry& entry) {
+  if (ModMasterData::RefusedToRole()) return {};
   Save save;
   if (!IsNew(entry) && !IsEdit(entry)) return save;
   save.refusal = CheckProject(entry);

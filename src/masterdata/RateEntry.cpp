@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
+#include "masterdata/ItemRules.h"
 #include "masterdata/ModRate.h"
 
 namespace ModRateEntry {
@@ -57,6 +58,7 @@ std::optional<Refusal> CheckRate(const RateEntry& entry) {
 }
 
 Save SaveRate(const RateEntry& entry) {
+  if (ModMasterData::RefusedToRole()) return {};
   Save save;
   save.refusal = CheckRate(entry);
   if (save.refusal) return save;
@@ -82,6 +84,7 @@ Save SaveRate(const RateEntry& entry) {
 }
 
 DeleteResult DeleteCurrency(const QString& serial) {
+  if (ModMasterData::RefusedToRole()) return DeleteResult::Refused;
   const auto refuse = [] {
     ModCommon::MsgBox(QStringLiteral("该币种已被使用,不可以删除。"), Msg::OKOnly | Msg::Exclamation,
                       QStringLiteral("提示信息"));

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "admin/Rights.h"
 #include "auxiliary/Dimensions.h"
 #include "data/Amount.h"
 #include "data/Database.h"
@@ -146,6 +147,8 @@ bool SubtotalsAgree(const std::vector<ItemLine>& lines, bool debitSide) {
 }
 
 bool SaveItemLines(const QString& accCode, bool debitSide, int period, const std::vector<ItemLine>& lines) {
+  // Refused before anything is judged: even a save with nothing to write is no success then.
+  if (!ModRights::CurrentUserMay(ModRights::Operation::Openings)) return false;
   // One row per key: the unique key of the table lets one statement insert or rewrite it.
   const QString upsert = QStringLiteral(
       "INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQC, "

@@ -57,7 +57,7 @@ ItemFigures FirstSubtotal(const std::vector<ItemLine>& lines);
 // Stores every item line (subtotals skipped) at the period, each balance split by the side, and for
 // an account kept in another currency each item's foreign opening (the year's opening the
 // exchange adjustment works from, TBL_FZHSCurrency), in one transaction: every row or none.
-// False, silent, when it failed.
+// False, silent, when it failed, and for a user of no role (ModRights).
 bool SaveItemLines(const QString& accCode, bool debitSide, int period, const std::vector<ItemLine>& lines);
 
 }  // namespace Opening

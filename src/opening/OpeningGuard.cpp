@@ -1,5 +1,6 @@
 #include "opening/OpeningGuard.h"
 
+#include "admin/Rights.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/SharedTransaction.h"
@@ -15,6 +16,7 @@ std::optional<bool> ReadStarted() {
 }
 
 bool WriteBeforeStart(const std::function<bool()>& write) {
+  if (!ModRights::CurrentUserMay(ModRights::Operation::Openings)) return false;
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return false;
   const std::optional<bool> started = ReadStarted();
@@ -24,6 +26,7 @@ bool WriteBeforeStart(const std::function<bool()>& write) {
 }
 
 QString SaveFailedText(const QString& own, const QString& where) {
+  if (!ModRights::CurrentUserMay(ModRights::Operation::Openings)) return ModRights::kRefusal;
   // A started set is never under preparation again: read after the failed write, it says why.
   if (ReadStarted().value_or(false)) return own + QStringLiteral("\r\n已结束初始化。");
   return ModCommon::FailureText(own, where);

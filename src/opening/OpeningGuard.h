@@ -14,12 +14,14 @@ std::optional<bool> ReadStarted();
 
 // Runs `write` in one transaction begun as the writer, unless the set has been started: read in
 // that transaction, where no other copy can start the set before the write. False, nothing
-// written, when the set is started, the read failed or `write` failed. Nothing is shown.
+// written, when the set is started, the read failed or `write` failed, and for a user of no role
+// (ModRights). Nothing is shown.
 bool WriteBeforeStart(const std::function<bool()>& write);
 
 // What a refused or failed save of opening figures shows: its own text, with "已结束初始化。" on
 // a second line when the set has been started meanwhile, or a set another program holds or one
-// gone named (ModCommon::FailureText, which logs under `where`).
+// gone named (ModCommon::FailureText, which logs under `where`). For a user of no role, the
+// program's refusal (ModRights::kRefusal) alone.
 QString SaveFailedText(const QString& own, const QString& where);
 
 }  // namespace Opening

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "admin/Rights.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "opening/OpeningGuard.h"
@@ -111,6 +112,7 @@ std::map<QString, OpeningRow> RollUp(const std::map<QString, OpeningRow>& stored
 
 SummariseResult Summarise(const SummariseRequest& request) {
   const SummariseResult failed = SummariseResult::Failed;
+  if (!ModRights::CurrentUserMay(ModRights::Operation::Openings)) return failed;
   const auto period = OpeningPeriod();
   if (!period) return failed;
   Transaction transaction;

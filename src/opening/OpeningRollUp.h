@@ -24,7 +24,8 @@ std::map<QString, OpeningRow> RollUp(const std::map<QString, OpeningRow>& rows, 
 // The summarise step of the window, all in one transaction: optionally delete the rows of
 // accounts no longer in the chart (every period), write the sheet rows at the opening period,
 // then roll up. On any failure nothing is changed: the window then shows "汇总失败，请 重新汇总！"
-// for OrphansFailed and "保存出错！" for Failed, and keeps its figures as unsaved.
+// for OrphansFailed and "保存出错！" for Failed (SaveFailedText: the refusal for a user of no role,
+// who summarises nothing), and keeps its figures as unsaved.
 struct SummariseRequest {
   bool deleteOrphans = false;
   std::vector<RowWrite> sheetRows;

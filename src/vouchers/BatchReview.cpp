@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 #include "data/Database.h"
 #include "data/User.h"
 #include "platform/StepPoints.h"
@@ -37,6 +38,14 @@ Result Failed(DbConnection& db) {
   Result result;
   result.outcome = Result::Outcome::Failed;
   result.message = QStringLiteral("执行数据库操作时程序发生内部错误！") + kLineEnd + db.LastError();
+  return result;
+}
+
+// A user of no role reviews nothing, and nothing is read.
+Result RefusedToRole() {
+  Result result;
+  result.outcome = Result::Outcome::NotAllowed;
+  result.message = ModRights::kRefusal;
   return result;
 }
 
@@ -107,12 +116,14 @@ Result WalkVouchers(Walk walk, const std::vector<ListedVoucher>& vouchers, int f
 }  // namespace
 
 Result Review(const std::vector<ListedVoucher>& vouchers, const ClsUser& user) {
+  if (!ModRights::Allows(ModRights::Operation::ReviewVoucher, user.UserAuth, true)) return RefusedToRole();
   return WalkVouchers(Walk::Review, vouchers, 0, [&](const ListedVoucher& voucher, QString& errorText) {
     return ModBill::CheckBill(voucher.masterId, user, errorText);
   });
 }
 
 Result Unreview(const std::vector<ListedVoucher>& vouchers, const ClsUser& user) {
+  if (!ModRights::Allows(ModRights::Operation::ReviewVoucher, user.UserAuth, true)) return RefusedToRole();
   return WalkVouchers(Walk::Unreview, vouchers, 1, [&](const ListedVoucher& voucher, QString& errorText) {
     if (!ModBill::MayUnreview(voucher.checked, user)) {
       errorText += voucher.Name() + QStringLiteral("凭证不是当前用户审核的，取审失败。") + kLineEnd;

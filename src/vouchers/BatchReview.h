@@ -24,6 +24,7 @@ struct Result {
     YearClosed,  // period 12 is closed: nothing read or written
     Empty,       // the list holds no voucher: nothing done
     Failed,      // the transaction could not be begun or committed: nothing written
+    NotAllowed,  // the user's role may not review: nothing read or written
   };
   Outcome outcome = Outcome::Empty;
   int changed = 0;    // vouchers reviewed or unreviewed
@@ -32,7 +33,7 @@ struct Result {
   //   review:   "审核结束，成功审核<n>张凭证。" or "审核结束，出现以下错误：\r\n" + errorText;
   //   unreview: "取审结束，成功取审<n>张凭证。" or "取审结束，出现以下错误：\r\n" + errorText;
   //   "12期已结账不能审核凭证！" / "12期已结账不能取审凭证！"; "没有可操作的凭证"; a failed
-  //   transaction gives the database's message.
+  //   transaction gives the database's message; a user of no role ModRights::kRefusal.
   QString message;
 };
 

@@ -138,6 +138,10 @@ Reversal ReverseInTransaction(qint32 masterId, const ClsUser& user) {
 }  // namespace
 
 Outcome DeleteBill(qint32 masterId) {
+  if (!ModRights::CurrentUserMay(ModRights::Operation::DeleteVoucher)) {
+    Warn(ModRights::kRefusal);
+    return Outcome::Refused;
+  }
   if (ModCommon::ShowMsg(QStringLiteral("删除凭证后将无法恢复,确定删除吗?"), Msg::OKCancel + Msg::Exclamation) != Msg::OK)
     return Outcome::Cancelled;
   const QString failed = QStringLiteral("凭证删除失败，请重试。");
@@ -156,6 +160,10 @@ Outcome DeleteBill(qint32 masterId) {
 }
 
 ReviewResult DoCheck(qint32 masterId, const ClsUser& user) {
+  if (!ModRights::Allows(ModRights::Operation::ReviewVoucher, user.UserAuth, true)) {
+    Warn(ModRights::kRefusal);
+    return {Outcome::Refused, false, QString()};
+  }
   // A review that changes no row has not failed: no earlier failure may be told as its reason.
   Database::ClearFailure();
   const std::optional<ClsBillMaster> bill = ModBill::GetBill(masterId);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "accountsets/AccountWrap.h"
+#include "admin/Rights.h"
 #include "assets/CardVoucher.h"
 #include "data/Amount.h"
 #include "data/BusyText.h"
@@ -301,6 +302,7 @@ Written WriteInTransaction(ClsBillMaster& bill, const VoucherSheet::Header& head
 }  // namespace
 
 Result Save(const GridModel& sheet, const VoucherSheet::Header& header, const Context& context) {
+  if (!ModRights::Check(ModRights::Operation::EnterVoucher)) return Refused(Refusal{ModRights::kRefusal});
   // The voucher as stored now, when the window shows a stored one: another window may have
   // reviewed or posted it since it was shown.
   const Gate gate = ReadGate(header, context);

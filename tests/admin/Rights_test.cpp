@@ -7,6 +7,32 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "accounts/AccountDelete.h"
+#include "accounts/AccountEntry.h"
+#include "auxiliary/InitialItems.h"
+#include "auxiliary/Verification.h"
+#include "entry/SimpleEntry.h"
+#include "entry/SimpleTemplateList.h"
+#include "entry/SimpleTemplateRecord.h"
+#include "entry/SmartVoucher.h"
+#include "entry/SummaryEditing.h"
+#include "entry/SummaryRowSet.h"
+#include "entry/VoucherTemplateList.h"
+#include "masterdata/ClerkEntry.h"
+#include "masterdata/CustomerEntry.h"
+#include "masterdata/DepartmentEntry.h"
+#include "masterdata/ProjectDelete.h"
+#include "masterdata/ProjectEntry.h"
+#include "masterdata/RateEntry.h"
+#include "opening/CurrentItems.h"
+#include "opening/ItemOpenings.h"
+#include "opening/OpeningGuard.h"
+#include "opening/OpeningRollUp.h"
+#include "opening/OpeningRows.h"
+#include "report/GridModel.h"
+#include "vouchers/BatchReview.h"
+#include "vouchers/EditorSave.h"
+#include "vouchers/VoucherSheet.h"
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapCreation.h"
 #include "accountsets/WrapDelete.h"
@@ -83,6 +109,15 @@ TEST(Rights, EachOperationAdmitsTheRolesItsMenusOffer) {
     EXPECT_EQ(ModRights::Allows(Operation::RenameSet, role, true), role == 4) << role;
     EXPECT_EQ(ModRights::Allows(Operation::DeleteSet, role, true), role == 4) << role;
     EXPECT_EQ(ModMenuRules::SystemUserLabelEnabled(role), ModRights::Allows(Operation::ManageUsers, role, true)) << role;
+  }
+  // The operations every role reaches through some menu or page: every role passes the check, and
+  // the menus narrow them further.
+  for (Operation operation : {Operation::EnterVoucher, Operation::ReviewVoucher, Operation::DeleteVoucher,
+                              Operation::Verify, Operation::MasterData, Operation::Openings}) {
+    for (int role = 1; role <= 4; ++role) {
+      EXPECT_TRUE(ModRights::Allows(operation, role, true)) << static_cast<int>(operation) << " role " << role;
+    }
+    for (int role : {0, 5}) EXPECT_FALSE(ModRights::Allows(operation, role, true)) << static_cast<int>(operation);
   }
   // A role no user can be given is no supervisor.
   for (int role : {0, 5, -1}) {
@@ -254,6 +289,216 @@ TEST_F(RightsRefused, EveryKeptOperationRefusesTheOtherRolesAndWritesNothing) {
       c.run();
       EXPECT_EQ(prompter.Texts(), QStringList{ModRights::kRefusal});
       EXPECT_EQ(Everything(), before);
+    }
+  }
+}
+
+// A user whose role is none of the four (0, as a NULL reads; 5, from a year file made elsewhere)
+// takes each road of the operations every role has, as a window would call it: the refusal is
+// the one thing said, and not a byte below the program folder changes.
+TEST_F(RightsRefused, EveryRoadOfTheEveryRoleOperationsRefusesAUserOfNoRole) {
+  for (int role : {5}) {
+    ClsUser stray;
+    stray.UserName = QStringLiteral("外来角色");
+    stray.UserAuth = role;
+    ASSERT_TRUE(stray.Save());
+  }
+  Voucher(3, QStringLiteral("2009-02-12"), 0);
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Business (DTL_MasterId, DTL_AccountCode, "
+                                                "DTL_DebitAmount, DTL_CustomerID, DTL_No, DTL_Status) "
+                                                "VALUES (3, '1131', 100, 'K1', 'A1', 0)")),
+            1);
+  for (const char* sql : {"INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D1', '财务部')",
+                          "INSERT INTO TBL_Clerk (CLK_Id, CLK_Name) VALUES ('Z1', '张三')",
+                          "INSERT INTO tbl_Customer (CTM_Id, CTM_Type, CTM_Name) VALUES ('K1', '1', '甲')",
+                          "INSERT INTO TBL_Project VALUES ('P1', '一期', 1, '0')"}) {
+    ASSERT_EQ(Database::ExecuteSql(QString::fromUtf8(sql)), 1) << sql;
+  }
+  const auto show = [](const QString& text) {
+    if (!text.isEmpty()) ModCommon::ShowMsg(text);
+  };
+  const auto user = [] { return *ModCommon::CurrentUser(); };
+  const struct {
+    const char* road;
+    std::function<void()> run;
+  } cases[] = {
+      {"凭证输入's save",
+       [] {
+         GridModel sheet;
+         VoucherSheet::Prepare(sheet);
+         const struct {
+           int row;
+           const char* account;
+           const char* debit;
+           const char* credit;
+         } lines[] = {{1, "1001", "100", ""}, {2, "1002", "", "100"}};
+         for (const auto& l : lines) {
+           sheet.SetText(l.row, VoucherSheet::kExplanation, QStringLiteral("提现"));
+           sheet.SetText(l.row, VoucherSheet::kAccountCode, QString::fromLatin1(l.account));
+           sheet.SetText(l.row, VoucherSheet::kDebit, QString::fromLatin1(l.debit));
+           sheet.SetText(l.row, VoucherSheet::kCredit, QString::fromLatin1(l.credit));
+         }
+         VoucherSheet::UpdateTotals(sheet);
+         VoucherSheet::Header header;
+         header.masterId = QStringLiteral("4");
+         header.typeName = QStringLiteral("记");
+         header.no = QStringLiteral("4");
+         header.enterDate = QDate(2009, 2, 20);
+         header.enter = QStringLiteral("外来");
+         EditorSave::Save(sheet, header, {});
+       }},
+      {"简易输入's save", [] {
+         SimpleEntry::Form form;
+         SimpleEntry::Save(form);
+       }},
+      {"智能输入's save", [] { SmartVoucher::Save({}); }},
+      {"删除凭证", [] { BillActions::DeleteBill(3); }},
+      {"审核 in the voucher window", [user] { BillActions::DoCheck(3, user()); }},
+      {"审核 of the listed vouchers",
+       [user, show] {
+         BillResultGrid::ListedVoucher listed;
+         listed.masterId = 3;
+         listed.no = 3;
+         listed.status = 0;
+         show(BatchReview::Review({listed}, user()).message);
+       }},
+      {"取消审核 of the listed vouchers",
+       [user, show] {
+         BillResultGrid::ListedVoucher listed;
+         listed.masterId = 2;
+         listed.no = 2;
+         listed.status = 1;
+         listed.checked = QStringLiteral("审核员");
+         show(BatchReview::Unreview({listed}, user()).message);
+       }},
+      {"核销 of one item",
+       [] {
+         const auto id = Database::GetValue(QStringLiteral("SELECT max(DTL_DetailId) FROM TBL_Business"));
+         ModItemLedger::SetItemVerified(id ? id->ToInt64() : 0, true);
+       }},
+      {"自动核销", [] { ModItemLedger::AutoVerify({QStringLiteral("1131"), 1, QStringLiteral("K1"), false}); }},
+      {"a new department", [] { ModDepartment::SaveDepartment({QStringLiteral("D2"), QStringLiteral("销售部"), {}}, true); }},
+      {"a department deleted", [] { ModDepartment::DeleteAfterChecks(QStringLiteral("D1")); }},
+      {"a new clerk", [] { ModClerk::SaveClerk({QStringLiteral("Z2"), QStringLiteral("李四"), {}}, true); }},
+      {"a clerk deleted", [] { ModClerk::DeleteAfterChecks(QStringLiteral("Z1")); }},
+      {"a new party", [] { ModCustomer::SaveCustomer({QStringLiteral("K2"), QStringLiteral("乙"), 1}, true); }},
+      {"a party deleted", [] { ModCustomer::DeleteAfterChecks(QStringLiteral("K1")); }},
+      {"a new project",
+       [] { ModProjectEntry::SaveProject({QStringLiteral("NEW"), QStringLiteral("P2"), QStringLiteral("二期"), {}}); }},
+      {"a project deleted", [] { ModProjectDelete::DeleteProject(QStringLiteral("P1"), false); }},
+      {"a new currency",
+       [] {
+         ModRateEntry::SaveRate({QStringLiteral("NEW"), {}, QStringLiteral("USD"), QStringLiteral("美元"),
+                                 QDate(2009, 2, 1), QStringLiteral("6.8")});
+       }},
+      {"a currency deleted",
+       [] {
+         const auto serial = Database::GetValue(QStringLiteral("SELECT min(RAT_Serial) FROM TBL_Rate"));
+         ModRateEntry::DeleteCurrency(serial ? serial->ToString() : QString());
+       }},
+      {"a new account",
+       [] {
+         AccountEntry entry;
+         entry.mode = QStringLiteral("NEW");
+         entry.code = QStringLiteral("100101");
+         entry.name = QStringLiteral("零用金");
+         ModAccountEntry::SaveEntry(entry);
+       }},
+      {"an account deleted", [] { ModAccount::DeleteAccount(QStringLiteral("1001"), true); }},
+      {"a voucher template saved",
+       [] {
+         SummaryRowSet rows;
+         SummaryEditing::Save({QStringLiteral("01"), QStringLiteral("提现"), true}, rows);
+       }},
+      {"a simple template saved",
+       [] {
+         SimpleTemplateRecord::Save({QStringLiteral("NEW"), 0, QStringLiteral("提现"), QStringLiteral("1001"),
+                                     QStringLiteral("1002")},
+                                    QStringLiteral("转"), QString());
+       }},
+      {"a simple template deleted", [] { SimpleTemplateList::DeleteAsked(QStringLiteral("提现")); }},
+      {"a voucher template deleted", [] { ModVoucherTemplates::DeleteAsked(QStringLiteral("01")); }},
+  };
+  for (const char* name : {"无角色", "外来角色"}) {
+    LogOn(QString::fromUtf8(name));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.road) + " as " + name);
+      const std::string before = Everything();
+      prompter.Clear();
+      for (int i = 0; i < 5; ++i) prompter.Answer(Msg::Yes);
+      c.run();
+      EXPECT_EQ(prompter.Texts(), QStringList{ModRights::kRefusal});
+      EXPECT_EQ(Everything(), before);
+    }
+  }
+}
+
+// The openings of a set under preparation: each road that writes them, as its window calls it and
+// tells what went wrong, refuses a user of no role and writes nothing.
+TEST_F(RightsRefused, TheOpeningsRefuseAUserOfNoRole) {
+  SetState state;
+  state.started = false;
+  OpenSet(QStringLiteral("月光"), 2009, state);
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Business (DTL_AccountCode, DTL_DebitAmount, "
+                                                "DTL_CustomerID, DTL_No) VALUES ('1131', 50, 'K1', 'A0')")),
+            1);
+  const auto show = [](const QString& text) {
+    if (!text.isEmpty()) ModCommon::ShowMsg(text);
+  };
+  const auto failedText = [] { return Opening::SaveFailedText(QStringLiteral("保存出错！"), QStringLiteral("test")); };
+  const struct {
+    const char* road;
+    std::function<void()> run;
+  } cases[] = {
+      {"an opening balance row",
+       [show, failedText] {
+         Opening::RowWrite row;
+         row.accId = QStringLiteral("1001");
+         Opening::Figures figures;
+         figures.qc.debit = 500;
+         row.amount = figures;
+         if (!Opening::SaveRow(row, 0)) show(failedText());
+       }},
+      {"汇总",
+       [show, failedText] {
+         if (Opening::Summarise({true, {}}) != Opening::SummariseResult::Done) show(failedText());
+       }},
+      {"an opening item's lines",
+       [show, failedText] {
+         Opening::ItemLine line;
+         line.dimension = 1;
+         line.id = QStringLiteral("K1");
+         line.figures.yearOpening = 50;
+         if (!Opening::SaveItemLines(QStringLiteral("1131"), true, 0, {line})) show(failedText());
+       }},
+      {"an opening current-account item",
+       [] {
+         ModItemLedger::InitialItem item;
+         item.accountCode = QStringLiteral("1131");
+         item.explanation = QStringLiteral("期初");
+         item.debit = 80;
+         ModItemLedger::SaveInitialItem(item, {});
+       }},
+      {"an opening current-account item deleted",
+       [show, failedText] {
+         const auto id = Database::GetValue(QStringLiteral("SELECT max(DTL_DetailId) FROM TBL_Business"));
+         if (Opening::DeleteCurrentItem(id ? id->ToString() : QString()) < 0) show(failedText());
+       }},
+  };
+  for (const char* name : {"无角色", "主管"}) {
+    LogOn(QString::fromUtf8(name));
+    const bool refused = !ModRights::IsRole(ModCommon::CurrentUser()->UserAuth);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.road) + " as " + name);
+      const std::string before = Everything();
+      prompter.Clear();
+      c.run();
+      if (refused) {
+        EXPECT_EQ(prompter.Texts(), QStringList{ModRights::kRefusal});
+        EXPECT_EQ(Everything(), before);
+      } else {
+        EXPECT_FALSE(prompter.Texts().contains(ModRights::kRefusal));
+      }
     }
   }
 }

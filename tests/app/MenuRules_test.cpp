@@ -32,6 +32,15 @@ const QStringList kNotStartedOff{
     QStringLiteral("MenuYearEndHandle"), QStringLiteral("MainMenuReport"), QStringLiteral("MainWangLai"),
     QStringLiteral("WangLaiC"), QStringLiteral("WangLaiD")};
 
+// Under a menu that is off an item some role has stays as it was (固定资产's 计提折旧, 折旧明细表, 清单).
+const QStringList kNoRoleStartedOff{
+    QStringLiteral("MainMenuBasic"), QStringLiteral("MainMenuGDZC"), QStringLiteral("MainMenuBill"),
+    QStringLiteral("MenuBillNew"), QStringLiteral("MenuBillOffen"), QStringLiteral("MenuBillAuto"),
+    QStringLiteral("MenuBillFlow"), QStringLiteral("MenuBillEdit"), QStringLiteral("MenuBillCheck"),
+    QStringLiteral("MenuBillModify"), QStringLiteral("MainMenuBook"), QStringLiteral("MenuYearEndHandle"),
+    QStringLiteral("MainMenuReport"), QStringLiteral("MainWangLai"), QStringLiteral("WangLaiC"),
+    QStringLiteral("WangLaiD"), QStringLiteral("MainMenuSystem"), QStringLiteral("MenuSystemUser")};
+
 QStringList Plus(QStringList list, const QStringList& more) {
   list << more;
   return list;
@@ -67,7 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
         RoleCase{2, false, Plus(kNotStartedOff, {QStringLiteral("MenuSystemUser")}), {true, false, false, false, true}},
         RoleCase{3, false, Plus(kNotStartedOff, {QStringLiteral("MainMenuBasic"), QStringLiteral("MenuSystemUser")}),
                  {true, false, false, false, true}},
-        RoleCase{4, false, kNotStartedOff, {true, false, false, false, true}}),
+        RoleCase{4, false, kNotStartedOff, {true, false, false, false, true}},
+        // No role (a NULL reads as 0; 5 from a year file made elsewhere): what all four roles have,
+        // 账套 and 帮助, and on a set not started 系统管理 without 权限管理 and the system page.
+        RoleCase{0, true, kNoRoleStartedOff, {false, false, false, false, false}},
+        RoleCase{5, true, kNoRoleStartedOff, {false, false, false, false, false}},
+        RoleCase{0, false, Plus(kNotStartedOff, {QStringLiteral("MainMenuBasic"), QStringLiteral("MenuSystemUser")}),
+                 {false, false, false, false, true}},
+        RoleCase{5, false, Plus(kNotStartedOff, {QStringLiteral("MainMenuBasic"), QStringLiteral("MenuSystemUser")}),
+                 {false, false, false, false, true}}),
     [](const auto& info) {
       const std::string state = info.param.started ? " started" : " not started";
       return CaseNames::Readable("role " + std::to_string(info.param.role) + state, info.index);
@@ -108,7 +125,8 @@ TEST(MenuRules, BookPageLabelsByRole) {
   EXPECT_EQ(enabled(2), (QStringList{QStringLiteral("lblBillNew"), QStringLiteral("lblModifyBill")}));
   EXPECT_EQ(enabled(3), QStringList{QStringLiteral("lblBillCheck")});
   EXPECT_EQ(enabled(4).size(), 14);
-  EXPECT_EQ(enabled(7), books);
+  // No role, no label: a user whose role is none of the four reads no books either.
+  for (const int role : {0, 5, 7}) EXPECT_TRUE(enabled(role).isEmpty()) << role;
   // A closed year takes the year-end steps from every role, and nothing else.
   for (const int role : {1, 2, 3, 4}) {
     const std::map<QString, bool> open = ModMenuRules::BookPageLabels(role, false);
@@ -128,7 +146,7 @@ TEST(MenuRules, InitialPageWordsFollowTheRole) {
   const struct {
     int role;
     bool enabled;
-  } cases[] = {{1, false}, {2, true}, {3, false}, {4, true}, {0, true}, {7, true}};
+  } cases[] = {{1, false}, {2, true}, {3, false}, {4, true}, {0, false}, {5, false}, {7, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(ModMenuRules::InitialPageLabelsEnabled(c.role), c.enabled) << "role " << c.role;
   }

@@ -29,6 +29,7 @@ class SimpleEntryTest : public EditorSaveFixture {
     AddSimple(QStringLiteral("提现"), kPayment, QStringLiteral("1001"), QStringLiteral("1002"));
     ClsUser user;
     user.UserName = QStringLiteral("张会计");
+    user.UserAuth = ClsUser::Enterer;  // who enters vouchers
     ModCommon::SetCurrentUser(user);
     form.templateContent = QStringLiteral("提现");
     form.enterDate = QDate(2009, 1, 20);
@@ -260,6 +261,7 @@ TEST_F(SimpleEntryTest, TextsGoInAsTyped) {
   form.explanation = QStringLiteral("付O'Neil's房租");
   ClsUser user;
   user.UserName = QStringLiteral("d'Arcy");
+  user.UserAuth = ClsUser::Enterer;  // who enters vouchers
   ModCommon::SetCurrentUser(user);
   ASSERT_TRUE(SimpleEntry::Save(form).Saved()) << prompter.Texts().join(QLatin1Char('/')).toStdString();
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_Explanation = ?"),

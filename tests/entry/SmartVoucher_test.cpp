@@ -37,6 +37,7 @@ class SmartVoucherTest : public EditorSaveFixture {
     if (HasFatalFailure()) return;
     ClsUser user;
     user.UserName = QStringLiteral("张会计");
+    user.UserAuth = ClsUser::Enterer;  // who enters vouchers
     ModCommon::SetCurrentUser(user);
     AddBusiness(QStringLiteral("0001"), QStringLiteral("现销收款"), kReceipt,
                 {{"1002", 1, 2, "收到货款存入"}, {"5101", 2, 1, "确认收入"}, {"2171", 2, 1, "计提"},

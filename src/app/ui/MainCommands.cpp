@@ -305,6 +305,8 @@ void EnterInitialData() {
         ModWindows::AddChild(window);
       }
     });
+    // Refused (a role that keeps no openings has been told so): nothing to bring forward.
+    if (!window) return;
   }
   Front(QStringLiteral("frmInitialData"));
 }

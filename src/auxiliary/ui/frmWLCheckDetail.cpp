@@ -214,7 +214,8 @@ void frmWLCheckDetail::ToggleAt(int row) {
     case ModItemLedger::ItemFlag::Missing: ModCommon::ShowMsg(QStringLiteral("没有此数据！")); break;
     case ModItemLedger::ItemFlag::Failed: TellWriteFailed(); break;
     case ModItemLedger::ItemFlag::Open:
-    case ModItemLedger::ItemFlag::Verified: break;
+    case ModItemLedger::ItemFlag::Verified:
+    case ModItemLedger::ItemFlag::Refused: break;
   }
   DataBindDetail();
 }
