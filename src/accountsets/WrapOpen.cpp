@@ -9,8 +9,8 @@
 #include "accountsets/CorSheet.h"
 #include "accountsets/WrapFiles.h"
 #include "data/Database.h"
-#include "data/LockClaim.h"
 #include "data/DbConnection.h"
+#include "data/LockClaim.h"
 #include "platform/LockFiles.h"
 
 namespace ModAccountWrap {

@@ -11,9 +11,9 @@ namespace ModAccountWrap {
 // set (ModCommon::CurrentWrap) and marks it in use with a lock file beside it. A lock file that
 // another computer's copy left and nobody here holds is taken over only when the user says that
 // copy no longer runs. When the file cannot be opened ("数据库连接错误。" has been shown), another
-// running copy of the program holds its lock ("[<file>]正在使用中，请重新登录后重试。" and another computer
-// that uses it have been shown, the file untouched), or the user keeps another computer's lock, the set that
-// was open before stays open and current, and the answer is false.
+// running copy of the program holds its lock ("[<file>]正在使用中，请重新登录后重试。" has been
+// shown, with the other computer that uses it; the file untouched), or the user keeps another
+// computer's lock, the set that was open before stays open and current, and the answer is false.
 bool OpenWrap(const ClsWrap& wrap);
 
 // Closes the shared connection, removes the lock file and forgets the open set.

@@ -67,14 +67,15 @@ void TellAlreadyRunning(const QString& host) {
 
 bool ClaimInstanceLock() {
   const QString path = QDir::toNativeSeparators(InstanceLockPath());
-  const Platform::LockAttempt attempt = ModLockClaim::Claim(AcquireInstanceLock, [&path](const QString& host) -> QString {
+  const auto question = [&path](const QString& host) -> QString {
     return QStringLiteral("计算机[") + host +
            QStringLiteral("]上的Quorvane代理版单机版会计端可能正在使用本程序文件夹，本机无法确认它是否仍在运行。\n"
                           "锁文件：") +
            path +
            QStringLiteral("\n如果那台计算机上的程序已经退出（例如断电或死机后留下了这个文件），可以由本机接管，继续启动。\n"
                           "是否接管？");
-  });
+  };
+  const Platform::LockAttempt attempt = ModLockClaim::Claim(AcquireInstanceLock, question);
   switch (attempt.outcome) {
     case Platform::LockOutcome::Taken:
       return true;

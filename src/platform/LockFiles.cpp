@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <cerrno>
-#include <optional>
 #include <chrono>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>

@@ -377,14 +377,17 @@ TEST_F(RightsRefused, EveryRoadOfTheEveryRoleOperationsRefusesAUserOfNoRole) {
          ModItemLedger::SetItemVerified(id ? id->ToInt64() : 0, true);
        }},
       {"自动核销", [] { ModItemLedger::AutoVerify({QStringLiteral("1131"), 1, QStringLiteral("K1"), false}); }},
-      {"a new department", [] { ModDepartment::SaveDepartment({QStringLiteral("D2"), QStringLiteral("销售部"), {}}, true); }},
+      {"a new department",
+       [] { ModDepartment::SaveDepartment({QStringLiteral("D2"), QStringLiteral("销售部"), {}}, true); }},
       {"a department deleted", [] { ModDepartment::DeleteAfterChecks(QStringLiteral("D1")); }},
       {"a new clerk", [] { ModClerk::SaveClerk({QStringLiteral("Z2"), QStringLiteral("李四"), {}}, true); }},
       {"a clerk deleted", [] { ModClerk::DeleteAfterChecks(QStringLiteral("Z1")); }},
       {"a new party", [] { ModCustomer::SaveCustomer({QStringLiteral("K2"), QStringLiteral("乙"), 1}, true); }},
       {"a party deleted", [] { ModCustomer::DeleteAfterChecks(QStringLiteral("K1")); }},
       {"a new project",
-       [] { ModProjectEntry::SaveProject({QStringLiteral("NEW"), QStringLiteral("P2"), QStringLiteral("二期"), {}}); }},
+       [] {
+         ModProjectEntry::SaveProject({QStringLiteral("NEW"), QStringLiteral("P2"), QStringLiteral("二期"), {}});
+       }},
       {"a project deleted", [] { ModProjectDelete::DeleteProject(QStringLiteral("P1"), false); }},
       {"a new currency",
        [] {
@@ -445,7 +448,9 @@ TEST_F(RightsRefused, TheOpeningsRefuseAUserOfNoRole) {
   const auto show = [](const QString& text) {
     if (!text.isEmpty()) ModCommon::ShowMsg(text);
   };
-  const auto failedText = [] { return Opening::SaveFailedText(QStringLiteral("保存出错！"), QStringLiteral("test")); };
+  const auto failedText = [] {
+    return Opening::SaveFailedText(QStringLiteral("保存出错！"), QStringLiteral("test"));
+  };
   const struct {
     const char* road;
     std::function<void()> run;

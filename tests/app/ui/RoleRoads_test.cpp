@@ -102,8 +102,9 @@ TEST_F(RoleRoads, AUserOfNoRoleGetsTheMenusAndRightsOfNoRole) {
   for (const int role : {0, 5}) {
     SCOPED_TRACE(role);
     LogOnAnew(QStringLiteral("角色%1").arg(role));
-    for (const char* off : {"MenuBillNew", "MenuBillOffen", "MenuBillCheck", "WangLaiC", "MainMenuBasic", "MenuSystemUser",
-                            "MenuYearEndHandle", "MainMenuBill", "MainWangLai", "MainMenuSystem", "MainMenuBook"}) {
+    for (const char* off : {"MenuBillNew", "MenuBillOffen", "MenuBillCheck", "WangLaiC", "MainMenuBasic",
+                            "MenuSystemUser", "MenuYearEndHandle", "MainMenuBill", "MainWangLai", "MainMenuSystem",
+                            "MainMenuBook"}) {
       EXPECT_FALSE(main->MenuAction(QString::fromLatin1(off))->isEnabled()) << off;
     }
     for (const char* on : {"MainMenuWrap", "MenuWrapLogin", "MenuWrapSelect", "MainMenuHelp"}) {
