@@ -245,11 +245,21 @@ Outcome Confirm(const QString& setName) {
   bool overwrite = false;
   std::unique_ptr<Platform::HeldLock> held;
   if (!target.isEmpty()) {
-    bool inUse = false;
-    held = HoldNextYear(&inUse);
-    if (inUse) {
-      ModAccountWrap::TellWrapInUse(ClsWrap(ModCommon::CurrentWrap()->Named, OpenYear() + 1));
-      return Outcome::Refused;
+    // The user is at hand: a lock another computer's copy left on the next year is his to take
+    // over, as on opening that year.
+    const ClsWrap next(ModCommon::CurrentWrap()->Named, OpenYear() + 1);
+    Platform::LockAttempt attempt =
+        ModAccountWrap::ClaimYearLock(ModAccountWrap::LockFilePath(next), QStringLiteral("继续生成新年度账套"));
+    switch (attempt.outcome) {
+      case Platform::LockOutcome::Held:
+        ModAccountWrap::TellWrapInUse(next, attempt.host);
+        return Outcome::Refused;
+      case Platform::LockOutcome::OtherComputer:
+        return Outcome::Refused;
+      case Platform::LockOutcome::Taken:
+      case Platform::LockOutcome::Unobtainable:
+        held = std::move(attempt.lock);
+        break;
     }
   }
   if (!target.isEmpty() && QFileInfo::exists(target)) {

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/TemplateFiles.h"
 #include "admin/UpdataList.h"
@@ -188,8 +190,16 @@ void WrapHold::FolderMoved(const QString& from, const QString& to) {
   }
 }
 
-std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, QString* heldLock,
-                                       const QString& ownLock) {
+namespace {
+
+// The attempt on one lock file of a set, asking the user or not.
+using LockTaker = std::function<Platform::LockAttempt(const QString& lockPath)>;
+
+// TakeWrapHold, each lock taken through `take`. Nothing, with the refused attempt in *refused and
+// its file in *refusedPath, when one is not to be had: a running program holds it, or it names
+// another computer whose copy is not taken over.
+std::unique_ptr<WrapHold> HoldThrough(const ClsWrap& wrap, const QStringList& moreFiles, const QString& ownLock,
+                                      const LockTaker& take, Platform::LockAttempt* refused, QString* refusedPath) {
   const QString folder = wrap.FullFolder();
   const auto lockOf = [&folder](const QString& dataFile) -> QString {
     return folder + QLatin1Char('/') + QStringView(dataFile).chopped(4) + QStringLiteral(".ldb");
@@ -198,29 +208,47 @@ std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& m
   for (const QString& file : FilesOf(folder) + moreFiles) {
     if (IsDataFile(file)) paths << lockOf(file);
   }
+  // Any other lock file in the folder: one of a year file of another spelling, or of one gone.
+  for (const QString& file : FilesOf(folder)) {
+    if (IsLockFile(file)) paths << folder + QLatin1Char('/') + file;
+  }
   paths.removeDuplicates();
   const QString own = ownLock.isEmpty() ? QString() : QFileInfo(ownLock).absoluteFilePath();
   paths.removeIf([&own](const QString& path) { return !own.isEmpty() && QFileInfo(path).absoluteFilePath() == own; });
   auto hold = std::make_unique<WrapHold>();
-  QString held;
   for (const QString& path : paths) {
-    bool heldByAnother = false;
-    auto lock = Platform::TakeLockFile(path, &heldByAnother);
-    // A lock file that cannot be made (a read-only folder) leaves the set to the work without,
-    // as it leaves the set to be opened without.
-    if (lock) hold->locks_.push_back(std::move(lock));
-    if (heldByAnother && held.isEmpty()) held = path;
+    Platform::LockAttempt attempt = take(path);
+    switch (attempt.outcome) {
+      case Platform::LockOutcome::Taken:
+        hold->Keep(std::move(attempt.lock));
+        break;
+      case Platform::LockOutcome::Unobtainable:
+        // A lock file that cannot be made (a read-only folder) leaves the set to the work without,
+        // as it leaves the set to be opened without.
+        break;
+      case Platform::LockOutcome::Held:
+      case Platform::LockOutcome::OtherComputer:
+        *refused = std::move(attempt);
+        *refusedPath = path;
+        return nullptr;
+    }
   }
-  // Any other lock a running program holds in the folder: a year file of another spelling.
-  for (const QString& file : FilesOf(folder)) {
-    const QString path = folder + QLatin1Char('/') + file;
-    if (!held.isEmpty() || !IsLockFile(file) || paths.contains(path)) continue;
-    if (!own.isEmpty() && QFileInfo(path).absoluteFilePath() == own) continue;
-    if (IsLiveLock(path)) held = path;
-  }
-  if (held.isEmpty()) return hold;
-  if (heldLock) *heldLock = QFileInfo(held).fileName();
-  return nullptr;
+  return hold;
+}
+
+}  // namespace
+
+void WrapHold::Keep(std::unique_ptr<Platform::HeldLock> lock) { locks_.push_back(std::move(lock)); }
+
+std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, QString* heldLock,
+                                       const QString& ownLock) {
+  Platform::LockAttempt refused;
+  QString refusedPath;
+  auto hold = HoldThrough(
+      wrap, moreFiles, ownLock, [](const QString& path) { return Platform::TryLockFile(path); }, &refused,
+      &refusedPath);
+  if (!hold && heldLock) *heldLock = QFileInfo(refusedPath).fileName();
+  return hold;
 }
 
 std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName) {
@@ -230,8 +258,14 @@ std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName) 
       if (IsDataFile(file)) renamed << RenamedFile(file, wrap.Named, newName);
     }
   }
-  std::unique_ptr<WrapHold> hold = TakeWrapHold(wrap, renamed);
-  if (!hold) TellWrapInUse(wrap);
+  // The user is at hand: a lock another computer's copy left is his to take over, as on opening.
+  Platform::LockAttempt refused;
+  QString refusedPath;
+  auto hold = HoldThrough(
+      wrap, renamed, QString(),
+      [](const QString& path) { return ClaimYearLock(path, QStringLiteral("继续操作")); }, &refused, &refusedPath);
+  // A user who keeps another computer's lock has answered; a running holder is told.
+  if (!hold && refused.outcome == Platform::LockOutcome::Held) TellWrapInUse(wrap, refused.host);
   return hold;
 }
 

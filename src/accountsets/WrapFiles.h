@@ -60,16 +60,19 @@ class WrapHold {
   WrapHold& operator=(const WrapHold&) = delete;
   // The set's folder was moved, with the locks in it.
   void FolderMoved(const QString& from, const QString& to);
+  // One more lock held, let go with the others.
+  void Keep(std::unique_ptr<Platform::HeldLock> lock);
 
  private:
-  friend std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, QString* heldLock,
-                                                const QString& ownLock);
   std::vector<std::unique_ptr<Platform::HeldLock>> locks_;
 };
 // The set in use is asked and held in one step: the lock of each year file in the set's folder is
 // taken, and for a rename (`newName` not empty) the lock each year file takes under its new name
-// as well, since the folder moves with them. Nothing, after the warning of IsWrapInUse, when a
-// running program holds one of them or any other lock in the folder.
+// as well, since the folder moves with them. A lock file that another computer's copy left and
+// nobody here holds is taken over when the user says yes to the question the opening asks
+// (ModAccountWrap::ClaimYearLock). Nothing, after the warning of TellWrapInUse (naming the other
+// computer), when a running program holds one of them or any other lock in the folder; nothing
+// without a further word when the user keeps another computer's lock.
 std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName = QString());
 // The same without a word, for work that tells in its own way: the locks of the year files named
 // in `moreFiles` (files about to come into the folder under those names) are taken as well, and

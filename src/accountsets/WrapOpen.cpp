@@ -1,6 +1,7 @@
 #include "accountsets/WrapOpen.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,15 +33,6 @@ std::vector<std::pair<int, WrapHook>>& OpenedHandlers() {
   return handlers;
 }
 
-// Asked before the lock file another computer's copy left is taken over.
-QString SetTakeOverQuestion(const ClsWrap& wrap, const QString& host, const QString& lockPath) {
-  return QLatin1Char('[') + wrap.FUllName() + QStringLiteral("]可能正在计算机[") + host +
-         QStringLiteral("]上使用中，本机无法确认那里的程序是否仍在运行。\n锁文件：") +
-         QDir::toNativeSeparators(lockPath) +
-         QStringLiteral("\n如果那台计算机上的程序已经退出（例如断电或死机后留下了这个文件），可以由本机接管，打开这个账套。\n"
-                        "是否接管？");
-}
-
 }  // namespace
 
 void SetSchemaUpgradeHandler(WrapHook handler) { SchemaUpgrade() = std::move(handler); }
@@ -69,6 +61,19 @@ void PrepareOpenedWrap() {
   }
 }
 
+Platform::LockAttempt ClaimYearLock(const QString& lockPath, const QString& then) {
+  const QString yearFile = QFileInfo(lockPath).completeBaseName() + QStringLiteral(".qzr");
+  const auto question = [&](const QString& host) -> QString {
+    return QLatin1Char('[') + yearFile + QStringLiteral("]可能正在计算机[") + host +
+           QStringLiteral("]上使用中，本机无法确认那里的程序是否仍在运行。\n锁文件：") +
+           QDir::toNativeSeparators(lockPath) +
+           QStringLiteral("\n如果那台计算机上的程序已经退出（例如断电或死机后留下了这个文件），可以由本机接管，") + then +
+           QStringLiteral("。\n是否接管？");
+  };
+  return ModLockClaim::Claim(
+      [&lockPath](const QString& takeOverFrom) { return Platform::TryLockFile(lockPath, takeOverFrom); }, question);
+}
+
 QString LockFilePath(const ClsWrap& wrap) {
   QString path = wrap.FullPath();
   path.chop(4);
@@ -86,10 +91,7 @@ bool OpenWrap(const ClsWrap& wrap) {
   // at all (a read-only folder) leaves the set to be opened without.
   std::unique_ptr<Platform::HeldLock> lock;
   if (!same) {
-    const QString path = LockFilePath(wrap);
-    Platform::LockAttempt attempt = ModLockClaim::Claim(
-        [&path](const QString& takeOverFrom) { return Platform::TryLockFile(path, takeOverFrom); },
-        [&wrap, &path](const QString& host) { return SetTakeOverQuestion(wrap, host, path); });
+    Platform::LockAttempt attempt = ClaimYearLock(LockFilePath(wrap), QStringLiteral("打开这个账套"));
     switch (attempt.outcome) {
       case Platform::LockOutcome::Held:
         TellWrapInUse(wrap, attempt.host);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/LockFiles.h"
+
 class ClsWrap;
 
 namespace ModAccountWrap {
@@ -42,6 +44,12 @@ void OfferSchemaUpgrade(const ClsWrap& wrap);
 // Runs the converter when the open file's schema is older, finishes a unit sheet's save that was
 // stopped after its commit, then runs every opened-set handler.
 void PrepareOpenedWrap();
+
+// Takes a year file's lock as the opening takes it: a lock file that another computer's copy left
+// and nobody here holds is taken over only when the user, told which computer and which file, says
+// yes; `then` ends the question with what taking it over lets go on ("打开这个账套"). The attempt
+// as it ended, OtherComputer when the user said no.
+Platform::LockAttempt ClaimYearLock(const QString& lockPath, const QString& then);
 
 // Path of the lock file that marks a year file in use: <set>_<year>.ldb beside it.
 QString LockFilePath(const ClsWrap& wrap);

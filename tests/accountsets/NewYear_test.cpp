@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "accountsets/AccountWrap.h"
@@ -241,6 +242,42 @@ TEST_F(NewYearTest, ANextYearBeingReplacedIsHeldUntilTheNewFileIsInPlace) {
   EXPECT_EQ(VoucherCount(newPath), saved);
   EXPECT_EQ(WhyUnsound(newPath), QString());
   EXPECT_EQ(FilesOfSet().filter(QStringLiteral("2010")), QStringList{QStringLiteral("abc_2010.qzr")});
+}
+
+// Another computer's copy left a lock on the next year when it died: the new year asks, as opening
+// that year does, before it takes the lock over; no makes nothing and leaves the lock file alone.
+TEST_F(NewYearTest, ANextYearLockAnotherComputerLeftIsTakenOverOnlyOnTheUsersWord) {
+  const QString lockPath = ModAccountWrap::LockFilePath(ClsWrap(QStringLiteral("abc"), 2010));
+  const QByteArray left = "4242\nquorvane\nold-laptop\n";
+  const QString question =
+      QStringLiteral("[abc_2010.qzr]可能正在计算机[old-laptop]上使用中，本机无法确认那里的程序是否仍在运行。\n锁文件：") +
+      lockPath +
+      QStringLiteral("\n如果那台计算机上的程序已经退出（例如断电或死机后留下了这个文件），可以由本机接管，继续生成新年度账套。\n"
+                     "是否接管？");
+  for (const int answer : {Msg::No, Msg::Yes}) {
+    SCOPED_TRACE(answer == Msg::Yes ? "yes" : "no");
+    {
+      QFile file(lockPath);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(left);
+    }
+    prompter.Clear();
+    prompter.Answer(answer);
+
+    EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")),
+              answer == Msg::Yes ? ModNewYear::Outcome::Created : ModNewYear::Outcome::Refused);
+    ASSERT_FALSE(prompter.Texts().isEmpty());
+    EXPECT_EQ(prompter.Texts().front(), question);
+    EXPECT_EQ(QFileInfo::exists(newPath), answer == Msg::Yes);
+    QFile file(lockPath);
+    if (answer == Msg::No) {
+      EXPECT_EQ(prompter.Texts().size(), 1);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll(), left);
+    } else {
+      EXPECT_FALSE(file.exists()) << "let go with the work";
+    }
+  }
 }
 
 TEST_F(NewYearTest, TheBusinessJournalStaysWithTheOldYear) {

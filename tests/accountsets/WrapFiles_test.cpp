@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <QSysInfo>
 #include <QCoreApplication>
@@ -81,6 +82,88 @@ TEST_F(WrapFilesTest, ALockLeftByAProgramThatIsGoneDoesNotCount) {
   stale.close();
   EXPECT_FALSE(ModAccountWrap::IsWrapInUse(ClsWrap(QStringLiteral("abc"), 2009)));
   EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+// Another computer's copy left a lock on one year of the set, or holds it. A rename or a delete
+// of another year asks, as the opening does, whether to take over a lock nobody here holds (no
+// leaves everything as it was, yes goes on and lets the lock go with the work); a lock a running
+// copy holds is refused naming that computer.
+TEST_F(WrapFilesTest, AnotherComputersLockIsTakenOverOnTheUsersWordAndARunningOneIsNamed) {
+  enum class Act { Rename, Delete };
+  enum class Lock { LeftKept, LeftTakenOver, Running };
+  const struct {
+    const char* name;
+    Act act;
+    Lock lock;
+  } cases[] = {
+      {"rename, left lock kept", Act::Rename, Lock::LeftKept},
+      {"rename, left lock taken over", Act::Rename, Lock::LeftTakenOver},
+      {"rename, running copy", Act::Rename, Lock::Running},
+      {"delete, left lock kept", Act::Delete, Lock::LeftKept},
+      {"delete, left lock taken over", Act::Delete, Lock::LeftTakenOver},
+      {"delete, running copy", Act::Delete, Lock::Running},
+  };
+  const QByteArray left = "4242\nquorvane\nold-laptop\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& set : {QStringLiteral("abc"), QStringLiteral("abd")}) {
+      ModCommon::DeleteFolder(ProgramFolder::WrapFolder(set));
+    }
+    MakeSetFile(QStringLiteral("abc"), 2008);
+    MakeSetFile(QStringLiteral("abc"), 2009);
+    const QString lockPath = ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/abc_2008.ldb");
+    {
+      QFile file(lockPath);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(left);
+    }
+    // A copy of another computer that runs: its lock held, as the system shows it to this one.
+    const int running = c.lock == Lock::Running ? open(QFile::encodeName(lockPath).constData(), O_RDWR) : -1;
+    if (c.lock == Lock::Running) {
+      ASSERT_EQ(flock(running, LOCK_EX | LOCK_NB), 0);
+    }
+    const QStringList before = FilesIn(QStringLiteral("abc"));
+    prompter.Clear();
+    if (c.lock != Lock::Running) prompter.Answer(c.lock == Lock::LeftTakenOver ? Msg::Yes : Msg::No);
+    if (c.lock == Lock::LeftTakenOver && c.act == Act::Delete) prompter.Answer(Msg::Yes);  // its own question
+
+    const bool done = c.act == Act::Rename
+                          ? ModAccountWrap::RenameWrap(QStringLiteral("abd"), ClsWrap(QStringLiteral("abc"), 2009))
+                          : ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("abc"), 2009)) ==
+                                ModAccountWrap::DeleteResult::YearDeleted;
+    if (running >= 0) close(running);
+
+    ASSERT_FALSE(prompter.Messages().empty());
+    if (c.lock == Lock::Running) {
+      EXPECT_FALSE(done);
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[abc_2009.qzr]正在使用中，请重新登录后重试。\n使用它的计算机：old-laptop")});
+      EXPECT_EQ(FilesIn(QStringLiteral("abc")), before);
+      continue;
+    }
+    EXPECT_EQ(prompter.Texts().front(),
+              QStringLiteral("[abc_2008.qzr]可能正在计算机[old-laptop]上使用中，本机无法确认那里的程序是否仍在运行。\n锁文件：") +
+                  lockPath +
+                  QStringLiteral("\n如果那台计算机上的程序已经退出（例如断电或死机后留下了这个文件），可以由本机接管，继续操作。\n"
+                                 "是否接管？"));
+    EXPECT_EQ(prompter.Messages().front().buttons, Msg::YesNo);
+    EXPECT_EQ(Msg::DefaultButtonOf(prompter.Messages().front().style), Msg::DefaultButton2);
+    if (c.lock == Lock::LeftKept) {
+      EXPECT_FALSE(done);
+      EXPECT_EQ(prompter.Texts().size(), 1);
+      EXPECT_EQ(FilesIn(QStringLiteral("abc")), before);
+      QFile file(lockPath);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll(), left);
+      continue;
+    }
+    EXPECT_TRUE(done);
+    // The lock taken over went with the work, and no lock file stays behind.
+    if (c.act == Act::Rename) {
+      EXPECT_EQ(FilesIn(QStringLiteral("abd")), (QStringList{QStringLiteral("abd_2008.qzr"), QStringLiteral("abd_2009.qzr")}));
+    } else {
+      EXPECT_EQ(FilesIn(QStringLiteral("abc")), QStringList{QStringLiteral("abc_2008.qzr")});
+    }
+  }
 }
 
 TEST_F(WrapFilesTest, DeletesTheYearOrTheWholeSetAndLogsTheTrueOutcome) {
