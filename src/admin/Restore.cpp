@@ -72,6 +72,37 @@ void LogFailure(const QString& why) { ModLog::WriteErrorLog(ModLog::ErrorLine(QS
 // How long a restore waits for a backup of the set to finish.
 constexpr int kRestoreWaitMs = 30000;
 
+enum class Replaced { Done, OtherDrive, InUse, Failed };
+
+// The year file moved aside into the set's backup folder and the restore's copy put in its place
+// (RestoreSwap.h), the folder held meanwhile so that no backup lists or settles in it, an earlier
+// restore's note settled first. The reason in *why and the user's line in *inTheWay on Failed.
+Replaced MoveAsideAndReplace(const ClsWrap& wrap, QString* why, QString* inTheWay) {
+  const QString backFolder = ModBackup::BackFolder(wrap.Named);
+  const auto fail = [why](const QString& reason) {
+    *why = reason;
+    return Replaced::Failed;
+  };
+  if (!ModCommon::CreateFolder(backFolder)) return fail(QStringLiteral("cannot create ") + backFolder);
+  const Platform::FolderLock backups(backFolder, kRestoreWaitMs);
+  if (!backups.Held()) return fail(QStringLiteral("another backup keeps ") + backFolder);
+  if (!SettleInterruptedSwap(wrap.Named)) {
+    *inTheWay = InTheWay::kWorkFileInTheWay + SwapNotePath(wrap.Named);
+    return fail(QStringLiteral("an earlier restore is unfinished"));
+  }
+  // A log or journal beside the year file now is another program's, which would be played into
+  // the new file: no rename while anybody has the old one open.
+  if (DbFiles::HasCompanions(wrap.FullPath())) return Replaced::InUse;
+  const Swap swap{wrap.Named, wrap.FullPath(), ModBackup::KeepAsidePath(wrap.Named, QStringLiteral("恢复前")),
+                  ModBackup::ListSize(wrap.Named)};
+  switch (SwapIn(swap, why, inTheWay)) {
+    case SwapOutcome::Done: return Replaced::Done;
+    case SwapOutcome::OtherDrive: return Replaced::OtherDrive;
+    case SwapOutcome::Failed: break;
+  }
+  return Replaced::Failed;
+}
+
 // The new year file is in place: the user logs on anew, and the set is let go only now.
 Outcome Restored(const ModBackup::StatusSink& status) {
   ModAccountWrap::CloseWrap();
@@ -241,22 +272,11 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
 
   QString inTheWay;
   if (aside) {
-    // No backup of the set lists or settles meanwhile; an earlier restore's note is settled first.
-    if (!ModCommon::CreateFolder(backFolder)) return failed(QStringLiteral("cannot create ") + backFolder);
-    const Platform::FolderLock backups(backFolder, kRestoreWaitMs);
-    if (!backups.Held()) return failed(QStringLiteral("another backup keeps ") + backFolder);
-    if (!SettleInterruptedSwap(wrap.Named)) {
-      return failed(QStringLiteral("an earlier restore is unfinished"), InTheWay::kWorkFileInTheWay + SwapNotePath(wrap.Named));
-    }
-    // A log or journal beside the year file now is another program's, which would be played into
-    // the new file: no rename while anybody has the old one open.
-    if (DbFiles::HasCompanions(target)) return inUse();
-    const Swap swap{wrap.Named, target, ModBackup::KeepAsidePath(wrap.Named, QStringLiteral("恢复前")),
-                    ModBackup::ListSize(wrap.Named)};
-    switch (SwapIn(swap, &why, &inTheWay)) {
-      case SwapOutcome::Failed: return failed(why, inTheWay);
-      case SwapOutcome::Done: return Restored(status);
-      case SwapOutcome::OtherDrive: break;  // a folder mounted apart on the same device: copied below
+    switch (MoveAsideAndReplace(wrap, &why, &inTheWay)) {
+      case Replaced::Done: return Restored(status);
+      case Replaced::InUse: return inUse();
+      case Replaced::Failed: return failed(why, inTheWay);
+      case Replaced::OtherDrive: break;  // a folder mounted apart on the same device: copied below
     }
   }
 
