@@ -1,8 +1,8 @@
 // Backup and restore of the generated year (QUORVANE_BENCH_YEAR names the program folder
-// quorvane_generate filled, 100,000 voucher lines): the open year file copied through the
-// database engine, checked and listed, as 备份(&B) does (target < 1 s); a backup of it checked,
-// copied beside the year file, the replaced file kept and the copy renamed into place, as
-// 恢复(&R) does (target < 2 s). Each on January of the year as generated (argument 1) and in
+// quorvane_generate filled, 100,000 voucher lines): the open year file copied as its bytes,
+// checked and listed, as 备份(&B) does (target < 1 s); a backup of it copied beside the year file
+// and checked while the year file it replaces is checked beside it, the year file moved aside into
+// the set's backup folder and the copy renamed into place, as 恢复(&R) does (target < 2 s). Each on January of the year as generated (argument 1) and in
 // December after the eleven months before it were carried forward and closed (argument 12): every
 // close adds the period's rows, and the year file grows to twice its size by December.
 #include <benchmark/benchmark.h>

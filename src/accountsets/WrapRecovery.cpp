@@ -9,6 +9,7 @@
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapJournal.h"
 #include "admin/BackupJournal.h"
+#include "admin/RestoreSwap.h"
 #include "admin/SchemaUpgrade.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
@@ -92,8 +93,10 @@ void SettleInterruptedWork() {
     if (!DbFiles::Settle(path, &why)) Note(why);
   }
   // Backups and safety copies stand apart from the sets: they are settled whatever a set
-  // operation left.
+  // operation left. A restore killed between its renames gets its year file back in place before
+  // the copy it was putting there counts as a leftover.
   ModBackup::SettleInterruptedBackups();
+  ModRestore::SettleInterruptedRestores();
   ModDatabaseUpdate::RemoveUnfinishedSafetyCopies();
   // A journal whose own write was cut off was never in place: its operation had not begun.
   ModCommon::RemoveUnfinishedSave(ModWrapJournal::Path());

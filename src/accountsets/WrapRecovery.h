@@ -5,8 +5,9 @@
 namespace ModAccountWrap {
 
 // Undoes what a kill cut short in the configuration and statistics databases; finishes or takes
-// away a backup caught on its way and removes safety copies half made; finishes the journaled
-// creation, rename or delete and a month close or reopen killed after its commit; then removes the
+// away a backup caught on its way, puts a year file in place where a restore was killed between its
+// renames and removes safety copies half made; finishes the journaled creation, rename or delete
+// and a month close or reopen killed after its commit; then removes the
 // leftovers no operation will finish: sets half-built or half-removed in hidden folders, year
 // files caught being deleted, new-year files still being built, backups caught being restored,
 // engine journals of year files that are gone, and locks of programs that are gone. Runs while

@@ -102,19 +102,20 @@ void DiscardBuilding(const QString& target) {
 bool BuildChecked(DbConnection& connection, const QString& target, QString* why, QByteArray* identity) {
   const QString building = BuildingPath(target);
   DiscardBuilding(target);
-  if (!connection.CopyTo(building)) {
-    const QString reason = connection.LastError();
-    DiscardBuilding(target);
-    return Fail(why, QStringLiteral("copy: ") + reason);
-  }
-  Platform::StepDone("backup.copied");
+  // The copy is complete and only read from here on: it is checked, and its digest taken, while
+  // its bytes go to the disk.
   QString reason;
   bool sound = false;
-  {
-    // The copy is complete and only read from here on: its digest is taken beside the check.
+  const auto check = [&] {
+    Platform::StepDone("backup.copied");
     std::optional<std::jthread> reading;
     if (identity) reading.emplace([&building, identity] { *identity = ContentDigest(building); });
     sound = IsSoundDatabase(building, &reason);
+  };
+  if (!connection.CopyTo(building, check)) {
+    reason = connection.LastError();
+    DiscardBuilding(target);
+    return Fail(why, QStringLiteral("copy: ") + reason);
   }
   // The check's connection is closed: a log it left would be played into whatever takes the name.
   if (!sound || !DbFiles::Settle(building, &reason)) {

@@ -34,15 +34,6 @@ void Note(const QString& what) {
 // "/<set>.xlsx": the set's workbook, in its folder and beside the backups.
 QString WorkbookName(const QString& setName) { return QLatin1Char('/') + setName + QStringLiteral(".xlsx"); }
 
-// The user's line naming what keeps a file from being written whole: the file, or its folder. ""
-// when neither refuses (a full disk, say, or a folder that is not there), and the log alone says
-// why. The reason for the log in *why.
-QString Unwritable(const QString& path, QString* why = nullptr) {
-  const QString holder = Volumes::WhatHolds(path, why);
-  if (holder.isEmpty() || !QFileInfo::exists(holder)) return {};
-  return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
-}
-
 // The mount root a note records for a folder: the one above it as the user's path names it, where
 // the path below it is the folder's place on the drive; else, for a path that reaches the drive
 // through a link into one of its folders, the drive's own mount root, under which the user's path
@@ -361,6 +352,12 @@ class Settling {
 };
 
 }  // namespace
+
+QString Unwritable(const QString& path, QString* why) {
+  const QString holder = Volumes::WhatHolds(path, why);
+  if (holder.isEmpty() || !QFileInfo::exists(holder)) return {};
+  return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
+}
 
 bool TakeListedCopy(DbConnection& connection, const QString& setName, const Target& chosen, QString* why,
                     QString* toUser) {

@@ -27,6 +27,11 @@ struct Unsettled {
   QString placeOnDrive;
 };
 
+// The user's line naming what keeps a file from being written whole: the file, or its folder. ""
+// when neither refuses (a full disk, say, or a folder that is not there), and the log alone says
+// why. The reason for the log in *why.
+QString Unwritable(const QString& path, QString* why = nullptr);
+
 // Copies the connection's database to `target` as a backup of the set: the set's notes settled
 // first, the target's folder made on the drive it was chosen on, noted, built and checked beside
 // the target, the set's workbook copied beside the backups, put in place and listed. Refused

@@ -8,6 +8,9 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "admin/BackupNote.h"
+#include "admin/ReplacedYear.h"
+#include "admin/RestoreSwap.h"
 #include "admin/Rights.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
@@ -20,6 +23,7 @@
 #include "data/Volumes.h"
 #include "data/WorkNames.h"
 #include "platform/Clock.h"
+#include "platform/LockFiles.h"
 #include "platform/StepPoints.h"
 
 namespace ModRestore {
@@ -64,6 +68,48 @@ void Discard(const QString& path) {
 }
 
 void LogFailure(const QString& why) { ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why)); }
+
+// How long a restore waits for a backup of the set to finish.
+constexpr int kRestoreWaitMs = 30000;
+
+enum class Replaced { Done, OtherDrive, InUse, Failed };
+
+// The year file moved aside into the set's backup folder and the restore's copy put in its place
+// (RestoreSwap.h), the folder held meanwhile so that no backup lists or settles in it, an earlier
+// restore's note settled first. The reason in *why and the user's line in *inTheWay on Failed.
+Replaced MoveAsideAndReplace(const ClsWrap& wrap, QString* why, QString* inTheWay) {
+  const QString backFolder = ModBackup::BackFolder(wrap.Named);
+  const auto fail = [why](const QString& reason) {
+    *why = reason;
+    return Replaced::Failed;
+  };
+  if (!ModCommon::CreateFolder(backFolder)) return fail(QStringLiteral("cannot create ") + backFolder);
+  const Platform::FolderLock backups(backFolder, kRestoreWaitMs);
+  if (!backups.Held()) return fail(QStringLiteral("another backup keeps ") + backFolder);
+  if (!SettleInterruptedSwap(wrap.Named)) {
+    *inTheWay = InTheWay::kWorkFileInTheWay + SwapNotePath(wrap.Named);
+    return fail(QStringLiteral("an earlier restore is unfinished"));
+  }
+  // A log or journal beside the year file now is another program's, which would be played into
+  // the new file: no rename while anybody has the old one open.
+  if (DbFiles::HasCompanions(wrap.FullPath())) return Replaced::InUse;
+  const Swap swap{wrap.Named, wrap.FullPath(), ModBackup::KeepAsidePath(wrap.Named, QStringLiteral("恢复前")),
+                  ModBackup::ListSize(wrap.Named)};
+  switch (SwapIn(swap, why, inTheWay)) {
+    case SwapOutcome::Done: return Replaced::Done;
+    case SwapOutcome::OtherDrive: return Replaced::OtherDrive;
+    case SwapOutcome::Failed: break;
+  }
+  return Replaced::Failed;
+}
+
+// The new year file is in place: the user logs on anew, and the set is let go only now.
+Outcome Restored(const ModBackup::StatusSink& status) {
+  ModAccountWrap::CloseWrap();
+  Say(status, QStringLiteral("恢复成功。"));
+  ModCommon::ShowMsg(QStringLiteral("恢复成功，请重新登录。"), Msg::OKOnly + Msg::Information);
+  return Outcome::Restored;
+}
 
 }  // namespace
 
@@ -126,6 +172,7 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   }
   const ClsWrap wrap = *current;
   const QString target = wrap.FullPath();
+  const QString backFolder = ModBackup::BackFolder(wrap.Named);
 
   // The backup must carry what the open year file says of itself, not merely the names the
   // program files it under.
@@ -138,19 +185,40 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   const QString canonical = QFileInfo(source).canonicalFilePath();
   const QString staging = WorkNames::Restoring(target);
   Discard(staging);
-  // The chosen file is copied page for page beside the year file, under a name no chooser lists,
-  // and judged there: the copy is what will take the year file's place, and one check of it
-  // covers the chosen file as well.
   bool valid = own && !canonical.isEmpty() && canonical != QFileInfo(target).canonicalFilePath();
+
+  // From here on the set's file is closed, the set still this program's: its lock stays held until
+  // the new file is in place, so that no other copy opens the set meanwhile, writing into the file
+  // the rename replaces or leaving its log to be played into the new one; and whatever stops the
+  // restore, the set opens again here. Left whole by itself, the year file is judged as the backup
+  // it becomes beside the chosen file's check, where a rename is to move it aside.
+  const auto reopen = [&wrap] { ModAccountWrap::OpenWrap(wrap); };
+  const bool aside = OnOneFileSystem(QFileInfo(target).absolutePath(), ModFile::NearestExistingFolder(backFolder));
+  ReplacedYear replaced(target);
+  bool released = false;
+  const bool closed = valid;
+  if (closed) {
+    released = ModAccountWrap::LockOpenWrap();
+    ModAccountWrap::CloseWrapFile();
+    released = released && replaced.Release(aside);
+  }
+
+  // The chosen file is copied beside the year file, under a name no chooser lists, and judged
+  // there while its bytes go to the disk: the copy is what will take the year file's place, and
+  // one check of it covers the chosen file as well.
+  QString told;
   if (valid) {
     DbConnection from;
-    valid = from.Open(source) && from.CopyTo(staging);
+    bool judged = false;
+    valid = from.Open(source) &&
+            from.CopyTo(staging, [&] { judged = IsBackupOf(staging, own->name, own->year, &why, &told); });
     if (!valid) why = from.LastError();
+    valid = valid && judged;
   }
-  QString told;
-  valid = valid && IsBackupOf(staging, own->name, own->year, &why, &told) && DbFiles::Settle(staging, &why);
+  valid = valid && DbFiles::Settle(staging, &why);
   if (!valid) {
     Discard(staging);
+    if (closed) reopen();
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), QStringLiteral("refused ") + source + QStringLiteral(": ") + why));
     // Nothing is being restored: the window's "正在恢复数据" goes.
     Say(status, QString());
@@ -161,17 +229,13 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   if (ModCommon::MsgBox(QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？"),
                         Msg::OKCancel + Msg::Exclamation, QStringLiteral("警告")) != Msg::OK) {
     Discard(staging);
+    reopen();
     Say(status, QString());
     return Outcome::Cancelled;
   }
   Say(status, QStringLiteral("正在恢复 . . . . . ."));
   Platform::StepDone("restore.copied");
 
-  // From here on the set's file is closed, the set still this program's: its lock stays held until
-  // the new file is in place, so that no other copy opens the set meanwhile, writing into the file
-  // the rename replaces or leaving its log to be played into the new one; and whatever stops the
-  // restore, the set opens again here.
-  const auto reopen = [&wrap] { ModAccountWrap::OpenWrap(wrap); };
   const auto failed = [&](const QString& reason, const QString& inTheWay = QString()) {
     Discard(staging);
     LogFailure(reason);
@@ -191,32 +255,44 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   };
 
   // The year file left whole by itself. A log that stays after our last connection closed belongs
-  // to a program that opened the file without the set's lock.
-  const bool locked = ModAccountWrap::LockOpenWrap();
-  ModAccountWrap::CloseWrapFile();
-  if (!locked || !DbFiles::Settle(target, &why)) return inUse();
+  // to a program that opened the file without the set's lock; one that had it open while the
+  // warning was read may have let it go since.
+  if (!released) released = ModAccountWrap::LockOpenWrap() && replaced.Release(aside);
+  if (!released) return inUse();
+  if (aside) {
+    // Moved aside, the file is the kept backup as it stands: it passes the check a backup passes,
+    // or the restore fails and it stays the year file.
+    switch (replaced.Judged(&why)) {
+      case ReplacedYear::Verdict::InUse: return inUse();
+      case ReplacedYear::Verdict::Unsound: return failed(QStringLiteral("the year file does not pass the check: ") + why);
+      case ReplacedYear::Verdict::Sound: break;
+    }
+  }
   Platform::StepDone("restore.checked");
 
-  // The year file being replaced kept as a backup of its own; the keeping settles its log again.
   QString inTheWay;
+  if (aside) {
+    switch (MoveAsideAndReplace(wrap, &why, &inTheWay)) {
+      case Replaced::Done: return Restored(status);
+      case Replaced::InUse: return inUse();
+      case Replaced::Failed: return failed(why, inTheWay);
+      case Replaced::OtherDrive: break;  // a folder mounted apart on the same device: copied below
+    }
+  }
+
+  // On another drive, the year file being replaced is copied as a backup of its own; the keeping
+  // checks the copy and settles the year file's log again.
   if (!ModBackup::KeepBeforeReplacing(wrap.Named, target, QStringLiteral("恢复前"), &why, &inTheWay)) {
     return failed(why, inTheWay);
   }
   Platform::StepDone("restore.kept");
 
-  // One rename puts the copy in place: the year file is the old one or the whole new one. A log or
-  // journal beside the year file now is another program's, which would be played into the new
-  // file: no rename while anybody has the old one open. Read-only permissions on the year file do
-  // not stop a rename; the new file is writable.
+  // One rename puts the copy in place: the year file is the old one or the whole new one. Read-only
+  // permissions on the year file do not stop a rename; the new file is writable.
   if (DbFiles::HasCompanions(target)) return inUse();
   if (!ModCommon::RenameOver(staging, target, &why)) return failed(why);
   Platform::StepDone("restore.replaced");
-
-  // The user logs on anew; the set is let go only now.
-  ModAccountWrap::CloseWrap();
-  Say(status, QStringLiteral("恢复成功。"));
-  ModCommon::ShowMsg(QStringLiteral("恢复成功，请重新登录。"), Msg::OKOnly + Msg::Information);
-  return Outcome::Restored;
+  return Restored(status);
 }
 
 }  // namespace ModRestore

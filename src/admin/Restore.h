@@ -6,9 +6,11 @@
 
 // Putting a backup back in place of the open set's year file. Only a sound database of the same
 // set and fiscal year, made by this program or an older one, is taken; the year file it replaces
-// is kept in <p>/Back/<set>/, and the replacement is one rename, so a restore that stops anywhere
-// leaves either the old year file or the complete new one. The set stays this program's (its lock
-// held) until the new file is in place: no other copy opens it in between.
+// is kept in <p>/Back/<set>/, moved there where that folder is on the year file's drive (noted
+// first, RestoreSwap.h) and copied there otherwise, and the copy takes the year file's name by a
+// rename, so a restore that stops anywhere leaves either the old year file or the complete new one.
+// The set stays this program's (its lock held) until the new file is in place: no other copy opens
+// it in between.
 namespace ModRestore {
 
 // The newest schema version (PRAGMA user_version) the program's year-file scripts bring a file to.

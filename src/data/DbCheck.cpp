@@ -16,6 +16,12 @@ namespace {
 // More connections than this only wait for the largest table.
 constexpr unsigned kMostThreads = 4;
 
+// The page cache of a checking connection, in KiB: the engine's own default. A check reads each tree
+// in its order, and a page it leaves is seldom read again; the program's larger cache for books
+// (DbConnection::Open) only costs a check the fresh memory it fills, several times the check's own
+// work where two checks run side by side.
+constexpr int kCheckCacheKiB = 2000;
+
 struct Part {
   QString sql;
   qint64 weight = 0;  // rows times trees: what the part costs, roughly
@@ -66,6 +72,7 @@ bool IsSound(DbConnection& db, const QString& path, QString* why) {
   std::vector<QString> found(parts->size());
   std::atomic<size_t> next{0};
   const auto work = [&](DbConnection& connection) {
+    connection.Execute(QStringLiteral("PRAGMA cache_size=-%1").arg(kCheckCacheKiB));
     for (size_t i = next++; i < parts->size(); i = next++) found[i] = Run(connection, (*parts)[i]);
   };
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);

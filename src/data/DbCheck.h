@@ -11,7 +11,7 @@ namespace DbCheck {
 
 // Opens `db` on the file and answers as PRAGMA integrity_check would: true when it finds nothing
 // wrong, else false with the first thing found (or why the file cannot be read) in *why. `db` is
-// left open either way when it opened.
+// left open either way when it opened, with the small page cache of a check.
 //
 // The check is made of parts that together are the engine's full check: PRAGMA quick_check of the
 // whole file (every page of every tree and of the free list used exactly once, every record

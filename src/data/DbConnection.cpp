@@ -8,8 +8,12 @@
 #include <atomic>
 #include <bit>
 #include <cstdlib>
+#include <optional>
 #include <sqlite3.h>
+#include <thread>
+#include <unistd.h>
 
+#include "data/DbFileCopy.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/JetFunctions.h"
@@ -577,13 +581,7 @@ bool DbConnection::Checkpoint() {
   return true;
 }
 
-bool DbConnection::CopyTo(const QString& targetPath) {
-  if (!EnsureOpen()) return false;
-  // Copied under a temporary name and moved into place when complete: a failed copy must not
-  // leave a file that looks like a database.
-  const QString building = WorkNames::EngineCopy(targetPath);
-  QFile::remove(building);
-  DbFiles::RemoveCompanions(building);
+bool DbConnection::CopyThroughEngine(const QString& building) {
   sqlite3* target = nullptr;
   bool ok = sqlite3_open_v2(building.toUtf8().constData(), &target,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
@@ -603,12 +601,49 @@ bool DbConnection::CopyTo(const QString& targetPath) {
     }
   }
   sqlite3_close(target);
+  return ok;
+}
+
+bool DbConnection::CopyTo(const QString& targetPath, const std::function<void()>& whileSyncing) {
+  if (!EnsureOpen()) return false;
+  // Copied under a temporary name and moved into place when complete: a failed copy must not
+  // leave a file that looks like a database.
+  const QString building = WorkNames::EngineCopy(targetPath);
+  QFile::remove(building);
+  DbFiles::RemoveCompanions(building);
+  // The file's own bytes, where it can be held still without waiting for anybody; otherwise the
+  // engine's copy, which takes a consistent copy whatever the others do.
+  int written = -1;
+  DbFileCopy::Failure failure;
+  sqlite3_busy_timeout(db_, 0);
+  const DbFileCopy::Outcome bytes = DbFileCopy::CopyHeldStill(db_, path_, building, &written, &failure);
+  sqlite3_busy_timeout(db_, LockWait().load());
+  bool ok = bytes == DbFileCopy::Outcome::Copied;
+  if (bytes == DbFileCopy::Outcome::Failed) FailWithCode(failure.why, failure.code);
+  if (bytes == DbFileCopy::Outcome::NotStill) ok = CopyThroughEngine(building);
   if (ok && QFile::exists(targetPath)) {
     ok = Fail(QStringLiteral("the file exists already: ") + targetPath, DbFailure::Unavailable);
   }
   if (ok && !QFile::rename(building, targetPath)) {
     ok = Fail(QStringLiteral("cannot create ") + targetPath, DbFailure::ReadOnly);
   }
+  if (ok) {
+    // The bytes written go to the disk while the caller reads the copy, which it may do from the
+    // system's memory of them; the copy counts only once both are done.
+    bool synced = true;
+    {
+      std::optional<std::jthread> syncing;
+      if (written >= 0) syncing.emplace([written, &synced] { synced = ::fsync(written) == 0; });
+      if (whileSyncing) whileSyncing();
+    }
+    if (!synced) {
+      Fail(QStringLiteral("cannot write ") + targetPath + QStringLiteral(" to the disk"), DbFailure::Unavailable);
+      ok = false;
+      QFile::remove(targetPath);
+      DbFiles::RemoveCompanions(targetPath);
+    }
+  }
+  if (written >= 0) ::close(written);
   if (ok) ModCommon::SyncToDisk(QFileInfo(targetPath).absolutePath(), true);
   if (!ok) {
     QFile::remove(building);

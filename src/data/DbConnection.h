@@ -189,8 +189,11 @@ class DbConnection {
   DbFailure LastFailure() const { return lastFailure_; }
 
   // Copies the whole database into a new file (which must not exist), consistently even while it
-  // is in use. The copy keeps the journal mode of the original.
-  bool CopyTo(const QString& targetPath);
+  // is in use. The copy keeps the journal mode of the original. `whileSyncing`, when given, runs
+  // once the copy is complete at `targetPath`, while its bytes are still being written to the disk
+  // (a check of the copy, which the system answers from its memory of them); the copy is on disk
+  // when CopyTo returns true. False with nothing left at `targetPath` when any step fails.
+  bool CopyTo(const QString& targetPath, const std::function<void()>& whileSyncing = {});
 
   // Puts the open file in write-ahead-log mode, which the file keeps for every later connection:
   // a commit then syncs the log alone instead of a journal and the file. Every connection
@@ -206,6 +209,8 @@ class DbConnection {
   bool Prepare(Statement& stmt, const QString& sql, const DbParams& params);
   int Step(Statement& stmt);
   bool Control(const QString& sql);
+  // The engine's page-by-page copy of the open database into the new file `building`.
+  bool CopyThroughEngine(const QString& building);
   bool WriteRows(const QString& table, const QStringList& columns, int count,
                  const std::function<void(int, DbRowValues&)>& values);
   bool Fail(const QString& message, DbFailure kind = DbFailure::Statement);

@@ -1,10 +1,15 @@
 // Restoring a backup over the open year file: only the set's own backup of the same year is
 // taken; the replaced file is kept; whatever stops the work leaves the old or the new year file.
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <optional>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
@@ -17,6 +22,7 @@
 #include "data/ProgramFolder.h"
 #include "data/FileHelpers.h"
 #include "data/User.h"
+#include "platform/StepPoints.h"
 #include "support/KillAtStep.h"
 #include "support/PauseAtStep.h"
 #include "support/SecondCopy.h"
@@ -45,6 +51,33 @@ QString Marker(const QString& path) {
 }
 
 bool Exec(DbConnection& db, const QString& sql) { return db.Execute(sql) >= 0; }
+
+// A folder mounted at a second place as well (a bind mount): the same drive, but the system
+// refuses a rename from one mount to the other as it would between drives. Mounting needs root.
+class BoundFolder {
+ public:
+  BoundFolder(const QString& folder, const QString& at) : at_(QFile::encodeName(at)) {
+    QDir().mkpath(folder);
+    QDir().mkpath(at);
+    bound_ = ::mount(QFile::encodeName(folder).constData(), at_.constData(), nullptr, MS_BIND, nullptr) == 0;
+  }
+  ~BoundFolder() {
+    if (bound_) ::umount2(at_.constData(), MNT_DETACH);
+  }
+  BoundFolder(const BoundFolder&) = delete;
+  BoundFolder& operator=(const BoundFolder&) = delete;
+  bool Bound() const { return bound_; }
+
+ private:
+  QByteArray at_;
+  bool bound_ = false;
+};
+
+// The file itself, whatever its name: the same after a rename, another for a copy.
+ino_t Inode(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
 
 class RestoreTest : public TempProgramFolder {
  protected:
@@ -160,31 +193,67 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
   }
 }
 
+// Where the set's backup folder lies on the year file's drive, the year file itself is moved
+// there, not a byte copied; on another drive, or mounted apart from the year file's folder (which
+// refuses a rename between them), it is copied there, checked.
 TEST_F(RestoreTest, TheSetsOwnBackupTakesThePlaceOfTheYearFileWhichIsKept) {
-  prompter.Answer(Msg::OK);
-  QStringList status;
-  EXPECT_EQ(ModRestore::Restore(backup_, [&status](const QString& text) { status << text; }),
-            ModRestore::Outcome::Restored);
-  EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, kDone}));
-  EXPECT_EQ(prompter.Messages().front().caption, QStringLiteral("警告"));
-  EXPECT_EQ(status, (QStringList{QStringLiteral("正在恢复 . . . . . ."), QStringLiteral("恢复成功。")}));
-  // The set is closed and its lock gone: the user logs on anew.
-  EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
-  EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(ClsWrap(QStringLiteral("演示"), 2009))));
+  enum class Place { YearFilesDrive, OtherDrive, MountedApart };
+  const struct {
+    const char* name;
+    Place place;
+  } cases[] = {
+      {"the backup folder on the year file's drive", Place::YearFilesDrive},
+      {"the backup folder on another drive", Place::OtherDrive},
+      {"the backup folder a folder of the year file's drive mounted apart", Place::MountedApart},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool moved = c.place == Place::YearFilesDrive;
+    std::optional<TmpfsDrives> drives;
+    std::optional<BoundFolder> apart;
+    if (!moved) {
+      ModAccountWrap::CloseWrap();
+      if (c.place == Place::OtherDrive) {
+        drives.emplace(PathOf(QStringLiteral("Back/演示")), QStringList{PathOf(QStringLiteral("store"))});
+        if (!drives->Ready(1) || !drives->PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+      } else {
+        apart.emplace(PathOf(QStringLiteral("apart")), PathOf(QStringLiteral("Back/演示")));
+        if (!apart->Bound()) GTEST_SKIP() << "mounting needs root";
+      }
+      Arrange();
+      ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    }
+    const ino_t yearInode = Inode(yearFile_);
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    QStringList status;
+    EXPECT_EQ(ModRestore::Restore(backup_, [&status](const QString& text) { status << text; }),
+              ModRestore::Outcome::Restored);
+    EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, kDone}));
+    EXPECT_EQ(prompter.Messages().front().caption, QStringLiteral("警告"));
+    EXPECT_EQ(status, (QStringList{QStringLiteral("正在恢复 . . . . . ."), QStringLiteral("恢复成功。")}));
+    // The set is closed and its lock gone: the user logs on anew.
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(ClsWrap(QStringLiteral("演示"), 2009))));
 
-  EXPECT_EQ(Marker(yearFile_), QStringLiteral("新"));
-  const QStringList kept = KeptFiles();
-  ASSERT_EQ(kept.size(), 1);
-  const QString keptPath = PathOf(QStringLiteral("Back/演示/") + kept.first());
-  EXPECT_EQ(Marker(keptPath), QStringLiteral("旧"));
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{keptPath + QLatin1Char('\r')});
-  // Nothing of the work is left beside the year file, and the backup itself is untouched.
-  EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList(QDir::Files), QStringList{QStringLiteral("演示_2009.qzr")});
-  EXPECT_EQ(Marker(backup_), QStringLiteral("新"));
-  // The restored file opens as the set again.
-  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("演示"), 2009)));
-  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT AWI_CmpAdress FROM TBL_AccountWrapInfo"))->ToString(),
-            QStringLiteral("新"));
+    EXPECT_EQ(Marker(yearFile_), QStringLiteral("新"));
+    const QStringList kept = KeptFiles();
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptPath = PathOf(QStringLiteral("Back/演示/") + kept.first());
+    EXPECT_EQ(Marker(keptPath), QStringLiteral("旧"));
+    EXPECT_EQ(Inode(keptPath) == yearInode, moved);
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{keptPath + QLatin1Char('\r')});
+    // Nothing of the work is left beside the year file or among the backups, and the backup itself
+    // is untouched.
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList(QDir::Files), QStringList{QStringLiteral("演示_2009.qzr")});
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("DB_Back.txt"), kept.first(), QStringLiteral("backup.bak")}));
+    EXPECT_EQ(Marker(backup_), QStringLiteral("新"));
+    // The restored file opens as the set again.
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("演示"), 2009)));
+    EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT AWI_CmpAdress FROM TBL_AccountWrapInfo"))->ToString(),
+              QStringLiteral("新"));
+  }
 }
 
 // A backup chosen on a stick, and another stick of the same label plugged in at the same mount
@@ -240,28 +309,75 @@ TEST_F(RestoreTest, NoAtTheWarningAndAYearFileHeldElsewhereLeaveTheFileAsItWas) 
   EXPECT_FALSE(QFileInfo::exists(yearFile_ + QStringLiteral(".restoring")));
 }
 
+// What stops a restore before its copy takes the year file's place is named under the program's
+// text; the set is open again on its own file, byte for byte what it was, and nothing of the work
+// is left beside it or among the backups.
 TEST_F(RestoreTest, AStepThatFailsBeforeTheRenameLeavesTheYearFileAsItWas) {
-  // The replaced file cannot be kept: a folder stands where its copy is built.
-  const QString inTheWay = PathOf(QStringLiteral("Back/演示/[20090331102030]演示恢复前.bak.part.new"));
-  ASSERT_TRUE(QDir().mkpath(inTheWay));
-  const QByteArray before = SettledDigest();
-  prompter.Answer(Msg::OK);
-  EXPECT_EQ(ModRestore::Restore(backup_), ModRestore::Outcome::Failed);
-  // What stops it is named, under the program's text.
-  EXPECT_EQ(prompter.Texts(),
-            (QStringList{kRestoreQuestion, QStringLiteral("恢复失败，请重试。\n目标位置已有同名的工作文件：") + inTheWay}));
-  // The set is open again on its own file, byte for byte what it was.
-  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
-  EXPECT_TRUE(Database::Connection().IsOpen());
-  EXPECT_EQ(SettledDigest(), before);
-  EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("*.restoring*")}, QDir::Files),
-            QStringList{});
+  const QString note = PathOf(QStringLiteral("Back/演示/DB_Restore.pending"));
+  const QString keptName = QStringLiteral("[20090331102030]演示恢复前.bak");
+  const QString kept = PathOf(QStringLiteral("Back/演示/") + keptName);
+  const QString keptCopy = kept + QStringLiteral(".part.new");
+  const struct {
+    const char* name;
+    bool otherDrive;  // the set's backup folder on a drive of its own
+    std::function<void()> obstruct;
+    QString line;
+    QStringList keptAfter;
+  } cases[] = {
+      {"an earlier restore's note that cannot be settled", false, [&] { EXPECT_TRUE(QDir().mkpath(note)); },
+       InTheWay::kWorkFileInTheWay + note, {}},
+      // Another program's file at the kept place, made once the restore has chosen that place: the
+      // year file is never moved over it.
+      {"a file that takes the kept place meanwhile", false,
+       [&] {
+         Platform::SetStepObserver([&](const char* step) {
+           if (QLatin1String(step) != QLatin1String("restore.noted")) return;
+           QFile file(kept);
+           EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+           file.write("别的程序的文件");
+         });
+       },
+       InTheWay::kTargetTaken + kept, {keptName}},
+      {"a work file in the way of the kept copy on another drive", true,
+       [&] { EXPECT_TRUE(QDir().mkpath(keptCopy)); }, InTheWay::kWorkFileInTheWay + keptCopy, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModAccountWrap::CloseWrap();
+    std::optional<TmpfsDrives> drives;
+    if (c.otherDrive) {
+      drives.emplace(PathOf(QStringLiteral("Back/演示")), QStringList{PathOf(QStringLiteral("store"))});
+      if (!drives->Ready(1) || !drives->PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+    }
+    Arrange();
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    const QByteArray before = SettledDigest();
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    c.obstruct();
+    EXPECT_EQ(ModRestore::Restore(backup_), ModRestore::Outcome::Failed);
+    Platform::SetStepObserver({});
+    EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, QStringLiteral("恢复失败，请重试。\n") + c.line}));
+    // The set is open again on its own file, byte for byte what it was.
+    ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+    EXPECT_TRUE(Database::Connection().IsOpen());
+    EXPECT_EQ(SettledDigest(), before);
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("*.restoring*")}, QDir::Files),
+              QStringList{});
+    EXPECT_EQ(KeptFiles(), c.keptAfter);
+    if (!c.keptAfter.isEmpty()) {
+      EXPECT_EQ(Digest(kept), QCryptographicHash::hash("别的程序的文件", QCryptographicHash::Sha256));
+    }
+    EXPECT_FALSE(QFileInfo(note).isFile());
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{});
+  }
 }
 
 TEST_F(RestoreTest, AKillBetweenTheStepsLeavesTheOldOrTheNewYearFile) {
   ModAccountWrap::CloseWrap();
   const ClsWrap wrap(QStringLiteral("演示"), 2009);
   QString reached;
+  QStringList settling;  // the steps of the start's settling it was killed at
   const QStringList steps = KillTheWorkAndItsSettling(
       [&] {
         ModAccountWrap::CloseWrap();
@@ -304,12 +420,23 @@ TEST_F(RestoreTest, AKillBetweenTheStepsLeavesTheOldOrTheNewYearFile) {
           EXPECT_EQ(Marker(path), QStringLiteral("旧"));
           EXPECT_TRUE(listed.contains(path + QLatin1Char('\r'))) << file.toStdString();
         }
+        // The restore's note is settled with the rest.
+        EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Back/演示/DB_Restore.pending"))));
         // And the set opens again.
         EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap));
         ModAccountWrap::CloseWrap();
+        if (what.contains(QStringLiteral(", the start killed at "))) {
+          settling << what.section(QStringLiteral(", the start killed at "), 1);
+        }
       });
-  for (const char* step : {"restore.copied", "restore.checked", "restore.kept", "restore.replaced"}) {
+  for (const char* step : {"restore.copied", "restore.checked", "restore.noted", "restore.kept", "restore.replaced",
+                           "restore.kept listed"}) {
     EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+  }
+  // The start killed while it puts the copy in place of a year file moved aside, and while it lists
+  // the year file kept.
+  for (const char* step : {"restore.settle: copy in place", "restore.kept listed"}) {
+    EXPECT_TRUE(settling.contains(QLatin1String(step))) << step;
   }
   // Killed once the copy took the name, the new file is there; the run that finished restored it.
   EXPECT_EQ(reached, QStringLiteral("新"));
@@ -327,10 +454,11 @@ TEST_F(RestoreTest, ARestoreAndAnOpeningNeverShareTheSet) {
     const char* name;
     bool restoreFirst;  // the restore is caught at `step`; otherwise the saving copy is
     const char* step;
-    bool keptCopyBlocked;  // the restore then fails: the year file it replaces cannot be kept
+    bool noteBlocked;  // the restore then fails: an earlier restore's note cannot be settled
   } cases[] = {
       {"a restore caught after its check", true, "restore.checked", false},
-      {"a restore caught with the old year file kept", true, "restore.kept", false},
+      {"a restore caught with its note written", true, "restore.noted", false},
+      {"a restore caught with the old year file moved aside", true, "restore.kept", false},
       {"a restore caught after its check that then fails", true, "restore.checked", true},
       {"a restore while the year is being saved into", false, "batch.written", false},
   };
@@ -350,8 +478,8 @@ TEST_F(RestoreTest, ARestoreAndAnOpeningNeverShareTheSet) {
     SCOPED_TRACE(c.name);
     ModAccountWrap::CloseWrap();
     Arrange();
-    if (c.keptCopyBlocked) {
-      ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/演示/[20090331102030]演示恢复前.bak.part.new"))));
+    if (c.noteBlocked) {
+      ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/演示/DB_Restore.pending"))));
     }
     prompter.Clear();
     int restored = -1;
@@ -364,7 +492,7 @@ TEST_F(RestoreTest, ARestoreAndAnOpeningNeverShareTheSet) {
       ASSERT_TRUE(first.Reached());
       saved = OpenAndSaveVouchers(wrap, [&] { restored = first.Finish(); });
       if (restored < 0) restored = first.Finish();
-      EXPECT_EQ(restored, c.keptCopyBlocked ? 1 : 0);
+      EXPECT_EQ(restored, c.noteBlocked ? 1 : 0);
       EXPECT_EQ(saved, 0);
     } else {
       PausedChild first(c.step, 1500, [] { return OpenAndSaveVouchers(ClsWrap(QStringLiteral("演示"), 2009)); });

@@ -1,6 +1,8 @@
 #include <QFile>
+#include <QFileInfo>
 
 #include "data/Database.h"
+#include "data/DbCheck.h"
 #include "data/ProgramFolder.h"
 #include "support/MomentaryLock.h"
 #include "support/TempProgramFolder.h"
@@ -463,6 +465,26 @@ TEST_F(DatabaseTest, CopyToMakesAConsistentCopyOfAnOpenFile) {
   auto side = Database::GetTemplateConnect(path, 0);
   ASSERT_TRUE(side);
   EXPECT_EQ(Database::GetTemplateValue(QStringLiteral("SELECT count(*) FROM TBL_BillDetail"), *side).ToInt(), 2);
+}
+
+// A copy of the open year file is the file's own bytes, its log's commits taken into the file
+// first; it stands complete under its name while its bytes go to the disk, for a check to read.
+TEST_F(DatabaseTest, CopyToIsByteForByteTheOpenFileAndReadableWhileItSyncs) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  ASSERT_TRUE(InsertVoucher(1));
+  const QString year = Database::Connection().Path();
+  const QString copy = ProgramFolder::WrapFilePath(QStringLiteral("甲公司"), 2010);
+  QString checked = QStringLiteral("not run");
+  ASSERT_TRUE(Database::Connection().CopyTo(copy, [&] {
+    DbConnection reader;
+    if (DbCheck::IsSound(reader, copy, &checked)) checked.clear();
+  }));
+  EXPECT_EQ(checked, QString());
+  QFile original(year);
+  QFile copied(copy);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(original.readAll() == copied.readAll());
+  EXPECT_EQ(QFileInfo(year + QStringLiteral("-wal")).size(), 0);
 }
 
 }  // namespace

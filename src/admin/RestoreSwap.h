@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// A restore's copy put in place of the year file, and the year file moved aside as the kept backup
+// of what it held, by two renames on one file system: not a byte copied. The year file is closed
+// and whole by itself by then, so the file moved aside is the kept backup as it stands. A note in
+// <p>/Back/<set>/ is written to the disk before the first rename: a restore killed anywhere leaves
+// the old year file or the new one in place once the note is settled, at the next start (before
+// the leftovers of a restore are taken away) or before the set's next restore, and the kept file
+// listed wherever the new one took its place.
+namespace ModRestore {
+
+struct Swap {
+  QString setName;
+  QString yearFile;     // the set's year file; the copy waits beside it (WorkNames::Restoring)
+  QString kept;         // where the year file goes, in the set's backup folder (KeepAsidePath)
+  qint64 listSize = 0;  // DB_Back.txt's size before: the kept file's line, once written, is after it
+};
+
+// <p>/Back/<set>/DB_Restore.pending
+QString SwapNotePath(const QString& setName);
+
+// Whether the two folders lie on one file system, so that a file moves from one to the other by a
+// rename. False when either is not there.
+bool OnOneFileSystem(const QString& folder, const QString& other);
+
+enum class SwapOutcome {
+  Done,       // the copy is the year file, the old one kept at `kept` (and listed, or the note
+              // stays for the next settling to list it: the log says so)
+  OtherDrive, // the year file cannot be renamed to `kept`: another file system; nothing changed
+  Failed,     // nothing changed, or the year file was put back; the reason in *why and, where a
+              // file stands in the way, the user's line in *toUser
+};
+
+// The note written, the year file renamed to `kept` (never over a file there), the copy renamed
+// to the year file, the kept file listed in DB_Back.txt and the note removed. The caller holds
+// the set's lock and its backup folder (no backup lists at the same time), and has left both files
+// whole by themselves.
+SwapOutcome SwapIn(const Swap& swap, QString* why, QString* toUser);
+
+// Settles a note of the set that a killed restore left: the copy put in place where the year file
+// was already moved aside, else the year file put back where the copy is gone, else the restore's
+// copy taken away; the kept file listed; the note removed. False, logged, while a note is left
+// (what it names cannot be moved now, or neither the year file nor the kept one is there).
+bool SettleInterruptedSwap(const QString& setName);
+
+// At the start, before anything is opened: every set's note settled.
+void SettleInterruptedRestores();
+
+}  // namespace ModRestore
