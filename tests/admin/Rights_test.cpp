@@ -159,6 +159,17 @@ class RightsRefused : public AppTestFolder {
     }
   }
 
+  // The road run as its window would, every question it asks answered yes were it not refused:
+  // the refusal is the one thing said, and nothing below the program folder changes.
+  void ExpectRefusedAndNothingChanged(const std::function<void()>& run) {
+    const std::string before = Everything();
+    prompter.Clear();
+    for (int i = 0; i < 5; ++i) prompter.Answer(Msg::Yes);
+    run();
+    EXPECT_EQ(prompter.Texts(), QStringList{ModRights::kRefusal});
+    EXPECT_EQ(Everything(), before);
+  }
+
   // Everything the program keeps below its folder: every row of every database, every other file's
   // bytes. The companions of an open database only hold what its rows show.
   std::string Everything() const {
@@ -282,13 +293,7 @@ TEST_F(RightsRefused, EveryKeptOperationRefusesTheOtherRolesAndWritesNothing) {
       LogOn(QString::fromUtf8(name));
       if (ModRights::Allows(c.operation, ModCommon::CurrentUser()->UserAuth, true)) continue;
       SCOPED_TRACE(std::string(c.road) + " as " + name);
-      const std::string before = Everything();
-      prompter.Clear();
-      // Were the operation not refused, every question it asks would be answered yes.
-      for (int i = 0; i < 5; ++i) prompter.Answer(Msg::Yes);
-      c.run();
-      EXPECT_EQ(prompter.Texts(), QStringList{ModRights::kRefusal});
-      EXPECT_EQ(Everything(), before);
+      ExpectRefusedAndNothingChanged(c.run);
     }
   }
 }
@@ -426,12 +431,7 @@ TEST_F(RightsRefused, EveryRoadOfTheEveryRoleOperationsRefusesAUserOfNoRole) {
     LogOn(QString::fromUtf8(name));
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.road) + " as " + name);
-      const std::string before = Everything();
-      prompter.Clear();
-      for (int i = 0; i < 5; ++i) prompter.Answer(Msg::Yes);
-      c.run();
-      EXPECT_EQ(prompter.Texts(), QStringList{ModRights::kRefusal});
-      EXPECT_EQ(Everything(), before);
+      ExpectRefusedAndNothingChanged(c.run);
     }
   }
 }
