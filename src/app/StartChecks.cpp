@@ -39,7 +39,7 @@ int SqliteVersionNumber() { return sqlite3_libversion_number(); }
 
 QString InstanceLockPath() { return ProgramFolder::Path() + QStringLiteral("/quorvane.lock"); }
 
-Platform::LockAttempt AcquireInstanceLock(const QString& takeOverFrom) {
+Platform::LockAttempt TryInstanceLock(const QString& takeOverFrom) {
   std::unique_ptr<Platform::HeldLock>& lock = Lock();
   if (lock && lock->Path() == InstanceLockPath()) {
     Platform::LockAttempt already;
@@ -50,6 +50,12 @@ Platform::LockAttempt AcquireInstanceLock(const QString& takeOverFrom) {
   Platform::LockAttempt attempt = Platform::TryLockFile(InstanceLockPath(), takeOverFrom);
   lock = std::move(attempt.lock);
   return attempt;
+}
+
+bool AcquireInstanceLock(bool* heldByAnother) {
+  const Platform::LockAttempt attempt = TryInstanceLock();
+  if (heldByAnother) *heldByAnother = attempt.HeldElsewhere();
+  return attempt.outcome == Platform::LockOutcome::Taken;
 }
 
 void ReleaseInstanceLock() { Lock().reset(); }
@@ -75,7 +81,7 @@ bool ClaimInstanceLock() {
            QStringLiteral("\n如果那台计算机上的程序已经退出（例如断电或死机后留下了这个文件），可以由本机接管，继续启动。\n"
                           "是否接管？");
   };
-  const Platform::LockAttempt attempt = ModLockClaim::Claim(AcquireInstanceLock, question);
+  const Platform::LockAttempt attempt = ModLockClaim::Claim(TryInstanceLock, question);
   switch (attempt.outcome) {
     case Platform::LockOutcome::Taken:
       return true;

@@ -18,7 +18,10 @@ int SqliteVersionNumber();
 // asking anyone: Taken also when this process holds it already (the lock itself is kept here, the
 // answer carries none). `takeOverFrom` as Platform::TryLockFile. The lock follows the program
 // folder: pointing the program at another folder and asking again moves it there.
-Platform::LockAttempt AcquireInstanceLock(const QString& takeOverFrom = QString());
+Platform::LockAttempt TryInstanceLock(const QString& takeOverFrom = QString());
+// The same for callers that only need to know whether this process holds the lock now: true when
+// taken now or already; *heldByAnother when a running copy, or another computer's, holds it.
+bool AcquireInstanceLock(bool* heldByAnother = nullptr);
 void ReleaseInstanceLock();
 QString InstanceLockPath();  // <p>/quorvane.lock
 // The lock taken as the start takes it: a lock file another computer's copy left is taken over

@@ -118,9 +118,7 @@ LockAttempt TryLockFile(const QString& path, const QString& takeOverFrom) {
 
 std::unique_ptr<HeldLock> TakeLockFile(const QString& path, bool* heldByAnother) {
   LockAttempt attempt = TryLockFile(path);
-  if (heldByAnother) {
-    *heldByAnother = attempt.outcome == LockOutcome::Held || attempt.outcome == LockOutcome::OtherComputer;
-  }
+  if (heldByAnother) *heldByAnother = attempt.HeldElsewhere();
   return std::move(attempt.lock);
 }
 

@@ -44,6 +44,8 @@ struct LockAttempt {
   std::unique_ptr<HeldLock> lock;  // Taken
   QString host;                    // Held, OtherComputer: the computer the file names; empty when none
   int error = 0;                   // Unobtainable: the system's error number
+
+  bool HeldElsewhere() const { return outcome == LockOutcome::Held || outcome == LockOutcome::OtherComputer; }
 };
 
 // Takes the lock file, making it when missing, and writes the holder into it (process id, program,

@@ -57,7 +57,7 @@ TEST_F(StartChecks, ASecondCopyOnTheSameFolderIsRefused) {
   running.setStaleLockTime(0);
   ASSERT_TRUE(running.tryLock());
   // Held by another copy, as opposed to a lock that cannot be written (a full disk).
-  EXPECT_EQ(ModStartup::AcquireInstanceLock().outcome, Platform::LockOutcome::Held);
+  EXPECT_EQ(ModStartup::TryInstanceLock().outcome, Platform::LockOutcome::Held);
   EXPECT_FALSE(ModStartup::RunStartChecks(env));
   EXPECT_EQ(endRequests, 1);
   ASSERT_EQ(prompter.Messages().size(), 1u);
@@ -95,7 +95,7 @@ TEST_F(StartChecks, OfTwoCopiesStartedTogetherOverACrashedCopysLockOneStarts) {
       close(done[1]);
       char c = 0;
       readAll(go[0], &c, 1);  // the end of the pipe: both go at once
-      const char won = ModStartup::AcquireInstanceLock().outcome == Platform::LockOutcome::Taken ? '1' : '0';
+      const char won = ModStartup::TryInstanceLock().outcome == Platform::LockOutcome::Taken ? '1' : '0';
       if (write(answers[1], &won, 1) != 1) _exit(1);
       readAll(done[0], &c, 1);
       _exit(0);  // no destructors: the parent owns every object the child inherited
@@ -255,8 +255,8 @@ TEST_F(StartChecks, TheStartSettlesWhatAKilledRunLeftHalfDone) {
 }
 
 TEST_F(StartChecks, TheSameCopyAsksAgainWithoutRefusingItself) {
-  EXPECT_EQ(ModStartup::AcquireInstanceLock().outcome, Platform::LockOutcome::Taken);
-  EXPECT_EQ(ModStartup::AcquireInstanceLock().outcome, Platform::LockOutcome::Taken);
+  EXPECT_EQ(ModStartup::TryInstanceLock().outcome, Platform::LockOutcome::Taken);
+  EXPECT_EQ(ModStartup::TryInstanceLock().outcome, Platform::LockOutcome::Taken);
 }
 
 TEST_F(StartChecks, AnOldDataAccessLibraryEndsTheProgram) {
