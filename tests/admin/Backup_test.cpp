@@ -155,6 +155,10 @@ class BackupTest : public TempProgramFolder {
     EXPECT_FALSE(QFileInfo::exists(WorkNames::EarlierBackup(target)));
     EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
   }
+  // The second drive holds a backup at `target` of the books as they are (its identity in
+  // *second); the first drive the earlier backup of that name and a backup there killed at `step`.
+  void KilledBackupBesideAnotherDrive(TmpfsDrives& drives, const QString& target, const char* step,
+                                      QByteArray* second);
 };
 
 TEST_F(BackupTest, TheProposedPathIsStampedBelowTheBackFolder) {
@@ -799,15 +803,9 @@ TEST_F(BackupTest, AnotherDriveAtTheMountPointIsNotTakenForTheBackups) {
   const QString list = QStringLiteral("Back/演示/DB_Back.txt");
   for (const char* step : {"backup.earlier aside", "backup.placed"}) {
     SCOPED_TRACE(step);
-    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
-    ASSERT_TRUE(drives.PlugIn(1));
-    QDir(drive).removeRecursively();
-    ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), target));
-    const QByteArray second = ModBackup::CopyIdentity(target);
-    ASSERT_TRUE(drives.PlugIn(0));
-    QDir(drive).removeRecursively();
-    EarlierBackup(target, QStringLiteral("第一次"));
-    KilledBackup(target, step);
+    QByteArray second;
+    KilledBackupBesideAnotherDrive(drives, target, step, &second);
+    if (HasFatalFailure()) return;
     ModAccountWrap::CloseWrap();
 
     ASSERT_TRUE(drives.PlugIn(1));
@@ -857,6 +855,20 @@ void Empty(const QString& folder) {
       QFile::remove(entry.filePath());
     }
   }
+}
+
+void BackupTest::KilledBackupBesideAnotherDrive(TmpfsDrives& drives, const QString& target, const char* step,
+                                                QByteArray* second) {
+  const QString drive = QFileInfo(target).path();
+  QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+  ASSERT_TRUE(drives.PlugIn(1));
+  Empty(drive);
+  ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), target));
+  *second = ModBackup::CopyIdentity(target);
+  ASSERT_TRUE(drives.PlugIn(0));
+  Empty(drive);
+  EarlierBackup(target, QStringLiteral("第一次"));
+  KilledBackup(target, step);
 }
 
 // A target chosen with a removable drive in, the drive pulled out before the backup begins (or one
@@ -949,15 +961,9 @@ TEST_F(BackupTest, ABackupWhoseEarlierBackupWaitsForItsDriveSaysSo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
-    ASSERT_TRUE(drives.PlugIn(1));
-    Empty(drive);
-    ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), target));
-    const QByteArray second = ModBackup::CopyIdentity(target);
-    ASSERT_TRUE(drives.PlugIn(0));
-    Empty(drive);
-    EarlierBackup(target, QStringLiteral("第一次"));
-    KilledBackup(target, "backup.earlier aside");
+    QByteArray second;
+    KilledBackupBesideAnotherDrive(drives, target, "backup.earlier aside", &second);
+    if (HasFatalFailure()) return;
     const QStringList notes = ModBackup::Notes(set);
     ASSERT_EQ(notes.size(), 1);
     auto note = ModBackup::ReadNote(set, notes.front());
@@ -1001,15 +1007,9 @@ TEST_F(BackupTest, ABackupsDriveAtAnotherMountPointIsSettledThere) {
   for (const char* step : {"backup.earlier aside", "backup.placed", "backup.listed"}) {
     for (const bool byABackup : {false, true}) {
       SCOPED_TRACE(std::string(step) + (byABackup ? ", by a backup" : ", by a start"));
-      QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
-      ASSERT_TRUE(drives.PlugIn(1));
-      Empty(drive);
-      ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), target));
-      const QByteArray second = ModBackup::CopyIdentity(target);
-      ASSERT_TRUE(drives.PlugIn(0));
-      Empty(drive);
-      EarlierBackup(target, QStringLiteral("第一次"));
-      KilledBackup(target, step);
+      QByteArray second;
+      KilledBackupBesideAnotherDrive(drives, target, step, &second);
+      if (HasFatalFailure()) return;
       ASSERT_TRUE(drives.PlugIn(1));
       ASSERT_TRUE(drives.PlugIn(0, again));
 
