@@ -254,6 +254,8 @@ void FillAccountFullNames() {
   // filled the next time the set is opened.
   if (updates.empty() || Database::ExecuteBatch(updates)) return;
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccount.FillAccountFullNames"), Database::LastError()));
+  // A set opened read-only was said to be so as it opened: nothing is written to it, by design.
+  if (Database::Connection().IsReadOnly()) return;
   ModCommon::ShowMsg(CannotStoreFullNamesText());
 }
 

@@ -17,6 +17,7 @@
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/InTheWay.h"
+#include "data/LockClaim.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -136,13 +137,20 @@ namespace {
 
 // The next year's lock, taken as a copy of the program that opens that year takes it: held from
 // the question whether it is in use until the new file is in place, no other copy opens the year
-// and writes into the file being replaced, or leaves its log beside the new one. Nothing, and
-// *inUse true, when a running program holds it; nothing and false when no lock file can be made
-// there (a folder that takes none leaves the year to the work without, as to opening).
-std::unique_ptr<Platform::HeldLock> HoldNextYear(bool* inUse) {
+// and writes into the file being replaced, or leaves its log beside the new one. Nothing, with
+// *refused saying why, when a running program holds it or it cannot be used (nothing would keep
+// another copy off the year then).
+std::unique_ptr<Platform::HeldLock> HoldNextYear(QString* refused) {
   const ClsWrap next(ModCommon::CurrentWrap()->Named, OpenYear() + 1);
-  *inUse = false;
-  return Platform::TakeLockFile(ModAccountWrap::LockFilePath(next), inUse);
+  const QString path = ModAccountWrap::LockFilePath(next);
+  Platform::LockAttempt attempt = Platform::TryLockFile(path);
+  if (attempt.outcome == Platform::LockOutcome::Unobtainable) {
+    *refused = QStringLiteral("the next year's lock cannot be used: ") + path + QStringLiteral(": ") +
+               ModLockClaim::ReasonText(attempt.error);
+  } else if (!attempt.lock) {
+    *refused = QStringLiteral("the next year is in use: ") + NewYearFilePath();
+  }
+  return std::move(attempt.lock);
 }
 
 // CreateNew with the next year's lock held by the caller.
@@ -229,9 +237,9 @@ bool CreateHeld(const QString& setName, bool overwrite, QString* error, QString*
 bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* inTheWay, QString* kept) {
   std::unique_ptr<Platform::HeldLock> held;
   if (!NewYearFilePath().isEmpty()) {
-    bool inUse = false;
-    held = HoldNextYear(&inUse);
-    if (inUse) return Fail(error, QStringLiteral("the next year is in use: ") + NewYearFilePath());
+    QString refused;
+    held = HoldNextYear(&refused);
+    if (!held) return Fail(error, refused);
   }
   return CreateHeld(setName, overwrite, error, inTheWay, kept);
 }
@@ -256,8 +264,11 @@ Outcome Confirm(const QString& setName) {
         return Outcome::Refused;
       case Platform::LockOutcome::OtherComputer:
         return Outcome::Refused;
-      case Platform::LockOutcome::Taken:
       case Platform::LockOutcome::Unobtainable:
+        ModAccountWrap::TellWrapLockUnusable(ModAccountWrap::LockFilePath(next), attempt.error,
+                                             QStringLiteral("生成新年度账套"));
+        return Outcome::Refused;
+      case Platform::LockOutcome::Taken:
         held = std::move(attempt.lock);
         break;
     }

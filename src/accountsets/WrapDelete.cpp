@@ -102,7 +102,7 @@ DeleteResult DeleteWrap(const ClsWrap& wrap) {
   if (!ModRights::Check(ModRights::Operation::DeleteSet)) return DeleteResult::Refused;
   // Held to the end: a copy that opened the set after the check would write into files that are
   // taken away under it.
-  const std::unique_ptr<WrapHold> hold = HoldWrap(wrap);
+  const std::unique_ptr<WrapHold> hold = HoldWrap(wrap, QStringLiteral("删除这个账套"));
   if (!hold) return DeleteResult::Refused;
   const QString folder = QDir::cleanPath(wrap.FullFolder());
   if (wrap.Named.trimmed().isEmpty() || wrap.Named.startsWith(QLatin1Char('.')) ||

@@ -75,6 +75,15 @@ void TellWrapInUse(const ClsWrap& wrap, const QString& host) {
                     Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
 }
 
+void TellWrapLockUnusable(const QString& lockPath, int error, const QString& what) {
+  const QString yearFile = QFileInfo(lockPath).completeBaseName() + QStringLiteral(".qzr");
+  // The path on a line of its own, as the program folder's lock gives it.
+  ModCommon::MsgBox(QLatin1Char('[') + yearFile + QStringLiteral("]的锁文件无法使用（") + ModLockClaim::ReasonText(error) +
+                        QStringLiteral("），不能") + what + QStringLiteral("。\n锁文件：") +
+                        QDir::toNativeSeparators(lockPath) + QStringLiteral("\n请检查这个文件和它所在的文件夹。"),
+                    Msg::OKOnly + Msg::Critical, QStringLiteral("提示信息"));
+}
+
 bool IsWrapInUse(const ClsWrap& wrap) {
   for (const QString& file : FilesOf(wrap.FullFolder())) {
     if (IsLockFile(file) && IsLiveLock(wrap.FullFolder() + QLatin1Char('/') + file)) {
@@ -196,8 +205,8 @@ namespace {
 using LockTaker = std::function<Platform::LockAttempt(const QString& lockPath)>;
 
 // TakeWrapHold, each lock taken through `take`. Nothing, with the refused attempt in *refused and
-// its file in *refusedPath, when one is not to be had: a running program holds it, or it names
-// another computer whose copy is not taken over.
+// its file in *refusedPath, when one is not to be had: a running program holds it, it names
+// another computer whose copy is not taken over, or it cannot be used at all.
 std::unique_ptr<WrapHold> HoldThrough(const ClsWrap& wrap, const QStringList& moreFiles, const QString& ownLock,
                                       const LockTaker& take, Platform::LockAttempt* refused, QString* refusedPath) {
   const QString folder = wrap.FullFolder();
@@ -223,9 +232,8 @@ std::unique_ptr<WrapHold> HoldThrough(const ClsWrap& wrap, const QStringList& mo
         hold->Keep(std::move(attempt.lock));
         break;
       case Platform::LockOutcome::Unobtainable:
-        // A lock file that cannot be made (a read-only folder) leaves the set to the work without,
-        // as it leaves the set to be opened without.
-        break;
+        // Without the lock nothing keeps another copy off the files this work moves or replaces
+        // (and one whose own lock failed the same way would not see this one either).
       case Platform::LockOutcome::Held:
       case Platform::LockOutcome::OtherComputer:
         *refused = std::move(attempt);
@@ -240,18 +248,23 @@ std::unique_ptr<WrapHold> HoldThrough(const ClsWrap& wrap, const QStringList& mo
 
 void WrapHold::Keep(std::unique_ptr<Platform::HeldLock> lock) { locks_.push_back(std::move(lock)); }
 
-std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, QString* heldLock,
-                                       const QString& ownLock) {
+std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, const QString& what,
+                                       QString* heldLock, const QString& ownLock) {
   Platform::LockAttempt refused;
   QString refusedPath;
   auto hold = HoldThrough(
       wrap, moreFiles, ownLock, [](const QString& path) { return Platform::TryLockFile(path); }, &refused,
       &refusedPath);
-  if (!hold && heldLock) *heldLock = QFileInfo(refusedPath).fileName();
+  if (hold) return hold;
+  if (refused.outcome == Platform::LockOutcome::Unobtainable) {
+    TellWrapLockUnusable(refusedPath, refused.error, what);
+  } else if (heldLock) {
+    *heldLock = QFileInfo(refusedPath).fileName();
+  }
   return hold;
 }
 
-std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName) {
+std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& what, const QString& newName) {
   QStringList renamed;
   if (!newName.isEmpty()) {
     for (const QString& file : FilesOf(wrap.FullFolder())) {
@@ -266,6 +279,9 @@ std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName) 
       [](const QString& path) { return ClaimYearLock(path, QStringLiteral("继续操作")); }, &refused, &refusedPath);
   // A user who keeps another computer's lock has answered; a running holder is told.
   if (!hold && refused.outcome == Platform::LockOutcome::Held) TellWrapInUse(wrap, refused.host);
+  if (!hold && refused.outcome == Platform::LockOutcome::Unobtainable) {
+    TellWrapLockUnusable(refusedPath, refused.error, what);
+  }
   return hold;
 }
 
@@ -325,7 +341,7 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold) {
 bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
   // Held to the end: a copy that opened the set after the check would write into files that are
   // moved under it, and keep its log under a name that no longer goes with its file.
-  const std::unique_ptr<WrapHold> hold = HoldWrap(wrap, newName);
+  const std::unique_ptr<WrapHold> hold = HoldWrap(wrap, QStringLiteral("更改这个账套的名称"), newName);
   if (!hold) return false;
   if (WrapFolderExists(newName)) {
     ModCommon::MsgBox(QLatin1Char('[') + newName + QStringLiteral("]已存在，请重新输入。"),

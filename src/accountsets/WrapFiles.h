@@ -47,6 +47,12 @@ bool IsWrapInUse(const ClsWrap& wrap);
 // The warning itself: "[<file>]正在使用中，请重新登录后重试。" (exclamation, "提示信息"), followed by the
 // computer that uses it when the lock file names another.
 void TellWrapInUse(const ClsWrap& wrap, const QString& host = QString());
+// A year file's lock that cannot be made, opened for writing or locked (another user's file, a
+// folder in its place, an immutable file): nobody can then tell whether another copy works on the
+// year, so the work `what` ("打开这个账套") is refused with the reason and the file's path:
+// "[<file>]的锁文件无法使用（<reason>），不能<what>。\n锁文件：<path>\n请检查这个文件和它所在的文件夹。"
+// (critical, "提示信息").
+void TellWrapLockUnusable(const QString& lockPath, int error, const QString& what);
 
 // The locks of every year file of a set, held through a rename or a delete of the set: a copy of
 // the program that opens a year of it meanwhile is refused as it would be by a copy that has the
@@ -71,14 +77,17 @@ class WrapHold {
 // as well, since the folder moves with them. A lock file that another computer's copy left and
 // nobody here holds is taken over when the user says yes to the question the opening asks
 // (ModAccountWrap::ClaimYearLock). Nothing, after the warning of TellWrapInUse (naming the other
-// computer), when a running program holds one of them or any other lock in the folder; nothing
-// without a further word when the user keeps another computer's lock.
-std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& newName = QString());
-// The same without a word, for work that tells in its own way: the locks of the year files named
-// in `moreFiles` (files about to come into the folder under those names) are taken as well, and
-// the name of the lock another program holds goes to *heldLock. `ownLock`, the lock this program
-// holds for its open set (its connection closed for the work), is not another program's.
-std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles,
+// computer), when a running program holds one of them or any other lock in the folder; after
+// TellWrapLockUnusable (`what` the work refused) when one cannot be used; without a further word
+// when the user keeps another computer's lock.
+std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& what, const QString& newName = QString());
+// The same for work that tells a set in use in its own way: the locks of the year files named in
+// `moreFiles` (files about to come into the folder under those names) are taken as well, and the
+// name of the lock another program holds goes to *heldLock. A lock that cannot be used is told
+// (TellWrapLockUnusable, `what` the work refused) and *heldLock left empty. `ownLock`, the lock
+// this program holds for its open set (its connection closed for the work), is not another
+// program's.
+std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, const QString& what,
                                        QString* heldLock = nullptr, const QString& ownLock = QString());
 // Whether a folder of that name is under DB, in any letter case.
 bool WrapFolderExists(const QString& name);

@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/LockClaim.h"
+#include "data/Messages.h"
 #include "platform/LockFiles.h"
 
 namespace ModAccountWrap {
@@ -20,6 +21,12 @@ namespace {
 std::unique_ptr<Platform::HeldLock>& HeldLock() {
   static std::unique_ptr<Platform::HeldLock> lock;
   return lock;
+}
+
+// Neither the set's folder nor its year file may be written by this user: no lock file can be
+// made there, and no copy of the program running as this user can change the year.
+bool NothingCanWrite(const ClsWrap& wrap) {
+  return !QFileInfo(wrap.FullFolder()).isWritable() && !QFileInfo(wrap.FullPath()).isWritable();
 }
 
 
@@ -87,11 +94,13 @@ bool OpenWrap(const ClsWrap& wrap) {
   // SQLite leaves no lasting marker beside an open file; this lock file is the program's own. It is
   // taken before the file is opened, which may already write to it (an upgrade of its tables): a
   // set another running copy holds is refused untouched, and the set open before stays open, as it
-  // does when the user keeps the lock another computer's copy left. A lock that cannot be written
-  // at all (a read-only folder) leaves the set to be opened without.
+  // does when the user keeps the lock another computer's copy left, or when the lock cannot be
+  // used. Only a set nothing can write is opened without it, to be read.
   std::unique_ptr<Platform::HeldLock> lock;
+  bool readOnly = false;
   if (!same) {
-    Platform::LockAttempt attempt = ClaimYearLock(LockFilePath(wrap), QStringLiteral("打开这个账套"));
+    const QString lockPath = LockFilePath(wrap);
+    Platform::LockAttempt attempt = ClaimYearLock(lockPath, QStringLiteral("打开这个账套"));
     switch (attempt.outcome) {
       case Platform::LockOutcome::Held:
         TellWrapInUse(wrap, attempt.host);
@@ -99,8 +108,14 @@ bool OpenWrap(const ClsWrap& wrap) {
       case Platform::LockOutcome::OtherComputer:
         return false;
       case Platform::LockOutcome::Taken:
-      case Platform::LockOutcome::Unobtainable:
         lock = std::move(attempt.lock);
+        break;
+      case Platform::LockOutcome::Unobtainable:
+        if (!NothingCanWrite(wrap)) {
+          TellWrapLockUnusable(lockPath, attempt.error, QStringLiteral("打开这个账套"));
+          return false;
+        }
+        readOnly = true;
         break;
     }
   }
@@ -114,8 +129,16 @@ bool OpenWrap(const ClsWrap& wrap) {
   }
   if (!same) HeldLock() = std::move(lock);
   ModCommon::SetCurrentWrap(wrap);
+  if (readOnly) {
+    ModCommon::MsgBox(QStringLiteral("账套【") + wrap.Named + QStringLiteral("】的文件夹和数据文件都是只读的，账套以只读方式打开："
+                                                                        "可以查询，不能修改。\n数据文件：") +
+                          QDir::toNativeSeparators(wrap.FullPath()),
+                      Msg::OKOnly + Msg::Information, QStringLiteral("提示信息"));
+  }
   return true;
 }
+
+QString OwnLockPath() { return HeldLock() ? HeldLock()->Path() : QString(); }
 
 void CloseWrap() {
   Database::CloseConnection();
@@ -123,13 +146,15 @@ void CloseWrap() {
   ModCommon::ClearCurrentWrap();
 }
 
-bool LockOpenWrap() {
+bool LockOpenWrap(Platform::LockAttempt* refused) {
   const ClsWrap* current = ModCommon::CurrentWrap();
   if (!current) return false;
   if (HeldLock()) return true;
-  bool heldByAnother = false;
-  HeldLock() = Platform::TakeLockFile(LockFilePath(*current), &heldByAnother);
-  return !heldByAnother;
+  Platform::LockAttempt attempt = Platform::TryLockFile(LockFilePath(*current));
+  HeldLock() = std::move(attempt.lock);
+  if (HeldLock()) return true;
+  if (refused) *refused = std::move(attempt);
+  return false;
 }
 
 void CloseWrapFile() {

@@ -14,17 +14,24 @@ namespace ModAccountWrap {
 // another computer's copy left and nobody here holds is taken over only when the user says that
 // copy no longer runs. When the file cannot be opened ("数据库连接错误。" has been shown), another
 // running copy of the program holds its lock ("[<file>]正在使用中，请重新登录后重试。" has been
-// shown, with the other computer that uses it; the file untouched), or the user keeps another
-// computer's lock, the set that was open before stays open and current, and the answer is false.
+// shown, with the other computer that uses it; the file untouched), the user keeps another
+// computer's lock, or the lock file cannot be used (TellWrapLockUnusable has said why), the set
+// that was open before stays open and current, and the answer is false. A set whose folder and
+// year file this user cannot write has no lock to be had and nobody to change it: it is opened
+// read-only without one, the user told so ("账套【<set>】的文件夹和数据文件都是只读的，账套以只读方式
+// 打开：…"), and every write to it is refused (DbFailure::ReadOnly, told by ModCommon::FailureText).
 bool OpenWrap(const ClsWrap& wrap);
+// The lock file this program holds for its open set; empty when it holds none.
+QString OwnLockPath();
 
 // Closes the shared connection, removes the lock file and forgets the open set.
 void CloseWrap();
 
 // Keeps the open set this program's alone while its file is closed for work on it (a restore): the
-// lock it was opened with stays held, and a set opened without one (its folder took no lock file
-// then) takes it now. False when another running program holds the lock, or no set is open.
-bool LockOpenWrap();
+// lock it was opened with stays held, and a set opened without one (read-only) takes it now.
+// False when no set is open or the lock is not to be had, the attempt then in *refused: another
+// running program holds it, or it cannot be used.
+bool LockOpenWrap(Platform::LockAttempt* refused = nullptr);
 // Closes the open set's file and forgets it, the set staying open and its lock held: no data access
 // opens the file again by the way until OpenWrap opens the set again (which its own lock lets it
 // do whatever other copies try meanwhile) or CloseWrap closes it.

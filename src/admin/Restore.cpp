@@ -198,7 +198,16 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   bool released = false;
   const bool closed = valid;
   if (closed) {
-    released = ModAccountWrap::LockOpenWrap();
+    // A set opened without its lock (read-only) whose lock cannot be had now either is not
+    // restored: nothing would keep another copy off the year file being replaced.
+    Platform::LockAttempt refused;
+    released = ModAccountWrap::LockOpenWrap(&refused);
+    if (!released && refused.outcome == Platform::LockOutcome::Unobtainable) {
+      Say(status, QString());
+      ModAccountWrap::TellWrapLockUnusable(ModAccountWrap::LockFilePath(wrap), refused.error,
+                                           QStringLiteral("恢复这个账套"));
+      return Outcome::Refused;
+    }
     ModAccountWrap::CloseWrapFile();
     released = released && replaced.Release(aside);
   }

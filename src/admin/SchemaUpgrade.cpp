@@ -35,13 +35,17 @@ bool IsDataFolder(const QString& name) {
 // The set's year files held for the conversion: a copy of the program that opened a year of it
 // meanwhile would write into a file being rewritten or put back from the safety copy. This
 // program's own lock on the open set does not count, since the converter closes that connection
-// first. Nothing, with the lock another program holds in *why, when the set is in use.
+// first. Nothing, with the lock another program holds in *why, when the set is in use; nothing
+// after the lock's own refusal when one cannot be used.
 std::unique_ptr<ModAccountWrap::WrapHold> HoldSet(const QString& setName, QString* why) {
-  const ClsWrap* open = ModCommon::CurrentWrap();
-  const QString own = open ? ModAccountWrap::LockFilePath(*open) : QString();
   QString held;
-  auto hold = ModAccountWrap::TakeWrapHold(ClsWrap(setName, 0), {}, &held, own);
-  if (!hold) Fail(why, QStringLiteral("in use: ") + ProgramFolder::WrapFolder(setName) + QLatin1Char('/') + held);
+  auto hold = ModAccountWrap::TakeWrapHold(ClsWrap(setName, 0), {}, QStringLiteral("升级这个账套"), &held,
+                                           ModAccountWrap::OwnLockPath());
+  const QString folder = ProgramFolder::WrapFolder(setName);
+  if (!hold) {
+    Fail(why, held.isEmpty() ? QString(QStringLiteral("a lock cannot be used in ") + folder)
+                             : QString(QStringLiteral("in use: ") + folder + QLatin1Char('/') + held));
+  }
   return hold;
 }
 

@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
+#include "accountsets/WrapOpen.h"
 #include "admin/Backup.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
@@ -86,15 +89,33 @@ QStringList DataFolders() {
   return QDir(ProgramFolder::DbFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool ExportData(const QString& target, QString* why) {
+bool ExportData(const QString& target, QString* why, QString* heldLock) {
   if (target.isEmpty()) return Fail(why, QStringLiteral("no folder"));
   // A copy into the data itself would copy its own copy without end.
   const QString db = QDir::cleanPath(QFileInfo(ProgramFolder::DbFolder()).absoluteFilePath());
   const QString into = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
   if (into == db || into.startsWith(db + QLatin1Char('/'))) return Fail(why, QStringLiteral("a folder inside ") + db);
+  // Every set is held from here until the last file is copied, as a rename or a delete holds it: a
+  // set restored, renamed or deleted meanwhile would be exported without its year file, or with
+  // another set's. The open set's own lock (the converter is shown while a set opens) is this
+  // program's.
+  const QStringList folders = DataFolders();
+  const QString own = ModAccountWrap::OwnLockPath();
+  std::vector<std::unique_ptr<ModAccountWrap::WrapHold>> holds;
+  for (const QString& name : folders) {
+    if (name == QLatin1String("Config") || name == QLatin1String("Template")) continue;
+    QString held;
+    auto hold = ModAccountWrap::TakeWrapHold(ClsWrap(name, 0), {}, QStringLiteral("导出这个账套"), &held, own);
+    if (!hold) {
+      if (heldLock) *heldLock = held;
+      return Fail(why, (held.isEmpty() ? QStringLiteral("a lock cannot be used in ") : QStringLiteral("in use: ")) +
+                           ProgramFolder::WrapFolder(name) + QLatin1Char('/') + held);
+    }
+    holds.push_back(std::move(hold));
+  }
   // The drive is read as the folder was chosen, a moment ago.
   const Volumes::Drive drive = Volumes::DriveOf(target);
-  for (const QString& name : DataFolders()) {
+  for (const QString& name : folders) {
     if (!CopyFolderOn(ProgramFolder::DbFolder() + QLatin1Char('/') + name, target + QLatin1Char('/') + name, &drive,
                       why)) {
       return false;
@@ -119,8 +140,9 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     // the import replaces, and leave its log beside the new one. The years the source brings are
     // held as well.
     QString held;
-    const std::unique_ptr<ModAccountWrap::WrapHold> hold =
-        ModAccountWrap::TakeWrapHold(ClsWrap(name, 0), QDir(from).entryList(QDir::Files), &held);
+    const std::unique_ptr<ModAccountWrap::WrapHold> hold = ModAccountWrap::TakeWrapHold(
+        ClsWrap(name, 0), QDir(from).entryList(QDir::Files), QStringLiteral("导入这个账套"), &held);
+    if (!hold && held.isEmpty()) return {ImportResult::Failed, name, QStringLiteral("a lock cannot be used in ") + to};
     if (!hold) return {ImportResult::InUse, name, held};
     QString why;
     if (!CopyFolder(from, to, &why)) return {ImportResult::Failed, name, why};

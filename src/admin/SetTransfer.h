@@ -22,8 +22,10 @@ bool CopyDatabase(const QString& from, const QString& to, QString* why = nullptr
 // or removed), sorted by name.
 QStringList DataFolders();
 
-// Copies every data folder into `target`/<name>.
-bool ExportData(const QString& target, QString* why = nullptr);
+// Copies every data folder into `target`/<name>, every set held meanwhile as a rename holds it.
+// False, nothing copied, when another program has a set in use (its lock file's name in
+// *heldLock) or a set's lock cannot be used (told, *heldLock empty).
+bool ExportData(const QString& target, QString* why = nullptr, QString* heldLock = nullptr);
 
 // The set folder a year file's stem belongs to: the stem less "_" and its four-digit year.
 // "" for a stem too short to have one.
@@ -38,8 +40,8 @@ struct ImportOutcome {
 
 // For each stem in order, copies the folder of its set from `source` over the set's folder in
 // DB, once per set. Stops at a set whose folder is missing in `source`, at a set in use (a live
-// lock beside one of its year files: another program, or this one, has it open) and at a copy
-// that fails; the sets before it stay imported. Each set's year files are locked from that check
+// lock beside one of its year files: another program, or this one, has it open), at a lock that
+// cannot be used (told; Failed) and at a copy that fails; the sets before it stay imported. Each set's year files are locked from that check
 // until its copy is done, so that no program opens one of them meanwhile.
 ImportOutcome ImportSets(const QString& source, const QStringList& stems);
 

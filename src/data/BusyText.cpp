@@ -24,6 +24,12 @@ QString SetLine(const QString& where) {
       line = SetGoneText();
       logged = QStringLiteral("账套文件已不在原处：");
       break;
+    case DbFailure::ReadOnly:
+      // A set opened read-only refuses every writer in the engine; each is told why in one line.
+      if (!Database::Connection().IsReadOnly()) return QString();
+      line = SetReadOnlyText();
+      logged = QStringLiteral("账套以只读方式打开：");
+      break;
     default: return QString();
   }
   ModLog::WriteErrorLog(ModLog::ErrorLine(where, logged + Database::LastError()));
@@ -45,6 +51,10 @@ QString SetGoneText() {
   return QStringLiteral("账套【") + OpenSetName() + QStringLiteral("】的数据文件已被其它程序更名、删除或替换，请重新打开账套。");
 }
 
+QString SetReadOnlyText() {
+  return QStringLiteral("账套【") + OpenSetName() + QStringLiteral("】是以只读方式打开的，不能修改。");
+}
+
 QString FailureText(const QString& own, const QString& where) {
   const QString line = SetLine(where);
   return line.isEmpty() ? own : own + QStringLiteral("\r\n") + line;
@@ -52,7 +62,8 @@ QString FailureText(const QString& own, const QString& where) {
 
 bool FailedOnTheSet() {
   const DbFailure kind = Database::LastFailureKind();
-  return kind == DbFailure::Busy || kind == DbFailure::Gone;
+  return kind == DbFailure::Busy || kind == DbFailure::Gone ||
+         (kind == DbFailure::ReadOnly && Database::Connection().IsReadOnly());
 }
 
 void ShowStatementFailure() {

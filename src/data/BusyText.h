@@ -14,14 +14,19 @@ QString SetInUseText();
 // connection's file.
 QString SetGoneText();
 
+// "账套【<set>】是以只读方式打开的，不能修改。" for the set of the shared connection's file.
+QString SetReadOnlyText();
+
 // The failure text an operation shows: its own, and when the last database failure was the lock
-// another program held (DbFailure::Busy) or the file gone from under the connection
-// (DbFailure::Gone), the set-in-use or the set-gone text on a second line. That reason goes to the
+// another program held (DbFailure::Busy), the file gone from under the connection
+// (DbFailure::Gone) or a write to a set opened read-only, the set-in-use, set-gone or read-only
+// text on a second line. That reason goes to the
 // error log under `where` with the engine's words; other failures are the caller's to log.
 QString FailureText(const QString& own, const QString& where);
 
-// Whether the last database failure was the set's file itself (held by another program, or gone),
-// which the operation's own text tells (FailureText) rather than an internal error.
+// Whether the last database failure was the set's file itself (held by another program, gone, or
+// opened read-only), which the operation's own text tells (FailureText) rather than an internal
+// error.
 bool FailedOnTheSet();
 // The executor's own report of a statement that failed, "执行数据库操作时程序发生内部错误！", shown
 // before the operation's text; nothing for a failure on the set itself, which that text tells.

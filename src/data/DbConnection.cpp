@@ -219,6 +219,8 @@ bool DbConnection::Open(const QString& path, bool allowEmpty) {
   return true;
 }
 
+bool DbConnection::IsReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
+
 bool DbConnection::EnsureOpen() { return IsOpen() || Open(path_); }
 
 void DbConnection::Close() {

@@ -144,6 +144,9 @@ class DbConnection {
   bool EnsureOpen();
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
+  // Whether the open file was opened to be read only (nothing could write it): every write to it
+  // fails as DbFailure::ReadOnly.
+  bool IsReadOnly() const;
   const QString& Path() const { return path_; }
   // Names the file to open next; an open connection stays on its file until closed.
   void SetPath(const QString& path) { path_ = path; }

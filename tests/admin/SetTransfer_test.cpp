@@ -8,12 +8,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "accountsets/WrapFiles.h"
+#include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
+#include "admin/Backup.h"
+#include "admin/Restore.h"
 #include "admin/SetTransfer.h"
+#include "data/Messages.h"
+#include "data/User.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "platform/StepPoints.h"
 #include "support/KillAtStep.h"
+#include "support/OpenSet.h"
 #include "support/PauseAtStep.h"
 #include "support/SecondCopy.h"
 #include "support/TempProgramFolder.h"
@@ -193,6 +200,82 @@ TEST_F(SetTransferTest, ExportCopiesEveryDataFolderAndReplacesOnlyItsOwnFiles) {
   QString why;
   EXPECT_FALSE(ModSetTransfer::ExportData(PathOf(QStringLiteral("DB/甲/out")), &why));
   EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/甲/out"))));
+}
+
+// An export and a restore or a rename of a set, in two copies of the program, each caught at the
+// step where it has judged the set its own: the second is refused with the set's in-use text, and
+// the export holds the set's year file as it was, under its own set's name, or nothing of it.
+TEST_F(SetTransferTest, AnExportAndARestoreOrARenameNeverShareTheSet) {
+  LogOn(ClsUser::Supervisor);
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
+  const QString inUse = QStringLiteral("[演示_2009.qzr]正在使用中，请重新登录后重试。");
+  const auto restore = [&] {
+    if (!ModAccountWrap::OpenWrap(wrap)) return 2;
+    const ModRestore::Outcome outcome = ModRestore::Restore(PathOf(QStringLiteral("Back/演示/backup.bak")));
+    ModAccountWrap::CloseWrap();
+    return outcome == ModRestore::Outcome::Restored ? 0 : 1;
+  };
+  const auto rename = [&] { return ModAccountWrap::RenameWrap(QStringLiteral("新名"), wrap) ? 0 : 1; };
+  enum class Other { Restore, Rename };
+  const struct {
+    const char* name;
+    bool exportFirst;  // the export is caught at `step`; otherwise the other work is
+    Other other;
+    const char* step;
+  } cases[] = {
+      {"an export caught with the sets held, then a restore", true, Other::Restore, "transfer: file copied"},
+      {"a restore caught with the year file moved aside, then an export", false, Other::Restore, "restore.kept"},
+      {"an export caught with the sets held, then a rename", true, Other::Rename, "transfer: file copied"},
+      {"a rename caught with the folder moved, then an export", false, Other::Rename, "rename.folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModAccountWrap::CloseWrap();
+    for (const char* folder : {"DB/演示", "DB/新名", "Back/演示"}) QDir(PathOf(QLatin1String(folder))).removeRecursively();
+    const QString local = MakeLocal(QStringLiteral("演示"), 2009, QStringLiteral("restored"));
+    {
+      DbConnection db;
+      ASSERT_TRUE(db.Open(local));
+      ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示'")), 0);
+      ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/演示"))));
+      ASSERT_TRUE(ModBackup::CopyChecked(db, PathOf(QStringLiteral("Back/演示/backup.bak"))));
+    }
+    SetMark(local, QStringLiteral("local"));
+    QTemporaryDir target;
+    prompter.Clear();
+    const std::function<int()> other = c.other == Other::Restore ? std::function<int()>(restore) : rename;
+    int exported = -1;
+    int otherDone = -1;
+    QString held;
+    if (c.exportFirst) {
+      PausedChild first(c.step, 1500, [&] { return ModSetTransfer::ExportData(target.path()) ? 0 : 1; });
+      ASSERT_TRUE(first.Reached());
+      prompter.Answer(Msg::OK);
+      otherDone = other();
+      exported = first.Finish();
+      EXPECT_EQ(exported, 0);
+      EXPECT_EQ(otherDone, c.other == Other::Restore ? 2 : 1) << "the other work was refused";
+      EXPECT_EQ(prompter.Texts(), QStringList{inUse});
+      EXPECT_EQ(Mark(target.filePath(QStringLiteral("演示/演示_2009.qzr"))), QStringLiteral("local"));
+      EXPECT_EQ(Mark(local), QStringLiteral("local"));
+    } else {
+      PausedChild first(c.step, 1500, [&] {
+        prompter.Answer(Msg::OK);
+        return other();
+      });
+      ASSERT_TRUE(first.Reached());
+      exported = ModSetTransfer::ExportData(target.path(), nullptr, &held) ? 0 : 1;
+      otherDone = first.Finish();
+      EXPECT_EQ(exported, 1);
+      EXPECT_EQ(held, QStringLiteral("演示_2009.ldb"));
+      EXPECT_EQ(otherDone, 0);
+      EXPECT_EQ(prompter.Texts(), QStringList{});
+      // Nothing of any set went out: the export stopped before its first copy.
+      EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+      const QString now = c.other == Other::Restore ? local : ProgramFolder::WrapFilePath(QStringLiteral("新名"), 2009);
+      EXPECT_EQ(Mark(now), c.other == Other::Restore ? QStringLiteral("restored") : QStringLiteral("local"));
+    }
+  }
 }
 
 // An export to a drive whose drive is pulled out on the way: the mount point it leaves behind is a

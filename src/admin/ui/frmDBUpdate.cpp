@@ -27,6 +27,14 @@ frmDBUpdate::FolderChooser& Chooser() {
   return chooser;
 }
 
+// The set in use, named by the year file whose lock another program holds.
+void TellInUse(const QString& lockFile) {
+  QString file = lockFile;
+  file.chop(4);
+  ModCommon::MsgBox(QLatin1Char('[') + file + QStringLiteral(".qzr]正在使用中，请重新登录后重试。"),
+                    Msg::OKOnly + Msg::Exclamation, kTitle);
+}
+
 }  // namespace
 
 frmDBUpdate::frmDBUpdate(QWidget* parent) : QDialog(parent) {
@@ -147,7 +155,13 @@ void frmDBUpdate::btnUpGrade_Click() {
 void frmDBUpdate::btnBack_Click() {
   const QString folder = BrowseFolder(this, QStringLiteral("选择文件夹"));
   if (folder.isEmpty()) return;
-  ModCommon::ShowMsg(ModSetTransfer::ExportData(folder) ? QStringLiteral("导出成功") : QStringLiteral("导出失败"));
+  QString held;
+  if (ModSetTransfer::ExportData(folder, nullptr, &held)) {
+    ModCommon::ShowMsg(QStringLiteral("导出成功"));
+    return;
+  }
+  if (!held.isEmpty()) TellInUse(held);
+  ModCommon::ShowMsg(QStringLiteral("导出失败"));
 }
 
 void frmDBUpdate::btnRoset_Click() {
@@ -158,12 +172,6 @@ void frmDBUpdate::btnRoset_Click() {
     ModCommon::ShowMsg(QStringLiteral("导入成功"));
     return;
   }
-  if (outcome.result == ModSetTransfer::ImportResult::InUse) {
-    // The lock names the year file that is open.
-    QString file = outcome.why;
-    file.chop(4);
-    ModCommon::MsgBox(QLatin1Char('[') + file + QStringLiteral(".qzr]正在使用中，请重新登录后重试。"),
-                      Msg::OKOnly + Msg::Exclamation, kTitle);
-  }
+  if (outcome.result == ModSetTransfer::ImportResult::InUse) TellInUse(outcome.why);
   ModCommon::ShowMsg(QStringLiteral("导入失败"));
 }

@@ -1,0 +1,253 @@
+// A set's lock file that cannot be used (another user's file, a folder in its place, an immutable
+// file) leaves nobody able to tell whether another copy works on the year: every road that takes
+// the lock refuses, naming the reason and the file, and changes nothing. Only a set nothing can
+// write opens, read-only, with every writer refused.
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/NewYear.h"
+#include "accountsets/WrapDelete.h"
+#include "accountsets/WrapFiles.h"
+#include "accountsets/WrapOpen.h"
+#include "admin/Restore.h"
+#include "admin/SchemaUpgrade.h"
+#include "admin/SetTransfer.h"
+#include "data/BusyText.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/ProgramFolder.h"
+#include "support/AccountSetFolder.h"
+#include "support/Unremovable.h"
+
+namespace {
+
+bool RunningAsRoot() { return ::geteuid() == 0; }
+
+// "[<file>]的锁文件无法使用（<reason>），不能<what>。…" as the user reads it.
+QString Refusal(const QString& lockPath, const QString& reason, const QString& what) {
+  return QLatin1Char('[') + QFileInfo(lockPath).completeBaseName() + QStringLiteral(".qzr]的锁文件无法使用（") + reason +
+         QStringLiteral("），不能") + what + QStringLiteral("。\n锁文件：") + lockPath +
+         QStringLiteral("\n请检查这个文件和它所在的文件夹。");
+}
+
+// A lock file made unusable one way, and made usable again when it goes.
+class UnusableLock {
+ public:
+  enum class Kind { Folder, Immutable, OtherUsers };
+
+  UnusableLock(Kind kind, QString path) : kind_(kind), path_(std::move(path)) {
+    if (kind_ == Kind::Folder) {
+      ready_ = QDir().mkdir(path_);
+      return;
+    }
+    QFile file(path_);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write("4242\nquorvane\nother-user\n");
+    file.close();
+    if (kind_ == Kind::Immutable) {
+      immutable_.emplace(path_);
+      ready_ = immutable_->Held();
+    } else {
+      // Another user's file this one may not even read; root reads and writes it anyway.
+      ready_ = !RunningAsRoot() && ::chmod(QFile::encodeName(path_).constData(), 0) == 0;
+    }
+  }
+  ~UnusableLock() {
+    if (immutable_) immutable_->Release();
+    ::chmod(QFile::encodeName(path_).constData(), 0644);
+    QFile::remove(path_);
+    QDir().rmdir(path_);
+  }
+  UnusableLock(const UnusableLock&) = delete;
+  UnusableLock& operator=(const UnusableLock&) = delete;
+
+  // False where this system or user cannot make it so (the flag needs root, permissions bind
+  // only others).
+  bool Ready() const { return ready_; }
+  QString Reason() const {
+    switch (kind_) {
+      case Kind::Folder: return QStringLiteral("同名的文件夹占用了它的位置");
+      case Kind::Immutable: return QStringLiteral("它不允许修改");
+      case Kind::OtherUsers: return QStringLiteral("没有写入它的权限");
+    }
+    return QString();
+  }
+
+ private:
+  Kind kind_;
+  QString path_;
+  bool ready_ = false;
+  std::optional<Unremovable> immutable_;
+};
+
+class UnusableSetLockTest : public AccountSetFolder {
+ protected:
+  void SetUp() override {
+    AccountSetFolder::SetUp();
+    OpenNewSet(QStringLiteral("abc"), 2009);
+  }
+
+  // What a refused road must leave as it was: the sets' folders, file by file, and the year
+  // files' bytes.
+  QStringList Snapshot() const {
+    QStringList files;
+    QDirIterator it(ProgramFolder::DbFolder(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (path.contains(QStringLiteral("/Config/")) || path.endsWith(QStringLiteral("/Config"))) continue;
+      QString line = QDir(ProgramFolder::DbFolder()).relativeFilePath(path);
+      QFile file(path);
+      if (path.endsWith(QStringLiteral(".qzr")) && file.open(QIODevice::ReadOnly)) {
+        line += QLatin1Char(' ') + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+      }
+      files << line;
+    }
+    files.sort();
+    return files;
+  }
+};
+
+TEST_F(UnusableSetLockTest, EveryRoadThatTakesTheSetsLockRefusesOneThatCannotBeUsed) {
+  const ClsWrap other(QStringLiteral("xyz"), 2009);
+  MakeSetFile(other.Named, other.Yeared);
+  const QString otherLock = ModAccountWrap::LockFilePath(other);
+  const QString nextYearLock = ModAccountWrap::LockFilePath(ClsWrap(QStringLiteral("abc"), 2010));
+  QTemporaryDir source;
+  ASSERT_TRUE(QDir().mkpath(source.filePath(QStringLiteral("xyz"))));
+  ASSERT_TRUE(QFile::copy(other.FullPath(), source.filePath(QStringLiteral("xyz/xyz_2009.qzr"))));
+  QTemporaryDir exported;
+  QString why;
+
+  const struct Road {
+    const char* name;
+    QString lock;
+    const char* what;  // the work refused, as the refusal names it; none for a road that tells nobody
+    std::function<bool()> refused;
+  } roads[] = {
+      {"opening", otherLock, "打开这个账套",
+       [&] { return !ModAccountWrap::OpenWrap(other) && ModCommon::CurrentWrap()->Named == QStringLiteral("abc"); }},
+      {"rename", otherLock, "更改这个账套的名称",
+       [&] { return !ModAccountWrap::RenameWrap(QStringLiteral("new"), other); }},
+      {"delete", otherLock, "删除这个账套",
+       [&] { return ModAccountWrap::DeleteWrap(other) == ModAccountWrap::DeleteResult::Refused; }},
+      {"new year", nextYearLock, "生成新年度账套",
+       [&] { return ModNewYear::Confirm(QStringLiteral("abc")) == ModNewYear::Outcome::Refused; }},
+      {"new year without the window", nextYearLock, nullptr,
+       [&] {
+         return !ModNewYear::CreateNew(QStringLiteral("abc"), false, &why) &&
+                why.startsWith(QStringLiteral("the next year's lock cannot be used: ") + nextYearLock);
+       }},
+      {"import", otherLock, "导入这个账套",
+       [&] {
+         return ModSetTransfer::ImportSets(source.path(), {QStringLiteral("xyz_2009")}).result ==
+                ModSetTransfer::ImportResult::Failed;
+       }},
+      {"export", otherLock, "导出这个账套",
+       [&] {
+         QString held;
+         return !ModSetTransfer::ExportData(exported.path(), nullptr, &held) && held.isEmpty() &&
+                QDir(exported.path()).isEmpty();
+       }},
+      {"schema converter", otherLock, "升级这个账套",
+       [&] { return !ModDatabaseUpdate::UpgradeAll({QStringLiteral("xyz_2009")}).ok; }},
+  };
+  for (const UnusableLock::Kind kind :
+       {UnusableLock::Kind::Folder, UnusableLock::Kind::Immutable, UnusableLock::Kind::OtherUsers}) {
+    for (const Road& road : roads) {
+      SCOPED_TRACE(road.name);
+      const UnusableLock lock(kind, road.lock);
+      if (!lock.Ready()) break;  // not to be made here; the folder always is
+      SCOPED_TRACE(lock.Reason().toStdString());
+      const QStringList before = Snapshot();
+      prompter.Clear();
+      EXPECT_TRUE(road.refused());
+      const QStringList told = road.what ? QStringList{Refusal(road.lock, lock.Reason(), QString::fromUtf8(road.what))}
+                                         : QStringList{};
+      ASSERT_EQ(prompter.Texts(), told);
+      if (road.what) {
+        EXPECT_EQ(prompter.Messages()[0].icon, Msg::Critical);
+      }
+      EXPECT_EQ(Snapshot(), before);
+    }
+  }
+}
+
+// A set whose folder and year file this user cannot write opens without its lock, to be read: the
+// user is told, each writer is refused with one line saying why, and the restore, which would
+// replace the year file with no lock to keep other copies off it, is refused with the lock's reason.
+TEST_F(UnusableSetLockTest, ASetNothingCanWriteOpensReadOnlyAndRefusesEveryWriter) {
+  const ClsWrap other(QStringLiteral("xyz"), 2009);
+  const QString yearFile = MakeSetFile(other.Named, other.Yeared);
+  const QString backup = PathOf(QStringLiteral("Back/xyz/backup.bak"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(backup).path()));
+  ASSERT_TRUE(QFile::copy(yearFile, backup));
+  const QString folder = other.FullFolder();
+  std::optional<Unremovable> pinnedFile;
+  std::optional<Unremovable> pinnedFolder;
+  QString reason;
+  if (RunningAsRoot()) {
+    pinnedFile.emplace(yearFile);
+    pinnedFolder.emplace(folder);
+    if (!pinnedFile->Held() || !pinnedFolder->Held()) GTEST_SKIP() << "no immutable flag on this file system";
+    reason = QStringLiteral("它不允许修改");
+  } else {
+    ASSERT_EQ(::chmod(QFile::encodeName(yearFile).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    reason = QStringLiteral("没有写入它的权限");
+  }
+  const auto release = [&] {
+    if (pinnedFolder) pinnedFolder->Release();
+    if (pinnedFile) pinnedFile->Release();
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(yearFile).constData(), 0644);
+  };
+  const QByteArray bytes = [&] {
+    QFile file(yearFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+
+  prompter.Clear();
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(other));
+  EXPECT_EQ(ModAccountWrap::OwnLockPath(), QString());
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套【xyz】的文件夹和数据文件都是只读的，账套以只读方式打开："
+                                                         "可以查询，不能修改。\n数据文件：") +
+                                          yearFile});
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
+  EXPECT_EQ(ModAccountWrap::AccountWrap().GetYear(), QStringLiteral("2009"));
+
+  const QString readOnly = QStringLiteral("账套【xyz】是以只读方式打开的，不能修改。");
+  // A one-statement writer, and a writer's transaction that tells in its own words.
+  prompter.Clear();
+  EXPECT_LT(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpName='x'")), 0);
+  EXPECT_EQ(prompter.Texts(), QStringList{readOnly});
+  EXPECT_FALSE(Database::ExecuteBatch({QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpName='x'")}));
+  EXPECT_TRUE(ModCommon::FailedOnTheSet());
+  EXPECT_EQ(ModCommon::FailureText(QStringLiteral("保存失败。"), QStringLiteral("test")),
+            QStringLiteral("保存失败。\r\n") + readOnly);
+
+  prompter.Clear();
+  EXPECT_EQ(ModRestore::Restore(backup), ModRestore::Outcome::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{Refusal(ModAccountWrap::LockFilePath(other), reason,
+                                                  QStringLiteral("恢复这个账套"))});
+  ModAccountWrap::CloseWrap();
+  QFile file(yearFile);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == bytes);
+  release();
+
+  // Writable again, the set opens with its lock as any other.
+  prompter.Clear();
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(other));
+  EXPECT_EQ(ModAccountWrap::OwnLockPath(), ModAccountWrap::LockFilePath(other));
+  EXPECT_EQ(prompter.Texts(), QStringList{});
+  EXPECT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpName='x'")), 0);
+}
+
+}  // namespace
