@@ -225,6 +225,8 @@ std::unique_ptr<WrapHold> HoldThrough(const ClsWrap& wrap, const QStringList& mo
   const QString own = ownLock.isEmpty() ? QString() : QFileInfo(ownLock).absoluteFilePath();
   paths.removeIf([&own](const QString& path) { return !own.isEmpty() && QFileInfo(path).absoluteFilePath() == own; });
   auto hold = std::make_unique<WrapHold>();
+  // A set not yet there (one being imported anew) has no file to hold, and no lock can be made.
+  if (!QFileInfo(folder).isDir()) return hold;
   for (const QString& path : paths) {
     Platform::LockAttempt attempt = take(path);
     switch (attempt.outcome) {

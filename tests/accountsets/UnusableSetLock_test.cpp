@@ -24,6 +24,7 @@
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
 #include "support/AccountSetFolder.h"
+#include "support/OpenSet.h"
 #include "support/Unremovable.h"
 
 namespace {
@@ -89,9 +90,13 @@ class UnusableLock {
 
 class UnusableSetLockTest : public AccountSetFolder {
  protected:
+  // The set abc 2009, its year closed, open.
   void SetUp() override {
     AccountSetFolder::SetUp();
-    OpenNewSet(QStringLiteral("abc"), 2009);
+    SetState closed;
+    closed.closedThrough = 12;
+    WriteSetState(MakeSetFile(QStringLiteral("abc"), 2009), 2009, closed);
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2009)));
   }
 
   // What a refused road must leave as it was: the sets' folders, file by file, and the year
@@ -186,6 +191,7 @@ TEST_F(UnusableSetLockTest, EveryRoadThatTakesTheSetsLockRefusesOneThatCannotBeU
 TEST_F(UnusableSetLockTest, ASetNothingCanWriteOpensReadOnlyAndRefusesEveryWriter) {
   const ClsWrap other(QStringLiteral("xyz"), 2009);
   const QString yearFile = MakeSetFile(other.Named, other.Yeared);
+  WriteSetState(yearFile, other.Yeared, SetState{});
   const QString backup = PathOf(QStringLiteral("Back/xyz/backup.bak"));
   ASSERT_TRUE(QDir().mkpath(QFileInfo(backup).path()));
   ASSERT_TRUE(QFile::copy(yearFile, backup));
