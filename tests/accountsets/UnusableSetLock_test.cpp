@@ -176,8 +176,8 @@ TEST_F(UnusableSetLockTest, EveryRoadThatTakesTheSetsLockRefusesOneThatCannotBeU
       EXPECT_TRUE(road.refused());
       const QStringList told = road.what ? QStringList{Refusal(road.lock, lock.Reason(), QString::fromUtf8(road.what))}
                                          : QStringList{};
-      ASSERT_EQ(prompter.Texts(), told);
-      if (road.what) {
+      EXPECT_EQ(prompter.Texts(), told);
+      if (road.what && prompter.Texts() == told) {
         EXPECT_EQ(prompter.Messages()[0].icon, Msg::Critical);
       }
       EXPECT_EQ(Snapshot(), before);
