@@ -23,6 +23,7 @@
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
 #include "periodend/ItemCurrency.h"
+#include "periodend/PeriodMoved.h"
 #include "platform/LockFiles.h"
 #include "platform/StepPoints.h"
 
@@ -51,12 +52,24 @@ const QStringList& ClosingColumns() {
 }
 
 // Empties the copy of the old year's business and turns it into the new year. Runs inside the
-// caller's transaction on the copy; false at the first statement that fails.
-bool PrepareCopy(DbConnection& db, const QString& setName, QString* error) {
+// caller's transaction on the copy; false at the first statement that fails, or, with the user's
+// text in *refusal, when the year the copy holds is not closed.
+bool PrepareCopy(DbConnection& db, const QString& setName, QString* error, QString* refusal) {
   auto run = [&](const QString& sql, const DbParams& params = {}) {
     if (Database::ExecuteTemplate(sql, db, params) >= 0) return true;
     return Fail(error, Database::LastError() + QStringLiteral("   ") + sql);
   };
+
+  // Only a closed year is carried, judged on the copy itself: what it carries is what the year
+  // held when it was read, and another copy of the program may have reopened December since the
+  // close window offered the new year.
+  const auto open = Database::GetTemplateRecordSet(QStringLiteral("SELECT min(Range) FROM TBL_Range WHERE NOT Flag"), db);
+  if (!open) return Fail(error, Database::LastError());
+  if (open->Value(0, 0).HasValue()) {
+    *refusal = PeriodMoved::Refusal(OpenYear(), 13, open->Value(0, 0).ToInt(), QStringLiteral("生成新年度账套"));
+    return Fail(error, QStringLiteral("the year is not closed: period ") + open->Value(0, 0).ToString() +
+                           QStringLiteral(" is open"));
+  }
 
   // The last closed period's closing figures, read before the balances go.
   const auto last = Database::GetTemplateRecordSet(QStringLiteral("SELECT max(RST_Range) FROM TBL_Rest"), db);
@@ -153,12 +166,15 @@ std::unique_ptr<Platform::HeldLock> HoldNextYear(QString* refused) {
   return std::move(attempt.lock);
 }
 
-// CreateNew with the next year's lock held by the caller.
-bool CreateHeld(const QString& setName, bool overwrite, QString* error, QString* inTheWay, QString* kept) {
+// CreateNew with the next year's lock held by the caller. A year found open refuses with the
+// user's text in *refusal.
+bool CreateHeld(const QString& setName, bool overwrite, QString* error, QString* inTheWay, QString* kept,
+                QString* refusal) {
   if (!ModRights::CurrentUserMay(ModRights::Operation::NewYear)) return Fail(error, ModRights::kRefusal);
   const QString target = NewYearFilePath();
   if (target.isEmpty()) return Fail(error, QStringLiteral("no open set with a fiscal year"));
   if (QFileInfo::exists(target) && !overwrite) return Fail(error, QStringLiteral("the file exists: ") + target);
+  Platform::StepDone("newyear.begun");
 
   // The copy is made and prepared under a name no chooser lists; only a finished year file takes
   // the real name.
@@ -188,7 +204,7 @@ bool CreateHeld(const QString& setName, bool overwrite, QString* error, QString*
     why = copy->LastError();
   }
   if (ok) {
-    ok = PrepareCopy(*copy, setName, &why);
+    ok = PrepareCopy(*copy, setName, &why, refusal);
     if (ok && !copy->Commit()) {
       ok = false;
       why = copy->LastError();
@@ -241,7 +257,8 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* 
     held = HoldNextYear(&refused);
     if (!held) return Fail(error, refused);
   }
-  return CreateHeld(setName, overwrite, error, inTheWay, kept);
+  QString refusal;
+  return CreateHeld(setName, overwrite, error, inTheWay, kept, &refusal);
 }
 
 Outcome Confirm(const QString& setName) {
@@ -284,8 +301,13 @@ Outcome Confirm(const QString& setName) {
   QString why;
   QString inTheWay;
   QString kept;
-  if (!CreateHeld(name, overwrite, &why, &inTheWay, &kept)) {
+  QString refusal;
+  if (!CreateHeld(name, overwrite, &why, &inTheWay, &kept, &refusal)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"), why));
+    if (!refusal.isEmpty()) {
+      ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation);
+      return Outcome::Refused;
+    }
     ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("生成新年度账套失败，没有生成新年度账套。"), inTheWay),
                        Msg::OKOnly + Msg::Exclamation);
     return Outcome::Failed;

@@ -15,8 +15,8 @@ QString NewYearFilePath();
 
 enum class Outcome {
   Created,   // "已生成新年度账套，请重新登录系统。" has been shown (with where a replaced year was kept)
-  Refused,   // the user's role, the name, or the target file in use: its message was shown; nothing
-             // written
+  Refused,   // the user's role, the name, the target file in use, or a month of the year open (the
+             // year as it was copied): its message was shown; nothing written
   Declined,  // the user kept the existing year file
   Failed,    // nothing of the new year is left on disk; the user has been told
 };
@@ -27,7 +27,8 @@ Outcome Confirm(const QString& setName);
 
 // The copy and its preparation alone. Builds under a temporary name and moves the finished file
 // into place (over an existing one only when `overwrite`, which is first kept as a listed backup);
-// on any failure (a role that may not make the new year among them, before anything is written)
+// on any failure (a role that may not make the new year among them, before anything is written,
+// and a year whose copy holds a month open)
 // the temporary file goes and the answer is false, with the reason in *error and,
 // where a file stands in the way of that backup, the user's line naming it in *inTheWay. The
 // replaced year's kept copy, where one was made, in *kept.

@@ -15,6 +15,7 @@
 #include "data/ModLog.h"
 #include "data/SharedTransaction.h"
 #include "data/User.h"
+#include "periodend/PeriodMoved.h"
 #include "platform/StepPoints.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
@@ -190,9 +191,12 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
   const QDate lastDay = first.addMonths(1).addDays(-1);
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return Failing(year, period, QStringLiteral("no transaction"), tell);
-  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  if (set.GetCurrentRange(true) != period || set.IsRangeClosed(12)) {
-    return Failing(year, period, QStringLiteral("the period was closed meanwhile"), tell);
+  // Another copy may have closed the month, or reopened one before it, since the run read it.
+  const int now = ModAccountWrap::AccountWrap().GetCurrentRange(false);
+  if (now < 1) return Failing(year, period, QStringLiteral("the current period unread"), tell);
+  if (now != period) {
+    tell = [text = PeriodMoved::Refusal(year, period, now, QStringLiteral("生成计提折旧凭证"))] { ModCommon::ShowMsg(text); };
+    return RunResult{RunResult::Outcome::Refused, 0, 0};
   }
   const std::optional<std::vector<Line>> lines = VoucherLines(year, period);
   if (!lines) return Failing(year, period, QStringLiteral("lines unread"), tell);

@@ -58,8 +58,9 @@ QString MissingAccountMessage(const std::vector<Line>& lines);
 struct RunResult {
   enum class Outcome {
     Stored,   // the period's voucher and counters are written
-    Refused,  // period 12 is closed, the period's voucher is reversed, or the user's role may not
-              // depreciate: nothing written; the user was told
+    Refused,  // period 12 is closed, the period's voucher is reversed, the user's role may not
+              // depreciate, or another copy closed or reopened a month since the run read the
+              // period: nothing written; the user was told
     Failed,   // nothing changed; the user was told
   };
   Outcome outcome = Outcome::Failed;

@@ -93,6 +93,12 @@ Result GenerateInTransaction(const Settings& settings, bool postAtOnce, std::fun
     return Result{Outcome::NoPeriod, period, {}};
   }
   if (period < 1) return failed(period);
+  // The gain-and-loss account and the voucher type are judged here too: another copy may give the
+  // account a sub-account or take the type away after any earlier look.
+  if (const std::optional<QString> refusal = SettingsRefusal(settings)) {
+    tell = [text = *refusal] { Warn(text); };
+    return Result{Outcome::Refused, period, {}};
+  }
   const QDate first(set.GetYear().toInt(), period, 1);
   const QDate lastDay = first.addMonths(1).addDays(-1);
   const qint16 billType = ModBillType::GetBillTypeCode(settings.billTypeName, 0);
@@ -161,10 +167,6 @@ Result GenerateInTransaction(const Settings& settings, bool postAtOnce, std::fun
 
 Result Generate(const Settings& settings, bool postAtOnce) {
   if (!ModRights::Check(ModRights::Operation::AdjustRate)) return Result{Outcome::Refused, 0, {}};
-  if (const std::optional<QString> refusal = SettingsRefusal(settings)) {
-    Warn(*refusal);
-    return Result{Outcome::Refused, ModAccountWrap::AccountWrap().GetCurrentRange(false), {}};
-  }
   std::function<void()> tell;
   const Result result = GenerateInTransaction(settings, postAtOnce, tell);
   if (tell) tell();

@@ -137,6 +137,14 @@ std::optional<Failure> TellManagementEnd(ModCloseJournal::Entry& journal) {
   return failure;
 }
 
+// Another copy of the program closed or reopened a month since the window read the period: the
+// user is told what, and the window, whose buttons no longer fit the set, goes.
+void TellPeriodMoved(CloseView& view, const QString& text) {
+  ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Information);
+  view.CloseWindow();
+  view.RefreshStatusBar();
+}
+
 }  // namespace
 
 CloseEnd RunClose(CloseView& view) {
@@ -176,12 +184,6 @@ CloseEnd RunClose(CloseView& view) {
       answers.push_back(ModCommon::ShowMsg(step.text, step.style) == Msg::Yes);
       continue;
     }
-    if (step.kind == ModCloseRules::Step::Kind::TestCarryForward) {
-      // A read that failed has said so; it is no answer on the carry-forward.
-      facts.profitLossCarried = MonthClose::IsProfitLoss(facts.period);
-      if (!facts.profitLossCarried) return stop();
-      continue;
-    }
     if (step.kind == ModCloseRules::Step::Kind::Refuse) {
       view.ShowWait(false);
       view.SetBusy(false);
@@ -201,16 +203,33 @@ CloseEnd RunClose(CloseView& view) {
     ReportNoJournal(view, why);
     return CloseEnd::Stopped;
   }
-  const MonthClose::Result closed = MonthClose::Close(facts.period);
-  if (!closed.Ok()) {
+  // The carry-forward, like the period and the posting, is judged inside the close's write:
+  // another copy may delete a carry-forward voucher after any earlier look.
+  const MonthClose::Result closed = MonthClose::Close(facts.period, MonthClose::CarryForward::Judged);
+  if (closed.Status != MonthClose::Outcome::Done) {
+    // Only a close that closed is counted: the management end and the log hear of it once.
     ModCloseJournal::Remove();
-    return stop();
+    stop();
+    switch (closed.Status) {
+      case MonthClose::Outcome::NotCarried: {
+        const ModCloseRules::Step refusal = ModCloseRules::CarryForwardRefusal();
+        ModCommon::ShowMsg(refusal.text, refusal.style);
+        break;
+      }
+      case MonthClose::Outcome::AlreadyClosed:
+        TellPeriodMoved(view, ModCloseRules::ClosedMeanwhile(facts.year, facts.period));
+        break;
+      case MonthClose::Outcome::NotCurrent:
+        TellPeriodMoved(view, ModCloseRules::NotCurrentRefusal(facts.year, facts.period, closed.Current));
+        break;
+      default:
+        break;  // told by the close, or nothing to tell
+    }
+    return CloseEnd::Stopped;
   }
-  if (closed.Status == MonthClose::Outcome::Done) {
-    Platform::StepDone("close period committed");
-    view.SetBusy(false);
-    ModCommon::ShowMsg(closed.Message, Msg::OKOnly + Msg::Information);
-  }
+  Platform::StepDone("close period committed");
+  view.SetBusy(false);
+  ModCommon::ShowMsg(closed.Message, Msg::OKOnly + Msg::Information);
   view.CloseWindow();
   if (facts.period == 12 && set.IsRangeClosed(12)) view.YearClosed();
 
@@ -250,6 +269,15 @@ bool RunReopen(CloseView& view, int periodAtLoad) {
     const MonthClose::Result result = MonthClose::Reopen(reopened);
     done = result.Status == MonthClose::Outcome::Done;
     if (!done) ModCloseJournal::Remove();
+    if (result.Status == MonthClose::Outcome::NotClosed) {
+      view.SetBusy(false);
+      view.ShowWait(false);
+      TellPeriodMoved(view, ModCloseRules::ReopenedMeanwhile(year, reopened));
+    } else if (result.Status == MonthClose::Outcome::Refused && result.Current > periodAtLoad) {
+      view.SetBusy(false);
+      view.ShowWait(false);
+      TellPeriodMoved(view, ModCloseRules::LaterClosedRefusal(year, reopened, result.Current));
+    }
     if (done) {
       Platform::StepDone("close period committed");
       const std::optional<Failure> failure = TellManagementEnd(*journal);

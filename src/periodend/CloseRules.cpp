@@ -1,5 +1,6 @@
 #include "periodend/CloseRules.h"
 
+#include "periodend/PeriodMoved.h"
 #include "platform/Prompter.h"
 
 namespace ModCloseRules {
@@ -48,11 +49,35 @@ Step NextStep(const CloseFacts& facts, const std::vector<bool>& answers) {
     case DateRule::Passes:
       break;
   }
-  if (!facts.profitLossCarried) return {Step::Kind::TestCarryForward, {}, 0};
-  if (!*facts.profitLossCarried) {
-    return Refuse(QStringLiteral("本期损益类科目还未全部结转，请先将所有损益类科目结转，再进行本期结账。"), Msg::Information);
-  }
   return {Step::Kind::Close, {}, 0};
+}
+
+Step CarryForwardRefusal() {
+  return Refuse(QStringLiteral("本期损益类科目还未全部结转，请先将所有损益类科目结转，再进行本期结账。"), Msg::Information);
+}
+
+namespace {
+
+QString PeriodName(int year, int period) {
+  return QString::number(year) + QStringLiteral("年") + QString::number(period) + QStringLiteral("期");
+}
+
+}  // namespace
+
+QString ClosedMeanwhile(int year, int period) {
+  return PeriodMoved::What(year, period, period + 1) + QStringLiteral("，无须再次结账。");
+}
+
+QString NotCurrentRefusal(int year, int period, int now) {
+  return PeriodMoved::Refusal(year, period, now, QStringLiteral("进行") + PeriodName(year, period) + QStringLiteral("结账"));
+}
+
+QString ReopenedMeanwhile(int year, int period) {
+  return PeriodMoved::What(year, period + 1, period) + QStringLiteral("，无须再次反结账。");
+}
+
+QString LaterClosedRefusal(int year, int period, int now) {
+  return PeriodMoved::Refusal(year, period + 1, now, QStringLiteral("将期间恢复到") + PeriodName(year, period));
 }
 
 Buttons ButtonsFor(int currentPeriod, int startMonth) {

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-#include <optional>
 #include <vector>
 
 // What the month-close window decides before it lets the balance writer close a period: the
@@ -25,21 +24,29 @@ struct CloseFacts {
   int period = 0;                 // the current period, 13 when every period is closed
   QDate today;
   QString depreciationWarning;    // "本月未计提折旧" or ""
-  // Whether the month's profit-and-loss accounts net to zero; unknown until the close has got
-  // that far (the test reads the month's lines).
-  std::optional<bool> profitLossCarried;
 };
 
 // The next thing the close does, given the answers (true for Yes) to the questions it has asked
-// so far: ask a question, refuse with a message, stop silently (a No), find out whether the
-// profit and loss is carried forward, or close the period.
+// so far: ask a question, refuse with a message, stop silently (a No), or close the period. The
+// close judges the carry-forward of the profit and loss inside its write (CarryForwardRefusal).
 struct Step {
-  enum class Kind { Ask, Refuse, Stop, TestCarryForward, Close };
+  enum class Kind { Ask, Refuse, Stop, Close };
   Kind kind = Kind::Close;
   QString text;
   int style = 0;  // the message box's buttons and icon
 };
 Step NextStep(const CloseFacts& facts, const std::vector<bool>& answers);
+
+// The refusal of a close whose month's profit and loss is not carried forward.
+Step CarryForwardRefusal();
+
+// What the close and the reopen tell when another copy of the program got there first: the
+// period closed already, a month before it reopened; the period reopened already, a later one
+// closed. `now` is the current period the write found.
+QString ClosedMeanwhile(int year, int period);
+QString NotCurrentRefusal(int year, int period, int now);
+QString ReopenedMeanwhile(int year, int period);
+QString LaterClosedRefusal(int year, int period, int now);
 
 // The buttons of the window by the set's state.
 struct Buttons {

@@ -66,6 +66,9 @@ enum class Step {
   Closed,
   Reopened,
   AlreadyClosed,
+  NotCurrent,
+  NotCarried,
+  CarryUnread,
   NotPosted,
   PostingUnread,
   NotClosed,
@@ -74,12 +77,48 @@ enum class Step {
   Failed,
 };
 
-Step CloseInTransaction(int range) {
+// The current period, read inside the caller's transaction; nothing when the read fails (the
+// reader has told the user).
+std::optional<int> CurrentPeriod() {
+  const int current = ModAccountWrap::AccountWrap().GetCurrentRange(false);
+  if (current < 1) return std::nullopt;
+  return current;
+}
+
+// Whether the month's profit and loss is carried forward: nothing when the read fails. Silent.
+std::optional<bool> ProfitLossCarried(int range) {
+  const PeriodRows::MonthDates month = PeriodDates(range);
+  const auto rs = Database::GetRecordset(
+      QStringLiteral("SELECT total(D.DTL_DebitAmount), total(D.DTL_CreditAmount) "
+                     "FROM TBL_BillMaster B JOIN TBL_BillDetail D ON D.DTL_MasterId = B.VCH_MasterId "
+                     "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? AND D.DTL_AccountCode LIKE '5%'"),
+      {month.From, month.To});
+  if (!rs || rs->RecordCount() != 1) return std::nullopt;
+  // Sums of thousands of lines carry binary noise above IsZero's threshold: the two sides are
+  // compared once rounded, finer than a cent so that a fraction of a cent left over still counts.
+  if (!Amount::Equal(rs->Value(0, 0).ToDouble(), rs->Value(0, 1).ToDouble(), 4)) return false;
+  // Accounts that net to nothing together may still each keep a balance, and so may the items of
+  // one account: the close would carry those into the next month.
+  return ModProfitLoss::NothingLeft(range);
+}
+
+// The close's checks and write. Only the current period is closed: the months before it closed
+// (another copy may have reopened one since the window read the period) and this one open, so
+// that the closed months stay the first months of the year and each opens with the last one's
+// closings.
+Step CloseInTransaction(int range, CarryForward carry, int* current) {
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return Step::Failed;
-  const std::optional<bool> closed = ModAccountWrap::AccountWrap().ReadRangeClosed(range);
-  if (!closed) return Step::Told;
-  if (*closed) return Step::AlreadyClosed;
+  const std::optional<int> now = CurrentPeriod();
+  if (!now) return Step::Told;
+  *current = *now;
+  if (*now > range) return Step::AlreadyClosed;
+  if (*now < range) return Step::NotCurrent;
+  if (carry == CarryForward::Judged) {
+    const std::optional<bool> carried = ProfitLossCarried(range);
+    if (!carried) return Step::CarryUnread;
+    if (!*carried) return Step::NotCarried;
+  }
   const std::optional<bool> unposted = HasUnposted(range);
   if (!unposted) return Step::PostingUnread;
   if (*unposted) return Step::NotPosted;
@@ -92,19 +131,17 @@ Step CloseInTransaction(int range) {
 // Whether the period is closed and the next one open is read inside the reopen's own transaction,
 // begun as the writer: another copy of the program may close either between a read and the write.
 // The transaction has ended when it returns.
-Step ReopenInTransaction(int range) {
+Step ReopenInTransaction(int range, int* current) {
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return Step::Failed;
-  const std::optional<bool> closed = wrap.ReadRangeClosed(range);
-  if (!closed) return Step::Told;
-  if (!*closed) return Step::NotClosed;
+  const std::optional<int> now = CurrentPeriod();
+  if (!now) return Step::Told;
+  *current = *now;
+  if (*now <= range) return Step::NotClosed;
   // Only the last close can be undone: a later period's rows open with this one's closings.
-  if (range < 12) {
-    const std::optional<bool> nextClosed = wrap.ReadRangeClosed(range + 1);
-    if (!nextClosed) return Step::Told;
-    if (*nextClosed) return Step::Refused;
-  }
+  if (*now > range + 1) return Step::Refused;
+  Platform::StepDone("month reopen checked");
 
   const PeriodRows::MonthDates month = PeriodDates(range);
   std::vector<DbStatement> batch{
@@ -140,38 +177,28 @@ std::optional<bool> IsCertificatePosting(int range) {
 }
 
 std::optional<bool> IsProfitLoss(int range) {
-  const PeriodRows::MonthDates month = PeriodDates(range);
-  const auto rs = Database::GetRecordset(
-      QStringLiteral("SELECT total(D.DTL_DebitAmount), total(D.DTL_CreditAmount) "
-                     "FROM TBL_BillMaster B JOIN TBL_BillDetail D ON D.DTL_MasterId = B.VCH_MasterId "
-                     "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? AND D.DTL_AccountCode LIKE '5%'"),
-      {month.From, month.To});
-  if (!rs || rs->RecordCount() != 1) {
+  const std::optional<bool> carried = ProfitLossCarried(range);
+  if (!carried) {
     LogFailure();
     ModCommon::ShowInternalError();
-    return std::nullopt;
   }
-  // Sums of thousands of lines carry binary noise above IsZero's threshold: the two sides are
-  // compared once rounded, finer than a cent so that a fraction of a cent left over still counts.
-  if (!Amount::Equal(rs->Value(0, 0).ToDouble(), rs->Value(0, 1).ToDouble(), 4)) return false;
-  // Accounts that net to nothing together may still each keep a balance, and so may the items of
-  // one account: the close would carry those into the next month.
-  const std::optional<bool> nothingLeft = ModProfitLoss::NothingLeft(range);
-  if (!nothingLeft) {
-    LogFailure();
-    ModCommon::ShowInternalError();
-    return std::nullopt;
-  }
-  return nothingLeft;
+  return carried;
 }
 
-Result Close(int range) {
+Result Close(int range, CarryForward carry) {
   if (!ModRights::Check(ModRights::Operation::CloseMonth)) return {Outcome::NotAllowed, range, {}};
   if (!InRange(range)) return {Outcome::Refused, range, {}};
   const QString year = ModAccountWrap::AccountWrap().GetYear();
-  switch (CloseInTransaction(range)) {
+  int current = 0;
+  switch (CloseInTransaction(range, carry, &current)) {
     case Step::Closed: break;
-    case Step::AlreadyClosed: return {Outcome::AlreadyClosed, range, {}};
+    case Step::AlreadyClosed: return {Outcome::AlreadyClosed, range, {}, current};
+    case Step::NotCurrent: return {Outcome::NotCurrent, range, {}, current};
+    case Step::NotCarried: return {Outcome::NotCarried, range, {}, current};
+    case Step::CarryUnread:
+      LogFailure();
+      ModCommon::ShowInternalError();
+      return {Outcome::Failed, range, {}};
     case Step::NotPosted:
       ModCommon::MsgBox(QStringLiteral("由于") + year + QStringLiteral("年") + QString::number(range) +
                             QStringLiteral("期尚有未过账的凭证，所以无法进行结账。"),
@@ -184,7 +211,8 @@ Result Close(int range) {
     case Step::Told: return {Outcome::Failed, range, {}};
     default: return Fail(range);
   }
-  return {Outcome::Done, range, year + QStringLiteral("年") + QString::number(range) + QStringLiteral("期结账完成。")};
+  return {Outcome::Done, range, year + QStringLiteral("年") + QString::number(range) + QStringLiteral("期结账完成。"),
+          range + 1};
 }
 
 Result Reopen(int range) {
@@ -194,10 +222,11 @@ Result Reopen(int range) {
   // after the start's keeps its books from January.
   if (range < Opening::FirstBookMonth()) return {Outcome::Refused, range, {}};
 
-  switch (ReopenInTransaction(range)) {
-    case Step::Reopened: return {Outcome::Done, range, QStringLiteral("反结账成功。")};
-    case Step::NotClosed: return {Outcome::NotClosed, range, {}};
-    case Step::Refused: return {Outcome::Refused, range, {}};
+  int current = 0;
+  switch (ReopenInTransaction(range, &current)) {
+    case Step::Reopened: return {Outcome::Done, range, QStringLiteral("反结账成功。"), range};
+    case Step::NotClosed: return {Outcome::NotClosed, range, {}, current};
+    case Step::Refused: return {Outcome::Refused, range, {}, current};
     case Step::Told: return {Outcome::Failed, range, {}};
     default: return Fail(range);
   }

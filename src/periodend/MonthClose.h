@@ -10,6 +10,9 @@ namespace MonthClose {
 enum class Outcome {
   Done,           // closed (or reopened) now
   AlreadyClosed,  // the close found the period closed: nothing written, nothing shown
+  NotCurrent,     // the close found a month before the period open: nothing written, nothing shown
+  NotCarried,     // the close, asked to judge the carry-forward, found the profit and loss not
+                  // carried: nothing written, nothing shown
   NotPosted,      // a voucher of the month is not posted: refused, message shown
   NotClosed,      // reopen of a period that is not closed: nothing written, nothing shown
   Refused,        // reopen of a period that is not the year's last closed one, or lies before the
@@ -24,8 +27,16 @@ struct Result {
   int Range = 0;
   // The completion text the window shows on Done: "2009年3期结账完成。" or "反结账成功。".
   QString Message;
+  // The current period as the write found it (13 when the year is closed); 0 where it was not read.
+  int Current = 0;
+  // The period stands closed, by this call or before it. Not whether this call closed it: only
+  // Done did, and only a Done close is the user's to count.
   bool Ok() const { return Status == Outcome::Done || Status == Outcome::AlreadyClosed; }
 };
+
+// Whether the close judges the carry-forward of the profit and loss (IsProfitLoss) inside its
+// write, as the month-close window's close does.
+enum class CarryForward { Unjudged, Judged };
 
 // Whether every voucher dated in month `range` of the fiscal year is posted. A failed query
 // shows "程序发生内部错误！" and answers nothing.
@@ -38,14 +49,17 @@ std::optional<bool> IsCertificatePosting(int range);
 // says nothing of the carry-forward.
 std::optional<bool> IsProfitLoss(int range);
 
-// Closes period `range`: refuses with "由于<y>年<p>期尚有未过账的凭证，所以无法进行结账。" when a
-// voucher of the month is not posted; otherwise, in one transaction, replaces the period's rows
+// Closes period `range`, judged inside its write: refuses when it is no longer the current period
+// (closed already, or a month before it open), when the carry-forward is judged and not done, and
+// with "由于<y>年<p>期尚有未过账的凭证，所以无法进行结账。" when a voucher of the month is not
+// posted; otherwise, in one transaction, replaces the period's rows
 // in TBL_Rest and TBL_FZHSRest and marks the period closed. Any failure rolls back, shows
 // "数据库错误。" (warning, "错误信息") and leaves the period open; a posting check that cannot read
 // the vouchers shows only its own message. The completion message is the window's to show.
-Result Close(int range);
+Result Close(int range, CarryForward carry = CarryForward::Unjudged);
 
-// Reopens the closed period `range`, in one transaction: its rows in TBL_Rest and TBL_FZHSRest
+// Reopens the closed period `range`, in one transaction (refused, with the current period found,
+// when a later period is closed): its rows in TBL_Rest and TBL_FZHSRest
 // go, the vouchers dated in its month return to state 1 with an empty poster, the period is
 // marked open and fully depreciated asset cards step back one used month. Any failure rolls
 // back, shows "数据库错误。" and leaves the period closed, as does a failure to read whether the next

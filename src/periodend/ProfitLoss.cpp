@@ -17,6 +17,7 @@
 #include "data/SharedTransaction.h"
 #include "data/User.h"
 #include "periodend/ItemSplit.h"
+#include "periodend/PeriodMoved.h"
 #include "periodend/PeriodRows.h"
 #include "platform/StepPoints.h"
 #include "vouchers/BillMonth.h"
@@ -267,8 +268,15 @@ Outcome CarryInTransaction(const Options& options, int range, const QString& yea
   };
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return tellFailure();
-  // Another copy may have closed the month since the window read it.
-  if (ModAccountWrap::AccountWrap().GetCurrentRange(false) != range) return tellFailure();
+  // Another copy may have closed the month, or reopened one before it, since the run read it.
+  const int now = ModAccountWrap::AccountWrap().GetCurrentRange(false);
+  if (now < 1) return tellFailure();
+  if (now != range) {
+    tell = [text = PeriodMoved::Refusal(yearText.trimmed().toInt(), range, now, QStringLiteral("结转损益"))] {
+      ModCommon::ShowMsg(text);
+    };
+    return Outcome::Refused;
+  }
 
   const std::optional<bool> usable = ProfitAccountUsable();
   if (!usable) {

@@ -50,7 +50,8 @@ enum class Outcome {
   Saved,           // the vouchers replace the period's earlier ones
   NothingToCarry,  // no balance: nothing deleted or saved
   Refused,         // the year is closed, 3131 cannot take the balancing lines, an earlier
-                   // voucher of the period is reversed, or the user's role may not carry forward
+                   // voucher of the period is reversed, the user's role may not carry forward, or
+                   // another copy closed or reopened a month since the run read the period
   Failed,          // a read or the save failed; the earlier vouchers are kept
 };
 

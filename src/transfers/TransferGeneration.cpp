@@ -17,6 +17,7 @@
 #include "transfers/ClsAutoBillMaster.h"
 #include "transfers/SchemeMonths.h"
 #include "data/SharedTransaction.h"
+#include "periodend/PeriodMoved.h"
 #include "transfers/TransferAmounts.h"
 #include "vouchers/BillMonth.h"
 #include "vouchers/BillStore.h"
@@ -145,7 +146,14 @@ class SchemeRun {
     if (!transaction.IsOpen()) return SaveFailed();
     // Another copy of the program may have closed the month since the run read it: read again
     // where none can, before anything of the month is removed or written.
-    if (ModAccountWrap::AccountWrap().GetCurrentRange(false) != run_.period) return SaveFailed();
+    const int now = ModAccountWrap::AccountWrap().GetCurrentRange(false);
+    if (now < 1) return SaveFailed();
+    if (now != run_.period) {
+      const QString text = PeriodMoved::Refusal(run_.year.toInt(), run_.period, now,
+                                                QStringLiteral("生成自动结转[") + scheme_.Name + QStringLiteral("]凭证"));
+      Log(text);
+      return Done(SchemeResult::Outcome::PeriodMoved, text);
+    }
     QString refusal;
     const std::optional<qint32> removed = RemoveEarlier(scheme_.ID, run_.date, refusal);
     if (!refusal.isEmpty()) return Fail({refusal});

@@ -22,6 +22,8 @@ struct SchemeResult {
     NoAmount,       // fewer than two lines carry an amount: its earlier voucher is removed, none made
     Generated,      // the new voucher is saved in place of the earlier one
     SaveFailed,     // the database refused a step: nothing changed
+    PeriodMoved,    // another copy closed or reopened a month since the run read the period:
+                    // nothing changed
     Failed,         // lines without an amount, or an earlier voucher that is reversed (Errors):
                     // nothing changed
   };

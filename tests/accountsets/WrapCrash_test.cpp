@@ -231,7 +231,8 @@ TEST_F(WrapCrashTest, AKilledNewYearLeavesNoPartOfTheNewFile) {
       [&] {
         ClearSets();
         const QString path = MakeSetFile(QStringLiteral("abc"), 2009);
-        WriteSetState(path, 2009, SetState{});
+        // A closed year: only a closed year is carried into the next.
+        WriteSetState(path, 2009, SetState{true, QStringLiteral("2009-01-01"), 2, 12});
       },
       [&] {
         // The set is opened in the child: a connection must not cross the fork.

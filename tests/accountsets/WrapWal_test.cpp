@@ -125,7 +125,8 @@ TEST_F(WrapWalTest, TheNewYearCopyHoldsTheSavesOfTheLogAndNothingOfTheFileItRepl
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ModCommon::DeleteFolder(ProgramFolder::WrapFolder(QStringLiteral("abc")));
-    WriteSetState(MakeSetFile(QStringLiteral("abc"), 2009), 2009, SetState{});
+    // A closed year: only a closed year is carried into the next.
+    WriteSetState(MakeSetFile(QStringLiteral("abc"), 2009), 2009, SetState{true, QStringLiteral("2009-01-01"), 2, 12});
     const QString next = ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2010);
     if (c.savedInOldYear) SaveAndDie(QStringLiteral("abc"), 2009);
     if (c.nextExists) {

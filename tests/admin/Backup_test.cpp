@@ -1248,6 +1248,8 @@ TEST_F(BackupTest, AListOrBackupFolderThatTakesNoChangeIsNamed) {
   const QString chosen = Back(QStringLiteral("chosen.bak"));
   const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
   ASSERT_TRUE(ModBackup::Backup(chosen));
+  // Only a closed year is carried into the next.
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_Range SET Flag = 1")), 0);
   ASSERT_TRUE(ModNewYear::CreateNew(set, false));
   prompter.Clear();
   const struct {

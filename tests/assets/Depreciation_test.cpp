@@ -253,7 +253,7 @@ TEST_F(DepreciationTest, TheDatesDecideWhenACardIsDue) {
 }
 
 // A run that comes while another copy of the program closes March: it waits for the close, then
-// finds March closed and stores nothing into it.
+// finds March closed, stores nothing into it and says why.
 TEST_F(DepreciationTest, ARunThatComesWhileTheMonthClosesStoresNothingIntoIt) {
   MarchCards();
   Database::CloseConnection();
@@ -263,8 +263,9 @@ TEST_F(DepreciationTest, ARunThatComesWhileTheMonthClosesStoresNothingIntoIt) {
   const RunResult result = ModDepreciation::Generate();
   EXPECT_EQ(closer.Finish(), 0);
 
-  EXPECT_EQ(result.outcome, RunResult::Outcome::Failed);
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("2009年3期计提折旧失败，请重试。")});
+  EXPECT_EQ(result.outcome, RunResult::Outcome::Refused);
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral("由于2009年3期已被其它程序结账，所以无法生成计提折旧凭证。")});
   EXPECT_EQ(Vouchers(), QString());
   EXPECT_EQ(Counters(), QStringLiteral("A:0 B:0 C:0 D:0 E:0")) << "no month of life counted";
 }

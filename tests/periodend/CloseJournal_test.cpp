@@ -203,8 +203,9 @@ TEST_F(CloseJournal, AKilledCloseOrReopenIsToldAllOrNothingAfterTheNextStart) {
                           QStringLiteral("close period committed"), QStringLiteral("queue.committed"),
                           QStringLiteral("close statement queued"),
                           QStringLiteral("close logged"), QStringLiteral("close log uploaded")};
-    // The close has checked the month inside its transaction and not yet written it.
-    if (QLatin1String(c.name) == QLatin1String("close")) procedure.insert(1, QStringLiteral("month close checked"));
+    // The close or reopen has checked the month inside its transaction and not yet written it.
+    procedure.insert(1, QLatin1String(c.name) == QLatin1String("close") ? QStringLiteral("month close checked")
+                                                                        : QStringLiteral("month reopen checked"));
     EXPECT_EQ(steps.mid(steps.indexOf(procedure.first())).join(QLatin1Char('|')).toStdString(),
               procedure.join(QLatin1Char('|')).toStdString())
         << "killed between every two steps";

@@ -48,21 +48,19 @@ const QString kConfirm = QStringLiteral("  是否进行2009年3期结账？");
 const QString kNotLastDay =
     QStringLiteral("本日不是当前会计期间的最后一天，结账后将无法输入当前会计期间内的凭证。确定要执行结账吗？");
 const QString kCloseRulesBefore = QStringLiteral("由于本日在当前会计期间起始日期之前，所以无法进行结账。");
-const QString kCarry = QStringLiteral("本期损益类科目还未全部结转，请先将所有损益类科目结转，再进行本期结账。");
 const QString kStatistics = QStringLiteral("无法更新数据库，请检查数据库完整性。");
 const QString kYearClosed = QStringLiteral("本会计年度已经完成结账，无须再次结账。");
 
-ModCloseRules::CloseFacts CloseRulesFacts(QDate today, std::optional<bool> carried = std::nullopt) {
+ModCloseRules::CloseFacts CloseRulesFacts(QDate today) {
   ModCloseRules::CloseFacts facts;
   facts.year = 2009;
   facts.period = 3;
   facts.today = today;
-  facts.profitLossCarried = carried;
   return facts;
 }
 
 // The steps the close takes, one after another, answering its questions from `answers`.
-QStringList Walk(ModCloseRules::CloseFacts facts, std::vector<bool> answers, bool carried = true) {
+QStringList Walk(const ModCloseRules::CloseFacts& facts, std::vector<bool> answers) {
   QStringList walked;
   std::vector<bool> given;
   for (int guard = 0; guard < 10; ++guard) {
@@ -73,10 +71,6 @@ QStringList Walk(ModCloseRules::CloseFacts facts, std::vector<bool> answers, boo
         walked << QStringLiteral("ask ") + step.text;
         if (given.size() >= answers.size()) return walked << QStringLiteral("(no answer left)");
         given.push_back(answers[given.size()]);
-        break;
-      case CloseRulesKind::TestCarryForward:
-        walked << QStringLiteral("test carry-forward");
-        facts.profitLossCarried = carried;
         break;
       case CloseRulesKind::Refuse:
         walked << QStringLiteral("refuse ") + step.text + QStringLiteral(" icon ") +
@@ -97,7 +91,6 @@ QString Refuse(const QString& text, int icon) {
 }
 
 TEST(CloseChecks, RunInOrderWithTheirTextsAndStopAtTheFirstThatFails) {
-  const QString test = QStringLiteral("test carry-forward");
   const QString close = QStringLiteral("close");
   const QString stop = QStringLiteral("stop");
   auto withWarning = CloseRulesFacts({2009, 3, 31});
@@ -113,63 +106,41 @@ TEST(CloseChecks, RunInOrderWithTheirTextsAndStopAtTheFirstThatFails) {
     const char* name;
     ModCloseRules::CloseFacts facts;
     std::vector<bool> answers;
-    bool carried;
     QStringList steps;
   } cases[] = {
-      {"last day, confirmed", CloseRulesFacts({2009, 3, 31}), {true}, true, {Ask(kConfirm), test, close}},
-      {"later month", CloseRulesFacts({2009, 5, 2}), {true}, true, {Ask(kConfirm), test, close}},
-      {"confirmation declined", CloseRulesFacts({2009, 3, 31}), {false}, true, {Ask(kConfirm), stop}},
+      {"last day, confirmed", CloseRulesFacts({2009, 3, 31}), {true}, {Ask(kConfirm), close}},
+      {"later month", CloseRulesFacts({2009, 5, 2}), {true}, {Ask(kConfirm), close}},
+      {"confirmation declined", CloseRulesFacts({2009, 3, 31}), {false}, {Ask(kConfirm), stop}},
       {"not the last day, yes",
        CloseRulesFacts({2009, 3, 15}),
        {true, true},
-       true,
-       {Ask(kConfirm), Ask(kNotLastDay), test, close}},
+       {Ask(kConfirm), Ask(kNotLastDay), close}},
       {"not the last day, no",
        CloseRulesFacts({2009, 3, 15}),
        {true, false},
-       true,
        {Ask(kConfirm), Ask(kNotLastDay), stop}},
       {"before the period's month",
        CloseRulesFacts({2009, 2, 20}),
        {true},
-       true,
        {Ask(kConfirm), Refuse(kCloseRulesBefore, Msg::Exclamation)}},
       {"a year before",
        CloseRulesFacts({2008, 12, 31}),
        {true},
-       true,
        {Ask(kConfirm), Refuse(kCloseRulesBefore, Msg::Exclamation)}},
-      {"not carried forward",
-       CloseRulesFacts({2009, 3, 31}),
-       {true},
-       false,
-       {Ask(kConfirm), test, Refuse(kCarry, Msg::Information)}},
-      {"not carried forward, after the day question",
-       CloseRulesFacts({2009, 3, 15}),
-       {true, true},
-       false,
-       {Ask(kConfirm), Ask(kNotLastDay), test, Refuse(kCarry, Msg::Information)}},
       {"depreciation warning",
        withWarning,
        {true},
-       true,
-       {Ask(QStringLiteral("本月未计提折旧") + kConfirm), test, close}},
-      {"statistics not written", noStatistics, {}, true, {Refuse(kStatistics, Msg::Information)}},
-      {"year closed", yearClosed, {}, true, {Refuse(kYearClosed, Msg::Information)}},
+       {Ask(QStringLiteral("本月未计提折旧") + kConfirm), close}},
+      {"statistics not written", noStatistics, {}, {Refuse(kStatistics, Msg::Information)}},
+      {"year closed", yearClosed, {}, {Refuse(kYearClosed, Msg::Information)}},
       {"statistics first, before the closed year",
        yearClosedNoStatistics,
        {},
-       true,
        {Refuse(kStatistics, Msg::Information)}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Walk(c.facts, c.answers, c.carried), c.steps) << c.name;
+    EXPECT_EQ(Walk(c.facts, c.answers), c.steps) << c.name;
   }
-}
-
-TEST(CloseChecks, AKnownCarryForwardIsNotTestedAgain) {
-  EXPECT_EQ(Walk(CloseRulesFacts({2009, 3, 31}, false), {true}),
-            (QStringList{Ask(kConfirm), Refuse(kCarry, Msg::Information)}));
 }
 
 TEST(CloseButtons, FollowTheSetsState) {

@@ -10,7 +10,8 @@
 class PausedChild {
  public:
   // Starts `work` in a child. On reaching `step` the child lets the parent go on and then waits
-  // `holdMs` before going on itself. Returns once the child has reached the step or ended.
+  // `holdMs`, or until the parent releases it, before going on itself. Returns once the child has
+  // reached the step or ended.
   PausedChild(const char* step, int holdMs, const std::function<int()>& work);
   ~PausedChild();
   PausedChild(const PausedChild&) = delete;
@@ -18,10 +19,14 @@ class PausedChild {
 
   // Whether the child stopped at the step (false: it ended before reaching it).
   bool Reached() const { return reached_; }
-  // Waits for the child to end: what its work returned, or -1 when it died.
+  // Lets the child go on now (this copy has acted): for work that takes no lock the child's
+  // next step waits for, a long hold and a release keep the order whatever the machine's load.
+  void Release();
+  // Releases the child and waits for it to end: what its work returned, or -1 when it died.
   int Finish();
 
  private:
   pid_t child_ = -1;
+  int release_ = -1;  // closed to let the child go on
   bool reached_ = false;
 };

@@ -283,7 +283,7 @@ const QString kExpenseLines =
     QStringLiteral("5501 0.00/100.00 212101 33.33/0.00 212102 33.33/0.00 1131 33.34/0.00");
 
 // A run that comes while another copy of the program closes January: it waits for the close, then
-// finds January closed and writes nothing into it.
+// finds January closed, writes nothing into it and says why.
 TEST_F(TransferRun, ARunThatComesWhileTheMonthClosesWritesNothingIntoIt) {
   const std::vector<qint32> ids = Store({Revenue()});
   Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2"));
@@ -294,7 +294,8 @@ TEST_F(TransferRun, ARunThatComesWhileTheMonthClosesWritesNothingIntoIt) {
   const ModAutoBill::GenerationResult result = Run(ids);
   EXPECT_EQ(closer.Finish(), 0);
 
-  EXPECT_EQ(Texts(result), QStringList{QStringLiteral("2009年1期自动结转[收入]生成失败。")});
+  EXPECT_EQ(Texts(result),
+            QStringList{QStringLiteral("由于2009年1期已被其它程序结账，所以无法生成自动结转[收入]凭证。")});
   EXPECT_EQ(LinesOf(ids[0]), QStringList{});
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Range = 1 AND Flag")), QStringLiteral("1"));
 }

@@ -53,12 +53,13 @@ TEST_F(TwoCopiesTest, AReopenThatComesWhileTheNextMonthClosesIsRefused) {
   EXPECT_EQ(closer.Finish(), 0);
 
   EXPECT_EQ(reopened.Status, MonthClose::Outcome::Refused);
+  EXPECT_EQ(reopened.Current, 3);
   EXPECT_TRUE(JanuaryClosed());
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Range = 2 AND Flag")), QStringLiteral("1"));
 }
 
 // A carry-forward of January that comes while January closes: it waits for the close, then finds
-// the month closed and writes nothing into it. Sales of 100 on account, posted, leave 5101 a
+// the month closed, writes nothing into it and says why. Sales of 100 on account, posted, leave 5101 a
 // balance of 100 to carry.
 TEST_F(TwoCopiesTest, ACarryForwardThatComesWhileTheMonthClosesWritesNothingIntoIt) {
   StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1131", "5101", 100);
@@ -70,8 +71,8 @@ TEST_F(TwoCopiesTest, ACarryForwardThatComesWhileTheMonthClosesWritesNothingInto
   const ModProfitLoss::Outcome carried = ModProfitLoss::Run({});
   EXPECT_EQ(closer.Finish(), 0);
 
-  EXPECT_EQ(carried, ModProfitLoss::Outcome::Failed);
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("2009年1期结转损益失败，请重试。")});
+  EXPECT_EQ(carried, ModProfitLoss::Outcome::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("由于2009年1期已被其它程序结账，所以无法结转损益。")});
   EXPECT_TRUE(JanuaryClosed());
   EXPECT_EQ(JanuaryVouchers(), 1);
 }

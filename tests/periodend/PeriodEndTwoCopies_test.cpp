@@ -1,0 +1,285 @@
+// The period end's writers (the close, the reopen, the new year) caught by another copy of the
+// program at the moment each has checked and not yet written, while this copy does what conflicts
+// with it; and the same two the other way round. Whichever comes first, each copy ends with what
+// its user was told, nothing told done is missing, nothing refused is written, the closed months
+// are the first months of the year and each closed month's rows are its opening and its vouchers.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <functional>
+
+#include "accountsets/NewYear.h"
+#include "data/DbConnection.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "data/ProgramFolder.h"
+#include "entry/SimpleEntry.h"
+#include "entry/TemplateSamples.h"
+#include "periodend/CloseProcedure.h"
+#include "periodend/MonthClose.h"
+#include "support/BooksFixture.h"
+#include "support/CaseNames.h"
+#include "support/PauseAtStep.h"
+#include "vouchers/BillStore.h"
+
+namespace {
+
+const QString kSet = QStringLiteral("账簿");
+
+class PeriodEndCopies : public BooksFixture {
+ public:
+  // Long enough for this copy to reach its write even on a busy machine; the engine's wait for a
+  // lock (5 s) is longer.
+  static constexpr int kHoldMs = 1500;
+  static constexpr int kLongHoldMs = 60000;
+
+  void SetUp() override {
+    BooksFixture::SetUp();
+    // January and February posted, each with its profit and loss carried to 3101 by a posted
+    // carry-forward voucher; a posted voucher of 999.00 in December.
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_BillMaster WHERE VCH_MasterId >= 5")), 0);
+    Voucher(10, QStringLiteral("2009-01-31"), 2, {QStringLiteral("5101:200:0"), QStringLiteral("3101:0:200")});
+    Voucher(11, QStringLiteral("2009-02-28"), 2, {QStringLiteral("3101:300:0"), QStringLiteral("5501:0:300")});
+    Voucher(12, QStringLiteral("2009-12-10"), 2, {QStringLiteral("1001:999:0"), QStringLiteral("3101:0:999")});
+    // Whole headers, as the program stores them.
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_BillType = 3, VCH_RedBlue = 0, "
+                                                  "VCH_Checked = CASE WHEN VCH_MasterId IN (10, 11) THEN ? END"),
+                                   {ModBill::kCarryForwardTag}),
+              0);
+    TemplateSamples::AddSimple(QStringLiteral("存现"), 1, QStringLiteral("1001"), QStringLiteral("3101"));
+    ASSERT_TRUE(QDir().mkpath(ProgramFolder::UploadFolder()));
+  }
+
+  static bool Close() {
+    ModClose::NoCloseView view;
+    return ModClose::RunClose(view) == ModClose::CloseEnd::Closed;
+  }
+  // 反结账 from a window loaded when `periodAtLoad` was current.
+  static bool Reopen(int periodAtLoad) {
+    ModClose::NoCloseView view;
+    return ModClose::RunReopen(view, periodAtLoad);
+  }
+  static bool NewYear() { return ModNewYear::Confirm(kSet) == ModNewYear::Outcome::Created; }
+  // The simple entry 存现 of 999.00 on 20 December.
+  static bool SaveInDecember() {
+    SimpleEntry::Form form;
+    form.templateContent = QStringLiteral("存现");
+    form.enterDate = QDate(2009, 12, 20);
+    form.explanation = QStringLiteral("存现");
+    form.debitAccount = QStringLiteral("1001");
+    form.creditAccount = QStringLiteral("3101");
+    SimpleEntry::SetAmount(form, QStringLiteral("999"));
+    SimpleEntry::RefreshMarkers(form);
+    return SimpleEntry::Save(form).Saved();
+  }
+
+  static QString Flags() {
+    const auto v = Database::GetValue(QStringLiteral("SELECT group_concat(Flag, '') FROM (SELECT Flag FROM TBL_Range ORDER BY Range)"));
+    return v ? v->ToString() : QStringLiteral("<unread>");
+  }
+  // The operation log's lines of closes and reopens, without their moments.
+  static QStringList Logged() {
+    QFile log(ModLog::GetOperationLogPath());
+    QStringList lines;
+    if (!log.open(QIODevice::ReadOnly)) return lines;
+    for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      if (line.contains(QStringLiteral("结账"))) lines << line.section(QLatin1Char(','), 2);
+    }
+    return lines;
+  }
+  // The management end's queued statements of the months' statistics, each by its first word.
+  static QStringList Queued() {
+    auto config = Database::GetTemplateConnect(Database::ConfigKind);
+    const auto rows = Database::GetTemplateRecordSet(
+        QStringLiteral("SELECT UPL_SQL FROM TBL_UpdateList WHERE UPL_SQL LIKE '%TBL_Accountant_Stat%' ORDER BY UPL_ID"),
+        *config);
+    QStringList queued;
+    for (int row = 0; rows && row < rows->RecordCount(); ++row) {
+      queued << rows->Value(row, 0).ToString().section(QLatin1Char(' '), 0, 0);
+    }
+    return queued;
+  }
+  // 1001's opening debit in the next year's file; nothing when there is no such file.
+  static std::optional<double> NextYearCash() {
+    const QString path = ProgramFolder::WrapFilePath(kSet, 2010);
+    if (!QFile::exists(path)) return std::nullopt;
+    DbConnection db;
+    if (!db.Open(path)) return std::nullopt;
+    const auto rows = db.Query(QStringLiteral(
+        "SELECT total(RST_DebitAmountQM - RST_CreditAmountQM) FROM TBL_Rest WHERE RST_Range = 0 AND RST_AccId = '1001'"));
+    if (!rows) return std::nullopt;
+    return rows->Value(0, 0).ToDouble();
+  }
+
+  // What the other copy was told, as it wrote it down before it ended.
+  QString ToldFile() const { return PathOf(QStringLiteral("told-by-the-other-copy")); }
+  QStringList OtherCopyTold() const {
+    QFile file(ToldFile());
+    if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("<nothing written down>")};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+  void WriteDownTold() const {
+    QFile file(ToldFile());
+    if (file.open(QIODevice::WriteOnly)) file.write(prompter.Texts().join(QLatin1Char('\n')).toUtf8());
+  }
+
+  void Answer(const std::vector<int>& answers) {
+    prompter.ClearAnswers();
+    for (const int answer : answers) prompter.Answer(answer);
+  }
+  QStringList Told() const { return prompter.Texts(); }
+
+  // The closed months are the first months of the year, each holds only posted vouchers, and each
+  // closed month's rows are its opening and its vouchers: the month's lines as its movement, the
+  // opening and every line to its end as its closing, for every account.
+  static void ExpectTheClosedMonthsTie() {
+    const QString flags = Flags();
+    EXPECT_FALSE(flags.contains(QStringLiteral("01"))) << "closed months " << flags.toStdString();
+    for (int range = 1; range <= 12 && flags.at(range - 1) == QLatin1Char('1'); ++range) {
+      SCOPED_TRACE("period " + std::to_string(range));
+      const QDate first(2009, range, 1);
+      const QDate last = first.addMonths(1).addDays(-1);
+      EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_EnterDate BETWEEN ? AND ? "
+                                                  "AND VCH_Status <> 2"),
+                                   {first, last})
+                    ->ToInt(),
+                0);
+      for (const QString& code : Codes(9)) {
+        const auto [debit, credit] = LineSums(code, first, last);
+        const auto [toDebit, toCredit] = LineSums(code, QDate(2009, 1, 1), last);
+        const auto row = Database::GetRecordset(
+            QStringLiteral("SELECT total(RST_DebitAmountBQ), total(RST_CreditAmountBQ), "
+                           "total(RST_DebitAmountQM - RST_CreditAmountQM) FROM TBL_Rest WHERE RST_Range = ? AND RST_AccId = ?"),
+            {range, code});
+        ASSERT_TRUE(row.has_value());
+        EXPECT_NEAR(row->Value(0, 0).ToDouble(), debit, 0.005) << code.toStdString();
+        EXPECT_NEAR(row->Value(0, 1).ToDouble(), credit, 0.005) << code.toStdString();
+        EXPECT_NEAR(row->Value(0, 2).ToDouble(), OpeningNet(code) + toDebit - toCredit, 0.005) << code.toStdString();
+      }
+    }
+    EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_Range > 0 AND RST_Range NOT IN "
+                                                "(SELECT Range FROM TBL_Range WHERE Flag)"))
+                  ->ToInt(),
+              0)
+        << "an open month holds closing rows";
+    EXPECT_EQ(Database::GetValue(QStringLiteral("PRAGMA integrity_check"))->ToString(), QStringLiteral("ok"));
+  }
+};
+
+// Both copies' work returns whether it told the user that it was done.
+using Work = std::function<bool()>;
+
+struct Pairing {
+  const char* what;
+  int closedThrough;                 // the months closed before either copy acts
+  const char* step;                  // where the other copy stops, checked and not yet written
+  std::vector<int> pausedAnswers;    // the other copy's answers to its questions
+  Work paused;                       // the other copy's work
+  std::vector<int> comingAnswers;    // this copy's answers
+  Work coming;                       // this copy's work, while the other is stopped
+  bool pausedDone, comingDone;       // what each must tell
+  QStringList pausedTold, comingTold;
+  QString flags;                     // TBL_Range's flags afterwards, January first
+  QStringList logged;                // the operation log's lines of closes and reopens
+  QStringList queued;                // the management end's statistics statements
+  std::function<void()> after = [] {};
+  // The other copy stops outside any transaction: nothing of this copy's work waits for it, and it
+  // goes on once this copy's work has ended, however long that takes.
+  bool waitsForThisCopy = false;
+};
+
+void PrintTo(const Pairing& c, std::ostream* os) { *os << c.what; }
+
+class PeriodEndPairs : public PeriodEndCopies, public ::testing::WithParamInterface<Pairing> {};
+
+TEST_P(PeriodEndPairs, EachCopyIsToldWhatItDidAndTheClosedMonthsTieToTheirVouchers) {
+  const Pairing& c = GetParam();
+  CloseThrough(c.closedThrough);
+  Answer(c.pausedAnswers);
+  Database::CloseConnection();
+  PausedChild other(c.step, c.waitsForThisCopy ? kLongHoldMs : kHoldMs, [this, &c] {
+    const bool done = c.paused();
+    WriteDownTold();
+    return done ? 0 : 1;
+  });
+  ASSERT_TRUE(other.Reached()) << "the other copy never reached " << c.step;
+  prompter.Clear();
+  Answer(c.comingAnswers);
+  const bool comingDone = c.coming();
+  const int otherEnd = other.Finish();
+  ASSERT_GE(otherEnd, 0) << "the other copy died";
+
+  EXPECT_EQ(otherEnd == 0, c.pausedDone) << "the other copy";
+  EXPECT_EQ(comingDone, c.comingDone) << "this copy";
+  const auto lines = [](const QStringList& texts) { return texts.join(QStringLiteral(" | ")).toStdString(); };
+  EXPECT_EQ(lines(OtherCopyTold()), lines(c.pausedTold));
+  EXPECT_EQ(lines(Told()), lines(c.comingTold));
+  EXPECT_EQ(Flags(), c.flags);
+  EXPECT_EQ(lines(Logged()), lines(c.logged));
+  EXPECT_EQ(lines(Queued()), lines(c.queued));
+  ExpectTheClosedMonthsTie();
+  c.after();
+}
+
+const QString kCloseFeb = QStringLiteral("  是否进行2009年2期结账？");
+const QString kCloseJan = QStringLiteral("  是否进行2009年1期结账？");
+const QString kReopenJan = QStringLiteral("当前期间是2009年2期，是否要通过反结账将期间恢复到2009年1期？");
+const QString kReopenDec = QStringLiteral("本会计年度已经完成结账，是否要通过反结账将期间恢复到2009年12期？");
+const QString kLogCloseJan = QStringLiteral("账套[账簿] 2009年第1期结账,成功");
+const QString kLogCloseFeb = QStringLiteral("账套[账簿] 2009年第2期结账,成功");
+const QString kLogReopenJan = QStringLiteral("账套[账簿] 2009年第1期反结账,成功");
+const QString kLogReopenDec = QStringLiteral("账套[账簿] 2009年第12期反结账,成功");
+const QString kInsertStat = QStringLiteral("insert");
+const QString kDeleteStat = QStringLiteral("delete");
+
+INSTANTIATE_TEST_SUITE_P(
+    PeriodEnd, PeriodEndPairs,
+    ::testing::Values(
+        // The close of February holds the set while January's reopen comes: the reopen finds
+        // February closed and says so.
+        Pairing{"close then reopen of the month before", 1, "month close checked", {Msg::Yes},
+                [] { return PeriodEndCopies::Close(); }, {Msg::Yes}, [] { return PeriodEndCopies::Reopen(2); },
+                true, false,
+                {kCloseFeb, QStringLiteral("2009年2期结账完成。")},
+                {kReopenJan, QStringLiteral("由于2009年2期已被其它程序结账，所以无法将期间恢复到2009年1期。")},
+                QStringLiteral("110000000000"), {kLogCloseFeb}, {kInsertStat}},
+        // January's reopen holds the set while February's close comes: the close finds January
+        // open and closes nothing.
+        Pairing{"reopen of the month before then close", 1, "month reopen checked", {Msg::Yes},
+                [] { return PeriodEndCopies::Reopen(2); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); },
+                true, false,
+                {kReopenJan, QStringLiteral("反结账成功。")},
+                {kCloseFeb, QStringLiteral("由于2009年1期已被其它程序反结账，所以无法进行2009年2期结账。")},
+                QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat}},
+        // Two copies close January: the second finds it closed, says so, and is not counted.
+        Pairing{"two closes of one month", 0, "month close checked", {Msg::Yes},
+                [] { return PeriodEndCopies::Close(); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); }, true,
+                false, {kCloseJan, QStringLiteral("2009年1期结账完成。")},
+                {kCloseJan, QStringLiteral("2009年1期已被其它程序结账，无须再次结账。")},
+                QStringLiteral("100000000000"), {kLogCloseJan}, {kInsertStat}},
+        // The new year is on its way while another copy reopens December and saves a voucher into
+        // it: the new year, reading the year as it copies it, finds December open and makes nothing.
+        Pairing{"new year then reopen of December and a December save", 12, "newyear.begun", {},
+                [] { return PeriodEndCopies::NewYear(); }, {Msg::Yes},
+                [] { return PeriodEndCopies::Reopen(13) && PeriodEndCopies::SaveInDecember(); }, false, true,
+                {QStringLiteral("由于2009年12期已被其它程序反结账，所以无法生成新年度账套。")},
+                {kReopenDec, QStringLiteral("反结账成功。"), QStringLiteral("保存成功。")}, QStringLiteral("111111111110"),
+                {kLogReopenDec}, {kDeleteStat},
+                [] { EXPECT_FALSE(PeriodEndCopies::NextYearCash().has_value()) << "a next year was made"; }, true},
+        // December's reopen holds the set while the new year comes: the new year copies the year
+        // as it stands committed, December closed, and carries December's closing.
+        Pairing{"reopen of December and a December save then new year", 12, "month reopen checked", {Msg::Yes},
+                [] { return PeriodEndCopies::Reopen(13) && PeriodEndCopies::SaveInDecember(); }, {},
+                [] { return PeriodEndCopies::NewYear(); }, true, true,
+                {kReopenDec, QStringLiteral("反结账成功。"), QStringLiteral("保存成功。")},
+                {QStringLiteral("已生成新年度账套，请重新登录系统。")}, QStringLiteral("111111111110"), {kLogReopenDec},
+                {kDeleteStat},
+                [] {
+                  // 1,000.00 opening, 200.00 in January, 300.00 out in February, 999.00 in December.
+                  EXPECT_EQ(PeriodEndCopies::NextYearCash(), std::optional<double>(1899));
+                }}),
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
+
+}  // namespace
