@@ -18,11 +18,14 @@
 #include "accountsets/WrapOpen.h"
 #include "admin/Restore.h"
 #include "admin/SchemaUpgrade.h"
+#include "admin/Backup.h"
 #include "admin/SetTransfer.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
+#include "periodend/CloseProcedure.h"
+#include "platform/Clock.h"
 #include "support/AccountSetFolder.h"
 #include "support/OpenSet.h"
 #include "support/Unremovable.h"
@@ -254,6 +257,114 @@ TEST_F(UnusableSetLockTest, ASetNothingCanWriteOpensReadOnlyAndRefusesEveryWrite
   EXPECT_EQ(ModAccountWrap::OwnLockPath(), ModAccountWrap::LockFilePath(other));
   EXPECT_EQ(prompter.Texts(), QStringList{});
   EXPECT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpName='x'")), 0);
+}
+
+
+// Every writer of a set opened read-only that does not go through one statement of the engine: the
+// close, the reopen, the new year, the rename, the delete and the backup. Each tells the user what
+// it did or why it did not, and the year file is left as it was.
+TEST_F(UnusableSetLockTest, EveryWriterOfASetOpenedReadOnlySaysWhyAndLeavesTheYearFileAsItWas) {
+  const ClsWrap other(QStringLiteral("xyz"), 2009);
+  const QString yearFile = MakeSetFile(other.Named, other.Yeared);
+  SetState closed;
+  closed.closedThrough = 11;
+  WriteSetState(yearFile, other.Yeared, closed);
+  const QString folder = other.FullFolder();
+  std::optional<Unremovable> pinnedFile;
+  std::optional<Unremovable> pinnedFolder;
+  QString reason = QStringLiteral("没有写入它的权限");
+  if (RunningAsRoot()) {
+    reason = QStringLiteral("它不允许修改");
+    pinnedFile.emplace(yearFile);
+    pinnedFolder.emplace(folder);
+    if (!pinnedFile->Held() || !pinnedFolder->Held()) GTEST_SKIP() << "no immutable flag on this file system";
+  } else {
+    ASSERT_EQ(::chmod(QFile::encodeName(yearFile).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+  }
+  const QByteArray bytes = [&] {
+    QFile file(yearFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  // December can be closed once it has ended.
+  Platform::SetClock([] { return QDateTime(QDate(2010, 1, 15), QTime(9, 0)); });
+  const QString readOnly = QStringLiteral("数据库错误。\r\n账套【xyz】是以只读方式打开的，不能修改。");
+  const auto lockRefusal = [&](const QString& year, const QString& what) {
+    return Refusal(folder + QStringLiteral("/xyz_") + year + QStringLiteral(".ldb"), reason, what);
+  };
+  const struct Road {
+    const char* name;
+    std::function<bool()> done;
+    bool mustBeDone;
+    QStringList told;
+  } roads[] = {
+      {"close", [] { ModClose::NoCloseView view; return ModClose::RunClose(view) == ModClose::CloseEnd::Closed; }, false,
+       {QStringLiteral("  是否进行2009年12期结账？"), readOnly}},
+      {"reopen", [] { ModClose::NoCloseView view; return ModClose::RunReopen(view, 12); }, false,
+       {QStringLiteral("当前期间是2009年12期，是否要通过反结账将期间恢复到2009年11期？"), readOnly}},
+      {"new year", [] { return ModNewYear::Confirm(QStringLiteral("xyz")) == ModNewYear::Outcome::Created; }, false,
+       {lockRefusal(QStringLiteral("2010"), QStringLiteral("生成新年度账套"))}},
+      {"rename", [&] { return ModAccountWrap::RenameWrap(QStringLiteral("new"), other); }, false,
+       {lockRefusal(QStringLiteral("2009"), QStringLiteral("更改这个账套的名称"))}},
+      {"delete", [&] { return ModAccountWrap::DeleteWrap(other) != ModAccountWrap::DeleteResult::Refused; }, false,
+       {lockRefusal(QStringLiteral("2009"), QStringLiteral("删除这个账套"))}},
+      // Only read from the set, a backup is made.
+      {"backup", [&] { return ModBackup::Backup(PathOf(QStringLiteral("Back/xyz/one.bak"))); }, true,
+       {QStringLiteral("备份完成。")}},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(other));
+    prompter.Clear();
+    for (int i = 0; i < 4; ++i) prompter.Answer(Msg::Yes);
+    EXPECT_EQ(road.done(), road.mustBeDone);
+    EXPECT_EQ(prompter.Texts(), road.told);
+    ModAccountWrap::CloseWrap();
+    QFile file(yearFile);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == bytes);
+  }
+  Platform::SetClock({});
+  if (pinnedFolder) pinnedFolder->Release();
+  if (pinnedFile) pinnedFile->Release();
+}
+
+
+// A set of two years whose second year's lock cannot be used: the roads that take every year of
+// the set refuse it as they refuse the first year's.
+TEST_F(UnusableSetLockTest, ALockThatCannotBeUsedOnTheSecondYearRefusesEveryRoadOverTheWholeSet) {
+  const ClsWrap other(QStringLiteral("xyz"), 2009);
+  MakeSetFile(other.Named, 2009);
+  MakeSetFile(other.Named, 2010);
+  const QString secondLock = ModAccountWrap::LockFilePath(ClsWrap(QStringLiteral("xyz"), 2010));
+  QTemporaryDir exported;
+  const struct Road {
+    const char* name;
+    const char* what;
+    std::function<bool()> refused;
+  } roads[] = {
+      {"rename", "更改这个账套的名称", [&] { return !ModAccountWrap::RenameWrap(QStringLiteral("new"), other); }},
+      {"delete", "删除这个账套",
+       [&] { return ModAccountWrap::DeleteWrap(other) == ModAccountWrap::DeleteResult::Refused; }},
+      {"export", "导出这个账套",
+       [&] {
+         QString held;
+         return !ModSetTransfer::ExportData(exported.path(), nullptr, &held) && held.isEmpty() &&
+                QDir(exported.path()).isEmpty();
+       }},
+  };
+  for (const UnusableLock::Kind kind : {UnusableLock::Kind::Folder, UnusableLock::Kind::Immutable}) {
+    for (const Road& road : roads) {
+      SCOPED_TRACE(road.name);
+      const UnusableLock lock(kind, secondLock);
+      if (!lock.Ready()) break;
+      SCOPED_TRACE(lock.Reason().toStdString());
+      const QStringList before = Snapshot();
+      prompter.Clear();
+      EXPECT_TRUE(road.refused());
+      EXPECT_EQ(prompter.Texts(), QStringList{Refusal(secondLock, lock.Reason(), QString::fromUtf8(road.what))});
+      EXPECT_EQ(Snapshot(), before);
+    }
+  }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "entry/TemplateSamples.h"
 #include "periodend/CloseProcedure.h"
 #include "periodend/MonthClose.h"
+#include "periodend/ProfitLoss.h"
+#include "platform/Clock.h"
 #include "support/BooksFixture.h"
 #include "support/CaseNames.h"
 #include "support/PauseAtStep.h"
@@ -52,6 +54,11 @@ class PeriodEndCopies : public BooksFixture {
     ASSERT_TRUE(QDir().mkpath(ProgramFolder::UploadFolder()));
   }
 
+  void TearDown() override {
+    Platform::SetClock({});
+    BooksFixture::TearDown();
+  }
+
   static bool Close() {
     ModClose::NoCloseView view;
     return ModClose::RunClose(view) == ModClose::CloseEnd::Closed;
@@ -62,11 +69,19 @@ class PeriodEndCopies : public BooksFixture {
     return ModClose::RunReopen(view, periodAtLoad);
   }
   static bool NewYear() { return ModNewYear::Confirm(kSet) == ModNewYear::Outcome::Created; }
+  // December can be closed only once it has ended.
+  static void InJanuaryOfTheNextYear() {
+    Platform::SetClock([] { return QDateTime(QDate(2010, 1, 15), QTime(9, 0)); });
+  }
+  static bool CarryForward() { return ModProfitLoss::Run({}) == ModProfitLoss::Outcome::Saved; }
+  // The simple entry 存现 of 999.00 on 20 February.
+  static bool SaveInFebruary() { return SaveOn(QDate(2009, 2, 20)); }
   // The simple entry 存现 of 999.00 on 20 December.
-  static bool SaveInDecember() {
+  static bool SaveInDecember() { return SaveOn(QDate(2009, 12, 20)); }
+  static bool SaveOn(const QDate& date) {
     SimpleEntry::Form form;
     form.templateContent = QStringLiteral("存现");
-    form.enterDate = QDate(2009, 12, 20);
+    form.enterDate = date;
     form.explanation = QStringLiteral("存现");
     form.debitAccount = QStringLiteral("1001");
     form.creditAccount = QStringLiteral("3101");
@@ -188,6 +203,7 @@ struct Pairing {
   // The other copy stops outside any transaction: nothing of this copy's work waits for it, and it
   // goes on once this copy's work has ended, however long that takes.
   bool waitsForThisCopy = false;
+  std::function<void()> before = [] {};  // what the set holds besides, before either copy acts
 };
 
 void PrintTo(const Pairing& c, std::ostream* os) { *os << c.what; }
@@ -197,6 +213,7 @@ class PeriodEndPairs : public PeriodEndCopies, public ::testing::WithParamInterf
 TEST_P(PeriodEndPairs, EachCopyIsToldWhatItDidAndTheClosedMonthsTieToTheirVouchers) {
   const Pairing& c = GetParam();
   CloseThrough(c.closedThrough);
+  c.before();
   Answer(c.pausedAnswers);
   Database::CloseConnection();
   PausedChild other(c.step, c.waitsForThisCopy ? kLongHoldMs : kHoldMs, [this, &c] {
@@ -224,6 +241,8 @@ TEST_P(PeriodEndPairs, EachCopyIsToldWhatItDidAndTheClosedMonthsTieToTheirVouche
 }
 
 const QString kCloseFeb = QStringLiteral("  是否进行2009年2期结账？");
+const QString kCloseDec = QStringLiteral("  是否进行2009年12期结账？");
+const QString kLogCloseDec = QStringLiteral("账套[账簿] 2009年第12期结账,成功");
 const QString kCloseJan = QStringLiteral("  是否进行2009年1期结账？");
 const QString kReopenJan = QStringLiteral("当前期间是2009年2期，是否要通过反结账将期间恢复到2009年1期？");
 const QString kReopenDec = QStringLiteral("本会计年度已经完成结账，是否要通过反结账将期间恢复到2009年12期？");
@@ -279,7 +298,51 @@ INSTANTIATE_TEST_SUITE_P(
                 [] {
                   // 1,000.00 opening, 200.00 in January, 300.00 out in February, 999.00 in December.
                   EXPECT_EQ(PeriodEndCopies::NextYearCash(), std::optional<double>(1899));
-                }}),
+                }},
+        // The close of February holds the set while a carry-forward of February comes: it finds
+        // the month closed and writes nothing into it.
+        Pairing{"close then carry-forward", 1, "month close checked", {Msg::Yes},
+                [] { return PeriodEndCopies::Close(); }, {}, [] { return PeriodEndCopies::CarryForward(); },
+                true, false, {kCloseFeb, QStringLiteral("2009年2期结账完成。")},
+                {QStringLiteral("由于2009年2期已被其它程序结账，所以无法结转损益。")}, QStringLiteral("110000000000"),
+                {kLogCloseFeb}, {kInsertStat}},
+        // January's reopen holds the set while a February voucher is saved: the save finds January
+        // current again and says so. The other way round, the saved voucher stays in the open
+        // February.
+        Pairing{"reopen of the month before then a save in the month", 1, "month reopen checked", {Msg::Yes},
+                [] { return PeriodEndCopies::Reopen(2); }, {}, [] { return PeriodEndCopies::SaveInFebruary(); },
+                true, false, {kReopenJan, QStringLiteral("反结账成功。")}, {QStringLiteral("输入的日期不在当前期间")},
+                QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat}},
+        Pairing{"a save in the month then reopen of the month before", 1, "simple entry checked", {},
+                [] { return PeriodEndCopies::SaveInFebruary(); }, {Msg::Yes}, [] { return PeriodEndCopies::Reopen(2); },
+                true, true, {QStringLiteral("保存成功。")}, {kReopenJan, QStringLiteral("反结账成功。")},
+                QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat}},
+        // Two copies make the next year at once: one makes it, the other is told the year is in use.
+        Pairing{"two new years", 12, "newyear.begun", {}, [] { return PeriodEndCopies::NewYear(); }, {},
+                [] { return PeriodEndCopies::NewYear(); }, true, false, {QStringLiteral("已生成新年度账套，请重新登录系统。")},
+                {QStringLiteral("[账簿_2010.qzr]正在使用中，请重新登录后重试。")}, QStringLiteral("111111111111"), {}, {},
+                [] { EXPECT_EQ(PeriodEndCopies::NextYearCash(), std::optional<double>(1899)); }, true},
+        // December's close holds the set while the new year comes: the new year copies the year
+        // as it stands committed, December open, and makes nothing.
+        Pairing{"close of December then new year", 11, "month close checked", {Msg::Yes},
+                [] { return PeriodEndCopies::Close(); }, {}, [] { return PeriodEndCopies::NewYear(); }, true, false,
+                {kCloseDec, QStringLiteral("2009年12期结账完成。")},
+                {QStringLiteral("由于2009年12期已被其它程序反结账，所以无法生成新年度账套。")}, QStringLiteral("111111111111"),
+                {kLogCloseDec}, {kInsertStat},
+                [] {
+                  EXPECT_FALSE(PeriodEndCopies::NextYearCash().has_value()) << "a next year was made";
+                },
+                false, [] { PeriodEndCopies::InJanuaryOfTheNextYear(); }},
+        // The new year is on its way when December's close comes: the new year copies the year
+        // closed and carries December's closing.
+        Pairing{"new year then close of December", 11, "newyear.begun", {}, [] { return PeriodEndCopies::NewYear(); },
+                {Msg::Yes}, [] { return PeriodEndCopies::Close(); }, true, true,
+                {QStringLiteral("已生成新年度账套，请重新登录系统。")}, {kCloseDec, QStringLiteral("2009年12期结账完成。")},
+                QStringLiteral("111111111111"), {kLogCloseDec}, {kInsertStat},
+                [] {
+                  EXPECT_EQ(PeriodEndCopies::NextYearCash(), std::optional<double>(1899));
+                },
+                true, [] { PeriodEndCopies::InJanuaryOfTheNextYear(); }}),
     [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
 }  // namespace
