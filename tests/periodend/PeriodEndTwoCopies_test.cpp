@@ -73,6 +73,14 @@ class PeriodEndCopies : public BooksFixture {
   static void InJanuaryOfTheNextYear() {
     Platform::SetClock([] { return QDateTime(QDate(2010, 1, 15), QTime(9, 0)); });
   }
+  // February's sales of 50.00, posted and not carried forward; 3131 to carry them to.
+  static void UncarriedFebruary() {
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ) "
+                                                  "VALUES ('3131', '本年利润', 1, 2, 'RMB')")),
+              0);
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Type = 5 WHERE ACC_Code LIKE '5%'")), 0);
+    Voucher(13, QStringLiteral("2009-02-25"), 2, {QStringLiteral("1001:50:0"), QStringLiteral("5101:0:50")});
+  }
   static bool CarryForward() { return ModProfitLoss::Run({}) == ModProfitLoss::Outcome::Saved; }
   // The simple entry 存现 of 999.00 on 20 February.
   static bool SaveInFebruary() { return SaveOn(QDate(2009, 2, 20)); }
@@ -221,7 +229,8 @@ TEST_P(PeriodEndPairs, EachCopyIsToldWhatItDidAndTheClosedMonthsTieToTheirVouche
     WriteDownTold();
     return done ? 0 : 1;
   });
-  ASSERT_TRUE(other.Reached()) << "the other copy never reached " << c.step;
+  ASSERT_TRUE(other.Reached()) << "the other copy never reached " << c.step << ", told: "
+                               << OtherCopyTold().join(QStringLiteral(" | ")).toStdString();
   prompter.Clear();
   Answer(c.comingAnswers);
   const bool comingDone = c.coming();
@@ -306,6 +315,13 @@ INSTANTIATE_TEST_SUITE_P(
                 true, false, {kCloseFeb, QStringLiteral("2009年2期结账完成。")},
                 {QStringLiteral("由于2009年2期已被其它程序结账，所以无法结转损益。")}, QStringLiteral("110000000000"),
                 {kLogCloseFeb}, {kInsertStat}},
+        // A carry-forward of February holds the set while its close comes: the close judges the
+        // month with the new carry-forward voucher in it.
+        Pairing{"carry-forward then close", 1, "carry-forward vouchers written", {},
+                [] { return PeriodEndCopies::CarryForward(); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); },
+                true, true, {QStringLiteral("2009年2期结转损益成功。")}, {kCloseFeb, QStringLiteral("2009年2期结账完成。")},
+                QStringLiteral("110000000000"), {kLogCloseFeb}, {kInsertStat}, [] {}, false,
+                [] { PeriodEndCopies::UncarriedFebruary(); }},
         // January's reopen holds the set while a February voucher is saved: the save finds January
         // current again and says so. The other way round, the saved voucher stays in the open
         // February.
