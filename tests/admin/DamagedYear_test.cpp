@@ -1,10 +1,11 @@
 // A year file whose index no longer holds its table's rows passes a quick look but not the full
-// check: no backup is made of it, no restore takes it, and a restore never keeps it as the copy of
-// the year it replaces.
+// check: no backup is made of it, no restore takes it, and a restore over it keeps it apart from
+// the backups, never as the copy of the year it replaces.
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
@@ -14,6 +15,7 @@
 #include "data/DbConnection.h"
 #include "data/User.h"
 #include "support/TempProgramFolder.h"
+#include "support/TmpfsDrives.h"
 
 namespace {
 
@@ -88,23 +90,66 @@ TEST_F(DamagedYearTest, ARestoreRefusesItBeforeAsking) {
   EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
 }
 
-TEST_F(DamagedYearTest, ARestoreOverItFailsAndLeavesItInPlaceUnkept) {
-  const QString chosen = PathOf(QStringLiteral("Back/演示/chosen.bak"));
-  ASSERT_TRUE(ModBackup::Backup(chosen));
-  DamageYearFile();
-  prompter.Clear();
-  prompter.Answer(Msg::OK);
-  EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Failed);
-  ASSERT_FALSE(prompter.Texts().isEmpty());
-  EXPECT_TRUE(prompter.Texts().last().startsWith(QStringLiteral("恢复失败，请重试。")));
-  // The set is open again on its own file, still the damaged one, and no copy of it is listed.
-  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
-  EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{chosen + QLatin1Char('\r')});
+// A sound backup is the remedy for a damaged year file, on both roads: with the backups on the year
+// file's drive (the damaged file moved aside) and on a drive of their own (copied there as it
+// stands). The damaged file is kept apart under a name that says so, never listed or offered as a
+// backup, and the user is told where it went.
+TEST_F(DamagedYearTest, ARestoreOverItPutsTheBackupInPlaceAndKeepsItApart) {
+  for (const bool otherDrive : {false, true}) {
+    SCOPED_TRACE(otherDrive ? "the backups on a drive of their own" : "the backups on the year file's drive");
+    std::optional<TmpfsDrives> drives;
+    if (otherDrive) {
+      ModAccountWrap::CloseWrap();
+      QDir(PathOf(QStringLiteral("Back/演示"))).removeRecursively();
+      drives.emplace(PathOf(QStringLiteral("Back/演示")), QStringList{PathOf(QStringLiteral("store"))});
+      if (!drives->Ready(1) || !drives->PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+      ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    }
+    const QString chosen = PathOf(QStringLiteral("Back/演示/chosen.bak"));
+    ASSERT_TRUE(ModBackup::Backup(chosen));
+    const QByteArray sound = Digest(chosen);
+    DamageYearFile();
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Restored);
+    const QStringList apart =
+        QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*.damaged")}, QDir::Files);
+    ASSERT_EQ(apart, QStringList{QStringLiteral("[20090331102030]演示恢复前已损坏.damaged")});
+    const QString kept = PathOf(QStringLiteral("Back/演示/") + apart.first());
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？"),
+                           QStringLiteral("恢复成功，请重新登录。\n恢复前的年度文件已损坏，没有列为备份，另存为：") + kept}));
+    // The year file is the sound backup's bytes; the damaged one is what it was, apart and unlisted.
+    EXPECT_EQ(Digest(yearFile_), sound);
+    EXPECT_FALSE(ModBackup::IsSoundDatabase(kept));
+    EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{chosen + QLatin1Char('\r')});
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("DB_Back.txt"), apart.first(), QStringLiteral("chosen.bak")}));
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("演示_2009*")}, QDir::Files),
+              QStringList{QStringLiteral("演示_2009.qzr")});
+    // The set opens again on its restored file.
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    ModAccountWrap::CloseWrap();
+    QFile::remove(kept);
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  }
+}
+
+// A year file the engine cannot read as a database at all cannot be opened to restore into: the
+// opening names the damaged file and where the set's backups lie.
+TEST_F(DamagedYearTest, AYearFileThatCannotBeOpenedIsNamedWithItsBackupFolder) {
   ModAccountWrap::CloseWrap();
-  QString why;
-  EXPECT_FALSE(ModBackup::IsSoundDatabase(yearFile_, &why));
-  EXPECT_TRUE(why.contains(QStringLiteral("IX_Kind_Index"))) << why.toStdString();
+  {
+    QFile file(yearFile_);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.write(QByteArray(100, 'x')) == 100);
+  }
+  prompter.Clear();
+  EXPECT_FALSE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("演示"), 2009)));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + yearFile_ +
+                                          QStringLiteral("\n账套【演示】的备份文件在文件夹：") +
+                                          PathOf(QStringLiteral("Back/演示"))});
 }
 
 }  // namespace
