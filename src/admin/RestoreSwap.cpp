@@ -320,7 +320,7 @@ QString UnsettledSwapText(const QString& setName) {
   const QString note = NoteOf(setName);
   const auto swap = note.isEmpty() ? std::nullopt : ReadSwapNote(setName, note);
   if (!swap) return QString();
-  const auto line = [](const QString& what, const QString& path) {
+  const auto line = [](const QString& what, const QString& path) -> QString {
     return QLatin1Char('\n') + what + path + (QFileInfo::exists(path) ? QString() : QStringLiteral("（不存在）"));
   };
   QString text = QStringLiteral("账套【") + setName + QStringLiteral("】上一次的恢复没有完成，它的记录文件：") + note;
