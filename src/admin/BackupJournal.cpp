@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <optional>
 
 #include "admin/Backup.h"
@@ -367,11 +368,12 @@ QString Unwritable(const QString& path, QString* why) {
     return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
   }
   // Less room than the smallest file the program writes whole (a note, the list) takes with the
-  // file system's own blocks: nothing of it can be written.
+  // file system's own blocks: nothing of it can be written. Read from the file system itself: what
+  // a failed write leaves is what the next one meets.
   constexpr qint64 kLeastRoom = 64 * 1024;
   const QString folder = ModFile::NearestExistingFolder(QFileInfo(path).absolutePath());
-  const qint64 free = ModFile::FreeSpace(folder);
-  if (free < 0 || free >= kLeastRoom) return {};
+  const QStorageInfo disk(folder);
+  if (!disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesAvailable() >= kLeastRoom) return {};
   if (why) *why = QStringLiteral("no room left on the disk of ") + folder;
   return InTheWay::kDiskFull + QFileInfo(path).absolutePath();
 }

@@ -346,8 +346,6 @@ QString NearestExistingFolder(const QString& folder) {
 
 void SetFreeSpaceProbe(FreeSpaceProbe probe) { Probe() = std::move(probe); }
 
-qint64 FreeSpace(const QString& existingFolder) { return FreeSpaceOf(existingFolder); }
-
 bool HasRoomFor(const QString& file, const QString& folder) {
   const qint64 free = FreeSpaceOf(NearestExistingFolder(folder));
   // Free space that cannot be read is no reason to refuse: the copy reports its own failure.

@@ -118,9 +118,6 @@ QString NearestExistingFolder(const QString& folder);
 using FreeSpaceProbe = std::function<qint64(const QString& existingFolder)>;
 void SetFreeSpaceProbe(FreeSpaceProbe probe);
 
-// Free bytes on the volume that holds the existing folder, through the probe; -1 when unknown.
-qint64 FreeSpace(const QString& existingFolder);
-
 // True when the file's size is strictly below the free space of the volume that holds the
 // folder, or its nearest existing parent when the folder is not there yet.
 bool HasRoomFor(const QString& file, const QString& folder);

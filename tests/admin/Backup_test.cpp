@@ -402,7 +402,8 @@ TEST_F(BackupTest, ABackupSaidToHaveFailedLeavesNoCopyForALaterStartToList) {
   ModFile::SetFreeSpaceProbe([](const QString&) { return qint64{0}; });
   EXPECT_FALSE(ModBackup::Backup(target));
   ModFile::SetFreeSpaceProbe({});
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。")});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n磁盘空间不足，无法写入文件夹：") +
+                                          PathOf(QStringLiteral("Back/演示"))});
   ExpectListedOrGone(target, false);
   ModAccountWrap::SettleInterruptedWork();
   ExpectListedOrGone(target, false);
