@@ -114,12 +114,8 @@ DeleteResult DeleteWrap(const ClsWrap& wrap) {
   if (RefuseWhileUnfinished()) return DeleteResult::Refused;
   // A restore's note left after its year file took the backup's place would otherwise meet a year
   // that is gone, and could not tell it from one a kill left between its renames.
-  if (!ModRestore::SettleBeforeChange(wrap.Named)) {
-    const QString unsettled = ModRestore::UnsettledSwapText(wrap.Named);
-    ModCommon::MsgBox(InTheWay::Under(QStringLiteral("删除失败！"),
-                                      unsettled.isEmpty() ? InTheWay::kWorkFileInTheWay + ModRestore::SwapNotePath(wrap.Named)
-                                                          : unsettled),
-                      Msg::OKOnly + Msg::Exclamation, kCaption);
+  if (const QString unsettled = ModRestore::UnsettledBeforeChange(wrap.Named); !unsettled.isEmpty()) {
+    ModCommon::MsgBox(InTheWay::Under(QStringLiteral("删除失败！"), unsettled), Msg::OKOnly + Msg::Exclamation, kCaption);
     return DeleteResult::Refused;
   }
   const qsizetype dataFiles = GetWrapYears(wrap.Named).size();

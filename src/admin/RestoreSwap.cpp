@@ -296,6 +296,12 @@ bool SettleBeforeChange(const QString& setName) {
   return !QFileInfo::exists(SwapNotePath(setName));
 }
 
+QString UnsettledBeforeChange(const QString& setName) {
+  if (SettleBeforeChange(setName)) return QString();
+  const QString unsettled = UnsettledSwapText(setName);
+  return unsettled.isEmpty() ? InTheWay::kWorkFileInTheWay + SwapNotePath(setName) : unsettled;
+}
+
 QStringList FilesOfUnsettledSwap(const QString& setName) {
   const QString note = NoteOf(setName);
   if (note.isEmpty()) return {};
@@ -317,6 +323,16 @@ QStringList FilesOfUnsettledSwaps() {
 }
 
 QString UnsettledSwapText(const QString& setName) {
+  // A note past the copy's rename has moved everything it was to move: all that waits is the kept
+  // file's line, and what keeps the list from taking it is what the user can mend.
+  if (QFileInfo::exists(ListingNotePath(setName))) {
+    const auto done = ReadSwapNote(setName, ListingNotePath(setName));
+    if (!done) return QString();
+    const QString list = ModBackup::ListPath(setName);
+    const QString line = ModBackup::Unwritable(list);
+    return QStringLiteral("账套【") + setName + QStringLiteral("】恢复前的年度文件还没有列为备份：") + done->kept +
+           QLatin1Char('\n') + (line.isEmpty() ? InTheWay::kCannotWrite + list : line);
+  }
   const QString note = NoteOf(setName);
   const auto swap = note.isEmpty() ? std::nullopt : ReadSwapNote(setName, note);
   if (!swap) return QString();

@@ -62,14 +62,19 @@ void SettleInterruptedRestores();
 // folder held meanwhile so that no backup lists beside it. False while a note that may still move
 // a file is left; one that only lists stops nothing.
 bool SettleBeforeChange(const QString& setName);
+// SettleBeforeChange for a change of the set's files that waits for the note (its rename, the
+// delete of the set or one of its years): "" when nothing stops it, else the user's line naming
+// the note and its files.
+QString UnsettledBeforeChange(const QString& setName);
 
 // The files the set's note that is still there names (the year file, the copy beside it and the
 // kept year file, those that exist): nothing of them is a leftover to take away. Empty without a note.
 QStringList FilesOfUnsettledSwap(const QString& setName);
 // The same for every set.
 QStringList FilesOfUnsettledSwaps();
-// What the user reads of a set's note that could not be settled, naming its files; "" without one
-// (or with one that cannot be read, which names no file).
+// What the user reads of a set's note that could not be settled, naming its files, or, for a note
+// that only lists, the kept file and what keeps the list from taking it; "" without one (or with
+// one that cannot be read, which names no file).
 QString UnsettledSwapText(const QString& setName);
 // At the start, once everything is settled: each note still left told to the user.
 void TellUnsettledRestores();

@@ -9,11 +9,14 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
+#include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/User.h"
+#include "data/Messages.h"
+#include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
 #include "support/TmpfsDrives.h"
 
@@ -90,6 +93,44 @@ TEST_F(DamagedYearTest, ARestoreRefusesItBeforeAsking) {
   EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
 }
 
+// A damaged year file and a damaged backup (its index, or bytes overwritten in its middle): the
+// backup is no remedy. Nothing is moved or kept apart, the year file is as it was, and the set is
+// open on it again.
+TEST_F(DamagedYearTest, ADamagedBackupOverADamagedYearIsRefusedAndMovesNothing) {
+  const QString sound = PathOf(QStringLiteral("sound.bak"));
+  ASSERT_TRUE(ModBackup::Backup(sound));
+  DamageYearFile();
+  const QString chosen = PathOf(QStringLiteral("Back/演示/chosen.bak"));
+  for (const bool overwritten : {false, true}) {
+    SCOPED_TRACE(overwritten ? "bytes overwritten" : "the index damaged");
+    QFile::remove(chosen);
+    ASSERT_TRUE(QFile::copy(sound, chosen));
+    if (overwritten) {
+      QFile file(chosen);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(file.seek(file.size() / 2));
+      ASSERT_EQ(file.write(QByteArray(8192, '\xA5')), 8192);
+    } else {
+      DamageIndex(chosen);
+    }
+    ModAccountWrap::CloseWrap();
+    const QByteArray before = Digest(yearFile_);
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    prompter.Clear();
+    EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？")});
+    ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+    ModAccountWrap::CloseWrap();
+    EXPECT_EQ(Digest(yearFile_), before);
+    EXPECT_FALSE(ModBackup::IsSoundDatabase(yearFile_));
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*.damaged")}, QDir::Files),
+              QStringList{});
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("演示_2009.qzr")});
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  }
+}
+
 // A sound backup is the remedy for a damaged year file, on both roads: with the backups on the year
 // file's drive (the damaged file moved aside) and on a drive of their own (copied there as it
 // stands). The damaged file is kept apart under a name that says so, never listed or offered as a
@@ -134,6 +175,64 @@ TEST_F(DamagedYearTest, ARestoreOverItPutsTheBackupInPlaceAndKeepsItApart) {
     QFile::remove(kept);
     ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
   }
+}
+
+// A restore over a damaged year file killed at each of its steps, and the next start's settling
+// killed at each of its own: the year file is the damaged one or the sound backup, never neither;
+// the damaged one is kept apart exactly where the backup took its place, never listed, and
+// nothing of the restore's work is left.
+TEST_F(DamagedYearTest, AKillDuringTheRestoreAndItsSettlingLeavesTheDamagedYearOrTheBackup) {
+  const QString sound = PathOf(QStringLiteral("sound.bak"));
+  ASSERT_TRUE(ModBackup::Backup(sound));
+  DamageYearFile();
+  ModAccountWrap::CloseWrap();
+  const QString damaged = PathOf(QStringLiteral("damaged.qzr"));
+  ASSERT_TRUE(QFile::copy(yearFile_, damaged));
+  const QString chosen = PathOf(QStringLiteral("Back/演示/chosen.bak"));
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
+  QStringList reached;
+  const QStringList steps = KillTheWorkAndItsSettling(
+      [&] {
+        ModAccountWrap::CloseWrap();
+        QDir(PathOf(QStringLiteral("Back/演示"))).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/演示"))));
+        ASSERT_TRUE(QFile::copy(sound, chosen));
+        const QDir db(PathOf(QStringLiteral("DB/演示")));
+        for (const QString& file : db.entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden)) {
+          QFile::remove(db.filePath(file));
+        }
+        ASSERT_TRUE(QFile::copy(damaged, yearFile_));
+      },
+      [&] {
+        prompter.Answer(Msg::OK);
+        if (ModAccountWrap::OpenWrap(wrap)) ModRestore::Restore(chosen);
+      },
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        const bool restored = ModBackup::IsSoundDatabase(yearFile_);
+        reached << (restored ? QStringLiteral("backup") : QStringLiteral("damaged"));
+        const QDir back(PathOf(QStringLiteral("Back/演示")));
+        const QStringList apart = back.entryList({QStringLiteral("*.damaged")}, QDir::Files);
+        EXPECT_EQ(apart.size(), restored ? 1 : 0) << apart.join(QLatin1Char(' ')).toStdString();
+        for (const QString& file : apart) EXPECT_FALSE(ModBackup::IsSoundDatabase(back.filePath(file)));
+        EXPECT_EQ(back.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  restored ? (QStringList{apart.value(0), QStringLiteral("chosen.bak")}) : QStringList{QStringLiteral("chosen.bak")});
+        const QStringList files =
+            QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(files.size() == 1 || !restored) << files.join(QLatin1Char(' ')).toStdString();
+        for (const QString& file : files) {
+          EXPECT_TRUE(file == QStringLiteral("演示_2009.qzr") || file.startsWith(QStringLiteral("演示_2009.qzr-")))
+              << file.toStdString();
+        }
+        EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap));
+        ModAccountWrap::CloseWrap();
+      });
+  for (const char* step : {"restore.checked", "restore.noted", "restore.kept", "restore.replaced"}) {
+    EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+  }
+  EXPECT_TRUE(reached.contains(QStringLiteral("damaged")));
+  EXPECT_TRUE(reached.contains(QStringLiteral("backup")));
 }
 
 // A year file the engine cannot read as a database at all cannot be opened to restore into: the

@@ -13,9 +13,11 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapDelete.h"
+#include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
+#include "admin/BackupJournal.h"
 #include "admin/Restore.h"
 #include "admin/RestoreSwap.h"
 #include "data/Database.h"
@@ -646,6 +648,122 @@ TEST_F(RestoreTest, ARestoreWritesNothingBesideTheChosenFile) {
   EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Restored);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("backup.bak")});
   EXPECT_EQ(Marker(yearFile_), QStringLiteral("新"));
+}
+
+}  // namespace
+
+namespace {
+
+// A restore killed between its renames whose kept year file is taken away by hand before the next
+// start (a folder moved, a drive swapped): its note cannot be settled and stays.
+class UnsettledRestoreTest : public RestoreTest {
+ protected:
+  void LeaveUnsettled() {
+    MakeSetFile(QStringLiteral("演示"), 2010);
+    ModAccountWrap::CloseWrap();
+    prompter.Answer(Msg::OK);
+    ASSERT_TRUE(RunKilledAtStep("restore.kept", [&] {
+                  if (ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("演示"), 2009))) ModRestore::Restore(backup_);
+                }).killed);
+    const QStringList kept = KeptFiles();
+    ASSERT_EQ(kept.size(), 1);
+    kept_ = PathOf(QStringLiteral("Back/演示/") + kept.first());
+    ASSERT_TRUE(QFile::rename(kept_, PathOf(QStringLiteral("elsewhere.bak"))));
+    ModAccountWrap::SettleInterruptedWork();
+    ASSERT_TRUE(QFileInfo::exists(ModRestore::SwapNotePath(QStringLiteral("演示"))));
+    prompter.Clear();
+  }
+
+  // The kept file back where the note names it, and the next start: the restored year in place.
+  void SettleAtLast() {
+    ASSERT_TRUE(QFile::rename(PathOf(QStringLiteral("elsewhere.bak")), kept_));
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_EQ(Marker(yearFile_), QStringLiteral("新"));
+    EXPECT_EQ(Marker(kept_), QStringLiteral("旧"));
+    EXPECT_FALSE(QFileInfo::exists(ModRestore::SwapNotePath(QStringLiteral("演示"))));
+  }
+
+  QString kept_;
+};
+
+// Whatever moves the set's files (its rename, its delete) waits for the note: the files it names
+// stay where it names them, and the user reads which.
+TEST_F(UnsettledRestoreTest, NeitherARenameNorADeleteMovesWhatTheNoteNames) {
+  LeaveUnsettled();
+  const QString text = ModRestore::UnsettledSwapText(QStringLiteral("演示"));
+  ASSERT_FALSE(text.isEmpty());
+  const QStringList files = SetFiles();
+  ASSERT_EQ(files, (QStringList{QStringLiteral("演示_2009.qzr.restoring"), QStringLiteral("演示_2010.qzr")}));
+
+  EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("新名"), ClsWrap(QStringLiteral("演示"), 2010)));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套更名失败，账套仍保留原来的名称。\n") + text});
+  EXPECT_EQ(SetFiles(), files);
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/新名"))));
+
+  prompter.Clear();
+  EXPECT_EQ(ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("演示"), 2010)), ModAccountWrap::DeleteResult::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("删除失败！\n") + text});
+  EXPECT_EQ(SetFiles(), files);
+
+  SettleAtLast();
+}
+
+}  // namespace
+
+namespace {
+
+// Two restores in a row, the first's kept file not listed yet (a folder in the list's place, as a
+// full disk refuses it): the second lists it first, or, while the list still cannot be written,
+// moves nothing and says which file keeps it.
+TEST_F(RestoreTest, ASecondRestoreListsWhatTheFirstCouldNot) {
+  const QString list = PathOf(QStringLiteral("Back/演示/DB_Back.txt"));
+  for (const bool listFreed : {true, false}) {
+    SCOPED_TRACE(listFreed ? "the list writable again" : "the list still refused");
+    ModAccountWrap::CloseWrap();
+    Arrange();
+    ASSERT_TRUE(QDir().mkpath(list));
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    ASSERT_EQ(ModRestore::Restore(backup_), ModRestore::Outcome::Restored);
+    const QStringList first = KeptFiles();
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_TRUE(QFileInfo::exists(ModRestore::ListingNotePath(QStringLiteral("演示"))));
+
+    const QString again = Variant(QStringLiteral("again.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='再'"));
+    if (listFreed) {
+      ASSERT_TRUE(QDir().rmdir(list));
+    }
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    const auto outcome = ModRestore::Restore(again);
+    ModAccountWrap::CloseWrap();
+    if (listFreed) {
+      EXPECT_EQ(outcome, ModRestore::Outcome::Restored);
+      EXPECT_EQ(Marker(yearFile_), QStringLiteral("再"));
+      const QStringList kept = KeptFiles();
+      ASSERT_EQ(kept.size(), 2);
+      QStringList lines;
+      for (const QString& file : kept) lines << PathOf(QStringLiteral("Back/演示/") + file) + QLatin1Char('\r');
+      QStringList listed = ReadLines(QStringLiteral("Back/演示/DB_Back.txt"));
+      listed.sort();
+      EXPECT_EQ(listed, lines);
+    } else {
+      EXPECT_EQ(outcome, ModRestore::Outcome::Failed);
+      EXPECT_EQ(prompter.Texts(),
+                (QStringList{kRestoreQuestion, QStringLiteral("恢复失败，请重试。\n账套【演示】恢复前的年度文件还没有列为备份：") +
+                                                 PathOf(QStringLiteral("Back/演示/") + first.first()) + QLatin1Char('\n') +
+                                                 InTheWay::kCannotWrite + list}));
+      EXPECT_EQ(Marker(yearFile_), QStringLiteral("新"));
+      EXPECT_EQ(KeptFiles(), first);
+      EXPECT_TRUE(QFileInfo::exists(ModRestore::ListingNotePath(QStringLiteral("演示"))));
+      ASSERT_TRUE(QDir().rmdir(list));
+    }
+    EXPECT_EQ(SetFiles(), QStringList{QStringLiteral("演示_2009.qzr")});
+    QFile::remove(again);
+  }
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
 }
 
 }  // namespace
