@@ -8,6 +8,7 @@
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "admin/RestoreSwap.h"
 #include "admin/Rights.h"
 #include "admin/UpdataList.h"
 #include "data/Database.h"
@@ -111,6 +112,12 @@ DeleteResult DeleteWrap(const ClsWrap& wrap) {
     return DeleteResult::Refused;
   }
   if (RefuseWhileUnfinished()) return DeleteResult::Refused;
+  // A restore's note left after its year file took the backup's place would otherwise meet a year
+  // that is gone, and could not tell it from one a kill left between its renames.
+  if (const QString unsettled = ModRestore::UnsettledBeforeChange(wrap.Named); !unsettled.isEmpty()) {
+    ModCommon::MsgBox(InTheWay::Under(QStringLiteral("删除失败！"), unsettled), Msg::OKOnly + Msg::Exclamation, kCaption);
+    return DeleteResult::Refused;
+  }
   const qsizetype dataFiles = GetWrapYears(wrap.Named).size();
   const int style = Msg::YesNo + Msg::Exclamation;
   ModWrapJournal::Entry entry{ModWrapJournal::Operation::Delete, wrap.Named, QString(), 0, false,

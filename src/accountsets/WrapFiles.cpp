@@ -10,6 +10,7 @@
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/TemplateFiles.h"
+#include "admin/RestoreSwap.h"
 #include "admin/UpdataList.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
@@ -351,6 +352,12 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
     return false;
   }
   if (RefuseWhileUnfinished()) return false;
+  // The files a restore's note names stay where it names them until it is settled.
+  if (const QString unsettled = ModRestore::UnsettledBeforeChange(wrap.Named); !unsettled.isEmpty()) {
+    ModCommon::MsgBox(InTheWay::Under(QStringLiteral("账套更名失败，账套仍保留原来的名称。"), unsettled),
+                      Msg::OKOnly + Msg::Exclamation, kWrapFilesCaption);
+    return false;
+  }
   const auto refuse = [](const QString& why) {
     if (!why.isEmpty()) ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), why));
     ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("账套更名失败，账套仍保留原来的名称。"),

@@ -61,6 +61,10 @@ bool IsLeftover(const QString& folder, const QString& file) {
 }
 
 void RemoveLeftovers() {
+  // What a restore's note still names waits for that note: the copy beside a year file moved
+  // aside may be all that is left of the year.
+  QStringList held;
+  for (const QString& file : ModRestore::FilesOfUnsettledSwaps()) held << QDir::cleanPath(file);
   const QDir db(ProgramFolder::DbFolder());
   for (const QString& name : db.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
     const QString path = db.filePath(name);
@@ -76,6 +80,7 @@ void RemoveLeftovers() {
         IsLiveLock(QDir(path).filePath(file));
         continue;
       }
+      if (held.contains(QDir::cleanPath(QDir(path).filePath(file)))) continue;
       if (IsLeftover(path, file) && !QFile::remove(QDir(path).filePath(file))) {
         Note(QStringLiteral("cannot remove ") + QDir(path).filePath(file));
       }

@@ -59,11 +59,23 @@ QString DefaultBackupPath(const QString& setName) {
   return BackFolder(setName) + QLatin1Char('/') + StampedName(setName, Platform::Now()) + QStringLiteral(".bak");
 }
 
-QString KeepAsidePath(const QString& setName, const QString& why) {
+namespace {
+
+QString FreeAsidePath(const QString& setName, const QString& why, const QString& extension) {
   const QString stem = BackFolder(setName) + QLatin1Char('/') + StampedName(setName, Platform::Now()) + why;
-  QString path = stem + QStringLiteral(".bak");
-  for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".bak");
+  QString path = stem + extension;
+  for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QLatin1Char('-') + QString::number(n) + extension;
   return path;
+}
+
+}  // namespace
+
+QString KeepAsidePath(const QString& setName, const QString& why) {
+  return FreeAsidePath(setName, why, QStringLiteral(".bak"));
+}
+
+QString DamagedAsidePath(const QString& setName) {
+  return FreeAsidePath(setName, QStringLiteral("恢复前已损坏"), QStringLiteral(".damaged"));
 }
 
 bool KeepBeforeReplacing(const QString& setName, const QString& yearFile, const QString& why, QString* error,
@@ -99,7 +111,8 @@ void DiscardBuilding(const QString& target) {
   }
 }
 
-bool BuildChecked(DbConnection& connection, const QString& target, QString* why, QByteArray* identity) {
+bool BuildChecked(DbConnection& connection, const QString& target, QString* why, QByteArray* identity,
+                  DbFailure* failure) {
   const QString building = BuildingPath(target);
   DiscardBuilding(target);
   // The copy is complete and only read from here on: it is checked, and its digest taken, while
@@ -114,6 +127,7 @@ bool BuildChecked(DbConnection& connection, const QString& target, QString* why,
   };
   if (!connection.CopyTo(building, check)) {
     reason = connection.LastError();
+    if (failure) *failure = connection.LastFailure();
     DiscardBuilding(target);
     return Fail(why, QStringLiteral("copy: ") + reason);
   }

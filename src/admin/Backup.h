@@ -7,6 +7,7 @@
 
 class QDateTime;
 class DbConnection;
+enum class DbFailure;
 
 // Backups of the open account set's year file: an exact copy taken through the database engine
 // while the file stays open, checked before it counts, listed in <p>/Back/<set>/DB_Back.txt.
@@ -30,6 +31,10 @@ QString DefaultBackupPath(const QString& setName);
 // Where a year file about to be replaced is kept as a backup of its own:
 // <p>/Back/<set>/[<now>]<set><why>.bak, numbered "-2", "-3", ... while that name is taken.
 QString KeepAsidePath(const QString& setName, const QString& why);
+// Where a damaged year file a restore replaces is kept apart from the backups, under a name no
+// chooser of backups lists and that says what it holds:
+// <p>/Back/<set>/[<now>]<set>恢复前已损坏.damaged, numbered like KeepAsidePath.
+QString DamagedAsidePath(const QString& setName);
 // Keeps the set's year file `yearFile`, which is about to be replaced, as a listed backup at
 // KeepAsidePath(setName, why), then settles the year file's log into it, so that the rename that
 // replaces it leaves nothing of the old file beside the new one. False, with the reason in
@@ -48,9 +53,10 @@ QString BuildingPath(const QString& target);
 void DiscardBuilding(const QString& target);
 // Copies `connection`'s open database to BuildingPath(`target`), checks the copy and leaves it
 // whole by itself there. False, with nothing of it left, when any step fails. `identity`, when
-// given, gets the copy's CopyIdentity, read while the copy is being checked.
+// given, gets the copy's CopyIdentity, read while the copy is being checked; `failure` what kind
+// of failure the copy's writing met (a full disk), None where the copy was written.
 bool BuildChecked(DbConnection& connection, const QString& target, QString* why = nullptr,
-                  QByteArray* identity = nullptr);
+                  QByteArray* identity = nullptr, DbFailure* failure = nullptr);
 
 // Copies `connection`'s open database to `target` under a temporary name, checks the copy and
 // only then moves it over whatever `target` was. False, with nothing left at or beside `target`

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <optional>
 
 #include "admin/Backup.h"
 #include "admin/BackupNote.h"
+#include "data/DbConnection.h"
 #include "data/FileHelpers.h"
 #include "data/InTheWay.h"
 #include "data/ModLog.h"
@@ -55,7 +57,8 @@ QString PlaceOnDrive(const QString& target) {
 // What the user reads of a note that is left: where it waits for its drive, that the earlier backup
 // of the name waits and which drive it waits for, else what stands in the way.
 QString UsersLine(const Unsettled& left) {
-  return left.waitsFor.isEmpty() ? left.toUser : InTheWay::EarlierWaitsForDrive(left.waitsFor);
+  if (left.waitsFor.isEmpty()) return left.toUser;
+  return left.listedWaits ? InTheWay::EarlierWaitsForDrive(left.waitsFor) : InTheWay::UnfinishedWaitsForDrive(left.waitsFor);
 }
 
 // The target's folder, made where it is missing on the drive the target was chosen on and nowhere
@@ -157,7 +160,7 @@ class Settling {
 
  private:
   std::optional<Unsettled> Left(const QString& why, const QString& toUser) const {
-    return Unsettled{p_.target, why, toUser, {}, {}};
+    return Unsettled{p_.target, why, toUser, {}, false, {}};
   }
 
   // What the backup left may all be on a drive that is away, and another drive may stand at its
@@ -170,6 +173,7 @@ class Settling {
     // Gone with its drive, not from it: the user is told which drive the backup waits for.
     if (!Volumes::IsMounted(p_.mountRoot, p_.drive)) {
       left->waitsFor = DriveName();
+      left->listedWaits = IsInList(p_.setName, listedAs_);
       if (p_.drive.isEmpty()) left->placeOnDrive = QDir(p_.mountRoot).relativeFilePath(p_.target);
     }
     return left;
@@ -222,6 +226,11 @@ class Settling {
       // line is left to fail.
       const QString workbook = ProgramFolder::WrapFolder(p_.setName) + WorkbookName(p_.setName);
       if (QFile::exists(workbook) && !ModFile::CopyToFolder(workbook, BackFolder(p_.setName))) {
+        if (toUser) {
+          *toUser = ModFile::HasRoomFor(workbook, BackFolder(p_.setName))
+                        ? Unwritable(BackFolder(p_.setName) + WorkbookName(p_.setName))
+                        : InTheWay::kDiskFull + BackFolder(p_.setName);
+        }
         return BackupJournalFail(why, QStringLiteral("cannot copy the workbook ") + workbook);
       }
       // A file of that name (an earlier backup, as often as not) steps aside instead of being
@@ -355,8 +364,24 @@ class Settling {
 
 QString Unwritable(const QString& path, QString* why) {
   const QString holder = Volumes::WhatHolds(path, why);
-  if (holder.isEmpty() || !QFileInfo::exists(holder)) return {};
-  return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
+  if (!holder.isEmpty() && QFileInfo::exists(holder)) {
+    return (holder == path ? InTheWay::kCannotWrite : InTheWay::kFolderCannotWrite) + holder;
+  }
+  // Less room than the smallest file the program writes whole (a note, the list) takes with the
+  // file system's own blocks: nothing of it can be written. Read from the file system itself: what
+  // a failed write leaves is what the next one meets.
+  constexpr qint64 kLeastRoom = 64 * 1024;
+  const QString folder = ModFile::NearestExistingFolder(QFileInfo(path).absolutePath());
+  const QStorageInfo disk(folder);
+  if (!disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesAvailable() >= kLeastRoom) return {};
+  if (why) *why = QStringLiteral("no room left on the disk of ") + folder;
+  return InTheWay::kDiskFull + QFileInfo(path).absolutePath();
+}
+
+QString Unwritable(const QString& path, DbFailure failure, QString* why) {
+  if (failure != DbFailure::DiskFull) return Unwritable(path, why);
+  if (why) *why = QStringLiteral("no room left on the disk of ") + path;
+  return InTheWay::kDiskFull + QFileInfo(path).absolutePath();
 }
 
 bool TakeListedCopy(DbConnection& connection, const QString& setName, const Target& chosen, QString* why,
@@ -437,8 +462,9 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
     }
     return false;
   };
-  if (!BuildChecked(connection, target, why, &pending.copyId)) {
-    if (toUser) *toUser = Unwritable(building);
+  DbFailure failure = DbFailure::None;
+  if (!BuildChecked(connection, target, why, &pending.copyId, &failure)) {
+    if (toUser) *toUser = Unwritable(building, failure);
     return failed(Settling(pending).TakeAway());
   }
   // A drive pulled out before the copy was written leaves its mount point behind as a folder of the

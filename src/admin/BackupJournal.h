@@ -6,6 +6,7 @@
 #include "admin/BackupTarget.h"
 
 class DbConnection;
+enum class DbFailure;
 
 // Backups that span several files (the copy, the set's workbook beside the backups, the file the
 // copy replaces, the list) are noted first (BackupNote.h), so that a kill anywhere leaves a backup
@@ -22,15 +23,21 @@ struct Unsettled {
   // Where the note waits for its drive: the drive as the user knows it (InTheWay's kinds of name);
   // "" otherwise.
   QString waitsFor;
+  // Where it waits, whether a backup of the name was listed (the new one, or the earlier one it was
+  // to replace): only then is it a backup that waits, else the work the failed one left.
+  bool listedWaits = false;
   // Where, besides, the drive cannot be known again by its identity (the system gave none), so
   // that mounted elsewhere it would not be found: the target's path below the drive's mount root.
   QString placeOnDrive;
 };
 
-// The user's line naming what keeps a file from being written whole: the file, or its folder. ""
-// when neither refuses (a full disk, say, or a folder that is not there), and the log alone says
-// why. The reason for the log in *why.
+// The user's line naming what keeps a file from being written whole: the file, or its folder, or
+// a disk with no room left, naming the folder. "" when none refuses (a folder that is not there,
+// say), and the log alone says why. The reason for the log in *why.
 QString Unwritable(const QString& path, QString* why = nullptr);
+// The same for a write that failed as `failure` says: a full disk named as such whatever room a
+// failed copy left once it was taken away again.
+QString Unwritable(const QString& path, DbFailure failure, QString* why = nullptr);
 
 // Copies the connection's database to `target` as a backup of the set: the set's notes settled
 // first, the target's folder made on the drive it was chosen on, noted, built and checked beside

@@ -8,6 +8,7 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "admin/BackupJournal.h"
 #include "admin/BackupNote.h"
 #include "admin/ReplacedYear.h"
 #include "admin/RestoreSwap.h"
@@ -72,12 +73,16 @@ void LogFailure(const QString& why) { ModLog::WriteErrorLog(ModLog::ErrorLine(QS
 // How long a restore waits for a backup of the set to finish.
 constexpr int kRestoreWaitMs = 30000;
 
+// Said under "恢复成功" where the year file replaced did not pass the check.
+const QString kDamagedKeptLine = QStringLiteral("恢复前的年度文件已损坏，没有列为备份，另存为：");
+
 enum class Replaced { Done, OtherDrive, InUse, Failed };
 
 // The year file moved aside into the set's backup folder and the restore's copy put in its place
 // (RestoreSwap.h), the folder held meanwhile so that no backup lists or settles in it, an earlier
 // restore's note settled first. The reason in *why and the user's line in *inTheWay on Failed.
-Replaced MoveAsideAndReplace(const ClsWrap& wrap, QString* why, QString* inTheWay) {
+Replaced MoveAsideAndReplace(const ClsWrap& wrap, const QString& kept, bool damaged, QString* why,
+                             QString* inTheWay) {
   const QString backFolder = ModBackup::BackFolder(wrap.Named);
   const auto fail = [why](const QString& reason) {
     *why = reason;
@@ -87,14 +92,14 @@ Replaced MoveAsideAndReplace(const ClsWrap& wrap, QString* why, QString* inTheWa
   const Platform::FolderLock backups(backFolder, kRestoreWaitMs);
   if (!backups.Held()) return fail(QStringLiteral("another backup keeps ") + backFolder);
   if (!SettleInterruptedSwap(wrap.Named)) {
-    *inTheWay = InTheWay::kWorkFileInTheWay + SwapNotePath(wrap.Named);
+    *inTheWay = UnsettledSwapText(wrap.Named);
+    if (inTheWay->isEmpty()) *inTheWay = InTheWay::kWorkFileInTheWay + SwapNotePath(wrap.Named);
     return fail(QStringLiteral("an earlier restore is unfinished"));
   }
   // A log or journal beside the year file now is another program's, which would be played into
   // the new file: no rename while anybody has the old one open.
   if (DbFiles::HasCompanions(wrap.FullPath())) return Replaced::InUse;
-  const Swap swap{wrap.Named, wrap.FullPath(), ModBackup::KeepAsidePath(wrap.Named, QStringLiteral("恢复前")),
-                  ModBackup::ListSize(wrap.Named)};
+  const Swap swap{wrap.Named, wrap.FullPath(), kept, ModBackup::ListSize(wrap.Named), damaged};
   switch (SwapIn(swap, why, inTheWay)) {
     case SwapOutcome::Done: return Replaced::Done;
     case SwapOutcome::OtherDrive: return Replaced::OtherDrive;
@@ -103,12 +108,23 @@ Replaced MoveAsideAndReplace(const ClsWrap& wrap, QString* why, QString* inTheWa
   return Replaced::Failed;
 }
 
-// The new year file is in place: the user logs on anew, and the set is let go only now.
-Outcome Restored(const ModBackup::StatusSink& status) {
+// The new year file is in place: the user logs on anew, and the set is let go only now. A damaged
+// year file it replaced is named, for it is kept apart from the backups.
+Outcome Restored(const ModBackup::StatusSink& status, const QString& damagedKept) {
   ModAccountWrap::CloseWrap();
   Say(status, QStringLiteral("恢复成功。"));
-  ModCommon::ShowMsg(QStringLiteral("恢复成功，请重新登录。"), Msg::OKOnly + Msg::Information);
+  const QString kept = damagedKept.isEmpty() ? QString() : kDamagedKeptLine + damagedKept;
+  ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("恢复成功，请重新登录。"), kept), Msg::OKOnly + Msg::Information);
   return Outcome::Restored;
+}
+
+// On another drive, the damaged year file is copied as it stands to where it is kept apart: no
+// backup of it is made or listed, for it would not pass a backup's check.
+bool KeepDamagedCopy(const QString& yearFile, const QString& kept, QString* why, QString* inTheWay) {
+  if (ModCommon::CopyWhole(yearFile, kept, why)) return true;
+  const QString folder = QFileInfo(kept).absolutePath();
+  *inTheWay = ModFile::HasRoomFor(yearFile, folder) ? ModBackup::Unwritable(kept) : InTheWay::kDiskFull + folder;
+  return false;
 }
 
 }  // namespace
@@ -182,6 +198,9 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
     DbConnection& db = Database::Connection();
     if (db.IsOpen() || db.EnsureOpen()) own = IdentityOf(db, &why);
   }
+  // A damaged year file may no longer say what it is: the set it is filed under says it then, and
+  // the backup still has to say the same of itself.
+  if (!own && wrap.Yeared > 0) own = Identity{wrap.Named, wrap.Yeared};
   const QString canonical = QFileInfo(source).canonicalFilePath();
   const QString staging = WorkNames::Restoring(target);
   Discard(staging);
@@ -209,18 +228,39 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
       return Outcome::Refused;
     }
     ModAccountWrap::CloseWrapFile();
-    released = released && replaced.Release(aside);
+    released = released && replaced.Release(true);
   }
+
+  const auto failed = [&](const QString& reason, const QString& inTheWay = QString()) {
+    Discard(staging);
+    LogFailure(reason);
+    reopen();
+    const QString text = QStringLiteral("恢复失败，请重试。");
+    Say(status, inTheWay.isEmpty() ? text : inTheWay);
+    ModCommon::ShowMsg(InTheWay::Under(text, inTheWay), Msg::OKOnly + Msg::Information);
+    return Outcome::Failed;
+  };
 
   // The chosen file is copied beside the year file, under a name no chooser lists, and judged
   // there while its bytes go to the disk: the copy is what will take the year file's place, and
-  // one check of it covers the chosen file as well.
+  // one check of it covers the chosen file as well. The chosen file is the user's: it is read as it
+  // stands, and nothing is written beside it.
   QString told;
   if (valid) {
     DbConnection from;
     bool judged = false;
-    valid = from.Open(source) &&
-            from.CopyTo(staging, [&] { judged = IsBackupOf(staging, own->name, own->year, &why, &told); });
+    valid = from.OpenAsItStands(source);
+    if (valid && !from.CopyTo(staging, [&] {
+          Platform::StepDone("restore.copy written");
+          judged = IsBackupOf(staging, own->name, own->year, &why, &told);
+        })) {
+      // Where the copy could not be written, the chosen file is not to blame: the user reads why.
+      const QString unwritable = ModBackup::Unwritable(staging, from.LastFailure());
+      if (!unwritable.isEmpty()) {
+        return failed(QStringLiteral("cannot copy ") + source + QStringLiteral(": ") + from.LastError(), unwritable);
+      }
+      valid = false;
+    }
     if (!valid) why = from.LastError();
     valid = valid && judged;
   }
@@ -245,15 +285,6 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   Say(status, QStringLiteral("正在恢复 . . . . . ."));
   Platform::StepDone("restore.copied");
 
-  const auto failed = [&](const QString& reason, const QString& inTheWay = QString()) {
-    Discard(staging);
-    LogFailure(reason);
-    reopen();
-    const QString text = QStringLiteral("恢复失败，请重试。");
-    Say(status, inTheWay.isEmpty() ? text : inTheWay);
-    ModCommon::ShowMsg(InTheWay::Under(text, inTheWay), Msg::OKOnly + Msg::Information);
-    return Outcome::Failed;
-  };
   const auto inUse = [&] {
     Discard(staging);
     reopen();
@@ -266,23 +297,28 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   // The year file left whole by itself. A log that stays after our last connection closed belongs
   // to a program that opened the file without the set's lock; one that had it open while the
   // warning was read may have let it go since.
-  if (!released) released = ModAccountWrap::LockOpenWrap() && replaced.Release(aside);
+  if (!released) released = ModAccountWrap::LockOpenWrap() && replaced.Release(true);
   if (!released) return inUse();
-  if (aside) {
-    // Moved aside, the file is the kept backup as it stands: it passes the check a backup passes,
-    // or the restore fails and it stays the year file.
-    switch (replaced.Judged(&why)) {
-      case ReplacedYear::Verdict::InUse: return inUse();
-      case ReplacedYear::Verdict::Unsound: return failed(QStringLiteral("the year file does not pass the check: ") + why);
-      case ReplacedYear::Verdict::Sound: break;
-    }
+  // The file replaced is the kept backup as it stands where it is moved aside, and the copy of it
+  // elsewhere: it passes the check a backup passes. One that does not is damaged, and the backup is
+  // its remedy: it is kept apart, under a name that says so, never listed or offered as a backup.
+  bool damaged = false;
+  switch (replaced.Judged(&why)) {
+    case ReplacedYear::Verdict::InUse: return inUse();
+    case ReplacedYear::Verdict::Unsound:
+      damaged = true;
+      LogFailure(QStringLiteral("the year file does not pass the check, it is kept apart: ") + why);
+      break;
+    case ReplacedYear::Verdict::Sound: break;
   }
   Platform::StepDone("restore.checked");
+  const QString damagedKept = damaged ? ModBackup::DamagedAsidePath(wrap.Named) : QString();
 
   QString inTheWay;
   if (aside) {
-    switch (MoveAsideAndReplace(wrap, &why, &inTheWay)) {
-      case Replaced::Done: return Restored(status);
+    const QString kept = damaged ? damagedKept : ModBackup::KeepAsidePath(wrap.Named, QStringLiteral("恢复前"));
+    switch (MoveAsideAndReplace(wrap, kept, damaged, &why, &inTheWay)) {
+      case Replaced::Done: return Restored(status, damagedKept);
       case Replaced::InUse: return inUse();
       case Replaced::Failed: return failed(why, inTheWay);
       case Replaced::OtherDrive: break;  // a folder mounted apart on the same device: copied below
@@ -291,7 +327,10 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
 
   // On another drive, the year file being replaced is copied as a backup of its own; the keeping
   // checks the copy and settles the year file's log again.
-  if (!ModBackup::KeepBeforeReplacing(wrap.Named, target, QStringLiteral("恢复前"), &why, &inTheWay)) {
+  if (damaged) {
+    if (!ModCommon::CreateFolder(backFolder)) return failed(QStringLiteral("cannot create ") + backFolder);
+    if (!KeepDamagedCopy(target, damagedKept, &why, &inTheWay)) return failed(why, inTheWay);
+  } else if (!ModBackup::KeepBeforeReplacing(wrap.Named, target, QStringLiteral("恢复前"), &why, &inTheWay)) {
     return failed(why, inTheWay);
   }
   Platform::StepDone("restore.kept");
@@ -301,7 +340,7 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   if (DbFiles::HasCompanions(target)) return inUse();
   if (!ModCommon::RenameOver(staging, target, &why)) return failed(why);
   Platform::StepDone("restore.replaced");
-  return Restored(status);
+  return Restored(status, damagedKept);
 }
 
 }  // namespace ModRestore

@@ -18,15 +18,20 @@
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/InTheWay.h"
+#include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
+#include "platform/LockFiles.h"
 #include "platform/StepPoints.h"
 
 namespace ModRestore {
 namespace {
 
 const QByteArray kSwapMark = "restore";
+const QByteArray kDamagedMark = "damaged";
+// How long settling a note before a change waits for a backup of the set to finish.
+constexpr int kSettleWaitMs = 30000;
 
 void SwapLog(const QString& what) {
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModRestore.SettleInterruptedSwap"), what));
@@ -54,22 +59,46 @@ bool MoveUnlessTaken(const QString& from, const QString& to, int* error) {
   return true;
 }
 
+// A file of the program folder as the note names it: below the folder, so that a folder found
+// elsewhere at the next start (a drive mounted at another place, a home folder renamed) still
+// holds what the note names.
+QByteArray Noted(const QString& path) { return QDir(ProgramFolder::Path()).relativeFilePath(path).toUtf8().toHex(); }
+
+// The path a note's line names now. Notes of earlier releases named the whole path, which was
+// <p>/DB/<set>/<file> or <p>/Back/<set>/<file>: taken below the program folder as it is now.
+QString Named(const QByteArray& line) {
+  const QString noted = QString::fromUtf8(QByteArray::fromHex(line));
+  if (noted.isEmpty()) return noted;
+  const QStringList parts = noted.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  const QString below = QDir::isAbsolutePath(noted) ? parts.mid(parts.size() - 3).join(QLatin1Char('/')) : noted;
+  return QDir::cleanPath(ProgramFolder::Path() + QLatin1Char('/') + below);
+}
+
 bool WriteSwapNote(const Swap& swap, QString* why) {
-  const QByteArray content = kSwapMark + '\n' + QByteArray::number(swap.listSize) + '\n' +
-                             swap.yearFile.toUtf8().toHex() + '\n' + swap.kept.toUtf8().toHex() + '\n';
+  QByteArray content = kSwapMark + '\n' + QByteArray::number(swap.listSize) + '\n' + Noted(swap.yearFile) + '\n' +
+                       Noted(swap.kept) + '\n';
+  if (swap.damaged) content += kDamagedMark + '\n';
   return ModCommon::WriteWhole(SwapNotePath(swap.setName), content, why);
 }
 
-std::optional<Swap> ReadSwapNote(const QString& setName) {
-  QFile file(SwapNotePath(setName));
+std::optional<Swap> ReadSwapNote(const QString& setName, const QString& path) {
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QList<QByteArray> lines = file.readAll().split('\n');
   if (lines.size() < 4 || lines.at(0) != kSwapMark) return std::nullopt;
   bool ok = false;
-  Swap swap{setName, QString::fromUtf8(QByteArray::fromHex(lines.at(2))), QString::fromUtf8(QByteArray::fromHex(lines.at(3))),
-            lines.at(1).toLongLong(&ok)};
+  Swap swap{setName, Named(lines.at(2)), Named(lines.at(3)), lines.at(1).toLongLong(&ok),
+            lines.size() > 4 && lines.at(4) == kDamagedMark};
   if (!ok || swap.yearFile.isEmpty() || swap.kept.isEmpty()) return std::nullopt;
   return swap;
+}
+
+// The note there is of the set, pending or listing; "" when there is none.
+QString NoteOf(const QString& setName) {
+  for (const QString& note : {ListingNotePath(setName), SwapNotePath(setName)}) {
+    if (QFileInfo::exists(note)) return note;
+  }
+  return QString();
 }
 
 // The restore's copy beside the year file, and whatever building it left.
@@ -82,9 +111,33 @@ void DiscardCopy(const QString& yearFile) {
 }
 
 bool ListKept(const Swap& swap, QString* why) {
+  // A damaged year file kept aside is no backup: nobody is offered it as one.
+  if (swap.damaged) return true;
   if (ModBackup::IsInList(swap.setName, swap.kept, swap.listSize)) return true;
   if (!ModBackup::AppendToList(swap.setName, swap.kept, why)) return false;
   Platform::StepDone("restore.kept listed");
+  return true;
+}
+
+// From here the note only lists: the year file is the restored one, and nothing moves again.
+bool NoteListsOnly(const QString& setName, QString* why) {
+  if (!ModCommon::RenameOver(SwapNotePath(setName), ListingNotePath(setName), why)) return false;
+  Platform::StepDone("restore.note lists only");
+  return true;
+}
+
+// The kept file listed, then the note gone.
+bool FinishListing(const Swap& swap) {
+  QString why;
+  if (QFileInfo::exists(swap.kept) && !ListKept(swap, &why)) {
+    SwapLog(QStringLiteral("the kept year file is not listed yet, its note stays: ") + swap.kept + QStringLiteral(": ") +
+            why);
+    return false;
+  }
+  if (!QFile::remove(ListingNotePath(swap.setName))) {
+    SwapLog(QStringLiteral("cannot remove ") + ListingNotePath(swap.setName));
+    return false;
+  }
   return true;
 }
 
@@ -92,6 +145,10 @@ bool ListKept(const Swap& swap, QString* why) {
 
 QString SwapNotePath(const QString& setName) {
   return ModBackup::BackFolder(setName) + QStringLiteral("/DB_Restore.pending");
+}
+
+QString ListingNotePath(const QString& setName) {
+  return ModBackup::BackFolder(setName) + QStringLiteral("/DB_Restore.listing");
 }
 
 bool OnOneFileSystem(const QString& folder, const QString& other) {
@@ -148,21 +205,32 @@ SwapOutcome SwapIn(const Swap& swap, QString* why, QString* toUser) {
   Platform::StepDone("restore.replaced");
 
   // The restore is done: the year file is the backup's. What is left is bookkeeping, which the note
-  // keeps for the next settling where it cannot be done now.
-  if (!ListKept(swap, &reason)) {
-    SwapLog(QStringLiteral("the kept year file is not listed yet, its note stays: ") + swap.kept + QStringLiteral(": ") +
-            reason);
+  // keeps for the next settling where it cannot be done now; a note that only lists from here on,
+  // so that whatever becomes of the year file meanwhile (the user deletes that year) nothing of
+  // the restore is undone.
+  if (!NoteListsOnly(swap.setName, &reason)) {
+    SwapLog(QStringLiteral("cannot mark the restore's note as done: ") + reason);
     return SwapOutcome::Done;
   }
-  if (!QFile::remove(note)) SwapLog(QStringLiteral("cannot remove ") + note);
+  FinishListing(swap);
   return SwapOutcome::Done;
 }
 
 bool SettleInterruptedSwap(const QString& setName) {
   const QString note = SwapNotePath(setName);
+  const QString listing = ListingNotePath(setName);
   ModCommon::RemoveUnfinishedSave(note);
+  if (QFileInfo::exists(listing)) {
+    const auto swap = ReadSwapNote(setName, listing);
+    if (!swap) {
+      SwapLog(QStringLiteral("an unreadable note of a restore: ") + listing);
+      return QFile::remove(listing);
+    }
+    // A copy is never beside a year file it has replaced; one there now is another restore's.
+    return FinishListing(*swap);
+  }
   if (!QFileInfo::exists(note)) return true;
-  const auto swap = ReadSwapNote(setName);
+  const auto swap = ReadSwapNote(setName, note);
   if (!swap) {
     // Written whole or not at all, a note that cannot be read is not a restore's.
     SwapLog(QStringLiteral("an unreadable note of a restore: ") + note);
@@ -192,23 +260,99 @@ bool SettleInterruptedSwap(const QString& setName) {
       Platform::StepDone("restore.settle: year put back");
     }
   }
-  // The year file is in place: a copy still beside it never took its place.
+  // The year file is in place: a copy still beside it never took its place. From here the note
+  // only lists.
   DiscardCopy(swap->yearFile);
-  if (QFileInfo::exists(swap->kept) && !ListKept(*swap, &why)) {
-    SwapLog(QStringLiteral("cannot list the kept year file ") + swap->kept + QStringLiteral(": ") + why);
+  if (!NoteListsOnly(setName, &why)) {
+    SwapLog(QStringLiteral("cannot mark the restore's note as done: ") + why);
     return false;
   }
-  if (!QFile::remove(note)) {
-    SwapLog(QStringLiteral("cannot remove ") + note);
-    return false;
-  }
+  if (!FinishListing(*swap)) return false;
   SwapLog(QStringLiteral("an interrupted restore settled: ") + swap->yearFile);
   return true;
 }
 
 void SettleInterruptedRestores() {
   const QDir back(ProgramFolder::BackFolder());
-  for (const QString& set : back.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) SettleInterruptedSwap(set);
+  for (const QString& set : back.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    SettleInterruptedSwap(set);
+    // A damaged year file's copy cut short on its way to where it is kept apart.
+    const QDir folder(back.filePath(set));
+    for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden)) {
+      if (WorkNames::IsTempBeside(file) && WorkNames::TempBesideTarget(file).endsWith(QLatin1String(".damaged"))) {
+        QFile::remove(folder.filePath(file));
+      }
+    }
+  }
+}
+
+bool SettleBeforeChange(const QString& setName) {
+  if (NoteOf(setName).isEmpty()) return true;
+  {
+    const Platform::FolderLock backups(ModBackup::BackFolder(setName), kSettleWaitMs);
+    if (backups.Held()) SettleInterruptedSwap(setName);
+  }
+  // A note that only lists moves nothing whatever becomes of the year file.
+  return !QFileInfo::exists(SwapNotePath(setName));
+}
+
+QString UnsettledBeforeChange(const QString& setName) {
+  if (SettleBeforeChange(setName)) return QString();
+  const QString unsettled = UnsettledSwapText(setName);
+  return unsettled.isEmpty() ? InTheWay::kWorkFileInTheWay + SwapNotePath(setName) : unsettled;
+}
+
+QStringList FilesOfUnsettledSwap(const QString& setName) {
+  const QString note = NoteOf(setName);
+  if (note.isEmpty()) return {};
+  const auto swap = ReadSwapNote(setName, note);
+  if (!swap) return {};
+  const QString copy = WorkNames::Restoring(swap->yearFile);
+  QStringList files;
+  for (const QString& file : {swap->yearFile, copy, WorkNames::EngineCopy(copy), swap->kept}) {
+    if (QFileInfo::exists(file)) files << file;
+  }
+  return files;
+}
+
+QStringList FilesOfUnsettledSwaps() {
+  QStringList files;
+  const QDir back(ProgramFolder::BackFolder());
+  for (const QString& set : back.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) files << FilesOfUnsettledSwap(set);
+  return files;
+}
+
+QString UnsettledSwapText(const QString& setName) {
+  // A note past the copy's rename has moved everything it was to move: all that waits is the kept
+  // file's line, and what keeps the list from taking it is what the user can mend.
+  if (QFileInfo::exists(ListingNotePath(setName))) {
+    const auto done = ReadSwapNote(setName, ListingNotePath(setName));
+    if (!done) return QString();
+    const QString list = ModBackup::ListPath(setName);
+    const QString line = ModBackup::Unwritable(list);
+    return QStringLiteral("账套【") + setName + QStringLiteral("】恢复前的年度文件还没有列为备份：") + done->kept +
+           QLatin1Char('\n') + (line.isEmpty() ? InTheWay::kCannotWrite + list : line);
+  }
+  const QString note = NoteOf(setName);
+  const auto swap = note.isEmpty() ? std::nullopt : ReadSwapNote(setName, note);
+  if (!swap) return QString();
+  const auto line = [](const QString& what, const QString& path) -> QString {
+    return QLatin1Char('\n') + what + path + (QFileInfo::exists(path) ? QString() : QStringLiteral("（不存在）"));
+  };
+  QString text = QStringLiteral("账套【") + setName + QStringLiteral("】上一次的恢复没有完成，它的记录文件：") + note;
+  text += line(QStringLiteral("年度文件："), swap->yearFile);
+  const QString copy = WorkNames::Restoring(swap->yearFile);
+  if (QFileInfo::exists(copy)) text += line(QStringLiteral("恢复的副本："), copy);
+  text += line(swap->damaged ? QStringLiteral("恢复前已损坏的年度文件：") : QStringLiteral("恢复前的年度文件："), swap->kept);
+  return text + QStringLiteral("\n请不要移动或删除这些文件，检查它们所在的文件夹后重新启动本系统。");
+}
+
+void TellUnsettledRestores() {
+  const QDir back(ProgramFolder::BackFolder());
+  for (const QString& set : back.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString text = UnsettledSwapText(set);
+    if (!text.isEmpty()) ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation);
+  }
 }
 
 }  // namespace ModRestore

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "accountsets/WrapRecovery.h"
+#include "admin/RestoreSwap.h"
 #include "app/AppState.h"
 #include "app/ExternalPrograms.h"
 #include "app/UpgradeMode.h"
@@ -111,6 +112,7 @@ bool RunStartChecks(const Environment& environment) {
                                                             : environment.hostName);
   // Alone on the program folder now: what a killed run left half-done can be settled.
   ModAccountWrap::SettleInterruptedWork();
+  ModRestore::TellUnsettledRestores();
 
   const bool automaticUpgrade = ModUpgradeMode::GetUpdateMethod() == ModUpgradeMode::Automatic;
 

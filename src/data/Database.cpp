@@ -1,5 +1,8 @@
 #include "data/Database.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "data/BusyText.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -66,7 +69,15 @@ namespace {
 
 bool CannotConnect(const DbConnection& shared) {
   Remember(shared);
-  ModCommon::MsgBox(QStringLiteral("数据库连接错误。"), Msg::OKOnly);
+  QString text = QStringLiteral("数据库连接错误。");
+  // A year file the engine cannot read as a database at all cannot be opened to restore into it
+  // either: the user is told which file is damaged and where the set's backups lie.
+  if (shared.LastFailure() == DbFailure::Damaged) {
+    const QString set = QFileInfo(shared.Path()).dir().dirName();
+    text += QStringLiteral("\n年度文件已损坏，无法打开：") + shared.Path() + QStringLiteral("\n账套【") + set +
+            QStringLiteral("】的备份文件在文件夹：") + ProgramFolder::BackFolder() + QLatin1Char('/') + set;
+  }
+  ModCommon::MsgBox(text, Msg::OKOnly);
   return false;
 }
 

@@ -145,7 +145,11 @@ bool DbConnection::FailFromDb() {
   return FailWithCode(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_extended_errcode(db_));
 }
 
-bool DbConnection::Open(const QString& path, bool allowEmpty) {
+bool DbConnection::Open(const QString& path, bool allowEmpty) { return OpenFile(path, allowEmpty, false); }
+
+bool DbConnection::OpenAsItStands(const QString& path) { return OpenFile(path, false, true); }
+
+bool DbConnection::OpenFile(const QString& path, bool allowEmpty, bool asItStands) {
   Close();
   path_ = path;
   if (path.isEmpty()) return Fail(QStringLiteral("no database file named"), DbFailure::Unavailable);
@@ -188,14 +192,15 @@ bool DbConnection::Open(const QString& path, bool allowEmpty) {
                         " SELECT count(*) FROM sqlite_master;",
                         count, &tables, &message) == SQLITE_OK;
   };
-  bool read = attempt(path.toUtf8(), SQLITE_OPEN_READWRITE);
-  if (!db_) return false;
+  bool read = !asItStands && attempt(path.toUtf8(), SQLITE_OPEN_READWRITE);
+  if (!asItStands && !db_) return false;
   // A file with a write-ahead log cannot be read where its index cannot be made beside it (a
   // read-only folder). With no log or journal left beside it, everything committed is in the file itself,
   // which nobody can change there: it is read as it stands, and every write is refused as one
   // to a read-only file.
-  if (!read && !QFileInfo(QFileInfo(path).path()).isWritable() && !QFileInfo::exists(path + QStringLiteral("-wal")) &&
-      !QFileInfo::exists(path + QStringLiteral("-journal"))) {
+  if (asItStands || (!read && !QFileInfo(QFileInfo(path).path()).isWritable() &&
+                     !QFileInfo::exists(path + QStringLiteral("-wal")) &&
+                     !QFileInfo::exists(path + QStringLiteral("-journal")))) {
     sqlite3_close(db_);
     db_ = nullptr;
     const QByteArray asItStands = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";

@@ -13,6 +13,7 @@ inline const QString kWorkFileInTheWay = QStringLiteral("目标位置已有同�
 inline const QString kFolderAway = QStringLiteral("找不到目标文件夹：");
 inline const QString kCannotWrite = QStringLiteral("无法写入文件：");
 inline const QString kFolderCannotWrite = QStringLiteral("无法写入文件夹：");
+inline const QString kDiskFull = QStringLiteral("磁盘空间不足，无法写入文件夹：");
 
 // A backup refused because the earlier backup of the same name waits for the drive it lies on: the
 // drive named by the first the system gives of its label, its UUID and the mount point it had (one
@@ -22,6 +23,12 @@ inline const QString kDriveUuid = QStringLiteral("UUID：");
 inline const QString kDriveMountPoint = QStringLiteral("原挂载点：");
 inline QString EarlierWaitsForDrive(const QString& drive) {
   return QStringLiteral("同名的上一次备份正在等待它所在的磁盘（") + drive +
+         QStringLiteral("）。\n在此期间可以备份到其他文件名。");
+}
+// The same where no backup of that name was ever listed: what waits is only the work an unfinished
+// backup left on that drive.
+inline QString UnfinishedWaitsForDrive(const QString& drive) {
+  return QStringLiteral("上一次备份到这个文件名时没有完成，它留下的文件正在等待它所在的磁盘（") + drive +
          QStringLiteral("）。\n在此期间可以备份到其他文件名。");
 }
 

@@ -402,7 +402,8 @@ TEST_F(BackupTest, ABackupSaidToHaveFailedLeavesNoCopyForALaterStartToList) {
   ModFile::SetFreeSpaceProbe([](const QString&) { return qint64{0}; });
   EXPECT_FALSE(ModBackup::Backup(target));
   ModFile::SetFreeSpaceProbe({});
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。")});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n磁盘空间不足，无法写入文件夹：") +
+                                          PathOf(QStringLiteral("Back/演示"))});
   ExpectListedOrGone(target, false);
   ModAccountWrap::SettleInterruptedWork();
   ExpectListedOrGone(target, false);
@@ -680,6 +681,37 @@ TEST_F(BackupTest, ABackupWaitsForItsDriveToComeBack) {
   }
 }
 
+// A drive with too little room for the copy, and one with no room even for the backup's note: the
+// user reads that the disk is full and which folder, and nothing of the backup is left or listed.
+TEST_F(BackupTest, AFullDiskIsToldAsSuchNamingTheFolder) {
+  const QString yearFile = ModCommon::CurrentWrap()->FullPath();
+  const struct {
+    const char* name;
+    const char* folder;  // the small drive's mount point, below the program folder
+    qint64 room;
+  } cases[] = {
+      {"no room for the copy on the chosen drive", "usb", QFileInfo(yearFile).size() / 2},
+      {"no room for the note in the set's backup folder", "Back/演示", 8 * 1024},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = PathOf(QString::fromUtf8(c.folder));
+    SmallDrive drive(folder);
+    if (!drive.Ready()) GTEST_SKIP() << "mounting needs root";
+    ASSERT_TRUE(drive.LeaveRoom(c.room));
+    const QString target = folder + QStringLiteral("/copy.bak");
+    prompter.Clear();
+    QStringList status;
+    EXPECT_FALSE(ModBackup::Backup(target, [&status](const QString& text) { status << text; }));
+    const QString line = QStringLiteral("磁盘空间不足，无法写入文件夹：") + folder;
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n") + line});
+    EXPECT_EQ(status, QStringList{line});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
+  }
+  EXPECT_TRUE(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).isEmpty());
+}
+
 // Mounted and unmounted again by hand, a drive leaves its mount point behind, an empty folder of
 // the disk above it: that folder is no sign of the drive. The backup killed once the earlier one
 // stepped aside waits, a backup to its name says so, and nothing lands on the disk below the mount
@@ -711,6 +743,49 @@ TEST_F(BackupTest, AnEmptyMountPointIsNoSignOfTheDrive) {
   EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
   EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
             (QStringList{target + QLatin1Char('\r'), target + QLatin1Char('\r')}));
+}
+
+// A backup of a name killed on a drive that is then pulled out: a backup to that name says that the
+// earlier backup of the name waits for the drive only where a backup of the name was listed; where
+// none ever was, it says that what the unfinished backup left waits.
+TEST_F(BackupTest, WhatWaitsForItsDriveIsSaidAsItIs) {
+  const QString drive = PathOf(QStringLiteral("usb"));
+  const QString target = drive + QStringLiteral("/copy.bak");
+  const struct {
+    const char* name;
+    bool earlier;  // a backup of the name listed before
+    const char* step;
+    QString said;
+  } cases[] = {
+      {"an earlier backup of the name", true, "backup.earlier aside",
+       QStringLiteral("同名的上一次备份正在等待它所在的磁盘（原挂载点：") + drive +
+           QStringLiteral("）。\n在此期间可以备份到其他文件名。")},
+      {"only a failed copy", false, "backup.noted",
+       QStringLiteral("上一次备份到这个文件名时没有完成，它留下的文件正在等待它所在的磁盘（原挂载点：") + drive +
+           QStringLiteral("）。\n在此期间可以备份到其他文件名。")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmpfsDrives drives(drive, {PathOf(QStringLiteral("store"))});
+    if (!drives.Ready(1)) GTEST_SKIP() << "mounting needs root";
+    ASSERT_TRUE(drives.PlugIn(0));
+    QFile::remove(ModBackup::ListPath(QStringLiteral("演示")));
+    if (c.earlier) EarlierBackup(target, QStringLiteral("第一次"));
+    KilledBackup(target, c.step);
+    ModAccountWrap::CloseWrap();
+    drives.PullOut();
+    ModAccountWrap::SettleInterruptedWork();
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    prompter.Clear();
+    EXPECT_FALSE(ModBackup::Backup(target));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n") + c.said});
+    // Back, the drive's note is settled and the next case starts clean.
+    ModAccountWrap::CloseWrap();
+    ASSERT_TRUE(drives.PlugIn(0));
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  }
 }
 
 // A backup to the name of an earlier backup on a removable drive, the drive pulled out (its folder

@@ -1,19 +1,24 @@
 // A year file whose index no longer holds its table's rows passes a quick look but not the full
-// check: no backup is made of it, no restore takes it, and a restore never keeps it as the copy of
-// the year it replaces.
+// check: no backup is made of it, no restore takes it, and a restore over it keeps it apart from
+// the backups, never as the copy of the year it replaces.
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
+#include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/User.h"
+#include "data/Messages.h"
+#include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
+#include "support/TmpfsDrives.h"
 
 namespace {
 
@@ -88,23 +93,162 @@ TEST_F(DamagedYearTest, ARestoreRefusesItBeforeAsking) {
   EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
 }
 
-TEST_F(DamagedYearTest, ARestoreOverItFailsAndLeavesItInPlaceUnkept) {
-  const QString chosen = PathOf(QStringLiteral("Back/演示/chosen.bak"));
-  ASSERT_TRUE(ModBackup::Backup(chosen));
+// A damaged year file and a damaged backup (its index, or bytes overwritten in its middle): the
+// backup is no remedy. Nothing is moved or kept apart, the year file is as it was, and the set is
+// open on it again.
+TEST_F(DamagedYearTest, ADamagedBackupOverADamagedYearIsRefusedAndMovesNothing) {
+  const QString sound = PathOf(QStringLiteral("sound.bak"));
+  ASSERT_TRUE(ModBackup::Backup(sound));
   DamageYearFile();
-  prompter.Clear();
-  prompter.Answer(Msg::OK);
-  EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Failed);
-  ASSERT_FALSE(prompter.Texts().isEmpty());
-  EXPECT_TRUE(prompter.Texts().last().startsWith(QStringLiteral("恢复失败，请重试。")));
-  // The set is open again on its own file, still the damaged one, and no copy of it is listed.
-  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
-  EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{chosen + QLatin1Char('\r')});
+  const QString chosen = PathOf(QStringLiteral("Back/演示/chosen.bak"));
+  for (const bool overwritten : {false, true}) {
+    SCOPED_TRACE(overwritten ? "bytes overwritten" : "the index damaged");
+    QFile::remove(chosen);
+    ASSERT_TRUE(QFile::copy(sound, chosen));
+    if (overwritten) {
+      QFile file(chosen);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(file.seek(file.size() / 2));
+      ASSERT_EQ(file.write(QByteArray(8192, '\xA5')), 8192);
+    } else {
+      DamageIndex(chosen);
+    }
+    ModAccountWrap::CloseWrap();
+    const QByteArray before = Digest(yearFile_);
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    prompter.Clear();
+    EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？")});
+    ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+    ModAccountWrap::CloseWrap();
+    EXPECT_EQ(Digest(yearFile_), before);
+    EXPECT_FALSE(ModBackup::IsSoundDatabase(yearFile_));
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*.damaged")}, QDir::Files),
+              QStringList{});
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("演示_2009.qzr")});
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  }
+}
+
+// A sound backup is the remedy for a damaged year file, on both roads: with the backups on the year
+// file's drive (the damaged file moved aside) and on a drive of their own (copied there as it
+// stands). The damaged file is kept apart under a name that says so, never listed or offered as a
+// backup, and the user is told where it went.
+TEST_F(DamagedYearTest, ARestoreOverItPutsTheBackupInPlaceAndKeepsItApart) {
+  for (const bool otherDrive : {false, true}) {
+    SCOPED_TRACE(otherDrive ? "the backups on a drive of their own" : "the backups on the year file's drive");
+    std::optional<TmpfsDrives> drives;
+    if (otherDrive) {
+      ModAccountWrap::CloseWrap();
+      QDir(PathOf(QStringLiteral("Back/演示"))).removeRecursively();
+      drives.emplace(PathOf(QStringLiteral("Back/演示")), QStringList{PathOf(QStringLiteral("store"))});
+      if (!drives->Ready(1) || !drives->PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+      ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    }
+    const QString chosen = PathOf(QStringLiteral("Back/演示/chosen.bak"));
+    ASSERT_TRUE(ModBackup::Backup(chosen));
+    const QByteArray sound = Digest(chosen);
+    DamageYearFile();
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Restored);
+    const QStringList apart =
+        QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*.damaged")}, QDir::Files);
+    ASSERT_EQ(apart, QStringList{QStringLiteral("[20090331102030]演示恢复前已损坏.damaged")});
+    const QString kept = PathOf(QStringLiteral("Back/演示/") + apart.first());
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？"),
+                           QStringLiteral("恢复成功，请重新登录。\n恢复前的年度文件已损坏，没有列为备份，另存为：") + kept}));
+    // The year file is the sound backup's bytes; the damaged one is what it was, apart and unlisted.
+    EXPECT_EQ(Digest(yearFile_), sound);
+    EXPECT_FALSE(ModBackup::IsSoundDatabase(kept));
+    EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{chosen + QLatin1Char('\r')});
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("DB_Back.txt"), apart.first(), QStringLiteral("chosen.bak")}));
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("演示_2009*")}, QDir::Files),
+              QStringList{QStringLiteral("演示_2009.qzr")});
+    // The set opens again on its restored file.
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    ModAccountWrap::CloseWrap();
+    QFile::remove(kept);
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  }
+}
+
+// A restore over a damaged year file killed at each of its steps, and the next start's settling
+// killed at each of its own: the year file is the damaged one or the sound backup, never neither;
+// the damaged one is kept apart exactly where the backup took its place, never listed, and
+// nothing of the restore's work is left.
+TEST_F(DamagedYearTest, AKillDuringTheRestoreAndItsSettlingLeavesTheDamagedYearOrTheBackup) {
+  const QString sound = PathOf(QStringLiteral("sound.bak"));
+  ASSERT_TRUE(ModBackup::Backup(sound));
+  DamageYearFile();
   ModAccountWrap::CloseWrap();
-  QString why;
-  EXPECT_FALSE(ModBackup::IsSoundDatabase(yearFile_, &why));
-  EXPECT_TRUE(why.contains(QStringLiteral("IX_Kind_Index"))) << why.toStdString();
+  const QString damaged = PathOf(QStringLiteral("damaged.qzr"));
+  ASSERT_TRUE(QFile::copy(yearFile_, damaged));
+  const QString chosen = PathOf(QStringLiteral("Back/演示/chosen.bak"));
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
+  QStringList reached;
+  const QStringList steps = KillTheWorkAndItsSettling(
+      [&] {
+        ModAccountWrap::CloseWrap();
+        QDir(PathOf(QStringLiteral("Back/演示"))).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/演示"))));
+        ASSERT_TRUE(QFile::copy(sound, chosen));
+        const QDir db(PathOf(QStringLiteral("DB/演示")));
+        for (const QString& file : db.entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden)) {
+          QFile::remove(db.filePath(file));
+        }
+        ASSERT_TRUE(QFile::copy(damaged, yearFile_));
+      },
+      [&] {
+        prompter.Answer(Msg::OK);
+        if (ModAccountWrap::OpenWrap(wrap)) ModRestore::Restore(chosen);
+      },
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        const bool restored = ModBackup::IsSoundDatabase(yearFile_);
+        reached << (restored ? QStringLiteral("backup") : QStringLiteral("damaged"));
+        const QDir back(PathOf(QStringLiteral("Back/演示")));
+        const QStringList apart = back.entryList({QStringLiteral("*.damaged")}, QDir::Files);
+        EXPECT_EQ(apart.size(), restored ? 1 : 0) << apart.join(QLatin1Char(' ')).toStdString();
+        for (const QString& file : apart) EXPECT_FALSE(ModBackup::IsSoundDatabase(back.filePath(file)));
+        EXPECT_EQ(back.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  restored ? (QStringList{apart.value(0), QStringLiteral("chosen.bak")}) : QStringList{QStringLiteral("chosen.bak")});
+        const QStringList files =
+            QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(files.size() == 1 || !restored) << files.join(QLatin1Char(' ')).toStdString();
+        for (const QString& file : files) {
+          EXPECT_TRUE(file == QStringLiteral("演示_2009.qzr") || file.startsWith(QStringLiteral("演示_2009.qzr-")))
+              << file.toStdString();
+        }
+        EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap));
+        ModAccountWrap::CloseWrap();
+      });
+  for (const char* step : {"restore.checked", "restore.noted", "restore.kept", "restore.replaced"}) {
+    EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+  }
+  EXPECT_TRUE(reached.contains(QStringLiteral("damaged")));
+  EXPECT_TRUE(reached.contains(QStringLiteral("backup")));
+}
+
+// A year file the engine cannot read as a database at all cannot be opened to restore into: the
+// opening names the damaged file and where the set's backups lie.
+TEST_F(DamagedYearTest, AYearFileThatCannotBeOpenedIsNamedWithItsBackupFolder) {
+  ModAccountWrap::CloseWrap();
+  {
+    QFile file(yearFile_);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.write(QByteArray(100, 'x')) == 100);
+  }
+  prompter.Clear();
+  EXPECT_FALSE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("演示"), 2009)));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + yearFile_ +
+                                          QStringLiteral("\n账套【演示】的备份文件在文件夹：") +
+                                          PathOf(QStringLiteral("Back/演示"))});
 }
 
 }  // namespace

@@ -12,10 +12,14 @@
 #include <optional>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/WrapDelete.h"
+#include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
+#include "admin/BackupJournal.h"
 #include "admin/Restore.h"
+#include "admin/RestoreSwap.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/InTheWay.h"
@@ -511,6 +515,255 @@ TEST_F(RestoreTest, ARestoreAndAnOpeningNeverShareTheSet) {
     EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap));
     ModAccountWrap::CloseWrap();
   }
+}
+
+// The restore said done while its list could not take the kept file's line (a folder in the list's
+// place, as a full disk refuses it), and the user deletes that year: the note left behind only lists,
+// so the next start neither brings the deleted year back nor takes the kept file from the backups.
+TEST_F(RestoreTest, ANoteLeftAfterTheRestoreNeverBringsBackAYearDeletedSince) {
+  MakeSetFile(QStringLiteral("演示"), 2010);
+  const QString list = PathOf(QStringLiteral("Back/演示/DB_Back.txt"));
+  ASSERT_TRUE(QDir().mkpath(list));
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModRestore::Restore(backup_), ModRestore::Outcome::Restored);
+  EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, kDone}));
+  const QStringList kept = KeptFiles();
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Back/演示/DB_Restore.pending"))));
+
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  EXPECT_EQ(ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("演示"), 2009)), ModAccountWrap::DeleteResult::YearDeleted);
+  EXPECT_FALSE(QFileInfo::exists(yearFile_));
+  ASSERT_TRUE(QDir().rmdir(list));
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_FALSE(QFileInfo::exists(yearFile_));
+  EXPECT_EQ(KeptFiles(), kept);
+  EXPECT_EQ(Marker(PathOf(QStringLiteral("Back/演示/") + kept.first())), QStringLiteral("旧"));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
+            QStringList{PathOf(QStringLiteral("Back/演示/") + kept.first()) + QLatin1Char('\r')});
+  EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("DB_Restore.*")}, QDir::Files),
+            QStringList{});
+}
+
+// A restore killed between its two renames, and the program folder found elsewhere by the next start
+// (a drive mounted at another place, a home folder renamed): the note is settled there, and the year
+// is the restored one. Where what it names cannot be found (the kept file taken away by hand), the
+// note stays, nothing it names is taken away as a leftover, and the user is told which files.
+TEST_F(RestoreTest, AKillBetweenTheRenamesIsSettledWhereverTheProgramFolderIsFound) {
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
+  const QString root = Root();
+  const QString moved = root + QStringLiteral("-moved");
+  for (const bool keptTakenAway : {false, true}) {
+    SCOPED_TRACE(keptTakenAway ? "the kept file taken away" : "everything there");
+    ModAccountWrap::CloseWrap();
+    Arrange();
+    prompter.Answer(Msg::OK);
+    ASSERT_TRUE(RunKilledAtStep("restore.kept", [&] {
+                  if (ModAccountWrap::OpenWrap(wrap)) ModRestore::Restore(backup_);
+                }).killed);
+    prompter.Clear();
+    const QStringList kept = KeptFiles();
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_TRUE(QDir().rename(root, moved));
+    ProgramFolder::SetPath(moved);
+    const QString there = moved + QStringLiteral("/DB/演示/演示_2009.qzr");
+    const QString keptThere = moved + QStringLiteral("/Back/演示/") + kept.first();
+    const QString note = moved + QStringLiteral("/Back/演示/DB_Restore.pending");
+    if (keptTakenAway) {
+      ASSERT_TRUE(QFile::rename(keptThere, moved + QStringLiteral("/elsewhere.bak")));
+    }
+    ModAccountWrap::SettleInterruptedWork();
+    ModRestore::TellUnsettledRestores();
+    const QStringList files = QDir(moved + QStringLiteral("/DB/演示")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    if (!keptTakenAway) {
+      EXPECT_EQ(files, QStringList{QStringLiteral("演示_2009.qzr")});
+      EXPECT_EQ(Marker(there), QStringLiteral("新"));
+      EXPECT_EQ(Marker(keptThere), QStringLiteral("旧"));
+      QFile list(moved + QStringLiteral("/Back/演示/DB_Back.txt"));
+      ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+      EXPECT_EQ(QString::fromUtf8(list.readAll()), keptThere + QStringLiteral("\r\n"));
+      EXPECT_FALSE(QFileInfo::exists(note));
+      EXPECT_EQ(prompter.Texts(), QStringList{});
+    } else {
+      EXPECT_EQ(files, QStringList{QStringLiteral("演示_2009.qzr.restoring")});
+      EXPECT_EQ(Marker(there + QStringLiteral(".restoring")), QStringLiteral("新"));
+      EXPECT_TRUE(QFileInfo::exists(note));
+      EXPECT_EQ(prompter.Texts(),
+                QStringList{QStringLiteral("账套【演示】上一次的恢复没有完成，它的记录文件：") + note +
+                            QStringLiteral("\n年度文件：") + there + QStringLiteral("（不存在）\n恢复的副本：") + there +
+                            QStringLiteral(".restoring\n恢复前的年度文件：") + keptThere +
+                            QStringLiteral("（不存在）\n请不要移动或删除这些文件，检查它们所在的文件夹后重新启动本系统。")});
+      ASSERT_TRUE(QFile::rename(moved + QStringLiteral("/elsewhere.bak"), keptThere));
+      ModAccountWrap::SettleInterruptedWork();
+      EXPECT_EQ(Marker(there), QStringLiteral("新"));
+      EXPECT_FALSE(QFileInfo::exists(note));
+    }
+    ProgramFolder::SetPath(root);
+    ASSERT_TRUE(QDir().rename(moved, root));
+  }
+}
+
+// A year file's drive with too little room for the restore's copy: the user reads that the disk is
+// full and which folder, never that the backup is no backup; the year file is as it was.
+TEST_F(RestoreTest, AFullDiskIsToldAsSuchAndNeverAsABadBackup) {
+  ModAccountWrap::CloseWrap();
+  SmallDrive drive(PathOf(QStringLiteral("DB/演示")));
+  if (!drive.Ready()) GTEST_SKIP() << "mounting needs root";
+  Arrange();
+  ASSERT_TRUE(drive.LeaveRoom(QFileInfo(backup_).size() / 2));
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  prompter.Answer(Msg::OK);
+  QStringList status;
+  EXPECT_EQ(ModRestore::Restore(backup_, [&status](const QString& text) { status << text; }),
+            ModRestore::Outcome::Failed);
+  const QString line = QStringLiteral("磁盘空间不足，无法写入文件夹：") + PathOf(QStringLiteral("DB/演示"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("恢复失败，请重试。\n") + line});
+  EXPECT_EQ(status.last(), line);
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(Marker(yearFile_), QStringLiteral("旧"));
+  ModAccountWrap::CloseWrap();
+  EXPECT_EQ(SetFiles(), QStringList{QStringLiteral("演示_2009.qzr")});
+}
+
+// The chosen file is the user's: a restore killed while it copies leaves nothing beside it.
+TEST_F(RestoreTest, ARestoreWritesNothingBesideTheChosenFile) {
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
+  const QString folder = PathOf(QStringLiteral("chosen"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString chosen = folder + QStringLiteral("/backup.bak");
+  ASSERT_TRUE(QFile::copy(backup_, chosen));
+  ModAccountWrap::CloseWrap();
+  prompter.Answer(Msg::OK);
+  ASSERT_TRUE(RunKilledAtStep("restore.copy written", [&] {
+                if (ModAccountWrap::OpenWrap(wrap)) ModRestore::Restore(chosen);
+              }).killed);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("backup.bak")});
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_EQ(Marker(yearFile_), QStringLiteral("旧"));
+  // And one that runs to its end.
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Restored);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("backup.bak")});
+  EXPECT_EQ(Marker(yearFile_), QStringLiteral("新"));
+}
+
+}  // namespace
+
+namespace {
+
+// A restore killed between its renames whose kept year file is taken away by hand before the next
+// start (a folder moved, a drive swapped): its note cannot be settled and stays.
+class UnsettledRestoreTest : public RestoreTest {
+ protected:
+  void LeaveUnsettled() {
+    MakeSetFile(QStringLiteral("演示"), 2010);
+    ModAccountWrap::CloseWrap();
+    prompter.Answer(Msg::OK);
+    ASSERT_TRUE(RunKilledAtStep("restore.kept", [&] {
+                  if (ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("演示"), 2009))) ModRestore::Restore(backup_);
+                }).killed);
+    const QStringList kept = KeptFiles();
+    ASSERT_EQ(kept.size(), 1);
+    kept_ = PathOf(QStringLiteral("Back/演示/") + kept.first());
+    ASSERT_TRUE(QFile::rename(kept_, PathOf(QStringLiteral("elsewhere.bak"))));
+    ModAccountWrap::SettleInterruptedWork();
+    ASSERT_TRUE(QFileInfo::exists(ModRestore::SwapNotePath(QStringLiteral("演示"))));
+    prompter.Clear();
+  }
+
+  // The kept file back where the note names it, and the next start: the restored year in place.
+  void SettleAtLast() {
+    ASSERT_TRUE(QFile::rename(PathOf(QStringLiteral("elsewhere.bak")), kept_));
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_EQ(Marker(yearFile_), QStringLiteral("新"));
+    EXPECT_EQ(Marker(kept_), QStringLiteral("旧"));
+    EXPECT_FALSE(QFileInfo::exists(ModRestore::SwapNotePath(QStringLiteral("演示"))));
+  }
+
+  QString kept_;
+};
+
+// Whatever moves the set's files (its rename, its delete) waits for the note: the files it names
+// stay where it names them, and the user reads which.
+TEST_F(UnsettledRestoreTest, NeitherARenameNorADeleteMovesWhatTheNoteNames) {
+  LeaveUnsettled();
+  const QString text = ModRestore::UnsettledSwapText(QStringLiteral("演示"));
+  ASSERT_FALSE(text.isEmpty());
+  const QStringList files = SetFiles();
+  ASSERT_EQ(files, (QStringList{QStringLiteral("演示_2009.qzr.restoring"), QStringLiteral("演示_2010.qzr")}));
+
+  EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("新名"), ClsWrap(QStringLiteral("演示"), 2010)));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套更名失败，账套仍保留原来的名称。\n") + text});
+  EXPECT_EQ(SetFiles(), files);
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/新名"))));
+
+  prompter.Clear();
+  EXPECT_EQ(ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("演示"), 2010)), ModAccountWrap::DeleteResult::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("删除失败！\n") + text});
+  EXPECT_EQ(SetFiles(), files);
+
+  SettleAtLast();
+}
+
+}  // namespace
+
+namespace {
+
+// Two restores in a row, the first's kept file not listed yet (a folder in the list's place, as a
+// full disk refuses it): the second lists it first, or, while the list still cannot be written,
+// moves nothing and says which file keeps it.
+TEST_F(RestoreTest, ASecondRestoreListsWhatTheFirstCouldNot) {
+  const QString list = PathOf(QStringLiteral("Back/演示/DB_Back.txt"));
+  for (const bool listFreed : {true, false}) {
+    SCOPED_TRACE(listFreed ? "the list writable again" : "the list still refused");
+    ModAccountWrap::CloseWrap();
+    Arrange();
+    ASSERT_TRUE(QDir().mkpath(list));
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    ASSERT_EQ(ModRestore::Restore(backup_), ModRestore::Outcome::Restored);
+    const QStringList first = KeptFiles();
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_TRUE(QFileInfo::exists(ModRestore::ListingNotePath(QStringLiteral("演示"))));
+
+    const QString again = Variant(QStringLiteral("again.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='再'"));
+    if (listFreed) {
+      ASSERT_TRUE(QDir().rmdir(list));
+    }
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    const auto outcome = ModRestore::Restore(again);
+    ModAccountWrap::CloseWrap();
+    if (listFreed) {
+      EXPECT_EQ(outcome, ModRestore::Outcome::Restored);
+      EXPECT_EQ(Marker(yearFile_), QStringLiteral("再"));
+      const QStringList kept = KeptFiles();
+      ASSERT_EQ(kept.size(), 2);
+      QStringList lines;
+      for (const QString& file : kept) lines << PathOf(QStringLiteral("Back/演示/") + file) + QLatin1Char('\r');
+      QStringList listed = ReadLines(QStringLiteral("Back/演示/DB_Back.txt"));
+      listed.sort();
+      EXPECT_EQ(listed, lines);
+    } else {
+      EXPECT_EQ(outcome, ModRestore::Outcome::Failed);
+      EXPECT_EQ(prompter.Texts(),
+                (QStringList{kRestoreQuestion, QStringLiteral("恢复失败，请重试。\n账套【演示】恢复前的年度文件还没有列为备份：") +
+                                                 PathOf(QStringLiteral("Back/演示/") + first.first()) + QLatin1Char('\n') +
+                                                 InTheWay::kCannotWrite + list}));
+      EXPECT_EQ(Marker(yearFile_), QStringLiteral("新"));
+      EXPECT_EQ(KeptFiles(), first);
+      EXPECT_TRUE(QFileInfo::exists(ModRestore::ListingNotePath(QStringLiteral("演示"))));
+      ASSERT_TRUE(QDir().rmdir(list));
+    }
+    EXPECT_EQ(SetFiles(), QStringList{QStringLiteral("演示_2009.qzr")});
+    QFile::remove(again);
+  }
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <QDir>
 #include <QFile>
@@ -90,4 +91,35 @@ class TmpfsDrives {
   QList<QByteArray> stores_;
   QList<bool> covered_;
   QList<std::pair<QString, qsizetype>> plugged_;
+};
+
+// A drive of little room mounted at the folder: a tmpfs whose size is set anew by LeaveRoom, so
+// that a write past it fails as on a full disk. Mounting needs root: Ready() says whether it was.
+class SmallDrive {
+ public:
+  explicit SmallDrive(const QString& folder) : folder_(QFile::encodeName(folder)) {
+    QDir().mkpath(folder);
+    mounted_ = ::mount("quorvane-small", folder_.constData(), "tmpfs", 0, "size=256m") == 0;
+  }
+  ~SmallDrive() {
+    if (mounted_) ::umount2(folder_.constData(), MNT_DETACH);
+  }
+  SmallDrive(const SmallDrive&) = delete;
+  SmallDrive& operator=(const SmallDrive&) = delete;
+
+  bool Ready() const { return mounted_; }
+  // The drive's size set to what it holds now and about `bytes` more (whole pages).
+  bool LeaveRoom(qint64 bytes) const {
+    struct statvfs info {};
+    if (::statvfs(folder_.constData(), &info) != 0) return false;
+    const qint64 page = 4096;
+    const qint64 used = static_cast<qint64>(info.f_blocks - info.f_bfree) * static_cast<qint64>(info.f_frsize);
+    const qint64 size = (used + bytes + page - 1) / page * page;
+    const QByteArray options = "size=" + QByteArray::number(size);
+    return ::mount(nullptr, folder_.constData(), nullptr, MS_REMOUNT, options.constData()) == 0;
+  }
+
+ private:
+  QByteArray folder_;
+  bool mounted_ = false;
 };

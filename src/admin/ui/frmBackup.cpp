@@ -21,6 +21,7 @@
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
+#include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "platform/Clock.h"
@@ -30,6 +31,7 @@
 namespace {
 
 const QString kFilter = QStringLiteral("备份文件 (*.bak);;数据文件 (*.qzr);;所有文件 (*)");
+const QString kSuffix = QStringLiteral(".bak");
 
 QGroupBox* Frame(QWidget* page, const char* name, const QString& title) {
   return Paper::Named(new QGroupBox(title, page), name);
@@ -209,13 +211,17 @@ void frmBackup::OnLocal(bool checked) {
 }
 
 QString frmBackup::ChooseFile(bool isSave) {
-  // Both pickers open where the backups are, so that a new one lands beside the others.
+  // Both pickers open where the backups are, so that a new one lands beside the others and the
+  // restore's picker finds it there: the set's backup folder is made for a save when missing.
+  if (isSave) ModCommon::CreateFolder(ModBackup::BackFolder(setName_));
   const QDir folder(ModBackup::BrowseFolder(setName_));
   const QString caption = QStringLiteral("选择路径");
-  const QString chosen =
-      isSave ? DesktopPorts::ChooseSaveFile(caption, folder.filePath(ModBackup::StampedName(setName_, Platform::Now())),
-                                            kFilter)
-             : DesktopPorts::ChooseOpenFile(caption, folder.path(), kFilter);
+  QString chosen = isSave ? DesktopPorts::ChooseSaveFile(
+                                caption, folder.filePath(ModBackup::StampedName(setName_, Platform::Now()) + kSuffix),
+                                kFilter)
+                          : DesktopPorts::ChooseOpenFile(caption, folder.path(), kFilter);
+  // A name given without an extension is a backup's, which the restore's picker lists by its suffix.
+  if (isSave && !chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty()) chosen += kSuffix;
   if (chosen.isEmpty()) {
     ModLog::WriteErrorLog(ModCommon::GeneralDateTime(Platform::Now()) + QStringLiteral("    Execute:   ") +
                           QStringLiteral("no file chosen"));

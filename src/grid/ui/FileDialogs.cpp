@@ -1,6 +1,7 @@
 #include "grid/ui/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -94,6 +95,10 @@ QString OpenFile(QWidget* parent, const QString& caption, const QString& start, 
 QString SaveFile(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) {
   QFileDialog dialog(parent, caption, suggested, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // A name typed without an extension gets the first filter's, so that the file is found again by
+  // the filter it was saved under (and its overwrite question is asked of that name).
+  const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+  if (suffix.hasMatch()) dialog.setDefaultSuffix(suffix.captured(1));
   return FileDialogsRun(dialog);
 }
 

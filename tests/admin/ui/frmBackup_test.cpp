@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <functional>
 
 #include "accountsets/AccountWrap.h"
 #include "admin/Backup.h"
@@ -276,11 +277,65 @@ TEST_F(BackupWindow, BothPickersOpenInTheSetsBackupFolder) {
   QTest::mouseClick(local, Qt::LeftButton);
   ASSERT_TRUE(local->isChecked());
   QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdSave"), Qt::LeftButton);
-  EXPECT_EQ(saved.start, folder + QStringLiteral("/[20090331102030]星光"));
+  EXPECT_EQ(saved.start, folder + QStringLiteral("/[20090331102030]星光.bak"));
   EXPECT_EQ(saved.caption, QStringLiteral("选择路径"));
   EXPECT_EQ(saved.filter, filter);
   // Cancelled: the proposed path stays.
   EXPECT_EQ(Child<QLineEdit>(dialog.get(), "txtSavePath")->text(), folder + QStringLiteral("/[20090331102030]星光.bak"));
+}
+
+// In a set that has no backup yet, the backup's 浏览 opens in the set's backup folder, made for it,
+// and a name saved there, as proposed or typed without an extension, is a backup's: the restore's
+// 浏览 opens there and its filter lists it.
+TEST_F(BackupWindow, ABackupSavedThroughThePickerIsWhereTheRestoresPickerLooks) {
+  const QString folder = PathOf(QStringLiteral("Back/星光"));
+  const struct {
+    const char* name;
+    std::function<QString(const QString& suggested)> answer;
+    QString expected;
+  } cases[] = {
+      {"the proposed name saved", [](const QString& suggested) { return suggested; },
+       folder + QStringLiteral("/[20090331102030]星光.bak")},
+      {"a name typed without an extension", [&](const QString&) { return folder + QStringLiteral("/月末"); },
+       folder + QStringLiteral("/月末.bak")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_FALSE(QFileInfo::exists(folder));
+    QString started;
+    DesktopPorts::SetSaveFileChooser([&](const QString&, const QString& suggested, const QString&) {
+      started = QFileInfo(suggested).absolutePath();
+      EXPECT_TRUE(QFileInfo(started).isDir());
+      return c.answer(suggested);
+    });
+    auto dialog = Made();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QTest::mouseClick(Child<QCheckBox>(dialog.get(), "chkLocal"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(started, folder);
+    EXPECT_EQ(Child<QLineEdit>(dialog.get(), "txtSavePath")->text(), c.expected);
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdBackup"), Qt::LeftButton);
+    EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("开始本地备份。"), QStringLiteral("备份完成。")}));
+
+    QString opened;
+    QStringList offered;
+    DesktopPorts::SetOpenFileChooser([&](const QString&, const QString& start, const QString&) {
+      opened = start;
+      offered = QDir(start).entryList({QStringLiteral("*.bak")}, QDir::Files);
+      return QString();
+    });
+    QTabBar* tabs = Child<QTabWidget>(dialog.get(), "TabStripMain")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    QTest::mouseClick(Child<QCheckBox>(dialog.get(), "chkLocalCB"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdCBOpen"), Qt::LeftButton);
+    EXPECT_EQ(opened, folder);
+    EXPECT_EQ(offered, QStringList{QFileInfo(c.expected).fileName()});
+    dialog->close();
+  }
 }
 
 // A backup refused for a file in the way says which file, under the program's text, and the label
