@@ -206,7 +206,8 @@ class DepreciationLedger : public AppTestFolder {
         EXPECT_EQ(ledger, 0);
         continue;
       }
-      const std::optional<QDate> disposed = ModGLInfo::DisposedOn(*card);
+      const std::optional<QDate> disposed =
+          card->IsClean == 1 ? DateText::ParseDate(card->GDZCCutDate) : std::optional<QDate>();
       if (disposed && *disposed < QDate(2009, period, 1)) {
         EXPECT_EQ(rows.count(id), 0u);
         EXPECT_EQ(ledger, 0);

@@ -434,7 +434,7 @@ TEST_F(AssetCardOwnFigure, AnAccumulatedDepreciationAboveTheCostIsRefusedNewAndS
     Confirm(card);
     EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
     EXPECT_EQ(Depreciation(QStringLiteral("0001")).toStdString(), c.onFile ? c.onFile : "");
-    EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), card);
+    ASSERT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), card);
     EXPECT_EQ(Child<QTabWidget>(card, "SSTabGDZC")->currentIndex(), 1);
     EXPECT_EQ(card->focusWidget(), BoxOf(card, c.focus));
     prompter.Answer(Msg::Yes);
