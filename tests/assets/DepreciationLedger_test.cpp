@@ -168,6 +168,19 @@ class DepreciationLedger : public AppTestFolder {
     ASSERT_EQ(MonthClose::Close(period).Status, MonthClose::Outcome::Done) << period << prompter.Texts().join(' ').toStdString();
   }
 
+  // 冲销 of the voucher refused with `message`, and nothing made.
+  void ExpectReversalRefused(qint32 id, const QString& message) {
+    const QString vouchers = Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster"));
+    prompter.Clear();
+    EXPECT_EQ(BillActions::DoModify(id, chief_).outcome, BillActions::Outcome::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList{message});
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), vouchers);
+  }
+  static QString Value(const QString& sql) {
+    const auto value = Database::GetValue(sql);
+    return value ? value->ToString() : QStringLiteral("<failed>");
+  }
+
   // A closing of the ledger: credit less debit.
   static qint64 Ledger(const QString& account, int range) {
     const auto value = Database::GetValue(
@@ -244,9 +257,7 @@ TEST_F(DepreciationLedger, CardsReportAndLedgerTieCardByCardThroughTheYearAndInt
                                            {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
         Run(period);
         PostMonth(period);
-        prompter.Clear();
-        EXPECT_EQ(BillActions::DoModify(bought, chief_).outcome, BillActions::Outcome::Refused);
-        EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("该凭证是固定资产凭证，不能冲销。")});
+        ExpectReversalRefused(bought, QStringLiteral("该凭证是固定资产凭证，不能冲销。"));
         break;
       }
       case 4: {
@@ -254,12 +265,8 @@ TEST_F(DepreciationLedger, CardsReportAndLedgerTieCardByCardThroughTheYearAndInt
         // ledger lost. The month stays charged and closes without a warning.
         Run(period);
         PostMonth(period);
-        const qint32 run = DepreciationVoucher(period);
-        prompter.Clear();
-        const BillActions::ReverseResult reversal = BillActions::DoModify(run, chief_);
-        EXPECT_EQ(reversal.outcome, BillActions::Outcome::Refused);
-        EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral(
-                                        "该凭证是计提折旧凭证，不能冲销。如需更正，请在该月重新计提折旧（该月已结账的，请先反结账）。")});
+        ExpectReversalRefused(DepreciationVoucher(period),
+                              QStringLiteral("该凭证是计提折旧凭证，不能冲销。如需更正，请在该月重新计提折旧（该月已结账的，请先反结账）。"));
         PostMonth(period);
         EXPECT_EQ(ModClose::DepreciationWarning(2009, period), QString());
         break;
@@ -282,9 +289,7 @@ TEST_F(DepreciationLedger, CardsReportAndLedgerTieCardByCardThroughTheYearAndInt
             AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("B"), QDate(2009, 6, 15),
                          {{"150202", 3230, 0}, {"1606", 20770, 0}, {"1501", 0, 24000}}, {QStringLiteral("2009-06-15"), 19});
         PostMonth(period);
-        prompter.Clear();
-        EXPECT_EQ(BillActions::DoModify(disposal, chief_).outcome, BillActions::Outcome::Refused);
-        EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("该凭证是固定资产凭证，不能冲销。")});
+        ExpectReversalRefused(disposal, QStringLiteral("该凭证是固定资产凭证，不能冲销。"));
         break;
       }
       case 7: {

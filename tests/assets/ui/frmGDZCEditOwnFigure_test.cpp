@@ -37,6 +37,17 @@ class AssetCardOwnFigure : public AssetCardFixture {
     Child<QPushButton>(card, "cmdConfirm")->click();
     QApplication::processEvents();
   }
+  // The set back in initialisation with no card, and the lathe (0001, 机器设备, 24,000.00, in
+  // 2008-01-20) filled in a new card window.
+  static frmGDZCEdit* NewLatheBeforeStart() {
+    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
+    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
+    frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("新增固定资产"));
+    if (!card) return nullptr;
+    FillNewCard(card, QStringLiteral("0001"), QStringLiteral("24000"));
+    Child<QDateEdit>(card, "DTPickerGDZCInDate")->setDate(QDate(2008, 1, 20));
+    return card;
+  }
   static frmGDZCEdit* OpenStored() {
     return Open(QStringLiteral("Update"), QStringLiteral("修改固定资产"), QStringLiteral("0001"));
   }
@@ -228,7 +239,6 @@ TEST_F(AssetCardOwnFigure, AChangedCostSharesOutWhatTheTypedFigureLeaves) {
 //   237.50 = 2,612.50 (net 27,387.50, the last month 28,500 - 119 x 237.50 = 237.50), then 10 x
 //   237.50 = 2,375.00 (net 27,625.00). 1502 opens at 2,375.00.
 TEST_F(AssetCardOwnFigure, ATypedFigureStaysThroughEveryCorrectionAndOpens1502) {
-  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
   const struct {
     const char* what;
     const char* typed;  // nothing: the proposed figure is left as it is
@@ -244,11 +254,8 @@ TEST_F(AssetCardOwnFigure, ATypedFigureStaysThroughEveryCorrectionAndOpens1502) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
-    frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("新增固定资产"));
+    frmGDZCEdit* card = NewLatheBeforeStart();
     ASSERT_NE(card, nullptr);
-    FillNewCard(card, QStringLiteral("0001"), QStringLiteral("24000"));
-    Child<QDateEdit>(card, "DTPickerGDZCInDate")->setDate(QDate(2008, 1, 20));
     ASSERT_EQ(BoxOf(card, "txtLJZJ")->text(), "2090.00");
     if (c.typed) TypeInto(card, "txtLJZJ", QString::fromLatin1(c.typed));
     Confirm(card);
@@ -353,12 +360,8 @@ TEST_F(AssetCardOwnFigure, AnOpeningCardIsNotStoredOnceAnotherCopyHasStartedTheS
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
-    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
-    frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("新增固定资产"));
+    frmGDZCEdit* card = NewLatheBeforeStart();
     ASSERT_NE(card, nullptr);
-    FillNewCard(card, QStringLiteral("0001"), QStringLiteral("24000"));
-    Child<QDateEdit>(card, "DTPickerGDZCInDate")->setDate(QDate(2008, 1, 20));
     Confirm(card);
     ASSERT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
     ASSERT_EQ(Summarised1502(), 2090);
@@ -410,12 +413,8 @@ TEST_F(AssetCardOwnFigure, AnAccumulatedDepreciationAboveTheCostIsRefusedNewAndS
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
-    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
-    frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("新增固定资产"));
+    frmGDZCEdit* card = NewLatheBeforeStart();
     ASSERT_NE(card, nullptr);
-    FillNewCard(card, QStringLiteral("0001"), QStringLiteral("24000"));
-    Child<QDateEdit>(card, "DTPickerGDZCInDate")->setDate(QDate(2008, 1, 20));
     if (c.stored) {
       TypeInto(card, "txtLJZJ", QStringLiteral("2090"));
       Confirm(card);
