@@ -27,6 +27,7 @@
 #include "periodend/MonthClose.h"
 #include "platform/Prompter.h"
 #include "support/AppTestFolder.h"
+#include "support/PauseAtStep.h"
 #include "vouchers/BillActions.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
@@ -166,6 +167,30 @@ class DepreciationLedger : public AppTestFolder {
   void Close(int period) {
     prompter.Clear();
     ASSERT_EQ(MonthClose::Close(period).Status, MonthClose::Outcome::Done) << period << prompter.Texts().join(' ').toStdString();
+  }
+
+  // A month as most are: run, posted, closed.
+  void PlainMonth(int period) {
+    Run(period);
+    PostMonth(period);
+    Close(period);
+  }
+
+  // The 2010 file opened: its cards at the year's start, each account's sum where the ledger opens.
+  void ExpectNextYearOpensAtTheLedger(const QStringList& expectedIds) {
+    ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("台账"), false));
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("台账"), 2010)));
+    const auto cards = ModGLInfo::CardsAtYearStart();
+    ASSERT_TRUE(cards);
+    QStringList ids;
+    for (const ModGLInfo::CardPtr& card : *cards) ids << card->GDZCId;
+    EXPECT_EQ(ids, expectedIds);
+    for (const LedgerCard& spec : kLedgerCards) {
+      const QString account = QString::fromLatin1(spec.account);
+      EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), account).LJZJAmountQC), Ledger(account, 0)) << spec.id;
+    }
+    EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QStringLiteral("1501"), QString()).GDZCAmountQC),
+              -Ledger(QStringLiteral("1501"), 0));
   }
 
   // 冲销 of the voucher refused with `message`, and nothing made.
@@ -336,6 +361,121 @@ TEST_F(DepreciationLedger, CardsReportAndLedgerTieCardByCardThroughTheYearAndInt
   const ModGLInfo::CardPtr b = ModGLInfo::FindGLInfo(QStringLiteral("B"), *all);
   ASSERT_TRUE(b);
   EXPECT_EQ(Cents(ModGLInfo::AtYearStart(*b, ModGLInfo::ReadSetFacts()).LJZJAmountNC), 323000);
+}
+
+// A card disposed of in December, after the year's last run, is in none of the next year's sums,
+// and the cards that stay open where the ledger does.
+TEST_F(DepreciationLedger, ACardDisposedOfInDecemberIsInNoneOfTheNextYearsSums) {
+  for (int period = 1; period <= 11; ++period) PlainMonth(period);
+  Run(12);
+  // A leaves with 2,500 + 12 x 186.24 = 4,734.88 charged.
+  AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("A"), QDate(2009, 12, 20),
+               {{"150201", 4734.88, 0}, {"1606", 19265.12, 0}, {"1501", 0, 24000}}, {QStringLiteral("2009-12-20"), 19});
+  PostMonth(12);
+  Close(12);
+  EXPECT_EQ(Ledger(QStringLiteral("150201"), 12), 0);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("B"), QStringLiteral("P")});
+}
+
+// A card entered in the set's first month is an opening card: its typed figure is in the
+// openings, its first charge comes the month after, and it ties every month and into the next year.
+TEST_F(DepreciationLedger, AnOpeningCardOfTheFirstMonthTiesEveryMonth) {
+  LedgerCard opening = kLedgerCards[3];
+  opening.in = QDate(2009, 1, 10);
+  ASSERT_TRUE(LedgerCardOf(opening).Save(ClsGLInfo::SaveMode::AddNew));
+  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_DebitAmountQM = 70000 WHERE RST_AccId = '1501'"));
+  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_CreditAmountQM = 14590 WHERE RST_AccId = '1502'"));
+  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_CreditAmountQM = 99820 WHERE RST_AccId = '3101'"));
+  Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQM, RST_CreditAmountQM) VALUES "
+                      "('150204', 0, 0, 1000)"));
+  for (int period = 1; period <= 12; ++period) {
+    PlainMonth(period);
+    ExpectTies(period);
+  }
+  // 1,000 + 11 x 183.33: February to December.
+  EXPECT_EQ(Ledger(QStringLiteral("150204"), 12), 301663);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("P")});
+}
+
+// Another copy deletes the month's voucher while this copy's run of the month again is paused
+// before it commits: the delete waits for the run or fails, and the month ends with one voucher,
+// its cards counted once, and everything tied.
+TEST_F(DepreciationLedger, AVoucherDeletedByAnotherCopyDuringARunLeavesTheMonthWhole) {
+  PlainMonth(1);
+  Run(2);
+  const qint32 first = DepreciationVoucher(2);
+  ASSERT_NE(first, 0);
+  Database::CloseConnection();
+  {
+    prompter.Answer(Msg::OK);
+    PausedChild deleter("voucher delete checked", 1500, [first] {
+      return BillActions::DeleteBill(first) == BillActions::Outcome::Done ? 0 : 1;
+    });
+    ASSERT_TRUE(deleter.Reached());
+    prompter.Clear();
+    const auto result = ModDepreciation::Generate();
+    const int deleted = deleter.Finish();
+    SCOPED_TRACE(deleted);
+    // One voucher of the month at most; where the run lost to the delete, it says so and the
+    // month is run again.
+    if (result.outcome != ModDepreciation::RunResult::Outcome::Stored) Run(2);
+  }
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_EnterDate >= '2009-02-01'")),
+            QStringLiteral("1"));
+  EXPECT_EQ(ModClose::DepreciationWarning(2009, 2), QString());
+  PostMonth(2);
+  Close(2);
+  ExpectTies(2);
+}
+
+// A month closed without its run (deleted before posting; the close warned "本月未计提折旧" and
+// the user went on) is a month the ledger never charged: the cards, the report and the next
+// year's cards must not count it. They do: a card counts its months by its dates alone, and
+// nothing on file says which months were charged.
+TEST_F(DepreciationLedger, DISABLED_AMonthClosedWithoutItsRunIsNotCountedByTheCards) {
+  PlainMonth(1);
+  Run(2);
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  ASSERT_EQ(BillActions::DeleteBill(DepreciationVoucher(2)), BillActions::Outcome::Done);
+  EXPECT_EQ(ModClose::DepreciationWarning(2009, 2), QStringLiteral("本月未计提折旧"));
+  Close(2);
+  ExpectTies(2);
+  for (int period = 3; period <= 12; ++period) PlainMonth(period);
+  ExpectTies(12);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("P")});
+}
+
+// C's cost corrected after April's and May's runs, the months reopened back to its entry month
+// (the only month its card may be changed in): the cards follow the corrected cost while those
+// months' vouchers still charge the old one, so each month's close warns until it is run again.
+TEST_F(DepreciationLedger, ACostCorrectedAfterRunsWarnsUntilTheMonthsAreRunAgain) {
+  PlainMonth(1);
+  PlainMonth(2);
+  ASSERT_TRUE(LedgerCardOf(kLedgerCards[3]).Save(ClsGLInfo::SaveMode::AddNew));
+  AssetVoucher(QStringLiteral("GDZCAdd"), QStringLiteral("C"), QDate(2009, 3, 10),
+               {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
+  for (int period = 3; period <= 5; ++period) PlainMonth(period);
+  for (int period = 5; period >= 3; --period) ASSERT_EQ(MonthClose::Reopen(period).Status, MonthClose::Outcome::Done);
+  // 9,000.00: (9,000 - 1,000) / 60 = 133.33 a month.
+  ClsGLInfo corrected = LedgerCardOf(kLedgerCards[3]);
+  corrected.RZYZ = corrected.GDZCAmountQC = corrected.GDZCAmountNC = 9000;
+  corrected.MonthZJE = 133.33;
+  corrected.LastMonthZJE = 133.53;
+  corrected.JZ = 8000;
+  ASSERT_TRUE(corrected.Save(ClsGLInfo::SaveMode::Update));
+  for (int period = 3; period <= 5; ++period) {
+    SCOPED_TRACE(period);
+    if (period > 3) {
+      EXPECT_EQ(ModClose::DepreciationWarning(2009, period),
+                QStringLiteral("本月计提折旧凭证与固定资产卡片不符，请重新计提折旧"));
+      Run(period);
+    }
+    EXPECT_EQ(ModClose::DepreciationWarning(2009, period), QString());
+    PostMonth(period);
+    Close(period);
+    ExpectTies(period);
+  }
 }
 
 }  // namespace
