@@ -187,6 +187,7 @@ class DepreciationLedger : public AppTestFolder {
     EXPECT_EQ(ids, expectedIds);
     for (const LedgerCard& spec : kLedgerCards) {
       const QString account = QString::fromLatin1(spec.account);
+      EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), account).LJZJAmountNC), Ledger(account, 0)) << spec.id;
       EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), account).LJZJAmountQC), Ledger(account, 0)) << spec.id;
     }
     EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QStringLiteral("1501"), QString()).GDZCAmountQC),
@@ -340,20 +341,10 @@ TEST_F(DepreciationLedger, CardsReportAndLedgerTieCardByCardThroughTheYearAndInt
   EXPECT_EQ(Ledger(QStringLiteral("150204"), 12), 264997);
 
   // The next year opens each card where its sub-account opens; B, disposed of, is in no sum.
-  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("台账"), false));
-  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("台账"), 2010)));
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("P")});
   const auto cards = ModGLInfo::CardsAtYearStart();
   ASSERT_TRUE(cards);
-  QStringList ids;
-  for (const ModGLInfo::CardPtr& card : *cards) ids << card->GDZCId;
-  EXPECT_EQ(ids, (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("P")}));
-  for (const LedgerCard& spec : kLedgerCards) {
-    const QString account = QString::fromLatin1(spec.account);
-    EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), account).LJZJAmountNC), Ledger(account, 0)) << spec.id;
-    EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), account).LJZJAmountQC), Ledger(account, 0)) << spec.id;
-  }
   EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), QStringLiteral("1502")).LJZJAmountQC), 1638485);
-  EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QStringLiteral("1501"), QString()).GDZCAmountQC), -Ledger(QStringLiteral("1501"), 0));
   EXPECT_EQ(-Ledger(QStringLiteral("1501"), 0), 4600000);
   // Read on its own, B's year-start figure is where its last month left it.
   const auto all = ModGLInfo::GetGLInfoColl();
