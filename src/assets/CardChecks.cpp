@@ -80,6 +80,14 @@ std::optional<Problem> CheckData(const Entry& entry, const Context& context) {
   if (!exists(expense)) return OnSecondPage("该折旧费用科目不存在。", Control::ExpenseAccount);
   if (!leaf(expense)) return OnSecondPage("折旧费用科目不是最子级科目。", Control::ExpenseAccount);
   if (ModFormat::FormatNumber(cost, QStringLiteral("0.00")).size() > kLongestCost) return Problem{QStringLiteral("固定资产原值过大。"), -1, Control::Cost};
+  // A net value below nothing is no asset: typed from old books, or left standing by a cost
+  // corrected below it, the figure would carry a negative net value into 1502 and the statements.
+  const double accumulated = CardFigures::Number(entry.accumulatedText).value_or(0);
+  if (Amount::Cents(accumulated) > Amount::Cents(cost)) {
+    return Problem{QStringLiteral("累计折旧（") + CardFigures::Money(accumulated) + QStringLiteral("）不能大于入账原值（") +
+                       CardFigures::Money(cost) + QStringLiteral("）。"),
+                   1, Control::Accumulated};
+  }
   return std::nullopt;
 }
 

@@ -22,6 +22,7 @@ enum class Control {
   DepreciationAccount,
   Cost,
   ExpenseAccount,
+  Accumulated,  // the accumulated depreciation, or the cost where that box is locked
 };
 
 struct Problem {
@@ -42,6 +43,7 @@ struct Entry {
   QString assetAccountText;
   QString depreciationAccountText;
   QString costText;
+  QString accumulatedText;
   QString expenseAccountText;
 };
 
@@ -57,7 +59,8 @@ struct Context {
   std::function<bool(const QString&)> isLeafAccount;
 };
 
-// The first check the card fails, or nothing when it may be stored.
+// The first check the card fails, or nothing when it may be stored. Last of all, the accumulated
+// depreciation may not exceed the cost: "累计折旧（2090.00）不能大于入账原值（1000.00）。".
 std::optional<Problem> CheckData(const Entry& entry, const Context& context);
 
 // The trimmed code is another card's.

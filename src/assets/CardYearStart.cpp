@@ -60,6 +60,29 @@ ClsGLInfo::Typed TypedOf(const CardFigures::Card& figures, ClsGLInfo::Typed stor
   return CardFigures::Stands(figures) ? ClsGLInfo::Typed::Standing : ClsGLInfo::Typed::Yes;
 }
 
+std::optional<QDate> DisposedOn(const ClsGLInfo& card) {
+  if (card.IsClean != 1) return std::nullopt;
+  return DateText::ParseDate(card.GDZCCutDate);
+}
+
+bool OffTheBooksAt(const ClsGLInfo& card, const QDate& day) {
+  const std::optional<QDate> disposed = DisposedOn(card);
+  return disposed && *disposed < day;
+}
+
+CardFigures::Card YearStartFigures(const CardFigures::Card& figures, const ClsGLInfo& card, const SetFacts& set,
+                                   const QDate& inDate) {
+  const bool onFile = !card.GDZCId.isEmpty();
+  // Disposed of before the year began, a card was charged up to its disposal's month and no further.
+  const std::optional<QDate> disposed = DisposedOn(card);
+  if (CardFigures::StandsAtSetStart(set.started, onFile) && disposed && *disposed < QDate(set.setStart.year(), 1, 1)) {
+    const QDate afterDisposal = QDate(disposed->year(), disposed->month(), 1).addMonths(1);
+    return CardFigures::AtSetStart(figures, CardFigures::UsedMonths(afterDisposal, inDate, card.UseMonth),
+                                   set.setStart.month() == 1);
+  }
+  return CardFigures::AtYearStart(figures, set.started, onFile, set.setStart, inDate, card.UseMonth);
+}
+
 ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set) {
   const bool onFile = !card.GDZCId.isEmpty();
   // Before the start the card's year-start figures are those it was saved with.
@@ -68,8 +91,7 @@ ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set) {
   const QDate in = DateText::ParseDate(card.GDZCInDate).value_or(set.periodStart.addMonths(1).addDays(-1));
   const CardFigures::Card figures =
       FiguresOnFile(card, ChargedByRuns(set, in), CardFigures::UsedMonths(set.periodStart, in, card.UseMonth));
-  const CardFigures::Card start =
-      CardFigures::AtYearStart(figures, set.started, onFile, set.setStart, in, card.UseMonth);
+  const CardFigures::Card start = YearStartFigures(figures, card, set, in);
   const auto amount = [&start](Box box) { return CardFigures::Number(start[box]).value_or(0); };
   ClsGLInfo atStart = card;
   atStart.GDZCAmountNC = amount(Box::GDZCAmountNC);
@@ -84,9 +106,11 @@ ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set) {
 }
 
 CardList AtYearStart(const CardList& cards, const SetFacts& set) {
+  const QDate yearStart(set.setStart.year(), 1, 1);
   CardList atStart;
   atStart.reserve(cards.size());
   for (const CardPtr& card : cards) {
+    if (card && OffTheBooksAt(*card, yearStart)) continue;
     atStart.push_back(card ? std::make_shared<ClsGLInfo>(AtYearStart(*card, set)) : card);
   }
   return atStart;

@@ -39,11 +39,23 @@ CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMon
 // changed) as it was stored, `stored`.
 ClsGLInfo::Typed TypedOf(const CardFigures::Card& figures, ClsGLInfo::Typed stored);
 
-// The card with its eight year-start figures as CardFigures::AtYearStart gives them: as saved while
+// The card's figures (`figures`, worked out from what `card` stores, in-date `inDate`) with the
+// year-start boxes as the books carry them: CardFigures::AtYearStart's, or, for a card disposed of
+// in an earlier year, where its last month's charge left it. The card window and the sheet ask it.
+CardFigures::Card YearStartFigures(const CardFigures::Card& figures, const ClsGLInfo& card, const SetFacts& set,
+                                   const QDate& inDate);
+
+// The card with its eight year-start figures as YearStartFigures gives them: as saved while
 // the set has not started; once it has, where the card stood at the open year's start.
 ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set);
 
-// The cards given, each at the open year's start: copies, the cards themselves untouched.
+// The day a card was disposed of; nothing while it is in use (or its date cannot be read).
+std::optional<QDate> DisposedOn(const ClsGLInfo& card);
+// Whether the card had left the books before `day`: disposed of on an earlier day.
+bool OffTheBooksAt(const ClsGLInfo& card, const QDate& day);
+
+// The cards given, each at the open year's start: copies, the cards themselves untouched. A card
+// disposed of in an earlier year is in none of the year's books and is left out.
 CardList AtYearStart(const CardList& cards, const SetFacts& set);
 
 // Every card of the register (GetGLInfoColl's order) at the open year's start; nothing when the

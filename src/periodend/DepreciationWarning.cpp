@@ -1,10 +1,55 @@
 #include "periodend/DepreciationWarning.h"
 
+#include <QStringList>
+#include <algorithm>
+
+#include "assets/Depreciation.h"
+#include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "periodend/PeriodRows.h"
 
 namespace ModClose {
+namespace {
+
+// A line as "account debit-cents credit-cents"; lines of nothing are left out, for a run keeps an
+// account whose cards charge nothing.
+QString LineKey(const QString& account, double debit, double credit) {
+  return account + QLatin1Char(' ') + QString::number(Amount::Cents(debit)) + QLatin1Char(' ') +
+         QString::number(Amount::Cents(credit));
+}
+
+// Whether the month's depreciation vouchers book what a run of it would book now. A card corrected
+// in a reopened month after a later month's run leaves that run's voucher charging the old figures,
+// while the cards follow the new ones.
+std::optional<bool> VouchersAsDue(int year, int period, const DbValue& from, const DbValue& to) {
+  const auto due = ModDepreciation::VoucherLines(year, period);
+  const auto booked = Database::GetRecordset(
+      QStringLiteral("SELECT d.DTL_AccountCode, d.DTL_DebitAmount, d.DTL_CreditAmount FROM TBL_BillDetail AS d JOIN "
+                     "TBL_BillMaster AS m ON m.VCH_MasterId = d.DTL_MasterId WHERE m.VCH_Checked = ? AND "
+                     "m.VCH_EnterDate >= ? AND m.VCH_EnterDate < ?"),
+      {DbValue(QStringLiteral("机制 计提折旧")), from, to});
+  if (!due || !booked) return std::nullopt;
+  QStringList wanted;
+  for (const ModDepreciation::Line& line : *due) {
+    if (Amount::Cents(line.debit) != 0 || Amount::Cents(line.credit) != 0) {
+      wanted << LineKey(line.accountCode, line.debit, line.credit);
+    }
+  }
+  QStringList found;
+  for (int r = 0; r < booked->RecordCount(); ++r) {
+    const double debit = booked->Value(r, 1).ToDouble();
+    const double credit = booked->Value(r, 2).ToDouble();
+    if (Amount::Cents(debit) != 0 || Amount::Cents(credit) != 0) {
+      found << LineKey(booked->Value(r, 0).ToString(), debit, credit);
+    }
+  }
+  std::sort(wanted.begin(), wanted.end());
+  std::sort(found.begin(), found.end());
+  return wanted == found;
+}
+
+}  // namespace
 
 QString DepreciationWarning(int year, int period) {
   const PeriodRows::MonthDates month = PeriodRows::MonthOf(period, year);
@@ -20,7 +65,14 @@ QString DepreciationWarning(int year, int period) {
     ModCommon::ShowInternalError();
     return QString();
   }
-  if (vouchers->ToInt64() > 0) return QString();
+  if (vouchers->ToInt64() > 0) {
+    const std::optional<bool> asDue = VouchersAsDue(year, period, from, to);
+    if (!asDue) {
+      ModCommon::ShowInternalError();
+      return QString();
+    }
+    return *asDue ? QString() : QStringLiteral("本月计提折旧凭证与固定资产卡片不符，请重新计提折旧");
+  }
   // Due: in use before the period's first day, its life ending after it, and not disposed, or
   // disposed within the period.
   const auto due = Database::GetValue(

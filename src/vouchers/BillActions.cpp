@@ -26,6 +26,9 @@
 namespace BillActions {
 namespace {
 
+const QString kDepreciationRefusal =
+    QStringLiteral("该凭证是计提折旧凭证，不能冲销。如需更正，请在该月重新计提折旧（该月已结账的，请先反结账）。");
+
 // Every message of these commands: the warning icon, OK, "提示信息".
 void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
 
@@ -109,6 +112,10 @@ Reversal ReverseInTransaction(qint32 masterId, const ClsUser& user) {
   if (*assetBill) return refused(QStringLiteral("该凭证是固定资产凭证，不能冲销。"));
   const std::optional<ClsBillMaster> source = ModBill::GetBill(masterId);
   if (!source) return unreadable;
+  // The cards count a month as depreciated by its dates: reversed, the month's charge would leave
+  // the books while the cards, the depreciation report and the next year's cards still hold it.
+  // A month is charged again by its run, which replaces its voucher while the month is open.
+  if (source->Checked == ModBill::kDepreciationTag) return refused(kDepreciationRefusal);
   // An entered or reviewed voucher is still corrected in place.
   if (source->Status != 2) return refused(QStringLiteral("该凭证还没有记账，无法冲销。"));
 

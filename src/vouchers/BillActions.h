@@ -47,7 +47,8 @@ ReviewResult DoCheck(qint32 masterId, const ClsUser& user);
 // the current period; the year closed: refused), numbered next in its month, stored in one
 // transaction. showId names the voucher the window shows next: the new reversing voucher, or for a
 // voucher already reversed (refused with "该凭证已有冲销凭证，无法冲销。") the existing one. A fixed-asset
-// card's acquisition or disposal voucher is refused ("该凭证是固定资产凭证，不能冲销。").
+// card's acquisition or disposal voucher is refused ("该凭证是固定资产凭证，不能冲销。"), and so is a
+// depreciation voucher, which its month's run replaces instead ("该凭证是计提折旧凭证，不能冲销。…").
 struct ReverseResult {
   Outcome outcome = Outcome::Nothing;
   qint32 showId = 0;  // 0: the window keeps what it shows

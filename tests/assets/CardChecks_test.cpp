@@ -130,7 +130,20 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"largest_cost", [](Entry& e) { e.costText = QStringLiteral("99999999999.99"); }, nullptr, 0,
                   Control::Name},
         CheckCase{"cost_too_large", [](Entry& e) { e.costText = QStringLiteral("100000000000.00"); },
-                  "固定资产原值过大。", -1, Control::Cost}),
+                  "固定资产原值过大。", -1, Control::Cost},
+        // The accumulated depreciation reaches the cost at most (a figure above cost less residual
+        // is the old books' own); a cent more is refused with both figures.
+        CheckCase{"accumulated_at_cost", [](Entry& e) { e.accumulatedText = QStringLiteral("1000.00"); }, nullptr, 0,
+                  Control::Name},
+        CheckCase{"accumulated_above_cost", [](Entry& e) { e.accumulatedText = QStringLiteral("1000.01"); },
+                  "累计折旧（1000.01）不能大于入账原值（1000.00）。", 1, Control::Accumulated},
+        CheckCase{"accumulated_above_a_corrected_cost",
+                  [](Entry& e) {
+                    e.accumulatedText = QStringLiteral(" 2090 ");
+                    e.costText = QStringLiteral("1000");
+                  },
+                  "累计折旧（2090.00）不能大于入账原值（1000.00）。", 1, Control::Accumulated},
+        CheckCase{"accumulated_empty", [](Entry& e) { e.accumulatedText.clear(); }, nullptr, 0, Control::Name}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.what); });
 
 TEST(CardCheckCodes, ACardKeepingItsOwnCodeIsNoDuplicate) {

@@ -29,6 +29,9 @@
 #include "support/PauseAtStep.h"
 #include "support/OpenSet.h"
 #include "vouchers/BillActions.h"
+#include "vouchers/BillLoad.h"
+#include "vouchers/BillReversal.h"
+#include "vouchers/BillStore.h"
 
 // Failures show the texts, not their bytes.
 static void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -433,18 +436,20 @@ TEST_F(DepreciationTest, TheReportOfAClosedPeriodAgreesWithItsRun) {
   EXPECT_EQ(total, Cents(Value(QStringLiteral("SELECT total(DTL_CreditAmount) FROM TBL_BillDetail")).toDouble()));
 }
 
-// A reversed depreciation voucher stays the books' record while its reversal stands: a new run of
-// the period is refused before it writes anything (else the month would hold the reversal of a
-// voucher that is gone beside the new one), and runs again once the reversal is deleted.
+// A reversed depreciation voucher (made before the program refused to reverse one) stays the
+// books' record while its reversal stands: a new run of the period is refused before it writes
+// anything (else the month would hold the reversal of a voucher that is gone beside the new one),
+// and runs again once the reversal is deleted.
 TEST_F(DepreciationTest, ARunLeavesAReversedVoucherAloneUntilItsReversalIsDeleted) {
   MarchCards();
   ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
   Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '主管', VCH_PostDate = '2009-03-31'"));
-  ClsUser user;
-  user.UserName = QStringLiteral("主管");
-  user.UserAuth = ClsUser::Supervisor;
-  const BillActions::ReverseResult reversal = BillActions::DoModify(1, user);
-  ASSERT_EQ(reversal.outcome, BillActions::Outcome::Done);
+  const std::optional<ClsBillMaster> run = ModBill::GetBill(1);
+  ASSERT_TRUE(run);
+  const qint32 reversalId = 2;
+  ASSERT_TRUE(Database::ExecuteBatch(ModBill::ReversalStatements(ModBill::BuildReversal(
+      *run, reversalId, ModBill::GetNewBillNo(run->BillType, run->EnterDate), run->EnterDate,
+      QStringLiteral("主管"), QStringLiteral("记账")))));
   // Card A corrected, as the user would before running again.
   Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_MonthZJE = 90 WHERE GLI_GDZCId = 'A'"));
   // Every voucher "id:no:status:reversed id:debits", then the counters.
@@ -466,7 +471,7 @@ TEST_F(DepreciationTest, ARunLeavesAReversedVoucherAloneUntilItsReversalIsDelete
   EXPECT_FALSE(ModCommon::IsDepreciationRun);
 
   prompter.Answer(Msg::OK);
-  ASSERT_EQ(BillActions::DeleteBill(reversal.showId), BillActions::Outcome::Done);
+  ASSERT_EQ(BillActions::DeleteBill(reversalId), BillActions::Outcome::Done);
   prompter.Clear();
   ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
   EXPECT_EQ(books(), QStringLiteral("2:1:1:-:163.90 A:5 B:3 C:1 D:2 E:0"));

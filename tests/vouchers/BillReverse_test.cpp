@@ -167,8 +167,12 @@ TEST_F(BillReverseTest, DateRuleAndRefusalsInTheirOrder) {
        "该凭证是机制凭证，无法冲销。", ""},
       {"exchange adjustment", 2, ModBill::kExchangeAdjustTag, 0, QDate(2009, 6, 1), BillActions::Outcome::Refused,
        "该凭证是机制凭证，无法冲销。", ""},
-      {"depreciation", 2, ModBill::kDepreciationTag, 0, QDate(2009, 6, 1), BillActions::Outcome::Done, "",
-       "4-6|2009-04-20"},
+      // The cards count a depreciation run's month as charged by its dates: reversed, they would
+      // stay ahead of the ledger for good. The month is charged again by its run instead.
+      {"depreciation", 2, ModBill::kDepreciationTag, 0, QDate(2009, 6, 1), BillActions::Outcome::Refused,
+       "该凭证是计提折旧凭证，不能冲销。如需更正，请在该月重新计提折旧（该月已结账的，请先反结账）。", ""},
+      {"depreciation, month closed", 2, ModBill::kDepreciationTag, 4, QDate(2009, 6, 1), BillActions::Outcome::Refused,
+       "该凭证是计提折旧凭证，不能冲销。如需更正，请在该月重新计提折旧（该月已结账的，请先反结账）。", ""},
       {"entered", 0, QString(), 0, QDate(2009, 6, 1), BillActions::Outcome::Refused, "该凭证还没有记账，无法冲销。",
        ""},
       {"reviewed", 1, QStringLiteral("王五"), 0, QDate(2009, 6, 1), BillActions::Outcome::Refused,

@@ -403,7 +403,7 @@ void frmGDZCEdit::Load() {
     shown = CardFigures::RecalculateAll(figures);
   }
   // Once the set runs, the current period's figures are not the opening page's.
-  shown = CardFigures::AtYearStart(shown, started_, onFile, setFacts_.setStart, inDate, glInfo_->UseMonth);
+  shown = ModGLInfo::YearStartFigures(shown, *glInfo_, setFacts_, inDate);
   ShowFigures(shown);
 
   SetBillButtonPre();

@@ -63,6 +63,7 @@ CardChecks::Entry frmGDZCEdit::EntryOf() const {
   e.assetAccountText = ComboGDZCAccCode->currentText();
   e.depreciationAccountText = ComboLJZJAccCode->currentText();
   e.costText = BoxOf(Box::RZYZ)->text();
+  e.accumulatedText = BoxOf(Box::LJZJ)->text();
   e.expenseAccountText = txtAccCode->text();
   return e;
 }
@@ -82,6 +83,10 @@ void frmGDZCEdit::ShowProblem(const CardChecks::Problem& problem) {
     case CardChecks::Control::DepreciationAccount: control = ComboLJZJAccCode; break;
     case CardChecks::Control::Cost: control = BoxOf(Box::RZYZ); break;
     case CardChecks::Control::ExpenseAccount: control = txtAccCode; break;
+    case CardChecks::Control::Accumulated:
+      // Locked on a card on file: there the cost is what the user can correct.
+      control = BoxOf(Box::LJZJ)->isReadOnly() ? BoxOf(Box::RZYZ) : BoxOf(Box::LJZJ);
+      break;
   }
   if (control && control->isEnabled()) control->setFocus(Qt::OtherFocusReason);
 }

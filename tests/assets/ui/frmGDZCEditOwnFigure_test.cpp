@@ -37,6 +37,17 @@ class AssetCardOwnFigure : public AssetCardFixture {
     Child<QPushButton>(card, "cmdConfirm")->click();
     QApplication::processEvents();
   }
+  // The set back in initialisation with no card, and the lathe (0001, 机器设备, 24,000.00, in
+  // 2008-01-20) filled in a new card window.
+  static frmGDZCEdit* NewLatheBeforeStart() {
+    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
+    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
+    frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("新增固定资产"));
+    if (!card) return nullptr;
+    FillNewCard(card, QStringLiteral("0001"), QStringLiteral("24000"));
+    Child<QDateEdit>(card, "DTPickerGDZCInDate")->setDate(QDate(2008, 1, 20));
+    return card;
+  }
   static frmGDZCEdit* OpenStored() {
     return Open(QStringLiteral("Update"), QStringLiteral("修改固定资产"), QStringLiteral("0001"));
   }
@@ -228,7 +239,6 @@ TEST_F(AssetCardOwnFigure, AChangedCostSharesOutWhatTheTypedFigureLeaves) {
 //   237.50 = 2,612.50 (net 27,387.50, the last month 28,500 - 119 x 237.50 = 237.50), then 10 x
 //   237.50 = 2,375.00 (net 27,625.00). 1502 opens at 2,375.00.
 TEST_F(AssetCardOwnFigure, ATypedFigureStaysThroughEveryCorrectionAndOpens1502) {
-  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
   const struct {
     const char* what;
     const char* typed;  // nothing: the proposed figure is left as it is
@@ -244,11 +254,8 @@ TEST_F(AssetCardOwnFigure, ATypedFigureStaysThroughEveryCorrectionAndOpens1502) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
-    frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("新增固定资产"));
+    frmGDZCEdit* card = NewLatheBeforeStart();
     ASSERT_NE(card, nullptr);
-    FillNewCard(card, QStringLiteral("0001"), QStringLiteral("24000"));
-    Child<QDateEdit>(card, "DTPickerGDZCInDate")->setDate(QDate(2008, 1, 20));
     ASSERT_EQ(BoxOf(card, "txtLJZJ")->text(), "2090.00");
     if (c.typed) TypeInto(card, "txtLJZJ", QString::fromLatin1(c.typed));
     Confirm(card);
@@ -353,12 +360,8 @@ TEST_F(AssetCardOwnFigure, AnOpeningCardIsNotStoredOnceAnotherCopyHasStartedTheS
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_StartStatus = 0"));
-    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
-    frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("新增固定资产"));
+    frmGDZCEdit* card = NewLatheBeforeStart();
     ASSERT_NE(card, nullptr);
-    FillNewCard(card, QStringLiteral("0001"), QStringLiteral("24000"));
-    Child<QDateEdit>(card, "DTPickerGDZCInDate")->setDate(QDate(2008, 1, 20));
     Confirm(card);
     ASSERT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
     ASSERT_EQ(Summarised1502(), 2090);
@@ -386,6 +389,56 @@ TEST_F(AssetCardOwnFigure, AnOpeningCardIsNotStoredOnceAnotherCopyHasStartedTheS
       ModWindows::Unload(open);
       QApplication::processEvents();
     }
+  }
+}
+
+// The lathe (机器设备, 5 %, 120 months, in 2008-01-20) in the card window before the start
+// (2009-01-01), its accumulated depreciation above its cost, both ways a user gets there:
+// - new, cost 24,000.00 with 25,000.00 typed (net value -1,000.00);
+// - stored with 2,090.00 typed, opened again and its cost corrected to 1,000.00 (net -1,090.00).
+// By hand: no asset is worth less than nothing, so 确定 refuses either with both figures, stores
+// nothing, and leaves the user on the 折旧信息 page at the box to correct: the accumulated
+// depreciation on a new card, the cost on a stored one (its 累计折旧 is locked there).
+TEST_F(AssetCardOwnFigure, AnAccumulatedDepreciationAboveTheCostIsRefusedNewAndStored) {
+  const struct {
+    const char* what;
+    bool stored;
+    const char* message;
+    const char* focus;
+    const char* onFile;  // the card's figures on file after the refusal; nothing: no card
+  } cases[] = {
+      {"new", false, "累计折旧（25000.00）不能大于入账原值（24000.00）。", "txtLJZJ", nullptr},
+      {"stored, cost corrected", true, "累计折旧（2090.00）不能大于入账原值（1000.00）。", "txtRZYZ",
+       "2090.00|21910.00|190.00|190.00|0.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmGDZCEdit* card = NewLatheBeforeStart();
+    ASSERT_NE(card, nullptr);
+    if (c.stored) {
+      TypeInto(card, "txtLJZJ", QStringLiteral("2090"));
+      Confirm(card);
+      ASSERT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
+      card = OpenStored();
+      ASSERT_NE(card, nullptr);
+      Child<QTabWidget>(card, "SSTabGDZC")->setCurrentIndex(1);
+      TypeInto(card, "txtRZYZ", QStringLiteral("1000"));
+      ASSERT_EQ(BoxOf(card, "txtJZ")->text(), "-1090.00");
+    } else {
+      TypeInto(card, "txtLJZJ", QStringLiteral("25000"));
+      ASSERT_EQ(BoxOf(card, "txtJZ")->text(), "-1000.00");
+    }
+    Child<QTabWidget>(card, "SSTabGDZC")->setCurrentIndex(0);
+    prompter.Clear();
+    Confirm(card);
+    EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(Depreciation(QStringLiteral("0001")).toStdString(), c.onFile ? c.onFile : "");
+    ASSERT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), card);
+    EXPECT_EQ(Child<QTabWidget>(card, "SSTabGDZC")->currentIndex(), 1);
+    EXPECT_EQ(card->focusWidget(), BoxOf(card, c.focus));
+    prompter.Answer(Msg::Yes);
+    ModWindows::Unload(card);
+    QApplication::processEvents();
   }
 }
 

@@ -1,0 +1,472 @@
+// A year of depreciation as the accountant lives it, checked against the ledger card by card: each
+// card keeps its accumulated depreciation on a 1502 sub-account of its own, so after every month's
+// close the card's figure, the detail report's row and the card's sub-account must agree to the
+// cent, and the next year's cards must open where the ledger does. Each month takes one of the
+// roads that could part them: a reversed run, a run deleted and made again, a run after a reopen,
+// an acquisition and a disposal with their vouchers.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <map>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/NewYear.h"
+#include "accountsets/WrapOpen.h"
+#include "assets/CardFigures.h"
+#include "assets/CardYearStart.h"
+#include "assets/Depreciation.h"
+#include "assets/DepreciationReport.h"
+#include "assets/Disposal.h"
+#include "assets/GLInfo.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/DateText.h"
+#include "data/User.h"
+#include "periodend/DepreciationWarning.h"
+#include "periodend/MonthClose.h"
+#include "platform/Prompter.h"
+#include "support/AppTestFolder.h"
+#include "support/PauseAtStep.h"
+#include "vouchers/BillActions.h"
+#include "vouchers/BillStore.h"
+#include "vouchers/ClsBillMaster.h"
+#include "vouchers/EditorWriters.h"
+
+namespace {
+
+using Amount::Cents;
+using CardFigures::Box;
+
+// The four cards, each on its own accumulated-depreciation sub-account. The set starts 2009-01-01.
+//   A 150201: 24,000.00, 5 %, 120 months, in 2008-01-20; 2,500.00 typed where 11 months make
+//     2,090.00: the 109 months left share 20,300.00, 186.24 a month (offset 451.36, last 186.08).
+//   B 150202: the same with the straight line's 2,090.00 typed: 190.00 a month. Disposed of on
+//     2009-06-15, after June's run: 2,090.00 + 6 x 190.00 = 3,230.00 leaves 1502 with it.
+//   P 150203: 10,000.00, 5 %, 120 months all used by 1998-12 + 120, 9,000.00 typed: it stands.
+//   C 150204: in 2009-03-10 (bought used, its 1,000.00 credited to 150204 by the acquisition
+//     voucher), 12,000.00, no residual, 60 months: 11,000.00 / 60 = 183.33 a month from April.
+// By hand, 1502 closes 2009 at A 2,500 + 12 x 186.24 = 4,734.88, B 0, P 9,000.00, C 1,000 +
+// 9 x 183.33 = 2,649.97: 16,384.85; the 2010 cards sum to the same and 1501 to 46,000.00.
+struct LedgerCard {
+  const char* id;
+  const char* account;
+  double cost;
+  const char* rate;
+  int life;
+  QDate in;
+  double typed;
+  double monthly;
+  double last;
+  double offset;
+  int usedAtEntry;
+  ClsGLInfo::Typed how;
+};
+const LedgerCard kLedgerCards[] = {
+    {"A", "150201", 24000, "5", 120, QDate(2008, 1, 20), 2500, 186.24, 186.08, 451.36, 11, ClsGLInfo::Typed::Yes},
+    {"B", "150202", 24000, "5", 120, QDate(2008, 1, 20), 2090, 190, 190, 0, 11, ClsGLInfo::Typed::Yes},
+    {"P", "150203", 10000, "5", 120, QDate(1998, 12, 15), 9000, 0, 0, 9000, 120, ClsGLInfo::Typed::Standing},
+    {"C", "150204", 12000, "0", 60, QDate(2009, 3, 10), 1000, 183.33, 183.53, 1000, 0, ClsGLInfo::Typed::Yes},
+};
+
+ClsGLInfo LedgerCardOf(const LedgerCard& spec) {
+  ClsGLInfo card;
+  card.GDZCId = QString::fromLatin1(spec.id);
+  card.GDZCName = QStringLiteral("设备") + card.GDZCId;
+  card.GDZCType = 1;
+  card.GDZCInDate = DateText::Iso(spec.in);
+  card.GDZCEndDate = DateText::Iso(*CardFigures::EndDate(spec.in, QString::number(spec.life)));
+  card.GDZCAccCode = QStringLiteral("1501");
+  card.LJZJAccCode = QString::fromLatin1(spec.account);
+  card.ZJFYAccCode = QStringLiteral("550101");
+  card.RZYZ = card.GDZCAmountQC = card.GDZCAmountNC = spec.cost;
+  card.YJJCZL = QString::fromLatin1(spec.rate);
+  card.YJJCZ = Amount::Round(spec.cost * QString::fromLatin1(spec.rate).toDouble() / 100);
+  card.UseMonth = spec.life;
+  card.UsedMonth = spec.usedAtEntry;
+  card.MonthZJE = spec.monthly;
+  card.LastMonthZJE = spec.last;
+  card.LJZJ = card.LJZJAmountNC = card.LJZJAmountQC = spec.typed;
+  card.JZ = spec.cost - spec.typed;
+  card.LJZJOffset = spec.offset;
+  card.LJZJTyped = spec.how;
+  return card;
+}
+
+class DepreciationLedger : public AppTestFolder {
+ protected:
+  void SetUp() override {
+    AppTestFolder::SetUp();
+    OpenSet(QStringLiteral("台账"), 2009);
+    LogOn(QStringLiteral("主管"));
+    chief_ = *ModCommon::CurrentUser();
+    for (const LedgerCard& spec : kLedgerCards) {
+      Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD) VALUES (?, ?, 2, 2)"),
+           {QString::fromLatin1(spec.account), QStringLiteral("累计折旧") + QString::fromLatin1(spec.id)});
+    }
+    // The openings of the cards on file at the start: A, B and P.
+    Exec(QStringLiteral("DELETE FROM TBL_Rest"));
+    Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQM, RST_CreditAmountQM) VALUES "
+                        "('1501', 0, 58000, 0), ('1502', 0, 0, 13590), ('150201', 0, 0, 2500), "
+                        "('150202', 0, 0, 2090), ('150203', 0, 0, 9000), ('1002', 0, 44410, 0), "
+                        "('3101', 0, 0, 88820)"));
+    for (const LedgerCard& spec : kLedgerCards) {
+      if (spec.in < QDate(2009, 1, 1)) {
+        ASSERT_TRUE(LedgerCardOf(spec).Save(ClsGLInfo::SaveMode::AddNew)) << spec.id;
+      }
+    }
+  }
+
+  static void Exec(const QString& sql, const DbParams& params = {}) {
+    ASSERT_GE(Database::ExecuteSql(sql, params), 0) << Database::LastError().toStdString() << " " << sql.toStdString();
+  }
+
+  // A voucher as the editor stores it, with `mode` linking it to card `id`; its id.
+  static qint32 AssetVoucher(const QString& mode, const QString& id, const QDate& day,
+                             const std::vector<std::tuple<const char*, double, double>>& lines,
+                             const ModDisposal::CardDisposal& disposal = {}) {
+    ClsBillMaster bill;
+    bill.MasterId = ModBill::GetNewMasterId();
+    bill.BillType = 4;
+    bill.no = ModBill::GetNewBillNo(4, day);
+    bill.EnterDate = day;
+    bill.Enter = QStringLiteral("主管");
+    for (const auto& [account, debit, credit] : lines) {
+      auto line = std::make_shared<ClsBillDetail>();
+      line->SetMasterId(bill.MasterId);
+      line->SetExplanation(QStringLiteral("固定资产") + id);
+      line->SetAccountCode(QString::fromLatin1(account));
+      line->SetDebitAmount(debit);
+      line->SetCreditAmount(credit);
+      bill.AddBillDetail(line);
+    }
+    EXPECT_TRUE(Database::ExecuteBatch(EditorWriters::InsertStatements(bill, mode, id, disposal)));
+    return bill.MasterId;
+  }
+
+  static void PostMonth(int period) {
+    Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '主管', VCH_PostDate = VCH_EnterDate "
+                        "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
+         {DateText::Iso(QDate(2009, period, 1)), DateText::Iso(QDate(2009, period, 1).addMonths(1))});
+  }
+
+  static qint32 DepreciationVoucher(int period) {
+    const auto id = Database::GetValue(
+        QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_Checked = ? AND VCH_EnterDate >= ? AND "
+                       "VCH_EnterDate < ?"),
+        {ModBill::kDepreciationTag, DateText::Iso(QDate(2009, period, 1)),
+         DateText::Iso(QDate(2009, period, 1).addMonths(1))});
+    return id ? id->ToInt() : 0;
+  }
+
+  void Run(int period) {
+    prompter.Clear();
+    ASSERT_EQ(ModDepreciation::Generate().outcome, ModDepreciation::RunResult::Outcome::Stored) << period;
+  }
+
+  void Close(int period) {
+    prompter.Clear();
+    ASSERT_EQ(MonthClose::Close(period).Status, MonthClose::Outcome::Done) << period << prompter.Texts().join(' ').toStdString();
+  }
+
+  // A month as most are: run, posted, closed.
+  void PlainMonth(int period) {
+    Run(period);
+    PostMonth(period);
+    Close(period);
+  }
+
+  // The 2010 file opened: its cards at the year's start, each account's sum where the ledger opens.
+  void ExpectNextYearOpensAtTheLedger(const QStringList& expectedIds) {
+    ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("台账"), false));
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("台账"), 2010)));
+    const auto cards = ModGLInfo::CardsAtYearStart();
+    ASSERT_TRUE(cards);
+    QStringList ids;
+    for (const ModGLInfo::CardPtr& card : *cards) ids << card->GDZCId;
+    EXPECT_EQ(ids, expectedIds);
+    for (const LedgerCard& spec : kLedgerCards) {
+      const QString account = QString::fromLatin1(spec.account);
+      EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), account).LJZJAmountNC), Ledger(account, 0)) << spec.id;
+      EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), account).LJZJAmountQC), Ledger(account, 0)) << spec.id;
+    }
+    EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QStringLiteral("1501"), QString()).GDZCAmountQC),
+              -Ledger(QStringLiteral("1501"), 0));
+  }
+
+  // 冲销 of the voucher refused with `message`, and nothing made.
+  void ExpectReversalRefused(qint32 id, const QString& message) {
+    const QString vouchers = Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster"));
+    prompter.Clear();
+    EXPECT_EQ(BillActions::DoModify(id, chief_).outcome, BillActions::Outcome::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList{message});
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), vouchers);
+  }
+  static QString Value(const QString& sql) {
+    const auto value = Database::GetValue(sql);
+    return value ? value->ToString() : QStringLiteral("<failed>");
+  }
+
+  // A closing of the ledger: credit less debit.
+  static qint64 Ledger(const QString& account, int range) {
+    const auto value = Database::GetValue(
+        QStringLiteral("SELECT total(RST_CreditAmountQM - RST_DebitAmountQM) FROM TBL_Rest WHERE RST_AccId = ? AND "
+                       "RST_Range = ?"),
+        {account, range});
+    return value ? Cents(value->ToDouble()) : -1;
+  }
+
+  // The card's accumulated depreciation once `period` is closed, as its window works it out in the
+  // period after (December's from the year's end).
+  static qint64 CardFigure(const ClsGLInfo& card, int period) {
+    ModGLInfo::SetFacts set = ModGLInfo::ReadSetFacts();
+    set.periodStart = QDate(2009, period, 1).addMonths(1);
+    const QDate in = *DateText::ParseDate(card.GDZCInDate);
+    const CardFigures::Card figures = ModGLInfo::FiguresOnFile(card, ModGLInfo::ChargedByRuns(set, in),
+                                                               CardFigures::UsedMonths(set.periodStart, in, card.UseMonth));
+    return Cents(CardFigures::Number(figures[Box::LJZJ]).value_or(-1));
+  }
+
+  // After period `period` closed: every card on the books, its figure, its report row and its
+  // sub-account agree; a card disposed of has left the report and its sub-account.
+  void ExpectTies(int period) {
+    SCOPED_TRACE(period);
+    const auto cards = ModGLInfo::GetGLInfoColl();
+    const auto report = ModDepreciationReport::Rows(2009, period);
+    ASSERT_TRUE(cards && report);
+    std::map<QString, ModDepreciationReport::Row> rows;
+    for (const auto& row : *report) rows[row.id] = row;
+    for (const LedgerCard& spec : kLedgerCards) {
+      const QString id = QString::fromLatin1(spec.id);
+      SCOPED_TRACE(spec.id);
+      const ModGLInfo::CardPtr card = ModGLInfo::FindGLInfo(id, *cards);
+      const qint64 ledger = Ledger(QString::fromLatin1(spec.account), period);
+      if (!card) {
+        EXPECT_EQ(ledger, 0);
+        continue;
+      }
+      const std::optional<QDate> disposed =
+          card->IsClean == 1 ? DateText::ParseDate(card->GDZCCutDate) : std::optional<QDate>();
+      if (disposed && *disposed < QDate(2009, period, 1)) {
+        EXPECT_EQ(rows.count(id), 0u);
+        EXPECT_EQ(ledger, 0);
+        continue;
+      }
+      if (disposed) {
+        // Disposed of this month: the voucher took out what the card had come to by its end.
+        ASSERT_EQ(rows.count(id), 1u);
+        EXPECT_EQ(Cents(rows[id].takenBefore + rows[id].charge), 323000);
+        EXPECT_EQ(ledger, 0);
+        continue;
+      }
+      EXPECT_EQ(CardFigure(*card, period), ledger);
+      if (rows.count(id)) {
+        EXPECT_EQ(Cents(rows[id].takenBefore + rows[id].charge), ledger);
+        EXPECT_EQ(Cents(rows[id].net), Cents(card->RZYZ) - ledger);
+      }
+    }
+  }
+
+  ClsUser chief_;
+};
+
+// The months of 2009 and the road each takes before it closes.
+TEST_F(DepreciationLedger, CardsReportAndLedgerTieCardByCardThroughTheYearAndIntoTheNext) {
+  for (int period = 1; period <= 12; ++period) {
+    SCOPED_TRACE(period);
+    switch (period) {
+      case 3: {
+        // C bought used in March; its acquisition voucher is never reversed.
+        const LedgerCard& c = kLedgerCards[3];
+        ASSERT_TRUE(LedgerCardOf(c).Save(ClsGLInfo::SaveMode::AddNew));
+        const qint32 bought = AssetVoucher(QStringLiteral("GDZCAdd"), QStringLiteral("C"), QDate(2009, 3, 10),
+                                           {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
+        Run(period);
+        PostMonth(period);
+        ExpectReversalRefused(bought, QStringLiteral("该凭证是固定资产凭证，不能冲销。"));
+        break;
+      }
+      case 4: {
+        // April's run posted, then reversed: refused, for the cards would keep the month the
+        // ledger lost. The month stays charged and closes without a warning.
+        Run(period);
+        PostMonth(period);
+        ExpectReversalRefused(DepreciationVoucher(period),
+                              QStringLiteral("该凭证是计提折旧凭证，不能冲销。如需更正，请在该月重新计提折旧（该月已结账的，请先反结账）。"));
+        PostMonth(period);
+        EXPECT_EQ(ModClose::DepreciationWarning(2009, period), QString());
+        break;
+      }
+      case 5: {
+        // May's run deleted before posting: the close would warn; run again, it charges the month.
+        Run(period);
+        prompter.Clear();
+        prompter.Answer(Msg::OK);
+        ASSERT_EQ(BillActions::DeleteBill(DepreciationVoucher(period)), BillActions::Outcome::Done);
+        EXPECT_EQ(ModClose::DepreciationWarning(2009, period), QStringLiteral("本月未计提折旧"));
+        Run(period);
+        PostMonth(period);
+        break;
+      }
+      case 6: {
+        // June's run, then B disposed of on the 15th; its disposal voucher is never reversed.
+        Run(period);
+        const qint32 disposal =
+            AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("B"), QDate(2009, 6, 15),
+                         {{"150202", 3230, 0}, {"1606", 20770, 0}, {"1501", 0, 24000}}, {QStringLiteral("2009-06-15"), 19});
+        PostMonth(period);
+        ExpectReversalRefused(disposal, QStringLiteral("该凭证是固定资产凭证，不能冲销。"));
+        break;
+      }
+      case 7: {
+        // July closed, reopened and run again: the run replaces the month's voucher.
+        Run(period);
+        PostMonth(period);
+        Close(period);
+        ASSERT_EQ(MonthClose::Reopen(period).Status, MonthClose::Outcome::Done);
+        Run(period);
+        PostMonth(period);
+        break;
+      }
+      default:
+        Run(period);
+        PostMonth(period);
+        break;
+    }
+    Close(period);
+    ExpectTies(period);
+  }
+  EXPECT_EQ(Ledger(QStringLiteral("150201"), 12), 473488);
+  EXPECT_EQ(Ledger(QStringLiteral("150203"), 12), 900000);
+  EXPECT_EQ(Ledger(QStringLiteral("150204"), 12), 264997);
+
+  // The next year opens each card where its sub-account opens; B, disposed of, is in no sum.
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("P")});
+  const auto cards = ModGLInfo::CardsAtYearStart();
+  ASSERT_TRUE(cards);
+  EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), QStringLiteral("1502")).LJZJAmountQC), 1638485);
+  EXPECT_EQ(-Ledger(QStringLiteral("1501"), 0), 4600000);
+  // Read on its own, B's year-start figure is where its last month left it.
+  const auto all = ModGLInfo::GetGLInfoColl();
+  ASSERT_TRUE(all);
+  const ModGLInfo::CardPtr b = ModGLInfo::FindGLInfo(QStringLiteral("B"), *all);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(Cents(ModGLInfo::AtYearStart(*b, ModGLInfo::ReadSetFacts()).LJZJAmountNC), 323000);
+}
+
+// A card disposed of in December, after the year's last run, is in none of the next year's sums,
+// and the cards that stay open where the ledger does.
+TEST_F(DepreciationLedger, ACardDisposedOfInDecemberIsInNoneOfTheNextYearsSums) {
+  for (int period = 1; period <= 11; ++period) PlainMonth(period);
+  Run(12);
+  // A leaves with 2,500 + 12 x 186.24 = 4,734.88 charged.
+  AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("A"), QDate(2009, 12, 20),
+               {{"150201", 4734.88, 0}, {"1606", 19265.12, 0}, {"1501", 0, 24000}}, {QStringLiteral("2009-12-20"), 19});
+  PostMonth(12);
+  Close(12);
+  EXPECT_EQ(Ledger(QStringLiteral("150201"), 12), 0);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("B"), QStringLiteral("P")});
+}
+
+// A card entered in the set's first month is an opening card: its typed figure is in the
+// openings, its first charge comes the month after, and it ties every month and into the next year.
+TEST_F(DepreciationLedger, AnOpeningCardOfTheFirstMonthTiesEveryMonth) {
+  LedgerCard opening = kLedgerCards[3];
+  opening.in = QDate(2009, 1, 10);
+  ASSERT_TRUE(LedgerCardOf(opening).Save(ClsGLInfo::SaveMode::AddNew));
+  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_DebitAmountQM = 70000 WHERE RST_AccId = '1501'"));
+  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_CreditAmountQM = 14590 WHERE RST_AccId = '1502'"));
+  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_CreditAmountQM = 99820 WHERE RST_AccId = '3101'"));
+  Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQM, RST_CreditAmountQM) VALUES "
+                      "('150204', 0, 0, 1000)"));
+  for (int period = 1; period <= 12; ++period) {
+    PlainMonth(period);
+    ExpectTies(period);
+  }
+  // 1,000 + 11 x 183.33: February to December.
+  EXPECT_EQ(Ledger(QStringLiteral("150204"), 12), 301663);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("P")});
+}
+
+// Another copy deletes the month's voucher while this copy's run of the month again is paused
+// before it commits: the delete waits for the run or fails, and the month ends with one voucher,
+// its cards counted once, and everything tied.
+TEST_F(DepreciationLedger, AVoucherDeletedByAnotherCopyDuringARunLeavesTheMonthWhole) {
+  PlainMonth(1);
+  Run(2);
+  const qint32 first = DepreciationVoucher(2);
+  ASSERT_NE(first, 0);
+  Database::CloseConnection();
+  {
+    prompter.Answer(Msg::OK);
+    PausedChild deleter("voucher delete checked", 1500, [first] {
+      return BillActions::DeleteBill(first) == BillActions::Outcome::Done ? 0 : 1;
+    });
+    ASSERT_TRUE(deleter.Reached());
+    prompter.Clear();
+    const auto result = ModDepreciation::Generate();
+    const int deleted = deleter.Finish();
+    SCOPED_TRACE(deleted);
+    // One voucher of the month at most; where the run lost to the delete, it says so and the
+    // month is run again.
+    if (result.outcome != ModDepreciation::RunResult::Outcome::Stored) Run(2);
+  }
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_EnterDate >= '2009-02-01'")),
+            QStringLiteral("1"));
+  EXPECT_EQ(ModClose::DepreciationWarning(2009, 2), QString());
+  PostMonth(2);
+  Close(2);
+  ExpectTies(2);
+}
+
+// A month closed without its run (deleted before posting; the close warned "本月未计提折旧" and
+// the user went on) is a month the ledger never charged: the cards, the report and the next
+// year's cards must not count it. They do: a card counts its months by its dates alone, and
+// nothing on file says which months were charged.
+TEST_F(DepreciationLedger, DISABLED_AMonthClosedWithoutItsRunIsNotCountedByTheCards) {
+  PlainMonth(1);
+  Run(2);
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  ASSERT_EQ(BillActions::DeleteBill(DepreciationVoucher(2)), BillActions::Outcome::Done);
+  EXPECT_EQ(ModClose::DepreciationWarning(2009, 2), QStringLiteral("本月未计提折旧"));
+  Close(2);
+  ExpectTies(2);
+  for (int period = 3; period <= 12; ++period) PlainMonth(period);
+  ExpectTies(12);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("P")});
+}
+
+// C's cost corrected after April's and May's runs, the months reopened back to its entry month
+// (the only month its card may be changed in): the cards follow the corrected cost while those
+// months' vouchers still charge the old one, so each month's close warns until it is run again.
+TEST_F(DepreciationLedger, ACostCorrectedAfterRunsWarnsUntilTheMonthsAreRunAgain) {
+  PlainMonth(1);
+  PlainMonth(2);
+  ASSERT_TRUE(LedgerCardOf(kLedgerCards[3]).Save(ClsGLInfo::SaveMode::AddNew));
+  AssetVoucher(QStringLiteral("GDZCAdd"), QStringLiteral("C"), QDate(2009, 3, 10),
+               {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
+  for (int period = 3; period <= 5; ++period) PlainMonth(period);
+  for (int period = 5; period >= 3; --period) ASSERT_EQ(MonthClose::Reopen(period).Status, MonthClose::Outcome::Done);
+  // 9,000.00: (9,000 - 1,000) / 60 = 133.33 a month.
+  ClsGLInfo corrected = LedgerCardOf(kLedgerCards[3]);
+  corrected.RZYZ = corrected.GDZCAmountQC = corrected.GDZCAmountNC = 9000;
+  corrected.MonthZJE = 133.33;
+  corrected.LastMonthZJE = 133.53;
+  corrected.JZ = 8000;
+  ASSERT_TRUE(corrected.Save(ClsGLInfo::SaveMode::Update));
+  for (int period = 3; period <= 5; ++period) {
+    SCOPED_TRACE(period);
+    if (period > 3) {
+      EXPECT_EQ(ModClose::DepreciationWarning(2009, period),
+                QStringLiteral("本月计提折旧凭证与固定资产卡片不符，请重新计提折旧"));
+      Run(period);
+    }
+    EXPECT_EQ(ModClose::DepreciationWarning(2009, period), QString());
+    PostMonth(period);
+    Close(period);
+    ExpectTies(period);
+  }
+}
+
+}  // namespace
