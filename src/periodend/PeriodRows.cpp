@@ -165,6 +165,7 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
         for (int c = 0; c < 6; ++c) s.v[static_cast<size_t>(c)] = line.Double(c + 1);
         lineSums[code].Add(s);
         const int bits = withItems ? carried.value(code) : 0;
+        if (bits == 0) return;
         for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
           if ((bits & Bit(d.number)) == 0) continue;
           const QString id = line.Text(6 + d.number);
