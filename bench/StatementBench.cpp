@@ -1,7 +1,11 @@
 // The three statements on the generated year (QUORVANE_BENCH_YEAR names the program folder that
-// quorvane_generate filled), with months 1-11 closed before timing: the balance sheet of a closed
-// period (11) and of the open one (12, its provisional balances built each time), and the profit
-// and tax statements of both.
+// quorvane_generate filled), with months 1-11 closed before timing. The balance sheet of a closed
+// period (11): its stored balances, and the stored balances of the parties of the 1131 and 2121
+// sub-accounts kept by party (120 accounts, 500 customers and suppliers), which split receivables
+// and payables by side. Of the open month (12): its provisional balances worked out from
+// November's closings and December's lines and written to the provisional table each time, with
+// the parties of the accounts the split lines read that open with a figure or move. Then the
+// profit and tax statements of both.
 #include <benchmark/benchmark.h>
 
 #include "BenchYear.h"
@@ -20,7 +24,7 @@ void BM_BalanceSheet(benchmark::State& state) {
   for (auto _ : state) {
     if (!Statements::LoadBalanceSheet(period, grid)) return state.SkipWithError("balance sheet failed");
   }
-  state.SetLabel(period == 12 ? "open period" : "closed period");
+  state.SetLabel(period == 12 ? "open month, parties split" : "closed month, parties split");
 }
 BENCHMARK(BM_BalanceSheet)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMultiHash>
+#include <algorithm>
 #include <array>
 
 #include "accounts/CodePrefixIndex.h"
@@ -34,10 +36,12 @@ const ItemFigures* FiguresOf(const QHash<QString, ItemFigures>& figures, const Q
   return found == figures.cend() ? nullptr : &found.value();
 }
 
-// The ids of a dimension's items in the item table's order, and each one case-folded.
+// The ids of a dimension's items in the item table's order, each one case-folded, and where each
+// folded id stands (two spellings of one id stand in two places).
 struct ItemList {
   QStringList ids;
   QStringList folded;
+  QMultiHash<QString, qsizetype> positions;
 };
 
 // The readers' failures go to the error log under this file's name.
@@ -49,6 +53,12 @@ bool ReadEach(const QString& what, const QString& sql, const DbParams& params,
               const std::function<void(const DbRow&)>& row) {
   return Database::ForEachRowLogged(QStringLiteral("PeriodRows"), what, sql, params, row);
 }
+
+// Customers and suppliers are the items of the first dimension.
+constexpr int kParty = Auxiliary::kDimensions[0].number;
+
+// The bit of dimension `number` in a set of dimensions.
+constexpr int Bit(int number) { return 1 << (number - 1); }
 
 // Whether an account's ACC_FZHS flags carry dimension d: its character there is "1".
 bool Carries(const QString& flags, const Auxiliary::Dimension& d) {
@@ -64,6 +74,7 @@ std::optional<ItemList> ReadItems(const Auxiliary::Dimension& d) {
   for (int k = 0; k < rs->RecordCount(); ++k) {
     items.ids.append(rs->Value(k, 0).ToString());
     items.folded.append(items.ids.constLast().toCaseFolded());
+    items.positions.insert(items.folded.constLast(), k);
   }
   return items;
 }
@@ -100,7 +111,8 @@ MonthDates MonthOf(int range, int year, const QString& startDate) {
   return dates;
 }
 
-std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const Openings& openings) {
+std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const Openings& openings,
+                                 const QStringList& partiesBelow) {
   const bool withItems = which != ItemRows::None;
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
   const int year = wrap.GetYear().toInt();
@@ -110,6 +122,26 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
   const auto chart = Read(QStringLiteral("chart"),
                           QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS FROM TBL_Account ORDER BY ACC_Code"));
   if (!chart) return std::nullopt;
+
+  // The dimensions whose item rows each account gets, one bit each: those it carries, or only the
+  // parties where the accounts are named. A line's items, and an item's opening, count only there.
+  QHash<QString, int> carried;
+  if (withItems) {
+    const auto named = [&](const QString& code) {
+      return std::any_of(partiesBelow.cbegin(), partiesBelow.cend(),
+                         [&](const QString& top) { return code.startsWith(top); });
+    };
+    for (int i = 0; i < chart->RecordCount(); ++i) {
+      const QString code = chart->Value(i, 0).ToString();
+      const QString flags = chart->Value(i, 2).ToString();
+      int bits = 0;
+      for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
+        if (Carries(flags, d) && (partiesBelow.isEmpty() || (d.number == kParty && named(code))))
+          bits |= Bit(d.number);
+      }
+      if (bits != 0) carried.insert(code, bits);
+    }
+  }
 
   // The month's lines, read once and added up here by account and by item: a grouping in the
   // database would sort every line first, which costs more than the sums themselves.
@@ -132,8 +164,10 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
         Sums s;
         for (int c = 0; c < 6; ++c) s.v[static_cast<size_t>(c)] = line.Double(c + 1);
         lineSums[code].Add(s);
-        if (!withItems) return;
+        const int bits = withItems ? carried.value(code) : 0;
+        if (bits == 0) return;
         for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
+          if ((bits & Bit(d.number)) == 0) continue;
           const QString id = line.Text(6 + d.number);
           if (id.isEmpty()) continue;
           Pair& p = itemMovement[GroupKey(code, d.number)][id.toCaseFolded()];
@@ -184,10 +218,13 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
             const QString account = row.Text(0);
             const qint64 type = row.Int64(1);
             if (!group || type != groupType || account != groupAccount) {
-              group = &itemOpenings[GroupKey(account, static_cast<int>(type))];
               groupAccount = account;
               groupType = type;
+              const bool kept = type >= 1 && type <= qint64(Auxiliary::kDimensions.size()) &&
+                                (carried.value(account) & Bit(static_cast<int>(type))) != 0;
+              group = kept ? &itemOpenings[GroupKey(account, static_cast<int>(type))] : nullptr;
             }
+            if (!group) return;
             Pair& p = (*group)[row.Text(2).toCaseFolded()];
             p.Debit += row.Double(3);
             p.Credit += row.Double(4);
@@ -214,9 +251,9 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
     // The item rows of a set with many parties run to megabytes: they are made in place, once.
     size_t itemRows = 0;
     for (int i = 0; i < n; ++i) {
-      const QString flags = chart->Value(i, 2).ToString();
+      const int bits = carried.value(chart->Value(i, 0).ToString());
       for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
-        if (!Carries(flags, d)) continue;
+        if ((bits & Bit(d.number)) == 0) continue;
         auto& items = itemLists[static_cast<size_t>(d.number - 1)];
         if (!items && !(items = ReadItems(d))) return std::nullopt;
         itemRows += static_cast<size_t>(items->ids.size());
@@ -234,27 +271,37 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
     row.Currency = MakeMeasure(row.Jd, open[1], m.v[2], m.v[3], AmountDigits);
     row.Quantity = MakeMeasure(row.Jd, open[2], m.v[4], m.v[5], QuantityDigits);
 
-    if (withItems) {
-      const QString flags = chart->Value(i, 2).ToString();
-      for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
-        if (!Carries(flags, d)) continue;
-        const ItemList& items = *itemLists[static_cast<size_t>(d.number - 1)];
-        // Most items of most accounts have neither an opening nor a line: nothing to look up.
-        const ItemFigures* opened = FiguresOf(itemOpenings, row.Code, d.number);
-        const ItemFigures* moved = FiguresOf(itemMovement, row.Code, d.number);
-        if (which == ItemRows::Held && !opened && !moved) continue;
-        for (qsizetype k = 0; k < items.ids.size(); ++k) {
-          const auto openFound = opened ? opened->constFind(items.folded[k]) : ItemFigures::const_iterator();
-          const auto moveFound = moved ? moved->constFind(items.folded[k]) : ItemFigures::const_iterator();
-          const bool hasOpening = opened && openFound != opened->cend();
-          const bool hasMovement = moved && moveFound != moved->cend();
-          if (which == ItemRows::Held && !hasOpening && !hasMovement) continue;
-          const Pair open = hasOpening ? openFound.value() : Pair{};
-          const Pair move = hasMovement ? moveFound.value() : Pair{};
-          set.Items.push_back({row.Code, d.number, items.ids[k],
-                               MakeMeasure(row.Jd, open, move.Debit, move.Credit, AmountDigits)});
+    const int bits = withItems ? carried.value(row.Code) : 0;
+    for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
+      if ((bits & Bit(d.number)) == 0) continue;
+      const ItemList& items = *itemLists[static_cast<size_t>(d.number - 1)];
+      // Most items of most accounts have neither an opening nor a line: nothing to look up.
+      const ItemFigures* opened = FiguresOf(itemOpenings, row.Code, d.number);
+      const ItemFigures* moved = FiguresOf(itemMovement, row.Code, d.number);
+      if (which == ItemRows::Held && !opened && !moved) continue;
+      const auto add = [&](qsizetype k) {
+        const Pair open = opened ? opened->value(items.folded[k]) : Pair{};
+        const Pair move = moved ? moved->value(items.folded[k]) : Pair{};
+        set.Items.push_back({row.Code, d.number, items.ids[k],
+                             MakeMeasure(row.Jd, open, move.Debit, move.Credit, AmountDigits)});
+      };
+      if (which == ItemRows::Every) {
+        for (qsizetype k = 0; k < items.ids.size(); ++k) add(k);
+        continue;
+      }
+      // Held: the items with an opening or a movement, found from those figures rather than by
+      // looking every item up, in the item table's order.
+      std::vector<qsizetype> held;
+      for (const ItemFigures* figures : {opened, moved}) {
+        if (!figures) continue;
+        for (auto it = figures->cbegin(); it != figures->cend(); ++it) {
+          const auto [first, last] = items.positions.equal_range(it.key());
+          for (auto at = first; at != last; ++at) held.push_back(at.value());
         }
       }
+      std::sort(held.begin(), held.end());
+      held.erase(std::unique(held.begin(), held.end()), held.end());
+      for (const qsizetype k : held) add(k);
     }
     set.Accounts.push_back(std::move(row));
   }

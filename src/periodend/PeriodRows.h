@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -87,10 +88,12 @@ struct Openings {
 
 // The rows of period `range` (1 to 12) of the open year file: opening = closing of range - 1,
 // movement = the lines dated in month `range` of the fiscal year on or after the start date,
-// closing netted by the account's side. Nothing when a query fails (an error-log line says
-// which); nothing is shown.
+// closing netted by the account's side. With `partiesBelow` named, the item rows are only those of
+// the parties (the first dimension) of the accounts at or below those codes; empty, of every item
+// of every account kept by items. Nothing when a query fails (an error-log line says which);
+// nothing is shown.
 std::optional<PeriodSet> Compute(int range, ItemRows items, States states = States::All,
-                                 const Openings& openings = {});
+                                 const Openings& openings = {}, const QStringList& partiesBelow = {});
 
 // Inserts of every account row of the set, values bound, into `restTable` (TBL_Rest or
 // TBL_RestTemp).

@@ -98,7 +98,7 @@ std::optional<int> StartMonth() {
   return *opening + 1;
 }
 
-std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable table,
+std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable table, const QStringList& split,
                                                    const PeriodRows::PeriodSet* provisional) {
   const auto startMonth = StartMonth();
   if (!startMonth) return std::nullopt;
@@ -131,7 +131,9 @@ std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable tabl
     const QString code = chart->Value(r, 0).ToString();
     f.codes_.push_back(code);
     f.jd_.insert(code, chart->Value(r, 1).ToInt());
-    if (chart->Value(r, 2).ToString().mid(kParty - 1, 1) == QLatin1String("1")) partyKept.insert(code);
+    const bool asked =
+        std::any_of(split.cbegin(), split.cend(), [&](const QString& top) { return code.startsWith(top); });
+    if (asked && chart->Value(r, 2).ToString().mid(kParty - 1, 1) == QLatin1String("1")) partyKept.insert(code);
   }
   const auto load = [](const Recordset& rs, QHash<QString, PeriodRows::Pair>& into) {
     into.reserve(rs.RecordCount());
@@ -163,7 +165,7 @@ std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable tabl
   KeepPartiesOfTheirRows(f.openingParties_, f.opening_, storedOpening);
   std::optional<PeriodRows::PeriodSet> worked;
   if (!provisional && period >= 1) {
-    worked = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held);
+    worked = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held, split);
     if (!worked) return std::nullopt;
     provisional = &*worked;
   }

@@ -16,11 +16,13 @@ enum class BalanceTable;
 
 class BalanceFigures {
  public:
-  // Nothing after a failed query or an unreadable start date (nothing is shown). The parties'
-  // balances at the period's end are the stored ones of a closed period (Rest), or for an open
-  // one (RestTemp) those of `provisional` when given, else worked out here. On RestTemp an
-  // account's parties count only where its row in the table is the one they go with.
-  static std::optional<BalanceFigures> Read(int period, BalanceTable table,
+  // Nothing after a failed query or an unreadable start date (nothing is shown). The parties are
+  // read of the accounts kept by party at or below the codes `split` names, the ones whose leaves
+  // are asked for by side; a leaf of any other code splits its own row. The parties' balances at
+  // the period's end are the stored ones of a closed period (Rest), or for an open one (RestTemp)
+  // those of `provisional` when given (worked out for the same codes), else worked out here. On
+  // RestTemp an account's parties count only where its row in the table is the one they go with.
+  static std::optional<BalanceFigures> Read(int period, BalanceTable table, const QStringList& split,
                                             const PeriodRows::PeriodSet* provisional = nullptr);
 
   // The balance on the normal side (the other side negative); a code not in the chart is signed

@@ -25,9 +25,26 @@ const QString kRestColumns = QStringLiteral(
     "RST_CurrencyCreditBQ, RST_CurrencyDebitQM, RST_CurrencyCreditQM, RST_QuantityDebitQC, RST_QuantityCreditQC, "
     "RST_QuantityDebitBQ, RST_QuantityCreditBQ, RST_QuantityDebitQM, RST_QuantityCreditQM");
 
+// The codes whose leaves the sheet takes by side: only their parties are worked out.
+const QStringList& SplitCodes() {
+  static const QStringList codes = [] {
+    QStringList found;
+    for (const Half& half : BalanceSheetLayout().Halves) {
+      for (const Line& line : half.Lines) {
+        for (const Term& t : line.Terms) {
+          const bool bySide = t.Kind == Op::LeafDebit || t.Kind == Op::LeafCredit;
+          if (bySide && !found.contains(t.Code)) found.append(t.Code);
+        }
+      }
+    }
+    return found;
+  }();
+  return codes;
+}
+
 template <typename Ask>
-std::optional<double> OneFigure(int period, BalanceTable table, Ask&& ask) {
-  const auto figures = BalanceFigures::Read(period, table);
+std::optional<double> OneFigure(int period, BalanceTable table, const QStringList& split, Ask&& ask) {
+  const auto figures = BalanceFigures::Read(period, table, split);
   if (!figures) {
     ModLog::WriteErrorLog(QStringLiteral("BalanceSheet\t") + Database::LastError());
     ModCommon::ShowInternalError();
@@ -39,22 +56,22 @@ std::optional<double> OneFigure(int period, BalanceTable table, Ask&& ask) {
 }  // namespace
 
 std::optional<double> AccountNC(const QString& code, BalanceTable table) {
-  return OneFigure(0, table, [&](const BalanceFigures& f) { return f.OpeningSigned(code); });
+  return OneFigure(0, table, {}, [&](const BalanceFigures& f) { return f.OpeningSigned(code); });
 }
 std::optional<double> AccountNC_T(const QString& code, int side, BalanceTable table) {
-  return OneFigure(0, table, [&](const BalanceFigures& f) { return f.OpeningSide(code, side); });
+  return OneFigure(0, table, {}, [&](const BalanceFigures& f) { return f.OpeningSide(code, side); });
 }
 std::optional<double> AccountQM(const QString& code, int period, BalanceTable table) {
-  return OneFigure(period, table, [&](const BalanceFigures& f) { return f.ClosingSigned(code); });
+  return OneFigure(period, table, {}, [&](const BalanceFigures& f) { return f.ClosingSigned(code); });
 }
 std::optional<double> AccountQM_T(const QString& code, int period, int side, BalanceTable table) {
-  return OneFigure(period, table, [&](const BalanceFigures& f) { return f.ClosingSide(code, side); });
+  return OneFigure(period, table, {}, [&](const BalanceFigures& f) { return f.ClosingSide(code, side); });
 }
 std::optional<double> AccountNCDetailAccountRest(const QString& code, int side, BalanceTable table) {
-  return OneFigure(0, table, [&](const BalanceFigures& f) { return f.OpeningLeafSide(code, side); });
+  return OneFigure(0, table, {code}, [&](const BalanceFigures& f) { return f.OpeningLeafSide(code, side); });
 }
 std::optional<double> AccountQMDetailAccountRest(const QString& code, int period, int side, BalanceTable table) {
-  return OneFigure(period, table, [&](const BalanceFigures& f) { return f.ClosingLeafSide(code, side); });
+  return OneFigure(period, table, {code}, [&](const BalanceFigures& f) { return f.ClosingLeafSide(code, side); });
 }
 
 bool PrepareRestTemp(int period) { return PrepareRestTemp(ModClose::ProvisionalRows(period)); }
@@ -87,11 +104,11 @@ std::optional<BalanceSheet> ComputeBalanceSheet(int period) {
   // An open period's rows are worked out once, with the parties the split lines read.
   std::optional<PeriodRows::PeriodSet> provisional;
   if (sheet.Provisional) {
-    provisional = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held);
+    provisional = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held, SplitCodes());
     if (!PrepareRestTemp(provisional)) return std::nullopt;
   }
   const auto figures = BalanceFigures::Read(period, sheet.Provisional ? BalanceTable::RestTemp : BalanceTable::Rest,
-                                            provisional ? &*provisional : nullptr);
+                                            SplitCodes(), provisional ? &*provisional : nullptr);
   if (!figures) {
     ModLog::WriteErrorLog(QStringLiteral("frmAsset\t") + Database::LastError());
     ModCommon::ShowInternalError(kTitle);

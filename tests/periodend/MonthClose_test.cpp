@@ -493,4 +493,61 @@ TEST_F(ProvisionalTest, OpeningsChainThroughTheOpenPeriodsAndEveryStateCounts) {
       << "the rows of the last build stay whole";
 }
 
+// A reader of an open month's balances gets the item rows that hold a figure, as the close would
+// store them less its rows at nothing, and a reader of some accounts' parties gets those alone.
+// January, open: 1131 kept by party opens with K1 300 and takes 50 from K3 (its line names "k3");
+// 1133, kept by party and by clerk, takes 20 from K2 and opens with clerk Z1's 70 (a dimension no
+// line of the month names); K2 on 1131 has nothing and no row.
+TEST_F(ProvisionalTest, HeldItemRowsAreTheItemsWithAFigureAndNamedAccountsKeepOnlyTheirParties) {
+  OpenYear();
+  ASSERT_TRUE(Database::ExecuteBatch({
+      {QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JD, ACC_FZHS, ACC_Quantity) "
+                      "VALUES ('1133', '其他应收款', 1, '1010', 0)")},
+      {QStringLiteral("INSERT INTO TBL_Clerk (CLK_Id, CLK_Name) VALUES ('Z1', '张')")},
+      {QStringLiteral("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range, CSR_DebitAmountQM, "
+                      "CSR_CreditAmountQM) VALUES ('1133', 3, 'Z1', 0, 70, 0), ('1131', 1, 'K2', 0, 0, 0)")},
+      {QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range, RST_DebitAmountQM) VALUES ('1133', 0, 70)")},
+  }));
+  Voucher(1, QStringLiteral("2009-01-10"), 1, {QStringLiteral("1131:50:0:0:0:0:0:k3"), QStringLiteral("5101:0:50")});
+  Voucher(2, QStringLiteral("2009-01-12"), 0, {QStringLiteral("1133:20:0:0:0:0:0:K2"), QStringLiteral("100201:0:20")});
+
+  const auto text = [](const PeriodRows::PeriodSet& rows) {
+    QStringList items;
+    for (const PeriodRows::ItemRow& r : rows.Items) {
+      if (r.Amount.QC.Debit == 0 && r.Amount.QC.Credit == 0 && r.Amount.BQ.Debit == 0 && r.Amount.BQ.Credit == 0) continue;
+      items << QStringLiteral("%1 %2 %3 %4/%5 %6/%7")
+                   .arg(r.AccCode)
+                   .arg(r.HSType)
+                   .arg(r.HSId)
+                   .arg(r.Amount.BQ.Debit)
+                   .arg(r.Amount.BQ.Credit)
+                   .arg(r.Amount.QM.Debit)
+                   .arg(r.Amount.QM.Credit);
+    }
+    return items;
+  };
+  const auto every = ModClose::ProvisionalRows(1, PeriodRows::ItemRows::Every);
+  const auto held = ModClose::ProvisionalRows(1, PeriodRows::ItemRows::Held);
+  const auto named = ModClose::ProvisionalRows(1, PeriodRows::ItemRows::Held, {QStringLiteral("113")});
+  const auto oneAccount = ModClose::ProvisionalRows(1, PeriodRows::ItemRows::Held, {QStringLiteral("1131")});
+  ASSERT_TRUE(every && held && named && oneAccount);
+  const QStringList figures{QStringLiteral("1131 1 K1 0/0 300/0"), QStringLiteral("1131 1 K3 50/0 50/0"),
+                            QStringLiteral("1133 1 K2 20/0 20/0"), QStringLiteral("1133 3 Z1 0/0 70/0")};
+  EXPECT_EQ(text(*every), figures);
+  EXPECT_EQ(text(*held), figures);
+  EXPECT_EQ(held->Items.size(), figures.size()) << "no row at nothing";
+  EXPECT_EQ(text(*named), figures.mid(0, 3)) << "the parties alone";
+  EXPECT_EQ(text(*oneAccount), figures.mid(0, 2));
+  EXPECT_EQ(oneAccount->Items.size(), 2u);
+  // The accounts' own rows are the same whichever items come with them.
+  for (const auto* rows : {&*held, &*named, &*oneAccount}) {
+    ASSERT_EQ(rows->Accounts.size(), every->Accounts.size());
+    for (size_t i = 0; i < rows->Accounts.size(); ++i) {
+      EXPECT_EQ(rows->Accounts[i].Code, every->Accounts[i].Code);
+      EXPECT_EQ(rows->Accounts[i].Amount.QM.Debit, every->Accounts[i].Amount.QM.Debit);
+      EXPECT_EQ(rows->Accounts[i].Amount.QM.Credit, every->Accounts[i].Amount.QM.Credit);
+    }
+  }
+}
+
 }  // namespace
