@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <optional>
+
+#include "data/Messages.h"
 
 namespace ModDateBoxes {
 
@@ -26,6 +29,40 @@ void SelectCursorSection(QDateTimeEdit* box) {
   const auto* editor = box->findChild<QLineEdit*>();
   if (editor == nullptr || editor->hasSelectedText()) return;
   box->setSelectedSection(box->currentSection());
+}
+
+// The digits a section takes before it is whole.
+int SectionWidth(QDateTimeEdit::Section section) { return section == QDateTimeEdit::YearSection ? 4 : 2; }
+
+// The date `digits` typed into a section of `base` make, as the user would read it ("2025-02-30"),
+// when no such day exists; nothing while it exists or more digits may still make one.
+std::optional<QString> ImpossibleDate(QDate base, QDateTimeEdit::Section section, const QString& digits) {
+  const int value = digits.toInt();
+  int year = base.year();
+  int month = base.month();
+  int day = base.day();
+  switch (section) {
+    case QDateTimeEdit::YearSection:
+      if (digits.size() < 4) return std::nullopt;
+      year = value;
+      break;
+    case QDateTimeEdit::MonthSection:
+      // "0" and "1" may still become 01 to 12; any other digit is a month by itself.
+      if (digits.size() == 1 && value <= 1) return std::nullopt;
+      month = value;
+      break;
+    case QDateTimeEdit::DaySection:
+      // One digit may still become a day of two.
+      if (digits.size() == 1) return std::nullopt;
+      day = value;
+      break;
+    default: return std::nullopt;
+  }
+  if (QDate(year, month, day).isValid()) return std::nullopt;
+  return QStringLiteral("%1-%2-%3")
+      .arg(year, 4, 10, QLatin1Char('0'))
+      .arg(month, 2, 10, QLatin1Char('0'))
+      .arg(day, 2, 10, QLatin1Char('0'));
 }
 
 class DateBoxFilter : public QObject {
@@ -54,6 +91,7 @@ class DateBoxFilter : public QObject {
       case QEvent::KeyPress: {
         auto* box = qobject_cast<QDateTimeEdit*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (box != nullptr && Typeable(box) && RefusesImpossibleDate(box, *key)) return true;
         if (box == nullptr || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)) break;
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
         // The box moves its Tab on to the next section and leaves only from its last one (Shift+Tab
@@ -68,6 +106,46 @@ class DateBoxFilter : public QObject {
     }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  // The toolkit's box never shows a day that does not exist: a digit that would make one is
+  // dropped, or the day is cut to the month's last, and the box goes on with another date than
+  // the one typed (30 typed into February's day leaves the 3rd). The digits typed into a section
+  // are followed here; one that makes a date that does not exist is refused and said, and the box
+  // keeps the date it had before that section was typed into.
+  bool RefusesImpossibleDate(QDateTimeEdit* box, const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const QString text = key.text();
+    const QDateTimeEdit::Section section = box->currentSection();
+    const auto* editor = box->findChild<QLineEdit*>();
+    if (text.size() != 1 || !text.at(0).isDigit() || text.at(0).unicode() > '9') {
+      typing_.box = nullptr;  // any other key ends the section's digits
+      return false;
+    }
+    const bool fresh = typing_.box != box || typing_.section != section ||
+                       (editor != nullptr && editor->hasSelectedText()) ||
+                       typing_.digits.size() >= SectionWidth(section);
+    if (fresh) typing_ = Typing{box, section, QString(), box->date()};
+    typing_.digits += text;
+    const std::optional<QString> impossible = ImpossibleDate(typing_.before, section, typing_.digits);
+    if (!impossible) return false;
+    const QDate before = typing_.before;
+    typing_.box = nullptr;
+    box->setDate(before);
+    box->setSelectedSection(section);
+    const QPointer<QDateTimeEdit> guard(box);
+    ModCommon::ShowMsg(QStringLiteral("日期%1不存在，请重新输入。").arg(*impossible), Msg::Exclamation);
+    if (guard && guard->hasFocus()) guard->setSelectedSection(section);
+    return true;
+  }
+
+  struct Typing {
+    QPointer<QDateTimeEdit> box;
+    QDateTimeEdit::Section section = QDateTimeEdit::NoSection;
+    QString digits;
+    QDate before;
+  };
+  Typing typing_;
 };
 
 }  // namespace
