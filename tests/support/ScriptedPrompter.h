@@ -26,8 +26,6 @@ class ScriptedPrompter : public Platform::Prompter {
   int Show(const QString& text, int style, const QString& caption) override;
 
   void Answer(int code) { answers_.push_back(code); }
-  // The answer of the very next message, ahead of those queued for later questions.
-  void AnswerNext(int code) { answers_.push_front(code); }
   // Called as each message shows, to look at the windows at that moment.
   void OnShow(std::function<void(const Shown&)> watcher) { watcher_ = std::move(watcher); }
   const std::vector<Shown>& Messages() const { return shown_; }

@@ -166,7 +166,6 @@ TEST_F(DateBoxTyping, ADateThatDoesNotExistIsRefusedAndSaidAndTheBoxKeepsItsDate
   ForEveryBox([this](const DateBoxCase& c, QWidget* window, QDateEdit* box) {
     const QDate before = box->date();
     prompter.Clear();
-    prompter.AnswerNext(Msg::OK);  // the refusal, ahead of the window's own close question
     ClickInto(box, QDateTimeEdit::DaySection);
     QTest::keyClicks(box, QStringLiteral("32"));
     AppWindows::Screenshot(window->window(), QStringLiteral("DateBoxImpossible_%1_%2").arg(c.window, c.box));
@@ -174,6 +173,9 @@ TEST_F(DateBoxTyping, ADateThatDoesNotExistIsRefusedAndSaidAndTheBoxKeepsItsDate
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("日期%1-32不存在，请重新输入。")
                                                 .arg(before.toString(QStringLiteral("yyyy-MM")))});
     EXPECT_EQ(box->date(), before) << box->date().toString(Qt::ISODate).toStdString();
+    // The refusal is a plain message and took the answer queued first, which a window's close
+    // question needs again.
+    prompter.Answer(Msg::Yes);
   });
 }
 
