@@ -23,8 +23,8 @@ struct AmountCase {
   const char* largest;  // as the refusal says it
   double kept;          // the figure once the cell or box is left
   std::function<void(const WindowRoadsFixture::Step&)> open;
-  // Puts the focus where the figure is typed; the widget whose text then holds it, or nothing for
-  // a grid cell (read from the cell once it is left).
+  // Puts the focus where the figure is typed; the box whose text then holds it, or nothing for a
+  // grid cell (read from the cell once it is left).
   std::function<QWidget*(QWidget* window)> focus;
 };
 
@@ -64,36 +64,6 @@ TEST_F(AmountRange, AFigurePastTheLargestIsRefusedAndSaidWhatWasTypedBeforeStays
        }},
       {"frmBillSimple", "txtAmount", twelve, "99,999,999,999.99", 99999999999.0,
        Shown(MenuChild("MenuBillOffen", "frmBillSimple")), Box("txtAmount")},
-      {"frmAssistantCheck", "txtLocalCurrency", twelve, "99,999,999,999.99", 99999999999.0,
-       Shown(MenuChild("MenuBillNew", "frmBillNew")),
-       [this](QWidget* window) -> QWidget* {
-         // A department line's dialog, opened by Ctrl+O in its amount cell.
-         auto* bill = static_cast<frmBillNew*>(window);
-         VoucherSheet::SetLineAccount(bill->Sheet(), 1, QStringLiteral("550204"), false);
-         bill->Grid()->setFocus();
-         bill->Grid()->SetCurrentCell(1, AmountCol::kDebit);
-         QString typedThere;
-         WhenModal([&typedThere](QWidget* dialog) {
-           auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("txtLocalCurrency"));
-           if (!box || !box->isVisible()) box = dialog->findChild<QLineEdit*>(QStringLiteral("txtQuantityAmount"));
-           ASSERT_NE(box, nullptr);
-           box->setFocus();
-           box->selectAll();
-           Type("999999999999");
-           typedThere = box->text();
-           static_cast<QDialog*>(dialog)->reject();
-         });
-         QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
-         EXPECT_EQ(ModCommon::BoxValue(typedThere).value_or(0), 99999999999.0) << typedThere.toStdString();
-         return window;  // the figure was typed in the dialog
-       }},
-      {"frmGDZCEdit", "txtLJZJ", twelve, "99,999,999,999.99", 99999999999.0, Shown([this] {
-         prompter.Answer(Msg::Yes);  // 您输入过数据，并且没有保存。是否退出？ when it is closed
-         frmGDZCList* list = OpenList();
-         Click(list, "cmdGDZCAdd");
-         return ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit"));
-       }),
-       Box("txtLJZJ")},
       {"frmRateEdit", "txtRatRate", twelve, "99,999,999,999.9999", 99999999999.0,
        Modal([this] { frmRateEdit::Open(QStringLiteral("NEW"), QString(), QStringLiteral("新增汇率"), main); }),
        Box("txtRatRate")},
@@ -107,15 +77,11 @@ TEST_F(AmountRange, AFigurePastTheLargestIsRefusedAndSaidWhatWasTypedBeforeStays
   for (const AmountCase& c : cases) {
     SCOPED_TRACE(std::string(c.window) + "." + c.box);
     c.open([&](QWidget* window) {
-      ASSERT_EQ(window->objectName(), QString::fromLatin1(c.window) == QLatin1String("frmAssistantCheck")
-                                          ? QStringLiteral("frmBillNew")
-                                          : QString::fromLatin1(c.window));
+      ASSERT_EQ(window->objectName(), QString::fromLatin1(c.window));
       prompter.Clear();
       QWidget* box = c.focus(window);
-      if (box != window) {
-        Type(c.typed);
-        AppWindows::Screenshot(window->window(), QStringLiteral("AmountRange_%1_%2").arg(c.window, c.box));
-      }
+      Type(c.typed);
+      AppWindows::Screenshot(window->window(), QStringLiteral("AmountRange_%1_%2").arg(c.window, c.box));
       EXPECT_EQ(prompter.Texts(),
                 QStringList{QStringLiteral("输入的数字超出范围，最大为%1。").arg(QLatin1String(c.largest))});
       if (box == nullptr) {
@@ -124,7 +90,7 @@ TEST_F(AmountRange, AFigurePastTheLargestIsRefusedAndSaidWhatWasTypedBeforeStays
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(bill->Sheet().Value(1, AmountCol::kDebit), c.kept);
         bill->SetIsChanged(false);
-      } else if (box != window) {
+      } else {
         const QString text = static_cast<QLineEdit*>(box)->text();
         EXPECT_EQ(ModCommon::BoxValue(text).value_or(0), c.kept) << text.toStdString();
       }

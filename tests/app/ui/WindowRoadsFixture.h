@@ -12,9 +12,11 @@
 // Every window a user types into, each reached as the user reaches it: a table test opens each in
 // turn, runs its step on it and closes it. The editor's set with its four asset cards.
 class WindowRoadsFixture : public AssetListFixture {
- protected:
+ public:
   // The check run on a window once it is up.
   using Step = std::function<void(QWidget* window)>;
+
+ protected:
 
   // A window the opener shows and returns, closed after the step.
   static std::function<void(const Step&)> Shown(std::function<QWidget*()> opener) {

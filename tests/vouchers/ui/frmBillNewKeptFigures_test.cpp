@@ -113,6 +113,11 @@ TEST_F(BillKeptFigures, AnAccountWhoseAmountIsTypedInTheDialogSaysSoAndOpensIt) 
   ModAccountCache::TimAccount_Timer();
   TwoLines();
   prompter.Clear();
+  OpenLineOnesCode();
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Type(QStringLiteral("1002"));
+  Key(Qt::Key_Return);
+  // The dialog opens once the move that took the account is over.
   QString opened;
   QString rowAmount;
   WhenModal([&](QWidget* dialog) {
@@ -120,10 +125,6 @@ TEST_F(BillKeptFigures, AnAccountWhoseAmountIsTypedInTheDialogSaysSoAndOpensIt) 
     rowAmount = bill->Sheet().Text(1, KeptCol::kDebit);
     static_cast<QDialog*>(dialog)->reject();
   });
-  OpenLineOnesCode();
-  Key(Qt::Key_A, Qt::ControlModifier);
-  Type(QStringLiteral("1002"));
-  Key(Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("科目银行存款按外币核算，请输入外币金额。")});
   EXPECT_EQ(opened, QStringLiteral("frmAssistantCheck"));
