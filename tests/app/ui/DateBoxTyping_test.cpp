@@ -35,13 +35,9 @@ struct DateBoxCase {
 
 // The date with one section replaced by what `digits` reads as.
 QDate WithSection(QDate date, QDateTimeEdit::Section section, int value) {
-  // A day beyond the new month's end becomes its last day, as the box makes it.
-  const auto clamped = [&date](int year, int month) {
-    return QDate(year, month, std::min(date.day(), QDate(year, month, 1).daysInMonth()));
-  };
   switch (section) {
-    case QDateTimeEdit::YearSection: return clamped(value, date.month());
-    case QDateTimeEdit::MonthSection: return clamped(date.year(), value);
+    case QDateTimeEdit::YearSection: return QDate(value, date.month(), date.day());
+    case QDateTimeEdit::MonthSection: return QDate(date.year(), value, date.day());
     case QDateTimeEdit::DaySection: return QDate(date.year(), date.month(), value);
     default: return date;
   }
@@ -114,7 +110,7 @@ class DateBoxTyping : public WindowRoadsFixture {
       {"frmMemoryEdit", "DTPickerRat", QDateTimeEdit::YearSection, "2030", Shown([] {
          return frmMemoryEdit::Open(QStringLiteral("NEW"), QString(), QStringLiteral("新增备忘录"));
        })},
-      {"frmBankBill", "txtBankBillDate", QDateTimeEdit::MonthSection, "06", Shown([] {
+      {"frmBankBill", "txtBankBillDate", QDateTimeEdit::MonthSection, "07", Shown([] {
          QWidget* window = ModWindows::Create(QStringLiteral("frmBankBill"), nullptr);
          window->show();
          return window;
@@ -147,6 +143,7 @@ class DateBoxTyping : public WindowRoadsFixture {
 TEST_F(DateBoxTyping, DigitsTypedAfterAClickReplaceTheSectionAndTabLeavesWithThem) {
   ForEveryBox([](const DateBoxCase& c, QWidget* window, QDateEdit* box) {
       const QDate expected = WithSection(box->date(), c.section, QString::fromLatin1(c.digits).toInt());
+      ASSERT_TRUE(expected.isValid()) << "the row types a date that does not exist";
       ASSERT_NE(box->date(), expected) << "the digits would change nothing";
 
       ClickInto(box, c.section);
@@ -210,14 +207,31 @@ TEST_F(DateBoxTyping, ThirtyTypedIntoFebruarysDayIsRefusedNotTakenAsTheThird) {
       EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("日期%1不存在，请重新输入。").arg(QLatin1String(c.said))});
       EXPECT_EQ(box->date(), c.from) << box->date().toString(Qt::ISODate).toStdString();
     }
-    // A day that exists is taken as typed.
-    box->setDate(QDate(2009, 2, 28));
-    prompter.Clear();
-    ClickInto(box, QDateTimeEdit::DaySection);
-    QTest::keyClicks(box, QStringLiteral("15"));
-    QTest::keyClick(box, Qt::Key_Tab);
-    EXPECT_TRUE(prompter.Texts().isEmpty());
-    EXPECT_EQ(box->date(), QDate(2009, 2, 15));
+    // A date that exists is taken as typed, though the month typed on the way has no such day as
+    // the box had.
+    const struct {
+      const char* name;
+      QDate from;
+      QDateTimeEdit::Section section;
+      const char* digits;
+      QDate typed;
+    } taken[] = {
+        {"a day of February", QDate(2009, 2, 28), QDateTimeEdit::DaySection, "15", QDate(2009, 2, 15)},
+        {"June and its 15th over the 31st", QDate(2009, 3, 31), QDateTimeEdit::MonthSection, "0615",
+         QDate(2009, 6, 15)},
+        {"a whole date over the 31st", QDate(2009, 3, 31), QDateTimeEdit::YearSection, "20080229",
+         QDate(2008, 2, 29)},
+    };
+    for (const auto& c : taken) {
+      SCOPED_TRACE(c.name);
+      box->setDate(c.from);
+      prompter.Clear();
+      ClickInto(box, c.section);
+      QTest::keyClicks(box, QString::fromLatin1(c.digits));
+      QTest::keyClick(box, Qt::Key_Tab);
+      EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+      EXPECT_EQ(box->date(), c.typed) << box->date().toString(Qt::ISODate).toStdString();
+    }
   });
 }
 
