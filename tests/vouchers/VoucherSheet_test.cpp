@@ -269,6 +269,7 @@ TEST_F(VoucherSheetTest, ATakenAccountKeepsTheAmountsAndDropsTheOldAccountsDetai
     Clear(sheet);
     Type(1, QStringLiteral("提现"), QStringLiteral("100"), QString());
     sheet.SetText(1, kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, kCurrencyDebit, QStringLiteral("5"));
     SetLineAccount(sheet, 1, QString::fromLatin1(code), true);
     EXPECT_EQ(sheet.Text(1, kDebit), QStringLiteral("100.00")) << code;
     EXPECT_EQ(sheet.Text(1, kCurrencyDebit).isEmpty(), QByteArray(code) == "1002") << code;
