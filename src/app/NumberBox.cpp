@@ -1,5 +1,6 @@
 #include "app/NumberBox.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -107,6 +108,26 @@ bool ValidateNumber(const QString& text) {
   if (IsNumberText(text)) return true;
   ModCommon::ShowMsg(QStringLiteral("请输入数字!"), Msg::OKOnly + Msg::Exclamation);
   return false;
+}
+
+void SayOutOfRange(double limit, int decimals) {
+  QLocale figures(QLocale::English);
+  const QString figure = figures.toString(limit, 'f', decimals);
+  ModCommon::ShowMsg(QStringLiteral("输入的数字超出范围，%1为%2。")
+                         .arg(limit < 0 ? QStringLiteral("最小") : QStringLiteral("最大"), figure),
+                     Msg::OKOnly + Msg::Exclamation);
+}
+
+double LargestFigure(int integerDigits, int decimals) {
+  return std::pow(10.0, integerDigits) - std::pow(10.0, -decimals);
+}
+
+void NumberKeyPressSaid(int& key, const BoxState& box, int integerDigits, bool noMinus, int decimals) {
+  const int typed = key;
+  NumberKeyPress(key, box, integerDigits, noMinus);
+  if (key == 0 && typed >= '0' && typed <= '9' && IsIntegerPartFull(box.text, integerDigits)) {
+    SayOutOfRange(LargestFigure(integerDigits, decimals), decimals);
+  }
 }
 
 }  // namespace ModCommon

@@ -44,6 +44,15 @@ BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals);
 // The leave-box check: false after "请输入数字!" when the trimmed text is neither empty nor a number.
 bool ValidateNumber(const QString& text);
 
+// A figure that would not fit its box or cell is refused, and the user told the largest (or, below
+// zero, the smallest) figure it holds: "输入的数字超出范围，最大为99,999,999,999.99。" Shown through
+// the prompter with the exclamation icon.
+void SayOutOfRange(double limit, int decimals);
+// The largest figure of `integerDigits` digits before the point and `decimals` after it.
+double LargestFigure(int integerDigits, int decimals);
+// NumberKeyPress for a box that says so when a digit is refused because its integer part is full.
+void NumberKeyPressSaid(int& key, const BoxState& box, int integerDigits, bool noMinus, int decimals);
+
 // How a grid cell's text reads as a number by its leading numeric characters (an empty text is 0):
 // the test that shows zero amounts as blanks.
 double LeadingNumber(const QString& text);

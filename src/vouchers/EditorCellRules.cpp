@@ -40,6 +40,24 @@ bool NeedsLineDetail(const ClsAccount& account, DetailForm form) {
   return false;
 }
 
+QString AmountInDialogPrompt(const ClsAccount& account) {
+  const QString name = QStringLiteral("科目") + account.AccountName();
+  if (KeepsForeignCurrency(account)) return name + QStringLiteral("按外币核算，请输入外币金额。");
+  if (account.IsQuantityCheck()) return name + QStringLiteral("按数量核算，请输入数量。");
+  return QString();
+}
+
+bool LacksLineDetail(const GridModel& sheet, int row, const ClsAccount& account) {
+  const auto empty = [&sheet, row](int col) { return sheet.Text(row, col).trimmed().isEmpty(); };
+  const auto noFigure = [&sheet, row](int col) { return sheet.Value(row, col) == 0; };
+  using namespace VoucherSheet;
+  return (account.IsCustomerCheck() && empty(kCustomerId)) || (account.IsDepartmentCheck() && empty(kDepartmentId)) ||
+         (account.IsEmployeeCheck() && empty(kClerkId)) || (account.IsProjectCheck() && empty(kProjectId)) ||
+         (account.IsWLHS() && empty(kBusinessNo)) ||
+         (KeepsForeignCurrency(account) && KeepsOtherCurrency(account) && noFigure(kCurrencyDebit) && noFigure(kCurrencyCredit)) ||
+         (account.IsQuantityCheck() && noFigure(kQuantityDebit) && noFigure(kQuantityCredit));
+}
+
 QString AccountCurrencyName(const QString& code) {
   const QString trimmed = code.trimmed();
   if (trimmed.isEmpty()) return QString();

@@ -24,6 +24,15 @@ enum class DetailForm {
 
 bool NeedsLineDetail(const ClsAccount& account, DetailForm form);
 
+// What the user is told when a line's account changes under an amount and the new account takes
+// its amount in the line-detail dialog (a foreign currency kept daily or monthly, or quantities),
+// which then opens; "" for an account whose amount is typed in the cell.
+QString AmountInDialogPrompt(const ClsAccount& account);
+
+// Whether a line still lacks something its account asks for in the line-detail dialog: a party,
+// department, clerk or project it is kept by, a business number, a foreign amount or a quantity.
+bool LacksLineDetail(const GridModel& sheet, int row, const ClsAccount& account);
+
 // The name of the currency an account is kept in ("" for a blank code, an unknown account or a
 // currency without a rate row).
 QString AccountCurrencyName(const QString& code);

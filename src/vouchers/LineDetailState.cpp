@@ -12,9 +12,9 @@ namespace {
 const QString kTooLarge = QStringLiteral("输入金额太大!");
 
 const QString& PatternOf(Control box) { return box == Control::Rate ? kRatePattern : kAmountPattern; }
-int DecimalsOf(Control box) { return box == Control::Rate ? 4 : 2; }
-
 }  // namespace
+
+int DecimalsOf(Control box) { return box == Control::Rate ? 4 : 2; }
 
 bool IsAmountBox(Control box) { return box >= Control::Currency && box <= Control::QuantityAmount; }
 

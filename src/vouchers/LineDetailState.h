@@ -38,6 +38,8 @@ enum class Control {
 inline constexpr int kControls = int(Control::CheckNo) + 1;
 
 bool IsAmountBox(Control box);
+// The decimals an amount box is typed with: four for the rate, two for the others.
+int DecimalsOf(Control box);
 bool IsIdBox(Control box);
 
 // Parts of the dialog switched on and off as a whole.

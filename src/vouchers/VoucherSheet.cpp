@@ -304,20 +304,20 @@ void SetLineAccount(GridModel& sheet, int row, const QString& code, bool rebuild
   UpdateTotals(sheet);
 }
 
-void RetypeLineAccount(GridModel& sheet, int row, const QString& heldBefore, const QString& code) {
-  if (!IsLineRow(sheet, row)) return;
+bool RetypeLineAccount(GridModel& sheet, int row, const QString& heldBefore, const QString& code) {
+  if (!IsLineRow(sheet, row)) return false;
   const QString before = heldBefore.trimmed();
+  const bool changed = !before.isEmpty() && before != code.trimmed();
   if (before.isEmpty()) {
     // A line without an account has no details of its own: any are what an emptied account left.
     sheet.ClearText(Grid::CellRange::Block(row, kCurrencyDebit, row, kColumnCount));
-  } else if (before != code.trimmed()) {
-    const QString explanation = sheet.Text(row, kExplanation);
-    for (int col = kAccountCode; col <= kColumnCount; ++col) {
-      if (col != kDetailButton) sheet.SetText(row, col, QString());
-    }
-    sheet.SetText(row, kExplanation, explanation);
+  } else if (changed) {
+    // The amounts are the user's own figures and stay; what the line-detail dialog kept for the
+    // old account (its items, business number, foreign amount, quantity) does not.
+    sheet.ClearText(Grid::CellRange::Block(row, kDetailId, row, kColumnCount));
   }
   SetLineAccount(sheet, row, code, false);
+  return changed && (!Amount::IsZero(sheet.Value(row, kDebit)) || !Amount::IsZero(sheet.Value(row, kCredit)));
 }
 
 void ApplyTemplate(GridModel& sheet, int row, int col, const Template& pick) {

@@ -97,10 +97,12 @@ bool FillBalance(GridModel& sheet, int row, int col);
 void SetLineAccount(GridModel& sheet, int row, const QString& code, bool rebuildLine);
 // An account typed over a line's code (or taken from the list while typing). `heldBefore` is the
 // account the line held when the typing began: from its first commit on, the cell shows the typed
-// text and cannot tell. A changed account starts the line afresh and keeps only its explanation,
-// since its amounts and details belonged to the old one; the same account keeps them. A line that
-// held no account keeps its amounts; hidden details left there by an emptied account are dropped.
-void RetypeLineAccount(GridModel& sheet, int row, const QString& heldBefore, const QString& code);
+// text and cannot tell. A changed account keeps the line's explanation and amounts, which the user
+// typed, and drops the details the line-detail dialog kept for the old account (items, business
+// number, foreign amount, quantity); the same account keeps them all. A line that held no account
+// keeps its amounts; hidden details left there by an emptied account are dropped. True when the
+// account changed under an amount, which the new account may want typed in its dialog.
+bool RetypeLineAccount(GridModel& sheet, int row, const QString& heldBefore, const QString& code);
 
 // A voucher template as its picker hands it over: the explanation and the account lines.
 struct TemplateLine {

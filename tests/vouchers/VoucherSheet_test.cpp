@@ -217,7 +217,7 @@ TEST_F(VoucherSheetTest, EnterInAnEmptyAmountWritesWhatBalancesTheVoucher) {
   EXPECT_FALSE(FillBalance(sheet, TotalsRow(sheet), kDebit));
 }
 
-TEST_F(VoucherSheetTest, ATakenAccountStartsAChangedLineAfreshAndKeepsAnUnchangedOne) {
+TEST_F(VoucherSheetTest, ATakenAccountKeepsTheAmountsAndDropsTheOldAccountsDetails) {
   // Line 1 held 1001 with the debit 100, a foreign debit 5 and credit 7, a rate and a credit
   // quantity. By the time a typed code is judged, the cell holds what was typed: the account
   // before the typing is what the line is judged against.
@@ -229,9 +229,9 @@ TEST_F(VoucherSheetTest, ATakenAccountStartsAChangedLineAfreshAndKeepsAnUnchange
     const char* line;     // columns 1..5 afterwards
     const char* details;  // columns 8..12 afterwards: foreign debit, credit, rate, quantity debit, credit
   } cases[] = {
-      {"another account typed over the code", "1001", "1002", "1002", "提现|1002|银行存款 ||", "||||"},
+      {"another account typed over the code", "1001", "1002", "1002", "提现|1002|银行存款 |100.00|", "||||"},
       {"a start of a code that the list completes to another account", "1001", "100", "1002",
-       "提现|1002|银行存款 ||", "||||"},
+       "提现|1002|银行存款 |100.00|", "||||"},
       // The foreign credit, the rate and the credit quantity never outlive a taken account.
       {"the same code typed again", "1001", "1001", "1001", "提现|1001|现金 |100.00|", "5||||"},
       {"a start of a code that the list completes to the line's own account", "1001", "10", "1001",
@@ -252,7 +252,9 @@ TEST_F(VoucherSheetTest, ATakenAccountStartsAChangedLineAfreshAndKeepsAnUnchange
     sheet.SetText(1, kQuantityCredit, QStringLiteral("2"));
     UpdateTotals(sheet);
     if (c.before) {
-      RetypeLineAccount(sheet, 1, QString::fromLatin1(c.before), QString::fromLatin1(c.code));
+      // Said when the account changed under an amount: the new one may want it in its dialog.
+      const bool changed = QByteArray(c.before) != "" && QByteArray(c.before) != QByteArray(c.code);
+      EXPECT_EQ(RetypeLineAccount(sheet, 1, QString::fromLatin1(c.before), QString::fromLatin1(c.code)), changed);
     } else {
       SetLineAccount(sheet, 1, QString::fromLatin1(c.code), false);
     }
@@ -267,8 +269,10 @@ TEST_F(VoucherSheetTest, ATakenAccountStartsAChangedLineAfreshAndKeepsAnUnchange
     Clear(sheet);
     Type(1, QStringLiteral("提现"), QStringLiteral("100"), QString());
     sheet.SetText(1, kAccountCode, QStringLiteral("1001"));
+    sheet.SetText(1, kCurrencyDebit, QStringLiteral("5"));
     SetLineAccount(sheet, 1, QString::fromLatin1(code), true);
-    EXPECT_EQ(sheet.Text(1, kDebit).isEmpty(), QByteArray(code) == "1002") << code;
+    EXPECT_EQ(sheet.Text(1, kDebit), QStringLiteral("100.00")) << code;
+    EXPECT_EQ(sheet.Text(1, kCurrencyDebit).isEmpty(), QByteArray(code) == "1002") << code;
   }
   SetLineAccount(sheet, TotalsRow(sheet), QStringLiteral("1001"), true);
   RetypeLineAccount(sheet, TotalsRow(sheet), QStringLiteral("1002"), QStringLiteral("1001"));

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include "data/Messages.h"
+
 namespace ModDateBoxes {
 
 namespace {
@@ -28,6 +30,17 @@ void SelectCursorSection(QDateTimeEdit* box) {
   box->setSelectedSection(box->currentSection());
 }
 
+// The digits a section takes before it is whole.
+int SectionWidth(QDateTimeEdit::Section section) { return section == QDateTimeEdit::YearSection ? 4 : 2; }
+
+// The date as the user reads it in the box ("2025-02-30"), whether it exists or not.
+QString Said(int year, int month, int day) {
+  return QStringLiteral("%1-%2-%3")
+      .arg(year, 4, 10, QLatin1Char('0'))
+      .arg(month, 2, 10, QLatin1Char('0'))
+      .arg(day, 2, 10, QLatin1Char('0'));
+}
+
 class DateBoxFilter : public QObject {
  public:
   using QObject::QObject;
@@ -42,6 +55,15 @@ class DateBoxFilter : public QObject {
         if (box != nullptr && watched != box && Typeable(box) && box->hasFocus()) SelectCursorSection(box);
         break;
       }
+      case QEvent::FocusOut: {
+        // Left by a click elsewhere: the date typed is judged as Tab would judge it. (The box's
+        // own calendar takes the focus for a pick of its own.)
+        auto* box = qobject_cast<QDateTimeEdit*>(watched);
+        if (box != nullptr && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+          RefusesLeavingImpossibleDate(box);
+        }
+        break;
+      }
       case QEvent::FocusIn: {
         // Back from the box's calendar, whose pick left the cursor without a selection. (Tab and
         // the program's own focus select a section by themselves; a click selects on release.)
@@ -54,6 +76,8 @@ class DateBoxFilter : public QObject {
       case QEvent::KeyPress: {
         auto* box = qobject_cast<QDateTimeEdit*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (box != nullptr && Typeable(box) && RefusesImpossibleDate(box, *key)) return true;
+        if (box != nullptr && IsLeaving(*key) && RefusesLeavingImpossibleDate(box)) return true;
         if (box == nullptr || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)) break;
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
         // The box moves its Tab on to the next section and leaves only from its last one (Shift+Tab
@@ -68,6 +92,106 @@ class DateBoxFilter : public QObject {
     }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  static bool IsLeaving(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab || key.key() == Qt::Key_Return ||
+           key.key() == Qt::Key_Enter;
+  }
+
+  // The toolkit's box never shows a day that does not exist: a digit that would make one is
+  // dropped, or the day is cut to the month's last, and the box goes on with another date than
+  // the one typed (30 typed into February's day leaves the 3rd). The date the user types is
+  // followed here, section by section, from the date the box had before his first digit. A digit
+  // that can make no date (the day 32, the month 13) or a day its month does not have is refused
+  // at once. A month or a year under which the day already there does not exist (06 typed over
+  // the 31st) is only the way to the day the user types next: it is judged when he leaves the
+  // box without having typed one. A refused date is said, and the box keeps the date it had.
+  bool RefusesImpossibleDate(QDateTimeEdit* box, const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const QString text = key.text();
+    const QDateTimeEdit::Section section = box->currentSection();
+    const auto* editor = box->findChild<QLineEdit*>();
+    const bool digit = text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() <= '9';
+    if (!digit) {
+      // The box's own stepping and deleting change the date under what was followed; moving
+      // between its sections keeps it.
+      static const QList<int> changing = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+                                          Qt::Key_Backspace, Qt::Key_Delete};
+      if (changing.contains(key.key())) typing_.box = nullptr;
+      typing_.digits.clear();
+      return false;
+    }
+    if (typing_.box != box) {
+      const QDate date = box->date();
+      typing_ = Typing{box, QDateTimeEdit::NoSection, QString(), date, date.year(), date.month(), date.day(), false};
+    }
+    if (typing_.section != section || (editor != nullptr && editor->hasSelectedText()) ||
+        typing_.digits.size() >= SectionWidth(section)) {
+      typing_.section = section;
+      typing_.digits.clear();
+    }
+    typing_.digits += text;
+    const int value = typing_.digits.toInt();
+    const bool whole = typing_.digits.size() >= SectionWidth(section);
+    bool outOfRange = false;
+    switch (section) {
+      case QDateTimeEdit::YearSection:
+        if (!whole) return false;
+        typing_.year = value;
+        break;
+      case QDateTimeEdit::MonthSection:
+        // A first "0" is no month yet.
+        if (value >= 1 || whole) typing_.month = value;
+        outOfRange = whole && (value < 1 || value > 12);
+        break;
+      case QDateTimeEdit::DaySection:
+        if (value >= 1 || whole) typing_.day = value;
+        outOfRange = whole && (value < 1 || value > 31);
+        break;
+      default: return false;
+    }
+    const bool exists = !outOfRange && QDate(typing_.year, typing_.month, typing_.day).isValid();
+    typing_.pending = !exists;
+    if (exists || (!outOfRange && !(section == QDateTimeEdit::DaySection && whole))) return false;
+    Refuse(box, section);
+    return true;
+  }
+
+  // Leaving the box with a date that does not exist: refused and said as a digit would be.
+  bool RefusesLeavingImpossibleDate(QDateTimeEdit* box) {
+    if (typing_.box != box || !typing_.pending) {
+      if (typing_.box == box) typing_.box = nullptr;
+      return false;
+    }
+    Refuse(box, box->currentSection());
+    return true;
+  }
+
+  void Refuse(QDateTimeEdit* box, QDateTimeEdit::Section section) {
+    const QString said = Said(typing_.year, typing_.month, typing_.day);
+    const QDate before = typing_.before;
+    typing_.box = nullptr;
+    box->setDate(before);
+    box->setSelectedSection(section);
+    const QPointer<QDateTimeEdit> guard(box);
+    ModCommon::ShowMsg(QStringLiteral("日期%1不存在，请重新输入。").arg(said), Msg::Exclamation);
+    if (guard && guard->hasFocus()) guard->setSelectedSection(section);
+  }
+
+  // What the user has typed into a box since his first digit there: the date it then had, and the
+  // date his sections make, which may not exist while he is on his way to another day.
+  struct Typing {
+    QPointer<QDateTimeEdit> box;
+    QDateTimeEdit::Section section = QDateTimeEdit::NoSection;
+    QString digits;
+    QDate before;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    bool pending = false;
+  };
+  Typing typing_;
 };
 
 }  // namespace

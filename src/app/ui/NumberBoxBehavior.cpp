@@ -73,7 +73,13 @@ bool NumberBoxBehavior::eventFilter(QObject* watched, QEvent* event) {
       const ModCommon::BoxState state{box_->text(),
                                       box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition(),
                                       static_cast<int>(box_->selectedText().size()), tag_};
-      ModCommon::NumberKeyPress(code, state, options_.integerDigits, options_.noMinus);
+      // A figure box says what it holds when a digit would not fit; a count box (a voucher's
+      // number, its attachments) just stops.
+      if (options_.decimals > 0) {
+        ModCommon::NumberKeyPressSaid(code, state, options_.integerDigits, options_.noMinus, options_.decimals);
+      } else {
+        ModCommon::NumberKeyPress(code, state, options_.integerDigits, options_.noMinus);
+      }
       if (code == 0) return true;
       break;
     }

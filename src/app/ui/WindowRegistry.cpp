@@ -280,7 +280,9 @@ QMdiSubWindow* AddChildAtOwnSize(QWidget* form) {
   ++Reg().ownSizeChildren;
   area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
   QMdiSubWindow* frame = AddFrame(form);
-  QObject::connect(frame, &QObject::destroyed, area, [area] {
+  // Counted down as the window itself goes: its frame may outlive it, and the windows brought to
+  // the front meanwhile would not be maximised.
+  QObject::connect(form, &QObject::destroyed, area, [area] {
     if (--Reg().ownSizeChildren == 0) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
   });
   // Whatever the area did as the new window first came forward is undone.

@@ -23,6 +23,8 @@ using CardFigures::Box;
 namespace {
 
 const QString kZero = QStringLiteral("0.00");
+// Digits before the point of a card's amount: what a voucher's amount cell takes.
+constexpr int kAmountDigits = 11;
 
 }  // namespace
 
@@ -99,15 +101,17 @@ bool frmGDZCEdit::FilterKey(QLineEdit* box, QKeyEvent* key) {
     isEdited_ = true;
   } else if (box == txtAccCode) {
     code = ModCommon::KeyNoSymbol(code);
-  } else if (typed) {
+  } else if (box == BoxOf(Box::UseMonth)) {
     ModCommon::DecimalKeyPress(code, box->text());
     isEdited_ = true;
-  } else if (box == BoxOf(Box::LJZJ)) {
-    // A point only after a digit.
-    if (code == '.') {
-      if (box->text().isEmpty() || box->text().contains(QLatin1Char('.'))) code = 0;
-    } else {
-      ModCommon::DigitKeyPress(code);
+  } else if (typed || box == BoxOf(Box::LJZJ)) {
+    // A point only after a digit in the accumulated depreciation.
+    if (box == BoxOf(Box::LJZJ) && code == '.' && box->text().isEmpty()) code = 0;
+    // An amount holds what a voucher's amount cell holds, and says so when a digit would not fit.
+    const ModCommon::BoxState state{box->text(), box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(),
+                                    int(box->selectedText().size()), QString()};
+    if (code != 0 && code != ModCommon::KeyEnter) {
+      ModCommon::NumberKeyPressSaid(code, state, kAmountDigits, true, 2);
     }
     isEdited_ = true;
   } else {

@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <optional>
 
+#include "app/NumberBox.h"
 #include "app/ui/TypingLimit.h"
 #include "grid/ui/GridQt.h"
 #include "grid/ui/SpreadGrid.h"
@@ -18,6 +21,32 @@ using Grid::CellStyle;
 using Grid::CellType;
 
 namespace {
+
+// A number cell's editor carries its cell's range, read back when a key would go past it.
+const char* const kRangeMin = "numberMin";
+const char* const kRangeMax = "numberMax";
+const char* const kRangeDecimals = "numberDecimals";
+
+// The limit a digit typed into a number cell's editor would take its figure past: the text with
+// the key in place of the selection (or at the caret) read as a number; nothing while it fits or
+// the key is no digit.
+std::optional<double> PassedLimit(const QLineEdit& line, const QKeyEvent& key) {
+  if (!line.property(kRangeMax).isValid() || key.text().size() != 1 || !key.text().at(0).isDigit()) return std::nullopt;
+  QString text = line.text();
+  if (line.hasSelectedText()) {
+    text.replace(line.selectionStart(), line.selectedText().size(), key.text());
+  } else {
+    text.insert(line.cursorPosition(), key.text());
+  }
+  bool ok = false;
+  const double value = QLocale::c().toDouble(text.remove(QLatin1Char(',')).trimmed(), &ok);
+  if (!ok) return std::nullopt;
+  const double max = line.property(kRangeMax).toDouble();
+  const double min = line.property(kRangeMin).toDouble();
+  if (value > max) return max;
+  if (value < min) return min;
+  return std::nullopt;
+}
 
 void DrawEdge(QPainter* painter, const Grid::BorderLine& line, QPointF a, QPointF b, QPointF inward) {
   if (line.style == Grid::LineStyle::None) return;
@@ -131,6 +160,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
       validator->setLocale(QLocale::c());
       line->setValidator(validator);
       line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      line->setProperty(kRangeMin, style.number.min);
+      line->setProperty(kRangeMax, style.number.max);
+      line->setProperty(kRangeDecimals, style.number.decimals);
     }
     // A cell's stored text opens whole, however long: only typing stops at the limit.
     if (style.maxLength > 0) ModCommon::LimitTyping(line, style.maxLength);
@@ -172,6 +204,21 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
 // The grid sees an editor's events before the delegate's own handling of Tab, Enter and Esc.
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
   if (object->isWidgetType() && grid_->EditorEvent(static_cast<QWidget*>(object), event)) return true;
+  // The refusal's message box takes the focus for a moment: the editor stays open with its text.
+  if (sayingRange_ && event->type() == QEvent::FocusOut) return true;
+  if (event->type() == QEvent::KeyPress) {
+    auto* line = qobject_cast<QLineEdit*>(object);
+    const std::optional<double> limit = line ? PassedLimit(*line, *static_cast<QKeyEvent*>(event)) : std::nullopt;
+    if (limit) {
+      // The toolkit would drop the digit without a word and the figure would come out another.
+      const QPointer<QLineEdit> editor(line);
+      sayingRange_ = true;
+      ModCommon::SayOutOfRange(*limit, line->property(kRangeDecimals).toInt());
+      sayingRange_ = false;
+      if (editor && !editor->hasFocus()) editor->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
   return QStyledItemDelegate::eventFilter(object, event);
 }
 

@@ -27,4 +27,5 @@ class GridDelegate : public QStyledItemDelegate {
 
  private:
   SpreadGrid* grid_;
+  bool sayingRange_ = false;  // a number cell's refusal is up
 };

@@ -18,6 +18,7 @@
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
 #include "app/KeyFilters.h"
+#include "app/NumberBox.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
@@ -378,7 +379,7 @@ bool frmAssistantCheck::eventFilter(QObject* watched, QEvent* event) {
       int key = TypedKey(static_cast<QKeyEvent*>(event));
       if (key < 0) break;
       const ModCommon::BoxState state{box->text(), CaretOf(box), int(box->selectedText().size()), QString()};
-      ModCommon::NumberKeyPress(key, state, 11, false);
+      ModCommon::NumberKeyPressSaid(key, state, 11, false, LineDetail::DecimalsOf(control));
       if (key == 0) return true;
       break;
     }

@@ -156,7 +156,8 @@ class frmBillNew : public QWidget {
   QLineEdit* OpenCellEditor() const;
   void HidePopup();
   void ApplyPopupPick();
-  void TakeAccount(int row, const QString& code, bool rebuildLine);
+  void TakeAccount(int row, const QString& code);
+  void AskAmountInDialog(int row);
   void SettleTypedAccount();
   void CheckAccountCell();
   void FillAccountName();

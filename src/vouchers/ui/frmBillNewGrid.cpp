@@ -168,28 +168,50 @@ void frmBillNew::ApplyPopupPick() {
   if (col == BillNewGridCol::kExplanation) {
     sheet_->SetText(row, BillNewGridCol::kExplanation, *key);
   } else if (col == BillNewGridCol::kAccountCode) {
-    TakeAccount(row, *key, true);
+    TakeAccount(row, *key);
   }
   popupTaken_ = true;
   isChanged_ = true;
 }
 
-// An account taken into a line. With rebuildLine (the list, a typed code) it is judged against the
-// account the line held before the typing; a picker's account is judged when the cell is left.
-void frmBillNew::TakeAccount(int row, const QString& code, bool rebuildLine) {
+// An account taken into a line, judged against the account the line held before: the one the
+// typing began over, else the cell's own (the list over an untyped cell, the pickers).
+void frmBillNew::TakeAccount(int row, const QString& code) {
   QString before = sheet_->Text(row, BillNewGridCol::kAccountCode);
-  if (rebuildLine && typedAccount_ && typedAccount_->row == row) {
+  if (typedAccount_ && typedAccount_->row == row) {
     before = typedAccount_->before;
     typedAccount_.reset();
   }
   if (!ModBill::IsBillEditable(txtMasterID->text())) return;
   writing_ = true;
-  if (rebuildLine) {
-    VoucherSheet::RetypeLineAccount(*sheet_, row, before, code);
-  } else {
-    VoucherSheet::SetLineAccount(*sheet_, row, code, false);
-  }
+  const bool amountKept = VoucherSheet::RetypeLineAccount(*sheet_, row, before, code);
   writing_ = false;
+  if (amountKept) AskAmountInDialog(row);
+}
+
+// The amount a line kept under its new account is typed in the line-detail dialog when that
+// account keeps a foreign currency or quantities: the user is told and the dialog opens, once the
+// move that took the account is over. A dialog the save opened meanwhile has settled it.
+void frmBillNew::AskAmountInDialog(int row) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, row] {
+        if (row < 1 || row >= VoucherSheet::TotalsRow(*sheet_) || !editable_ || inDialog_) return;
+        const std::optional<ClsAccount> account = AccountOfRow(row);
+        if (!account || !EditorCellRules::LacksLineDetail(*sheet_, row, *account)) return;
+        const QString prompt = EditorCellRules::AmountInDialogPrompt(*account);
+        if (prompt.isEmpty()) return;
+        inDialog_ = true;
+        ModCommon::ShowMsg(prompt, Msg::Exclamation);
+        inDialog_ = false;
+        const int amountCol = !Amount::IsZero(sheet_->Value(row, BillNewGridCol::kCredit))
+                                  ? int(BillNewGridCol::kCredit)
+                                  : int(BillNewGridCol::kDebit);
+        RegainGridFocus();
+        WorkSheet->SetCurrentCell(row, amountCol);
+        OpenLineDetail(row, amountCol);
+      },
+      Qt::QueuedConnection);
 }
 
 // A code typed over a line once it stands (the cell left, the grid left, the voucher saved): the
@@ -202,7 +224,7 @@ void frmBillNew::SettleTypedAccount() {
                            ? sheet_->Text(row, BillNewGridCol::kAccountCode).trimmed()
                            : QString();
   if (!code.isEmpty() && !ModAccount::GetAccount(code)) return;
-  if (!code.isEmpty() && code != typedAccount_->before) TakeAccount(row, code, true);
+  if (!code.isEmpty() && code != typedAccount_->before) TakeAccount(row, code);
   typedAccount_.reset();
 }
 
@@ -324,7 +346,7 @@ void frmBillNew::PickAccount() {
   inDialog_ = false;
   RegainGridFocus();
   if (!account) return;
-  TakeAccount(row, account->AccountCode(), false);
+  TakeAccount(row, account->AccountCode());
   isChanged_ = true;
   WorkSheet->SetCurrentCell(row, BillNewGridCol::kAccountCode);
 }
@@ -369,18 +391,7 @@ void frmBillNew::OnRightClicked(int row, int col) {
     if (col == BillNewGridCol::kExplanation && !EditorCommands::IsYearClosed()) {
       ApplyTemplate();
     } else if (col == BillNewGridCol::kAccountCode && !EditorCommands::IsYearClosed()) {
-      const QString before = sheet_->Text(row, BillNewGridCol::kAccountCode);
       PickAccount();
-      // Only a taken account clears the line's amounts; a cancelled picker keeps them.
-      if (sheet_->Text(row, BillNewGridCol::kAccountCode) != before) {
-        writing_ = true;
-        sheet_->SetText(row, BillNewGridCol::kDebit, QString());
-        sheet_->SetText(row, BillNewGridCol::kCredit, QString());
-        writing_ = false;
-        VoucherSheet::UpdateTotals(*sheet_);
-        RefreshTotals();
-        WorkSheet->SetCurrentCell(row, BillNewGridCol::kDebit);
-      }
     }
   }
   HidePopup();

@@ -175,8 +175,28 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
       case BillNewKeysCol::kExplanation:
         if (VoucherSheet::CopyExplanationAbove(*sheet_, row, col)) isChanged_ = true;
         break;
+      case BillNewKeysCol::kAccountCode:
+        // A line that carries an amount needs its account before the cursor leaves it.
+        if (sheet_->Text(row, col).trimmed().isEmpty() &&
+            (!Amount::IsZero(sheet_->Value(row, BillNewKeysCol::kDebit)) ||
+             !Amount::IsZero(sheet_->Value(row, BillNewKeysCol::kCredit)))) {
+          inDialog_ = true;
+          ModCommon::ShowMsg(QStringLiteral("请输入科目代码。"), Msg::Exclamation);
+          inDialog_ = false;
+          RegainGridFocus();
+          WorkSheet->SetCurrentCell(row, col);
+          return true;
+        }
+        break;
       case BillNewKeysCol::kDetailButton:
-        break;  // on to the next line, without the dialog
+        // A line that still lacks what its account is kept by opens the dialog as the button
+        // does, which then moves on; any other line goes on to the next without it.
+        if (const std::optional<ClsAccount> account = AccountOfRow(row);
+            account && EditorCellRules::LacksLineDetail(*sheet_, row, *account)) {
+          OnButtonClicked(row, col);
+          return true;
+        }
+        break;
       case BillNewKeysCol::kDebit:
         if (Amount::IsZero(ModCommon::LeadingNumber(sheet_->Text(row, BillNewKeysCol::kCredit))) &&
             VoucherSheet::FillBalance(*sheet_, row, col)) {

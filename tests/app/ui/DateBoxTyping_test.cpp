@@ -1,6 +1,7 @@
 // Every date box of the program, typed into as a user does: a click on the year, the month or the
 // day, digits, Tab. The digits replace the section clicked, Tab takes the focus to the next control,
-// and the date the window reads is the one typed.
+// and the date the window reads is the one typed; a date that does not exist is refused and said,
+// and the box keeps the date it had.
 
 #include <QApplication>
 #include <QDateEdit>
@@ -15,14 +16,11 @@
 #include "accountsets/ui/frmCreateWrap.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
-#include "assets/ui/AssetListFixture.h"
+#include "app/ui/WindowRoadsFixture.h"
 #include "desk/ui/frmMemoryEdit.h"
 #include "masterdata/ui/frmRateEdit.h"
 
 namespace {
-
-// The check run on a window once it is up.
-using Step = std::function<void(QWidget* window)>;
 
 struct DateBoxCase {
   const char* window;  // the form that holds the box
@@ -30,20 +28,16 @@ struct DateBoxCase {
   QDateTimeEdit::Section section;
   const char* digits;
   // Opens the window as the user reaches it and runs the step on it; closes it afterwards.
-  std::function<void(const Step&)> open;
+  std::function<void(const WindowRoadsFixture::Step&)> open;
   // What else of the window shows the date once it is typed, checked against the typed date.
   std::function<void(QWidget* window, QDate typed)> read = {};
 };
 
 // The date with one section replaced by what `digits` reads as.
 QDate WithSection(QDate date, QDateTimeEdit::Section section, int value) {
-  // A day beyond the new month's end becomes its last day, as the box makes it.
-  const auto clamped = [&date](int year, int month) {
-    return QDate(year, month, std::min(date.day(), QDate(year, month, 1).daysInMonth()));
-  };
   switch (section) {
-    case QDateTimeEdit::YearSection: return clamped(value, date.month());
-    case QDateTimeEdit::MonthSection: return clamped(date.year(), value);
+    case QDateTimeEdit::YearSection: return QDate(value, date.month(), date.day());
+    case QDateTimeEdit::MonthSection: return QDate(date.year(), value, date.day());
     case QDateTimeEdit::DaySection: return QDate(date.year(), date.month(), value);
     default: return date;
   }
@@ -69,64 +63,13 @@ QPoint PointInside(QLineEdit* editor, int position) {
 }
 
 // The editor's set with its four cards (K01 may be disposed of).
-class DateBoxTyping : public AssetListFixture {
+class DateBoxTyping : public WindowRoadsFixture {
  protected:
-  // A window the opener shows and returns, closed after the step.
-  static std::function<void(const Step&)> Shown(std::function<QWidget*()> opener) {
-    return [opener = std::move(opener)](const Step& step) {
-      QPointer<QWidget> window = opener();
-      ASSERT_NE(window, nullptr);
-      QApplication::processEvents();
-      QApplication::setActiveWindow(window->window());
-      ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
-      step(window);
-      if (!window) return;
-      window->setProperty("IsChanged", false);
-      if (!ModWindows::Unload(window) && window) {
-        ModWindows::Unregister(window);
-        delete window.data();
-      }
-      QApplication::processEvents();
-    };
-  }
-  // A modal dialog the opener shows, closed after the step.
-  static std::function<void(const Step&)> Modal(std::function<void()> opener) {
-    return [opener = std::move(opener)](const Step& step) {
-      bool seen = false;
-      WhenModal([&](QWidget* modal) {
-        seen = true;
-        QApplication::setActiveWindow(modal);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
-        step(modal);
-        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
-      });
-      opener();
-      QApplication::processEvents();
-      EXPECT_TRUE(seen) << "no dialog came up";
-    };
-  }
-  std::function<void()> Menu(const char* item) const {
-    return [this, item] {
-      QAction* action = main->MenuAction(QString::fromLatin1(item));
-      ASSERT_TRUE(action && action->isEnabled()) << item;
-      action->trigger();
-    };
-  }
-  // A window the menu item opens, found by name.
-  std::function<QWidget*()> MenuChild(const char* item, const char* window) const {
-    return [this, item, window] {
-      Menu(item)();
-      QApplication::processEvents();
-      return ModWindows::FindLoaded(QString::fromLatin1(window));
-    };
-  }
-};
-
-// Every date box a user can type into. The others are never typed into: the set's start date in
-// frmAddAccountWrap and frmViewWrapInfo is always disabled, and frmAssistanceSearch keeps its two
-// dates unseen for the item analysis' return.
-TEST_F(DateBoxTyping, DigitsTypedAfterAClickReplaceTheSectionAndTabLeavesWithThem) {
-  const std::vector<DateBoxCase> cases = {
+  // Every date box a user can type into. The others are never typed into: the set's start date in
+  // frmAddAccountWrap and frmViewWrapInfo is always disabled, and frmAssistanceSearch keeps its two
+  // dates unseen for the item analysis' return.
+  std::vector<DateBoxCase> Cases() {
+    return {
       {"frmCreateWrap", "DTPickerZTQYRQ", QDateTimeEdit::YearSection, "2025",
        Modal([this] {
          prompter.Answer(Msg::Yes);  // 是否取消新建账套？ when it is closed
@@ -167,26 +110,43 @@ TEST_F(DateBoxTyping, DigitsTypedAfterAClickReplaceTheSectionAndTabLeavesWithThe
       {"frmMemoryEdit", "DTPickerRat", QDateTimeEdit::YearSection, "2030", Shown([] {
          return frmMemoryEdit::Open(QStringLiteral("NEW"), QString(), QStringLiteral("新增备忘录"));
        })},
-      {"frmBankBill", "txtBankBillDate", QDateTimeEdit::MonthSection, "06", Shown([] {
+      {"frmBankBill", "txtBankBillDate", QDateTimeEdit::MonthSection, "07", Shown([] {
          QWidget* window = ModWindows::Create(QStringLiteral("frmBankBill"), nullptr);
          window->show();
          return window;
        })},
-  };
-  for (const DateBoxCase& c : cases) {
-    SCOPED_TRACE(std::string(c.window) + "." + c.box);
-    c.open([&c](QWidget* window) {
-      ASSERT_EQ(window->objectName(), QString::fromLatin1(c.window));
-      auto* box = window->findChild<QDateEdit*>(QString::fromLatin1(c.box));
-      ASSERT_NE(box, nullptr);
-      ASSERT_TRUE(box->isVisible() && box->isEnabled());
-      auto* editor = box->findChild<QLineEdit*>();
-      ASSERT_NE(editor, nullptr);
+    };
+  }
+  // Runs the step on each box's window, the program afresh for each.
+  void ForEveryBox(const std::function<void(const DateBoxCase&, QWidget* window, QDateEdit* box)>& step) {
+    for (const DateBoxCase& c : Cases()) {
+      SCOPED_TRACE(std::string(c.window) + "." + c.box);
+      c.open([&c, &step](QWidget* window) {
+        ASSERT_EQ(window->objectName(), QString::fromLatin1(c.window));
+        auto* box = window->findChild<QDateEdit*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible() && box->isEnabled());
+        step(c, window, box);
+      });
+      MainWindowAfresh();
+    }
+  }
+  // A click inside the section, as the user points at it.
+  static void ClickInto(QDateEdit* box, QDateTimeEdit::Section section) {
+    auto* editor = box->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, PointInside(editor, InsideSection(section)));
+    ASSERT_EQ(QApplication::focusWidget(), box);
+  }
+};
+
+TEST_F(DateBoxTyping, DigitsTypedAfterAClickReplaceTheSectionAndTabLeavesWithThem) {
+  ForEveryBox([](const DateBoxCase& c, QWidget* window, QDateEdit* box) {
       const QDate expected = WithSection(box->date(), c.section, QString::fromLatin1(c.digits).toInt());
+      ASSERT_TRUE(expected.isValid()) << "the row types a date that does not exist";
       ASSERT_NE(box->date(), expected) << "the digits would change nothing";
 
-      QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, PointInside(editor, InsideSection(c.section)));
-      ASSERT_EQ(QApplication::focusWidget(), box);
+      ClickInto(box, c.section);
       QTest::keyClicks(box, QString::fromLatin1(c.digits));
       AppWindows::Screenshot(window->window(), QStringLiteral("DateBoxTyping_%1_%2").arg(c.window, c.box));
       QTest::keyClick(box, Qt::Key_Tab);
@@ -194,12 +154,85 @@ TEST_F(DateBoxTyping, DigitsTypedAfterAClickReplaceTheSectionAndTabLeavesWithThe
       EXPECT_NE(QApplication::focusWidget(), box) << "Tab stayed in the box";
       EXPECT_EQ(box->date(), expected) << box->date().toString(Qt::ISODate).toStdString();
       if (c.read) c.read(window, expected);
-    });
-    AppWindows::CloseAll();
-    main = frmMain::ShowNew();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-  }
+  });
+}
+
+// The toolkit's own box drops a digit that would make no date and goes on with another day (32
+// typed into the day leaves the 3rd). Every box refuses and says it, and keeps the date it had.
+TEST_F(DateBoxTyping, ADateThatDoesNotExistIsRefusedAndSaidAndTheBoxKeepsItsDate) {
+  ForEveryBox([this](const DateBoxCase& c, QWidget* window, QDateEdit* box) {
+    const QDate before = box->date();
+    prompter.Clear();
+    ClickInto(box, QDateTimeEdit::DaySection);
+    QTest::keyClicks(box, QStringLiteral("32"));
+    AppWindows::Screenshot(window->window(), QStringLiteral("DateBoxImpossible_%1_%2").arg(c.window, c.box));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("日期%1-32不存在，请重新输入。")
+                                                .arg(before.toString(QStringLiteral("yyyy-MM")))});
+    EXPECT_EQ(box->date(), before) << box->date().toString(Qt::ISODate).toStdString();
+    // The refusal is a plain message and took the answer queued first, which a window's close
+    // question needs again.
+    prompter.Answer(Msg::Yes);
+  });
+}
+
+// February as the voucher proposes it: 30 typed into its last day, the month 02 typed over the
+// 31st of another month, and a 29th of February typed into a year that has none.
+TEST_F(DateBoxTyping, ThirtyTypedIntoFebruarysDayIsRefusedNotTakenAsTheThird) {
+  const struct {
+    const char* name;
+    QDate from;
+    QDateTimeEdit::Section section;
+    const char* digits;
+    const char* said;
+  } cases[] = {
+      {"30 in February's day", QDate(2009, 2, 28), QDateTimeEdit::DaySection, "30", "2009-02-30"},
+      {"the month 02 under the 31st", QDate(2009, 1, 31), QDateTimeEdit::MonthSection, "02", "2009-02-31"},
+      {"the month 4 under the 31st", QDate(2009, 1, 31), QDateTimeEdit::MonthSection, "4", "2009-04-31"},
+      {"the month 13", QDate(2009, 1, 15), QDateTimeEdit::MonthSection, "13", "2009-13-15"},
+      {"the day 00", QDate(2009, 1, 15), QDateTimeEdit::DaySection, "00", "2009-01-00"},
+      {"a year without the 29th of February", QDate(2008, 2, 29), QDateTimeEdit::YearSection, "2009", "2009-02-29"},
+  };
+  Shown(MenuChild("MenuBillEdit", "frmBillSearch"))([&](QWidget* window) {
+    auto* box = window->findChild<QDateEdit*>(QStringLiteral("DTPickerDateTo"));
+    ASSERT_NE(box, nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      box->setMinimumDate(QDate(2000, 1, 1));
+      box->setDate(c.from);
+      prompter.Clear();
+      ClickInto(box, c.section);
+      QTest::keyClicks(box, QString::fromLatin1(c.digits));
+      QTest::keyClick(box, Qt::Key_Tab);
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("日期%1不存在，请重新输入。").arg(QLatin1String(c.said))});
+      EXPECT_EQ(box->date(), c.from) << box->date().toString(Qt::ISODate).toStdString();
+    }
+    // A date that exists is taken as typed, though the month typed on the way has no such day as
+    // the box had.
+    const struct {
+      const char* name;
+      QDate from;
+      QDateTimeEdit::Section section;
+      const char* digits;
+      QDate typed;
+    } taken[] = {
+        {"a day of February", QDate(2009, 2, 28), QDateTimeEdit::DaySection, "15", QDate(2009, 2, 15)},
+        {"June and its 15th over the 31st", QDate(2009, 3, 31), QDateTimeEdit::MonthSection, "0615",
+         QDate(2009, 6, 15)},
+        {"a whole date over the 31st", QDate(2009, 3, 31), QDateTimeEdit::YearSection, "20080229",
+         QDate(2008, 2, 29)},
+    };
+    for (const auto& c : taken) {
+      SCOPED_TRACE(c.name);
+      box->setDate(c.from);
+      prompter.Clear();
+      ClickInto(box, c.section);
+      QTest::keyClicks(box, QString::fromLatin1(c.digits));
+      QTest::keyClick(box, Qt::Key_Tab);
+      EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+      EXPECT_EQ(box->date(), c.typed) << box->date().toString(Qt::ISODate).toStdString();
+    }
+  });
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the delete of a card entered this period with its voucher, and a disposal taken through its
 // voucher to a card shown 已清理.
 
+#include <QMdiArea>
+#include <QScrollBar>
+
 #include "AssetListFixture.h"
 
 namespace {
@@ -237,6 +240,52 @@ TEST_F(AssetListWindow, TheCardWindowOpensFromTheListAndHoldsItWhileOpen) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Child<QPushButton>(list, "cmdDelete")->isEnabled());
   }
+}
+
+// The windows behind a card keep their state whichever way the card and the list close: every
+// window maximised before the card opened is maximised again and fills the area, and the area
+// needs no scroll bar.
+TEST_F(AssetListWindow, TheWindowsBehindACardComeBackMaximisedWhenTheCardAndTheListClose) {
+  QMdiArea* area = main->findChild<QMdiArea*>();
+  ASSERT_NE(area, nullptr);
+  // The size the user works at, where a maximised window fills the area without scrolling.
+  main->resize(1440, 900);
+  QApplication::processEvents();
+  frmGDZCList* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  // Every window as the user would find it: its state and whether it fills the area.
+  const auto states = [area] {
+    QStringList seen;
+    for (const QMdiSubWindow* frame : area->subWindowList()) {
+      seen << frame->windowTitle() + (frame->isMaximized() ? QStringLiteral(" maximised") : QStringLiteral(" normal")) +
+                  (frame->geometry() == area->viewport()->rect() ? QStringLiteral(" filling") : QString());
+    }
+    seen.sort();
+    return seen.join(u'\n').toStdString();
+  };
+  const std::string before = states();
+  const auto key = [](Qt::Key k) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, k);
+    QApplication::processEvents();
+  };
+  Select(list, QStringLiteral("K02"));
+  Click(list, "cmdUpdate");
+  QWidget* card = ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit"));
+  ASSERT_NE(card, nullptr);
+  key(Qt::Key_F12);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
+  EXPECT_EQ(states(), before) << "after the card closed";
+  key(Qt::Key_F12);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCList")), nullptr);
+  std::string after = states();
+  EXPECT_NE(after.find("maximised filling"), std::string::npos) << after;
+  EXPECT_EQ(after.find(" normal"), std::string::npos) << after;
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+  AppWindows::Screenshot(main, QStringLiteral("AssetCardClosed-windows-behind"));
 }
 
 }  // namespace

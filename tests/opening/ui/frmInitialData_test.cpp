@@ -148,18 +148,23 @@ TEST_F(OpeningWindow, NumberCellsRefuseTextAndFiguresOutOfRange) {
   const struct {
     const char* typed;
     const char* shown;
+    int refusals = 0;
   } cases[] = {
       {"abc", ""},
       {"12ab", "12.00"},
-      {"99999999999999", "999,999,999,999.00"},
+      // The cell takes twelve digits; each digit past them is refused and said.
+      {"99999999999999", "999,999,999,999.00", 2},
       {"-5.5", "-5.50"},
   };
   for (const auto& c : cases) {
     cells.SetText(cash, 7, QString());
     Cursor(grid, cash, 7);
+    prompter.Clear();
     Type(QString::fromLatin1(c.typed));
     Key(Qt::Key_Return);
     EXPECT_EQ(cells.Text(cash, 7), QString::fromUtf8(c.shown)) << c.typed;
+    EXPECT_EQ(prompter.Texts(), QStringList(c.refusals, QStringLiteral("输入的数字超出范围，最大为999,999,999,999.99。")))
+        << c.typed;
     Cursor(grid, cash + 1, 7);
   }
 }

@@ -452,7 +452,7 @@ TEST_F(BillEntry, RightAtTheEndOfAChineseExplanationMovesOn) {
   bill->SetIsChanged(false);
 }
 
-TEST_F(BillEntry, ARightClickOnTheAccountCellClearsTheAmountsOnlyWhenAnAccountIsTaken) {
+TEST_F(BillEntry, ARightClickOnTheAccountCellKeepsTheAmountsWhetherOrNotAnAccountIsTaken) {
   const struct {
     const char* name;
     const char* pick;  // nullptr: the picker is cancelled
@@ -460,7 +460,7 @@ TEST_F(BillEntry, ARightClickOnTheAccountCellClearsTheAmountsOnlyWhenAnAccountIs
     const char* debit;
   } cases[] = {
       {"cancelled", nullptr, "1001", "100.00"},
-      {"an account taken", "1002", "1002", ""},
+      {"an account taken", "1002", "1002", "100.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // A line's account code typed over in the voucher editor: the line's department, party, business
-// number, foreign amount and quantity belong to the account it held, so a changed account starts
-// the line afresh whichever way the cell is left, and the same code typed again keeps them.
+// number, foreign amount and quantity belong to the account it held, so a changed account drops
+// them whichever way the cell is left and keeps the amount the user typed; the same code typed
+// again keeps them all.
 
 #include "BillEditorFixture.h"
 
@@ -43,10 +44,10 @@ class BillRetype : public OpenedBillEditor {
   }
 };
 
-TEST_F(BillRetype, AnotherAccountTypedOverALineStartsItAfreshTheSameCodeKeepsIt) {
+TEST_F(BillRetype, AnotherAccountTypedOverALineDropsTheOldDetailsTheSameCodeKeepsThem) {
   enum class Leave { Enter, Tab, Click, SaveKey };
   const QString kept = QStringLiteral("购买办公用品|550204|1,000.00||8=150|11=4|13=250|14=01|17=C01|21=INV-7");
-  const QString afresh = QStringLiteral("购买办公用品|550205||");
+  const QString afresh = QStringLiteral("购买办公用品|550205|1,000.00|");
   const struct {
     const char* name;
     const char* typed;
@@ -89,9 +90,9 @@ TEST_F(BillRetype, AnotherAccountTypedOverALineStartsItAfreshTheSameCodeKeepsIt)
       EXPECT_EQ(bill->Sheet().Text(1, BillNewRetypeCol::kAccountName),
                 ModAccount::GetAccountFullName(QStringLiteral("550205")));
     }
-    // Nothing of the old account reaches the store: the emptied line is refused.
+    // Nothing of the old account reaches the store: the one line is refused.
     if (c.leave == Leave::SaveKey) {
-      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请输入贷方或借方金额。")});
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("请至少输入两条记录。")});
     }
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("0"));
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Business")), QStringLiteral("0"));

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+
+#include "app/ui/WindowRegistry.h"
+#include "assets/ui/AssetListFixture.h"
+
+// Every window a user types into, each reached as the user reaches it: a table test opens each in
+// turn, runs its step on it and closes it. The editor's set with its four asset cards.
+class WindowRoadsFixture : public AssetListFixture {
+ public:
+  // The check run on a window once it is up.
+  using Step = std::function<void(QWidget* window)>;
+
+ protected:
+
+  // A window the opener shows and returns, closed after the step.
+  static std::function<void(const Step&)> Shown(std::function<QWidget*()> opener) {
+    return [opener = std::move(opener)](const Step& step) {
+      QPointer<QWidget> window = opener();
+      ASSERT_NE(window, nullptr);
+      QApplication::processEvents();
+      QApplication::setActiveWindow(window->window());
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
+      step(window);
+      if (!window) return;
+      window->setProperty("IsChanged", false);
+      if (!ModWindows::Unload(window) && window) {
+        ModWindows::Unregister(window);
+        delete window.data();
+      }
+      QApplication::processEvents();
+    };
+  }
+  // A modal dialog the opener shows, closed after the step.
+  static std::function<void(const Step&)> Modal(std::function<void()> opener) {
+    return [opener = std::move(opener)](const Step& step) {
+      bool seen = false;
+      WhenModal([&](QWidget* modal) {
+        seen = true;
+        QApplication::setActiveWindow(modal);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+        step(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
+      });
+      opener();
+      QApplication::processEvents();
+      EXPECT_TRUE(seen) << "no dialog came up";
+    };
+  }
+  std::function<void()> Menu(const char* item) const {
+    return [this, item] {
+      QAction* action = main->MenuAction(QString::fromLatin1(item));
+      ASSERT_TRUE(action && action->isEnabled()) << item;
+      action->trigger();
+    };
+  }
+  // A window the menu item opens, found by name.
+  std::function<QWidget*()> MenuChild(const char* item, const char* window) const {
+    return [this, item, window] {
+      Menu(item)();
+      QApplication::processEvents();
+      return ModWindows::FindLoaded(QString::fromLatin1(window));
+    };
+  }
+  // Every window closed and the main window made again, for the next window of a table.
+  void MainWindowAfresh() {
+    AppWindows::CloseAll();
+    main = frmMain::ShowNew();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  }
+};
