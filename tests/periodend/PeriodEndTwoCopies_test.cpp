@@ -24,6 +24,7 @@
 #include "support/BooksFixture.h"
 #include "support/CaseNames.h"
 #include "support/PauseAtStep.h"
+#include "vouchers/BillActions.h"
 #include "vouchers/BillStore.h"
 
 namespace {
@@ -50,6 +51,11 @@ class PeriodEndCopies : public BooksFixture {
                                                   "VCH_Checked = CASE WHEN VCH_MasterId IN (10, 11) THEN ? END"),
                                    {ModBill::kCarryForwardTag}),
               0);
+    // Every line with its explanation, as every writer stores it: a voucher read back without one
+    // is refused, and its delete with it.
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillDetail SET DTL_Explanation = '结转损益' "
+                                                  "WHERE DTL_Explanation IS NULL")),
+              0);
     TemplateSamples::AddSimple(QStringLiteral("存现"), 1, QStringLiteral("1001"), QStringLiteral("3101"));
     ASSERT_TRUE(QDir().mkpath(ProgramFolder::UploadFolder()));
   }
@@ -68,6 +74,8 @@ class PeriodEndCopies : public BooksFixture {
     ModClose::NoCloseView view;
     return ModClose::RunReopen(view, periodAtLoad);
   }
+  // 删除 of January's carry-forward voucher in the voucher window.
+  static bool DeleteCarryForward() { return BillActions::DeleteBill(10) == BillActions::Outcome::Done; }
   static bool NewYear() { return ModNewYear::Confirm(kSet) == ModNewYear::Outcome::Created; }
   // December can be closed only once it has ended.
   static void InJanuaryOfTheNextYear() {
@@ -259,6 +267,8 @@ const QString kLogCloseJan = QStringLiteral("账套[账簿] 2009年第1期结账
 const QString kLogCloseFeb = QStringLiteral("账套[账簿] 2009年第2期结账,成功");
 const QString kLogReopenJan = QStringLiteral("账套[账簿] 2009年第1期反结账,成功");
 const QString kLogReopenDec = QStringLiteral("账套[账簿] 2009年第12期反结账,成功");
+const QString kDeleteQuestion = QStringLiteral("删除凭证后将无法恢复,确定删除吗?");
+const QString kNotCarried = QStringLiteral("本期损益类科目还未全部结转，请先将所有损益类科目结转，再进行本期结账。");
 const QString kInsertStat = QStringLiteral("insert");
 const QString kDeleteStat = QStringLiteral("delete");
 
@@ -287,6 +297,23 @@ INSTANTIATE_TEST_SUITE_P(
                 false, {kCloseJan, QStringLiteral("2009年1期结账完成。")},
                 {kCloseJan, QStringLiteral("2009年1期已被其它程序结账，无须再次结账。")},
                 QStringLiteral("100000000000"), {kLogCloseJan}, {kInsertStat}},
+        // January's close holds the set while its carry-forward voucher's delete comes: the
+        // delete finds its month closed and refuses it.
+        Pairing{"close then delete of the carry-forward voucher", 0, "month close checked", {Msg::Yes},
+                [] { return PeriodEndCopies::Close(); }, {Msg::OK}, [] { return PeriodEndCopies::DeleteCarryForward(); },
+                true, false, {kCloseJan, QStringLiteral("2009年1期结账完成。")},
+                {kDeleteQuestion, QStringLiteral("该凭证已审核或已记账，不能删除。")}, QStringLiteral("100000000000"),
+                {kLogCloseJan}, {kInsertStat}},
+        // The delete of January's carry-forward voucher holds the set while January's close comes:
+        // the close finds the profit and loss no longer carried and closes nothing.
+        Pairing{"delete of the carry-forward voucher then close", 0, "voucher delete checked", {Msg::OK},
+                [] { return PeriodEndCopies::DeleteCarryForward(); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); },
+                true, false, {kDeleteQuestion}, {kCloseJan, kNotCarried}, QStringLiteral("000000000000"), {}, {},
+                [] {
+                  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_MasterId = 10"))
+                                ->ToInt(),
+                            0);
+                }},
         // The new year is on its way while another copy reopens December and saves a voucher into
         // it: the new year, reading the year as it copies it, finds December open and makes nothing.
         Pairing{"new year then reopen of December and a December save", 12, "newyear.begun", {},
