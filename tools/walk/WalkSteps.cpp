@@ -391,6 +391,19 @@ StepResult Reopen(WalkRng&, Session&) {
   return {QStringLiteral("period %1").arg(current - 1), ok ? QStringLiteral("reopened") : QStringLiteral("not reopened"), ok, {}};
 }
 
+StepResult CarryForward(WalkRng& rng, Session&);
+
+// The month's end as the accountant does it: the carry-forward, every voucher of the month
+// reviewed and posted, the close.
+StepResult MonthEnd(WalkRng& rng, Session& session) {
+  StepResult result{QStringLiteral("period %1").arg(CurrentPeriod()), QString(), false, {}};
+  for (StepResult part : {CarryForward(rng, session), BatchReviewMonth(rng, session), Post(rng, session), Close(rng, session)}) {
+    result.outcome += (result.outcome.isEmpty() ? QString() : QStringLiteral(", ")) + part.outcome;
+    result.changes = result.changes || part.changes;
+  }
+  return result;
+}
+
 StepResult CarryForward(WalkRng& rng, Session&) {
   ModProfitLoss::Options o;
   o.postAtOnce = rng.Chance(70);
@@ -491,7 +504,7 @@ StepResult SwitchYear(WalkRng& rng, Session& session) {
 
 // The operations a kill may cut short.
 constexpr Op kKillable[] = {Op::SaveVoucher, Op::EditVoucher,  Op::DeleteVoucher, Op::Review,  Op::BatchReview,
-                            Op::Post,        Op::Reverse,      Op::Close,         Op::Reopen,  Op::CarryForward,
+                            Op::Post,        Op::Reverse,      Op::Close,         Op::Reopen,  Op::CarryForward, Op::MonthEnd,
                             Op::Depreciate,  Op::Verify,       Op::Backup,        Op::Restore, Op::NewYear,
                             Op::AddCard,     Op::DisposeCard};
 
@@ -539,6 +552,7 @@ StepResult RunStep(Op op, WalkRng& rng, Session& session) {
     case Op::Close: return Close(rng, session);
     case Op::Reopen: return Reopen(rng, session);
     case Op::CarryForward: return CarryForward(rng, session);
+    case Op::MonthEnd: return MonthEnd(rng, session);
     case Op::Depreciate: return Depreciate(rng, session);
     case Op::AddCard: return WalkCards::Add(rng, session);
     case Op::CorrectCard: return WalkCards::Correct(rng, session);

@@ -25,6 +25,7 @@ constexpr OpWeight kOps[] = {
     {Op::SaveVoucher, 24, "save"},     {Op::EditVoucher, 8, "edit"},         {Op::DeleteVoucher, 6, "delete"},
     {Op::Review, 10, "review"},        {Op::BatchReview, 4, "batchreview"},  {Op::Post, 8, "post"},
     {Op::Reverse, 4, "reverse"},       {Op::Close, 8, "close"},              {Op::Reopen, 4, "reopen"},
+    {Op::MonthEnd, 4, "monthend"},
     {Op::CarryForward, 5, "carry"},    {Op::Depreciate, 3, "depreciate"},    {Op::AddCard, 2, "addcard"},
     {Op::CorrectCard, 1, "correctcard"}, {Op::DisposeCard, 1, "disposecard"}, {Op::Verify, 4, "verify"},
     {Op::Unverify, 2, "unverify"},     {Op::Backup, 2, "backup"},            {Op::Restore, 2, "restore"},

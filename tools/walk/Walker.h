@@ -23,6 +23,7 @@ enum class Op : int {
   Reverse,
   Close,
   Reopen,
+  MonthEnd,
   CarryForward,
   Depreciate,
   AddCard,
