@@ -122,6 +122,23 @@ QString SavedText(const EditorSave::Result& r) {
   return QString::fromLatin1(kinds[static_cast<int>(r.kind)]);
 }
 
+// What the card window shows of a card, for its checks.
+CardChecks::Entry EntryOf(const ClsGLInfo& card, bool newCard) {
+  CardChecks::Entry entry;
+  entry.code = card.GDZCId;
+  entry.name = card.GDZCName;
+  entry.typeText = FirstKindName(ClsCommonKind::AssetCategories);
+  entry.addTypeText = FirstKindName(ClsCommonKind::AcquisitionMethods);
+  entry.useTypeText = FirstKindName(ClsCommonKind::UseStates);
+  entry.inDate = QDate::fromString(card.GDZCInDate, Qt::ISODate);
+  entry.inDateEnabled = newCard;
+  entry.assetAccountText = card.GDZCAccCode;
+  entry.depreciationAccountText = card.LJZJAccCode;
+  entry.costText = QString::number(card.RZYZ, 'f', 2);
+  entry.expenseAccountText = card.ZJFYAccCode;
+  return entry;
+}
+
 int CurrentPeriod() { return ModAccountWrap::AccountWrap().GetCurrentRange(false); }
 
 // A day of the current period's month; now and then one of the month before.
@@ -140,20 +157,9 @@ StepResult Add(WalkRng& rng, Session& session) {
   const QDate in = CardDate(rng, session.Year());
   const double cost = std::vector<double>{12000, 36000, 60000.5}[rng.Between(0, 2)];
   const int life = std::vector<int>{3, 12, 60}[rng.Between(0, 2)];
-  CardChecks::Entry entry;
-  entry.code = card.GDZCId;
-  entry.name = card.GDZCName;
-  entry.typeText = FirstKindName(ClsCommonKind::AssetCategories);
-  entry.addTypeText = FirstKindName(ClsCommonKind::AcquisitionMethods);
-  entry.useTypeText = FirstKindName(ClsCommonKind::UseStates);
-  entry.inDate = in;
-  entry.assetAccountText = QStringLiteral("1501");
-  entry.depreciationAccountText = QStringLiteral("1502");
-  entry.costText = QString::number(cost, 'f', 2);
-  entry.expenseAccountText = QStringLiteral("550203");
-  card.GDZCType = KindId(ClsCommonKind::AssetCategories, entry.typeText);
-  card.GDZCAddType = KindId(ClsCommonKind::AcquisitionMethods, entry.addTypeText);
-  card.GDZCUseType = KindId(ClsCommonKind::UseStates, entry.useTypeText);
+  card.GDZCType = KindId(ClsCommonKind::AssetCategories, FirstKindName(ClsCommonKind::AssetCategories));
+  card.GDZCAddType = KindId(ClsCommonKind::AcquisitionMethods, FirstKindName(ClsCommonKind::AcquisitionMethods));
+  card.GDZCUseType = KindId(ClsCommonKind::UseStates, FirstKindName(ClsCommonKind::UseStates));
   card.GDZCInDate = in.toString(Qt::ISODate);
   const std::optional<QDate> end = CardFigures::EndDate(in, QString::number(life));
   card.GDZCEndDate = end ? end->toString(Qt::ISODate) : QString();
@@ -161,13 +167,13 @@ StepResult Add(WalkRng& rng, Session& session) {
   card.LJZJAccCode = QStringLiteral("1502");
   card.ZJFYAccCode = QStringLiteral("550203");
   CardFigures::Card figures = CardFigures::NewCard();
-  figures[Box::RZYZ] = entry.costText;
+  figures[Box::RZYZ] = QString::number(cost, 'f', 2);
   figures[Box::YJJCZL] = QStringLiteral("5");
   figures[Box::UseMonth] = QString::number(life);
-  figures[Box::GDZCAmountAdd] = entry.costText;
+  figures[Box::GDZCAmountAdd] = figures[Box::RZYZ];
   figures = CardFigures::RecalculateAll(figures);
   TakeFigures(card, figures);
-  const QString stored = StoreCard(card, entry, ClsGLInfo::SaveMode::AddNew, QString());
+  const QString stored = StoreCard(card, EntryOf(card, true), ClsGLInfo::SaveMode::AddNew, QString());
   StepResult result{QStringLiteral("%1 in %2 cost %3 life %4").arg(card.GDZCId, card.GDZCInDate).arg(cost, 0, 'f', 2).arg(life),
                     QStringLiteral("card ") + stored, stored == QLatin1String("saved"), {}};
   if (stored != QLatin1String("saved") || rng.Chance(15)) return result;
@@ -199,19 +205,7 @@ StepResult Correct(WalkRng& rng, Session&) {
     card.GDZCEndDate = end ? end->toString(Qt::ISODate) : QString();
   }
   TakeFigures(card, figures);
-  CardChecks::Entry entry;
-  entry.code = card.GDZCId;
-  entry.name = card.GDZCName;
-  entry.typeText = FirstKindName(ClsCommonKind::AssetCategories);
-  entry.addTypeText = FirstKindName(ClsCommonKind::AcquisitionMethods);
-  entry.useTypeText = FirstKindName(ClsCommonKind::UseStates);
-  entry.inDate = in;
-  entry.inDateEnabled = false;
-  entry.assetAccountText = card.GDZCAccCode;
-  entry.depreciationAccountText = card.LJZJAccCode;
-  entry.costText = QString::number(card.RZYZ, 'f', 2);
-  entry.expenseAccountText = card.ZJFYAccCode;
-  const QString stored = StoreCard(card, entry, ClsGLInfo::SaveMode::Update, card.GDZCId);
+  const QString stored = StoreCard(card, EntryOf(card, false), ClsGLInfo::SaveMode::Update, card.GDZCId);
   return {card.GDZCId + QLatin1Char(' ') + change, QStringLiteral("card ") + stored, stored == QLatin1String("saved"), {}};
 }
 
