@@ -415,7 +415,7 @@ QStringList CheckOpenYear(const QStringList& rules) {
   QStringList faults;
   for (const auto& [name, check] : checks) {
     // The closed months' rows are named apart from the months themselves.
-    if (rules.isEmpty() || rules.contains(name) || (name == QLatin1String("结账") && rules.contains(QStringLiteral("结账余额")))) {
+    if (rules.isEmpty() || rules.contains(name) || (name == QStringLiteral("结账") && rules.contains(QStringLiteral("结账余额")))) {
       faults << check();
     }
   }
