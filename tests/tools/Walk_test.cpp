@@ -104,6 +104,16 @@ TEST_F(InvariantsTest, EachBreakIsFoundByItsRule) {
   EXPECT_EQ(BookInvariants::CheckOpenYear(), QStringList{});
 }
 
+// ---- faults the walk found, each its shortest failing steps ----------------------------------
+
+TEST_F(WalkTest, DeletingAVoucherOpensTheGroupItsVerifiedItemWasIn) {
+  // A sale and its receipt verified together, then the receipt's voucher deleted.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "save:843228254593507078 save:15372258820136814855 verify:13843625498574252060 delete:13441851185751274817"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
 // ---- the walker ------------------------------------------------------------------------------
 
 TEST(WalkDraws, OneSeedGivesOneWalkAndItsTextGivesItBack) {
