@@ -69,16 +69,16 @@ QString BusinessOf(const ClsBillDetail& line) {
 // item it netted against. The businesses are gathered before any row changes, and read in the
 // writer's own transaction.
 DbStatement ReopenBusinesses(const QString& chosen, const DbParams& params) {
-  QStringList business{QStringLiteral("DTL_AccountCode"), QStringLiteral("ifnull(DTL_No, '')")};
-  for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
-    business << QStringLiteral("ifnull(%1, '')").arg(QLatin1String(d.lineColumn));
-  }
-  const QString columns = business.join(QStringLiteral(", "));
-  QString ofG = columns;
-  ofG.replace(QStringLiteral("DTL_"), QStringLiteral("G.DTL_"));
+  const auto business = [](const QString& alias) {
+    QStringList columns{alias + QStringLiteral("DTL_AccountCode"), QStringLiteral("ifnull(%1DTL_No, '')").arg(alias)};
+    for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
+      columns << QStringLiteral("ifnull(%1%2, '')").arg(alias, QLatin1String(d.lineColumn));
+    }
+    return columns.join(QStringLiteral(", "));
+  };
   return DbStatement(QStringLiteral("UPDATE TBL_Business SET DTL_Status = 0 WHERE DTL_Status <> 0 AND (%1) IN "
                                     "(SELECT %2 FROM TBL_Business G WHERE G.DTL_Status <> 0 AND %3)")
-                         .arg(columns, ofG, chosen),
+                         .arg(business(QString()), business(QStringLiteral("G.")), chosen),
                      params);
 }
 
@@ -97,7 +97,8 @@ struct VerifiedRow {
 std::optional<std::vector<VerifiedRow>> VerifiedNow(const ClsBillMaster& bill) {
   const std::optional<Recordset> rs = Database::GetRecordset(
       QStringLiteral("SELECT DTL_AccountCode, DTL_DebitAmount, DTL_CreditAmount, DTL_ProjectID, DTL_CustomerID, "
-                     "DTL_DepartmentID, DTL_ClerkID, DTL_No, DTL_DetailId FROM TBL_Business WHERE DTL_MasterId = ? AND ") +
+                     "DTL_DepartmentID, DTL_ClerkID, DTL_No, DTL_DetailId FROM TBL_Business "
+                     "WHERE DTL_MasterId = ? AND ") +
           kYearText + QStringLiteral(" AND DTL_Status <> 0 ORDER BY DTL_DetailId"),
       {bill.MasterId, QString::number(bill.EnterDate.year())});
   if (!rs) return std::nullopt;
