@@ -224,7 +224,7 @@ bool DeleteCardWithBill(const QString& code) {
     const StoredVoucher& voucher = plan->voucher;
     const QDate yearOf =
         voucher.date.isValid() ? voucher.date : QDate(ModAccountWrap::AccountWrap().GetYear().toInt(), 1, 1);
-    batch.push_back(ModItemLedger::RemoveVoucherItems(voucher.id, yearOf));
+    batch = ModItemLedger::RemoveVoucherItems(voucher.id, yearOf);
     batch.push_back(ModBill::DeleteBillStatement(voucher.id));
     // The month's numbers stay 1..n, as after any other voucher delete.
     if (voucher.date.isValid()) {

@@ -19,10 +19,13 @@ namespace ModItemLedger {
 std::vector<DbStatement> AddVoucherItems(const ClsBillMaster& bill);
 // The voucher stored again: its rows of the year removed and one new row per line. A line that
 // is unchanged (same account, amounts, items and business number) keeps the verified flag its
-// row had, so that re-saving undoes no verification. Reads the rows as they stand now; nothing
-// when they cannot be read.
+// row had, so that re-saving undoes no verification; a verified row that is gone opens its group
+// again (every verified item of its business, this voucher's own lines among them). Reads the
+// rows as they stand now, so run it inside the writer's transaction; nothing when they cannot be
+// read.
 std::optional<std::vector<DbStatement>> ReplaceVoucherItems(const ClsBillMaster& bill);
-// Removes the voucher's rows of the date's year.
-DbStatement RemoveVoucherItems(qint32 masterId, const QDate& voucherDate);
+// Removes the voucher's rows of the date's year; the groups its verified rows were verified in
+// open again first. Every road that removes item rows goes through here.
+std::vector<DbStatement> RemoveVoucherItems(qint32 masterId, const QDate& voucherDate);
 
 }  // namespace ModItemLedger

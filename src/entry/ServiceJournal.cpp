@@ -204,7 +204,9 @@ bool RewriteVoucher(std::vector<DbStatement>& batch, const StoredVoucher& vouche
                      DbParams{DbValue(master.EnterDate), no, voucher.masterId});
   if (moves) batch.push_back(ModBill::ShiftBillNoStatement(voucher.no + 1, voucher.type, voucher.date, false));
   batch.emplace_back(QStringLiteral("DELETE FROM TBL_BillDetail WHERE DTL_MasterId = ?"), DbParams{voucher.masterId});
-  batch.push_back(ModItemLedger::RemoveVoucherItems(voucher.masterId, voucher.date));
+  for (DbStatement& s : ModItemLedger::RemoveVoucherItems(voucher.masterId, voucher.date)) {
+    batch.push_back(std::move(s));
+  }
   // The store's line inserts; its header insert (the first statement) is not wanted here.
   std::vector<DbStatement> lines =
       ModBill::InsertBillStatements(VoucherOf(voucher.masterId, voucher.type, no, master.EnterDate, exp, master));
@@ -301,7 +303,9 @@ Outcome DeleteServiceMaster(qint32 id) {
     std::vector<DbStatement> batch;
     batch.emplace_back(QStringLiteral("DELETE FROM TBL_ServiceMaster WHERE SVM_MasterId = ?"), DbParams{id});
     for (const StoredVoucher& voucher : stored->vouchers) {
-      batch.push_back(ModItemLedger::RemoveVoucherItems(voucher.masterId, voucher.date));
+      for (DbStatement& s : ModItemLedger::RemoveVoucherItems(voucher.masterId, voucher.date)) {
+        batch.push_back(std::move(s));
+      }
       batch.push_back(ModBill::DeleteBillStatement(voucher.masterId));
       batch.push_back(ModBill::ShiftBillNoStatement(voucher.no, voucher.type, voucher.date, false));
     }

@@ -8,7 +8,6 @@
 #include <deque>
 #include <iterator>
 #include <map>
-#include <random>
 
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
@@ -36,6 +35,8 @@
 #include "periodend/ProfitLoss.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "tools/BookInvariants.h"
+#include "tools/SeededRng.h"
 #include "vouchers/BillReview.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
@@ -43,28 +44,7 @@
 namespace YearGenerator {
 namespace {
 
-// Our own draws over the engine's raw output: the standard distributions may differ between
-// library versions, and the same seed must give the same year everywhere.
-class Rng {
- public:
-  explicit Rng(quint64 seed) : engine_(seed) {}
-  // Uniform in [lo, hi].
-  qint64 Between(qint64 lo, qint64 hi) {
-    const quint64 span = static_cast<quint64>(hi - lo) + 1;
-    const quint64 limit = std::numeric_limits<quint64>::max() - std::numeric_limits<quint64>::max() % span;
-    quint64 draw = engine_();
-    while (draw >= limit) draw = engine_();
-    return lo + static_cast<qint64>(draw % span);
-  }
-  bool Chance(int percent) { return Between(1, 100) <= percent; }
-  template <class T>
-  const T& Pick(const std::vector<T>& items) {
-    return items[static_cast<size_t>(Between(0, static_cast<qint64>(items.size()) - 1))];
-  }
-
- private:
-  std::mt19937_64 engine_;
-};
+using Rng = SeededRng;
 
 // The generator answers the program's questions as the accountant who keeps the books would: yes
 // to each, and it keeps what it was told so that a refusal can say why.
@@ -87,16 +67,6 @@ class Accountant : public Platform::Prompter {
   QStringList told_;
 };
 
-constexpr int kBankAccounts = 10;
-constexpr int kReceivables = 60;
-constexpr int kPayables = 60;
-constexpr int kClaims = 20;
-constexpr int kStock = 80;
-constexpr int kSalesLines = 10;
-constexpr int kProjectAccounts = 5;
-constexpr int kDepartments = 20;
-constexpr int kClerks = 100;
-constexpr int kParties = 500;
 constexpr double kUsdRate = 6.8346;
 const QString kEnterer = QStringLiteral("制单员");
 const QString kReviewer = QStringLiteral("审核员");
@@ -175,7 +145,7 @@ class Builder {
   Voucher BankFee(int month);
   Voucher ForeignReceipt(int month);
 
-  QString Bank() { return Code(QStringLiteral("1002"), static_cast<int>(rng_.Between(1, kBankAccounts))); }
+  QString Bank() { return Code(QStringLiteral("1002"), static_cast<int>(rng_.Between(1, options_.sizes.bankAccounts))); }
   qint64 Amount(qint64 loYuan, qint64 hiYuan) { return rng_.Between(loYuan * 100, hiYuan * 100); }
 
   Options options_;
@@ -263,17 +233,17 @@ bool Builder::AddAccounts() {
     a.SetRateType(currency == QLatin1String("RMB") ? 3 : 1);
     statements.push_back(ModAccount::InsertAccountStatement(a));
   };
-  for (int i = 1; i <= kBankAccounts; ++i) add(Code(QStringLiteral("1002"), i), QStringLiteral("工商银行%1").arg(i), 1, QStringLiteral("00000"));
+  for (int i = 1; i <= options_.sizes.bankAccounts; ++i) add(Code(QStringLiteral("1002"), i), QStringLiteral("工商银行%1").arg(i), 1, QStringLiteral("00000"));
   add(kUsdBank, QStringLiteral("中国银行美元户"), 1, QStringLiteral("00000"), false, QString(), QStringLiteral("USD"));
-  for (int i = 1; i <= kReceivables; ++i) add(Code(QStringLiteral("1131"), i), QStringLiteral("应收区域%1").arg(i), 1, QStringLiteral("10000"), true);
-  for (int i = 1; i <= kPayables; ++i) add(Code(QStringLiteral("2121"), i), QStringLiteral("应付区域%1").arg(i), 2, QStringLiteral("10000"), true);
-  for (int i = 1; i <= kClaims; ++i) add(Code(QStringLiteral("1133"), i), QStringLiteral("备用金%1").arg(i), 1, QStringLiteral("00100"));
-  for (int i = 1; i <= kStock; ++i) add(Code(QStringLiteral("1243"), i), QStringLiteral("商品%1").arg(i), 1, QStringLiteral("00000"), false, QStringLiteral("件"));
-  for (int i = 1; i <= kSalesLines; ++i) {
+  for (int i = 1; i <= options_.sizes.receivables; ++i) add(Code(QStringLiteral("1131"), i), QStringLiteral("应收区域%1").arg(i), 1, QStringLiteral("10000"), true);
+  for (int i = 1; i <= options_.sizes.payables; ++i) add(Code(QStringLiteral("2121"), i), QStringLiteral("应付区域%1").arg(i), 2, QStringLiteral("10000"), true);
+  for (int i = 1; i <= options_.sizes.claims; ++i) add(Code(QStringLiteral("1133"), i), QStringLiteral("备用金%1").arg(i), 1, QStringLiteral("00100"));
+  for (int i = 1; i <= options_.sizes.stock; ++i) add(Code(QStringLiteral("1243"), i), QStringLiteral("商品%1").arg(i), 1, QStringLiteral("00000"), false, QStringLiteral("件"));
+  for (int i = 1; i <= options_.sizes.salesLines; ++i) {
     add(Code(QStringLiteral("5101"), 20 + i), QStringLiteral("产品线%1收入").arg(i), 2, QStringLiteral("00000"));
     add(Code(QStringLiteral("5401"), i), QStringLiteral("产品线%1成本").arg(i), 1, QStringLiteral("00000"));
   }
-  for (int i = 1; i <= kProjectAccounts; ++i) add(Code(QStringLiteral("1603"), i), QStringLiteral("工程%1").arg(i), 1, QStringLiteral("00010"));
+  for (int i = 1; i <= options_.sizes.projectAccounts; ++i) add(Code(QStringLiteral("1603"), i), QStringLiteral("工程%1").arg(i), 1, QStringLiteral("00010"));
   // The administrative expenses carry the department.
   for (int i = 1; i <= 8; ++i) {
     const QString code = Code(QStringLiteral("5502"), i);
@@ -290,21 +260,21 @@ bool Builder::AddMasterData() {
   DbConnection& db = Database::Connection();
   if (!db.Begin()) return false;
   bool ok = true;
-  for (int i = 1; i <= kDepartments && ok; ++i) {
+  for (int i = 1; i <= options_.sizes.departments && ok; ++i) {
     clsDepartment d;
     d.SetDepartmentID(Id(QStringLiteral("D"), i, 2));
     d.SetDepartmentName(QStringLiteral("部门%1").arg(i));
     ok = ModDepartment::InsertDepartment(d);
     departments_.push_back(d.DepartmentID());
   }
-  for (int i = 1; i <= kClerks && ok; ++i) {
+  for (int i = 1; i <= options_.sizes.clerks && ok; ++i) {
     ClsClerk c;
     c.SetClerkID(Id(QStringLiteral("E"), i, 3));
     c.SetClerkName(QStringLiteral("职员%1").arg(i));
     ok = ModClerk::InsertClerk(c) > 0;
     clerks_.push_back(c.ClerkID());
   }
-  for (int i = 1; i <= kParties && ok; ++i) {
+  for (int i = 1; i <= options_.sizes.parties && ok; ++i) {
     // Customers, suppliers and others in the ratio 5:4:1.
     const int kind = i % 10 < 5 ? 1 : (i % 10 < 9 ? 2 : 3);
     clsCustomer c;
@@ -351,10 +321,10 @@ bool Builder::AddOpeningBalances(QString* error) {
   // Assets on the debit side, balanced by paid-in capital; every balance a whole cent.
   std::vector<std::pair<QString, qint64>> debits;
   debits.emplace_back(QStringLiteral("1001"), Amount(20000, 50000));
-  for (int i = 1; i <= kBankAccounts; ++i) debits.emplace_back(Code(QStringLiteral("1002"), i), Amount(500000, 3000000));
+  for (int i = 1; i <= options_.sizes.bankAccounts; ++i) debits.emplace_back(Code(QStringLiteral("1002"), i), Amount(500000, 3000000));
   const qint64 usd = qint64{100000} * 100;
   debits.emplace_back(kUsdBank, usd * 68346 / 10000);
-  for (int i = 1; i <= kStock; ++i) debits.emplace_back(Code(QStringLiteral("1243"), i), Amount(10000, 90000));
+  for (int i = 1; i <= options_.sizes.stock; ++i) debits.emplace_back(Code(QStringLiteral("1243"), i), Amount(10000, 90000));
   debits.emplace_back(QStringLiteral("1501"), Amount(2000000, 5000000));
   qint64 total = 0;
   for (const auto& [code, cents] : debits) total += cents;
@@ -432,7 +402,7 @@ Voucher Builder::Next(int month) {
 Voucher Builder::Sale(int month) {
   Voucher v{WorkingDay(month), Type(3), {}};
   const QString customer = rng_.Pick(customers_);
-  const QString account = Code(QStringLiteral("1131"), static_cast<int>(rng_.Between(1, kReceivables)));
+  const QString account = Code(QStringLiteral("1131"), static_cast<int>(rng_.Between(1, options_.sizes.receivables)));
   const QString no = Id(QStringLiteral("XS"), ++business_, 6);
   const QString text = QStringLiteral("销售商品 ") + no;
   qint64 net = 0;
@@ -441,7 +411,7 @@ Voucher Builder::Sale(int month) {
   for (int i = 0; i < products; ++i) {
     const qint64 amount = Amount(500, 50000);
     net += amount;
-    revenue.push_back({.explanation = text, .account = Code(QStringLiteral("5101"), 20 + static_cast<int>(rng_.Between(1, kSalesLines))),
+    revenue.push_back({.explanation = text, .account = Code(QStringLiteral("5101"), 20 + static_cast<int>(rng_.Between(1, options_.sizes.salesLines))),
                        .credit = amount});
   }
   const qint64 vat = (net * 17 + 50) / 100;
@@ -455,7 +425,7 @@ Voucher Builder::Sale(int month) {
 Voucher Builder::Purchase(int month) {
   Voucher v{WorkingDay(month), Type(3), {}};
   const QString supplier = rng_.Pick(suppliers_);
-  const QString account = Code(QStringLiteral("2121"), static_cast<int>(rng_.Between(1, kPayables)));
+  const QString account = Code(QStringLiteral("2121"), static_cast<int>(rng_.Between(1, options_.sizes.payables)));
   const QString no = Id(QStringLiteral("CG"), ++business_, 6);
   const QString text = QStringLiteral("采购商品 ") + no;
   qint64 net = 0;
@@ -464,7 +434,7 @@ Voucher Builder::Purchase(int month) {
     const qint64 quantity = rng_.Between(1, 200);
     const qint64 amount = quantity * rng_.Between(1000, 20000);
     net += amount;
-    v.lines.push_back({.explanation = text, .account = Code(QStringLiteral("1243"), static_cast<int>(rng_.Between(1, kStock))),
+    v.lines.push_back({.explanation = text, .account = Code(QStringLiteral("1243"), static_cast<int>(rng_.Between(1, options_.sizes.stock))),
                        .debit = amount, .quantityDebit = static_cast<double>(quantity)});
   }
   const qint64 vat = (net * 17 + 50) / 100;
@@ -498,7 +468,8 @@ Voucher Builder::Settlement(int month, bool receipt) {
 
 Voucher Builder::Payroll(int month, bool paid) {
   Voucher v{WorkingDay(month), Type(paid ? 2 : 3), {}};
-  const int count = static_cast<int>(rng_.Between(9, 19));
+  // One line per department where there are fewer.
+  const int count = std::min(static_cast<int>(rng_.Between(9, 19)), static_cast<int>(departments_.size()));
   qint64 total = 0;
   const QString text = paid ? QStringLiteral("发放%1月工资").arg(month) : QStringLiteral("计提%1月工资").arg(month);
   for (int i = 0; i < count; ++i) {
@@ -534,7 +505,7 @@ Voucher Builder::Claim(int month) {
   }
   // Against the clerk's advance or in cash.
   if (rng_.Chance(50)) {
-    v.lines.push_back({.explanation = text, .account = Code(QStringLiteral("1133"), static_cast<int>(rng_.Between(1, kClaims))),
+    v.lines.push_back({.explanation = text, .account = Code(QStringLiteral("1133"), static_cast<int>(rng_.Between(1, options_.sizes.claims))),
                        .credit = total, .clerk = clerk});
   } else {
     v.lines.push_back({.explanation = text, .account = QStringLiteral("1001"), .credit = total});
@@ -550,7 +521,7 @@ Voucher Builder::ProjectCost(int month) {
   for (int i = 0; i < count; ++i) {
     const qint64 amount = Amount(1000, 80000);
     total += amount;
-    v.lines.push_back({.explanation = text, .account = Code(QStringLiteral("1603"), static_cast<int>(rng_.Between(1, kProjectAccounts))),
+    v.lines.push_back({.explanation = text, .account = Code(QStringLiteral("1603"), static_cast<int>(rng_.Between(1, options_.sizes.projectAccounts))),
                        .debit = amount, .project = rng_.Pick(leafProjects_)});
   }
   v.lines.push_back({.explanation = text, .account = Bank(), .credit = total});
@@ -580,7 +551,7 @@ Voucher Builder::ForeignReceipt(int month) {
   const QString customer = rng_.Pick(customers_);
   const QString text = QStringLiteral("收外币货款");
   v.lines.push_back({.explanation = text, .account = kUsdBank, .debit = base, .currencyDebit = usd});
-  v.lines.push_back({.explanation = text, .account = Code(QStringLiteral("1131"), static_cast<int>(rng_.Between(1, kReceivables))),
+  v.lines.push_back({.explanation = text, .account = Code(QStringLiteral("1131"), static_cast<int>(rng_.Between(1, options_.sizes.receivables))),
                      .credit = base, .customer = customer, .businessNo = Id(QStringLiteral("WB"), ++business_, 6)});
   return v;
 }
@@ -691,63 +662,13 @@ QStringList Column(const QString& sql) {
   return values;
 }
 
-// The stored balance rows against what they stand for, in cents: the closing of every leaf in a
-// closed period is its opening plus the lines of the months up to it, and every parent's opening
-// and closing rows are the sums of its leaves' rows. A closed period must hold a row for every
-// account of the chart.
-QStringList CheckRows() {
-  const QString common = QStringLiteral(
-      "WITH leaf AS (SELECT a.ACC_Code AS code FROM TBL_Account a WHERE NOT EXISTS (SELECT 1 FROM TBL_Account c "
-      "  WHERE c.ACC_Code > a.ACC_Code AND substr(c.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code)), "
-      "closed AS (SELECT Range AS r FROM TBL_Range WHERE Flag = 1 AND Range BETWEEN 1 AND 12), "
-      "stored AS (SELECT RST_AccId AS code, RST_Range AS r, "
-      "  round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) AS net FROM TBL_Rest) ");
-  QStringList faults;
-  faults << Column(common + QStringLiteral(
-      ", moved AS (SELECT DTL_AccountCode AS code, CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) AS m, "
-      "  sum(round(DTL_DebitAmount * 100) - round(DTL_CreditAmount * 100)) AS net "
-      "  FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId GROUP BY 1, 2), "
-      "expected AS (SELECT l.code, c.r, coalesce(sum(mv.net), 0) + "
-      "  coalesce((SELECT o.net FROM stored o WHERE o.code = l.code AND o.r = 0), 0) AS net "
-      "  FROM leaf l CROSS JOIN closed c LEFT JOIN moved mv ON mv.code = l.code AND mv.m <= c.r "
-      "  GROUP BY l.code, c.r) "
-      "SELECT e.r || '期 ' || e.code || ' 期末余额 ' || "
-      "  CASE WHEN s.net IS NULL THEN '没有' ELSE printf('%.2f', s.net / 100.0) END || "
-      "  ', 期初加凭证 ' || printf('%.2f', e.net / 100.0) "
-      "FROM expected e LEFT JOIN stored s ON s.code = e.code AND s.r = e.r "
-      "WHERE s.net IS NULL OR s.net <> e.net ORDER BY e.r, e.code"));
-  faults << Column(common + QStringLiteral(
-      ", ranges AS (SELECT 0 AS r UNION SELECT r FROM closed), "
-      "summed AS (SELECT p.ACC_Code AS code, g.r, coalesce(sum(s.net), 0) AS net "
-      "  FROM TBL_Account p CROSS JOIN ranges g "
-      "  JOIN leaf l ON l.code > p.ACC_Code AND substr(l.code, 1, length(p.ACC_Code)) = p.ACC_Code "
-      "  LEFT JOIN stored s ON s.code = l.code AND s.r = g.r GROUP BY p.ACC_Code, g.r) "
-      "SELECT x.r || '期 ' || x.code || ' 余额 ' || "
-      "  CASE WHEN s.net IS NULL THEN '没有' ELSE printf('%.2f', s.net / 100.0) END || "
-      "  ', 下级合计 ' || printf('%.2f', x.net / 100.0) "
-      "FROM summed x LEFT JOIN stored s ON s.code = x.code AND s.r = x.r "
-      "WHERE coalesce(s.net, 0) <> x.net OR (s.net IS NULL AND x.r > 0) ORDER BY x.r, x.code"));
-  return faults;
-}
-
 }  // namespace
 
 Result Generate(const Options& options) { return Builder(options).Run(); }
 
 QStringList CheckYear() {
-  QStringList faults;
+  QStringList faults = BookInvariants::VouchersBalanced() + BookInvariants::NumbersInOrder();
   const auto add = [&](const QString& sql) { faults << Column(sql); };
-  add(QStringLiteral("SELECT '凭证' || DTL_MasterId || ' 借贷不平: 借 ' || printf('%.2f', sum(DTL_DebitAmount)) || "
-                     "' 贷 ' || printf('%.2f', sum(DTL_CreditAmount)) FROM TBL_BillDetail GROUP BY DTL_MasterId "
-                     "HAVING sum(round(DTL_DebitAmount * 100)) <> sum(round(DTL_CreditAmount * 100)) "
-                     "ORDER BY DTL_MasterId"));
-  add(QStringLiteral("SELECT '凭证' || VCH_MasterId || ' 没有分录' FROM TBL_BillMaster WHERE NOT EXISTS "
-                     "(SELECT 1 FROM TBL_BillDetail WHERE DTL_MasterId = VCH_MasterId) ORDER BY VCH_MasterId"));
-  add(QStringLiteral("SELECT '凭证号不连续: 类型 ' || VCH_BillType || ' ' || substr(VCH_EnterDate, 1, 7) || ' 有 ' || "
-                     "count(*) || ' 张, 号 ' || min(VCH_No) || '..' || max(VCH_No) FROM TBL_BillMaster "
-                     "GROUP BY VCH_BillType, substr(VCH_EnterDate, 1, 7) "
-                     "HAVING min(VCH_No) <> 1 OR max(VCH_No) <> count(*) OR count(DISTINCT VCH_No) <> count(*) "
-                     "ORDER BY 1"));
   add(QStringLiteral("SELECT '凭证' || VCH_MasterId || ' 未过账' FROM TBL_BillMaster WHERE VCH_Status <> 2 "
                      "ORDER BY VCH_MasterId"));
   for (const QString& table : {QStringLiteral("TBL_BillDetail"), QStringLiteral("TBL_Business")}) {
@@ -771,7 +692,7 @@ QStringList CheckYear() {
           QStringLiteral(" = ") + column + QStringLiteral(") ORDER BY DTL_DetailId"));
     }
   }
-  faults << CheckRows();
+  faults << BookInvariants::ClosedMonths();
   return faults;
 }
 

@@ -12,12 +12,27 @@ namespace YearGenerator {
 // Bumped whenever the same options would give different content: caches key on it.
 inline constexpr int kVersion = 4;
 
+// How many accounts and items of each kind the set holds.
+struct Sizes {
+  int bankAccounts = 10;
+  int receivables = 60;
+  int payables = 60;
+  int claims = 20;
+  int stock = 80;
+  int salesLines = 10;
+  int projectAccounts = 5;
+  int departments = 20;
+  int clerks = 100;
+  int parties = 500;  // customers, suppliers and others in the ratio 5:4:1
+};
+
 struct Options {
   quint64 seed = 1;
   int lines = 100000;                         // voucher lines wanted; the year stops at the first voucher reaching it
   int scheme = 0;                             // 0 记账, 1 收/付/转
   QString setName = QStringLiteral("生成账套");
   int year = 2009;
+  Sizes sizes{};
 };
 
 struct Result {

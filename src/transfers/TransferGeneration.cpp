@@ -72,11 +72,10 @@ std::optional<qint32> RemoveEarlier(qint32 schemeId, const QDate& month, QString
     const auto type = static_cast<qint16>(rows->Value(row, 1).ToInt());
     const qint32 no = rows->Value(row, 2).ToInt();
     const QDate date = rows->Value(row, 3).ToDate();
-    if (TransferGenerationExecute(ModBill::DeleteBillStatement(id)) != 1 ||
-        TransferGenerationExecute(ModItemLedger::RemoveVoucherItems(id, date)) < 0 ||
-        TransferGenerationExecute(ModBill::ShiftBillNoStatement(no, type, date, false)) < 0) {
-      return std::nullopt;
-    }
+    if (TransferGenerationExecute(ModBill::DeleteBillStatement(id)) != 1) return std::nullopt;
+    for (const DbStatement& s : ModItemLedger::RemoveVoucherItems(id, date))
+      if (TransferGenerationExecute(s) < 0) return std::nullopt;
+    if (TransferGenerationExecute(ModBill::ShiftBillNoStatement(no, type, date, false)) < 0) return std::nullopt;
     removed = no;
   }
   return removed;

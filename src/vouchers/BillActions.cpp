@@ -42,8 +42,10 @@ std::vector<DbStatement> DeleteStatements(const ClsBillMaster& bill) {
   // Item rows of earlier years keep ids of their own year's file: only this year's rows go.
   const QDate yearOf = bill.EnterDate.isValid() ? bill.EnterDate
                                                 : QDate(ModAccountWrap::AccountWrap().GetYear().toInt(), 1, 1);
-  return {ModBill::DeleteBillStatement(bill.MasterId), ModItemLedger::RemoveVoucherItems(bill.MasterId, yearOf),
-          ModBill::ShiftBillNoStatement(bill.no, bill.BillType, bill.EnterDate, false)};
+  std::vector<DbStatement> statements = ModItemLedger::RemoveVoucherItems(bill.MasterId, yearOf);
+  statements.push_back(ModBill::DeleteBillStatement(bill.MasterId));
+  statements.push_back(ModBill::ShiftBillNoStatement(bill.no, bill.BillType, bill.EnterDate, false));
+  return statements;
 }
 
 // What the delete found and did. The voucher is judged as stored (the window's fields may be edited,

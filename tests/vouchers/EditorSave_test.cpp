@@ -137,6 +137,42 @@ TEST_F(EditorSaveTest, ReSavingKeepsTheVerifiedFlagOfUnchangedItems) {
   EXPECT_EQ(Items(), QStringLiteral("1993:5.00:OLD:1 1001:110.00:-:0 1993:-60.00:XS09:0 1993:-50.00:XS02:0"));
 }
 
+// A changed item leaves the group it was verified in: the items it netted against, in other
+// vouchers or in this one, are open again, and no group stays marked that does not net to zero.
+TEST_F(EditorSaveTest, ReSavingAChangedVerifiedItemOpensItsGroup) {
+  ThreeLines();
+  Put(4, "收款", "1993", "", "20", {{kCustomerId, "K1"}, {kBusinessNo, "XS03"}});
+  Put(5, "收款", "1993", "20", "", {{kCustomerId, "K1"}, {kBusinessNo, "XS03"}});
+  ASSERT_EQ(Save().kind, Kind::Inserted) << prompter.Texts().join(u'/').toStdString();
+  // The sales the receipts were verified against, in a voucher of their own.
+  Exec(QStringLiteral("INSERT INTO TBL_Business (DTL_MasterId, DTL_AccountCode, DTL_DebitAmount, DTL_CreditAmount, "
+                      "DTL_CustomerID, DTL_DepartmentID, DTL_ClerkID, DTL_ProjectID, DTL_No, DTL_Date, DTL_Status) "
+                      "VALUES (9, '1993', 60, 0, 'K1', '', '', '', 'XS01', '2009-01-02', 0), "
+                      "(9, '1993', 40, 0, 'K2', '', '', '', 'XS02', '2009-01-02', 0)"));
+  Exec(QStringLiteral("UPDATE TBL_Business SET DTL_Status = 1 WHERE DTL_AccountCode = '1993'"));
+  const auto verified = [] {
+    return Value(QStringLiteral("SELECT ifnull(group_concat(t, ' '), '') FROM (SELECT DTL_MasterId || ':' || DTL_No || ':' || "
+                                "printf('%.2f', DTL_DebitAmount - DTL_CreditAmount) AS t FROM TBL_Business "
+                                "WHERE DTL_Status <> 0 ORDER BY DTL_No, DTL_MasterId, DTL_DetailId)"));
+  };
+
+  // XS02's receipt changes; XS01's stays verified with its sale; of XS03's two lines one changes,
+  // and the unchanged one is open too, its partner gone.
+  Clear(sheet);
+  ThreeLines("109.5", "60", "50");
+  Put(4, "收款", "1993", "", "20", {{kCustomerId, "K1"}, {kBusinessNo, "XS03"}});
+  Put(5, "收款", "1993", "20.5", "", {{kCustomerId, "K1"}, {kBusinessNo, "XS03"}});
+  ASSERT_EQ(Save(Stored()).kind, Kind::Updated) << prompter.Texts().join(u'/').toStdString();
+  EXPECT_EQ(verified().toStdString(), "1:XS01:-60.00 9:XS01:60.00");
+
+  // Moved to another business number, XS01's receipt leaves its sale open too.
+  Clear(sheet);
+  ThreeLines("110", "60", "50");
+  sheet.SetText(2, kBusinessNo, QStringLiteral("XS09"));
+  ASSERT_EQ(Save(Stored()).kind, Kind::Updated) << prompter.Texts().join(u'/').toStdString();
+  EXPECT_EQ(verified().toStdString(), "");
+}
+
 TEST_F(EditorSaveTest, AVoucherReviewedOrPostedMeanwhileIsNotChanged) {
   TwoLines();
   ASSERT_EQ(Save().kind, Kind::Inserted);

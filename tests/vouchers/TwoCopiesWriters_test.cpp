@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(t.Told(), QStringList{QStringLiteral("输入的记账日期不在当前期间")});
                 }},
         // The verification holds the business while the receipt's voucher is deleted: the delete
-        // takes the verified receipt with it.
+        // takes the verified receipt with it, and the sale it was verified against is open again.
         Pairing{"verification then delete", [](WritersTest& t) { t.StoreBusiness(); t.AnswerNext(Msg::OK); },
                 "automatic verification checked",
                 [](WritersTest&) { return ModItemLedger::AutoVerify(WritersTest::PartyK1()) == std::optional<int>(2); },
@@ -442,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](WritersTest&, bool verified, bool deleted) {
                   EXPECT_TRUE(verified);
                   EXPECT_TRUE(deleted);
-                  EXPECT_EQ(WritersTest::ItemStates(), QStringLiteral("7:1"));
+                  EXPECT_EQ(WritersTest::ItemStates(), QStringLiteral("7:0"));
                 }},
         // The receipt's voucher is being deleted while a verification comes: the sale is left
         // alone in its business and stays open.

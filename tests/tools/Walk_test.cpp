@@ -1,0 +1,134 @@
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
+#include "data/Database.h"
+#include "data/DbConnection.h"
+#include "data/ProgramFolder.h"
+#include "data/User.h"
+#include "platform/Clock.h"
+#include "support/ScriptedPrompter.h"
+#include "tools/BookInvariants.h"
+#include "walk/WalkSet.h"
+#include "walk/Walker.h"
+
+namespace {
+
+class WalkTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    ModAccountWrap::CloseWrap();
+    Database::Connection().SetPath(QString());
+    ModCommon::ClearCurrentUser();
+    Platform::SetClock({});
+    ProgramFolder::SetPath(QString());
+  }
+
+  Walk::Options Folder() const { return {dir_.path() + QStringLiteral("/walk"), false, {}}; }
+
+  // Runs the walk; on a failure the message holds the faults and the shortest failing walk found.
+  void ExpectPasses(const std::vector<Walk::Draw>& walk) const {
+    const Walk::Outcome outcome = Walk::Run(walk, Folder());
+    ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
+    if (!outcome.failed) return;
+    const std::vector<Walk::Draw> shortest = Walk::Shrink(walk, outcome, Folder());
+    ADD_FAILURE() << "failed after step " << outcome.failedAt << ":\n  " << outcome.faults.join(QStringLiteral("\n  ")).toStdString()
+                  << "\nshortest failing steps: " << Walk::Describe(shortest).toStdString();
+  }
+
+  ScriptedPrompter prompter;  // under the walk's own, for anything said outside a walk
+  QTemporaryDir dir_;
+};
+
+// ---- the invariants bite -----------------------------------------------------------------------
+
+// The walk's set, open, with months 1 and 2 closed as the accountant closes them.
+class InvariantsTest : public WalkTest {
+ protected:
+  void SetUp() override {
+    // A walk of no steps leaves the set copied and closed: open it here.
+    ASSERT_FALSE(Walk::Run({}, Folder()).failed);
+    ClsUser user;
+    user.UserID = QStringLiteral("4");
+    user.UserName = QStringLiteral("主管");
+    user.UserAuth = ClsUser::Supervisor;
+    ModCommon::SetCurrentUser(user);
+    Platform::SetClock([] { return QDateTime(QDate(2011, 1, 5), QTime(9, 0)); });
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(WalkSet::kSetName, WalkSet::kYear)));
+  }
+};
+
+TEST_F(InvariantsTest, TheWalksSetHoldsThemAll) { EXPECT_EQ(BookInvariants::CheckOpenYear(), QStringList{}); }
+
+struct Break {
+  const char* name;
+  const char* sql;
+  const char* rule;
+};
+
+// Each break, made alone in a transaction that is rolled back after, is found by its rule.
+TEST_F(InvariantsTest, EachBreakIsFoundByItsRule) {
+  const Break breaks[] = {
+      {"unbalanced", "UPDATE TBL_BillDetail SET DTL_DebitAmount = DTL_DebitAmount + 0.01 WHERE DTL_DetailId = "
+                     "(SELECT min(DTL_DetailId) FROM TBL_BillDetail WHERE DTL_DebitAmount <> 0)",
+       "凭证平衡"},
+      {"number twice", "UPDATE TBL_BillMaster SET VCH_No = 1 WHERE VCH_No = 2", "凭证号"},
+      {"closed month not a prefix", "UPDATE TBL_Range SET Flag = 1 WHERE Range = 3", "结账"},
+      {"unposted in a closed month", "UPDATE TBL_Range SET Flag = 1 WHERE Range = 1; "
+                                     "UPDATE TBL_BillMaster SET VCH_Status = 1 WHERE VCH_EnterDate < '2009-02-01'",
+       "结账"},
+      {"party ledger off its lines", "UPDATE TBL_Business SET DTL_DebitAmount = DTL_DebitAmount + 1 WHERE DTL_DetailId = "
+                                     "(SELECT min(DTL_DetailId) FROM TBL_Business WHERE DTL_AccountCode LIKE '1131%' "
+                                     "AND DTL_DebitAmount <> 0)",
+       "往来"},
+      {"verified group not netting", "UPDATE TBL_Business SET DTL_Status = 1 WHERE DTL_DetailId = "
+                                     "(SELECT min(DTL_DetailId) FROM TBL_Business WHERE DTL_AccountCode LIKE '1131%' "
+                                     "AND DTL_DebitAmount <> 0)",
+       "核销"},
+      {"trial balance", "UPDATE TBL_BillDetail SET DTL_AccountCode = '1001', DTL_DebitAmount = DTL_DebitAmount + 5 "
+                        "WHERE DTL_DetailId = (SELECT min(DTL_DetailId) FROM TBL_BillDetail WHERE DTL_DebitAmount <> 0)",
+       "试算平衡"},
+      {"foreign key", "INSERT INTO TBL_BillDetail (DTL_MasterId, DTL_AccountCode) VALUES (99999, '1001')",
+       "文件"},
+  };
+  for (const Break& b : breaks) {
+    DbConnection& db = Database::Connection();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("PRAGMA foreign_keys = OFF; SAVEPOINT walkbreak; ") + QString::fromUtf8(b.sql))) << b.name << db.LastError().toStdString();
+    const QStringList faults = BookInvariants::CheckOpenYear();
+    bool found = false;
+    for (const QString& f : faults) found = found || f.startsWith(QString::fromUtf8(b.rule) + QLatin1Char(':'));
+    EXPECT_TRUE(found) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO walkbreak; RELEASE walkbreak; PRAGMA foreign_keys = ON;")));
+  }
+  EXPECT_EQ(BookInvariants::CheckOpenYear(), QStringList{});
+}
+
+// ---- faults the walk found, each its shortest failing steps ----------------------------------
+
+TEST_F(WalkTest, DeletingAVoucherOpensTheGroupItsVerifiedItemWasIn) {
+  // A sale and its receipt verified together, then the receipt's voucher deleted.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "save:843228254593507078 save:15372258820136814855 verify:13843625498574252060 delete:13441851185751274817"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
+// ---- the walker ------------------------------------------------------------------------------
+
+TEST(WalkDraws, OneSeedGivesOneWalkAndItsTextGivesItBack) {
+  EXPECT_EQ(Walk::DrawWalk(5, 50), Walk::DrawWalk(5, 50));
+  EXPECT_NE(Walk::DrawWalk(5, 50), Walk::DrawWalk(6, 50));
+  const std::vector<Walk::Draw> walk = Walk::DrawWalk(9, 40);
+  EXPECT_EQ(Walk::Parse(Walk::Describe(walk)), walk);
+  EXPECT_EQ(Walk::Parse(QStringLiteral("save:1 fly:2")), std::nullopt);
+}
+
+// A few seeds of a few hundred steps: every operation a user can take, the invariants after each.
+class ShortWalk : public WalkTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShortWalk, KeepsTheBooks) { ExpectPasses(Walk::DrawWalk(static_cast<quint64>(GetParam()), 250)); }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShortWalk, ::testing::Values(1, 2, 3, 4));
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include "walk/WalkCards.h"
+
+#include <QDate>
+
+#include "accountsets/AccountWrap.h"
+#include "assets/CardChecks.h"
+#include "assets/CardFigures.h"
+#include "assets/CardYearStart.h"
+#include "assets/CommonKind.h"
+#include "assets/Disposal.h"
+#include "assets/GLInfo.h"
+#include "data/Amount.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/SharedTransaction.h"
+#include "report/GridModel.h"
+#include "vouchers/BillStore.h"
+#include "vouchers/EditorSave.h"
+#include "vouchers/ModBillType.h"
+#include "vouchers/VoucherSheet.h"
+
+namespace Walk::WalkCards {
+namespace {
+
+using Box = CardFigures::Box;
+
+QString FirstKindName(int index) {
+  const ModCommonKind::KindList kinds = ModCommonKind::GetKindColl(index);
+  return kinds.empty() ? QString() : kinds.front().KeyName;
+}
+
+int KindId(int index, const QString& name) {
+  const ModCommonKind::KindList kinds = ModCommonKind::GetKindColl(index);
+  const ClsCommonKind* kind = ModCommonKind::FindKindByName(name, kinds);
+  return kind ? kind->ID : 0;
+}
+
+// The card's figures from its boxes, as the card window stores them.
+void TakeFigures(ClsGLInfo& card, const CardFigures::Card& f) {
+  const auto money = [&f](Box b) { return Amount::Round(CardFigures::Number(f[b]).value_or(0)); };
+  card.RZYZ = money(Box::RZYZ);
+  card.LJZJ = money(Box::LJZJ);
+  card.JZ = money(Box::JZ);
+  card.YJJCZ = money(Box::YJJCZ);
+  card.MonthZJE = money(Box::MonthZJE);
+  card.YJJCZL = f[Box::YJJCZL].trimmed();
+  card.MonthZJL = f[Box::MonthZJL].trimmed();
+  card.UseMonth = static_cast<int>(CardFigures::Number(f[Box::UseMonth]).value_or(0));
+  card.UsedMonth = static_cast<int>(CardFigures::Number(f[Box::UsedMonth]).value_or(0));
+  card.LastMonthZJE = Amount::Round(f.lastMonthValue);
+  card.GDZCAmountNC = money(Box::GDZCAmountNC);
+  card.GDZCAmountAdd = money(Box::GDZCAmountAdd);
+  card.GDZCAmountCut = money(Box::GDZCAmountCut);
+  card.GDZCAmountQC = money(Box::GDZCAmountQC);
+  card.LJZJAmountNC = money(Box::LJZJAmountNC);
+  card.LJZJAmountAdd = money(Box::LJZJAmountAdd);
+  card.LJZJAmountCut = money(Box::LJZJAmountCut);
+  card.LJZJAmountQC = money(Box::LJZJAmountQC);
+  card.LJZJOffset = CardFigures::Offset(f);
+  card.LJZJTyped = ModGLInfo::TypedOf(f, card.LJZJTyped);
+}
+
+// Stores the card as its window does: checked against the set as it is inside the write.
+QString StoreCard(const ClsGLInfo& card, const CardChecks::Entry& entry, ClsGLInfo::SaveMode how, const QString& ownCode) {
+  std::optional<CardChecks::Problem> problem;
+  {
+    SharedTransaction transaction;
+    if (!transaction.IsOpen()) return QStringLiteral("busy");
+    const std::optional<ModGLInfo::CardList> cards = ModGLInfo::GetGLInfoColl();
+    if (!cards) return QStringLiteral("unreadable");
+    CardChecks::Context context;
+    context.cards = &*cards;
+    context.ownCode = ownCode;
+    const ModGLInfo::SetFacts facts = ModGLInfo::ReadSetFacts();
+    context.started = facts.started;
+    context.startDate = facts.setStart.toString(Qt::ISODate);
+    context.currentRange = facts.currentRange;
+    problem = CardChecks::CheckData(entry, context);
+    if (!problem) return card.Save(how) && transaction.Commit() ? QStringLiteral("saved") : QStringLiteral("failed");
+  }
+  ModCommon::ShowMsg(problem->message, Msg::OKOnly + Msg::Exclamation);
+  return QStringLiteral("refused");
+}
+
+// The card's voucher through the editor's save in the card's mode: the asset line first, then
+// what balances it.
+EditorSave::Result CardVoucher(const QString& mode, const ClsGLInfo& card, const QDate& date,
+                               const std::vector<std::pair<QString, double>>& lines, const QString& cutDate = {}) {
+  GridModel sheet;
+  VoucherSheet::Prepare(sheet);
+  int row = 0;
+  for (const auto& [account, amount] : lines) {
+    ++row;
+    while (VoucherSheet::LineRows(sheet) < row) VoucherSheet::InsertLine(sheet, VoucherSheet::TotalsRow(sheet));
+    sheet.SetText(row, VoucherSheet::kExplanation, card.GDZCName);
+    sheet.SetText(row, VoucherSheet::kAccountCode, account);
+    sheet.SetText(row, amount >= 0 ? VoucherSheet::kDebit : VoucherSheet::kCredit, QString::number(std::abs(amount), 'f', 2));
+  }
+  VoucherSheet::UpdateTotals(sheet);
+  VoucherSheet::Header header;
+  header.masterId = QString::number(ModBill::GetNewMasterId());
+  header.typeName = QStringLiteral("记账");
+  header.no = QString::number(ModBill::GetNewBillNo(ModBillType::GetBillTypeCode(header.typeName, 0), date));
+  header.enterDate = date;
+  header.attachment = QStringLiteral("1");
+  header.enter = QStringLiteral("主管");
+  EditorSave::Context context;
+  context.mode = QStringLiteral("NEW");
+  context.numberProposed = true;
+  context.gdzcMode = mode;
+  context.assetCardId = card.GDZCId;
+  context.assetCardValue = card.RZYZ;
+  if (mode == ModBill::kAssetCutMode) {
+    context.assetDisposal.cutDate = cutDate;
+    context.assetDisposal.cutType = KindId(ClsCommonKind::DisposalMethods, FirstKindName(ClsCommonKind::DisposalMethods));
+  }
+  return EditorSave::Save(sheet, header, context);
+}
+
+QString SavedText(const EditorSave::Result& r) {
+  static const char* kinds[] = {"inserted", "updated", "refused", "declined", "failed"};
+  return QString::fromLatin1(kinds[static_cast<int>(r.kind)]);
+}
+
+// What the card window shows of a card, for its checks.
+CardChecks::Entry EntryOf(const ClsGLInfo& card, bool newCard) {
+  CardChecks::Entry entry;
+  entry.code = card.GDZCId;
+  entry.name = card.GDZCName;
+  entry.typeText = FirstKindName(ClsCommonKind::AssetCategories);
+  entry.addTypeText = FirstKindName(ClsCommonKind::AcquisitionMethods);
+  entry.useTypeText = FirstKindName(ClsCommonKind::UseStates);
+  entry.inDate = QDate::fromString(card.GDZCInDate, Qt::ISODate);
+  entry.inDateEnabled = newCard;
+  entry.assetAccountText = card.GDZCAccCode;
+  entry.depreciationAccountText = card.LJZJAccCode;
+  entry.costText = QString::number(card.RZYZ, 'f', 2);
+  entry.expenseAccountText = card.ZJFYAccCode;
+  return entry;
+}
+
+int CurrentPeriod() { return ModAccountWrap::AccountWrap().GetCurrentRange(false); }
+
+// A day of the current period's month; now and then one of the month before.
+QDate CardDate(WalkRng& rng, int year) {
+  const int period = std::min(CurrentPeriod(), 12);
+  const int month = rng.Chance(10) && period > 1 ? period - 1 : period;
+  return QDate(year, month, static_cast<int>(rng.Between(1, 28)));
+}
+
+}  // namespace
+
+StepResult Add(WalkRng& rng, Session& session) {
+  ClsGLInfo card;
+  card.GDZCId = QStringLiteral("W%1").arg(rng.Between(1, 40), 2, 10, QLatin1Char('0'));
+  card.GDZCName = QStringLiteral("设备") + card.GDZCId;
+  const QDate in = CardDate(rng, session.Year());
+  const double cost = std::vector<double>{12000, 36000, 60000.5}[rng.Between(0, 2)];
+  const int life = std::vector<int>{3, 12, 60}[rng.Between(0, 2)];
+  card.GDZCType = KindId(ClsCommonKind::AssetCategories, FirstKindName(ClsCommonKind::AssetCategories));
+  card.GDZCAddType = KindId(ClsCommonKind::AcquisitionMethods, FirstKindName(ClsCommonKind::AcquisitionMethods));
+  card.GDZCUseType = KindId(ClsCommonKind::UseStates, FirstKindName(ClsCommonKind::UseStates));
+  card.GDZCInDate = in.toString(Qt::ISODate);
+  const std::optional<QDate> end = CardFigures::EndDate(in, QString::number(life));
+  card.GDZCEndDate = end ? end->toString(Qt::ISODate) : QString();
+  card.GDZCAccCode = QStringLiteral("1501");
+  card.LJZJAccCode = QStringLiteral("1502");
+  card.ZJFYAccCode = QStringLiteral("550203");
+  CardFigures::Card figures = CardFigures::NewCard();
+  figures[Box::RZYZ] = QString::number(cost, 'f', 2);
+  figures[Box::YJJCZL] = QStringLiteral("5");
+  figures[Box::UseMonth] = QString::number(life);
+  figures[Box::GDZCAmountAdd] = figures[Box::RZYZ];
+  figures = CardFigures::RecalculateAll(figures);
+  TakeFigures(card, figures);
+  const QString stored = StoreCard(card, EntryOf(card, true), ClsGLInfo::SaveMode::AddNew, QString());
+  StepResult result{QStringLiteral("%1 in %2 cost %3 life %4").arg(card.GDZCId, card.GDZCInDate).arg(cost, 0, 'f', 2).arg(life),
+                    QStringLiteral("card ") + stored, stored == QLatin1String("saved"), {}};
+  if (stored != QLatin1String("saved") || rng.Chance(15)) return result;
+  // Its acquisition voucher, as the card window offers it next.
+  const EditorSave::Result r = CardVoucher(ModBill::kAssetAddMode, card, in, {{QStringLiteral("1501"), cost}, {QStringLiteral("100201"), -cost}});
+  result.outcome += QStringLiteral(", voucher ") + SavedText(r);
+  return result;
+}
+
+StepResult Correct(WalkRng& rng, Session&) {
+  const std::optional<ModGLInfo::CardList> cards = ModGLInfo::GetGLInfoColl();
+  if (!cards || cards->empty()) return {QString(), QStringLiteral("no card"), false, {}};
+  ClsGLInfo card = *(*cards)[static_cast<size_t>(rng.Between(0, static_cast<qint64>(cards->size()) - 1))];
+  const ModGLInfo::SetFacts facts = ModGLInfo::ReadSetFacts();
+  const QDate in = QDate::fromString(card.GDZCInDate, Qt::ISODate);
+  const bool charged = ModGLInfo::ChargedByRuns(facts, in);
+  CardFigures::Card figures =
+      ModGLInfo::FiguresOnFile(card, charged, CardFigures::UsedMonths(facts.periodStart, in, card.UseMonth));
+  QString change;
+  if (rng.Chance(50)) {
+    change = QStringLiteral("name");
+    card.GDZCName = QStringLiteral("改名") + card.GDZCId;
+  } else {
+    const int life = std::vector<int>{6, 24, 48}[rng.Between(0, 2)];
+    change = QStringLiteral("life %1").arg(life);
+    figures[Box::UseMonth] = QString::number(life);
+    figures = CardFigures::Recalculate(figures, Box::UseMonth);
+    const std::optional<QDate> end = CardFigures::EndDate(in, QString::number(life));
+    card.GDZCEndDate = end ? end->toString(Qt::ISODate) : QString();
+  }
+  TakeFigures(card, figures);
+  const QString stored = StoreCard(card, EntryOf(card, false), ClsGLInfo::SaveMode::Update, card.GDZCId);
+  return {card.GDZCId + QLatin1Char(' ') + change, QStringLiteral("card ") + stored, stored == QLatin1String("saved"), {}};
+}
+
+StepResult Dispose(WalkRng& rng, Session& session) {
+  const std::optional<ModGLInfo::CardList> cards = ModGLInfo::GetGLInfoColl();
+  if (!cards || cards->empty()) return {QString(), QStringLiteral("no card"), false, {}};
+  const ClsGLInfo card = *(*cards)[static_cast<size_t>(rng.Between(0, static_cast<qint64>(cards->size()) - 1))];
+  const QDate date = CardDate(rng, session.Year());
+  // What the card has depreciated by now comes off with its cost; the rest to the disposal account.
+  const double taken = Amount::Round(card.LJZJ);
+  const EditorSave::Result r =
+      CardVoucher(ModBill::kAssetCutMode, card, date,
+                  {{QStringLiteral("1501"), -card.RZYZ}, {QStringLiteral("1502"), taken}, {QStringLiteral("1701"), card.RZYZ - taken}},
+                  date.toString(Qt::ISODate));
+  return {card.GDZCId + QLatin1Char(' ') + date.toString(Qt::ISODate), QStringLiteral("voucher ") + SavedText(r), r.Saved(), {}};
+}
+
+}  // namespace Walk::WalkCards

@@ -1,0 +1,572 @@
+#include "walk/WalkSteps.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include "accounts/AccountSetup.h"
+#include "accountsets/AccountWrap.h"
+#include "accountsets/NewYear.h"
+#include "accountsets/WrapFiles.h"
+#include "accountsets/WrapOpen.h"
+#include "accountsets/WrapRecovery.h"
+#include "admin/Backup.h"
+#include "admin/Restore.h"
+#include "app/Posting.h"
+#include "app/StartChecks.h"
+#include "assets/Depreciation.h"
+#include "auxiliary/Verification.h"
+#include "data/Database.h"
+#include "data/ProgramFolder.h"
+#include "data/Recordset.h"
+#include "data/User.h"
+#include "periodend/CloseProcedure.h"
+#include "periodend/ProfitLoss.h"
+#include "report/GridModel.h"
+#include "support/KillAtStep.h"
+#include "tools/BookInvariants.h"
+#include "vouchers/BatchReview.h"
+#include "vouchers/BillActions.h"
+#include "vouchers/BillLoad.h"
+#include "vouchers/BillResultGrid.h"
+#include "vouchers/BillStore.h"
+#include "vouchers/ClsBillMaster.h"
+#include "vouchers/EditorSave.h"
+#include "vouchers/ModBillType.h"
+#include "vouchers/VoucherSheet.h"
+#include "walk/WalkCards.h"
+
+namespace Walk {
+
+bool Session::Open() {
+  if (!ModAccountWrap::OpenWrap(ClsWrap(setName_, year_))) return false;
+  static const bool installed = [] {
+    ModAccountSetup::InstallOpenedHandler();
+    return true;
+  }();
+  (void)installed;
+  ModAccountWrap::PrepareOpenedWrap();
+  ModBillType::LoadBillTypes();
+  return true;
+}
+
+void Session::Close() { ModAccountWrap::CloseWrap(); }
+
+bool Session::IsOpen() const { return ModCommon::CurrentWrap() != nullptr && Database::Connection().IsOpen(); }
+
+namespace {
+
+ClsUser Reviewer() {
+  ClsUser user;
+  user.UserID = QStringLiteral("3");
+  user.UserName = QStringLiteral("审核员");
+  user.UserAuth = ClsUser::Reviewer;
+  return user;
+}
+
+ClsUser Supervisor() { return *ModCommon::CurrentUser(); }
+
+int CurrentPeriod() { return ModAccountWrap::AccountWrap().GetCurrentRange(false); }
+
+std::vector<qint64> Ids(const QString& sql, const DbParams& params = {}) {
+  std::vector<qint64> ids;
+  const auto rows = Database::GetRecordset(sql, params);
+  for (int r = 0; rows && r < rows->RecordCount(); ++r) ids.push_back(rows->Value(r, 0).ToInt64());
+  return ids;
+}
+
+// A voucher of the open year, or now and then one that is not there; mostly one of the state
+// given (0 entered, 1 reviewed) when `state` is not -1 and one has it.
+qint32 PickVoucher(WalkRng& rng, int state = -1) {
+  if (state >= 0 && rng.Chance(75)) {
+    const std::vector<qint64> some =
+        Ids(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_Status = ? ORDER BY VCH_MasterId"), {state});
+    if (!some.empty()) return static_cast<qint32>(rng.Pick(some));
+  }
+  const std::vector<qint64> ids = Ids(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster ORDER BY VCH_MasterId"));
+  if (ids.empty() || rng.Chance(4)) return static_cast<qint32>(rng.Between(9000, 9999));
+  // The latest vouchers more often: they are the ones the walk has made.
+  if (rng.Chance(60)) return static_cast<qint32>(ids[ids.size() - 1 - static_cast<size_t>(rng.Between(0, std::min<qint64>(9, static_cast<qint64>(ids.size()) - 1)))]);
+  return static_cast<qint32>(rng.Pick(ids));
+}
+
+QString Name(BillActions::Outcome o) {
+  static const char* names[] = {"done", "cancelled", "refused", "failed", "nothing"};
+  return QString::fromLatin1(names[static_cast<int>(o)]);
+}
+
+StepResult Actioned(const QString& what, BillActions::Outcome o) {
+  return {what, Name(o), o == BillActions::Outcome::Done, {}};
+}
+
+// ---- vouchers ------------------------------------------------------------------------------
+
+// The kinds of line a plausible voucher is made of: the account and what it is kept by.
+enum class Kept { None, Customer, Supplier, Department, Clerk, Project, Dollars, Quantity };
+struct LineKind {
+  const char* code;
+  Kept kept;
+};
+constexpr LineKind kLineKinds[] = {
+    {"1001", Kept::None},           {"100201", Kept::None},         {"100202", Kept::None},
+    {"100211", Kept::Dollars},      {"113101", Kept::Customer},     {"113102", Kept::Customer},
+    {"212101", Kept::Supplier},     {"212102", Kept::Supplier},     {"113301", Kept::Clerk},
+    {"124301", Kept::Quantity},     {"510121", Kept::None},         {"540101", Kept::None},
+    {"550201", Kept::Department},   {"550303", Kept::None},         {"21710105", Kept::None},
+    {"160301", Kept::Project},      {"3101", Kept::None},
+};
+constexpr double kUsdRate = 6.8346;
+
+struct LineSpec {
+  QString explanation;
+  QString account;
+  QString debit;
+  QString credit;
+  QString customer, department, clerk, project, businessNo;
+  QString currencyDebit, currencyCredit, rate, quantityDebit, quantityCredit;
+};
+
+QString Money(double value) { return QString::number(value, 'f', 2); }
+
+// One side of a plausible line of `amount` on a random kind of account, items filled in.
+LineSpec PlausibleLine(WalkRng& rng, bool debit, double amount, const QString& explanation) {
+  const LineKind& kind = kLineKinds[rng.Between(0, std::size(kLineKinds) - 1)];
+  LineSpec line;
+  line.explanation = explanation;
+  line.account = QString::fromLatin1(kind.code);
+  (debit ? line.debit : line.credit) = Money(amount);
+  switch (kind.kept) {
+    case Kept::Customer:
+      line.customer = QStringLiteral("K%1").arg(std::vector<int>{1, 2, 3, 4, 10}[rng.Between(0, 4)], 4, 10, QLatin1Char('0'));
+      line.businessNo = QStringLiteral("WK%1").arg(rng.Between(1, 4));
+      break;
+    case Kept::Supplier:
+      line.customer = QStringLiteral("K%1").arg(rng.Between(5, 8), 4, 10, QLatin1Char('0'));
+      line.businessNo = QStringLiteral("WK%1").arg(rng.Between(1, 4));
+      break;
+    case Kept::Department: line.department = QStringLiteral("D%1").arg(rng.Between(1, 3), 2, 10, QLatin1Char('0')); break;
+    case Kept::Clerk: line.clerk = QStringLiteral("E%1").arg(rng.Between(1, 3), 3, 10, QLatin1Char('0')); break;
+    case Kept::Project: line.project = QStringLiteral("P010101"); break;
+    case Kept::Dollars: {
+      const double usd = std::round(amount / kUsdRate * 100) / 100;
+      (debit ? line.currencyDebit : line.currencyCredit) = Money(usd);
+      line.rate = QString::number(kUsdRate);
+      break;
+    }
+    case Kept::Quantity: (debit ? line.quantityDebit : line.quantityCredit) = QString::number(rng.Between(1, 5)); break;
+    case Kept::None: break;
+  }
+  return line;
+}
+
+void PutLine(GridModel& sheet, int row, const LineSpec& l) {
+  while (VoucherSheet::LineRows(sheet) < row) VoucherSheet::InsertLine(sheet, VoucherSheet::TotalsRow(sheet));
+  const std::pair<int, const QString*> cells[] = {
+      {VoucherSheet::kExplanation, &l.explanation}, {VoucherSheet::kAccountCode, &l.account},
+      {VoucherSheet::kDebit, &l.debit},             {VoucherSheet::kCredit, &l.credit},
+      {VoucherSheet::kCustomerId, &l.customer},     {VoucherSheet::kDepartmentId, &l.department},
+      {VoucherSheet::kClerkId, &l.clerk},           {VoucherSheet::kProjectId, &l.project},
+      {VoucherSheet::kBusinessNo, &l.businessNo},   {VoucherSheet::kCurrencyDebit, &l.currencyDebit},
+      {VoucherSheet::kCurrencyCredit, &l.currencyCredit}, {VoucherSheet::kRate, &l.rate},
+      {VoucherSheet::kQuantityDebit, &l.quantityDebit},   {VoucherSheet::kQuantityCredit, &l.quantityCredit},
+  };
+  for (const auto& [col, text] : cells) sheet.SetText(row, col, *text);
+  VoucherSheet::UpdateTotals(sheet);
+}
+
+// A date of the open year: mostly in the current period's month, else any month of the year.
+QDate PlausibleDate(WalkRng& rng, int year) {
+  const int period = CurrentPeriod();
+  const int month = period >= 1 && period <= 12 && rng.Chance(90) ? period : static_cast<int>(rng.Between(1, 12));
+  const QDate first(year, month, 1);
+  return first.addDays(rng.Between(0, first.daysInMonth() - 1));
+}
+
+// The other side of an open current-account item: the same account, party and business number,
+// the same amount on the other side, against the bank; what the verification then finds balanced.
+// Nothing when no item is open.
+std::optional<std::vector<LineSpec>> Settlement(WalkRng& rng, int year) {
+  const auto open = Database::GetRecordset(
+      QStringLiteral("SELECT DTL_AccountCode, DTL_CustomerID, ifnull(DTL_No, ''), DTL_DebitAmount, DTL_CreditAmount "
+                     "FROM TBL_Business WHERE DTL_Status = 0 AND DTL_CustomerID <> '' AND substr(DTL_Date, 1, 4) = ? "
+                     "ORDER BY DTL_DetailId"),
+      {QString::number(year)});
+  if (!open || open->RecordCount() == 0) return std::nullopt;
+  const int r = static_cast<int>(rng.Between(0, open->RecordCount() - 1));
+  LineSpec item;
+  item.explanation = QStringLiteral("结算 ") + open->Value(r, 2).ToString();
+  item.account = open->Value(r, 0).ToString();
+  item.customer = open->Value(r, 1).ToString();
+  item.businessNo = open->Value(r, 2).ToString();
+  const double debit = open->Value(r, 3).ToDouble();
+  const double credit = open->Value(r, 4).ToDouble();
+  LineSpec bank;
+  bank.explanation = item.explanation;
+  bank.account = QStringLiteral("100201");
+  // The item's debit comes back as a credit, and the other way round.
+  item.credit = debit != 0 ? Money(debit) : QString();
+  item.debit = credit != 0 ? Money(credit) : QString();
+  bank.debit = item.credit;
+  bank.credit = item.debit;
+  return std::vector<LineSpec>{bank, item};
+}
+
+const QStringList kHostile = {
+    QStringLiteral("unbalanced"), QStringLiteral("parent account"), QStringLiteral("unknown account"),
+    QStringLiteral("other year"), QStringLiteral("amount text"), QStringLiteral("negative"),
+    QStringLiteral("huge"), QStringLiteral("no party"), QStringLiteral("unknown party"),
+    QStringLiteral("number"), QStringLiteral("taken number"), QStringLiteral("explanation"),
+    QStringLiteral("tiny"), QStringLiteral("one line"), QStringLiteral("empty"),
+};
+
+StepResult SaveVoucher(WalkRng& rng, Session& session) {
+  GridModel sheet;
+  VoucherSheet::Prepare(sheet);
+  VoucherSheet::Header header;
+  const QString hostile = rng.Chance(30) ? rng.Pick(std::vector<QString>(kHostile.begin(), kHostile.end())) : QString();
+  QDate date = PlausibleDate(rng, session.Year());
+  const QString explanation = QStringLiteral("漫步%1").arg(rng.Between(1, 999));
+  std::vector<LineSpec> lines;
+  const int pairs = static_cast<int>(rng.Between(1, 2));
+  if (rng.Chance(30)) {
+    if (auto settled = Settlement(rng, session.Year())) lines = *settled;
+  }
+  const bool settles = !lines.empty();
+  for (int p = 0; !settles && p < pairs; ++p) {
+    const double amount = std::vector<double>{100, 200, 350.5, 1000, 1234.56}[rng.Between(0, 4)];
+    lines.push_back(PlausibleLine(rng, true, amount, explanation));
+    lines.push_back(PlausibleLine(rng, false, amount, explanation));
+  }
+  LineSpec& first = lines.front();
+  LineSpec& last = lines.back();
+  if (hostile == QLatin1String("unbalanced")) last.credit = Money(last.credit.toDouble() + 0.01);
+  if (hostile == QLatin1String("parent account")) first.account = QStringLiteral("1002");
+  if (hostile == QLatin1String("unknown account")) first.account = QStringLiteral("9999");
+  if (hostile == QLatin1String("other year")) date = QDate(session.Year() + (rng.Chance(50) ? 1 : -1), 6, 15);
+  if (hostile == QLatin1String("amount text")) first.debit = QStringLiteral("abc");
+  if (hostile == QLatin1String("negative")) {
+    first.debit = QLatin1Char('-') + first.debit;
+    last.credit = QLatin1Char('-') + last.credit;
+  }
+  if (hostile == QLatin1String("huge")) {
+    first.debit = QStringLiteral("99999999999999.99");
+    last.credit = first.debit;
+    if (lines.size() == 4) lines[1].credit = QStringLiteral("0"), lines[2].debit = QStringLiteral("0");
+  }
+  if (hostile == QLatin1String("no party") || hostile == QLatin1String("unknown party")) {
+    first.account = QStringLiteral("113101");
+    first.customer = hostile == QLatin1String("no party") ? QString() : QStringLiteral("ZZ99");
+  }
+  if (hostile == QLatin1String("explanation")) first.explanation = QStringLiteral("它's 100% \"引号\"") + QString(120, QLatin1Char('x'));
+  if (hostile == QLatin1String("tiny")) {
+    first.debit = QStringLiteral("0.004");
+    last.credit = QStringLiteral("0.004");
+    if (lines.size() == 4) lines[1].credit = QStringLiteral("0"), lines[2].debit = QStringLiteral("0");
+  }
+  if (hostile == QLatin1String("one line")) lines.resize(1);
+  if (hostile == QLatin1String("empty")) lines.clear();
+  for (size_t i = 0; i < lines.size(); ++i) PutLine(sheet, static_cast<int>(i) + 1, lines[i]);
+  header.masterId = QString::number(ModBill::GetNewMasterId());
+  header.typeName = QStringLiteral("记账");
+  header.no = QString::number(ModBill::GetNewBillNo(ModBillType::GetBillTypeCode(header.typeName, 0), date));
+  if (hostile == QLatin1String("number")) header.no = rng.Pick(std::vector<QString>{QStringLiteral("0"), QStringLiteral("x"), QString(), QStringLiteral("-3")});
+  if (hostile == QLatin1String("taken number")) header.no = QStringLiteral("1");
+  header.enterDate = date;
+  header.attachment = QStringLiteral("1");
+  header.enter = QStringLiteral("主管");
+  EditorSave::Context context;
+  context.mode = QStringLiteral("NEW");
+  context.numberProposed = hostile != QLatin1String("number") && hostile != QLatin1String("taken number");
+  const EditorSave::Result r = EditorSave::Save(sheet, header, context);
+  QStringList shown;
+  for (const LineSpec& l : lines) shown << l.account + QLatin1Char('=') + l.debit + QLatin1Char('/') + l.credit;
+  const QString what = date.toString(Qt::ISODate) + QStringLiteral(" no ") + header.no + QLatin1Char(' ') +
+                       shown.join(QLatin1Char(' ')) + (hostile.isEmpty() ? QString() : QStringLiteral(" (") + hostile + QLatin1Char(')'));
+  static const char* kinds[] = {"inserted", "updated", "refused", "declined", "failed"};
+  return {what, QString::fromLatin1(kinds[static_cast<int>(r.kind)]), r.Saved(), {}};
+}
+
+StepResult EditVoucher(WalkRng& rng, Session&) {
+  const qint32 id = PickVoucher(rng, 0);
+  const std::optional<ClsBillMaster> bill = ModBill::GetBill(id);
+  if (!bill) return {QStringLiteral("voucher %1").arg(id), QStringLiteral("nothing"), false, {}};
+  GridModel sheet;
+  VoucherSheet::Prepare(sheet);
+  VoucherSheet::Header header;
+  const std::optional<double> asset = VoucherSheet::ShowBill(sheet, header, *bill);
+  QString change;
+  const int rows = VoucherSheet::LineRows(sheet);
+  switch (rng.Between(0, 4)) {
+    case 0:
+      change = QStringLiteral("explanation");
+      sheet.SetText(1, VoucherSheet::kExplanation, QStringLiteral("改%1").arg(rng.Between(1, 99)));
+      break;
+    case 1: {
+      // The same amount more on a debit line and on a credit line: still balanced.
+      const double more = std::vector<double>{0.01, 50, 100}[rng.Between(0, 2)];
+      change = QStringLiteral("plus %1").arg(more);
+      for (int row = 1; row <= rows; ++row) {
+        if (sheet.Value(row, VoucherSheet::kDebit) > 0) {
+          sheet.SetText(row, VoucherSheet::kDebit, Money(sheet.Value(row, VoucherSheet::kDebit) + more));
+          break;
+        }
+      }
+      for (int row = 1; row <= rows; ++row) {
+        if (sheet.Value(row, VoucherSheet::kCredit) > 0) {
+          sheet.SetText(row, VoucherSheet::kCredit, Money(sheet.Value(row, VoucherSheet::kCredit) + more));
+          break;
+        }
+      }
+      break;
+    }
+    case 2:
+      change = QStringLiteral("unbalanced");
+      sheet.SetText(1, VoucherSheet::kDebit, Money(sheet.Value(1, VoucherSheet::kDebit) + 1));
+      break;
+    case 3: {
+      const QDate moved(header.enterDate.year(), static_cast<int>(rng.Between(1, 12)), 10);
+      change = QStringLiteral("date ") + moved.toString(Qt::ISODate);
+      header.enterDate = moved;
+      break;
+    }
+    default:
+      change = QStringLiteral("account 9999");
+      sheet.SetText(1, VoucherSheet::kAccountCode, QStringLiteral("9999"));
+      break;
+  }
+  VoucherSheet::UpdateTotals(sheet);
+  EditorSave::Context context;
+  context.mode = QStringLiteral("NEW");
+  context.showsStoredVoucher = true;
+  context.assetOldValue = asset;
+  const EditorSave::Result r = EditorSave::Save(sheet, header, context);
+  static const char* kinds[] = {"inserted", "updated", "refused", "declined", "failed"};
+  return {QStringLiteral("voucher %1 %2").arg(id).arg(change), QString::fromLatin1(kinds[static_cast<int>(r.kind)]), r.Saved(), {}};
+}
+
+StepResult BatchReviewMonth(WalkRng& rng, Session& session) {
+  const int period = CurrentPeriod();
+  const int month = period <= 12 && rng.Chance(80) ? period : static_cast<int>(rng.Between(1, 12));
+  const QDate from(session.Year(), month, 1);
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT VCH_MasterId, VCH_No, VCH_EnterDate, VCH_Status, ifnull(VCH_Checked, ''), VCH_BillType "
+                     "FROM TBL_BillMaster WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ? ORDER BY VCH_No"),
+      {from.toString(Qt::ISODate), from.addMonths(1).toString(Qt::ISODate)});
+  std::vector<BillResultGrid::ListedVoucher> list;
+  for (int r = 0; rows && r < rows->RecordCount(); ++r) {
+    BillResultGrid::ListedVoucher v;
+    v.row = r + 1;
+    v.masterId = static_cast<qint32>(rows->Value(r, 0).ToInt64());
+    v.typeName = ModBillType::GetBillTypeName(static_cast<qint16>(rows->Value(r, 5).ToInt64()));
+    v.no = static_cast<qint32>(rows->Value(r, 1).ToInt64());
+    v.date = rows->Value(r, 2).ToString().left(10);
+    v.status = static_cast<int>(rows->Value(r, 3).ToInt64());
+    v.checked = rows->Value(r, 4).ToString();
+    list.push_back(v);
+  }
+  const auto r = BatchReview::Review(list, rng.Chance(80) ? Reviewer() : Supervisor());
+  return {QStringLiteral("month %1, %2 vouchers").arg(month).arg(list.size()),
+          QStringLiteral("outcome %1 changed %2").arg(static_cast<int>(r.outcome)).arg(r.changed), r.changed > 0, {}};
+}
+
+StepResult Post(WalkRng& rng, Session&) {
+  const auto r = ModPosting::PostCurrentPeriod(rng.Chance(80) ? ModPosting::ClosedYear::PostTwelve : ModPosting::ClosedYear::Stop);
+  static const char* names[] = {"all posted", "posted", "unreviewed", "refused", "failed", "year closed"};
+  const bool done = r == ModPosting::Result::AllPosted || r == ModPosting::Result::Posted || r == ModPosting::Result::Unreviewed;
+  return {QStringLiteral("period %1").arg(CurrentPeriod()), QString::fromLatin1(names[static_cast<int>(r)]), done, {}};
+}
+
+StepResult Close(WalkRng&, Session&) {
+  ModClose::NoCloseView view;
+  const int period = CurrentPeriod();
+  const ModClose::CloseEnd r = ModClose::RunClose(view);
+  static const char* names[] = {"stopped", "closed", "closed with trouble"};
+  return {QStringLiteral("period %1").arg(period), QString::fromLatin1(names[static_cast<int>(r)]), r != ModClose::CloseEnd::Stopped, {}};
+}
+
+StepResult Reopen(WalkRng&, Session&) {
+  ModClose::NoCloseView view;
+  const int current = CurrentPeriod();
+  const bool ok = ModClose::RunReopen(view, current);
+  return {QStringLiteral("period %1").arg(current - 1), ok ? QStringLiteral("reopened") : QStringLiteral("not reopened"), ok, {}};
+}
+
+StepResult CarryForward(WalkRng& rng, Session&);
+
+// The month's end as the accountant does it: the carry-forward, every voucher of the month
+// reviewed and posted, the close.
+StepResult MonthEnd(WalkRng& rng, Session& session) {
+  StepResult result{QStringLiteral("period %1").arg(CurrentPeriod()), QString(), false, {}};
+  for (StepResult part : {CarryForward(rng, session), BatchReviewMonth(rng, session), Post(rng, session), Close(rng, session)}) {
+    result.outcome += (result.outcome.isEmpty() ? QString() : QStringLiteral(", ")) + part.outcome;
+    result.changes = result.changes || part.changes;
+  }
+  return result;
+}
+
+StepResult CarryForward(WalkRng& rng, Session&) {
+  ModProfitLoss::Options o;
+  o.postAtOnce = rng.Chance(70);
+  if (rng.Chance(10)) o.explanation = QStringLiteral("  '%结转\"  ");
+  const ModProfitLoss::Outcome r = ModProfitLoss::Run(o);
+  static const char* names[] = {"saved", "nothing to carry", "refused", "failed"};
+  return {QStringLiteral("period %1%2").arg(CurrentPeriod()).arg(o.postAtOnce ? QStringLiteral(" posted at once") : QString()),
+          QString::fromLatin1(names[static_cast<int>(r)]), r == ModProfitLoss::Outcome::Saved, {}};
+}
+
+StepResult Depreciate(WalkRng&, Session&) {
+  const auto r = ModDepreciation::Generate();
+  static const char* names[] = {"stored", "refused", "failed"};
+  return {QStringLiteral("period %1").arg(CurrentPeriod()), QString::fromLatin1(names[static_cast<int>(r.outcome)]),
+          r.outcome == ModDepreciation::RunResult::Outcome::Stored, {}};
+}
+
+const std::vector<QString> kPartyAccounts = {QStringLiteral("113101"), QStringLiteral("113102"), QStringLiteral("212101"),
+                                             QStringLiteral("212102")};
+
+StepResult Verify(WalkRng& rng, Session&) {
+  ModItemLedger::VerificationQuery q;
+  q.accountCode = rng.Pick(kPartyAccounts);
+  const auto n = ModItemLedger::AutoVerify(q);
+  return {q.accountCode, n ? QStringLiteral("%1 verified").arg(*n) : QStringLiteral("failed"), n && *n > 0, {}};
+}
+
+StepResult Unverify(WalkRng& rng, Session&) {
+  const auto groups = Database::GetRecordset(QStringLiteral(
+      "SELECT DISTINCT DTL_AccountCode, ifnull(DTL_No, ''), DTL_CustomerID FROM TBL_Business WHERE DTL_Status <> 0 "
+      "ORDER BY 1, 2, 3"));
+  if (!groups || groups->RecordCount() == 0) return {QString(), QStringLiteral("nothing verified"), false, {}};
+  const int g = static_cast<int>(rng.Between(0, groups->RecordCount() - 1));
+  const std::vector<qint64> items = Ids(QStringLiteral("SELECT DTL_DetailId FROM TBL_Business WHERE DTL_Status <> 0 AND "
+                                                       "DTL_AccountCode = ? AND ifnull(DTL_No, '') = ? AND DTL_CustomerID = ?"),
+                                        {groups->Value(g, 0), groups->Value(g, 1), groups->Value(g, 2)});
+  int cleared = 0;
+  for (const qint64 item : items)
+    if (ModItemLedger::SetItemVerified(item, false) == ModItemLedger::ItemFlag::Verified) ++cleared;
+  return {groups->Value(g, 0).ToString() + QLatin1Char(' ') + groups->Value(g, 1).ToString(),
+          QStringLiteral("%1 of %2 cleared").arg(cleared).arg(items.size()), cleared > 0, {}};
+}
+
+// ---- backup, restore, the new year -------------------------------------------------------------
+
+StepResult Backup(WalkRng&, Session& session) {
+  const QString path = ModBackup::DefaultBackupPath(session.SetName());
+  const QString digest = BookInvariants::ContentDigest();
+  const bool ok = ModBackup::Backup(path);
+  if (ok) session.backups.push_back({path, session.Year(), digest});
+  return {QFileInfo(path).fileName(), ok ? QStringLiteral("done") : QStringLiteral("failed"), false, {}};
+}
+
+StepResult Restore(WalkRng& rng, Session& session) {
+  QString file;
+  const Session::Backup* chosen = nullptr;
+  if (!session.backups.empty() && !rng.Chance(15)) {
+    chosen = &session.backups[static_cast<size_t>(rng.Between(0, static_cast<qint64>(session.backups.size()) - 1))];
+    file = chosen->path;
+  } else {
+    file = rng.Chance(50) ? ProgramFolder::Path() + QStringLiteral("/no such.bak") : ProgramFolder::Path() + QStringLiteral("/DB/Config/Config.qzr");
+  }
+  const ModRestore::Outcome r = ModRestore::Restore(file);
+  static const char* names[] = {"not allowed", "refused", "cancelled", "in use", "failed", "restored"};
+  StepResult result{QFileInfo(file).fileName() + (chosen ? QStringLiteral(" of %1").arg(chosen->year) : QString()),
+                    QString::fromLatin1(names[static_cast<int>(r)]), r == ModRestore::Outcome::Restored, {}};
+  if (r == ModRestore::Outcome::Restored) {
+    if (!session.Open()) {
+      result.faults << QStringLiteral("还原: 还原后账套无法打开");
+    } else if (chosen && chosen->year == session.Year() && BookInvariants::ContentDigest() != chosen->digest) {
+      result.faults << QStringLiteral("还原: 还原后的账套与备份时的内容不同: ") + chosen->path;
+    }
+  }
+  return result;
+}
+
+StepResult NewYear(WalkRng&, Session& session) {
+  const ModNewYear::Outcome r = ModNewYear::Confirm(session.SetName());
+  static const char* names[] = {"created", "refused", "declined", "failed"};
+  StepResult result{QStringLiteral("from %1").arg(session.Year()), QString::fromLatin1(names[static_cast<int>(r)]), false, {}};
+  if (r == ModNewYear::Outcome::Created) {
+    result.faults << BookInvariants::NextYearOpenings(ProgramFolder::WrapFilePath(session.SetName(), session.Year() + 1));
+  }
+  return result;
+}
+
+StepResult SwitchYear(WalkRng& rng, Session& session) {
+  const QStringList years = ModAccountWrap::GetWrapYears(session.SetName());
+  if (years.size() < 2) return {QString(), QStringLiteral("one year only"), false, {}};
+  const int year = years[static_cast<int>(rng.Between(0, years.size() - 1))].toInt();
+  session.Close();
+  session.SetYear(year);
+  const bool opened = session.Open();
+  return {QStringLiteral("to %1").arg(year), opened ? QStringLiteral("opened") : QStringLiteral("not opened"), true, {}};
+}
+
+// ---- a kill -----------------------------------------------------------------------------------
+
+// The operations a kill may cut short.
+constexpr Op kKillable[] = {Op::SaveVoucher, Op::EditVoucher,  Op::DeleteVoucher, Op::Review,  Op::BatchReview,
+                            Op::Post,        Op::Reverse,      Op::Close,         Op::Reopen,  Op::CarryForward, Op::MonthEnd,
+                            Op::Depreciate,  Op::Verify,       Op::Backup,        Op::Restore, Op::NewYear,
+                            Op::AddCard,     Op::DisposeCard};
+
+StepResult Kill(WalkRng& rng, Session& session) {
+  const Op op = kKillable[rng.Between(0, std::size(kKillable) - 1)];
+  const int at = static_cast<int>(rng.Between(1, 6));
+  const quint64 value = rng.Next();
+  session.Close();
+  const KillOutcome killed = RunKilledAtStep(at, [&session, op, value] {
+    if (!session.Open()) return;
+    WalkRng inner(value);
+    RunStep(op, inner, session);
+    session.Close();
+  });
+  // The next start: it settles what the kill left while it holds the program folder alone.
+  if (ModStartup::AcquireInstanceLock()) {
+    ModAccountWrap::SettleInterruptedWork();
+    ModStartup::ReleaseInstanceLock();
+  }
+  session.Open();
+  return {QStringLiteral("%1 at step point %2").arg(QString::fromLatin1(OpName(op))).arg(at),
+          killed.killed ? QStringLiteral("killed after ") + killed.step : QStringLiteral("ran to its end"), true, {}};
+}
+
+}  // namespace
+
+StepResult RunStep(Op op, WalkRng& rng, Session& session) {
+  switch (op) {
+    case Op::SaveVoucher: return SaveVoucher(rng, session);
+    case Op::EditVoucher: return EditVoucher(rng, session);
+    case Op::DeleteVoucher: {
+      const qint32 id = PickVoucher(rng, 0);
+      return Actioned(QStringLiteral("voucher %1").arg(id), BillActions::DeleteBill(id));
+    }
+    case Op::Review: {
+      const qint32 id = PickVoucher(rng, rng.Chance(80) ? 0 : 1);
+      return Actioned(QStringLiteral("voucher %1").arg(id), BillActions::DoCheck(id, rng.Chance(75) ? Reviewer() : Supervisor()).outcome);
+    }
+    case Op::BatchReview: return BatchReviewMonth(rng, session);
+    case Op::Post: return Post(rng, session);
+    case Op::Reverse: {
+      const qint32 id = PickVoucher(rng, 2);
+      return Actioned(QStringLiteral("voucher %1").arg(id), BillActions::DoModify(id, Supervisor()).outcome);
+    }
+    case Op::Close: return Close(rng, session);
+    case Op::Reopen: return Reopen(rng, session);
+    case Op::CarryForward: return CarryForward(rng, session);
+    case Op::MonthEnd: return MonthEnd(rng, session);
+    case Op::Depreciate: return Depreciate(rng, session);
+    case Op::AddCard: return WalkCards::Add(rng, session);
+    case Op::CorrectCard: return WalkCards::Correct(rng, session);
+    case Op::DisposeCard: return WalkCards::Dispose(rng, session);
+    case Op::Verify: return Verify(rng, session);
+    case Op::Unverify: return Unverify(rng, session);
+    case Op::Backup: return Backup(rng, session);
+    case Op::Restore: return Restore(rng, session);
+    case Op::NewYear: return NewYear(rng, session);
+    case Op::SwitchYear: return SwitchYear(rng, session);
+    case Op::Kill: return Kill(rng, session);
+    case Op::Count: break;
+  }
+  return {};
+}
+
+}  // namespace Walk

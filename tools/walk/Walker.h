@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+// A seeded random walk over what a user can do to a small set's books, the books' invariants
+// checked after every step. A walk is a list of drawn steps: each names an operation and a number
+// that every argument, every answer to the program's questions and every choice of a voucher or a
+// month is taken from when the step runs, against the books as they are then. So any sub-list of
+// a walk runs again by itself, which is what shrinking a failing walk needs.
+namespace Walk {
+
+enum class Op : int {
+  SaveVoucher,
+  EditVoucher,
+  DeleteVoucher,
+  Review,
+  BatchReview,
+  Post,
+  Reverse,
+  Close,
+  Reopen,
+  MonthEnd,
+  CarryForward,
+  Depreciate,
+  AddCard,
+  CorrectCard,
+  DisposeCard,
+  Verify,
+  Unverify,
+  Backup,
+  Restore,
+  NewYear,
+  SwitchYear,
+  Kill,
+  Count
+};
+
+struct Draw {
+  Op op = Op::SaveVoucher;
+  quint64 value = 0;
+  bool operator==(const Draw&) const = default;
+};
+
+// A walk of `count` steps from `seed`.
+std::vector<Draw> DrawWalk(quint64 seed, int count);
+
+// What one step did: what it was asked, how it ended ("done", "refused", "nothing", ...) and what
+// the program told the user meanwhile.
+struct StepRecord {
+  int index = 0;  // in the walk that ran
+  Draw draw;
+  QString what;
+  QString outcome;
+  QStringList told;
+};
+
+struct Outcome {
+  bool failed = false;
+  int failedAt = -1;   // the step after which an invariant failed; -1 when none did
+  QStringList faults;  // the faults found then, each "<rule>: ..."
+  std::vector<StepRecord> steps;
+  QString error;  // the walk could not run at all (its set could not be made)
+};
+
+struct Options {
+  QString folder;         // an empty folder the walk may fill (its set is copied into it)
+  bool verbose = false;   // each step printed as it runs
+  // Only the rules of these names are checked (all when empty): shrinking a walk looks for the
+  // rules it failed by alone.
+  QStringList rules;
+};
+
+// Runs the steps on a fresh copy of the walk's set in `options.folder` and checks the invariants
+// after each; stops at the first step after which one fails.
+Outcome Run(const std::vector<Draw>& steps, const Options& options);
+
+// The shortest sub-list of `failing` (which failed after its step `failedAt`) found that still
+// fails with a fault of the same rule: the prefix up to the failing step, then steps taken out
+// while it keeps failing.
+std::vector<Draw> Shrink(const std::vector<Draw>& failing, const Outcome& outcome, const Options& options);
+
+// "Op:value" per step, one line, for a failure report and for a regression test's fixture.
+QString Describe(const std::vector<Draw>& steps);
+// The walk back from Describe's text; nothing when it does not read as one.
+std::optional<std::vector<Draw>> Parse(const QString& text);
+
+const char* OpName(Op op);
+
+}  // namespace Walk
