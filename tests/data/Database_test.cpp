@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QFileInfo>
+#include <tuple>
 
 #include "data/Database.h"
 #include "data/DbCheck.h"
@@ -68,13 +69,20 @@ TEST_F(DatabaseTest, OpeningAMissingOrBrokenFileSaysSoWithoutIcon) {
   ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
   truncated.close();
 
-  for (const auto& [set, year] : {std::pair{QStringLiteral("丙公司"), 2009}, std::pair{QStringLiteral("乙公司"), 2010},
-                                  std::pair{QStringLiteral("乙公司"), 2011}}) {
+  // A file that is there but no database names itself and the set's backups: the way back is a restore.
+  const auto damaged = [](const QString& set, int year) {
+    return QStringLiteral("\n年度文件已损坏，无法打开：") + ProgramFolder::WrapFilePath(set, year) +
+           QStringLiteral("\n账套【") + set + QStringLiteral("】的备份文件在文件夹：") + ProgramFolder::BackFolder() +
+           QLatin1Char('/') + set;
+  };
+  for (const auto& [set, year, told] :
+       {std::tuple{QStringLiteral("丙公司"), 2009, QString()}, std::tuple{QStringLiteral("乙公司"), 2010, damaged(QStringLiteral("乙公司"), 2010)},
+        std::tuple{QStringLiteral("乙公司"), 2011, damaged(QStringLiteral("乙公司"), 2011)}}) {
     prompter.Clear();
     Database::CloseConnection();
     EXPECT_FALSE(Database::OpenWrap(set, year));
     ASSERT_EQ(prompter.Messages().size(), 1u);
-    EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("数据库连接错误。"));
+    EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("数据库连接错误。") + told) << set.toStdString() << year;
     EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("Quorvane"));
     EXPECT_EQ(prompter.Messages()[0].style, Msg::OKOnly);
     EXPECT_EQ(Database::ConnectString(), ProgramFolder::WrapFilePath(set, year));

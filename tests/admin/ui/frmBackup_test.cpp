@@ -296,7 +296,7 @@ TEST_F(BackupWindow, ABackupSavedThroughThePickerIsWhereTheRestoresPickerLooks) 
   } cases[] = {
       {"the proposed name saved", [](const QString& suggested) { return suggested; },
        folder + QStringLiteral("/[20090331102030]星光.bak")},
-      {"a name typed without an extension", [&](const QString&) { return folder + QStringLiteral("/月末"); },
+      {"a name typed without an extension", [&](const QString&) -> QString { return folder + QStringLiteral("/月末"); },
        folder + QStringLiteral("/月末.bak")},
   };
   for (const auto& c : cases) {
