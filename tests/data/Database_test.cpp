@@ -70,7 +70,7 @@ TEST_F(DatabaseTest, OpeningAMissingOrBrokenFileSaysSoWithoutIcon) {
   truncated.close();
 
   // A file that is there but no database names itself and the set's backups: the way back is a restore.
-  const auto damaged = [](const QString& set, int year) {
+  const auto damaged = [](const QString& set, int year) -> QString {
     return QStringLiteral("\n年度文件已损坏，无法打开：") + ProgramFolder::WrapFilePath(set, year) +
            QStringLiteral("\n账套【") + set + QStringLiteral("】的备份文件在文件夹：") + ProgramFolder::BackFolder() +
            QLatin1Char('/') + set;
