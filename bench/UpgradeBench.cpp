@@ -21,14 +21,14 @@ BenchYear& Year() {
 }
 
 // Closes the set, takes the file one version back and removes the copies of earlier runs. The
-// newest script adds the column that tells whether a card's accumulated depreciation was typed,
-// which a file of the version before lacks.
+// newest script adds the index of the party rows that hold a figure, which a file of the version
+// before lacks.
 bool MakeOlder(const ClsWrap& wrap) {
   ModAccountWrap::CloseWrap();
   QDir(ProgramFolder::BackupFolder()).removeRecursively();
   DbConnection db;
   return db.Open(wrap.FullPath()) &&
-         db.Execute(QStringLiteral("ALTER TABLE TBL_GLInfo DROP COLUMN GLI_LJZJTyped")) >= 0 &&
+         db.Execute(QStringLiteral("DROP INDEX IX_FZHSRest_HeldQM")) >= 0 &&
          db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(ProgramFolder::NewestYearVersion() - 1)) >= 0;
 }
 

@@ -32,10 +32,10 @@
 
 namespace {
 
-bool RunningAsRoot() { return ::geteuid() == 0; }
+bool LockTestsRunAsRoot() { return ::geteuid() == 0; }
 
 // "[<file>]的锁文件无法使用（<reason>），不能<what>。…" as the user reads it.
-QString Refusal(const QString& lockPath, const QString& reason, const QString& what) {
+QString LockRefusalText(const QString& lockPath, const QString& reason, const QString& what) {
   return QLatin1Char('[') + QFileInfo(lockPath).completeBaseName() + QStringLiteral(".qzr]的锁文件无法使用（") + reason +
          QStringLiteral("），不能") + what + QStringLiteral("。\n锁文件：") + lockPath +
          QStringLiteral("\n请检查这个文件和它所在的文件夹。");
@@ -60,7 +60,7 @@ class UnusableLock {
       ready_ = immutable_->Held();
     } else {
       // Another user's file this one may not even read; root reads and writes it anyway.
-      ready_ = !RunningAsRoot() && ::chmod(QFile::encodeName(path_).constData(), 0) == 0;
+      ready_ = !LockTestsRunAsRoot() && ::chmod(QFile::encodeName(path_).constData(), 0) == 0;
     }
   }
   ~UnusableLock() {
@@ -177,7 +177,7 @@ TEST_F(UnusableSetLockTest, EveryRoadThatTakesTheSetsLockRefusesOneThatCannotBeU
       const QStringList before = Snapshot();
       prompter.Clear();
       EXPECT_TRUE(road.refused());
-      const QStringList told = road.what ? QStringList{Refusal(road.lock, lock.Reason(), QString::fromUtf8(road.what))}
+      const QStringList told = road.what ? QStringList{LockRefusalText(road.lock, lock.Reason(), QString::fromUtf8(road.what))}
                                          : QStringList{};
       EXPECT_EQ(prompter.Texts(), told);
       if (road.what && prompter.Texts() == told) {
@@ -202,7 +202,7 @@ TEST_F(UnusableSetLockTest, ASetNothingCanWriteOpensReadOnlyAndRefusesEveryWrite
   std::optional<Unremovable> pinnedFile;
   std::optional<Unremovable> pinnedFolder;
   QString reason;
-  if (RunningAsRoot()) {
+  if (LockTestsRunAsRoot()) {
     pinnedFile.emplace(yearFile);
     pinnedFolder.emplace(folder);
     if (!pinnedFile->Held() || !pinnedFolder->Held()) GTEST_SKIP() << "no immutable flag on this file system";
@@ -244,7 +244,7 @@ TEST_F(UnusableSetLockTest, ASetNothingCanWriteOpensReadOnlyAndRefusesEveryWrite
 
   prompter.Clear();
   EXPECT_EQ(ModRestore::Restore(backup), ModRestore::Outcome::Refused);
-  EXPECT_EQ(prompter.Texts(), QStringList{Refusal(ModAccountWrap::LockFilePath(other), reason,
+  EXPECT_EQ(prompter.Texts(), QStringList{LockRefusalText(ModAccountWrap::LockFilePath(other), reason,
                                                   QStringLiteral("恢复这个账套"))});
   ModAccountWrap::CloseWrap();
   QFile file(yearFile);
@@ -273,7 +273,7 @@ TEST_F(UnusableSetLockTest, EveryWriterOfASetOpenedReadOnlySaysWhyAndLeavesTheYe
   std::optional<Unremovable> pinnedFile;
   std::optional<Unremovable> pinnedFolder;
   QString reason = QStringLiteral("没有写入它的权限");
-  if (RunningAsRoot()) {
+  if (LockTestsRunAsRoot()) {
     reason = QStringLiteral("它不允许修改");
     pinnedFile.emplace(yearFile);
     pinnedFolder.emplace(folder);
@@ -290,7 +290,7 @@ TEST_F(UnusableSetLockTest, EveryWriterOfASetOpenedReadOnlySaysWhyAndLeavesTheYe
   Platform::SetClock([] { return QDateTime(QDate(2010, 1, 15), QTime(9, 0)); });
   const QString readOnly = QStringLiteral("数据库错误。\r\n账套【xyz】是以只读方式打开的，不能修改。");
   const auto lockRefusal = [&](const QString& year, const QString& what) {
-    return Refusal(folder + QStringLiteral("/xyz_") + year + QStringLiteral(".ldb"), reason, what);
+    return LockRefusalText(folder + QStringLiteral("/xyz_") + year + QStringLiteral(".ldb"), reason, what);
   };
   const struct Road {
     const char* name;
@@ -361,7 +361,7 @@ TEST_F(UnusableSetLockTest, ALockThatCannotBeUsedOnTheSecondYearRefusesEveryRoad
       const QStringList before = Snapshot();
       prompter.Clear();
       EXPECT_TRUE(road.refused());
-      EXPECT_EQ(prompter.Texts(), QStringList{Refusal(secondLock, lock.Reason(), QString::fromUtf8(road.what))});
+      EXPECT_EQ(prompter.Texts(), QStringList{LockRefusalText(secondLock, lock.Reason(), QString::fromUtf8(road.what))});
       EXPECT_EQ(Snapshot(), before);
     }
   }

@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kSet = QStringLiteral("账簿");
+const QString kPeriodSet = QStringLiteral("账簿");
 
 class PeriodEndCopies : public BooksFixture {
  public:
@@ -76,7 +76,7 @@ class PeriodEndCopies : public BooksFixture {
   }
   // 删除 of January's carry-forward voucher in the voucher window.
   static bool DeleteCarryForward() { return BillActions::DeleteBill(10) == BillActions::Outcome::Done; }
-  static bool NewYear() { return ModNewYear::Confirm(kSet) == ModNewYear::Outcome::Created; }
+  static bool NewYear() { return ModNewYear::Confirm(kPeriodSet) == ModNewYear::Outcome::Created; }
   // December can be closed only once it has ended.
   static void InJanuaryOfTheNextYear() {
     Platform::SetClock([] { return QDateTime(QDate(2010, 1, 15), QTime(9, 0)); });
@@ -134,7 +134,7 @@ class PeriodEndCopies : public BooksFixture {
   }
   // 1001's opening debit in the next year's file; nothing when there is no such file.
   static std::optional<double> NextYearCash() {
-    const QString path = ProgramFolder::WrapFilePath(kSet, 2010);
+    const QString path = ProgramFolder::WrapFilePath(kPeriodSet, 2010);
     if (!QFile::exists(path)) return std::nullopt;
     DbConnection db;
     if (!db.Open(path)) return std::nullopt;
@@ -200,16 +200,16 @@ class PeriodEndCopies : public BooksFixture {
 };
 
 // Both copies' work returns whether it told the user that it was done.
-using Work = std::function<bool()>;
+using PeriodWork = std::function<bool()>;
 
-struct Pairing {
+struct PeriodPairing {
   const char* what;
   int closedThrough;                 // the months closed before either copy acts
   const char* step;                  // where the other copy stops, checked and not yet written
   std::vector<int> pausedAnswers;    // the other copy's answers to its questions
-  Work paused;                       // the other copy's work
+  PeriodWork paused;                       // the other copy's work
   std::vector<int> comingAnswers;    // this copy's answers
-  Work coming;                       // this copy's work, while the other is stopped
+  PeriodWork coming;                       // this copy's work, while the other is stopped
   bool pausedDone, comingDone;       // what each must tell
   QStringList pausedTold, comingTold;
   QString flags;                     // TBL_Range's flags afterwards, January first
@@ -222,12 +222,12 @@ struct Pairing {
   std::function<void()> before = [] {};  // what the set holds besides, before either copy acts
 };
 
-void PrintTo(const Pairing& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const PeriodPairing& c, std::ostream* os) { *os << c.what; }
 
-class PeriodEndPairs : public PeriodEndCopies, public ::testing::WithParamInterface<Pairing> {};
+class PeriodEndPairs : public PeriodEndCopies, public ::testing::WithParamInterface<PeriodPairing> {};
 
 TEST_P(PeriodEndPairs, EachCopyIsToldWhatItDidAndTheClosedMonthsTieToTheirVouchers) {
-  const Pairing& c = GetParam();
+  const PeriodPairing& c = GetParam();
   CloseThrough(c.closedThrough);
   c.before();
   Answer(c.pausedAnswers);
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The close of February holds the set while January's reopen comes: the reopen finds
         // February closed and says so.
-        Pairing{"close then reopen of the month before", 1, "month close checked", {Msg::Yes},
+        PeriodPairing{"close then reopen of the month before", 1, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {Msg::Yes}, [] { return PeriodEndCopies::Reopen(2); },
                 true, false,
                 {kCloseFeb, QStringLiteral("2009年2期结账完成。")},
@@ -285,28 +285,28 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("110000000000"), {kLogCloseFeb}, {kInsertStat}},
         // January's reopen holds the set while February's close comes: the close finds January
         // open and closes nothing.
-        Pairing{"reopen of the month before then close", 1, "month reopen checked", {Msg::Yes},
+        PeriodPairing{"reopen of the month before then close", 1, "month reopen checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Reopen(2); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); },
                 true, false,
                 {kReopenJan, QStringLiteral("反结账成功。")},
                 {kCloseFeb, QStringLiteral("由于2009年1期已被其它程序反结账，所以无法进行2009年2期结账。")},
                 QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat}},
         // Two copies close January: the second finds it closed, says so, and is not counted.
-        Pairing{"two closes of one month", 0, "month close checked", {Msg::Yes},
+        PeriodPairing{"two closes of one month", 0, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); }, true,
                 false, {kCloseJan, QStringLiteral("2009年1期结账完成。")},
                 {kCloseJan, QStringLiteral("2009年1期已被其它程序结账，无须再次结账。")},
                 QStringLiteral("100000000000"), {kLogCloseJan}, {kInsertStat}},
         // January's close holds the set while its carry-forward voucher's delete comes: the
         // delete finds its month closed and refuses it.
-        Pairing{"close then delete of the carry-forward voucher", 0, "month close checked", {Msg::Yes},
+        PeriodPairing{"close then delete of the carry-forward voucher", 0, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {Msg::OK}, [] { return PeriodEndCopies::DeleteCarryForward(); },
                 true, false, {kCloseJan, QStringLiteral("2009年1期结账完成。")},
                 {kDeleteQuestion, QStringLiteral("该凭证已审核或已记账，不能删除。")}, QStringLiteral("100000000000"),
                 {kLogCloseJan}, {kInsertStat}},
         // The delete of January's carry-forward voucher holds the set while January's close comes:
         // the close finds the profit and loss no longer carried and closes nothing.
-        Pairing{"delete of the carry-forward voucher then close", 0, "voucher delete checked", {Msg::OK},
+        PeriodPairing{"delete of the carry-forward voucher then close", 0, "voucher delete checked", {Msg::OK},
                 [] { return PeriodEndCopies::DeleteCarryForward(); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); },
                 true, false, {kDeleteQuestion}, {kCloseJan, kNotCarried}, QStringLiteral("000000000000"), {}, {},
                 [] {
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         // The new year is on its way while another copy reopens December and saves a voucher into
         // it: the new year, reading the year as it copies it, finds December open and makes nothing.
-        Pairing{"new year then reopen of December and a December save", 12, "newyear.begun", {},
+        PeriodPairing{"new year then reopen of December and a December save", 12, "newyear.begun", {},
                 [] { return PeriodEndCopies::NewYear(); }, {Msg::Yes},
                 [] { return PeriodEndCopies::Reopen(13) && PeriodEndCopies::SaveInDecember(); }, false, true,
                 {QStringLiteral("由于2009年12期已被其它程序反结账，所以无法生成新年度账套。")},
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { EXPECT_FALSE(PeriodEndCopies::NextYearCash().has_value()) << "a next year was made"; }, true},
         // December's reopen holds the set while the new year comes: the new year copies the year
         // as it stands committed, December closed, and carries December's closing.
-        Pairing{"reopen of December and a December save then new year", 12, "month reopen checked", {Msg::Yes},
+        PeriodPairing{"reopen of December and a December save then new year", 12, "month reopen checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Reopen(13) && PeriodEndCopies::SaveInDecember(); }, {},
                 [] { return PeriodEndCopies::NewYear(); }, true, true,
                 {kReopenDec, QStringLiteral("反结账成功。"), QStringLiteral("保存成功。")},
@@ -337,14 +337,14 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         // The close of February holds the set while a carry-forward of February comes: it finds
         // the month closed and writes nothing into it.
-        Pairing{"close then carry-forward", 1, "month close checked", {Msg::Yes},
+        PeriodPairing{"close then carry-forward", 1, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {}, [] { return PeriodEndCopies::CarryForward(); },
                 true, false, {kCloseFeb, QStringLiteral("2009年2期结账完成。")},
                 {QStringLiteral("由于2009年2期已被其它程序结账，所以无法结转损益。")}, QStringLiteral("110000000000"),
                 {kLogCloseFeb}, {kInsertStat}},
         // A carry-forward of February holds the set while its close comes: the close judges the
         // month with the new carry-forward voucher in it.
-        Pairing{"carry-forward then close", 1, "carry-forward vouchers written", {},
+        PeriodPairing{"carry-forward then close", 1, "carry-forward vouchers written", {},
                 [] { return PeriodEndCopies::CarryForward(); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); },
                 true, true, {QStringLiteral("2009年2期结转损益成功。")}, {kCloseFeb, QStringLiteral("2009年2期结账完成。")},
                 QStringLiteral("110000000000"), {kLogCloseFeb}, {kInsertStat}, [] {}, false,
@@ -352,22 +352,22 @@ INSTANTIATE_TEST_SUITE_P(
         // January's reopen holds the set while a February voucher is saved: the save finds January
         // current again and says so. The other way round, the saved voucher stays in the open
         // February.
-        Pairing{"reopen of the month before then a save in the month", 1, "month reopen checked", {Msg::Yes},
+        PeriodPairing{"reopen of the month before then a save in the month", 1, "month reopen checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Reopen(2); }, {}, [] { return PeriodEndCopies::SaveInFebruary(); },
                 true, false, {kReopenJan, QStringLiteral("反结账成功。")}, {QStringLiteral("输入的日期不在当前期间")},
                 QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat}},
-        Pairing{"a save in the month then reopen of the month before", 1, "simple entry checked", {},
+        PeriodPairing{"a save in the month then reopen of the month before", 1, "simple entry checked", {},
                 [] { return PeriodEndCopies::SaveInFebruary(); }, {Msg::Yes}, [] { return PeriodEndCopies::Reopen(2); },
                 true, true, {QStringLiteral("保存成功。")}, {kReopenJan, QStringLiteral("反结账成功。")},
                 QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat}},
         // Two copies make the next year at once: one makes it, the other is told the year is in use.
-        Pairing{"two new years", 12, "newyear.begun", {}, [] { return PeriodEndCopies::NewYear(); }, {},
+        PeriodPairing{"two new years", 12, "newyear.begun", {}, [] { return PeriodEndCopies::NewYear(); }, {},
                 [] { return PeriodEndCopies::NewYear(); }, true, false, {QStringLiteral("已生成新年度账套，请重新登录系统。")},
                 {QStringLiteral("[账簿_2010.qzr]正在使用中，请重新登录后重试。")}, QStringLiteral("111111111111"), {}, {},
                 [] { EXPECT_EQ(PeriodEndCopies::NextYearCash(), std::optional<double>(1899)); }, true},
         // December's close holds the set while the new year comes: the new year copies the year
         // as it stands committed, December open, and makes nothing.
-        Pairing{"close of December then new year", 11, "month close checked", {Msg::Yes},
+        PeriodPairing{"close of December then new year", 11, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {}, [] { return PeriodEndCopies::NewYear(); }, true, false,
                 {kCloseDec, QStringLiteral("2009年12期结账完成。")},
                 {QStringLiteral("由于2009年12期已被其它程序反结账，所以无法生成新年度账套。")}, QStringLiteral("111111111111"),
@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false, [] { PeriodEndCopies::InJanuaryOfTheNextYear(); }},
         // The new year is on its way when December's close comes: the new year copies the year
         // closed and carries December's closing.
-        Pairing{"new year then close of December", 11, "newyear.begun", {}, [] { return PeriodEndCopies::NewYear(); },
+        PeriodPairing{"new year then close of December", 11, "newyear.begun", {}, [] { return PeriodEndCopies::NewYear(); },
                 {Msg::Yes}, [] { return PeriodEndCopies::Close(); }, true, true,
                 {QStringLiteral("已生成新年度账套，请重新登录系统。")}, {kCloseDec, QStringLiteral("2009年12期结账完成。")},
                 QStringLiteral("111111111111"), {kLogCloseDec}, {kInsertStat},
