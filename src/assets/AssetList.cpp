@@ -210,13 +210,14 @@ std::optional<QString> DeleteRefusal(const QString& code) {
   return plan->refusal;
 }
 
-bool DeleteCardWithBill(const QString& code) {
+CardDeletion DeleteCardWithBill(const QString& code) {
   // The card, its voucher's month and whether anything reverses the voucher are read inside the
   // write: another copy of the program may close the month or change the card in between.
   SharedTransaction transaction;
-  if (!transaction.IsOpen()) return false;
+  if (!transaction.IsOpen()) return {};
   const std::optional<DeletePlan> plan = PlanDelete(code);
-  if (!plan || !plan->refusal.isEmpty()) return false;
+  if (!plan) return {};
+  if (!plan->refusal.isEmpty()) return {CardDeletion::Step::Refused, plan->refusal};
   Platform::StepDone("asset card delete checked");
   std::vector<DbStatement> batch;
   // A voucher someone else has deleted meanwhile leaves only the card to go.
@@ -232,7 +233,8 @@ bool DeleteCardWithBill(const QString& code) {
     }
   }
   batch.emplace_back(QStringLiteral("DELETE FROM TBL_GLInfo WHERE GLI_GDZCId = ?"), DbParams{code});
-  return Database::ExecuteBatch(batch) && transaction.Commit();
+  if (!Database::ExecuteBatch(batch) || !transaction.Commit()) return {};
+  return {CardDeletion::Step::Deleted, {}};
 }
 
 }  // namespace ModAssetList

@@ -203,12 +203,19 @@ std::optional<bool> AssetRowsBehindCards() {
   return false;
 }
 
-CardDelete DeleteAssetCard(const QString& code, const ModGLInfo::CardList& cards) {
+CardDelete DeleteAssetCard(const QString& code, const ModGLInfo::CardList& cards, QString* refusal) {
   const ModGLInfo::CardPtr card = ModGLInfo::FindGLInfo(code, cards);
   if (!card) return CardDelete::NoCard;
   // Deleted alone, the card would leave its acquisition voucher in the books with no card.
   const bool withVoucher = ModAssetList::GetCardBillId(card->GDZCId) != 0;
-  if (!ModAssetList::DeleteCardWithBill(card->GDZCId)) return CardDelete::Failed;
+  const ModAssetList::CardDeletion deletion = ModAssetList::DeleteCardWithBill(card->GDZCId);
+  switch (deletion.step) {
+    case ModAssetList::CardDeletion::Step::Deleted: break;
+    case ModAssetList::CardDeletion::Step::Refused:
+      if (refusal) *refusal = deletion.refusal;
+      return CardDelete::Refused;
+    case ModAssetList::CardDeletion::Step::Failed: return CardDelete::Failed;
+  }
   if (withVoucher) VoucherNotice::Announce();
   return CardDelete::Deleted;
 }

@@ -214,7 +214,7 @@ class WritersTest : public TwoCopiesTest {
   }
   static bool DeleteCardA1() {
     Database::ClearFailure();
-    return ModAssetList::DeleteCardWithBill(QStringLiteral("A1"));
+    return ModAssetList::DeleteCardWithBill(QStringLiteral("A1")).Deleted();
   }
   static int Cards() { return Count(QStringLiteral("TBL_GLInfo")); }
   // The disposal voucher of card A1 typed in the editor as the disposal window opens it: the

@@ -86,6 +86,59 @@ TEST_F(AssetVouchers, TheListKeepsACardWhoseVouchersTheBooksStillNeed) {
   }
 }
 
+// Another copy of the program makes the card one the books need while the question is open: the
+// delete, judged again inside its write, keeps card and vouchers and says why, in the words of the
+// refusal before the question.
+TEST_F(AssetVouchers, ACardTheBooksCameToNeedWhileTheQuestionWasOpenIsRefusedWithItsReason) {
+  frmGDZCList* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  const qint32 other = StoreVoucher(2, 2);
+  struct Case {
+    const char* name;
+    const char* apply;  // %1 the acquisition voucher, %2 the other voucher
+    const char* undo;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"acquisition voucher reversed",
+       "UPDATE TBL_BillMaster SET VCH_RelatedID = %1, VCH_RedBlue = 1 WHERE VCH_MasterId = %2",
+       "UPDATE TBL_BillMaster SET VCH_RelatedID = NULL, VCH_RedBlue = 0 WHERE VCH_MasterId = %2",
+       "凭证[记账-001]已被冲销，请先删除冲销凭证。"},
+      {"disposed of", "UPDATE TBL_GLInfo SET GLI_IsClean = 1, GLI_GDZCCutBillId = %2 WHERE GLI_GDZCId = 'K02'",
+       "UPDATE TBL_GLInfo SET GLI_IsClean = 0, GLI_GDZCCutBillId = 0 WHERE GLI_GDZCId = 'K02'",
+       "该固定资产已清理，不能删除。"},
+      {"its month closed", "UPDATE TBL_Range SET Flag = 1 WHERE Range = 1",
+       "UPDATE TBL_Range SET Flag = 0 WHERE Range = 1", "该固定资产的凭证所在期间已结账，不能删除。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = [&](const char* sql) {
+      QString text = QString::fromLatin1(sql);
+      Exec(text.replace(QLatin1String("%1"), QString::number(acquisition))
+               .replace(QLatin1String("%2"), QString::number(other)));
+    };
+    const QStringList rows = Rows(list);
+    Select(list, QStringLiteral("K02"));
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    QString changed;
+    prompter.OnShow([&](const ScriptedPrompter::Shown& shown) {
+      if (shown.text != QStringLiteral("确定删除该记录吗？")) return;
+      run(c.apply);
+      changed = Books();
+    });
+    Click(list, "cmdDelete");
+    prompter.OnShow({});
+    const QString after = Books();
+    run(c.undo);
+    ASSERT_EQ(prompter.Messages().size(), 2u) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompter.Messages()[1].text.toStdString(), c.message);
+    EXPECT_EQ(prompter.Messages()[1].icon, Msg::Exclamation);
+    EXPECT_EQ(after.toStdString(), changed.toStdString());
+    EXPECT_EQ(Rows(list).join(QLatin1Char('\n')).toStdString(), rows.join(QLatin1Char('\n')).toStdString());
+  }
+}
+
 TEST_F(AssetVouchers, TheEditorSaysOnceThatItDoesNotReverseAnAssetVoucherAndChangesNothing) {
   Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Checked = '张三', VCH_Post = '李四' "
                       "WHERE VCH_MasterId = ?"),
