@@ -52,9 +52,9 @@ TEST_F(AccountLookups, NamesCodesAndSides) {
 
 TEST_F(AccountLookups, FixedAccounts) {
   AddAccount(QStringLiteral("1002"), QStringLiteral("银行存款"), 1);
-  EXPECT_TRUE(ModAccount::IsFixedAccount(QStringLiteral("1002")));
-  EXPECT_FALSE(ModAccount::IsFixedAccount(QStringLiteral("1001")));
-  EXPECT_FALSE(ModAccount::IsFixedAccount(QStringLiteral("8888")));
+  EXPECT_EQ(ModAccount::IsFixedAccount(QStringLiteral("1002")), std::optional<bool>(true));
+  EXPECT_EQ(ModAccount::IsFixedAccount(QStringLiteral("1001")), std::optional<bool>(false));
+  EXPECT_EQ(ModAccount::IsFixedAccount(QStringLiteral("8888")), std::optional<bool>(false));
 }
 
 TEST_F(AccountLookups, LoadsAnImportedAccountWithEmptyColumns) {
@@ -240,6 +240,21 @@ TEST_F(AccountDeletion, OnlyUnusedOwnLeavesGo) {
   EXPECT_FALSE(ModAccount::AccountExists(QStringLiteral("217102")));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = '217102'")), QStringLiteral("1"));
   EXPECT_TRUE(ModAccount::AccountExists(QStringLiteral("1001")));
+}
+
+// A judgement that cannot be read is no answer: a fixed account whose flag cannot be read is not
+// taken for one that may go.
+TEST_F(AccountDeletion, AFixedFlagThatCannotBeReadDeletesNothing) {
+  AddAccount(QStringLiteral("1002"), QStringLiteral("银行存款"), 1);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("ALTER TABLE TBL_Account RENAME COLUMN ACC_FixedAccount TO Unread")), 0);
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  const ModAccount::DeleteResult result = ModAccount::DeleteAccount(QStringLiteral("1002"), false);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("ALTER TABLE TBL_Account RENAME COLUMN Unread TO ACC_FixedAccount")), 0);
+  EXPECT_EQ(result, ModAccount::DeleteResult::Refused);
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("确定删除 1002 吗 ？"), QStringLiteral("执行数据库操作时程序发生内部错误！"),
+                                           QStringLiteral("删除失败 。")}));
+  EXPECT_TRUE(ModAccount::AccountExists(QStringLiteral("1002")));
 }
 
 }  // namespace
