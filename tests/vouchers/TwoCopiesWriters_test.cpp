@@ -11,6 +11,7 @@
 
 #include "accounts/AccountDelete.h"
 #include "accounts/AccountEntry.h"
+#include "accounts/AccountLookups.h"
 #include "assets/AssetList.h"
 #include "assets/GLInfo.h"
 #include "auxiliary/Verification.h"
@@ -132,6 +133,18 @@ class WritersTest : public TwoCopiesTest {
     entry.code = QStringLiteral("1989");
     entry.name = QStringLiteral("备用金");
     entry.categoryIndex = 0;
+    return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
+  }
+  // The account editor's save of 5101 kept by department from now on: an item may be added to an
+  // account that carries postings.
+  static bool Keep5101ByDepartment() {
+    AccountEntry entry;
+    entry.mode = QStringLiteral("EDIT");
+    entry.code = QStringLiteral("5101");
+    entry.name = ModAccount::GetAccountName(QStringLiteral("5101"));
+    entry.categoryIndex = 4;
+    entry.side = 2;
+    entry.department = true;
     return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
   }
   // The account editor's new 198901 under 1989.
@@ -412,6 +425,18 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_FALSE(recorded);
                   EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_ServiceMaster")), 0);
                   EXPECT_EQ(t.Told(), QStringList{QStringLiteral("1月已经结账，不能输入或修改1月的账目。")});
+                }},
+        // An account change holds 5101 while a business record on it comes: the record finds it
+        // kept by department, which the journal's lines never carry, and writes nothing.
+        Pairing{"account kept by item then business record", [](WritersTest&) {}, "account change checked",
+                [](WritersTest&) { return WritersTest::Keep5101ByDepartment(); },
+                [](WritersTest&) { return WritersTest::RecordCashSale(); },
+                [](WritersTest& t, bool changed, bool recorded) {
+                  EXPECT_TRUE(changed);
+                  EXPECT_FALSE(recorded);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_ServiceMaster")), 0);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_BillMaster")), 0);
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("当前科目有辅助核算，请到一般凭证输入中输入！")});
                 }},
         // A smart entry holds January while its close comes.
         Pairing{"smart entry then close", [](WritersTest&) { WritersTest::AddCashSaleBusiness(); },
