@@ -351,7 +351,9 @@ TEST_F(DepreciationLedger, CardsReportAndLedgerTieCardByCardThroughTheYearAndInt
   ASSERT_TRUE(all);
   const ModGLInfo::CardPtr b = ModGLInfo::FindGLInfo(QStringLiteral("B"), *all);
   ASSERT_TRUE(b);
-  EXPECT_EQ(Cents(ModGLInfo::AtYearStart(*b, ModGLInfo::ReadSetFacts()).LJZJAmountNC), 323000);
+  const std::optional<ClsGLInfo> bAtStart = ModGLInfo::AtYearStart(*b, ModGLInfo::ReadSetFacts());
+  ASSERT_TRUE(bAtStart);
+  EXPECT_EQ(Cents(bAtStart->LJZJAmountNC), 323000);
 }
 
 // A card disposed of in December, after the year's last run, is in none of the next year's sums,
@@ -423,7 +425,7 @@ TEST_F(DepreciationLedger, AVoucherDeletedByAnotherCopyDuringARunLeavesTheMonthW
 // the user went on) is a month the ledger never charged: the cards, the report and the next
 // year's cards must not count it. They do: a card counts its months by its dates alone, and
 // nothing on file says which months were charged.
-TEST_F(DepreciationLedger, DISABLED_AMonthClosedWithoutItsRunIsNotCountedByTheCards) {
+TEST_F(DepreciationLedger, AMonthClosedWithoutItsRunIsNotCountedByTheCards) {
   PlainMonth(1);
   Run(2);
   prompter.Clear();
