@@ -26,14 +26,13 @@
 namespace ModDepreciation {
 namespace {
 
-// Months from the in-date's month to the period's, days ignored.
-const QString kMonthOfLife = QStringLiteral(
-    "(?3 - (CAST(substr(GLI_GDZCInDate, 1, 4) AS INTEGER) * 12 + CAST(substr(GLI_GDZCInDate, 6, 2) AS INTEGER)))");
-
 // A date text's year * 12 + month.
 QString MonthIndexOf(const QString& column) {
   return QStringLiteral("(CAST(substr(%1, 1, 4) AS INTEGER) * 12 + CAST(substr(%1, 6, 2) AS INTEGER))").arg(column);
 }
+
+// Months from the in-date's month to the period's, days ignored.
+const QString kMonthOfLife = QStringLiteral("(?3 - ") + MonthIndexOf(QStringLiteral("GLI_GDZCInDate")) + QLatin1Char(')');
 
 // year * 12 + month of a date text read from the file; nothing when it is no date.
 std::optional<int> MonthIndex(const QString& text) {
@@ -266,9 +265,9 @@ QString MissingAccountMessage(const std::vector<Line>& lines) {
 namespace {
 
 // The voucher, what it charges each card and the cards' counters, decided and written in one
-// transaction begun as the writer:
-// the period is read again there, where no other copy of the program can close it before the
-// write. What is to be told is left in `tell`, for after the transaction has ended.
+// transaction begun as the writer: the period and what the runs charged before it are read again
+// there, where no other copy of the program can close the month or delete a run before the write.
+// What is to be told is left in `tell`, for after the transaction has ended.
 RunResult StoreInTransaction(int year, int period, qint16 billType, std::function<void()>& tell) {
   const QDate first(year, period, 1);
   const QDate lastDay = first.addMonths(1).addDays(-1);
