@@ -140,8 +140,12 @@ std::optional<ModGLInfo::CardList> RebuildAssetSheet(GridModel& grid) {
   }
   // The sheet shows each card's year-start figures as the books carry them; the cards handed back
   // are the register's own, for the card editor and the delete.
-  FillAssetSheet(grid, ModGLInfo::AtYearStart(*cards, ModGLInfo::ReadSetFacts()),
-                 ModCommonKind::GetKindColl(ClsCommonKind::AssetCategories));
+  const std::optional<ModGLInfo::CardList> atStart = ModGLInfo::AtYearStart(*cards, ModGLInfo::ReadSetFacts());
+  if (!atStart) {
+    ModCommon::ShowInternalError();
+    return std::nullopt;
+  }
+  FillAssetSheet(grid, *atStart, ModCommonKind::GetKindColl(ClsCommonKind::AssetCategories));
   return cards;
 }
 

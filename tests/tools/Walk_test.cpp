@@ -114,6 +114,17 @@ TEST_F(WalkTest, DeletingAVoucherOpensTheGroupItsVerifiedItemWasIn) {
   ExpectPasses(*walk);
 }
 
+TEST_F(WalkTest, ACardAddedInAMonthReopenedAfterTheNextMonthsRunIsNotCountedAsChargedByIt) {
+  // A card, January closed, February's run, January reopened, a second card added in it, January and
+  // February closed (the latter past its warning): February's voucher never charged the second card.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "addcard:13549919438500405972 monthend:11932113328006389091 depreciate:3778364099211006565 "
+      "reopen:864398800979061143 kill:2256226959000957388 monthend:4273552788713577650 "
+      "monthend:8489628692724328211"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
 // ---- the walker ------------------------------------------------------------------------------
 
 TEST(WalkDraws, OneSeedGivesOneWalkAndItsTextGivesItBack) {

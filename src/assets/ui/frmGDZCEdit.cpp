@@ -392,9 +392,17 @@ void frmGDZCEdit::Load() {
   }
   const QDate inDate = DTPickerGDZCInDate->date();
   const int used = CardFigures::UsedMonths(rangeStartDate_, inDate, glInfo_->UseMonth);
+  // Where the runs have brought the card; unreadable, it shows its schedule, as every month before
+  // had been charged.
+  const std::optional<ModGLInfo::Bookings> bookings = ModGLInfo::ReadBookings(setFacts_);
+  if (!bookings) ModCommon::ShowInternalError();
+  const auto bookedOf = [&](bool atStart) -> std::optional<ModDepreciation::Booked> {
+    if (!bookings) return std::nullopt;
+    return ModGLInfo::BookedOf(atStart ? bookings->atStart : bookings->now, glInfo_->GDZCId);
+  };
   CardFigures::Card shown;
   if (onFile) {
-    shown = ModGLInfo::FiguresOnFile(*glInfo_, locked, used);
+    shown = ModGLInfo::FiguresOnFile(*glInfo_, locked, used, bookedOf(false));
   } else {
     CardFigures::Card figures = CardFigures::NewCard();
     figures[Box::YJJCZL] = glInfo_->YJJCZL;
@@ -403,7 +411,7 @@ void frmGDZCEdit::Load() {
     shown = CardFigures::RecalculateAll(figures);
   }
   // Once the set runs, the current period's figures are not the opening page's.
-  shown = ModGLInfo::YearStartFigures(shown, *glInfo_, setFacts_, inDate);
+  shown = ModGLInfo::YearStartFigures(shown, *glInfo_, setFacts_, inDate, bookedOf(true));
   ShowFigures(shown);
 
   SetBillButtonPre();

@@ -4,6 +4,7 @@
 #include <QClipboard>
 
 #include "AssetCardFixture.h"
+#include "assets/Depreciation.h"
 #include "data/DbConnection.h"
 #include "periodend/MonthClose.h"
 #include "support/PauseAtStep.h"
@@ -183,7 +184,12 @@ TEST_F(AssetCardWindow, ACardOfAnEarlierYearOpensItsYearAtTheYearsStart) {
                       "GLI_LJZJAmountQC = 475, GLI_GDZCAmountAdd = 6000, GLI_GDZCAmountNC = 0, GLI_GDZCAmountQC = 6000 "
                       "WHERE GLI_GDZCId = 'B1'"));
   for (const int closed : {0, 2}) {
-    Exec(QStringLiteral("UPDATE TBL_Range SET Flag = (Range <= ?)"), {closed});
+    // Each month run before it closed.
+    for (int range = 1; range <= closed; ++range) {
+      ASSERT_EQ(ModDepreciation::Generate().outcome, ModDepreciation::RunResult::Outcome::Stored) << range;
+      Exec(QStringLiteral("UPDATE TBL_Range SET Flag = 1 WHERE Range = ?"), {range});
+    }
+    prompter.Clear();
     frmGDZCEdit* card = Open(QStringLiteral("Update"), QStringLiteral("修改固定资产"), QStringLiteral("B1"));
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(Child<QTabWidget>(card, "SSTabGDZC")->isTabVisible(2));
