@@ -32,9 +32,8 @@ std::optional<PeriodRows::PeriodSet> ProvisionalRows(int range, PeriodRows::Item
   return rows;
 }
 
-bool BuildRestTemp(int range) { return BuildRestTemp(ProvisionalRows(range)); }
-
-bool BuildRestTemp(const std::optional<PeriodRows::PeriodSet>& rows) {
+bool BuildRestTemp(int range) {
+  const auto rows = ProvisionalRows(range);
   std::vector<DbStatement> batch;
   if (rows) {
     batch.emplace_back(QStringLiteral("DELETE FROM TBL_RestTemp WHERE RST_Range = ?"), DbParams{rows->Range});

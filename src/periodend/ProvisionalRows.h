@@ -20,7 +20,5 @@ std::optional<PeriodRows::PeriodSet> ProvisionalRows(int range, PeriodRows::Item
 // transaction; rows of other periods stay. False after "数据库错误。" (warning, "错误信息"),
 // with the table as it was.
 bool BuildRestTemp(int range);
-// The same with rows already worked out (their range is the period replaced).
-bool BuildRestTemp(const std::optional<PeriodRows::PeriodSet>& rows);
 
 }  // namespace ModClose
