@@ -199,8 +199,7 @@ class WritersTest : public TwoCopiesTest {
     StoreCardA1();
     Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 7"));
   }
-  // Card A1, its acquisition voucher not made yet.
-  static void StoreCardA1() {
+  static ClsGLInfo CardA1() {
     ClsGLInfo card;
     card.GDZCId = QStringLiteral("A1");
     card.GDZCName = QStringLiteral("设备");
@@ -211,23 +210,20 @@ class WritersTest : public TwoCopiesTest {
     card.RZYZ = 100;
     card.YJJCZL = QStringLiteral("5");
     card.UseMonth = 60;
-    ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
+    return card;
   }
+  // Card A1, its acquisition voucher not made yet.
+  static void StoreCardA1() { ASSERT_TRUE(CardA1().Save(ClsGLInfo::SaveMode::AddNew)); }
   // Card D0, on file since December 2008 without an acquisition voucher, 10.00 a month: January's
   // run charges it.
   static void StoreCardD0() {
-    ClsGLInfo card;
+    ClsGLInfo card = CardA1();
     card.GDZCId = QStringLiteral("D0");
-    card.GDZCName = QStringLiteral("旧设备");
-    card.GDZCType = 2;
     card.GDZCInDate = QStringLiteral("2008-12-20");
     card.GDZCEndDate = QStringLiteral("2013-12-31");
-    card.GDZCAccCode = QStringLiteral("1501");
-    card.LJZJAccCode = QStringLiteral("1502");
     card.ZJFYAccCode = QStringLiteral("550101");
     card.RZYZ = 600;
     card.YJJCZL = QStringLiteral("0");
-    card.UseMonth = 60;
     card.MonthZJE = 10;
     ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
   }
