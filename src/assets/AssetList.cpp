@@ -71,6 +71,15 @@ std::optional<DeletePlan> PlanDelete(const QString& code) {
     plan.refusal = QStringLiteral("该固定资产已清理，不能删除。");
     return plan;
   }
+  // What the runs charged it stays in 1502 with their vouchers: gone, the card could never tie to
+  // the ledger again. A run still open may be deleted first; its charges go with it.
+  const std::optional<DbValue> charged = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM TBL_GLICharge WHERE GLC_GDZCId = ? AND GLC_MasterId IS NOT NULL"), {code});
+  if (!charged) return std::nullopt;
+  if (charged->ToInt64() > 0) {
+    plan.refusal = QStringLiteral("该固定资产已计提折旧，不能删除。");
+    return plan;
+  }
   if (card->added == 0) return plan;
   const auto voucher = Database::GetRecordset(
       QStringLiteral("SELECT VCH_EnterDate, VCH_No, VCH_BillType FROM TBL_BillMaster WHERE VCH_MasterId = ?"),

@@ -14,6 +14,7 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapOpen.h"
+#include "assets/AssetList.h"
 #include "assets/CardFigures.h"
 #include "assets/CardYearStart.h"
 #include "assets/Depreciation.h"
@@ -629,6 +630,34 @@ TEST_F(DepreciationLedger, ACostCorrectedAfterRunsWarnsUntilTheMonthsAreRunAgain
     Close(period);
     ExpectTies(period);
   }
+}
+
+// A card the runs have charged cannot be deleted, on any road that deletes one: its charges would
+// go with it while the vouchers that made them keep them in 1502, card and ledger parted for good.
+// A (on file at the start, no acquisition voucher) after January's run, closed; C (in March) after
+// April's run, March reopened so that its acquisition month is open again.
+TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
+  const QString refusal = QStringLiteral("该固定资产已计提折旧，不能删除。");
+  PlainMonth(1);
+  PlainMonth(2);
+  ASSERT_TRUE(LedgerCardOf(kLedgerCards[3]).Save(ClsGLInfo::SaveMode::AddNew));
+  AssetVoucher(QStringLiteral("GDZCAdd"), QStringLiteral("C"), QDate(2009, 3, 10),
+               {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
+  PlainMonth(3);
+  Run(4);
+  ASSERT_EQ(MonthClose::Reopen(3).Status, MonthClose::Outcome::Done);
+  for (const char* id : {"A", "C"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(ModAssetList::DeleteRefusal(QString::fromLatin1(id)), std::optional<QString>(refusal));
+    EXPECT_FALSE(ModAssetList::DeleteCardWithBill(QString::fromLatin1(id)));
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = '") + QString::fromLatin1(id) +
+                    QLatin1Char('\'')),
+              QStringLiteral("1"));
+  }
+  // April's run taken away, C was never charged: it goes with its acquisition voucher.
+  DeleteRun(4);
+  EXPECT_EQ(ModAssetList::DeleteRefusal(QStringLiteral("C")), std::optional<QString>(QString()));
+  EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("C")));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "accounts/AccountEntry.h"
 #include "accounts/AccountLookups.h"
 #include "assets/AssetList.h"
+#include "assets/Depreciation.h"
 #include "assets/GLInfo.h"
 #include "auxiliary/Verification.h"
 #include "entry/Service.h"
@@ -211,8 +212,7 @@ class WritersTest : public TwoCopiesTest {
     StoreCardA1();
     Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 7"));
   }
-  // Card A1, its acquisition voucher not made yet.
-  static void StoreCardA1() {
+  static ClsGLInfo CardA1() {
     ClsGLInfo card;
     card.GDZCId = QStringLiteral("A1");
     card.GDZCName = QStringLiteral("设备");
@@ -223,7 +223,32 @@ class WritersTest : public TwoCopiesTest {
     card.RZYZ = 100;
     card.YJJCZL = QStringLiteral("5");
     card.UseMonth = 60;
+    return card;
+  }
+  // Card A1, its acquisition voucher not made yet.
+  static void StoreCardA1() { ASSERT_TRUE(CardA1().Save(ClsGLInfo::SaveMode::AddNew)); }
+  // Card D0, on file since December 2008 without an acquisition voucher, 10.00 a month: January's
+  // run charges it.
+  static void StoreCardD0() {
+    ClsGLInfo card = CardA1();
+    card.GDZCId = QStringLiteral("D0");
+    card.GDZCInDate = QStringLiteral("2008-12-20");
+    card.GDZCEndDate = QStringLiteral("2013-12-31");
+    card.ZJFYAccCode = QStringLiteral("550101");
+    card.RZYZ = 600;
+    card.YJJCZL = QStringLiteral("0");
+    card.MonthZJE = 10;
     ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
+  }
+  static bool RunJanuary() {
+    return ModDepreciation::Generate().outcome == ModDepreciation::RunResult::Outcome::Stored;
+  }
+  static bool DeleteCardD0() { return ModAssetList::DeleteCardWithBill(QStringLiteral("D0")); }
+  // The card's charges and the 1502 credits of the month's run: "<charges> <credit>".
+  static QString ChargesOfD0() {
+    return Value(QStringLiteral(
+        "SELECT (SELECT total(GLC_Amount) FROM TBL_GLICharge WHERE GLC_GDZCId = 'D0') || ' ' || "
+        "(SELECT total(DTL_CreditAmount) FROM TBL_BillDetail WHERE DTL_AccountCode = '1502')"));
   }
   static bool DeleteCardA1() {
     Database::ClearFailure();
@@ -503,6 +528,26 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(WritersTest::Value(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_Range = 1 AND "
                                                               "RST_AccId = '5101' AND RST_CreditAmountBQ <> 0")),
                             QStringLiteral("0"));
+                }},
+        // January's run holds the set while a card it charges is deleted: the delete finds it
+        // charged and leaves it, with what the run charged it.
+        Pairing{"depreciation run then card delete", [](WritersTest&) { WritersTest::StoreCardD0(); },
+                "depreciation counters written", [](WritersTest&) { return WritersTest::RunJanuary(); },
+                [](WritersTest&) { return WritersTest::DeleteCardD0(); },
+                [](WritersTest&, bool run, bool deleted) {
+                  EXPECT_TRUE(run);
+                  EXPECT_FALSE(deleted);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_GLInfo")), 1);
+                  EXPECT_EQ(WritersTest::ChargesOfD0(), QStringLiteral("10.0 10.0"));
+                }},
+        // The card is being deleted while January's run comes: the run finds no card to charge.
+        Pairing{"card delete then depreciation run", [](WritersTest&) { WritersTest::StoreCardD0(); },
+                "asset card delete checked", [](WritersTest&) { return WritersTest::DeleteCardD0(); },
+                [](WritersTest&) { return WritersTest::RunJanuary(); },
+                [](WritersTest&, bool deleted, bool) {
+                  EXPECT_TRUE(deleted);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_GLInfo")), 0);
+                  EXPECT_EQ(WritersTest::ChargesOfD0(), QStringLiteral("0.0 0.0"));
                 }},
         // A card is being deleted with its voucher while its disposal voucher is saved: the save
         // finds the card gone and stores no disposal of it.
