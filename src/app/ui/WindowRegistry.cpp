@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -111,6 +112,27 @@ class ChildFrame : public QMdiSubWindow {
   }
 
  protected:
+  // The frame itself takes the keys only to hold them for its window (while a dialog was over the
+  // main window, or as the window opened with no control of its own chosen): they go on to the
+  // control the user was in, else to the window's first control, so that the window answers its
+  // keys (F12, typing) at once and not only after a click into it.
+  void focusInEvent(QFocusEvent* event) override {
+    QMdiSubWindow::focusInEvent(event);
+    if (!hasFocus() || isMinimized() || widget() == nullptr || !widget()->isVisible()) return;
+    if (keys_ && keys_->isVisible() && keys_->isEnabled() && keys_->focusPolicy() != Qt::NoFocus) {
+      keys_->setFocus(event->reason());
+      return;
+    }
+    for (QWidget* next = widget()->nextInFocusChain(); next != nullptr && next != widget();
+         next = next->nextInFocusChain()) {
+      if (widget()->isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+        next->setFocus(event->reason());
+        return;
+      }
+    }
+    widget()->setFocus(event->reason());
+  }
+
   void changeEvent(QEvent* event) override {
     if (event->type() != QEvent::WindowStateChange) {
       QMdiSubWindow::changeEvent(event);
