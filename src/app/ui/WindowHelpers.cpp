@@ -1,6 +1,7 @@
 #include "app/ui/WindowHelpers.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFrame>
@@ -30,6 +31,24 @@ const QStringList& PicturePages() {
                                  QStringLiteral("frmInitial")};
   return pages;
 }
+
+// Centres its window as it first shows.
+class CentredOnShow : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* window = static_cast<QWidget*>(watched);
+      window->removeEventFilter(this);
+      deleteLater();
+      // Taken into a frame meanwhile (the asset card), it is placed by its frame.
+      if (window->isWindow()) CenterForm(window);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 QList<QPointer<QWidget>> Guarded(const QList<QWidget*>& windows) {
   QList<QPointer<QWidget>> guarded;
@@ -118,6 +137,12 @@ bool HasMaximizedChild(const QString& name) {
 
 void CenterForm(QWidget* window) {
   if (!window) return;
+  if (!window->isVisible()) {
+    if (!window->findChild<CentredOnShow*>(QString(), Qt::FindDirectChildrenOnly)) {
+      window->installEventFilter(new CentredOnShow(window));
+    }
+    return;
+  }
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) {
     ShowInternalError();
