@@ -10,7 +10,7 @@ class QWidget;
 // The picture pages (账务处理, 系统管理, 初始设置) share their frame: a white page with the program's
 // icon that follows the mouse, and a canvas of fixed size in its middle on which the picture and
 // its clickable labels stand. Returns the canvas.
+QWidget* PreparePicturePage(QWidget* page, const QString& objectName, const QString& title, const QSize& canvasSize);
+
 // The square a round icon of the picture takes, for the label that answers over it.
 QRect IconDisc(const QPointF& centre, qreal radius);
-
-QWidget* PreparePicturePage(QWidget* page, const QString& objectName, const QString& title, const QSize& canvasSize);
