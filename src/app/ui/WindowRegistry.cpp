@@ -115,9 +115,12 @@ class ChildFrame : public QMdiSubWindow {
   // The frame itself takes the keys only to hold them for its window (while a dialog was over the
   // main window, or as the window opened with no control of its own chosen): they go on to the
   // control the user was in, else to the window's first control, so that the window answers its
-  // keys (F12, typing) at once and not only after a click into it.
+  // keys (F12, typing) at once and not only after a click into it. Tab and Shift+Tab pass through
+  // the frame on their way from one of the window's controls to the next; the toolkit moves them
+  // on, and sending them back to the control they came from would hold Tab in one box.
   void focusInEvent(QFocusEvent* event) override {
     QMdiSubWindow::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) return;
     if (!hasFocus() || isMinimized() || widget() == nullptr || !widget()->isVisible()) return;
     if (keys_ && keys_->isVisible() && keys_->isEnabled() && keys_->focusPolicy() != Qt::NoFocus) {
       keys_->setFocus(event->reason());
