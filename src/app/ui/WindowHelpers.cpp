@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/KeyFilters.h"
 #include "app/ui/Skin.h"
@@ -137,11 +138,15 @@ bool HasMaximizedChild(const QString& name) {
 
 void CenterForm(QWidget* window) {
   if (!window) return;
-  if (!window->isVisible()) {
-    if (!window->findChild<CentredOnShow*>(QString(), Qt::FindDirectChildrenOnly)) {
-      window->installEventFilter(new CentredOnShow(window));
-    }
-    return;
+  // Not shown yet, the window may still have a new widget's small default size: it is placed now,
+  // so that the window manager keeps the place the program gave it, and centred again as it shows,
+  // at its laid-out size. (The class has no meta-object of its own: qobject_cast would take any
+  // child for it.)
+  const QObjectList& children = window->children();
+  if (!window->isVisible() && std::none_of(children.begin(), children.end(), [](const QObject* child) {
+        return dynamic_cast<const CentredOnShow*>(child) != nullptr;
+      })) {
+    window->installEventFilter(new CentredOnShow(window));
   }
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) {
