@@ -299,6 +299,7 @@ void frmMain::Load() {
   showMaximized();
   ModTabManager::Instance().ClearTabs();
   mduGraphic::State().HotButton = -1;
+  mduGraphic::State().LastMenuIndex = -1;  // the first page selects its button as it opens
   ShowStatusBar();
   SetMenu();
   OpenFirstPage();
@@ -345,7 +346,12 @@ void frmMain::SetMenu() {
 void frmMain::LoadSkin() {
   ModCommon::LoadPictureBox(picTop_, QStringLiteral("TOPImage"));
   ModCommon::LoadPictureBox(picMenuBar_, QStringLiteral("LeftImage"));
-  for (int i = 0; i < 5; ++i) ModCommon::LoadPictureBox(picMenu_[i], mduGraphic::MenuKey(i, buttons_[i].tag));
+  // The selected button keeps its selected picture.
+  for (int i = 0; i < 5; ++i) {
+    const bool selected = i == mduGraphic::State().LastMenuIndex;
+    ModCommon::LoadPictureBox(picMenu_[i], selected ? mduGraphic::OnMenuKey(i, buttons_[i].tag)
+                                                    : mduGraphic::MenuKey(i, buttons_[i].tag));
+  }
   for (int i = 0; i < 5; ++i) {
     ModCommon::LoadImage(imgDot_[i], QStringLiteral("Dot"));
     ModCommon::LoadMouseIcon(imgDot_[i], QStringLiteral("MouseIcon"));

@@ -312,8 +312,8 @@ TEST_F(MainWindow, PictureMenuButtonsBringTheirPagesForward) {
   EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmSystem")));
 }
 
-// The left bar's buttons show which page is in front: a click on 系统管理 selects it, and once its
-// page is closed the bar selects 账务处理, the page in front again; with no page left, none.
+// The left bar's buttons show which page is in front: the first page's from the start, 系统管理's
+// once it is clicked, and once its page is closed 账务处理's, in front again; with no page left, none.
 TEST_F(MainWindow, TheBarsSelectedButtonFollowsThePageInFrontAndLeavesAClosedPage) {
   const auto selected = [this] {
     QList<int> shown;
@@ -337,15 +337,19 @@ TEST_F(MainWindow, TheBarsSelectedButtonFollowsThePageInFrontAndLeavesAClosedPag
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };
+  // The first page, opened with the main window, selects its button.
+  EXPECT_EQ(selected(), QList<int>{1});
   auto* system = main->findChild<QLabel*>(QStringLiteral("picMenu4"));
   QTest::mouseClick(system, Qt::LeftButton, Qt::NoModifier, system->rect().center());
   QApplication::processEvents();
   ASSERT_EQ(ActiveCaption(), QStringLiteral("系统管理"));
   EXPECT_EQ(selected(), QList<int>{4});
+  AppWindows::Screenshot(main, QStringLiteral("frmMain-bar-system-page"));
 
   closePage("frmSystem");
   EXPECT_EQ(ActiveCaption(), QStringLiteral("账务处理"));
   EXPECT_EQ(selected(), QList<int>{1});
+  AppWindows::Screenshot(main, QStringLiteral("frmMain-bar-system-page-closed"));
 
   closePage("frmBook");
   EXPECT_EQ(ActiveCaption(), QString());
