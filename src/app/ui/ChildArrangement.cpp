@@ -187,13 +187,16 @@ void Tile(QMdiArea* area) {
   if (const QSize room = RoomBeside(area, QSize(reach.right() + 1, reach.bottom() + 1)); room != Room(area)) {
     places = TilePlaces(least, room);
   }
-  // Each later window over the one before, so that every window shows its caption's start; the
-  // window the user was in in front of all, whole, with the keys. Restoring a minimised window
-  // activates it, so the active one is set again.
-  for (int i = 0; i < static_cast<int>(frames.size()); ++i) {
-    frames[i]->setGeometry(places[size_t(i)]);
-    frames[i]->raise();
-  }
+  // The window the user was in in front of all, whole, with the keys; where windows overlap, every
+  // other one still shows a part beside it: those before it each over the one before, those after
+  // it each over the one after (laid the other way, a window between two would lie wholly under
+  // them). Restoring a minimised window activates it, so the active one is set again.
+  const int count = static_cast<int>(frames.size());
+  for (int i = 0; i < count; ++i) frames[i]->setGeometry(places[size_t(i)]);
+  const int front = active && frames.contains(active) ? static_cast<int>(frames.indexOf(active)) : count - 1;
+  for (int i = 0; i < front; ++i) frames[i]->raise();
+  for (int i = count - 1; i > front; --i) frames[i]->raise();
+  frames[front]->raise();
   if (!active) return;
   area->setActiveSubWindow(active);
   active->raise();

@@ -3,6 +3,7 @@
 // the area. Pictures are saved when QUORVANE_SCREENSHOTS names a folder.
 
 #include <QCheckBox>
+#include <QRegion>
 #include <QScrollBar>
 
 #include "app/TabManager.h"
@@ -104,7 +105,7 @@ TEST_F(ReportArrangement, CascadeShowsEveryWindowAtItsLeastSizeOneTitleBarApart)
 // Two and three windows, as the user tiles them to compare: side by side in one row, each from the
 // area's top to its bottom, in the order of their tabs, all inside the area (no scroll bar), each
 // at least its own least size; where two least widths do not fit, the later window stands over the
-// earlier one's right part, the caption's start of each in sight, the active one whole in front.
+// earlier one's right part, the active one whole in front and every other one in sight beside it.
 TEST_F(ReportArrangement, TwoAndThreeWindowsStandSideBySideWithinTheArea) {
   OpenAnalyses();
   ModTabManager::Instance().PopupTab = 1;
@@ -143,7 +144,14 @@ TEST_F(ReportArrangement, TwoAndThreeWindowsStandSideBySideWithinTheArea) {
       EXPECT_EQ(all[0]->geometry().left(), view.left());
       EXPECT_EQ(all[open - 1]->geometry().right(), view.right());
       EXPECT_EQ(Area()->activeSubWindow(), active);
-      EXPECT_EQ(Area()->subWindowList(QMdiArea::StackingOrder).last(), active);
+      const QList<QMdiSubWindow*> stacked = Area()->subWindowList(QMdiArea::StackingOrder);
+      EXPECT_EQ(stacked.last(), active);
+      // Every window shows a strip of itself beside those in front of it.
+      for (int i = 0; i < stacked.size(); ++i) {
+        QRegion shown(stacked[i]->geometry());
+        for (int above = i + 1; above < stacked.size(); ++above) shown -= stacked[above]->geometry();
+        EXPECT_GE(shown.boundingRect().width(), 40) << stacked[i]->windowTitle().toStdString() << " hidden";
+      }
       AppWindows::Screenshot(main, QStringLiteral("tile-%1-%2").arg(open).arg(screen.width()));
     }
   }
