@@ -13,7 +13,8 @@ namespace ModArrange {
 void Cascade(QMdiArea* area);
 // Side by side within the area: two or three windows in one row, four in two rows of two, and so
 // on. Each takes an equal share of its row, or its own least size where the share is smaller; such
-// windows overlap, each beginning right of the one before, the active one whole in front.
+// windows overlap, each beginning right of the one before, the active one whole in front and each
+// other one in sight beside it.
 void Tile(QMdiArea* area);
 
 }  // namespace ModArrange
