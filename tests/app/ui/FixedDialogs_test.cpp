@@ -28,7 +28,7 @@ std::vector<FixedDialogCase> FixedDialogCases() {
          chooser->Fill();
          return chooser;
        }},
-      {"科目选择", [](QWidget* main) { return new frmAccountSelect(1, main); }},
+      {"科目选择", [](QWidget* main) { return new frmAccountSelect(0, main); }},
       {"备份与恢复", [](QWidget* main) { return ModWindows::Create(QStringLiteral("frmBackup"), main); }},
       {"往来选择", [](QWidget* main) { return ModWindows::Create(QStringLiteral("frmCustomerSelect"), main); }},
       {"备忘录", [](QWidget*) { return ModWindows::Create(QStringLiteral("frmMemory"), nullptr); }},
