@@ -104,6 +104,21 @@ class VerificationWindow : public BillEditorFixture {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  // The menu's dialog as the user fills it: 9901 by parties, the first party picked with Enter in
+  // the picker, 确定 clicked; the main window active again once the dialog has gone.
+  void DetailThroughTheDialog() {
+    FromMenu([](frmWLCheckSearch* dialog) {
+      Child<QLineEdit>(dialog, "txtKemu")->setText(QStringLiteral("9901"));
+      Child<QComboBox>(dialog, "cmbHeSType")->setCurrentIndex(1);
+      WhenModal([](QWidget* picker) {
+        QTest::keyClick(picker->findChild<QLineEdit*>(QStringLiteral("txtCTM_Id")), Qt::Key_Return);
+      });
+      QTest::mouseClick(Child<QPushButton>(dialog, "cmdHesuanNM"), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(dialog, "cmdYes"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QApplication::processEvents();
+  }
   static void Click(QWidget* window, const char* button) {
     Child<QPushButton>(window, button)->click();
     QApplication::processEvents();
@@ -163,17 +178,8 @@ TEST_F(VerificationWindow, TheDialogBringsTheWindowToTheFrontMaximisedOverTheWin
   ASSERT_EQ(area->activeSubWindow(), ModWindows::FrameOf(voucher));
   ASSERT_TRUE(voucher->isAncestorOf(FocusedWidget()));
 
-  FromMenu([&](frmWLCheckSearch* dialog) {
-    Child<QLineEdit>(dialog, "txtKemu")->setText(QStringLiteral("9901"));
-    Child<QComboBox>(dialog, "cmbHeSType")->setCurrentIndex(1);
-    WhenModal([](QWidget* picker) {
-      QTest::keyClick(picker->findChild<QLineEdit*>(QStringLiteral("txtCTM_Id")), Qt::Key_Return);
-    });
-    QTest::mouseClick(Child<QPushButton>(dialog, "cmdHesuanNM"), Qt::LeftButton);
-    QTest::mouseClick(Child<QPushButton>(dialog, "cmdYes"), Qt::LeftButton);
-  });
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-  QApplication::processEvents();
+  DetailThroughTheDialog();
+  if (HasFatalFailure()) return;
 
   frmWLCheckDetail* window = Window();
   ASSERT_NE(window, nullptr);
@@ -197,17 +203,8 @@ TEST_F(VerificationWindow, F12ClosesTheWindowRightAfterTheDialog) {
     if (overVoucher) {
       ASSERT_NE(OpenFromMenu(), nullptr);
     }
-    FromMenu([&](frmWLCheckSearch* dialog) {
-      Child<QLineEdit>(dialog, "txtKemu")->setText(QStringLiteral("9901"));
-      Child<QComboBox>(dialog, "cmbHeSType")->setCurrentIndex(1);
-      WhenModal([](QWidget* picker) {
-        QTest::keyClick(picker->findChild<QLineEdit*>(QStringLiteral("txtCTM_Id")), Qt::Key_Return);
-      });
-      QTest::mouseClick(Child<QPushButton>(dialog, "cmdHesuanNM"), Qt::LeftButton);
-      QTest::mouseClick(Child<QPushButton>(dialog, "cmdYes"), Qt::LeftButton);
-    });
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    QApplication::processEvents();
+    DetailThroughTheDialog();
+    if (HasFatalFailure()) return;
     frmWLCheckDetail* window = Window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isAncestorOf(FocusedWidget())) << FocusedWidget()->metaObject()->className();

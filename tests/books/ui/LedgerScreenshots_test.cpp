@@ -49,20 +49,10 @@ TEST_F(LedgerScreenshots, DialogsAndLedgers) {
 // A bank account whose voucher runs against many wage lines: the 对方科目 cell of many lines on
 // screen and in the print preview.
 TEST_F(LedgerScreenshots, ACounterCellOfManyLinesAndItsPreview) {
-  std::vector<Line> lines(25, Line{"2151", 36, 0});
-  lines.push_back({"1002", 0, 900});
-  Store(4, QDate(2009, 1, 25), lines);
+  StoreBankAgainstManyWages();
   frmDetail* window = OpenDetail(QStringLiteral("1002"));
   ASSERT_NE(window, nullptr);
-  QApplication::processEvents();
-  AppWindows::Screenshot(main, QStringLiteral("frmDetail_counter_of_many_lines"));
-  PrintDevice::SetPrinterProbe([] { return true; });
-  WhenPreview([](QWidget* preview) {
-    QApplication::processEvents();
-    AppWindows::Screenshot(preview, QStringLiteral("frmDetail_counter_of_many_lines_preview"));
-    preview->close();
-  });
-  Click(window, "cmdPrint");
+  PictureWithPreview(window, QStringLiteral("frmDetail_counter_of_many_lines"));
   SUCCEED();
 }
 

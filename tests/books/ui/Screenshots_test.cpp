@@ -48,15 +48,7 @@ TEST_F(BookScreenshots, TheBalanceTableOfALargeBalanceAndItsPreview) {
     Child<QComboBox>(d, "ComboEndMonth")->setCurrentIndex(1);
   });
   ASSERT_NE(window, nullptr);
-  QApplication::processEvents();
-  AppWindows::Screenshot(main, QStringLiteral("frmRest_large_balance"));
-  PrintDevice::SetPrinterProbe([] { return true; });
-  WhenPreview([](QWidget* preview) {
-    QApplication::processEvents();
-    AppWindows::Screenshot(preview, QStringLiteral("frmRest_large_balance_preview"));
-    preview->close();
-  });
-  Click(window, "cmdPrint");
+  PictureWithPreview(window, QStringLiteral("frmRest_large_balance"));
   SUCCEED();
 }
 

@@ -470,9 +470,7 @@ std::vector<Clearance> Clearances(DrawnTexts::RecordingDevice& device, const QSt
 // count of characters gives it. Every line shows whole on screen and on paper, at the preview's
 // resolution and the printer's, and the bold headings of the print stand clear of their rules.
 TEST_F(LedgerWindows, ACounterCellOfManyLinesShowsEveryLineWholeOnScreenAndOnPaper) {
-  std::vector<Line> lines(25, Line{"2151", 36, 0});
-  lines.push_back({"1002", 0, 900});
-  Store(4, QDate(2009, 1, 25), lines);
+  StoreBankAgainstManyWages();
   frmDetail* window = OpenDetail(QStringLiteral("1002"));
   ASSERT_NE(window, nullptr);
   QApplication::processEvents();
