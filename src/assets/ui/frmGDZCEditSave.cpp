@@ -162,7 +162,6 @@ void frmGDZCEdit::BecomeEditWindow() {
   txtGDZCId->setEnabled(false);
   OnFocusOut(BoxOf(Box::LJZJ));
   BoxOf(Box::LJZJ)->setReadOnly(true);
-  ljzjStar_->hide();
   loadedRZYZ_ = glInfo_ ? glInfo_->RZYZ : 0;
   SetBillButtonPre();
   if (QMdiSubWindow* frame = ModWindows::FrameOf(this)) frame->raise();
