@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "auxiliary/Dimensions.h"
+#include "auxiliary/ItemLedger.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "opening/OpeningGuard.h"
@@ -126,8 +127,16 @@ int DeleteCurrentItem(const QString& id) {
   if (!numeric) return 0;
   int deleted = -1;
   const bool written = WriteBeforeStart([key, &deleted] {
-    deleted = Database::ExecuteOn(QStringLiteral("DELETE FROM TBL_Business WHERE DTL_DetailId=? AND DTL_MasterId IS NULL"),
-                                  Database::Connection(), {key});
+    DbConnection& db = Database::Connection();
+    const std::optional<DbValue> opening =
+        Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Business WHERE DTL_DetailId=? AND DTL_MasterId IS NULL"), {key});
+    if (!opening) return false;
+    // The items a deleted item was verified with are open again: they net to nothing without it.
+    if (opening->ToInt64() > 0) {
+      const DbStatement reopen = ModItemLedger::ReopenGroupOf(key);
+      if (Database::ExecuteOn(reopen.sql, db, reopen.params) < 0) return false;
+    }
+    deleted = Database::ExecuteOn(QStringLiteral("DELETE FROM TBL_Business WHERE DTL_DetailId=? AND DTL_MasterId IS NULL"), db, {key});
     return deleted >= 0;
   });
   return written ? deleted : -1;
