@@ -25,7 +25,11 @@ class WalkTest : public ::testing::Test {
     ProgramFolder::SetPath(QString());
   }
 
-  Walk::Options Folder() const { return {dir_.path() + QStringLiteral("/walk"), false, {}}; }
+  Walk::Options Folder() const {
+    Walk::Options options;
+    options.folder = dir_.path() + QStringLiteral("/walk");
+    return options;
+  }
 
   // Runs the walk; on a failure the message holds the faults and the shortest failing walk found.
   void ExpectPasses(const std::vector<Walk::Draw>& walk) const {
