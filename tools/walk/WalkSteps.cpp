@@ -568,12 +568,19 @@ StepResult Restore(WalkRng& rng, Session& session) {
   return result;
 }
 
-StepResult NewYear(WalkRng&, Session& session) {
+StepResult NewYear(WalkRng& rng, Session& session) {
   const ModNewYear::Outcome r = ModNewYear::Confirm(session.SetName());
   static const char* names[] = {"created", "refused", "declined", "failed"};
   StepResult result{QStringLiteral("from %1").arg(session.Year()), QString::fromLatin1(names[static_cast<int>(r)]), false, {}};
   if (r == ModNewYear::Outcome::Created) {
     result.faults << BookInvariants::NextYearOpenings(ProgramFolder::WrapFilePath(session.SetName(), session.Year() + 1));
+    // Told to log on again, the user mostly goes on in the new year.
+    if (result.faults.isEmpty() && rng.Chance(80)) {
+      session.Close();
+      session.SetYear(session.Year() + 1);
+      result.outcome += session.Open() ? QStringLiteral(", opened") : QStringLiteral(", not opened");
+      result.changes = true;
+    }
   }
   return result;
 }
