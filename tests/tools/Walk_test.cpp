@@ -118,6 +118,16 @@ TEST_F(WalkTest, DeletingAVoucherOpensTheGroupItsVerifiedItemWasIn) {
   ExpectPasses(*walk);
 }
 
+TEST_F(WalkTest, ADollarCustomerNothingMovedInTheFirstYearIsRevaluedAsItsOwnInTheSecond) {
+  // The first year closed without a dollar line, the new year, a sale to a dollar customer and the
+  // month's adjustment: the customer's difference went to the line without a party.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "yearend:779629745774217401 newyear:553254101796607071 dollars:3283067847194784946 "
+      "adjust:8993244423150587692 monthend:10328173952706993119"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
 // ---- the walker ------------------------------------------------------------------------------
 
 TEST(WalkDraws, OneSeedGivesOneWalkAndItsTextGivesItBack) {
