@@ -330,6 +330,18 @@ StepResult SaveShown(Shown& shown, qint32 id, const QString& change) {
   return {QStringLiteral("voucher %1 %2").arg(id).arg(change), SavedKind(r), r.Saved(), {}};
 }
 
+// The same amount more on the first debit line and the first credit line: still balanced.
+void AddToBothSides(GridModel& sheet, double more) {
+  for (const int col : {VoucherSheet::kDebit, VoucherSheet::kCredit}) {
+    for (int row = 1; row <= VoucherSheet::LineRows(sheet); ++row) {
+      if (sheet.Value(row, col) > 0) {
+        sheet.SetText(row, col, Money(sheet.Value(row, col) + more));
+        break;
+      }
+    }
+  }
+}
+
 StepResult EditVoucher(WalkRng& rng, Session&) {
   const qint32 id = PickVoucher(rng, 0);
   const std::unique_ptr<Shown> shown = ShowVoucher(id);
@@ -337,28 +349,15 @@ StepResult EditVoucher(WalkRng& rng, Session&) {
   GridModel& sheet = shown->sheet;
   VoucherSheet::Header& header = shown->header;
   QString change;
-  const int rows = VoucherSheet::LineRows(sheet);
   switch (rng.Between(0, 4)) {
     case 0:
       change = QStringLiteral("explanation");
       sheet.SetText(1, VoucherSheet::kExplanation, QStringLiteral("改%1").arg(rng.Between(1, 99)));
       break;
     case 1: {
-      // The same amount more on a debit line and on a credit line: still balanced.
       const double more = std::vector<double>{0.01, 50, 100}[rng.Between(0, 2)];
       change = QStringLiteral("plus %1").arg(more);
-      for (int row = 1; row <= rows; ++row) {
-        if (sheet.Value(row, VoucherSheet::kDebit) > 0) {
-          sheet.SetText(row, VoucherSheet::kDebit, Money(sheet.Value(row, VoucherSheet::kDebit) + more));
-          break;
-        }
-      }
-      for (int row = 1; row <= rows; ++row) {
-        if (sheet.Value(row, VoucherSheet::kCredit) > 0) {
-          sheet.SetText(row, VoucherSheet::kCredit, Money(sheet.Value(row, VoucherSheet::kCredit) + more));
-          break;
-        }
-      }
+      AddToBothSides(sheet, more);
       break;
     }
     case 2:
@@ -399,6 +398,23 @@ StepResult EditParty(WalkRng& rng, Session&) {
   shown->sheet.SetText(row, VoucherSheet::kCustomerId, party);
   shown->sheet.SetText(row, VoucherSheet::kBusinessNo, business);
   return SaveShown(*shown, id, QStringLiteral("line %1 to %2@%3,%4").arg(row).arg(account, party, business));
+}
+
+// A voucher holding a verified current-account item deleted, or its amounts changed, as when a
+// settled receipt turns out booked wrongly: the items it was verified with open again.
+StepResult Unsettle(WalkRng& rng, Session& session) {
+  const std::vector<qint64> settled = Ids(
+      QStringLiteral("SELECT DISTINCT DTL_MasterId FROM TBL_Business JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
+                     "WHERE DTL_Status <> 0 AND VCH_Status = 0 AND substr(DTL_Date, 1, 4) = ? ORDER BY 1"),
+      {QString::number(session.Year())});
+  if (settled.empty()) return {QString(), QStringLiteral("nothing verified"), false, {}};
+  const qint32 id = static_cast<qint32>(rng.Pick(settled));
+  if (rng.Chance(60)) return Actioned(QStringLiteral("delete voucher %1").arg(id), BillActions::DeleteBill(id));
+  const std::unique_ptr<Shown> shown = ShowVoucher(id);
+  if (!shown) return {QStringLiteral("voucher %1").arg(id), QStringLiteral("nothing"), false, {}};
+  const double more = std::vector<double>{0.01, 50}[rng.Between(0, 1)];
+  AddToBothSides(shown->sheet, more);
+  return SaveShown(*shown, id, QStringLiteral("plus %1").arg(more));
 }
 
 // A sale to a dollar customer or a receipt from one, on the dollar receivable at the day's rate.
@@ -625,7 +641,8 @@ constexpr Op kKillable[] = {Op::SaveVoucher, Op::EditVoucher,  Op::DeleteVoucher
                             Op::Depreciate,  Op::Verify,       Op::Backup,        Op::Restore, Op::NewYear,
                             Op::AddCard,     Op::DisposeCard};
 // Those a crash cuts short: the operations the walk took up later.
-constexpr Op kCrashable[] = {Op::Adjust, Op::Transfer, Op::SimpleEntry, Op::Journal, Op::EditParty, Op::Dollars, Op::YearEnd};
+constexpr Op kCrashable[] = {Op::Adjust,    Op::Transfer, Op::SimpleEntry, Op::Journal,
+                             Op::EditParty, Op::Dollars,  Op::YearEnd,     Op::Unsettle};
 
 template <size_t N>
 StepResult Kill(WalkRng& rng, Session& session, const Op (&killable)[N]) {
@@ -691,6 +708,7 @@ StepResult RunStep(Op op, WalkRng& rng, Session& session) {
     case Op::EditParty: return EditParty(rng, session);
     case Op::Dollars: return Dollars(rng, session);
     case Op::YearEnd: return YearEnd(rng, session);
+    case Op::Unsettle: return Unsettle(rng, session);
     case Op::Crash: return Kill(rng, session, kCrashable);
     case Op::Count: break;
   }

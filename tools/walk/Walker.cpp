@@ -32,7 +32,7 @@ constexpr OpWeight kOps[] = {
     {Op::NewYear, 1, "newyear"},       {Op::SwitchYear, 1, "switchyear"},    {Op::Kill, 3, "kill"},
     {Op::Adjust, 2, "adjust"},         {Op::Transfer, 2, "transfer"},        {Op::SimpleEntry, 4, "simple"},
     {Op::Journal, 3, "journal"},       {Op::EditParty, 2, "editparty"},      {Op::Dollars, 3, "dollars"},
-    {Op::YearEnd, 1, "yearend"},       {Op::Crash, 2, "crash"},
+    {Op::YearEnd, 1, "yearend"},       {Op::Crash, 2, "crash"},              {Op::Unsettle, 2, "unsettle"},
 };
 
 const QString kUnchanged = QStringLiteral("拒绝不改");

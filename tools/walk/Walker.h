@@ -46,6 +46,7 @@ enum class Op : int {
   Dollars,
   YearEnd,
   Crash,
+  Unsettle,
   Count
 };
 
