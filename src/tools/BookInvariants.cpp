@@ -406,7 +406,7 @@ QStringList NextYearOpenings(const QString& nextYearFile) {
   return faults;
 }
 
-QStringList CheckOpenYear(const QStringList& rules) {
+QStringList CheckOpenYear(const QStringList& rules, const QStringList& skipped) {
   const std::pair<QString, std::function<QStringList()>> checks[] = {
       {QStringLiteral("文件"), [] { return FileSound(Database::Connection().Path()); }},
       {QStringLiteral("凭证平衡"), VouchersBalanced},
@@ -421,6 +421,7 @@ QStringList CheckOpenYear(const QStringList& rules) {
   QStringList faults;
   for (const auto& [name, check] : checks) {
     // The closed months' rows are named apart from the months themselves.
+    if (skipped.contains(name)) continue;
     if (rules.isEmpty() || rules.contains(name) || (name == QStringLiteral("结账") && rules.contains(QStringLiteral("结账余额")))) {
       faults << check();
     }

@@ -41,8 +41,8 @@ QStringList FileSound(const QString& path);
 QStringList NextYearOpenings(const QString& nextYearFile);
 
 // All of the above that look at the open year alone, and the file's soundness; with `rules`
-// given, only those of these names (a fault's name before its colon).
-QStringList CheckOpenYear(const QStringList& rules = {});
+// given, only those of these names (a fault's name before its colon); never those `skipped`.
+QStringList CheckOpenYear(const QStringList& rules = {}, const QStringList& skipped = {});
 
 // A digest of every row of every table of the open year file, order-free within a table: two
 // states of the file with the same digest hold the same books.

@@ -158,7 +158,7 @@ Outcome Run(const std::vector<Draw>& steps, const Options& options) {
     if (!session.IsOpen() && !session.Open()) {
       faults << QStringLiteral("打开: 账套无法再打开: ") + prompter.told.join(QStringLiteral(" / "));
     } else {
-      faults << result.faults << BookInvariants::CheckOpenYear(options.rules);
+      faults << result.faults << BookInvariants::CheckOpenYear(options.rules, options.without);
       // What a step that did nothing must leave: the file as it was.
       if (unchangedRule && !result.changes && BookInvariants::ContentDigest() != before) {
         faults << kUnchanged + QStringLiteral(": ") + result.outcome + QStringLiteral("的操作改变了账套文件");
