@@ -401,20 +401,43 @@ StepResult EditParty(WalkRng& rng, Session&) {
 }
 
 // A voucher holding a verified current-account item deleted, or its amounts changed, as when a
-// settled receipt turns out booked wrongly: the items it was verified with open again.
+// settled receipt turns out booked wrongly: the items it was verified with open again. Where no
+// unreviewed voucher holds one, a receipt is first saved against an open item and its account
+// verified.
 StepResult Unsettle(WalkRng& rng, Session& session) {
-  const std::vector<qint64> settled = Ids(
-      QStringLiteral("SELECT DISTINCT DTL_MasterId FROM TBL_Business JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
-                     "WHERE DTL_Status <> 0 AND VCH_Status = 0 AND substr(DTL_Date, 1, 4) = ? ORDER BY 1"),
-      {QString::number(session.Year())});
-  if (settled.empty()) return {QString(), QStringLiteral("nothing verified"), false, {}};
-  const qint32 id = static_cast<qint32>(rng.Pick(settled));
-  if (rng.Chance(60)) return Actioned(QStringLiteral("delete voucher %1").arg(id), BillActions::DeleteBill(id));
-  const std::unique_ptr<Shown> shown = ShowVoucher(id);
-  if (!shown) return {QStringLiteral("voucher %1").arg(id), QStringLiteral("nothing"), false, {}};
-  const double more = std::vector<double>{0.01, 50}[rng.Between(0, 1)];
-  AddToBothSides(shown->sheet, more);
-  return SaveShown(*shown, id, QStringLiteral("plus %1").arg(more));
+  const auto settled = [&session] {
+    return Ids(QStringLiteral("SELECT DISTINCT DTL_MasterId FROM TBL_Business JOIN TBL_BillMaster ON VCH_MasterId = "
+                              "DTL_MasterId WHERE DTL_Status <> 0 AND VCH_Status = 0 AND substr(DTL_Date, 1, 4) = ? "
+                              "ORDER BY 1"),
+               {QString::number(session.Year())});
+  };
+  std::vector<qint64> vouchers = settled();
+  QString what;
+  if (vouchers.empty()) {
+    const std::optional<std::vector<LineSpec>> lines = Settlement(rng, session.Year());
+    if (!lines) return {QString(), QStringLiteral("nothing open"), false, {}};
+    const StepResult saved = SaveNew(*lines, PlausibleDate(rng, session.Year()));
+    ModItemLedger::VerificationQuery q;
+    q.accountCode = lines->back().account;
+    const auto verified = ModItemLedger::AutoVerify(q);
+    what = QStringLiteral("settled %1 (%2), %3 verified; ").arg(saved.what, saved.outcome).arg(verified.value_or(-1));
+    vouchers = settled();
+    if (vouchers.empty()) return {what, QStringLiteral("nothing verified"), true, {}};
+  }
+  const qint32 id = static_cast<qint32>(rng.Pick(vouchers));
+  StepResult result;
+  if (rng.Chance(60)) {
+    result = Actioned(QStringLiteral("delete voucher %1").arg(id), BillActions::DeleteBill(id));
+  } else if (const std::unique_ptr<Shown> shown = ShowVoucher(id)) {
+    const double more = std::vector<double>{0.01, 50}[rng.Between(0, 1)];
+    AddToBothSides(shown->sheet, more);
+    result = SaveShown(*shown, id, QStringLiteral("plus %1").arg(more));
+  } else {
+    result = {QStringLiteral("voucher %1").arg(id), QStringLiteral("nothing"), false, {}};
+  }
+  result.what.prepend(what);
+  result.changes = result.changes || !what.isEmpty();
+  return result;
 }
 
 // A sale to a dollar customer or a receipt from one, on the dollar receivable at the day's rate.
