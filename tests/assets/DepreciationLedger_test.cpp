@@ -649,7 +649,7 @@ TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
   for (const char* id : {"A", "C"}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(ModAssetList::DeleteRefusal(QString::fromLatin1(id)), std::optional<QString>(refusal));
-    EXPECT_FALSE(ModAssetList::DeleteCardWithBill(QString::fromLatin1(id)));
+    EXPECT_FALSE(ModAssetList::DeleteCardWithBill(QString::fromLatin1(id)).Deleted());
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = '") + QString::fromLatin1(id) +
                     QLatin1Char('\'')),
               QStringLiteral("1"));
@@ -657,7 +657,7 @@ TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
   // April's run taken away, C was never charged: it goes with its acquisition voucher.
   DeleteRun(4);
   EXPECT_EQ(ModAssetList::DeleteRefusal(QStringLiteral("C")), std::optional<QString>(QString()));
-  EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("C")));
+  EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("C")).Deleted());
 }
 
 }  // namespace

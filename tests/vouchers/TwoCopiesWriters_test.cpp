@@ -243,7 +243,7 @@ class WritersTest : public TwoCopiesTest {
   static bool RunJanuary() {
     return ModDepreciation::Generate().outcome == ModDepreciation::RunResult::Outcome::Stored;
   }
-  static bool DeleteCardD0() { return ModAssetList::DeleteCardWithBill(QStringLiteral("D0")); }
+  static bool DeleteCardD0() { return ModAssetList::DeleteCardWithBill(QStringLiteral("D0")).Deleted(); }
   // The card's charges and the 1502 credits of the month's run: "<charges> <credit>".
   static QString ChargesOfD0() {
     return Value(QStringLiteral(
