@@ -94,7 +94,7 @@ void BringIntoView(QMdiArea* area, const QMdiSubWindow* frame) {
 // the line's start to its end, so that each still begins beside the one before and the last ends
 // at the line's end: they overlap, and none reaches beyond the room unless it is larger than the
 // room itself.
-std::vector<std::pair<int, int>> Line(const std::vector<int>& least, int room) {
+std::vector<std::pair<int, int>> AlongOneLine(const std::vector<int>& least, int room) {
   const int count = static_cast<int>(least.size());
   std::vector<std::pair<int, int>> placed(least.size());
   bool fits = true;
@@ -129,13 +129,13 @@ std::vector<QRect> TilePlaces(const std::vector<QSize>& least, QSize room) {
     for (const int i : row) height = std::max(height, least[size_t(i)].height());
     rowLeast.push_back(height);
   }
-  const std::vector<std::pair<int, int>> down = Line(rowLeast, room.height());
+  const std::vector<std::pair<int, int>> down = AlongOneLine(rowLeast, room.height());
   std::vector<QRect> places(least.size());
   for (int r = 0; r < rowCount; ++r) {
     const std::vector<int>& row = rows[size_t(r)];
     std::vector<int> widths;
     for (const int i : row) widths.push_back(least[size_t(i)].width());
-    const std::vector<std::pair<int, int>> across = Line(widths, room.width());
+    const std::vector<std::pair<int, int>> across = AlongOneLine(widths, room.width());
     for (size_t k = 0; k < row.size(); ++k) {
       places[size_t(row[k])] = QRect(across[k].first, down[size_t(r)].first, across[k].second, down[size_t(r)].second);
     }
