@@ -86,6 +86,36 @@ ClsGLInfo::Typed TypedOf(const CardFigures::Card& figures, ClsGLInfo::Typed stor
   return CardFigures::Stands(figures) ? ClsGLInfo::Typed::Standing : ClsGLInfo::Typed::Yes;
 }
 
+void TakeYearStartFigures(ClsGLInfo& card, const CardFigures::Card& figures) {
+  const auto money = [&figures](Box box) { return Amount::Round(CardFigures::Number(figures[box]).value_or(0)); };
+  card.GDZCAmountNC = money(Box::GDZCAmountNC);
+  card.GDZCAmountAdd = money(Box::GDZCAmountAdd);
+  card.GDZCAmountCut = money(Box::GDZCAmountCut);
+  card.GDZCAmountQC = money(Box::GDZCAmountQC);
+  card.LJZJAmountNC = money(Box::LJZJAmountNC);
+  card.LJZJAmountAdd = money(Box::LJZJAmountAdd);
+  card.LJZJAmountCut = money(Box::LJZJAmountCut);
+  card.LJZJAmountQC = money(Box::LJZJAmountQC);
+}
+
+void TakeFigures(ClsGLInfo& card, const CardFigures::Card& figures) {
+  const auto money = [&figures](Box box) { return Amount::Round(CardFigures::Number(figures[box]).value_or(0)); };
+  const auto whole = [&figures](Box box) { return static_cast<int>(CardFigures::Number(figures[box]).value_or(0)); };
+  card.RZYZ = money(Box::RZYZ);
+  card.LJZJ = money(Box::LJZJ);
+  card.JZ = money(Box::JZ);
+  card.YJJCZ = money(Box::YJJCZ);
+  card.MonthZJE = money(Box::MonthZJE);
+  card.YJJCZL = figures[Box::YJJCZL].trimmed();
+  card.MonthZJL = figures[Box::MonthZJL].trimmed();
+  card.UseMonth = whole(Box::UseMonth);
+  card.UsedMonth = whole(Box::UsedMonth);
+  card.LastMonthZJE = Amount::Round(figures.lastMonthValue);
+  TakeYearStartFigures(card, figures);
+  card.LJZJOffset = CardFigures::Offset(figures);
+  card.LJZJTyped = TypedOf(figures, card.LJZJTyped);
+}
+
 std::optional<QDate> DisposedOn(const ClsGLInfo& card) {
   if (card.IsClean != 1) return std::nullopt;
   return DateText::ParseDate(card.GDZCCutDate);
@@ -115,16 +145,8 @@ ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set, const Bookings
       FiguresOnFile(card, ChargedByRuns(set, in), CardFigures::UsedMonths(set.periodStart, in, card.UseMonth),
                     BookedOf(bookings.now, card.GDZCId));
   const CardFigures::Card start = YearStartFigures(figures, card, set, in, BookedOf(bookings.atStart, card.GDZCId));
-  const auto amount = [&start](Box box) { return CardFigures::Number(start[box]).value_or(0); };
   ClsGLInfo atStart = card;
-  atStart.GDZCAmountNC = amount(Box::GDZCAmountNC);
-  atStart.GDZCAmountAdd = amount(Box::GDZCAmountAdd);
-  atStart.GDZCAmountCut = amount(Box::GDZCAmountCut);
-  atStart.GDZCAmountQC = amount(Box::GDZCAmountQC);
-  atStart.LJZJAmountNC = amount(Box::LJZJAmountNC);
-  atStart.LJZJAmountAdd = amount(Box::LJZJAmountAdd);
-  atStart.LJZJAmountCut = amount(Box::LJZJAmountCut);
-  atStart.LJZJAmountQC = amount(Box::LJZJAmountQC);
+  TakeYearStartFigures(atStart, start);
   return atStart;
 }
 

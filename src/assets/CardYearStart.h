@@ -58,6 +58,11 @@ CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMon
 // changed) as it was stored, `stored`.
 ClsGLInfo::Typed TypedOf(const CardFigures::Card& figures, ClsGLInfo::Typed stored);
 
+// The figures of the card's boxes into `card`, to the cent, as a card is stored: every figure, or
+// the eight year-start ones alone.
+void TakeFigures(ClsGLInfo& card, const CardFigures::Card& figures);
+void TakeYearStartFigures(ClsGLInfo& card, const CardFigures::Card& figures);
+
 // The card's figures (`figures`, worked out from what `card` stores, in-date `inDate`) with the
 // year-start boxes as the books carry them: CardFigures::AtYearStart's, at `atStart` (where the
 // runs had brought the card as the year began, ReadBookings) for a card they charge. The card

@@ -35,31 +35,6 @@ int KindId(int index, const QString& name) {
   return kind ? kind->ID : 0;
 }
 
-// The card's figures from its boxes, as the card window stores them.
-void TakeFigures(ClsGLInfo& card, const CardFigures::Card& f) {
-  const auto money = [&f](Box b) { return Amount::Round(CardFigures::Number(f[b]).value_or(0)); };
-  card.RZYZ = money(Box::RZYZ);
-  card.LJZJ = money(Box::LJZJ);
-  card.JZ = money(Box::JZ);
-  card.YJJCZ = money(Box::YJJCZ);
-  card.MonthZJE = money(Box::MonthZJE);
-  card.YJJCZL = f[Box::YJJCZL].trimmed();
-  card.MonthZJL = f[Box::MonthZJL].trimmed();
-  card.UseMonth = static_cast<int>(CardFigures::Number(f[Box::UseMonth]).value_or(0));
-  card.UsedMonth = static_cast<int>(CardFigures::Number(f[Box::UsedMonth]).value_or(0));
-  card.LastMonthZJE = Amount::Round(f.lastMonthValue);
-  card.GDZCAmountNC = money(Box::GDZCAmountNC);
-  card.GDZCAmountAdd = money(Box::GDZCAmountAdd);
-  card.GDZCAmountCut = money(Box::GDZCAmountCut);
-  card.GDZCAmountQC = money(Box::GDZCAmountQC);
-  card.LJZJAmountNC = money(Box::LJZJAmountNC);
-  card.LJZJAmountAdd = money(Box::LJZJAmountAdd);
-  card.LJZJAmountCut = money(Box::LJZJAmountCut);
-  card.LJZJAmountQC = money(Box::LJZJAmountQC);
-  card.LJZJOffset = CardFigures::Offset(f);
-  card.LJZJTyped = ModGLInfo::TypedOf(f, card.LJZJTyped);
-}
-
 // Stores the card as its window does: checked against the set as it is inside the write.
 QString StoreCard(const ClsGLInfo& card, const CardChecks::Entry& entry, ClsGLInfo::SaveMode how, const QString& ownCode) {
   std::optional<CardChecks::Problem> problem;
@@ -170,7 +145,7 @@ StepResult Add(WalkRng& rng, Session& session) {
   figures[Box::UseMonth] = QString::number(life);
   figures[Box::GDZCAmountAdd] = figures[Box::RZYZ];
   figures = CardFigures::RecalculateAll(figures);
-  TakeFigures(card, figures);
+  ModGLInfo::TakeFigures(card, figures);
   const QString stored = StoreCard(card, EntryOf(card, true), ClsGLInfo::SaveMode::AddNew, QString());
   StepResult result{QStringLiteral("%1 in %2 cost %3 life %4").arg(card.GDZCId, card.GDZCInDate).arg(cost, 0, 'f', 2).arg(life),
                     QStringLiteral("card ") + stored, stored == QLatin1String("saved"), {}};
@@ -202,7 +177,7 @@ StepResult Correct(WalkRng& rng, Session&) {
     const std::optional<QDate> end = CardFigures::EndDate(in, QString::number(life));
     card.GDZCEndDate = end ? end->toString(Qt::ISODate) : QString();
   }
-  TakeFigures(card, figures);
+  ModGLInfo::TakeFigures(card, figures);
   const QString stored = StoreCard(card, EntryOf(card, false), ClsGLInfo::SaveMode::Update, card.GDZCId);
   return {card.GDZCId + QLatin1Char(' ') + change, QStringLiteral("card ") + stored, stored == QLatin1String("saved"), {}};
 }

@@ -45,8 +45,6 @@ frmBillNew::AssetCard AssetOf(const ClsGLInfo& card, double value) {
   return asset;
 }
 
-int WholeOf(const QString& text) { return static_cast<int>(CardFigures::Number(text).value_or(0)); }
-
 }  // namespace
 
 // --- 确定 -------------------------------------------------------------------------------------------
@@ -116,28 +114,8 @@ ClsGLInfo frmGDZCEdit::CardFromBoxes() const {
   card.GDZCEndDate = end ? DateText::Iso(*end) : QString();
   card.GDZCAccCode = CardChecks::AccountCodeOf(ComboGDZCAccCode->currentText());
   card.LJZJAccCode = CardChecks::AccountCodeOf(ComboLJZJAccCode->currentText());
-  card.RZYZ = AmountOf(BoxOf(Box::RZYZ)->text());
-  card.LJZJ = AmountOf(BoxOf(Box::LJZJ)->text());
-  card.JZ = AmountOf(BoxOf(Box::JZ)->text());
-  card.YJJCZ = AmountOf(BoxOf(Box::YJJCZ)->text());
-  card.MonthZJE = AmountOf(BoxOf(Box::MonthZJE)->text());
-  card.YJJCZL = BoxOf(Box::YJJCZL)->text().trimmed();
-  card.MonthZJL = BoxOf(Box::MonthZJL)->text().trimmed();
-  card.UseMonth = WholeOf(BoxOf(Box::UseMonth)->text());
-  card.UsedMonth = WholeOf(BoxOf(Box::UsedMonth)->text());
-  card.LastMonthZJE = Amount::Round(lastMonthValue_);
   card.ZJFYAccCode = CardChecks::AccountCodeOf(txtAccCode->text());
-  card.GDZCAmountNC = AmountOf(BoxOf(Box::GDZCAmountNC)->text());
-  card.GDZCAmountAdd = AmountOf(BoxOf(Box::GDZCAmountAdd)->text());
-  card.GDZCAmountCut = AmountOf(BoxOf(Box::GDZCAmountCut)->text());
-  card.GDZCAmountQC = AmountOf(BoxOf(Box::GDZCAmountQC)->text());
-  card.LJZJAmountNC = AmountOf(BoxOf(Box::LJZJAmountNC)->text());
-  card.LJZJAmountAdd = AmountOf(BoxOf(Box::LJZJAmountAdd)->text());
-  card.LJZJAmountCut = AmountOf(BoxOf(Box::LJZJAmountCut)->text());
-  card.LJZJAmountQC = AmountOf(BoxOf(Box::LJZJAmountQC)->text());
-  const CardFigures::Card figures = Figures();
-  card.LJZJOffset = CardFigures::Offset(figures);
-  card.LJZJTyped = ModGLInfo::TypedOf(figures, card.LJZJTyped);
+  ModGLInfo::TakeFigures(card, Figures());
   return card;
 }
 
