@@ -16,6 +16,8 @@ namespace {
 
 // Customers and suppliers are the items of the first dimension.
 constexpr int kParty = Auxiliary::kDimensions[0].number;
+// The chart's category of the profit-and-loss accounts (ACC_Type).
+constexpr int kProfitLossType = 5;
 
 // Each party's balance netted to the debit side, by account and by the party's id case-folded:
 // ids match as the item tables match them, so an id stored under two spellings is one party.
@@ -117,8 +119,8 @@ std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable tabl
   };
 
   BalanceFigures f;
-  const auto chart =
-      Database::GetRecordset(QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS FROM TBL_Account ORDER BY ACC_Code"));
+  const auto chart = Database::GetRecordset(
+      QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS, ACC_Type FROM TBL_Account ORDER BY ACC_Code"));
   const auto opening = openingRows(name);
   const auto closing = Database::GetRecordset(
       QStringLiteral("SELECT RST_AccId, RST_DebitAmountQM, RST_CreditAmountQM FROM ") + name +
@@ -134,6 +136,9 @@ std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable tabl
     const bool asked =
         std::any_of(split.cbegin(), split.cend(), [&](const QString& top) { return code.startsWith(top); });
     if (asked && chart->Value(r, 2).ToString().mid(kParty - 1, 1) == QLatin1String("1")) partyKept.insert(code);
+    // In code order, an account whose next code does not begin with its own has none below it.
+    const bool leaf = r + 1 == chart->RecordCount() || !chart->Value(r + 1, 0).ToString().startsWith(code);
+    if (leaf && chart->Value(r, 3).ToInt() == kProfitLossType) f.profitLossLeaves_.push_back(code);
   }
   const auto load = [](const Recordset& rs, QHash<QString, PeriodRows::Pair>& into) {
     into.reserve(rs.RecordCount());
@@ -174,6 +179,15 @@ std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable tabl
     KeepPartiesOfTheirRows(f.closingParties_, f.closing_, WorkedOutRows(*provisional, partyKept));
   }
   return f;
+}
+
+double BalanceFigures::ProfitLossLeft() const {
+  double left = 0;
+  for (const QString& leaf : profitLossLeaves_) {
+    const PeriodRows::Pair p = closing_.value(leaf);
+    left += p.Credit - p.Debit;
+  }
+  return Amount::Round(left, PeriodRows::AmountDigits);
 }
 
 double BalanceFigures::Signed(const QString& code, const PeriodRows::Pair& p) const {
