@@ -252,11 +252,12 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
     return true;
   }
 
-  // A digit on a foreign-currency or quantity line is typed in the line-detail dialog.
+  // A digit on a foreign-currency or quantity line is typed in the line-detail dialog, where it
+  // starts the figure.
   if ((col == BillNewKeysCol::kDebit || col == BillNewKeysCol::kCredit) && lineRow) {
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
     if (digit && LineNeedsDetail(row, DetailForm::Digit)) {
-      OpenLineDetail(row, col);
+      OpenLineDetail(row, col, event->text());
       return true;
     }
   }
@@ -290,7 +291,7 @@ bool frmBillNew::InputMethodInGrid(QWidget* receiver, QEvent* event) {
   const bool lineRow = row >= 1 && row < VoucherSheet::TotalsRow(*sheet_);
   if (lineRow && (col == BillNewKeysCol::kDebit || col == BillNewKeysCol::kCredit) &&
       LineNeedsDetail(row, DetailForm::Digit)) {
-    OpenLineDetail(row, col);
+    OpenLineDetail(row, col, input->commitString());
     return true;
   }
   if (Mode() != QLatin1String("CHECK") && editable_ && !input->commitString().isEmpty()) isChanged_ = true;

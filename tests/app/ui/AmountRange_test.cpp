@@ -45,8 +45,8 @@ class AmountRange : public WindowRoadsFixture {
       return box;
     };
   }
-  // The line-detail dialog of a voucher line on 1002, kept in US dollars: a digit typed in its
-  // debit opens it, as the accountant meets it.
+  // The line-detail dialog of a voucher line on 1002, kept in US dollars, opened by Ctrl+O in
+  // its debit.
   std::function<void(const Step&)> LineDetailDialog() {
     return [this](const Step& step) {
       Exec(QStringLiteral("UPDATE TBL_Account SET ACC_WBHS = 1, ACC_BZ = 'USD' WHERE ACC_Code = '1002'"));
@@ -58,7 +58,7 @@ class AmountRange : public WindowRoadsFixture {
       VoucherSheet::SetLineAccount(bill->Sheet(), 1, QStringLiteral("1002"), false);
       bill->Grid()->setFocus();
       bill->Grid()->SetCurrentCell(1, AmountCol::kDebit);
-      Modal([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_5); })(step);
+      Modal([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier); })(step);
       bill->SetIsChanged(false);
     };
   }

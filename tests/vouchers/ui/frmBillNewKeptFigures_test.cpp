@@ -168,6 +168,28 @@ TEST_F(BillKeptFigures, TheRoadsThatRewriteACellKeepWhatTheLineHeldOrSayWhy) {
          QApplication::processEvents();
        },
        office + QStringLiteral("|300.00|"), QStringLiteral("办公费|1002|银行存款 ||300.00"), {}},
+      {"a digit typed into the amount of a foreign-currency line starts the dialog's foreign amount",
+       [&] {
+         GridModel& sheet = bill->Sheet();
+         VoucherSheet::SetLineAccount(sheet, 2, QStringLiteral("1002"), false);
+         sheet.SetText(2, KeptCol::kCredit, QString());
+         bill->Grid()->setFocus();
+         bill->Grid()->SetCurrentCell(2, KeptCol::kDebit);
+         QApplication::processEvents();
+         QWidget* cell = QApplication::focusWidget();
+         ASSERT_NE(cell, nullptr);
+         WhenModal([](QWidget* dialog) {
+           // The keys after the first reach the box the dialog gives the focus.
+           QWidget* box = dialog->focusWidget();
+           ASSERT_NE(box, nullptr);
+           QTest::keyClicks(box, QStringLiteral("00"));
+           EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("txtCurrency"))->text(), QStringLiteral("500"));
+           dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+         });
+         QTest::keyClick(cell, Qt::Key_5);
+         QApplication::processEvents();
+       },
+       office + QStringLiteral("|300.00|"), QStringLiteral("办公费|1002|银行存款 |3,400.00|"), {}},
       {"a paste past the amount's range", [&] { paste(1, KeptCol::kDebit, QStringLiteral("999999999999")); },
        office + QStringLiteral("|300.00|"), cash + QStringLiteral("||300.00"),
        {QStringLiteral("输入的数字超出范围，最大为99,999,999,999.99。")}},
