@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "app/NumberBox.h"
-#include "data/Messages.h"
 #include "app/ui/TypingLimit.h"
+#include "data/Messages.h"
 #include "grid/ui/GridQt.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -166,6 +166,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
       line->setProperty(kRangeMin, style.number.min);
       line->setProperty(kRangeMax, style.number.max);
       line->setProperty(kRangeDecimals, style.number.decimals);
+      // Pasted only by the keys, which judge the figure (Paste): the editor's menu would not.
+      line->setContextMenuPolicy(Qt::NoContextMenu);
     }
     // A cell's stored text opens whole, however long: only typing stops at the limit.
     if (style.maxLength > 0) ModCommon::LimitTyping(line, style.maxLength);
