@@ -19,8 +19,8 @@
 namespace {
 
 // A program folder holding the generated year one schema version back, made once: the newest
-// script adds the column that tells whether a card's accumulated depreciation was typed, which a
-// file of the version before lacks.
+// script adds the record of what each depreciation run charged each card, which a file of the
+// version before lacks.
 QString OlderYearFolder() {
   static QTemporaryDir folder;
   static const bool ready = [] {
@@ -33,7 +33,7 @@ QString OlderYearFolder() {
     }
     DbConnection db;
     return db.Open(folder.filePath(relative)) &&
-           db.Execute(QStringLiteral("ALTER TABLE TBL_GLInfo DROP COLUMN GLI_LJZJTyped")) >= 0 &&
+           db.Execute(QStringLiteral("DROP TABLE TBL_GLICharge")) >= 0 &&
            db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(ProgramFolder::NewestYearVersion() - 1)) >= 0;
   }();
   return ready ? folder.path() : QString();

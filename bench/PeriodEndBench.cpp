@@ -106,7 +106,7 @@ void BM_ProvisionalRows(benchmark::State& state) {
 }
 BENCHMARK(BM_ProvisionalRows)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
 
-// The same rows written into TBL_RestTemp, as the statements read them.
+// The same rows written into TBL_RestTemp, the provisional table the one-account figures read.
 void BM_BuildRestTemp(benchmark::State& state) {
   const int range = static_cast<int>(state.range(0));
   const auto year = YearAt(range);

@@ -2,10 +2,11 @@
 // quorvane_generate filled), with months 1-11 closed before timing. The balance sheet of a closed
 // period (11): its stored balances, and the stored balances of the parties of the 1131 and 2121
 // sub-accounts kept by party (120 accounts, 500 customers and suppliers), which split receivables
-// and payables by side. Of the open month (12): its provisional balances worked out from
-// November's closings and December's lines and written to the provisional table each time, with
-// the parties of the accounts the split lines read that open with a figure or move. Then the
-// profit and tax statements of both.
+// and payables by side. Of the open month (12): its provisional balances worked out in memory
+// each time from November's closings and December's 11,000 lines, nothing written, with the
+// parties of the accounts the split lines read that open with a figure or move (about 10,000 of
+// November's party rows hold one), beside the stored year opening. Then the profit and tax
+// statements of both.
 #include <benchmark/benchmark.h>
 
 #include "BenchYear.h"
@@ -24,7 +25,7 @@ void BM_BalanceSheet(benchmark::State& state) {
   for (auto _ : state) {
     if (!Statements::LoadBalanceSheet(period, grid)) return state.SkipWithError("balance sheet failed");
   }
-  state.SetLabel(period == 12 ? "open month, parties split" : "closed month, parties split");
+  state.SetLabel(period == 12 ? "open month worked out, parties split" : "closed month stored, parties split");
 }
 BENCHMARK(BM_BalanceSheet)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
 

@@ -21,14 +21,14 @@ BenchYear& Year() {
 }
 
 // Closes the set, takes the file one version back and removes the copies of earlier runs. The
-// newest script adds the index of the party rows that hold a figure, which a file of the version
-// before lacks.
+// newest script adds the record of what each depreciation run charged each card, which a file of
+// the version before lacks.
 bool MakeOlder(const ClsWrap& wrap) {
   ModAccountWrap::CloseWrap();
   QDir(ProgramFolder::BackupFolder()).removeRecursively();
   DbConnection db;
   return db.Open(wrap.FullPath()) &&
-         db.Execute(QStringLiteral("DROP INDEX IX_FZHSRest_HeldQM")) >= 0 &&
+         db.Execute(QStringLiteral("DROP TABLE TBL_GLICharge")) >= 0 &&
          db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(ProgramFolder::NewestYearVersion() - 1)) >= 0;
 }
 

@@ -29,8 +29,13 @@ Deletion DeleteInTransaction(const QString& code) {
   const auto refused = [](const QString& text) { return Deletion{Deletion::Step::Refused, text}; };
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return {};
-  if (!IsLeafAccount(code)) return refused(code + QStringLiteral(" 下设了明细科目，不能删除 。"));
-  if (IsFixedAccount(code)) return refused(code + QStringLiteral("是固定科目，不能删除。"));
+  // A judgement that cannot be read refuses nothing and lets nothing go: the delete fails.
+  const std::optional<bool> leaf = IsLeafAccountChecked(code);
+  if (!leaf) return {};
+  if (!*leaf) return refused(code + QStringLiteral(" 下设了明细科目，不能删除 。"));
+  const std::optional<bool> fixed = IsFixedAccount(code);
+  if (!fixed) return {};
+  if (*fixed) return refused(code + QStringLiteral("是固定科目，不能删除。"));
   const QString used = AccountUseRefusal(code);
   if (!used.isEmpty()) return refused(used);
   Platform::StepDone("account delete checked");

@@ -7,7 +7,6 @@
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
 #include "data/Database.h"
-#include "data/Messages.h"
 
 namespace ModAccount {
 namespace {
@@ -140,13 +139,6 @@ QString AccountUseRefusal(const QString& code) {
   }
   if (!hit) return QString();
   return Message(*hit, code + QStringLiteral(" - ") + GetAccountName(code));
-}
-
-bool IsAccountInUse(const QString& code) {
-  const QString refusal = AccountUseRefusal(code);
-  if (refusal.isEmpty()) return false;
-  ModCommon::MsgBox(refusal, Msg::Exclamation, QStringLiteral("提示信息"));
-  return true;
 }
 
 }  // namespace ModAccount

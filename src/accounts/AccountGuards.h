@@ -7,12 +7,9 @@ class ClsAccount;
 
 namespace ModAccount {
 
-// The delete guard of the chart: true when anything still refers to the account, after telling
-// the user why ("科目（code - name）有发生额，不能删除该科目。" and its kin). A count that cannot be
-// read counts as a use, so a database error never lets an account go.
-bool IsAccountInUse(const QString& code);
-// The same guard without a message: why the account may not go, as IsAccountInUse would tell it;
-// "" when nothing refers to it.
+// The delete guard of the chart: why the account may not go while anything still refers to it
+// ("科目（code - name）有发生额，不能删除该科目。" and its kin), not shown; "" when nothing refers to
+// it. A count that cannot be read counts as a use, so a database error never lets an account go.
 QString AccountUseRefusal(const QString& code);
 
 // The condition that a TBL_FZHSRest row holds an amount. The month close writes a row for every

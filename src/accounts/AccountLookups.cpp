@@ -119,10 +119,11 @@ int GetAccountDirection(const QString& code) {
   return side ? side->ToInt() : 0;
 }
 
-bool IsFixedAccount(const QString& code) {
+std::optional<bool> IsFixedAccount(const QString& code) {
   const std::optional<DbValue> fixed =
       Database::GetValue(QStringLiteral("SELECT ACC_FixedAccount FROM TBL_Account WHERE ACC_Code = ?"), {code});
-  return fixed && fixed->HasValue() && fixed->ToInt64() == 1;
+  if (!fixed) return std::nullopt;
+  return fixed->HasValue() && fixed->ToInt64() == 1;
 }
 
 bool IsBaseCurrencyAccount(const ClsAccount& account) {

@@ -28,8 +28,8 @@ QString GetAccountName(const QString& code);
 QString GetAccountCodeByName(const QString& name);
 // 1 debit, 2 credit; 0 when there is no such account.
 int GetAccountDirection(const QString& code);
-// A built-in account (ACC_FixedAccount = 1).
-bool IsFixedAccount(const QString& code);
+// A built-in account (ACC_FixedAccount = 1); nothing when the flag could not be read.
+std::optional<bool> IsFixedAccount(const QString& code);
 
 bool IsBaseCurrencyAccount(const ClsAccount& account);
 bool IsDebitAccount(const ClsAccount& account);

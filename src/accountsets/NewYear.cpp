@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "accountsets/WrapCreation.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "assets/Depreciation.h"
 #include "admin/Backup.h"
 #include "admin/Rights.h"
 #include "data/Database.h"
@@ -95,9 +97,34 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error, QStri
   const auto itemCurrency = ItemCurrency::YearEnd(db, ItemCurrency::OfOpenSet());
   if (!itemCurrency) return Fail(error, Database::LastError());
 
+  // Where the depreciation runs have brought each card by the year's end, read before the vouchers
+  // go with the charges recorded against them: the new year's cards stand there as it begins.
+  std::optional<std::map<QString, ModDepreciation::Booked>> booked;
+  if (Database::HasTable(db, QStringLiteral("TBL_GLICharge"))) {
+    booked = ModDepreciation::BookedBefore(db, 13);
+    if (!booked) return Fail(error, Database::LastError());
+  }
+
   // A voucher's lines go with its header (the schema cascades the delete).
   if (!run(QStringLiteral("DELETE FROM TBL_BillMaster")) || !run(QStringLiteral("DELETE FROM TBL_Rest"))) return false;
   Platform::StepDone("newyear.emptied");
+  if (booked) {
+    if (!run(QStringLiteral("DELETE FROM TBL_GLICharge"))) return false;
+    auto card = booked->cbegin();
+    const int count = static_cast<int>(booked->size());
+    if (db.InsertRows(QStringLiteral("TBL_GLICharge"),
+                      {QStringLiteral("GLC_GDZCId"), QStringLiteral("GLC_Range"), QStringLiteral("GLC_Month"),
+                       QStringLiteral("GLC_Amount")},
+                      count, [&card](int, DbRowValues& values) {
+                        values.Add(card->first);
+                        values.Add(0);
+                        values.Add(card->second.months);
+                        values.Add(card->second.amount);
+                        ++card;
+                      }) != count) {
+      return Fail(error, db.LastError());
+    }
+  }
   const QString insert = QStringLiteral("INSERT INTO TBL_Rest(RST_AccId,") + ClosingColumns().join(QLatin1Char(',')) +
                          QStringLiteral(",RST_Range) VALUES(?,?,?,?,?,?,?,0)");
   for (const DbParams& values : carried) {

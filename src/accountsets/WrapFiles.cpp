@@ -85,16 +85,6 @@ void TellWrapLockUnusable(const QString& lockPath, int error, const QString& wha
                     Msg::OKOnly + Msg::Critical, QStringLiteral("提示信息"));
 }
 
-bool IsWrapInUse(const ClsWrap& wrap) {
-  for (const QString& file : FilesOf(wrap.FullFolder())) {
-    if (IsLockFile(file) && IsLiveLock(wrap.FullFolder() + QLatin1Char('/') + file)) {
-      TellWrapInUse(wrap);
-      return true;
-    }
-  }
-  return false;
-}
-
 bool WrapFolderExists(const QString& name) {
   const QStringList folders = QDir(ProgramFolder::DbFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QString& folder : folders) {

@@ -41,9 +41,6 @@ QString DeletingFolder(const QString& name);
 // still has it open.
 bool SettleJournals(const QString& folder);
 
-// True, after the warning "[<file>]正在使用中，请重新登录后重试。", when a live lock file stands in
-// the set's folder. A lock left by a program that no longer runs is removed and does not count.
-bool IsWrapInUse(const ClsWrap& wrap);
 // The warning itself: "[<file>]正在使用中，请重新登录后重试。" (exclamation, "提示信息"), followed by the
 // computer that uses it when the lock file names another.
 void TellWrapInUse(const ClsWrap& wrap, const QString& host = QString());

@@ -71,6 +71,15 @@ std::optional<DeletePlan> PlanDelete(const QString& code) {
     plan.refusal = QStringLiteral("该固定资产已清理，不能删除。");
     return plan;
   }
+  // What the runs charged it stays in 1502 with their vouchers: gone, the card could never tie to
+  // the ledger again. A run still open may be deleted first; its charges go with it.
+  const std::optional<DbValue> charged = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM TBL_GLICharge WHERE GLC_GDZCId = ? AND GLC_MasterId IS NOT NULL"), {code});
+  if (!charged) return std::nullopt;
+  if (charged->ToInt64() > 0) {
+    plan.refusal = QStringLiteral("该固定资产已计提折旧，不能删除。");
+    return plan;
+  }
   if (card->added == 0) return plan;
   const auto voucher = Database::GetRecordset(
       QStringLiteral("SELECT VCH_EnterDate, VCH_No, VCH_BillType FROM TBL_BillMaster WHERE VCH_MasterId = ?"),
@@ -210,13 +219,14 @@ std::optional<QString> DeleteRefusal(const QString& code) {
   return plan->refusal;
 }
 
-bool DeleteCardWithBill(const QString& code) {
+CardDeletion DeleteCardWithBill(const QString& code) {
   // The card, its voucher's month and whether anything reverses the voucher are read inside the
   // write: another copy of the program may close the month or change the card in between.
   SharedTransaction transaction;
-  if (!transaction.IsOpen()) return false;
+  if (!transaction.IsOpen()) return {};
   const std::optional<DeletePlan> plan = PlanDelete(code);
-  if (!plan || !plan->refusal.isEmpty()) return false;
+  if (!plan) return {};
+  if (!plan->refusal.isEmpty()) return {CardDeletion::Step::Refused, plan->refusal};
   Platform::StepDone("asset card delete checked");
   std::vector<DbStatement> batch;
   // A voucher someone else has deleted meanwhile leaves only the card to go.
@@ -232,7 +242,8 @@ bool DeleteCardWithBill(const QString& code) {
     }
   }
   batch.emplace_back(QStringLiteral("DELETE FROM TBL_GLInfo WHERE GLI_GDZCId = ?"), DbParams{code});
-  return Database::ExecuteBatch(batch) && transaction.Commit();
+  if (!Database::ExecuteBatch(batch) || !transaction.Commit()) return {};
+  return {CardDeletion::Step::Deleted, {}};
 }
 
 }  // namespace ModAssetList

@@ -74,8 +74,17 @@ qint32 GetCardBillId(const QString& code);
 std::optional<QString> DeleteRefusal(const QString& code);
 
 // Deletes the card and its acquisition voucher (header, lines, current-account item rows, the
-// number gap closed) in one transaction: all of it or nothing. False, with nothing written, when
-// DeleteRefusal refuses or cannot read, or when anything failed.
-bool DeleteCardWithBill(const QString& code);
+// number gap closed) in one transaction: all of it or nothing. The card is judged as DeleteRefusal
+// judges it inside that transaction, where no other copy of the program can dispose of it, reverse
+// its voucher or close its month before the delete: a card the books came to need since the
+// window asked is Refused, with the refusal (not shown); Failed when a read or a write failed (the
+// last database failure says why). Nothing is written unless Deleted; nothing is shown.
+struct CardDeletion {
+  enum class Step { Deleted, Refused, Failed };
+  Step step = Step::Failed;
+  QString refusal;
+  bool Deleted() const { return step == Step::Deleted; }
+};
+CardDeletion DeleteCardWithBill(const QString& code);
 
 }  // namespace ModAssetList

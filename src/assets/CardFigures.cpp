@@ -99,9 +99,11 @@ std::optional<qint64> AccumulatedAfter(const Card& card, double months) {
                           Amount::Cents(Offset(card)), life, static_cast<int>(months), Stands(card));
 }
 
-// The card's own figure stands as it is; otherwise the months depreciated give it.
+// The card's own figure stands as it is, and so does what the runs have charged; otherwise the
+// months depreciated give it.
 std::optional<QString> Accumulated(const Card& card) {
   if (card.basis == Basis::OwnFigure) return std::nullopt;
+  if (card.basis == Basis::Stored && card.booked) return Money(Amount::FromCents(*card.booked));
   const auto used = In(card, Box::UsedMonth);
   if (!used) return std::nullopt;
   const std::optional<qint64> cents = AccumulatedAfter(card, *used);
@@ -310,9 +312,10 @@ bool Stands(const Card& card) {
 
 int MonthsBetween(const QDate& from, const QDate& to) { return MonthIndex(to) - MonthIndex(from); }
 
-Card AtSetStart(const Card& card, int usedMonths, bool januaryStart) {
+Card AtSetStart(const Card& card, int usedMonths, bool januaryStart, std::optional<qint64> booked) {
   constexpr Box kYear[] = {Box::GDZCAmountAdd, Box::GDZCAmountCut, Box::LJZJAmountAdd, Box::LJZJAmountCut};
   Card start = card;
+  start.booked = booked;
   start[Box::UsedMonth] = QString::number(usedMonths);
   if (januaryStart) {
     for (const Box box : kYear) start[box] = Money(0);

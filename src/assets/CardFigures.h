@@ -50,7 +50,8 @@ enum class Basis {
   OwnFigure,     // the accumulated depreciation box at the months depreciated is the figure the
                  // user typed (now, or on a card being prepared that was stored with it); the rest
                  // follows from it
-  Stored,        // a card on file that is no longer changed: its monthly amount and offset as stored
+  Stored,        // a card on file that is no longer changed: its monthly amount and offset as stored,
+                 // its accumulated depreciation what the runs have charged it where that is known
 };
 
 // Where the final-month amount stands: hidden, shown in the last month of the life, or shown as
@@ -64,6 +65,9 @@ struct Card {
   Basis basis = Basis::StraightLine;
   double offset = 0;    // the stored offset, read on the Stored basis only
   bool stands = false;  // the stored figure stands (Stands), read on the Stored basis only
+  // What the depreciation runs have charged the card in all, in cents, read on the Stored basis
+  // only: its accumulated depreciation at the months depreciated, whatever its schedule says.
+  std::optional<qint64> booked;
 
   QString& operator[](Box box) { return text[static_cast<size_t>(box)]; }
   const QString& operator[](Box box) const { return text[static_cast<size_t>(box)]; }
@@ -110,10 +114,11 @@ qint64 AccumulatedCents(qint64 cost, qint64 residual, qint64 monthly, qint64 off
 
 // The card with the figures of its opening page (cost and accumulated depreciation at the start of
 // the year, this year's additions and removals, at the opening) as they stood when the set started:
-// `usedMonths` the months depreciated by then. A set that starts in January had nothing added or
-// removed earlier in its year; figures typed for the year a card was first entered belong to that
-// year, and a later year shows none.
-Card AtSetStart(const Card& card, int usedMonths, bool januaryStart);
+// `usedMonths` the months depreciated by then and, on the Stored basis, `booked` what the runs had
+// charged it by then (in cents; none: its schedule). A set that starts in January had nothing
+// added or removed earlier in its year; figures typed for the year a card was first entered belong
+// to that year, and a later year shows none.
+Card AtSetStart(const Card& card, int usedMonths, bool januaryStart, std::optional<qint64> booked = std::nullopt);
 
 // Whether a card's year-start figures are where it stood at the set's start (AtSetStart) rather
 // than its own: once the set has started, for a card on file. Before the start the opening page

@@ -2,6 +2,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
+#include "data/Database.h"
 #include "data/DateText.h"
 #include "platform/Clock.h"
 
@@ -15,6 +16,7 @@ SetFacts ReadSetFacts() {
   set.started = wrap.IsStartStatusTrue();
   set.setStart = DateText::ParseDate(wrap.GetStartDate()).value_or(Platform::Today());
   set.currentRange = wrap.GetCurrentRange(true);
+  set.openRange = wrap.GetCurrentRange(false);
   set.periodStart = set.setStart;
   if (set.started) {
     set.periodStart = QDate(wrap.GetYear().toInt(), set.currentRange, 1);
@@ -23,11 +25,26 @@ SetFacts ReadSetFacts() {
   return set;
 }
 
+std::optional<Bookings> ReadBookings(const SetFacts& set) {
+  auto now = ModDepreciation::BookedBefore(Database::Connection(), set.started ? set.openRange : 1);
+  auto atStart = ModDepreciation::BookedBefore(Database::Connection(), 1);
+  if (!now || !atStart) return std::nullopt;
+  return Bookings{std::move(*now), std::move(*atStart)};
+}
+
+std::optional<ModDepreciation::Booked> BookedOf(const std::map<QString, ModDepreciation::Booked>& booked,
+                                                const QString& id) {
+  const auto found = booked.find(id);
+  if (found == booked.end()) return std::nullopt;
+  return found->second;
+}
+
 bool ChargedByRuns(const SetFacts& set, const QDate& inDate) {
   return set.started && (!inDate.isValid() || CardFigures::MonthsBetween(inDate, set.periodStart) != 0);
 }
 
-CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMonths) {
+CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMonths,
+                                const std::optional<ModDepreciation::Booked>& booked) {
   CardFigures::Card figures = CardFigures::NewCard();
   figures[Box::YJJCZL] = card.YJJCZL;
   figures[Box::UseMonth] = QString::number(card.UseMonth);
@@ -36,7 +53,7 @@ CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMon
   figures[Box::GDZCAmountCut] = CardFigures::Money(card.GDZCAmountCut);
   figures[Box::LJZJAmountAdd] = CardFigures::Money(card.LJZJAmountAdd);
   figures[Box::LJZJAmountCut] = CardFigures::Money(card.LJZJAmountCut);
-  figures[Box::UsedMonth] = QString::number(usedMonths);
+  figures[Box::UsedMonth] = QString::number(charged && booked ? booked->months : usedMonths);
   if (!charged) {
     // Still being prepared: a figure the user typed is kept, the program's is worked out again.
     figures[Box::LJZJ] = CardFigures::Money(card.LJZJ);
@@ -46,9 +63,18 @@ CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMon
   figures.basis = CardFigures::Basis::Stored;
   figures.offset = card.LJZJOffset;
   figures.stands = card.LJZJTyped == ClsGLInfo::Typed::Standing;
+  if (booked) figures.booked = Amount::Cents(booked->amount);
   figures[Box::MonthZJE] = CardFigures::Money(card.MonthZJE);
   if (!card.MonthZJL.trimmed().isEmpty()) figures[Box::MonthZJL] = card.MonthZJL.trimmed();
   return CardFigures::RecalculateAll(figures);
+}
+
+CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMonths) {
+  if (!charged) return FiguresOnFile(card, false, usedMonths, std::nullopt);
+  const SetFacts set = ReadSetFacts();
+  const auto booked = ModDepreciation::BookedBefore(Database::Connection(), set.openRange);
+  // Unreadable: the card's schedule, as every month before had been charged.
+  return FiguresOnFile(card, true, usedMonths, booked ? BookedOf(*booked, card.GDZCId) : std::nullopt);
 }
 
 ClsGLInfo::Typed TypedOf(const CardFigures::Card& figures, ClsGLInfo::Typed stored) {
@@ -71,27 +97,24 @@ bool OffTheBooksAt(const ClsGLInfo& card, const QDate& day) {
 }
 
 CardFigures::Card YearStartFigures(const CardFigures::Card& figures, const ClsGLInfo& card, const SetFacts& set,
-                                   const QDate& inDate) {
+                                   const QDate& inDate, const std::optional<ModDepreciation::Booked>& atStart) {
   const bool onFile = !card.GDZCId.isEmpty();
-  // Disposed of before the year began, a card was charged up to its disposal's month and no further.
-  const std::optional<QDate> disposed = DisposedOn(card);
-  if (CardFigures::StandsAtSetStart(set.started, onFile) && disposed && *disposed < QDate(set.setStart.year(), 1, 1)) {
-    const QDate afterDisposal = QDate(disposed->year(), disposed->month(), 1).addMonths(1);
-    return CardFigures::AtSetStart(figures, CardFigures::UsedMonths(afterDisposal, inDate, card.UseMonth),
-                                   set.setStart.month() == 1);
+  if (!CardFigures::StandsAtSetStart(set.started, onFile) || !atStart) {
+    return CardFigures::AtYearStart(figures, set.started, onFile, set.setStart, inDate, card.UseMonth);
   }
-  return CardFigures::AtYearStart(figures, set.started, onFile, set.setStart, inDate, card.UseMonth);
+  return CardFigures::AtSetStart(figures, atStart->months, set.setStart.month() == 1, Amount::Cents(atStart->amount));
 }
 
-ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set) {
+ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set, const Bookings& bookings) {
   const bool onFile = !card.GDZCId.isEmpty();
   // Before the start the card's year-start figures are those it was saved with.
   if (!CardFigures::StandsAtSetStart(set.started, onFile)) return card;
   // A card without a valid in-date stands in the current period, as the card window dates it.
   const QDate in = DateText::ParseDate(card.GDZCInDate).value_or(set.periodStart.addMonths(1).addDays(-1));
   const CardFigures::Card figures =
-      FiguresOnFile(card, ChargedByRuns(set, in), CardFigures::UsedMonths(set.periodStart, in, card.UseMonth));
-  const CardFigures::Card start = YearStartFigures(figures, card, set, in);
+      FiguresOnFile(card, ChargedByRuns(set, in), CardFigures::UsedMonths(set.periodStart, in, card.UseMonth),
+                    BookedOf(bookings.now, card.GDZCId));
+  const CardFigures::Card start = YearStartFigures(figures, card, set, in, BookedOf(bookings.atStart, card.GDZCId));
   const auto amount = [&start](Box box) { return CardFigures::Number(start[box]).value_or(0); };
   ClsGLInfo atStart = card;
   atStart.GDZCAmountNC = amount(Box::GDZCAmountNC);
@@ -105,13 +128,21 @@ ClsGLInfo AtYearStart(const ClsGLInfo& card, const SetFacts& set) {
   return atStart;
 }
 
-CardList AtYearStart(const CardList& cards, const SetFacts& set) {
+std::optional<ClsGLInfo> AtYearStart(const ClsGLInfo& card, const SetFacts& set) {
+  const std::optional<Bookings> bookings = ReadBookings(set);
+  if (!bookings) return std::nullopt;
+  return AtYearStart(card, set, *bookings);
+}
+
+std::optional<CardList> AtYearStart(const CardList& cards, const SetFacts& set) {
+  const std::optional<Bookings> bookings = ReadBookings(set);
+  if (!bookings) return std::nullopt;
   const QDate yearStart(set.setStart.year(), 1, 1);
   CardList atStart;
   atStart.reserve(cards.size());
   for (const CardPtr& card : cards) {
     if (card && OffTheBooksAt(*card, yearStart)) continue;
-    atStart.push_back(card ? std::make_shared<ClsGLInfo>(AtYearStart(*card, set)) : card);
+    atStart.push_back(card ? std::make_shared<ClsGLInfo>(AtYearStart(*card, set, *bookings)) : card);
   }
   return atStart;
 }

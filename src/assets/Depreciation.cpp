@@ -11,6 +11,7 @@
 #include "data/Amount.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
+#include "data/DateText.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/SharedTransaction.h"
@@ -25,15 +26,20 @@
 namespace ModDepreciation {
 namespace {
 
-// Months from the in-date's month to the period's, days ignored.
-const QString kMonthOfLife = QStringLiteral(
-    "(?3 - (CAST(substr(GLI_GDZCInDate, 1, 4) AS INTEGER) * 12 + CAST(substr(GLI_GDZCInDate, 6, 2) AS INTEGER)))");
+// A date text's year * 12 + month.
+QString MonthIndexOf(const QString& column) {
+  return QStringLiteral("(CAST(substr(%1, 1, 4) AS INTEGER) * 12 + CAST(substr(%1, 6, 2) AS INTEGER))").arg(column);
+}
 
-// In the books before the period's first day, depreciating past it, and in use (or disposed in
-// the disposal window). Dates are padded ISO texts, so text order is date order.
-const QString kDueWhere = QStringLiteral(
-    "GLI_GDZCInDate < ?1 AND GLI_GDZCEndDate > ?1 AND (GLI_IsClean = 0 OR (GLI_IsClean = 1 AND "
-    "GLI_GDZCCutDate >= ?1 AND GLI_GDZCCutDate < ?2))");
+// Months from the in-date's month to the period's, days ignored.
+const QString kMonthOfLife = QStringLiteral("(?3 - ") + MonthIndexOf(QStringLiteral("GLI_GDZCInDate")) + QLatin1Char(')');
+
+// year * 12 + month of a date text read from the file; nothing when it is no date.
+std::optional<int> MonthIndex(const QString& text) {
+  const std::optional<QDate> date = DateText::ParseDate(text);
+  if (!date) return std::nullopt;
+  return date->year() * 12 + date->month();
+}
 
 void LogFailure(const QString& what) {
   ModLog::WriteErrorLog(
@@ -107,35 +113,94 @@ ClsBillMaster Voucher(qint16 billType, const QDate& day, const std::vector<Line>
 
 namespace Sql {
 
-// The accumulated depreciation after `months` months of a card's life, in cents, on the due
-// table `c` (its mc, dc and cap columns): as CardFigures::AccumulatedCents works it out. A figure
-// that stands (typed past the life's end) needs no case here: every month after it lies past the
-// life, so its card is never due.
-QString AccumulatedAfter(const QString& months) {
-  return QStringLiteral("(CASE WHEN %1 >= c.GLI_UseMonth THEN max(c.cap, 0) ELSE max(0, min(%1 * c.mc + c.dc, "
-                        "max(c.cap, 0))) END)")
-      .arg(months);
+// A card's schedule after `months` months of its life, in cents, on the table `t` (its mc, dc and
+// cap columns): as CardFigures::AccumulatedCents works it out. A figure that stands (typed past
+// the life's end) stays where it stands.
+QString AccumulatedAfter(const QString& t, const QString& months) {
+  return QStringLiteral("(CASE WHEN %2.GLI_UseMonth > 0 AND %1 >= %2.GLI_UseMonth AND %2.GLI_LJZJTyped <> 2 "
+                        "THEN max(%2.cap, 0) ELSE max(0, min(%1 * %2.mc + %2.dc, max(%2.cap, 0))) END)")
+      .arg(months, t);
 }
 
+// A card's charges recorded for periods 1 to ?5 - 1: `what` over their rows.
+QString ChargedBefore(const QString& what) {
+  return QStringLiteral("(SELECT ") + what +
+         QStringLiteral(" FROM TBL_GLICharge WHERE GLC_GDZCId = s.GLI_GDZCId AND GLC_Range BETWEEN 1 AND ?5 - 1)");
+}
+// The row carried from the year before: `what` of it; NULL where the card has none.
+QString Carried(const QString& what) {
+  return QStringLiteral("(SELECT ") + what +
+         QStringLiteral(" FROM TBL_GLICharge WHERE GLC_GDZCId = s.GLI_GDZCId AND GLC_Range = 0 "
+                        "ORDER BY GLC_Serial DESC LIMIT 1)");
+}
+
+QString Booked() {
+  // Without a row carried from the year before (the set's first year, or a file a release before
+  // the records carried into its year), a card stood as the year began where its schedule had
+  // come to by the file's first month, or by the month after its disposal where that came earlier:
+  // the figure the user typed for it, or what the releases before charged by the dates.
+  const QString datesMonth = QStringLiteral(
+      "max(0, min(?4, coalesce(c.afterCut, ?4)) - c.inMonth - 1)");
+  const QString startMonth =
+      QStringLiteral("CASE WHEN c.GLI_UseMonth > 0 THEN min(%1, c.GLI_UseMonth) ELSE %1 END").arg(datesMonth);
+  return QStringLiteral(
+             "(SELECT b.*, CASE WHEN b.chargedMonth IS NULL THEN b.startMonth ELSE max(b.startMonth, b.chargedMonth) "
+             "END AS bookedMonth, b.startCents + b.chargedCents AS booked FROM (SELECT s.*, "
+             "coalesce(") +
+         Carried(QStringLiteral("GLC_Month")) + QStringLiteral(", s.datesMonth) AS startMonth, coalesce(") +
+         Carried(QStringLiteral("round(GLC_Amount * 100)")) + QStringLiteral(", ") +
+         AccumulatedAfter(QStringLiteral("s"), QStringLiteral("s.datesMonth")) + QStringLiteral(") AS startCents, ") +
+         ChargedBefore(QStringLiteral("max(GLC_Month)")) + QStringLiteral(" AS chargedMonth, ") +
+         ChargedBefore(QStringLiteral("total(round(GLC_Amount * 100))")) +
+         QStringLiteral(" AS chargedCents FROM (SELECT c.*, ") + startMonth +
+         QStringLiteral(" AS datesMonth FROM (SELECT TBL_GLInfo.*, ") + MonthIndexOf(QStringLiteral("GLI_GDZCInDate")) +
+         QStringLiteral(" AS inMonth, round(GLI_MonthZJE * 100) AS mc, round(GLI_LJZJOffset * 100) AS dc, "
+                        "max(round(GLI_RZYZ * 100) - round(GLI_YJJCZ * 100), round(GLI_LJZJOffset * 100)) AS cap, "
+                        "CASE WHEN GLI_IsClean = 1 AND length(GLI_GDZCCutDate) >= 7 THEN ") +
+         MonthIndexOf(QStringLiteral("GLI_GDZCCutDate")) +
+         QStringLiteral(" + 1 END AS afterCut FROM TBL_GLInfo) AS c) AS s) AS b)");
+}
+
+namespace {
+
+// Every card in the books before the period's first day and in use in the period (or disposed in
+// the disposal window), with `k`, `taken`, `reached`, `recorded` (what the period's run charged
+// it, in cents; NULL where it charged nothing) and `due`.
+QString InPeriod() {
+  const QString reached = AccumulatedAfter(QStringLiteral("bk"), QStringLiteral("(?3 - bk.inMonth)"));
+  return QStringLiteral("(SELECT p.*, (p.k >= 1 AND p.GLI_UseMonth >= 1 AND ((p.GLI_GDZCEndDate > ?1 AND "
+                        "p.k <= p.GLI_UseMonth) OR p.reached > p.taken)) AS due FROM (SELECT bk.*, ?3 - bk.inMonth "
+                        "AS k, bk.booked AS taken, ") +
+         reached +
+         QStringLiteral(" AS reached, (SELECT sum(round(GLC_Amount * 100)) FROM TBL_GLICharge WHERE GLC_GDZCId = "
+                        "bk.GLI_GDZCId AND GLC_Range = ?5) AS recorded FROM ") +
+         Booked() +
+         QStringLiteral(" AS bk WHERE bk.GLI_GDZCInDate < ?1 AND (bk.GLI_IsClean = 0 OR (bk.GLI_IsClean = 1 AND "
+                        "bk.GLI_GDZCCutDate >= ?1 AND bk.GLI_GDZCCutDate < ?2))) AS p)");
+}
+
+}  // namespace
+
 QString DueCards() {
-  // Month k charges what the card's depreciation grew by in it: the monthly amount, within what is
-  // left above the residual, and in the life's last month all that is left.
-  return QStringLiteral("(SELECT t.*, t.reached - t.taken AS cents FROM (SELECT c.*, ") +
-         AccumulatedAfter(QStringLiteral("(c.k - 1)")) + QStringLiteral(" AS taken, ") +
-         AccumulatedAfter(QStringLiteral("c.k")) +
-         QStringLiteral(" AS reached FROM (SELECT TBL_GLInfo.*, ") + kMonthOfLife +
-         QStringLiteral(" AS k, round(GLI_MonthZJE * 100) AS mc, round(GLI_LJZJOffset * 100) AS dc, "
-                        "max(round(GLI_RZYZ * 100) - round(GLI_YJJCZ * 100), round(GLI_LJZJOffset * 100)) AS cap "
-                        "FROM TBL_GLInfo WHERE ") +
-         kDueWhere + QStringLiteral(") AS c WHERE c.k BETWEEN 1 AND c.GLI_UseMonth) AS t)");
+  // The period's charge: what brings the card to its schedule, never a negative amount.
+  return QStringLiteral("(SELECT q.*, max(0, q.reached - q.taken) AS cents FROM ") + InPeriod() +
+         QStringLiteral(" AS q WHERE q.due)");
+}
+
+QString PeriodCards() {
+  return QStringLiteral("(SELECT q.*, coalesce(q.recorded, 0) AS cents FROM ") + InPeriod() +
+         QStringLiteral(" AS q WHERE q.due OR q.recorded IS NOT NULL)");
 }
 
 DbParams Params(int year, int period, Disposal disposal) {
   const QDate first(year, period, 1);
   // A disposal date is a 'yyyy-MM-dd' text: every one sorts below this.
   const QString open = QStringLiteral("9999-99-99");
+  // A set whose start cannot be read starts with the year.
+  const int start = MonthIndex(ModAccountWrap::AccountWrap().GetStartDate()).value_or(year * 12 + 1);
   return {first.toString(Qt::ISODate),
-          disposal == Disposal::WithinPeriod ? first.addMonths(1).toString(Qt::ISODate) : open, year * 12 + period};
+          disposal == Disposal::WithinPeriod ? first.addMonths(1).toString(Qt::ISODate) : open, year * 12 + period,
+          start, period};
 }
 
 }  // namespace Sql
@@ -172,6 +237,22 @@ std::optional<std::vector<Line>> VoucherLines(int year, int period) {
   return lines;
 }
 
+std::optional<std::map<QString, Booked>> BookedBefore(DbConnection& db, int period) {
+  const auto start = Database::GetTemplateRecordSet(QStringLiteral("SELECT AWI_ZTQYRQ FROM TBL_AccountWrapInfo"), db);
+  if (!start || start->RecordCount() == 0) return std::nullopt;
+  const std::optional<int> first = MonthIndex(start->Value(0, 0).ToString());
+  if (!first) return std::nullopt;
+  const auto rows = Database::GetTemplateRecordSet(
+      QStringLiteral("SELECT bk.GLI_GDZCId, bk.bookedMonth, bk.booked FROM ") + Sql::Booked() + QStringLiteral(" AS bk"),
+      db, {DbValue(), DbValue(), DbValue(), *first, period});
+  if (!rows) return std::nullopt;
+  std::map<QString, Booked> booked;
+  for (int r = 0; r < rows->RecordCount(); ++r) {
+    booked[rows->Value(r, 0).ToString()] = Booked{rows->Value(r, 1).ToInt(), Amount::FromCents(rows->Value(r, 2).ToDouble())};
+  }
+  return booked;
+}
+
 QString MissingAccountMessage(const std::vector<Line>& lines) {
   for (const Line& line : lines) {
     if (!ModAccount::GetAccountFullName(line.accountCode).isEmpty()) continue;
@@ -183,9 +264,10 @@ QString MissingAccountMessage(const std::vector<Line>& lines) {
 
 namespace {
 
-// The voucher and the cards' counters, decided and written in one transaction begun as the writer:
-// the period is read again there, where no other copy of the program can close it before the
-// write. What is to be told is left in `tell`, for after the transaction has ended.
+// The voucher, what it charges each card and the cards' counters, decided and written in one
+// transaction begun as the writer: the period and what the runs charged before it are read again
+// there, where no other copy of the program can close the month or delete a run before the write.
+// What is to be told is left in `tell`, for after the transaction has ended.
 RunResult StoreInTransaction(int year, int period, qint16 billType, std::function<void()>& tell) {
   const QDate first(year, period, 1);
   const QDate lastDay = first.addMonths(1).addDays(-1);
@@ -213,10 +295,24 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
   if (replaced == ModBill::ReplaceOutcome::Refused) return RunResult{RunResult::Outcome::Refused, 0, 0};
   if (replaced != ModBill::ReplaceOutcome::Done) return Failing(year, period, QStringLiteral("voucher not stored"), tell);
   Platform::StepDone("depreciation voucher stored");
+  const ClsBillMaster& stored = bills.front();
   const DbParams params = Sql::Params(year, period);
-  const int counted = Database::ExecuteOn(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = ") + kMonthOfLife +
-                                              QStringLiteral(" WHERE ") + kDueWhere + QStringLiteral(" AND ") +
-                                              kMonthOfLife + QStringLiteral(" BETWEEN 1 AND GLI_UseMonth"),
+  // What the voucher charges each card, against it: the old voucher's went with it.
+  if (!stored.BillDetail().empty()) {
+    DbParams charged = params;
+    charged.push_back(stored.MasterId);
+    if (Database::ExecuteOn(QStringLiteral("INSERT INTO TBL_GLICharge (GLC_GDZCId, GLC_MasterId, GLC_Range, "
+                                           "GLC_Month, GLC_Amount) SELECT due.GLI_GDZCId, ?6, ?5, "
+                                           "min(due.k, due.GLI_UseMonth), due.cents / 100.0 FROM ") +
+                                Sql::DueCards() + QStringLiteral(" AS due"),
+                            Database::Connection(), charged) < 0) {
+      return Failing(year, period, QStringLiteral("charges not recorded"), tell);
+    }
+  }
+  const int counted = Database::ExecuteOn(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = min(") + kMonthOfLife +
+                                              QStringLiteral(", GLI_UseMonth) WHERE GLI_GDZCId IN (SELECT "
+                                                             "due.GLI_GDZCId FROM ") +
+                                              Sql::DueCards() + QStringLiteral(" AS due)"),
                                           Database::Connection(), params);
   if (counted < 0) return Failing(year, period, QStringLiteral("counters not written"), tell);
   Platform::StepDone("depreciation counters written");
@@ -224,7 +320,6 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
 
   ModCommon::IsDepreciationRun = true;
   tell = [text = QString(PeriodText(year, period) + QStringLiteral("成功。"))] { ModCommon::ShowMsg(text); };
-  const ClsBillMaster& stored = bills.front();
   return RunResult{RunResult::Outcome::Stored, stored.BillDetail().empty() ? 0 : stored.MasterId,
                    stored.BillDetail().empty() ? 0 : stored.no};
 }

@@ -2,25 +2,41 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "data/DbConnection.h"
 
-// The monthly straight-line depreciation of the asset register. Everything about a card in a
-// period follows from its dates: month k of its life is the number of calendar months from its
-// in-date to the period (days ignored), and the card is due while 1 <= k <= its life, not
-// disposed, or disposed within the period. After n months of its life a card has depreciated
-// n monthly amounts plus its offset (the accumulated depreciation its own figure brought beyond the
-// months' worth), never more than cost less residual; the life's last month takes what is left.
-// Month k charges what that grew by in it, on cent values, so no month charges more than is left
-// above the residual, none charges a negative amount, and the charges of a life add up to cost
-// less residual exactly. Nothing depends on the
-// stored month counter or on what ran earlier in the program: a run can be repeated, after a
-// restart too, with the same result.
+// The monthly straight-line depreciation of the asset register. Month k of a card's life is the
+// number of calendar months from its in-date to the period (days ignored). After k months of its
+// life a card's depreciation has come to k monthly amounts plus its offset (the accumulated
+// depreciation its own figure brought beyond the months' worth), never more than cost less
+// residual, and to all of that from the life's last month on: its schedule, from its dates and
+// figures alone.
+//
+// What the books were charged is another matter: each run records what it charged each card
+// (TBL_GLICharge), beside its voucher and gone with it. A card's accumulated depreciation is where
+// it stood as the year began (carried from the year before; for a card of the set's first year,
+// its schedule at the set's start, which its own figure sets) plus those charges. A run brings
+// every due card from there to its schedule for the month, on cent values, never taking anything
+// back: a month closed without its run (the close warned "本月未计提折旧") is charged by the next
+// run, and a card whose life ended in such a month stays due until a run has brought it to cost
+// less residual. A card is due while it is in the books before the period's first day and in use
+// (or disposed within the period), from month 1 of its life to its last, and after that while it
+// still falls short of its schedule. Nothing depends on the stored month counter or on what ran
+// earlier in the program: a run of the month again replaces the month's voucher and charges, with
+// the same result.
 namespace ModDepreciation {
 
 inline const QString kExplanation = QStringLiteral("固定资产计提折旧");
+
+// Where the runs have brought a card: the month of its life they charged it through and its
+// accumulated depreciation, to the cent.
+struct Booked {
+  int months = 0;
+  double amount = 0;
+};
 
 // One card due in a period, with its charge.
 struct DueCard {
@@ -50,6 +66,11 @@ std::optional<std::vector<DueCard>> DueCards(int year, int period);
 // both add up to the sum of the charges. Nothing when the register cannot be read.
 std::optional<std::vector<Line>> VoucherLines(int year, int period);
 
+// Where the runs had brought every card of the register on `db` (the open year's file, or a copy
+// of it) before period `period` of its year (13: at the year's end), by code. Nothing when it
+// cannot be read.
+std::optional<std::map<QString, Booked>> BookedBefore(DbConnection& db, int period);
+
 // "费用科目：[<code>] 不存在！" for the first debit line, or "折旧科目：[<code>] 设置出错！" for the first
 // credit line, whose account the chart does not hold; "" when every account is there.
 QString MissingAccountMessage(const std::vector<Line>& lines);
@@ -70,21 +91,30 @@ struct RunResult {
 
 // 生成计提折旧凭证 for the open set's current period: in one transaction the period's earlier
 // depreciation vouchers go (the gaps in their numbers closed), the new voucher "机制 计提折旧" is
-// stored (reviewed, dated the period's last day, entered by the current user) and every due card's
-// GLI_UsedMonth becomes its k. Any failure leaves the period as it was and shows
+// stored (reviewed, dated the period's last day, entered by the current user), what it charges
+// each due card is recorded against it, and every due card's GLI_UsedMonth becomes its k (at most
+// its life). Any failure leaves the period as it was and shows
 // "<Y>年<P>期计提折旧失败，请重试。"; success shows "<Y>年<P>期计提折旧成功。". An earlier voucher
 // that is reversed keeps the period as it was, with the refusal naming it.
 RunResult Generate();
 
-// The SQL pieces every depreciation query shares, so that the run, its window, the report and the
-// benchmark agree on which cards are due and what they charge. Statements that use them take
-// exactly the values of Params, as ?1 (the period's first day, 'yyyy-MM-01'), ?2 (the end of the
-// disposal window) and ?3 (year * 12 + period).
+// The SQL pieces every depreciation query shares, so that the run, its window, the report, the
+// close's warning and the benchmark agree on which cards are due and what they charge. Statements
+// that use them take exactly the values of Params, as ?1 (the period's first day, 'yyyy-MM-01'),
+// ?2 (the end of the disposal window), ?3 (year * 12 + period), ?4 (year * 12 + month of the
+// set's start) and ?5 (the period).
 namespace Sql {
-// A derived table of the due cards: every TBL_GLInfo column plus `k` (the month of life),
-// `taken` (the accumulated depreciation before month k, in cents), `reached` (after it) and `cents`
-// (the period's charge in cents), for use as "FROM <DueCards()> AS due".
+// A derived table of every card: every TBL_GLInfo column plus `inMonth` (year * 12 + month of its
+// in-date), `bookedMonth` and `booked` (where the runs had brought it before the period: the month
+// of its life and the accumulated depreciation in cents). Needs only ?4 and ?5.
+QString Booked();
+// A derived table of the due cards: every column of Booked plus `k` (the month of life), `taken`
+// (the accumulated depreciation before the period, in cents), `reached` (its schedule after month
+// k) and `cents` (the period's charge in cents), for use as "FROM <DueCards()> AS due".
 QString DueCards();
+// For the report of a closed period: the cards due in it and those the period's run charged, with
+// the columns of DueCards, `cents` being what the run charged (0 where the month was not charged).
+QString PeriodCards();
 // For the run, a disposed card is due only when its disposal date lies in the period; for the
 // report of a closed period, when it lies on or after the period's first day.
 enum class Disposal { WithinPeriod, FromPeriodOn };

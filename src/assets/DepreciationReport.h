@@ -7,10 +7,10 @@
 
 class GridModel;
 
-// 固定资产折旧明细表: for one closed period, every card that depreciated in it, with the period's
-// charge, what was taken before it and the net value at its end, all from the cards' dates and
-// figures (the same rule as the run: month k of the life charges the monthly amount, the final
-// month the remainder down to the residual, and (k - 1) monthly amounts were taken before).
+// 固定资产折旧明细表: for one closed period, every card that depreciated in it, with what the
+// period's run charged it, what the runs had charged it before (from where it stood as the year
+// began) and the net value at the period's end: what the ledger's accumulated depreciation holds,
+// card by card. A month closed without its run lists its due cards with nothing charged.
 namespace ModDepreciationReport {
 
 struct Row {
@@ -27,8 +27,8 @@ struct Row {
   double net = 0;         // 期末净值
 };
 
-// The cards that depreciated in period `period` of `year` (a card disposed on or after the
-// period's first day still counts), by code. Nothing when the register cannot be read.
+// The cards due in period `period` of the open year, or charged by its run (a card disposed on or
+// after the period's first day still counts), by code. Nothing when the register cannot be read.
 std::optional<std::vector<Row>> Rows(int year, int period);
 
 // The periods the report offers: from the month of the set's start date up to the highest period

@@ -4,6 +4,7 @@
 
 #include "auxiliary/ClsWL.h"
 #include "auxiliary/Dimensions.h"
+#include "auxiliary/ItemLedger.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
@@ -64,13 +65,39 @@ bool Insert(const InitialItem& item, const AccountFlags& flags) {
   return Database::ExecuteOn(sql, Database::Connection(), Values(item, flags)) > 0;
 }
 
+// Whether the stored item stays the item it is when written with `values` (as Values orders them):
+// the same account, amounts, items and business number, all that a verification groups and nets it
+// by. Nothing when it cannot be read.
+std::optional<bool> StaysTheSameItem(qlonglong key, const DbParams& values) {
+  QString sql = QStringLiteral("SELECT count(*) FROM TBL_Business WHERE DTL_DetailId=? AND DTL_AccountCode=? AND "
+                               "round(ifnull(DTL_DebitAmount, 0) * 100)=round(? * 100) AND "
+                               "round(ifnull(DTL_CreditAmount, 0) * 100)=round(? * 100)");
+  DbParams params{key, values[0], values[2], values[3]};
+  for (size_t k = 0; k < Auxiliary::kDimensions.size(); ++k) {
+    sql += QStringLiteral(" AND ifnull(%1, '')=?").arg(QLatin1String(Auxiliary::kDimensions[k].lineColumn));
+    params.push_back(values[4 + k]);
+  }
+  sql += QStringLiteral(" AND ifnull(DTL_No, '')=?");
+  params.push_back(values[4 + Auxiliary::kDimensions.size()]);
+  const std::optional<DbValue> same = Database::GetValue(sql, params);
+  if (!same) return std::nullopt;
+  return same->ToInt64() > 0;
+}
+
 bool Update(const InitialItem& item, const AccountFlags& flags) {
   bool numeric = false;
   const qlonglong key = item.id.trimmed().toLongLong(&numeric);
   if (!numeric) return false;
+  DbParams values = Values(item, flags);
+  // An item that becomes another takes its verification with it: the items it netted against open.
+  const std::optional<bool> same = StaysTheSameItem(key, values);
+  if (!same) return false;
+  if (!*same) {
+    const DbStatement reopen = ModItemLedger::ReopenGroupOf(key);
+    if (Database::ExecuteOn(reopen.sql, Database::Connection(), reopen.params) < 0) return false;
+  }
   const QString sql = QStringLiteral("UPDATE TBL_Business SET ") + Columns().join(QStringLiteral("=?,")) +
                       QStringLiteral("=? WHERE DTL_DetailId=? AND DTL_MasterId IS NULL");
-  DbParams values = Values(item, flags);
   values.emplace_back(key);
   return Database::ExecuteOn(sql, Database::Connection(), values) > 0;
 }

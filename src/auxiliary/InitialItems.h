@@ -66,8 +66,9 @@ std::optional<CheckFailure> CheckInitialItem(const InitialItem& item, const Acco
                                              const QString& startDate);
 
 // Stores the item: a new row when it has no id, else the opening item of that id, whose verified
-// flag stays as it is. A dimension the account does not carry is stored as '' whatever its cell
-// still holds. False, after "对辅助核算有初始余额的科目生成业务数据出错！", when nothing was
+// flag stays as it is while it stays the same item (only its date or explanation changed); an item
+// that becomes another opens the group it was verified in (ModItemLedger::ReopenGroupOf). A
+// dimension the account does not carry is stored as '' whatever its cell still holds. False, after "对辅助核算有初始余额的科目生成业务数据出错！", when nothing was
 // stored (the database failed, or no opening item has that id); the table is then unchanged.
 bool SaveInitialItem(const InitialItem& item, const AccountFlags& flags);
 

@@ -140,7 +140,7 @@ std::optional<std::vector<DbStatement>> ReplaceVoucherItems(const ClsBillMaster&
   for (std::size_t r = 0; r < read->size(); ++r) {
     if (carried[r]) continue;
     reopened.insert((*read)[r].business);
-    statements.push_back(ReopenBusinesses(QStringLiteral("G.DTL_DetailId = ?"), {(*read)[r].id}));
+    statements.push_back(ReopenGroupOf((*read)[r].id));
   }
   statements.push_back(DeleteStatement(bill.MasterId, bill.EnterDate));
   std::size_t n = 0;
@@ -149,6 +149,8 @@ std::optional<std::vector<DbStatement>> ReplaceVoucherItems(const ClsBillMaster&
   }
   return statements;
 }
+
+DbStatement ReopenGroupOf(qint64 detailId) { return ReopenBusinesses(QStringLiteral("G.DTL_DetailId = ?"), {detailId}); }
 
 std::vector<DbStatement> RemoveVoucherItems(qint32 masterId, const QDate& voucherDate) {
   const DbParams chosen{masterId, QString::number(voucherDate.year())};

@@ -27,5 +27,9 @@ std::optional<std::vector<DbStatement>> ReplaceVoucherItems(const ClsBillMaster&
 // Removes the voucher's rows of the date's year; the groups its verified rows were verified in
 // open again first. Every road that removes item rows goes through here.
 std::vector<DbStatement> RemoveVoucherItems(qint32 masterId, const QDate& voucherDate);
+// What goes before the item of that id is removed, or changed into another item (another account,
+// amount, item or business number): the group its verified flag was set in opens again, the item
+// among them. Nothing changes where the item is not verified.
+DbStatement ReopenGroupOf(qint64 detailId);
 
 }  // namespace ModItemLedger

@@ -10,6 +10,7 @@ namespace Books {
 namespace {
 
 constexpr int kLedgerColumns = 8;  // the ninth, the voucher id, never reaches paper
+constexpr double kHeadingHeight = 18;  // points
 
 int Lines(const QString& text, int bytesPerLine) {
   const int bytes = ModCommon::GetByteLength(text);
@@ -47,6 +48,8 @@ int AppendLedgerPrintBlock(GridModel& print, const GridModel& ledger, const QStr
   bold.pointSize = 11;
   bold.bold = true;
   print.SetFont(headingRow, bold);
+  // The bold headings stand clear of the rules above and below them.
+  print.SetRowHeight(heading, kHeadingHeight);
 
   const int n = ledger.RowCount();
   if (n == 0) return first;

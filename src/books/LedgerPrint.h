@@ -10,7 +10,7 @@ class GridModel;
 namespace Books {
 
 // Appends one account's block below what the print grid holds: a title row spanning every column
-// ("科目名称：" + the account label), a heading row ("余额" over columns 7 and 8, bold, centred),
+// ("科目名称：" + the account label), a heading row 18 points high ("余额" over columns 7 and 8, bold, centred),
 // and rows 1..n, columns 1-8 of the ledger grid (its hidden voucher id stays out), each as high as
 // its 摘要 and 对方科目 need on paper. `newPage` breaks the page before the title row. Answers
 // the print row after the block.

@@ -130,11 +130,14 @@ bool Balances(const ClsServiceMaster& master) {
   return Amount::Equal(debit, credit);
 }
 
-// The record's lines and its voucher's carry no items, currency or quantities; a line on an account
-// kept by them is refused (the reason shown) before anything is written.
-bool RefusesLineDetails(const ClsServiceMaster& master) {
-  return std::any_of(master.ServiceDetail.cbegin(), master.ServiceDetail.cend(),
-                     [](const ClsServiceDetail& line) { return SimpleEntry::RefuseLineDetails(line.AccCode); });
+// The record's lines and its voucher's carry no items, currency or quantities: a line on an account
+// kept by them is refused. Judged inside the write, where no other copy of the program can give
+// one of the accounts items before the lines are written.
+std::optional<Decision> RefuseLineDetails(const ClsServiceMaster& master) {
+  const bool kept = std::any_of(master.ServiceDetail.cbegin(), master.ServiceDetail.cend(),
+                                [](const ClsServiceDetail& line) { return SimpleEntry::NeedsLineDetails(line.AccCode); });
+  if (!kept) return std::nullopt;
+  return Refuse(SimpleEntry::LineDetailsRefusal(), Msg::Information);
 }
 
 void AddLineStatements(std::vector<DbStatement>& batch, qint32 id, const ClsServiceMaster& master) {
@@ -229,15 +232,12 @@ InsertResult InsertServiceMaster(const ClsServiceMaster& master) {
     result.outcome = Tell(Refuse(kUnbalanced), "");
     return result;
   }
-  if (RefusesLineDetails(master)) {
-    result.outcome = Outcome::Refused;
-    return result;
-  }
   qint32 id = 0;
   qint32 voucherId = 0;
   const auto decide = [&]() -> Decision {
     SharedTransaction transaction;
     if (!transaction.IsOpen() || !master.EnterDate.isValid()) return Fail();
+    if (const std::optional<Decision> refused = RefuseLineDetails(master)) return *refused;
     if (const std::optional<Decision> refused = RefuseClosed(master.EnterDate)) return *refused;
     const std::optional<DbValue> next =
         Database::GetValue(QStringLiteral("SELECT ifnull(max(SVM_MasterId), 0) + 1 FROM TBL_ServiceMaster"));
@@ -271,9 +271,7 @@ Outcome UpdateServiceMaster(qint32 id, const ClsServiceMaster& master) {
     const auto rewritten = std::span<const StoredVoucher>(stored->vouchers).first(stored->vouchers.empty() ? 0 : 1);
     if (const std::optional<Decision> refused = RefuseReversed(rewritten)) return *refused;
     if (!Balances(master)) return Refuse(kUnbalanced);
-    for (const ClsServiceDetail& line : master.ServiceDetail) {
-      if (SimpleEntry::NeedsLineDetails(line.AccCode)) return Refuse(SimpleEntry::LineDetailsRefusal(), Msg::Information);
-    }
+    if (const std::optional<Decision> refused = RefuseLineDetails(master)) return *refused;
     if (const std::optional<Decision> refused = RefuseClosed(master.EnterDate)) return *refused;
 
     std::vector<DbStatement> batch;

@@ -38,7 +38,8 @@ class ClsServiceMaster {
 // A record, its lines and its voucher are written, changed and deleted together in one
 // transaction: after a failure, or a stop at any point, everything is as it was before.
 // A write refuses, before anything is written and with the reason shown, a record that does not
-// balance and one with a line on an account that needs line details (SimpleEntry::RefuseLineDetails).
+// balance and one with a line on an account that needs line details (SimpleEntry::NeedsLineDetails,
+// "当前科目有辅助核算，请到一般凭证输入中输入！"), judged inside the write.
 namespace ModInputService {
 
 enum class Outcome {

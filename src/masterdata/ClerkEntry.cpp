@@ -1,6 +1,5 @@
 #include "masterdata/ClerkEntry.h"
 
-#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "masterdata/ModClerk.h"
 
@@ -46,26 +45,11 @@ ModMasterData::SaveOutcome SaveClerk(const ClerkEntry& entry, bool isNew) {
 }
 
 ModMasterData::DeleteResult DeleteAfterChecks(const QString& id) {
-  if (ModMasterData::RefusedToRole()) return ModMasterData::DeleteResult::NotAllowed;
-  const QString caption = QStringLiteral("提示信息");
-  if (IsClerkUsed(id)) {
-    ModCommon::MsgBox(QStringLiteral("该职员已被使用，不能被删除。"), Msg::Information, caption);
-    return ModMasterData::DeleteResult::InUse;
-  }
-  if (ModCommon::MsgBox(QStringLiteral("确定删除这条记录吗 ？"), Msg::OKCancel + Msg::Question, caption) != Msg::OK) {
-    return ModMasterData::DeleteResult::Declined;
-  }
-  // Asked again where it is deleted: another copy of the program may have used the clerk since.
-  const ModMasterData::GuardedDelete deleted = DeleteClerk(id);
-  if (deleted.Deleted()) return ModMasterData::DeleteResult::Deleted;
-  if (deleted.step == ModMasterData::GuardedDelete::Step::InUse) {
-    ModCommon::MsgBox(QStringLiteral("该职员已被使用，不能被删除。"), Msg::Information, caption);
-    return ModMasterData::DeleteResult::InUse;
-  }
-  if (deleted.step == ModMasterData::GuardedDelete::Step::Failed) ModCommon::ShowStatementFailure();
-  ModCommon::MsgBox(ModCommon::FailureText(QStringLiteral("记录删除失败！"), QStringLiteral("ModClerk.DeleteAfterChecks")),
-                    Msg::Information, caption);
-  return ModMasterData::DeleteResult::Failed;
+  return ModMasterData::DeleteAsked(
+      ModMasterData::ItemKind::Clerk, id,
+      {QStringLiteral("该职员已被使用，不能被删除。"), QStringLiteral("确定删除这条记录吗 ？"), QStringLiteral("记录删除失败！"),
+       Msg::Information, QStringLiteral("提示信息"), QStringLiteral("ModClerk.DeleteAfterChecks")},
+      [&id] { return DeleteClerk(id); });
 }
 
 }  // namespace ModClerk

@@ -1,6 +1,5 @@
 #include "masterdata/CustomerEntry.h"
 
-#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "masterdata/ModCustomer.h"
 
@@ -43,26 +42,12 @@ ModMasterData::SaveOutcome SaveCustomer(const CustomerEntry& entry, bool isNew) 
 }
 
 ModMasterData::DeleteResult DeleteAfterChecks(const QString& id) {
-  if (ModMasterData::RefusedToRole()) return ModMasterData::DeleteResult::NotAllowed;
-  if (IsCustomerUsed(id)) {
-    ModCommon::MsgBox(QStringLiteral("该客户已被使用，不能被删除。"), Msg::Information, QStringLiteral("提示信息"));
-    return ModMasterData::DeleteResult::InUse;
-  }
-  if (ModCommon::MsgBox(QStringLiteral("确定删除") + id + QStringLiteral("这条记录吗 ？"), Msg::OKCancel + Msg::Question,
-                        QStringLiteral("提示信息")) != Msg::OK) {
-    return ModMasterData::DeleteResult::Declined;
-  }
-  // Asked again where it is deleted: another copy of the program may have used the party since.
-  const ModMasterData::GuardedDelete deleted = DeleteCustomer(id);
-  if (deleted.Deleted()) return ModMasterData::DeleteResult::Deleted;
-  if (deleted.step == ModMasterData::GuardedDelete::Step::InUse) {
-    ModCommon::MsgBox(QStringLiteral("该客户已被使用，不能被删除。"), Msg::Information, QStringLiteral("提示信息"));
-    return ModMasterData::DeleteResult::InUse;
-  }
-  if (deleted.step == ModMasterData::GuardedDelete::Step::Failed) ModCommon::ShowStatementFailure();
-  ModCommon::MsgBox(ModCommon::FailureText(QStringLiteral("删除失败 ！"), QStringLiteral("ModCustomer.DeleteAfterChecks")),
-                    Msg::Exclamation, QStringLiteral("错误提示"));
-  return ModMasterData::DeleteResult::Failed;
+  return ModMasterData::DeleteAsked(
+      ModMasterData::ItemKind::Customer, id,
+      {QStringLiteral("该客户已被使用，不能被删除。"), QStringLiteral("确定删除") + id + QStringLiteral("这条记录吗 ？"),
+       QStringLiteral("删除失败 ！"), Msg::Exclamation, QStringLiteral("错误提示"),
+       QStringLiteral("ModCustomer.DeleteAfterChecks")},
+      [&id] { return DeleteCustomer(id); });
 }
 
 }  // namespace ModCustomer

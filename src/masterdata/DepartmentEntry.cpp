@@ -1,6 +1,5 @@
 #include "masterdata/DepartmentEntry.h"
 
-#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "masterdata/ModDepartment.h"
 
@@ -43,27 +42,12 @@ ModMasterData::SaveOutcome SaveDepartment(const DepartmentEntry& entry, bool isN
 }
 
 ModMasterData::DeleteResult DeleteAfterChecks(const QString& id) {
-  if (ModMasterData::RefusedToRole()) return ModMasterData::DeleteResult::NotAllowed;
-  const QString caption = QStringLiteral("提示信息");
-  if (IsDepartmentUsed(id)) {
-    ModCommon::MsgBox(QStringLiteral("该部门已被使用，不能被删除。"), Msg::Information, caption);
-    return ModMasterData::DeleteResult::InUse;
-  }
-  if (ModCommon::MsgBox(QStringLiteral("确定删除 ") + id + QStringLiteral(" 这条记录吗 ？"),
-                        Msg::OKCancel + Msg::Question, caption) != Msg::OK) {
-    return ModMasterData::DeleteResult::Declined;
-  }
-  // Asked again where it is deleted: another copy of the program may have used the department since.
-  const ModMasterData::GuardedDelete deleted = DeleteDepartment(id);
-  if (deleted.Deleted()) return ModMasterData::DeleteResult::Deleted;
-  if (deleted.step == ModMasterData::GuardedDelete::Step::InUse) {
-    ModCommon::MsgBox(QStringLiteral("该部门已被使用，不能被删除。"), Msg::Information, caption);
-    return ModMasterData::DeleteResult::InUse;
-  }
-  if (deleted.step == ModMasterData::GuardedDelete::Step::Failed) ModCommon::ShowStatementFailure();
-  ModCommon::MsgBox(ModCommon::FailureText(QStringLiteral("删除失败 ！"), QStringLiteral("ModDepartment.DeleteAfterChecks")),
-                    Msg::Exclamation, caption);
-  return ModMasterData::DeleteResult::Failed;
+  return ModMasterData::DeleteAsked(
+      ModMasterData::ItemKind::Department, id,
+      {QStringLiteral("该部门已被使用，不能被删除。"), QStringLiteral("确定删除 ") + id + QStringLiteral(" 这条记录吗 ？"),
+       QStringLiteral("删除失败 ！"), Msg::Exclamation, QStringLiteral("提示信息"),
+       QStringLiteral("ModDepartment.DeleteAfterChecks")},
+      [&id] { return DeleteDepartment(id); });
 }
 
 }  // namespace ModDepartment

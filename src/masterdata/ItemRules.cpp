@@ -1,6 +1,7 @@
 #include "masterdata/ItemRules.h"
 
 #include "admin/Rights.h"
+#include "data/BusyText.h"
 #include "data/Messages.h"
 
 namespace ModMasterData {
@@ -8,5 +9,25 @@ namespace ModMasterData {
 void Tell(const Refusal& refusal) { ModCommon::MsgBox(refusal.message, refusal.style, refusal.caption); }
 
 bool RefusedToRole() { return !ModRights::Check(ModRights::Operation::MasterData); }
+
+DeleteResult DeleteAsked(ItemKind kind, const QString& id, const DeleteTexts& texts,
+                         const std::function<GuardedDelete()>& remove) {
+  if (RefusedToRole()) return DeleteResult::NotAllowed;
+  const QString caption = QStringLiteral("提示信息");
+  const auto inUse = [&] {
+    ModCommon::MsgBox(texts.inUse, Msg::Information, caption);
+    return DeleteResult::InUse;
+  };
+  if (IsItemUsed(kind, id)) return inUse();
+  if (ModCommon::MsgBox(texts.question, Msg::OKCancel + Msg::Question, caption) != Msg::OK) {
+    return DeleteResult::Declined;
+  }
+  const GuardedDelete deleted = remove();
+  if (deleted.Deleted()) return DeleteResult::Deleted;
+  if (deleted.step == GuardedDelete::Step::InUse) return inUse();
+  if (deleted.step == GuardedDelete::Step::Failed) ModCommon::ShowStatementFailure();
+  ModCommon::MsgBox(ModCommon::FailureText(texts.failed, texts.where), texts.failedStyle, texts.failedCaption);
+  return DeleteResult::Failed;
+}
 
 }  // namespace ModMasterData

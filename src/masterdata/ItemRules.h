@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+#include "masterdata/ItemGuards.h"
 
 // What the edit dialogs and list windows of departments, clerks and parties share: the answer of
 // a check, of a save and of a delete. The messages are told through the prompter; the windows only
@@ -33,6 +36,23 @@ enum class DeleteResult { Deleted, InUse, Declined, Failed, NotAllowed };
 
 // A user of no role keeps no master data: ModRights::kRefusal told, and true.
 bool RefusedToRole();
+
+// The words of a list window's delete of one kind of item.
+struct DeleteTexts {
+  QString inUse;     // the refusal of an item in use ("该部门已被使用，不能被删除。"), information, 提示信息
+  QString question;  // asked first, OK or Cancel, 提示信息
+  QString failed;    // a delete that did not happen
+  int failedStyle = 0;
+  QString failedCaption;
+  QString where;  // the error log's place of a failure on the set itself
+};
+// A list window's delete of the item `id` of `kind`: a user of no role is refused; an item in use
+// (IsItemUsed) is refused with texts.inUse before the question; after it, `remove` deletes it
+// unless it finds a use inside its own write (another copy of the program may have used the item
+// meanwhile), refused in the same words. A failure, or an item already gone, says texts.failed,
+// with the set named when another program holds it or it is gone.
+DeleteResult DeleteAsked(ItemKind kind, const QString& id, const DeleteTexts& texts,
+                         const std::function<GuardedDelete()>& remove);
 
 // The mode the dialogs are opened in: "NEW" adds, anything else changes SendId's record.
 inline bool IsNewMode(const QString& mode) { return mode == QLatin1String("NEW"); }

@@ -37,8 +37,6 @@ ModMasterData::GuardedDelete DeleteClerk(const QString& id) {
                                          {QStringLiteral("DELETE FROM TBL_Clerk WHERE CLK_Id = ?"), {id}});
 }
 
-bool IsClerkUsed(const QString& id) { return ModMasterData::IsItemUsed(ModMasterData::ItemKind::Clerk, id); }
-
 std::optional<Recordset> ListClerks(const QString& idFilter, const QString& nameFilter) {
   QString sql = QStringLiteral("SELECT CLK_Id, CLK_Name, CLK_Desc FROM TBL_Clerk WHERE 1 <> 2");
   if (!idFilter.isEmpty()) sql += QStringLiteral(" AND CLK_Id LIKE ") + ModCommon::LikeContains(idFilter);

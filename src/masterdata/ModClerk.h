@@ -21,8 +21,6 @@ int InsertClerk(const ClsClerk& clerk);
 int UpdateClerk(const ClsClerk& clerk);
 // Deletes the clerk unless the delete guard finds a use, read in the delete's own transaction.
 ModMasterData::GuardedDelete DeleteClerk(const QString& id);
-// The delete guard (see ModMasterData::IsItemUsed).
-bool IsClerkUsed(const QString& id);
 
 // The list of the clerk window and picker: CLK_Id, CLK_Name, CLK_Desc of the clerks whose id and
 // name contain the filters, taken as typed (a blank is a character here; empty means any), in id

@@ -46,8 +46,6 @@ ModMasterData::GuardedDelete DeleteCustomer(const QString& id) {
                                          {QStringLiteral("DELETE FROM tbl_Customer WHERE CTM_Id = ?"), {id}});
 }
 
-bool IsCustomerUsed(const QString& id) { return ModMasterData::IsItemUsed(ModMasterData::ItemKind::Customer, id); }
-
 QString TypeName(const QString& type) {
   if (type == QLatin1String("1")) return QStringLiteral("客户");
   if (type == QLatin1String("2")) return QStringLiteral("供应商");

@@ -23,8 +23,6 @@ bool InsertCustomer(const clsCustomer& customer);
 bool UpdateCustomer(const clsCustomer& customer);
 // Deletes the party unless the delete guard finds a use, read in the delete's own transaction.
 ModMasterData::GuardedDelete DeleteCustomer(const QString& id);
-// The delete guard (see ModMasterData::IsItemUsed).
-bool IsCustomerUsed(const QString& id);
 
 // The type words of the digits "1", "2", "3": 客户, 供应商, 其他; "" for anything else.
 QString TypeName(const QString& type);

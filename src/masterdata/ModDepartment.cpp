@@ -45,8 +45,6 @@ ModMasterData::GuardedDelete DeleteDepartment(const QString& id) {
                                          {QStringLiteral("DELETE FROM TBL_Department WHERE Dpt_Id = ?"), {id}});
 }
 
-bool IsDepartmentUsed(const QString& id) { return ModMasterData::IsItemUsed(ModMasterData::ItemKind::Department, id); }
-
 std::optional<Recordset> ListDepartments(const QString& idFilter, const QString& nameFilter) {
   const QString id = idFilter.trimmed();
   const QString name = nameFilter.trimmed();

@@ -22,8 +22,6 @@ bool InsertDepartment(const clsDepartment& department);
 bool UpdateDepartment(const clsDepartment& department);
 // Deletes the department unless the delete guard finds a use, read in the delete's own transaction.
 ModMasterData::GuardedDelete DeleteDepartment(const QString& id);
-// The delete guard (see ModMasterData::IsItemUsed).
-bool IsDepartmentUsed(const QString& id);
 
 // The list of the department window and picker: Dpt_ID, Dpt_Name, Dpt_Mome of the departments
 // whose id and name contain the filters (trimmed; empty means any), in id order. Nothing when the

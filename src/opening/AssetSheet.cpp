@@ -140,8 +140,12 @@ std::optional<ModGLInfo::CardList> RebuildAssetSheet(GridModel& grid) {
   }
   // The sheet shows each card's year-start figures as the books carry them; the cards handed back
   // are the register's own, for the card editor and the delete.
-  FillAssetSheet(grid, ModGLInfo::AtYearStart(*cards, ModGLInfo::ReadSetFacts()),
-                 ModCommonKind::GetKindColl(ClsCommonKind::AssetCategories));
+  const std::optional<ModGLInfo::CardList> atStart = ModGLInfo::AtYearStart(*cards, ModGLInfo::ReadSetFacts());
+  if (!atStart) {
+    ModCommon::ShowInternalError();
+    return std::nullopt;
+  }
+  FillAssetSheet(grid, *atStart, ModCommonKind::GetKindColl(ClsCommonKind::AssetCategories));
   return cards;
 }
 
@@ -203,12 +207,19 @@ std::optional<bool> AssetRowsBehindCards() {
   return false;
 }
 
-CardDelete DeleteAssetCard(const QString& code, const ModGLInfo::CardList& cards) {
+CardDelete DeleteAssetCard(const QString& code, const ModGLInfo::CardList& cards, QString* refusal) {
   const ModGLInfo::CardPtr card = ModGLInfo::FindGLInfo(code, cards);
   if (!card) return CardDelete::NoCard;
   // Deleted alone, the card would leave its acquisition voucher in the books with no card.
   const bool withVoucher = ModAssetList::GetCardBillId(card->GDZCId) != 0;
-  if (!ModAssetList::DeleteCardWithBill(card->GDZCId)) return CardDelete::Failed;
+  const ModAssetList::CardDeletion deletion = ModAssetList::DeleteCardWithBill(card->GDZCId);
+  switch (deletion.step) {
+    case ModAssetList::CardDeletion::Step::Deleted: break;
+    case ModAssetList::CardDeletion::Step::Refused:
+      if (refusal) *refusal = deletion.refusal;
+      return CardDelete::Refused;
+    case ModAssetList::CardDeletion::Step::Failed: return CardDelete::Failed;
+  }
   if (withVoucher) VoucherNotice::Announce();
   return CardDelete::Deleted;
 }

@@ -48,9 +48,10 @@ std::optional<bool> AssetRowsBehindCards();
 
 // Deletes the card of that code when the list holds one, with its acquisition voucher, as the
 // asset list does (ModAssetList::DeleteCardWithBill: all or nothing, the voucher's month closing
-// up behind it). A card the books still need (ModAssetList::DeleteRefusal) is not deleted and
-// reads as Failed: callers ask that refusal first, to say why.
-enum class CardDelete { NoCard, Deleted, Failed };
-CardDelete DeleteAssetCard(const QString& code, const ModGLInfo::CardList& cards);
+// up behind it). A card the books still need (ModAssetList::DeleteRefusal, judged again inside the
+// delete) is not deleted: Refused, the refusal in *refusal (not shown). Failed when a read or a
+// write failed (the last database failure says why).
+enum class CardDelete { NoCard, Deleted, Refused, Failed };
+CardDelete DeleteAssetCard(const QString& code, const ModGLInfo::CardList& cards, QString* refusal = nullptr);
 
 }  // namespace Opening

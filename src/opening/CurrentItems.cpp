@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "auxiliary/Dimensions.h"
+#include "auxiliary/ItemLedger.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "opening/OpeningGuard.h"
@@ -126,8 +127,15 @@ int DeleteCurrentItem(const QString& id) {
   if (!numeric) return 0;
   int deleted = -1;
   const bool written = WriteBeforeStart([key, &deleted] {
-    deleted = Database::ExecuteOn(QStringLiteral("DELETE FROM TBL_Business WHERE DTL_DetailId=? AND DTL_MasterId IS NULL"),
-                                  Database::Connection(), {key});
+    const QString opening = QStringLiteral(" FROM TBL_Business WHERE DTL_DetailId=? AND DTL_MasterId IS NULL");
+    const std::optional<DbValue> found = Database::GetValue(QStringLiteral("SELECT count(*)") + opening, {key});
+    if (!found) return false;
+    // The items a deleted item was verified with are open again: they net to nothing without it.
+    if (found->ToInt64() > 0) {
+      const DbStatement reopen = ModItemLedger::ReopenGroupOf(key);
+      if (Database::ExecuteOn(reopen.sql, Database::Connection(), reopen.params) < 0) return false;
+    }
+    deleted = Database::ExecuteOn(QStringLiteral("DELETE") + opening, Database::Connection(), {key});
     return deleted >= 0;
   });
   return written ? deleted : -1;

@@ -52,7 +52,8 @@ void FillCurrentItemsSheet(GridModel& grid, const std::vector<CurrentItem>& item
 // The item of a sheet row, its twelve cells as they are shown.
 ClsWL ItemOfRow(const GridModel& grid, int row);
 
-// Deletes the opening item with that id, unless the set has been started (WriteBeforeStart).
+// Deletes the opening item with that id, unless the set has been started (WriteBeforeStart); the
+// items it was verified with open again (ModItemLedger::ReopenGroupOf).
 // Returns the items deleted: 0 when there is none of that id (or it belongs to a voucher), -1 when
 // the set has been started or the delete failed; nothing is shown.
 int DeleteCurrentItem(const QString& id);

@@ -74,11 +74,17 @@ QString DepreciationWarning(int year, int period) {
     return *asDue ? QString() : QStringLiteral("本月计提折旧凭证与固定资产卡片不符，请重新计提折旧");
   }
   // Due: in use before the period's first day, its life ending after it, and not disposed, or
-  // disposed within the period.
-  const auto due = Database::GetValue(
+  // disposed within the period; or, its life ended, still short of what it comes to (a month of it
+  // closed without its run), as the run would charge it.
+  auto due = Database::GetValue(
       QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCEndDate > ? AND GLI_GDZCInDate < ? AND "
                      "(GLI_IsClean = 0 OR (GLI_IsClean = 1 AND GLI_GDZCCutDate >= ? AND GLI_GDZCCutDate < ?))"),
       {from, from, from, to});
+  if (due && due->ToInt64() == 0) {
+    due = Database::GetValue(QStringLiteral("SELECT count(*) FROM ") + ModDepreciation::Sql::DueCards() +
+                                 QStringLiteral(" AS due"),
+                             ModDepreciation::Sql::Params(year, period));
+  }
   if (!due) {
     ModCommon::ShowInternalError();
     return QString();

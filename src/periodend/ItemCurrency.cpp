@@ -179,6 +179,23 @@ std::optional<std::vector<ItemBalance>> YearEnd(DbConnection& db, const Year& ye
     }
   }
 
+  // Every other item the year's item rows name holds no dollars: it opened with none and no line
+  // named it. The closes give such items rows of nothing, which the new year carries; a row without
+  // a foreign balance beside it would be taken for one not known.
+  const auto named = Database::GetRecordsetOn(
+      QStringLiteral("SELECT DISTINCT r.CSR_AccCode, a.ACC_FZHS, r.CSR_HSType, r.CSR_HSId"
+                     " FROM TBL_FZHSRest r JOIN TBL_Account a ON a.ACC_Code = r.CSR_AccCode WHERE ") +
+          KeptAccounts(),
+      db, {year.baseCurrency});
+  if (!named) return std::nullopt;
+  for (int r = 0; r < named->RecordCount(); ++r) {
+    const QString code = named->Value(r, 0).ToString();
+    const int dimension = named->Value(r, 2).ToInt();
+    const QString id = CarriedId(named->Value(r, 1).ToString(), dimension, named->Value(r, 3).ToString());
+    if (id.isEmpty() || unknown.contains(KeyOf(code, dimension, id))) continue;
+    balances.try_emplace(KeyOf(code, dimension, id), ItemBalance{code, dimension, id, 0});
+  }
+
   std::vector<ItemBalance> result;
   result.reserve(balances.size());
   for (auto& [key, balance] : balances) result.push_back(std::move(balance));

@@ -63,8 +63,9 @@ struct ItemBalance {
   double currency = 0;
 };
 
-// Each item's foreign balance at the end of the year: its opening and the year's lines naming it.
-// Items whose foreign opening is not known are left out, and so are their lines.
+// Each item's foreign balance at the end of the year: its opening and the year's lines naming it;
+// nothing for every other item the year's item rows name. Items whose foreign opening is not known
+// are left out, and so are their lines.
 std::optional<std::vector<ItemBalance>> YearEnd(DbConnection& db, const Year& year);
 
 // Replaces the stored foreign openings with `balances`, all of them or none: false, with nothing

@@ -5,6 +5,9 @@
 #include <QMultiHash>
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "accounts/CodePrefixIndex.h"
 #include "auxiliary/Dimensions.h"
@@ -44,11 +47,41 @@ struct ItemList {
   QMultiHash<QString, qsizetype> positions;
 };
 
-// The readers' failures go to the error log under this file's name.
-std::optional<Recordset> Read(const QString& what, const QString& sql, const DbParams& params = {}) {
-  return Database::ReadLogged(QStringLiteral("PeriodRows"), what, sql, params);
-}
+// The month's lines summed by the code they name, each code found by its UTF-8 bytes as the engine
+// hands them over: a month of ten thousand lines names a few hundred codes, and no text is made of
+// each line's code to look it up.
+class LineSums {
+ public:
+  struct Account {
+    QString code;
+    int bits = 0;  // the dimensions it gets item rows of
+    Sums sums;
+    std::array<ItemFigures, 4> items;  // by dimension: each item's movement, by its folded id
+  };
 
+  // The account of the code, at nothing on its first line; `carried` gives its dimensions.
+  Account& Of(QByteArrayView utf8, const QHash<QString, int>& carried) {
+    const std::string_view bytes(utf8.data(), static_cast<size_t>(utf8.size()));
+    const auto found = index_.find(bytes);
+    if (found != index_.end()) return accounts_[found->second];
+    Account& added = accounts_.emplace_back();
+    added.code = QString::fromUtf8(utf8);
+    added.bits = carried.value(added.code);
+    index_.emplace(std::string(bytes), accounts_.size() - 1);
+    return added;
+  }
+  const std::vector<Account>& Accounts() const { return accounts_; }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view bytes) const noexcept { return std::hash<std::string_view>{}(bytes); }
+  };
+  std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index_;
+  std::vector<Account> accounts_;
+};
+
+// The readers' failures go to the error log under this file's name.
 bool ReadEach(const QString& what, const QString& sql, const DbParams& params,
               const std::function<void(const DbRow&)>& row) {
   return Database::ForEachRowLogged(QStringLiteral("PeriodRows"), what, sql, params, row);
@@ -67,15 +100,16 @@ bool Carries(const QString& flags, const Auxiliary::Dimension& d) {
 
 // The items of dimension d; nothing when the query fails (logged).
 std::optional<ItemList> ReadItems(const Auxiliary::Dimension& d) {
-  const auto rs = Read(QStringLiteral("items"), QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
-                                                    .arg(QLatin1String(d.idColumn), QLatin1String(d.masterTable)));
-  if (!rs) return std::nullopt;
   ItemList items;
-  for (int k = 0; k < rs->RecordCount(); ++k) {
-    items.ids.append(rs->Value(k, 0).ToString());
-    items.folded.append(items.ids.constLast().toCaseFolded());
-    items.positions.insert(items.folded.constLast(), k);
-  }
+  const bool read = ReadEach(QStringLiteral("items"),
+                             QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                                 .arg(QLatin1String(d.idColumn), QLatin1String(d.masterTable)),
+                             {}, [&items](const DbRow& row) {
+                               items.ids.append(row.Text(0));
+                               items.folded.append(FoldedId(items.ids.constLast()));
+                               items.positions.insert(items.folded.constLast(), items.ids.size() - 1);
+                             });
+  if (!read) return std::nullopt;
   return items;
 }
 
@@ -92,6 +126,31 @@ Measure MakeMeasure(int jd, const Pair& qc, double bqDebit, double bqCredit, int
 }
 
 }  // namespace
+
+QString FoldedId(const QString& id) {
+  bool upper = false;
+  for (const QChar c : id) {
+    if (c.unicode() >= 0x80) return id.toCaseFolded();
+    upper = upper || (c >= u'A' && c <= u'Z');
+  }
+  if (!upper) return id;
+  QString folded = id;
+  for (QChar& c : folded) {
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+  }
+  return folded;
+}
+
+QString FoldedId(QByteArrayView utf8) {
+  QString folded(utf8.size(), Qt::Uninitialized);
+  QChar* out = folded.data();
+  for (qsizetype i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0x80) return QString::fromUtf8(utf8).toCaseFolded();
+    out[i] = QChar(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+  return folded;
+}
 
 Pair NetClosing(int jd, const Pair& qc, const Pair& bq, int digits) {
   const double debitNet = (qc.Debit - qc.Credit) + (bq.Debit - bq.Credit);
@@ -112,16 +171,23 @@ MonthDates MonthOf(int range, int year, const QString& startDate) {
 }
 
 std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const Openings& openings,
-                                 const QStringList& partiesBelow) {
+                                 const QStringList& partiesBelow, Measures measures) {
   const bool withItems = which != ItemRows::None;
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
   const int year = wrap.GetYear().toInt();
   if (range < 1 || range > 12 || year <= 0) return std::nullopt;
   const MonthDates month = MonthOf(range, year, wrap.GetStartDate());
 
-  const auto chart = Read(QStringLiteral("chart"),
-                          QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS FROM TBL_Account ORDER BY ACC_Code"));
-  if (!chart) return std::nullopt;
+  struct ChartAccount {
+    QString code;
+    int jd = 0;
+    QString flags;
+  };
+  std::vector<ChartAccount> chart;
+  const bool chartRead = ReadEach(
+      QStringLiteral("chart"), QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS FROM TBL_Account ORDER BY ACC_Code"), {},
+      [&](const DbRow& row) { chart.push_back({row.Text(0), static_cast<int>(row.Int64(1)), row.Text(2)}); });
+  if (!chartRead) return std::nullopt;
 
   // The dimensions whose item rows each account gets, one bit each: those it carries, or only the
   // parties where the accounts are named. A line's items, and an item's opening, count only there.
@@ -131,9 +197,9 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
       return std::any_of(partiesBelow.cbegin(), partiesBelow.cend(),
                          [&](const QString& top) { return code.startsWith(top); });
     };
-    for (int i = 0; i < chart->RecordCount(); ++i) {
-      const QString code = chart->Value(i, 0).ToString();
-      const QString flags = chart->Value(i, 2).ToString();
+    for (const ChartAccount& account : chart) {
+      const QString& code = account.code;
+      const QString& flags = account.flags;
       int bits = 0;
       for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
         if (Carries(flags, d) && (partiesBelow.isEmpty() || (d.number == kParty && named(code))))
@@ -144,38 +210,64 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
   }
 
   // The month's lines, read once and added up here by account and by item: a grouping in the
-  // database would sort every line first, which costs more than the sums themselves.
-  const QString itemColumns = withItems ? QStringLiteral(
-                                              ", D.DTL_CustomerID, D.DTL_DepartmentID, D.DTL_ClerkID, D.DTL_ProjectID")
-                                        : QString();
+  // database would sort every line first, which costs more than the sums themselves. Only the
+  // columns needed are read, each costing the engine a decoding on every line: the measures asked
+  // for and the item ids of the dimensions some account gets rows of.
+  QString columns = QStringLiteral("D.DTL_AccountCode, D.DTL_DebitAmount, D.DTL_CreditAmount");
+  const int measureColumns = measures == Measures::All ? 6 : 2;
+  if (measures == Measures::All)
+    columns += QStringLiteral(", D.DTL_CurrencyDebit, D.DTL_CurrencyCredit, D.DTL_QuantityDebit, D.DTL_QuantityCredit");
+  int anyCarried = 0;
+  for (const int bits : std::as_const(carried)) anyCarried |= bits;
+  std::array<int, 4> itemColumn{};  // by dimension: where a line's item id is read
+  int nextColumn = 1 + measureColumns;
+  for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
+    if ((anyCarried & Bit(d.number)) == 0) continue;
+    columns += QStringLiteral(", D.") + QLatin1String(d.lineColumn);
+    itemColumn[static_cast<size_t>(d.number - 1)] = nextColumn++;
+  }
   const QString stateTest = states == States::PostedOnly ? QStringLiteral(" AND B.VCH_Status = 2") : QString();
-  QHash<QString, Sums> lineSums;
-  QHash<QString, ItemFigures> itemMovement;
+  LineSums lineSums;
   const bool linesRead = ReadEach(
       QStringLiteral("lines"),
-      QStringLiteral("SELECT D.DTL_AccountCode, D.DTL_DebitAmount, D.DTL_CreditAmount, D.DTL_CurrencyDebit, "
-                     "D.DTL_CurrencyCredit, D.DTL_QuantityDebit, D.DTL_QuantityCredit") +
-          itemColumns +
+      QStringLiteral("SELECT ") + columns +
           QStringLiteral(" FROM TBL_BillMaster B JOIN TBL_BillDetail D ON D.DTL_MasterId = B.VCH_MasterId "
                          "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ?") +
           stateTest,
       {month.From, month.To}, [&](const DbRow& line) {
-        const QString code = line.Text(0);
+        LineSums::Account& account = lineSums.Of(line.Utf8(0), carried);
         Sums s;
-        for (int c = 0; c < 6; ++c) s.v[static_cast<size_t>(c)] = line.Double(c + 1);
-        lineSums[code].Add(s);
-        const int bits = withItems ? carried.value(code) : 0;
-        if (bits == 0) return;
+        for (int c = 0; c < measureColumns; ++c) s.v[static_cast<size_t>(c)] = line.Double(c + 1);
+        account.sums.Add(s);
+        if (account.bits == 0) return;
         for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
-          if ((bits & Bit(d.number)) == 0) continue;
-          const QString id = line.Text(6 + d.number);
+          if ((account.bits & Bit(d.number)) == 0) continue;
+          const auto dimension = static_cast<size_t>(d.number - 1);
+          const QByteArrayView id = line.Utf8(itemColumn[dimension]);
           if (id.isEmpty()) continue;
-          Pair& p = itemMovement[GroupKey(code, d.number)][id.toCaseFolded()];
+          Pair& p = account.items[dimension][FoldedId(id)];
           p.Debit += s.v[0];
           p.Credit += s.v[1];
         }
       });
   if (!linesRead) return std::nullopt;
+  // Two spellings of a code that read as one text (bytes that are no UTF-8) count as that code.
+  QHash<QString, ItemFigures> itemMovement;
+  for (const LineSums::Account& account : lineSums.Accounts()) {
+    for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
+      const ItemFigures& moved = account.items[static_cast<size_t>(d.number - 1)];
+      if (moved.isEmpty()) continue;
+      ItemFigures& into = itemMovement[GroupKey(account.code, d.number)];
+      if (into.isEmpty()) {
+        into = moved;
+        continue;
+      }
+      for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
+        into[it.key()].Debit += it.value().Debit;
+        into[it.key()].Credit += it.value().Credit;
+      }
+    }
+  }
 
   // Openings: the previous period's rows as given, or its closings as stored.
   QHash<QString, std::array<Pair, 3>> accountOpenings;
@@ -184,30 +276,32 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
     for (const AccountRow& r : openings.Previous->Accounts)
       accountOpenings.insert(r.Code, {r.Amount.QM, r.Currency.QM, r.Quantity.QM});
     for (const ItemRow& r : openings.Previous->Items) {
-      Pair& p = itemOpenings[GroupKey(r.AccCode, r.HSType)][r.HSId.toCaseFolded()];
+      Pair& p = itemOpenings[GroupKey(r.AccCode, r.HSType)][r.Folded];
       p.Debit += r.Amount.QM.Debit;
       p.Credit += r.Amount.QM.Credit;
     }
   } else {
-    const auto rest = Read(QStringLiteral("openings"),
-                           QStringLiteral("SELECT RST_AccId, total(RST_DebitAmountQM), total(RST_CreditAmountQM), "
-                                          "total(RST_CurrencyDebitQM), total(RST_CurrencyCreditQM), "
-                                          "total(RST_QuantityDebitQM), total(RST_QuantityCreditQM) "
-                                          "FROM TBL_Rest WHERE RST_Range = ? GROUP BY RST_AccId"),
-                           {range - 1});
-    if (!rest) return std::nullopt;
-    for (int i = 0; i < rest->RecordCount(); ++i) {
-      const auto v = [&](int c) { return rest->Value(i, c).ToDouble(); };
-      accountOpenings.insert(rest->Value(i, 0).ToString(), {Pair{v(1), v(2)}, Pair{v(3), v(4)}, Pair{v(5), v(6)}});
-    }
+    // One row per account and period (the key is unique).
+    const bool restRead = ReadEach(
+        QStringLiteral("openings"),
+        QStringLiteral("SELECT RST_AccId, RST_DebitAmountQM, RST_CreditAmountQM, RST_CurrencyDebitQM, "
+                       "RST_CurrencyCreditQM, RST_QuantityDebitQM, RST_QuantityCreditQM "
+                       "FROM TBL_Rest WHERE RST_Range = ?"),
+        {range - 1}, [&](const DbRow& row) {
+          const auto v = [&](int c) { return row.Double(c); };
+          accountOpenings.insert(row.Text(0), {Pair{v(1), v(2)}, Pair{v(3), v(4)}, Pair{v(5), v(6)}});
+        });
+    if (!restRead) return std::nullopt;
     if (withItems) {
       // Read in place, in the key's order (period, account, dimension, item), so that an
       // account's items come together and only the period's rows are read; an item held under
       // two spellings of its id opens with the sum of both. A period holds a row for every item
       // of every account kept by items, and most of them close at nothing: those open at nothing
       // anyway, and are left in the file rather than turned into texts and looked up here.
+      // An account's run of rows is recognised by its code's bytes, without a text of each row's.
       ItemFigures* group = nullptr;
-      QString groupAccount;
+      bool started = false;
+      std::string groupAccount;
       qint64 groupType = 0;
       const bool itemsRead = ReadEach(
           QStringLiteral("item openings"),
@@ -215,17 +309,21 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
                          "FROM TBL_FZHSRest "
                          "WHERE CSR_Range = ? AND (CSR_DebitAmountQM <> 0 OR CSR_CreditAmountQM <> 0)"),
           {range - 1}, [&](const DbRow& row) {
-            const QString account = row.Text(0);
+            const QByteArrayView accountBytes = row.Utf8(0);
+            const std::string_view account(accountBytes.data(), static_cast<size_t>(accountBytes.size()));
+            const bool sameAccount = started && account == groupAccount;
+            if (!sameAccount) groupAccount.assign(account);
             const qint64 type = row.Int64(1);
-            if (!group || type != groupType || account != groupAccount) {
-              groupAccount = account;
+            if (!sameAccount || type != groupType) {
+              started = true;
               groupType = type;
+              const QString code = QString::fromStdString(groupAccount);
               const bool kept = type >= 1 && type <= qint64(Auxiliary::kDimensions.size()) &&
-                                (carried.value(account) & Bit(static_cast<int>(type))) != 0;
-              group = kept ? &itemOpenings[GroupKey(account, static_cast<int>(type))] : nullptr;
+                                (carried.value(code) & Bit(static_cast<int>(type))) != 0;
+              group = kept ? &itemOpenings[GroupKey(code, static_cast<int>(type))] : nullptr;
             }
             if (!group) return;
-            Pair& p = (*group)[row.Text(2).toCaseFolded()];
+            Pair& p = (*group)[FoldedId(row.Utf8(2))];
             p.Debit += row.Double(3);
             p.Credit += row.Double(4);
           });
@@ -235,13 +333,13 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
 
   // Every line counts for its own account and each account above it: a code's movement is the sum
   // over the codes that begin with it.
-  const int n = chart->RecordCount();
+  const int n = static_cast<int>(chart.size());
   CodePrefixIndex index;
   index.Reserve(n);
-  for (int i = 0; i < n; ++i) index.Add(chart->Value(i, 0).ToString(), i);
+  for (int i = 0; i < n; ++i) index.Add(chart[static_cast<size_t>(i)].code, i);
   std::vector<Sums> movement(static_cast<size_t>(n));
-  for (auto it = lineSums.cbegin(); it != lineSums.cend(); ++it)
-    index.ForEachAbove(it.key(), [&](int at) { movement[static_cast<size_t>(at)].Add(it.value()); });
+  for (const LineSums::Account& account : lineSums.Accounts())
+    index.ForEachAbove(account.code, [&](int at) { movement[static_cast<size_t>(at)].Add(account.sums); });
 
   PeriodSet set;
   set.Range = range;
@@ -251,7 +349,7 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
     // The item rows of a set with many parties run to megabytes: they are made in place, once.
     size_t itemRows = 0;
     for (int i = 0; i < n; ++i) {
-      const int bits = carried.value(chart->Value(i, 0).ToString());
+      const int bits = carried.value(chart[static_cast<size_t>(i)].code);
       for (const Auxiliary::Dimension& d : Auxiliary::kDimensions) {
         if ((bits & Bit(d.number)) == 0) continue;
         auto& items = itemLists[static_cast<size_t>(d.number - 1)];
@@ -263,8 +361,8 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
   }
   for (int i = 0; i < n; ++i) {
     AccountRow row;
-    row.Code = chart->Value(i, 0).ToString();
-    row.Jd = chart->Value(i, 1).ToInt() == 1 ? 1 : 2;
+    row.Code = chart[static_cast<size_t>(i)].code;
+    row.Jd = chart[static_cast<size_t>(i)].jd == 1 ? 1 : 2;
     const auto open = accountOpenings.value(row.Code);
     const Sums& m = movement[static_cast<size_t>(i)];
     row.Amount = MakeMeasure(row.Jd, open[0], m.v[0], m.v[1], AmountDigits);
@@ -283,7 +381,7 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
         const Pair open = opened ? opened->value(items.folded[k]) : Pair{};
         const Pair move = moved ? moved->value(items.folded[k]) : Pair{};
         set.Items.push_back({row.Code, d.number, items.ids[k],
-                             MakeMeasure(row.Jd, open, move.Debit, move.Credit, AmountDigits)});
+                             MakeMeasure(row.Jd, open, move.Debit, move.Credit, AmountDigits), items.folded[k]});
       };
       if (which == ItemRows::Every) {
         for (qsizetype k = 0; k < items.ids.size(); ++k) add(k);

@@ -41,6 +41,7 @@ struct ItemRow {
   int HSType = 0;  // 1 party, 2 department, 3 clerk, 4 project
   QString HSId;
   Measure Amount;
+  QString Folded;  // HSId case-folded (FoldedId): the item it is, whatever the spelling
 };
 
 struct PeriodSet {
@@ -55,6 +56,19 @@ enum class ItemRows {
   Every,  // a row for every item of every account kept by items: what the close stores
   Held,   // only the items that open with a figure or move: what a reader of balances needs
 };
+
+// Which measures a set's account rows carry.
+enum class Measures {
+  All,         // amount, foreign currency and quantity: what the close and the provisional table store
+  AmountOnly,  // the base-currency amount alone (the currency and quantity measures stay 0): what
+               // the statements read
+};
+
+// An item id case-folded, as the item tables compare ids without regard to letter case: ids are
+// nearly always ASCII, whose folding is A-Z lowered, done without the Unicode tables.
+QString FoldedId(const QString& id);
+// The same of an id's UTF-8 bytes.
+QString FoldedId(QByteArrayView utf8);
 
 // Amounts and foreign amounts are kept to the cent, quantities to six decimals.
 inline constexpr int AmountDigits = 2;
@@ -93,7 +107,8 @@ struct Openings {
 // of every account kept by items. Nothing when a query fails (an error-log line says which);
 // nothing is shown.
 std::optional<PeriodSet> Compute(int range, ItemRows items, States states = States::All,
-                                 const Openings& openings = {}, const QStringList& partiesBelow = {});
+                                 const Openings& openings = {}, const QStringList& partiesBelow = {},
+                                 Measures measures = Measures::All);
 
 // Inserts of every account row of the set, values bound, into `restTable` (TBL_Rest or
 // TBL_RestTemp).

@@ -19,22 +19,21 @@ std::optional<int> LastClosedBefore(int range) {
 }  // namespace
 
 std::optional<PeriodRows::PeriodSet> ProvisionalRows(int range, PeriodRows::ItemRows items,
-                                                     const QStringList& partiesBelow) {
+                                                     const QStringList& partiesBelow, PeriodRows::Measures measures) {
   if (range < 1 || range > 12) return std::nullopt;
   const auto closed = LastClosedBefore(range);
   if (!closed) return std::nullopt;
   // The first open period opens with the stored closings; each later one with the one before it.
-  auto rows = PeriodRows::Compute(*closed + 1, items, PeriodRows::States::All, {}, partiesBelow);
+  auto rows = PeriodRows::Compute(*closed + 1, items, PeriodRows::States::All, {}, partiesBelow, measures);
   for (int p = *closed + 2; rows && p <= range; ++p) {
     const PeriodRows::PeriodSet previous = std::move(*rows);
-    rows = PeriodRows::Compute(p, items, PeriodRows::States::All, {&previous}, partiesBelow);
+    rows = PeriodRows::Compute(p, items, PeriodRows::States::All, {&previous}, partiesBelow, measures);
   }
   return rows;
 }
 
-bool BuildRestTemp(int range) { return BuildRestTemp(ProvisionalRows(range)); }
-
-bool BuildRestTemp(const std::optional<PeriodRows::PeriodSet>& rows) {
+bool BuildRestTemp(int range) {
+  const auto rows = ProvisionalRows(range);
   std::vector<DbStatement> batch;
   if (rows) {
     batch.emplace_back(QStringLiteral("DELETE FROM TBL_RestTemp WHERE RST_Range = ?"), DbParams{rows->Range});

@@ -553,6 +553,10 @@ void GridModel::SetBorder(const CellRange& range, int edges, const Grid::BorderL
   });
 }
 
+bool GridModel::MayWrap() const {
+  return std::any_of(styles_.begin(), styles_.end(), [](const CellStyle& style) { return style.multiLine; });
+}
+
 void GridModel::SetMultiLine(const CellRange& range, bool multiLine) {
   ModifyStyles(range, [&](CellStyle& s) { s.multiLine = multiLine; });
 }

@@ -97,6 +97,8 @@ class GridModel : public QAbstractTableModel {
   // only the outer edges of the whole range. A line of style None takes the edge away.
   void SetBorder(const Grid::CellRange& range, int edges, const Grid::BorderLine& line);
   void SetMultiLine(const Grid::CellRange& range, bool multiLine);
+  // Whether a cell may wrap its text: false when no cell was ever made multi-line.
+  bool MayWrap() const;
   void SetMaxLength(const Grid::CellRange& range, int maxLength);
   void SetComboItems(const Grid::CellRange& range, const QStringList& items);
   // Zero-valued and empty number cells of the range become text cells holding one blank. Returns

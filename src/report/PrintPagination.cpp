@@ -42,9 +42,14 @@ double ColumnWidthPoints(const GridModel& grid, int col) {
   return grid.IsColumnHidden(col) ? 0 : grid.ColumnWidth(col) * GridModel::kPointsPerCharacter;
 }
 
+double ColumnWidthPoints(const GridModel& grid, const PageFrame& frame, int col) {
+  const double own = ColumnWidthPoints(grid, col);
+  return own > 0 && size_t(col - 1) < frame.columnWidths.size() ? std::max(own, frame.columnWidths[size_t(col - 1)]) : own;
+}
+
 double BandWidth(const GridModel& grid, const PageFrame& frame, const Page& page) {
   double width = frame.rowHeaderWidth;
-  for (int c = page.firstColumn; c <= page.lastColumn; ++c) width += ColumnWidthPoints(grid, c);
+  for (int c = page.firstColumn; c <= page.lastColumn; ++c) width += ColumnWidthPoints(grid, frame, c);
   return width;
 }
 
@@ -58,21 +63,26 @@ double FitScale(const GridModel& grid, const PageFrame& frame) {
 
 double RowHeightPoints(const GridModel& grid, int row) { return grid.IsRowHidden(row) ? 0 : grid.RowHeight(row); }
 
+double RowHeightPoints(const GridModel& grid, const PageFrame& frame, int row) {
+  const double own = RowHeightPoints(grid, row);
+  return own > 0 && size_t(row - 1) < frame.rowHeights.size() ? std::max(own, frame.rowHeights[size_t(row - 1)]) : own;
+}
+
 std::vector<Page> Paginate(const GridModel& grid, const PageFrame& frame) {
   std::vector<Page> pages;
   const auto columnBands = Bands(
-      grid.ColumnCount(), frame.CellsWidth(), [&](int col) { return ColumnWidthPoints(grid, col); },
+      grid.ColumnCount(), frame.CellsWidth(), [&](int col) { return ColumnWidthPoints(grid, frame, col); },
       [](int) { return false; });
   for (const Band& columns : columnBands) {
     bool visible = false;
-    for (int c = columns.first; c <= columns.last && !visible; ++c) visible = ColumnWidthPoints(grid, c) > 0;
+    for (int c = columns.first; c <= columns.last && !visible; ++c) visible = ColumnWidthPoints(grid, frame, c) > 0;
     if (!visible) continue;
     if (grid.RowCount() == 0) {
       pages.push_back({1, 0, columns.first, columns.last});
       continue;
     }
     const auto rowBands = Bands(
-        grid.RowCount(), frame.CellsHeight(), [&](int row) { return RowHeightPoints(grid, row); },
+        grid.RowCount(), frame.CellsHeight(), [&](int row) { return RowHeightPoints(grid, frame, row); },
         [&](int row) { return grid.PageBreakBefore(row); });
     for (const Band& rows : rowBands) pages.push_back({rows.first, rows.last, columns.first, columns.last});
   }

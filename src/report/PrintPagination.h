@@ -23,6 +23,12 @@ struct PageFrame {
   // What the cells, their column headers and row numbers are drawn at: below 1 when a grid a
   // little wider than the room is shrunk to fit it (FitScale). Header and footer keep their size.
   double scale = 1;
+  // The sizes the cells are drawn at where the window layer measured that their text needs more
+  // than the grid's own, in the grid's points: a column widened into room the page has to spare
+  // so that its figures keep their font, a row grown to all the lines of its wrapping text.
+  // Indexed by column or row less one; empty: the grid's own sizes.
+  std::vector<double> columnWidths;
+  std::vector<double> rowHeights;
 
   // The room between the side margins, on paper.
   double RoomWidth() const { return paperWidth - marginLeft - marginRight; }
@@ -69,7 +75,10 @@ std::vector<int> PagesToPrint(const GridModel& grid, int pageCount);
 // The width of a page's cells, row numbers included, in the grid's own points.
 double BandWidth(const GridModel& grid, const PageFrame& frame, const Page& page);
 
+// The grid's own sizes of a column and a row (0 when hidden), and the sizes they are drawn at.
 double ColumnWidthPoints(const GridModel& grid, int col);
 double RowHeightPoints(const GridModel& grid, int row);
+double ColumnWidthPoints(const GridModel& grid, const PageFrame& frame, int col);
+double RowHeightPoints(const GridModel& grid, const PageFrame& frame, int row);
 
 }  // namespace PrintPagination

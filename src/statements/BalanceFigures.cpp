@@ -6,7 +6,6 @@
 #include "auxiliary/Dimensions.h"
 #include "data/Amount.h"
 #include "data/Database.h"
-#include "data/Recordset.h"
 #include "opening/OpeningPeriod.h"
 #include "periodend/ProvisionalRows.h"
 #include "statements/BalanceSheet.h"
@@ -52,7 +51,7 @@ std::optional<PartyNets> StoredParties(int range, const QString& debit, const QS
           .arg(debit, credit),
       {range, kParty}, [&](const DbRow& row) {
         const QString account = row.Text(0);
-        if (kept.contains(account)) nets[account][row.Text(1).toCaseFolded()] += row.Double(2) - row.Double(3);
+        if (kept.contains(account)) nets[account][PeriodRows::FoldedId(row.Utf8(1))] += row.Double(2) - row.Double(3);
       });
   if (!read) return std::nullopt;
   return nets;
@@ -61,9 +60,16 @@ std::optional<PartyNets> StoredParties(int range, const QString& debit, const QS
 // The same from rows worked out for an open period.
 PartyNets WorkedOutParties(const PeriodRows::PeriodSet& rows, const QSet<QString>& kept) {
   PartyNets nets;
+  // The rows come account by account: each account is looked up once a run.
+  const QString* account = nullptr;
+  QHash<QString, double>* parties = nullptr;
   for (const PeriodRows::ItemRow& r : rows.Items) {
-    if (r.HSType == kParty && kept.contains(r.AccCode))
-      nets[r.AccCode][r.HSId.toCaseFolded()] += r.Amount.QM.Debit - r.Amount.QM.Credit;
+    if (r.HSType != kParty) continue;
+    if (!account || r.AccCode != *account) {
+      account = &r.AccCode;
+      parties = kept.contains(r.AccCode) ? &nets[r.AccCode] : nullptr;
+    }
+    if (parties) (*parties)[r.Folded] += r.Amount.QM.Debit - r.Amount.QM.Credit;
   }
   return nets;
 }
@@ -92,6 +98,19 @@ void KeepPartiesOfTheirRows(QHash<QString, PeriodRows::Pair>& parties, const QHa
   }
 }
 
+// The debit and credit columns of a balance row: the opening position's QC, or a period's QM.
+const QString kQC = QStringLiteral("RST_DebitAmountQC, RST_CreditAmountQC");
+const QString kQM = QStringLiteral("RST_DebitAmountQM, RST_CreditAmountQM");
+
+// The rows of `range` in `table` (TBL_Rest or TBL_RestTemp), the two columns named, by account.
+bool ReadRows(const QString& table, int range, const QString& columns, QHash<QString, PeriodRows::Pair>& into) {
+  return Database::ForEachRowLogged(
+      QStringLiteral("BalanceFigures"), QStringLiteral("balances"),
+      QStringLiteral("SELECT RST_AccId, ") + columns + QStringLiteral(" FROM ") + table +
+          QStringLiteral(" WHERE RST_Range = ?"),
+      {range}, [&](const DbRow& row) { into.insert(row.Text(0), {row.Double(1), row.Double(2)}); });
+}
+
 }  // namespace
 
 std::optional<int> StartMonth() {
@@ -100,84 +119,72 @@ std::optional<int> StartMonth() {
   return *opening + 1;
 }
 
-std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable table, const QStringList& split,
-                                                   const PeriodRows::PeriodSet* provisional) {
+std::optional<BalanceFigures> BalanceFigures::ReadOpening(const QString& table, const QStringList& split) {
   const auto startMonth = StartMonth();
   if (!startMonth) return std::nullopt;
-  const int openingRange = *startMonth - 1;
+  BalanceFigures f;
+  f.openingRange_ = *startMonth - 1;
   // A January start keeps the year's opening in the QM columns of period 0, a later start in the
   // QC columns of the opening position.
-  const QString openingColumns = *startMonth == 1 ? QStringLiteral("RST_DebitAmountQM, RST_CreditAmountQM")
-                                                  : QStringLiteral("RST_DebitAmountQC, RST_CreditAmountQC");
+  f.openingColumns_ = *startMonth == 1 ? kQM : kQC;
+  const bool chartRead = Database::ForEachRowLogged(
+      QStringLiteral("BalanceFigures"), QStringLiteral("chart"),
+      QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS, ACC_Type FROM TBL_Account ORDER BY ACC_Code"), {},
+      [&](const DbRow& row) {
+        const QString code = row.Text(0);
+        // In code order, an account the next code does not begin with has none below it.
+        if (!f.profitLossLeaves_.isEmpty() && code.startsWith(f.profitLossLeaves_.last())) {
+          f.profitLossLeaves_.removeLast();
+        }
+        if (row.Int64(3) == kProfitLossType) f.profitLossLeaves_.push_back(code);
+        f.codes_.push_back(code);
+        f.jd_.insert(code, static_cast<int>(row.Int64(1)));
+        const bool asked =
+            std::any_of(split.cbegin(), split.cend(), [&](const QString& top) { return code.startsWith(top); });
+        if (asked && row.Text(2).mid(kParty - 1, 1) == QLatin1String("1")) f.partyKept_.insert(code);
+      });
+  if (!chartRead || !ReadRows(table, f.openingRange_, f.openingColumns_, f.opening_)) return std::nullopt;
+  if (f.partyKept_.isEmpty()) return f;
+  const QString column = *startMonth == 1 ? QStringLiteral("AmountQM") : QStringLiteral("AmountQC");
+  const auto parties = StoredParties(f.openingRange_, QStringLiteral("CSR_Debit") + column,
+                                     QStringLiteral("CSR_Credit") + column, f.partyKept_);
+  if (!parties) return std::nullopt;
+  f.openingParties_ = SplitBySide(*parties);
+  return f;
+}
+
+std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable table, const QStringList& split) {
   const QString name = table == BalanceTable::RestTemp ? QStringLiteral("TBL_RestTemp") : QStringLiteral("TBL_Rest");
-
-  const auto openingRows = [&](const QString& from) {
-    return Database::GetRecordset(
-        QStringLiteral("SELECT RST_AccId, ") + openingColumns + QStringLiteral(" FROM ") + from +
-            QStringLiteral(" WHERE RST_Range = ?"),
-        {openingRange});
-  };
-
-  BalanceFigures f;
-  const auto chart = Database::GetRecordset(
-      QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS, ACC_Type FROM TBL_Account ORDER BY ACC_Code"));
-  const auto opening = openingRows(name);
-  const auto closing = Database::GetRecordset(
-      QStringLiteral("SELECT RST_AccId, RST_DebitAmountQM, RST_CreditAmountQM FROM ") + name +
-          QStringLiteral(" WHERE RST_Range = ?"),
-      {period});
-  if (!chart || !opening || !closing) return std::nullopt;
-  f.codes_.reserve(chart->RecordCount());
-  QSet<QString> partyKept;
-  for (int r = 0; r < chart->RecordCount(); ++r) {
-    const QString code = chart->Value(r, 0).ToString();
-    f.codes_.push_back(code);
-    f.jd_.insert(code, chart->Value(r, 1).ToInt());
-    const bool asked =
-        std::any_of(split.cbegin(), split.cend(), [&](const QString& top) { return code.startsWith(top); });
-    if (asked && chart->Value(r, 2).ToString().mid(kParty - 1, 1) == QLatin1String("1")) partyKept.insert(code);
-    // In code order, an account whose next code does not begin with its own has none below it.
-    const bool leaf = r + 1 == chart->RecordCount() || !chart->Value(r + 1, 0).ToString().startsWith(code);
-    if (leaf && chart->Value(r, 3).ToInt() == kProfitLossType) f.profitLossLeaves_.push_back(code);
-  }
-  const auto load = [](const Recordset& rs, QHash<QString, PeriodRows::Pair>& into) {
-    into.reserve(rs.RecordCount());
-    for (int r = 0; r < rs.RecordCount(); ++r)
-      into.insert(rs.Value(r, 0).ToString(), {rs.Value(r, 1).ToDouble(), rs.Value(r, 2).ToDouble()});
-  };
-  load(*opening, f.opening_);
-  load(*closing, f.closing_);
-
-  if (partyKept.isEmpty()) return f;
-  const QString openingColumn = *startMonth == 1 ? QStringLiteral("AmountQM") : QStringLiteral("AmountQC");
-  const auto openingParties = StoredParties(openingRange, QStringLiteral("CSR_Debit") + openingColumn,
-                                            QStringLiteral("CSR_Credit") + openingColumn, partyKept);
-  if (!openingParties) return std::nullopt;
-  f.openingParties_ = SplitBySide(*openingParties);
+  auto f = ReadOpening(name, split);
+  if (!f || !ReadRows(name, period, kQM, f->closing_)) return std::nullopt;
+  if (f->partyKept_.isEmpty()) return f;
   if (table == BalanceTable::Rest) {
     const auto closingParties = StoredParties(period, QStringLiteral("CSR_DebitAmountQM"),
-                                              QStringLiteral("CSR_CreditAmountQM"), partyKept);
+                                              QStringLiteral("CSR_CreditAmountQM"), f->partyKept_);
     if (!closingParties) return std::nullopt;
-    f.closingParties_ = SplitBySide(*closingParties);
+    f->closingParties_ = SplitBySide(*closingParties);
     return f;
   }
-  // The provisional table: its opening rows are a copy of the stored ones the parties were kept
-  // with, its rows of the period those of the provisional set the parties are worked out from.
-  const auto stored = openingRows(QStringLiteral("TBL_Rest"));
-  if (!stored) return std::nullopt;
+  // The provisional table as it stands: its opening rows may be a copy of the stored ones the
+  // parties were kept with, its rows of the period those of the provisional set the parties are
+  // worked out from, or neither.
   Rows storedOpening;
-  load(*stored, storedOpening);
-  KeepPartiesOfTheirRows(f.openingParties_, f.opening_, storedOpening);
-  std::optional<PeriodRows::PeriodSet> worked;
-  if (!provisional && period >= 1) {
-    worked = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held, split);
-    if (!worked) return std::nullopt;
-    provisional = &*worked;
-  }
-  if (provisional) {
-    f.closingParties_ = SplitBySide(WorkedOutParties(*provisional, partyKept));
-    KeepPartiesOfTheirRows(f.closingParties_, f.closing_, WorkedOutRows(*provisional, partyKept));
-  }
+  if (!ReadRows(QStringLiteral("TBL_Rest"), f->openingRange_, f->openingColumns_, storedOpening)) return std::nullopt;
+  KeepPartiesOfTheirRows(f->openingParties_, f->opening_, storedOpening);
+  if (period < 1) return f;
+  const auto worked = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held, split);
+  if (!worked) return std::nullopt;
+  f->closingParties_ = SplitBySide(WorkedOutParties(*worked, f->partyKept_));
+  KeepPartiesOfTheirRows(f->closingParties_, f->closing_, WorkedOutRows(*worked, f->partyKept_));
+  return f;
+}
+
+std::optional<BalanceFigures> BalanceFigures::Provisional(const PeriodRows::PeriodSet& rows, const QStringList& split) {
+  auto f = ReadOpening(QStringLiteral("TBL_Rest"), split);
+  if (!f) return std::nullopt;
+  f->closing_.reserve(static_cast<qsizetype>(rows.Accounts.size()));
+  for (const PeriodRows::AccountRow& r : rows.Accounts) f->closing_.insert(r.Code, r.Amount.QM);
+  if (!f->partyKept_.isEmpty()) f->closingParties_ = SplitBySide(WorkedOutParties(rows, f->partyKept_));
   return f;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -8,8 +9,9 @@
 #include "periodend/PeriodRows.h"
 
 // The balance rows one balance sheet reads, in memory: the chart's normal sides, the year-opening
-// row and the period-end row of every account, each read in one query, and the balances of the
-// parties of every account kept by party at both dates.
+// row and the period-end row of every account, each read in one query (or the period-end rows
+// taken from provisional rows worked out in memory), and the balances of the parties of every
+// account kept by party at both dates.
 namespace Statements {
 
 enum class BalanceTable;
@@ -20,10 +22,13 @@ class BalanceFigures {
   // read of the accounts kept by party at or below the codes `split` names, the ones whose leaves
   // are asked for by side; a leaf of any other code splits its own row. The parties' balances at
   // the period's end are the stored ones of a closed period (Rest), or for an open one (RestTemp)
-  // those of `provisional` when given (worked out for the same codes), else worked out here. On
-  // RestTemp an account's parties count only where its row in the table is the one they go with.
-  static std::optional<BalanceFigures> Read(int period, BalanceTable table, const QStringList& split,
-                                            const PeriodRows::PeriodSet* provisional = nullptr);
+  // worked out here. On RestTemp an account's parties count only where its row in the table is
+  // the one they go with.
+  static std::optional<BalanceFigures> Read(int period, BalanceTable table, const QStringList& split);
+  // An open period's figures without the provisional table: the year opening as stored, with its
+  // parties, and the period's end from `rows`, worked out in memory for the same codes. What
+  // another copy writes into the provisional table meanwhile does not reach them.
+  static std::optional<BalanceFigures> Provisional(const PeriodRows::PeriodSet& rows, const QStringList& split);
 
   // The balance on the normal side (the other side negative); a code not in the chart is signed
   // as a credit account; no row is 0.
@@ -43,6 +48,8 @@ class BalanceFigures {
 
  private:
   using Rows = QHash<QString, PeriodRows::Pair>;
+  // The chart, the year-opening rows of `table` and the opening parties as stored.
+  static std::optional<BalanceFigures> ReadOpening(const QString& table, const QStringList& split);
   double Signed(const QString& code, const PeriodRows::Pair& p) const;
   static double Side(const PeriodRows::Pair& p, int side) { return side == 1 ? p.Debit : p.Credit; }
   double LeafSide(const QString& code, int side, const Rows& rows, const Rows& parties) const;
@@ -56,6 +63,9 @@ class BalanceFigures {
   // By account kept by party: its parties' debit balances and credit balances, each summed.
   Rows openingParties_;
   Rows closingParties_;
+  int openingRange_ = 0;     // the period whose row holds the year opening,
+  QString openingColumns_;   // in these two columns
+  QSet<QString> partyKept_;  // the accounts whose parties are read
 };
 
 // The year's first month in these books, the month after the opening period (January for books

@@ -20,13 +20,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("资产负债表");
 
-// Every balance column, named, so the copy does not depend on the two tables' column order.
-const QString kRestColumns = QStringLiteral(
-    "RST_AccId, RST_Range, RST_DebitAmountQC, RST_CreditAmountQC, RST_DebitAmountBQ, RST_CreditAmountBQ, "
-    "RST_DebitAmountQM, RST_CreditAmountQM, RST_CurrencyDebitQC, RST_CurrencyCreditQC, RST_CurrencyDebitBQ, "
-    "RST_CurrencyCreditBQ, RST_CurrencyDebitQM, RST_CurrencyCreditQM, RST_QuantityDebitQC, RST_QuantityCreditQC, "
-    "RST_QuantityDebitBQ, RST_QuantityCreditBQ, RST_QuantityDebitQM, RST_QuantityCreditQM");
-
 // The codes whose leaves the sheet takes by side: only their parties are worked out.
 const QStringList& SplitCodes() {
   static const QStringList codes = [] {
@@ -76,24 +69,6 @@ std::optional<double> AccountQMDetailAccountRest(const QString& code, int period
   return OneFigure(period, table, {code}, [&](const BalanceFigures& f) { return f.ClosingLeafSide(code, side); });
 }
 
-bool PrepareRestTemp(int period) { return PrepareRestTemp(ModClose::ProvisionalRows(period)); }
-
-bool PrepareRestTemp(const std::optional<PeriodRows::PeriodSet>& rows) {
-  // The emptying and the copy go together, so a stop between them never leaves a half copy.
-  const bool copied = Database::ExecuteBatch(
-      {DbStatement(QStringLiteral("DELETE FROM TBL_RestTemp")),
-       DbStatement(QStringLiteral("INSERT INTO TBL_RestTemp (") + kRestColumns + QStringLiteral(") SELECT ") +
-                   kRestColumns + QStringLiteral(" FROM TBL_Rest"))});
-  if (!copied) {
-    ModLog::WriteErrorLog(QStringLiteral("frmAsset\t") + Database::LastError());
-    ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
-    return false;
-  }
-  Platform::StepDone("RestTempCopied");
-  // BuildRestTemp shows "数据库错误。" itself.
-  return ModClose::BuildRestTemp(rows);
-}
-
 bool TotalsBalance(const SheetFigures& figures) {
   return Amount::Equal(figures.Value(42, 3), figures.Value(42, 7)) &&
          Amount::Equal(figures.Value(42, 4), figures.Value(42, 8));
@@ -103,14 +78,24 @@ std::optional<BalanceSheet> ComputeBalanceSheet(int period) {
   BalanceSheet sheet;
   sheet.Period = period;
   sheet.Provisional = !ModAccountWrap::AccountWrap().IsRangeClosed(period);
-  // An open period's rows are worked out once, with the parties the split lines read.
-  std::optional<PeriodRows::PeriodSet> provisional;
+  std::optional<BalanceFigures> figures;
   if (sheet.Provisional) {
-    provisional = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held, SplitCodes());
-    if (!PrepareRestTemp(provisional)) return std::nullopt;
+    // An open period's rows are worked out in memory, once, with the parties the split lines read,
+    // and the figures taken from there, never written into the provisional table and read back:
+    // that is one table of the year file, which any copy of the program on the set may empty or
+    // fill at any moment. Reading only, the sheet also shows a set opened read-only.
+    const auto rows = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held, SplitCodes(),
+                                                PeriodRows::Measures::AmountOnly);
+    if (!rows) {
+      ModLog::WriteErrorLog(QStringLiteral("frmAsset\tprovisional balances\t") + Database::LastError());
+      ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
+      return std::nullopt;
+    }
+    Platform::StepDone("ProvisionalRowsWorkedOut");
+    figures = BalanceFigures::Provisional(*rows, SplitCodes());
+  } else {
+    figures = BalanceFigures::Read(period, BalanceTable::Rest, SplitCodes());
   }
-  const auto figures = BalanceFigures::Read(period, sheet.Provisional ? BalanceTable::RestTemp : BalanceTable::Rest,
-                                            SplitCodes(), provisional ? &*provisional : nullptr);
   if (!figures) {
     ModLog::WriteErrorLog(QStringLiteral("frmAsset\t") + Database::LastError());
     ModCommon::ShowInternalError(kTitle);

@@ -7,15 +7,13 @@
 #include "statements/StatementLayouts.h"
 
 class GridModel;
-namespace PeriodRows {
-struct PeriodSet;
-}
 
 // The balance sheet (资产负债表) of one period: year-opening figures and period-end figures from
 // the closed balances, or for a period not closed yet from provisional balances.
 namespace Statements {
 
-// Which balance table the figures read: TBL_Rest, or TBL_RestTemp holding the provisional rows.
+// Which balance table the one-account figures read: TBL_Rest, or TBL_RestTemp as it stands, which
+// holds the provisional rows the account balance table last wrote.
 enum class BalanceTable { Rest, RestTemp };
 
 // The figure operations, one account each; nothing after a failed query (the internal-error
@@ -31,15 +29,9 @@ std::optional<double> AccountQM_T(const QString& code, int period, int side, Bal
 std::optional<double> AccountNCDetailAccountRest(const QString& code, int side, BalanceTable table);
 std::optional<double> AccountQMDetailAccountRest(const QString& code, int period, int side, BalanceTable table);
 
-// An open period's provisional balances: TBL_RestTemp emptied and filled with a copy of TBL_Rest
-// (columns named), then ModClose::BuildRestTemp(period). False after "数据库错误。" ("错误信息").
-bool PrepareRestTemp(int period);
-// The same with the period's provisional rows already worked out (nothing: "数据库错误。").
-bool PrepareRestTemp(const std::optional<PeriodRows::PeriodSet>& rows);
-
 struct BalanceSheet {
   int Period = 0;
-  bool Provisional = false;  // the period was not closed: figures from TBL_RestTemp
+  bool Provisional = false;  // the period was not closed: figures from provisional balances
   SheetFigures Figures;      // 42 x 8, totals included; columns 3, 4, 7, 8
   bool IsBalance = false;    // 资产总计 equals 负债和所有者权益总计 to the cent in both columns
   // What the profit-and-loss accounts still hold at the period's end, credits less debits: the
@@ -52,8 +44,10 @@ struct BalanceSheet {
 // still hold a balance, that the period's profit is not carried forward, with its figure.
 QString UnbalancedText(const BalanceSheet& sheet);
 
-// The sheet of `period`. Nothing when the provisional balances could not be built ("数据库错误。"
-// has been shown) or the balances could not be read ("资产负债表" + "程序发生内部错误！").
+// The sheet of `period`: of a closed one from the stored balances, of an open one from its
+// provisional balances worked out in memory (nothing is written). Nothing when the provisional
+// balances could not be worked out ("数据库错误。" has been shown) or the balances could not be
+// read ("资产负债表" + "程序发生内部错误！").
 std::optional<BalanceSheet> ComputeBalanceSheet(int period);
 
 // The totals test on computed figures (row 42, columns 3/7 and 4/8, to the cent).

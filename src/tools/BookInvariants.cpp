@@ -16,6 +16,7 @@
 #include "data/DbConnection.h"
 #include "data/Recordset.h"
 #include "statements/BalanceSheet.h"
+#include "vouchers/BillStore.h"
 
 namespace BookInvariants {
 namespace {
@@ -206,22 +207,27 @@ QStringList ClosedMonths() {
 QStringList PartiesTie() {
   const QString rule = QStringLiteral("往来");
   QStringList faults;
-  // The party ledger holds every line of the year's vouchers on an account kept by party.
+  // The party ledger holds every line of the year's vouchers on an account kept by party, but for
+  // those of the exchange adjustment and the transfers, which never reach it (only the voucher
+  // editor and simple entry write it); items whose voucher is gone count against nothing.
   faults << RuleFaults(rule, QStringLiteral(
       "WITH kept AS (SELECT ACC_Code AS code FROM TBL_Account WHERE substr(ACC_FZHS, 1, 1) = '1'), "
       "year AS (SELECT CAST(AWI_KJND AS TEXT) AS y FROM TBL_AccountWrapInfo), "
+      "machine AS (SELECT VCH_MasterId AS id FROM TBL_BillMaster WHERE VCH_Checked = ? OR ifnull(VCH_AutoBillID, 0) <> 0), "
       "lines AS (SELECT DTL_AccountCode AS code, lower(DTL_CustomerID) AS id, sum(round(DTL_DebitAmount * 100)) - "
       "  sum(round(DTL_CreditAmount * 100)) AS net FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
       "  WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) AND DTL_AccountCode IN (SELECT code FROM kept) "
-      "  GROUP BY 1, 2), "
+      "  AND VCH_MasterId NOT IN (SELECT id FROM machine) GROUP BY 1, 2), "
       "items AS (SELECT DTL_AccountCode AS code, lower(DTL_CustomerID) AS id, sum(round(DTL_DebitAmount * 100)) - "
       "  sum(round(DTL_CreditAmount * 100)) AS net FROM TBL_Business WHERE ifnull(DTL_MasterId, 0) > 0 "
-      "  AND substr(DTL_Date, 1, 4) = (SELECT y FROM year) AND DTL_AccountCode IN (SELECT code FROM kept) GROUP BY 1, 2), "
+      "  AND substr(DTL_Date, 1, 4) = (SELECT y FROM year) AND DTL_AccountCode IN (SELECT code FROM kept) "
+      "  AND DTL_MasterId NOT IN (SELECT id FROM machine) GROUP BY 1, 2), "
       "pairs AS (SELECT code, id FROM lines UNION SELECT code, id FROM items) "
       "SELECT p.code || ' 往来单位 ' || p.id || ' 往来账 ' || printf('%.2f', coalesce(i.net, 0) / 100.0) || "
       "  ', 凭证 ' || printf('%.2f', coalesce(l.net, 0) / 100.0) FROM pairs p "
       "LEFT JOIN lines l ON l.code = p.code AND l.id = p.id LEFT JOIN items i ON i.code = p.code AND i.id = p.id "
-      "WHERE coalesce(i.net, 0) <> coalesce(l.net, 0) ORDER BY p.code, p.id"));
+      "WHERE coalesce(i.net, 0) <> coalesce(l.net, 0) ORDER BY p.code, p.id"),
+      {ModBill::kExchangeAdjustTag});
   // In each closed period the parties' closings add up to the account's.
   faults << RuleFaults(rule, QStringLiteral(
       "WITH kept AS (SELECT ACC_Code AS code FROM TBL_Account WHERE substr(ACC_FZHS, 1, 1) = '1' AND NOT EXISTS "
@@ -400,7 +406,7 @@ QStringList NextYearOpenings(const QString& nextYearFile) {
   return faults;
 }
 
-QStringList CheckOpenYear(const QStringList& rules) {
+QStringList CheckOpenYear(const QStringList& rules, const QStringList& skipped) {
   const std::pair<QString, std::function<QStringList()>> checks[] = {
       {QStringLiteral("文件"), [] { return FileSound(Database::Connection().Path()); }},
       {QStringLiteral("凭证平衡"), VouchersBalanced},
@@ -415,6 +421,7 @@ QStringList CheckOpenYear(const QStringList& rules) {
   QStringList faults;
   for (const auto& [name, check] : checks) {
     // The closed months' rows are named apart from the months themselves.
+    if (skipped.contains(name)) continue;
     if (rules.isEmpty() || rules.contains(name) || (name == QStringLiteral("结账") && rules.contains(QStringLiteral("结账余额")))) {
       faults << check();
     }

@@ -21,7 +21,8 @@ QStringList TrialBalances();
 // lines of the months up to it (movement and closing), and a parent's rows are its leaves' sums.
 QStringList ClosedMonths();
 // Per account kept by party: the current-account items of the year's vouchers add up to the
-// account's lines, and in each closed month the parties' closing rows add up to the account's.
+// account's lines (the exchange adjustment's and the transfers' left out: they never reach the
+// item ledger), and in each closed month the parties' closing rows add up to the account's.
 QStringList PartiesTie();
 // Every group of current-account items (account, business number, items) holding a verified item
 // nets to nothing over its verified items, and no verified item belongs to a voucher that is gone.
@@ -40,8 +41,8 @@ QStringList FileSound(const QString& path);
 QStringList NextYearOpenings(const QString& nextYearFile);
 
 // All of the above that look at the open year alone, and the file's soundness; with `rules`
-// given, only those of these names (a fault's name before its colon).
-QStringList CheckOpenYear(const QStringList& rules = {});
+// given, only those of these names (a fault's name before its colon); never those `skipped`.
+QStringList CheckOpenYear(const QStringList& rules = {}, const QStringList& skipped = {});
 
 // A digest of every row of every table of the open year file, order-free within a table: two
 // states of the file with the same digest hold the same books.

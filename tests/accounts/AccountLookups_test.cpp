@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "accounts/AccountDelete.h"
 #include "accounts/AccountGuards.h"
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
@@ -51,9 +52,9 @@ TEST_F(AccountLookups, NamesCodesAndSides) {
 
 TEST_F(AccountLookups, FixedAccounts) {
   AddAccount(QStringLiteral("1002"), QStringLiteral("银行存款"), 1);
-  EXPECT_TRUE(ModAccount::IsFixedAccount(QStringLiteral("1002")));
-  EXPECT_FALSE(ModAccount::IsFixedAccount(QStringLiteral("1001")));
-  EXPECT_FALSE(ModAccount::IsFixedAccount(QStringLiteral("8888")));
+  EXPECT_EQ(ModAccount::IsFixedAccount(QStringLiteral("1002")), std::optional<bool>(true));
+  EXPECT_EQ(ModAccount::IsFixedAccount(QStringLiteral("1001")), std::optional<bool>(false));
+  EXPECT_EQ(ModAccount::IsFixedAccount(QStringLiteral("8888")), std::optional<bool>(false));
 }
 
 TEST_F(AccountLookups, LoadsAnImportedAccountWithEmptyColumns) {
@@ -141,20 +142,24 @@ TEST_F(DeleteGuard, UnusedAccountsAndAllZeroBalancesPass) {
   AddRest(QStringLiteral("1001"), 0, 0);
   // The month close writes such an item row for every item of an account kept by items.
   Create("INSERT INTO TBL_FZHSRest (CSR_AccCode, CSR_HSType, CSR_HSId, CSR_Range) VALUES ('1001', 1, 'X1', 1)");
-  EXPECT_FALSE(ModAccount::IsAccountInUse(QStringLiteral("1001")));
-  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_EQ(ModAccount::AccountUseRefusal(QStringLiteral("1001")), QString());
 }
 
 TEST_F(DeleteGuard, PostingsSpeakFirst) {
   Create("INSERT INTO TBL_SummaryAccountant (SMR_DebitAccountCode, SMR_CreditAccountCode) VALUES ('217101', '1001')");
   AddLine(QStringLiteral("217101"), 5);
-  EXPECT_TRUE(ModAccount::IsAccountInUse(QStringLiteral("217101")));
-  EXPECT_TRUE(ModAccount::IsAccountInUse(QStringLiteral("1001")));
+  EXPECT_EQ(ModAccount::AccountUseRefusal(QStringLiteral("217101")),
+            QStringLiteral("科目（217101 - 应交增值税）有发生额，不能删除该科目。"));
+  EXPECT_EQ(ModAccount::AccountUseRefusal(QStringLiteral("1001")),
+            QStringLiteral("简易模板里使用了科目（1001 - 现金），不能删除该科目。"));
+  // The delete tells it after its question, and keeps the account.
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModAccount::DeleteAccount(QStringLiteral("217101"), false), ModAccount::DeleteResult::Refused);
   ASSERT_EQ(prompter.Messages().size(), 2u);
-  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("科目（217101 - 应交增值税）有发生额，不能删除该科目。"));
-  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
-  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
-  EXPECT_EQ(prompter.Messages()[1].text, QStringLiteral("简易模板里使用了科目（1001 - 现金），不能删除该科目。"));
+  EXPECT_EQ(prompter.Messages()[1].text, QStringLiteral("科目（217101 - 应交增值税）有发生额，不能删除该科目。"));
+  EXPECT_EQ(prompter.Messages()[1].caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(prompter.Messages()[1].icon, Msg::Exclamation);
+  EXPECT_TRUE(ModAccount::AccountExists(QStringLiteral("217101")));
 }
 
 TEST_F(DeleteGuard, EveryReferenceCountsWhereItsTableExists) {
@@ -188,9 +193,7 @@ TEST_F(DeleteGuard, EveryReferenceCountsWhereItsTableExists) {
   for (const Case& c : cases) {
     Create(c.create);
     Create(c.insert);
-    prompter.Clear();
-    EXPECT_TRUE(ModAccount::IsAccountInUse(QStringLiteral("1001"))) << c.insert;
-    EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)}) << c.insert;
+    EXPECT_EQ(ModAccount::AccountUseRefusal(QStringLiteral("1001")), QString::fromUtf8(c.message)) << c.insert;
     // Undo the use for the next case.
     const QString table = QString::fromUtf8(c.insert).section(QLatin1Char(' '), 2, 2);
     Create(("DELETE FROM " + table.toStdString()).c_str());
@@ -200,17 +203,11 @@ TEST_F(DeleteGuard, EveryReferenceCountsWhereItsTableExists) {
 TEST_F(DeleteGuard, OnlyTablesWithTheAccountColumnCount) {
   Create("DROP TABLE TBL_Business");
   Create("CREATE TABLE TBL_Business (Other TEXT)");
-  EXPECT_FALSE(ModAccount::IsAccountInUse(QStringLiteral("1001")));
+  EXPECT_EQ(ModAccount::AccountUseRefusal(QStringLiteral("1001")), QString());
   Create("DROP TABLE TBL_AutoBillDetail");
   Create("CREATE VIEW TBL_AutoBillDetail AS SELECT 1 AS ABD_AccountCode");
   EXPECT_FALSE(Database::HasTable(QStringLiteral("TBL_AutoBillDetail")));  // a view is not a table
 }
-
-}  // namespace
-
-#include "accounts/AccountDelete.h"
-
-namespace {
 
 using AccountDeletion = AccountLookups;
 
@@ -243,6 +240,21 @@ TEST_F(AccountDeletion, OnlyUnusedOwnLeavesGo) {
   EXPECT_FALSE(ModAccount::AccountExists(QStringLiteral("217102")));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_AccId = '217102'")), QStringLiteral("1"));
   EXPECT_TRUE(ModAccount::AccountExists(QStringLiteral("1001")));
+}
+
+// A judgement that cannot be read is no answer: a fixed account whose flag cannot be read is not
+// taken for one that may go.
+TEST_F(AccountDeletion, AFixedFlagThatCannotBeReadDeletesNothing) {
+  AddAccount(QStringLiteral("1002"), QStringLiteral("银行存款"), 1);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("ALTER TABLE TBL_Account RENAME COLUMN ACC_FixedAccount TO Unread")), 0);
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  const ModAccount::DeleteResult result = ModAccount::DeleteAccount(QStringLiteral("1002"), false);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("ALTER TABLE TBL_Account RENAME COLUMN Unread TO ACC_FixedAccount")), 0);
+  EXPECT_EQ(result, ModAccount::DeleteResult::Refused);
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("确定删除 1002 吗 ？"), QStringLiteral("执行数据库操作时程序发生内部错误！"),
+                                           QStringLiteral("删除失败 。")}));
+  EXPECT_TRUE(ModAccount::AccountExists(QStringLiteral("1002")));
 }
 
 }  // namespace

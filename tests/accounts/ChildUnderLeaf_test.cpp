@@ -209,7 +209,7 @@ TEST_F(ChildUnderClosedLeaf, ItemRowsThatHoldNothingAreNoPostings) {
   // No question when a child is added, and the account itself may go.
   ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("113301", "员工借款")).result, SaveResult::Saved);
   EXPECT_TRUE(prompter.Texts().isEmpty());
-  EXPECT_FALSE(ModAccount::IsAccountInUse(QStringLiteral("1151")));
+  EXPECT_EQ(ModAccount::AccountUseRefusal(QStringLiteral("1151")), QString());
   prompter.Answer(Msg::OK);
   EXPECT_EQ(ModAccount::DeleteAccount(QStringLiteral("1151"), false), ModAccount::DeleteResult::Deleted);
 }

@@ -248,7 +248,8 @@ TEST_F(WrapCrashTest, AKilledNewYearLeavesNoPartOfTheNewFile) {
         ModAccountWrap::SettleInterruptedWork();
         ExpectNothingLeftOver(step);
         EXPECT_FALSE(QFile::exists(lock)) << step.toStdString();
-        EXPECT_FALSE(ModAccountWrap::IsWrapInUse(ClsWrap(QStringLiteral("abc"), 2009))) << step.toStdString();
+        EXPECT_NE(ModAccountWrap::HoldWrap(ClsWrap(QStringLiteral("abc"), 2009), QStringLiteral("删除这个账套")), nullptr)
+            << step.toStdString();
         EXPECT_FALSE(DbFiles::HasCompanions(next)) << step.toStdString();
         if (QFile::exists(next)) {
           EXPECT_EQ(Scalar(next, QStringLiteral("select AWI_KJND from TBL_AccountWrapInfo")), QStringLiteral("2010"))

@@ -80,8 +80,10 @@ TEST_F(WrapFilesTest, ALockLeftByAProgramThatIsGoneDoesNotCount) {
   ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
   stale.write("4000000\nquorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
   stale.close();
-  EXPECT_FALSE(ModAccountWrap::IsWrapInUse(ClsWrap(QStringLiteral("abc"), 2009)));
+  // A rename or a delete holds the set through it, and lets it go with the dead program's lock.
+  EXPECT_NE(ModAccountWrap::HoldWrap(ClsWrap(QStringLiteral("abc"), 2009), QStringLiteral("删除这个账套")), nullptr);
   EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_FALSE(stale.exists());
 }
 
 // Another computer's copy left a lock on one year of the set, or holds it. A rename or a delete

@@ -243,7 +243,7 @@ TEST_F(AssetListTest, DeletesTheCardWithItsVoucherLinesAndItemsAndClosesTheNumbe
 
     EXPECT_EQ(ModAssetList::GetCardBillId(QStringLiteral("D1")), c.voucher);
     EXPECT_EQ(ModAssetList::DeleteRefusal(QStringLiteral("D1")), QString());
-    EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("D1")));
+    EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("D1")).Deleted());
 
     EXPECT_EQ(Traces(QStringLiteral("D1"), c.voucher), QStringLiteral("card 0 header 0 lines 0 items 0"));
     EXPECT_EQ(Traces(QStringLiteral("-"), 7), QStringLiteral("card 0 header 1 lines 2 items 1"));
@@ -293,7 +293,10 @@ TEST_F(AssetListTest, ADisposedCardOrOneWhoseVoucherIsReversedIsNotDeleted) {
     const std::optional<QString> refusal = ModAssetList::DeleteRefusal(QStringLiteral("R1"));
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->toStdString(), c.refusal);
-    EXPECT_FALSE(ModAssetList::DeleteCardWithBill(QStringLiteral("R1")));
+    // Judged again inside the delete's write, and refused in the same words.
+    const ModAssetList::CardDeletion deletion = ModAssetList::DeleteCardWithBill(QStringLiteral("R1"));
+    EXPECT_EQ(deletion.step, ModAssetList::CardDeletion::Step::Refused);
+    EXPECT_EQ(deletion.refusal.toStdString(), c.refusal);
     EXPECT_EQ(Books().toStdString(), before.toStdString());
   }
 }
@@ -322,10 +325,10 @@ TEST_F(AssetListTest, AFailedReadDeletesNothing) {
     const QString column = QString::fromLatin1(c.column);
     Exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO Unread").arg(table, column));
     const std::optional<QString> refusal = ModAssetList::DeleteRefusal(QStringLiteral("F1"));
-    const bool deleted = ModAssetList::DeleteCardWithBill(QStringLiteral("F1"));
+    const ModAssetList::CardDeletion::Step deleted = ModAssetList::DeleteCardWithBill(QStringLiteral("F1")).step;
     Exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN Unread TO %2").arg(table, column));
     EXPECT_EQ(refusal, std::nullopt);
-    EXPECT_FALSE(deleted);
+    EXPECT_EQ(deleted, ModAssetList::CardDeletion::Step::Failed);
     EXPECT_EQ(Books().toStdString(), before.toStdString());
   }
 }
@@ -343,7 +346,7 @@ TEST_F(AssetListTest, AFailureAnywhereInTheDeleteLeavesCardAndVoucherAsTheyWere)
   for (const char* trigger : triggers) {
     SCOPED_TRACE(trigger);
     Exec(QString::fromLatin1(trigger));
-    EXPECT_FALSE(ModAssetList::DeleteCardWithBill(QStringLiteral("E1")));
+    EXPECT_EQ(ModAssetList::DeleteCardWithBill(QStringLiteral("E1")).step, ModAssetList::CardDeletion::Step::Failed);
     EXPECT_EQ(Traces(QStringLiteral("E1"), 9), QStringLiteral("card 1 header 1 lines 2 items 1"));
     Exec(QStringLiteral("DROP TRIGGER refuse"));
   }

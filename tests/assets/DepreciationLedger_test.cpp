@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <functional>
 #include <map>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapOpen.h"
+#include "assets/AssetList.h"
 #include "assets/CardFigures.h"
 #include "assets/CardYearStart.h"
 #include "assets/Depreciation.h"
@@ -227,6 +229,20 @@ class DepreciationLedger : public AppTestFolder {
     return Cents(CardFigures::Number(figures[Box::LJZJ]).value_or(-1));
   }
 
+  // Where the runs had brought card `id` by the end of `period`, in cents.
+  static qint64 BookedAfter(const QString& id, int period) {
+    const auto booked = ModDepreciation::BookedBefore(Database::Connection(), period + 1);
+    if (!booked || !booked->count(id)) return -1;
+    return Cents(booked->at(id).amount);
+  }
+
+  // Deletes the month's depreciation voucher as the voucher list does, answering its question.
+  void DeleteRun(int period) {
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    ASSERT_EQ(BillActions::DeleteBill(DepreciationVoucher(period)), BillActions::Outcome::Done) << period;
+  }
+
   // After period `period` closed: every card on the books, its figure, its report row and its
   // sub-account agree; a card disposed of has left the report and its sub-account.
   void ExpectTies(int period) {
@@ -253,9 +269,9 @@ class DepreciationLedger : public AppTestFolder {
         continue;
       }
       if (disposed) {
-        // Disposed of this month: the voucher took out what the card had come to by its end.
+        // Disposed of this month: the voucher took out what the runs had brought the card to.
         ASSERT_EQ(rows.count(id), 1u);
-        EXPECT_EQ(Cents(rows[id].takenBefore + rows[id].charge), 323000);
+        EXPECT_EQ(Cents(rows[id].takenBefore + rows[id].charge), BookedAfter(id, period));
         EXPECT_EQ(ledger, 0);
         continue;
       }
@@ -351,7 +367,9 @@ TEST_F(DepreciationLedger, CardsReportAndLedgerTieCardByCardThroughTheYearAndInt
   ASSERT_TRUE(all);
   const ModGLInfo::CardPtr b = ModGLInfo::FindGLInfo(QStringLiteral("B"), *all);
   ASSERT_TRUE(b);
-  EXPECT_EQ(Cents(ModGLInfo::AtYearStart(*b, ModGLInfo::ReadSetFacts()).LJZJAmountNC), 323000);
+  const std::optional<ClsGLInfo> bAtStart = ModGLInfo::AtYearStart(*b, ModGLInfo::ReadSetFacts());
+  ASSERT_TRUE(bAtStart);
+  EXPECT_EQ(Cents(bAtStart->LJZJAmountNC), 323000);
 }
 
 // A card disposed of in December, after the year's last run, is in none of the next year's sums,
@@ -423,7 +441,7 @@ TEST_F(DepreciationLedger, AVoucherDeletedByAnotherCopyDuringARunLeavesTheMonthW
 // the user went on) is a month the ledger never charged: the cards, the report and the next
 // year's cards must not count it. They do: a card counts its months by its dates alone, and
 // nothing on file says which months were charged.
-TEST_F(DepreciationLedger, DISABLED_AMonthClosedWithoutItsRunIsNotCountedByTheCards) {
+TEST_F(DepreciationLedger, AMonthClosedWithoutItsRunIsNotCountedByTheCards) {
   PlainMonth(1);
   Run(2);
   prompter.Clear();
@@ -435,6 +453,151 @@ TEST_F(DepreciationLedger, DISABLED_AMonthClosedWithoutItsRunIsNotCountedByTheCa
   for (int period = 3; period <= 12; ++period) PlainMonth(period);
   ExpectTies(12);
   ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("P")});
+}
+
+// February's run gone on each road that can take it before the month closes, the close warning
+// "本月未计提折旧" and the user closing all the same: the cards, the report and the ledger tie in
+// February and every month after (March's run charges February too), and so does the next year.
+TEST_F(DepreciationLedger, EveryRoadThatTakesAMonthsRunBeforeItClosesLeavesTheMonthUncharged) {
+  const struct {
+    const char* road;
+    std::function<void()> take;
+  } roads[] = {
+      {"posted, then deleted", [this] {
+         Run(2);
+         PostMonth(2);
+         DeleteRun(2);
+       }},
+      {"deleted by another copy", [this] {
+         Run(2);
+         const qint32 run = DepreciationVoucher(2);
+         Database::CloseConnection();
+         prompter.Answer(Msg::OK);
+         PausedChild deleter("voucher delete checked", 0, [run] {
+           return BillActions::DeleteBill(run) == BillActions::Outcome::Done ? 0 : 1;
+         });
+         EXPECT_EQ(deleter.Finish(), 0);
+       }},
+      {"closed, reopened, deleted", [this] {
+         PlainMonth(2);
+         ASSERT_EQ(MonthClose::Reopen(2).Status, MonthClose::Outcome::Done);
+         DeleteRun(2);
+       }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    TearDown();
+    SetUp();
+    PlainMonth(1);
+    road.take();
+    EXPECT_EQ(ModClose::DepreciationWarning(2009, 2), QStringLiteral("本月未计提折旧"));
+    Close(2);
+    ExpectTies(2);
+    // March brings A to its schedule: February's 186.24 and its own.
+    Run(3);
+    EXPECT_EQ(ModClose::DepreciationWarning(2009, 3), QString());
+    const auto due = ModDepreciation::DueCards(2009, 3);
+    ASSERT_TRUE(due);
+    ASSERT_FALSE(due->empty());
+    EXPECT_EQ(Cents(due->front().amount), 2 * 18624) << due->front().id.toStdString();
+    PostMonth(3);
+    Close(3);
+    ExpectTies(3);
+  }
+}
+
+// B disposed of in February, whose run was deleted and the month closed without it: the disposal
+// voucher takes out what B's card shows (2,090.00 and January's 190.00), the report lists B in
+// February with nothing charged, and the next year leaves it out.
+TEST_F(DepreciationLedger, ADisposalInAMonthClosedWithoutItsRunTakesOutWhatWasCharged) {
+  PlainMonth(1);
+  Run(2);
+  DeleteRun(2);
+  EXPECT_EQ(BookedAfter(QStringLiteral("B"), 1), 228000);
+  AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("B"), QDate(2009, 2, 15),
+               {{"150202", 2280, 0}, {"1606", 21720, 0}, {"1501", 0, 24000}}, {QStringLiteral("2009-02-15"), 19});
+  PostMonth(2);
+  Close(2);
+  ExpectTies(2);
+  const auto report = ModDepreciationReport::Rows(2009, 2);
+  ASSERT_TRUE(report);
+  QStringList shown;
+  for (const auto& row : *report) shown << row.id + QStringLiteral(" %1 %2").arg(row.charge, 0, 'f', 2).arg(row.takenBefore, 0, 'f', 2);
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("A 0.00 2686.24"), QStringLiteral("B 0.00 2280.00")}));
+  for (int period = 3; period <= 12; ++period) {
+    PlainMonth(period);
+    ExpectTies(period);
+  }
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("P")});
+}
+
+// December closed without its run: the year ends with A one month short, the next year's cards
+// open where the ledger does, and January 2010's run charges December's month too. A second new
+// year carries the cards on from what 2010's runs charged.
+TEST_F(DepreciationLedger, DecemberClosedWithoutItsRunIsChargedByTheNextYearsFirstRun) {
+  for (int period = 1; period <= 11; ++period) PlainMonth(period);
+  Run(12);
+  DeleteRun(12);
+  PostMonth(12);
+  Close(12);
+  ExpectTies(12);
+  // 2,500 + 11 x 186.24.
+  EXPECT_EQ(Ledger(QStringLiteral("150201"), 12), 454864);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("P")});
+  const auto january = ModDepreciation::DueCards(2010, 1);
+  ASSERT_TRUE(january);
+  std::map<QString, qint64> charges;
+  for (const auto& card : *january) charges[card.id] = Cents(card.amount);
+  EXPECT_EQ(charges, (std::map<QString, qint64>{{QStringLiteral("A"), 2 * 18624}, {QStringLiteral("B"), 2 * 19000}}));
+  for (int period = 1; period <= 12; ++period) {
+    prompter.Clear();
+    ASSERT_EQ(ModDepreciation::Generate().outcome, ModDepreciation::RunResult::Outcome::Stored) << period;
+    ModAccountWrap::AccountWrap().SetRangeTrue(period);
+  }
+  // 2010 brought A to 2,500 + 36 x 186.24 less the 11 months before the set: 4,734.88 + 12 x 186.24.
+  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("台账"), false));
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("台账"), 2011)));
+  const auto cards = ModGLInfo::CardsAtYearStart();
+  ASSERT_TRUE(cards);
+  EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), QStringLiteral("150201")).LJZJAmountQC), 473488 + 12 * 18624);
+  EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), QStringLiteral("150202")).LJZJAmountQC), 209000 + 24 * 19000);
+  EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), QStringLiteral("150203")).LJZJAmountQC), 900000);
+}
+
+// A card whose life's last month was closed without its run stays due after its life has ended,
+// the next run charging what is left down to the residual, and not after.
+TEST_F(DepreciationLedger, ACardWhoseLastMonthWasClosedWithoutItsRunIsDueUntilCharged) {
+  // L 150204: 1,200.00, no residual, 3 months from 2008-12-10: January to March 2009, 400.00 each.
+  LedgerCard short_ = kLedgerCards[3];
+  short_.id = "L";
+  short_.cost = 1200;
+  short_.life = 3;
+  short_.in = QDate(2008, 12, 10);
+  short_.typed = 0;
+  short_.monthly = short_.last = 400;
+  short_.offset = 0;
+  short_.how = ClsGLInfo::Typed::No;
+  ASSERT_TRUE(LedgerCardOf(short_).Save(ClsGLInfo::SaveMode::AddNew));
+  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1200 WHERE RST_AccId = '1501'"));
+  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM - 1200 WHERE RST_AccId = '1002'"));
+  PlainMonth(1);
+  PlainMonth(2);
+  Run(3);
+  DeleteRun(3);
+  Close(3);
+  EXPECT_EQ(Ledger(QStringLiteral("150204"), 3), 80000);
+  const auto april = ModDepreciation::DueCards(2009, 4);
+  ASSERT_TRUE(april);
+  std::map<QString, qint64> charges;
+  for (const auto& card : *april) charges[card.id] = Cents(card.amount);
+  EXPECT_EQ(charges.count(QStringLiteral("L")), 1u);
+  EXPECT_EQ(charges[QStringLiteral("L")], 40000);
+  PlainMonth(4);
+  EXPECT_EQ(Ledger(QStringLiteral("150204"), 4), 120000);
+  const auto may = ModDepreciation::DueCards(2009, 5);
+  ASSERT_TRUE(may);
+  for (const auto& card : *may) EXPECT_NE(card.id, QStringLiteral("L"));
+  EXPECT_EQ(BookedAfter(QStringLiteral("L"), 4), 120000);
 }
 
 // C's cost corrected after April's and May's runs, the months reopened back to its entry month
@@ -467,6 +630,34 @@ TEST_F(DepreciationLedger, ACostCorrectedAfterRunsWarnsUntilTheMonthsAreRunAgain
     Close(period);
     ExpectTies(period);
   }
+}
+
+// A card the runs have charged cannot be deleted, on any road that deletes one: its charges would
+// go with it while the vouchers that made them keep them in 1502, card and ledger parted for good.
+// A (on file at the start, no acquisition voucher) after January's run, closed; C (in March) after
+// April's run, March reopened so that its acquisition month is open again.
+TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
+  const QString refusal = QStringLiteral("该固定资产已计提折旧，不能删除。");
+  PlainMonth(1);
+  PlainMonth(2);
+  ASSERT_TRUE(LedgerCardOf(kLedgerCards[3]).Save(ClsGLInfo::SaveMode::AddNew));
+  AssetVoucher(QStringLiteral("GDZCAdd"), QStringLiteral("C"), QDate(2009, 3, 10),
+               {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
+  PlainMonth(3);
+  Run(4);
+  ASSERT_EQ(MonthClose::Reopen(3).Status, MonthClose::Outcome::Done);
+  for (const char* id : {"A", "C"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(ModAssetList::DeleteRefusal(QString::fromLatin1(id)), std::optional<QString>(refusal));
+    EXPECT_FALSE(ModAssetList::DeleteCardWithBill(QString::fromLatin1(id)).Deleted());
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = '") + QString::fromLatin1(id) +
+                    QLatin1Char('\'')),
+              QStringLiteral("1"));
+  }
+  // April's run taken away, C was never charged: it goes with its acquisition voucher.
+  DeleteRun(4);
+  EXPECT_EQ(ModAssetList::DeleteRefusal(QStringLiteral("C")), std::optional<QString>(QString()));
+  EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("C")).Deleted());
 }
 
 }  // namespace

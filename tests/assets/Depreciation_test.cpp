@@ -1,6 +1,7 @@
-// The monthly depreciation: which cards are due in a period and what each charges (from the
-// cards' dates alone), the voucher and counters of a run written together or not at all, repeated
-// runs agreeing, and the detail report agreeing with the run.
+// The monthly depreciation: which cards are due in a period and what each charges (its schedule,
+// from its dates and figures, less what the runs charged it before), the voucher, charges and
+// counters of a run written together or not at all, repeated runs agreeing, and the detail report
+// agreeing with the runs.
 
 #include "assets/Depreciation.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <ostream>
 
 #include "accountsets/AccountWrap.h"
@@ -137,7 +139,30 @@ class DepreciationTest : public AppTestFolder {
     return all.join(QLatin1Char(' '));
   }
 
-  // March 2009 (periods 1 and 2 closed):
+  // The open year's current period run and closed (its flag alone), with the report of it read
+  // into `report`; after December the next year's file made and opened.
+  void RunAndClose(int year, int period, std::optional<std::vector<ModDepreciationReport::Row>>& report) {
+    prompter.Clear();
+    ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored) << year << "-" << period;
+    ModAccountWrap::AccountWrap().SetRangeTrue(period);
+    report = ModDepreciationReport::Rows(year, period);
+    if (period < 12) return;
+    ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("折旧"), false)) << year;
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("折旧"), year + 1))) << year;
+  }
+
+  // Records what the runs of periods 1 to `period` of 2009 charged, as if each had run before its
+  // month closed: the months the fixture opens closed have no vouchers.
+  static void ChargedThrough(int period) {
+    for (int p = 1; p <= period; ++p) {
+      Exec(QStringLiteral("INSERT INTO TBL_GLICharge (GLC_GDZCId, GLC_Range, GLC_Month, GLC_Amount) SELECT "
+                          "due.GLI_GDZCId, ?5, min(due.k, due.GLI_UseMonth), due.cents / 100.0 FROM ") +
+               ModDepreciation::Sql::DueCards() + QStringLiteral(" AS due"),
+           ModDepreciation::Sql::Params(2009, p));
+    }
+  }
+
+  // March 2009 (periods 1 and 2 closed, each charged by its run):
   //   A 550101, month 5 of 12: 100.00       C 410501, month 1 of 24: 41.67
   //   B 550101, month 3 of 3 (final): the remainder 32.23 = 100.01 - 2 * 32.24 - 3.30 (rate 3.3)
   //   D 550203, rate 100: charges 0        E entered 2009-03-02: not yet due
@@ -148,16 +173,20 @@ class DepreciationTest : public AppTestFolder {
     Store({QStringLiteral("C"), 1000, 0, 24, QDate(2009, 2, 1), QStringLiteral("410501")});
     Store({QStringLiteral("D"), 500, 100, 10, QDate(2009, 1, 20), QStringLiteral("550203")});
     Store({QStringLiteral("E"), 800, 0, 8, QDate(2009, 3, 2)});
+    ChargedThrough(2);
   }
 };
 
 // Every card of a table of costs, residual rates, lives and in-dates walked through every period
-// of its life: due exactly in months 1..life of its life, each month charging the monthly amount
-// and the final one the remainder, the charges adding up to cost less residual to the cent; the
-// report showing each period's charge, what was taken before it and the net value, which ends at
-// the residual.
+// of its life, run and closed month by month and carried from year to year: due exactly in months
+// 1..life of its life, each month charging the monthly amount and the final one the remainder, the
+// charges adding up to cost less residual to the cent; the report showing each period's charge,
+// what was taken before it and the net value, which ends at the residual.
 TEST_F(DepreciationTest, EveryCardChargesCostLessResidualOverItsLife) {
-  Open();
+  SetState state;
+  state.startDate = QStringLiteral("2005-01-01");
+  OpenSet(QStringLiteral("折旧"), 2005, state);
+  LogOn(QStringLiteral("主管"));
   const double costs[] = {1000.01, 12345.67, 99.99, 7777.77, 3.33};
   const double rates[] = {0, 5, 100};
   const int lives[] = {1, 3, 37, 120};
@@ -183,8 +212,10 @@ TEST_F(DepreciationTest, EveryCardChargesCostLessResidualOverItsLife) {
     const int year = index / 12;
     const int period = index % 12 + 1;
     const auto due = ModDepreciation::DueCards(year, period);
-    const auto report = ModDepreciationReport::Rows(year, period);
-    ASSERT_TRUE(due && report);
+    ASSERT_TRUE(due);
+    std::optional<std::vector<ModDepreciationReport::Row>> report;
+    RunAndClose(year, period, report);
+    ASSERT_TRUE(report);
     ASSERT_EQ(due->size(), report->size()) << year << "-" << period;
     for (std::size_t i = 0; i < due->size(); ++i) {
       const ModDepreciation::DueCard& card = (*due)[i];
@@ -215,9 +246,9 @@ TEST_F(DepreciationTest, EveryCardChargesCostLessResidualOverItsLife) {
   }
 }
 
-// The dates decide: a card is first due in the month after its in-date, last due in its end
-// date's month, and once disposed only in its disposal month (the report of a closed period still
-// counts a card disposed after it).
+// The dates decide, every month before charged by its run: a card is first due in the month after
+// its in-date, last due in its end date's month, and once disposed only in its disposal month (the
+// report of a closed period still counts a card disposed after it).
 TEST_F(DepreciationTest, TheDatesDecideWhenACardIsDue) {
   Open();
   struct Case {
@@ -246,6 +277,7 @@ TEST_F(DepreciationTest, TheDatesDecideWhenACardIsDue) {
     if (*c.cut) {
       Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_IsClean = 1, GLI_GDZCCutDate = ?"), {QString::fromLatin1(c.cut)});
     }
+    ChargedThrough(c.period - 1);
     const auto due = ModDepreciation::DueCards(2009, c.period);
     const auto report = ModDepreciationReport::Rows(2009, c.period);
     ASSERT_TRUE(due && report);
@@ -474,15 +506,17 @@ TEST_F(DepreciationTest, ARunLeavesAReversedVoucherAloneUntilItsReversalIsDelete
   ASSERT_EQ(BillActions::DeleteBill(reversalId), BillActions::Outcome::Done);
   prompter.Clear();
   ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
-  EXPECT_EQ(books(), QStringLiteral("2:1:1:-:163.90 A:5 B:3 C:1 D:2 E:0"));
+  // A at 90.00 a month comes to 450.00 after its month 5; it stood at its two months before the
+  // start, now 180.00, and January and February's runs charged 200.00: 70.00.
+  EXPECT_EQ(books(), QStringLiteral("2:1:1:-:143.90 A:5 B:3 C:1 D:2 E:0"));
 }
 
 // The opening card whose accumulated depreciation was typed from the old books (the set starts
 // 2009-01-01; in-date 2008-01-20, cost 24,000.00, 5 %, 120 months; typed 2,500.00 where 11 months
 // at 190.00 make 2,090.00). Its card as the card window saves it: 186.24 a month over the 109
 // months left, the offset 2,500 - 11 x 186.24 = 451.36, the last month 186.08. By hand, month by
-// month from January 2009 (month 12) to January 2018 (month 120): each month charges 186.24, the
-// last 186.08; the ledger's 1502 (2,500.00 opened, plus the charges) after month k is
+// month from January 2009 (month 12) to January 2018 (month 120), each run and closed and every
+// year carried into the next: each month charges 186.24, the last 186.08; the ledger's 1502 (2,500.00 opened, plus the charges) after month k is
 // 2,500 + (k - 11) x 186.24, and the report's net value is cost less that: 21,313.76 after
 // January 2009, 19,265.12 after December 2009 (month 23), 1,386.08 after December 2017 (month
 // 119) and the residual 1,200.00 after January 2018.
@@ -505,7 +539,8 @@ TEST_F(DepreciationTest, ATypedOpeningFigureIsWhereTheRunsAndTheReportStart) {
     const int year = index / 12;
     const int period = index % 12 + 1;
     const auto due = ModDepreciation::DueCards(year, period);
-    const auto report = ModDepreciationReport::Rows(year, period);
+    std::optional<std::vector<ModDepreciationReport::Row>> report;
+    RunAndClose(year, period, report);
     ASSERT_TRUE(due && report);
     if (due->empty()) {
       EXPECT_TRUE(report->empty());
@@ -545,6 +580,7 @@ TEST_F(DepreciationTest, ATypedOpeningFigureIsWhereTheRunsAndTheReportStart) {
 TEST_F(DepreciationTest, TheSmallAssetEndsAtItsResidualWithoutANegativeMonth) {
   Open(3);
   Store({QStringLiteral("S"), 50, 5, 120, QDate(1999, 6, 10)});
+  ChargedThrough(3);
   const struct {
     int period;
     const char* credit;
@@ -552,8 +588,10 @@ TEST_F(DepreciationTest, TheSmallAssetEndsAtItsResidualWithoutANegativeMonth) {
   } months[] = {{4, "0.40", "0.40 46.80 2.80"}, {5, "0.30", "0.30 47.20 2.50"}, {6, "0.00", "0.00 47.50 2.50"}};
   for (const auto& m : months) {
     ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored) << m.period;
-    EXPECT_EQ(Value(QStringLiteral("SELECT printf('%.2f', DTL_CreditAmount) FROM TBL_BillDetail WHERE "
-                                   "DTL_AccountCode = '1502'")),
+    EXPECT_EQ(Value(QStringLiteral("SELECT printf('%.2f', DTL_CreditAmount) FROM TBL_BillDetail JOIN TBL_BillMaster ON "
+                                   "VCH_MasterId = DTL_MasterId WHERE DTL_AccountCode = '1502' AND VCH_EnterDate "
+                                   "LIKE ?"),
+                    {QStringLiteral("2009-%1-%").arg(m.period, 2, 10, QLatin1Char('0'))}),
               QString::fromLatin1(m.credit))
         << m.period;
     ModAccountWrap::AccountWrap().SetRangeTrue(m.period);
@@ -564,7 +602,6 @@ TEST_F(DepreciationTest, TheSmallAssetEndsAtItsResidualWithoutANegativeMonth) {
                   QLatin1Char(' ') + QString::number(row.net, 'f', 2),
               QString::fromLatin1(m.report))
         << m.period;
-    Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
   }
   const auto july = ModDepreciation::DueCards(2009, 7);
   ASSERT_TRUE(july);

@@ -9,6 +9,7 @@
 #include "auxiliary/ClsWL.h"
 #include "auxiliary/InitialItems.h"
 #include "data/Database.h"
+#include "opening/CurrentItems.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(InitialItemsTest, InsertWritesOneOpeningItemWithEmptyIdsForUnusedDimensio
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join('\n').toStdString();
 }
 
-TEST_F(InitialItemsTest, UpdateRewritesTheItemAndKeepsItsVerifiedFlag) {
+TEST_F(InitialItemsTest, UpdateRewritesTheItemAndOpensTheGroupItsVerifiedFlagWasSetIn) {
   ASSERT_TRUE(ModItemLedger::SaveInitialItem(Complete(), ModItemLedger::ReadAccountFlags(QStringLiteral("9901"))));
   Exec("UPDATE TBL_Business SET DTL_Status = 1");
 
@@ -157,7 +158,61 @@ TEST_F(InitialItemsTest, UpdateRewritesTheItemAndKeepsItsVerifiedFlag) {
   row.WLCreditAmount = QStringLiteral("20.5");
   const InitialItem changed = ModItemLedger::ItemOf(row);
   ASSERT_TRUE(ModItemLedger::SaveInitialItem(changed, ModItemLedger::ReadAccountFlags(changed.accountCode)));
-  EXPECT_EQ(Stored(), "1:9904|B02||D1|||2009-01-15|改|0.00|20.50|1|<null>");
+  EXPECT_EQ(Stored(), "1:9904|B02||D1|||2009-01-15|改|0.00|20.50|0|<null>");
+}
+
+// Two verified groups of opening items, B1 and B2, each a debit and a credit of one party. What
+// the opening sheet does to item 1 of B1, and what stays verified after.
+TEST_F(InitialItemsTest, ADeletedOrChangedVerifiedItemOpensItsGroupAndNoOther) {
+  const auto arrange = [] {
+    Exec("DELETE FROM TBL_Business");
+    Exec("INSERT INTO TBL_Business (DTL_DetailId, DTL_MasterId, DTL_AccountCode, DTL_No, DTL_CustomerID, DTL_ClerkID, "
+         "DTL_DepartmentID, DTL_ProjectID, DTL_Date, DTL_Explanation, DTL_DebitAmount, DTL_CreditAmount, DTL_Status) VALUES "
+         "(1, NULL, '9901', 'B1', 'C1', 'K1', '', '', '2009-03-01', '销售', 100, 0, 1), "
+         "(2, NULL, '9901', 'B1', 'C1', 'K1', '', '', '2009-03-05', '收款', 0, 100, 1), "
+         "(3, NULL, '9901', 'B2', 'C1', 'K1', '', '', '2009-03-01', '销售', 50, 0, 1), "
+         "(4, NULL, '9901', 'B2', 'C1', 'K1', '', '', '2009-03-05', '收款', 0, 50, 1)");
+  };
+  const auto change = [](const std::function<void(InitialItem&)>& edit) {
+    return [edit] {
+      InitialItem item;
+      item.id = QStringLiteral("1");
+      item.accountCode = QStringLiteral("9901");
+      item.number = QStringLiteral("B1");
+      item.items = {QStringLiteral("C1"), QString(), QStringLiteral("K1"), QString()};
+      item.date = QStringLiteral("2009-03-01");
+      item.explanation = QStringLiteral("销售");
+      item.debit = 100;
+      edit(item);
+      return ModItemLedger::SaveInitialItem(item, ModItemLedger::ReadAccountFlags(item.accountCode));
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> act;
+    const char* flags;
+  } cases[] = {
+      {"deleted", [] { return Opening::DeleteCurrentItem(QStringLiteral("1")) == 1; }, "2:0 3:1 4:1"},
+      {"amount changed", change([](InitialItem& i) { i.debit = 120; }), "1:0 2:0 3:1 4:1"},
+      {"business number changed", change([](InitialItem& i) { i.number = QStringLiteral("B3"); }), "1:0 2:0 3:1 4:1"},
+      {"party changed", change([](InitialItem& i) { i.items[0] = QStringLiteral("C2"); }), "1:0 2:0 3:1 4:1"},
+      // It comes into B2 open; B2 still nets to nothing.
+      {"moved to the other group", change([](InitialItem& i) { i.number = QStringLiteral("B2"); }), "1:0 2:0 3:1 4:1"},
+      {"explanation and date changed", change([](InitialItem& i) {
+         i.explanation = QStringLiteral("销售甲");
+         i.date = QStringLiteral("2009-02-27");
+       }),
+       "1:1 2:1 3:1 4:1"},
+  };
+  for (const auto& c : cases) {
+    arrange();
+    ASSERT_TRUE(c.act()) << c.what;
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DTL_DetailId || ':' || DTL_Status, ' ') FROM "
+                                   "(SELECT * FROM TBL_Business ORDER BY DTL_DetailId)"))
+                  .toStdString(),
+              c.flags)
+        << c.what;
+  }
 }
 
 TEST_F(InitialItemsTest, AnUpdateOfNoOpeningItemStoresNothingAndSaysSo) {

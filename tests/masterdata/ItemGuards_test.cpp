@@ -106,6 +106,41 @@ TEST_F(ItemGuards, OtherItemsAndOtherDimensionsDoNotCount) {
   }
 }
 
+// The three lists ask and refuse alike, each in its own words: a delete the database refuses is
+// told, after the executor's report, as that list tells it, and the item stays.
+TEST_F(ItemGuards, ADeleteTheDatabaseRefusesIsToldInEachListsWords) {
+  const struct {
+    std::function<DeleteResult(const QString&)> remove;
+    const char* table;
+    const char* question;
+    const char* failed;
+    int style;
+    const char* caption;
+  } cases[] = {
+      {ModCustomer::DeleteAfterChecks, "tbl_Customer", "确定删除X1这条记录吗 ？", "删除失败 ！", Msg::Exclamation, "错误提示"},
+      {ModDepartment::DeleteAfterChecks, "TBL_Department", "确定删除 X1 这条记录吗 ？", "删除失败 ！", Msg::Exclamation,
+       "提示信息"},
+      {ModClerk::DeleteAfterChecks, "TBL_Clerk", "确定删除这条记录吗 ？", "记录删除失败！", Msg::Information, "提示信息"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const QString table = QString::fromLatin1(c.table);
+    Exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'kept'); END").arg(table));
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(c.remove(QStringLiteral("X1")), DeleteResult::Failed);
+    Exec(QStringLiteral("DROP TRIGGER keep"));
+    EXPECT_EQ(prompter.Texts(), (QStringList{QString::fromUtf8(c.question), QStringLiteral("执行数据库操作时程序发生内部错误！"),
+                                             QString::fromUtf8(c.failed)}));
+    ASSERT_EQ(prompter.Messages().size(), 3u);
+    EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+    EXPECT_EQ(prompter.Messages()[0].style, Msg::OKCancel + Msg::Question);
+    EXPECT_EQ(prompter.Messages()[2].style, c.style);
+    EXPECT_EQ(prompter.Messages()[2].caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM %1").arg(table)), QStringList{QStringLiteral("1")});
+  }
+}
+
 // A year file from before those tables existed has only its voucher lines to consult.
 TEST_F(ItemGuards, MissingTablesAreSkipped) {
   for (const Kind& k : Kinds()) EXPECT_FALSE(ModMasterData::IsItemUsed(k.kind, QStringLiteral("X1")));

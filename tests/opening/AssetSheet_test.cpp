@@ -205,10 +205,10 @@ TEST_F(AssetAccountsTest, DeleteTakesTheAcquisitionVoucherAlongAndKeepsACardTheB
     CardDelete outcome;
     const char* left;
   } cases[] = {
-      {"acquisition voucher reversed", 0, 0, true, false, CardDelete::Failed, "H1 H2 | 1:1 2:2 3:3 | 6"},
-      {"disposed of, its disposal voucher kept", 3, 1, false, false, CardDelete::Failed, "H1 H2 | 1:1 2:2 3:3 | 6"},
-      {"marked disposed", 0, 1, false, false, CardDelete::Failed, "H1 H2 | 1:1 2:2 3:3 | 6"},
-      {"acquisition voucher in a closed month", 0, 0, false, true, CardDelete::Failed, "H1 H2 | 1:1 2:2 3:3 | 6"},
+      {"acquisition voucher reversed", 0, 0, true, false, CardDelete::Refused, "H1 H2 | 1:1 2:2 3:3 | 6"},
+      {"disposed of, its disposal voucher kept", 3, 1, false, false, CardDelete::Refused, "H1 H2 | 1:1 2:2 3:3 | 6"},
+      {"marked disposed", 0, 1, false, false, CardDelete::Refused, "H1 H2 | 1:1 2:2 3:3 | 6"},
+      {"acquisition voucher in a closed month", 0, 0, false, true, CardDelete::Refused, "H1 H2 | 1:1 2:2 3:3 | 6"},
       {"acquisition voucher that nothing reverses", 0, 0, false, false, CardDelete::Deleted, "H2 | 2:1 3:2 | 4"},
   };
   for (const auto& c : cases) {

@@ -75,6 +75,28 @@ TEST(MonthOf, TheMonthOfTheFiscalYearFromTheStartDate) {
   }
 }
 
+// An item id is folded as the Unicode case folding folds it, whether from its text or from the
+// engine's UTF-8 bytes: the ASCII ids most books use only lowered, no other character touched.
+TEST(FoldedId, IsTheCaseFoldingOfTheIdFromTextOrBytes) {
+  const QString ids[] = {
+      QString(),
+      QStringLiteral("k0001"),
+      QStringLiteral("K0001"),
+      QStringLiteral("AZaz@[`{09-_ ."),  // the letters' neighbours stay
+      QStringLiteral("Ärger-K1"),
+      QStringLiteral("ΣΑΣ客户Ⅻ"),
+      QStringLiteral("ǅİß"),
+      QString::fromUtf8("\xF0\x9D\x90\x80"),  // a letter beyond the basic plane
+  };
+  for (const QString& id : ids) {
+    EXPECT_EQ(PeriodRows::FoldedId(id), id.toCaseFolded()) << id.toStdString();
+    const QByteArray bytes = id.toUtf8();
+    EXPECT_EQ(PeriodRows::FoldedId(QByteArrayView(bytes)), id.toCaseFolded()) << id.toStdString();
+  }
+  const QByteArray broken("K\xFF" "1");  // bytes that are no UTF-8 read as the text reads them
+  EXPECT_EQ(PeriodRows::FoldedId(QByteArrayView(broken)), QString::fromUtf8(broken).toCaseFolded());
+}
+
 TEST_F(MonthCloseTest, WritesEveryAccountAndItemRowOfThePeriodAndClosesIt) {
   OpenYear();
   JanuaryVouchers();

@@ -112,6 +112,22 @@ TEST_P(SecondYear, EveryPartyIsRevaluedAtItsOwnForeignBalance) {
   EXPECT_EQ(partyless->ToInt(), GetParam().unknown.isEmpty() ? 0 : 1);
 }
 
+// Two customers more, on file from the start, whom no voucher names in the first year: its closes
+// give them rows of nothing, which the new year carries. They open the second year with no dollars,
+// known as such: one of them moved in January is revalued as its own, never left to the line
+// without a party.
+TEST_P(SecondYear, APartyNothingMovedInTheFirstYearOpensTheSecondWithNoDollars) {
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C04', '丁公司'), "
+                                                "('C05', '戊公司')")),
+            0);
+  years.November(prompter);
+  years.December(prompter);
+  years.MakeSecondYear();
+  years.Move(QDate(2026, 1, 20), "C04", 200, 1440);
+  EXPECT_EQ(Joined(years.January(prompter)), Joined(Said({1})));
+  ExpectEachPartyAtTheRate(1, 7.30);
+}
+
 // A second year made by an older program keeps no party's dollars, and its opening cannot tell
 // them: however the first year revalued its parties, bases at one rate are no evidence of dollars.
 // Every party then stays on the line without a party and the run names the account.

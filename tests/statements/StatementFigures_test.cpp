@@ -5,14 +5,16 @@
 
 #include <tuple>
 
+#include "books/BalanceTable.h"
 #include "data/Database.h"
 #include "periodend/MonthClose.h"
+#include "periodend/ProvisionalRows.h"
 #include "statements/BalanceSheet.h"
 #include "statements/ProfitStatement.h"
 #include "statements/TaxStatement.h"
 #include "report/GridModel.h"
-#include "support/KillAtStep.h"
 #include "support/OpenSet.h"
+#include "support/PauseAtStep.h"
 #include "support/PeriodFixture.h"
 
 namespace {
@@ -330,11 +332,12 @@ TEST_F(StatementFigures, LinesSplitBySideTakeEachPartyOfAnAccountKeptByPartyOnIt
 //   a row. Taking the parties against the missing row gave 300 and 300 (K1's 300, and 300 more on
 //   the credit side to bring them back to nothing); 期末数 300 and 300 too (K1 300, K2 100, and
 //   200 on the credit side).
-//   The balance sheet loaded: the table holds 1131's opening 300 and January's 200 debit, and the
-//   sums are the sheet's: 年初数 300 and 0, 期末数 300 and 100.
-//   K1 then pays his 300 and the sheet is not loaded again: the table still holds January's 200
-//   debit, which splits as 200 and 0. Today's parties (K1 nothing, K2 100) beside that row gave
-//   300 and 100, figures neither the table nor the books hold.
+//   The table filled with a copy of the stored rows and January's provisional rows: it holds
+//   1131's opening 300 and January's 200 debit, and the sums are the sheet's: 年初数 300 and 0,
+//   期末数 300 and 100.
+//   K1 then pays his 300 and the table is not filled again: it still holds January's 200 debit,
+//   which splits as 200 and 0. Today's parties (K1 nothing, K2 100) beside that row gave 300 and
+//   100, figures neither the table nor the books hold.
 TEST_F(StatementFigures, OneAccountLeafSumsOnTheProvisionalTableTakeThePartiesBesideTheirRowOnly) {
   OpenYear();
   Voucher(1, QStringLiteral("2009-01-10"), 1, {QStringLiteral("100201:100:0"), QStringLiteral("1131:0:100:0:0:0:0:K2")});
@@ -356,14 +359,20 @@ TEST_F(StatementFigures, OneAccountLeafSumsOnTheProvisionalTableTakeThePartiesBe
   ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_RestTemp")), 0);
   expect("nothing loaded", {0, 0, 0, 0});
 
+  ASSERT_TRUE(Database::ExecuteBatch({QStringLiteral("DELETE FROM TBL_RestTemp"),
+                                      QStringLiteral("INSERT INTO TBL_RestTemp (RST_AccId, RST_Range, RST_DebitAmountQC, "
+                                                     "RST_CreditAmountQC, RST_DebitAmountQM, RST_CreditAmountQM) "
+                                                     "SELECT RST_AccId, RST_Range, RST_DebitAmountQC, RST_CreditAmountQC, "
+                                                     "RST_DebitAmountQM, RST_CreditAmountQM FROM TBL_Rest")}));
+  ASSERT_TRUE(ModClose::BuildRestTemp(1));
   const auto sheet = ComputeBalanceSheet(1);
   ASSERT_TRUE(sheet.has_value());
   ASSERT_DOUBLE_EQ(sheet->Figures.Value(8, 4), 300);
   ASSERT_DOUBLE_EQ(sheet->Figures.Value(6, 8), 100);
-  expect("the sheet loaded", {300, 0, 300, 100});
+  expect("the table filled", {300, 0, 300, 100});
 
   Voucher(2, QStringLiteral("2009-01-20"), 1, {QStringLiteral("100201:300:0"), QStringLiteral("1131:0:300:0:0:0:0:K1")});
-  expect("an older load", {300, 0, 200, 0});
+  expect("an older filling", {300, 0, 200, 0});
 }
 
 // January, closed: input tax 100, output tax 170 and 20 of tax relief (减免税款, 21710104).
@@ -391,28 +400,35 @@ TEST_F(StatementFigures, TheVatClosingLineIsTheVatAccountsClosingBalance) {
   }
 }
 
-TEST_F(StatementFigures, AFailedProvisionalCopyOrBuildStopsTheLoadWithTheDatabaseMessage) {
-  struct Case {
-    const char* what;
-    const char* breakIt;
-  };
-  const Case cases[] = {
-      {"copy", "CREATE TRIGGER NoCopy BEFORE INSERT ON TBL_RestTemp WHEN NEW.RST_Range = 0 "
-               "BEGIN SELECT RAISE(ABORT, 'no copy'); END"},
-      {"build", "CREATE TRIGGER NoBuild BEFORE INSERT ON TBL_RestTemp WHEN NEW.RST_Range = 1 "
-                "BEGIN SELECT RAISE(ABORT, 'no build'); END"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    OpenYear(QStringLiteral("2009-01-01"));
-    ASSERT_GE(Database::ExecuteSql(QString::fromLatin1(c.breakIt)), 0);
-    prompter.Clear();
-    EXPECT_FALSE(ComputeBalanceSheet(1).has_value());
-    ASSERT_EQ(prompter.Messages().size(), 1u);
-    EXPECT_EQ(prompter.Messages().front().text, QStringLiteral("数据库错误。"));
-    EXPECT_EQ(prompter.Messages().front().caption, QStringLiteral("错误信息"));
-    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DROP TRIGGER ") + (c.what[0] == 'c' ? "NoCopy" : "NoBuild")), 0);
-  }
+// The sheet of an open month only reads: on a connection that may not write it shows the month's
+// figures, worked out from its vouchers whatever the provisional table holds, and the table is
+// left as it was. It used to empty that table, copy the stored balances into it and add the
+// month's rows, so a set that could not be written showed "数据库错误。" and no sheet. Rows whose
+// working out fails still stop the load with that message.
+TEST_F(StatementFigures, AnOpenMonthsSheetWritesNothingAndReadsNoProvisionalTable) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  Voucher(1, QStringLiteral("2009-01-10"), 1, {QStringLiteral("100201:250:0"), QStringLiteral("5101:0:250")});
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_RestTemp (RST_AccId, RST_Range, RST_DebitAmountQM) "
+                                                "VALUES ('1002', 0, 88888), ('1002', 1, 99999)")),
+            0);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("PRAGMA query_only = 1")), 0);
+  prompter.Clear();
+  const auto sheet = ComputeBalanceSheet(1);
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("PRAGMA query_only = 0")), 0);
+  ASSERT_TRUE(sheet.has_value());
+  EXPECT_EQ(prompter.Texts(), QStringList{});
+  EXPECT_TRUE(sheet->Provisional);
+  EXPECT_DOUBLE_EQ(sheet->Figures.Value(3, 3), 1500);  // 货币资金, 年初数
+  EXPECT_DOUBLE_EQ(sheet->Figures.Value(3, 4), 1750);  // 期末数
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_RestTemp")), 2);
+
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("ALTER TABLE TBL_BillDetail RENAME COLUMN DTL_DebitAmount TO DTL_Gone")),
+            0);
+  prompter.Clear();
+  EXPECT_FALSE(ComputeBalanceSheet(1).has_value());
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages().front().text, QStringLiteral("数据库错误。"));
+  EXPECT_EQ(prompter.Messages().front().caption, QStringLiteral("错误信息"));
 }
 
 TEST_F(StatementFigures, AnAprilStartCountsTheMovementBeforeTheStartInTheYear) {
@@ -446,34 +462,37 @@ TEST_F(StatementFigures, AnAprilStartCountsTheMovementBeforeTheStartInTheYear) {
   EXPECT_DOUBLE_EQ(tax->Figures.Value(37, 4), 460);
 }
 
-TEST_F(StatementFigures, AProvisionalLoadKilledAtAnyStepGivesTheSameSheetOnTheNextLoad) {
+// Another copy of the program on the set runs the account balance table while this copy's sheet of
+// the open month has worked out its rows and not yet read the stored ones: the table empties the
+// provisional table and fills it with January's rows alone. The sheet is the one it is alone. It
+// used to copy the stored balances into that shared table, add January's rows and read them back,
+// and the other copy's emptying between took the year opening away (年初数 0 on every line).
+TEST_F(StatementFigures, AnotherCopyRewritingTheProvisionalTableLeavesAnOpenMonthsSheetAsItIs) {
   OpenYear(QStringLiteral("2009-01-01"));
   Voucher(1, QStringLiteral("2009-01-10"), 1, {QStringLiteral("100201:250:0"), QStringLiteral("5101:0:250")});
-  ASSERT_GE(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_RestTemp (RST_AccId, RST_Range, RST_DebitAmountQM) "
-                                                "VALUES ('1002', 1, 99999)")),
-            0);
   const auto reference = ComputeBalanceSheet(1);
   ASSERT_TRUE(reference.has_value());
-  ASSERT_DOUBLE_EQ(reference->Figures.Value(3, 4), 1750);
+  ASSERT_DOUBLE_EQ(reference->Figures.Value(3, 3), 1500);
   Database::CloseConnection();
-  const auto open = [] { ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("结账"), 2009)); };
-  const QStringList steps = KillAtEveryStep(
-      [] {},
-      [&] {
-        open();
-        ComputeBalanceSheet(1);
-      },
-      [&](const QString& step) {
-        open();
-        const auto again = ComputeBalanceSheet(1);
-        ASSERT_TRUE(again.has_value()) << step.toStdString();
-        for (int r = 1; r <= again->Figures.Rows(); ++r)
-          for (int c = 1; c <= again->Figures.Columns(); ++c)
-            EXPECT_EQ(again->Figures.At(r, c), reference->Figures.At(r, c)) << step.toStdString() << " " << r << "," << c;
-        Database::CloseConnection();
-      });
-  EXPECT_TRUE(steps.contains(QStringLiteral("RestTempCopied")));
-  open();
+  const auto open = [] { return OpenAsCurrentSet(QStringLiteral("结账"), 2009); };
+  PausedChild other("ProvisionalRowsWorkedOut", 60000, [&] {
+    if (!open()) return 2;
+    const auto sheet = ComputeBalanceSheet(1);
+    Database::CloseConnection();
+    if (!sheet) return 3;
+    for (int r = 1; r <= sheet->Figures.Rows(); ++r)
+      for (int c = 1; c <= sheet->Figures.Columns(); ++c)
+        if (sheet->Figures.At(r, c) != reference->Figures.At(r, c)) return 1;
+    return 0;
+  });
+  ASSERT_TRUE(other.Reached());
+  ASSERT_TRUE(open());
+  Books::BalanceTableQuery query;
+  query.startMonth = 1;
+  query.EndMonth = 1;
+  ASSERT_TRUE(Books::ComputeBalanceTable(query).has_value());
+  ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_RestTemp WHERE RST_Range <> 1")), 0);
+  EXPECT_EQ(other.Finish(), 0);
 }
 
 // A sheet that does not balance says by how much, in the column that differs, and a profit the

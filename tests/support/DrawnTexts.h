@@ -21,6 +21,7 @@ struct DrawnText {
   double right = 0;
   QRectF clip;  // empty: the painter did not clip
   QFont font;
+  double baseline = 0;
 };
 
 class RecordingEngine : public QPaintEngine {
@@ -38,7 +39,7 @@ class RecordingEngine : public QPaintEngine {
   void drawTextItem(const QPointF& p, const QTextItem& item) override {
     // Positions and clips in the painter's own coordinates; the same transform maps both.
     drawn.push_back({item.text(), p.x(), p.x() + item.width(),
-                     painter()->hasClipping() ? painter()->clipBoundingRect() : QRectF(), item.font()});
+                     painter()->hasClipping() ? painter()->clipBoundingRect() : QRectF(), item.font(), p.y()});
   }
   Type type() const override { return QPaintEngine::User; }
 

@@ -25,7 +25,11 @@ class WalkTest : public ::testing::Test {
     ProgramFolder::SetPath(QString());
   }
 
-  Walk::Options Folder() const { return {dir_.path() + QStringLiteral("/walk"), false, {}}; }
+  Walk::Options Folder() const {
+    Walk::Options options;
+    options.folder = dir_.path() + QStringLiteral("/walk");
+    return options;
+  }
 
   // Runs the walk; on a failure the message holds the faults and the shortest failing walk found.
   void ExpectPasses(const std::vector<Walk::Draw>& walk) const {
@@ -110,6 +114,27 @@ TEST_F(WalkTest, DeletingAVoucherOpensTheGroupItsVerifiedItemWasIn) {
   // A sale and its receipt verified together, then the receipt's voucher deleted.
   const auto walk = Walk::Parse(QStringLiteral(
       "save:843228254593507078 save:15372258820136814855 verify:13843625498574252060 delete:13441851185751274817"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
+TEST_F(WalkTest, ACardAddedInAMonthReopenedAfterTheNextMonthsRunIsNotCountedAsChargedByIt) {
+  // A card, January closed, February's run, January reopened, a second card added in it, January and
+  // February closed (the latter past its warning): February's voucher never charged the second card.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "addcard:13549919438500405972 monthend:11932113328006389091 depreciate:3778364099211006565 "
+      "reopen:864398800979061143 kill:2256226959000957388 monthend:4273552788713577650 "
+      "monthend:8489628692724328211"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
+TEST_F(WalkTest, ADollarCustomerNothingMovedInTheFirstYearIsRevaluedAsItsOwnInTheSecond) {
+  // The first year closed without a dollar line, the new year, a sale to a dollar customer and the
+  // month's adjustment: the customer's difference went to the line without a party.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "yearend:779629745774217401 newyear:553254101796607071 dollars:3283067847194784946 "
+      "adjust:8993244423150587692 monthend:10328173952706993119"));
   ASSERT_TRUE(walk);
   ExpectPasses(*walk);
 }

@@ -11,7 +11,9 @@
 
 #include "accounts/AccountDelete.h"
 #include "accounts/AccountEntry.h"
+#include "accounts/AccountLookups.h"
 #include "assets/AssetList.h"
+#include "assets/Depreciation.h"
 #include "assets/GLInfo.h"
 #include "auxiliary/Verification.h"
 #include "entry/Service.h"
@@ -134,6 +136,18 @@ class WritersTest : public TwoCopiesTest {
     entry.categoryIndex = 0;
     return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
   }
+  // The account editor's save of 5101 kept by department from now on: an item may be added to an
+  // account that carries postings.
+  static bool Keep5101ByDepartment() {
+    AccountEntry entry;
+    entry.mode = QStringLiteral("EDIT");
+    entry.code = QStringLiteral("5101");
+    entry.name = ModAccount::GetAccountName(QStringLiteral("5101"));
+    entry.categoryIndex = 4;
+    entry.side = 2;
+    entry.department = true;
+    return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
+  }
   // The account editor's new 198901 under 1989.
   static bool Add198901() {
     AccountEntry entry;
@@ -198,8 +212,7 @@ class WritersTest : public TwoCopiesTest {
     StoreCardA1();
     Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 7"));
   }
-  // Card A1, its acquisition voucher not made yet.
-  static void StoreCardA1() {
+  static ClsGLInfo CardA1() {
     ClsGLInfo card;
     card.GDZCId = QStringLiteral("A1");
     card.GDZCName = QStringLiteral("设备");
@@ -210,11 +223,36 @@ class WritersTest : public TwoCopiesTest {
     card.RZYZ = 100;
     card.YJJCZL = QStringLiteral("5");
     card.UseMonth = 60;
+    return card;
+  }
+  // Card A1, its acquisition voucher not made yet.
+  static void StoreCardA1() { ASSERT_TRUE(CardA1().Save(ClsGLInfo::SaveMode::AddNew)); }
+  // Card D0, on file since December 2008 without an acquisition voucher, 10.00 a month: January's
+  // run charges it.
+  static void StoreCardD0() {
+    ClsGLInfo card = CardA1();
+    card.GDZCId = QStringLiteral("D0");
+    card.GDZCInDate = QStringLiteral("2008-12-20");
+    card.GDZCEndDate = QStringLiteral("2013-12-31");
+    card.ZJFYAccCode = QStringLiteral("550101");
+    card.RZYZ = 600;
+    card.YJJCZL = QStringLiteral("0");
+    card.MonthZJE = 10;
     ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
+  }
+  static bool RunJanuary() {
+    return ModDepreciation::Generate().outcome == ModDepreciation::RunResult::Outcome::Stored;
+  }
+  static bool DeleteCardD0() { return ModAssetList::DeleteCardWithBill(QStringLiteral("D0")).Deleted(); }
+  // The card's charges and the 1502 credits of the month's run: "<charges> <credit>".
+  static QString ChargesOfD0() {
+    return Value(QStringLiteral(
+        "SELECT (SELECT total(GLC_Amount) FROM TBL_GLICharge WHERE GLC_GDZCId = 'D0') || ' ' || "
+        "(SELECT total(DTL_CreditAmount) FROM TBL_BillDetail WHERE DTL_AccountCode = '1502')"));
   }
   static bool DeleteCardA1() {
     Database::ClearFailure();
-    return ModAssetList::DeleteCardWithBill(QStringLiteral("A1"));
+    return ModAssetList::DeleteCardWithBill(QStringLiteral("A1")).Deleted();
   }
   static int Cards() { return Count(QStringLiteral("TBL_GLInfo")); }
   // The disposal voucher of card A1 typed in the editor as the disposal window opens it: the
@@ -413,6 +451,18 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_ServiceMaster")), 0);
                   EXPECT_EQ(t.Told(), QStringList{QStringLiteral("1月已经结账，不能输入或修改1月的账目。")});
                 }},
+        // An account change holds 5101 while a business record on it comes: the record finds it
+        // kept by department, which the journal's lines never carry, and writes nothing.
+        Pairing{"account kept by item then business record", [](WritersTest&) {}, "account change checked",
+                [](WritersTest&) { return WritersTest::Keep5101ByDepartment(); },
+                [](WritersTest&) { return WritersTest::RecordCashSale(); },
+                [](WritersTest& t, bool changed, bool recorded) {
+                  EXPECT_TRUE(changed);
+                  EXPECT_FALSE(recorded);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_ServiceMaster")), 0);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_BillMaster")), 0);
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("当前科目有辅助核算，请到一般凭证输入中输入！")});
+                }},
         // A smart entry holds January while its close comes.
         Pairing{"smart entry then close", [](WritersTest&) { WritersTest::AddCashSaleBusiness(); },
                 "smart voucher checked", [](WritersTest&) { return WritersTest::EnterSmartCashSale(); },
@@ -478,6 +528,26 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(WritersTest::Value(QStringLiteral("SELECT count(*) FROM TBL_Rest WHERE RST_Range = 1 AND "
                                                               "RST_AccId = '5101' AND RST_CreditAmountBQ <> 0")),
                             QStringLiteral("0"));
+                }},
+        // January's run holds the set while a card it charges is deleted: the delete finds it
+        // charged and leaves it, with what the run charged it.
+        Pairing{"depreciation run then card delete", [](WritersTest&) { WritersTest::StoreCardD0(); },
+                "depreciation counters written", [](WritersTest&) { return WritersTest::RunJanuary(); },
+                [](WritersTest&) { return WritersTest::DeleteCardD0(); },
+                [](WritersTest&, bool run, bool deleted) {
+                  EXPECT_TRUE(run);
+                  EXPECT_FALSE(deleted);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_GLInfo")), 1);
+                  EXPECT_EQ(WritersTest::ChargesOfD0(), QStringLiteral("10.0 10.0"));
+                }},
+        // The card is being deleted while January's run comes: the run finds no card to charge.
+        Pairing{"card delete then depreciation run", [](WritersTest&) { WritersTest::StoreCardD0(); },
+                "asset card delete checked", [](WritersTest&) { return WritersTest::DeleteCardD0(); },
+                [](WritersTest&) { return WritersTest::RunJanuary(); },
+                [](WritersTest&, bool deleted, bool) {
+                  EXPECT_TRUE(deleted);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_GLInfo")), 0);
+                  EXPECT_EQ(WritersTest::ChargesOfD0(), QStringLiteral("0.0 0.0"));
                 }},
         // A card is being deleted with its voucher while its disposal voucher is saved: the save
         // finds the card gone and stores no disposal of it.

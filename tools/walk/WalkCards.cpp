@@ -139,8 +139,6 @@ CardChecks::Entry EntryOf(const ClsGLInfo& card, bool newCard) {
   return entry;
 }
 
-int CurrentPeriod() { return ModAccountWrap::AccountWrap().GetCurrentRange(false); }
-
 // A day of the current period's month; now and then one of the month before.
 QDate CardDate(WalkRng& rng, int year) {
   const int period = std::min(CurrentPeriod(), 12);

@@ -6,10 +6,16 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "accounts/AccountLookups.h"
+#include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
+#include "entry/ClsSummaryAccountant.h"
+#include "entry/SummaryAccountantStore.h"
 #include "tools/YearGenerator.h"
+#include "transfers/AutoBillStore.h"
+#include "vouchers/ModBillType.h"
 
 namespace WalkSet {
 namespace {
@@ -27,6 +33,73 @@ bool CopyTree(const QString& from, const QString& to) {
     }
   }
   return true;
+}
+
+// What the walk adds to the generated year, as a user sets it up before the work the walk draws:
+// a dollar receivable kept by customer and business number and revalued at the month's end, a
+// few simple-entry templates and transfer schemes. False when any of it could not be stored.
+bool AddWalkSetup() {
+  if (!Database::OpenWrap(kSetName, kYear)) return false;
+  ModCommon::SetCurrentWrap(ClsWrap(kSetName, kYear));
+  ModBillType::LoadBillTypes();
+  ClsAccount dollars;
+  dollars.SetAccountCode(kDollarReceivable);
+  dollars.SetAccountName(QStringLiteral("应收美元客户"));
+  dollars.SetAccountLevel(2);
+  dollars.SetAccountType(DbValue(1));
+  dollars.SetDebitCredit(1);
+  dollars.SetFZHS(QStringLiteral("10000"));
+  dollars.SetAccountWLHS(true);
+  dollars.SetIsQuantityCheck(0);
+  dollars.SetCurrencyType(DbValue(QStringLiteral("USD")));
+  dollars.SetRateType(2);  // revalued at the month's end
+  const DbStatement account = ModAccount::InsertAccountStatement(dollars);
+  bool ok = Database::ExecuteSql(account.sql, account.params) > 0;
+  const qint16 type = ModBillType::GetBillTypeCode(QStringLiteral("记账"), 0);
+  const struct {
+    const char* content;
+    const char* debit;
+    const char* credit;
+  } templates[] = {{"提现", "1001", "100201"}, {"付手续费", "550303", "100202"}, {"收货款", "100201", "113101"}};
+  for (const auto& t : templates) {
+    ClsSummaryAccountant summary;
+    summary.SetSummaryContent(QString::fromUtf8(t.content));
+    summary.SetSummaryBillTypeCode(type);
+    summary.SetSummaryDebitAccountCode(QString::fromLatin1(t.debit));
+    summary.SetSummaryCreditAccountCode(QString::fromLatin1(t.credit));
+    ok = ok && ModSummaryAccountant::InsertSummaryAccountant(summary);
+  }
+  // Transfers: the bank charges into cost by their movement; a twentieth of a customer's balance
+  // written off to the charges; the cash's balance by a formula into the bank.
+  const auto line = [](const char* code, qint16 side, qint16 kind, double present, const char* customer = "",
+                       const char* formula = "") {
+    ClsAutoBillDetail d;
+    d.Explanation = QStringLiteral("转账") + QString::fromLatin1(code);
+    d.AccountCode = QString::fromLatin1(code);
+    d.Direct = side;
+    d.Kind = kind;
+    d.Present = present;
+    d.CustomerID = QString::fromLatin1(customer);
+    d.BaseStatment = QString::fromLatin1(formula);
+    return d;
+  };
+  using D = ClsAutoBillDetail;
+  const std::vector<std::pair<QString, std::vector<D>>> schemes = {
+      {QStringLiteral("结转手续费"), {line("550303", D::Credit, D::OutOfMovement, 100), line("540101", D::Debit, D::TransferIn, 100)}},
+      {QStringLiteral("坏账核销"), {line("113101", D::Credit, D::OutOfBalance, 5, "K0001"), line("550303", D::Debit, D::TransferIn, 100)}},
+      {QStringLiteral("现金存行"), {line("1001", D::Credit, D::OutByFormula, 0, "", "<1001.QM>/10"), line("100201", D::Debit, D::TransferIn, 100)}},
+  };
+  for (const auto& [name, lines] : schemes) {
+    ClsAutoBillMaster scheme;
+    scheme.Name = name;
+    scheme.Ranges = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12");
+    scheme.BillType = type;
+    scheme.Details = lines;
+    ok = ok && ModAutoBill::InsertAutoBill(scheme);
+  }
+  Database::CloseConnection();
+  ModCommon::ClearCurrentWrap();
+  return ok;
 }
 
 // The built set, kept for the life of the process.
@@ -51,6 +124,12 @@ const QTemporaryDir* Built(QString* error) {
   ModCommon::ClearCurrentWrap();
   if (!result.ok) {
     *error = QStringLiteral("the set could not be made: ") + result.error;
+    return nullptr;
+  }
+  if (!AddWalkSetup()) {
+    *error = QStringLiteral("the walk's accounts, templates and schemes could not be added: ") + Database::LastError();
+    Database::CloseConnection();
+    ModCommon::ClearCurrentWrap();
     return nullptr;
   }
   // The close hands its log to the management end through this folder, which nothing else makes.

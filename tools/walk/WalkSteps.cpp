@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 #include "accounts/AccountSetup.h"
 #include "accountsets/AccountWrap.h"
@@ -20,6 +21,7 @@
 #include "data/ProgramFolder.h"
 #include "data/Recordset.h"
 #include "data/User.h"
+#include "masterdata/ModRate.h"
 #include "periodend/CloseProcedure.h"
 #include "periodend/ProfitLoss.h"
 #include "report/GridModel.h"
@@ -35,6 +37,8 @@
 #include "vouchers/ModBillType.h"
 #include "vouchers/VoucherSheet.h"
 #include "walk/WalkCards.h"
+#include "walk/WalkEntries.h"
+#include "walk/WalkSet.h"
 
 namespace Walk {
 
@@ -54,6 +58,15 @@ void Session::Close() { ModAccountWrap::CloseWrap(); }
 
 bool Session::IsOpen() const { return ModCommon::CurrentWrap() != nullptr && Database::Connection().IsOpen(); }
 
+int CurrentPeriod() { return ModAccountWrap::AccountWrap().GetCurrentRange(false); }
+
+QDate PlausibleDate(WalkRng& rng, int year) {
+  const int period = CurrentPeriod();
+  const int month = period >= 1 && period <= 12 && rng.Chance(90) ? period : static_cast<int>(rng.Between(1, 12));
+  const QDate first(year, month, 1);
+  return first.addDays(rng.Between(0, first.daysInMonth() - 1));
+}
+
 namespace {
 
 ClsUser Reviewer() {
@@ -65,8 +78,6 @@ ClsUser Reviewer() {
 }
 
 ClsUser Supervisor() { return *ModCommon::CurrentUser(); }
-
-int CurrentPeriod() { return ModAccountWrap::AccountWrap().GetCurrentRange(false); }
 
 std::vector<qint64> Ids(const QString& sql, const DbParams& params = {}) {
   std::vector<qint64> ids;
@@ -174,14 +185,6 @@ void PutLine(GridModel& sheet, int row, const LineSpec& l) {
   VoucherSheet::UpdateTotals(sheet);
 }
 
-// A date of the open year: mostly in the current period's month, else any month of the year.
-QDate PlausibleDate(WalkRng& rng, int year) {
-  const int period = CurrentPeriod();
-  const int month = period >= 1 && period <= 12 && rng.Chance(90) ? period : static_cast<int>(rng.Between(1, 12));
-  const QDate first(year, month, 1);
-  return first.addDays(rng.Between(0, first.daysInMonth() - 1));
-}
-
 // The other side of an open current-account item: the same account, party and business number,
 // the same amount on the other side, against the bank; what the verification then finds balanced.
 // Nothing when no item is open.
@@ -219,10 +222,38 @@ const QStringList kHostile = {
     QStringLiteral("tiny"), QStringLiteral("one line"), QStringLiteral("empty"),
 };
 
-StepResult SaveVoucher(WalkRng& rng, Session& session) {
+QString SavedKind(const EditorSave::Result& r) {
+  static const char* kinds[] = {"inserted", "updated", "refused", "declined", "failed"};
+  return QString::fromLatin1(kinds[static_cast<int>(r.kind)]);
+}
+
+// A new voucher of the lines through the editor's save, numbered as the editor proposes unless
+// `no` is typed over it.
+StepResult SaveNew(const std::vector<LineSpec>& lines, const QDate& date, const std::optional<QString>& no = {}) {
   GridModel sheet;
   VoucherSheet::Prepare(sheet);
+  for (size_t i = 0; i < lines.size(); ++i) PutLine(sheet, static_cast<int>(i) + 1, lines[i]);
   VoucherSheet::Header header;
+  header.masterId = QString::number(ModBill::GetNewMasterId());
+  header.typeName = QStringLiteral("记账");
+  header.no = no.value_or(QString::number(ModBill::GetNewBillNo(ModBillType::GetBillTypeCode(header.typeName, 0), date)));
+  header.enterDate = date;
+  header.attachment = QStringLiteral("1");
+  header.enter = QStringLiteral("主管");
+  EditorSave::Context context;
+  context.mode = QStringLiteral("NEW");
+  context.numberProposed = !no.has_value();
+  const EditorSave::Result r = EditorSave::Save(sheet, header, context);
+  QStringList shown;
+  for (const LineSpec& l : lines) {
+    shown << l.account + QLatin1Char('=') + l.debit + QLatin1Char('/') + l.credit +
+                 (l.customer.isEmpty() ? QString() : QLatin1Char('@') + l.customer + QLatin1Char(',') + l.businessNo);
+  }
+  return {date.toString(Qt::ISODate) + QStringLiteral(" no ") + header.no + QLatin1Char(' ') + shown.join(QLatin1Char(' ')),
+          SavedKind(r), r.Saved(), {}};
+}
+
+StepResult SaveVoucher(WalkRng& rng, Session& session) {
   const QString hostile = rng.Chance(30) ? rng.Pick(std::vector<QString>(kHostile.begin(), kHostile.end())) : QString();
   QDate date = PlausibleDate(rng, session.Year());
   const QString explanation = QStringLiteral("漫步%1").arg(rng.Between(1, 999));
@@ -265,58 +296,68 @@ StepResult SaveVoucher(WalkRng& rng, Session& session) {
   }
   if (hostile == QLatin1String("one line")) lines.resize(1);
   if (hostile == QLatin1String("empty")) lines.clear();
-  for (size_t i = 0; i < lines.size(); ++i) PutLine(sheet, static_cast<int>(i) + 1, lines[i]);
-  header.masterId = QString::number(ModBill::GetNewMasterId());
-  header.typeName = QStringLiteral("记账");
-  header.no = QString::number(ModBill::GetNewBillNo(ModBillType::GetBillTypeCode(header.typeName, 0), date));
-  if (hostile == QLatin1String("number")) header.no = rng.Pick(std::vector<QString>{QStringLiteral("0"), QStringLiteral("x"), QString(), QStringLiteral("-3")});
-  if (hostile == QLatin1String("taken number")) header.no = QStringLiteral("1");
-  header.enterDate = date;
-  header.attachment = QStringLiteral("1");
-  header.enter = QStringLiteral("主管");
+  std::optional<QString> no;
+  if (hostile == QLatin1String("number")) no = rng.Pick(std::vector<QString>{QStringLiteral("0"), QStringLiteral("x"), QString(), QStringLiteral("-3")});
+  if (hostile == QLatin1String("taken number")) no = QStringLiteral("1");
+  StepResult result = SaveNew(lines, date, no);
+  if (!hostile.isEmpty()) result.what += QStringLiteral(" (") + hostile + QLatin1Char(')');
+  return result;
+}
+
+// A stored voucher as the editor shows it, to be changed and saved again.
+struct Shown {
+  GridModel sheet;
+  VoucherSheet::Header header;
+  std::optional<double> asset;
+};
+
+std::unique_ptr<Shown> ShowVoucher(qint32 id) {
+  const std::optional<ClsBillMaster> bill = ModBill::GetBill(id);
+  if (!bill) return nullptr;
+  auto shown = std::make_unique<Shown>();
+  VoucherSheet::Prepare(shown->sheet);
+  shown->asset = VoucherSheet::ShowBill(shown->sheet, shown->header, *bill);
+  return shown;
+}
+
+StepResult SaveShown(Shown& shown, qint32 id, const QString& change) {
+  VoucherSheet::UpdateTotals(shown.sheet);
   EditorSave::Context context;
   context.mode = QStringLiteral("NEW");
-  context.numberProposed = hostile != QLatin1String("number") && hostile != QLatin1String("taken number");
-  const EditorSave::Result r = EditorSave::Save(sheet, header, context);
-  QStringList shown;
-  for (const LineSpec& l : lines) shown << l.account + QLatin1Char('=') + l.debit + QLatin1Char('/') + l.credit;
-  const QString what = date.toString(Qt::ISODate) + QStringLiteral(" no ") + header.no + QLatin1Char(' ') +
-                       shown.join(QLatin1Char(' ')) + (hostile.isEmpty() ? QString() : QStringLiteral(" (") + hostile + QLatin1Char(')'));
-  static const char* kinds[] = {"inserted", "updated", "refused", "declined", "failed"};
-  return {what, QString::fromLatin1(kinds[static_cast<int>(r.kind)]), r.Saved(), {}};
+  context.showsStoredVoucher = true;
+  context.assetOldValue = shown.asset;
+  const EditorSave::Result r = EditorSave::Save(shown.sheet, shown.header, context);
+  return {QStringLiteral("voucher %1 %2").arg(id).arg(change), SavedKind(r), r.Saved(), {}};
+}
+
+// The same amount more on the first debit line and the first credit line: still balanced.
+void AddToBothSides(GridModel& sheet, double more) {
+  for (const int col : {VoucherSheet::kDebit, VoucherSheet::kCredit}) {
+    for (int row = 1; row <= VoucherSheet::LineRows(sheet); ++row) {
+      if (sheet.Value(row, col) > 0) {
+        sheet.SetText(row, col, Money(sheet.Value(row, col) + more));
+        break;
+      }
+    }
+  }
 }
 
 StepResult EditVoucher(WalkRng& rng, Session&) {
   const qint32 id = PickVoucher(rng, 0);
-  const std::optional<ClsBillMaster> bill = ModBill::GetBill(id);
-  if (!bill) return {QStringLiteral("voucher %1").arg(id), QStringLiteral("nothing"), false, {}};
-  GridModel sheet;
-  VoucherSheet::Prepare(sheet);
-  VoucherSheet::Header header;
-  const std::optional<double> asset = VoucherSheet::ShowBill(sheet, header, *bill);
+  const std::unique_ptr<Shown> shown = ShowVoucher(id);
+  if (!shown) return {QStringLiteral("voucher %1").arg(id), QStringLiteral("nothing"), false, {}};
+  GridModel& sheet = shown->sheet;
+  VoucherSheet::Header& header = shown->header;
   QString change;
-  const int rows = VoucherSheet::LineRows(sheet);
   switch (rng.Between(0, 4)) {
     case 0:
       change = QStringLiteral("explanation");
       sheet.SetText(1, VoucherSheet::kExplanation, QStringLiteral("改%1").arg(rng.Between(1, 99)));
       break;
     case 1: {
-      // The same amount more on a debit line and on a credit line: still balanced.
       const double more = std::vector<double>{0.01, 50, 100}[rng.Between(0, 2)];
       change = QStringLiteral("plus %1").arg(more);
-      for (int row = 1; row <= rows; ++row) {
-        if (sheet.Value(row, VoucherSheet::kDebit) > 0) {
-          sheet.SetText(row, VoucherSheet::kDebit, Money(sheet.Value(row, VoucherSheet::kDebit) + more));
-          break;
-        }
-      }
-      for (int row = 1; row <= rows; ++row) {
-        if (sheet.Value(row, VoucherSheet::kCredit) > 0) {
-          sheet.SetText(row, VoucherSheet::kCredit, Money(sheet.Value(row, VoucherSheet::kCredit) + more));
-          break;
-        }
-      }
+      AddToBothSides(sheet, more);
       break;
     }
     case 2:
@@ -334,14 +375,100 @@ StepResult EditVoucher(WalkRng& rng, Session&) {
       sheet.SetText(1, VoucherSheet::kAccountCode, QStringLiteral("9999"));
       break;
   }
-  VoucherSheet::UpdateTotals(sheet);
-  EditorSave::Context context;
-  context.mode = QStringLiteral("NEW");
-  context.showsStoredVoucher = true;
-  context.assetOldValue = asset;
-  const EditorSave::Result r = EditorSave::Save(sheet, header, context);
-  static const char* kinds[] = {"inserted", "updated", "refused", "declined", "failed"};
-  return {QStringLiteral("voucher %1 %2").arg(id).arg(change), QString::fromLatin1(kinds[static_cast<int>(r.kind)]), r.Saved(), {}};
+  return SaveShown(*shown, id, change);
+}
+
+// A voucher's first line put on a current account, with a party and a business number, as a user
+// corrects a line booked to the wrong account: the party's items change with it.
+StepResult EditParty(WalkRng& rng, Session&) {
+  const qint32 id = PickVoucher(rng, 0);
+  const std::unique_ptr<Shown> shown = ShowVoucher(id);
+  if (!shown) return {QStringLiteral("voucher %1").arg(id), QStringLiteral("nothing"), false, {}};
+  const bool customer = rng.Chance(60);
+  const QString account = customer ? QStringLiteral("113101") : QStringLiteral("212101");
+  const QString party = QStringLiteral("K%1").arg(customer ? rng.Between(1, 4) : rng.Between(5, 8), 4, 10, QLatin1Char('0'));
+  const QString business = QStringLiteral("WK%1").arg(rng.Between(1, 4));
+  const int row = static_cast<int>(rng.Between(1, VoucherSheet::LineRows(shown->sheet)));
+  shown->sheet.SetText(row, VoucherSheet::kAccountCode, account);
+  for (const int col : {VoucherSheet::kDepartmentId, VoucherSheet::kClerkId, VoucherSheet::kProjectId,
+                        VoucherSheet::kCurrencyDebit, VoucherSheet::kCurrencyCredit, VoucherSheet::kRate,
+                        VoucherSheet::kQuantityDebit, VoucherSheet::kQuantityCredit}) {
+    shown->sheet.SetText(row, col, QString());
+  }
+  shown->sheet.SetText(row, VoucherSheet::kCustomerId, party);
+  shown->sheet.SetText(row, VoucherSheet::kBusinessNo, business);
+  return SaveShown(*shown, id, QStringLiteral("line %1 to %2@%3,%4").arg(row).arg(account, party, business));
+}
+
+// A voucher holding a verified current-account item deleted, or its amounts changed, as when a
+// settled receipt turns out booked wrongly: the items it was verified with open again. Where no
+// unreviewed voucher holds one, a receipt is first saved against an open item and its account
+// verified.
+StepResult Unsettle(WalkRng& rng, Session& session) {
+  const auto settled = [&session] {
+    return Ids(QStringLiteral("SELECT DISTINCT DTL_MasterId FROM TBL_Business JOIN TBL_BillMaster ON VCH_MasterId = "
+                              "DTL_MasterId WHERE DTL_Status <> 0 AND VCH_Status = 0 AND substr(DTL_Date, 1, 4) = ? "
+                              "ORDER BY 1"),
+               {QString::number(session.Year())});
+  };
+  std::vector<qint64> vouchers = settled();
+  QString what;
+  if (vouchers.empty()) {
+    const std::optional<std::vector<LineSpec>> lines = Settlement(rng, session.Year());
+    if (!lines) return {QString(), QStringLiteral("nothing open"), false, {}};
+    const StepResult saved = SaveNew(*lines, PlausibleDate(rng, session.Year()));
+    ModItemLedger::VerificationQuery q;
+    q.accountCode = lines->back().account;
+    const auto verified = ModItemLedger::AutoVerify(q);
+    what = QStringLiteral("settled %1 (%2), %3 verified; ").arg(saved.what, saved.outcome).arg(verified.value_or(-1));
+    vouchers = settled();
+    if (vouchers.empty()) return {what, QStringLiteral("nothing verified"), true, {}};
+  }
+  const qint32 id = static_cast<qint32>(rng.Pick(vouchers));
+  StepResult result;
+  if (rng.Chance(60)) {
+    result = Actioned(QStringLiteral("delete voucher %1").arg(id), BillActions::DeleteBill(id));
+  } else if (const std::unique_ptr<Shown> shown = ShowVoucher(id)) {
+    const double more = std::vector<double>{0.01, 50}[rng.Between(0, 1)];
+    AddToBothSides(shown->sheet, more);
+    result = SaveShown(*shown, id, QStringLiteral("plus %1").arg(more));
+  } else {
+    result = {QStringLiteral("voucher %1").arg(id), QStringLiteral("nothing"), false, {}};
+  }
+  result.what.prepend(what);
+  result.changes = result.changes || !what.isEmpty();
+  return result;
+}
+
+// A sale to a dollar customer or a receipt from one, on the dollar receivable at the day's rate.
+StepResult Dollars(WalkRng& rng, Session& session) {
+  const double usd = std::vector<double>{100, 250, 1000}[rng.Between(0, 2)];
+  const double rate = ModRate::GetRateByCode(QStringLiteral("USD")).value_or(kUsdRate);
+  const double base = std::round(usd * rate * 100) / 100;
+  LineSpec item;
+  item.explanation = QStringLiteral("美元往来");
+  item.account = WalkSet::kDollarReceivable;
+  item.customer = QStringLiteral("K%1").arg(rng.Between(1, 4), 4, 10, QLatin1Char('0'));
+  item.businessNo = QStringLiteral("US%1").arg(rng.Between(1, 3));
+  item.rate = QString::number(rate);
+  LineSpec other;
+  other.explanation = item.explanation;
+  const bool sale = rng.Chance(60);
+  if (sale) {
+    item.debit = Money(base);
+    item.currencyDebit = Money(usd);
+    other.account = QStringLiteral("510121");
+    other.credit = Money(base);
+  } else {
+    item.credit = Money(base);
+    item.currencyCredit = Money(usd);
+    other.account = QStringLiteral("100211");
+    other.debit = Money(base);
+    other.currencyDebit = Money(usd);
+    other.rate = item.rate;
+  }
+  const std::vector<LineSpec> lines = sale ? std::vector<LineSpec>{item, other} : std::vector<LineSpec>{other, item};
+  return SaveNew(lines, PlausibleDate(rng, session.Year()));
 }
 
 StepResult BatchReviewMonth(WalkRng& rng, Session& session) {
@@ -480,12 +607,19 @@ StepResult Restore(WalkRng& rng, Session& session) {
   return result;
 }
 
-StepResult NewYear(WalkRng&, Session& session) {
+StepResult NewYear(WalkRng& rng, Session& session) {
   const ModNewYear::Outcome r = ModNewYear::Confirm(session.SetName());
   static const char* names[] = {"created", "refused", "declined", "failed"};
   StepResult result{QStringLiteral("from %1").arg(session.Year()), QString::fromLatin1(names[static_cast<int>(r)]), false, {}};
   if (r == ModNewYear::Outcome::Created) {
     result.faults << BookInvariants::NextYearOpenings(ProgramFolder::WrapFilePath(session.SetName(), session.Year() + 1));
+    // Told to log on again, the user mostly goes on in the new year.
+    if (result.faults.isEmpty() && rng.Chance(80)) {
+      session.Close();
+      session.SetYear(session.Year() + 1);
+      result.outcome += session.Open() ? QStringLiteral(", opened") : QStringLiteral(", not opened");
+      result.changes = true;
+    }
   }
   return result;
 }
@@ -500,6 +634,28 @@ StepResult SwitchYear(WalkRng& rng, Session& session) {
   return {QStringLiteral("to %1").arg(year), opened ? QStringLiteral("opened") : QStringLiteral("not opened"), true, {}};
 }
 
+// The rest of the year closed as the accountant closes it, month by month: the depreciation run,
+// then the month's end, a month that did not close tried twice more (a question answered no); it
+// stops at a month that three tries do not close.
+StepResult YearEnd(WalkRng& rng, Session& session) {
+  const int from = CurrentPeriod();
+  StepResult result{QStringLiteral("from period %1").arg(from), QString(), false, {}};
+  int tries = 0;
+  while (CurrentPeriod() <= 12) {
+    const int period = CurrentPeriod();
+    const StepResult run = Depreciate(rng, session);
+    const StepResult end = MonthEnd(rng, session);
+    result.changes = result.changes || run.changes || end.changes;
+    tries = CurrentPeriod() == period ? tries + 1 : 0;
+    if (tries == 3) {
+      result.outcome = QStringLiteral("stopped at period %1: %2").arg(period).arg(end.outcome);
+      return result;
+    }
+  }
+  result.outcome = QStringLiteral("year closed");
+  return result;
+}
+
 // ---- a kill -----------------------------------------------------------------------------------
 
 // The operations a kill may cut short.
@@ -507,9 +663,13 @@ constexpr Op kKillable[] = {Op::SaveVoucher, Op::EditVoucher,  Op::DeleteVoucher
                             Op::Post,        Op::Reverse,      Op::Close,         Op::Reopen,  Op::CarryForward, Op::MonthEnd,
                             Op::Depreciate,  Op::Verify,       Op::Backup,        Op::Restore, Op::NewYear,
                             Op::AddCard,     Op::DisposeCard};
+// Those a crash cuts short: the operations the walk took up later.
+constexpr Op kCrashable[] = {Op::Adjust,    Op::Transfer, Op::SimpleEntry, Op::Journal,
+                             Op::EditParty, Op::Dollars,  Op::YearEnd,     Op::Unsettle};
 
-StepResult Kill(WalkRng& rng, Session& session) {
-  const Op op = kKillable[rng.Between(0, std::size(kKillable) - 1)];
+template <size_t N>
+StepResult Kill(WalkRng& rng, Session& session, const Op (&killable)[N]) {
+  const Op op = killable[rng.Between(0, N - 1)];
   const int at = static_cast<int>(rng.Between(1, 6));
   const quint64 value = rng.Next();
   session.Close();
@@ -563,7 +723,16 @@ StepResult RunStep(Op op, WalkRng& rng, Session& session) {
     case Op::Restore: return Restore(rng, session);
     case Op::NewYear: return NewYear(rng, session);
     case Op::SwitchYear: return SwitchYear(rng, session);
-    case Op::Kill: return Kill(rng, session);
+    case Op::Kill: return Kill(rng, session, kKillable);
+    case Op::Adjust: return WalkEntries::Adjust(rng, session);
+    case Op::Transfer: return WalkEntries::Transfer(rng, session);
+    case Op::SimpleEntry: return WalkEntries::Simple(rng, session);
+    case Op::Journal: return WalkEntries::Journal(rng, session);
+    case Op::EditParty: return EditParty(rng, session);
+    case Op::Dollars: return Dollars(rng, session);
+    case Op::YearEnd: return YearEnd(rng, session);
+    case Op::Unsettle: return Unsettle(rng, session);
+    case Op::Crash: return Kill(rng, session, kCrashable);
     case Op::Count: break;
   }
   return {};

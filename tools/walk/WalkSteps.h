@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -47,5 +48,10 @@ struct StepResult {
 
 // Runs one drawn step on the open year; every argument and choice from `rng`.
 StepResult RunStep(Op op, WalkRng& rng, Session& session);
+
+// The open year's current period (13 once December is closed).
+int CurrentPeriod();
+// A date of the open year: mostly in the current period's month, else any month of the year.
+QDate PlausibleDate(WalkRng& rng, int year);
 
 }  // namespace Walk

@@ -30,6 +30,9 @@ constexpr OpWeight kOps[] = {
     {Op::CorrectCard, 1, "correctcard"}, {Op::DisposeCard, 1, "disposecard"}, {Op::Verify, 4, "verify"},
     {Op::Unverify, 2, "unverify"},     {Op::Backup, 2, "backup"},            {Op::Restore, 2, "restore"},
     {Op::NewYear, 1, "newyear"},       {Op::SwitchYear, 1, "switchyear"},    {Op::Kill, 3, "kill"},
+    {Op::Adjust, 2, "adjust"},         {Op::Transfer, 2, "transfer"},        {Op::SimpleEntry, 4, "simple"},
+    {Op::Journal, 3, "journal"},       {Op::EditParty, 2, "editparty"},      {Op::Dollars, 3, "dollars"},
+    {Op::YearEnd, 1, "yearend"},       {Op::Crash, 2, "crash"},              {Op::Unsettle, 2, "unsettle"},
 };
 
 const QString kUnchanged = QStringLiteral("拒绝不改");
@@ -155,12 +158,13 @@ Outcome Run(const std::vector<Draw>& steps, const Options& options) {
     if (!session.IsOpen() && !session.Open()) {
       faults << QStringLiteral("打开: 账套无法再打开: ") + prompter.told.join(QStringLiteral(" / "));
     } else {
-      faults << result.faults << BookInvariants::CheckOpenYear(options.rules);
+      faults << result.faults << BookInvariants::CheckOpenYear(options.rules, options.without);
       // What a step that did nothing must leave: the file as it was.
       if (unchangedRule && !result.changes && BookInvariants::ContentDigest() != before) {
         faults << kUnchanged + QStringLiteral(": ") + result.outcome + QStringLiteral("的操作改变了账套文件");
       }
     }
+    faults.removeIf([&options](const QString& f) { return options.without.contains(f.section(QLatin1Char(':'), 0, 0)); });
     if (options.verbose) {
       std::printf("%4zu %-12s %s -> %s%s\n", i, OpName(steps[i].op), qPrintable(result.what), qPrintable(result.outcome),
                   record.told.isEmpty() ? "" : qPrintable(QStringLiteral(" [") + record.told.join(QStringLiteral(" | ")) + QLatin1Char(']')));

@@ -36,6 +36,17 @@ enum class Op : int {
   NewYear,
   SwitchYear,
   Kill,
+  // Added after the walks above had seeds worth replaying: each a name and a meaning of its own, so
+  // that a replay of those keeps its meaning.
+  Adjust,
+  Transfer,
+  SimpleEntry,
+  Journal,
+  EditParty,
+  Dollars,
+  YearEnd,
+  Crash,
+  Unsettle,
   Count
 };
 
@@ -72,6 +83,8 @@ struct Options {
   // Only the rules of these names are checked (all when empty): shrinking a walk looks for the
   // rules it failed by alone.
   QStringList rules;
+  // Faults of these rules are let pass: a walk past a fault already known and owned elsewhere.
+  QStringList without;
 };
 
 // Runs the steps on a fresh copy of the walk's set in `options.folder` and checks the invariants

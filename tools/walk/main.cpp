@@ -1,9 +1,10 @@
 // quorvane_walk: random walks over the books with their invariants checked after every step.
-//   quorvane_walk --seed N --steps M [--seeds K] [--folder DIR] [--verbose] [--no-shrink]
-//   quorvane_walk --replay "save:123 close:456 ..." [--folder DIR] [--verbose]
+//   quorvane_walk --seed N --steps M [--seeds K] [--folder DIR] [--without RULE]... [--verbose] [--no-shrink]
+//   quorvane_walk --replay "save:123 close:456 ..." [--folder DIR] [--without RULE]... [--verbose]
 // Walks seeds N .. N+K-1 (K = 1 unless given), M steps each, and prints per walk its steps and how
 // they ended. A failing walk prints its seed, the faults and the failing step, then the shortest
-// list of its steps found that still fails, in the form --replay takes. Exits 1 when any walk failed.
+// list of its steps found that still fails, in the form --replay takes. --without lets the faults of
+// a rule pass (one known and owned elsewhere, e.g. 固定资产). Exits 1 when any walk failed.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -15,8 +16,8 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: quorvane_walk --seed N --steps M [--seeds K] [--folder DIR] [--verbose] [--no-shrink]\n"
-                       "       quorvane_walk --replay STEPS [--folder DIR] [--verbose]\n");
+  std::fprintf(stderr, "usage: quorvane_walk --seed N --steps M [--seeds K] [--folder DIR] [--without RULE]... [--verbose] [--no-shrink]\n"
+                       "       quorvane_walk --replay STEPS [--folder DIR] [--without RULE]... [--verbose]\n");
   return 2;
 }
 
@@ -61,6 +62,7 @@ int main(int argc, char* argv[]) {
     else if (arg == QLatin1String("--seeds")) seeds = value.toInt(&ok);
     else if (arg == QLatin1String("--folder")) options.folder = value;
     else if (arg == QLatin1String("--replay")) replay = value;
+    else if (arg == QLatin1String("--without")) options.without << value;
     else return Usage();
     if (!ok) return Usage();
   }

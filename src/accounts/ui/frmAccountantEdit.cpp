@@ -181,7 +181,8 @@ void frmAccountantEdit::Fill() {
       chkEmployee->setChecked(a->IsEmployeeCheck());
       chkProject->setChecked(a->IsProjectCheck());
       chkHS->setChecked(a->IsWLHS());
-      if (ModAccount::IsFixedAccount(getCode_)) {
+      // A flag that cannot be read keeps a built-in account's name and kind as they are.
+      if (ModAccount::IsFixedAccount(getCode_).value_or(true)) {
         txtName->setEnabled(false);
         cmbType->setEnabled(false);
       }

@@ -176,6 +176,10 @@ void frmDownload::Start() {
       close();
       break;
     case UpgradeRun::Result::KeepWindow:
+      // What it said is answered; the window stays for the user to read and close, in front.
+      raise();
+      activateWindow();
+      break;
     case UpgradeRun::Result::Stopped:
       break;
   }

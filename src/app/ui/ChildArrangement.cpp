@@ -88,65 +88,57 @@ void BringIntoView(QMdiArea* area, const QMdiSubWindow* frame) {
   area->verticalScrollBar()->setValue(shift(place.top(), place.bottom() + 1, view.height()));
 }
 
-// Rows of windows, each row holding as many of the next windows as fit the width at their least
-// widths (at least one).
-std::vector<std::vector<int>> Rows(const std::vector<QSize>& least, int width) {
-  std::vector<std::vector<int>> rows;
-  int used = 0;
-  for (int i = 0; i < static_cast<int>(least.size()); ++i) {
-    const int w = least[size_t(i)].width();
-    if (rows.empty() || used + w > width) {
-      rows.emplace_back();
-      used = 0;
-    }
-    rows.back().push_back(i);
-    used += w;
+// Where windows go along one line (a row's width, or the area's height for the rows): each takes
+// an equal share of the room, or its own least extent where the share is smaller. Where every window
+// fits its share they stand edge to edge; where some do not, their starts are spread evenly from
+// the line's start to its end, so that each still begins beside the one before and the last ends
+// at the line's end: they overlap, and none reaches beyond the room unless it is larger than the
+// room itself.
+std::vector<std::pair<int, int>> AlongOneLine(const std::vector<int>& least, int room) {
+  const int count = static_cast<int>(least.size());
+  std::vector<std::pair<int, int>> placed(least.size());
+  bool fits = true;
+  for (int i = 0; i < count; ++i) {
+    const int share = room / count + (i == count - 1 ? room % count : 0);
+    fits = fits && least[size_t(i)] <= share;
   }
-  return rows;
+  for (int i = 0; i < count; ++i) {
+    const int share = room / count + (i == count - 1 ? room % count : 0);
+    const int extent = std::max(share, least[size_t(i)]);
+    const int start = fits || count == 1 ? i * (room / count) : (room - extent) * i / (count - 1);
+    placed[size_t(i)] = {std::max(0, start), extent};
+  }
+  return placed;
 }
 
-int RowHeight(const std::vector<QSize>& least, const std::vector<int>& row) {
-  int height = 0;
-  for (const int i : row) height = std::max(height, least[size_t(i)].height());
-  return height;
-}
-
-// Where each window goes: the rows fill the width before they go down, each window of a row
-// taking a share of what the row leaves over. Where every row fits the room, the rows share its
-// height too; where they do not, each window keeps its own least height and the area scrolls.
-std::vector<QRect> TilePlaces(const std::vector<QSize>& least, QSize room, int scrollBar) {
-  // A window wider than the area brings the horizontal scroll bar, which takes its height.
-  int widest = 0;
-  for (const QSize& size : least) widest = std::max(widest, size.width());
-  if (widest > room.width()) room.rheight() -= scrollBar;
-  std::vector<std::vector<int>> rows = Rows(least, room.width());
-  int total = 0;
-  for (const auto& row : rows) total += RowHeight(least, row);
-  const bool fits = total <= room.height();
-  // Scrolling down takes a scroll bar's width from the room.
-  const int available = fits ? room.width() : room.width() - scrollBar;
-  if (!fits) rows = Rows(least, available);
+// Side by side: as many rows as the square root of the count allows (one row for two and three
+// windows, two rows of two for four), the windows in tab order along them, the later rows taking
+// one more where the count does not divide.
+std::vector<QRect> TilePlaces(const std::vector<QSize>& least, QSize room) {
+  const int count = static_cast<int>(least.size());
+  int rowCount = 1;
+  while ((rowCount + 1) * (rowCount + 1) <= count) ++rowCount;
+  std::vector<std::vector<int>> rows(static_cast<size_t>(rowCount));
+  for (int r = 0, next = 0; r < rowCount; ++r) {
+    const int inRow = count / rowCount + (r >= rowCount - count % rowCount ? 1 : 0);
+    for (int k = 0; k < inRow; ++k) rows[size_t(r)].push_back(next++);
+  }
+  std::vector<int> rowLeast;
+  for (const auto& row : rows) {
+    int height = 0;
+    for (const int i : row) height = std::max(height, least[size_t(i)].height());
+    rowLeast.push_back(height);
+  }
+  const std::vector<std::pair<int, int>> down = AlongOneLine(rowLeast, room.height());
   std::vector<QRect> places(least.size());
-  const int rowCount = static_cast<int>(rows.size());
-  int y = 0;
   for (int r = 0; r < rowCount; ++r) {
     const std::vector<int>& row = rows[size_t(r)];
-    int height = RowHeight(least, row);
-    int width = 0;
-    for (const int i : row) width += least[size_t(i)].width();
-    const int spareWidth = std::max(0, available - width);
-    // The last row and the last window of a row take what division leaves over.
-    const int spareHeight = fits ? room.height() - total : 0;
-    height += spareHeight / rowCount + (r == rowCount - 1 ? spareHeight % rowCount : 0);
-    int x = 0;
-    const int count = static_cast<int>(row.size());
-    for (int k = 0; k < count; ++k) {
-      const QSize own = least[size_t(row[size_t(k)])];
-      const int w = own.width() + spareWidth / count + (k == count - 1 ? spareWidth % count : 0);
-      places[size_t(row[size_t(k)])] = QRect(x, y, w, fits ? height : own.height());
-      x += w;
+    std::vector<int> widths;
+    for (const int i : row) widths.push_back(least[size_t(i)].width());
+    const std::vector<std::pair<int, int>> across = AlongOneLine(widths, room.width());
+    for (size_t k = 0; k < row.size(); ++k) {
+      places[size_t(row[k])] = QRect(across[k].first, down[size_t(r)].first, across[k].second, down[size_t(r)].second);
     }
-    y += height;
   }
   return places;
 }
@@ -188,12 +180,26 @@ void Tile(QMdiArea* area) {
   if (frames.isEmpty()) return;
   std::vector<QSize> least;
   for (const QMdiSubWindow* frame : frames) least.push_back(Least(frame));
-  const std::vector<QRect> places = TilePlaces(least, Room(area), ScrollBarExtent(area));
-  for (int i = 0; i < static_cast<int>(frames.size()); ++i) frames[i]->setGeometry(places[size_t(i)]);
-  // Restoring a minimised window activates it; the window the user was in keeps the keys, and is
-  // shown.
+  std::vector<QRect> places = TilePlaces(least, Room(area));
+  // A window larger than the area brings a scroll bar, which takes its room from the others.
+  QRect reach;
+  for (const QRect& place : places) reach |= place;
+  if (const QSize room = RoomBeside(area, QSize(reach.right() + 1, reach.bottom() + 1)); room != Room(area)) {
+    places = TilePlaces(least, room);
+  }
+  // The window the user was in in front of all, whole, with the keys; where windows overlap, every
+  // other one still shows a part beside it: those before it each over the one before, those after
+  // it each over the one after (laid the other way, a window between two would lie wholly under
+  // them). Restoring a minimised window activates it, so the active one is set again.
+  const int count = static_cast<int>(frames.size());
+  for (int i = 0; i < count; ++i) frames[i]->setGeometry(places[size_t(i)]);
+  const int front = active && frames.contains(active) ? static_cast<int>(frames.indexOf(active)) : count - 1;
+  for (int i = 0; i < front; ++i) frames[i]->raise();
+  for (int i = count - 1; i > front; --i) frames[i]->raise();
+  frames[front]->raise();
   if (!active) return;
   area->setActiveSubWindow(active);
+  active->raise();
   BringIntoView(area, active);
 }
 

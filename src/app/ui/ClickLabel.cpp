@@ -2,6 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QStyle>
+#include <algorithm>
 
 ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) { setMouseTracking(true); }
 
@@ -41,4 +44,42 @@ void ClickLabel::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(QPointF((width() - size.width()) / 2.0, 4), icon_);
   }
   QLabel::paintEvent(event);
+}
+
+void ClickLabel::AnswerOnlyOver(const QRect& icon) {
+  answerIcon_ = icon;
+  KeepAnswerArea();
+}
+
+// Where the caption's lines stand: the text's block as the label lays it out, less the blank
+// lines above the caption, as wide as its longest line.
+QRect ClickLabel::CaptionPlace() const {
+  const QStringList lines = text().split(QLatin1Char('\n'));
+  qsizetype blank = 0;
+  while (blank < lines.size() && lines.at(blank).trimmed().isEmpty()) ++blank;
+  const QFontMetrics metrics = fontMetrics();
+  int width = 0;
+  for (qsizetype i = blank; i < lines.size(); ++i) width = std::max(width, metrics.horizontalAdvance(lines.at(i)));
+  const QRect block = style()->itemTextRect(metrics, contentsRect(), int(alignment()), isEnabled(), text());
+  const int top = block.top() + int(blank) * metrics.lineSpacing();
+  int left = block.left();
+  if (alignment() & Qt::AlignHCenter) left = block.left() + (block.width() - width) / 2;
+  if (alignment() & Qt::AlignRight) left = block.right() + 1 - width;
+  return QRect(left, top, width, block.bottom() + 1 - top);
+}
+
+void ClickLabel::KeepAnswerArea() {
+  if (!answerIcon_) return;
+  // A pixel or two around the glyphs, as the eye takes them.
+  setMask(QRegion(CaptionPlace().adjusted(-2, -2, 2, 2)) | QRegion(*answerIcon_));
+}
+
+void ClickLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  KeepAnswerArea();
+}
+
+void ClickLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) KeepAnswerArea();
 }

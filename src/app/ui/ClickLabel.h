@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <optional>
 
 // A label (or picture) that answers the mouse: clicks, double clicks, moves, presses and releases.
 // It can carry an icon drawn above its text, for labels that stand on their own.
@@ -17,6 +18,11 @@ class ClickLabel : public QLabel {
     update();
   }
 
+  // A picture page's label is a tall box of blank lines over its caption, and the boxes of a page
+  // may overlap: from now on the label answers the mouse only over its caption and over `icon` (its
+  // icon's place, in the label's own coordinates), and a point beside them reaches what lies below.
+  void AnswerOnlyOver(const QRect& icon);
+
  Q_SIGNALS:
   void clicked();
   void doubleClicked();
@@ -30,8 +36,14 @@ class ClickLabel : public QLabel {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  QRect CaptionPlace() const;
+  void KeepAnswerArea();
+
   QPixmap icon_;
+  std::optional<QRect> answerIcon_;  // set when the label answers only over its caption and icon
   bool down_ = false;
 };

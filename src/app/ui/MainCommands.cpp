@@ -593,7 +593,9 @@ void SystemUpgrade() {
       open->activateWindow();
       return;
     }
-    QWidget* download = ModWindows::Create(QStringLiteral("frmDownload"), nullptr);
+    // Owned by the main window, so that the window manager keeps it in front of it: without an
+    // owner, the main window a message stood over came back in front and hid it.
+    QWidget* download = Make(QStringLiteral("frmDownload"));
     if (!download) return;
     download->setProperty("IsNotShowMessage", false);
     ShowModeless(download);

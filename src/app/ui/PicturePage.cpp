@@ -25,3 +25,7 @@ QWidget* PreparePicturePage(QWidget* page, const QString& objectName, const QStr
   grid->addWidget(canvas, 0, 0, Qt::AlignCenter);
   return canvas;
 }
+
+QRect IconDisc(const QPointF& centre, qreal radius) {
+  return QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)).toAlignedRect();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -9,3 +11,6 @@ class QWidget;
 // icon that follows the mouse, and a canvas of fixed size in its middle on which the picture and
 // its clickable labels stand. Returns the canvas.
 QWidget* PreparePicturePage(QWidget* page, const QString& objectName, const QString& title, const QSize& canvasSize);
+
+// The square a round icon of the picture takes, for the label that answers over it.
+QRect IconDisc(const QPointF& centre, qreal radius);

@@ -1,6 +1,7 @@
 #include "app/ui/WindowHelpers.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFrame>
@@ -15,6 +16,7 @@
 #include <QShortcut>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/KeyFilters.h"
 #include "app/ui/Skin.h"
@@ -30,6 +32,24 @@ const QStringList& PicturePages() {
                                  QStringLiteral("frmInitial")};
   return pages;
 }
+
+// Centres its window as it first shows.
+class CentredOnShow : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* window = static_cast<QWidget*>(watched);
+      window->removeEventFilter(this);
+      deleteLater();
+      // Taken into a frame meanwhile (the asset card), it is placed by its frame.
+      if (window->isWindow()) CenterForm(window);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 QList<QPointer<QWidget>> Guarded(const QList<QWidget*>& windows) {
   QList<QPointer<QWidget>> guarded;
@@ -118,6 +138,16 @@ bool HasMaximizedChild(const QString& name) {
 
 void CenterForm(QWidget* window) {
   if (!window) return;
+  // Not shown yet, the window may still have a new widget's small default size: it is placed now,
+  // so that the window manager keeps the place the program gave it, and centred again as it shows,
+  // at its laid-out size. (The class has no meta-object of its own: qobject_cast would take any
+  // child for it.)
+  const QObjectList& children = window->children();
+  if (!window->isVisible() && std::none_of(children.begin(), children.end(), [](const QObject* child) {
+        return dynamic_cast<const CentredOnShow*>(child) != nullptr;
+      })) {
+    window->installEventFilter(new CentredOnShow(window));
+  }
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) {
     ShowInternalError();

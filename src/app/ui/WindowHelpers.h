@@ -39,6 +39,8 @@ void ShowModalAndUnload(QWidget* window);
 bool IsChildOpen(const QString& caption);
 // A child window of another name is maximised (the resize handlers skip their layout then).
 bool HasMaximizedChild(const QString& name);
+// Centres a window on its screen. A window not shown yet is centred as it shows, at the size its
+// layout gives it then (before, it has a new widget's small default size).
 void CenterForm(QWidget* window);
 // The icon file <p>/Wpl.ico; the program's own icon when it cannot be read.
 QIcon GetIcon(const QString& name = QString());

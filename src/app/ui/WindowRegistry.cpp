@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -111,6 +112,35 @@ class ChildFrame : public QMdiSubWindow {
   }
 
  protected:
+  // The frame itself takes the keys only to hold them for its window (while a dialog was over the
+  // main window, or as the window opened): they go on to the control the user was in, else to the
+  // control the window's load chose, else to its first control, so that the window answers its
+  // keys (F12, typing) at once and not only after a click into it. Tab and Shift+Tab pass through
+  // the frame on their way from one of the window's controls to the next; the toolkit moves them
+  // on, and sending them back to the control they came from would hold Tab in one box.
+  void focusInEvent(QFocusEvent* event) override {
+    QMdiSubWindow::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) return;
+    if (!hasFocus() || isMinimized() || widget() == nullptr || !widget()->isVisible()) return;
+    const auto takes = [](const QWidget* control) {
+      return control != nullptr && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+    };
+    for (QWidget* chosen : {keys_.data(), widget()->focusWidget()}) {
+      if (chosen != widget() && takes(chosen) && widget()->isAncestorOf(chosen)) {
+        chosen->setFocus(event->reason());
+        return;
+      }
+    }
+    for (QWidget* next = widget()->nextInFocusChain(); next != nullptr && next != widget();
+         next = next->nextInFocusChain()) {
+      if (widget()->isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+        next->setFocus(event->reason());
+        return;
+      }
+    }
+    widget()->setFocus(event->reason());
+  }
+
   void changeEvent(QEvent* event) override {
     if (event->type() != QEvent::WindowStateChange) {
       QMdiSubWindow::changeEvent(event);

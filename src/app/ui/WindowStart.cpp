@@ -1,5 +1,6 @@
 #include "app/ui/WindowStart.h"
 
+#include "app/ui/FixedDialogs.h"
 #include "app/ui/ProgramLocale.h"
 #include "grid/ui/DesktopServices.h"
 
@@ -7,6 +8,7 @@ namespace ModWindowStart {
 
 void Install() {
   ModProgramLocale::Install();
+  ModFixedDialogs::Install();
   DesktopServices::InstallIfMissing();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the program gives its windows before the first one opens: the Chinese locale and Qt's own
-// dialogs (see ProgramLocale.h), and the desktop's file dialogs and file opener behind the ports
+// dialogs (see ProgramLocale.h), dialogs of fixed size that keep it (see FixedDialogs.h), and the
+// desktop's file dialogs and file opener behind the ports
 // the core asks (see grid/ui/DesktopServices.h). The window tests start from the same.
 namespace ModWindowStart {
 

@@ -122,6 +122,8 @@ void frmBook::BuildFlow(QWidget* canvas) {
     QFont font = label->font();
     font.setPointSizeF(10.5);
     label->setFont(font);
+    label->AnswerOnlyOver(QRect((PageLayout::FlowLabelWidth - PageLayout::FlowIcon) / 2, 6, PageLayout::FlowIcon,
+                                PageLayout::FlowIcon));
     labels_[label->objectName()] = label;
   }
 }
@@ -207,6 +209,8 @@ void frmBook::BuildStrip(QWidget* canvas) {
     label->setGeometry(s.x, s.y, PageLayout::BookLabelWidth, PageLayout::BookLabelHeight);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     label->setAttribute(Qt::WA_TranslucentBackground);
+    label->AnswerOnlyOver(QRect((PageLayout::BookLabelWidth - PageLayout::BookIcon) / 2, 4, PageLayout::BookIcon,
+                                PageLayout::BookIcon));
     labels_[label->objectName()] = label;
   }
   for (QLabel* box : {static_cast<QLabel*>(picRightTop_), static_cast<QLabel*>(picRightBottom_)}) {

@@ -236,6 +236,8 @@ void frmMain::BuildCentre() {
 
   ModWindows::SetMdiArea(mdiArea_);
   ModTabHost::SetStripListener([this] { SyncTabStrip(); });
+  // A page's window gone, its button is selected no more.
+  ModWindows::SetChangeListener([this] { FollowPagesInBar(); });
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMain::OnSubWindowActivated);
 }
 
@@ -297,6 +299,7 @@ void frmMain::Load() {
   showMaximized();
   ModTabManager::Instance().ClearTabs();
   mduGraphic::State().HotButton = -1;
+  mduGraphic::State().LastMenuIndex = -1;  // the first page selects its button as it opens
   ShowStatusBar();
   SetMenu();
   OpenFirstPage();
@@ -343,7 +346,12 @@ void frmMain::SetMenu() {
 void frmMain::LoadSkin() {
   ModCommon::LoadPictureBox(picTop_, QStringLiteral("TOPImage"));
   ModCommon::LoadPictureBox(picMenuBar_, QStringLiteral("LeftImage"));
-  for (int i = 0; i < 5; ++i) ModCommon::LoadPictureBox(picMenu_[i], mduGraphic::MenuKey(i, buttons_[i].tag));
+  // The selected button keeps its selected picture.
+  for (int i = 0; i < 5; ++i) {
+    const bool selected = i == mduGraphic::State().LastMenuIndex;
+    ModCommon::LoadPictureBox(picMenu_[i], selected ? mduGraphic::OnMenuKey(i, buttons_[i].tag)
+                                                    : mduGraphic::MenuKey(i, buttons_[i].tag));
+  }
   for (int i = 0; i < 5; ++i) {
     ModCommon::LoadImage(imgDot_[i], QStringLiteral("Dot"));
     ModCommon::LoadMouseIcon(imgDot_[i], QStringLiteral("MouseIcon"));
@@ -373,9 +381,32 @@ QMenu* frmMain::PopupMenu(const QString& name) const {
 void frmMain::ClickMenuButton(int index) {
   if (index < 0 || index > 4 || !picMenu_[index]->isEnabled()) return;
   if (!ModWindows::ShowChildFront(ModMenuRules::PageForm(index))) return;
+  SelectMenuButton(index);
+}
+
+void frmMain::SelectMenuButton(int index) {
   for (const mduGraphic::PictureChange& change : mduGraphic::SelectMenuPicture(buttons_, index)) {
     ModCommon::LoadPictureBox(picMenu_[change.button], change.key);
   }
+}
+
+void frmMain::FollowPagesInBar() {
+  if (picMenu_[0] == nullptr) return;  // windows registered before the bar is built
+  const ModTabManager::TabManager& strip = ModTabManager::Instance();
+  const int selected = mduGraphic::State().LastMenuIndex;
+  const QString front = strip.SelectedTab() > 0 && strip.SelectedTab() <= strip.Tabs().size()
+                            ? strip.Tabs().at(strip.SelectedTab() - 1)
+                            : QString();
+  int follow = selected;
+  for (int i = 0; i < 5; ++i) {
+    const QWidget* page = ModWindows::FindLoaded(ModMenuRules::PageForm(i));
+    if (page && page->windowTitle() == front) follow = i;
+  }
+  if (follow == selected && selected >= 0 && selected < 5 &&
+      !ModWindows::FindLoaded(ModMenuRules::PageForm(selected))) {
+    follow = -1;
+  }
+  if (follow != selected) SelectMenuButton(follow);
 }
 
 void frmMain::SetMenuBarWidth(int pixels) { picMenuBar_->setFixedWidth(pixels); }
@@ -414,6 +445,7 @@ void frmMain::SyncTabStrip() {
     for (const QString& caption : strip.Tabs()) tsFrmList_->addTab(caption);
   }
   if (strip.SelectedTab() > 0) tsFrmList_->setCurrentIndex(strip.SelectedTab() - 1);
+  FollowPagesInBar();
   syncingStrip_ = false;
 }
 

@@ -83,6 +83,10 @@ class frmMain : public QMainWindow {
   void LoadSkin();
   void OpenFirstPage();
   void SyncTabStrip();
+  // The left bar's selected button follows the pages: the page in front selects its button, and
+  // a button whose page has closed is selected no more.
+  void FollowPagesInBar();
+  void SelectMenuButton(int index);
   // The title bar: the caption of the maximised child window, then the program's name.
   void ShowTitle();
   void OnSubWindowActivated(QMdiSubWindow* frame);

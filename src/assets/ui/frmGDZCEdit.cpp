@@ -42,11 +42,38 @@ QLabel* Caption(const QString& text, QWidget* parent) {
   return label;
 }
 
-// The red mark of a box the user fills.
-QLabel* Star(QWidget* parent) {
+// Shows the star beside a box while the user may fill the box: while it is enabled and, for a
+// text box, not read-only. A card on file locks boxes as it loads and as it is stored.
+class StarFollower : public QObject {
+ public:
+  StarFollower(QWidget* box, QLabel* star) : QObject(star), box_(box), star_(star) {
+    box->installEventFilter(this);
+    Follow();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ReadOnlyChange) Follow();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Follow() {
+    const auto* text = qobject_cast<const QLineEdit*>(box_);
+    star_->setVisible(box_->isEnabled() && !(text && text->isReadOnly()));
+  }
+
+  QWidget* box_;
+  QLabel* star_;
+};
+
+// The red mark beside a box the user fills, shown while the box takes input.
+QLabel* StarFor(QWidget* box, QWidget* parent) {
   auto* star = new QLabel(QStringLiteral("*"), parent);
   star->setStyleSheet(QStringLiteral("color: red;"));
   star->setFixedWidth(10);
+  star->setBuddy(box);
+  new StarFollower(box, star);
   return star;
 }
 
@@ -214,17 +241,15 @@ QWidget* frmGDZCEdit::BuildBasicPage() {
   ComboGDZCAccCode = list("ComboGDZCAccCode");
   ComboLJZJAccCode = list("ComboLJZJAccCode");
 
+  // Every box of the page is the user's to fill: each has its star, after its "..." button.
   const auto row = [grid, page](int r, int c, const QString& label, QWidget* control, QWidget* extra = nullptr) {
     grid->addWidget(Caption(label, page), r, c);
-    if (extra) {
-      auto* line = new QHBoxLayout;
-      line->setSpacing(4);
-      line->addWidget(control, 1);
-      line->addWidget(extra);
-      grid->addLayout(line, r, c + 1);
-    } else {
-      grid->addWidget(control, r, c + 1);
-    }
+    auto* line = new QHBoxLayout;
+    line->setSpacing(4);
+    line->addWidget(control, 1);
+    if (extra) line->addWidget(extra);
+    line->addWidget(StarFor(control, page));
+    grid->addLayout(line, r, c + 1);
   };
   row(0, 0, QStringLiteral("固定资产编号："), txtGDZCId);
   row(1, 0, QStringLiteral("固定资产名称："), txtGDZCName);
@@ -279,10 +304,8 @@ QWidget* frmGDZCEdit::BuildFigurePage() {
   monthlyPlace_ = new QStackedWidget(page);
   monthlyPlace_->addWidget(FigureBox(Box::MonthZJE, "txtMonthZJE", false, 0));
   monthlyPlace_->addWidget(FigureBox(Box::LastMonthZJE, "txtLastMonthZJE", false, 0));
-  ljzjStar_ = Star(page);
-
-  put(0, 0, QStringLiteral("入账原值："), cost, Star(page));
-  put(1, 0, QStringLiteral("累计折旧："), accumulated, ljzjStar_);
+  put(0, 0, QStringLiteral("入账原值："), cost, StarFor(cost, page));
+  put(1, 0, QStringLiteral("累计折旧："), accumulated, StarFor(accumulated, page));
   put(2, 0, QStringLiteral("净值："), BoxOf(Box::JZ));
   put(3, 0, QStringLiteral("预计净残值率："), rate, nullptr, QStringLiteral("%"));
   put(4, 0, QStringLiteral("预计净残值："), BoxOf(Box::YJJCZ));
@@ -305,7 +328,7 @@ QWidget* frmGDZCEdit::BuildFigurePage() {
   expense->addWidget(Image1);
   grid->addWidget(Caption(QStringLiteral("折旧费用科目："), page), 4, 3);
   grid->addLayout(expense, 4, 4);
-  grid->addWidget(Star(page), 4, 5);
+  grid->addWidget(StarFor(txtAccCode, page), 4, 5);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(4, 2);
   grid->setColumnMinimumWidth(2, 14);
@@ -334,8 +357,9 @@ QWidget* frmGDZCEdit::BuildOpeningPage() {
                {Box::LJZJAmountQC, "txtLJZJAmountQC", "期初累计折旧：", false, 3, 3}};
   for (const auto& b : boxes) {
     grid->addWidget(Caption(QString::fromUtf8(b.label), page), b.row, b.col);
-    grid->addWidget(FigureBox(b.box, b.name, b.typed, b.typed ? 14 : 0), b.row, b.col + 1);
-    if (b.typed) grid->addWidget(Star(page), b.row, b.col + 2);
+    QLineEdit* box = FigureBox(b.box, b.name, b.typed, b.typed ? 14 : 0);
+    grid->addWidget(box, b.row, b.col + 1);
+    if (b.typed) grid->addWidget(StarFor(box, page), b.row, b.col + 2);
   }
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(4, 1);
@@ -377,10 +401,7 @@ void frmGDZCEdit::Load() {
     if (mode_ == QLatin1String("Update") && !gdzcId_.isEmpty()) glInfo_ = ModGLInfo::FindGLInfo(gdzcId_, glInfoColl_);
     if (!glInfo_) glInfo_ = std::make_shared<ClsGLInfo>();
   }
-  if (mode_ == QLatin1String("Update")) {
-    BoxOf(Box::LJZJ)->setReadOnly(true);
-    ljzjStar_->hide();
-  }
+  if (mode_ == QLatin1String("Update")) BoxOf(Box::LJZJ)->setReadOnly(true);
 
   const bool onFile = !glInfo_->GDZCId.isEmpty();
   bool locked = false;
@@ -392,9 +413,17 @@ void frmGDZCEdit::Load() {
   }
   const QDate inDate = DTPickerGDZCInDate->date();
   const int used = CardFigures::UsedMonths(rangeStartDate_, inDate, glInfo_->UseMonth);
+  // Where the runs have brought the card; unreadable, it shows its schedule, as every month before
+  // had been charged.
+  const std::optional<ModGLInfo::Bookings> bookings = ModGLInfo::ReadBookings(setFacts_);
+  if (!bookings) ModCommon::ShowInternalError();
+  const auto bookedOf = [&](bool atStart) -> std::optional<ModDepreciation::Booked> {
+    if (!bookings) return std::nullopt;
+    return ModGLInfo::BookedOf(atStart ? bookings->atStart : bookings->now, glInfo_->GDZCId);
+  };
   CardFigures::Card shown;
   if (onFile) {
-    shown = ModGLInfo::FiguresOnFile(*glInfo_, locked, used);
+    shown = ModGLInfo::FiguresOnFile(*glInfo_, locked, used, bookedOf(false));
   } else {
     CardFigures::Card figures = CardFigures::NewCard();
     figures[Box::YJJCZL] = glInfo_->YJJCZL;
@@ -403,7 +432,7 @@ void frmGDZCEdit::Load() {
     shown = CardFigures::RecalculateAll(figures);
   }
   // Once the set runs, the current period's figures are not the opening page's.
-  shown = ModGLInfo::YearStartFigures(shown, *glInfo_, setFacts_, inDate);
+  shown = ModGLInfo::YearStartFigures(shown, *glInfo_, setFacts_, inDate, bookedOf(true));
   ShowFigures(shown);
 
   SetBillButtonPre();
@@ -414,6 +443,8 @@ void frmGDZCEdit::Load() {
   typeListIndex_ = addTypeListIndex_ = useTypeListIndex_ = -1;
   Label40->hide();
   SSTabGDZC->setCurrentIndex(kBasicPage);
+  // The first key typed goes into the card: a new card's code, the name of a card on file.
+  (txtGDZCId->isEnabled() ? txtGDZCId : txtGDZCName)->setFocus(Qt::OtherFocusReason);
   resize(ModCommon::TwipsToPixels(11400), ModCommon::TwipsToPixels(5700));
   ModCommon::CenterForm(this);
   skipActivate_ = true;

@@ -168,7 +168,6 @@ class frmGDZCEdit : public QWidget {
   std::array<QLineEdit*, CardFigures::kBoxCount> boxes_{};
   QTabWidget* SSTabGDZC = nullptr;
   QLabel* Label40 = nullptr;
-  QLabel* ljzjStar_ = nullptr;
   QLineEdit* txtGDZCId = nullptr;
   QLineEdit* txtGDZCName = nullptr;
   QComboBox* ComboGDZCType = nullptr;

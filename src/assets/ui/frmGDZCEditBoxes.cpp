@@ -57,12 +57,19 @@ void frmGDZCEdit::ShowFigures(const CardFigures::Card& card) {
 
 void frmGDZCEdit::OnBoxChanged(Box box) {
   if (writing_) return;
-  if (box == Box::RZYZ && BoxOf(Box::RZYZ)->text() != kZero && BoxOf(Box::YJJCZL)->text().trimmed().isEmpty()) {
-    // Without a category there is no rate to depreciate by: the cost waits for it.
+  // Only a figure the user put there asks for the category: the focus clearing the 0.00 (and
+  // putting it back) is no figure, and would otherwise warn again each time the box regains
+  // the focus after the warning.
+  if (box == Box::RZYZ && !tidying_ && BoxOf(Box::RZYZ)->text() != kZero &&
+      BoxOf(Box::YJJCZL)->text().trimmed().isEmpty()) {
+    // Without a category there is no rate to depreciate by: the cost waits for it, and the user
+    // is taken to the category.
     ModCommon::MsgBox(QStringLiteral("请选择固定资产类别"));
     writing_ = true;
     BoxOf(Box::RZYZ)->setText(kZero);
     writing_ = false;
+    SSTabGDZC->setCurrentIndex(0);  // 基本信息
+    if (ComboGDZCType->isEnabled()) ComboGDZCType->setFocus(Qt::OtherFocusReason);
   }
   // Typed (or pasted) in, the accumulated depreciation is the card's own figure from now on.
   if (box == Box::LJZJ && !tidying_) basis_ = CardFigures::Basis::OwnFigure;

@@ -162,7 +162,6 @@ void frmGDZCEdit::BecomeEditWindow() {
   txtGDZCId->setEnabled(false);
   OnFocusOut(BoxOf(Box::LJZJ));
   BoxOf(Box::LJZJ)->setReadOnly(true);
-  ljzjStar_->hide();
   loadedRZYZ_ = glInfo_ ? glInfo_->RZYZ : 0;
   SetBillButtonPre();
   if (QMdiSubWindow* frame = ModWindows::FrameOf(this)) frame->raise();
@@ -172,10 +171,12 @@ bool frmGDZCEdit::Confirm() {
   isEdited_ = false;
   // The set as it is now: another copy may have ended the initialisation or closed the month
   // since the window opened, and a card dated for the books as they were then would part from the
-  // openings and periods they hold now.
+  // openings and periods they hold now; or stored a card of the code typed here, which the
+  // database's unique key would refuse as no more than a failed write.
   const auto checkNow = [this] {
+    const std::optional<ModGLInfo::CardList> stored = ModGLInfo::GetGLInfoColl();
     CardChecks::Context context;
-    context.cards = &glInfoColl_;
+    context.cards = stored ? &*stored : &glInfoColl_;
     context.ownCode = glInfo_ ? glInfo_->GDZCId : QString();
     const ModGLInfo::SetFacts now = ModGLInfo::ReadSetFacts();
     context.started = now.started;

@@ -18,6 +18,7 @@
 #include "assets/AssetList.h"
 #include "assets/ui/AssetWindows.h"
 #include "assets/ui/frmGDZCCut.h"
+#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -268,8 +269,15 @@ void frmGDZCList::cmdDelete_Click() {
     return;
   }
   if (ModCommon::ShowMsg(QStringLiteral("确定删除该记录吗？"), Msg::OKCancel + Msg::Question) != Msg::OK) return;
-  if (!ModAssetList::DeleteCardWithBill(code)) {
-    ModCommon::ShowMsg(failed);
+  // Judged again where it is deleted: another copy of the program may have disposed of the card,
+  // reversed its voucher or closed its month since.
+  const ModAssetList::CardDeletion deletion = ModAssetList::DeleteCardWithBill(code);
+  if (deletion.step == ModAssetList::CardDeletion::Step::Refused) {
+    Warn(deletion.refusal);
+    return;
+  }
+  if (!deletion.Deleted()) {
+    ModCommon::ShowMsg(ModCommon::FailureText(failed, QStringLiteral("frmGDZCList.cmdDelete")));
     return;
   }
   if (QWidget* opening = ModWindows::FindLoaded(QStringLiteral("frmInitialData"))) {

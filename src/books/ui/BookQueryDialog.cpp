@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -148,7 +149,12 @@ bool BookQueryDialog::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && firstActivation_) {
     firstActivation_ = false;
     QWidget* first = FirstControl();
-    if (first && first->isEnabled() && first->isVisible()) first->setFocus(Qt::ActiveWindowFocusReason);
+    if (first && first->isEnabled() && first->isVisible()) {
+      first->setFocus(Qt::ActiveWindowFocusReason);
+      // A book's dates lie in the set's year, which the check holds them to: the first digit typed
+      // goes to the month, not into the year.
+      if (auto* date = qobject_cast<QDateTimeEdit*>(first)) date->setSelectedSection(QDateTimeEdit::MonthSection);
+    }
   }
   return handled;
 }

@@ -24,8 +24,8 @@ frmMemory::frmMemory(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmMemory"));
   setWindowTitle(QStringLiteral("备忘录"));
   // A window of its own beside the main window, whoever opens it: closing it unloads it.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
   Build();
   MemoryBind();

@@ -5,9 +5,9 @@
 class GridModel;
 class QPaintDevice;
 
-// On screen a column is drawn wider than its own width where its widest figure would otherwise
-// have to shrink and the view has room to spare: figures keep the grid's font wherever room allows.
-// The printed page keeps the grid's own widths.
+// A column is drawn wider than its own width where its widest figure would otherwise have to
+// shrink and the view, or the printed page, has room to spare: figures keep the grid's font
+// wherever room allows.
 namespace FigureWidths {
 
 // For each column (index col - 1), the pixels on `device` that its widest single-line figure needs,

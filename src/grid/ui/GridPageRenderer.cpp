@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
+#include "grid/ui/FigureWidths.h"
 #include "grid/ui/GridQt.h"
 #include "report/GridModel.h"
 
@@ -22,15 +25,26 @@ constexpr double kCellPadding = 2;       // points of room inside a cell
 constexpr double kRowHeaderWidth = 24;   // points, when row numbers print
 constexpr double kGridLineWidth = 0.5;   // points
 
+// An image of `dpi` dots per inch, to measure text on.
+QImage MeasuringImage(int dpi) {
+  QImage image(1, 1, QImage::Format_RGB32);
+  const int dotsPerMeter = int(dpi / 0.0254);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  return image;
+}
+
 // Text is measured for the page layout at one fixed resolution, whatever prints it later.
 const QPaintDevice* MeasuringDevice() {
-  static QImage image = [] {
-    QImage i(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = int(1200 / 0.0254);
-    i.setDotsPerMeterX(dotsPerMeter);
-    i.setDotsPerMeterY(dotsPerMeter);
-    return i;
-  }();
+  static const QImage image = MeasuringImage(1200);
+  return &image;
+}
+
+// The coarsest device the pages are drawn on, the preview at the screen's resolution: glyphs
+// there round to whole pixels, so that a figure is wider and a line of text higher than on a
+// printer. What must fit is measured there too.
+const QPaintDevice* CoarsestDevice() {
+  static const QImage image = MeasuringImage(96);
   return &image;
 }
 
@@ -55,6 +69,78 @@ LineMetrics MeasureLine(const Line& line, const Grid::FontSpec& gridFont) {
   }
   if (line.IsEmpty()) take(line.endFont);
   return metrics;
+}
+
+// The columns' printed widths where some figure would have to shrink to fit its column and the
+// paper has room to spare beside the grid: as the screen widens them, each by what its widest
+// figure needs, or by shares of the room where it does not hold every need. Empty when none grows.
+std::vector<double> WidenedColumns(const GridModel& grid, const PrintPagination::PageFrame& frame) {
+  const int columns = grid.ColumnCount();
+  // What each column's widest figure needs, in points, on the printer and on the preview.
+  std::vector<double> widest(size_t(std::max(0, columns)), 0);
+  for (const QPaintDevice* device : {MeasuringDevice(), CoarsestDevice()}) {
+    const double k = MeasurePoints(device);
+    const std::vector<int> pixels = FigureWidths::Widest(grid, device, int(std::ceil(kCellPadding * k)));
+    for (size_t c = 0; c < widest.size(); ++c) widest[c] = std::max(widest[c], pixels[c] / k);
+  }
+  // Shared out in hundredths of a point.
+  constexpr double kUnit = 100;
+  std::vector<int> needs(widest.size(), 0);
+  double taken = 0;
+  for (int c = 1; c <= columns; ++c) {
+    const double own = PrintPagination::ColumnWidthPoints(grid, c);
+    taken += own;
+    if (own > 0) needs[size_t(c - 1)] = std::max(0, int(std::ceil((widest[size_t(c - 1)] - own) * kUnit)));
+  }
+  const std::vector<int> extra = FigureWidths::Share(needs, int((frame.CellsWidth() - taken) * kUnit));
+  if (std::all_of(extra.begin(), extra.end(), [](int e) { return e == 0; })) return {};
+  std::vector<double> widths(extra.size());
+  for (int c = 1; c <= columns; ++c) {
+    widths[size_t(c - 1)] = PrintPagination::ColumnWidthPoints(grid, c) + extra[size_t(c - 1)] / kUnit;
+  }
+  return widths;
+}
+
+// The rows' printed heights where a text needs more than its row: all the lines a wrapping text
+// breaks into at its column's printed width, a single line of a font taller than its row (a bold
+// heading). Cells under a span keep the span's own size. Empty when no row grows.
+std::vector<double> GrownRows(const GridModel& grid, const PrintPagination::PageFrame& frame) {
+  const QPaintDevice* device = CoarsestDevice();
+  const double k = MeasurePoints(device);
+  const bool spans = !grid.Spans().empty();
+  // Fonts are few: a single line's height is measured once per style.
+  std::unordered_map<const Grid::CellStyle*, double> lineHeights;
+  std::vector<double> heights;
+  for (int r = 1; r <= grid.RowCount(); ++r) {
+    const double own = PrintPagination::RowHeightPoints(grid, r);
+    if (own <= 0) continue;
+    double needed = 0;
+    for (int c = 1; c <= grid.ColumnCount(); ++c) {
+      const double width = PrintPagination::ColumnWidthPoints(grid, frame, c);
+      if (width <= 0) continue;
+      const CellStyle& style = grid.Style(r, c);
+      if (style.type == CellType::Check || style.type == CellType::Button || grid.RawText(r, c).isEmpty()) continue;
+      if (spans && grid.SpanAt(r, c)) continue;
+      const QFont font = GridQt::ToFont(style.font, grid.Font());
+      if (style.multiLine) {
+        // Measured a point narrower than drawn: a device whose glyphs round wider breaks no
+        // more lines than were counted.
+        const double text = GridQt::TextHeight(font, grid.Text(r, c), (width - 2 * kCellPadding - 1) * k, true, device);
+        needed = std::max(needed, text / k + kCellPadding);
+        continue;
+      }
+      auto line = lineHeights.find(&style);
+      if (line == lineHeights.end()) {
+        line = lineHeights.emplace(&style, GridQt::TextHeight(font, QString(), 0, false, device) / k).first;
+      }
+      // A single line may reach into the cell's padding, not past its rules.
+      needed = std::max(needed, line->second + kCellPadding / 2);
+    }
+    if (needed <= own) continue;
+    if (heights.empty()) heights.resize(size_t(grid.RowCount()), 0);
+    heights[size_t(r - 1)] = needed;
+  }
+  return heights;
 }
 
 }  // namespace
@@ -87,6 +173,10 @@ GridPageRenderer::GridPageRenderer(const GridModel& grid, QSizeF paperPoints) : 
   frame_.columnHeaderHeight = print.columnHeaders ? grid.ColumnHeaderRows() * grid.HeaderRowHeight() : 0;
   frame_.rowHeaderWidth = print.rowHeaders ? kRowHeaderWidth : 0;
   frame_.scale = PrintPagination::FitScale(grid, frame_);
+  // A grid that fits the paper as it is may take the room it leaves for figures that would
+  // otherwise shrink; the rows then take the lines their wrapping texts break into.
+  if (frame_.scale == 1) frame_.columnWidths = WidenedColumns(grid, frame_);
+  frame_.rowHeights = GrownRows(grid, frame_);
   pages_ = PrintPagination::Paginate(grid, frame_);
 }
 
@@ -163,18 +253,18 @@ void GridPageRenderer::PaintColumnHeaders(QPainter& painter, const Scale& s, con
   double x = frame_.rowHeaderWidth;
   for (int c = page.firstColumn; c <= page.lastColumn + 1; ++c) {
     lefts.push_back(x);
-    if (c <= page.lastColumn) x += PrintPagination::ColumnWidthPoints(grid_, c);
+    if (c <= page.lastColumn) x += PrintPagination::ColumnWidthPoints(grid_, frame_, c);
   }
   auto leftOf = [&](int c) { return lefts[size_t(c - page.firstColumn)]; };
 
   for (int hr = 1; hr <= grid_.ColumnHeaderRows(); ++hr) {
     for (int c = page.firstColumn; c <= page.lastColumn; ++c) {
-      if (PrintPagination::ColumnWidthPoints(grid_, c) <= 0) continue;
+      if (PrintPagination::ColumnWidthPoints(grid_, frame_, c) <= 0) continue;
       int row1 = hr, row2 = hr, col1 = c, col2 = c;
       if (const auto span = grid_.HeaderSpanAt(hr, c)) {
         const int firstCol = std::max(span->col1, page.firstColumn);
         int firstVisible = firstCol;
-        while (firstVisible < c && PrintPagination::ColumnWidthPoints(grid_, firstVisible) <= 0) ++firstVisible;
+        while (firstVisible < c && PrintPagination::ColumnWidthPoints(grid_, frame_, firstVisible) <= 0) ++firstVisible;
         if (span->row1 != hr || firstVisible != c) continue;  // drawn with its first visible cell
         row1 = span->row1;
         row2 = std::min(span->row2, grid_.ColumnHeaderRows());
@@ -207,14 +297,14 @@ void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page&
   double x = cellsLeft;
   for (int c = page.firstColumn; c <= page.lastColumn + 1; ++c) {
     lefts.push_back(x);
-    if (c <= page.lastColumn) x += PrintPagination::ColumnWidthPoints(grid_, c);
+    if (c <= page.lastColumn) x += PrintPagination::ColumnWidthPoints(grid_, frame_, c);
   }
   const double right = lefts.back();
   std::vector<double> tops;
   double y = top;
   for (int r = page.firstRow; r <= page.lastRow + 1; ++r) {
     tops.push_back(y);
-    if (r <= page.lastRow) y += PrintPagination::RowHeightPoints(grid_, r);
+    if (r <= page.lastRow) y += PrintPagination::RowHeightPoints(grid_, frame_, r);
   }
   const double bottom = tops.back();
   auto leftOf = [&](int c) { return lefts[size_t(c - page.firstColumn)]; };
@@ -229,16 +319,16 @@ void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page&
   };
   std::vector<Placed> placed;
   for (int r = page.firstRow; r <= page.lastRow; ++r) {
-    if (PrintPagination::RowHeightPoints(grid_, r) <= 0) continue;
+    if (PrintPagination::RowHeightPoints(grid_, frame_, r) <= 0) continue;
     for (int c = page.firstColumn; c <= page.lastColumn; ++c) {
-      if (PrintPagination::ColumnWidthPoints(grid_, c) <= 0) continue;
+      if (PrintPagination::ColumnWidthPoints(grid_, frame_, c) <= 0) continue;
       int row1 = r, row2 = r, col1 = c, col2 = c;
       if (const auto span = grid_.SpanAt(r, c)) {
         // A span shows once per page, from its first visible cell on that page.
         int firstRow = std::max(span->row1, page.firstRow);
-        while (firstRow < r && PrintPagination::RowHeightPoints(grid_, firstRow) <= 0) ++firstRow;
+        while (firstRow < r && PrintPagination::RowHeightPoints(grid_, frame_, firstRow) <= 0) ++firstRow;
         int firstCol = std::max(span->col1, page.firstColumn);
-        while (firstCol < c && PrintPagination::ColumnWidthPoints(grid_, firstCol) <= 0) ++firstCol;
+        while (firstCol < c && PrintPagination::ColumnWidthPoints(grid_, frame_, firstCol) <= 0) ++firstCol;
         if (firstRow != r || firstCol != c) continue;
         row1 = span->row1;
         col1 = span->col1;
@@ -330,9 +420,9 @@ void GridPageRenderer::PaintCells(QPainter& painter, const Scale& s, const Page&
   if (frame_.rowHeaderWidth > 0) {
     painter.setFont(GridQt::ToFont({}, grid_.Font()));
     for (int r = page.firstRow; r <= page.lastRow; ++r) {
-      if (PrintPagination::RowHeightPoints(grid_, r) <= 0) continue;
+      if (PrintPagination::RowHeightPoints(grid_, frame_, r) <= 0) continue;
       const QRectF rect =
-          s.Rect(0, topOf(r), frame_.rowHeaderWidth, PrintPagination::RowHeightPoints(grid_, r));
+          s.Rect(0, topOf(r), frame_.rowHeaderWidth, PrintPagination::RowHeightPoints(grid_, frame_, r));
       painter.setPen(gridPen);
       painter.drawRect(rect);
       painter.setPen(Qt::black);

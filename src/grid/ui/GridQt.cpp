@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintDevice>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 
 #include "report/GridNumbers.h"
@@ -57,6 +59,30 @@ QFont FittedFont(const QFont& font, const QString& text, double width, const QPa
     wide = advance(fitted);
   }
   return fitted;
+}
+
+double TextHeight(const QFont& font, const QString& text, double width, bool wrap, const QPaintDevice* device) {
+  auto* measured = const_cast<QPaintDevice*>(device);
+  const QFontMetricsF metrics = measured != nullptr ? QFontMetricsF(font, measured) : QFontMetricsF(font);
+  // No glyph is wider than the line is high: a text that short stays on one line, unmeasured (a
+  // ledger holds thousands of short explanations).
+  if (!wrap || width <= 0 || (!text.contains(QLatin1Char('\n')) && text.size() * metrics.height() <= width)) {
+    return metrics.height();
+  }
+  // Laid out as the cell draws it: each line as high as its fonts make it on the device, in whole
+  // pixels there (a fallback font for Chinese makes a line higher than the cell's own font).
+  QTextLayout layout(text, font, measured);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  double height = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    height += line.height();
+  }
+  layout.endLayout();
+  return height;
 }
 
 }  // namespace GridQt

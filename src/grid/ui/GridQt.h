@@ -28,4 +28,8 @@ bool IsFigure(const QString& text);
 // left it would read as another amount. Any other text keeps the font.
 QFont FittedFont(const QFont& font, const QString& text, double width, const QPaintDevice* device);
 
+// The height, in device pixels of `device`, that a cell's text takes drawn with the font in a box
+// `width` device pixels wide: the lines it wraps to at that width where `wrap`, else one line.
+double TextHeight(const QFont& font, const QString& text, double width, bool wrap, const QPaintDevice* device);
+
 }  // namespace GridQt

@@ -139,10 +139,29 @@ void SpreadGrid::SyncRow(int row) {
   const bool hidden = grid_->IsRowHidden(row) || height <= 0;
   if (isRowHidden(row - 1) != hidden) setRowHidden(row - 1, hidden);
   if (!hidden) {
-    const int pixels = RowPixels(height);
+    // A row is never lower than the lines its wrapping cells break into: the height a window
+    // gives it reckons lines by characters, and would cut the first and last line of a long
+    // text in half.
+    const int pixels = std::max(RowPixels(height), WrappedTextPixels(row));
     if (rowHeight(row - 1) != pixels) setRowHeight(row - 1, pixels);
   }
   if (frozen_ != nullptr && row <= grid_->FrozenRows()) SyncFrozen();
+}
+
+int SpreadGrid::WrappedTextPixels(int row) const {
+  if (!grid_->MayWrap() || !grid_->IsRowWritten(row)) return 0;
+  const bool spans = !grid_->Spans().empty();
+  double needed = 0;
+  for (int c = 1; c <= grid_->ColumnCount(); ++c) {
+    const Grid::CellStyle& style = grid_->Style(row, c);
+    if (!style.multiLine || isColumnHidden(c - 1) || grid_->RawText(row, c).isEmpty()) continue;
+    if (spans && grid_->SpanAt(row, c)) continue;
+    const int inner = columnWidth(c - 1) - 2 * GridDelegate::kTextMargin;
+    needed = std::max(needed, GridQt::TextHeight(GridQt::ToFont(style.font, grid_->Font()), grid_->Text(row, c), inner,
+                                                 true, viewport()));
+  }
+  // The delegate draws the text a pixel inside the cell's top and bottom.
+  return needed > 0 ? int(std::ceil(needed)) + 2 : 0;
 }
 
 void SpreadGrid::SyncColumn(int col) {
@@ -216,6 +235,10 @@ void SpreadGrid::FitFigures() {
     if (frozen_ != nullptr) frozen_->setColumnWidth(c - 1, width);
   }
   sizingColumns_ = false;
+  // Wrapping texts break into other lines at the widths the columns now have.
+  if (grid_->MayWrap()) {
+    for (int r = 1; r <= grid_->RowCount(); ++r) SyncRow(r);
+  }
 }
 
 void SpreadGrid::SyncSpans() {

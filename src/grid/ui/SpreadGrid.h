@@ -172,6 +172,9 @@ class SpreadGrid : public QTableView {
   void Attach(GridModel* grid);
   void SyncAll();
   void SyncRow(int row);
+  // The pixels the row's wrapping cells need for all their lines at their columns' drawn widths;
+  // 0 when it holds none.
+  int WrappedTextPixels(int row) const;
   void SyncColumn(int col);
   void SyncSpans();
   void SyncHeader();

@@ -20,7 +20,7 @@
 ItemPickerBase::ItemPickerBase(const Names& names, QWidget* parent) : QDialog(parent), names_(names) {
   setObjectName(QString::fromLatin1(names.form));
   setWindowTitle(names.caption);
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowIcon(ModCommon::GetIcon());
   ModItemWindows::Paint(this);
   ModColor::SetFormColor(this);

@@ -7,6 +7,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "assets/AssetList.h"
 #include "assets/ui/AssetWindows.h"
+#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
 #include "opening/AssetSheet.h"
@@ -125,8 +126,16 @@ void frmInitialData::cmdDelete_Click() {
     return;
   }
   if (ModCommon::ShowMsg(QStringLiteral("确定删除该记录吗？"), Msg::OKCancel + Msg::Question) != Msg::OK) return;
-  if (Opening::DeleteAssetCard(code, glInfoColl_) == Opening::CardDelete::Failed) {
-    ModCommon::ShowMsg(failed, Msg::Exclamation);
+  // Judged again where it is deleted: another copy of the program may have disposed of the card,
+  // reversed its voucher or closed its month since.
+  QString late;
+  switch (Opening::DeleteAssetCard(code, glInfoColl_, &late)) {
+    case Opening::CardDelete::Refused: ModCommon::ShowMsg(late, Msg::Exclamation); break;
+    case Opening::CardDelete::Failed:
+      ModCommon::ShowMsg(ModCommon::FailureText(failed, QStringLiteral("frmInitialData.cmdDelete")), Msg::Exclamation);
+      break;
+    case Opening::CardDelete::NoCard:
+    case Opening::CardDelete::Deleted: break;
   }
   SetSpread5Data();
   if (QWidget* list = ModWindows::FindLoaded(QStringLiteral("frmGDZCList"))) {

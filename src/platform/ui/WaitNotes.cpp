@@ -36,7 +36,10 @@ HiddenWhileAsking::HiddenWhileAsking() {
 
 HiddenWhileAsking::~HiddenWhileAsking() {
   for (const QPointer<QWidget>& note : hidden_) {
-    if (note) note->show();
+    if (!note) continue;
+    note->show();
+    // A note of its own (the wait box) comes back in front of the window the message stood over.
+    if (note->isWindow()) note->raise();
   }
 }
 

@@ -85,7 +85,7 @@ void frmAutoBill::Build() {
   cmdDelete = AutoBillButton("cmdDelete", QStringLiteral("删除(F9)"), QStringLiteral("删除自动转帐定义"), this);
   cmdExit = AutoBillButton("cmdExit", QStringLiteral("关闭(F12)"), QStringLiteral("关闭本窗口"), this);
   auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(0);
+  buttons->setSpacing(6);
   for (QPushButton* button : {cmdCreate, cmdNew, cmdUpdate, cmdDelete, cmdExit}) {
     button->setFixedWidth(ModCommon::TwipsToPixels(1005));
     buttons->addWidget(button);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -125,10 +126,19 @@ void frmAutoBillEdit::Build() {
 }
 
 void frmAutoBillEdit::BuildChooser() {
-  // The chooser lies over the grid, under the period box, until a month is confirmed.
-  FraRange = Paper::Named(new QGroupBox(QStringLiteral("选择期间"), this), "FraRange");
+  // The chooser lies over the grid, under the period box, until a month is confirmed: on a raised
+  // panel of its own, so that its caption covers the grid's heading instead of standing on it.
+  rangePanel_ = new QFrame(this);
+  rangePanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  rangePanel_->setLineWidth(1);
+  Paper::Paint(rangePanel_);
+  rangePanel_->setAutoFillBackground(true);
+  FraRange = Paper::Named(new QGroupBox(QStringLiteral("选择期间"), rangePanel_), "FraRange");
   Paper::Paint(FraRange);
   FraRange->setAutoFillBackground(true);
+  auto* panel = new QVBoxLayout(rangePanel_);
+  panel->setContentsMargins(6, 4, 6, 6);
+  panel->addWidget(FraRange);
   LstRange = Paper::Named(new QListWidget(FraRange), "LstRange");
   LstRange->setFlow(QListView::LeftToRight);
   LstRange->setWrapping(true);
@@ -151,7 +161,7 @@ void frmAutoBillEdit::BuildChooser() {
   auto* layout = new QVBoxLayout(FraRange);
   layout->addWidget(LstRange);
   layout->addLayout(row);
-  FraRange->hide();
+  rangePanel_->hide();
 
   setTabOrder(txtName, txtRanges);
   setTabOrder(txtRanges, LstRange);
@@ -188,7 +198,9 @@ void frmAutoBillEdit::FillTypes(const QString& wanted) {
     return;
   }
   cmbType->addItems(*names);
-  cmbType->setCurrentIndex(wanted.isEmpty() ? -1 : static_cast<int>(names->indexOf(wanted)));
+  // A new scheme proposes the type the period-end vouchers take, the scheme's last: 转 of 收/付/转,
+  // 记账 of the single type. A stored scheme shows its own, or none when its set has no such type.
+  cmbType->setCurrentIndex(wanted.isEmpty() ? static_cast<int>(names->size()) - 1 : static_cast<int>(names->indexOf(wanted)));
 }
 
 void frmAutoBillEdit::InitForm(const QString& caption, qint32 masterId) {
@@ -216,7 +228,7 @@ void frmAutoBillEdit::Reset() { InitForm(windowTitle(), schemeId_); }
 // --- the period chooser ---------------------------------------------------------------------------
 
 bool frmAutoBillEdit::InChooser(const QWidget* widget) const {
-  return widget && (widget == FraRange || FraRange->isAncestorOf(widget));
+  return widget && (widget == rangePanel_ || rangePanel_->isAncestorOf(widget));
 }
 
 void frmAutoBillEdit::OpenChooser() {
@@ -226,12 +238,12 @@ void frmAutoBillEdit::OpenChooser() {
     if (ok && number >= 1 && number <= LstRange->count()) LstRange->item(number - 1)->setCheckState(Qt::Checked);
   }
   const QRect box = txtRanges->geometry();
-  const QSize size = FraRange->sizeHint();
+  const QSize size = rangePanel_->sizeHint();
   const int width = std::max(size.width(), 220);
   const int left = std::min(box.left(), this->width() - width - 4);
-  FraRange->setGeometry(left, box.bottom() + 2, width, size.height());
-  FraRange->raise();
-  FraRange->show();
+  rangePanel_->setGeometry(left, box.bottom() + 2, width, size.height());
+  rangePanel_->raise();
+  rangePanel_->show();
   LstRange->setFocus();
   if (!LstRange->currentItem()) LstRange->setCurrentRow(0);
 }
@@ -251,7 +263,7 @@ void frmAutoBillEdit::CancelChooser() {
   // and open it again.
   closingChooser_ = true;
   if (InChooser(QApplication::focusWidget())) cmbType->setFocus();
-  FraRange->hide();
+  rangePanel_->hide();
   closingChooser_ = false;
 }
 
@@ -263,12 +275,12 @@ void frmAutoBillEdit::OnFocusChanged(QWidget* old, QWidget* now) {
   }
   if (!FraRange->isVisible() || !(InChooser(old) || now == cmbType)) return;
   if (!now) {
-    FraRange->hide();
+    rangePanel_->hide();
     return;
   }
   if (InChooser(now)) return;
   // Left for another control: what was ticked and not confirmed is forgotten.
-  FraRange->hide();
+  rangePanel_->hide();
   for (int k = 0; k < LstRange->count(); ++k) LstRange->item(k)->setCheckState(Qt::Unchecked);
   ChkAll->setChecked(false);
   if (now != cmbType) cmbType->setFocus();

@@ -10,6 +10,7 @@ class ClsAccount;
 class GridModel;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -99,6 +100,7 @@ class frmAutoBillEdit : public QDialog {
 
   QLineEdit* txtName = nullptr;
   QLineEdit* txtRanges = nullptr;
+  QFrame* rangePanel_ = nullptr;  // the raised panel the chooser stands on over the grid
   QGroupBox* FraRange = nullptr;
   QListWidget* LstRange = nullptr;
   QCheckBox* ChkAll = nullptr;

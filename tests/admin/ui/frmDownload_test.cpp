@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "admin/OnlineUpgrade.h"
 #include "admin/UpdateFolder.h"
@@ -19,6 +20,7 @@
 #include "app/ExternalPrograms.h"
 #include "app/StartChecks.h"
 #include "app/Version.h"
+#include "app/ui/RealMessages.h"
 #include "app/ui/WindowHelpers.h"
 #include "data/ProgramFolder.h"
 #include "vouchers/ui/BillEditorFixture.h"
@@ -130,6 +132,29 @@ TEST_F(DownloadWindow, TheMenuOpensItModelessAndChoosingItAgainStartsNoSecondRun
   QTest::keyClick(window, Qt::Key_Escape);
   RunUntil([this] { return Gone(); });
   EXPECT_TRUE(Gone());
+}
+
+// Offline, the window's message is a real box over the main window; once it is answered the
+// window stays in front of the main window it belongs to, with the keys, and not behind it.
+TEST_F(DownloadWindow, AfterItsMessageTheWindowStaysInFrontOfTheMainWindow) {
+  main->showMaximized();
+  QApplication::processEvents();
+  RealMessages messages;
+  frmDownload* window = OpenFromMenu();
+  ASSERT_NE(window, nullptr);
+  RunUntil([&messages] { return !messages.Texts().isEmpty(); });
+  messages.Settle();
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("网络连接失败。")});
+  ASSERT_TRUE(window->isVisible());
+  // Its owner is the main window: the window manager keeps it above it.
+  EXPECT_EQ(window->parentWidget(), main);
+  ASSERT_NE(window->windowHandle(), nullptr);
+  EXPECT_EQ(window->windowHandle()->transientParent(), main->windowHandle());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  EXPECT_EQ(QApplication::activeWindow(), window);
+  AppWindows::Screenshot(window, QStringLiteral("frmDownloadOfflineAfterItsMessage"));
+  QTest::keyClick(window, Qt::Key_Escape);
+  RunUntil([this] { return Gone(); });
 }
 
 TEST_F(DownloadWindow, AStagedUpgradeShowsEachFileAndRestartsIntoTheUpdater) {

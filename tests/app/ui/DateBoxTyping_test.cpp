@@ -157,6 +157,21 @@ TEST_F(DateBoxTyping, DigitsTypedAfterAClickReplaceTheSectionAndTabLeavesWithThe
   });
 }
 
+// The trial balance's query dialog opens with the keys in its start date, whose year the check holds
+// to the set's: the first digit typed is the month, not a year of one digit ("5-02-01").
+TEST_F(DateBoxTyping, AQueryDialogsDateTakesTheFirstDigitAsTheMonth) {
+  Modal(Menu("MenuBlance"))([](QWidget* dialog) {
+    auto* start = dialog->findChild<QDateEdit*>(QStringLiteral("DTPickerStartDate"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), start);
+    const QDate before = start->date();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    EXPECT_EQ(start->findChild<QLineEdit*>()->text(), QDate(before.year(), 5, before.day()).toString(Qt::ISODate));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(start->date(), QDate(before.year(), 5, before.day()));
+  });
+}
+
 // The toolkit's own box drops a digit that would make no date and goes on with another day (32
 // typed into the day leaves the 3rd). Every box refuses and says it, and keeps the date it had.
 TEST_F(DateBoxTyping, ADateThatDoesNotExistIsRefusedAndSaidAndTheBoxKeepsItsDate) {

@@ -312,6 +312,50 @@ TEST_F(MainWindow, PictureMenuButtonsBringTheirPagesForward) {
   EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmSystem")));
 }
 
+// The left bar's buttons show which page is in front: the first page's from the start, 系统管理's
+// once it is clicked, and once its page is closed 账务处理's, in front again; with no page left, none.
+TEST_F(MainWindow, TheBarsSelectedButtonFollowsThePageInFrontAndLeavesAClosedPage) {
+  const auto selected = [this] {
+    QList<int> shown;
+    for (int i = 0; i < 5; ++i) {
+      const auto* button = main->findChild<QLabel*>(QStringLiteral("picMenu%1").arg(i));
+      const QImage picture = button->pixmap().toImage();
+      for (int tag = 0; tag < 5; ++tag) {
+        const QImage on = ModSkin::DefaultPixmap(mduGraphic::OnMenuKey(i, QString::number(tag))).toImage();
+        if (!on.isNull() && picture.convertToFormat(on.format()) == on) {
+          shown << i;
+          break;
+        }
+      }
+    }
+    return shown;
+  };
+  const auto closePage = [](const char* name) {
+    QWidget* page = ModWindows::FindLoaded(QString::fromLatin1(name));
+    ASSERT_NE(page, nullptr) << name;
+    ModWindows::FrameOf(page)->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  // The first page, opened with the main window, selects its button.
+  EXPECT_EQ(selected(), QList<int>{1});
+  auto* system = main->findChild<QLabel*>(QStringLiteral("picMenu4"));
+  QTest::mouseClick(system, Qt::LeftButton, Qt::NoModifier, system->rect().center());
+  QApplication::processEvents();
+  ASSERT_EQ(ActiveCaption(), QStringLiteral("系统管理"));
+  EXPECT_EQ(selected(), QList<int>{4});
+  AppWindows::Screenshot(main, QStringLiteral("frmMain-bar-system-page"));
+
+  closePage("frmSystem");
+  EXPECT_EQ(ActiveCaption(), QStringLiteral("账务处理"));
+  EXPECT_EQ(selected(), QList<int>{1});
+  AppWindows::Screenshot(main, QStringLiteral("frmMain-bar-system-page-closed"));
+
+  closePage("frmBook");
+  EXPECT_EQ(ActiveCaption(), QString());
+  EXPECT_EQ(selected(), QList<int>{});
+}
+
 TEST_F(MainWindow, TheWindowMenuListsTheChildWindows) {
   ModWindows::AddChild(MainPlain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
   EXPECT_EQ(WindowMenuEntries(), (QStringList{QStringLiteral("&1 账务处理"), QStringLiteral("&2 窗口甲")}));

@@ -38,6 +38,9 @@ class AssetVouchers : public AssetListFixture {
   }
 };
 
+// The list keeps a card whose vouchers the books still need: refused before the question, with
+// nothing to confirm; and where another copy of the program makes it such a card while the
+// question is open, refused after it in the same words, by the delete's judgement inside its write.
 TEST_F(AssetVouchers, TheListKeepsACardWhoseVouchersTheBooksStillNeed) {
   frmGDZCList* list = OpenList();
   ASSERT_NE(list, nullptr);
@@ -47,21 +50,28 @@ TEST_F(AssetVouchers, TheListKeepsACardWhoseVouchersTheBooksStillNeed) {
     const char* name;
     const char* apply;  // %1 the acquisition voucher, %2 the other voucher
     const char* undo;
+    bool atQuestion;  // applied while the question is open, else before the click
     const char* message;
     int icon;
   };
+  const char* reverse = "UPDATE TBL_BillMaster SET VCH_RelatedID = %1, VCH_RedBlue = 1 WHERE VCH_MasterId = %2";
+  const char* unreverse = "UPDATE TBL_BillMaster SET VCH_RelatedID = NULL, VCH_RedBlue = 0 WHERE VCH_MasterId = %2";
+  const char* dispose = "UPDATE TBL_GLInfo SET GLI_IsClean = 1, GLI_GDZCCutBillId = %2 WHERE GLI_GDZCId = 'K02'";
+  const char* undispose = "UPDATE TBL_GLInfo SET GLI_IsClean = 0, GLI_GDZCCutBillId = 0 WHERE GLI_GDZCId = 'K02'";
+  const char* reversed = "凭证[记账-001]已被冲销，请先删除冲销凭证。";
+  const char* disposed = "该固定资产已清理，不能删除。";
   const Case cases[] = {
-      {"acquisition voucher reversed",
-       "UPDATE TBL_BillMaster SET VCH_RelatedID = %1, VCH_RedBlue = 1 WHERE VCH_MasterId = %2",
-       "UPDATE TBL_BillMaster SET VCH_RelatedID = NULL, VCH_RedBlue = 0 WHERE VCH_MasterId = %2",
-       "凭证[记账-001]已被冲销，请先删除冲销凭证。", Msg::Exclamation},
-      {"disposed after a reopened month",
-       "UPDATE TBL_GLInfo SET GLI_IsClean = 1, GLI_GDZCCutBillId = %2 WHERE GLI_GDZCId = 'K02'",
-       "UPDATE TBL_GLInfo SET GLI_IsClean = 0, GLI_GDZCCutBillId = 0 WHERE GLI_GDZCId = 'K02'",
-       "该固定资产已清理，不能删除。", Msg::Exclamation},
+      {"acquisition voucher reversed", reverse, unreverse, false, reversed, Msg::Exclamation},
+      {"disposed after a reopened month", dispose, undispose, false, disposed, Msg::Exclamation},
       {"the card unread", "ALTER TABLE TBL_GLInfo RENAME COLUMN GLI_GDZCCutBillId TO Unread",
-       "ALTER TABLE TBL_GLInfo RENAME COLUMN Unread TO GLI_GDZCCutBillId", "删除失败。", Msg::Information},
+       "ALTER TABLE TBL_GLInfo RENAME COLUMN Unread TO GLI_GDZCCutBillId", false, "删除失败。", Msg::Information},
+      {"reversed while asked", reverse, unreverse, true, reversed, Msg::Exclamation},
+      {"disposed of while asked", dispose, undispose, true, disposed, Msg::Exclamation},
+      {"its month closed while asked", "UPDATE TBL_Range SET Flag = 1 WHERE Range = 1",
+       "UPDATE TBL_Range SET Flag = 0 WHERE Range = 1", true, "该固定资产的凭证所在期间已结账，不能删除。",
+       Msg::Exclamation},
   };
+  const QString question = QStringLiteral("确定删除该记录吗？");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString before = Books();
@@ -71,16 +81,25 @@ TEST_F(AssetVouchers, TheListKeepsACardWhoseVouchersTheBooksStillNeed) {
       Exec(text.replace(QLatin1String("%1"), QString::number(acquisition))
                .replace(QLatin1String("%2"), QString::number(other)));
     };
-    run(c.apply);
+    if (c.atQuestion) {
+      prompter.OnShow([&](const ScriptedPrompter::Shown& shown) {
+        if (shown.text == question) run(c.apply);
+      });
+    } else {
+      run(c.apply);
+    }
     Select(list, QStringLiteral("K02"));
     prompter.Clear();
     prompter.Answer(Msg::OK);
     Click(list, "cmdDelete");
+    prompter.OnShow({});
+    prompter.ClearAnswers();
     run(c.undo);
-    // Refused before the question: nothing to confirm.
-    ASSERT_EQ(prompter.Messages().size(), 1u) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(prompter.Messages()[0].text.toStdString(), c.message);
-    EXPECT_EQ(prompter.Messages()[0].icon, c.icon);
+    QStringList told;
+    if (c.atQuestion) told << question;
+    told << QString::fromUtf8(c.message);
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('\n')).toStdString(), told.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(prompter.Messages().back().icon, c.icon);
     EXPECT_EQ(Books().toStdString(), before.toStdString());
     EXPECT_EQ(Rows(list).join(QLatin1Char('\n')).toStdString(), rows.join(QLatin1Char('\n')).toStdString());
   }

@@ -4,6 +4,7 @@
 #include <QClipboard>
 
 #include "AssetCardFixture.h"
+#include "assets/Depreciation.h"
 #include "data/DbConnection.h"
 #include "periodend/MonthClose.h"
 #include "support/PauseAtStep.h"
@@ -183,7 +184,12 @@ TEST_F(AssetCardWindow, ACardOfAnEarlierYearOpensItsYearAtTheYearsStart) {
                       "GLI_LJZJAmountQC = 475, GLI_GDZCAmountAdd = 6000, GLI_GDZCAmountNC = 0, GLI_GDZCAmountQC = 6000 "
                       "WHERE GLI_GDZCId = 'B1'"));
   for (const int closed : {0, 2}) {
-    Exec(QStringLiteral("UPDATE TBL_Range SET Flag = (Range <= ?)"), {closed});
+    // Each month run before it closed.
+    for (int range = 1; range <= closed; ++range) {
+      ASSERT_EQ(ModDepreciation::Generate().outcome, ModDepreciation::RunResult::Outcome::Stored) << range;
+      Exec(QStringLiteral("UPDATE TBL_Range SET Flag = 1 WHERE Range = ?"), {range});
+    }
+    prompter.Clear();
     frmGDZCEdit* card = Open(QStringLiteral("Update"), QStringLiteral("修改固定资产"), QStringLiteral("B1"));
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(Child<QTabWidget>(card, "SSTabGDZC")->isTabVisible(2));
@@ -221,6 +227,27 @@ TEST_F(AssetCardWindow, ARefusedCheckKeepsTheWindowAndWhatWasTyped) {
   EXPECT_EQ(Cards(), 1);
   EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), card);
   EXPECT_EQ(BoxOf(card, "txtGDZCName")->text(), "车床");
+}
+
+// Another copy of the program (or another window) stores a card of the typed code while this
+// window is open: 确定 refuses the code as any code on file is refused, not as an internal error
+// of the database's unique key, and the other card stays as it was stored.
+TEST_F(AssetCardWindow, ACodeStoredElsewhereSinceTheWindowOpenedIsRefusedAsOnFile) {
+  frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("固定资产增加"));
+  ASSERT_NE(card, nullptr);
+  FillNewCard(card, QStringLiteral("0014"), QStringLiteral("2000"));
+  StoreCard(QStringLiteral("0014"), QStringLiteral("2009-01-10"), 100, 0);
+  prompter.Clear();
+  Child<QPushButton>(card, "cmdConfirm")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("您输入的固定资产编号已存在，请重新输入固定资产编号。")});
+  EXPECT_EQ(Child<QTabWidget>(card, "SSTabGDZC")->currentIndex(), 0);
+  EXPECT_EQ(Cards(), 1);
+  EXPECT_EQ(Stored(QStringLiteral("0014"), QStringLiteral("GLI_RZYZ")), "100");
+  EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), card) << "the window keeps what was typed";
+  EXPECT_EQ(card->Mode(), "AddNew");
+  prompter.Answer(Msg::Yes);
+  EXPECT_TRUE(ModWindows::Unload(card));
 }
 
 TEST_F(AssetCardWindow, ACostBeforeTheCategoryIsRefused) {

@@ -289,3 +289,56 @@ TEST_F(AssetListWindow, TheWindowsBehindACardComeBackMaximisedWhenTheCardAndTheL
 }
 
 }  // namespace
+
+namespace {
+
+// The card opened from the list answers the first key a user types: a new card takes it into its
+// code, a card on file (its code locked) into its name. The note above the pages speaks of red
+// stars: every page shows them beside the boxes the user may fill, the first page too, and none
+// beside the code of a card on file.
+TEST_F(AssetListWindow, TheCardTakesTheFirstKeyAndStarsEveryBoxTheUserFills) {
+  frmGDZCList* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  const struct {
+    const char* button;
+    const char* code;
+    const char* typedInto;
+  } cases[] = {{"cmdGDZCAdd", "K01", "txtGDZCId"}, {"cmdUpdate", "K02", "txtGDZCName"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Select(list, QString::fromLatin1(c.code));
+    QTest::mouseClick(Child<QPushButton>(list, c.button), Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* card = ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit"));
+    ASSERT_NE(card, nullptr);
+    auto* box = Child<QLineEdit>(card, c.typedInto);
+    const QString before = box->text();
+    Type(QStringLiteral("7"));
+    EXPECT_EQ(box->text(), before + QLatin1Char('7'))
+        << "the first key went to " << (FocusedWidget() ? FocusedWidget()->metaObject()->className() : "nothing") << " "
+        << (FocusedWidget() ? FocusedWidget()->objectName().toStdString() : "");
+
+    // The stars of the first page: one beside each box the user may fill.
+    QWidget* page = Child<QTabWidget>(card, "SSTabGDZC")->widget(0);
+    QStringList starred;
+    for (QLabel* star : page->findChildren<QLabel*>()) {
+      if (star->text() == QLatin1String("*") && star->isVisibleTo(page) && star->buddy()) {
+        starred << star->buddy()->objectName();
+      }
+    }
+    QStringList expected{QStringLiteral("txtGDZCName"),        QStringLiteral("ComboGDZCType"),
+                         QStringLiteral("ComboGDZCAddType"),   QStringLiteral("ComboGDZCUseType"),
+                         QStringLiteral("DTPickerGDZCInDate"), QStringLiteral("ComboGDZCAccCode"),
+                         QStringLiteral("ComboLJZJAccCode")};
+    if (QString::fromLatin1(c.button) == QLatin1String("cmdGDZCAdd")) expected.prepend(QStringLiteral("txtGDZCId"));
+    starred.sort();
+    expected.sort();
+    EXPECT_EQ(starred, expected);
+
+    prompter.Answer(Msg::Yes);  // 您输入过数据，并且没有保存。是否退出？
+    ASSERT_TRUE(ModWindows::Unload(card));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+}  // namespace

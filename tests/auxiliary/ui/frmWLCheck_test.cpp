@@ -104,6 +104,21 @@ class VerificationWindow : public BillEditorFixture {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  // The menu's dialog as the user fills it: 9901 by parties, the first party picked with Enter in
+  // the picker, 确定 clicked; the main window active again once the dialog has gone.
+  void DetailThroughTheDialog() {
+    FromMenu([](frmWLCheckSearch* dialog) {
+      Child<QLineEdit>(dialog, "txtKemu")->setText(QStringLiteral("9901"));
+      Child<QComboBox>(dialog, "cmbHeSType")->setCurrentIndex(1);
+      WhenModal([](QWidget* picker) {
+        QTest::keyClick(picker->findChild<QLineEdit*>(QStringLiteral("txtCTM_Id")), Qt::Key_Return);
+      });
+      QTest::mouseClick(Child<QPushButton>(dialog, "cmdHesuanNM"), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(dialog, "cmdYes"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QApplication::processEvents();
+  }
   static void Click(QWidget* window, const char* button) {
     Child<QPushButton>(window, button)->click();
     QApplication::processEvents();
@@ -163,17 +178,8 @@ TEST_F(VerificationWindow, TheDialogBringsTheWindowToTheFrontMaximisedOverTheWin
   ASSERT_EQ(area->activeSubWindow(), ModWindows::FrameOf(voucher));
   ASSERT_TRUE(voucher->isAncestorOf(FocusedWidget()));
 
-  FromMenu([&](frmWLCheckSearch* dialog) {
-    Child<QLineEdit>(dialog, "txtKemu")->setText(QStringLiteral("9901"));
-    Child<QComboBox>(dialog, "cmbHeSType")->setCurrentIndex(1);
-    WhenModal([](QWidget* picker) {
-      QTest::keyClick(picker->findChild<QLineEdit*>(QStringLiteral("txtCTM_Id")), Qt::Key_Return);
-    });
-    QTest::mouseClick(Child<QPushButton>(dialog, "cmdHesuanNM"), Qt::LeftButton);
-    QTest::mouseClick(Child<QPushButton>(dialog, "cmdYes"), Qt::LeftButton);
-  });
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-  QApplication::processEvents();
+  DetailThroughTheDialog();
+  if (HasFatalFailure()) return;
 
   frmWLCheckDetail* window = Window();
   ASSERT_NE(window, nullptr);
@@ -187,6 +193,27 @@ TEST_F(VerificationWindow, TheDialogBringsTheWindowToTheFrontMaximisedOverTheWin
   main->resize(1280, 720);
   QApplication::processEvents();
   AppWindows::Screenshot(main, QStringLiteral("frmWLCheckDetail-from-its-dialog"));
+}
+
+// The window answers its keys as soon as the dialog has gone: F12 closes it at once, whether it
+// opened alone or over a voucher in front, with no click into it first.
+TEST_F(VerificationWindow, F12ClosesTheWindowRightAfterTheDialog) {
+  for (const bool overVoucher : {false, true}) {
+    SCOPED_TRACE(overVoucher ? "over a voucher" : "alone");
+    if (overVoucher) {
+      ASSERT_NE(OpenFromMenu(), nullptr);
+    }
+    DetailThroughTheDialog();
+    if (HasFatalFailure()) return;
+    frmWLCheckDetail* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isAncestorOf(FocusedWidget())) << FocusedWidget()->metaObject()->className();
+    Key(Qt::Key_F12);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+  }
 }
 
 TEST_F(VerificationWindow, EntryChecksStopTheQueryWithTheirMessages) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "app/ui/AppWindows.h"
 #include "books/ui/BookQueryDialog.h"
 #include "books/ui/BookWindow.h"
 #include "grid/ui/PrintDevice.h"
@@ -118,6 +119,20 @@ class BookWindowFixture : public BillQueryFixture {
 
   // Runs a step on the print preview once it is up (a wait box may stand before it).
   static void WhenPreview(std::function<void(QWidget*)> step) { PreviewPrint::WhenPreview(std::move(step)); }
+
+  // Pictures of the main window and of the window's print preview (打印预览(&P)), saved when
+  // QUORVANE_SCREENSHOTS names a folder.
+  void PictureWithPreview(QWidget* window, const QString& name) {
+    QApplication::processEvents();
+    AppWindows::Screenshot(main, name);
+    PrintDevice::SetPrinterProbe([] { return true; });
+    WhenPreview([name](QWidget* preview) {
+      QApplication::processEvents();
+      AppWindows::Screenshot(preview, name + QStringLiteral("_preview"));
+      preview->close();
+    });
+    Click(window, "cmdPrint");
+  }
 
   // 复制数据到Excel(&C) of the window, the workbook saved at `path` and opened in `reader`: its
   // first sheet, nothing when the workbook could not be read.

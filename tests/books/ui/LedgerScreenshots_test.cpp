@@ -46,4 +46,14 @@ TEST_F(LedgerScreenshots, DialogsAndLedgers) {
   SUCCEED();
 }
 
+// A bank account whose voucher runs against many wage lines: the 对方科目 cell of many lines on
+// screen and in the print preview.
+TEST_F(LedgerScreenshots, ACounterCellOfManyLinesAndItsPreview) {
+  StoreBankAgainstManyWages();
+  frmDetail* window = OpenDetail(QStringLiteral("1002"));
+  ASSERT_NE(window, nullptr);
+  PictureWithPreview(window, QStringLiteral("frmDetail_counter_of_many_lines"));
+  SUCCEED();
+}
+
 }  // namespace

@@ -51,6 +51,13 @@ class LedgerWindowFixture : public BookWindowFixture {
     return qobject_cast<frmDetail*>(OpenLedger(kDetail, code, codeTo));
   }
 
+  // A bank voucher against 25 wage lines: 1002's 对方科目 cell holds "2151：应付工资" 25 times.
+  static void StoreBankAgainstManyWages() {
+    std::vector<Line> lines(25, Line{"2151", 36, 0});
+    lines.push_back({"1002", 0, 900});
+    Store(4, QDate(2009, 1, 25), lines);
+  }
+
   // 1002 kept in US dollars and by quantity, so that both ledgers of one account can be shown.
   static void MakeBankForeignAndQuantity() {
     Exec(QStringLiteral("UPDATE TBL_Account SET ACC_BZ = 'USD', ACC_Quantity = 1 WHERE ACC_Code = '1002'"));

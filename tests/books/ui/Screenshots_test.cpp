@@ -39,4 +39,28 @@ TEST_F(BookScreenshots, DialogsAndBooks) {
   SUCCEED();
 }
 
+// 科目余额表 of February with an eight-digit balance in its narrowest column, and its preview.
+TEST_F(BookScreenshots, TheBalanceTableOfALargeBalanceAndItsPreview) {
+  Store(5, QDate(2009, 1, 26), {{"1002", 23228695.59, 0}, {"3101", 0, 23228695.59}});
+  CloseJanuary();
+  BookWindow* window = OpenFromMenu(kRest, [](BookQueryDialog* d) {
+    Child<QComboBox>(d, "ComboStartMonth")->setCurrentIndex(1);
+    Child<QComboBox>(d, "ComboEndMonth")->setCurrentIndex(1);
+  });
+  ASSERT_NE(window, nullptr);
+  PictureWithPreview(window, QStringLiteral("frmRest_large_balance"));
+  SUCCEED();
+}
+
+// The trial balance's query dialog as it opens, and after a first digit.
+TEST_F(BookScreenshots, TheTrialBalanceDialogAfterAFirstDigit) {
+  OnMenuDialog<BookQueryDialog>(kTrial.menu, [](BookQueryDialog* dialog) {
+    QApplication::processEvents();
+    AppWindows::Screenshot(dialog, QStringLiteral("frmTrialBalanceSearch_opened"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    AppWindows::Screenshot(dialog, QStringLiteral("frmTrialBalanceSearch_first_digit"));
+  });
+  SUCCEED();
+}
+
 }  // namespace

@@ -6,8 +6,10 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPrinter>
 #include <QStyle>
+#include <algorithm>
 
 #include "LedgerWindowFixture.h"
 #include "accounts/AccountLookups.h"
@@ -15,11 +17,13 @@
 #include "app/ui/Skin.h"
 #include "books/ui/frmRest.h"
 #include "grid/ui/GridDelegate.h"
+#include "grid/ui/GridPageRenderer.h"
 #include "grid/ui/GridQt.h"
 #include "grid/ui/PrintDevice.h"
 #include "grid/ui/frmPrintPreview.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
+#include "support/DrawnTexts.h"
 #include "support/PdfText.h"
 #include "transfers/ModAmount.h"
 
@@ -441,6 +445,79 @@ TEST_F(LedgerWindows, TheMultiCurrencyLedgersHeadingsAndFiguresShowWholeInTheirC
     }
   }
   EXPECT_GT(directions, 0);
+}
+
+// A text drawn inside the clip its painter held: how far its glyphs' box stands inside the clip's
+// top and bottom, in the device's pixels (below 0: cut).
+struct Clearance {
+  QString text;
+  double above = 0;
+  double below = 0;
+};
+
+std::vector<Clearance> Clearances(DrawnTexts::RecordingDevice& device, const QStringList& wanted) {
+  std::vector<Clearance> found;
+  for (const DrawnTexts::DrawnText& drawn : device.Drawn()) {
+    if (!std::any_of(wanted.begin(), wanted.end(), [&](const QString& w) { return drawn.text.contains(w); })) continue;
+    const QFontMetricsF metrics(drawn.font, &device);
+    found.push_back({drawn.text, drawn.baseline - metrics.ascent() - drawn.clip.top(),
+                     drawn.clip.bottom() - drawn.baseline - metrics.descent()});
+  }
+  return found;
+}
+
+// A bank voucher against many wage lines: its 对方科目 cell holds more lines than the ledger's
+// count of characters gives it. Every line shows whole on screen and on paper, at the preview's
+// resolution and the printer's, and the bold headings of the print stand clear of their rules.
+TEST_F(LedgerWindows, ACounterCellOfManyLinesShowsEveryLineWholeOnScreenAndOnPaper) {
+  StoreBankAgainstManyWages();
+  frmDetail* window = OpenDetail(QStringLiteral("1002"));
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  const QString wages = QStringLiteral("应付工资");
+
+  SpreadGrid* grid = window->Grid();
+  DrawnTexts::RecordingDevice screen(grid->viewport()->size(), 96, 1);
+  grid->viewport()->render(&screen);
+  const std::vector<Clearance> shown = Clearances(screen, {wages});
+  EXPECT_GE(shown.size(), 4u) << "the cell shows fewer lines than its text needs";
+  for (const Clearance& line : shown) {
+    // A pixel is left to the rounding of the glyphs' box on the screen.
+    EXPECT_GE(line.above, -1) << line.text.toStdString() << " cut at the top on screen";
+    EXPECT_GE(line.below, -1) << line.text.toStdString() << " cut at the bottom on screen";
+  }
+
+  PrintDevice::SetPrinterProbe([] { return true; });
+  bool previewed = false;
+  WhenPreview([&](QWidget* preview) {
+    previewed = true;
+    const GridModel* sheet = frmPrintPreview::SheetPrint();
+    ASSERT_NE(sheet, nullptr);
+    const GridPageRenderer pages(*sheet, GridPageRenderer::OrientedPaper(*sheet, QSizeF(595.3, 841.9)));
+    for (const int dpi : {96, 1200}) {
+      SCOPED_TRACE(dpi);
+      const double perPoint = dpi / 72.0;
+      DrawnTexts::RecordingDevice paper((pages.PaperSize() * perPoint).toSize(), dpi, 1);
+      QPainter painter(&paper);
+      pages.Paint(painter, 0);
+      painter.end();
+      const std::vector<Clearance> printed = Clearances(paper, {wages});
+      EXPECT_GE(printed.size(), 4u);
+      for (const Clearance& line : printed) {
+        EXPECT_GE(line.above, 0) << line.text.toStdString() << " cut at the top on paper";
+        EXPECT_GE(line.below, 0) << line.text.toStdString() << " cut at the bottom on paper";
+      }
+      const std::vector<Clearance> headings = Clearances(paper, {QStringLiteral("凭证字号"), QStringLiteral("对方科目")});
+      ASSERT_FALSE(headings.empty());
+      for (const Clearance& heading : headings) {
+        EXPECT_GE(heading.above, perPoint) << heading.text.toStdString() << " against the rule above";
+        EXPECT_GE(heading.below, perPoint) << heading.text.toStdString() << " against the rule below";
+      }
+    }
+    preview->close();
+  });
+  Click(window, "cmdPrint");
+  EXPECT_TRUE(previewed);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A figure of twelve digits before the point in a column too narrow for it. On screen the column
 // widens into the room the view has to spare, and the figure is drawn at the sheet's own font; the
 // other columns keep their widths; where the room is short, the figure shrinks less, and where there
-// is none it shrinks as before. The printed page, and the preview that shows it, keep the sheet's
-// own widths. The drawing is watched through a paint device that records every text it draws.
+// is none it shrinks as before. The printed page does the same with the room the paper leaves
+// beside the grid. The drawing is watched through a paint device that records every text it draws.
 
 #include <QApplication>
 #include <QHeaderView>
@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include "books/BalanceTable.h"
 #include "books/ui/BookWindowFixture.h"
 #include "grid/ui/GridPageRenderer.h"
 #include "grid/ui/GridQt.h"
@@ -155,6 +156,60 @@ TEST(FigureWidening, AColumnWidensIntoTheRoomToSpareAndItsFigureShrinksOnlyWhere
   EXPECT_GT(some.sizes[0], none.sizes[0]);
   EXPECT_LT(some.sizes[0], sheetSize);
   EXPECT_EQ(PrintedPage(sheet), printed) << "the printed page changed";
+}
+
+// The point sizes at which the first printed page draws the texts, at the preview's resolution
+// and the printer's.
+std::vector<std::pair<QString, double>> PrintedSizes(const GridModel& grid, int dpi) {
+  const GridPageRenderer pages(grid, GridPageRenderer::OrientedPaper(grid, QSizeF(595.3, 841.9)));
+  DrawnTexts::RecordingDevice paper((pages.PaperSize() * (dpi / 72.0)).toSize(), dpi, 1);
+  QPainter painter(&paper);
+  pages.Paint(painter, 0);
+  painter.end();
+  std::vector<std::pair<QString, double>> sizes;
+  for (const DrawnTexts::DrawnText& drawn : paper.Drawn()) sizes.emplace_back(drawn.text, drawn.font.pointSizeF());
+  return sizes;
+}
+
+// 科目余额表 with a balance of eight digits before the point in 期初余额·贷方, its narrowest column,
+// and in 期末余额·贷方. The paper has room beside the grid: the narrow column prints wider and the
+// figure keeps the grid's font there as in the other, at the preview's resolution and the
+// printer's. A grid that fills the paper's width leaves no room: there the figure shrinks as before.
+TEST(FigureWidening, OnPaperAColumnWidensIntoTheRoomBesideTheGridAndItsFigureKeepsItsFont) {
+  GridModel sheet;
+  Books::SetupBalanceTableGrid(sheet);
+  sheet.SetRowCount(2);
+  sheet.SetText(1, 1, QStringLiteral("3101"));
+  sheet.SetText(1, 2, QStringLiteral("实收资本"));
+  sheet.SetNumber(1, 4, 23228695.59);
+  sheet.SetNumber(1, 8, 23228695.59);
+  sheet.Print().orientation = 2;  // landscape, as the window prints it
+  const QString figure = QStringLiteral("23,228,695.59");
+  const double sheetSize = GridQt::ToFont(sheet.Style(1, 4).font, sheet.Font()).pointSizeF();
+  const auto figureSizes = [&](int dpi) {
+    std::vector<double> sizes;
+    for (const auto& [text, size] : PrintedSizes(sheet, dpi)) {
+      if (text.trimmed() == figure) sizes.push_back(size);
+    }
+    return sizes;
+  };
+  for (const int dpi : {96, 1200}) {
+    SCOPED_TRACE(dpi);
+    const std::vector<double> sizes = figureSizes(dpi);
+    ASSERT_EQ(sizes.size(), 2u);
+    for (const double size : sizes) EXPECT_DOUBLE_EQ(size, sheetSize) << "the figure shrank";
+  }
+
+  // 科目名称 as wide as leaves the grid exactly the paper's width.
+  const GridPageRenderer before(sheet, GridPageRenderer::OrientedPaper(sheet, QSizeF(595.3, 841.9)));
+  double others = 0;
+  for (int c = 1; c <= sheet.ColumnCount(); ++c) {
+    if (c != 2) others += PrintPagination::ColumnWidthPoints(sheet, c);
+  }
+  sheet.SetColumnWidth(2, (before.Frame().CellsWidth() - others) / GridModel::kPointsPerCharacter);
+  const std::vector<double> sizes = figureSizes(96);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_LT(std::min(sizes[0], sizes[1]), sheetSize) << "a figure kept its font in a column too narrow for it";
 }
 
 // A long list writes its rows as they come into sight: the figures count from then, and fitting the

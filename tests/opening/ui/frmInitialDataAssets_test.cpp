@@ -197,6 +197,32 @@ TEST_F(OpeningCardSheets, DeleteOnTheAssetSheetKeepsACardTheBooksNeedAndTakesIts
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillDetail")), "2");
 }
 
+// Another copy of the program disposes of the card while the question is open: the delete, judged
+// again inside its write, keeps the card and says why, as the refusal before the question says it.
+TEST_F(OpeningCardSheets, ACardDisposedOfWhileTheQuestionWasOpenIsRefusedWithItsReason) {
+  Start(QStringLiteral("2009-04-01"));
+  AddCards();
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("固定资产"));
+  Cursor(Grid(window, "fpSpread5"), 1, 2);
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  prompter.OnShow([](const ScriptedPrompter::Shown& shown) {
+    if (shown.text == QStringLiteral("确定删除该记录吗？")) {
+      Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_IsClean = 1 WHERE GLI_GDZCId = 'M1'"));
+    }
+  });
+  Button(window, "cmdDelete")->click();
+  QApplication::processEvents();
+  prompter.OnShow({});
+  EXPECT_EQ(prompter.Texts(), (QStringList{"确定删除该记录吗？", "该固定资产已清理，不能删除。"}));
+  ASSERT_EQ(prompter.Messages().size(), 2u);
+  EXPECT_EQ(prompter.Messages()[1].icon, Msg::Exclamation);
+  EXPECT_EQ(Cards(), 3);
+  EXPECT_EQ(Column(Grid(window, "fpSpread5")->Model(), 2), (QStringList{"M1", "M2", "", "V1", "", ""}));
+}
+
 TEST_F(OpeningCardSheets, OnceTheCardEditorExistsItOpensForACardAndHoldsTheSheetListMeanwhile) {
   Start(QStringLiteral("2009-04-01"));
   AddCards();

@@ -182,7 +182,9 @@ TEST_F(InitialItemDialog, ANewItemIsCheckedCellByCellThenStoredAndListed) {
             (QStringList{"1", "1131", "应收账款", "B-1", "opening", "2009-03-15", "C1 - 甲公司", "", "", "", "150.00", ""}));
 }
 
-TEST_F(InitialItemDialog, AChangedItemKeepsItsIdAndVerifiedFlag) {
+// A verified item whose amount is changed keeps its id; its verification goes with the amount it
+// was verified at.
+TEST_F(InitialItemDialog, AChangedItemKeepsItsIdAndOpensItsVerification) {
   frmInitialData* window = OpenSheet();
   ASSERT_NE(window, nullptr);
   AddVerifiedItem();
@@ -204,7 +206,7 @@ TEST_F(InitialItemDialog, AChangedItemKeepsItsIdAndVerifiedFlag) {
 
   EXPECT_EQ(shown, (QStringList{"1131", "应收账款", "B-5", "C1 - 甲公司", "", "", "", "2009-03-01", "期初", "300.00", "",
                                 "5"}));
-  EXPECT_EQ(Stored(), "5:1131|B-5|C1||2009-03-01|期初|0.00|120.00|1");
+  EXPECT_EQ(Stored(), "5:1131|B-5|C1||2009-03-01|期初|0.00|120.00|0");
   EXPECT_EQ(sheet->Model().Text(1, 12), "120.00") << "the sheet is rebuilt";
   EXPECT_EQ(sheet->Model().Text(1, 11), "");
 }

@@ -1,8 +1,9 @@
 // The 窗口 menu's cascade and tile over the five analyses: every open window is shown, in its normal
-// state and no smaller than a report's least size (10800 x 6800 twips), and where they do not fit
-// the area scrolls. Pictures are saved when QUORVANE_SCREENSHOTS names a folder.
+// state and no smaller than a report's least size (10800 x 6800 twips); tiled, side by side within
+// the area. Pictures are saved when QUORVANE_SCREENSHOTS names a folder.
 
 #include <QCheckBox>
+#include <QRegion>
 #include <QScrollBar>
 
 #include "app/TabManager.h"
@@ -101,45 +102,83 @@ TEST_F(ReportArrangement, CascadeShowsEveryWindowAtItsLeastSizeOneTitleBarApart)
   EXPECT_GE(front->widget()->height(), kReportLeast.height());
 }
 
-TEST_F(ReportArrangement, TileShowsEveryWindowSideBySideAndTheAreaScrollsToThoseBeyondIt) {
-  main->resize(1280, 800);
+// Two and three windows, as the user tiles them to compare: side by side in one row, each from the
+// area's top to its bottom, in the order of their tabs, all inside the area (no scroll bar), each
+// at least its own least size; where two least widths do not fit, the later window stands over the
+// earlier one's right part, the active one whole in front and every other one in sight beside it.
+TEST_F(ReportArrangement, TwoAndThreeWindowsStandSideBySideWithinTheArea) {
   OpenAnalyses();
-  // The picture page closed from its tab, which leaves the others minimised, as the program does.
+  ModTabManager::Instance().PopupTab = 1;
+  ModTabManager::CloseCurrentTab();  // the picture page
+  QApplication::processEvents();
+  for (const int open : {3, 2}) {
+    for (const QSize screen : {QSize(1440, 900), QSize(1000, 667)}) {
+      SCOPED_TRACE(std::to_string(screen.width()) + " " + std::to_string(open));
+      // The first `open` analyses, maximised as they opened; the others closed.
+      for (QMdiSubWindow* frame : Area()->subWindowList(QMdiArea::CreationOrder).mid(open)) {
+        ModWindows::Unload(frame->widget());
+      }
+      QApplication::processEvents();
+      const QList<QMdiSubWindow*> all = Area()->subWindowList(QMdiArea::CreationOrder);
+      ASSERT_EQ(all.size(), open);
+      for (QMdiSubWindow* frame : all) frame->showMaximized();
+      QMdiSubWindow* active = all[0];
+      Area()->setActiveSubWindow(active);
+      main->resize(screen);
+      QApplication::processEvents();
+      Arrange("MenuTileHorizontal");
+      const QRect view = Area()->viewport()->rect();
+      EXPECT_EQ(Area()->horizontalScrollBar()->maximum(), 0);
+      EXPECT_EQ(Area()->verticalScrollBar()->maximum(), 0);
+      for (int i = 0; i < open; ++i) {
+        const QRect place = all[i]->geometry();
+        SCOPED_TRACE(all[i]->windowTitle().toStdString());
+        EXPECT_TRUE(view.contains(place));
+        EXPECT_EQ(place.top(), view.top());
+        EXPECT_EQ(place.bottom(), view.bottom());
+        EXPECT_GE(all[i]->widget()->width(), kReportLeast.width());
+        if (i > 0) {
+          EXPECT_GT(place.left(), all[i - 1]->geometry().left() + 40) << "side by side";
+        }
+      }
+      EXPECT_EQ(all[0]->geometry().left(), view.left());
+      EXPECT_EQ(all[open - 1]->geometry().right(), view.right());
+      EXPECT_EQ(Area()->activeSubWindow(), active);
+      const QList<QMdiSubWindow*> stacked = Area()->subWindowList(QMdiArea::StackingOrder);
+      EXPECT_EQ(stacked.last(), active);
+      // Every window shows a strip of itself beside those in front of it.
+      for (int i = 0; i < stacked.size(); ++i) {
+        QRegion shown(stacked[i]->geometry());
+        for (int above = i + 1; above < stacked.size(); ++above) shown -= stacked[above]->geometry();
+        EXPECT_GE(shown.boundingRect().width(), 40) << stacked[i]->windowTitle().toStdString() << " hidden";
+      }
+      AppWindows::Screenshot(main, QStringLiteral("tile-%1-%2").arg(open).arg(screen.width()));
+    }
+  }
+}
+
+// Windows whose least sizes fit their shares share the area edge to edge.
+TEST_F(ReportArrangement, WindowsThatFitTheirSharesTileEdgeToEdge) {
+  OpenAnalyses();
   ModTabManager::Instance().PopupTab = 1;
   ModTabManager::CloseCurrentTab();
   QApplication::processEvents();
-  ASSERT_EQ(Area()->subWindowList().size(), 5);
-  QMdiSubWindow* active = Area()->activeSubWindow();
-  ASSERT_NE(active, nullptr);
-
+  for (QMdiSubWindow* frame : Area()->subWindowList(QMdiArea::CreationOrder).mid(2)) ModWindows::Unload(frame->widget());
+  QApplication::processEvents();
+  const QList<QMdiSubWindow*> all = Area()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(all.size(), 2);
+  main->resize(1900, 1000);
+  QApplication::processEvents();
   Arrange("MenuTileHorizontal");
-  EXPECT_EQ(Seen(), Analyses());
-  const QList<QMdiSubWindow*> frames = Area()->subWindowList();
-  for (int i = 0; i < frames.size(); ++i) {
-    for (int j = i + 1; j < frames.size(); ++j) {
-      EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry()))
-          << frames[i]->windowTitle().toStdString() << " / " << frames[j]->windowTitle().toStdString();
-    }
-  }
-  EXPECT_EQ(Area()->activeSubWindow(), active);
-  // In the order of their tabs, one row after the other.
-  const QList<QMdiSubWindow*> opened = Area()->subWindowList(QMdiArea::CreationOrder);
-  for (int i = 1; i < opened.size(); ++i) {
-    const QRect before = opened[i - 1]->geometry();
-    EXPECT_TRUE(opened[i]->y() > before.y() || (opened[i]->y() == before.y() && opened[i]->x() > before.x()))
-        << opened[i]->windowTitle().toStdString();
-  }
-  // Five reports of least size do not fit 1280 x 800: they fill the width and the area scrolls down.
-  EXPECT_EQ(Area()->horizontalScrollBar()->maximum(), 0);
-  EXPECT_GT(Area()->verticalScrollBar()->maximum(), 0);
-  AppWindows::Screenshot(main, QStringLiteral("tile"));
+  const QRect view = Area()->viewport()->rect();
+  EXPECT_EQ(all[0]->geometry(), QRect(0, 0, view.width() / 2, view.height()));
+  EXPECT_EQ(all[1]->geometry(), QRect(view.width() / 2, 0, view.width() - view.width() / 2, view.height()));
 }
 
 // Seven windows of three least sizes (the 账务处理 panel, the five analyses, and the voucher list,
-// which declares none and takes a report's), 管理费用分析表 active. Where they do not fit, tile keeps
-// each at its own least height and no narrower than its own least width, fills the width before it
-// goes down, and shows the active window; cascade shows the active window too. Both at the usual
-// screen and at a small main window.
+// which declares none and takes a report's), 管理费用分析表 active. Tile keeps each no smaller than its
+// own least size, in two rows, and shows the active window whole in front; cascade shows the active
+// window too. Both at the usual screen and at a small main window.
 TEST_F(ReportArrangement, TileAndCascadeKeepEachWindowAtItsOwnLeastSizeAndShowTheActiveOne) {
   OpenAnalyses();
   ModWindows::AddChild(new frmBillCheck);
@@ -163,32 +202,21 @@ TEST_F(ReportArrangement, TileAndCascadeKeepEachWindowAtItsOwnLeastSizeAndShowTh
     Area()->setActiveSubWindow(active);
     Arrange("MenuTileHorizontal");
     const QList<QMdiSubWindow*> frames = Area()->subWindowList(QMdiArea::CreationOrder);
-    QSet<int> heights;
     const QRect view = Area()->viewport()->rect();
     for (int i = 0; i < frames.size(); ++i) {
       const QMdiSubWindow* frame = frames[i];
       SCOPED_TRACE(frame->windowTitle().toStdString());
       EXPECT_TRUE(frame->isVisible() && !frame->isMaximized() && !frame->isMinimized());
-      // Seven windows do not fit: each is at its own least height, its row as wide as the area.
-      EXPECT_EQ(frame->widget()->height(), least(frame).height());
+      EXPECT_GE(frame->widget()->height(), least(frame).height());
       EXPECT_GE(frame->widget()->width(), least(frame).width());
-      heights << frame->height();
-      const bool lastOfRow = i == frames.size() - 1 || frames[i + 1]->y() != frame->y();
-      if (lastOfRow) {
-        EXPECT_EQ(frame->geometry().right() + 1 - frames[0]->x(), std::max(view.width(), frame->width()));
-      }
-      if (i == 0) continue;
-      // Along the row while the width holds the next window, then from the left of the next row.
-      const QRect before = frames[i - 1]->geometry();
-      if (frame->y() == before.y()) {
-        EXPECT_EQ(frame->x(), before.right() + 1);
-      } else {
-        EXPECT_EQ(frame->x(), frames[0]->x());
-        EXPECT_GT(before.right() + 1 + frame->width() - frames[0]->x(), view.width());
+      // Two rows (three windows, then four), in tab order, each window right of the one before.
+      EXPECT_EQ(frame->y() == frames[0]->y(), i < 3);
+      if (i > 0 && i != 3) {
+        EXPECT_GT(frame->x(), frames[i - 1]->x());
       }
     }
-    EXPECT_GT(heights.size(), 1);
     EXPECT_EQ(Area()->activeSubWindow(), active);
+    EXPECT_EQ(Area()->subWindowList(QMdiArea::StackingOrder).last(), active);
     EXPECT_TRUE(view.contains(active->geometry())) << "the active window out of view";
     AppWindows::Screenshot(main, QStringLiteral("tile-%1").arg(screen.width()));
 

@@ -3,6 +3,7 @@
 // pasted text.
 
 #include <QClipboard>
+#include <tuple>
 
 #include "TransferFixture.h"
 #include "support/CaseNames.h"
@@ -166,6 +167,26 @@ TEST_F(SchemeEditor, SavesWhatTheUserTyped) {
   EXPECT_EQ(stored->Details[1].Direct, 2);
   EXPECT_EQ(stored->Details[1].Kind, 2);
   EXPECT_EQ(stored->Details[1].Present, 50);
+}
+
+// A new scheme proposes the voucher type the period-end vouchers take, the set's last type: 记账
+// where the set has that one type, 转 where it has 收, 付 and 转. 重置 proposes it again.
+TEST_F(SchemeEditor, ANewSchemeProposesTheSetsTransferType) {
+  for (const auto& [scheme, types, proposed] :
+       {std::tuple{0, QStringList{QStringLiteral("记账")}, QStringLiteral("记账")},
+        std::tuple{1, QStringList{QStringLiteral("收"), QStringLiteral("付"), QStringLiteral("转")}, QStringLiteral("转")}}) {
+    SCOPED_TRACE(scheme);
+    Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_BillType = ?"), {scheme});
+    auto editor = Editor();
+    auto* type = Child<QComboBox>(editor.get(), "cmbType");
+    QStringList offered;
+    for (int i = 0; i < type->count(); ++i) offered << type->itemText(i);
+    EXPECT_EQ(offered, types);
+    EXPECT_EQ(type->currentText(), proposed);
+    type->setCurrentIndex(0);
+    Click(editor.get(), "cmdReset");
+    EXPECT_EQ(type->currentText(), proposed);
+  }
 }
 
 TEST_F(SchemeEditor, AStoredSchemeKeepsItsItemsUntilItsAccountChanges) {

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/Prompter.h"
+#include "platform/ui/QtPrompter.h"
+
+// The program's own message boxes, as a user meets them: each is a real modal box over the window,
+// taking the activation and the keys, and is answered by Enter, the user's key. Every text shown
+// is kept. A window that brings its box back as fast as it goes (a focus that returns and warns
+// again) is cut off after `limit` boxes: from then on the prompter the test had answers, so that
+// the test ends and can say so. As a window manager does, the window the box stood over gets the
+// activation back once the box is gone, and with it the keys.
+class RealMessages {
+ public:
+  explicit RealMessages(int limit = 8) : limit_(limit), before_(Platform::CurrentPrompter()) {
+    Platform::InstallPrompter(&boxes_);
+    answering_.setInterval(10);
+    QObject::connect(&answering_, &QTimer::timeout, [this] { Answer(); });
+    answering_.start();
+  }
+  ~RealMessages() { Platform::InstallPrompter(before_); }
+  RealMessages(const RealMessages&) = delete;
+  RealMessages& operator=(const RealMessages&) = delete;
+
+  const QStringList& Texts() const { return texts_; }
+  // Answers the boxes still up and lets the window settle after them.
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      Answer();
+    }
+  }
+
+ private:
+  void Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box == answered_) return;
+    answered_ = box;
+    texts_ << box->text();
+    if (texts_.size() >= limit_) Platform::InstallPrompter(before_);
+    const QPointer<QWidget> owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    QTest::keyClick(box, Qt::Key_Return);
+    if (owner && owner->isVisible() && !QApplication::activeModalWidget()) {
+      owner->activateWindow();
+      QApplication::processEvents();
+    }
+  }
+
+  int limit_;
+  Platform::Prompter* before_;
+  Platform::QtPrompter boxes_;
+  QTimer answering_;
+  QPointer<QMessageBox> answered_;
+  QStringList texts_;
+};
