@@ -21,6 +21,7 @@
 #include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/ProgramFolder.h"
 #include "data/Volumes.h"
 #include "data/WorkNames.h"
 #include "platform/Clock.h"
@@ -108,13 +109,27 @@ Replaced MoveAsideAndReplace(const ClsWrap& wrap, const QString& kept, bool dama
   return Replaced::Failed;
 }
 
+// Said under "恢复成功" where the set's next year exists: its openings were carried from the year as
+// it stood when the new year was made, which the restore has replaced, and stay as they are.
+QString NextYearLine(const ClsWrap& wrap) {
+  const int next = wrap.Yeared + 1;
+  if (!QFileInfo::exists(ProgramFolder::WrapFilePath(wrap.Named, next))) return QString();
+  return QStringLiteral("%1年度账套已经存在，它的期初余额是生成新年度账套时从当时的%2年度结转的，恢复没有改变它们。"
+                        "如要按恢复后的%2年度重新结转，请在%2年度使用结账时的“生成新年度账套”功能"
+                        "（现有的%1年度账套将被覆盖）。")
+      .arg(next)
+      .arg(wrap.Yeared);
+}
+
 // The new year file is in place: the user logs on anew, and the set is let go only now. A damaged
-// year file it replaced is named, for it is kept apart from the backups.
-Outcome Restored(const ModBackup::StatusSink& status, const QString& damagedKept) {
+// year file it replaced is named, for it is kept apart from the backups; a next year whose openings
+// came from the year replaced is named too.
+Outcome Restored(const ClsWrap& wrap, const ModBackup::StatusSink& status, const QString& damagedKept) {
   ModAccountWrap::CloseWrap();
   Say(status, QStringLiteral("恢复成功。"));
   const QString kept = damagedKept.isEmpty() ? QString() : kDamagedKeptLine + damagedKept;
-  ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("恢复成功，请重新登录。"), kept), Msg::OKOnly + Msg::Information);
+  ModCommon::ShowMsg(InTheWay::Under(InTheWay::Under(QStringLiteral("恢复成功，请重新登录。"), kept), NextYearLine(wrap)),
+                     Msg::OKOnly + Msg::Information);
   return Outcome::Restored;
 }
 
@@ -318,7 +333,7 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   if (aside) {
     const QString kept = damaged ? damagedKept : ModBackup::KeepAsidePath(wrap.Named, QStringLiteral("恢复前"));
     switch (MoveAsideAndReplace(wrap, kept, damaged, &why, &inTheWay)) {
-      case Replaced::Done: return Restored(status, damagedKept);
+      case Replaced::Done: return Restored(wrap, status, damagedKept);
       case Replaced::InUse: return inUse();
       case Replaced::Failed: return failed(why, inTheWay);
       case Replaced::OtherDrive: break;  // a folder mounted apart on the same device: copied below
@@ -340,7 +355,7 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   if (DbFiles::HasCompanions(target)) return inUse();
   if (!ModCommon::RenameOver(staging, target, &why)) return failed(why);
   Platform::StepDone("restore.replaced");
-  return Restored(status, damagedKept);
+  return Restored(wrap, status, damagedKept);
 }
 
 }  // namespace ModRestore

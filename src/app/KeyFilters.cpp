@@ -30,6 +30,11 @@ bool HasSpecialChar(const QString& text) {
   return false;
 }
 
+QString WithoutSpecialChars(QString text) {
+  text.removeIf([](QChar c) { return IsSpecialChar(c.unicode()); });
+  return text;
+}
+
 void DigitKeyPress(int& key) {
   if (key != KeyBackspace && key != KeyEnter && !(key >= '0' && key <= '9')) key = 0;
 }

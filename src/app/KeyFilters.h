@@ -19,6 +19,8 @@ int KeyNoSymbol(int key);
 constexpr bool IsSpecialChar(int key) { return key == '%' || key == '\''; }
 // Whether the text holds one of those characters.
 bool HasSpecialChar(const QString& text);
+// The text without them: what a paste may put where no key types them.
+QString WithoutSpecialChars(QString text);
 // Backspace, Enter and digits.
 void DigitKeyPress(int& key);
 // Backspace, Enter and the digits 1 to 9.

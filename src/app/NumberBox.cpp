@@ -110,12 +110,36 @@ bool ValidateNumber(const QString& text) {
   return false;
 }
 
+namespace {
+
+QString OutOfRangeText(double limit, int decimals) {
+  const QLocale figures(QLocale::English);
+  return QStringLiteral("输入的数字超出范围，%1为%2。")
+      .arg(limit < 0 ? QStringLiteral("最小") : QStringLiteral("最大"), figures.toString(limit, 'f', decimals));
+}
+
+}  // namespace
+
 void SayOutOfRange(double limit, int decimals) {
-  QLocale figures(QLocale::English);
-  const QString figure = figures.toString(limit, 'f', decimals);
-  ModCommon::ShowMsg(QStringLiteral("输入的数字超出范围，%1为%2。")
-                         .arg(limit < 0 ? QStringLiteral("最小") : QStringLiteral("最大"), figure),
-                     Msg::OKOnly + Msg::Exclamation);
+  ModCommon::ShowMsg(OutOfRangeText(limit, decimals), Msg::OKOnly + Msg::Exclamation);
+}
+
+QString NotAFigureText(const QString& pasted) { return QStringLiteral("粘贴的“%1”不是数字，没有粘贴。").arg(pasted); }
+
+QString PastedFigureRefusal(const QString& pasted, const QString& result, double min, double max, int decimals) {
+  static const QRegularExpression figure(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)?$"));
+  const QString plain = result.trimmed().remove(QLatin1Char(','));
+  if (!figure.match(plain).hasMatch()) return NotAFigureText(pasted);
+  const qsizetype point = plain.indexOf(QLatin1Char('.'));
+  if (point >= 0 && plain.size() - point - 1 > decimals) {
+    return QStringLiteral("粘贴的“%1”超过%2位小数，没有粘贴。").arg(pasted).arg(decimals);
+  }
+  bool read = false;
+  const double value = QLocale::c().toDouble(plain, &read);
+  if (!read) return QString();  // a sign or a point alone: nothing to judge yet
+  if (value > max) return OutOfRangeText(max, decimals);
+  if (value < min) return OutOfRangeText(min, decimals);
+  return QString();
 }
 
 double LargestFigure(int integerDigits, int decimals) {

@@ -48,6 +48,12 @@ bool ValidateNumber(const QString& text);
 // zero, the smallest) figure it holds: "输入的数字超出范围，最大为99,999,999,999.99。" Shown through
 // the prompter with the exclamation icon.
 void SayOutOfRange(double limit, int decimals);
+// What the user is told when text pasted into a number cell would not leave a figure the cell
+// holds: `result` is the cell's text with the paste in place, `pasted` what was pasted. Empty when
+// the cell takes it. A figure past the cell's range is said as typing past it is.
+QString PastedFigureRefusal(const QString& pasted, const QString& result, double min, double max, int decimals);
+// "粘贴的“abc”不是数字，没有粘贴。"
+QString NotAFigureText(const QString& pasted);
 // The largest figure of `integerDigits` digits before the point and `decimals` after it.
 double LargestFigure(int integerDigits, int decimals);
 // NumberKeyPress for a box that says so when a digit is refused because its integer part is full.

@@ -15,6 +15,8 @@ namespace {
 
 // Customers and suppliers are the items of the first dimension.
 constexpr int kParty = Auxiliary::kDimensions[0].number;
+// The chart's category of the profit-and-loss accounts (ACC_Type).
+constexpr int kProfitLossType = 5;
 
 // Each party's balance netted to the debit side, by account and by the party's id case-folded:
 // ids match as the item tables match them, so an id stored under two spellings is one party.
@@ -127,9 +129,14 @@ std::optional<BalanceFigures> BalanceFigures::ReadOpening(const QString& table, 
   f.openingColumns_ = *startMonth == 1 ? kQM : kQC;
   const bool chartRead = Database::ForEachRowLogged(
       QStringLiteral("BalanceFigures"), QStringLiteral("chart"),
-      QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS FROM TBL_Account ORDER BY ACC_Code"), {},
+      QStringLiteral("SELECT ACC_Code, ACC_JD, ACC_FZHS, ACC_Type FROM TBL_Account ORDER BY ACC_Code"), {},
       [&](const DbRow& row) {
         const QString code = row.Text(0);
+        // In code order, an account the next code does not begin with has none below it.
+        if (!f.profitLossLeaves_.isEmpty() && code.startsWith(f.profitLossLeaves_.last())) {
+          f.profitLossLeaves_.removeLast();
+        }
+        if (row.Int64(3) == kProfitLossType) f.profitLossLeaves_.push_back(code);
         f.codes_.push_back(code);
         f.jd_.insert(code, static_cast<int>(row.Int64(1)));
         const bool asked =
@@ -179,6 +186,15 @@ std::optional<BalanceFigures> BalanceFigures::Provisional(const PeriodRows::Peri
   for (const PeriodRows::AccountRow& r : rows.Accounts) f->closing_.insert(r.Code, r.Amount.QM);
   if (!f->partyKept_.isEmpty()) f->closingParties_ = SplitBySide(WorkedOutParties(rows, f->partyKept_));
   return f;
+}
+
+double BalanceFigures::ProfitLossLeft() const {
+  double left = 0;
+  for (const QString& leaf : profitLossLeaves_) {
+    const PeriodRows::Pair p = closing_.value(leaf);
+    left += p.Credit - p.Debit;
+  }
+  return Amount::Round(left, PeriodRows::AmountDigits);
 }
 
 double BalanceFigures::Signed(const QString& code, const PeriodRows::Pair& p) const {

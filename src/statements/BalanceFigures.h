@@ -42,6 +42,9 @@ class BalanceFigures {
   // party is its parties' ledger: each party's balance on its own side.
   double OpeningLeafSide(const QString& code, int side) const { return LeafSide(code, side, opening_, openingParties_); }
   double ClosingLeafSide(const QString& code, int side) const { return LeafSide(code, side, closing_, closingParties_); }
+  // What the leaf profit-and-loss accounts hold at the period's end, credits less debits: the
+  // profit (a loss below zero) not carried into 本年利润 yet; 0 once the carry-forward has run.
+  double ProfitLossLeft() const;
 
  private:
   using Rows = QHash<QString, PeriodRows::Pair>;
@@ -54,6 +57,7 @@ class BalanceFigures {
 
   QHash<QString, int> jd_;
   QStringList codes_;  // the chart, in code order
+  QStringList profitLossLeaves_;
   Rows opening_;
   Rows closing_;
   // By account kept by party: its parties' debit balances and credit balances, each summed.

@@ -1,12 +1,14 @@
 #include "statements/BalanceSheet.h"
 
 #include <QDate>
+#include <cmath>
 
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/VbFormat.h"
 #include "periodend/ProvisionalRows.h"
 #include "platform/StepPoints.h"
 #include "report/GridModel.h"
@@ -108,7 +110,31 @@ std::optional<BalanceSheet> ComputeBalanceSheet(int period) {
     }
   });
   sheet.IsBalance = TotalsBalance(sheet.Figures);
+  sheet.ProfitLossLeft = figures->ProfitLossLeft();
   return sheet;
+}
+
+QString UnbalancedText(const BalanceSheet& sheet) {
+  const auto amount = [](double value) { return ModFormat::FormatNumber(value, QStringLiteral("##,###,###,##0.00")); };
+  QString text = QStringLiteral("资产负债表不平！");
+  const struct {
+    const char* column;
+    int assets, claims;  // 资产总计 and 负债和所有者权益总计 in row 42
+  } columns[] = {{"年初数", 3, 7}, {"期末数", 4, 8}};
+  for (const auto& c : columns) {
+    const double assets = sheet.Figures.Value(42, c.assets);
+    const double claims = sheet.Figures.Value(42, c.claims);
+    if (Amount::Equal(assets, claims)) continue;
+    text += QStringLiteral("\n%1：资产总计%2，负债和所有者权益总计%3，相差%4。")
+                .arg(QString::fromUtf8(c.column), amount(assets), amount(claims),
+                     amount(std::abs(Amount::Round(assets - claims))));
+  }
+  if (!Amount::IsZero(sheet.ProfitLossLeft)) {
+    text += QStringLiteral("\n本期损益还未结转（损益类科目余额：%1%2），请先结转损益。")
+                .arg(sheet.ProfitLossLeft > 0 ? QStringLiteral("利润") : QStringLiteral("亏损"),
+                     amount(std::abs(sheet.ProfitLossLeft)));
+  }
+  return text;
 }
 
 void SetupBalanceSheetGrid(GridModel& grid) { SetupStatementGrid(BalanceSheetLayout(), grid); }

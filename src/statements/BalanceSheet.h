@@ -34,7 +34,15 @@ struct BalanceSheet {
   bool Provisional = false;  // the period was not closed: figures from provisional balances
   SheetFigures Figures;      // 42 x 8, totals included; columns 3, 4, 7, 8
   bool IsBalance = false;    // 资产总计 equals 负债和所有者权益总计 to the cent in both columns
+  // What the profit-and-loss accounts still hold at the period's end, credits less debits: the
+  // profit the carry-forward has not carried yet (see BalanceFigures::ProfitLossLeft).
+  double ProfitLossLeft = 0;
 };
+
+// What the user is told of a sheet that does not balance: "资产负债表不平！", then for each column
+// whose totals differ the two totals and the difference, then, where the profit-and-loss accounts
+// still hold a balance, that the period's profit is not carried forward, with its figure.
+QString UnbalancedText(const BalanceSheet& sheet);
 
 // The sheet of `period`: of a closed one from the stored balances, of an open one from its
 // provisional balances worked out in memory (nothing is written). Nothing when the provisional

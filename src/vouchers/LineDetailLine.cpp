@@ -94,14 +94,13 @@ void State::ReadLine(const Target& target) {
   const auto cell = [&grid, row](int col) { return grid.Text(row, col); };
   const QString debit = cell(Col::Debit);
   const QString credit = cell(Col::Credit);
+  // The line's amount: its side's own, else the other side's. OK writes the amount back to the
+  // side it stands on (the settlement pair), so a dialog opened on the empty side must start from
+  // that amount, not from nothing, or OK would write nothing over it.
+  const QString amount = target.currentCol == Col::Credit ? (Counts(credit) ? credit : Counts(debit) ? debit : QString())
+                                                          : (Counts(debit) ? debit : Counts(credit) ? credit : QString());
 
   if (IsOn(Section::Quantity)) {
-    QString amount;
-    if (target.currentCol == Col::Credit) {
-      amount = Counts(credit) ? credit : Counts(debit) ? debit : QString();
-    } else {
-      amount = Counts(debit) ? debit : Counts(credit) ? credit : QString();
-    }
     Change(Control::QuantityAmount, AmountText(Fixed::Of(amount)), Control::None);
     Change(Control::UnitPrice, AmountText(Fixed::Of(cell(Col::UnitPrice))), Control::None);
     const Fixed price = Fixed::Of(Text(Control::UnitPrice));
@@ -112,8 +111,7 @@ void State::ReadLine(const Target& target) {
   }
 
   if (IsOn(Section::Currency)) {
-    const Fixed local = Fixed::Of(target.currentCol == Col::Credit ? credit : debit);
-    Change(Control::LocalCurrency, AmountText(local), Control::None);
+    Change(Control::LocalCurrency, AmountText(Fixed::Of(amount)), Control::None);
     const QString rateCell = cell(Col::Rate);
     const double rate = rateCell.isEmpty() ? lookups_.accountRate(accountCode_)
                                            : ModCommon::BoxValue(rateCell).value_or(0.0);

@@ -1,9 +1,11 @@
 #include "vouchers/VoucherSheet.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
+#include "app/KeyFilters.h"
 #include "data/Amount.h"
 #include "report/GridModel.h"
 #include "vouchers/BillText.h"
@@ -239,10 +241,9 @@ bool HasGridText(const GridModel& sheet) {
 
 void CleanExplanations(GridModel& sheet) {
   for (int row = 1; row < TotalsRow(sheet); ++row) {
-    QString text = sheet.RawText(row, kExplanation);
-    const int before = int(text.size());
-    text.remove(QLatin1Char('\'')).remove(QLatin1Char('%'));
-    if (text.size() != before) sheet.SetText(row, kExplanation, text);
+    const QString text = sheet.RawText(row, kExplanation);
+    const QString clean = ModCommon::WithoutSpecialChars(text);
+    if (clean != text) sheet.SetText(row, kExplanation, clean);
   }
 }
 
@@ -330,12 +331,17 @@ void ApplyTemplate(GridModel& sheet, int row, int col, const Template& pick) {
       sheet.SetText(line, col, pick.content);
     }
     const TemplateLine& account = pick.lines[i];
-    if (ModAccount::GetAccount(account.accountCode)) {
-      sheet.SetText(line, kAccountCode, account.accountCode);
-      sheet.SetText(line, kAccountName, ModAccount::GetAccountFullName(account.accountCode));
+    // The first line lands on a line that may hold an account of its own: the details its dialog
+    // kept for that account go with it, as when an account is typed over.
+    if (ModAccount::GetAccount(account.accountCode)) SetLineAccount(sheet, line, account.accountCode, true);
+    // A template's amount takes its side and empties the other, as typing it would: a line never
+    // holds a debit and a credit.
+    for (const auto& [side, other, value] : {std::tuple(kDebit, kCredit, account.debit),
+                                             std::tuple(kCredit, kDebit, account.credit)}) {
+      if (value == 0) continue;
+      sheet.SetNumber(line, side, value);
+      sheet.SetText(line, other, QString());
     }
-    SetNonZero(sheet, line, kDebit, account.debit);
-    SetNonZero(sheet, line, kCredit, account.credit);
   }
   MarkTotalsRow(sheet);
   UpdateTotals(sheet);

@@ -121,7 +121,8 @@ void PrefillAssetLine(GridModel& sheet, bool acquisition, const QString& cardNam
 
 // Lays a template in from (row, col): the text into that cell, the first account line into the
 // row, every further line into a new row below with the text in column col. A code that names no
-// account leaves the line's account cells as they were, a zero amount its amount cell.
+// account leaves the line's account cells as they were, a zero amount its amount cell; an account
+// that replaces the row's own takes the old one's details away, and an amount empties the other side.
 void ApplyTemplate(GridModel& sheet, int row, int col, const Template& pick);
 
 }  // namespace VoucherSheet

@@ -38,6 +38,10 @@ namespace {
 const QString kRestoreQuestion = QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
 const QString kRefused = QStringLiteral("不是有效的备份文件？");
 const QString kDone = QStringLiteral("恢复成功，请重新登录。");
+// Said under kDone where the set's 2010 exists.
+const QString kNextYearKept = QStringLiteral(
+    "2010年度账套已经存在，它的期初余额是生成新年度账套时从当时的2009年度结转的，恢复没有改变它们。"
+    "如要按恢复后的2009年度重新结转，请在2009年度使用结账时的“生成新年度账套”功能（现有的2010年度账套将被覆盖）。");
 const QString kSetInUse = QStringLiteral("[演示_2009.qzr]正在使用中，请重新登录后重试。");
 
 QByteArray Digest(const QString& path) {
@@ -257,6 +261,27 @@ TEST_F(RestoreTest, TheSetsOwnBackupTakesThePlaceOfTheYearFileWhichIsKept) {
     ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("演示"), 2009)));
     EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT AWI_CmpAdress FROM TBL_AccountWrapInfo"))->ToString(),
               QStringLiteral("新"));
+  }
+}
+
+// With the next year made from the year restored, the user is told that its openings stay those
+// carried from the year as it was, and how they are carried again; without one, nothing more.
+TEST_F(RestoreTest, ARestoreSaysTheNextYearsOpeningsCameFromTheYearItReplaced) {
+  const QString nextYear = ProgramFolder::WrapFilePath(QStringLiteral("演示"), 2010);
+  for (const bool next : {true, false}) {
+    SCOPED_TRACE(next ? "the next year exists" : "no next year");
+    if (next) {
+      ASSERT_TRUE(QFile::copy(yearFile_, nextYear));
+    } else {
+      ASSERT_TRUE(QFile::remove(nextYear));
+      ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("演示"), 2009)));
+    }
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(ModRestore::Restore(backup_), ModRestore::Outcome::Restored);
+    const QString told = next ? kDone + u'\n' + kNextYearKept : kDone;
+    EXPECT_EQ(prompter.Texts().join(u'|').toStdString(), (QStringList{kRestoreQuestion, told}).join(u'|').toStdString());
+    EXPECT_EQ(prompter.Messages().back().icon, Msg::Information);
   }
 }
 
@@ -526,7 +551,7 @@ TEST_F(RestoreTest, ANoteLeftAfterTheRestoreNeverBringsBackAYearDeletedSince) {
   ASSERT_TRUE(QDir().mkpath(list));
   prompter.Answer(Msg::OK);
   EXPECT_EQ(ModRestore::Restore(backup_), ModRestore::Outcome::Restored);
-  EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, kDone}));
+  EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, kDone + u'\n' + kNextYearKept}));
   const QStringList kept = KeptFiles();
   ASSERT_EQ(kept.size(), 1);
   EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Back/演示/DB_Restore.pending"))));

@@ -3,6 +3,8 @@
 // sums, and the year figures of a set that starts in April.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "books/BalanceTable.h"
 #include "data/Database.h"
 #include "periodend/MonthClose.h"
@@ -491,6 +493,49 @@ TEST_F(StatementFigures, AnotherCopyRewritingTheProvisionalTableLeavesAnOpenMont
   ASSERT_TRUE(Books::ComputeBalanceTable(query).has_value());
   ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_RestTemp WHERE RST_Range <> 1")), 0);
   EXPECT_EQ(other.Finish(), 0);
+}
+
+// A sheet that does not balance says by how much, in the column that differs, and a profit the
+// carry-forward has not taken yet. The fixture's opening balances at 2,000.00. January: 300.00 of
+// sales into the bank (5101) and 100.00 of office costs paid from it (550201): the bank holds
+// 1,700.00, assets 2,200.00, and the profit of 200.00 still stands in the profit-and-loss accounts.
+TEST_F(StatementFigures, AnUnbalancedSheetSaysItsTotalsTheirDifferenceAndAProfitNotCarried) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  for (const auto& [code, jd, type] : {std::tuple("5502", 1, 5), std::tuple("550201", 1, 5), std::tuple("3131", 2, 3)}) {
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JD, ACC_Type) "
+                                                  "VALUES (?, ?, ?, ?)"),
+                                   {QString::fromLatin1(code), QString::fromLatin1(code), jd, type}),
+              0);
+  }
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Type = 5 WHERE ACC_Code = '5101'")), 0);
+  Close(1);
+  const struct {
+    const char* code;
+    const char* figures;
+  } january[] = {{"1002", "0/0 300/100 1700/0"}, {"100201", "0/0 300/100 1016.54/0"}, {"100202", "0/0 0/0 683.46/0"},
+                 {"1131", "0/0 0/0 300/0"},      {"1243", "0/0 0/0 200/0"},           {"3101", "0/0 0/0 0/2000"},
+                 {"5101", "0/0 0/300 0/300"},    {"5502", "0/0 100/0 100/0"},         {"550201", "0/0 100/0 100/0"}};
+  for (const auto& row : january) Rest(QString::fromLatin1(row.code), 1, QString::fromLatin1(row.figures));
+  auto sheet = ComputeBalanceSheet(1);
+  ASSERT_TRUE(sheet.has_value());
+  EXPECT_FALSE(sheet->IsBalance);
+  EXPECT_DOUBLE_EQ(sheet->ProfitLossLeft, 200);
+  EXPECT_EQ(UnbalancedText(*sheet).toStdString(),
+            QStringLiteral("资产负债表不平！\n期末数：资产总计2,200.00，负债和所有者权益总计2,000.00，相差200.00。\n"
+                           "本期损益还未结转（损益类科目余额：利润200.00），请先结转损益。")
+                .toStdString());
+
+  // Carried into 本年利润, the month balances; an opening that does not balance is said on its own.
+  for (const char* code : {"5101", "5502", "550201"}) Rest(QString::fromLatin1(code), 1, QStringLiteral("0/0 0/0 0/0"));
+  Rest(QStringLiteral("3131"), 1, QStringLiteral("0/0 100/300 0/200"));
+  Rest(QStringLiteral("3101"), 0, QStringLiteral("0/0 0/0 0/1950"));
+  sheet = ComputeBalanceSheet(1);
+  ASSERT_TRUE(sheet.has_value());
+  EXPECT_FALSE(sheet->IsBalance);
+  EXPECT_DOUBLE_EQ(sheet->ProfitLossLeft, 0);
+  EXPECT_EQ(UnbalancedText(*sheet).toStdString(),
+            QStringLiteral("资产负债表不平！\n年初数：资产总计2,000.00，负债和所有者权益总计1,950.00，相差50.00。")
+                .toStdString());
 }
 
 TEST_F(StatementFigures, TheGridShowsCaptionsAndNonZeroFiguresOnly) {

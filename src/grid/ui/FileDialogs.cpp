@@ -16,6 +16,10 @@
 namespace FileDialogs {
 namespace {
 
+// A file's size as the list shows it: kB and MB of 1,024 bytes, as the desktops the accountants
+// know write them ("620.00 kB"), not Qt's "620.00 KiB"; small files in 字节.
+QString SizeText(qint64 bytes) { return QLocale().formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat); }
+
 // QFileSystemModel's columns: name, size, type, date modified.
 constexpr int kSizeColumn = 1;
 constexpr int kTypeColumn = 2;
@@ -34,7 +38,7 @@ class ProgramLocaleColumns : public QIdentityProxyModel {
     switch (index.column()) {
       case kSizeColumn:
         return files->isDir(source) ? QIdentityProxyModel::data(index, role)
-                                    : QVariant(QLocale().formattedDataSize(files->size(source)));
+                                    : QVariant(SizeText(files->size(source)));
       case kModifiedColumn:
         return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
       default:
@@ -54,7 +58,7 @@ void WidenColumns(QFileDialog& dialog) {
   const int padding = 2 * metrics.horizontalAdvance(QLatin1Char('M'));
   const QLocale locale;
   const std::pair<int, QString> widest[] = {
-      {kSizeColumn, locale.formattedDataSize(999 * 1024 + 1000)},  // "999.98 KiB"
+      {kSizeColumn, SizeText(999 * 1024 + 1000)},  // "999.98 kB"
       {kTypeColumn, QStringLiteral("纯文本文档")},
       {kModifiedColumn, locale.toString(QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat)}};
   QHeaderView* header = list->header();

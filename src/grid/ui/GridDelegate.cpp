@@ -1,6 +1,7 @@
 #include "grid/ui/GridDelegate.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QKeyEvent>
@@ -8,10 +9,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 #include "app/NumberBox.h"
 #include "app/ui/TypingLimit.h"
+#include "data/Messages.h"
 #include "grid/ui/GridQt.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -163,6 +166,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
       line->setProperty(kRangeMin, style.number.min);
       line->setProperty(kRangeMax, style.number.max);
       line->setProperty(kRangeDecimals, style.number.decimals);
+      // Pasted only by the keys, which judge the figure (Paste): the editor's menu would not.
+      line->setContextMenuPolicy(Qt::NoContextMenu);
     }
     // A cell's stored text opens whole, however long: only typing stops at the limit.
     if (style.maxLength > 0) ModCommon::LimitTyping(line, style.maxLength);
@@ -201,21 +206,56 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
   grid_->CommitEditor(row, col, text);
 }
 
+bool GridDelegate::Paste(QLineEdit* editor, const QString& text) {
+  if (!editor->property(kRangeMax).isValid()) {
+    editor->insert(text);
+    return true;
+  }
+  // A figure copied from a sheet comes with its line's end and its separators; the toolkit would
+  // refuse it whole. The cell puts its separators back once it is left.
+  const QString pasted = text.trimmed().remove(QLatin1Char(','));
+  QString result = editor->text();
+  if (editor->hasSelectedText()) {
+    result.replace(editor->selectionStart(), editor->selectedText().size(), pasted);
+  } else {
+    result.insert(editor->cursorPosition(), pasted);
+  }
+  QString refusal = ModCommon::PastedFigureRefusal(pasted, result, editor->property(kRangeMin).toDouble(),
+                                                   editor->property(kRangeMax).toDouble(),
+                                                   editor->property(kRangeDecimals).toInt());
+  if (refusal.isEmpty()) {
+    editor->insert(pasted);
+    if (editor->text() == result) return true;
+    refusal = ModCommon::NotAFigureText(pasted);
+  }
+  Refuse(editor, [&refusal] { ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation); });
+  return false;
+}
+
+// The refusal's message box takes the focus for a moment: the editor stays open with its text.
+void GridDelegate::Refuse(QLineEdit* line, const std::function<void()>& say) {
+  const QPointer<QLineEdit> editor(line);
+  refusing_ = true;
+  say();
+  refusing_ = false;
+  if (editor && !editor->hasFocus()) editor->setFocus(Qt::OtherFocusReason);
+}
+
 // The grid sees an editor's events before the delegate's own handling of Tab, Enter and Esc.
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
   if (object->isWidgetType() && grid_->EditorEvent(static_cast<QWidget*>(object), event)) return true;
-  // The refusal's message box takes the focus for a moment: the editor stays open with its text.
-  if (sayingRange_ && event->type() == QEvent::FocusOut) return true;
+  if (refusing_ && event->type() == QEvent::FocusOut) return true;
   if (event->type() == QEvent::KeyPress) {
     auto* line = qobject_cast<QLineEdit*>(object);
-    const std::optional<double> limit = line ? PassedLimit(*line, *static_cast<QKeyEvent*>(event)) : std::nullopt;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (line && key->matches(QKeySequence::Paste)) {
+      Paste(line, QApplication::clipboard()->text());
+      return true;
+    }
+    const std::optional<double> limit = line ? PassedLimit(*line, *key) : std::nullopt;
     if (limit) {
       // The toolkit would drop the digit without a word and the figure would come out another.
-      const QPointer<QLineEdit> editor(line);
-      sayingRange_ = true;
-      ModCommon::SayOutOfRange(*limit, line->property(kRangeDecimals).toInt());
-      sayingRange_ = false;
-      if (editor && !editor->hasFocus()) editor->setFocus(Qt::OtherFocusReason);
+      Refuse(line, [&] { ModCommon::SayOutOfRange(*limit, line->property(kRangeDecimals).toInt()); });
       return true;
     }
   }

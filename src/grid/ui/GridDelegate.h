@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QStyledItemDelegate>
+#include <functional>
 
+class QLineEdit;
 class SpreadGrid;
 
 // Paints the cells of a spreadsheet grid as their styles say (colours, fonts, borders, check
@@ -20,12 +22,20 @@ class GridDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+  // Pastes `text` into a cell's editor over its selection or at its caret. A number cell's editor
+  // takes it only where it leaves a figure the cell holds; otherwise the user is told why and the
+  // editor keeps its text and stays open. False when nothing was pasted.
+  bool Paste(QLineEdit* editor, const QString& text);
+
  protected:
   bool eventFilter(QObject* object, QEvent* event) override;
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
  private:
+  // Says why an editor's input is refused while the editor stays open under the message.
+  void Refuse(QLineEdit* editor, const std::function<void()>& say);
+
   SpreadGrid* grid_;
-  bool sayingRange_ = false;  // a number cell's refusal is up
+  bool refusing_ = false;  // a number cell's refusal is up
 };

@@ -295,6 +295,12 @@ void SpreadGrid::EditCurrentCell() {
   if (currentIndex().isValid()) edit(currentIndex());
 }
 
+bool SpreadGrid::PasteIntoEditor(const QString& text) {
+  auto* line = qobject_cast<QLineEdit*>(OpenEditor());
+  auto* delegate = qobject_cast<GridDelegate*>(itemDelegate());
+  return line && delegate && delegate->Paste(line, text);
+}
+
 void SpreadGrid::DiscardEdit() {
   if (QWidget* editor = OpenEditor()) closeEditor(editor, QAbstractItemDelegate::NoHint);
 }

@@ -134,17 +134,16 @@ void frmCheckAccountBalance::MoveHighlight(int newRow) {
     } else {
       cells.ClearBackColor(whole);
     }
-    Grid::FontSpec regular;
-    regular.pointSize = 10;
-    cells.SetFont(whole, regular);
+    cells.SetFont(whole, Grid::FontSpec{});
   };
   plain(highlighted_);
   highlighted_ = newRow;
   if (newRow < 1 || newRow > cells.RowCount()) return;
   cells.SetBackColor(Grid::CellRange::Row(newRow), kHighlight);
+  // Bold at the grid's own size: a larger type would make the row taller than the others and cut
+  // its figures, as the opening sheet's current row is not.
   Grid::FontSpec bold;
   bold.bold = true;
-  bold.pointSize = 12;
   cells.SetFont(Grid::CellRange::Row(newRow), bold);
 }
 

@@ -34,6 +34,7 @@ bool StatementWindow::Fill(GridModel& grid) {
       SetPeriodCaption(Statements::BalanceSheetPeriodLabel(wrap.GetYear(), Period()));
       const auto sheet = Statements::LoadBalanceSheet(Period(), grid);
       balanced_ = sheet && sheet->IsBalance;
+      unbalancedText_ = sheet ? Statements::UnbalancedText(*sheet) : QStringLiteral("资产负债表不平！");
       return sheet.has_value();
     }
     case Statement::Profit:

@@ -32,6 +32,9 @@ class StatementWindow : public BookWindow {
   int Period() const { return range_.toInt(); }
   // The balance sheet's test of its totals, once loaded; true for the other statements.
   bool Balanced() const { return balanced_; }
+  // What the user is told when it does not balance: the totals that differ, and a profit not
+  // carried forward (Statements::UnbalancedText); "资产负债表不平！" alone after a failed load.
+  QString UnbalancedText() const { return unbalancedText_; }
 
  protected:
   void SetupGrid(GridModel& grid) const override;
@@ -49,4 +52,5 @@ class StatementWindow : public BookWindow {
   Margins margins_;
   QString range_;
   bool balanced_ = false;
+  QString unbalancedText_;
 };

@@ -163,7 +163,7 @@ void frmFinanceReport::OpenStatement(Statements::Statement statement, const QStr
   // A loaded window of the statement goes first: there is one window per statement.
   if (!BookWindow::Open(window)) return;
   if (!window->Balanced()) {
-    ModCommon::MsgBox(QStringLiteral("资产负债表不平！"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+    ModCommon::MsgBox(window->UnbalancedText(), Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
   }
 }
 

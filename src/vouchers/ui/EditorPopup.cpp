@@ -102,12 +102,17 @@ void EditorPopup::Fill(Kind kind, const QStringList& texts, std::vector<QString>
 // Under the cell while the cell lies in the upper three fifths of the grid, above it otherwise,
 // and kept inside the window.
 void EditorPopup::Place(const QRect& cell, const QAbstractScrollArea* grid) {
+  // A list with nothing to offer is no list: an empty frame over the next line only hides it.
+  if (Count() == 0) {
+    HideAndClear();
+    return;
+  }
   QWidget* area = parentWidget();
   const QFontMetrics metrics(list_->font());
   const int rowHeight = std::max(list_->sizeHintForRow(0), metrics.height() + 2);
-  // As tall as its entries, up to ten; a list with nothing to offer keeps one empty line.
+  // As tall as its entries, up to ten.
   const int width = metrics.averageCharWidth() * kWidthInCharacters;
-  int height = rowHeight * std::clamp(Count(), 1, kVisibleEntries) + 2 * frameWidth() + 4;
+  int height = rowHeight * std::min(Count(), kVisibleEntries) + 2 * frameWidth() + 4;
   if (list_->sizeHintForColumn(0) > width - 2 * frameWidth()) {
     height += list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
   }

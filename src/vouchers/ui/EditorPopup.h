@@ -25,8 +25,8 @@ class EditorPopup : public QFrame {
   explicit EditorPopup(QWidget* parent);
 
   // Fills the list with the leaf accounts that match the text as typed (the shared account
-  // cache, rebuilt first when empty) and shows it by the cell. The cell is given in the
-  // coordinates of the grid's viewport.
+  // cache, rebuilt first when empty) and shows it by the cell; a list that matches nothing is
+  // hidden. The cell is given in the coordinates of the grid's viewport.
   void ShowAccounts(const QString& typed, const QRect& cell, const QAbstractScrollArea* grid);
   // Fills the list with the loaded explanations that contain the text (trimmed) and shows it.
   void ShowExplanations(const QString& typed, const QRect& cell, const QAbstractScrollArea* grid);

@@ -113,11 +113,29 @@ void frmAssistantCheck::RegisterOpenItemPicker(OpenItemPicker picker) {
   TheShared().openItemPicker = std::move(picker);
 }
 
-QString frmAssistantCheck::ShowForm(QWidget* parent) {
+QString frmAssistantCheck::ShowForm(QWidget* parent, const QString& typed) {
   frmAssistantCheck dialog(parent ? parent : frmMain::Instance());
   dialog.Load();
+  if (!typed.isEmpty()) dialog.TypeFirst(typed);
   dialog.exec();
   return dialog.state_.LineText();
+}
+
+// Before the dialog shows, the key that opened it goes into the box that will have the focus, as
+// the first character of a new figure, as it would have gone into the cell.
+void frmAssistantCheck::TypeFirst(const QString& typed) {
+  for (const Control control : {Control::Currency, Control::Quantity}) {
+    QLineEdit* box = Box(control);
+    if (!box->isEnabled()) continue;
+    // The box as it takes the focus, then the key over its whole text: a new figure.
+    box->setFocus(Qt::OtherFocusReason);
+    OnFocusIn(control);
+    opened_ = control;
+    box->selectAll();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+    QApplication::sendEvent(box, &press);
+    return;
+  }
 }
 
 // --- the window ---------------------------------------------------------------------------------
@@ -334,6 +352,10 @@ void frmAssistantCheck::OnEdited(Control control) {
 }
 
 void frmAssistantCheck::OnFocusIn(Control control) {
+  // The focus coming back to the box that had it (the window brought to the front again) moves
+  // nothing: the box keeps its text as typed.
+  if (control == focused_) return;
+  focused_ = control;
   // Back in a box whose text was refused: it stays as typed.
   if (control == refusedBox_) {
     refusedBox_ = Control::None;
@@ -369,9 +391,18 @@ bool frmAssistantCheck::eventFilter(QObject* watched, QEvent* event) {
   const bool amount = LineDetail::IsAmountBox(control);
   switch (event->type()) {
     case QEvent::FocusIn:
+      if (control == opened_) {
+        // The figure the opening key began goes on at its end: the box's own focus handling,
+        // which would select it for the next key to replace, is undone.
+        opened_ = Control::None;
+        static_cast<QObject*>(box)->event(event);
+        box->end(false);
+        return true;
+      }
       OnFocusIn(control);
       break;
     case QEvent::FocusOut:
+      if (const QWidget* next = QApplication::focusWidget(); next && next->window() == this) focused_ = Control::None;
       OnFocusOut(control);
       break;
     case QEvent::KeyPress: {

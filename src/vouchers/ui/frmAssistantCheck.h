@@ -46,8 +46,10 @@ class frmAssistantCheck : public QDialog {
   static void SetBillMasterId(qint64 id);
 
   // Shows the dialog modally over the main window (or `parent`) on the line. Returns the line
-  // text for column 3: rebuilt after OK, as the cell held it otherwise.
-  static QString ShowForm(QWidget* parent = nullptr);
+  // text for column 3: rebuilt after OK, as the cell held it otherwise. `typed` is what the user
+  // typed into the line's amount cell to open it: it starts a new figure in the dialog's first
+  // amount box, as it would have in the cell, so that the keys after it go on from it.
+  static QString ShowForm(QWidget* parent = nullptr, const QString& typed = QString());
 
   // The open-item picker of an account's business numbers: the chosen one in AccountOPERATIONNO,
   // its balance in AccountBALANCE and side in AccountDLRELATION; nothing when cancelled. The button
@@ -77,6 +79,7 @@ class frmAssistantCheck : public QDialog {
   Control ControlOf(const QWidget* widget) const;
   QLineEdit* Box(Control control) const { return boxes_[size_t(control)]; }
 
+  void TypeFirst(const QString& typed);
   void OnEdited(Control control);
   void OnFocusIn(Control control);
   void OnFocusOut(Control control);
@@ -108,4 +111,6 @@ class frmAssistantCheck : public QDialog {
   bool leaving_ = false;              // a box's leave checks are running
   bool refused_ = false;              // the last box left refused its text; OK waits
   Control refusedBox_ = Control::None;  // comes back with its text as typed
+  Control opened_ = Control::None;      // holds the key that opened the dialog, until it shows
+  Control focused_ = Control::None;     // the box that took the focus last
 };

@@ -163,7 +163,8 @@ class frmBillNew : public QWidget {
   void FillAccountName();
   void PickAccount();
   void ApplyTemplate();
-  void OpenLineDetail(int row, int col);
+  // `typed`: the key that opened it from the amount cell, which goes on in the dialog.
+  void OpenLineDetail(int row, int col, const QString& typed = QString());
   std::optional<ClsAccount> AccountOfRow(int row) const;
   // Whether the line's account takes its figures in the line-detail dialog, asked in one of the
   // three forms; never on a voucher that may not change.

@@ -311,7 +311,7 @@ void frmBillNew::OnButtonClicked(int row, int col) {
   WorkSheet->MoveNext();
 }
 
-void frmBillNew::OpenLineDetail(int row, int col) {
+void frmBillNew::OpenLineDetail(int row, int col, const QString& typed) {
   frmAssistantCheck::SetWorksheet(sheet_);
   frmAssistantCheck::SetCurrentRow(row);
   frmAssistantCheck::SetCurrentCol(col);
@@ -320,7 +320,7 @@ void frmBillNew::OpenLineDetail(int row, int col) {
   frmAssistantCheck::SetBillMasterId(ShowsStoredVoucher() ? ShownId() : 0);
   const QString before = sheet_->Text(row, BillNewGridCol::kAccountName);
   inDialog_ = true;
-  const QString text = frmAssistantCheck::ShowForm(this);
+  const QString text = frmAssistantCheck::ShowForm(this, typed);
   inDialog_ = false;
   writing_ = true;
   sheet_->SetText(row, BillNewGridCol::kAccountName, text);

@@ -3,6 +3,7 @@
 // run a toolbar command only while its entry is offered.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QInputMethodEvent>
@@ -136,7 +137,9 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
 
   if (shifts == Qt::ControlModifier && key == Qt::Key_V) return PasteInGrid(row, col);
 
-  // The popup list follows Up and Down while it shows; Esc empties the cell and closes it.
+  // The popup list follows Up and Down while it shows. Esc closes it and takes the typing back:
+  // the grid puts the cell as it stood before (empty for a cell typed afresh), so an account or
+  // explanation typed over is not lost with the typing.
   if (popup_->IsShown()) {
     if (key == Qt::Key_Down || key == Qt::Key_Up) {
       popup_->MoveSelection(key == Qt::Key_Down ? 1 : -1);
@@ -144,10 +147,8 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
       return true;
     }
     if (key == Qt::Key_Escape) {
-      if (QLineEdit* editor = OpenCellEditor()) editor->clear();
-      if (lineRow && editable_) sheet_->SetText(row, col, QString());
       HidePopup();
-      return true;
+      return false;
     }
   }
 
@@ -251,11 +252,12 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
     return true;
   }
 
-  // A digit on a foreign-currency or quantity line is typed in the line-detail dialog.
+  // A digit on a foreign-currency or quantity line is typed in the line-detail dialog, where it
+  // starts the figure.
   if ((col == BillNewKeysCol::kDebit || col == BillNewKeysCol::kCredit) && lineRow) {
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
     if (digit && LineNeedsDetail(row, DetailForm::Digit)) {
-      OpenLineDetail(row, col);
+      OpenLineDetail(row, col, event->text());
       return true;
     }
   }
@@ -289,7 +291,7 @@ bool frmBillNew::InputMethodInGrid(QWidget* receiver, QEvent* event) {
   const bool lineRow = row >= 1 && row < VoucherSheet::TotalsRow(*sheet_);
   if (lineRow && (col == BillNewKeysCol::kDebit || col == BillNewKeysCol::kCredit) &&
       LineNeedsDetail(row, DetailForm::Digit)) {
-    OpenLineDetail(row, col);
+    OpenLineDetail(row, col, input->commitString());
     return true;
   }
   if (Mode() != QLatin1String("CHECK") && editable_ && !input->commitString().isEmpty()) isChanged_ = true;
@@ -299,7 +301,9 @@ bool frmBillNew::InputMethodInGrid(QWidget* receiver, QEvent* event) {
 // Ctrl+V. On a line whose account takes its amounts in the line-detail dialog, an amount cell
 // opens the dialog and the clipboard stays out of the cell: pasted there, it would replace the
 // amount the dialog works out from the foreign amount or the quantity. Elsewhere the clipboard
-// goes into the cell as typed text does, so that the list and the other amount follow it.
+// goes into the cell as typed text does, so that the list and the other amount follow it: over the
+// whole cell, or at the caret of an editor already open. An amount cell takes only a figure it
+// holds and says why otherwise; "%" and "'", which no key types, stay out of the text.
 bool frmBillNew::PasteInGrid(int row, int col) {
   const bool lineRow = row >= 1 && row < VoucherSheet::TotalsRow(*sheet_);
   if (!lineRow || !editable_) return true;
@@ -308,12 +312,14 @@ bool frmBillNew::PasteInGrid(int row, int col) {
     OpenLineDetail(row, col);
     return true;
   }
-  if (WorkSheet->IsEditing()) return false;  // the open editor pastes at its caret
-  WorkSheet->EditCurrentCell();
-  if (QLineEdit* editor = OpenCellEditor()) {
-    editor->selectAll();
-    editor->paste();
+  if (!WorkSheet->IsEditing()) {
+    WorkSheet->EditCurrentCell();
+    if (QLineEdit* editor = OpenCellEditor()) editor->selectAll();
   }
+  QLineEdit* editor = OpenCellEditor();
+  if (!editor) return true;
+  // As typed, the editor tells the change: the list follows, the other amount goes.
+  WorkSheet->PasteIntoEditor(ModCommon::WithoutSpecialChars(QApplication::clipboard()->text()));
   return true;
 }
 

@@ -2,7 +2,9 @@
 // that would not fit is refused and said with that figure, and what was typed before it stays.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/NumberBox.h"
 #include "app/ui/WindowRoadsFixture.h"
 #include "data/Messages.h"
+#include "accounts/LeafAccountCache.h"
 #include "masterdata/ui/frmRateEdit.h"
 
 namespace {
@@ -26,6 +29,7 @@ struct AmountCase {
   // Puts the focus where the figure is typed; the box whose text then holds it, or nothing for a
   // grid cell (read from the cell once it is left).
   std::function<QWidget*(QWidget* window)> focus;
+  bool asksOnClose = false;  // the window asks before it drops what was typed
 };
 
 class AmountRange : public WindowRoadsFixture {
@@ -39,6 +43,44 @@ class AmountRange : public WindowRoadsFixture {
       QTest::mouseClick(box, Qt::LeftButton);
       box->selectAll();
       return box;
+    };
+  }
+  // The line-detail dialog of a voucher line on 1002, kept in US dollars, opened by Ctrl+O in
+  // its debit.
+  std::function<void(const Step&)> LineDetailDialog() {
+    return [this](const Step& step) {
+      Exec(QStringLiteral("UPDATE TBL_Account SET ACC_WBHS = 1, ACC_BZ = 'USD' WHERE ACC_Code = '1002'"));
+      Exec(QStringLiteral("INSERT OR IGNORE INTO TBL_Rate (Rat_Code, RAT_Type, RAT_Date, RAT_Rate) "
+                          "VALUES ('USD', '美元', '2009-01-01', 6.8)"));
+      ModAccountCache::TimAccount_Timer();
+      auto* bill = static_cast<frmBillNew*>(MenuChild("MenuBillNew", "frmBillNew")());
+      ASSERT_NE(bill, nullptr);
+      VoucherSheet::SetLineAccount(bill->Sheet(), 1, QStringLiteral("1002"), false);
+      bill->Grid()->setFocus();
+      bill->Grid()->SetCurrentCell(1, AmountCol::kDebit);
+      Modal([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier); })(step);
+      bill->SetIsChanged(false);
+    };
+  }
+  // A new asset card from the list's 新增.
+  std::function<void(const Step&)> NewCard() {
+    return Shown([this] {
+      Click(OpenList(), "cmdGDZCAdd");
+      return ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit"));
+    });
+  }
+  // A figure box of the card's second page, once the card has its category.
+  static std::function<QWidget*(QWidget*)> CardBox(const char* name) {
+    return [name](QWidget* card) {
+      auto* kind = card->findChild<QComboBox*>(QStringLiteral("ComboGDZCType"));
+      EXPECT_NE(kind, nullptr);
+      if (kind) {
+        kind->setCurrentIndex(kind->findText(QStringLiteral("机器设备")));
+        Q_EMIT kind->activated(kind->currentIndex());
+      }
+      card->findChild<QTabWidget*>(QStringLiteral("SSTabGDZC"))->setCurrentIndex(1);
+      QApplication::processEvents();
+      return Box(name)(card);
     };
   }
   // Types into the focus widget key by key, as the user does.
@@ -73,6 +115,12 @@ TEST_F(AmountRange, AFigurePastTheLargestIsRefusedAndSaidWhatWasTypedBeforeStays
          return window;
        }),
        Box("txtAmountDebit")},
+      {"frmAssistantCheck", "txtLocalCurrency", twelve, "99,999,999,999.99", 99999999999.0, LineDetailDialog(),
+       Box("txtLocalCurrency")},
+      {"frmAssistantCheck", "txtRate", twelve, "99,999,999,999.9999", 99999999999.0, LineDetailDialog(),
+       Box("txtRate")},
+      {"frmGDZCEdit", "txtRZYZ", twelve, "99,999,999,999.99", 99999999999.0, NewCard(), CardBox("txtRZYZ"), true},
+      {"frmGDZCEdit", "txtLJZJ", twelve, "99,999,999,999.99", 99999999999.0, NewCard(), CardBox("txtLJZJ"), true},
   };
   for (const AmountCase& c : cases) {
     SCOPED_TRACE(std::string(c.window) + "." + c.box);
@@ -94,6 +142,7 @@ TEST_F(AmountRange, AFigurePastTheLargestIsRefusedAndSaidWhatWasTypedBeforeStays
         const QString text = static_cast<QLineEdit*>(box)->text();
         EXPECT_EQ(ModCommon::BoxValue(text).value_or(0), c.kept) << text.toStdString();
       }
+      if (c.asksOnClose) prompter.Answer(Msg::Yes);
     });
     MainWindowAfresh();
   }

@@ -36,7 +36,12 @@ struct Seen {
   QString folderType;
   QString fileSize;
   QString fileModified;
+  QString largeFileSize;
 };
+
+// The dialog's folder holds the folder, the file and a larger file of 620 KiB.
+const QString kLargeFile = QStringLiteral("账套.qzr");
+constexpr int kLargeFileBytes = 620 * 1024;
 
 void Read(QFileDialog* dialog, const QString& folderName, const QString& fileName, Seen* seen) {
   seen->open = true;
@@ -52,7 +57,7 @@ void Read(QFileDialog* dialog, const QString& folderName, const QString& fileNam
   if (!list) return;
   const QAbstractItemModel* model = list->model();
   // The list is filled in the background.
-  seen->listed = QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) >= 2; }, 5000);
+  seen->listed = QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) >= 3; }, 5000);
   for (int column = 0; column < model->columnCount(list->rootIndex()); ++column) {
     flag(QStringLiteral("header"), model->headerData(column, Qt::Horizontal).toString());
   }
@@ -63,6 +68,7 @@ void Read(QFileDialog* dialog, const QString& folderName, const QString& fileNam
       seen->fileSize = cell(1);
       seen->fileModified = cell(3);
     }
+    if (cell(0) == kLargeFile) seen->largeFileSize = cell(1);
   }
   AppWindows::Screenshot(dialog, QStringLiteral("FileDialog"));
 }
@@ -95,6 +101,11 @@ TEST_F(ProgramLocaleTest, TheFileDialogHasNoEnglishLeft) {
     ASSERT_TRUE(file.flush());
     ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
   }
+  {
+    QFile large(dir.filePath(kLargeFile));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_EQ(large.write(QByteArray(kLargeFileBytes, 'x')), kLargeFileBytes);
+  }
 
   Seen seen;
   QTimer::singleShot(0, qApp, [&] {
@@ -112,6 +123,8 @@ TEST_F(ProgramLocaleTest, TheFileDialogHasNoEnglishLeft) {
   EXPECT_TRUE(seen.english.isEmpty()) << seen.english.join(u'\n').toStdString();
   EXPECT_EQ(seen.folderType, QStringLiteral("文件夹"));
   EXPECT_EQ(seen.fileSize, QStringLiteral("6 字节"));
+  // Sizes in the units the accountant's desktops show, kB and MB of 1,024, not KiB.
+  EXPECT_EQ(seen.largeFileSize.toStdString(), "620.00 kB");
   EXPECT_EQ(seen.fileModified, QStringLiteral("2023/12/13 09:05"));
   // The dialog's short dates and month names, as Qt writes them anywhere else.
   for (const QString& date : {QLocale().toString(modified.date(), QLocale::ShortFormat),

@@ -81,6 +81,30 @@ TEST_F(PerItemWindow, SaveAndCloseReachTheSheetRowAndItsParent) {
   }
 }
 
+// The row the cursor is on stands out in bold, at the size of the others: a larger type made it a
+// row taller than its neighbours, its figures cut at the cell's edges.
+TEST_F(PerItemWindow, TheCurrentRowIsBoldAtTheSizeOfTheOtherRows) {
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  OpenItems(window, QStringLiteral("113101"), [&](frmCheckAccountBalance* items) {
+    SpreadGrid* sheet = items->findChild<SpreadGrid*>(QStringLiteral("spdCheckAccountBalance"));
+    ASSERT_NE(sheet, nullptr);
+    Cursor(sheet, 2, 6);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    ASSERT_EQ(sheet->CurrentRow(), 4);
+    Shot(items, QStringLiteral("opening-per-item-current-row"));
+    const GridModel& cells = sheet->Model();
+    const Grid::FontSpec current = cells.Style(4, 2).font;
+    const Grid::FontSpec other = cells.Style(2, 2).font;
+    EXPECT_TRUE(current.bold);
+    EXPECT_FALSE(other.bold);
+    EXPECT_EQ(current.pointSize, other.pointSize);
+    EXPECT_EQ(sheet->rowHeight(3), sheet->rowHeight(1));
+    QTest::mouseClick(items->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+  });
+}
+
 // A dollar receivable kept by parties is listed on the dollar sheet, not the first one: a double
 // click there opens its items, each party's dollars typed beside its base opening (booked at the
 // party's own rates, not the sheet's). The window stores both, and hands the dollar sheet the

@@ -138,8 +138,11 @@ TEST_F(StatementWindows, EachStatementOpensMaximisedForItsPeriodAndReplacesAnOpe
     EXPECT_TRUE(first->Sheet().Redraw());
 
     // January's 300 of office expenses not carried forward: the sheet cannot balance.
-    const QStringList expected = s.index == 0 ? QStringList{QStringLiteral("资产负债表不平！")} : QStringList{};
-    EXPECT_EQ(prompter.Texts(), expected);
+    const QStringList expected =
+        s.index == 0 ? QStringList{QStringLiteral("资产负债表不平！\n期末数：资产总计-300.00，负债和所有者权益总计0.00，"
+                                                  "相差300.00。\n本期损益还未结转（损益类科目余额：亏损300.00），请先结转损益。")}
+                     : QStringList{};
+    EXPECT_EQ(prompter.Texts().join(u'|').toStdString(), expected.join(u'|').toStdString());
     if (s.index == 0) {
       EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
       EXPECT_FALSE(qobject_cast<frmAsset*>(first.data())->IsBalance());

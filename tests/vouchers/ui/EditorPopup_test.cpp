@@ -116,6 +116,30 @@ TEST_F(EditorPopupTest, ExplanationsComeFromTheLoadedListTrimmedAndCapped) {
   EXPECT_FALSE(popup_->Explanations().contains(QStringLiteral("摘要0")));
 }
 
+TEST_F(EditorPopupTest, AListThatMatchesNothingIsNotShownOverTheLinesBelow) {
+  popup_->SetExplanations({QStringLiteral("提现"), QStringLiteral("支付货款")});
+  const struct {
+    int col;
+    QString typed;  // typed key by key; the list follows each key
+    bool shown;
+  } cases[] = {
+      {1, QStringLiteral("办公"), false},
+      {1, QStringLiteral("提"), true},
+      {2, QStringLiteral("9x"), false},
+      {2, QStringLiteral("10"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    QLineEdit* editor = EditCell(1, c.col);
+    ASSERT_NE(editor, nullptr);
+    for (const QChar ch : c.typed) EditorPopupTypeText(editor, QString(ch));
+    EXPECT_EQ(popup_->IsShown(), c.shown);
+    EXPECT_EQ(popup_->Count() > 0, c.shown);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    popup_->HideAndClear();
+  }
+}
+
 TEST_F(EditorPopupTest, OpensUnderACellHighInTheGridAndAboveOneLowInIt) {
   struct Case {
     int row;

@@ -1,9 +1,14 @@
 // What the user typed into a voucher line stays there: an account corrected under an amount keeps
 // the amount on every road that takes an account, and one whose amount is typed in the line-detail
-// dialog says so and opens it; Enter through a line kept by customers asks for the party there and
-// then goes on to the next line; Enter on an empty account cell of a line with an amount stops.
+// dialog says so and opens it; the other roads that rewrite a cell (Esc under the list, the dialog
+// opened on a line's empty side, a paste, a template) keep what the line held or say why; Enter
+// through a line kept by customers asks for the party there and then goes on to the next line;
+// Enter on an empty account cell of a line with an amount stops.
+
+#include <QClipboard>
 
 #include "BillEditorFixture.h"
+#include "vouchers/ui/EditorPopup.h"
 
 namespace {
 
@@ -50,12 +55,19 @@ class BillKeptFigures : public OpenedBillEditor {
       picker->findChild<QPushButton*>(QStringLiteral("cmdSubmit"))->click();
     });
   }
-  // A double-click on line 1's account code opens it with its text, as the user corrects it.
-  void OpenLineOnesCode() {
-    const QPoint at = CellCentre(1, KeptCol::kAccountCode);
+  // A double-click on a cell opens it with its text, as the user corrects it.
+  void OpenCell(int row, int col) {
+    const QPoint at = CellCentre(row, col);
     QTest::mouseClick(bill->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(bill->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QApplication::processEvents();
+  }
+  void OpenLineOnesCode() { OpenCell(1, KeptCol::kAccountCode); }
+  // Columns 1 to 5 of a line as the user sees them.
+  QString LineText(int row) const {
+    QStringList cells;
+    for (int col = KeptCol::kExplanation; col <= KeptCol::kCredit; ++col) cells << bill->Sheet().Text(row, col);
+    return cells.join(u'|');
   }
 };
 
@@ -103,6 +115,121 @@ TEST_F(BillKeptFigures, AnAccountCorrectedUnderAnAmountKeepsTheAmountOnEveryRoad
     EXPECT_EQ(sheet.Text(1, KeptCol::kDebit), QStringLiteral("300.00"));
     EXPECT_EQ(Child<QLineEdit>(bill, "txtDebitSum")->text(), QStringLiteral("300.00"));
     EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+  }
+}
+
+TEST_F(BillKeptFigures, TheRoadsThatRewriteACellKeepWhatTheLineHeldOrSayWhy) {
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_WBHS = 1, ACC_BZ = 'USD' WHERE ACC_Code = '1002'"));
+  Exec(QStringLiteral("INSERT INTO TBL_Rate (Rat_Code, RAT_Type, RAT_Date, RAT_Rate) VALUES ('USD', '美元', "
+                      "'2009-01-01', 6.8)"));
+  ModAccountCache::TimAccount_Timer();
+  bill->findChild<EditorPopup*>(QStringLiteral("panelKey"))->SetExplanations({QStringLiteral("办公用品")});
+  const QString office = QStringLiteral("办公费|550202|") + ModAccount::GetAccountFullName(QStringLiteral("550202"));
+  const QString cash = QStringLiteral("办公费|1001|") + ModAccount::GetAccountFullName(QStringLiteral("1001"));
+  // Types over line `row`'s cell with the list open, then Esc and Tab.
+  const auto escUnderTheList = [this](int row, int col, const QString& typed) {
+    OpenCell(row, col);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type(typed);
+    ASSERT_TRUE(bill->findChild<EditorPopup*>(QStringLiteral("panelKey"))->IsShown());
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Tab);
+  };
+  const auto paste = [this](int row, int col, const QString& clip) {
+    QApplication::clipboard()->setText(clip);
+    bill->Grid()->SetCurrentCell(row, col);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Key(Qt::Key_Tab);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    QString line1, line2;  // columns 1 to 5 afterwards
+    QStringList said;
+  } cases[] = {
+      {"Esc under the list over a code typed over", [&] { escUnderTheList(1, KeptCol::kAccountCode, QStringLiteral("55")); },
+       office + QStringLiteral("|300.00|"), cash + QStringLiteral("||300.00"), {}},
+      {"Esc under the list over an explanation typed over",
+       [&] { escUnderTheList(2, KeptCol::kExplanation, QStringLiteral("办公")); }, office + QStringLiteral("|300.00|"),
+       cash + QStringLiteral("||300.00"), {}},
+      {"the line-detail dialog opened on the empty side of a foreign-currency line",
+       [&] {
+         GridModel& sheet = bill->Sheet();
+         VoucherSheet::SetLineAccount(sheet, 2, QStringLiteral("1002"), false);
+         sheet.SetText(2, KeptCol::kRate, QStringLiteral("6.8"));
+         sheet.SetText(2, KeptCol::kCurrencyCredit, QStringLiteral("44.12"));
+         bill->Grid()->SetCurrentCell(2, KeptCol::kDebit);
+         WhenModal([](QWidget* dialog) {
+           EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("txtLocalCurrency"))->text(),
+                     QStringLiteral("300.00"));
+           dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+         });
+         Key(Qt::Key_O, Qt::ControlModifier);
+         QApplication::processEvents();
+       },
+       office + QStringLiteral("|300.00|"), QStringLiteral("办公费|1002|银行存款 ||300.00"), {}},
+      {"a digit typed into the amount of a foreign-currency line starts the dialog's foreign amount",
+       [&] {
+         GridModel& sheet = bill->Sheet();
+         VoucherSheet::SetLineAccount(sheet, 2, QStringLiteral("1002"), false);
+         sheet.SetText(2, KeptCol::kCredit, QString());
+         bill->Grid()->setFocus();
+         bill->Grid()->SetCurrentCell(2, KeptCol::kDebit);
+         QApplication::processEvents();
+         QWidget* cell = QApplication::focusWidget();
+         ASSERT_NE(cell, nullptr);
+         WhenModal([](QWidget* dialog) {
+           // The keys after the first reach the box the dialog gives the focus.
+           QWidget* box = dialog->focusWidget();
+           ASSERT_NE(box, nullptr);
+           QTest::keyClicks(box, QStringLiteral("00"));
+           EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("txtCurrency"))->text(), QStringLiteral("500"));
+           dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+         });
+         QTest::keyClick(cell, Qt::Key_5);
+         QApplication::processEvents();
+       },
+       office + QStringLiteral("|300.00|"), QStringLiteral("办公费|1002|银行存款 |3,400.00|"), {}},
+      {"a paste past the amount's range", [&] { paste(1, KeptCol::kDebit, QStringLiteral("999999999999")); },
+       office + QStringLiteral("|300.00|"), cash + QStringLiteral("||300.00"),
+       {QStringLiteral("输入的数字超出范围，最大为99,999,999,999.99。")}},
+      {"a paste of no figure", [&] { paste(1, KeptCol::kDebit, QStringLiteral("三百")); },
+       office + QStringLiteral("|300.00|"), cash + QStringLiteral("||300.00"),
+       {QStringLiteral("粘贴的“三百”不是数字，没有粘贴。")}},
+      {"a paste of three decimals", [&] { paste(1, KeptCol::kDebit, QStringLiteral("12.345")); },
+       office + QStringLiteral("|300.00|"), cash + QStringLiteral("||300.00"),
+       {QStringLiteral("粘贴的“12.345”超过2位小数，没有粘贴。")}},
+      {"a figure copied from a sheet, over the other side", [&] { paste(2, KeptCol::kDebit, QStringLiteral("1,250.50\n")); },
+       office + QStringLiteral("|300.00|"), cash + QStringLiteral("|1,250.50|"), {}},
+      {"a paste of what no key types into an explanation", [&] { paste(1, KeptCol::kExplanation, QStringLiteral("9%'折扣")); },
+       QStringLiteral("9折扣|550202|") + ModAccount::GetAccountFullName(QStringLiteral("550202")) +
+           QStringLiteral("|300.00|"),
+       cash + QStringLiteral("||300.00"), {}},
+      {"a template over a line with a credit and a department",
+       [&] {
+         bill->Sheet().SetText(2, KeptCol::kDepartmentId, QStringLiteral("01"));
+         frmBillNew::RegisterTemplatePicker([](QWidget*) -> std::optional<frmBillNew::TemplatePick> {
+           return frmBillNew::TemplatePick{QStringLiteral("领用"), {{QStringLiteral("550204"), 120, 0}}};
+         });
+         bill->Grid()->SetCurrentCell(2, KeptCol::kExplanation);
+         Key(Qt::Key_O, Qt::ControlModifier);
+         frmBillNew::RegisterTemplatePicker({});
+         EXPECT_EQ(bill->Sheet().Text(2, KeptCol::kDepartmentId), QString());
+       },
+       office + QStringLiteral("|300.00|"),
+       QStringLiteral("领用|550204|") + ModAccount::GetAccountFullName(QStringLiteral("550204")) +
+           QStringLiteral("|120.00|"),
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoLines();
+    prompter.Clear();
+    c.act();
+    QApplication::processEvents();
+    EXPECT_EQ(LineText(1).toStdString(), c.line1.toStdString());
+    EXPECT_EQ(LineText(2).toStdString(), c.line2.toStdString());
+    EXPECT_EQ(prompter.Texts().join(u'\n').toStdString(), c.said.join(u'\n').toStdString());
   }
 }
 
