@@ -134,8 +134,9 @@ QString FoldedId(const QString& id) {
   while (at < id.size() && !(id[at] >= u'A' && id[at] <= u'Z')) ++at;
   if (at == id.size()) return id;
   QString folded = id;
-  for (QChar* c = folded.data() + at; c != folded.data() + folded.size(); ++c) {
-    if (*c >= u'A' && *c <= u'Z') *c = QChar(c->unicode() + (u'a' - u'A'));
+  QChar* const chars = folded.data();
+  for (qsizetype i = at; i < folded.size(); ++i) {
+    if (chars[i] >= u'A' && chars[i] <= u'Z') chars[i] = QChar(chars[i].unicode() + (u'a' - u'A'));
   }
   return folded;
 }
