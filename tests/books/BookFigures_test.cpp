@@ -270,8 +270,8 @@ TEST_F(BookFiguresTest, TheProvisionalRoadWritesNothing) {
     const auto end = c.hold();
     const auto table = Books::ComputeBalanceTable(Table(2, 4));
     end();
-    ASSERT_TRUE(table.has_value()) << c.what;
-    ExpectSameRows(*table, *reference, c.what);
+    EXPECT_TRUE(table.has_value()) << c.what;
+    if (table) ExpectSameRows(*table, *reference, c.what);
   }
   const auto rows = Database::GetRecordset(QStringLiteral("SELECT RST_AccId, RST_Range FROM TBL_RestTemp"));
   ASSERT_TRUE(rows.has_value());
