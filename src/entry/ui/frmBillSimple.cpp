@@ -248,7 +248,6 @@ void frmBillSimple::BuildEntryBoxes() {
                                         .integerDigits = 11,
                                         .noMinus = false,
                                         .amount = true});
-  ModCommon::RefusePaste(txtAmount);
   btnCal = ModCommon::MakeRowButton("btnCal", QStringLiteral(".."), fraEntry, 0);
   btnCal->setFixedWidth(28);
   btnCal->setEnabled(CalculatorLink::Available());
