@@ -180,6 +180,7 @@ TEST_F(AmountRange, AFigurePastedPastTheLargestNeverGetsIn) {
       QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), line->mapToGlobal(QPoint(2, 2)));
       QApplication::sendEvent(line, &menu);
       EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu to paste from";
+      AppWindows::Screenshot(window->window(), QStringLiteral("AmountPaste_%1_%2").arg(c.window, c.box));
       if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
       if (auto* bill = qobject_cast<frmBillNew*>(window)) bill->SetIsChanged(false);
       if (c.asksOnClose) prompter.Answer(Msg::Yes);
