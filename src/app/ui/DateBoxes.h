@@ -1,5 +1,8 @@
 #pragma once
 
+class QEvent;
+class QObject;
+
 // Every date box of the program types over the section (year, month or day) the user is in. The
 // toolkit's date box takes digits only over a selected section, while a click merely puts the
 // cursor in one, so digits typed after a click were dropped: a click now selects the section it
@@ -11,5 +14,11 @@ namespace ModDateBoxes {
 // Installed once for the whole program, for every date box made before or after; calling it again
 // changes nothing.
 void Install();
+
+// A window that takes the keys before the boxes do (a filter of its own over the whole program)
+// asks this before a key runs a command: true when the key was F1-F35 or an Alt key pressed in a
+// date box holding a date typed on its way to one that does not exist, now refused and said; the
+// command must not run. Every other window has the boxes judge it themselves.
+bool RefusesCommandKey(QObject* receiver, QEvent* event);
 
 }  // namespace ModDateBoxes

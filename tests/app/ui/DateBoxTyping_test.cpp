@@ -251,3 +251,28 @@ TEST_F(DateBoxTyping, ThirtyTypedIntoFebruarysDayIsRefusedNotTakenAsTheThird) {
 }
 
 }  // namespace
+namespace {
+
+// A month typed over the 31st shows the month's last day while the user goes on to the day he
+// means; a command key pressed then (F3 saves in most of these windows, Alt with a button's letter)
+// does not leave the box, yet acts on its date. It is judged as leaving is: refused and said, the
+// box back at its date, the command not run.
+TEST_F(DateBoxTyping, AMonthTypedOverTheLastDayIsJudgedBeforeACommandKeyActsOnIt) {
+  ForEveryBox([this](const DateBoxCase&, QWidget*, QDateEdit* box) {
+    for (const auto& [key, shifts] : {std::pair(Qt::Key_F3, Qt::NoModifier), std::pair(Qt::Key_N, Qt::AltModifier)}) {
+      SCOPED_TRACE(shifts == Qt::AltModifier ? "Alt+N" : "F3");
+      const QDate before(box->date().year(), 1, 31);
+      box->setDate(before);
+      prompter.Clear();
+      ClickInto(box, QDateTimeEdit::MonthSection);
+      QTest::keyClicks(box, QStringLiteral("02"));
+      QTest::keyClick(box, key, shifts);
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("日期%1-02-31不存在，请重新输入。").arg(before.year())});
+      EXPECT_EQ(box->date(), before) << box->date().toString(Qt::ISODate).toStdString();
+      EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+    prompter.Answer(Msg::Yes);
+  });
+}
+
+}  // namespace
