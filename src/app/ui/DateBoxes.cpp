@@ -196,6 +196,11 @@ class DateBoxFilter : public QObject {
 
 }  // namespace
 
+void SelectMonthAtOpening(QWidget* focus) {
+  auto* box = qobject_cast<QDateTimeEdit*>(focus);
+  if (box != nullptr && Typeable(box) && box->hasFocus()) box->setSelectedSection(QDateTimeEdit::MonthSection);
+}
+
 void Install() {
   static QPointer<QObject> filter;
   if (filter || qApp == nullptr) return;
