@@ -233,6 +233,11 @@ QPointer<DateBoxFilter>& TheFilter() {
 
 }  // namespace
 
+void SelectMonthAtOpening(QWidget* focus) {
+  auto* box = qobject_cast<QDateTimeEdit*>(focus);
+  if (box != nullptr && Typeable(box) && box->hasFocus()) box->setSelectedSection(QDateTimeEdit::MonthSection);
+}
+
 void Install() {
   QPointer<DateBoxFilter>& filter = TheFilter();
   if (filter || qApp == nullptr) return;

@@ -9,7 +9,15 @@ class QObject;
 // lands in, as the focus arriving by Tab or from the calendar does, and the digits replace it.
 // Tab and Shift+Tab leave the box for the next or previous control with what was typed, rather
 // than walking its sections (the arrow keys still move within it).
+class QWidget;
+
 namespace ModDateBoxes {
+
+// A window opening with the keys in a date box selects its month: the toolkit selects the year,
+// where a first digit makes a year of one digit ("5-02-01"), dropped on leaving the box. The dates
+// asked for lie in the set's year or near today. Call it once the window has given the box the
+// keys (its activation gives them again and selects the year); any other control is left alone.
+void SelectMonthAtOpening(QWidget* focus);
 
 // Installed once for the whole program, for every date box made before or after; calling it again
 // changes nothing.

@@ -172,6 +172,31 @@ TEST_F(DateBoxTyping, AQueryDialogsDateTakesTheFirstDigitAsTheMonth) {
   });
 }
 
+// Every window that opens with the keys in a date box (the disposal, the memo editor, the books'
+// queries) takes the first digit typed as the month: in the year it made a year of one digit
+// ("5-02-01"), dropped on leaving the box.
+TEST_F(DateBoxTyping, EveryWindowOpeningInADateTakesTheFirstDigitAsTheMonth) {
+  QStringList opened;
+  ForEveryBox([&opened](const DateBoxCase& c, QWidget* window, QDateEdit*) {
+    auto* box = qobject_cast<QDateEdit*>(QApplication::focusWidget());
+    if (box == nullptr || box->window() != window->window()) return;
+    opened << QString::fromLatin1(c.window) + QLatin1Char('.') + box->objectName();
+    const QDate before = box->date();
+    // May and July have every day a month can have.
+    const int month = before.month() == 5 ? 7 : 5;
+    const QDate expected(before.year(), month, before.day());
+    QTest::keyClick(box, static_cast<Qt::Key>(Qt::Key_0 + month));
+    EXPECT_EQ(box->findChild<QLineEdit*>()->text(), expected.toString(Qt::ISODate));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(box->date(), expected);
+  });
+  // The windows known to open so: the table reaches them as the user does.
+  for (const char* known : {"frmGDZCCut.DTPickerGDZCCutDate", "frmMemoryEdit.DTPickerRat",
+                            "frmTrialBalanceSearch.DTPickerStartDate"}) {
+    EXPECT_TRUE(opened.contains(QString::fromLatin1(known))) << known;
+  }
+}
+
 // The toolkit's own box drops a digit that would make no date and goes on with another day (32
 // typed into the day leaves the 3rd). Every box refuses and says it, and keeps the date it had.
 TEST_F(DateBoxTyping, ADateThatDoesNotExistIsRefusedAndSaidAndTheBoxKeepsItsDate) {
