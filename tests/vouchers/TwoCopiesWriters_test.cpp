@@ -148,30 +148,22 @@ class WritersTest : public TwoCopiesTest {
     entry.categoryIndex = 0;
     return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
   }
-  // The account editor's save of 5101 kept by department from now on: an item may be added to an
-  // account that carries postings.
-  static bool Keep5101ByDepartment() {
+  // The account editor's save of 5101 kept by department, or by quantity, from now on: an item may
+  // be added to an account that carries postings.
+  static bool Keep5101By(bool quantity) {
     AccountEntry entry;
     entry.mode = QStringLiteral("EDIT");
     entry.code = QStringLiteral("5101");
     entry.name = ModAccount::GetAccountName(QStringLiteral("5101"));
     entry.categoryIndex = 4;
     entry.side = 2;
-    entry.department = true;
+    entry.department = !quantity;
+    entry.quantity = quantity;
+    if (quantity) entry.unit = QStringLiteral("件");
     return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
   }
-  // The account editor's save of 5101 kept by quantity from now on.
-  static bool Keep5101ByQuantity() {
-    AccountEntry entry;
-    entry.mode = QStringLiteral("EDIT");
-    entry.code = QStringLiteral("5101");
-    entry.name = ModAccount::GetAccountName(QStringLiteral("5101"));
-    entry.categoryIndex = 4;
-    entry.side = 2;
-    entry.quantity = true;
-    entry.unit = QStringLiteral("件");
-    return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
-  }
+  static bool Keep5101ByDepartment() { return Keep5101By(false); }
+  static bool Keep5101ByQuantity() { return Keep5101By(true); }
   // The account editor's new 198901 under 1989.
   static bool Add198901() {
     AccountEntry entry;
