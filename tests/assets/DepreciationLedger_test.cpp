@@ -26,12 +26,14 @@
 #include "data/DateText.h"
 #include "data/User.h"
 #include "periodend/DepreciationWarning.h"
+#include "opening/AssetSheet.h"
 #include "periodend/MonthClose.h"
 #include "platform/Prompter.h"
 #include "support/AppTestFolder.h"
 #include "support/PauseAtStep.h"
 #include "vouchers/BillActions.h"
 #include "vouchers/BillStore.h"
+#include "vouchers/EditorCommands.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/EditorWriters.h"
 
@@ -658,6 +660,39 @@ TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
   DeleteRun(4);
   EXPECT_EQ(ModAssetList::DeleteRefusal(QStringLiteral("C")), std::optional<QString>(QString()));
   EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("C")).Deleted());
+}
+
+// A card bought with its voucher in 2009 and carried into 2010, whose vouchers are numbered from 1
+// again: the card names no 2010 voucher, and deleting it from the opening sheet takes none with it.
+// Both for a 2010 file made now and for one an older release made, which kept the 2009 voucher id.
+TEST_F(DepreciationLedger, ACardCarriedIntoTheNextYearOwnsNoneOfItsVouchers) {
+  PlainMonth(1);
+  PlainMonth(2);
+  ASSERT_TRUE(LedgerCardOf(kLedgerCards[3]).Save(ClsGLInfo::SaveMode::AddNew));
+  const qint32 bought = AssetVoucher(QStringLiteral("GDZCAdd"), QStringLiteral("C"), QDate(2009, 3, 10),
+                                     {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
+  for (int period = 3; period <= 12; ++period) PlainMonth(period);
+  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("台账"), false));
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("台账"), 2010)));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCAddBillId <> 0 OR GLI_GDZCCutBillId <> 0")),
+            QStringLiteral("0"));
+  // The file as an older release made it.
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = ? WHERE GLI_GDZCId = 'C'"), {bought});
+  qint32 id = 0;
+  while (id < bought) {
+    id = AssetVoucher(QString(), QStringLiteral("-"), QDate(2010, 1, 5), {{"1001", 10, 0}, {"1002", 0, 10}});
+  }
+  ASSERT_EQ(id, bought);
+  EXPECT_EQ(EditorCommands::FindGDZCBill(bought), std::optional<bool>(false));
+  EXPECT_EQ(ModAssetList::GetCardBillId(QStringLiteral("C")), 0);
+  const auto cards = ModGLInfo::GetGLInfoColl();
+  ASSERT_TRUE(cards);
+  QString refusal;
+  EXPECT_EQ(Opening::DeleteAssetCard(QStringLiteral("C"), *cards, &refusal), Opening::CardDelete::Deleted) << refusal.toStdString();
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = 'C'")), QStringLiteral("0"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_MasterId = %1").arg(bought)),
+            QStringLiteral("1"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QString::number(bought));
 }
 
 }  // namespace
