@@ -2,7 +2,6 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
-#include "assets/CardVoucher.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/User.h"
@@ -250,11 +249,9 @@ bool IsMonthClosed(const QDate& enterDate) {
 }
 
 std::optional<bool> FindGDZCBill(qint32 masterId) {
-  // No voucher is stored under 0, the id of a card without its voucher.
-  if (masterId <= 0 || !Database::HasTable(QStringLiteral("TBL_GLInfo"))) return false;
+  if (!Database::HasTable(QStringLiteral("TBL_GLInfo"))) return false;
   const std::optional<DbValue> count = Database::GetValue(
-      QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE %1 = ? OR %2 = ?")
-          .arg(QLatin1String(ModCardVoucher::kOwnAddBillId), QLatin1String(ModCardVoucher::kOwnCutBillId)),
+      QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCAddBillId = ? OR GLI_GDZCCutBillId = ?"),
       {masterId, masterId});
   if (!count) return std::nullopt;
   return count->ToInt64() > 0;

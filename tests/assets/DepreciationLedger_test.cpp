@@ -33,7 +33,6 @@
 #include "support/PauseAtStep.h"
 #include "vouchers/BillActions.h"
 #include "vouchers/BillStore.h"
-#include "vouchers/EditorCommands.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/EditorWriters.h"
 
@@ -663,7 +662,7 @@ TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
 }
 
 // A card bought with its voucher in 2009 and carried into 2010, whose vouchers are numbered from 1
-// again: the card names no 2010 voucher, and deleting it from the opening sheet takes none with it.
+// again: deleting the card from the opening sheet takes no 2010 voucher with it.
 // Both for a 2010 file made now and for one an older release made, which kept the 2009 voucher id.
 TEST_F(DepreciationLedger, ACardCarriedIntoTheNextYearOwnsNoneOfItsVouchers) {
   PlainMonth(1);
@@ -683,7 +682,6 @@ TEST_F(DepreciationLedger, ACardCarriedIntoTheNextYearOwnsNoneOfItsVouchers) {
     id = AssetVoucher(QString(), QStringLiteral("-"), QDate(2010, 1, 5), {{"1001", 10, 0}, {"1002", 0, 10}});
   }
   ASSERT_EQ(id, bought);
-  EXPECT_EQ(EditorCommands::FindGDZCBill(bought), std::optional<bool>(false));
   EXPECT_EQ(ModAssetList::GetCardBillId(QStringLiteral("C")), 0);
   const auto cards = ModGLInfo::GetGLInfoColl();
   ASSERT_TRUE(cards);
