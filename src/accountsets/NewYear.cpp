@@ -108,6 +108,13 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error, QStri
   // A voucher's lines go with its header (the schema cascades the delete).
   if (!run(QStringLiteral("DELETE FROM TBL_BillMaster")) || !run(QStringLiteral("DELETE FROM TBL_Rest"))) return false;
   Platform::StepDone("newyear.emptied");
+  // The cards' acquisition and disposal vouchers stay behind in the old year's file, and the new
+  // year numbers its vouchers from 1 again: an id kept would name some unrelated voucher of the new
+  // year, which a delete of the card would take with it.
+  if (Database::HasTable(db, QStringLiteral("TBL_GLInfo")) &&
+      !run(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 0, GLI_GDZCCutBillId = 0"))) {
+    return false;
+  }
   if (booked) {
     if (!run(QStringLiteral("DELETE FROM TBL_GLICharge"))) return false;
     auto card = booked->cbegin();

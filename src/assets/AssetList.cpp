@@ -5,6 +5,7 @@
 
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
+#include "assets/CardVoucher.h"
 #include "auxiliary/ItemLedger.h"
 #include "data/Amount.h"
 #include "data/Database.h"
@@ -36,10 +37,12 @@ struct CardVouchers {
   bool disposed = false;
 };
 
+// Only the card's own vouchers of this file count: a delete takes its acquisition voucher with it.
 std::optional<CardVouchers> ReadCardVouchers(const QString& code) {
-  const auto rows = Database::GetRecordset(
-      QStringLiteral("SELECT GLI_GDZCAddBillId, GLI_GDZCCutBillId, GLI_IsClean FROM TBL_GLInfo WHERE GLI_GDZCId = ?"),
-      {code});
+  const auto rows = Database::GetRecordset(QStringLiteral("SELECT %1, %2, GLI_IsClean FROM TBL_GLInfo WHERE GLI_GDZCId = ?")
+                                               .arg(QLatin1String(ModCardVoucher::kOwnAddBillId),
+                                                    QLatin1String(ModCardVoucher::kOwnCutBillId)),
+                                           {code});
   if (!rows) return std::nullopt;
   if (rows->RecordCount() == 0) return CardVouchers{};
   return CardVouchers{qint32(rows->Value(0, 0).ToInt64()), qint32(rows->Value(0, 1).ToInt64()),

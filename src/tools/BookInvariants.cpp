@@ -207,27 +207,43 @@ QStringList ClosedMonths() {
 QStringList PartiesTie() {
   const QString rule = QStringLiteral("往来");
   QStringList faults;
-  // The party ledger holds every line of the year's vouchers on an account kept by party, but for
-  // those of the exchange adjustment and the transfers, which never reach it (only the voucher
-  // editor and simple entry write it); items whose voucher is gone count against nothing.
-  faults << RuleFaults(rule, QStringLiteral(
+  // The item ledger is a copy of the lines of the vouchers the editor, simple entry and reversal
+  // store; the generated vouchers (the exchange adjustment, the transfers, the carry-forward, the
+  // depreciation run) write none, since a line of theirs has no business number to follow and its
+  // amount is no business of the party's. So a voucher's items are its lines or nothing, and per
+  // account and party the year's voucher items add up to the lines of the vouchers that have items.
+  // The party's whole balance, generated vouchers included, is the item rows' (TBL_FZHSRest), tied
+  // below and by the closed months' rule. Items whose voucher is gone count against nothing.
+  const QString kept = QStringLiteral(
       "WITH kept AS (SELECT ACC_Code AS code FROM TBL_Account WHERE substr(ACC_FZHS, 1, 1) = '1'), "
       "year AS (SELECT CAST(AWI_KJND AS TEXT) AS y FROM TBL_AccountWrapInfo), "
-      "machine AS (SELECT VCH_MasterId AS id FROM TBL_BillMaster WHERE VCH_Checked = ? OR ifnull(VCH_AutoBillID, 0) <> 0), "
-      "lines AS (SELECT DTL_AccountCode AS code, lower(DTL_CustomerID) AS id, sum(round(DTL_DebitAmount * 100)) - "
-      "  sum(round(DTL_CreditAmount * 100)) AS net FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
-      "  WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) AND DTL_AccountCode IN (SELECT code FROM kept) "
-      "  AND VCH_MasterId NOT IN (SELECT id FROM machine) GROUP BY 1, 2), "
+      "itemised AS (SELECT DISTINCT DTL_MasterId AS id FROM TBL_Business WHERE ifnull(DTL_MasterId, 0) > 0 "
+      "  AND substr(DTL_Date, 1, 4) = (SELECT y FROM year)), "
+      "vouchers AS (SELECT VCH_MasterId AS id, VCH_No AS no, VCH_EnterDate AS date, VCH_Checked AS tag, "
+      "  ifnull(VCH_AutoBillID, 0) AS scheme FROM TBL_BillMaster WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year)) ");
+  faults << RuleFaults(rule, kept + QStringLiteral(
+      ", lines AS (SELECT DTL_AccountCode AS code, lower(DTL_CustomerID) AS id, sum(round(DTL_DebitAmount * 100)) - "
+      "  sum(round(DTL_CreditAmount * 100)) AS net FROM TBL_BillDetail WHERE DTL_AccountCode IN (SELECT code FROM kept) "
+      "  AND DTL_MasterId IN (SELECT id FROM vouchers) AND DTL_MasterId IN (SELECT id FROM itemised) GROUP BY 1, 2), "
       "items AS (SELECT DTL_AccountCode AS code, lower(DTL_CustomerID) AS id, sum(round(DTL_DebitAmount * 100)) - "
       "  sum(round(DTL_CreditAmount * 100)) AS net FROM TBL_Business WHERE ifnull(DTL_MasterId, 0) > 0 "
-      "  AND substr(DTL_Date, 1, 4) = (SELECT y FROM year) AND DTL_AccountCode IN (SELECT code FROM kept) "
-      "  AND DTL_MasterId NOT IN (SELECT id FROM machine) GROUP BY 1, 2), "
+      "  AND substr(DTL_Date, 1, 4) = (SELECT y FROM year) AND DTL_AccountCode IN (SELECT code FROM kept) GROUP BY 1, 2), "
       "pairs AS (SELECT code, id FROM lines UNION SELECT code, id FROM items) "
       "SELECT p.code || ' 往来单位 ' || p.id || ' 往来账 ' || printf('%.2f', coalesce(i.net, 0) / 100.0) || "
       "  ', 凭证 ' || printf('%.2f', coalesce(l.net, 0) / 100.0) FROM pairs p "
       "LEFT JOIN lines l ON l.code = p.code AND l.id = p.id LEFT JOIN items i ON i.code = p.code AND i.id = p.id "
-      "WHERE coalesce(i.net, 0) <> coalesce(l.net, 0) ORDER BY p.code, p.id"),
-      {ModBill::kExchangeAdjustTag});
+      "WHERE coalesce(i.net, 0) <> coalesce(l.net, 0) ORDER BY p.code, p.id"));
+  // A voucher with items has one for every line, and one without is of a kind that writes none.
+  faults << RuleFaults(rule, kept + QStringLiteral(
+      "SELECT '凭证' || v.id || ' (' || v.date || ' 第' || v.no || '号) 有 ' || "
+      "  (SELECT count(*) FROM TBL_BillDetail WHERE DTL_MasterId = v.id) || ' 行, 往来账 ' || "
+      "  (SELECT count(*) FROM TBL_Business WHERE DTL_MasterId = v.id AND substr(DTL_Date, 1, 4) = (SELECT y FROM year)) || ' 条' "
+      "FROM vouchers v WHERE CASE WHEN v.id IN (SELECT id FROM itemised) "
+      "  THEN (SELECT count(*) FROM TBL_BillDetail WHERE DTL_MasterId = v.id) <> (SELECT count(*) FROM TBL_Business "
+      "    WHERE DTL_MasterId = v.id AND substr(DTL_Date, 1, 4) = (SELECT y FROM year)) "
+      "  ELSE ifnull(v.tag, '') NOT IN (?, ?, ?) AND v.scheme = 0 AND EXISTS (SELECT 1 FROM TBL_BillDetail "
+      "    WHERE DTL_MasterId = v.id AND DTL_AccountCode IN (SELECT code FROM kept)) END ORDER BY v.id"),
+      {ModBill::kExchangeAdjustTag, ModBill::kCarryForwardTag, ModBill::kDepreciationTag});
   // In each closed period the parties' closings add up to the account's.
   faults << RuleFaults(rule, QStringLiteral(
       "WITH kept AS (SELECT ACC_Code AS code FROM TBL_Account WHERE substr(ACC_FZHS, 1, 1) = '1' AND NOT EXISTS "

@@ -26,6 +26,7 @@
 #include "data/DateText.h"
 #include "data/User.h"
 #include "periodend/DepreciationWarning.h"
+#include "opening/AssetSheet.h"
 #include "periodend/MonthClose.h"
 #include "platform/Prompter.h"
 #include "support/AppTestFolder.h"
@@ -697,6 +698,38 @@ TEST_F(DepreciationLedger, ACardWhoseChargesCannotBeReadHasNoFigure) {
   Exec(QStringLiteral("ALTER TABLE TBL_GLICharge RENAME COLUMN GLC_Amount TO Unread"));
   EXPECT_EQ(CardFigure(*a, 1), -1);
   Exec(QStringLiteral("ALTER TABLE TBL_GLICharge RENAME COLUMN Unread TO GLC_Amount"));
+}
+
+// A card bought with its voucher in 2009 and carried into 2010, whose vouchers are numbered from 1
+// again: deleting the card from the opening sheet takes no 2010 voucher with it.
+// Both for a 2010 file made now and for one an older release made, which kept the 2009 voucher id.
+TEST_F(DepreciationLedger, ACardCarriedIntoTheNextYearOwnsNoneOfItsVouchers) {
+  PlainMonth(1);
+  PlainMonth(2);
+  ASSERT_TRUE(LedgerCardOf(kLedgerCards[3]).Save(ClsGLInfo::SaveMode::AddNew));
+  const qint32 bought = AssetVoucher(QStringLiteral("GDZCAdd"), QStringLiteral("C"), QDate(2009, 3, 10),
+                                     {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
+  for (int period = 3; period <= 12; ++period) PlainMonth(period);
+  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("台账"), false));
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("台账"), 2010)));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCAddBillId <> 0 OR GLI_GDZCCutBillId <> 0")),
+            QStringLiteral("0"));
+  // The file as an older release made it.
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = ? WHERE GLI_GDZCId = 'C'"), {bought});
+  qint32 id = 0;
+  while (id < bought) {
+    id = AssetVoucher(QString(), QStringLiteral("-"), QDate(2010, 1, 5), {{"1001", 10, 0}, {"1002", 0, 10}});
+  }
+  ASSERT_EQ(id, bought);
+  EXPECT_EQ(ModAssetList::GetCardBillId(QStringLiteral("C")), 0);
+  const auto cards = ModGLInfo::GetGLInfoColl();
+  ASSERT_TRUE(cards);
+  QString refusal;
+  EXPECT_EQ(Opening::DeleteAssetCard(QStringLiteral("C"), *cards, &refusal), Opening::CardDelete::Deleted) << refusal.toStdString();
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = 'C'")), QStringLiteral("0"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_MasterId = %1").arg(bought)),
+            QStringLiteral("1"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QString::number(bought));
 }
 
 }  // namespace

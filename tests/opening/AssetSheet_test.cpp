@@ -218,8 +218,9 @@ TEST_F(AssetAccountsTest, DeleteTakesTheAcquisitionVoucherAlongAndKeepsACardTheB
     const auto card = Card("H1", 1, "150101", "150201", 1000, 200);
     ASSERT_TRUE(card->Save(ClsGLInfo::SaveMode::AddNew));
     for (qint32 id = 1; id <= 3; ++id) StoreTwoLineVoucher(id, 4, id, QDate(2009, 4, 10), "150101", "1001", 800);
-    Exec({QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 1, GLI_GDZCCutBillId = %1, GLI_IsClean = %2 "
-                         "WHERE GLI_GDZCId = 'H1'")
+    // H1 came in with voucher 1 in April: a card on file before the start has no voucher of the year.
+    Exec({QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 1, GLI_GDZCCutBillId = %1, GLI_IsClean = %2, "
+                         "GLI_GDZCInDate = '2009-04-10' WHERE GLI_GDZCId = 'H1'")
               .arg(c.cutId)
               .arg(c.isClean)});
     if (c.reversed) {

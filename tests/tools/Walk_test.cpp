@@ -86,6 +86,12 @@ TEST_F(InvariantsTest, EachBreakIsFoundByItsRule) {
                                      "(SELECT min(DTL_DetailId) FROM TBL_Business WHERE DTL_AccountCode LIKE '1131%' "
                                      "AND DTL_DebitAmount <> 0)",
        "往来"},
+      {"a voucher's item gone", "DELETE FROM TBL_Business WHERE DTL_DetailId = (SELECT min(DTL_DetailId) FROM "
+                                "TBL_Business WHERE DTL_MasterId > 0 AND DTL_AccountCode NOT LIKE '1131%')",
+       "往来"},
+      {"a voucher's items all gone", "DELETE FROM TBL_Business WHERE DTL_MasterId = (SELECT min(DTL_MasterId) FROM "
+                                     "TBL_Business WHERE DTL_MasterId > 0 AND DTL_AccountCode LIKE '1131%')",
+       "往来"},
       {"verified group not netting", "UPDATE TBL_Business SET DTL_Status = 1 WHERE DTL_DetailId = "
                                      "(SELECT min(DTL_DetailId) FROM TBL_Business WHERE DTL_AccountCode LIKE '1131%' "
                                      "AND DTL_DebitAmount <> 0)",

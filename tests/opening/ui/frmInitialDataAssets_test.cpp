@@ -146,7 +146,8 @@ TEST_F(OpeningCardSheets, DeleteOnTheAssetSheetKeepsACardTheBooksNeedAndTakesIts
   AddCards();
   // 记账-1 acquired M1 and is reversed by 记账-3; V1 has been disposed of.
   for (qint32 id = 1; id <= 3; ++id) StoreTwoLineVoucher(id, 4, id, QDate(2009, 4, 10), "1501", "1001", 1000);
-  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 1 WHERE GLI_GDZCId = 'M1'"));
+  // M1 came in with it in April: a card on file before the start has no voucher of the year.
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 1, GLI_GDZCInDate = '2009-04-10' WHERE GLI_GDZCId = 'M1'"));
   Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_IsClean = 1 WHERE GLI_GDZCId = 'V1'"));
   Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_RelatedID = 1, VCH_RedBlue = 1 WHERE VCH_MasterId = 3"));
   frmInitialData* window = OpenFromPage();
