@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "app/AppState.h"
 #include "app/HelpDownload.h"
 #include "app/MainTimer.h"
+#include "app/MainWindowSize.h"
 #include "app/StatusBar.h"
 #include "app/TabManager.h"
 #include "app/UpgradeMode.h"
@@ -73,7 +75,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
   // The caption stays empty: a maximised child window writes its own caption into it, and the
   // title bar adds the program's name (ShowTitle).
-  setMinimumSize(ModCommon::TwipsToPixels(13535), ModCommon::TwipsToPixels(9999));
+  FitMinimumToScreen();
   TheMain() = this;
   ModWindows::Register(this);
   ModTabHost::Install();
@@ -512,8 +514,25 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+void frmMain::FitMinimumToScreen() {
+  // The window manager tells the frame only after the window is shown, and may change it later; a
+  // move or a resize follows each time, so the minimum is taken again there.
+  const QWindow* handle = windowHandle();
+  const QScreen* where = screen();
+  const QSize minimum = ModMainWindowSize::InnerMinimum(
+      {ModCommon::TwipsToPixels(13535), ModCommon::TwipsToPixels(9999)}, handle ? handle->frameMargins() : QMargins(),
+      where ? where->availableGeometry().size() : QSize());
+  if (minimum != minimumSize()) setMinimumSize(minimum);
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FitMinimumToScreen();
+}
+
 void frmMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  FitMinimumToScreen();
   if (isMinimized()) return;
   tsFrmList_->setMaximumWidth(std::max(0, width() - ModCommon::TwipsToPixels(200) - kBarWidth));
   QPalette palette = picMenuBar_->palette();
@@ -543,6 +562,7 @@ void frmMain::changeEvent(QEvent* event) {
 
 void frmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  FitMinimumToScreen();
   ShowTitle();
 }
 

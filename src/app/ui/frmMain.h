@@ -73,6 +73,7 @@ class frmMain : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -93,6 +94,8 @@ class frmMain : public QMainWindow {
   void FillWindowMenu();
   void SetMenuBarWidth(int pixels);
   void PlaceMenuButtons();
+  // The smallest inside: the whole window's minimum less the frame, never more than the screen's free area.
+  void FitMinimumToScreen();
 
   QMdiArea* mdiArea_ = nullptr;
   QTabBar* tsFrmList_ = nullptr;

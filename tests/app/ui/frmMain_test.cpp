@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -354,6 +356,44 @@ TEST_F(MainWindow, TheBarsSelectedButtonFollowsThePageInFrontAndLeavesAClosedPag
   closePage("frmBook");
   EXPECT_EQ(ActiveCaption(), QString());
   EXPECT_EQ(selected(), QList<int>{});
+}
+
+// On a screen smaller than the window's minimum, or as tall, the whole window with its title bar
+// stays on the screen's free area, maximised and restored down and made as small as it goes: the
+// status bar stays in sight and the work area does not scroll. Under X with a window manager the
+// frame is the manager's; offscreen there is none and the screen is 800 x 600.
+TEST_F(MainWindow, TheWholeWindowFitsTheScreensFreeArea) {
+  ASSERT_NE(main->screen(), nullptr);
+  const QRect area = main->screen()->availableGeometry();
+  const bool display = QGuiApplication::platformName() == QLatin1String("xcb");
+  const auto settle = [&] {
+    if (display) {
+      static_cast<void>(QTest::qWaitForWindowExposed(main));
+      QTest::qWait(300);
+    }
+    QApplication::processEvents();
+  };
+  const auto fits = [&] {
+    const QMargins frame = main->windowHandle()->frameMargins();
+    EXPECT_LE(main->minimumWidth() + frame.left() + frame.right(), area.width());
+    EXPECT_LE(main->minimumHeight() + frame.top() + frame.bottom(), area.height());
+    EXPECT_TRUE(area.contains(main->frameGeometry())) << "window " << main->frameGeometry().width() << " x "
+                                                       << main->frameGeometry().height();
+    const QStatusBar* status = main->statusBar();
+    EXPECT_LE(status->mapToGlobal(QPoint(0, status->height() - 1)).y(), area.bottom()) << "the status bar is cut";
+  };
+  settle();
+  EXPECT_TRUE(main->isMaximized());
+  fits();
+  AppWindows::Screenshot(main, QStringLiteral("main-maximised-%1x%2").arg(area.width()).arg(area.height()));
+  main->showNormal();
+  settle();
+  main->resize(100, 100);
+  settle();
+  if (display) main->move(area.topLeft());
+  settle();
+  fits();
+  AppWindows::Screenshot(main, QStringLiteral("main-smallest-%1x%2").arg(area.width()).arg(area.height()));
 }
 
 TEST_F(MainWindow, TheWindowMenuListsTheChildWindows) {
