@@ -110,9 +110,7 @@ TEST_F(AssetListWindow, AFailedDeleteSaysSoAndChangesNothing) {
 TEST_F(AssetListWindow, ADisposalThroughItsVoucherLeavesTheCardDisposed) {
   frmGDZCList* list = OpenList();
   ASSERT_NE(list, nullptr);
-  Select(list, QStringLiteral("K01"));
-  Click(list, "cmdGDZCCut");
-  frmGDZCCut* cut = Disposal();
+  frmGDZCCut* cut = OpenDisposal(list, QStringLiteral("K01"));
   ASSERT_NE(cut, nullptr);
   EXPECT_EQ(cut->windowTitle(), QStringLiteral("固定资产减少"));
   // The list's action buttons are off while the disposal is out; export still works.
@@ -197,9 +195,7 @@ TEST_F(AssetListWindow, TheDisposalRefusesADateBeforeALaterRunThatChargedTheCard
        {acquisition});
   frmGDZCList* list = OpenList();
   ASSERT_NE(list, nullptr);
-  Select(list, QStringLiteral("K01"));
-  Click(list, "cmdGDZCCut");
-  frmGDZCCut* cut = Disposal();
+  frmGDZCCut* cut = OpenDisposal(list, QStringLiteral("K01"));
   ASSERT_NE(cut, nullptr);
   Child<QDateEdit>(cut, "DTPickerGDZCCutDate")->setDate(QDate(2009, 1, 20));
   prompter.Clear();
