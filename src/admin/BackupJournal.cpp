@@ -64,7 +64,7 @@ QString UsersLine(const Unsettled& left) {
 // The target's folder, made where it is missing on the drive the target was chosen on and nowhere
 // else: each folder made is looked at before the next is made in it, and one the system put
 // elsewhere (the drive pulled out meanwhile, its mount point a folder of the disk above) is taken
-// away again.
+// away again; one that cannot be is named, for it stays on that disk.
 bool MakeTargetFolder(const QString& folder, const Volumes::Drive& drive, QString* why, QString* toUser) {
   const auto away = [&] {
     if (toUser) *toUser = InTheWay::kFolderAway + folder;
@@ -75,12 +75,20 @@ bool MakeTargetFolder(const QString& folder, const Volumes::Drive& drive, QStrin
   for (const QString& part : QDir(made).relativeFilePath(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
     if (part == QLatin1String(".")) continue;
     const QString next = QDir(made).filePath(part);
-    if (!QDir().mkdir(next) && !QFileInfo(next).isDir()) {
+    // A folder that was there already is someone else's: it is used, never taken away.
+    const bool madeHere = QDir().mkdir(next);
+    if (!madeHere && !QFileInfo(next).isDir()) {
       if (toUser) *toUser = Unwritable(next);
       return BackupJournalFail(why, QStringLiteral("cannot create ") + next);
     }
+    if (madeHere) Platform::StepDone("backup.folder made");
     if (!Volumes::IsOnDrive(next, drive)) {
-      QDir().rmdir(next);
+      // Gone from there as well (it went with the drive), it is no folder of that disk.
+      if (madeHere && !QDir().rmdir(next) && QFileInfo(next).isDir()) {
+        if (toUser) *toUser = InTheWay::Under(InTheWay::kFolderAway + folder, InTheWay::kCannotRemoveFolder + next);
+        return BackupJournalFail(why, QStringLiteral("the target's drive is not where it was chosen, and the folder "
+                                                     "made in its place cannot be removed: ") + next);
+      }
       return away();
     }
     made = next;

@@ -69,12 +69,11 @@ CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMon
   return CardFigures::RecalculateAll(figures);
 }
 
-CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMonths) {
+std::optional<CardFigures::Card> FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMonths) {
   if (!charged) return FiguresOnFile(card, false, usedMonths, std::nullopt);
-  const SetFacts set = ReadSetFacts();
-  const auto booked = ModDepreciation::BookedBefore(Database::Connection(), set.openRange);
-  // Unreadable: the card's schedule, as every month before had been charged.
-  return FiguresOnFile(card, true, usedMonths, booked ? BookedOf(*booked, card.GDZCId) : std::nullopt);
+  const auto booked = ModDepreciation::BookedBefore(Database::Connection(), ReadSetFacts().openRange);
+  if (!booked) return std::nullopt;
+  return FiguresOnFile(card, true, usedMonths, BookedOf(*booked, card.GDZCId));
 }
 
 ClsGLInfo::Typed TypedOf(const CardFigures::Card& figures, ClsGLInfo::Typed stored) {

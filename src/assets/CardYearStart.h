@@ -50,8 +50,8 @@ bool ChargedByRuns(const SetFacts& set, const QDate& inDate);
 CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMonths,
                                 const std::optional<ModDepreciation::Booked>& booked);
 // The same, a card the runs charge taken where they have brought it before the open year's
-// current period, as the card window shows it.
-CardFigures::Card FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMonths);
+// current period, as the card window shows it; nothing when that cannot be read.
+std::optional<CardFigures::Card> FiguresOnFile(const ClsGLInfo& card, bool charged, int usedMonths);
 
 // Where the accumulated depreciation of the figures comes from, as the card stores it: the user's
 // figure or the program's by their basis; on the Stored basis (a card the runs charge, no longer

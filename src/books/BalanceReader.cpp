@@ -7,8 +7,10 @@
 #include "data/Database.h"
 #include "data/ModLog.h"
 #include "data/Recordset.h"
+#include "data/ReadSnapshot.h"
 #include "opening/OpeningPeriod.h"
 #include "periodend/ProvisionalRows.h"
+#include "platform/StepPoints.h"
 
 namespace Books {
 namespace {
@@ -30,6 +32,8 @@ struct Stored {
 }  // namespace
 
 std::optional<BalanceSpan> ReadBalances(int first, int last) {
+  // The flags, the stored rows and the lines all read one state of the file.
+  const ReadSnapshot snapshot;
   if (first < 1 || last > 12 || first > last) return std::nullopt;
   const int startMonth = Opening::FirstBookMonth();
   const int openingRange = std::max(0, std::min(first, startMonth) - 1);
@@ -79,6 +83,7 @@ std::optional<BalanceSpan> ReadBalances(int first, int last) {
       previous.reset();
       continue;
     }
+    if (previous) Platform::StepDone("ProvisionalPeriodWorkedOut");
     std::optional<PeriodRows::PeriodSet> set =
         previous ? PeriodRows::Compute(p, PeriodRows::ItemRows::None, PeriodRows::States::All, {&*previous}) : ModClose::ProvisionalRows(p);
     if (!set) {
@@ -92,7 +97,6 @@ std::optional<BalanceSpan> ReadBalances(int first, int last) {
       rows[static_cast<size_t>(*it)][static_cast<size_t>(p - openingRange)] =
           Stored{row.Amount.QC, row.Amount.BQ, row.Amount.QM};
     }
-    if (p >= first) span.Provisional.push_back(*set);
     previous = std::move(set);
   }
 

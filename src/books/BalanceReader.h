@@ -28,8 +28,6 @@ struct BalanceSpan {
   // One entry per account of the chart, in code order; an account with no stored row counts zero
   // and carries the balance before it forward.
   std::vector<AccountBalances> Accounts;
-  // The provisional rows of the open periods of the range, in period order, as computed.
-  std::vector<PeriodRows::PeriodSet> Provisional;
 };
 
 // The balances of periods first..last (1 to 12, first <= last). Nothing after a failed query (an

@@ -8,6 +8,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/Recordset.h"
+#include "data/ReadSnapshot.h"
 #include "report/GridModel.h"
 
 namespace Books {
@@ -15,24 +16,16 @@ namespace {
 
 const QString kTitle = QStringLiteral("科目余额表");
 
-// The provisional rows stay in TBL_RestTemp for the readers after the table: the table is
-// emptied, as it always was, and refilled with the open periods of the range, in one transaction.
-bool KeepProvisionalRows(const BalanceSpan& span) {
-  std::vector<DbStatement> batch{{QStringLiteral("DELETE FROM TBL_RestTemp"), {}}};
-  for (const PeriodRows::PeriodSet& set : span.Provisional) {
-    for (DbStatement& s : PeriodRows::InsertStatements(set, QStringLiteral("TBL_RestTemp"))) batch.push_back(std::move(s));
-  }
-  if (Database::ExecuteBatch(batch)) return true;
-  ModLog::WriteErrorLog(QStringLiteral("BalanceTable\tTBL_RestTemp\t") + Database::LastError());
-  return false;
-}
-
 }  // namespace
 
 std::optional<SummaryBook> ComputeBalanceTable(const BalanceTableQuery& query) {
+  // The balances and the chart read one state of the file.
+  const ReadSnapshot snapshot;
+  // An open period's rows are worked out in memory and written nowhere: the provisional table is
+  // one table of the year file that every copy on the set may empty or fill at any moment, and a
+  // set opened read-only shows its open months as well.
   const auto span = ReadBalances(query.startMonth, query.EndMonth);
   if (!span) return std::nullopt;
-  if (!span->AllClosed && !KeepProvisionalRows(*span)) return std::nullopt;
 
   QString sql = QStringLiteral("SELECT ACC_Code, ACC_Name, ACC_JC FROM TBL_Account WHERE ACC_JC <= ?");
   DbParams params{query.ACCJC};

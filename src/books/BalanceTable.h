@@ -13,8 +13,7 @@ class GridModel;
 // closing of the last period of every account down to a level, optionally of one currency.
 namespace Books {
 
-// The rows and totals. When a period of the range is open, TBL_RestTemp is left holding the
-// provisional rows of the first and the last period (other readers of that table expect it).
+// The rows and totals; an open period's figures are worked out in memory, nothing is written.
 // Nothing after a failed query.
 std::optional<SummaryBook> ComputeBalanceTable(const BalanceTableQuery& query);
 

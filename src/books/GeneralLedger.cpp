@@ -9,6 +9,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/Recordset.h"
+#include "data/ReadSnapshot.h"
 #include "report/GridModel.h"
 
 namespace Books {
@@ -47,6 +48,8 @@ QString BalanceDirection(double balance) {
 }
 
 std::optional<GeneralLedgerBook> ComputeGeneralLedger(const GeneralLedgerQuery& query) {
+  // The balances and the chart read one state of the file.
+  const ReadSnapshot snapshot;
   const auto span = ReadBalances(query.startMonth, query.EndMonth);
   if (!span) return std::nullopt;
   QString sql = QStringLiteral("SELECT ACC_Code, ACC_Name, ACC_JC FROM TBL_Account WHERE ACC_JC <= ?");

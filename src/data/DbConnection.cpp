@@ -561,6 +561,16 @@ bool DbConnection::Rollback() {
   return undone && released;
 }
 
+bool DbConnection::BeginRead() {
+  if (!EnsureOpen() || sqlite3_get_autocommit(db_) == 0) return false;
+  // A deferred transaction takes no lock: the engine fixes its view of the file at the first read.
+  return Control(QStringLiteral("BEGIN DEFERRED"));
+}
+
+void DbConnection::EndRead() {
+  if (db_ && sqlite3_get_autocommit(db_) == 0) Control(QStringLiteral("COMMIT"));
+}
+
 bool DbConnection::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
 void DbConnection::SetLockWait(int milliseconds) { LockWait().store(milliseconds); }

@@ -181,6 +181,14 @@ class DbConnection {
   bool Commit();
   bool Rollback();
   bool InTransaction() const;
+  // A read transaction: every read until EndRead sees the file as it stood at the first of them,
+  // whatever another connection commits meanwhile. Work that reads in several statements and
+  // shows one result (a statement of several queries) reads inside one, and writes nothing there.
+  // True when one was begun here; false when a transaction is open already (its reads see one
+  // state anyway) or the begin failed (the reads then go on one by one, each failing as it would).
+  bool BeginRead();
+  // Ends the read transaction BeginRead began.
+  void EndRead();
   // Whether the file the connection has open is no longer the file its path names: renamed or
   // removed since it was opened, or replaced by another file of that name. Whatever is written
   // then goes into a file no later session opens, or into none at all; so a write transaction or a

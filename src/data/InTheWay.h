@@ -7,6 +7,7 @@
 namespace InTheWay {
 
 inline const QString kCannotRemove = QStringLiteral("无法删除文件：");
+inline const QString kCannotRemoveFolder = QStringLiteral("无法删除文件夹：");
 inline const QString kCannotMove = QStringLiteral("无法移动文件：");
 inline const QString kTargetTaken = QStringLiteral("目标位置已有同名的文件：");
 inline const QString kWorkFileInTheWay = QStringLiteral("目标位置已有同名的工作文件：");

@@ -1,5 +1,7 @@
 #include "entry/CurrentPeriodWrite.h"
 
+#include "accounts/AccountLookups.h"
+#include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
 #include "data/SharedTransaction.h"
 #include "platform/StepPoints.h"
@@ -9,12 +11,21 @@
 
 namespace CurrentPeriodWrite {
 
-Written Store(ClsBillMaster& bill, const Statements& statements, const char* checkedStep) {
+Written Store(ClsBillMaster& bill, const Statements& statements, const LineRule& rule, const char* checkedStep) {
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return {};
   const int period = ModAccountWrap::AccountWrap().GetCurrentRange(false);
   if (period < 1) return {};
   if (bill.EnterDate.month() != period) return {Written::Step::OutsidePeriod, {}};
+  // The entry's own rule first, on each leaf the chart holds: an account kept by an item since says
+  // so in the entry's words, not as that item gone. An account that is gone or no leaf any more is
+  // GoneFromLists' to tell.
+  for (const ClsBillMaster::Line& line : bill.BillDetail()) {
+    const std::optional<ClsAccount> account = ModAccount::GetAccount(line->AccountCode());
+    if (!account || !account->IsLeave()) continue;
+    const QString refusal = rule(*line, *account);
+    if (!refusal.isEmpty()) return {Written::Step::Judged, refusal};
+  }
   const QString gone = EditorRules::GoneFromLists(bill);
   if (!gone.isEmpty()) return {Written::Step::Gone, gone};
   bill.MasterId = ModBill::GetNewMasterId();

@@ -6,24 +6,37 @@
 
 #include "data/Database.h"
 
+class ClsAccount;
+class ClsBillDetail;
 class ClsBillMaster;
 
 // A voucher made for the current month (simple and smart entry) is stored in one transaction begun
-// as the writer: its date's period and its accounts and items read again, its id and number taken,
-// its lines written. Another copy of the program may close the month, delete an account or an item,
-// or save a voucher of its own between the checks before and this write; here none can.
+// as the writer: its date's period, its accounts and items and what the entry asks of each line's
+// account read again, its id and number taken, its lines written. Another copy of the program may
+// close the month, delete or change an account or delete an item, or save a voucher of its own
+// between the checks before and this write; here none can.
 namespace CurrentPeriodWrite {
 
 struct Written {
-  enum class Step { Saved, OutsidePeriod, Gone, Unnumbered, Failed };
+  enum class Step {
+    Saved,
+    OutsidePeriod,
+    Gone,     // refusal: what of the chart or the item lists a line names is gone
+    Judged,   // refusal: what the entry's own rule says of a line's account as it stands now
+    Unnumbered,
+    Failed,   // a read or the write failed
+  };
   Step step = Step::Failed;
-  QString gone;  // what of the chart or the item lists a line names is gone; not shown yet
+  QString refusal;  // not shown yet
 };
 
 using Statements = std::function<std::vector<DbStatement>(const ClsBillMaster&)>;
+// The entry's rule for a line on its account as the chart holds it now: "" when the line passes,
+// the refusal's text otherwise.
+using LineRule = std::function<QString(const ClsBillDetail&, const ClsAccount&)>;
 
 // Nothing is shown; the transaction has ended on return. `checkedStep` names the point between the
 // checks and the write where the crash and two-copies trials stop a process.
-Written Store(ClsBillMaster& bill, const Statements& statements, const char* checkedStep);
+Written Store(ClsBillMaster& bill, const Statements& statements, const LineRule& rule, const char* checkedStep);
 
 }  // namespace CurrentPeriodWrite

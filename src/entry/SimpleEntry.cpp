@@ -236,10 +236,13 @@ std::optional<double> ReadAmount(const QString& text) {
 
 bool NeedsLineDetails(const QString& code) {
   const std::optional<ClsAccount> account = ModAccount::GetAccount(code);
-  if (!account) return false;
-  return account->RateType() == 1 || account->RateType() == 2 || account->IsCustomerCheck() ||
-         account->IsDepartmentCheck() || account->IsEmployeeCheck() || account->IsProjectCheck() ||
-         account->IsQuantityCheck() || account->AccountWLHS() == QLatin1String("True");
+  return account && NeedsLineDetails(*account);
+}
+
+bool NeedsLineDetails(const ClsAccount& account) {
+  return account.RateType() == 1 || account.RateType() == 2 || account.IsCustomerCheck() ||
+         account.IsDepartmentCheck() || account.IsEmployeeCheck() || account.IsProjectCheck() ||
+         account.IsQuantityCheck() || account.AccountWLHS() == QLatin1String("True");
 }
 
 QString LineDetailsRefusal() { return QStringLiteral("当前科目有辅助核算，请到一般凭证输入中输入！"); }
@@ -300,17 +303,20 @@ std::optional<Refusal> CheckData(const Form& form) {
   return std::nullopt;
 }
 
-std::optional<Refusal> CheckDetail(const ClsBillDetail& line) {
+namespace {
+
+// The line checks on the account the chart holds under the line's code (`account`: nothing when
+// there is none), not shown.
+std::optional<Refusal> DetailRefusal(const ClsBillDetail& line, const std::optional<ClsAccount>& account) {
   const QString code = line.AccountCode();
   const bool noAccount = code.isEmpty() || code == QLatin1String("0");
   const bool noAmount = line.DebitAmount() == 0 && line.CreditAmount() == 0;
   if (line.Explanation().isEmpty() && noAccount && noAmount) return std::nullopt;
-  const auto detail = [](const QString& text) { return Warn(text, Focus::DebitDetailButton); };
+  const auto detail = [](const QString& text) { return Refusal{text, Focus::DebitDetailButton}; };
   if (line.Explanation().isEmpty() || noAccount) return detail(QStringLiteral("请输入辅助核算。"));
-  const std::optional<ClsAccount> account = ModAccount::AccountExists(code) ? line.account() : std::nullopt;
   if (!account) return detail(QStringLiteral("该科目代码不存在，请重新输入。"));
   if (!account->IsLeave()) return detail(code + QStringLiteral("科目代码不是最子级科目，请重新输入。"));
-  if (noAmount) return Warn(QStringLiteral("请输入金额。"), Focus::Amount);
+  if (noAmount) return Refusal{QStringLiteral("请输入金额。"), Focus::Amount};
   const QString name = QStringLiteral("科目") + account->AccountName();
   if ((account->RateType() == 1 || account->RateType() == 2) && line.CurrencyDebit() == 0 &&
       line.CurrencyCredit() == 0) {
@@ -334,6 +340,17 @@ std::optional<Refusal> CheckDetail(const ClsBillDetail& line) {
   if (account->AccountWLHS() == QLatin1String("True") && line.MasterNewNo().ToString().isEmpty()) {
     return detail(name + QStringLiteral("按项目核算，请输入辅助核算的业务编号。"));
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Refusal> CheckDetail(const ClsBillDetail& line) {
+  const QString code = line.AccountCode();
+  const bool named = !code.isEmpty() && code != QLatin1String("0");
+  const std::optional<Refusal> refusal =
+      DetailRefusal(line, named && ModAccount::AccountExists(code) ? line.account() : std::nullopt);
+  if (refusal) return Warn(refusal->message, refusal->focus);
   return std::nullopt;
 }
 
@@ -368,12 +385,22 @@ SaveResult Save(Form& form) {
   const auto statements = [withDetails](const ClsBillMaster& stored) {
     return withDetails ? EditorWriters::InsertStatements(stored) : ModBill::InsertBillStatements(stored);
   };
+  // Each line judged again as the chart holds its account in the write: another copy may have
+  // turned it into one kept by an item since, which a line without details cannot give.
+  const auto rule = [](const ClsBillDetail& line, const ClsAccount& account) {
+    const std::optional<Refusal> refusal = DetailRefusal(line, account);
+    return refusal ? refusal->message : QString();
+  };
   using CurrentPeriodWrite::Written;
-  const Written written = CurrentPeriodWrite::Store(bill, statements, "simple entry checked");
+  const Written written = CurrentPeriodWrite::Store(bill, statements, rule, "simple entry checked");
   switch (written.step) {
     case Written::Step::Saved: break;
     case Written::Step::OutsidePeriod: return Refused(Warn(kOutsidePeriod, Focus::EnterDate));
-    case Written::Step::Gone: return Refused(Warn(written.gone, Focus::None));
+    case Written::Step::Gone: return Refused(Warn(written.refusal, Focus::None));
+    case Written::Step::Judged:
+      // The lines' markers follow the accounts as they are now, so that "..." asks for the details.
+      RefreshMarkers(form);
+      return Refused(Warn(written.refusal, Focus::DebitDetailButton));
     case Written::Step::Unnumbered:
     case Written::Step::Failed:
       return Failed(ModCommon::FailureText(kFailedRetry, QStringLiteral("SimpleEntry.Save")), Msg::Exclamation);

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+class ClsAccount;
 class ClsBillDetail;
 class ClsBillMaster;
 
@@ -71,6 +72,7 @@ std::optional<double> ReadAmount(const QString& text);
 // Whether the account needs line details (foreign currency, an item dimension, quantities or a
 // current account).
 bool NeedsLineDetails(const QString& code);
+bool NeedsLineDetails(const ClsAccount& account);
 // The refusal of the entry windows that take no line details: for an account that needs them,
 // LineDetailsRefusal() is shown (information icon) and the answer is true; else false, nothing shown.
 bool RefuseLineDetails(const QString& code);
@@ -112,9 +114,13 @@ struct SaveResult {
 // (the lines as the records hold them, with the form's explanation where a line has one;
 // current-account ledger rows written too); otherwise the two
 // lines come from the fields. Either way one voucher goes through the voucher store in one
-// transaction, which reads the date's period again and takes the voucher's id and number: a month
-// closed meanwhile by another copy of the program refuses the save with "输入的日期不在当前期间". Saved: the form is ready for the next voucher (lines cleared and re-marked, amount
-// and attachment empty). Refused or failed: nothing is written and the form is as it was.
+// transaction, which reads the date's period again, judges each line again on its account as the
+// chart holds it then (CheckDetail's rules) and takes the voucher's id and number: a month closed
+// meanwhile by another copy of the program refuses the save with "输入的日期不在当前期间", an
+// account that has come to need line details with CheckDetail's text (the lines re-marked, so that
+// "..." asks for them). Saved: the form is ready for the next voucher (lines cleared and re-marked,
+// amount and attachment empty). Refused or failed: nothing is written and the form is otherwise as
+// it was.
 SaveResult Save(Form& form);
 
 }  // namespace SimpleEntry

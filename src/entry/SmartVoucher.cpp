@@ -309,16 +309,25 @@ SaveResult Save(const Entry& entry) {
     return Result(Outcome::Unbalanced);
   }
 
+  // The lines take no details: an account another copy has turned into one kept by an item since
+  // the checks above is refused in the write as it would have been there.
+  const auto rule = [](const ClsBillDetail&, const ClsAccount& account) {
+    return SimpleEntry::NeedsLineDetails(account) ? SimpleEntry::LineDetailsRefusal() : QString();
+  };
   using CurrentPeriodWrite::Written;
-  const Written written = CurrentPeriodWrite::Store(bill, ModBill::InsertBillStatements, "smart voucher checked");
+  const Written written =
+      CurrentPeriodWrite::Store(bill, ModBill::InsertBillStatements, rule, "smart voucher checked");
   switch (written.step) {
     case Written::Step::Saved: break;
     case Written::Step::OutsidePeriod:
       Warn(kOutsidePeriod);
       return Result(Outcome::DateRefused);
     case Written::Step::Gone:
-      Warn(written.gone);
+      Warn(written.refusal);
       return Result(Outcome::RowRefused);
+    case Written::Step::Judged:
+      ModCommon::ShowMsg(written.refusal, Msg::OKOnly | Msg::Information);
+      return Result(Outcome::AccountRefused);
     case Written::Step::Unnumbered: return Error(QStringLiteral("voucher id or number not readable"));
     case Written::Step::Failed:
       Warn(ModCommon::FailureText(QStringLiteral("保存失败，请重试。"), QStringLiteral("SmartVoucher.Save")));

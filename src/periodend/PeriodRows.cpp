@@ -128,15 +128,15 @@ Measure MakeMeasure(int jd, const Pair& qc, double bqDebit, double bqCredit, int
 }  // namespace
 
 QString FoldedId(const QString& id) {
-  bool upper = false;
-  for (const QChar c : id) {
-    if (c.unicode() >= 0x80) return id.toCaseFolded();
-    upper = upper || (c >= u'A' && c <= u'Z');
-  }
-  if (!upper) return id;
+  // As the engine's NOCASE compares: A-Z lowered, every other character as it is. Two ids the item
+  // tables keep apart (the full-width "Ａ1" and "ａ1", say) are two items here too.
+  qsizetype at = 0;
+  while (at < id.size() && !(id[at] >= u'A' && id[at] <= u'Z')) ++at;
+  if (at == id.size()) return id;
   QString folded = id;
-  for (QChar& c : folded) {
-    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+  QChar* const chars = folded.data();
+  for (qsizetype i = at; i < folded.size(); ++i) {
+    if (chars[i] >= u'A' && chars[i] <= u'Z') chars[i] = QChar(chars[i].unicode() + (u'a' - u'A'));
   }
   return folded;
 }
@@ -146,7 +146,7 @@ QString FoldedId(QByteArrayView utf8) {
   QChar* out = folded.data();
   for (qsizetype i = 0; i < utf8.size(); ++i) {
     const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0x80) return QString::fromUtf8(utf8).toCaseFolded();
+    if (c >= 0x80) return FoldedId(QString::fromUtf8(utf8));
     out[i] = QChar(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
   }
   return folded;

@@ -64,8 +64,8 @@ enum class Measures {
                // the statements read
 };
 
-// An item id case-folded, as the item tables compare ids without regard to letter case: ids are
-// nearly always ASCII, whose folding is A-Z lowered, done without the Unicode tables.
+// An item id case-folded as the item tables compare ids (the engine's NOCASE): A-Z lowered, no
+// other character touched.
 QString FoldedId(const QString& id);
 // The same of an id's UTF-8 bytes.
 QString FoldedId(QByteArrayView utf8);

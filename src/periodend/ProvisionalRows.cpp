@@ -4,6 +4,8 @@
 #include "data/DbConnection.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/ReadSnapshot.h"
+#include "platform/StepPoints.h"
 
 namespace ModClose {
 namespace {
@@ -20,12 +22,16 @@ std::optional<int> LastClosedBefore(int range) {
 
 std::optional<PeriodRows::PeriodSet> ProvisionalRows(int range, PeriodRows::ItemRows items,
                                                      const QStringList& partiesBelow, PeriodRows::Measures measures) {
+  // The periods chain on one state of the file: a voucher another copy moves from one open month
+  // to the next meanwhile is counted once.
+  const ReadSnapshot snapshot;
   if (range < 1 || range > 12) return std::nullopt;
   const auto closed = LastClosedBefore(range);
   if (!closed) return std::nullopt;
   // The first open period opens with the stored closings; each later one with the one before it.
   auto rows = PeriodRows::Compute(*closed + 1, items, PeriodRows::States::All, {}, partiesBelow, measures);
   for (int p = *closed + 2; rows && p <= range; ++p) {
+    Platform::StepDone("ProvisionalPeriodWorkedOut");
     const PeriodRows::PeriodSet previous = std::move(*rows);
     rows = PeriodRows::Compute(p, items, PeriodRows::States::All, {&previous}, partiesBelow, measures);
   }

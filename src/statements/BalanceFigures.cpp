@@ -6,6 +6,7 @@
 #include "auxiliary/Dimensions.h"
 #include "data/Amount.h"
 #include "data/Database.h"
+#include "data/ReadSnapshot.h"
 #include "opening/OpeningPeriod.h"
 #include "periodend/ProvisionalRows.h"
 #include "statements/BalanceSheet.h"
@@ -154,6 +155,7 @@ std::optional<BalanceFigures> BalanceFigures::ReadOpening(const QString& table, 
 }
 
 std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable table, const QStringList& split) {
+  const ReadSnapshot snapshot;
   const QString name = table == BalanceTable::RestTemp ? QStringLiteral("TBL_RestTemp") : QStringLiteral("TBL_Rest");
   auto f = ReadOpening(name, split);
   if (!f || !ReadRows(name, period, kQM, f->closing_)) return std::nullopt;
@@ -180,6 +182,7 @@ std::optional<BalanceFigures> BalanceFigures::Read(int period, BalanceTable tabl
 }
 
 std::optional<BalanceFigures> BalanceFigures::Provisional(const PeriodRows::PeriodSet& rows, const QStringList& split) {
+  const ReadSnapshot snapshot;
   auto f = ReadOpening(QStringLiteral("TBL_Rest"), split);
   if (!f) return std::nullopt;
   f->closing_.reserve(static_cast<qsizetype>(rows.Accounts.size()));

@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/ReadSnapshot.h"
 #include "data/VbFormat.h"
 #include "periodend/ProvisionalRows.h"
 #include "platform/StepPoints.h"
@@ -74,12 +75,22 @@ bool TotalsBalance(const SheetFigures& figures) {
          Amount::Equal(figures.Value(42, 4), figures.Value(42, 8));
 }
 
-std::optional<BalanceSheet> ComputeBalanceSheet(int period) {
-  BalanceSheet sheet;
-  sheet.Period = period;
-  sheet.Provisional = !ModAccountWrap::AccountWrap().IsRangeClosed(period);
-  std::optional<BalanceFigures> figures;
-  if (sheet.Provisional) {
+namespace {
+
+// What a sheet reads, from one state of the year file: another copy's commit between two of the
+// reads would give figures of no state the books were ever in. A failure says what failed.
+enum class ReadFailure { None, Provisional, Figures };
+struct SheetReading {
+  bool Provisional = false;
+  std::optional<BalanceFigures> Figures;
+  ReadFailure Failure = ReadFailure::None;
+};
+
+SheetReading ReadSheetFigures(int period) {
+  const ReadSnapshot snapshot;
+  SheetReading read;
+  read.Provisional = !ModAccountWrap::AccountWrap().IsRangeClosed(period);
+  if (read.Provisional) {
     // An open period's rows are worked out in memory, once, with the parties the split lines read,
     // and the figures taken from there, never written into the provisional table and read back:
     // that is one table of the year file, which any copy of the program on the set may empty or
@@ -87,20 +98,36 @@ std::optional<BalanceSheet> ComputeBalanceSheet(int period) {
     const auto rows = ModClose::ProvisionalRows(period, PeriodRows::ItemRows::Held, SplitCodes(),
                                                 PeriodRows::Measures::AmountOnly);
     if (!rows) {
-      ModLog::WriteErrorLog(QStringLiteral("frmAsset\tprovisional balances\t") + Database::LastError());
-      ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
-      return std::nullopt;
+      read.Failure = ReadFailure::Provisional;
+      return read;
     }
     Platform::StepDone("ProvisionalRowsWorkedOut");
-    figures = BalanceFigures::Provisional(*rows, SplitCodes());
+    read.Figures = BalanceFigures::Provisional(*rows, SplitCodes());
   } else {
-    figures = BalanceFigures::Read(period, BalanceTable::Rest, SplitCodes());
+    read.Figures = BalanceFigures::Read(period, BalanceTable::Rest, SplitCodes());
   }
-  if (!figures) {
+  if (!read.Figures) read.Failure = ReadFailure::Figures;
+  return read;
+}
+
+}  // namespace
+
+std::optional<BalanceSheet> ComputeBalanceSheet(int period) {
+  BalanceSheet sheet;
+  sheet.Period = period;
+  const SheetReading read = ReadSheetFigures(period);
+  sheet.Provisional = read.Provisional;
+  if (read.Failure == ReadFailure::Provisional) {
+    ModLog::WriteErrorLog(QStringLiteral("frmAsset\tprovisional balances\t") + Database::LastError());
+    ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
+    return std::nullopt;
+  }
+  if (read.Failure == ReadFailure::Figures) {
     ModLog::WriteErrorLog(QStringLiteral("frmAsset\t") + Database::LastError());
     ModCommon::ShowInternalError(kTitle);
     return std::nullopt;
   }
+  const BalanceFigures* figures = &*read.Figures;
   sheet.Figures = ComputeSheet(BalanceSheetLayout(), [&](const Term& t, int k) {
     switch (t.Kind) {
       case Op::Credit: return k == 0 ? figures->OpeningSide(t.Code, 2) : figures->ClosingSide(t.Code, 2);

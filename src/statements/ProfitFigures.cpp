@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/ModLog.h"
 #include "data/Recordset.h"
+#include "data/ReadSnapshot.h"
 #include "statements/BalanceFigures.h"
 #include "vouchers/BillStore.h"
 
@@ -31,6 +32,8 @@ const QString kCarryVouchers =
 }  // namespace
 
 std::optional<ProfitSource> ProfitSource::Read(int period) {
+  // Every query of the statement reads one state of the file.
+  const ReadSnapshot snapshot;
   const auto fail = [](const char* what) {
     ModLog::WriteErrorLog(QStringLiteral("ProfitStatement\t") + QLatin1String(what) + QLatin1Char('\t') +
                           Database::LastError());

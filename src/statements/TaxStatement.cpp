@@ -8,6 +8,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/Recordset.h"
+#include "data/ReadSnapshot.h"
 #include "periodend/ProvisionalRows.h"
 #include "report/GridModel.h"
 #include "statements/BalanceFigures.h"
@@ -23,6 +24,8 @@ double Signed(int jd, double debit, double credit) { return jd == 1 ? debit - cr
 }  // namespace
 
 std::optional<TaxBalances> TaxBalances::Read(int period) {
+  // Every query of the statement reads one state of the file.
+  const ReadSnapshot snapshot;
   const auto fail = [](const char* what) {
     ModLog::WriteErrorLog(QStringLiteral("TaxStatement\t") + QLatin1String(what) + QLatin1Char('\t') +
                           Database::LastError());

@@ -102,18 +102,23 @@ Reversal ReverseInTransaction(qint32 masterId, const ClsUser& user) {
   const Reversal told{Reversal::Step::Told, {}, 0};
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return {};
-  if (ModBill::IsMachineBill(masterId)) return refused(QStringLiteral("该凭证是机制凭证，无法冲销。"));
-  if (ModBill::IsRedBill(masterId)) return refused(QStringLiteral("该凭证已是冲销凭证，无法冲销。"));
-  if (!ModBill::IsBillExist(masterId)) return refused(QStringLiteral("该凭证还没有保存，无法冲销。"));
-  const qint32 redId = ModBill::GetRedBillId(masterId);
-  if (redId != -1) return {Reversal::Step::AlreadyReversed, {}, redId};
+  // Every read below that fails is no answer: taken for "not reversed yet" it would reverse the
+  // voucher twice, for "no machine voucher" reverse what its run makes again.
+  const std::optional<bool> stored = ModBill::IsBillExistChecked(masterId);
+  if (!stored) return unreadable;
+  if (!*stored) return refused(QStringLiteral("该凭证还没有保存，无法冲销。"));
+  const std::optional<ClsBillMaster> source = ModBill::GetBill(masterId);
+  if (!source) return unreadable;
+  if (ModBill::IsMachineBillTag(source->Checked)) return refused(QStringLiteral("该凭证是机制凭证，无法冲销。"));
+  if (source->RelatedID != 0) return refused(QStringLiteral("该凭证已是冲销凭证，无法冲销。"));
+  const std::optional<qint32> redId = ModBill::GetRedBillIdChecked(masterId);
+  if (!redId) return unreadable;
+  if (*redId != -1) return {Reversal::Step::AlreadyReversed, {}, *redId};
   // Reversed, an asset card's voucher leaves the card out of step with the books: disposed with its
   // cost back in them, or depreciated with no cost left there.
   const std::optional<bool> assetBill = EditorCommands::FindGDZCBill(masterId);
   if (!assetBill) return unreadable;
   if (*assetBill) return refused(QStringLiteral("该凭证是固定资产凭证，不能冲销。"));
-  const std::optional<ClsBillMaster> source = ModBill::GetBill(masterId);
-  if (!source) return unreadable;
   // The cards count a month as depreciated by its dates: reversed, the month's charge would leave
   // the books while the cards, the depreciation report and the next year's cards still hold it.
   // A month is charged again by its run, which replaces its voucher while the month is open.
@@ -137,8 +142,10 @@ Reversal ReverseInTransaction(qint32 masterId, const ClsUser& user) {
   const qint32 newId = ModBill::GetNewMasterId();
   const qint32 newNo = ModBill::GetNewBillNo(source->BillType, when.date);
   if (newId < 0 || newNo < 0) return unreadable;
-  const ClsBillMaster reversal = ModBill::BuildReversal(*source, newId, newNo, when.date, user.UserName,
-                                                        ModBillType::GetBillTypeName(source->BillType));
+  // The explanation names the reversed voucher by its type: unread, it would be stored without.
+  const std::optional<QString> typeName = ModBillType::GetBillTypeNameChecked(source->BillType);
+  if (!typeName) return unreadable;
+  const ClsBillMaster reversal = ModBill::BuildReversal(*source, newId, newNo, when.date, user.UserName, *typeName);
   Platform::StepDone("voucher reversal checked");
   if (!Database::ExecuteBatch(ModBill::ReversalStatements(reversal)) || !transaction.Commit()) return {};
   return {Reversal::Step::Made, {}, newId};

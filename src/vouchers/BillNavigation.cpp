@@ -72,11 +72,16 @@ qint32 GetNextBillId(qint32 masterId) {
   return IdOf(kSelect + kMonth + QStringLiteral(" > ?") + kAscending, {place->month});
 }
 
-qint32 GetRedBillId(qint32 masterId) {
-  return IdOf(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_RelatedID = ? "
-                             "ORDER BY VCH_MasterId LIMIT 1"),
-              {masterId});
+std::optional<qint32> GetRedBillIdChecked(qint32 masterId) {
+  const std::optional<Recordset> rs = Database::GetRecordset(
+      QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_RelatedID = ? ORDER BY VCH_MasterId LIMIT 1"),
+      {masterId});
+  if (!rs) return std::nullopt;
+  if (rs->RecordCount() == 0 || !rs->Value(0, 0).HasValue()) return -1;
+  return static_cast<qint32>(rs->Value(0, 0).ToInt64());
 }
+
+qint32 GetRedBillId(qint32 masterId) { return GetRedBillIdChecked(masterId).value_or(-1); }
 
 std::optional<ClsBillMaster> GetFirstBill() { return BillOf(GetFirstBillId()); }
 std::optional<ClsBillMaster> GetLastBill() { return BillOf(GetLastBillId()); }

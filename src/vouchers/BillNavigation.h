@@ -18,8 +18,11 @@ qint32 GetLastBillId();
 qint32 GetPreviousBillId(qint32 masterId);
 // The voucher after it; -1 when it is the last or no stored voucher has the id.
 qint32 GetNextBillId(qint32 masterId);
-// The reversing voucher of the voucher (whose VCH_RelatedID is the id).
+// The reversing voucher of the voucher (whose VCH_RelatedID is the id); -1 when there is none or
+// the table cannot be read.
 qint32 GetRedBillId(qint32 masterId);
+// The same, telling a failed read apart: nothing when the table cannot be read.
+std::optional<qint32> GetRedBillIdChecked(qint32 masterId);
 
 std::optional<ClsBillMaster> GetFirstBill();
 std::optional<ClsBillMaster> GetLastBill();

@@ -73,9 +73,14 @@ bool IsBillNoExist(qint16 billType, const QDate& enterDate, qint32 no) {
                    {billType, month.first, month.next, no});
 }
 
-bool IsBillExist(qint32 masterId) {
-  return CountsAny(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {masterId});
+std::optional<bool> IsBillExistChecked(qint32 masterId) {
+  const std::optional<DbValue> count =
+      Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {masterId});
+  if (!count) return std::nullopt;
+  return count->ToInt64() > 0;
 }
+
+bool IsBillExist(qint32 masterId) { return IsBillExistChecked(masterId).value_or(false); }
 
 bool IsRedBill(qint32 masterId) {
   return CountsAny(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_RelatedID <> 0 "
@@ -83,10 +88,12 @@ bool IsRedBill(qint32 masterId) {
                    {masterId});
 }
 
+bool IsMachineBillTag(const QString& checked) { return checked == kCarryForwardTag || checked == kExchangeAdjustTag; }
+
 bool IsMachineBill(qint32 masterId) {
-  return CountsAny(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Checked IN (?, ?) "
-                                  "AND VCH_MasterId = ?"),
-                   {kCarryForwardTag, kExchangeAdjustTag, masterId});
+  const std::optional<DbValue> checked =
+      Database::GetValue(QStringLiteral("SELECT VCH_Checked FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {masterId});
+  return checked && IsMachineBillTag(checked->ToString());
 }
 
 std::vector<DbStatement> InsertBillStatements(const ClsBillMaster& bill) {

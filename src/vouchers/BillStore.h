@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "data/DbConnection.h"
@@ -33,10 +34,14 @@ qint32 GetNewBillNo(qint16 billType, const QDate& enterDate);
 // Each true when its count is above 0; false also when the table cannot be read.
 bool IsBillNoExist(qint16 billType, const QDate& enterDate, qint32 no);
 bool IsBillExist(qint32 masterId);
+// The same, telling a failed read apart: nothing when the table cannot be read.
+std::optional<bool> IsBillExistChecked(qint32 masterId);
 // A reversing voucher: VCH_RelatedID neither null nor 0.
 bool IsRedBill(qint32 masterId);
 // Tagged by the carry-forward or the exchange adjustment (a depreciation voucher is not).
 bool IsMachineBill(qint32 masterId);
+// Whether a VCH_Checked value is one of those two tags.
+bool IsMachineBillTag(const QString& checked);
 
 // The statements that write a voucher, header first, then each line in collection order, for a
 // caller's own batch. Empty texts, zero dates, ids and a RelatedID of 0 go in as null; an

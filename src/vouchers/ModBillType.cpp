@@ -54,14 +54,20 @@ QString GetBillTypeName(const QString& code) {
   if (trimmed.isEmpty()) return QString();
   bool number = false;
   const int value = trimmed.toInt(&number);
-  if (!number) return QString();
-  const std::optional<DbValue> name = Database::GetValue(
-      QStringLiteral("SELECT BillType FROM TBL_BillType WHERE BillTypeWrap = ? AND BillTypeCode = ? LIMIT 1"),
-      {SetScheme(), value});
-  return name ? name->ToString() : QString();
+  // No type's code lies beyond a voucher's type field.
+  if (!number || value != qint16(value)) return QString();
+  return GetBillTypeNameChecked(qint16(value)).value_or(QString());
 }
 
 QString GetBillTypeName(qint16 code) { return GetBillTypeName(QString::number(code)); }
+
+std::optional<QString> GetBillTypeNameChecked(qint16 code) {
+  const std::optional<DbValue> name = Database::GetValue(
+      QStringLiteral("SELECT BillType FROM TBL_BillType WHERE BillTypeWrap = ? AND BillTypeCode = ? LIMIT 1"),
+      {SetScheme(), code});
+  if (!name) return std::nullopt;
+  return name->ToString();
+}
 
 std::optional<Recordset> GetBillTypes() {
   return Database::GetRecordset(

@@ -338,7 +338,7 @@ void ApplyTemplate(GridModel& sheet, int row, int col, const Template& pick) {
     // holds a debit and a credit.
     for (const auto& [side, other, value] : {std::tuple(kDebit, kCredit, account.debit),
                                              std::tuple(kCredit, kDebit, account.credit)}) {
-      if (value == 0) continue;
+      if (Amount::IsZero(value)) continue;
       sheet.SetNumber(line, side, value);
       sheet.SetText(line, other, QString());
     }

@@ -1219,6 +1219,33 @@ TEST_F(BackupTest, ADrivePulledOutBeforeTheCopyLeavesNothingUnderItsMountPoint) 
   ExpectEarlierAsItWas(target, QStringLiteral("第一次"));
 }
 
+// A folder of the target made as the drive was pulled out lies where the drive was mounted, on the
+// disk above; it is taken away again. Where it cannot be (another program has put a file in it),
+// the refusal names it besides the target's folder, and the file stays.
+TEST_F(BackupTest, AFolderMadeUnderTheMountPointThatCannotBeTakenAwayIsNamed) {
+  const QString drive = PathOf(QStringLiteral("usb"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1"))});
+  if (!drives.Ready(1) || !drives.PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+  const QString made = drive + QStringLiteral("/new");
+  const QString target = made + QStringLiteral("/bk/copy.bak");
+  const ModBackup::Target chosen = ModBackup::ChosenTarget(target);
+  bool pulled = false;
+  Platform::SetStepObserver([&](const char* step) {
+    if (pulled || QLatin1String(step) != QLatin1String("backup.folder made")) return;
+    pulled = true;
+    drives.PullOut();
+    QDir().mkpath(made);
+    QFile other(made + QStringLiteral("/other.txt"));
+    if (other.open(QIODevice::WriteOnly)) other.write("x");
+  });
+  EXPECT_FALSE(ModBackup::Backup(chosen));
+  Platform::SetStepObserver({});
+  ASSERT_TRUE(pulled);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n找不到目标文件夹：") + made +
+                                          QStringLiteral("/bk\n无法删除文件夹：") + made});
+  EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("new/other.txt")});
+}
+
 // A note of a drive the system gave no identity of cannot find that drive at another mount point:
 // it waits. A backup to the name there meets the earlier backup stepped aside, and is told that
 // the earlier backup of that name waits for its drive, not that a work file is in the way.

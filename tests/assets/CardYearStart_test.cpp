@@ -124,7 +124,9 @@ TEST(CardOnFile, ATypedFigureStaysThroughTheCorrectionsAndTheProgramsFollowsThem
     stored.MonthZJE = c.monthly;
     stored.LJZJOffset = c.offset;
     stored.LJZJTyped = c.typed;
-    CardFigures::Card card = ModGLInfo::FiguresOnFile(stored, false, 11);
+    const std::optional<CardFigures::Card> onFile = ModGLInfo::FiguresOnFile(stored, false, 11);
+    ASSERT_TRUE(onFile);
+    CardFigures::Card card = *onFile;
     EXPECT_EQ(card[Box::LJZJ], CardFigures::Money(c.figure));
     card[Box::RZYZ] = QStringLiteral("30000.00");
     card = CardFigures::Recalculate(card, Box::RZYZ);

@@ -229,9 +229,10 @@ class DepreciationLedger : public AppTestFolder {
     ModGLInfo::SetFacts set = ModGLInfo::ReadSetFacts();
     set.periodStart = QDate(2009, period, 1).addMonths(1);
     const QDate in = *DateText::ParseDate(card.GDZCInDate);
-    const CardFigures::Card figures = ModGLInfo::FiguresOnFile(card, ModGLInfo::ChargedByRuns(set, in),
-                                                               CardFigures::UsedMonths(set.periodStart, in, card.UseMonth));
-    return Cents(CardFigures::Number(figures[Box::LJZJ]).value_or(-1));
+    const std::optional<CardFigures::Card> figures = ModGLInfo::FiguresOnFile(
+        card, ModGLInfo::ChargedByRuns(set, in), CardFigures::UsedMonths(set.periodStart, in, card.UseMonth));
+    if (!figures) return -1;
+    return Cents(CardFigures::Number((*figures)[Box::LJZJ]).value_or(-1));
   }
 
   // Where the runs had brought card `id` by the end of `period`, in cents.
@@ -747,6 +748,44 @@ TEST_F(DepreciationLedger, ACardALaterMonthsRunChargedCannotGoOutBeforeThatMonth
   ExpectTies(1);
   PlainMonth(2);
   ExpectTies(2);
+}
+
+// A second year made by a release before the runs recorded their charges carries no row per card:
+// the cards then stand as the year began by their dates (the new year starts the set's year on its
+// January), as they stand with the rows carried. January's run charges one month.
+TEST_F(DepreciationLedger, ASecondYearWithoutCarriedChargesStartsItsCardsAtItsOwnJanuary) {
+  for (int period = 1; period <= 12; ++period) PlainMonth(period);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("P")});
+  const auto carried = ModGLInfo::CardsAtYearStart();
+  ASSERT_TRUE(carried);
+  Exec(QStringLiteral("DELETE FROM TBL_GLICharge"));
+  const auto january = ModDepreciation::DueCards(2010, 1);
+  ASSERT_TRUE(january);
+  std::map<QString, qint64> charges;
+  for (const auto& card : *january) charges[card.id] = Cents(card.amount);
+  EXPECT_EQ(charges, (std::map<QString, qint64>{{QStringLiteral("A"), 18624}, {QStringLiteral("B"), 19000}}));
+  const auto cards = ModGLInfo::CardsAtYearStart();
+  ASSERT_TRUE(cards);
+  for (const char* account : {"150201", "150202", "150203"}) {
+    SCOPED_TRACE(account);
+    EXPECT_EQ(Cents(ModGLInfo::SumsOf(*cards, QString(), QString::fromLatin1(account)).LJZJAmountQC),
+              Cents(ModGLInfo::SumsOf(*carried, QString(), QString::fromLatin1(account)).LJZJAmountQC));
+  }
+  EXPECT_EQ(BookedAfter(QStringLiteral("A"), 0), 473488);
+}
+
+// Where the runs have brought a card, unread, is no figure: not its schedule, as though every
+// month before had been charged.
+TEST_F(DepreciationLedger, ACardWhoseChargesCannotBeReadHasNoFigure) {
+  PlainMonth(1);
+  const auto cards = ModGLInfo::GetGLInfoColl();
+  ASSERT_TRUE(cards);
+  const ModGLInfo::CardPtr a = ModGLInfo::FindGLInfo(QStringLiteral("A"), *cards);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(CardFigure(*a, 1), 250000 + 18624);
+  Exec(QStringLiteral("ALTER TABLE TBL_GLICharge RENAME COLUMN GLC_Amount TO Unread"));
+  EXPECT_EQ(CardFigure(*a, 1), -1);
+  Exec(QStringLiteral("ALTER TABLE TBL_GLICharge RENAME COLUMN Unread TO GLC_Amount"));
 }
 
 // A card bought with its voucher in 2009 and carried into 2010, whose vouchers are numbered from 1

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <functional>
+#include <memory>
 
 #include "books/BalanceTable.h"
 #include "books/GeneralLedger.h"
 #include "books/TrialBalance.h"
+#include "data/DbConnection.h"
 #include "data/Recordset.h"
 #include "support/BooksFixture.h"
 
@@ -236,32 +239,44 @@ TEST_F(BookFiguresTest, TheBooksAgreeWithEachOther) {
   }
 }
 
-// On the provisional road the table leaves TBL_RestTemp holding the open periods' rows, one per
-// account, whose closings are the table's.
-TEST_F(BookFiguresTest, TheProvisionalRoadLeavesTheOpenPeriodsInTheScratchTable) {
+// On the provisional road the table only reads: the open periods are worked out in memory, the
+// provisional table is left as it was, and the table shows the same figures on a set opened
+// read-only and while another copy of the program holds the file's write lock. It used to empty
+// that table and fill it with the open periods' rows, so such a load failed (and two copies'
+// tables emptied each other's rows).
+TEST_F(BookFiguresTest, TheProvisionalRoadWritesNothing) {
   CloseThrough(2);
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_RestTemp (RST_AccId, RST_Range) VALUES ('9999', 7)")), 1);
-  const auto table = Books::ComputeBalanceTable(Table(2, 4));
-  ASSERT_TRUE(table.has_value());
-  const auto count = [](const char* where) {
-    const auto v = Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_RestTemp WHERE ") + QString::fromUtf8(where));
-    return v ? v->ToInt() : -1;
+  const auto reference = Books::ComputeBalanceTable(Table(2, 4));
+  ASSERT_TRUE(reference.has_value());
+  const QString path = Database::Connection().Path();
+  const struct {
+    const char* what;
+    std::function<std::function<void()>()> hold;  // starts the hold and gives its end
+  } cases[] = {
+      {"read-only",
+       [] {
+         EXPECT_GE(Database::ExecuteSql(QStringLiteral("PRAGMA query_only = 1")), 0);
+         return [] { EXPECT_GE(Database::ExecuteSql(QStringLiteral("PRAGMA query_only = 0")), 0); };
+       }},
+      {"another copy writing",
+       [&path] {
+         auto other = std::make_shared<DbConnection>();
+         EXPECT_TRUE(other->Open(path) && other->Begin());
+         return [other] { other->Rollback(); };
+       }},
   };
-  const int accounts = static_cast<int>(Codes(3).size());
-  EXPECT_EQ(count("RST_Range = 4"), accounts);
-  EXPECT_EQ(count("RST_Range = 3"), accounts);
-  EXPECT_EQ(count("RST_Range NOT IN (3, 4)"), 0);
-  for (const BookRow& row : table->Rows) {
-    const auto qm = Database::GetValue(
-        QStringLiteral("SELECT RST_DebitAmountQM - RST_CreditAmountQM FROM TBL_RestTemp WHERE RST_Range = 4 AND RST_AccId = ?"),
-        {row.Code});
-    ASSERT_TRUE(qm.has_value());
-    EXPECT_NEAR(qm->ToDouble(), Net(row.Values.Closing), kCent) << row.Code.toStdString();
+  for (const auto& c : cases) {
+    const auto end = c.hold();
+    const auto table = Books::ComputeBalanceTable(Table(2, 4));
+    end();
+    EXPECT_TRUE(table.has_value()) << c.what;
+    if (table) ExpectSameRows(*table, *reference, c.what);
   }
-  // Every period closed: the scratch table is not touched.
-  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_RestTemp")), 0);
-  ASSERT_TRUE(Books::ComputeBalanceTable(Table(1, 2)).has_value());
-  EXPECT_EQ(count("1 = 1"), 0);
+  const auto rows = Database::GetRecordset(QStringLiteral("SELECT RST_AccId, RST_Range FROM TBL_RestTemp"));
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_EQ(rows->RecordCount(), 1);
+  EXPECT_EQ(rows->Value(0, 0).ToString(), QStringLiteral("9999"));
 }
 
 // The grouped computation gives what one query per account gives, as the books were first

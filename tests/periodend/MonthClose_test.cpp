@@ -75,26 +75,56 @@ TEST(MonthOf, TheMonthOfTheFiscalYearFromTheStartDate) {
   }
 }
 
-// An item id is folded as the Unicode case folding folds it, whether from its text or from the
-// engine's UTF-8 bytes: the ASCII ids most books use only lowered, no other character touched.
-TEST(FoldedId, IsTheCaseFoldingOfTheIdFromTextOrBytes) {
-  const QString ids[] = {
-      QString(),
-      QStringLiteral("k0001"),
-      QStringLiteral("K0001"),
-      QStringLiteral("AZaz@[`{09-_ ."),  // the letters' neighbours stay
-      QStringLiteral("Ärger-K1"),
-      QStringLiteral("ΣΑΣ客户Ⅻ"),
-      QStringLiteral("ǅİß"),
-      QString::fromUtf8("\xF0\x9D\x90\x80"),  // a letter beyond the basic plane
+// An item id is folded as the item tables compare ids (NOCASE): A-Z lowered and no other
+// character, whether from its text or from the engine's UTF-8 bytes. Unicode case folding made the
+// full-width "Ａ1" and "ａ1", two customers of the table, one item.
+TEST(FoldedId, LowersAToZAloneAsTheItemTablesCompareIds) {
+  const struct {
+    QString id, folded;
+  } cases[] = {
+      {QString(), QString()},
+      {QStringLiteral("k0001"), QStringLiteral("k0001")},
+      {QStringLiteral("K0001"), QStringLiteral("k0001")},
+      {QStringLiteral("AZaz@[`{09-_ ."), QStringLiteral("azaz@[`{09-_ .")},  // the letters' neighbours stay
+      {QStringLiteral("Ärger-K1"), QStringLiteral("Ärger-k1")},
+      {QStringLiteral("ΣΑΣ客户Ⅻ"), QStringLiteral("ΣΑΣ客户Ⅻ")},
+      {QStringLiteral("ǅİß"), QStringLiteral("ǅİß")},
+      {QStringLiteral("Ａ1"), QStringLiteral("Ａ1")},  // full-width
+      {QString::fromUtf8("\xF0\x9D\x90\x80K"), QString::fromUtf8("\xF0\x9D\x90\x80k")},  // beyond the basic plane
   };
-  for (const QString& id : ids) {
-    EXPECT_EQ(PeriodRows::FoldedId(id), id.toCaseFolded()) << id.toStdString();
-    const QByteArray bytes = id.toUtf8();
-    EXPECT_EQ(PeriodRows::FoldedId(QByteArrayView(bytes)), id.toCaseFolded()) << id.toStdString();
+  for (const auto& c : cases) {
+    EXPECT_EQ(PeriodRows::FoldedId(c.id), c.folded) << c.id.toStdString();
+    const QByteArray bytes = c.id.toUtf8();
+    EXPECT_EQ(PeriodRows::FoldedId(QByteArrayView(bytes)), c.folded) << c.id.toStdString();
   }
   const QByteArray broken("K\xFF" "1");  // bytes that are no UTF-8 read as the text reads them
-  EXPECT_EQ(PeriodRows::FoldedId(QByteArrayView(broken)), QString::fromUtf8(broken).toCaseFolded());
+  EXPECT_EQ(PeriodRows::FoldedId(QByteArrayView(broken)), PeriodRows::FoldedId(QString::fromUtf8(broken)));
+}
+
+// Two customers whose ids differ only in a letter case the item tables do not fold (full-width
+// letters) are two parties: each one's row holds its own lines, and the parties add up to the
+// account, closed or worked out for the open month. They used to be one item, each row holding
+// both customers' lines.
+TEST_F(MonthCloseTest, CustomersTheItemTablesKeepApartAreTwoParties) {
+  OpenYear();
+  ASSERT_TRUE(Database::ExecuteBatch({
+      {QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('Ａ1', '全角大'), ('ａ1', '全角小')")},
+  }));
+  Voucher(1, QStringLiteral("2009-01-10"), 2,
+          {QStringLiteral("1131:100:0:0:0:0:0:Ａ1"), QStringLiteral("1131:7:0:0:0:0:0:ａ1"), QStringLiteral("5101:0:107")});
+  const auto open = ModClose::ProvisionalRows(1, PeriodRows::ItemRows::Held);
+  ASSERT_TRUE(open.has_value());
+  QStringList held;
+  for (const PeriodRows::ItemRow& r : open->Items)
+    held << r.HSId + QLatin1Char('=') + QString::number(r.Amount.QM.Debit - r.Amount.QM.Credit);
+  held.sort();
+  EXPECT_EQ(held, (QStringList{QStringLiteral("K1=300"), QStringLiteral("Ａ1=100"), QStringLiteral("ａ1=7")}));
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
+  EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("Ａ1"), 1), QStringLiteral("0/0 100/0 100/0"));
+  EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("ａ1"), 1), QStringLiteral("0/0 7/0 7/0"));
+  EXPECT_EQ(Count(QStringLiteral("SELECT round(sum(CSR_DebitAmountQM - CSR_CreditAmountQM) * 100) FROM TBL_FZHSRest "
+                                 "WHERE CSR_AccCode = '1131' AND CSR_Range = 1")),
+            40700);
 }
 
 TEST_F(MonthCloseTest, WritesEveryAccountAndItemRowOfThePeriodAndClosesIt) {
@@ -513,6 +543,93 @@ TEST_F(ProvisionalTest, OpeningsChainThroughTheOpenPeriodsAndEveryStateCounts) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("数据库错误。")});
   EXPECT_EQ(Amounts(QStringLiteral("TBL_RestTemp"), QStringLiteral("1131"), 3), QStringLiteral("420/0 0/5 415/0"))
       << "the rows of the last build stay whole";
+}
+
+// Every month of a hostile small year, worked out while open, is to the cent and the quantity
+// what its close then stores, every measure of every account row and every item row: ids spelled
+// in another case ("k2"), ids the item tables keep apart only by a full-width letter's case, a
+// Chinese id, an id no table holds, a parent kept by party with a child kept by party and clerk,
+// foreign currency and quantities, January and December, months with no line.
+TEST_F(ProvisionalTest, EveryOpenMonthIsWhatItsCloseStores) {
+  OpenYear();
+  ASSERT_TRUE(Database::ExecuteBatch({
+      {QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('Ａ1', '大'), ('ａ1', '小'), ('客户甲', '甲')")},
+      {QStringLiteral("INSERT INTO TBL_Clerk (CLK_Id, CLK_Name) VALUES ('Z1', '张')")},
+      {QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '1000' WHERE ACC_Code = '2121'")},
+      {QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JD, ACC_FZHS, ACC_Quantity) "
+                      "VALUES ('212101', '货款', 2, '1010', 0)")},
+  }));
+  const QStringList months[] = {
+      {QStringLiteral("1131:117.11:0:0:0:0:0:k2"), QStringLiteral("1131:0:30:0:0:0:0:Ａ1"),
+       QStringLiteral("1131:12.5:0:0:0:0:0:ａ1"), QStringLiteral("1131:3:0:0:0:0:0:客户甲"),
+       QStringLiteral("1131:1:0:0:0:0:0:ZZ9"), QStringLiteral("5101:0:103.61")},
+      {QStringLiteral("100202:68.35:0:10:0"), QStringLiteral("1131:0:68.35:0:0:0:0:K1")},
+      {QStringLiteral("1243:0.1:0:0:0:0.333333"), QStringLiteral("1243:0.2:0:0:0:0.1234567"),
+       QStringLiteral("212101:0:0.3:0:0:0:0:Ａ1")},
+      {QStringLiteral("212101:40:0:0:0:0:0:ａ1"), QStringLiteral("100202:0:40:0:6:0:0")},
+  };
+  const int dates[] = {1, 2, 6, 12};
+  int id = 0;
+  for (size_t m = 0; m < std::size(months); ++m) {
+    Voucher(++id, QStringLiteral("2009-%1-15").arg(dates[m], 2, 10, QLatin1Char('0')), 2, months[m]);
+  }
+  ASSERT_TRUE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillDetail SET DTL_ClerkID = 'z1' "
+                                                  "WHERE DTL_AccountCode = '212101'")) >= 1);
+  const auto figures = [](const PeriodRows::Measure& m) {
+    return QStringLiteral("%1/%2 %3/%4 %5/%6")
+        .arg(m.QC.Debit, 0, 'f', 6).arg(m.QC.Credit, 0, 'f', 6).arg(m.BQ.Debit, 0, 'f', 6)
+        .arg(m.BQ.Credit, 0, 'f', 6).arg(m.QM.Debit, 0, 'f', 6).arg(m.QM.Credit, 0, 'f', 6);
+  };
+  const auto stored = [](const QString& sql, int range) {
+    QStringList rows;
+    const auto rs = Database::GetRecordset(sql, {range});
+    if (!rs) return QStringList{QStringLiteral("<failed>")};
+    for (int r = 0; r < rs->RecordCount(); ++r) {
+      QString row = rs->Value(r, 0).ToString();
+      for (int c = 1; c < rs->FieldCount(); c += 2)
+        row += (c % 6 == 1 ? QStringLiteral(" | ") : QStringLiteral(" ")) +
+               QStringLiteral("%1/%2").arg(rs->Value(r, c).ToDouble(), 0, 'f', 6).arg(rs->Value(r, c + 1).ToDouble(), 0, 'f', 6);
+      rows << row;
+    }
+    rows.sort();
+    return rows;
+  };
+  for (int p = 1; p <= 12; ++p) {
+    SCOPED_TRACE(p);
+    const auto open = ModClose::ProvisionalRows(p, PeriodRows::ItemRows::Every);
+    ASSERT_TRUE(open.has_value());
+    QStringList accounts;
+    for (const PeriodRows::AccountRow& r : open->Accounts)
+      accounts << r.Code + QStringLiteral(" | ") + figures(r.Amount) + QStringLiteral(" | ") + figures(r.Currency) +
+                      QStringLiteral(" | ") + figures(r.Quantity);
+    accounts.sort();
+    QStringList items;
+    for (const PeriodRows::ItemRow& r : open->Items)
+      items << QStringLiteral("%1 %2 %3 | ").arg(r.AccCode).arg(r.HSType).arg(r.HSId) + figures(r.Amount);
+    items.sort();
+    ASSERT_EQ(MonthClose::Close(p).Status, MonthClose::Outcome::Done);
+    EXPECT_EQ(accounts, stored(QStringLiteral(
+                            "SELECT RST_AccId, RST_DebitAmountQC, RST_CreditAmountQC, RST_DebitAmountBQ, "
+                            "RST_CreditAmountBQ, RST_DebitAmountQM, RST_CreditAmountQM, RST_CurrencyDebitQC, "
+                            "RST_CurrencyCreditQC, RST_CurrencyDebitBQ, RST_CurrencyCreditBQ, RST_CurrencyDebitQM, "
+                            "RST_CurrencyCreditQM, RST_QuantityDebitQC, RST_QuantityCreditQC, RST_QuantityDebitBQ, "
+                            "RST_QuantityCreditBQ, RST_QuantityDebitQM, RST_QuantityCreditQM FROM TBL_Rest "
+                            "WHERE RST_Range = ?"),
+                        p));
+    EXPECT_EQ(items, stored(QStringLiteral("SELECT CSR_AccCode || ' ' || CSR_HSType || ' ' || CSR_HSId, "
+                                           "CSR_DebitAmountQC, CSR_CreditAmountQC, CSR_DebitAmountBQ, "
+                                           "CSR_CreditAmountBQ, CSR_DebitAmountQM, CSR_CreditAmountQM "
+                                           "FROM TBL_FZHSRest WHERE CSR_Range = ?"),
+                            p));
+    if (p == 12) {
+      // The parties of the account and its child add up to their rows, full-width ids apart.
+      EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("Ａ1"), 12), QStringLiteral("0/30 0/0 0/30"));
+      EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("ａ1"), 12), QStringLiteral("12.5/0 0/0 12.5/0"));
+      EXPECT_EQ(Item(QStringLiteral("1131"), QStringLiteral("K2"), 12), QStringLiteral("117.11/0 0/0 117.11/0"));
+      EXPECT_EQ(Item(QStringLiteral("212101"), QStringLiteral("Ａ1"), 12), QStringLiteral("0/0.3 0/0 0/0.3"));
+      EXPECT_EQ(Item(QStringLiteral("212101"), QStringLiteral("ａ1"), 12), QStringLiteral("0/0 40/0 40/0"));
+    }
+  }
 }
 
 // A reader of an open month's balances gets the item rows that hold a figure, as the close would

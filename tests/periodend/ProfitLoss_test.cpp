@@ -9,6 +9,7 @@
 #include "data/Messages.h"
 #include "periodend/MonthClose.h"
 #include "periodend/ProfitLoss.h"
+#include "statements/BalanceSheet.h"
 #include "platform/Clock.h"
 #include "statements/ProfitStatement.h"
 #include "support/AppTestFolder.h"
@@ -559,6 +560,27 @@ TEST_F(ProfitLoss, TheStartMonthCountsFromTheStartDate) {
                                     [](const auto& balance) { return balance.code == QLatin1String("5401"); });
   ASSERT_NE(expense, balances->end());
   EXPECT_DOUBLE_EQ(expense->amount, 20) << "the lines before the 15th are in the opening";
+}
+
+
+// The balance sheet of the month says what the carry-forward leaves to do: before it the whole
+// difference is the profit the profit-and-loss leaves hold (a parent and its child counted once,
+// an unreviewed voucher with the others, as the carry-forward counts it); after it, nothing.
+TEST_F(ProfitLoss, TheBalanceSheetsDifferenceIsTheProfitTheCarryForwardTakes) {
+  const auto said = [] {
+    const auto sheet = Statements::ComputeBalanceSheet(3);
+    return sheet ? (sheet->IsBalance ? QStringLiteral("平") : Statements::UnbalancedText(*sheet)) : QString();
+  };
+  Voucher(1, 1, QStringLiteral("2009-03-05"), 2, {QStringLiteral("1001:1000:0"), QStringLiteral("5101:0:1000")});
+  Voucher(2, 2, QStringLiteral("2009-03-09"), 2, {QStringLiteral("550201:300:0"), QStringLiteral("1001:0:300")});
+  Voucher(3, 3, QStringLiteral("2009-03-20"), 0, {QStringLiteral("1001:500:0"), QStringLiteral("5101:0:500")});
+  EXPECT_EQ(said().toStdString(), QStringLiteral("资产负债表不平！\n期末数：资产总计1,200.00，负债和所有者权益总计0.00，相差1,200.00。\n"
+                                                 "本期损益还未结转（损益类科目余额：利润1,200.00），请先结转损益。")
+                                      .toStdString());
+  ASSERT_EQ(ModProfitLoss::Run(ModProfitLoss::Options{}), Outcome::Saved);
+  EXPECT_EQ(said(), QStringLiteral("平"));
+  PostAll();
+  EXPECT_EQ(said(), QStringLiteral("平"));
 }
 
 }  // namespace

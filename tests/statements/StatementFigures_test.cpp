@@ -3,10 +3,13 @@
 // sums, and the year figures of a set that starts in April.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 #include "books/BalanceTable.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
+#include "platform/StepPoints.h"
 #include "periodend/MonthClose.h"
 #include "periodend/ProvisionalRows.h"
 #include "statements/BalanceSheet.h"
@@ -493,6 +496,65 @@ TEST_F(StatementFigures, AnotherCopyRewritingTheProvisionalTableLeavesAnOpenMont
   ASSERT_TRUE(Books::ComputeBalanceTable(query).has_value());
   ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_RestTemp WHERE RST_Range <> 1")), 0);
   EXPECT_EQ(other.Finish(), 0);
+}
+
+// Another copy of the program commits between two of the reads a figure is made of: a voucher of
+// February moved into January while the sheet or the balance table has worked out January and not
+// yet February, or the opening rows changed once the sheet has worked out the month. Either state
+// alone gives 1,500.00 at the year's opening and 1,830.00 at February's end; each figure is of the
+// state it first read. They used to read each query on its own: the moved voucher counted in
+// neither month (1,750.00 at February's end), or the new opening (1,600.00) stood beside a
+// February worked out from the old one.
+TEST_F(StatementFigures, EachFigureIsOfOneStateWhateverAnotherCopyCommitsBetweenItsReads) {
+  OpenYear(QStringLiteral("2009-01-01"));
+  Voucher(1, QStringLiteral("2009-01-10"), 1, {QStringLiteral("100201:250:0"), QStringLiteral("5101:0:250")});
+  Voucher(2, QStringLiteral("2009-02-10"), 1, {QStringLiteral("100201:80:0"), QStringLiteral("5101:0:80")});
+  const QString moveIn = QStringLiteral("UPDATE TBL_BillMaster SET VCH_EnterDate = '2009-01-28' WHERE VCH_MasterId = 2");
+  const QString moveBack = QStringLiteral("UPDATE TBL_BillMaster SET VCH_EnterDate = '2009-02-10' WHERE VCH_MasterId = 2");
+  const QString raise = QStringLiteral(
+      "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 100 WHERE RST_Range = 0 AND RST_AccId IN ('1002', "
+      "'100201'); UPDATE TBL_Rest SET RST_CreditAmountQM = RST_CreditAmountQM + 100 WHERE RST_Range = 0 AND "
+      "RST_AccId = '3101'");
+  const QString lower = QString(raise).replace(QLatin1Char('+'), QLatin1Char('-'));
+  const auto sheet = [] {
+    const auto s = ComputeBalanceSheet(2);
+    return s ? QStringLiteral("%1 %2").arg(s->Figures.Value(3, 3)).arg(s->Figures.Value(3, 4)) : QStringLiteral("<none>");
+  };
+  const auto table = [] {
+    Books::BalanceTableQuery query;
+    query.startMonth = 1;
+    query.EndMonth = 2;
+    const auto t = Books::ComputeBalanceTable(query);
+    if (!t) return QStringLiteral("<none>");
+    for (const auto& row : t->Rows)
+      if (row.Code == QLatin1String("1002"))
+        return QStringLiteral("%1 %2").arg(row.Values.Opening.Debit).arg(row.Values.Closing.Debit);
+    return QStringLiteral("<no 1002>");
+  };
+  const struct {
+    const char* what;
+    const char* step;
+    QString write, undo;
+    std::function<QString()> figures;  // 1002's opening and February's end
+  } cases[] = {
+      {"sheet, voucher moved", "ProvisionalPeriodWorkedOut", moveIn, moveBack, sheet},
+      {"sheet, opening changed", "ProvisionalRowsWorkedOut", raise, lower, sheet},
+      {"balance table, voucher moved", "ProvisionalPeriodWorkedOut", moveIn, moveBack, table},
+  };
+  const QString path = Database::Connection().Path();
+  for (const auto& c : cases) {
+    bool written = false;
+    Platform::SetStepObserver([&](const char* step) {
+      if (written || QLatin1String(step) != QLatin1String(c.step)) return;
+      DbConnection other;
+      written = other.Open(path) && other.ExecuteScript(c.write);
+    });
+    const QString got = c.figures();
+    Platform::SetStepObserver({});
+    EXPECT_TRUE(written) << c.what;
+    EXPECT_EQ(got, QStringLiteral("1500 1830")) << c.what;
+    ASSERT_TRUE(Database::Connection().ExecuteScript(c.undo)) << c.what;
+  }
 }
 
 // A sheet that does not balance says by how much, in the column that differs, and a profit the

@@ -302,3 +302,58 @@ TEST_F(BillReverseTest, AnUnreadAssetRegisterReversesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A read the reversal decides on that fails is no answer, one read failing at a time: taken for
+// "not reversed yet", the voucher would be reversed twice; the type's name unread, the reversal
+// would be stored naming no type. Nothing is written, and the user hears of an internal error.
+TEST_F(BillReverseTest, AReadThatFailsReversesNothing) {
+  const struct {
+    const char* name;
+    bool reversedBefore;
+    const char* breaks;
+    const char* mends;
+  } cases[] = {
+      // The lookup of the reversing voucher alone fails: the row that names the voucher cannot be
+      // read, every other row can.
+      {"the reversing voucher unread", true, "CREATE TEMP VIEW TBL_BillMaster AS SELECT %1 FROM main.TBL_BillMaster",
+       "DROP VIEW temp.TBL_BillMaster"},
+      {"the type's name unread", false, "ALTER TABLE TBL_BillType RENAME COLUMN BillType TO Unread",
+       "ALTER TABLE TBL_BillType RENAME COLUMN Unread TO BillType"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset(2, QString(), 3, QDate(2009, 6, 1));
+    if (c.reversedBefore) {
+      ASSERT_EQ(BillActions::DoModify(1, chief).outcome, BillActions::Outcome::Done);
+    }
+    const int vouchers = Count(QStringLiteral("TBL_BillMaster"));
+    const int lines = Count(QStringLiteral("TBL_BillDetail"));
+    QStringList columns;
+    const std::optional<Recordset> info = Database::GetRecordset(QStringLiteral("PRAGMA table_info(TBL_BillMaster)"));
+    ASSERT_TRUE(info);
+    for (int r = 0; r < info->RecordCount(); ++r) {
+      const QString column = info->Value(r, 1).ToString();
+      // abs() of the smallest integer overflows: an error raised while that row is read.
+      columns << (column == QLatin1String("VCH_RelatedID")
+                      ? QStringLiteral("CASE WHEN VCH_RelatedID = 1 THEN abs(-9223372036854775807 - VCH_RelatedID) "
+                                       "ELSE VCH_RelatedID END AS VCH_RelatedID")
+                      : column);
+    }
+    const QString breaks = QString::fromLatin1(c.breaks);
+    Exec(breaks.contains(QLatin1String("%1")) ? breaks.arg(columns.join(QStringLiteral(", "))) : breaks);
+    prompter.Clear();
+    notices = 0;
+    const BillActions::ReverseResult result = BillActions::DoModify(1, chief);
+    Exec(QString::fromLatin1(c.mends));
+    EXPECT_EQ(result.outcome, BillActions::Outcome::Failed);
+    EXPECT_EQ(result.showId, 0);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), vouchers);
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillDetail")), lines);
+    EXPECT_EQ(notices, 0);
+  }
+}
+
+}  // namespace

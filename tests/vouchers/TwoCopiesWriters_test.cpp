@@ -102,6 +102,18 @@ class WritersTest : public TwoCopiesTest {
     SimpleEntry::Form form = CashForm();
     return SimpleEntry::Save(form).Saved();
   }
+  // The simple template 现销 (收: 1001 against 5101), and its entry dated 20 January without
+  // details: neither account asks for them when the form is filled.
+  static void AddCashSaleTemplate() {
+    TemplateSamples::AddSimple(QStringLiteral("现销"), kReceipt, QStringLiteral("1001"), QStringLiteral("5101"));
+  }
+  static bool EnterCashSale() {
+    SimpleEntry::Form form = CashForm();
+    form.templateContent = form.explanation = QStringLiteral("现销");
+    form.creditAccount = QStringLiteral("5101");
+    SimpleEntry::RefreshMarkers(form);
+    return SimpleEntry::Save(form).Saved();
+  }
 
   // The typed voucher becomes a sale on credit to party K2 (business B9).
   void TypeSaleToK2() {
@@ -136,18 +148,22 @@ class WritersTest : public TwoCopiesTest {
     entry.categoryIndex = 0;
     return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
   }
-  // The account editor's save of 5101 kept by department from now on: an item may be added to an
-  // account that carries postings.
-  static bool Keep5101ByDepartment() {
+  // The account editor's save of 5101 kept by department, or by quantity, from now on: an item may
+  // be added to an account that carries postings.
+  static bool Keep5101By(bool quantity) {
     AccountEntry entry;
     entry.mode = QStringLiteral("EDIT");
     entry.code = QStringLiteral("5101");
     entry.name = ModAccount::GetAccountName(QStringLiteral("5101"));
     entry.categoryIndex = 4;
     entry.side = 2;
-    entry.department = true;
+    entry.department = !quantity;
+    entry.quantity = quantity;
+    if (quantity) entry.unit = QStringLiteral("件");
     return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
   }
+  static bool Keep5101ByDepartment() { return Keep5101By(false); }
+  static bool Keep5101ByQuantity() { return Keep5101By(true); }
   // The account editor's new 198901 under 1989.
   static bool Add198901() {
     AccountEntry entry;
@@ -462,6 +478,29 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_ServiceMaster")), 0);
                   EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_BillMaster")), 0);
                   EXPECT_EQ(t.Told(), QStringList{QStringLiteral("当前科目有辅助核算，请到一般凭证输入中输入！")});
+                }},
+        // An account change holds 5101 while a smart entry on it comes: the entry finds it kept by
+        // quantity, which its lines never carry, and writes nothing.
+        Pairing{"account kept by quantity then smart entry", [](WritersTest&) { WritersTest::AddCashSaleBusiness(); },
+                "account change checked", [](WritersTest&) { return WritersTest::Keep5101ByQuantity(); },
+                [](WritersTest&) { return WritersTest::EnterSmartCashSale(); },
+                [](WritersTest& t, bool changed, bool entered) {
+                  EXPECT_TRUE(changed);
+                  EXPECT_FALSE(entered);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_BillMaster")), 0);
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("当前科目有辅助核算，请到一般凭证输入中输入！")});
+                }},
+        // The same while a simple entry without details comes: it asks for the quantity.
+        Pairing{"account kept by quantity then simple entry", [](WritersTest&) { WritersTest::AddCashSaleTemplate(); },
+                "account change checked",
+                [](WritersTest&) { return WritersTest::Keep5101ByQuantity(); },
+                [](WritersTest&) { return WritersTest::EnterCashSale(); },
+                [](WritersTest& t, bool changed, bool entered) {
+                  EXPECT_TRUE(changed);
+                  EXPECT_FALSE(entered);
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_BillMaster")), 0);
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("科目") + ModAccount::GetAccountName(QStringLiteral("5101")) +
+                                                  QStringLiteral("按数量核算，请输入辅助核算的数量。")});
                 }},
         // A smart entry holds January while its close comes.
         Pairing{"smart entry then close", [](WritersTest&) { WritersTest::AddCashSaleBusiness(); },

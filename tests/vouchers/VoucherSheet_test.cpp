@@ -300,6 +300,13 @@ TEST_F(VoucherSheetTest, ATemplateFillsItsRowAndInsertsARowForEachFurtherLine) {
   ApplyTemplate(sheet, 1, kExplanation, Template{QStringLiteral("备注"), {}});
   EXPECT_EQ(Lines().value(0), QStringLiteral("备注||||"));
   EXPECT_EQ(TotalsRow(sheet), 8);
+
+  // A residue of adding doubles is no amount: the line keeps what it holds on the other side.
+  sheet.SetText(2, kAccountCode, QStringLiteral("1001"));
+  sheet.SetNumber(2, kCredit, 100);
+  const double residue = 0.1 + 0.2 - 0.3;
+  ApplyTemplate(sheet, 2, kExplanation, Template{QStringLiteral("零头"), {{QStringLiteral("1002"), residue, 0}}});
+  EXPECT_EQ(Lines().value(1), QStringLiteral("零头|1002|银行存款 ||100.00"));
 }
 
 TEST_F(VoucherSheetTest, TheAttachmentsStepBetweenBlankZeroAndNineHundredNinetyNine) {

@@ -163,8 +163,10 @@ StepResult Correct(WalkRng& rng, Session&) {
   const ModGLInfo::SetFacts facts = ModGLInfo::ReadSetFacts();
   const QDate in = QDate::fromString(card.GDZCInDate, Qt::ISODate);
   const bool charged = ModGLInfo::ChargedByRuns(facts, in);
-  CardFigures::Card figures =
+  const std::optional<CardFigures::Card> onFile =
       ModGLInfo::FiguresOnFile(card, charged, CardFigures::UsedMonths(facts.periodStart, in, card.UseMonth));
+  if (!onFile) return {card.GDZCId, QStringLiteral("card figures unread"), false, {}};
+  CardFigures::Card figures = *onFile;
   QString change;
   if (rng.Chance(50)) {
     change = QStringLiteral("name");

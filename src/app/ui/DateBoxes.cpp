@@ -45,6 +45,29 @@ class DateBoxFilter : public QObject {
  public:
   using QObject::QObject;
 
+  // A command key (F3 to save, Alt with a button's letter) acts on the date the box holds without
+  // leaving it: a date typed on the way to another day is judged first, and the command does not
+  // run on the date the toolkit made of it (02 typed over the 31st shows the 28th). Its shortcut
+  // is taken from the menus and its press that follows is swallowed.
+  bool RefusesCommand(QObject* watched, QEvent* event) {
+    const bool shortcut = event->type() == QEvent::ShortcutOverride;
+    if (!shortcut && event->type() != QEvent::KeyPress) return false;
+    auto* box = qobject_cast<QDateTimeEdit*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (box == nullptr) return false;
+    if (!shortcut && refusedCommand_ == key->key()) {
+      refusedCommand_ = 0;
+      return true;
+    }
+    if (!shortcut) refusedCommand_ = 0;
+    if (!IsCommand(*key) || !RefusesLeavingImpossibleDate(box)) return false;
+    if (shortcut) {
+      refusedCommand_ = key->key();
+      event->accept();
+    }
+    return true;
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
@@ -73,7 +96,11 @@ class DateBoxFilter : public QObject {
         }
         break;
       }
+      case QEvent::ShortcutOverride:
+        if (RefusesCommand(watched, event)) return true;
+        break;
       case QEvent::KeyPress: {
+        if (RefusesCommand(watched, event)) return true;
         auto* box = qobject_cast<QDateTimeEdit*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
         if (box != nullptr && Typeable(box) && RefusesImpossibleDate(box, *key)) return true;
@@ -94,6 +121,10 @@ class DateBoxFilter : public QObject {
   }
 
  private:
+  static bool IsCommand(const QKeyEvent& key) {
+    return (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F35) || (key.modifiers() & Qt::AltModifier);
+  }
+
   static bool IsLeaving(const QKeyEvent& key) {
     return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab || key.key() == Qt::Key_Return ||
            key.key() == Qt::Key_Enter;
@@ -192,15 +223,31 @@ class DateBoxFilter : public QObject {
     bool pending = false;
   };
   Typing typing_;
+  int refusedCommand_ = 0;  // the key whose command a refusal stopped, until its press has come
 };
+
+QPointer<DateBoxFilter>& TheFilter() {
+  static QPointer<DateBoxFilter> filter;
+  return filter;
+}
 
 }  // namespace
 
+void SelectMonthAtOpening(QWidget* focus) {
+  auto* box = qobject_cast<QDateTimeEdit*>(focus);
+  if (box != nullptr && Typeable(box) && box->hasFocus()) box->setSelectedSection(QDateTimeEdit::MonthSection);
+}
+
 void Install() {
-  static QPointer<QObject> filter;
+  QPointer<DateBoxFilter>& filter = TheFilter();
   if (filter || qApp == nullptr) return;
   filter = new DateBoxFilter(qApp);
   qApp->installEventFilter(filter);
+}
+
+bool RefusesCommandKey(QObject* receiver, QEvent* event) {
+  DateBoxFilter* filter = TheFilter();
+  return filter != nullptr && filter->RefusesCommand(receiver, event);
 }
 
 }  // namespace ModDateBoxes

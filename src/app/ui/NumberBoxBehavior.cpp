@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/NumberBox.h"
+#include "app/ui/NoPaste.h"
 #include "app/ui/WindowHelpers.h"
 
 NumberBoxBehavior* NumberBoxBehavior::Attach(QLineEdit* box, const Options& options) {
@@ -17,6 +18,9 @@ NumberBoxBehavior::NumberBoxBehavior(QLineEdit* box, const Options& options)
   box_->installEventFilter(this);
   box_->setAttribute(Qt::WA_InputMethodEnabled, false);
   box_->setProperty("NumberBox", true);
+  // Every key is judged on its way in (the figure's digits, its range); a paste, by menu or key,
+  // would bring in what no key could.
+  ModCommon::RefusePaste(box_);
   connect(box_, &QLineEdit::textEdited, this, &NumberBoxBehavior::OnTextEdited);
 }
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/TabManager.h"
+#include "app/ui/DateBoxes.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
@@ -158,6 +159,8 @@ void frmGDZCCut::Open() {
     return;
   }
   ModWindows::BringToFront(frame);
+  // The window opens with the keys in its date.
+  ModDateBoxes::SelectMonthAtOpening(focusWidget());
 }
 
 void frmGDZCCut::Load() {

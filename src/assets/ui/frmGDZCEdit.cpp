@@ -140,6 +140,9 @@ QLineEdit* frmGDZCEdit::FigureBox(Box box, const char* name, bool typed, int max
   if (!typed) {
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
+  } else {
+    // Its keys are judged one by one (FilterKey); a paste would bring in a figure past them.
+    ModCommon::RefusePaste(edit);
   }
   boxes_[static_cast<size_t>(box)] = edit;
   connect(edit, &QLineEdit::textChanged, this, [this, box] { OnBoxChanged(box); });

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "accountsets/AccountWrap.h"
+#include "app/ui/DateBoxes.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
 #include "app/ui/WaitCursor.h"
@@ -151,9 +151,7 @@ bool BookQueryDialog::event(QEvent* event) {
     QWidget* first = FirstControl();
     if (first && first->isEnabled() && first->isVisible()) {
       first->setFocus(Qt::ActiveWindowFocusReason);
-      // A book's dates lie in the set's year, which the check holds them to: the first digit typed
-      // goes to the month, not into the year.
-      if (auto* date = qobject_cast<QDateTimeEdit*>(first)) date->setSelectedSection(QDateTimeEdit::MonthSection);
+      ModDateBoxes::SelectMonthAtOpening(first);
     }
   }
   return handled;

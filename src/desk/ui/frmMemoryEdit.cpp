@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
+#include "app/ui/DateBoxes.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
 #include "app/ui/TypingLimit.h"
@@ -127,6 +128,7 @@ frmMemoryEdit* frmMemoryEdit::Open(const QString& mode, const QString& key, cons
   editor->GetMemoryID(key);
   editor->setWindowTitle(caption);
   editor->InitForm();
+  editor->firstActivation_ = true;
   if (fresh) ModCommon::CenterForm(editor);
   editor->show();
   editor->raise();
@@ -155,7 +157,11 @@ void frmMemoryEdit::InitForm() {
     SetFalse();
     fraEdit->setEnabled(false);
   }
-  if (!IsShowMode()) DTPickerRat->setFocus();
+  if (!IsShowMode()) {
+    DTPickerRat->setFocus();
+    // An editor already active takes the keys at once; another at its activation.
+    ModDateBoxes::SelectMonthAtOpening(DTPickerRat);
+  }
 }
 
 void frmMemoryEdit::LoadMemory() {
@@ -220,6 +226,20 @@ void frmMemoryEdit::cmdSave_Click() {
     case ModMemory::Field::Content: txtContent->setFocus(); break;
     case ModMemory::Field::None: break;
   }
+}
+
+bool frmMemoryEdit::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  // The editor opens with the keys in its start date; its activation gives them again and the
+  // toolkit selects the year there.
+  if (event->type() == QEvent::WindowActivate && firstActivation_) {
+    firstActivation_ = false;
+    if (!IsShowMode() && DTPickerRat->isEnabled()) {
+      DTPickerRat->setFocus(Qt::ActiveWindowFocusReason);
+      ModDateBoxes::SelectMonthAtOpening(DTPickerRat);
+    }
+  }
+  return handled;
 }
 
 bool frmMemoryEdit::eventFilter(QObject* watched, QEvent* event) {

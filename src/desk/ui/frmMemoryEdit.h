@@ -42,6 +42,7 @@ class frmMemoryEdit : public QDialog {
   void cmdSave_Click();
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -54,6 +55,8 @@ class frmMemoryEdit : public QDialog {
 
   QString mode_;
   QString memoryId_;
+  // Until the editor's first activation after an opening, which puts the keys in its date.
+  bool firstActivation_ = true;
 
   QGroupBox* fraEdit = nullptr;
   QDateEdit* DTPickerRat = nullptr;

@@ -28,6 +28,7 @@
 #include "app/KeyFilters.h"
 #include "app/NumberBox.h"
 #include "app/ui/CalculatorLink.h"
+#include "app/ui/DateBoxes.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/NumberBoxBehavior.h"
@@ -248,7 +249,6 @@ void frmBillSimple::BuildEntryBoxes() {
                                         .integerDigits = 11,
                                         .noMinus = false,
                                         .amount = true});
-  ModCommon::RefusePaste(txtAmount);
   btnCal = ModCommon::MakeRowButton("btnCal", QStringLiteral(".."), fraEntry, 0);
   btnCal->setFixedWidth(28);
   btnCal->setEnabled(CalculatorLink::Available());
@@ -492,6 +492,8 @@ bool frmBillSimple::eventFilter(QObject* watched, QEvent* event) {
   // A key travels up the parents when its first receiver leaves it; only that receiver counts,
   // and only inside this window (its dialogs are windows of their own).
   if (widget != QApplication::focusWidget() || !isAncestorOf(widget)) return false;
+  // A command key in a date box acts on its date: one typed on its way is judged first.
+  if (ModDateBoxes::RefusesCommandKey(watched, event)) return true;
   if (type == QEvent::InputMethod) return widget == txtExp && ShortenCommit(static_cast<QInputMethodEvent*>(event));
   auto* key = static_cast<QKeyEvent*>(event);
   if (type == QEvent::ShortcutOverride) return ModDialogKeys::ClaimPlainKeys(key, {Qt::Key_F3, Qt::Key_F12});

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "app/ui/ClickLabel.h"
+#include "app/ui/DateBoxes.h"
 #include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
@@ -411,6 +412,8 @@ bool frmInputService::eventFilter(QObject* watched, QEvent* event) {
   // Only the key's first receiver counts, and only inside this window (its dialogs are windows of
   // their own).
   if (widget != QApplication::focusWidget() || (widget != this && !isAncestorOf(widget))) return false;
+  // A command key in a date box acts on its date: one typed on its way is judged first.
+  if (ModDateBoxes::RefusesCommandKey(watched, event)) return true;
   auto* key = static_cast<QKeyEvent*>(event);
   if (!ModCommon::IsPlainKey(key)) return false;
   static constexpr int kKeys[] = {Qt::Key_F3, Qt::Key_F4, Qt::Key_F9, Qt::Key_F10, Qt::Key_F12};

@@ -21,6 +21,7 @@
 #include "app/NumberBox.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"
 #include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
@@ -188,7 +189,8 @@ QLineEdit* frmAssistantCheck::AddBox(Control control, QLineEdit* box, const char
   if (LineDetail::IsAmountBox(control)) {
     box->setAlignment(Qt::AlignRight);
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
-    box->setContextMenuPolicy(Qt::NoContextMenu);
+    // Its keys are judged one by one; a paste, by menu or key, would bring in a figure past them.
+    ModCommon::RefusePaste(box);
     box->setMinimumWidth(120);
   }
   box->installEventFilter(this);

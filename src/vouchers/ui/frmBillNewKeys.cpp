@@ -13,6 +13,7 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "app/NumberBox.h"
+#include "app/ui/DateBoxes.h"
 #include "app/ui/WindowHelpers.h"
 #include "data/Amount.h"
 #include "data/Messages.h"
@@ -50,6 +51,8 @@ bool frmBillNew::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = static_cast<QWidget*>(watched);
   // A key travels up the parents when the focus widget leaves it; only its first receiver counts.
   if (widget != QApplication::focusWidget() || !isAncestorOf(widget)) return QWidget::eventFilter(watched, event);
+  // A command key in a date box acts on its date: one typed on its way is judged first.
+  if (ModDateBoxes::RefusesCommandKey(watched, event)) return true;
 
   if (type == QEvent::FocusIn) {
     if (widget == DllBillType) {

@@ -2,7 +2,9 @@
 // that would not fit is refused and said with that figure, and what was typed before it stays.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -91,11 +93,11 @@ class AmountRange : public WindowRoadsFixture {
       QTest::keyClick(target, *c);
     }
   }
-};
 
-TEST_F(AmountRange, AFigurePastTheLargestIsRefusedAndSaidWhatWasTypedBeforeStays) {
-  const char* const twelve = "999999999999";
-  const std::vector<AmountCase> cases = {
+  // Every amount cell and box, each with what it holds at most.
+  std::vector<AmountCase> Cases(const char* typed) {
+    const char* const twelve = typed;
+    return {
       {"frmBillNew", "WorkSheet", twelve, "99,999,999,999.99", 99999999999.0,
        Shown(MenuChild("MenuBillNew", "frmBillNew")),
        [](QWidget* window) -> QWidget* {
@@ -121,8 +123,12 @@ TEST_F(AmountRange, AFigurePastTheLargestIsRefusedAndSaidWhatWasTypedBeforeStays
        Box("txtRate")},
       {"frmGDZCEdit", "txtRZYZ", twelve, "99,999,999,999.99", 99999999999.0, NewCard(), CardBox("txtRZYZ"), true},
       {"frmGDZCEdit", "txtLJZJ", twelve, "99,999,999,999.99", 99999999999.0, NewCard(), CardBox("txtLJZJ"), true},
-  };
-  for (const AmountCase& c : cases) {
+    };
+  }
+};
+
+TEST_F(AmountRange, AFigurePastTheLargestIsRefusedAndSaidWhatWasTypedBeforeStays) {
+  for (const AmountCase& c : Cases("999999999999")) {
     SCOPED_TRACE(std::string(c.window) + "." + c.box);
     c.open([&](QWidget* window) {
       ASSERT_EQ(window->objectName(), QString::fromLatin1(c.window));
@@ -142,6 +148,41 @@ TEST_F(AmountRange, AFigurePastTheLargestIsRefusedAndSaidWhatWasTypedBeforeStays
         const QString text = static_cast<QLineEdit*>(box)->text();
         EXPECT_EQ(ModCommon::BoxValue(text).value_or(0), c.kept) << text.toStdString();
       }
+      if (c.asksOnClose) prompter.Answer(Msg::Yes);
+    });
+    MainWindowAfresh();
+  }
+}
+
+// The clipboard is another way into a figure: pasted by Ctrl+V, Shift+Insert or a context menu,
+// a figure past what the cell or box holds never gets in. A box takes only what is typed (its keys
+// are judged one by one); the voucher's cell judges the paste and says why.
+TEST_F(AmountRange, AFigurePastedPastTheLargestNeverGetsIn) {
+  QApplication::clipboard()->setText(QStringLiteral("1234567890123"));
+  for (const AmountCase& c : Cases("12")) {
+    SCOPED_TRACE(std::string(c.window) + "." + c.box);
+    c.open([&](QWidget* window) {
+      QWidget* box = c.focus(window);
+      Type("12");
+      auto* line = qobject_cast<QLineEdit*>(box != nullptr ? box : QApplication::focusWidget());
+      ASSERT_NE(line, nullptr);
+      const QString said = box == nullptr ? QStringLiteral("输入的数字超出范围，最大为%1。").arg(QLatin1String(c.largest))
+                                          : QString();
+      for (const auto& [key, shifts] :
+           {std::pair(Qt::Key_V, Qt::ControlModifier), std::pair(Qt::Key_Insert, Qt::ShiftModifier)}) {
+        SCOPED_TRACE(key == Qt::Key_V ? "Ctrl+V" : "Shift+Insert");
+        prompter.Clear();
+        line->selectAll();
+        QTest::keyClick(line, key, shifts);
+        EXPECT_EQ(ModCommon::BoxValue(line->text()).value_or(0), 12.0) << line->text().toStdString();
+        EXPECT_EQ(prompter.Texts().join(u'\n'), said);
+      }
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), line->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(line, &menu);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu to paste from";
+      AppWindows::Screenshot(window->window(), QStringLiteral("AmountPaste_%1_%2").arg(c.window, c.box));
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      if (auto* bill = qobject_cast<frmBillNew*>(window)) bill->SetIsChanged(false);
       if (c.asksOnClose) prompter.Answer(Msg::Yes);
     });
     MainWindowAfresh();

@@ -35,6 +35,14 @@ inline void Screenshot(QWidget* window, const QString& name) {
   picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+// Waits until the program has taken in the window's activation. Under a window manager the
+// display gives the window the keys first (all that QTest::qWaitForWindowActive waits for) and the
+// program hears of it later: until then the keys, the focus changes the window follows and a
+// control's setFocus stay with the window active before.
+inline bool WaitActive(QWidget* window) {
+  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); }, 5000);
+}
+
 // Closes every window of the program the test left behind and forgets the logon window.
 inline void CloseAll() {
   if (frmMain* main = frmMain::Instance()) {

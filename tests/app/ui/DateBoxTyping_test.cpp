@@ -172,6 +172,31 @@ TEST_F(DateBoxTyping, AQueryDialogsDateTakesTheFirstDigitAsTheMonth) {
   });
 }
 
+// Every window that opens with the keys in a date box (the disposal, the memo editor, the books'
+// queries) takes the first digit typed as the month: in the year it made a year of one digit
+// ("5-02-01"), dropped on leaving the box.
+TEST_F(DateBoxTyping, EveryWindowOpeningInADateTakesTheFirstDigitAsTheMonth) {
+  QStringList opened;
+  ForEveryBox([&opened](const DateBoxCase& c, QWidget* window, QDateEdit*) {
+    auto* box = qobject_cast<QDateEdit*>(QApplication::focusWidget());
+    if (box == nullptr || box->window() != window->window()) return;
+    opened << QString::fromLatin1(c.window) + QLatin1Char('.') + box->objectName();
+    const QDate before = box->date();
+    // May and July have every day a month can have.
+    const int month = before.month() == 5 ? 7 : 5;
+    const QDate expected(before.year(), month, before.day());
+    QTest::keyClick(box, static_cast<Qt::Key>(Qt::Key_0 + month));
+    EXPECT_EQ(box->findChild<QLineEdit*>()->text(), expected.toString(Qt::ISODate));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(box->date(), expected);
+  });
+  // The windows known to open so: the table reaches them as the user does.
+  for (const char* known : {"frmGDZCCut.DTPickerGDZCCutDate", "frmMemoryEdit.DTPickerRat",
+                            "frmTrialBalanceSearch.DTPickerStartDate"}) {
+    EXPECT_TRUE(opened.contains(QString::fromLatin1(known))) << known;
+  }
+}
+
 // The toolkit's own box drops a digit that would make no date and goes on with another day (32
 // typed into the day leaves the 3rd). Every box refuses and says it, and keeps the date it had.
 TEST_F(DateBoxTyping, ADateThatDoesNotExistIsRefusedAndSaidAndTheBoxKeepsItsDate) {
@@ -247,6 +272,31 @@ TEST_F(DateBoxTyping, ThirtyTypedIntoFebruarysDayIsRefusedNotTakenAsTheThird) {
       EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
       EXPECT_EQ(box->date(), c.typed) << box->date().toString(Qt::ISODate).toStdString();
     }
+  });
+}
+
+}  // namespace
+namespace {
+
+// A month typed over the 31st shows the month's last day while the user goes on to the day he
+// means; a command key pressed then (F3 saves in most of these windows, Alt with a button's letter)
+// does not leave the box, yet acts on its date. It is judged as leaving is: refused and said, the
+// box back at its date, the command not run.
+TEST_F(DateBoxTyping, AMonthTypedOverTheLastDayIsJudgedBeforeACommandKeyActsOnIt) {
+  ForEveryBox([this](const DateBoxCase&, QWidget*, QDateEdit* box) {
+    for (const auto& [key, shifts] : {std::pair(Qt::Key_F3, Qt::NoModifier), std::pair(Qt::Key_N, Qt::AltModifier)}) {
+      SCOPED_TRACE(shifts == Qt::AltModifier ? "Alt+N" : "F3");
+      const QDate before(box->date().year(), 1, 31);
+      box->setDate(before);
+      prompter.Clear();
+      ClickInto(box, QDateTimeEdit::MonthSection);
+      QTest::keyClicks(box, QStringLiteral("02"));
+      QTest::keyClick(box, key, shifts);
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("日期%1-02-31不存在，请重新输入。").arg(before.year())});
+      EXPECT_EQ(box->date(), before) << box->date().toString(Qt::ISODate).toStdString();
+      EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+    prompter.Answer(Msg::Yes);
   });
 }
 

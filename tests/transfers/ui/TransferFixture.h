@@ -134,6 +134,8 @@ class TransferFixture : public BillEditorFixture {
       auto* list = qobject_cast<frmAutoBill*>(modal);
       ASSERT_NE(list, nullptr) << modal->objectName().toStdString();
       opened = true;
+      // The user's keys reach the list once it is active.
+      ASSERT_TRUE(AppWindows::WaitActive(list));
       step(list);
       if (list->isVisible()) list->reject();
     });

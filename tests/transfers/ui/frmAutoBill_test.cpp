@@ -33,7 +33,7 @@ TEST_F(SchemeList, FromTheMenuASchemeIsBuiltSavedAndGenerated) {
     WhenModal([&](QWidget* modal) {
       auto* editor = qobject_cast<frmAutoBillEdit*>(modal);
       ASSERT_NE(editor, nullptr) << modal->objectName().toStdString();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+      ASSERT_TRUE(AppWindows::WaitActive(editor));
       EXPECT_EQ(editor->windowTitle(), QStringLiteral("新增自动转账"));
       Child<QLineEdit>(editor, "txtName")->setText(QStringLiteral("结转现金"));
       ChooseMonths(editor, {1, 2});
@@ -69,7 +69,7 @@ TEST_F(SchemeList, FromTheMenuASchemeIsBuiltSavedAndGenerated) {
       AppWindows::Screenshot(editor, QStringLiteral("frmAutoBillEdit"));
       // The window manager gives the editor back the activation once 公式定义 has gone.
       editor->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+      EXPECT_TRUE(AppWindows::WaitActive(editor));
       Key(Qt::Key_F3);
       QApplication::processEvents();
       // A failed save leaves the editor open: the test goes on without it.
