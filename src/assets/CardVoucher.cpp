@@ -1,11 +1,12 @@
 #include "assets/CardVoucher.h"
 
+#include "assets/Disposal.h"
 #include "data/Database.h"
 #include "vouchers/BillStore.h"
 
 namespace ModCardVoucher {
 
-std::optional<QString> Refusal(const QString& gdzcMode, const QString& cardId) {
+std::optional<QString> Refusal(const QString& gdzcMode, const QString& cardId, const QDate& cutDate) {
   const bool disposal = gdzcMode == ModBill::kAssetCutMode;
   if (!disposal && gdzcMode != ModBill::kAssetAddMode) return QString();
   const auto card = Database::GetRecordset(
@@ -21,6 +22,7 @@ std::optional<QString> Refusal(const QString& gdzcMode, const QString& cardId) {
   if (disposal && (card->Value(0, 0).ToInt() == 1 || card->Value(0, 1).ToInt64() != 0)) {
     return QStringLiteral("该固定资产已清理，不能再减少。");
   }
+  if (disposal) return ModDisposal::ChargedLaterRefusal(cardId, cutDate);
   // Given its acquisition voucher meanwhile by another window: a second one would bring the cost in
   // twice and leave the first voucher linked to nothing.
   if (!disposal && card->Value(0, 2).ToInt64() != 0) return QStringLiteral("该固定资产已生成凭证，不能重复生成。");

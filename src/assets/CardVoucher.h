@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <optional>
 
 // Whether the voucher an asset card's window opened the editor for may still be stored for the
 // card: the card must be on file, an acquisition needs a card without its voucher yet, and a
-// disposal needs a card not disposed yet. Read inside the
+// disposal needs a card not disposed yet and no run of a month after its date that charged the
+// card (ModDisposal::ChargedLaterRefusal). Read inside the
 // voucher's writing transaction, where no other copy of the program can delete or dispose of the
 // card before the voucher names it.
 namespace ModCardVoucher {
@@ -26,8 +28,9 @@ inline constexpr const char* kOwnCutBillId =
     " THEN ifnull(GLI_GDZCCutBillId, 0) ELSE 0 END)";
 #undef QUORVANE_YEAR_START
 
-// Why the voucher of `gdzcMode` ("GDZCAdd" or "GDZCCut") may not be stored for card `cardId`, not
-// shown; "" when it may, and for every other mode. Nothing when the card could not be read.
-std::optional<QString> Refusal(const QString& gdzcMode, const QString& cardId);
+// Why the voucher of `gdzcMode` ("GDZCAdd" or "GDZCCut") may not be stored for card `cardId`, a
+// disposal taking the card out on `cutDate`; not shown; "" when it may, and for every other mode.
+// Nothing when the card could not be read.
+std::optional<QString> Refusal(const QString& gdzcMode, const QString& cardId, const QDate& cutDate);
 
 }  // namespace ModCardVoucher

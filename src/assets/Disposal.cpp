@@ -2,6 +2,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
+#include "data/Database.h"
 #include "data/Messages.h"
 
 namespace ModDisposal {
@@ -66,12 +67,41 @@ int MethodId(const QString& methodText, const ModCommonKind::KindList& methods) 
   return method ? method->ID : 0;
 }
 
+QDate CutDate(const CardDisposal& disposal, const QDate& voucherDate) {
+  return disposal.cutDate.trimmed().isEmpty() ? voucherDate
+                                              : QDate::fromString(disposal.cutDate.trimmed(), Qt::ISODate);
+}
+
 DbStatement StoreStatement(const QString& cardId, qint32 masterId, const CardDisposal& disposal,
                            const QDate& voucherDate) {
   const QString date = disposal.cutDate.trimmed().isEmpty() ? voucherDate.toString(Qt::ISODate) : disposal.cutDate;
   return DbStatement(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCCutBillId = ?, GLI_IsClean = 1, GLI_GDZCCutDate = ?, "
                                     "GLI_GDZCCutType = ? WHERE GLI_GDZCId = ?"),
                      {masterId, date, disposal.cutType, cardId});
+}
+
+std::optional<QString> ChargedLaterRefusal(const QString& cardId, const QDate& cutDate) {
+  if (!cutDate.isValid()) return QString();
+  const int year = ModAccountWrap::AccountWrap().GetYear().toInt();
+  // The periods of the open year after the disposal's month: all of them for a date of a year
+  // before, none for one of a year after.
+  const int after = cutDate.year() < year ? 0 : cutDate.year() > year ? 12 : cutDate.month();
+  // A run that charged the card nothing left the ledger as if it had not seen it; the charges
+  // carried from the year before have no voucher.
+  const auto periods = Database::GetRecordset(
+      QStringLiteral("SELECT DISTINCT GLC_Range FROM TBL_GLICharge WHERE GLC_GDZCId = ? AND GLC_MasterId IS NOT NULL "
+                     "AND GLC_Range > ? AND round(GLC_Amount * 100) <> 0 ORDER BY GLC_Range"),
+      {cardId, after});
+  if (!periods) return std::nullopt;
+  if (periods->RecordCount() == 0) return QString();
+  QStringList named;
+  for (int row = 0; row < periods->RecordCount(); ++row) {
+    named << QStringLiteral("%1年%2期").arg(year).arg(periods->Value(row, 0).ToInt());
+  }
+  const QString which = named.join(QStringLiteral("、"));
+  const QString those = named.size() == 1 ? QStringLiteral("该期") : QStringLiteral("这些期间");
+  return QStringLiteral("该固定资产已在") + which + QStringLiteral("计提折旧，减少日期不能早于") + those +
+         QStringLiteral("。请先删除") + which + QStringLiteral("的计提折旧凭证。");
 }
 
 }  // namespace ModDisposal

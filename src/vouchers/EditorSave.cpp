@@ -255,10 +255,11 @@ Written WriteInTransaction(ClsBillMaster& bill, const VoucherSheet::Header& head
     gate.refusal = Refusal{gone, Refusal::Focus::None};
     return written;
   }
-  // The card an asset voucher is stored for, as it stands now: another copy may have deleted it
-  // or disposed of it since its window opened this one.
+  // The card an asset voucher is stored for, as it stands now: another copy may have deleted it,
+  // disposed of it or charged it by a later month's run since its window opened this one.
   if (!gate.stored) {
-    const std::optional<QString> card = ModCardVoucher::Refusal(context.gdzcMode, context.assetCardId);
+    const std::optional<QString> card = ModCardVoucher::Refusal(
+        context.gdzcMode, context.assetCardId, ModDisposal::CutDate(context.assetDisposal, bill.EnterDate));
     if (!card) return written;
     if (!card->isEmpty()) {
       gate.refusal = Refusal{*card, Refusal::Focus::None};

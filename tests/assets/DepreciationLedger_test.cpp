@@ -34,7 +34,11 @@
 #include "vouchers/BillActions.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/EditorSave.h"
 #include "vouchers/EditorWriters.h"
+#include "vouchers/ModBillType.h"
+#include "vouchers/VoucherSheet.h"
+#include "report/GridModel.h"
 
 namespace {
 
@@ -660,6 +664,90 @@ TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
   DeleteRun(4);
   EXPECT_EQ(ModAssetList::DeleteRefusal(QStringLiteral("C")), std::optional<QString>(QString()));
   EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("C")).Deleted());
+}
+
+// B's disposal voucher typed in the editor as the disposal window opens it, dated `day` and
+// going out on that day: its cost out of 1501, its 2,280.00 accumulated (2,090.00 and January's
+// 190.00) and the rest to 1701. The save's answer; what it told is in the prompter.
+EditorSave::Result SaveDisposalOfB(const QDate& day) {
+  GridModel sheet;
+  VoucherSheet::Prepare(sheet);
+  const std::tuple<const char*, const char*, const char*> lines[] = {
+      {"1501", "", "24000.00"}, {"150202", "2280.00", ""}, {"1701", "21720.00", ""}};
+  int row = 0;
+  for (const auto& [account, debit, credit] : lines) {
+    ++row;
+    while (VoucherSheet::LineRows(sheet) < row) VoucherSheet::InsertLine(sheet, VoucherSheet::TotalsRow(sheet));
+    sheet.SetText(row, VoucherSheet::kExplanation, QStringLiteral("清理固定资产： 设备B"));
+    sheet.SetText(row, VoucherSheet::kAccountCode, QString::fromLatin1(account));
+    sheet.SetText(row, VoucherSheet::kDebit, QString::fromLatin1(debit));
+    sheet.SetText(row, VoucherSheet::kCredit, QString::fromLatin1(credit));
+  }
+  VoucherSheet::UpdateTotals(sheet);
+  VoucherSheet::Header header;
+  header.masterId = QString::number(ModBill::GetNewMasterId());
+  header.typeName = ModBillType::GetBillTypeName(qint16(4));
+  header.no = QString::number(ModBill::GetNewBillNo(4, day));
+  header.enterDate = day;
+  header.enter = QStringLiteral("主管");
+  EditorSave::Context context;
+  context.mode = QStringLiteral("NEW");
+  context.gdzcMode = ModBill::kAssetCutMode;
+  context.numberProposed = true;
+  context.assetCardId = QStringLiteral("B");
+  context.assetCardValue = 24000;
+  context.assetDisposal = {DateText::Iso(day), 19};
+  return EditorSave::Save(sheet, header, context);
+}
+
+// A card that a later month's run has charged cannot go out before that month: the run would keep
+// in 1502 what it charged a card no longer held, and the month's close would warn that its run and
+// the cards part. January closed, February's run, January reopened: B, charged by February's run,
+// is refused a disposal in January on both roads, the disposal window's 确定 and the voucher's save,
+// which stores nothing; with February's run deleted it goes out, and the months tie.
+TEST_F(DepreciationLedger, ACardALaterMonthsRunChargedCannotGoOutBeforeThatMonth) {
+  PlainMonth(1);
+  Run(2);
+  ASSERT_EQ(MonthClose::Reopen(1).Status, MonthClose::Outcome::Done);
+  const QString february =
+      QStringLiteral("该固定资产已在2009年2期计提折旧，减少日期不能早于该期。请先删除2009年2期的计提折旧凭证。");
+  struct Case {
+    const char* card;
+    QDate cut;
+    QString refusal;
+  };
+  const Case cases[] = {
+      {"B", QDate(2009, 1, 15), february},
+      {"B", QDate(2009, 2, 10), QString()},  // the run's own month: it charged a card still held
+      {"B", QDate(2008, 12, 31), QStringLiteral("该固定资产已在2009年1期、2009年2期计提折旧，减少日期不能早于这些期间。"
+                                                 "请先删除2009年1期、2009年2期的计提折旧凭证。")},
+      {"P", QDate(2009, 1, 15), QString()},  // standing at cost less residual: no run charged it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    EXPECT_EQ(ModDisposal::ChargedLaterRefusal(QString::fromLatin1(c.card), c.cut), std::optional<QString>(c.refusal))
+        << c.cut.toString(Qt::ISODate).toStdString();
+  }
+
+  const QString vouchers = Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster"));
+  prompter.Clear();
+  const EditorSave::Result refused = SaveDisposalOfB(QDate(2009, 1, 15));
+  EXPECT_EQ(refused.kind, EditorSave::Result::Kind::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{february});
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), vouchers);
+  EXPECT_EQ(Value(QStringLiteral("SELECT GLI_IsClean || ifnull(GLI_GDZCCutDate, '-') || GLI_GDZCCutBillId FROM "
+                                 "TBL_GLInfo WHERE GLI_GDZCId = 'B'")),
+            QStringLiteral("0-0"));
+
+  DeleteRun(2);
+  EXPECT_EQ(ModDisposal::ChargedLaterRefusal(QStringLiteral("B"), QDate(2009, 1, 15)), std::optional<QString>(QString()));
+  prompter.Clear();
+  ASSERT_TRUE(SaveDisposalOfB(QDate(2009, 1, 15)).Saved()) << prompter.Texts().join(' ').toStdString();
+  PostMonth(1);
+  Close(1);
+  ExpectTies(1);
+  PlainMonth(2);
+  ExpectTies(2);
 }
 
 // A second year made by a release before the runs recorded their charges carries no row per card:

@@ -145,6 +145,18 @@ TEST_F(WalkTest, ADollarCustomerNothingMovedInTheFirstYearIsRevaluedAsItsOwnInTh
   ExpectPasses(*walk);
 }
 
+TEST_F(WalkTest, ACardChargedByDecembersRunCannotBeDisposedOfInNovemberReopened) {
+  // A card, the year closed with every month's run, November reopened, the card disposed of in
+  // November, November and December closed (the latter past its warning): December's voucher
+  // still charged the card that had left.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "addcard:1473491494350324024 yearend:6344721724861574756 correctcard:13761486584702561283 "
+      "reopen:17497671111163840045 reopen:240082772598932728 disposecard:15883324688195592636 "
+      "monthend:10834414822760554445 monthend:9663194199001112966"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
 // ---- the walker ------------------------------------------------------------------------------
 
 TEST(WalkDraws, OneSeedGivesOneWalkAndItsTextGivesItBack) {

@@ -94,6 +94,13 @@ class AssetListFixture : public BillEditorFixture {
     return qobject_cast<frmGDZCCut*>(ModWindows::FindLoaded(QStringLiteral("frmGDZCCut")));
   }
 
+  // 资产减少 on the card's row: the disposal window it opened.
+  static frmGDZCCut* OpenDisposal(QWidget* list, const QString& code) {
+    Select(list, code);
+    Click(list, "cmdGDZCCut");
+    return Disposal();
+  }
+
   static QString CardState(const QString& id) {
     return Value(QStringLiteral("SELECT GLI_IsClean || '|' || ifnull(GLI_GDZCCutDate, '') || '|' || GLI_GDZCCutType || "
                                 "'|' || GLI_GDZCCutBillId FROM TBL_GLInfo WHERE GLI_GDZCId = ?"),

@@ -110,9 +110,7 @@ TEST_F(AssetListWindow, AFailedDeleteSaysSoAndChangesNothing) {
 TEST_F(AssetListWindow, ADisposalThroughItsVoucherLeavesTheCardDisposed) {
   frmGDZCList* list = OpenList();
   ASSERT_NE(list, nullptr);
-  Select(list, QStringLiteral("K01"));
-  Click(list, "cmdGDZCCut");
-  frmGDZCCut* cut = Disposal();
+  frmGDZCCut* cut = OpenDisposal(list, QStringLiteral("K01"));
   ASSERT_NE(cut, nullptr);
   EXPECT_EQ(cut->windowTitle(), QStringLiteral("固定资产减少"));
   // The list's action buttons are off while the disposal is out; export still works.
@@ -188,6 +186,25 @@ TEST_F(AssetListWindow, ADisposalThroughItsVoucherLeavesTheCardDisposed) {
   Select(list, QStringLiteral("K01"));
   Click(list, "cmdGDZCCut");
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("该固定资产已清理，不能再减少。")});
+}
+
+// 确定 refuses a date before the month of a run that charged the card, before any voucher is typed.
+TEST_F(AssetListWindow, TheDisposalRefusesADateBeforeALaterRunThatChargedTheCard) {
+  Exec(QStringLiteral("INSERT INTO TBL_GLICharge (GLC_GDZCId, GLC_MasterId, GLC_Range, GLC_Month, GLC_Amount) "
+                      "VALUES ('K01', ?, 2, 8, 95)"),
+       {acquisition});
+  frmGDZCList* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  frmGDZCCut* cut = OpenDisposal(list, QStringLiteral("K01"));
+  ASSERT_NE(cut, nullptr);
+  Child<QDateEdit>(cut, "DTPickerGDZCCutDate")->setDate(QDate(2009, 1, 20));
+  prompter.Clear();
+  Click(cut, "cmdConfirm");
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("该固定资产已在2009年2期计提折旧，减少日期不能早于该期。"
+                                                         "请先删除2009年2期的计提折旧凭证。")});
+  EXPECT_TRUE(Child<QPushButton>(cut, "cmdCreateBill")->isHidden());
+  EXPECT_EQ(CardState(QStringLiteral("K01")), QStringLiteral("0||0|0"));
+  Click(cut, "cmdCancel");
 }
 
 TEST_F(AssetListWindow, TheListStaysOpenWhileItsDisposalWindowIs) {
