@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include "app/ui/LeaveChecks.h"
 #include "data/Messages.h"
 
 namespace ModDateBoxes {
@@ -80,9 +81,10 @@ class DateBoxFilter : public QObject {
       }
       case QEvent::FocusOut: {
         // Left by a click elsewhere: the date typed is judged as Tab would judge it. (The box's
-        // own calendar takes the focus for a pick of its own.)
+        // own calendar takes the focus for a pick of its own; a window closing over the box takes
+        // the date with it.)
         auto* box = qobject_cast<QDateTimeEdit*>(watched);
-        if (box != nullptr && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (box != nullptr && ModLeaveChecks::IsLeaving(box, static_cast<QFocusEvent*>(event))) {
           RefusesLeavingImpossibleDate(box);
         }
         break;

@@ -3,9 +3,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "app/NumberBox.h"
+#include "app/ui/LeaveChecks.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/WindowHelpers.h"
 
@@ -60,11 +60,11 @@ bool NumberBoxBehavior::eventFilter(QObject* watched, QEvent* event) {
       refused_ = false;
       break;
     case QEvent::FocusOut: {
-      if (checking_) break;
+      if (checking_ || !ModLeaveChecks::IsLeaving(box_, static_cast<QFocusEvent*>(event))) break;
       if (!CheckOnLeave()) {
         // The text stays as typed and the focus comes back to it.
         refused_ = true;
-        QTimer::singleShot(0, box_, [box = box_] { box->setFocus(Qt::OtherFocusReason); });
+        ModLeaveChecks::TakeFocusBack(box_);
         break;
       }
       box_->setText(ModCommon::FormatNumberBox(box_->text(), options_.pattern));

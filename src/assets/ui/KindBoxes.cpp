@@ -3,10 +3,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "app/KeyFilters.h"
 #include "app/NumberBox.h"
+#include "app/ui/LeaveChecks.h"
 #include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/NoPaste.h"
@@ -24,11 +24,6 @@ bool IsFull(const QLineEdit* box, int length) {
   return box->text().size() - box->selectedText().size() >= length;
 }
 
-// A focus change inside the window; not a context menu or another window taking it for a while.
-bool IsLeavingTheBox(const QFocusEvent* event) {
-  return event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
-}
-
 class NumberFilter : public QObject {
  public:
   enum class Kind { Rate, Years };
@@ -43,7 +38,7 @@ class NumberFilter : public QObject {
         refused_ = false;
         break;
       case QEvent::FocusOut:
-        if (!checking_ && IsLeavingTheBox(static_cast<QFocusEvent*>(event))) Leave();
+        if (!checking_ && ModLeaveChecks::IsLeaving(box_, static_cast<QFocusEvent*>(event))) Leave();
         break;
       case QEvent::KeyPress:
         return Refuses(static_cast<QKeyEvent*>(event));
@@ -66,7 +61,7 @@ class NumberFilter : public QObject {
     if (!number) {
       // The text stays as it is and the focus comes back to it.
       refused_ = true;
-      QTimer::singleShot(0, box_, [box = box_] { box->setFocus(Qt::OtherFocusReason); });
+      ModLeaveChecks::TakeFocusBack(box_);
       return;
     }
     box_->setText(kind_ == Kind::Rate ? ModKindChecks::RateText(box_->text()) : ModKindChecks::YearsText(box_->text()));

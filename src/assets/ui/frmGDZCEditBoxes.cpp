@@ -3,17 +3,19 @@
 // expense account typed as a code or a name.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
+#include <QTabWidget>
 
 #include "accounts/AccountLookups.h"
 #include "app/KeyFilters.h"
 #include "app/NumberBox.h"
+#include "app/ui/LeaveChecks.h"
 #include "assets/ui/frmType.h"
 #include "assets/ui/frmGDZCEdit.h"
 #include "data/Messages.h"
@@ -206,15 +208,10 @@ bool frmGDZCEdit::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
       if (box && !writing_) OnFocusIn(box);
       break;
-    case QEvent::FocusOut: {
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      // Another window or a popup taking the focus is not the user leaving the box.
-      if (!box || writing_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-      if (!OnFocusOut(box)) {
-        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-      }
+    case QEvent::FocusOut:
+      if (!box || writing_ || !ModLeaveChecks::IsLeaving(box, static_cast<QFocusEvent*>(event))) break;
+      if (!OnFocusOut(box)) ModLeaveChecks::TakeFocusBack(box);
       break;
-    }
     default: break;
   }
   return QWidget::eventFilter(watched, event);

@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@
 #include "app/ui/CalculatorLink.h"
 #include "app/ui/DateBoxes.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/LeaveChecks.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/NumberBoxBehavior.h"
 #include "app/ui/Paper.h"
@@ -483,7 +485,7 @@ bool frmBillSimple::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (watched == txtAttachment && (type == QEvent::FocusIn || type == QEvent::FocusOut)) {
-    AttachmentFocus(type == QEvent::FocusIn);
+    AttachmentFocus(static_cast<QFocusEvent*>(event));
     return false;
   }
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::InputMethod) return false;
@@ -569,17 +571,17 @@ bool frmBillSimple::FilterAttachmentKey(QKeyEvent* key) {
   return false;
 }
 
-void frmBillSimple::AttachmentFocus(bool in) {
-  if (in) {
+void frmBillSimple::AttachmentFocus(const QFocusEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
     QTimer::singleShot(0, txtAttachment, [box = txtAttachment] { box->end(false); });
     return;
   }
-  if (attachmentChecking_) return;
+  if (attachmentChecking_ || !ModLeaveChecks::IsLeaving(txtAttachment, event)) return;
   attachmentChecking_ = true;
   const bool number = ModCommon::ValidateNumber(txtAttachment->text());
   attachmentChecking_ = false;
   if (!number) {
-    QTimer::singleShot(0, txtAttachment, [box = txtAttachment] { box->setFocus(Qt::OtherFocusReason); });
+    ModLeaveChecks::TakeFocusBack(txtAttachment);
     return;
   }
   txtAttachment->setText(ModCommon::FormatNumberBox(txtAttachment->text(), kAttachmentPattern));

@@ -12,6 +12,7 @@ class QComboBox;
 class QInputMethodEvent;
 class QKeyEvent;
 class QDateEdit;
+class QFocusEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -97,7 +98,7 @@ class frmBillSimple : public QWidget {
   // Input-method text beyond the explanation's room is dropped; true when the event was replaced.
   bool ShortenCommit(QInputMethodEvent* event);
   bool FilterAttachmentKey(QKeyEvent* key);
-  void AttachmentFocus(bool in);
+  void AttachmentFocus(const QFocusEvent* event);
   void StepAttachment(int delta);
 
   SimpleEntry::Form form_;

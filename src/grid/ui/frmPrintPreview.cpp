@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/ui/LeaveChecks.h"
 #include "app/ui/Paper.h"
 #include "app/ui/TypingLimit.h"
 #include "data/Messages.h"
@@ -278,7 +280,8 @@ QString frmPrintPreview::RangeError() const {
 
 bool frmPrintPreview::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && (watched == txtPage[0] || watched == txtPage[1]) &&
-      Option1[2]->isChecked() && isVisible()) {
+      Option1[2]->isChecked() &&
+      ModLeaveChecks::IsLeaving(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
     const QString error = RangeError();
     if (!error.isEmpty()) ModCommon::ShowMsg(error, Msg::OKOnly);
   }

@@ -1,6 +1,7 @@
 #include "masterdata/ui/frmAssistantInput.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "accounts/ClsAccount.h"
+#include "app/ui/LeaveChecks.h"
 #include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "data/Messages.h"
@@ -131,7 +133,8 @@ ModAssistantItems::Items frmAssistantInput::CurrentItems() const {
 }
 
 bool frmAssistantInput::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && !validating_) {
+  if (event->type() == QEvent::FocusOut && !validating_ &&
+      ModLeaveChecks::IsLeaving(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
     for (int d = 0; d < ModAssistantItems::kDimensions; ++d) {
       if (watched == slots_[d].id && slots_[d].name->text().isEmpty()) Validate(static_cast<Dimension>(d));
     }

@@ -2,15 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <tuple>
 #include <utility>
@@ -21,6 +20,7 @@
 #include "app/NumberBox.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/DialogKeys.h"
+#include "app/ui/LeaveChecks.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"
 #include "app/ui/TypingLimit.h"
@@ -367,8 +367,8 @@ void frmAssistantCheck::OnFocusIn(Control control) {
   Refresh();
 }
 
-void frmAssistantCheck::OnFocusOut(Control control) {
-  if (leaving_) return;
+void frmAssistantCheck::OnFocusOut(Control control, const QFocusEvent* event) {
+  if (leaving_ || !ModLeaveChecks::IsLeaving(Box(control), event)) return;
   // Only a move to another control of this window leaves the box; Cancel leaves it unchecked.
   QWidget* next = QApplication::focusWidget();
   if (!next || next->window() != this || next == cmdCancel) return;
@@ -379,11 +379,7 @@ void frmAssistantCheck::OnFocusOut(Control control) {
   refused_ = !passes;
   if (!passes) refusedBox_ = control;
   Refresh();
-  if (back) {
-    QTimer::singleShot(0, Box(control), [box = QPointer<QLineEdit>(Box(control))] {
-      if (box) box->setFocus(Qt::OtherFocusReason);
-    });
-  }
+  if (back) ModLeaveChecks::TakeFocusBack(Box(control));
 }
 
 bool frmAssistantCheck::eventFilter(QObject* watched, QEvent* event) {
@@ -405,7 +401,7 @@ bool frmAssistantCheck::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::FocusOut:
       if (const QWidget* next = QApplication::focusWidget(); next && next->window() == this) focused_ = Control::None;
-      OnFocusOut(control);
+      OnFocusOut(control, static_cast<QFocusEvent*>(event));
       break;
     case QEvent::KeyPress: {
       if (!amount) break;

@@ -11,6 +11,7 @@
 
 class ClsAccount;
 class GridModel;
+class QFocusEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -82,7 +83,7 @@ class frmAssistantCheck : public QDialog {
   void TypeFirst(const QString& typed);
   void OnEdited(Control control);
   void OnFocusIn(Control control);
-  void OnFocusOut(Control control);
+  void OnFocusOut(Control control, const QFocusEvent* event);
   void PickItem(Control idBox);
   void PickOpenItem();
   void Ok();

@@ -1,0 +1,559 @@
+// The checks a box runs as it gains and loses the focus, is tidied or typed into, met as a user
+// meets them: in real message boxes over the window, answered by Enter and by Esc. A warning is
+// said at most once for each key or click and never brings itself back; after it the user goes
+// on. Closing a window over a box whose text was refused asks only what the closing asks.
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "accounts/ui/frmAccountantEdit.h"
+#include "accountsets/ui/frmCreateWrap.h"
+#include "app/ui/RealMessages.h"
+#include "app/ui/WindowRoadsFixture.h"
+#include "assets/ui/KindEditDialog.h"
+#include "data/Messages.h"
+#include "desk/ui/frmMemoryEdit.h"
+#include "grid/ui/SpreadGrid.h"
+#include "grid/ui/frmPrintPreview.h"
+#include "masterdata/ui/frmAssistantInput.h"
+#include "masterdata/ui/frmCustomerEdit.h"
+#include "masterdata/ui/frmDepartmentEdit.h"
+#include "masterdata/ui/frmRateEdit.h"
+#include "opening/ui/OpeningWindowFixture.h"
+#include "report/GridModel.h"
+#include "support/ReportGridSample.h"
+#include "transfers/ui/FrmFormula.h"
+#include "transfers/ui/frmAutoBillEdit.h"
+
+namespace {
+
+// The messages said while the user works, one key or click at a time. A box that brings itself
+// back is cut off after a few and the rest are answered at once by the test's prompter: they are
+// all counted.
+class Said {
+ public:
+  Said(ScriptedPrompter& cutOff, Qt::Key answer) : cutOff_((cutOff.Clear(), cutOff)), real_(8, answer) {}
+
+  // What one key or click brought up, answered, and what came after it while the user waited.
+  QStringList By(const std::function<void()>& act) {
+    const qsizetype before = All().size();
+    act();
+    real_.Settle();
+    QTest::qWait(60);
+    real_.Settle();
+    return All().mid(before);
+  }
+  QStringList All() const { return real_.Texts() + cutOff_.Texts(); }
+
+ private:
+  ScriptedPrompter& cutOff_;
+  RealMessages real_;
+};
+
+std::string Joined(const QStringList& texts) { return texts.join(u'/').toStdString(); }
+
+const char* KeyName(Qt::Key answer) { return answer == Qt::Key_Escape ? "Esc" : "Enter"; }
+
+// --- the user's hands ------------------------------------------------------------------------
+
+QWidget* Named(QWidget* window, const char* name) {
+  auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
+}
+// A click into the box, where a user points at it; a line box's text selected as Tab would.
+void ClickInto(QWidget* box) {
+  QWidget* target = box;
+  if (auto* date = qobject_cast<QDateTimeEdit*>(box)) target = date->findChild<QLineEdit*>();
+  QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(target->width() / 2, target->height() / 2));
+  if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
+}
+// A click into the box to type there. A date box stands on the 31st of January first, its month
+// selected: a month typed makes a day that does not exist.
+void StartTyping(QWidget* box) {
+  auto* date = qobject_cast<QDateEdit*>(box);
+  if (date) date->setDate(QDate(date->date().year(), 1, 31));
+  ClickInto(box);
+  if (date) date->setSelectedSection(QDateTimeEdit::MonthSection);
+}
+void Keys(const char* text) {
+  for (const char* c = text; *c; ++c) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, *c);
+  }
+}
+void Press(Qt::Key key) {
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  QTest::keyClick(target, key);
+}
+// The page of a tab widget, clicked on its tab.
+void ClickTab(QTabWidget* tabs, int index) {
+  QTabBar* bar = tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+}
+// The boxes a user types into that the window shows now, in their focus order.
+QList<QWidget*> TypedBoxes(QWidget* window) {
+  QList<QWidget*> boxes;
+  QWidget* const top = window->window();
+  QWidget* w = top;
+  do {
+    w = w->nextInFocusChain();
+    if (!window->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::ClickFocus)) {
+      continue;
+    }
+    bool inner = false;
+    for (QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget()) {
+      inner = inner || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<SpreadGrid*>(p);
+    }
+    if (inner) continue;
+    auto* line = qobject_cast<QLineEdit*>(w);
+    auto* plain = qobject_cast<QPlainTextEdit*>(w);
+    if ((line && !line->isReadOnly()) || (plain && !plain->isReadOnly()) || qobject_cast<QDateEdit*>(w)) boxes << w;
+  } while (w != top);
+  return boxes;
+}
+QString FocusName() {
+  QWidget* focus = QApplication::focusWidget();
+  return focus ? focus->objectName() : QStringLiteral("(none)");
+}
+
+// The preview's pages from one to another, clicked: its page boxes take the range.
+void ChoosePageRange(QWidget* preview) {
+  QWidget* range = Named(preview, "Option1_2");
+  ASSERT_NE(range, nullptr);
+  QTest::mouseClick(range, Qt::LeftButton, Qt::NoModifier, QPoint(8, range->height() / 2));
+}
+// A new card's category chosen as a click in its list does: its cost may be typed.
+void ChooseCategory(QWidget* card) {
+  auto* kind = card->findChild<QComboBox*>(QStringLiteral("ComboGDZCType"));
+  ASSERT_NE(kind, nullptr);
+  kind->setCurrentIndex(kind->findText(QStringLiteral("机器设备")));
+  Q_EMIT kind->activated(kind->currentIndex());
+}
+
+// Every box a user types into, on every page of the window: a click into it, a text no box takes
+// as a figure or a date (".", the month 13), a click into the next box, Tab. Each key and click
+// says at most once what is wrong, nothing comes back while the user waits, and the keys stay in
+// the window. The boxes are answered by Enter and by Esc in turn. The boxes tried.
+QStringList TryEveryBox(QWidget* window, ScriptedPrompter& prompter) {
+  QStringList tried;
+  const QPointer<QWidget> alive = window;
+  auto* tabs = window->findChild<QTabWidget*>();
+  const int pages = tabs ? tabs->count() : 1;
+  for (int page = 0; page < pages && alive; ++page) {
+    if (tabs && !tabs->isTabVisible(page)) continue;
+    if (tabs) ClickTab(tabs, page);
+    const QList<QWidget*> boxes = TypedBoxes(window);
+    for (int i = 0; i < boxes.size() && alive; ++i) {
+      const QPointer<QWidget> box = boxes[i];
+      const QPointer<QWidget> next = boxes[(i + 1) % boxes.size()];
+      if (!box || !box->isVisible()) continue;
+      tried << box->objectName();
+      const Qt::Key answer = i % 2 == 0 ? Qt::Key_Return : Qt::Key_Escape;
+      SCOPED_TRACE(box->objectName().toStdString() + " answered by " + KeyName(answer));
+      Said said(prompter, answer);
+      const auto once = [&](const char* what, const std::function<void()>& act) {
+        const QStringList texts = said.By(act);
+        EXPECT_LE(texts.size(), 1) << what << ": " << Joined(texts);
+        if (alive) {
+          EXPECT_TRUE(QApplication::focusWidget() && window->window()->isAncestorOf(QApplication::focusWidget()))
+              << what << ": the keys left the window for " << FocusName().toStdString();
+        }
+      };
+      const bool date = qobject_cast<QDateEdit*>(box.data()) != nullptr;
+      once("a click into the box", [&] { ClickInto(box); });
+      once("a text", [&] { Keys(date ? "13" : "."); });
+      if (next && next != box && next->isVisible()) once("a click into the next box", [&] { ClickInto(next); });
+      if (!alive || !box) break;
+      // Back in a box that kept its text: the text put right, then Tab.
+      if (QApplication::focusWidget() == box && !date) once("the text put right", [&] { Press(Qt::Key_Backspace); });
+      once("Tab", [&] { Press(Qt::Key_Tab); });
+    }
+  }
+  return tried;
+}
+
+class MessageTraps : public WindowRoadsFixture {
+ protected:
+  void TearDown() override {
+    frmPrintPreview::SetSheetPrint(nullptr);
+    WindowRoadsFixture::TearDown();
+  }
+
+  // --- the windows, as the user reaches them ---------------------------------------------------
+
+  std::function<void(const Step&)> NewCard() {
+    return Shown([this] {
+      Click(OpenList(), "cmdGDZCAdd");
+      return ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit"));
+    });
+  }
+  std::function<void(const Step&)> Disposal() {
+    return Shown([this] { return OpenDisposal(OpenList(), QStringLiteral("K01")); });
+  }
+  std::function<void(const Step&)> RateEditor() {
+    return Modal([this] { frmRateEdit::Open(QStringLiteral("NEW"), QString(), QStringLiteral("新增汇率"), main); });
+  }
+  std::function<void(const Step&)> BankJournal() {
+    return Shown([] {
+      QWidget* window = ModWindows::Create(QStringLiteral("frmBankBill"), nullptr);
+      window->show();
+      return window;
+    });
+  }
+  std::function<void(const Step&)> MemoEditor() {
+    return Shown([] { return frmMemoryEdit::Open(QStringLiteral("NEW"), QString(), QStringLiteral("新增备忘录")); });
+  }
+  // The line-detail dialog of a voucher line on 550204, kept by department, opened by Ctrl+O in
+  // its debit.
+  std::function<void(const Step&)> LineDetail() {
+    return [this](const Step& step) {
+      auto* bill = static_cast<frmBillNew*>(MenuChild("MenuBillNew", "frmBillNew")());
+      ASSERT_NE(bill, nullptr);
+      VoucherSheet::SetLineAccount(bill->Sheet(), 1, QStringLiteral("550204"), false);
+      bill->Grid()->setFocus();
+      bill->Grid()->SetCurrentCell(1, VoucherSheet::Column::kDebit);
+      Modal([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier); })(step);
+      bill->SetIsChanged(false);
+    };
+  }
+  // The item dialog of a template's department account.
+  std::function<void(const Step&)> ItemDialog() {
+    return Modal([this] {
+      ClsAccount account;
+      account.SetFZHS(QStringLiteral("0100"));
+      QString summary;
+      GridModel grid;
+      grid.SetColumnCount(17);
+      grid.SetRowCount(2);
+      frmAssistantInput::ShowForm(account, &summary, grid, 1);
+    });
+  }
+  // A new asset category.
+  std::function<void(const Step&)> CategoryEditor() {
+    return Modal([this] {
+      const std::unique_ptr<KindEditDialog> editor(ModKindEdit::Make(ClsCommonKind::AssetCategories, main));
+      editor->setWindowTitle(QStringLiteral("新增固定资产类别"));
+      editor->exec();
+    });
+  }
+  // Editors of the chart, the items, the users and the transfer schemes, as their lists open them.
+  std::function<void(const Step&)> AccountEditor() {
+    return Modal([this] { frmAccountantEdit::Open(QStringLiteral("NEW"), QStringLiteral("1131"), QStringLiteral("新增会计科目"), main); });
+  }
+  std::function<void(const Step&)> PartyEditor() {
+    return Modal([this] {
+      frmCustomerEdit editor(main);
+      editor.SetMode(QStringLiteral("NEW"));
+      editor.Load();
+      editor.setWindowTitle(QStringLiteral("新增往来信息"));
+      editor.exec();
+    });
+  }
+  std::function<void(const Step&)> DepartmentEditor() {
+    return Modal([this] {
+      frmDepartmentEdit editor(main);
+      editor.SetMode(QStringLiteral("NEW"));
+      editor.Load();
+      editor.setWindowTitle(QStringLiteral("新增部门"));
+      editor.exec();
+    });
+  }
+  std::function<void(const Step&)> UserEditor() {
+    return [this](const Step& step) {
+      QWidget* list = MenuChild("MenuSystemUser", "frmUserList")();
+      ASSERT_NE(list, nullptr);
+      Modal([list] { static_cast<QPushButton*>(Named(list, "cmdAdd"))->click(); })(step);
+    };
+  }
+  std::function<void(const Step&)> SchemeEditor() {
+    return Modal([this] {
+      frmAutoBillEdit editor(main);
+      editor.InitForm(QStringLiteral("新增自动转账"), 0);
+      editor.exec();
+    });
+  }
+  std::function<void(const Step&)> FormulaEditor() {
+    return Modal([this] {
+      const std::optional<ClsAccount> account = ModAccount::GetAccount(QStringLiteral("550204"));
+      ASSERT_TRUE(account.has_value());
+      FrmFormula::CreateFormula(*account, main);
+    });
+  }
+  // The print preview of a report of several pages.
+  std::function<void(const Step&)> Preview() {
+    return Modal([this] {
+      ReportGridSample::Fill(report_);
+      frmPrintPreview::SetSheetPrint(&report_);
+      frmPrintPreview::ShowModal(main);
+    });
+  }
+
+
+  GridModel report_;
+};
+
+// --- every box of every window ----------------------------------------------------------------
+
+struct WindowCase {
+  const char* window;
+  std::function<void(const WindowRoadsFixture::Step&)> open;
+  std::function<void(QWidget*)> prepare = {};  // what the window needs before its boxes check
+};
+
+// Every box a user types into, on every page: a click into it, a text no box takes as a figure
+// or a date (".", then the month 13), a click into the next box, Tab. Each key and click says at
+// most once what is wrong, and nothing comes back while the user waits; the keys stay in the
+// window. Boxes answered by Enter and by Esc in turn.
+TEST_F(MessageTraps, EveryBoxOfEveryWindowWarnsAtMostOnceForEachKeyOrClick) {
+  const std::vector<WindowCase> windows = {
+      {"frmGDZCEdit", NewCard(), ChooseCategory},
+      {"frmGDZCCut", Disposal()},
+      {"frmBillNew", Shown(MenuChild("MenuBillNew", "frmBillNew"))},
+      {"frmAssistantCheck", LineDetail()},
+      {"frmBillSimple", Shown(MenuChild("MenuBillOffen", "frmBillSimple"))},
+      {"frmInputService", Shown([] { return ModWindows::ShowChildFront(QStringLiteral("frmInputService")); })},
+      {"frmAssistantInput", ItemDialog()},
+      {"frmGDZCTypeEdit", CategoryEditor()},
+      {"frmBillSearch", Shown(MenuChild("MenuBillEdit", "frmBillSearch"))},
+      {"frmTrialBalanceSearch", Modal(Menu("MenuBlance"))},
+      {"frmDetailSearch", Modal(Menu("MenuDetail"))},
+      {"frmCurrentAccountReportSel", Modal(Menu("WangLaiD"))},
+      {"frmWLCheckSearch", Modal(Menu("WangLaiC"))},
+      {"frmRateShow", Shown(MenuChild("MenuBasicRate", "frmRateShow"))},
+      {"frmRateEdit", RateEditor()},
+      {"frmMemoryEdit", MemoEditor()},
+      {"frmBankBill", BankJournal()},
+      {"frmAdjustRate", Modal(Menu("MenuAdjustRate"))},
+      {"frmCreateWrap", Modal([this] {
+         prompter.Answer(Msg::Yes);  // 是否取消新建账套？ when it is closed
+         frmCreateWrap::ShowForm(main);
+       })},
+      {"frmPrintPreview", Preview(), ChoosePageRange},
+      {"frmAccountantEdit", AccountEditor()},
+      {"frmCustomerEdit", PartyEditor()},
+      {"frmDepartmentEdit", DepartmentEditor()},
+      {"frmUserEdit", UserEditor()},
+      {"frmAutoBillEdit", SchemeEditor()},
+      {"FrmFormula", FormulaEditor()},
+  };
+  for (const WindowCase& c : windows) {
+    SCOPED_TRACE(c.window);
+    QStringList tried;
+    c.open([&](QWidget* window) {
+      ASSERT_EQ(window->objectName(), QString::fromLatin1(c.window));
+      if (c.prepare) c.prepare(window);
+      tried = TryEveryBox(window, prompter);
+      prompter.Answer(Msg::Yes);  // the closing question of a window that kept what was typed
+      prompter.Answer(Msg::Yes);
+    });
+    EXPECT_FALSE(tried.isEmpty()) << "no box reached";
+    prompter.ClearAnswers();
+    MainWindowAfresh();
+  }
+}
+
+// --- a check said once, and the user goes on ------------------------------------------------
+
+struct CheckCase {
+  const char* window;
+  std::function<void(const WindowRoadsFixture::Step&)> open;
+  int page;            // the tab the box stands on, or -1
+  const char* box;
+  const char* typed;   // into the box after a click into it
+  const char* next;    // the control the user clicks next, or "Tab"
+  const char* said;    // what the box says once
+  bool keeps;          // the box keeps its text and the focus comes back to it
+  std::function<void(QWidget*)> prepare = {};  // what the window needs before the box checks
+};
+
+// A check that says something as the box is left says it once, whichever key answers it; the
+// box whose text was refused takes the keys back, and once the text is put right the user goes
+// where he clicked and types there.
+TEST_F(MessageTraps, ABoxLeftWithAWrongTextSaysSoOnceAndTheUserGoesOn) {
+  const std::vector<CheckCase> cases = {
+      {"frmBillNew", Shown(MenuChild("MenuBillNew", "frmBillNew")), -1, "txtNo", ".", "txtAttachment",
+       "请输入数字!", true},
+      {"frmRateEdit", RateEditor(), -1, "txtRatRate", ".", "DTPickerRat", "请输入数字!", true},
+      {"frmGDZCEdit", NewCard(), 1, "txtRZYZ", ".", "txtLJZJ", "请输入数字!", true, ChooseCategory},
+      {"frmGDZCTypeEdit", CategoryEditor(), -1, "txtGDZCTypeCZL", ".", "txtGDZCTypeUseYear", "请输入数字!", true},
+      {"frmAssistantCheck", LineDetail(), -1, "txtDepartmentID", "99", "Tab", "部门不存在！", true},
+      {"frmAssistantInput", ItemDialog(), -1, "txtDepartmentID", "99", "Tab", "部门不存在！", true},
+      {"frmPrintPreview", Preview(), -1, "txtPage_0", "\b", "txtPage_1", "页数不能为空！", false, ChoosePageRange},
+      {"frmBillSearch", Shown(MenuChild("MenuBillEdit", "frmBillSearch")), -1, "DTPickerDateTo", "02",
+       "DTPickerDateFrom", "日期2009-02-31不存在，请重新输入。", false},
+  };
+  for (const CheckCase& c : cases) {
+    for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
+      SCOPED_TRACE(std::string(c.window) + "." + c.box + " answered by " + KeyName(answer));
+      c.open([&](QWidget* window) {
+        ASSERT_EQ(window->objectName(), QString::fromLatin1(c.window));
+        if (c.prepare) c.prepare(window);
+        if (c.page >= 0) ClickTab(window->findChild<QTabWidget*>(), c.page);
+        QWidget* box = Named(window, c.box);
+        const bool tab = QString::fromLatin1(c.next) == QStringLiteral("Tab");
+        QWidget* next = tab ? nullptr : Named(window, c.next);
+        ASSERT_TRUE(box && (tab || next));
+        ASSERT_TRUE(box->isVisible() && (tab || next->isVisible()));
+        const auto leave = [&] {
+          if (tab) {
+            Press(Qt::Key_Tab);
+          } else {
+            ClickInto(next);
+          }
+        };
+        Said said(prompter, answer);
+        EXPECT_EQ(Joined(said.By([&] { StartTyping(box); })), "");
+        EXPECT_EQ(Joined(said.By([&] { Keys(c.typed); })), "");
+        const QString typed = qobject_cast<QLineEdit*>(box) ? static_cast<QLineEdit*>(box)->text() : QString();
+        const QStringList expected = QString::fromUtf8(c.said).isEmpty() ? QStringList() : QStringList{QString::fromUtf8(c.said)};
+        EXPECT_EQ(Joined(said.By(leave)), Joined(expected));
+        if (answer == Qt::Key_Return) {
+          AppWindows::Screenshot(window->window(), QStringLiteral("MessageTraps_%1_%2").arg(QLatin1String(c.window), box->objectName()));
+        }
+        if (c.keeps) {
+          EXPECT_EQ(FocusName().toStdString(), box->objectName().toStdString());
+          EXPECT_EQ(static_cast<QLineEdit*>(box)->text().toStdString(), typed.toStdString());
+          // Put right, the box lets the user go where he clicks.
+          EXPECT_EQ(Joined(said.By([&] { Press(Qt::Key_Backspace); Press(Qt::Key_Backspace); })), "");
+          EXPECT_EQ(Joined(said.By(leave)), "");
+        }
+        if (tab) {
+          EXPECT_NE(QApplication::focusWidget(), box);
+          EXPECT_TRUE(QApplication::focusWidget() && window->isAncestorOf(QApplication::focusWidget()));
+        } else {
+          EXPECT_EQ(FocusName().toStdString(), next->objectName().toStdString());
+        }
+        prompter.Answer(Msg::Yes);
+      });
+      prompter.ClearAnswers();
+      MainWindowAfresh();
+    }
+  }
+}
+
+// --- closing over a refused box ----------------------------------------------------------------
+
+enum class Closing { Esc, F12, TitleBar };
+
+struct ClosingCase {
+  const char* window;
+  std::function<void(const WindowRoadsFixture::Step&)> open;
+  int page;
+  const char* box;
+  const char* typed;
+  Closing closing;
+  Qt::Key answer;
+  const char* said;  // what the closing says, "/" between two messages
+  bool closes;
+  std::function<void(QWidget*)> prepare = {};
+};
+
+// The user gives up on a window while the box whose text would be refused has the keys: the
+// closing asks what it asks, the box says nothing, and the window goes (or stays, when the
+// question's answer keeps it).
+TEST_F(MessageTraps, ClosingAWindowOverAWrongTextAsksOnlyWhatClosingAsks) {
+  const auto voucher = Shown(MenuChild("MenuBillNew", "frmBillNew"));
+  const std::vector<ClosingCase> cases = {
+      {"frmBillNew", voucher, -1, "txtNo", ".", Closing::TitleBar, Qt::Key_Escape, "是否保存当前凭证？", true},
+      {"frmBillNew", voucher, -1, "txtNo", ".", Closing::F12, Qt::Key_Escape, "是否保存当前凭证？", true},
+      {"frmBillNew", voucher, -1, "txtNo", ".", Closing::F12, Qt::Key_Return, "是否保存当前凭证？/凭证号必须大于0。", false},
+      {"frmRateEdit", RateEditor(), -1, "txtRatRate", ".", Closing::Esc, Qt::Key_Return, "", true},
+      {"frmRateEdit", RateEditor(), -1, "txtRatRate", ".", Closing::TitleBar, Qt::Key_Return, "", true},
+      {"frmGDZCEdit", NewCard(), 1, "txtRZYZ", ".", Closing::F12, Qt::Key_Return,
+       "您输入过数据，并且没有保存。是否退出？", true, ChooseCategory},
+      {"frmGDZCEdit", NewCard(), 1, "txtRZYZ", ".", Closing::TitleBar, Qt::Key_Escape,
+       "您输入过数据，并且没有保存。是否退出？", false, ChooseCategory},
+      {"frmGDZCTypeEdit", CategoryEditor(), -1, "txtGDZCTypeCZL", ".", Closing::Esc, Qt::Key_Return, "", true},
+      {"frmAssistantCheck", LineDetail(), -1, "txtDepartmentID", "99", Closing::Esc, Qt::Key_Return, "", true},
+      {"frmAssistantInput", ItemDialog(), -1, "txtDepartmentID", "99", Closing::Esc, Qt::Key_Return, "", true},
+      {"frmAssistantInput", ItemDialog(), -1, "txtDepartmentID", "99", Closing::TitleBar, Qt::Key_Return, "", true},
+      {"frmPrintPreview", Preview(), -1, "txtPage_0", "\b", Closing::TitleBar, Qt::Key_Return, "", true,
+       ChoosePageRange},
+      {"frmMemoryEdit", MemoEditor(), -1, "DTPickerRat", "02", Closing::Esc, Qt::Key_Return, "", true},
+      {"frmGDZCCut", Disposal(), -1, "DTPickerGDZCCutDate", "02", Closing::TitleBar, Qt::Key_Return, "", true},
+      {"frmBillSearch", Shown(MenuChild("MenuBillEdit", "frmBillSearch")), -1, "DTPickerDateTo", "02", Closing::TitleBar,
+       Qt::Key_Return, "", true},
+      {"frmTrialBalanceSearch", Modal(Menu("MenuBlance")), -1, "DTPickerEndDate", "02", Closing::TitleBar,
+       Qt::Key_Return, "", true},
+  };
+  for (const ClosingCase& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + "." + c.box + (c.closing == Closing::Esc ? " Esc" : c.closing == Closing::F12 ? " F12" : " title bar") +
+                 ", answered by " + KeyName(c.answer));
+    c.open([&](QWidget* window) {
+      ASSERT_EQ(window->objectName(), QString::fromLatin1(c.window));
+      QPointer<QWidget> alive = window;
+      if (c.prepare) c.prepare(window);
+      if (c.page >= 0) ClickTab(window->findChild<QTabWidget*>(), c.page);
+      QWidget* box = Named(window, c.box);
+      ASSERT_TRUE(box && box->isVisible());
+      Said said(prompter, c.answer);
+      EXPECT_EQ(Joined(said.By([&] { StartTyping(box); })), "");
+      EXPECT_EQ(Joined(said.By([&] { Keys(c.typed); })), "");
+      ASSERT_EQ(QApplication::focusWidget(), box);
+      const QStringList closing = said.By([&] {
+        switch (c.closing) {
+          case Closing::Esc: Press(Qt::Key_Escape); break;
+          case Closing::F12: Press(Qt::Key_F12); break;
+          case Closing::TitleBar: {
+            QWidget* frame = ModWindows::FrameOf(window) ? static_cast<QWidget*>(ModWindows::FrameOf(window)) : window;
+            QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
+            break;
+          }
+        }
+      });
+      EXPECT_EQ(Joined(closing), c.said);
+      EXPECT_EQ(!alive || !alive->isVisible(), c.closes);
+      if (alive && alive->isVisible()) {
+        // Still there: the keys are the user's.
+        EXPECT_TRUE(QApplication::focusWidget() && window->window()->isAncestorOf(QApplication::focusWidget()))
+            << FocusName().toStdString() << " in " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "no window");
+        if (auto* bill = qobject_cast<frmBillNew*>(window)) bill->SetIsChanged(false);
+        prompter.Answer(Msg::Yes);
+      }
+    });
+    prompter.ClearAnswers();
+    MainWindowAfresh();
+  }
+}
+
+// --- the openings ------------------------------------------------------------------------------
+
+class OpeningMessageTraps : public OpeningWindowFixture {};
+
+// A set under preparation: the opening balances' window and a card of its fixed-asset sheet, whose
+// 初始化数据 page takes the year's figures so far.
+TEST_F(OpeningMessageTraps, EveryBoxOfTheOpeningsWarnsAtMostOnceForEachKeyOrClick) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  TryEveryBox(window, prompter);
+  Choose(window, QStringLiteral("固定资产"));
+  window->findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
+  QApplication::processEvents();
+  QWidget* card = ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit"));
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(card->findChild<QTabWidget*>()->isTabVisible(2)) << "the opening page";
+  ChooseCategory(card);
+  const QStringList tried = TryEveryBox(card, prompter);
+  for (const char* opening : {"txtGDZCAmountAdd", "txtGDZCAmountCut", "txtLJZJAmountAdd", "txtLJZJAmountCut"}) {
+    EXPECT_TRUE(tried.contains(QString::fromLatin1(opening))) << opening << " in " << Joined(tried);
+  }
+  prompter.Answer(Msg::Yes);  // 您输入过数据，并且没有保存。是否退出？
+  EXPECT_TRUE(ModWindows::Unload(card));
+}
+
+}  // namespace
