@@ -254,21 +254,14 @@ class MessageTraps : public WindowRoadsFixture {
   std::function<void(const Step&)> AccountEditor() {
     return Modal([this] { frmAccountantEdit::Open(QStringLiteral("NEW"), QStringLiteral("1131"), QStringLiteral("新增会计科目"), main); });
   }
-  std::function<void(const Step&)> PartyEditor() {
-    return Modal([this] {
-      frmCustomerEdit editor(main);
+  // A new party (frmCustomerEdit) or department (frmDepartmentEdit).
+  template <typename Editor>
+  std::function<void(const Step&)> NewItem(const char* caption) {
+    return Modal([this, caption] {
+      Editor editor(main);
       editor.SetMode(QStringLiteral("NEW"));
       editor.Load();
-      editor.setWindowTitle(QStringLiteral("新增往来信息"));
-      editor.exec();
-    });
-  }
-  std::function<void(const Step&)> DepartmentEditor() {
-    return Modal([this] {
-      frmDepartmentEdit editor(main);
-      editor.SetMode(QStringLiteral("NEW"));
-      editor.Load();
-      editor.setWindowTitle(QStringLiteral("新增部门"));
+      editor.setWindowTitle(QString::fromUtf8(caption));
       editor.exec();
     });
   }
@@ -344,8 +337,8 @@ TEST_F(MessageTraps, EveryBoxOfEveryWindowWarnsAtMostOnceForEachKeyOrClick) {
        })},
       {"frmPrintPreview", Preview(), ChoosePageRange},
       {"frmAccountantEdit", AccountEditor()},
-      {"frmCustomerEdit", PartyEditor()},
-      {"frmDepartmentEdit", DepartmentEditor()},
+      {"frmCustomerEdit", NewItem<frmCustomerEdit>("新增往来信息")},
+      {"frmDepartmentEdit", NewItem<frmDepartmentEdit>("新增部门")},
       {"frmUserEdit", UserEditor()},
       {"frmAutoBillEdit", SchemeEditor()},
       {"FrmFormula", FormulaEditor()},
