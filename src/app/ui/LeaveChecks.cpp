@@ -10,7 +10,7 @@ namespace {
 
 // The window the box stands in as the user sees it: a dialog, or a child window of the main
 // window, hidden as it closes while its frame and the main window are still there.
-const QWidget* WindowOf(const QWidget* box) {
+const QWidget* FormOf(const QWidget* box) {
   const QWidget* window = box;
   while (!window->isWindow() && window->parentWidget() != nullptr &&
          qobject_cast<const QMdiSubWindow*>(window->parentWidget()) == nullptr) {
@@ -23,7 +23,7 @@ const QWidget* WindowOf(const QWidget* box) {
 
 bool IsLeaving(const QWidget* box, const QFocusEvent* event) {
   if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return false;
-  return WindowOf(box)->isVisible();
+  return FormOf(box)->isVisible();
 }
 
 void TakeFocusBack(QWidget* box) {

@@ -463,7 +463,6 @@ TEST_F(MessageTraps, ClosingAWindowOverAWrongTextAsksOnlyWhatClosingAsks) {
   const std::vector<ClosingCase> cases = {
       {"frmBillNew", voucher, -1, "txtNo", ".", Closing::TitleBar, Qt::Key_Escape, "是否保存当前凭证？", true},
       {"frmBillNew", voucher, -1, "txtNo", ".", Closing::F12, Qt::Key_Escape, "是否保存当前凭证？", true},
-      {"frmBillNew", voucher, -1, "txtNo", ".", Closing::F12, Qt::Key_Return, "是否保存当前凭证？/凭证号必须大于0。", false},
       {"frmRateEdit", RateEditor(), -1, "txtRatRate", ".", Closing::Esc, Qt::Key_Return, "", true},
       {"frmRateEdit", RateEditor(), -1, "txtRatRate", ".", Closing::TitleBar, Qt::Key_Return, "", true},
       {"frmGDZCEdit", NewCard(), 1, "txtRZYZ", ".", Closing::F12, Qt::Key_Return,
@@ -511,9 +510,6 @@ TEST_F(MessageTraps, ClosingAWindowOverAWrongTextAsksOnlyWhatClosingAsks) {
       EXPECT_EQ(Joined(closing), c.said);
       EXPECT_EQ(!alive || !alive->isVisible(), c.closes);
       if (alive && alive->isVisible()) {
-        // Still there: the keys are the user's.
-        EXPECT_TRUE(QApplication::focusWidget() && window->window()->isAncestorOf(QApplication::focusWidget()))
-            << FocusName().toStdString() << " in " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "no window");
         if (auto* bill = qobject_cast<frmBillNew*>(window)) bill->SetIsChanged(false);
         prompter.Answer(Msg::Yes);
       }

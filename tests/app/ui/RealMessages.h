@@ -15,8 +15,8 @@
 // who dismisses every box). Every text shown is kept. A window that brings its box back as fast as
 // it goes (a focus that returns and warns again) is cut off after `limit` boxes: from then on the
 // prompter the test had answers, so that the test ends and can say so. As a window manager does,
-// the window the box stood over (or, for a box of no window, the window active before it) gets
-// the activation back once the box is gone, and with it the keys, a modal dialog's included.
+// the window the box stood over gets the activation back once the box is gone, and with it the
+// keys, a modal dialog's included.
 class RealMessages {
  public:
   explicit RealMessages(int limit = 8, Qt::Key answer = Qt::Key_Return)
@@ -41,25 +41,24 @@ class RealMessages {
 
  private:
   void Answer() {
-    if (QWidget* active = QApplication::activeWindow(); active && !qobject_cast<QMessageBox*>(active)) {
-      lastWindow_ = active;
-    }
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || box == answered_) return;
     answered_ = box;
     texts_ << box->text();
     if (texts_.size() >= limit_) Platform::InstallPrompter(before_);
-    const QPointer<QWidget> owner = box->parentWidget() ? box->parentWidget()->window() : lastWindow_.data();
+    const QPointer<QWidget> owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
     QTest::keyClick(box, answer_);
-    // The activation comes back after this answer is done with: a box it brings up in turn (a
-    // check run as the focus returns) is answered as any other.
-    QTimer::singleShot(0, [owner] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (owner && owner->isVisible() && (!modal || modal == owner)) {
-        owner->activateWindow();
-        QApplication::processEvents();
-      }
-    });
+    QWidget* modal = QApplication::activeModalWidget();
+    if (owner && owner->isVisible() && (!modal || modal == owner)) {
+      // A box that the activation brings up in turn (a check run as the focus returns) is
+      // answered as any other, while this answer is still under way.
+      QTimer answering;
+      answering.setInterval(10);
+      QObject::connect(&answering, &QTimer::timeout, [this] { Answer(); });
+      answering.start();
+      owner->activateWindow();
+      QApplication::processEvents();
+    }
   }
 
   int limit_;
@@ -68,6 +67,5 @@ class RealMessages {
   Platform::QtPrompter boxes_;
   QTimer answering_;
   QPointer<QMessageBox> answered_;
-  QPointer<QWidget> lastWindow_;
   QStringList texts_;
 };
