@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +17,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -37,8 +37,10 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/User.h"
+#include "report/DesktopPorts.h"
 
 namespace {
 
@@ -421,7 +423,11 @@ void frmMain::OpenHelp() {
   const QString help = ModHelp::HelpFilePath();
   if (QFile::exists(help)) {
     ModApp::SetHelpFile(help);
-    if (!ModMainCommands::OpenUrl(QUrl::fromLocalFile(help).toString())) ModCommon::ShowMsg(QStringLiteral("打开帮助失败！"));
+    // Shown by the program the desktop has for the file's type; without one, the user is told so.
+    if (!DesktopPorts::OpenWithDesktop(help)) {
+      ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("打开帮助失败！"),
+                                         QStringLiteral("没有找到可以打开帮助文件的程序：") + QDir::toNativeSeparators(help)));
+    }
   } else if (ModCommon::ShowMsg(QStringLiteral("没有找到帮助文件，是否从服务器下载？"), Msg::YesNo) == Msg::Yes) {
     frmLoading::ShowMessage(QStringLiteral("正在从服务器下载帮助文件，请稍候..........."));
     const bool downloaded = ModHelp::Download(ModHelp::DownloadUrl(), help);
