@@ -4,22 +4,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
-#include "AppWindows.h"
+#include "LogonFixture.h"
 #include "accountsets/WrapOpen.h"
-#include "app/StartChecks.h"
-#include "app/ui/WindowRoadsFixture.h"
 #include "books/ui/frmDetailSearch.h"
 #include "data/Database.h"
 #include "data/Messages.h"
@@ -30,13 +23,11 @@ namespace {
 
 // The 星光 2009 set of the window roads (主管, four cards) and a second set, 明月 2010, with a
 // card and a voucher of its own, so that a window shows which set it works on.
-class LogonAgain : public WindowRoadsFixture {
+class LogonAgain : public LogonFixture {
  protected:
   void SetUp() override {
-    WindowRoadsFixture::SetUp();
+    LogonFixture::SetUp();
     if (HasFatalFailure()) return;
-    // The program at its start: the logon, no set open.
-    AppWindows::CloseAll();
     SetState moon;
     moon.startDate = QStringLiteral("2010-01-01");
     WriteSetState(MakeSetFile(QStringLiteral("明月"), 2010), 2010, moon);
@@ -44,101 +35,6 @@ class LogonAgain : public WindowRoadsFixture {
     StoreCard(QStringLiteral("M01"), QStringLiteral("明月的车"), QStringLiteral("2010-01-05"), 12345);
     StoreVoucher(1, 0, QStringLiteral("主管"), 777, QDate(2010, 1, 8));
     ModAccountWrap::CloseWrap();
-    main = nullptr;
-  }
-
-  static void Activate(QWidget* window) {
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    EXPECT_TRUE(AppWindows::WaitActive(window));
-  }
-
-  frmLogon* Logon() { return frmLogon::Instance({ModStartup::MinimumSqliteVersion, QStringLiteral("testhost")}); }
-
-  // Once the chooser is up, what the user does in it.
-  void WhenChooser(std::function<void(QWidget* chooser)> act) {
-    auto* poll = new QTimer(qApp);
-    chooserPoll = poll;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, act = std::move(act)] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || modal->objectName() != QLatin1String("frmSelectWrap")) return;
-      poll->deleteLater();
-      poll->stop();
-      chooserOver = modal->parentWidget() ? modal->parentWidget()->objectName() : QString();
-      static_cast<void>(AppWindows::WaitActive(modal));
-      chooserFocus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-      AppWindows::Screenshot(modal, QStringLiteral("chooser-over-") + chooserOver);
-      act(modal);
-    });
-    poll->start();
-  }
-
-  // A click on the set and one on its year; false when the chooser does not offer them.
-  static bool Pick(QWidget* chooser, const QString& set, int year) {
-    for (const auto& [list, text] : {std::pair{"LstWrap", set}, std::pair{"LstYear", QString::number(year)}}) {
-      auto* box = Child<QListWidget>(chooser, list);
-      const QList<QListWidgetItem*> found = box->findItems(text, Qt::MatchExactly);
-      if (found.isEmpty()) {
-        ADD_FAILURE() << "the chooser offers no " << text.toStdString();
-        return false;
-      }
-      QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(found.first()).center());
-    }
-    return true;
-  }
-
-  // The chooser answered: the set and year picked and 确 定, or 取 消.
-  void AnswerChooser(const QString& set, int year, bool cancel = false) {
-    WhenChooser([set, year, cancel](QWidget* chooser) {
-      const bool picked = !cancel && Pick(chooser, set, year);
-      QTest::mouseClick(Child<QPushButton>(chooser, picked ? "CmdOK" : "CmdCancel"), Qt::LeftButton);
-    });
-  }
-
-  // At the logon window: the user chosen, the empty password, Enter on to 确 定 and Enter there;
-  // the chooser answered with the set. The main window the logon hands over to.
-  frmMain* LogOnAs(const QString& user, const QString& set, int year) {
-    frmLogon* logon = Logon();
-    EXPECT_TRUE(logon->isVisible());
-    Activate(logon);
-    auto* users = Child<QComboBox>(logon, "ComboUserName");
-    users->setCurrentIndex(users->findText(user));
-    auto* password = Child<QLineEdit>(logon, "txtUserPwd");
-    password->setFocus();
-    AnswerChooser(set, year);
-    for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ForgetChooser();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main = frmMain::Instance();
-    if (main) Activate(main);
-    return main;
-  }
-
-  // 系统登录 from the menu: the main window goes, the logon comes up.
-  void LogOnAgain() {
-    ASSERT_NE(main, nullptr);
-    QAction* item = main->MenuAction(QStringLiteral("MenuWrapLogin"));
-    ASSERT_TRUE(item->isEnabled());
-    item->trigger();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main = frmMain::Instance();
-  }
-
-  // 切换账套 from the menu, the chooser answered.
-  void SwitchTo(const QString& set, int year, bool cancel = false) {
-    AnswerChooser(set, year, cancel);
-    Switch();
-  }
-  // 切换账套 from the menu, the chooser answered by what the test put in place.
-  void Switch() {
-    ASSERT_NE(main, nullptr);
-    main->MenuAction(QStringLiteral("MenuWrapSelect"))->trigger();
-    ForgetChooser();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main = frmMain::Instance();
-    ASSERT_NE(main, nullptr);
-    Activate(main);
   }
 
   QString Panel(int i) const { return main->findChild<QLabel*>(QStringLiteral("Panel%1").arg(i))->text(); }
@@ -204,12 +100,6 @@ class LogonAgain : public WindowRoadsFixture {
     return list ? Rows(list).join(QLatin1Char('\n')) : QString();
   }
 
-  // A chooser the step expected and that did not come: its answer is not left for the next one.
-  void ForgetChooser() { delete chooserPoll.data(); }
-
-  QPointer<QTimer> chooserPoll;
-  QString chooserOver;
-  QString chooserFocus;
 };
 
 TEST_F(LogonAgain, AnotherUserAnotherSetThenTheSameUserAgainThenCancel) {
