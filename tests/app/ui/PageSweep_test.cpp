@@ -387,6 +387,36 @@ TEST_P(PageSweep, TheKeysReachNoLabelAndEachButtonRunsItsOwn) {
   }
 }
 
+// A picture page scrolls only where what it draws does not fit the work area (its canvas keeps
+// the size of its design, much of it blank), and what it draws stands in the middle of the page
+// where it fits.
+TEST_P(PageSweep, APictureScrollsOnlyWhereItsDrawingDoesNotFit) {
+  QMdiArea* area = main->MdiArea();
+  for (QWidget* page : Pages()) {
+    if (!page->findChild<QWidget*>(QStringLiteral("canvas"))) continue;
+    Front(page);
+    SCOPED_TRACE(page->objectName().toStdString());
+    const QImage picture = page->grab().toImage();
+    QRect drawn;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        if (QColor(picture.pixel(x, y)) != Qt::white) drawn |= QRect(x, y, 1, 1);
+      }
+    }
+    const QSize room = area->viewport()->size();
+    if (area->horizontalScrollBar()->maximum() > 0) {
+      EXPECT_GT(drawn.width(), room.width() - 40) << "scrolls across for a drawing " << drawn.width() << " wide";
+    } else {
+      EXPECT_NEAR(drawn.left(), page->width() - 1 - drawn.right(), 2);
+    }
+    if (area->verticalScrollBar()->maximum() > 0) {
+      EXPECT_GT(drawn.height(), room.height() - 40) << "scrolls down for a drawing " << drawn.height() << " high";
+    } else {
+      EXPECT_NEAR(drawn.top(), page->height() - 1 - drawn.bottom(), 2);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, PageSweep,
                          ::testing::Values(Case{1440, 900, true, "主管", "1440x900"},
                                            Case{1000, 667, true, "主管", "1000x667"},
@@ -394,5 +424,47 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, PageSweep,
                                            Case{1440, 900, false, "主管", "1440x900NotStarted"},
                                            Case{1000, 667, false, "主管", "1000x667NotStarted"}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Pictures of every page of the bar as the user sees it on the screen the test runs on (1440 x 900
+// and 1000 x 667 under Xvfb with a window manager), scrolled to the far end too where the page
+// scrolls, saved when QUORVANE_SCREENSHOTS names a folder. For looking at, not assertions.
+class PagePictures : public AppTestFolder, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PagePictures, EveryPageOfTheBar) {
+  if (qEnvironmentVariable("QUORVANE_SCREENSHOTS").isEmpty()) GTEST_SKIP() << "no folder for the pictures";
+  ModWindowCatalog::RegisterAll();
+  frmLogon::Reset();
+  ModSkin::EnsureSkinFiles();
+  SetState state;
+  state.started = GetParam();
+  OpenSet(QStringLiteral("星光"), 2009, state);
+  LogOn(QStringLiteral("主管"));
+  frmMain* main = frmMain::ShowNew();
+  const QString size = QString::number(main->screen()->size().width()) + QLatin1Char('x') +
+                       QString::number(main->screen()->size().height());
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) main->setGeometry(main->screen()->availableGeometry());
+  QMdiArea* area = main->MdiArea();
+  for (int button = 0; button < 5; ++button) {
+    auto* picture = main->findChild<QWidget*>(QStringLiteral("picMenu%1").arg(button));
+    if (!picture->isVisible() || !picture->isEnabled()) continue;
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, picture->rect().center());
+    QApplication::processEvents();
+    const QString name = QStringLiteral("page-") + ModMenuRules::PageForm(button) + QLatin1Char('-') + size;
+    AppWindows::Screenshot(main, name);
+    if (area->horizontalScrollBar()->maximum() > 0 || area->verticalScrollBar()->maximum() > 0) {
+      area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+      area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+      AppWindows::Screenshot(main, name + QStringLiteral("-scrolled"));
+      area->horizontalScrollBar()->setValue(0);
+      area->verticalScrollBar()->setValue(0);
+    }
+  }
+  AppWindows::CloseAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(SetStates, PagePictures, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Started" : "NotStarted");
+                         });
 
 }  // namespace
