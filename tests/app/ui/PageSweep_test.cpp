@@ -431,7 +431,6 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, PageSweep,
 class PagePictures : public AppTestFolder, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PagePictures, EveryPageOfTheBar) {
-  if (qEnvironmentVariable("QUORVANE_SCREENSHOTS").isEmpty()) GTEST_SKIP() << "no folder for the pictures";
   ModWindowCatalog::RegisterAll();
   frmLogon::Reset();
   ModSkin::EnsureSkinFiles();
@@ -450,6 +449,7 @@ TEST_P(PagePictures, EveryPageOfTheBar) {
     QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, picture->rect().center());
     QApplication::processEvents();
     const QString name = QStringLiteral("page-") + ModMenuRules::PageForm(button) + QLatin1Char('-') + size;
+    ASSERT_NE(ModWindows::FindLoaded(ModMenuRules::PageForm(button)), nullptr) << button;
     AppWindows::Screenshot(main, name);
     if (area->horizontalScrollBar()->maximum() > 0 || area->verticalScrollBar()->maximum() > 0) {
       area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
