@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "AppWindows.h"
+#include "MainWindowFixture.h"
 #include "app/MenuRules.h"
 #include "app/ui/ClickLabel.h"
 #include "app/ui/MenuFocus.h"
@@ -107,25 +108,17 @@ struct Case {
   const char* name;
 };
 
-class PageSweep : public AppTestFolder, public ::testing::WithParamInterface<Case> {
+class PageSweep : public MainWindowFixture, public ::testing::WithParamInterface<Case> {
  protected:
-  void SetUp() override {
-    AppTestFolder::SetUp();
-    ModWindowCatalog::RegisterAll();
-    frmLogon::Reset();
-    ModSkin::EnsureSkinFiles();
-    SetState state;
+  PageSweep() {
     state.started = GetParam().started;
-    OpenSet(QStringLiteral("星光"), 2009, state);
-    LogOn(QString::fromUtf8(GetParam().user));
-    main = frmMain::ShowNew();
+    user = QString::fromUtf8(GetParam().user);
+  }
+  void SetUp() override {
+    MainWindowFixture::SetUp();
     main->showNormal();
     main->setGeometry(QRect(QPoint(0, 0), QSize(GetParam().width, GetParam().height)));
     QApplication::processEvents();
-  }
-  void TearDown() override {
-    AppWindows::CloseAll();
-    AppTestFolder::TearDown();
   }
 
   // The pages of the bar's visible buttons, each opened with a click on its button.
@@ -229,7 +222,6 @@ class PageSweep : public AppTestFolder, public ::testing::WithParamInterface<Cas
     return it == clickables.end() ? nullptr : &*it;
   }
 
-  frmMain* main = nullptr;
   std::vector<QWidget*> fired;
 };
 
@@ -428,17 +420,12 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, PageSweep,
 // Pictures of every page of the bar as the user sees it on the screen the test runs on (1440 x 900
 // and 1000 x 667 under Xvfb with a window manager), scrolled to the far end too where the page
 // scrolls, saved when QUORVANE_SCREENSHOTS names a folder. For looking at, not assertions.
-class PagePictures : public AppTestFolder, public ::testing::WithParamInterface<bool> {};
+class PagePictures : public MainWindowFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  PagePictures() { state.started = GetParam(); }
+};
 
 TEST_P(PagePictures, EveryPageOfTheBar) {
-  ModWindowCatalog::RegisterAll();
-  frmLogon::Reset();
-  ModSkin::EnsureSkinFiles();
-  SetState state;
-  state.started = GetParam();
-  OpenSet(QStringLiteral("星光"), 2009, state);
-  LogOn(QStringLiteral("主管"));
-  frmMain* main = frmMain::ShowNew();
   const QString size = QString::number(main->screen()->size().width()) + QLatin1Char('x') +
                        QString::number(main->screen()->size().height());
   if (QGuiApplication::platformName() != QLatin1String("xcb")) main->setGeometry(main->screen()->availableGeometry());
@@ -459,7 +446,6 @@ TEST_P(PagePictures, EveryPageOfTheBar) {
       area->verticalScrollBar()->setValue(0);
     }
   }
-  AppWindows::CloseAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(SetStates, PagePictures, ::testing::Values(true, false),
