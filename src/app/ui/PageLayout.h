@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+
 // Where the clickable labels of the picture pages stand over their pictures. The pictures are
 // drawn to the same places, so a label's icon sits right above its text.
 namespace PageLayout {
@@ -18,6 +22,9 @@ inline constexpr int FlowHeight = 470;
 inline constexpr int FlowLabelWidth = 100;
 inline constexpr int FlowLabelHeight = 100;
 inline constexpr int FlowIcon = 58;
+// Where the picture draws a flow label's icon (and an initialisation step's), in the label's own
+// coordinates: the label answers over the same square.
+inline QRect FlowIconPlace() { return {(FlowLabelWidth - FlowIcon) / 2, 6, FlowIcon, FlowIcon}; }
 inline constexpr Spot kFlow[] = {
     {"lblBillNew", "凭证输入", "voucher", 30, 60},
     {"lblBillCheck", "凭证审核", "check", 200, 60},
@@ -43,8 +50,10 @@ inline constexpr int StripWidth = 231;
 inline constexpr int CalendarHeight = 236;
 inline constexpr int BooksHeight = 270;
 inline constexpr int BookLabelWidth = 104;
-inline constexpr int BookLabelHeight = 74;
+// The caption ends well above the next row's icon, nearer its own icon than the one below.
+inline constexpr int BookLabelHeight = 66;
 inline constexpr int BookIcon = 40;
+inline QRect BookIconPlace() { return {(BookLabelWidth - BookIcon) / 2, 4, BookIcon, BookIcon}; }
 inline constexpr Spot kBooks[] = {
     {"lblBalance", "试算平衡", "balance", 8, 40},
     {"lblAccount", "科目余额", "account", 118, 40},
@@ -71,6 +80,12 @@ inline constexpr TwipSpot kSystem[] = {
     {"lblUpgrade", "系统升级", "upgrade", 7275, 3540, 855, 1890},
 };
 inline constexpr int SystemIcon = 56;
+// The picture draws each icon on a disc near the top of its label's place (in any coordinates);
+// the label answers over the disc.
+inline QPointF SystemIconCentre(const QRectF& place) {
+  return {place.left() + place.width() / 2, place.top() + 20 + SystemIcon / 2.0};
+}
+inline constexpr qreal SystemDiscRadius = SystemIcon / 2.0 + 12;
 
 // The report page, in twips (an 11280 x 9300 page): three rows of three report icons, each over
 // its name. A label's place is its name as laid out in the page's font (four blank lines, then
@@ -90,6 +105,10 @@ inline constexpr TwipSpot kReport[] = {
     {"lblFinance", "财务费用", "currency", 6960, 5985, 840, 1290},
 };
 inline constexpr int ReportIcon = 52;
+inline QPointF ReportIconCentre(const QRectF& place) {
+  return {place.left() + place.width() / 2, place.top() + 6 + ReportIcon / 2.0};
+}
+inline constexpr qreal ReportDiscRadius = ReportIcon / 2.0 + 6;
 
 // The captions of the picture-menu buttons, by page.
 inline constexpr const char* kMenuCaptions[] = {"初始设置", "账务处理", "报表分析", "账套信息", "系统管理"};

@@ -73,7 +73,7 @@ TEST_F(PictureLabelHits, SystemPage) {
   frmSystem page;
   Check(&page, {
                    {322, 148, "lblUser"},         // 权限管理's icon
-                   {322, 205, "lblUser"},         // its caption's upper half
+                   {322, 214, "lblUser"},         // its caption's upper half
                    {322, 222, "lblUser"},         // and its lower half, over 备份与恢复's box
                    {322, 90, ""},                 // 权限管理's box above its icon
                    {322, 238, ""},                // between its caption and 备份与恢复's icon
@@ -95,7 +95,7 @@ TEST_F(PictureLabelHits, AccountingPage) {
                    {250, 235, "lblModifyBill"},
                    {250, 290, "lblModifyBill"},
                    {718, 310, "lblBalance"},   // 试算平衡 in the books box: icon
-                   {718, 353, "lblBalance"},   // and caption
+                   {718, 345, "lblBalance"},   // and caption
                    {670, 290, ""},             // its box's corner
                    {718, 386, "lblDetail"},    // 日记账/明细账's icon
                });

@@ -149,8 +149,11 @@ TEST_F(MainWindow, ARightClickOnATabRemembersItForThePopup) {
   QTest::mousePress(strip(), Qt::RightButton, Qt::NoModifier, strip()->tabRect(1).center());
   EXPECT_EQ(ModTabManager::Instance().PopupTab, 2);
   EXPECT_EQ(strip()->currentIndex(), 1) << "a right click activates nothing";
+  // Each press let go again: a button left down would hold every later test's clicks.
+  QTest::mouseRelease(strip(), Qt::RightButton, Qt::NoModifier, strip()->tabRect(1).center());
   QTest::mousePress(strip(), Qt::RightButton, Qt::NoModifier, QPoint(strip()->width() - 2, 2));
   EXPECT_EQ(ModTabManager::Instance().PopupTab, 0);
+  QTest::mouseRelease(strip(), Qt::RightButton, Qt::NoModifier, QPoint(strip()->width() - 2, 2));
 }
 
 TEST_F(MainWindow, CommandsWithoutTheirWindowStayDisabledUntilItExists) {
