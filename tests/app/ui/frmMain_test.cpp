@@ -9,10 +9,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -394,6 +396,70 @@ TEST_F(MainWindow, TheWholeWindowFitsTheScreensFreeArea) {
   settle();
   fits();
   AppWindows::Screenshot(main, QStringLiteral("main-smallest-%1x%2").arg(area.width()).arg(area.height()));
+}
+
+// The screen's free area changes under the window (a panel shown, a resolution changed) without
+// the window being moved or resized: the smallest size follows at once, so the whole window, its
+// frame included, still fits.
+TEST_F(MainWindow, TheSmallestSizeFollowsTheScreensFreeAreaAsItChanges) {
+  QScreen* screen = main->screen();
+  ASSERT_NE(screen, nullptr);
+  const QRect area = screen->availableGeometry();
+  ASSERT_GE(area.height(), 560);
+  const QMargins frame = main->windowHandle()->frameMargins();
+  Q_EMIT screen->availableGeometryChanged(QRect(area.topLeft(), QSize(area.width(), 540)));
+  EXPECT_EQ(main->minimumHeight() + frame.top() + frame.bottom(), 540);
+  Q_EMIT screen->availableGeometryChanged(area);
+  EXPECT_EQ(main->minimumHeight() + frame.top() + frame.bottom(), std::min(area.height(), ModCommon::TwipsToPixels(9999)));
+}
+
+// The window taken to another screen of another size takes that screen's free area as its bound:
+// on a two-screen display, 1440 x 900 beside 800 x 560, the window moved to the smaller screen may
+// be made as small as that screen, and moved back, no smaller than its own minimum. The display is
+// the offscreen one, configured with two screens, in a process of its own.
+TEST_F(MainWindow, TheSmallestSizeFollowsTheWindowToAnotherScreen) {
+  if (qEnvironmentVariableIsEmpty("QUORVANE_TWO_SCREENS")) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile config(dir.filePath(QStringLiteral("screens.json")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"screens": [
+      {"name": "large", "x": 0, "y": 0, "width": 1440, "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+      {"name": "small", "x": 1440, "y": 0, "width": 800, "height": 560, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+    ]})");
+    config.close();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+    env.insert(QStringLiteral("QUORVANE_TWO_SCREENS"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=MainWindow.TheSmallestSizeFollowsTheWindowToAnotherScreen")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray said = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+    return;
+  }
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2);
+  QScreen* large = screens.at(0);
+  QScreen* small = screens.at(1);
+  ASSERT_EQ(small->availableGeometry().size(), QSize(800, 560));
+  const QSize own(ModCommon::TwipsToPixels(13535), ModCommon::TwipsToPixels(9999));
+  main->showNormal();
+  const QMargins frame = main->windowHandle()->frameMargins();
+  const auto whole = [&] { return main->minimumSize().grownBy(frame); };
+  main->windowHandle()->setScreen(large);
+  QApplication::processEvents();
+  EXPECT_EQ(whole(), own);
+  main->windowHandle()->setScreen(small);
+  QApplication::processEvents();
+  EXPECT_EQ(whole(), QSize(800, 560));
+  main->windowHandle()->setScreen(large);
+  QApplication::processEvents();
+  EXPECT_EQ(whole(), own);
 }
 
 TEST_F(MainWindow, TheWindowMenuListsTheChildWindows) {
