@@ -107,10 +107,14 @@ QString GetAccountName(const QString& code) {
   return name ? name->ToString() : QString();
 }
 
-QString GetAccountCodeByName(const QString& name) {
+QString GetAccountCodeByName(const QString& name) { return LookUpAccountCodeByName(name).found.value_or(QString()); }
+
+StoreLookup<QString> LookUpAccountCodeByName(const QString& name) {
   const std::optional<DbValue> code = Database::GetValue(
       QStringLiteral("SELECT ACC_Code FROM TBL_Account WHERE ACC_Name = ? ORDER BY ACC_Code LIMIT 1"), {name});
-  return code ? code->ToString() : QString();
+  if (!code) return {true, std::nullopt};
+  if (!code->HasValue()) return {};
+  return {false, code->ToString()};
 }
 
 int GetAccountDirection(const QString& code) {

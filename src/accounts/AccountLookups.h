@@ -28,6 +28,8 @@ bool IsDetailAccount(const QString& code);
 QString GetAccountName(const QString& code);
 // The first account of that name, in code order; "" when none.
 QString GetAccountCodeByName(const QString& name);
+// The same, failed when the chart could not be read.
+StoreLookup<QString> LookUpAccountCodeByName(const QString& name);
 // 1 debit, 2 credit; 0 when there is no such account.
 int GetAccountDirection(const QString& code);
 // A built-in account (ACC_FixedAccount = 1); nothing when the flag could not be read.
