@@ -383,7 +383,8 @@ TEST_F(ServiceJournalTest, AnAccountThatCannotBeReadInTheWriteFailsItAndSaysWhy)
   ModInputService::Outcome updated = ModInputService::Outcome::Written;
   QString said;
   {
-    const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Name"), QStringLiteral("ACC_Code = '5503'"));
+    const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Name"),
+                            QStringLiteral("ACC_Code = '5503'"));
     said = UnreadRows::Said(kFailed);
     inserted = Insert(Receipt(QDate(2009, 1, 14))).outcome;
     updated = ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 14), 9));

@@ -118,7 +118,8 @@ TEST_F(SimpleTemplateEditorTest, AnUnreadableTableIsAnInternalErrorNotAFreeConte
 TEST_F(SimpleTemplateEditorTest, AnUnreadableChartIsAnInternalErrorNotACodeMissing) {
   const Entries entries{SimpleTemplateChecks::kNew, 0, QStringLiteral("新"), QStringLiteral("1001"),
                         QStringLiteral("1002")};
-  const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Code"), QStringLiteral("ACC_Code = '1002'"));
+  const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Code"),
+                          QStringLiteral("ACC_Code = '1002'"));
   EXPECT_EQ(SimpleTemplateChecks::CheckData(entries), Told("程序发生内部错误！", SimpleTemplateChecks::Box::None));
 }
 

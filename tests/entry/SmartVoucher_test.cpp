@@ -238,7 +238,8 @@ TEST_F(SmartVoucherTest, AnAccountThatCannotBeReadIsSaidAsAReadFailure) {
   SmartVoucher::SaveResult result;
   QString said;
   {
-    const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Name"), QStringLiteral("ACC_Code = '5101'"));
+    const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Name"),
+                            QStringLiteral("ACC_Code = '5101'"));
     said = UnreadRows::Said(QStringLiteral("保存失败，请重试。"));
     result = SmartVoucher::Save(entry);
   }

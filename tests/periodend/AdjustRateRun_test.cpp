@@ -332,7 +332,8 @@ TEST_F(AdjustRateSet, AChartThatCannotBeReadIsSaidNeverAsAMissingAccount) {
   AdjustRateRun::Result result;
   QString said;
   {
-    const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Code"), QStringLiteral("ACC_Code = '550302'"));
+    const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Code"),
+                            QStringLiteral("ACC_Code = '550302'"));
     said = UnreadRows::Said(QStringLiteral("调汇失败，请重试。"));
     result = AdjustRateRun::Generate(Settings());
   }

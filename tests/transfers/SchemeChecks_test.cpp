@@ -333,7 +333,8 @@ TEST_F(LineAccount, AChartThatCannotBeReadIsAFailedLookupNeverNoAccount) {
   } cases[] = {{"1001", "ACC_Name"}, {"现金", "ACC_Code"}, {"9999", "ACC_Code"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const UnreadRows unread(QStringLiteral("TBL_Account"), QString::fromLatin1(c.column), QStringLiteral("ACC_Code = '1001'"));
+    const UnreadRows unread(QStringLiteral("TBL_Account"), QString::fromLatin1(c.column),
+                            QStringLiteral("ACC_Code = '1001'"));
     EXPECT_TRUE(SchemeChecks::FindLineAccount(QString::fromUtf8(c.text)).failed);
   }
 }

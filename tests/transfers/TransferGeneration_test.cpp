@@ -290,7 +290,8 @@ const QString kExpenseLines =
 TEST_F(TransferRun, AnAccountThatCannotBeReadIsAFailedReadNeverAMissingAccount) {
   const ModAutoBill::TransferSources sources = ModAutoBill::BookSources(1);
   ASSERT_TRUE(sources.account(QStringLiteral("1001")).has_value());
-  const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Name"), QStringLiteral("ACC_Code = '1001'"));
+  const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Name"),
+                          QStringLiteral("ACC_Code = '1001'"));
   EXPECT_FALSE(sources.account(QStringLiteral("1001")).has_value());
 }
 

@@ -90,7 +90,8 @@ frmBook::frmBook(QWidget* parent) : QWidget(parent) {
   QWidget* canvas = PreparePicturePage(
       this, QStringLiteral("frmBook"), QStringLiteral("账务处理"),
       QSize(PageLayout::FlowWidth + PageLayout::StripGap + PageLayout::StripWidth,
-            std::max(PageLayout::FlowHeight, PageLayout::CalendarHeight + PageLayout::BoxGap + PageLayout::BooksHeight)));
+            std::max(PageLayout::FlowHeight,
+                     PageLayout::CalendarHeight + PageLayout::BoxGap + PageLayout::BooksHeight)));
   BuildFlow(canvas);
   BuildStrip(canvas);
 
