@@ -16,15 +16,13 @@ class SkinFiles : public AppTestFolder {};
 
 TEST_F(SkinFiles, AnOwnPictureOfAnotherSizeIsDrawnAgainAnotherSkinsIsLeftAlone) {
   ASSERT_TRUE(ModSkin::EnsureSkinFiles());
-  // The accounting-process page and its strip as an earlier release drew them, 640 x 470 and so on.
-  const struct {
-    const char* key;
-    QSize earlier;
-  } own[] = {{"book", QSize(640, 470)}, {"Right_Top", QSize(231, 236)}, {"Right_Bottom", QSize(231, 270)}};
-  for (const auto& o : own) {
-    QImage old(o.earlier, QImage::Format_ARGB32);
+  // The accounting-process page and its strip as an earlier release drew them for another layout
+  // (640 x 470 and so on; here half the size drawn now, whatever that is).
+  const char* const own[] = {"book", "Right_Top", "Right_Bottom"};
+  for (const char* key : own) {
+    QImage old(ModSkin::DefaultPicture(QString::fromLatin1(key)).size() / 2, QImage::Format_ARGB32);
     old.fill(Qt::red);
-    ASSERT_TRUE(old.save(*ModSkin::PictureFile(QString::fromLatin1(o.key)), "PNG"));
+    ASSERT_TRUE(old.save(*ModSkin::PictureFile(QString::fromLatin1(key)), "PNG"));
   }
   // Another skin's picture, of whatever size, is its owner's.
   QFile config(ModSkin::ConfigPath());
@@ -42,9 +40,9 @@ TEST_F(SkinFiles, AnOwnPictureOfAnotherSizeIsDrawnAgainAnotherSkinsIsLeftAlone) 
 
   QString why;
   ASSERT_TRUE(ModSkin::EnsureSkinFiles(&why)) << why.toStdString();
-  for (const auto& o : own) {
-    SCOPED_TRACE(o.key);
-    const QString key = QString::fromLatin1(o.key);
+  for (const char* name : own) {
+    SCOPED_TRACE(name);
+    const QString key = QString::fromLatin1(name);
     EXPECT_EQ(QImageReader(*ModSkin::PictureFile(key)).size(), ModSkin::DefaultPicture(key).size());
   }
   EXPECT_EQ(QImageReader(Root() + QStringLiteral("/Mine/initial.png")).size(), QSize(300, 200));
