@@ -91,8 +91,9 @@ ClickLabel* NavLabel(const QString& text, const char* name, const QString& tip, 
 frmBook::frmBook(QWidget* parent) : QWidget(parent) {
   QWidget* canvas = PreparePicturePage(
       this, QStringLiteral("frmBook"), QStringLiteral("账务处理"),
-      QSize(PageLayout::FlowWidth + 18 + PageLayout::StripWidth,
-            std::max(PageLayout::FlowHeight, PageLayout::CalendarHeight + 10 + PageLayout::BooksHeight)));
+      QSize(PageLayout::FlowWidth + PageLayout::StripGap + PageLayout::StripWidth,
+            std::max(PageLayout::FlowHeight,
+                     PageLayout::CalendarHeight + PageLayout::BoxGap + PageLayout::BooksHeight)));
   BuildFlow(canvas);
   BuildStrip(canvas);
 
@@ -130,7 +131,7 @@ void frmBook::BuildFlow(QWidget* canvas) {
 }
 
 void frmBook::BuildStrip(QWidget* canvas) {
-  const int left = PageLayout::FlowWidth + 18;
+  const int left = PageLayout::FlowWidth + PageLayout::StripGap;
   picRight_ = new QLabel(canvas);
   picRight_->setObjectName(QStringLiteral("picRight"));
   picRight_->setGeometry(left, 0, PageLayout::StripWidth, canvas->height());
@@ -197,7 +198,8 @@ void frmBook::BuildStrip(QWidget* canvas) {
 
   picRightBottom_ = new QLabel(picRight_);
   picRightBottom_->setObjectName(QStringLiteral("picRight_Bottom"));
-  picRightBottom_->setGeometry(0, PageLayout::CalendarHeight + 10, PageLayout::StripWidth, PageLayout::BooksHeight);
+  picRightBottom_->setGeometry(0, PageLayout::CalendarHeight + PageLayout::BoxGap, PageLayout::StripWidth,
+                               PageLayout::BooksHeight);
   picRightBottom_->setPixmap(ModSkin::DefaultPixmap(QStringLiteral("Right_Bottom")));
   picRightBottom_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* lblBook = new QLabel(QStringLiteral("账 薄"), picRightBottom_);

@@ -520,15 +520,26 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::FitMinimumToScreen() {
+void frmMain::FitMinimumToScreen(const QSize& available) {
   // The window manager tells the frame only after the window is shown, and may change it later; a
   // move or a resize follows each time, so the minimum is taken again there.
   const QWindow* handle = windowHandle();
   const QScreen* where = screen();
+  const QSize area = !available.isEmpty() ? available : where ? where->availableGeometry().size() : QSize();
   const QSize minimum = ModMainWindowSize::InnerMinimum(
       {ModCommon::TwipsToPixels(13535), ModCommon::TwipsToPixels(9999)}, handle ? handle->frameMargins() : QMargins(),
-      where ? where->availableGeometry().size() : QSize());
+      area);
   if (minimum != minimumSize()) setMinimumSize(minimum);
+}
+
+void frmMain::FollowScreen(QScreen* screen) {
+  disconnect(screenArea_);
+  // No move or resize need follow a change of the free area: the screen says it.
+  if (screen) {
+    screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this,
+                          [this](const QRect& area) { FitMinimumToScreen(area.size()); });
+  }
+  FitMinimumToScreen(screen ? screen->availableGeometry().size() : QSize());
 }
 
 void frmMain::moveEvent(QMoveEvent* event) {
@@ -568,6 +579,12 @@ void frmMain::changeEvent(QEvent* event) {
 
 void frmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  // The window's handle, and with it its screen, exists once the window is first shown.
+  if (QWindow* handle = windowHandle(); handle && !screenFollowed_) {
+    screenFollowed_ = true;
+    connect(handle, &QWindow::screenChanged, this, &frmMain::FollowScreen);
+    FollowScreen(handle->screen());
+  }
   FitMinimumToScreen();
   ShowTitle();
 }
