@@ -95,12 +95,17 @@ int CategoryIndexOfCode(const QString& code) {
 }
 
 bool CheckSameAccname(const QString& code, const QString& name) {
+  // A sibling test that cannot run must not let a namesake through.
+  return SiblingNameFree(code, name).value_or(false);
+}
+
+std::optional<bool> SiblingNameFree(const QString& code, const QString& name) {
   const std::optional<DbValue> n = Database::GetValue(
       QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ACC_Name = ?1 AND ACC_Code <> ?2 "
                      "AND substr(ACC_Code, 1, length(?3)) = ?3 AND length(ACC_Code) = length(?2)"),
       {name, code, ModAccount::GetParentCode(code)});
-  // A sibling test that cannot run must not let a namesake through.
-  return n && n->ToInt64() == 0;
+  if (!n) return std::nullopt;
+  return n->ToInt64() == 0;
 }
 
 Check CheckData(const AccountEntry& entry) {
@@ -126,14 +131,20 @@ Check CheckData(const AccountEntry& entry) {
     return {false, Focus::NameIfEnabled};
   }
   const int level = ModAccount::GetAccountLevel(code, lengths);
+  // A chart that cannot be read tells nothing of the codes and names on it: said as what it is.
+  const auto unread = [] {
+    return Refuse(ModCommon::ReadFailureText(QStringLiteral("科目没有保存。"), QStringLiteral("ModAccountEntry")),
+                  Focus::None);
+  };
   if (entry.IsNew()) {
-    if (level == 1) {
-      if (ModAccount::AccountExists(code)) return Refuse(QStringLiteral("科目编号已存在。"), Focus::Code);
-    } else {
-      if (!ModAccount::AccountExists(ModAccount::GetParentCode(code, lengths)))
-        return Refuse(QStringLiteral("上级科目不存在。"), Focus::Code);
-      if (ModAccount::AccountExists(code)) return Refuse(QStringLiteral("科目编号已存在。"), Focus::Code);
+    if (level != 1) {
+      const std::optional<bool> parent = ModAccount::AccountExistsChecked(ModAccount::GetParentCode(code, lengths));
+      if (!parent) return unread();
+      if (!*parent) return Refuse(QStringLiteral("上级科目不存在。"), Focus::Code);
     }
+    const std::optional<bool> taken = ModAccount::AccountExistsChecked(code);
+    if (!taken) return unread();
+    if (*taken) return Refuse(QStringLiteral("科目编号已存在。"), Focus::Code);
   }
   const int position = entry.categoryIndex < 0 ? 0 : entry.categoryIndex;
   if (code.front().unicode() - u'1' != position)
@@ -141,8 +152,9 @@ Check CheckData(const AccountEntry& entry) {
                       QString::number(position + 1),
                   Focus::NameIfEnabled);
   if (name.isEmpty()) return Refuse(QStringLiteral("科目名称不能为空。"), Focus::Name);
-  if (!CheckSameAccname(code, name))
-    return Refuse(QStringLiteral("同级科目中不能包含同名科目，请重新输入科目名称。"), Focus::Name);
+  const std::optional<bool> nameFree = SiblingNameFree(code, name);
+  if (!nameFree) return unread();
+  if (!*nameFree) return Refuse(QStringLiteral("同级科目中不能包含同名科目，请重新输入科目名称。"), Focus::Name);
   if (entry.quantity && entry.unit.trimmed().isEmpty())
     return Refuse(QStringLiteral("请输入计量单位。"), Focus::Unit);
   if (entry.IsNew() && level == 1)

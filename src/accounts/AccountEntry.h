@@ -42,6 +42,8 @@ struct Check {
 Check CheckData(const AccountEntry& entry);
 // True when no other account of the same length under the same parent has that name.
 bool CheckSameAccname(const QString& code, const QString& name);
+// The same, nothing when the chart could not be read.
+std::optional<bool> SiblingNameFree(const QString& code, const QString& name);
 // The record the entry stores.
 ClsAccount AccountOf(const AccountEntry& entry);
 // The side a category takes by default: 资产, 成本, 损益 借方 (1); 负债, 权益 贷方 (2).

@@ -107,10 +107,14 @@ QString GetAccountName(const QString& code) {
   return name ? name->ToString() : QString();
 }
 
-QString GetAccountCodeByName(const QString& name) {
+QString GetAccountCodeByName(const QString& name) { return LookUpAccountCodeByName(name).found.value_or(QString()); }
+
+StoreLookup<QString> LookUpAccountCodeByName(const QString& name) {
   const std::optional<DbValue> code = Database::GetValue(
       QStringLiteral("SELECT ACC_Code FROM TBL_Account WHERE ACC_Name = ? ORDER BY ACC_Code LIMIT 1"), {name});
-  return code ? code->ToString() : QString();
+  if (!code) return {true, std::nullopt};
+  if (!code->HasValue()) return {};
+  return {false, code->ToString()};
 }
 
 int GetAccountDirection(const QString& code) {
@@ -132,11 +136,22 @@ bool IsBaseCurrencyAccount(const ClsAccount& account) {
 
 bool IsDebitAccount(const ClsAccount& account) { return account.DebitCredit() == 1; }
 
-std::optional<ClsAccount> GetAccount(const QString& code) {
+std::optional<ClsAccount> GetAccount(const QString& code) { return LookUpAccount(code).found; }
+
+StoreLookup<ClsAccount> LookUpAccount(const QString& code) {
   const std::optional<Recordset> rs = Database::GetRecordset(
       QStringLiteral("SELECT ") + kAccountColumns + QStringLiteral(" FROM TBL_Account WHERE ACC_Code = ?"), {code});
-  if (!rs || rs->RecordCount() == 0) return std::nullopt;
-  return FromRow(*rs, 0);
+  if (!rs) return {true, std::nullopt};
+  if (rs->RecordCount() == 0) return {};
+  std::optional<ClsAccount> account = FromRow(*rs, 0);
+  return {!account, std::move(account)};
+}
+
+std::optional<bool> AccountExistsChecked(const QString& code) {
+  const std::optional<DbValue> count =
+      Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ACC_Code = ?"), {code});
+  if (!count) return std::nullopt;
+  return count->ToInt64() > 0;
 }
 
 std::optional<std::vector<ClsAccount>> GetLeafAccounts(const QString& prefix) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "data/StoreLookup.h"
+
 class ClsAccount;
 struct DbStatement;
 
@@ -26,6 +28,8 @@ bool IsDetailAccount(const QString& code);
 QString GetAccountName(const QString& code);
 // The first account of that name, in code order; "" when none.
 QString GetAccountCodeByName(const QString& name);
+// The same, failed when the chart could not be read.
+StoreLookup<QString> LookUpAccountCodeByName(const QString& name);
 // 1 debit, 2 credit; 0 when there is no such account.
 int GetAccountDirection(const QString& code);
 // A built-in account (ACC_FixedAccount = 1); nothing when the flag could not be read.
@@ -35,6 +39,11 @@ bool IsBaseCurrencyAccount(const ClsAccount& account);
 bool IsDebitAccount(const ClsAccount& account);
 
 std::optional<ClsAccount> GetAccount(const QString& code);
+// The same for a caller that must not take a failed read for "no such account": failed when the
+// chart could not be read or the account's row holds a value that is none of its kind.
+StoreLookup<ClsAccount> LookUpAccount(const QString& code);
+// Whether an account of that code is on file; nothing when the chart could not be read.
+std::optional<bool> AccountExistsChecked(const QString& code);
 // The leaves whose code begins with the prefix, in code order; nothing when the query failed.
 std::optional<std::vector<ClsAccount>> GetLeafAccounts(const QString& prefix);
 

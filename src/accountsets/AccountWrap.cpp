@@ -86,9 +86,12 @@ int NumberRequired(const char* member, const QString& sql) {
 
 }  // namespace
 
-bool ClsAccountWrap::IsStartStatusTrue() const {
+bool ClsAccountWrap::IsStartStatusTrue() const { return ReadStartStatus().value_or(false); }
+
+std::optional<bool> ClsAccountWrap::ReadStartStatus() const {
   const auto value = Ask("IsStartStatusTrue", QStringLiteral("select AWI_StartStatus from TBL_AccountWrapInfo"));
-  return value && value->HasValue() && value->ToBool();
+  if (!value) return std::nullopt;
+  return value->HasValue() && value->ToBool();
 }
 
 bool ClsAccountWrap::IsRangeClosed(int range) const { return ReadRangeClosed(range).value_or(false); }
@@ -122,6 +125,18 @@ QString ClsAccountWrap::GetStartDate() const {
 
 QString ClsAccountWrap::GetYear() const {
   return TextOrEmpty("GetYear", QStringLiteral("select AWI_KJND from TBL_AccountWrapInfo"));
+}
+
+std::optional<int> ClsAccountWrap::ReadYear() const {
+  const auto value = AskRow("GetYear", QStringLiteral("select AWI_KJND from TBL_AccountWrapInfo"));
+  if (!value) return std::nullopt;
+  bool number = false;
+  const int year = value->ToString().trimmed().toInt(&number);
+  if (!number || year <= 0) {
+    AccountWrapFail("GetYear", QStringLiteral("不是年度：") + value->ToString());
+    return std::nullopt;
+  }
+  return year;
 }
 
 int ClsAccountWrap::GetCurrentRange(bool isCurrent) const {
@@ -229,6 +244,12 @@ const ClsAccountWrap& AccountWrap() {
   static const ClsAccountWrap instance;
   return instance;
 }
+
+QString PeriodName(const QString& year, int period) {
+  return year.trimmed() + QStringLiteral("年") + QString::number(period) + QStringLiteral("期");
+}
+
+QString PeriodName(int year, int period) { return PeriodName(QString::number(year), period); }
 
 }  // namespace ModAccountWrap
 

@@ -24,6 +24,9 @@ class ClsWrap {
 class ClsAccountWrap {
  public:
   bool IsStartStatusTrue() const;
+  // The same for a caller that must not take a failed read for "not started": nothing after the
+  // failure was shown.
+  std::optional<bool> ReadStartStatus() const;
   bool IsRangeClosed(int range) const;
   // The same question for a caller that must not take a failed read for "open" (a delete or a
   // reopen that a closed period forbids): nothing after the failure was shown.
@@ -32,6 +35,9 @@ class ClsAccountWrap {
   void SetRangeFalse(int range) const;
   QString GetStartDate() const;  // "yyyy-MM-dd"; "" when empty
   QString GetYear() const;
+  // The open year as a number, for a caller that must not take a failed read for a year: nothing
+  // after the failure was shown, or when the stored year is no number.
+  std::optional<int> ReadYear() const;
   // The lowest open period; when every period is closed, 12 if isCurrent, else 13.
   int GetCurrentRange(bool isCurrent) const;
   QString GetAccLen() const;  // "4,2,2,2" as stored
@@ -52,6 +58,11 @@ class ClsAccountWrap {
 namespace ModAccountWrap {
 // The one current-set object of the program.
 const ClsAccountWrap& AccountWrap();
+
+// A period of a fiscal year as every message, title and heading of the program names it:
+// "2009年12期". The periods of a fiscal year are its months: period n is the year's month n.
+QString PeriodName(const QString& year, int period);
+QString PeriodName(int year, int period);
 }  // namespace ModAccountWrap
 
 namespace ModCommon {

@@ -48,17 +48,19 @@ QString ManagerUpdater() { return ProgramFolder::Path() + QStringLiteral("/Updat
 QString Downloader() { return ProgramFolder::Path() + QStringLiteral("/DownLoad"); }
 QString ImportTool() { return ProgramFolder::Path() + QStringLiteral("/ImportFromXml_Net"); }
 
-QString Calculator() {
-  return FirstOnPath({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-                      QStringLiteral("mate-calc"), QStringLiteral("galculator"),
-                      QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")});
+QStringList CalculatorNames() {
+  return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("mate-calc"),
+          QStringLiteral("galculator"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
 }
 
-QString TextEditor() {
-  return FirstOnPath({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
-                      QStringLiteral("kate"), QStringLiteral("kwrite"), QStringLiteral("mousepad"),
-                      QStringLiteral("pluma"), QStringLiteral("xed"), QStringLiteral("featherpad"),
-                      QStringLiteral("leafpad")});
+QStringList TextEditorNames() {
+  return {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
+          QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("pluma"),
+          QStringLiteral("xed"), QStringLiteral("featherpad"), QStringLiteral("leafpad")};
 }
+
+QString Calculator() { return FirstOnPath(CalculatorNames()); }
+
+QString TextEditor() { return FirstOnPath(TextEditorNames()); }
 
 }  // namespace ExternalPrograms

@@ -29,6 +29,9 @@ QString ManagerUpdater();  // <p>/Update/ManagerSysLoad: the management end's up
 QString Downloader();      // <p>/DownLoad: fetches upgrades in the background
 QString ImportTool();      // <p>/ImportFromXml_Net: imports opening balances
 
+// The desktop calculators and text editors the program knows, in the order they are looked for.
+QStringList CalculatorNames();
+QStringList TextEditorNames();
 // The first desktop calculator or text editor found on the search path; "" when there is none.
 QString Calculator();
 QString TextEditor();

@@ -130,10 +130,7 @@ QString PastedFigureRefusal(const QString& pasted, const QString& result, double
   static const QRegularExpression figure(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)?$"));
   const QString plain = result.trimmed().remove(QLatin1Char(','));
   if (!figure.match(plain).hasMatch()) return NotAFigureText(pasted);
-  const qsizetype point = plain.indexOf(QLatin1Char('.'));
-  if (point >= 0 && plain.size() - point - 1 > decimals) {
-    return QStringLiteral("粘贴的“%1”超过%2位小数，没有粘贴。").arg(pasted).arg(decimals);
-  }
+  if (HasMoreDecimals(plain, decimals)) return QStringLiteral("粘贴的“%1”超过%2位小数，没有粘贴。").arg(pasted).arg(decimals);
   bool read = false;
   const double value = QLocale::c().toDouble(plain, &read);
   if (!read) return QString();  // a sign or a point alone: nothing to judge yet
@@ -146,11 +143,28 @@ double LargestFigure(int integerDigits, int decimals) {
   return std::pow(10.0, integerDigits) - std::pow(10.0, -decimals);
 }
 
+bool HasMoreDecimals(const QString& text, int decimals) {
+  const qsizetype point = text.indexOf(QLatin1Char('.'));
+  return point >= 0 && text.size() - point - 1 > std::max(0, decimals);
+}
+
+void SayTooManyDecimals(int decimals) {
+  ModCommon::ShowMsg(QStringLiteral("输入的数字最多只能有%1位小数。").arg(decimals), Msg::OKOnly + Msg::Exclamation);
+}
+
 void NumberKeyPressSaid(int& key, const BoxState& box, int integerDigits, bool noMinus, int decimals) {
   const int typed = key;
   NumberKeyPress(key, box, integerDigits, noMinus);
-  if (key == 0 && typed >= '0' && typed <= '9' && IsIntegerPartFull(box.text, integerDigits)) {
+  const bool digit = typed >= '0' && typed <= '9';
+  if (key == 0 && digit && IsIntegerPartFull(box.text, integerDigits)) {
     SayOutOfRange(LargestFigure(integerDigits, decimals), decimals);
+    return;
+  }
+  // The digit over the selection, or at the caret.
+  if (key != 0 && digit &&
+      HasMoreDecimals(box.text.left(box.caret) + QChar(typed) + box.text.mid(box.caret + box.selLength), decimals)) {
+    key = 0;
+    SayTooManyDecimals(decimals);
   }
 }
 

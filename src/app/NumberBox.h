@@ -56,8 +56,15 @@ QString PastedFigureRefusal(const QString& pasted, const QString& result, double
 QString NotAFigureText(const QString& pasted);
 // The largest figure of `integerDigits` digits before the point and `decimals` after it.
 double LargestFigure(int integerDigits, int decimals);
-// NumberKeyPress for a box that says so when a digit is refused because its integer part is full.
+// NumberKeyPress for a box that says so when a digit is refused: because its integer part is full
+// (SayOutOfRange), or because it would give the figure more decimals than the box holds, which the
+// change handler would round away (SayTooManyDecimals): no key changes the figure without a word.
 void NumberKeyPressSaid(int& key, const BoxState& box, int integerDigits, bool noMinus, int decimals);
+// Whether a figure's text (separators allowed) holds more than `decimals` digits after its point.
+bool HasMoreDecimals(const QString& text, int decimals);
+// "输入的数字最多只能有2位小数。", shown through the prompter with the exclamation icon: a digit typed
+// past a box's or a cell's decimals is refused with it.
+void SayTooManyDecimals(int decimals);
 
 // How a grid cell's text reads as a number by its leading numeric characters (an empty text is 0):
 // the test that shows zero amounts as blanks.

@@ -97,7 +97,7 @@ Result PostPeriod(int currentRange, const QString& year, ClosedYear closedYear) 
     return Result::Failed;
   }
   const int unreviewed = rows->Field(QStringLiteral("NotCheckCount")).ToInt();
-  const QString head = year + QStringLiteral("年") + QString::number(period->number) + QStringLiteral("期");
+  const QString head = ModAccountWrap::PeriodName(year, period->number);
   if (unreviewed > 0) {
     // A blank line between the two sentences.
     ModCommon::ShowMsg(head + QStringLiteral("所有已审核凭证过账完成。") + QStringLiteral("\n\n") +

@@ -18,8 +18,7 @@ StatusTexts StatusBarTexts(const StatusFacts& facts) {
     if (!start) return texts;
     shownPeriod = start->month();
   }
-  texts.period = QStringLiteral("当前期间：") + QString::number(facts.year) + QStringLiteral("年") +
-                 QString::number(shownPeriod) + QStringLiteral("期");
+  texts.period = QStringLiteral("当前期间：") + ModAccountWrap::PeriodName(facts.year, shownPeriod);
 
   if (!facts.userName) return texts;
   texts.user = QStringLiteral("当前操作员：") + *facts.userName;

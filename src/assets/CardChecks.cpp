@@ -3,6 +3,7 @@
 #include "accounts/AccountLookups.h"
 #include "assets/CardFigures.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/DateText.h"
 #include "data/VbFormat.h"
 
@@ -17,6 +18,10 @@ Problem OnFirstPage(const char* message, Control focus) { return {QString::fromU
 Problem OnSecondPage(const char* message, Control focus) { return {QString::fromUtf8(message), 1, focus}; }
 
 }  // namespace
+
+Problem ReadFailure(const QString& where) {
+  return {ModCommon::ReadFailureText(QStringLiteral("保存失败，请重试。"), where), -1, Control::Name};
+}
 
 QString AccountCodeOf(const QString& text) {
   const qsizetype dash = text.indexOf(QLatin1Char('-'));
@@ -73,12 +78,16 @@ std::optional<Problem> CheckData(const Entry& entry, const Context& context) {
     return OnSecondPage("请选择折旧费用科目。", Control::ExpenseAccount);
   }
   const QString expense = AccountCodeOf(entry.expenseAccountText);
-  const std::function<bool(const QString&)> exists =
-      context.accountExists ? context.accountExists : &ModAccount::AccountExists;
-  const std::function<bool(const QString&)> leaf =
-      context.isLeafAccount ? context.isLeafAccount : &ModAccount::IsLeafAccount;
-  if (!exists(expense)) return OnSecondPage("该折旧费用科目不存在。", Control::ExpenseAccount);
-  if (!leaf(expense)) return OnSecondPage("折旧费用科目不是最子级科目。", Control::ExpenseAccount);
+  const std::function<std::optional<bool>(const QString&)> exists =
+      context.accountExists ? context.accountExists : &ModAccount::AccountExistsChecked;
+  const std::function<std::optional<bool>(const QString&)> leaf =
+      context.isLeafAccount ? context.isLeafAccount : &ModAccount::IsLeafAccountChecked;
+  const std::optional<bool> expenseExists = exists(expense);
+  if (!expenseExists) return ReadFailure(QStringLiteral("CardChecks"));
+  if (!*expenseExists) return OnSecondPage("该折旧费用科目不存在。", Control::ExpenseAccount);
+  const std::optional<bool> expenseLeaf = leaf(expense);
+  if (!expenseLeaf) return ReadFailure(QStringLiteral("CardChecks"));
+  if (!*expenseLeaf) return OnSecondPage("折旧费用科目不是最子级科目。", Control::ExpenseAccount);
   if (ModFormat::FormatNumber(cost, QStringLiteral("0.00")).size() > kLongestCost) return Problem{QStringLiteral("固定资产原值过大。"), -1, Control::Cost};
   // A net value below nothing is no asset: typed from old books, or left standing by a cost
   // corrected below it, the figure would carry a negative net value into 1502 and the statements.

@@ -54,12 +54,18 @@ struct Context {
   bool started = false;
   QString startDate;  // yyyy-MM-dd
   int currentRange = 1;
-  // The chart's answers; the open set's chart when not given.
-  std::function<bool(const QString&)> accountExists;
-  std::function<bool(const QString&)> isLeafAccount;
+  // The chart's answers, nothing when the chart could not be read; the open set's chart when not
+  // given.
+  std::function<std::optional<bool>(const QString&)> accountExists;
+  std::function<std::optional<bool>(const QString&)> isLeafAccount;
 };
 
-// The first check the card fails, or nothing when it may be stored. Last of all, the accumulated
+// What a card's checks say when the file they judge on could not be read: "保存失败，请重试。" and
+// the file and why (ModCommon::ReadFailureText); the page stays as it is.
+Problem ReadFailure(const QString& where);
+
+// The first check the card fails, or nothing when it may be stored. A chart that could not be read
+// is said as such (ReadFailure), never as an account missing. Last of all, the accumulated
 // depreciation may not exceed the cost: "累计折旧（2090.00）不能大于入账原值（1000.00）。".
 std::optional<Problem> CheckData(const Entry& entry, const Context& context);
 

@@ -10,10 +10,12 @@ namespace ModGLInfo {
 
 using CardFigures::Box;
 
-SetFacts ReadSetFacts() {
+namespace {
+
+// The facts that follow from the start status: the start date, the periods, the current period's
+// first day.
+void Complete(SetFacts& set) {
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
-  SetFacts set;
-  set.started = wrap.IsStartStatusTrue();
   set.setStart = DateText::ParseDate(wrap.GetStartDate()).value_or(Platform::Today());
   set.currentRange = wrap.GetCurrentRange(true);
   set.openRange = wrap.GetCurrentRange(false);
@@ -22,6 +24,25 @@ SetFacts ReadSetFacts() {
     set.periodStart = QDate(wrap.GetYear().toInt(), set.currentRange, 1);
     if (!set.periodStart.isValid()) set.periodStart = QDate(set.setStart.year(), set.currentRange, 1);
   }
+}
+
+}  // namespace
+
+SetFacts ReadSetFacts() {
+  SetFacts set;
+  set.started = ModAccountWrap::AccountWrap().IsStartStatusTrue();
+  Complete(set);
+  return set;
+}
+
+std::optional<SetFacts> ReadSetFactsChecked() {
+  const std::optional<bool> started = ModAccountWrap::AccountWrap().ReadStartStatus();
+  if (!started) return std::nullopt;
+  SetFacts set;
+  set.started = *started;
+  Complete(set);
+  // A period the file could not tell is 0.
+  if (set.currentRange < 1 || set.openRange < 1) return std::nullopt;
   return set;
 }
 

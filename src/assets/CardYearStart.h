@@ -26,6 +26,9 @@ struct SetFacts {
   QDate periodStart;     // the first day of the current period once started, else the start date
 };
 SetFacts ReadSetFacts();
+// The same for a caller that judges a write on them: nothing when whether the set has started or
+// its periods could not be read (the failure has been shown), which tells nothing of either.
+std::optional<SetFacts> ReadSetFactsChecked();
 
 // Where the depreciation runs have brought every card of the open year, by code: before its
 // current period (after its last, once the year is closed), and as the year began.

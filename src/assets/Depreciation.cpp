@@ -47,7 +47,7 @@ void LogFailure(const QString& what) {
 }
 
 QString PeriodText(int year, int period) {
-  return QString::number(year) + QStringLiteral("年") + QString::number(period) + QStringLiteral("期计提折旧");
+  return ModAccountWrap::PeriodName(year, period) + QStringLiteral("计提折旧");
 }
 
 // A failed run, logged, with what the user is to be told left in `tell` for when the transaction

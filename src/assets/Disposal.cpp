@@ -10,6 +10,8 @@ namespace {
 
 int MonthIndex(const QDate& date) { return date.year() * 12 + date.month(); }
 
+const QString kNoCutDate = QStringLiteral("减少日期不是有效的日期，不能减少。");
+
 bool Refuse(const QString& text) {
   ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation);
   return false;
@@ -68,21 +70,24 @@ int MethodId(const QString& methodText, const ModCommonKind::KindList& methods) 
 }
 
 QDate CutDate(const CardDisposal& disposal, const QDate& voucherDate) {
-  return disposal.cutDate.trimmed().isEmpty() ? voucherDate
-                                              : QDate::fromString(disposal.cutDate.trimmed(), Qt::ISODate);
+  const QString text = disposal.cutDate.trimmed();
+  return text.isEmpty() ? voucherDate : QDate::fromString(text, Qt::ISODate);
 }
 
 DbStatement StoreStatement(const QString& cardId, qint32 masterId, const CardDisposal& disposal,
                            const QDate& voucherDate) {
-  const QString date = disposal.cutDate.trimmed().isEmpty() ? voucherDate.toString(Qt::ISODate) : disposal.cutDate;
+  // The date judged is the date stored: both are CutDate's.
   return DbStatement(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCCutBillId = ?, GLI_IsClean = 1, GLI_GDZCCutDate = ?, "
                                     "GLI_GDZCCutType = ? WHERE GLI_GDZCId = ?"),
-                     {masterId, date, disposal.cutType, cardId});
+                     {masterId, DbValue(CutDate(disposal, voucherDate)), disposal.cutType, cardId});
 }
 
 std::optional<QString> ChargedLaterRefusal(const QString& cardId, const QDate& cutDate) {
-  if (!cutDate.isValid()) return QString();
-  const int year = ModAccountWrap::AccountWrap().GetYear().toInt();
+  // A card disposed of on no date would leave every later run's charge standing unseen.
+  if (!cutDate.isValid()) return kNoCutDate;
+  const std::optional<int> read = ModAccountWrap::AccountWrap().ReadYear();
+  if (!read) return std::nullopt;
+  const int year = *read;
   // The periods of the open year after the disposal's month: all of them for a date of a year
   // before, none for one of a year after.
   const int after = cutDate.year() < year ? 0 : cutDate.year() > year ? 12 : cutDate.month();
@@ -96,7 +101,7 @@ std::optional<QString> ChargedLaterRefusal(const QString& cardId, const QDate& c
   if (periods->RecordCount() == 0) return QString();
   QStringList named;
   for (int row = 0; row < periods->RecordCount(); ++row) {
-    named << QStringLiteral("%1年%2期").arg(year).arg(periods->Value(row, 0).ToInt());
+    named << ModAccountWrap::PeriodName(year, periods->Value(row, 0).ToInt());
   }
   const QString which = named.join(QStringLiteral("、"));
   const QString those = named.size() == 1 ? QStringLiteral("该期") : QStringLiteral("这些期间");

@@ -44,22 +44,24 @@ struct CardDisposal {
   int cutType = 0;  // KND_ID of the disposal method
 };
 
-// The date the disposal is stored with: its own, or the voucher's where it has none, so that a
-// disposed card never lacks one.
+// The date the disposal is stored with and judged on: its own ("yyyy-MM-dd"), or the voucher's
+// where it has none, so that a disposed card never lacks one. Invalid when its own is no date.
 QDate CutDate(const CardDisposal& disposal, const QDate& voucherDate);
 
-// Marks the card disposed and links it to its disposal voucher: GLI_IsClean 1, the date (CutDate),
-// the method and GLI_GDZCCutBillId, for the voucher's own batch.
+// Marks the card disposed and links it to its disposal voucher: GLI_IsClean 1, the date (CutDate, the
+// one the write judged), the method and GLI_GDZCCutBillId, for the voucher's own batch.
 DbStatement StoreStatement(const QString& cardId, qint32 masterId, const CardDisposal& disposal,
                            const QDate& voucherDate);
 
 // Why card `cardId` may not go out on `cutDate`: the run of a later month of the open year has
 // charged it ("该固定资产已在2009年12期计提折旧，减少日期不能早于该期。请先删除2009年12期的计提折旧
-// 凭证。"). A card that has left is charged by no later run, so that charge would stay in the
-// ledger's accumulated depreciation with no card behind it; the disposal's date must lie in the
-// current period, so the run is what has to go. Not shown; "" when it may go out; nothing when
-// the charges could not be read. Read inside the disposal's own write, where no other copy of the
-// program can store a run before the card is marked disposed.
+// 凭证。", each period named as the program names periods, ModAccountWrap::PeriodName). A card that
+// has left is charged by no later run, so that charge would stay in the ledger's accumulated
+// depreciation with no card behind it; the disposal's date must lie in the current period, so the
+// run is what has to go. A date that is none is refused ("减少日期不是有效的日期，不能减少。"). Not
+// shown; "" when it may go out; nothing when the open year or the charges could not be read. Read
+// inside the disposal's own write, where no other copy of the program can store a run before the
+// card is marked disposed.
 std::optional<QString> ChargedLaterRefusal(const QString& cardId, const QDate& cutDate);
 
 }  // namespace ModDisposal

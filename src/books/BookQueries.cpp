@@ -70,9 +70,9 @@ bool AccountExists(const QString& code) {
 }
 
 QString PeriodCaption(const QString& year, int startMonth, int endMonth) {
-  const QString first = QStringLiteral("会计期间：") + year + QStringLiteral("年") + QString::number(startMonth);
-  if (startMonth == endMonth) return first + QStringLiteral("期");
-  return first + QStringLiteral("期—") + year + QStringLiteral("年") + QString::number(endMonth) + QStringLiteral("期");
+  const QString first = QStringLiteral("会计期间：") + ModAccountWrap::PeriodName(year, startMonth);
+  if (startMonth == endMonth) return first;
+  return first + QStringLiteral("—") + ModAccountWrap::PeriodName(year, endMonth);
 }
 
 QString DateRangeCaption(const QDate& start, const QDate& end) {

@@ -60,6 +60,24 @@ QString FailureText(const QString& own, const QString& where) {
   return line.isEmpty() ? own : own + QStringLiteral("\r\n") + line;
 }
 
+QString ReadFailureText(const QString& own, const QString& where) {
+  const QString engine = Database::LastError();
+  QString why;
+  switch (Database::LastFailureKind()) {
+    case DbFailure::Busy: why = QStringLiteral("文件被其它程序占用，请稍后重试"); break;
+    case DbFailure::Gone: why = QStringLiteral("文件已被其它程序更名、删除或替换，请重新打开账套"); break;
+    case DbFailure::Damaged: why = QStringLiteral("文件已损坏（") + engine + QStringLiteral("）"); break;
+    case DbFailure::Unavailable: why = QStringLiteral("文件无法访问（") + engine + QStringLiteral("）"); break;
+    default:
+      // A row whose stored value cannot be taken leaves the engine nothing to say.
+      why = engine.isEmpty() ? QStringLiteral("记录的内容无法识别") : engine;
+      break;
+  }
+  ModLog::WriteErrorLog(ModLog::ErrorLine(where, QStringLiteral("读取失败：") + (engine.isEmpty() ? why : engine)));
+  return own + QStringLiteral("\r\n读取账套数据文件") + QDir::toNativeSeparators(Database::ConnectString()) +
+         QStringLiteral("失败：") + why + QStringLiteral("。");
+}
+
 bool FailedOnTheSet() {
   const DbFailure kind = Database::LastFailureKind();
   return kind == DbFailure::Busy || kind == DbFailure::Gone ||

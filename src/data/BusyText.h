@@ -24,6 +24,13 @@ QString SetReadOnlyText();
 // error log under `where` with the engine's words; other failures are the caller's to log.
 QString FailureText(const QString& own, const QString& where);
 
+// What an operation says when a read of the set's file failed, so that a failed read is never taken
+// for an answer ("no such account", "no item", "nothing stored"): its own text, then on a second line
+// "读取账套数据文件<file>失败：<why>。", the why in the user's words where the kind of failure tells
+// it (the file held or gone, damaged, out of reach), else the engine's. The engine's words go to
+// the error log under `where`.
+QString ReadFailureText(const QString& own, const QString& where);
+
 // Whether the last database failure was the set's file itself (held by another program, gone, or
 // opened read-only), which the operation's own text tells (FailureText) rather than an internal
 // error.

@@ -3,6 +3,7 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
+#include "data/BusyText.h"
 #include "data/SharedTransaction.h"
 #include "platform/StepPoints.h"
 #include "vouchers/BillStore.h"
@@ -10,6 +11,15 @@
 #include "vouchers/EditorRules.h"
 
 namespace CurrentPeriodWrite {
+
+namespace {
+
+Written Unread() {
+  return {Written::Step::Unread,
+          ModCommon::ReadFailureText(QStringLiteral("保存失败，请重试。"), QStringLiteral("CurrentPeriodWrite"))};
+}
+
+}  // namespace
 
 Written Store(ClsBillMaster& bill, const Statements& statements, const LineRule& rule, const char* checkedStep) {
   SharedTransaction transaction;
@@ -20,14 +30,17 @@ Written Store(ClsBillMaster& bill, const Statements& statements, const LineRule&
   // The entry's own rule first, on each leaf the chart holds: an account kept by an item since says
   // so in the entry's words, not as that item gone. An account that is gone or no leaf any more is
   // GoneFromLists' to tell.
+  // A read that fails tells nothing of the line: it is said as what it is, never passed over.
   for (const ClsBillMaster::Line& line : bill.BillDetail()) {
-    const std::optional<ClsAccount> account = ModAccount::GetAccount(line->AccountCode());
-    if (!account || !account->IsLeave()) continue;
-    const QString refusal = rule(*line, *account);
+    const StoreLookup<ClsAccount> account = ModAccount::LookUpAccount(line->AccountCode());
+    if (account.failed) return Unread();
+    if (!account.found || !account.found->IsLeave()) continue;
+    const QString refusal = rule(*line, *account.found);
     if (!refusal.isEmpty()) return {Written::Step::Judged, refusal};
   }
-  const QString gone = EditorRules::GoneFromLists(bill);
-  if (!gone.isEmpty()) return {Written::Step::Gone, gone};
+  const std::optional<QString> gone = EditorRules::GoneFromLists(bill);
+  if (!gone) return Unread();
+  if (!gone->isEmpty()) return {Written::Step::Gone, *gone};
   bill.MasterId = ModBill::GetNewMasterId();
   bill.no = bill.MasterId > 0 ? ModBill::GetNewBillNo(bill.BillType, bill.EnterDate) : -1;
   if (bill.MasterId <= 0 || bill.no <= 0) return {Written::Step::Unnumbered, {}};

@@ -24,10 +24,11 @@ struct Written {
     Gone,     // refusal: what of the chart or the item lists a line names is gone
     Judged,   // refusal: what the entry's own rule says of a line's account as it stands now
     Unnumbered,
+    Unread,   // the chart or an item list could not be read: the text says the file and why
     Failed,   // a read or the write failed
   };
   Step step = Step::Failed;
-  QString refusal;  // not shown yet
+  QString refusal;  // not shown yet; for Unread, "保存失败，请重试。" and the read's failure
 };
 
 using Statements = std::function<std::vector<DbStatement>(const ClsBillMaster&)>;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <span>
 
+#include "accounts/AccountLookups.h"
+#include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
 #include "auxiliary/ItemLedger.h"
 #include "data/Amount.h"
@@ -24,6 +26,8 @@ namespace {
 const QString kFailed = QStringLiteral("保存失败，请重试。");
 const QString kEnterer = QStringLiteral("业务自动生成");
 const QString kUnbalanced = QStringLiteral("借贷金额不相等，请核对。");
+constexpr const char* kInsertWhere = "ModInputService.InsertServiceMaster";
+constexpr const char* kUpdateWhere = "ModInputService.UpdateServiceMaster";
 
 void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly | Msg::Exclamation); }
 
@@ -32,7 +36,7 @@ void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly | Msg::Exc
 // later write. Its message is shown once the transaction has ended.
 struct Decision {
   Outcome outcome = Outcome::Failed;
-  QString message;  // a refusal's; a failure says kFailed
+  QString message;  // a refusal's; a failure's when a read failed (the file and why), else kFailed
   int icon = Msg::Exclamation;
 };
 
@@ -41,7 +45,9 @@ Decision Refuse(const QString& text, int icon = Msg::Exclamation) { return {Outc
 
 Outcome Tell(const Decision& decision, const char* where) {
   if (decision.outcome == Outcome::Refused) ModCommon::ShowMsg(decision.message, Msg::OKOnly | decision.icon);
-  if (decision.outcome == Outcome::Failed) Warn(ModCommon::FailureText(kFailed, QString::fromLatin1(where)));
+  if (decision.outcome == Outcome::Failed) {
+    Warn(decision.message.isEmpty() ? ModCommon::FailureText(kFailed, QString::fromLatin1(where)) : decision.message);
+  }
   if (decision.outcome == Outcome::Written) VoucherNotice::Announce();
   return decision.outcome;
 }
@@ -132,12 +138,19 @@ bool Balances(const ClsServiceMaster& master) {
 
 // The record's lines and its voucher's carry no items, currency or quantities: a line on an account
 // kept by them is refused. Judged inside the write, where no other copy of the program can give
-// one of the accounts items before the lines are written.
-std::optional<Decision> RefuseLineDetails(const ClsServiceMaster& master) {
-  const bool kept = std::any_of(master.ServiceDetail.cbegin(), master.ServiceDetail.cend(),
-                                [](const ClsServiceDetail& line) { return SimpleEntry::NeedsLineDetails(line.AccCode); });
-  if (!kept) return std::nullopt;
-  return Refuse(SimpleEntry::LineDetailsRefusal(), Msg::Information);
+// one of the accounts items before the lines are written. A chart that cannot be read says so: it
+// tells nothing of what an account is kept by.
+std::optional<Decision> RefuseLineDetails(const ClsServiceMaster& master, const char* where) {
+  for (const ClsServiceDetail& line : master.ServiceDetail) {
+    const StoreLookup<ClsAccount> account = ModAccount::LookUpAccount(line.AccCode);
+    if (account.failed) {
+      return Decision{Outcome::Failed, ModCommon::ReadFailureText(kFailed, QString::fromLatin1(where))};
+    }
+    if (account.found && SimpleEntry::NeedsLineDetails(*account.found)) {
+      return Refuse(SimpleEntry::LineDetailsRefusal(), Msg::Information);
+    }
+  }
+  return std::nullopt;
 }
 
 void AddLineStatements(std::vector<DbStatement>& batch, qint32 id, const ClsServiceMaster& master) {
@@ -237,7 +250,7 @@ InsertResult InsertServiceMaster(const ClsServiceMaster& master) {
   const auto decide = [&]() -> Decision {
     SharedTransaction transaction;
     if (!transaction.IsOpen() || !master.EnterDate.isValid()) return Fail();
-    if (const std::optional<Decision> refused = RefuseLineDetails(master)) return *refused;
+    if (const std::optional<Decision> refused = RefuseLineDetails(master, kInsertWhere)) return *refused;
     if (const std::optional<Decision> refused = RefuseClosed(master.EnterDate)) return *refused;
     const std::optional<DbValue> next =
         Database::GetValue(QStringLiteral("SELECT ifnull(max(SVM_MasterId), 0) + 1 FROM TBL_ServiceMaster"));
@@ -252,7 +265,7 @@ InsertResult InsertServiceMaster(const ClsServiceMaster& master) {
     if (voucherId == 0) return Fail();
     return Run(batch, transaction);
   };
-  result.outcome = Tell(decide(), "ModInputService.InsertServiceMaster");
+  result.outcome = Tell(decide(), kInsertWhere);
   if (result.outcome == Outcome::Written) {
     result.recordId = id;
     result.voucherId = voucherId;
@@ -271,7 +284,7 @@ Outcome UpdateServiceMaster(qint32 id, const ClsServiceMaster& master) {
     const auto rewritten = std::span<const StoredVoucher>(stored->vouchers).first(stored->vouchers.empty() ? 0 : 1);
     if (const std::optional<Decision> refused = RefuseReversed(rewritten)) return *refused;
     if (!Balances(master)) return Refuse(kUnbalanced);
-    if (const std::optional<Decision> refused = RefuseLineDetails(master)) return *refused;
+    if (const std::optional<Decision> refused = RefuseLineDetails(master, kUpdateWhere)) return *refused;
     if (const std::optional<Decision> refused = RefuseClosed(master.EnterDate)) return *refused;
 
     std::vector<DbStatement> batch;
@@ -286,7 +299,7 @@ Outcome UpdateServiceMaster(qint32 id, const ClsServiceMaster& master) {
     if (!numbered) return Fail();
     return Run(batch, transaction);
   };
-  return Tell(decide(), "ModInputService.UpdateServiceMaster");
+  return Tell(decide(), kUpdateWhere);
 }
 
 Outcome DeleteServiceMaster(qint32 id) {

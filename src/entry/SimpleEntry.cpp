@@ -348,8 +348,12 @@ std::optional<Refusal> DetailRefusal(const ClsBillDetail& line, const std::optio
 std::optional<Refusal> CheckDetail(const ClsBillDetail& line) {
   const QString code = line.AccountCode();
   const bool named = !code.isEmpty() && code != QLatin1String("0");
-  const std::optional<Refusal> refusal =
-      DetailRefusal(line, named && ModAccount::AccountExists(code) ? line.account() : std::nullopt);
+  const StoreLookup<ClsAccount> account = named ? ModAccount::LookUpAccount(code) : StoreLookup<ClsAccount>{};
+  // A chart that cannot be read tells nothing of the account: said as what it is.
+  if (account.failed) {
+    return Warn(ModCommon::ReadFailureText(kFailedRetry, QStringLiteral("SimpleEntry.CheckDetail")), Focus::None);
+  }
+  const std::optional<Refusal> refusal = DetailRefusal(line, account.found);
   if (refusal) return Warn(refusal->message, refusal->focus);
   return std::nullopt;
 }
@@ -401,6 +405,7 @@ SaveResult Save(Form& form) {
       // The lines' markers follow the accounts as they are now, so that "..." asks for the details.
       RefreshMarkers(form);
       return Refused(Warn(written.refusal, Focus::DebitDetailButton));
+    case Written::Step::Unread: return Failed(written.refusal, Msg::Exclamation);
     case Written::Step::Unnumbered:
     case Written::Step::Failed:
       return Failed(ModCommon::FailureText(kFailedRetry, QStringLiteral("SimpleEntry.Save")), Msg::Exclamation);

@@ -47,8 +47,13 @@ std::optional<Problem> CheckData(const Entries& entries) {
   }
   if (!taken) return InternalError();
   if (*taken) return Refuse("模板内容已存在。", Box::Content);
-  if (!ModAccount::AccountExists(debit)) return Refuse("该借方科目编号不存在，请重新输入。", Box::Debit, true);
-  if (!ModAccount::AccountExists(credit)) return Refuse("贷方科目编号不存在，请重新输入。", Box::Credit, true);
+  // A chart that cannot be read tells nothing of the codes: no "不存在" for it.
+  const std::optional<bool> debitExists = ModAccount::AccountExistsChecked(debit);
+  if (!debitExists) return InternalError();
+  if (!*debitExists) return Refuse("该借方科目编号不存在，请重新输入。", Box::Debit, true);
+  const std::optional<bool> creditExists = ModAccount::AccountExistsChecked(credit);
+  if (!creditExists) return InternalError();
+  if (!*creditExists) return Refuse("贷方科目编号不存在，请重新输入。", Box::Credit, true);
   return std::nullopt;
 }
 

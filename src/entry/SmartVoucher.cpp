@@ -294,7 +294,13 @@ SaveResult Save(const Entry& entry) {
   for (size_t i = 0; i < entry.rows.size(); ++i) {
     const QString code = entry.rows[i].AccountCode();
     const int at = int(i) + 1;
-    const std::optional<ClsAccount> account = ModAccount::GetAccount(code);
+    const StoreLookup<ClsAccount> looked = ModAccount::LookUpAccount(code);
+    // A chart that cannot be read tells nothing of the account: said as what it is.
+    if (looked.failed) {
+      Warn(ModCommon::ReadFailureText(QStringLiteral("保存失败，请重试。"), QStringLiteral("SmartVoucher.Save")));
+      return Result(Outcome::Failed);
+    }
+    const std::optional<ClsAccount>& account = looked.found;
     if (!account) return RowRefusal(QStringLiteral("该科目代码不存在，请重新输入。"), at, kAccountColumn);
     if (!account->IsLeave()) {
       return RowRefusal(code + QStringLiteral("科目代码不是最子级科目，请重新输入。"), at, kAccountColumn);
@@ -329,6 +335,9 @@ SaveResult Save(const Entry& entry) {
       ModCommon::ShowMsg(written.refusal, Msg::OKOnly | Msg::Information);
       return Result(Outcome::AccountRefused);
     case Written::Step::Unnumbered: return Error(QStringLiteral("voucher id or number not readable"));
+    case Written::Step::Unread:
+      Warn(written.refusal);
+      return Result(Outcome::Failed);
     case Written::Step::Failed:
       Warn(ModCommon::FailureText(QStringLiteral("保存失败，请重试。"), QStringLiteral("SmartVoucher.Save")));
       return Result(Outcome::Failed);

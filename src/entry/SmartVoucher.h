@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "entry/StoreLookup.h"
+#include "data/StoreLookup.h"
 
 class ClsBillMaster;
 
@@ -115,7 +115,7 @@ struct SaveResult {
     RowRefused,      // an amount or account is missing, or the account is gone
     AccountRefused,  // an account needs details this window cannot take
     Unbalanced,      // debit and credit differ
-    Failed,          // the voucher store refused the write
+    Failed,          // the voucher store refused the write, or the chart could not be read
     Error,           // the voucher's id or number could not be read
     NotAllowed,      // the user's role may not enter vouchers (the refusal is shown): a close goes on
   };

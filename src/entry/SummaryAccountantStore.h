@@ -2,8 +2,8 @@
 
 #include <QString>
 
+#include "data/StoreLookup.h"
 #include "entry/ClsSummaryAccountant.h"
-#include "entry/StoreLookup.h"
 
 // Simple templates in tbl_SummaryAccountant of the open year file. The content is the working
 // key: templates are found, rewritten and deleted by it, compared whole and ignoring case. Every

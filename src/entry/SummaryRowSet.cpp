@@ -161,7 +161,9 @@ SummaryRowSet::AccountCheck SummaryRowSet::CheckAccount(const QString& code) con
   const std::optional<bool> leaf = ModAccount::IsLeafAccountChecked(code);
   if (!leaf) return AccountCheck::ChartUnreadable;
   // A code that only begins an account's code is no account of the chart.
-  return *leaf && ModAccount::AccountExists(code) ? AccountCheck::Allowed : AccountCheck::NotLeaf;
+  const std::optional<bool> exists = ModAccount::AccountExistsChecked(code);
+  if (!exists) return AccountCheck::ChartUnreadable;
+  return *leaf && *exists ? AccountCheck::Allowed : AccountCheck::NotLeaf;
 }
 
 QString SummaryRowSet::RefusalText(AccountCheck check, const QString& code) {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "data/StoreLookup.h"
 #include "entry/ClsSummary.h"
-#include "entry/StoreLookup.h"
 
 // One row of tbl_SummaryAccount as the template editor holds it, with what the user did to it.
 struct SummaryAccountRow {

@@ -1,5 +1,7 @@
 #include "opening/OpeningOutput.h"
 
+#include "accountsets/AccountWrap.h"
+
 namespace Opening {
 
 QString OutputTitle(SheetKind kind, const QString& sheetName) {
@@ -48,16 +50,15 @@ QStringList ExportHeader(SheetKind kind, bool januaryStart) {
 }
 
 QString PeriodLine(const QString& year, int startMonth) {
-  return QStringLiteral("会计期间：") + year + QStringLiteral("年") + QString::number(startMonth) + QStringLiteral("期");
+  return QStringLiteral("会计期间：") + ModAccountWrap::PeriodName(year, startMonth);
 }
 
 QString PrintHeader(const QString& title, const QString& year, int startMonth, const QString& setName) {
   return QStringLiteral("/fn\"Arial\"/fz\"27\"/fb1/fi0/fu0/fk0/fs1") +
          QStringLiteral("/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs2") +
          QStringLiteral("/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs3") + QStringLiteral("/f1/c") + title +
-         QStringLiteral("/n") + QStringLiteral("/f2/n/f2/c会计期间：") + year + QStringLiteral("年") +
-         QString::number(startMonth) + QStringLiteral("期") + QStringLiteral("/n/f2/n/f2  制表单位：") + setName +
-         QStringLiteral("/r单位：元        /n/f2");
+         QStringLiteral("/n") + QStringLiteral("/f2/n/f2/c") + PeriodLine(year, startMonth) +
+         QStringLiteral("/n/f2/n/f2  制表单位：") + setName + QStringLiteral("/r单位：元        /n/f2");
 }
 
 PrintPage PrintPageOf(SheetKind kind) {

@@ -1,9 +1,18 @@
 #include "periodend/AdjustRateInput.h"
 
 #include "accounts/AccountLookups.h"
+#include "data/BusyText.h"
 #include "vouchers/ModBillType.h"
 
 namespace AdjustRateInput {
+namespace {
+
+Refusal Unread() {
+  return {ModCommon::ReadFailureText(QStringLiteral("调汇失败，请重试。"), QStringLiteral("AdjustRateInput")),
+          Field::AccountCode};
+}
+
+}  // namespace
 
 bool IsGainLossCode(const QString& code) {
   // The leading digits as a number: "05503" counts as 5503, and text after the digits is ignored.
@@ -25,10 +34,13 @@ std::optional<Refusal> Check(const Options& options) {
                    Field::AccountCode};
   }
   if (!options.makeVouchers) return std::nullopt;
-  if (!ModAccount::AccountExists(code)) {
-    return Refusal{QStringLiteral("该汇兑损益科目代码不存在，请重新输入。"), Field::AccountCode};
-  }
-  if (!ModAccount::IsLeafAccount(code)) return Refusal{QStringLiteral("请选择明细科目。"), Field::AccountCode};
+  // A chart that cannot be read tells nothing of the account: said as what it is.
+  const std::optional<bool> exists = ModAccount::AccountExistsChecked(code);
+  if (!exists) return Unread();
+  if (!*exists) return Refusal{QStringLiteral("该汇兑损益科目代码不存在，请重新输入。"), Field::AccountCode};
+  const std::optional<bool> leaf = ModAccount::IsLeafAccountChecked(code);
+  if (!leaf) return Unread();
+  if (!*leaf) return Refusal{QStringLiteral("请选择明细科目。"), Field::AccountCode};
   if (options.summary.trimmed().isEmpty()) return Refusal{QStringLiteral("请输入凭证摘要。"), Field::Summary};
   return std::nullopt;
 }

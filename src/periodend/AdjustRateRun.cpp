@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "accounts/AccountLookups.h"
@@ -39,11 +40,12 @@ std::optional<QString> SettingsRefusal(const AdjustRateRun::Settings& settings) 
   return AdjustRateInput::CheckBillType(settings.billTypeName);
 }
 
+const QString kWhere = QStringLiteral("AdjustRateRun.Generate");
+
+QString FailedOwn(int period) { return QString::number(period) + QStringLiteral(" 会计期间内的调汇失败，请重试。"); }
+
 // "<p> 会计期间内的调汇失败，请重试。", with the set-in-use line when another program held the file.
-QString FailedText(int period) {
-  return ModCommon::FailureText(QString::number(period) + QStringLiteral(" 会计期间内的调汇失败，请重试。"),
-                                QStringLiteral("AdjustRateRun.Generate"));
-}
+QString FailedText(int period) { return ModCommon::FailureText(FailedOwn(period), kWhere); }
 
 // The accounts whose items hold balances of unknown foreign amount and whose line without items
 // took a part of the difference, "code name" each, in voucher order: the user is told which items
@@ -108,9 +110,19 @@ Result GenerateInTransaction(const Settings& settings, bool postAtOnce, std::fun
 
   const QString lossCode = settings.accountCode.trimmed();
   const AdjustRateVouchers::Closing closing{lossCode, set.GetCodeJd(lossCode), settings.summary.trimmed()};
+  // A leaf whose read failed would drop its account from the adjustment without a word.
+  std::map<QString, bool> leaves;
+  for (const ModAdjustRate::AdjustRateBalance& balance : *balances) {
+    const std::optional<bool> leaf = ModAccount::IsLeafAccountChecked(balance.row.accountCode);
+    if (!leaf) {
+      tell = [text = ModCommon::ReadFailureText(FailedOwn(period), kWhere)] { Tell(text); };
+      return Result{Outcome::Failed, period, {}};
+    }
+    leaves[balance.row.accountCode] = *leaf;
+  }
   const std::vector<AdjustRateVouchers::Voucher> made = AdjustRateVouchers::Build(
       *balances, closing, [](const QString& currency) { return ModAdjustRate::GetCurrencyName(currency); },
-      [](const QString& code) { return ModAccount::IsLeafAccount(code); });
+      [&leaves](const QString& code) { return leaves.at(code); });
 
   std::vector<ClsBillMaster> bills;
   for (const AdjustRateVouchers::Voucher& voucher : made) {

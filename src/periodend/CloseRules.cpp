@@ -1,5 +1,6 @@
 #include "periodend/CloseRules.h"
 
+#include "accountsets/AccountWrap.h"
 #include "periodend/PeriodMoved.h"
 #include "platform/Prompter.h"
 
@@ -32,8 +33,8 @@ Step NextStep(const CloseFacts& facts, const std::vector<bool>& answers) {
   }
   // The two blanks stand there with no warning before them too.
   if (answers.empty()) {
-    return CloseRulesAsk(facts.depreciationWarning + QStringLiteral("  是否进行") + QString::number(facts.year) +
-                         QStringLiteral("年") + QString::number(facts.period) + QStringLiteral("期结账？"));
+    return CloseRulesAsk(facts.depreciationWarning + QStringLiteral("  是否进行") +
+                         ModAccountWrap::PeriodName(facts.year, facts.period) + QStringLiteral("结账？"));
   }
   if (!answers[0]) return {Step::Kind::Stop, {}, 0};
   switch (JudgeDate(facts.year, facts.period, facts.today)) {
@@ -56,20 +57,13 @@ Step CarryForwardRefusal() {
   return Refuse(QStringLiteral("本期损益类科目还未全部结转，请先将所有损益类科目结转，再进行本期结账。"), Msg::Information);
 }
 
-namespace {
-
-QString PeriodName(int year, int period) {
-  return QString::number(year) + QStringLiteral("年") + QString::number(period) + QStringLiteral("期");
-}
-
-}  // namespace
-
 QString ClosedMeanwhile(int year, int period) {
   return PeriodMoved::What(year, period, period + 1) + QStringLiteral("，无须再次结账。");
 }
 
 QString NotCurrentRefusal(int year, int period, int now) {
-  return PeriodMoved::Refusal(year, period, now, QStringLiteral("进行") + PeriodName(year, period) + QStringLiteral("结账"));
+  return PeriodMoved::Refusal(year, period, now,
+                              QStringLiteral("进行") + ModAccountWrap::PeriodName(year, period) + QStringLiteral("结账"));
 }
 
 QString ReopenedMeanwhile(int year, int period) {
@@ -77,7 +71,8 @@ QString ReopenedMeanwhile(int year, int period) {
 }
 
 QString LaterClosedRefusal(int year, int period, int now) {
-  return PeriodMoved::Refusal(year, period + 1, now, QStringLiteral("将期间恢复到") + PeriodName(year, period));
+  return PeriodMoved::Refusal(year, period + 1, now,
+                              QStringLiteral("将期间恢复到") + ModAccountWrap::PeriodName(year, period));
 }
 
 Buttons ButtonsFor(int currentPeriod, int startMonth) {
@@ -85,14 +80,10 @@ Buttons ButtonsFor(int currentPeriod, int startMonth) {
 }
 
 QString ReopenQuestion(int year, int period) {
-  const QString y = QString::number(year);
-  const QString q = QString::number(period - 1);
-  if (period > 12) {
-    return QStringLiteral("本会计年度已经完成结账，是否要通过反结账将期间恢复到") + y + QStringLiteral("年") + q +
-           QStringLiteral("期？");
-  }
-  return QStringLiteral("当前期间是") + y + QStringLiteral("年") + QString::number(period) +
-         QStringLiteral("期，是否要通过反结账将期间恢复到") + y + QStringLiteral("年") + q + QStringLiteral("期？");
+  const QString back = ModAccountWrap::PeriodName(year, period - 1);
+  if (period > 12) return QStringLiteral("本会计年度已经完成结账，是否要通过反结账将期间恢复到") + back + QStringLiteral("？");
+  return QStringLiteral("当前期间是") + ModAccountWrap::PeriodName(year, period) +
+         QStringLiteral("，是否要通过反结账将期间恢复到") + back + QStringLiteral("？");
 }
 
 QString CloseLogOperation(const QString& setName, int year, int period) {

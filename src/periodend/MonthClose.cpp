@@ -200,8 +200,8 @@ Result Close(int range, CarryForward carry) {
       ModCommon::ShowInternalError();
       return {Outcome::Failed, range, {}};
     case Step::NotPosted:
-      ModCommon::MsgBox(QStringLiteral("由于") + year + QStringLiteral("年") + QString::number(range) +
-                            QStringLiteral("期尚有未过账的凭证，所以无法进行结账。"),
+      ModCommon::MsgBox(QStringLiteral("由于") + ModAccountWrap::PeriodName(year, range) +
+                            QStringLiteral("尚有未过账的凭证，所以无法进行结账。"),
                         Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
       return {Outcome::NotPosted, range, {}};
     case Step::PostingUnread:
@@ -211,7 +211,7 @@ Result Close(int range, CarryForward carry) {
     case Step::Told: return {Outcome::Failed, range, {}};
     default: return Fail(range);
   }
-  return {Outcome::Done, range, year + QStringLiteral("年") + QString::number(range) + QStringLiteral("期结账完成。"),
+  return {Outcome::Done, range, ModAccountWrap::PeriodName(year, range) + QStringLiteral("结账完成。"),
           range + 1};
 }
 

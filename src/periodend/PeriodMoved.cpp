@@ -1,11 +1,13 @@
 #include "periodend/PeriodMoved.h"
 
+#include "accountsets/AccountWrap.h"
+
 namespace PeriodMoved {
 
 QString What(int year, int read, int now) {
   const bool closed = now > read;
-  return QString::number(year) + QStringLiteral("年") + QString::number(closed ? read : now) +
-         (closed ? QStringLiteral("期已被其它程序结账") : QStringLiteral("期已被其它程序反结账"));
+  return ModAccountWrap::PeriodName(year, closed ? read : now) +
+         (closed ? QStringLiteral("已被其它程序结账") : QStringLiteral("已被其它程序反结账"));
 }
 
 QString Refusal(int year, int read, int now, const QString& action) {

@@ -249,7 +249,9 @@ qint16 VoucherType() {
 std::optional<bool> ProfitAccountUsable() {
   const std::optional<bool> leaf = ModAccount::IsLeafAccountChecked(CarryWorkList::kProfitCode);
   if (!leaf) return std::nullopt;
-  return *leaf && ModAccount::AccountExists(CarryWorkList::kProfitCode);
+  const std::optional<bool> exists = ModAccount::AccountExistsChecked(CarryWorkList::kProfitCode);
+  if (!exists) return std::nullopt;
+  return *leaf && *exists;
 }
 
 namespace {
@@ -372,7 +374,7 @@ Outcome Run(const Options& options) {
     ModCommon::ShowInternalError();
     return Outcome::Failed;
   }
-  const QString head = yearText + QStringLiteral("年") + QString::number(range) + QStringLiteral("期");
+  const QString head = ModAccountWrap::PeriodName(yearText, range);
   std::function<void()> tell;
   const Outcome outcome = CarryInTransaction(options, range, yearText, head, tell);
   if (tell) tell();

@@ -171,7 +171,7 @@ std::optional<BalanceSheet> LoadBalanceSheet(int period, GridModel& grid) {
 }
 
 QString BalanceSheetPeriodLabel(const QString& year, int period) {
-  return QStringLiteral("会计期间：") + year + QStringLiteral("年") + QString::number(period) + QStringLiteral("期");
+  return QStringLiteral("会计期间：") + ModAccountWrap::PeriodName(year, period);
 }
 
 QString BalanceSheetPrintHeader(const QString& year, int period, const QString& setName) {

@@ -1,5 +1,6 @@
 #include "statements/ProfitStatement.h"
 
+#include "accountsets/AccountWrap.h"
 #include "data/Messages.h"
 #include "report/GridModel.h"
 #include "statements/ProfitFigures.h"
@@ -78,7 +79,7 @@ std::optional<ProfitStatement> LoadProfitStatement(int period, GridModel& grid) 
 }
 
 QString ProfitPeriodLabel(const QString& year, int period) {
-  return QStringLiteral("会计期间：") + year + QStringLiteral("年") + QString::number(period) + QStringLiteral("期");
+  return QStringLiteral("会计期间：") + ModAccountWrap::PeriodName(year, period);
 }
 
 QString ProfitPrintHeader(const QString& periodLabel, const QString& setName) {

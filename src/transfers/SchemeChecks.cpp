@@ -146,13 +146,15 @@ std::optional<SchemeProblem> ValidateScheme(const SchemeHeader& header, const st
 
 QString AccountKey(const QString& accountText) { return accountText.section(QLatin1Char('-'), 0, 0).trimmed(); }
 
-std::optional<ClsAccount> FindLineAccount(const QString& accountText) {
+StoreLookup<ClsAccount> FindLineAccount(const QString& accountText) {
   const QString key = AccountKey(accountText);
-  if (key.isEmpty()) return std::nullopt;
-  if (std::optional<ClsAccount> byCode = ModAccount::GetAccount(key)) return byCode;
-  const QString code = ModAccount::GetAccountCodeByName(key);
-  if (code.isEmpty()) return std::nullopt;
-  return ModAccount::GetAccount(code);
+  if (key.isEmpty()) return {};
+  StoreLookup<ClsAccount> byCode = ModAccount::LookUpAccount(key);
+  if (byCode.failed || byCode.found) return byCode;
+  const StoreLookup<QString> code = ModAccount::LookUpAccountCodeByName(key);
+  if (code.failed) return {true, std::nullopt};
+  if (!code.found || code.found->isEmpty()) return {};
+  return ModAccount::LookUpAccount(*code.found);
 }
 
 QString AccountCellText(const QString& code) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "data/StoreLookup.h"
+
 class ClsAccount;
 class ClsAutoBillDetail;
 
@@ -127,8 +129,9 @@ std::optional<SchemeProblem> ValidateScheme(const SchemeHeader& header, const st
 
 // The part of a 科目 text that names the account: before the first "-", blanks removed.
 QString AccountKey(const QString& accountText);
-// The account a 科目 text names: by code, else by exact name; nothing when neither is found.
-std::optional<ClsAccount> FindLineAccount(const QString& accountText);
+// The account a 科目 text names: by code, else by exact name; nothing found when neither is, failed
+// when the chart could not be read (which tells nothing of whether the account is there).
+StoreLookup<ClsAccount> FindLineAccount(const QString& accountText);
 // What the 科目 cell shows for an account: "<code> - <full name>".
 QString AccountCellText(const QString& code);
 

@@ -115,7 +115,9 @@ TransferSources BookSources(int period) {
   sources.account = [](const QString& code) -> std::optional<AccountFacts> {
     const std::optional<bool> leaf = ModAccount::IsLeafAccountChecked(code);
     if (!leaf) return std::nullopt;
-    const std::optional<ClsAccount> account = ModAccount::GetAccount(code);
+    const StoreLookup<ClsAccount> looked = ModAccount::LookUpAccount(code);
+    if (looked.failed) return std::nullopt;
+    const std::optional<ClsAccount>& account = looked.found;
     AccountFacts facts;
     if (!account) return facts;
     facts.exists = true;

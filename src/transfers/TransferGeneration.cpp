@@ -181,8 +181,8 @@ class SchemeRun {
 
  private:
   QString Head() const {
-    return run_.year + QStringLiteral("年") + QString::number(run_.period) + QStringLiteral("期自动结转[") +
-           scheme_.Name + QLatin1Char(']');
+    return ModAccountWrap::PeriodName(run_.year, run_.period) + QStringLiteral("自动结转[") + scheme_.Name +
+           QLatin1Char(']');
   }
 
   SchemeResult Done(SchemeResult::Outcome outcome, const QString& text) {

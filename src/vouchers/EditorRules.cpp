@@ -4,6 +4,7 @@
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "vouchers/BillDate.h"
 #include "vouchers/ClsBillMaster.h"
@@ -49,8 +50,13 @@ bool BusinessNoEmpty(const ClsBillDetail& line) {
 
 // An item picked while the voucher was being written may have been deleted since, in another
 // window or another copy of the program: the line would point at nothing. The box of the first
-// item the account is kept by that its list no longer holds.
-std::optional<LineDetail::Control> MissingItem(const ClsBillDetail& line, const ClsAccount& account) {
+// item the account is kept by that its list no longer holds, unless a list could not be read.
+struct ItemCheck {
+  bool unread = false;
+  std::optional<LineDetail::Control> missing;
+};
+
+ItemCheck MissingItem(const ClsBillDetail& line, const ClsAccount& account) {
   const struct {
     bool kept;
     LineDetail::Control box;
@@ -62,14 +68,20 @@ std::optional<LineDetail::Control> MissingItem(const ClsBillDetail& line, const 
       {account.IsProjectCheck(), LineDetail::Control::ProjectId, line.ProjectID()},
   };
   for (const auto& item : items) {
-    if (item.kept && !LineDetail::ItemName(item.box, item.id)) return item.box;
+    if (!item.kept) continue;
+    const std::optional<bool> onFile = LineDetail::ItemOnFile(item.box, item.id);
+    if (!onFile) return {true, std::nullopt};
+    if (!*onFile) return {false, item.box};
   }
-  return std::nullopt;
+  return {};
 }
 
 const QString kNoSuchAccount = QStringLiteral("该科目代码不存在，请重新输入。");
 
 QString NotLeaf(const QString& code) { return code + QStringLiteral("科目代码不是最子级科目，请重新输入。"); }
+
+// A chart or an item list that could not be read tells nothing of what the line names.
+QString UnreadText() { return ModCommon::ReadFailureText(QStringLiteral("保存失败，请重试。"), QStringLiteral("EditorRules")); }
 
 }  // namespace
 
@@ -79,14 +91,15 @@ bool HasNoAccount(const ClsBillDetail& line) {
   return number && *number == 0;
 }
 
-QString GoneFromLists(const ClsBillMaster& bill) {
+std::optional<QString> GoneFromLists(const ClsBillMaster& bill) {
   for (const ClsBillMaster::Line& line : bill.BillDetail()) {
-    const std::optional<ClsAccount> account = ModAccount::GetAccount(line->AccountCode());
-    if (!account) return kNoSuchAccount;
-    if (!account->IsLeave()) return NotLeaf(line->AccountCode());
-    if (const std::optional<LineDetail::Control> box = MissingItem(*line, *account)) {
-      return LineDetail::NotFoundMessage(*box);
-    }
+    const StoreLookup<ClsAccount> account = ModAccount::LookUpAccount(line->AccountCode());
+    if (account.failed) return std::nullopt;
+    if (!account.found) return kNoSuchAccount;
+    if (!account.found->IsLeave()) return NotLeaf(line->AccountCode());
+    const ItemCheck items = MissingItem(*line, *account.found);
+    if (items.unread) return std::nullopt;
+    if (items.missing) return LineDetail::NotFoundMessage(*items.missing);
   }
   return QString();
 }
@@ -101,8 +114,10 @@ std::optional<Refusal> CheckLine(const ClsBillDetail& line, int row) {
   if (line.Explanation().isEmpty()) return AtCell(QStringLiteral("请输入摘要。"), row, kExplanation);
   // A code that is no number cannot name an account either.
   if (HasNoAccount(line) || !CodeNumber(line.AccountCode())) return AtCell(QStringLiteral("请输入科目。"), row, kAccountCode);
-  const std::optional<ClsAccount> account = ModAccount::GetAccount(line.AccountCode());
-  if (!account) return AtCell(kNoSuchAccount, row, kAccountCode);
+  const StoreLookup<ClsAccount> looked = ModAccount::LookUpAccount(line.AccountCode());
+  if (looked.failed) return AtCell(UnreadText(), row, kAccountCode);
+  if (!looked.found) return AtCell(kNoSuchAccount, row, kAccountCode);
+  const ClsAccount* account = &*looked.found;
   if (!account->IsLeave()) return AtCell(NotLeaf(line.AccountCode()), row, kAccountCode);
   if (noAmount) return AtCell(QStringLiteral("请输入贷方或借方金额。"), row, kDebit);
   if (KeepsForeignCurrency(*account) && line.CurrencyCredit() == 0 && line.CurrencyDebit() == 0) {
@@ -119,9 +134,9 @@ std::optional<Refusal> CheckLine(const ClsBillDetail& line, int row) {
   }
   if (account->IsEmployeeCheck() && line.ClerkID().isEmpty()) return InDialog(*account, "按职员核算，请输入职员代码。", row);
   if (account->IsProjectCheck() && line.ProjectID().isEmpty()) return InDialog(*account, "按项目核算，请输入项目代码。", row);
-  if (const std::optional<LineDetail::Control> box = MissingItem(line, *account)) {
-    return Refuse(LineDetail::NotFoundMessage(*box), Refusal::Focus::DetailDialog, row);
-  }
+  const ItemCheck items = MissingItem(line, *account);
+  if (items.unread) return Refuse(UnreadText(), Refusal::Focus::DetailDialog, row);
+  if (items.missing) return Refuse(LineDetail::NotFoundMessage(*items.missing), Refusal::Focus::DetailDialog, row);
   if (account->IsWLHS() && BusinessNoEmpty(line)) {
     return Refuse(QStringLiteral("科目按项目核算，请输入业务编号。"), Refusal::Focus::DetailDialog, row);
   }

@@ -15,8 +15,10 @@ namespace EditorRules {
 // Whether every line's account is still a leaf of the chart and every item its account is kept by
 // still in its list: CheckLine asks before the save's questions, and the saving transaction asks
 // again, where no other copy of the program can delete one before the write. The text CheckLine
-// shows for the first that is gone, not shown; "" when all are there.
-QString GoneFromLists(const ClsBillMaster& bill);
+// shows for the first that is gone, not shown; "" when all are there; nothing when the chart or an
+// item list could not be read, which tells nothing of what is gone (ModCommon::ReadFailureText says
+// it). CheckLine shows a failed read the same way.
+std::optional<QString> GoneFromLists(const ClsBillMaster& bill);
 
 // A line read from sheet row `row`, its account cell as typed (an empty cell is no account).
 // A blank line (no explanation, no account, no amounts) passes and is dropped by the caller.

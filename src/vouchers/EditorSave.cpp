@@ -239,6 +239,7 @@ void TakeId(ClsBillMaster& bill, qint32 masterId) {
 struct Written {
   Gate gate;
   bool ok = false;
+  QString failure;  // what a failed read inside the write says; empty: the save's own failure text
 };
 
 Written WriteInTransaction(ClsBillMaster& bill, const VoucherSheet::Header& header, const Context& context) {
@@ -250,9 +251,16 @@ Written WriteInTransaction(ClsBillMaster& bill, const VoucherSheet::Header& head
   if (gate.failed || gate.refusal) return written;
   // The chart and the item lists as they stand now: another copy may have deleted an account or
   // an item the lines name since the lines were checked.
-  const QString gone = EditorRules::GoneFromLists(bill);
-  if (!gone.isEmpty()) {
-    gate.refusal = Refusal{gone, Refusal::Focus::None};
+  // A read that fails here tells nothing of what the lines name or of the card: said as what it is.
+  const auto unread = [&written] {
+    written.failure = ModCommon::ReadFailureText(written.gate.stored ? kUpdateFailed : kInsertFailed,
+                                                 QStringLiteral("EditorSave.Save"));
+    return written;
+  };
+  const std::optional<QString> gone = EditorRules::GoneFromLists(bill);
+  if (!gone) return unread();
+  if (!gone->isEmpty()) {
+    gate.refusal = Refusal{*gone, Refusal::Focus::None};
     return written;
   }
   // The card an asset voucher is stored for, as it stands now: another copy may have deleted it,
@@ -260,7 +268,7 @@ Written WriteInTransaction(ClsBillMaster& bill, const VoucherSheet::Header& head
   if (!gate.stored) {
     const std::optional<QString> card = ModCardVoucher::Refusal(
         context.gdzcMode, context.assetCardId, ModDisposal::CutDate(context.assetDisposal, bill.EnterDate));
-    if (!card) return written;
+    if (!card) return unread();
     if (!card->isEmpty()) {
       gate.refusal = Refusal{*card, Refusal::Focus::None};
       return written;
@@ -330,7 +338,10 @@ Result Save(const GridModel& sheet, const VoucherSheet::Header& header, const Co
 
   const Written written = WriteInTransaction(bill, header, context);
   if (std::optional<Result> stopped = Stopped(written.gate)) return *stopped;
-  if (!written.ok) return Failed(ModCommon::FailureText(failedText, QStringLiteral("EditorSave.Save")));
+  if (!written.ok) {
+    return Failed(written.failure.isEmpty() ? ModCommon::FailureText(failedText, QStringLiteral("EditorSave.Save"))
+                                            : written.failure);
+  }
   const bool updated = written.gate.stored.has_value();
 
   VoucherNotice::Announce();

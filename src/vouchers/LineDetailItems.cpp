@@ -45,4 +45,22 @@ std::optional<QString> ItemName(Control idBox, const QString& id) {
   return std::nullopt;
 }
 
+std::optional<bool> ItemOnFile(Control idBox, const QString& id) {
+  switch (idBox) {
+    case Control::CustomerId: return ModCustomer::CustomerExists(id);
+    case Control::DepartmentId: return ModDepartment::DepartmentExists(id);
+    case Control::ClerkId: {
+      const std::optional<int> clerks = ModClerk::CountClerks(id);
+      if (!clerks) return std::nullopt;
+      return *clerks > 0;
+    }
+    case Control::ProjectId: {
+      const ModProject::ProjectRead read = ModProject::ReadProject(id);
+      if (!read.ok) return std::nullopt;
+      return read.project.has_value();
+    }
+    default: return false;
+  }
+}
+
 }  // namespace LineDetail

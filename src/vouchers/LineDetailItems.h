@@ -14,5 +14,8 @@ Label NameLabelOf(Control idBox);
 QString NotFoundMessage(Control idBox);
 // The name of the item with exactly that id; nothing when there is none.
 std::optional<QString> ItemName(Control idBox, const QString& id);
+// Whether the box's list holds an item of exactly that id; nothing when the list could not be read,
+// which is no answer that the item is gone.
+std::optional<bool> ItemOnFile(Control idBox, const QString& id);
 
 }  // namespace LineDetail

@@ -7,6 +7,7 @@
 #include "accounts/ClsAccount.h"
 #include "accounts/LeafAccountCache.h"
 #include "ChartFixture.h"
+#include "support/UnreadRows.h"
 
 namespace {
 
@@ -63,6 +64,35 @@ TEST_F(AccountEditorRules, RefusesInvalidEntriesWithTheirMessages) {
     EXPECT_EQ(prompter.Messages()[0].text, QString::fromUtf8(c.message));
     EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
     EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation) << c.message;
+  }
+}
+
+// A chart that cannot be read tells nothing of the codes and names on it: the new account is
+// refused with the file that could not be read and why, never as a parent missing, a code taken
+// or a namesake.
+TEST_F(AccountEditorRules, AChartThatCannotBeReadIsSaidNeverAsAParentMissingOrANamesake) {
+  const struct {
+    const char* what;
+    AccountEntry entry;
+    const char* column;
+    const char* row;
+  } cases[] = {
+      {"the parent", AccountEntryEntry("NEW", "100201", "工行", 1), "ACC_Code", "ACC_Code = '1002'"},
+      {"the code", AccountEntryEntry("NEW", "1099", "其他货币", 1), "ACC_Code", "ACC_Code = '1002'"},
+      {"the siblings' names", AccountEntryEntry("NEW", "217113", "应交增值税二", 2), "ACC_Name", "ACC_Code = '217101'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompter.Clear();
+    ModAccountEntry::Check check;
+    QString said;
+    {
+      const UnreadRows unread(QStringLiteral("TBL_Account"), QString::fromLatin1(c.column), QString::fromLatin1(c.row));
+      said = UnreadRows::Said(QStringLiteral("科目没有保存。"));
+      check = ModAccountEntry::CheckData(c.entry);
+    }
+    EXPECT_FALSE(check.ok);
+    EXPECT_EQ(prompter.Texts(), QStringList{said});
   }
 }
 

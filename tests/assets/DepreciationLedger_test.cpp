@@ -31,6 +31,7 @@
 #include "platform/Prompter.h"
 #include "support/AppTestFolder.h"
 #include "support/PauseAtStep.h"
+#include "support/UnreadRows.h"
 #include "vouchers/BillActions.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
@@ -748,6 +749,25 @@ TEST_F(DepreciationLedger, ACardALaterMonthsRunChargedCannotGoOutBeforeThatMonth
   ExpectTies(1);
   PlainMonth(2);
   ExpectTies(2);
+}
+
+// The later runs are told from the disposal's date by the open year: a year that cannot be read
+// tells nothing of which periods come after the date, and is no "nothing charged later". The
+// disposal is not judged then (nothing: the write fails), and a date that is none is refused.
+TEST_F(DepreciationLedger, ADisposalIsNotJudgedOnAYearThatCannotBeReadNorOnNoDate) {
+  PlainMonth(1);
+  Run(2);
+  ASSERT_EQ(MonthClose::Reopen(1).Status, MonthClose::Outcome::Done);
+  prompter.Clear();
+  std::optional<QString> unreadYear = QString();
+  {
+    const UnreadRows unread(QStringLiteral("TBL_AccountWrapInfo"), QStringLiteral("AWI_KJND"), QStringLiteral("1"));
+    unreadYear = ModDisposal::ChargedLaterRefusal(QStringLiteral("B"), QDate(2009, 1, 15));
+  }
+  EXPECT_EQ(unreadYear, std::nullopt);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
+  EXPECT_EQ(ModDisposal::ChargedLaterRefusal(QStringLiteral("P"), QDate()),
+            std::optional<QString>(QStringLiteral("减少日期不是有效的日期，不能减少。")));
 }
 
 // A second year made by a release before the runs recorded their charges carries no row per card:

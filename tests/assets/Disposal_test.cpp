@@ -162,6 +162,37 @@ TEST_F(DisposalStoreTest, ADisposalWithoutADateTakesTheVouchersDate) {
   EXPECT_EQ(Disposal(), QStringLiteral("1|2009-03-31|18|31"));
 }
 
+// The date the disposal's write judges (ModDisposal::CutDate, the date the later runs are told
+// from) is the date it stores, however the disposal gives it: the two can never part. A date that is
+// none is refused by the judgement, so it is never stored.
+TEST_F(DisposalStoreTest, TheDateStoredIsTheDateTheWriteJudged) {
+  const QDate voucherDate(2009, 3, 31);
+  const struct {
+    const char* given;
+    const char* stored;
+  } cases[] = {
+      {"2009-03-15", "2009-03-15"},
+      {" 2009-03-15 ", "2009-03-15"},  // blanks round the date
+      {"", "2009-03-31"},             // none given: the voucher's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const ModDisposal::CardDisposal disposal{QString::fromLatin1(c.given), 19};
+    const QDate judged = ModDisposal::CutDate(disposal, voucherDate);
+    EXPECT_EQ(judged.toString(Qt::ISODate), QString::fromLatin1(c.stored));
+    ASSERT_TRUE(SaveDisposalVoucher(disposal));
+    EXPECT_EQ(Disposal(), QStringLiteral("1|%1|19|31").arg(judged.toString(Qt::ISODate)));
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_BillMaster")), 0);
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_GLInfo SET GLI_IsClean = 0, GLI_GDZCCutDate = '', "
+                                                  "GLI_GDZCCutType = 0, GLI_GDZCCutBillId = 0")),
+              0);
+  }
+  const ModDisposal::CardDisposal unreadable{QStringLiteral("2009-3-15"), 19};
+  EXPECT_FALSE(ModDisposal::CutDate(unreadable, voucherDate).isValid());
+  EXPECT_EQ(ModDisposal::ChargedLaterRefusal(QStringLiteral("F1"), ModDisposal::CutDate(unreadable, voucherDate)),
+            std::optional<QString>(QStringLiteral("减少日期不是有效的日期，不能减少。")));
+}
+
 TEST_F(DisposalStoreTest, AFailedCardUpdateStoresNeitherTheVoucherNorTheDisposal) {
   ASSERT_GE(Database::ExecuteSql(QStringLiteral(
                 "CREATE TRIGGER refuse BEFORE UPDATE ON TBL_GLInfo BEGIN SELECT RAISE(ABORT, 'refused'); END")),

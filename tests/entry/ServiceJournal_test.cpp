@@ -10,6 +10,7 @@
 #include "DetailAccountKinds.h"
 #include "entry/ServiceJournal.h"
 #include "support/TemplateScripts.h"
+#include "support/UnreadRows.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/VoucherFixture.h"
 
@@ -368,6 +369,30 @@ TEST_F(ServiceJournalTest, ALineOnAnAccountThatNeedsLineDetailsIsRefusedBeforeAn
     EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
     EXPECT_EQ(Everything(), before);
   }
+}
+
+// An account whose record cannot be read inside the write tells nothing of whether it needs line
+// details: the write fails and says which file could not be read and why, rather than taking the
+// account for one that needs none.
+TEST_F(ServiceJournalTest, AnAccountThatCannotBeReadInTheWriteFailsItAndSaysWhy) {
+  const qint32 id = Insert(Receipt(QDate(2009, 1, 12))).recordId;
+  ASSERT_GT(id, 0);
+  const QStringList before = Everything();
+  prompter.Clear();
+  ModInputService::Outcome inserted = ModInputService::Outcome::Written;
+  ModInputService::Outcome updated = ModInputService::Outcome::Written;
+  QString said;
+  {
+    const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Name"),
+                            QStringLiteral("ACC_Code = '5503'"));
+    said = UnreadRows::Said(kFailed);
+    inserted = Insert(Receipt(QDate(2009, 1, 14))).outcome;
+    updated = ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 14), 9));
+  }
+  EXPECT_EQ(inserted, ModInputService::Outcome::Failed);
+  EXPECT_EQ(updated, ModInputService::Outcome::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList(2, said));
+  EXPECT_EQ(Everything(), before);
 }
 
 TEST_F(ServiceJournalTest, AFailureAnywhereChangesNothingAndSaysSo) {

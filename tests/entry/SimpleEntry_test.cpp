@@ -9,6 +9,7 @@
 #include "data/User.h"
 #include "entry/SimpleEntry.h"
 #include "entry/TemplateSamples.h"
+#include "support/UnreadRows.h"
 #include "vouchers/EditorSaveFixture.h"
 
 namespace {
@@ -298,6 +299,60 @@ TEST_F(SimpleEntryTest, RefusalsOfTheDirectRouteWriteNothing) {
     EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 0);
     EXPECT_EQ(f.amount, before.amount);
     EXPECT_EQ(f.lines[0].debit, before.lines[0].debit);
+  }
+}
+
+// What a line names read again inside the write: an account or a party whose record cannot be read
+// there tells nothing of whether it is gone or what it is kept by. The save fails, stores nothing,
+// keeps the form and says which file could not be read and why: never "gone", never passed over.
+TEST_F(SimpleEntryTest, AnAccountOrPartyThatCannotBeReadInTheWriteIsSaidAsAReadFailure) {
+  AddSimple(QStringLiteral("收款"), kReceipt, QStringLiteral("1001"), QStringLiteral("1993"));
+  struct Case {
+    const char* what;
+    const char* table;
+    const char* column;
+    const char* row;
+    std::function<void(Form&)> prepare;
+  };
+  const std::vector<Case> cases = {
+      // The checks before the write count the chart's codes; the write reads the account itself.
+      {"the direct route, an account", "TBL_Account", "ACC_Name", "ACC_Code = '1002'", [](Form&) {}},
+      // The checks before the write look only at what the dialog took; the write looks the party up.
+      {"the route with line details, a party", "tbl_Customer", "CTM_Id", "CTM_Id = 'K1'",
+       [](Form& f) {
+         f.templateContent = QStringLiteral("收款");
+         f.creditAccount = QStringLiteral("1993");
+         SimpleEntry::ClearLines(f);
+         SimpleEntry::SetAmount(f, QStringLiteral("500.00"));
+         SimpleEntry::RefreshMarkers(f);
+         SimpleEntry::FillLines(f);
+         f.lines[1].customerId = QStringLiteral("K1");
+         f.lines[1].businessNo = QStringLiteral("B1");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form f = form;
+    c.prepare(f);
+    const Form before = f;
+    prompter.Clear();
+    SimpleEntry::SaveResult result;
+    QString said;
+    {
+      const UnreadRows unread(QString::fromLatin1(c.table), QString::fromLatin1(c.column), QString::fromLatin1(c.row));
+      said = UnreadRows::Said(QStringLiteral("保存失败，请重试。"));
+      result = SimpleEntry::Save(f);
+    }
+    EXPECT_EQ(result.kind, SimpleEntry::SaveResult::Kind::Failed);
+    EXPECT_EQ(prompter.Texts(), QStringList{said});
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")) + Count(QStringLiteral("TBL_Business")), 0);
+    EXPECT_EQ(f.amount, before.amount);
+    EXPECT_EQ(f.lines[1].customerId, before.lines[1].customerId);
+    // Readable again, the same form saves.
+    prompter.Clear();
+    EXPECT_TRUE(SimpleEntry::Save(f).Saved()) << prompter.Texts().join(QLatin1Char('/')).toStdString();
+    Exec(QStringLiteral("DELETE FROM TBL_BillMaster"));
+    Exec(QStringLiteral("DELETE FROM TBL_Business"));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "entry/SimpleTemplateRecord.h"
 #include "entry/TemplateSamples.h"
 #include "platform/Prompter.h"
+#include "support/UnreadRows.h"
 
 namespace {
 
@@ -110,6 +111,15 @@ TEST_F(SimpleTemplateEditorTest, AnUnreadableTableIsAnInternalErrorNotAFreeConte
   Exec(QStringLiteral("ALTER TABLE tbl_SummaryAccountant RENAME TO gone"));
   const Entries entries{SimpleTemplateChecks::kNew, 0, QStringLiteral("新"), QStringLiteral("1001"),
                         QStringLiteral("1002")};
+  EXPECT_EQ(SimpleTemplateChecks::CheckData(entries), Told("程序发生内部错误！", SimpleTemplateChecks::Box::None));
+}
+
+// Nor is a chart that cannot be read a code that does not exist.
+TEST_F(SimpleTemplateEditorTest, AnUnreadableChartIsAnInternalErrorNotACodeMissing) {
+  const Entries entries{SimpleTemplateChecks::kNew, 0, QStringLiteral("新"), QStringLiteral("1001"),
+                        QStringLiteral("1002")};
+  const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Code"),
+                          QStringLiteral("ACC_Code = '1002'"));
   EXPECT_EQ(SimpleTemplateChecks::CheckData(entries), Told("程序发生内部错误！", SimpleTemplateChecks::Box::None));
 }
 

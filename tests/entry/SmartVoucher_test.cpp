@@ -10,6 +10,7 @@
 #include "data/User.h"
 #include "entry/Service.h"
 #include "entry/SmartVoucher.h"
+#include "support/UnreadRows.h"
 #include "vouchers/EditorSaveFixture.h"
 
 namespace {
@@ -227,6 +228,26 @@ TEST_F(SmartVoucherTest, ARefusedStoreSaysSoAndKeepsTheInput) {
   EXPECT_TRUE(result.StopsClose());
   EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 0);
   EXPECT_EQ(Count(QStringLiteral("TBL_BillDetail")), 0);
+}
+
+// An account of the business whose record cannot be read tells nothing of whether it is still in
+// the chart: the save fails, stores nothing, keeps the input and says which file could not be read
+// and why, never "该科目代码不存在".
+TEST_F(SmartVoucherTest, AnAccountThatCannotBeReadIsSaidAsAReadFailure) {
+  const Entry entry = Filled();
+  SmartVoucher::SaveResult result;
+  QString said;
+  {
+    const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Name"),
+                            QStringLiteral("ACC_Code = '5101'"));
+    said = UnreadRows::Said(QStringLiteral("保存失败，请重试。"));
+    result = SmartVoucher::Save(entry);
+  }
+  EXPECT_EQ(result.outcome, Outcome::Failed);
+  EXPECT_EQ(prompter.Texts(), QStringList{said});
+  EXPECT_FALSE(result.ClearsWindow());
+  EXPECT_TRUE(result.StopsClose());
+  EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 0);
 }
 
 TEST_F(SmartVoucherTest, NothingToStoreAndNoBusinessShowNothing) {

@@ -12,6 +12,7 @@
 #include "periodend/ModAdjustRate.h"
 #include "periodend/PeriodRows.h"
 #include "support/KillAtStep.h"
+#include "support/UnreadRows.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/VoucherFixture.h"
 
@@ -319,6 +320,27 @@ TEST_F(AdjustRateSet, RefusesAGainLossCodeThatIsNoLeafOfTheChart) {
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE DTL_AccountCode NOT IN "
                                  "(SELECT ACC_Code FROM TBL_Account)")),
             QStringLiteral("0"));
+}
+
+// The gain-and-loss account judged in the run's write: a chart that cannot be read there tells
+// nothing of whether the account exists or is a leaf. The run books nothing and says which file
+// could not be read and why, never "该汇兑损益科目代码不存在".
+TEST_F(AdjustRateSet, AChartThatCannotBeReadIsSaidNeverAsAMissingAccount) {
+  January();
+  const QStringList before = Tagged();
+  prompter.Clear();
+  AdjustRateRun::Result result;
+  QString said;
+  {
+    const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Code"),
+                            QStringLiteral("ACC_Code = '550302'"));
+    said = UnreadRows::Said(QStringLiteral("调汇失败，请重试。"));
+    result = AdjustRateRun::Generate(Settings());
+  }
+  EXPECT_NE(result.outcome, AdjustRateRun::Outcome::Saved);
+  EXPECT_TRUE(result.masterIds.empty());
+  EXPECT_EQ(prompter.Texts(), QStringList{said});
+  EXPECT_EQ(Tagged(), before);
 }
 
 // The vouchers take a type of the set's scheme (收/付/转 here); any other type is refused with

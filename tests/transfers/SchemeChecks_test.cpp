@@ -11,6 +11,7 @@
 #include "accounts/ClsAccount.h"
 #include "platform/Prompter.h"
 #include "support/CaseNames.h"
+#include "support/UnreadRows.h"
 #include "transfers/ClsAutoBillDetail.h"
 #include "transfers/SchemeChecks.h"
 
@@ -315,11 +316,27 @@ TEST_F(LineAccount, ByCodeByExactNameOrByTheTextTheWindowWrote) {
       {"1001 - x", "1001"},
   };
   for (const auto& c : cases) {
-    const std::optional<ClsAccount> account = SchemeChecks::FindLineAccount(QString::fromUtf8(c.text));
-    EXPECT_EQ(account ? account->AccountCode() : QString(), QString::fromUtf8(c.code)) << c.text;
+    const StoreLookup<ClsAccount> account = SchemeChecks::FindLineAccount(QString::fromUtf8(c.text));
+    EXPECT_FALSE(account.failed) << c.text;
+    EXPECT_EQ(account.found ? account.found->AccountCode() : QString(), QString::fromUtf8(c.code)) << c.text;
   }
   EXPECT_EQ(SchemeChecks::AccountCellText(QStringLiteral("217101")), QStringLiteral("217101 - 应交税金 - 应交增值税 "));
   EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+// A chart that cannot be read tells nothing of whether the text names an account: the lookup says
+// it failed, by code or by name, never that nothing is there.
+TEST_F(LineAccount, AChartThatCannotBeReadIsAFailedLookupNeverNoAccount) {
+  const struct {
+    const char* text;
+    const char* column;
+  } cases[] = {{"1001", "ACC_Name"}, {"现金", "ACC_Code"}, {"9999", "ACC_Code"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const UnreadRows unread(QStringLiteral("TBL_Account"), QString::fromLatin1(c.column),
+                            QStringLiteral("ACC_Code = '1001'"));
+    EXPECT_TRUE(SchemeChecks::FindLineAccount(QString::fromUtf8(c.text)).failed);
+  }
 }
 
 }  // namespace

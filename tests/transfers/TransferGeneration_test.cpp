@@ -14,6 +14,7 @@
 #include "support/BooksFixture.h"
 #include "support/KillAtStep.h"
 #include "support/PauseAtStep.h"
+#include "support/UnreadRows.h"
 #include "transfers/AutoBillStore.h"
 #include "transfers/ClsAutoBillMaster.h"
 #include "transfers/TransferAmounts.h"
@@ -284,6 +285,16 @@ const QString kExpenseLines =
 
 // A run that comes while another copy of the program closes January: it waits for the close, then
 // finds January closed, writes nothing into it and says why.
+// The books' answer about a line's account: a record that cannot be read is no account missing,
+// which the run would name as "科目1001不存在"; it is said as a failed read ("读取科目1001失败").
+TEST_F(TransferRun, AnAccountThatCannotBeReadIsAFailedReadNeverAMissingAccount) {
+  const ModAutoBill::TransferSources sources = ModAutoBill::BookSources(1);
+  ASSERT_TRUE(sources.account(QStringLiteral("1001")).has_value());
+  const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Name"),
+                          QStringLiteral("ACC_Code = '1001'"));
+  EXPECT_FALSE(sources.account(QStringLiteral("1001")).has_value());
+}
+
 TEST_F(TransferRun, ARunThatComesWhileTheMonthClosesWritesNothingIntoIt) {
   const std::vector<qint32> ids = Store({Revenue()});
   Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2"));

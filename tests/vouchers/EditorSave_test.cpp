@@ -6,6 +6,7 @@
 
 #include "data/User.h"
 #include "periodend/MonthClose.h"
+#include "support/UnreadRows.h"
 #include "vouchers/BillLoad.h"
 #include "vouchers/EditorSaveFixture.h"
 
@@ -340,6 +341,55 @@ TEST_F(EditorSaveTest, TheAssetQuestionConcernsAssetVouchersOnly) {
             QStringLiteral("4/5"));
   EXPECT_EQ(Value(QStringLiteral("SELECT GLI_IsClean || '/' || GLI_GDZCCutDate || '/' || GLI_GDZCCutType FROM TBL_GLInfo")),
             QStringLiteral("1/2009-01-15/19"));
+}
+
+// A record the save reads that cannot be read tells nothing of what it holds: a line's account or
+// party is not "gone", an asset card is not judged on nothing. The save stores nothing and says
+// which file could not be read and why, whether the read is the check before the save (the lines)
+// or the one inside the write (the card the voucher is stored for).
+TEST_F(EditorSaveTest, ARecordThatCannotBeReadIsSaidAsAReadFailureNeverAsGone) {
+  Exec(QStringLiteral("INSERT INTO TBL_GLInfo (GLI_GDZCId) VALUES ('GD01')"));
+  const struct {
+    const char* what;
+    const char* table;
+    const char* column;
+    const char* row;
+    const char* gdzcMode;
+    const char* own;
+    Kind kind;
+  } cases[] = {
+      {"a line's account", "TBL_Account", "ACC_Name", "ACC_Code = '1993'", "", "保存失败，请重试。", Kind::Refused},
+      {"a line's party", "tbl_Customer", "CTM_Id", "CTM_Id = 'K2'", "", "保存失败，请重试。", Kind::Refused},
+      {"the card of an acquisition", "TBL_GLInfo", "GLI_IsClean", "GLI_GDZCId = 'GD01'", "GDZCAdd",
+       "新建保存失败，请重试。", Kind::Failed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear(sheet);
+    ThreeLines();
+    EditorSave::Context context;
+    context.mode = QStringLiteral("NEW");
+    context.gdzcMode = QString::fromLatin1(c.gdzcMode);
+    context.assetCardId = QStringLiteral("GD01");
+    context.assetCardValue = 100;
+    if (!context.gdzcMode.isEmpty()) {
+      Clear(sheet);
+      Put(1, "购入设备", "1501", "100", "");
+      Put(2, "购入设备", "1002", "", "100");
+    }
+    prompter.Clear();
+    EditorSave::Result result;
+    QString said;
+    {
+      const UnreadRows unread(QString::fromLatin1(c.table), QString::fromLatin1(c.column), QString::fromLatin1(c.row));
+      said = UnreadRows::Said(QString::fromUtf8(c.own));
+      result = Save(context);
+    }
+    EXPECT_EQ(result.kind, c.kind);
+    EXPECT_EQ(prompter.Texts(), QStringList{said});
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 0);
+    EXPECT_EQ(Value(QStringLiteral("SELECT GLI_GDZCAddBillId FROM TBL_GLInfo")), QStringLiteral("0"));
+  }
 }
 
 TEST_F(EditorSaveTest, ANumberBelowOneOrNoneIsRefusedBeforeAnythingIsWritten) {

@@ -1,10 +1,12 @@
 #include "app/ui/ClickLabel.h"
 
+#include <QGlyphRun>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegion>
 #include <QStyle>
-#include <algorithm>
+#include <QTextLayout>
 
 ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) { setMouseTracking(true); }
 
@@ -18,7 +20,7 @@ void ClickLabel::mousePressEvent(QMouseEvent* event) {
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   Q_EMIT released(event->button());
-  const bool click = down_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  const bool click = down_ && event->button() == Qt::LeftButton && AnswersAt(event->position().toPoint());
   down_ = false;
   if (click && isEnabled()) Q_EMIT clicked();
   QLabel::mouseReleaseEvent(event);
@@ -26,7 +28,10 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
   Q_EMIT doubleClicked();
-  QLabel::mouseDoubleClickEvent(event);
+  // The second press of a double click, as a button takes it; the widget behind the label (the
+  // accounting page's strip folds away on a double click) never sees it.
+  mousePressEvent(event);
+  event->accept();
 }
 
 void ClickLabel::mouseMoveEvent(QMouseEvent* event) {
@@ -47,25 +52,50 @@ void ClickLabel::paintEvent(QPaintEvent* event) {
 }
 
 void ClickLabel::AnswerOnlyOver(const QRect& icon) {
-  answerIcon_ = icon;
+  // The label holds the whole of its icon, so that all of it answers; the icon is centred over the
+  // caption, so the caption keeps its place.
+  const QRect held = rect() | icon;
+  if (held != rect()) setGeometry(QRect(pos() + held.topLeft(), held.size()));
+  answerIcon_ = icon.translated(-held.topLeft());
   KeepAnswerArea();
 }
 
-// Where the caption's lines stand: the text's block as the label lays it out, less the blank
-// lines above the caption, as wide as its longest line.
+bool ClickLabel::AnswersAt(const QPoint& point) const {
+  return answerIcon_ ? mask().contains(point) : rect().contains(point);
+}
+
+// Where the caption's glyphs stand as the label lays its text out: each line laid in the label's
+// font (and whatever fonts draw its characters), placed in the text's block as the style places it;
+// blank lines take room but draw nothing.
 QRect ClickLabel::CaptionPlace() const {
-  const QStringList lines = text().split(QLatin1Char('\n'));
-  qsizetype blank = 0;
-  while (blank < lines.size() && lines.at(blank).trimmed().isEmpty()) ++blank;
-  const QFontMetrics metrics = fontMetrics();
-  int width = 0;
-  for (qsizetype i = blank; i < lines.size(); ++i) width = std::max(width, metrics.horizontalAdvance(lines.at(i)));
-  const QRect block = style()->itemTextRect(metrics, contentsRect(), int(alignment()), isEnabled(), text());
-  const int top = block.top() + int(blank) * metrics.lineSpacing();
-  int left = block.left();
-  if (alignment() & Qt::AlignHCenter) left = block.left() + (block.width() - width) / 2;
-  if (alignment() & Qt::AlignRight) left = block.right() + 1 - width;
-  return QRect(left, top, width, block.bottom() + 1 - top);
+  const QRect block = style()->itemTextRect(fontMetrics(), contentsRect(), int(alignment()), isEnabled(), text());
+  QString lines = text();
+  lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(lines, font());
+  layout.beginLayout();
+  qreal top = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(block.width() + 1e6);
+    line.setPosition(QPointF(0, top));
+    top += line.height();
+  }
+  layout.endLayout();
+  QRectF glyphs;
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    QPointF shift(block.left(), block.top());
+    if (alignment() & Qt::AlignHCenter) shift.rx() += (block.width() - line.naturalTextWidth()) / 2;
+    if (alignment() & Qt::AlignRight) shift.rx() += block.width() - line.naturalTextWidth();
+    for (const QGlyphRun& run : line.glyphRuns()) {
+      const QRawFont drawing = run.rawFont();
+      const QList<quint32> indexes = run.glyphIndexes();
+      const QList<QPointF> positions = run.positions();
+      for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g) {
+        glyphs |= drawing.boundingRect(indexes.at(g)).translated(positions.at(g) + shift);
+      }
+    }
+  }
+  return glyphs.toAlignedRect();
 }
 
 void ClickLabel::KeepAnswerArea() {

@@ -19,8 +19,9 @@ class ClickLabel : public QLabel {
   }
 
   // A picture page's label is a tall box of blank lines over its caption, and the boxes of a page
-  // may overlap: from now on the label answers the mouse only over its caption and over `icon` (its
-  // icon's place, in the label's own coordinates), and a point beside them reaches what lies below.
+  // may overlap: from now on the label answers the mouse only over its caption's glyphs and over
+  // `icon` (its icon's place, in the label's own coordinates; the label grows to hold it), and a
+  // point beside them reaches what lies below. A press let go off them runs nothing.
   void AnswerOnlyOver(const QRect& icon);
 
  Q_SIGNALS:
@@ -41,6 +42,7 @@ class ClickLabel : public QLabel {
 
  private:
   QRect CaptionPlace() const;
+  bool AnswersAt(const QPoint& point) const;
   void KeepAnswerArea();
 
   QPixmap icon_;

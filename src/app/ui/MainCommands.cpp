@@ -230,10 +230,22 @@ void Analysis(const QString& name, const QString& mode, const QString& report) {
 
 // ---- 辅助工具, 窗口, 帮助 -----------------------------------------------------------------------
 
-void StartDesktopProgram(const QString& program, const QString& missing) {
-  if (program.isEmpty() || !ModProcess::Start(program)) {
-    Info(missing);
+// The desktop's program of that kind (计算器, 记事本); without one the user learns which would do.
+void StartDesktopProgram(const QString& kind, const QString& program, const QStringList& known) {
+  if (program.isEmpty()) {
+    Info(QStringLiteral("没有找到") + kind + QStringLiteral("程序。\n请安装以下程序之一后再试：") +
+         known.join(QStringLiteral("、")) + QStringLiteral("。"));
+  } else if (!ModProcess::Start(program)) {
+    Info(kind + QStringLiteral("程序") + program + QStringLiteral("无法启动。"));
   }
+}
+
+// A page in the user's browser; one it cannot show is named, with the reason.
+void OpenPage(const QString& address) {
+  if (OpenUrl(address)) return;
+  Info(QUrl::fromUserInput(address.trimmed()).isValid() && !address.trimmed().isEmpty()
+           ? QStringLiteral("没有找到浏览器程序，无法打开网页：") + address
+           : QStringLiteral("网址无效，无法打开网页：") + address);
 }
 
 void ArrangeIcons() {
@@ -257,7 +269,7 @@ void HelpOnline() {
   QString reply;
   WaitForService([&reply] { reply = ModSoap::GetFaqUrl(); });
   if (!reply.isEmpty()) {
-    OpenUrl(reply.mid(3));
+    OpenPage(reply.mid(3));
   } else {
     ModCommon::MsgBox(QStringLiteral("无法访问服务器，请检查网络。"));
   }
@@ -270,7 +282,7 @@ void SelfService() {
     Info(QStringLiteral("无法打开自助服务！"));
     return;
   }
-  OpenUrl(reply.mid(3));
+  OpenPage(reply.mid(3));
 }
 
 void ShowAbout() {
@@ -497,16 +509,22 @@ const std::map<QString, Command>& Commands() {
     c["WangLaiD"] = {needs({"frmCurrentAccountReportSel"}), modal("frmCurrentAccountReportSel"), {}};
 
     c["MenuToolCalc"] = {{},
-                         [] { StartDesktopProgram(ExternalPrograms::Calculator(), QStringLiteral("没有找到计算器程序。")); },
-                         [] { return !ExternalPrograms::Calculator().isEmpty(); }};
+                         [] {
+                           StartDesktopProgram(QStringLiteral("计算器"), ExternalPrograms::Calculator(),
+                                               ExternalPrograms::CalculatorNames());
+                         },
+                         {}};
     // One memo list, a window of its own without owner: a loaded one comes up with its rows as they are.
     c["MenuMemory"] = {needs({"frmMemory"}), [] {
                          QWidget* memos = ModWindows::FindLoaded(QStringLiteral("frmMemory"));
                          ShowModeless(memos ? memos : ModWindows::Create(QStringLiteral("frmMemory"), nullptr));
                        }, {}};
     c["MenuToolNote"] = {{},
-                         [] { StartDesktopProgram(ExternalPrograms::TextEditor(), QStringLiteral("没有找到记事本程序。")); },
-                         [] { return !ExternalPrograms::TextEditor().isEmpty(); }};
+                         [] {
+                           StartDesktopProgram(QStringLiteral("记事本"), ExternalPrograms::TextEditor(),
+                                               ExternalPrograms::TextEditorNames());
+                         },
+                         {}};
 
     c["MenuTileHorizontal"] = {{}, [] { ModArrange::Tile(ModWindows::MdiArea()); }, {}};
     c["MenuCascade"] = {{}, [] { ModArrange::Cascade(ModWindows::MdiArea()); }, {}};
@@ -515,7 +533,7 @@ const std::map<QString, Command>& Commands() {
     c["MenuHelpOnline"] = {{}, HelpOnline, {}};
     c["MenuAbout"] = {{}, ShowAbout, {}};
     c["MenuAuTo"] = {{}, SelfService, {}};
-    c["Menu_ContractOur"] = {{}, [] { OpenUrl(ModInstallation::ContactPageUrl()); },
+    c["Menu_ContractOur"] = {{}, [] { OpenPage(ModInstallation::ContactPageUrl()); },
                              [] { return !ModInstallation::ContactPageUrl().isEmpty(); }};
 
     c["MainMenuPanelClose"] = {{}, [] {

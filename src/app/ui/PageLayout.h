@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+
 // Where the clickable labels of the picture pages stand over their pictures. The pictures are
 // drawn to the same places, so a label's icon sits right above its text.
 namespace PageLayout {
@@ -12,46 +16,57 @@ struct Spot {
   int y;
 };
 
-// The accounting-process page: the flow picture and its eight labels.
-inline constexpr int FlowWidth = 640;
+// The accounting-process page is the main window's first page for most users: the flow beside the
+// strip stands whole, without scrolling, in the work area of a main window maximised on a
+// 1000 x 667 screen under a window manager (823 x 496 px for the page, its margins and its
+// window's frame), the smallest screen the window is made for.
+// The flow picture and its eight labels.
+inline constexpr int FlowWidth = 540;
 inline constexpr int FlowHeight = 470;
 inline constexpr int FlowLabelWidth = 100;
 inline constexpr int FlowLabelHeight = 100;
 inline constexpr int FlowIcon = 58;
+// Where the picture draws a flow label's icon (and an initialisation step's), in the label's own
+// coordinates: the label answers over the same square.
+inline QRect FlowIconPlace() { return {(FlowLabelWidth - FlowIcon) / 2, 6, FlowIcon, FlowIcon}; }
 inline constexpr Spot kFlow[] = {
-    {"lblBillNew", "凭证输入", "voucher", 30, 60},
-    {"lblBillCheck", "凭证审核", "check", 200, 60},
-    {"lblBillPost", "凭证过账", "post", 370, 60},
-    {"lblModifyBill", "查询修改", "search", 200, 200},
-    {"lblBillFinish", "本月结账", "close", 510, 200},
-    {"lblAutoBill", "自动转账", "transfer", 30, 340},
-    {"lblRate", "期末调汇", "exchange", 200, 340},
-    {"lblProfit", "结转损益", "profit", 370, 340},
+    {"lblBillNew", "凭证输入", "voucher", 12, 60},
+    {"lblBillCheck", "凭证审核", "check", 148, 60},
+    {"lblBillPost", "凭证过账", "post", 284, 60},
+    {"lblModifyBill", "查询修改", "search", 148, 200},
+    {"lblBillFinish", "本月结账", "close", 420, 200},
+    {"lblAutoBill", "自动转账", "transfer", 12, 340},
+    {"lblRate", "期末调汇", "exchange", 148, 340},
+    {"lblProfit", "结转损益", "profit", 284, 340},
 };
 
 // The initialisation page: the steps of preparing a set, drawn on a picture of the same size as
 // the flow. The chart and the currencies lead to the opening balances, which lead to the end.
 inline constexpr Spot kInitial[] = {
-    {"lblAccount", "科目管理", "account", 70, 80},
-    {"lblRate", "汇率管理", "currency", 70, 290},
-    {"lblBalance", "初始余额", "initial", 270, 185},
-    {"lblEndInit", "结束初始化", "close", 470, 185},
+    {"lblAccount", "科目管理", "account", 45, 80},
+    {"lblRate", "汇率管理", "currency", 45, 290},
+    {"lblBalance", "初始余额", "initial", 225, 185},
+    {"lblEndInit", "结束初始化", "close", 405, 185},
 };
 
-// The right strip: the calendar box and the book box.
+// The right strip beside the flow: the calendar box over the book box.
+inline constexpr int StripGap = 10;  // between the flow and the strip
 inline constexpr int StripWidth = 231;
-inline constexpr int CalendarHeight = 236;
-inline constexpr int BooksHeight = 270;
+inline constexpr int CalendarHeight = 224;
+inline constexpr int BoxGap = 6;  // between the calendar and the books
+inline constexpr int BooksHeight = 240;
 inline constexpr int BookLabelWidth = 104;
-inline constexpr int BookLabelHeight = 74;
+// The caption ends well above the next row's icon, nearer its own icon than the one below.
+inline constexpr int BookLabelHeight = 66;
 inline constexpr int BookIcon = 40;
+inline QRect BookIconPlace() { return {(BookLabelWidth - BookIcon) / 2, 4, BookIcon, BookIcon}; }
 inline constexpr Spot kBooks[] = {
-    {"lblBalance", "试算平衡", "balance", 8, 40},
-    {"lblAccount", "科目余额", "account", 118, 40},
-    {"lblDetail", "日记账/明细账", "journal", 8, 116},
-    {"lblComplex", "复币式账", "currency", 118, 116},
-    {"lblQuantity", "数量金额明细账", "quantity", 8, 192},
-    {"lblRest", "总分类账", "ledger", 118, 192},
+    {"lblBalance", "试算平衡", "balance", 8, 36},
+    {"lblAccount", "科目余额", "account", 118, 36},
+    {"lblDetail", "日记账/明细账", "journal", 8, 100},
+    {"lblComplex", "复币式账", "currency", 118, 100},
+    {"lblQuantity", "数量金额明细账", "quantity", 8, 164},
+    {"lblRest", "总分类账", "ledger", 118, 164},
 };
 
 // The system page, in twips (a 10830 x 9255 page), as its window places them. The icons stand in
@@ -71,6 +86,12 @@ inline constexpr TwipSpot kSystem[] = {
     {"lblUpgrade", "系统升级", "upgrade", 7275, 3540, 855, 1890},
 };
 inline constexpr int SystemIcon = 56;
+// The picture draws each icon on a disc near the top of its label's place (in any coordinates);
+// the label answers over the disc.
+inline QPointF SystemIconCentre(const QRectF& place) {
+  return {place.left() + place.width() / 2, place.top() + 20 + SystemIcon / 2.0};
+}
+inline constexpr qreal SystemDiscRadius = SystemIcon / 2.0 + 12;
 
 // The report page, in twips (an 11280 x 9300 page): three rows of three report icons, each over
 // its name. A label's place is its name as laid out in the page's font (four blank lines, then
@@ -90,6 +111,10 @@ inline constexpr TwipSpot kReport[] = {
     {"lblFinance", "财务费用", "currency", 6960, 5985, 840, 1290},
 };
 inline constexpr int ReportIcon = 52;
+inline QPointF ReportIconCentre(const QRectF& place) {
+  return {place.left() + place.width() / 2, place.top() + 6 + ReportIcon / 2.0};
+}
+inline constexpr qreal ReportDiscRadius = ReportIcon / 2.0 + 6;
 
 // The captions of the picture-menu buttons, by page.
 inline constexpr const char* kMenuCaptions[] = {"初始设置", "账务处理", "报表分析", "账套信息", "系统管理"};

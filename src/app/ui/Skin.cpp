@@ -43,10 +43,11 @@ bool EnsureSkinFiles(QString* why) {
   for (const QString& key : Keys()) {
     const std::optional<QString> file = PictureFile(key);
     // Only the program's own pictures are drawn; a picture of another skin is left to its owner.
-    if (!file || written.contains(*file) || QFileInfo::exists(*file)) continue;
+    if (!file || written.contains(*file)) continue;
     if (*file != ProgramFolder::Path() + DefaultFile(key)) continue;
     const QImage picture = DefaultPicture(key);
     if (picture.isNull()) continue;
+    if (QFileInfo::exists(*file) && QImageReader(*file).size() == picture.size()) continue;
     QDir().mkpath(QFileInfo(*file).path());
     QSaveFile out(*file);
     if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !ModCommon::CommitWhole(out)) {

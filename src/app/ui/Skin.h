@@ -20,8 +20,10 @@ namespace ModSkin {
 QImage DefaultPicture(const QString& key);
 QPixmap DefaultPixmap(const QString& key);
 
-// Writes the skin file when it is missing and every picture it names that is missing and is one
-// of the program's own. False, with the reason, when something could not be written.
+// Writes the skin file when it is missing and every picture it names that is one of the program's
+// own and is missing, or is of another size than the program draws it now: a picture an earlier
+// release drew for another layout of its page would stand apart from the labels over it. False,
+// with the reason, when something could not be written.
 bool EnsureSkinFiles(QString* why = nullptr);
 
 // The program's icon, and its pointer for clickable pictures and labels.

@@ -444,14 +444,13 @@ QImage BooksBox() {
   p.setPen(QPen(QColor(183, 207, 216), 1));
   p.drawLine(14, 34, PageLayout::StripWidth - 14, 34);
   for (const PageLayout::Spot& s : PageLayout::kBooks) {
-    const qreal x = s.x + (PageLayout::BookLabelWidth - PageLayout::BookIcon) / 2.0;
-    DrawGlyph(p, QRectF(x, s.y + 4, PageLayout::BookIcon, PageLayout::BookIcon), QString::fromLatin1(s.glyph));
+    DrawGlyph(p, PageLayout::BookIconPlace().translated(s.x, s.y), QString::fromLatin1(s.glyph));
   }
   return image;
 }
 
 QPointF Center(const PageLayout::Spot& s) {
-  return {s.x + PageLayout::FlowLabelWidth / 2.0, s.y + 6 + PageLayout::FlowIcon / 2.0};
+  return QRectF(PageLayout::FlowIconPlace().translated(s.x, s.y)).center();
 }
 
 QImage FlowPicture() {
@@ -494,8 +493,7 @@ QImage FlowPicture() {
   p.drawPolyline(QPolygonF({profit + QPointF(half, 0), QPointF(finish.x(), profit.y())}));
   Arrow(p, QPointF(finish.x(), profit.y()), QPointF(finish.x(), spot("lblBillFinish").y + FlowLabelHeight + 4), line);
   for (const Spot& s : kFlow) {
-    DrawGlyph(p, QRectF(s.x + (FlowLabelWidth - FlowIcon) / 2.0, s.y + 6, FlowIcon, FlowIcon),
-              QString::fromLatin1(s.glyph));
+    DrawGlyph(p, FlowIconPlace().translated(s.x, s.y), QString::fromLatin1(s.glyph));
   }
   return image;
 }
@@ -530,8 +528,7 @@ QImage InitialPicture() {
   p.drawText(QRectF(0, FlowHeight - 56, FlowWidth, 26), Qt::AlignCenter,
              QStringLiteral("建立科目与币别 · 录入初始余额 · 试算平衡后结束初始化"));
   for (const Spot& s : kInitial) {
-    DrawGlyph(p, QRectF(s.x + (FlowLabelWidth - FlowIcon) / 2.0, s.y + 6, FlowIcon, FlowIcon),
-              QString::fromLatin1(s.glyph));
+    DrawGlyph(p, FlowIconPlace().translated(s.x, s.y), QString::fromLatin1(s.glyph));
   }
   return image;
 }
@@ -552,12 +549,12 @@ QImage SystemPicture() {
   p.drawText(QRectF(panel.left(), panel.bottom() - 60, panel.width(), 26), Qt::AlignCenter,
              QStringLiteral("用户与权限 · 账套备份与恢复 · 程序升级"));
   for (const TwipSpot& s : kSystem) {
-    const int lw = ModCommon::TwipsToPixels(s.width);
-    const QPointF c(ModCommon::TwipsToPixels(s.left) - ox + lw / 2.0,
-                    ModCommon::TwipsToPixels(s.top) - oy + 20 + SystemIcon / 2.0);
+    const QRectF place(ModCommon::TwipsToPixels(s.left) - ox, ModCommon::TwipsToPixels(s.top) - oy,
+                       ModCommon::TwipsToPixels(s.width), ModCommon::TwipsToPixels(s.height));
+    const QPointF c = SystemIconCentre(place);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(223, 236, 244));
-    p.drawEllipse(c, SystemIcon / 2.0 + 12, SystemIcon / 2.0 + 12);
+    p.drawEllipse(c, SystemDiscRadius, SystemDiscRadius);
     DrawGlyph(p, QRectF(c.x() - SystemIcon / 2.0, c.y() - SystemIcon / 2.0, SystemIcon, SystemIcon),
               QString::fromLatin1(s.glyph));
   }
@@ -607,11 +604,10 @@ QImage ReportPicture() {
              QStringLiteral("财务报表 · 辅助核算余额 · 往来与费用分析"));
   // Each icon stands in its label's blank lines, centred over the name.
   for (const TwipSpot& s : kReport) {
-    const QRectF r = place(s);
-    const QPointF c(r.center().x(), r.top() + 6 + ReportIcon / 2.0);
+    const QPointF c = ReportIconCentre(place(s));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(223, 236, 244));
-    p.drawEllipse(c, ReportIcon / 2.0 + 6, ReportIcon / 2.0 + 6);
+    p.drawEllipse(c, ReportDiscRadius, ReportDiscRadius);
     DrawGlyph(p, QRectF(c.x() - ReportIcon / 2.0, c.y() - ReportIcon / 2.0, ReportIcon, ReportIcon),
               QString::fromLatin1(s.glyph));
   }

@@ -79,7 +79,9 @@ ClickLabel* NavLabel(const QString& text, const char* name, const QString& tip, 
   label->setObjectName(QString::fromLatin1(name));
   label->setToolTip(tip);
   label->setAlignment(Qt::AlignCenter);
-  label->setStyleSheet(QStringLiteral("color: white; background: transparent; font-weight: bold;"));
+  // A faint face of its own: the whole of it answers, so it shows where a click counts.
+  label->setStyleSheet(
+      QStringLiteral("color: white; background: rgba(255, 255, 255, 40); border-radius: 4px; font-weight: bold;"));
   label->setCursor(Qt::PointingHandCursor);
   return label;
 }
@@ -89,8 +91,9 @@ ClickLabel* NavLabel(const QString& text, const char* name, const QString& tip, 
 frmBook::frmBook(QWidget* parent) : QWidget(parent) {
   QWidget* canvas = PreparePicturePage(
       this, QStringLiteral("frmBook"), QStringLiteral("账务处理"),
-      QSize(PageLayout::FlowWidth + 18 + PageLayout::StripWidth,
-            std::max(PageLayout::FlowHeight, PageLayout::CalendarHeight + 10 + PageLayout::BooksHeight)));
+      QSize(PageLayout::FlowWidth + PageLayout::StripGap + PageLayout::StripWidth,
+            std::max(PageLayout::FlowHeight,
+                     PageLayout::CalendarHeight + PageLayout::BoxGap + PageLayout::BooksHeight)));
   BuildFlow(canvas);
   BuildStrip(canvas);
 
@@ -122,14 +125,13 @@ void frmBook::BuildFlow(QWidget* canvas) {
     QFont font = label->font();
     font.setPointSizeF(10.5);
     label->setFont(font);
-    label->AnswerOnlyOver(QRect((PageLayout::FlowLabelWidth - PageLayout::FlowIcon) / 2, 6, PageLayout::FlowIcon,
-                                PageLayout::FlowIcon));
+    label->AnswerOnlyOver(PageLayout::FlowIconPlace());
     labels_[label->objectName()] = label;
   }
 }
 
 void frmBook::BuildStrip(QWidget* canvas) {
-  const int left = PageLayout::FlowWidth + 18;
+  const int left = PageLayout::FlowWidth + PageLayout::StripGap;
   picRight_ = new QLabel(canvas);
   picRight_->setObjectName(QStringLiteral("picRight"));
   picRight_->setGeometry(left, 0, PageLayout::StripWidth, canvas->height());
@@ -147,10 +149,10 @@ void frmBook::BuildStrip(QWidget* canvas) {
   auto* preMonth = NavLabel(QStringLiteral("<"), "lblPreMonth", QStringLiteral("前一月"), picRightTop_);
   auto* nextMonth = NavLabel(QStringLiteral(">"), "lblNextMonth", QStringLiteral("后一月"), picRightTop_);
   auto* next = NavLabel(QStringLiteral(">>"), "lblNextYear", QStringLiteral("后一年"), picRightTop_);
-  pre->setGeometry(8, 6, 26, 22);
-  preMonth->setGeometry(34, 6, 22, 22);
-  nextMonth->setGeometry(PageLayout::StripWidth - 56, 6, 22, 22);
-  next->setGeometry(PageLayout::StripWidth - 34, 6, 26, 22);
+  pre->setGeometry(8, 7, 24, 20);
+  preMonth->setGeometry(35, 7, 20, 20);
+  nextMonth->setGeometry(PageLayout::StripWidth - 55, 7, 20, 20);
+  next->setGeometry(PageLayout::StripWidth - 32, 7, 24, 20);
   connect(pre, &ClickLabel::clicked, this, [this] { ShowMonth(ModCalendar::PreviousYear(shown_)); });
   connect(next, &ClickLabel::clicked, this, [this] { ShowMonth(ModCalendar::NextYear(shown_)); });
   connect(preMonth, &ClickLabel::clicked, this, [this] { ShowMonth(ModCalendar::PreviousMonth(shown_)); });
@@ -196,7 +198,8 @@ void frmBook::BuildStrip(QWidget* canvas) {
 
   picRightBottom_ = new QLabel(picRight_);
   picRightBottom_->setObjectName(QStringLiteral("picRight_Bottom"));
-  picRightBottom_->setGeometry(0, PageLayout::CalendarHeight + 10, PageLayout::StripWidth, PageLayout::BooksHeight);
+  picRightBottom_->setGeometry(0, PageLayout::CalendarHeight + PageLayout::BoxGap, PageLayout::StripWidth,
+                               PageLayout::BooksHeight);
   picRightBottom_->setPixmap(ModSkin::DefaultPixmap(QStringLiteral("Right_Bottom")));
   picRightBottom_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* lblBook = new QLabel(QStringLiteral("账 薄"), picRightBottom_);
@@ -209,8 +212,7 @@ void frmBook::BuildStrip(QWidget* canvas) {
     label->setGeometry(s.x, s.y, PageLayout::BookLabelWidth, PageLayout::BookLabelHeight);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     label->setAttribute(Qt::WA_TranslucentBackground);
-    label->AnswerOnlyOver(QRect((PageLayout::BookLabelWidth - PageLayout::BookIcon) / 2, 4, PageLayout::BookIcon,
-                                PageLayout::BookIcon));
+    label->AnswerOnlyOver(PageLayout::BookIconPlace());
     labels_[label->objectName()] = label;
   }
   for (QLabel* box : {static_cast<QLabel*>(picRightTop_), static_cast<QLabel*>(picRightBottom_)}) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +17,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -37,8 +37,10 @@
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/User.h"
+#include "report/DesktopPorts.h"
 
 namespace {
 
@@ -421,7 +423,11 @@ void frmMain::OpenHelp() {
   const QString help = ModHelp::HelpFilePath();
   if (QFile::exists(help)) {
     ModApp::SetHelpFile(help);
-    if (!ModMainCommands::OpenUrl(QUrl::fromLocalFile(help).toString())) ModCommon::ShowMsg(QStringLiteral("打开帮助失败！"));
+    // Shown by the program the desktop has for the file's type; without one, the user is told so.
+    if (!DesktopPorts::OpenWithDesktop(help)) {
+      ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("打开帮助失败！"),
+                                         QStringLiteral("没有找到可以打开帮助文件的程序：") + QDir::toNativeSeparators(help)));
+    }
   } else if (ModCommon::ShowMsg(QStringLiteral("没有找到帮助文件，是否从服务器下载？"), Msg::YesNo) == Msg::Yes) {
     frmLoading::ShowMessage(QStringLiteral("正在从服务器下载帮助文件，请稍候..........."));
     const bool downloaded = ModHelp::Download(ModHelp::DownloadUrl(), help);
@@ -514,15 +520,26 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::FitMinimumToScreen() {
+void frmMain::FitMinimumToScreen(const QSize& available) {
   // The window manager tells the frame only after the window is shown, and may change it later; a
   // move or a resize follows each time, so the minimum is taken again there.
   const QWindow* handle = windowHandle();
   const QScreen* where = screen();
+  const QSize area = !available.isEmpty() ? available : where ? where->availableGeometry().size() : QSize();
   const QSize minimum = ModMainWindowSize::InnerMinimum(
       {ModCommon::TwipsToPixels(13535), ModCommon::TwipsToPixels(9999)}, handle ? handle->frameMargins() : QMargins(),
-      where ? where->availableGeometry().size() : QSize());
+      area);
   if (minimum != minimumSize()) setMinimumSize(minimum);
+}
+
+void frmMain::FollowScreen(QScreen* screen) {
+  disconnect(screenArea_);
+  // No move or resize need follow a change of the free area: the screen says it.
+  if (screen) {
+    screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this,
+                          [this](const QRect& area) { FitMinimumToScreen(area.size()); });
+  }
+  FitMinimumToScreen(screen ? screen->availableGeometry().size() : QSize());
 }
 
 void frmMain::moveEvent(QMoveEvent* event) {
@@ -562,6 +579,12 @@ void frmMain::changeEvent(QEvent* event) {
 
 void frmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  // The window's handle, and with it its screen, exists once the window is first shown.
+  if (QWindow* handle = windowHandle(); handle && !screenFollowed_) {
+    screenFollowed_ = true;
+    connect(handle, &QWindow::screenChanged, this, &frmMain::FollowScreen);
+    FollowScreen(handle->screen());
+  }
   FitMinimumToScreen();
   ShowTitle();
 }

@@ -14,6 +14,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QScreen;
 class QTabBar;
 class QTimer;
 
@@ -94,8 +95,12 @@ class frmMain : public QMainWindow {
   void FillWindowMenu();
   void SetMenuBarWidth(int pixels);
   void PlaceMenuButtons();
-  // The smallest inside: the whole window's minimum less the frame, never more than the screen's free area.
-  void FitMinimumToScreen();
+  // The smallest inside: the whole window's minimum less the frame, never more than the screen's
+  // free area (`available`, the screen's own when empty).
+  void FitMinimumToScreen(const QSize& available = QSize());
+  // Takes the minimum again whenever the free area of the window's screen changes (a panel shown,
+  // a monitor's resolution changed) and when the window goes to another screen.
+  void FollowScreen(QScreen* screen);
 
   QMdiArea* mdiArea_ = nullptr;
   QTabBar* tsFrmList_ = nullptr;
@@ -115,4 +120,6 @@ class frmMain : public QMainWindow {
   bool isClose_ = false;
   bool closingFromProgram_ = false;
   bool syncingStrip_ = false;
+  bool screenFollowed_ = false;
+  QMetaObject::Connection screenArea_;
 };

@@ -58,10 +58,8 @@ frmSystem::frmSystem(QWidget* parent) : QWidget(parent) {
     const int width = std::max(place.width(), label->fontMetrics().horizontalAdvance(label->text().trimmed()) + 8);
     const int height = std::max(place.height(), label->fontMetrics().lineSpacing() * 9 + 6);
     label->setGeometry(place.center().x() - width / 2, place.bottom() + 1 - height, width, height);
-    // The picture draws the icon on a disc near the top of the place.
-    const qreal disc = PageLayout::SystemIcon / 2.0 + 12;
-    const QPointF centre(place.left() + place.width() / 2.0, place.top() + 20 + PageLayout::SystemIcon / 2.0);
-    label->AnswerOnlyOver(IconDisc(centre, disc).translated(-label->pos()));
+    label->AnswerOnlyOver(
+        IconDisc(PageLayout::SystemIconCentre(place), PageLayout::SystemDiscRadius).translated(-label->pos()));
     label->setCursor(ModSkin::DefaultPointer());
     connect(label, &ClickLabel::mouseMoved, this, [label] { ModMenuFocus::HighlightLabel(label); });
     labels_[i] = label;

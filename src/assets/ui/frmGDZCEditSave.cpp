@@ -150,16 +150,20 @@ bool frmGDZCEdit::Confirm() {
   // The set as it is now: another copy may have ended the initialisation or closed the month
   // since the window opened, and a card dated for the books as they were then would part from the
   // openings and periods they hold now; or stored a card of the code typed here, which the
-  // database's unique key would refuse as no more than a failed write.
-  const auto checkNow = [this] {
+  // database's unique key would refuse as no more than a failed write. What cannot be read is
+  // said, never judged on the cards and facts the window loaded.
+  const auto checkNow = [this]() -> std::optional<CardChecks::Problem> {
+    const QString where = QStringLiteral("frmGDZCEdit.Confirm");
     const std::optional<ModGLInfo::CardList> stored = ModGLInfo::GetGLInfoColl();
+    if (!stored) return CardChecks::ReadFailure(where);
+    const std::optional<ModGLInfo::SetFacts> now = ModGLInfo::ReadSetFactsChecked();
+    if (!now) return CardChecks::ReadFailure(where);
     CardChecks::Context context;
-    context.cards = stored ? &*stored : &glInfoColl_;
+    context.cards = &*stored;
     context.ownCode = glInfo_ ? glInfo_->GDZCId : QString();
-    const ModGLInfo::SetFacts now = ModGLInfo::ReadSetFacts();
-    context.started = now.started;
+    context.started = now->started;
     context.startDate = startDate_;
-    context.currentRange = now.currentRange;
+    context.currentRange = now->currentRange;
     return CardChecks::CheckData(EntryOf(), context);
   };
   const auto refuse = [this](const CardChecks::Problem& problem) {

@@ -36,8 +36,7 @@ frmGDZCJTZJ::frmGDZCJTZJ(QWidget* parent) : QDialog(parent) {
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   period_ = set.GetCurrentRange(true);
   year_ = set.GetYear().toInt();
-  setWindowTitle(QStringLiteral("固定资产计提折旧（") + QString::number(year_) + QStringLiteral("年") +
-                 QString::number(period_) + QStringLiteral("期）"));
+  setWindowTitle(QStringLiteral("固定资产计提折旧（") + ModAccountWrap::PeriodName(year_, period_) + QStringLiteral("）"));
   SetSpread1Data();
   SetSpread2Data();
   setWindowIcon(ModCommon::GetIcon());

@@ -30,10 +30,9 @@ const char* const kRangeMin = "numberMin";
 const char* const kRangeMax = "numberMax";
 const char* const kRangeDecimals = "numberDecimals";
 
-// The limit a digit typed into a number cell's editor would take its figure past: the text with
-// the key in place of the selection (or at the caret) read as a number; nothing while it fits or
-// the key is no digit.
-std::optional<double> PassedLimit(const QLineEdit& line, const QKeyEvent& key) {
+// The text a digit typed into a number cell's editor would leave there, the key in place of the
+// selection (or at the caret); nothing for any other key or editor.
+std::optional<QString> AfterDigit(const QLineEdit& line, const QKeyEvent& key) {
   if (!line.property(kRangeMax).isValid() || key.text().size() != 1 || !key.text().at(0).isDigit()) return std::nullopt;
   QString text = line.text();
   if (line.hasSelectedText()) {
@@ -41,6 +40,11 @@ std::optional<double> PassedLimit(const QLineEdit& line, const QKeyEvent& key) {
   } else {
     text.insert(line.cursorPosition(), key.text());
   }
+  return text;
+}
+
+// The limit that text, read as a number, would take the cell's figure past; nothing while it fits.
+std::optional<double> PassedLimit(const QLineEdit& line, QString text) {
   bool ok = false;
   const double value = QLocale::c().toDouble(text.remove(QLatin1Char(',')).trimmed(), &ok);
   if (!ok) return std::nullopt;
@@ -252,11 +256,18 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
       Paste(line, QApplication::clipboard()->text());
       return true;
     }
-    const std::optional<double> limit = line ? PassedLimit(*line, *key) : std::nullopt;
-    if (limit) {
-      // The toolkit would drop the digit without a word and the figure would come out another.
-      Refuse(line, [&] { ModCommon::SayOutOfRange(*limit, line->property(kRangeDecimals).toInt()); });
-      return true;
+    const std::optional<QString> after = line ? AfterDigit(*line, *key) : std::nullopt;
+    // The toolkit would drop the digit without a word and the figure would come out another.
+    if (after) {
+      const int decimals = line->property(kRangeDecimals).toInt();
+      if (const std::optional<double> limit = PassedLimit(*line, *after)) {
+        Refuse(line, [&] { ModCommon::SayOutOfRange(*limit, decimals); });
+        return true;
+      }
+      if (ModCommon::HasMoreDecimals(*after, decimals)) {
+        Refuse(line, [&] { ModCommon::SayTooManyDecimals(decimals); });
+        return true;
+      }
     }
   }
   return QStyledItemDelegate::eventFilter(object, event);

@@ -55,8 +55,7 @@ frmInitial::frmInitial(QWidget* parent) : QWidget(parent) {
     label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setFont(font);
-    label->AnswerOnlyOver(QRect((PageLayout::FlowLabelWidth - PageLayout::FlowIcon) / 2, 6, PageLayout::FlowIcon,
-                                PageLayout::FlowIcon));
+    label->AnswerOnlyOver(PageLayout::FlowIconPlace());
     label->setCursor(ModSkin::DefaultPointer());
     connect(label, &ClickLabel::mouseMoved, this, [label] { ModMenuFocus::HighlightLabel(label); });
     connect(label, &ClickLabel::clicked, this, [this, name = label->objectName()] { OnLabel(name); });

@@ -57,8 +57,7 @@ void frmPrintAdjustRate::Load() {
   const int current = set.GetCurrentRange(false);
   // Once every period is closed the label names the last one and the table stays empty.
   const int period = current < 1 || current > 12 ? 12 : current;
-  lblPeriod->setText(QStringLiteral("会计期间：") + set.GetYear().trimmed() + QStringLiteral("年") +
-                     QString::number(period) + QStringLiteral("期"));
+  lblPeriod->setText(QStringLiteral("会计期间：") + ModAccountWrap::PeriodName(set.GetYear(), period));
 
   GridModel& grid = fpAdjustRate->Model();
   AdjustRateReport::Table table;

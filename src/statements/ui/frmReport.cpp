@@ -94,9 +94,8 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
     const int width = std::max(place.width(), label->fontMetrics().horizontalAdvance(name) + 4);
     const int height = std::max(place.height(), label->fontMetrics().lineSpacing() * 5 + 2);
     label->setGeometry(place.center().x() - (width - 1) / 2, place.bottom() + 1 - height, width, height);
-    const qreal disc = PageLayout::ReportIcon / 2.0 + 6;
-    const QPointF centre(place.left() + place.width() / 2.0, place.top() + 6 + PageLayout::ReportIcon / 2.0);
-    label->AnswerOnlyOver(IconDisc(centre, disc).translated(-label->pos()));
+    label->AnswerOnlyOver(
+        IconDisc(PageLayout::ReportIconCentre(place), PageLayout::ReportDiscRadius).translated(-label->pos()));
     label->setCursor(ModSkin::DefaultPointer());
     connect(label, &ClickLabel::mouseMoved, this, [label] { ModMenuFocus::HighlightLabel(label); });
     connect(label, &ClickLabel::clicked, this, [this, report = kReports[i]] { OnLabel(report); });

@@ -26,6 +26,7 @@
 #include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
+#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -400,7 +401,14 @@ bool frmAutoBillEdit::Save() {
   for (int row = 1; row <= Sheet().RowCount(); ++row) {
     const SchemeLine line = Line(row);
     if (SchemeChecks::IsBlank(line)) continue;
-    const std::optional<ClsAccount> account = SchemeChecks::FindLineAccount(line.AccountText);
+    const StoreLookup<ClsAccount> looked = SchemeChecks::FindLineAccount(line.AccountText);
+    if (looked.failed) {
+      ModCommon::ShowMsg(ModCommon::ReadFailureText(QStringLiteral("保存失败，请重试。"), QStringLiteral("frmAutoBillEdit")),
+                         Msg::OKOnly + Msg::Exclamation);
+      FocusGridCell(row, AutoBillEditCol::kAccount);
+      return false;
+    }
+    const std::optional<ClsAccount>& account = looked.found;
     if (!account) {
       const bool typed = !line.AccountText.trimmed().isEmpty();
       ModCommon::ShowMsg(typed ? line.AccountText + QStringLiteral("不是有效的科目。") : QStringLiteral("请输入科目。"));

@@ -14,6 +14,7 @@
 #include "accounts/ui/frmAccountSelect.h"
 #include "app/KeyFilters.h"
 #include "app/ui/WindowHelpers.h"
+#include "data/BusyText.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -123,7 +124,14 @@ void frmAutoBillEdit::OnLeaveCell(int row, int col, int newRow, int, bool* cance
 
 bool frmAutoBillEdit::TakeLineAccount(int row) {
   SchemeLine line = Line(row);
-  const std::optional<ClsAccount> account = SchemeChecks::FindLineAccount(line.AccountText);
+  const StoreLookup<ClsAccount> looked = SchemeChecks::FindLineAccount(line.AccountText);
+  // A chart that cannot be read tells nothing of the account: said as what it is, the line kept.
+  if (looked.failed) {
+    ModCommon::ShowMsg(ModCommon::ReadFailureText(QStringLiteral("科目没有填入。"), QStringLiteral("frmAutoBillEdit")),
+                       Msg::OKOnly + Msg::Exclamation);
+    return false;
+  }
+  const std::optional<ClsAccount>& account = looked.found;
   if (!account) {
     line.AccountCode.clear();
     PutLine(row, line);

@@ -189,4 +189,36 @@ TEST_F(AmountRange, AFigurePastedPastTheLargestNeverGetsIn) {
   }
 }
 
+// A digit past the decimals a cell or box holds is one rule everywhere: refused and said, as a
+// digit past the largest figure is, never dropped without a word (the voucher's cell) nor rounded
+// away (the boxes); the figure typed before it stays.
+TEST_F(AmountRange, ADigitPastTheDecimalsIsRefusedAndSaidWhatWasTypedBeforeStays) {
+  for (const AmountCase& c : Cases("")) {
+    SCOPED_TRACE(std::string(c.window) + "." + c.box);
+    const QString largest = QString::fromLatin1(c.largest);
+    const qsizetype decimals = largest.size() - largest.indexOf(QLatin1Char('.')) - 1;
+    // Two decimals: 12.34 then a 5; four: 1.2345 then a 6.
+    const QByteArray typed = decimals == 2 ? QByteArrayLiteral("12.345") : QByteArrayLiteral("1.23456");
+    const double kept = decimals == 2 ? 12.34 : 1.2345;
+    c.open([&](QWidget* window) {
+      prompter.Clear();
+      QWidget* box = c.focus(window);
+      Type(typed.constData());
+      AppWindows::Screenshot(window->window(), QStringLiteral("AmountDecimals_%1_%2").arg(c.window, c.box));
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("输入的数字最多只能有%1位小数。").arg(decimals)});
+      if (box == nullptr) {
+        auto* bill = static_cast<frmBillNew*>(window);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(bill->Sheet().Value(1, AmountCol::kDebit), kept);
+        bill->SetIsChanged(false);
+      } else {
+        const QString text = static_cast<QLineEdit*>(box)->text();
+        EXPECT_EQ(ModCommon::BoxValue(text).value_or(0), kept) << text.toStdString();
+      }
+      if (c.asksOnClose) prompter.Answer(Msg::Yes);
+    });
+    MainWindowAfresh();
+  }
+}
+
 }  // namespace

@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QString>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/ui/frmLogon.h"
 #include "app/ui/frmMain.h"
@@ -41,6 +43,43 @@ inline void Screenshot(QWidget* window, const QString& name) {
 // control's setFocus stay with the window active before.
 inline bool WaitActive(QWidget* window) {
   return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); }, 5000);
+}
+
+// Resizes a top-level window, in its normal state, and waits until the window system has given it
+// that size. Under a window manager a resize is a request, answered later: until then the window
+// shows the size asked, and an answer that comes late (to this request, or an earlier one still on
+// its way) sizes it again under whatever the test reads or arranges meanwhile. Each answer reaches
+// the window's handle as a resize event of the window system. A maximised window is restored first:
+// a window manager would restore it at the request, and offscreen it would keep the screen's size.
+// True once the window holds the size asked, as its own least and largest sizes allow; false when
+// the window system gave it another.
+inline bool Resize(QWidget* window, const QSize& size) {
+  class Answers : public QObject {
+   public:
+    QSize last;
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Resize && event->spontaneous()) last = static_cast<QResizeEvent*>(event)->size();
+      return QObject::eventFilter(watched, event);
+    }
+  };
+  QWindow* handle = window->windowHandle();
+  const QSize before = window->size();
+  Answers answers;
+  if (handle) handle->installEventFilter(&answers);
+  if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) window->showNormal();
+  window->resize(size);
+  const QSize asked = window->size();
+  // A window already at that size asks the window system nothing, and nothing comes back.
+  bool answered = true;
+  if (handle && asked != before) {
+    answered = QTest::qWaitFor([&answers, asked] { return answers.last == asked; }, 20000);
+  } else {
+    QApplication::processEvents();
+  }
+  if (handle) handle->removeEventFilter(&answers);
+  return answered && window->size() == asked;
 }
 
 // Closes every window of the program the test left behind and forgets the logon window.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -67,6 +68,48 @@ TEST_F(FixedDialogs, EachKeepsTheSizeItShowsAt) {
       EXPECT_GE(shown.height(), dialog->layout()->minimumSize().height());
     }
   });
+}
+
+// Watches a dialog's native window: whether its size was fixed when it was about to go on the
+// screen (its show event comes last before the window is handed to the window system).
+class FixedAtShow : public QObject {
+ public:
+  explicit FixedAtShow(QWidget* dialog) : dialog_(dialog) {}
+  bool fixed = false;
+  bool seen = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      seen = true;
+      fixed = dialog_->minimumSize() == dialog_->maximumSize() && dialog_->minimumSize() == dialog_->size();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* dialog_;
+};
+
+// The window manager frames a window once, as it maps it: fixed only afterwards, it kept the grip
+// strip below the buttons (openbox). The size is fixed by the time the window goes on the screen.
+TEST_F(FixedDialogs, EachIsFixedBeforeItGoesOnTheScreen) {
+  for (const FixedDialogCase& c : FixedDialogCases()) {
+    SCOPED_TRACE(c.caption);
+    QPointer<QWidget> dialog = c.make(main);
+    ASSERT_NE(dialog, nullptr);
+    dialog->createWinId();
+    FixedAtShow watch(dialog);
+    dialog->windowHandle()->installEventFilter(&watch);
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(watch.seen);
+    EXPECT_TRUE(watch.fixed);
+    dialog->windowHandle()->removeEventFilter(&watch);
+    ModWindows::Unregister(dialog);
+    delete dialog.data();
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(FixedDialogs, Screenshots) {

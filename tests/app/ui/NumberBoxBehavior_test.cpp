@@ -33,9 +33,18 @@ class AmountBox : public ::testing::Test {
 TEST_F(AmountBox, GroupsThousandsWhileTheUserTypes) {
   QTest::keyClicks(box, QStringLiteral("1234"));
   EXPECT_EQ(box->text(), QStringLiteral("1,234"));
-  QTest::keyClicks(box, QStringLiteral(".567"));
-  EXPECT_EQ(box->text(), QStringLiteral("1,234.57"));
+  QTest::keyClicks(box, QStringLiteral(".56"));
+  EXPECT_EQ(box->text(), QStringLiteral("1,234.56"));
   EXPECT_EQ(box->cursorPosition(), box->text().size());
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  // A third decimal is not rounded into the figure: refused, and said.
+  QTest::keyClick(box, Qt::Key_7);
+  EXPECT_EQ(box->text(), QStringLiteral("1,234.56"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("输入的数字最多只能有2位小数。")});
+  // Over a selected decimal a digit is no third one.
+  box->setSelection(box->text().size() - 1, 1);
+  QTest::keyClick(box, Qt::Key_8);
+  EXPECT_EQ(box->text(), QStringLiteral("1,234.58"));
 }
 
 TEST_F(AmountBox, SwallowsWhatIsNoPartOfAnAmount) {

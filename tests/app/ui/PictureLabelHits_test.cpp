@@ -73,7 +73,7 @@ TEST_F(PictureLabelHits, SystemPage) {
   frmSystem page;
   Check(&page, {
                    {322, 148, "lblUser"},         // 权限管理's icon
-                   {322, 205, "lblUser"},         // its caption's upper half
+                   {322, 214, "lblUser"},         // its caption's upper half
                    {322, 222, "lblUser"},         // and its lower half, over 备份与恢复's box
                    {322, 90, ""},                 // 权限管理's box above its icon
                    {322, 238, ""},                // between its caption and 备份与恢复's icon
@@ -88,16 +88,16 @@ TEST_F(PictureLabelHits, SystemPage) {
 TEST_F(PictureLabelHits, AccountingPage) {
   frmBook page;
   Check(&page, {
-                   {80, 95, "lblBillNew"},     // 凭证输入's icon
-                   {80, 150, "lblBillNew"},    // its caption
-                   {35, 65, ""},               // its box's corner beside the icon
-                   {125, 150, ""},             // beside its caption
-                   {250, 235, "lblModifyBill"},
-                   {250, 290, "lblModifyBill"},
-                   {718, 310, "lblBalance"},   // 试算平衡 in the books box: icon
-                   {718, 353, "lblBalance"},   // and caption
-                   {670, 290, ""},             // its box's corner
-                   {718, 386, "lblDetail"},    // 日记账/明细账's icon
+                   {62, 95, "lblBillNew"},     // 凭证输入's icon
+                   {62, 150, "lblBillNew"},    // its caption
+                   {17, 65, ""},               // its box's corner beside the icon
+                   {107, 150, ""},             // beside its caption
+                   {198, 235, "lblModifyBill"},
+                   {198, 290, "lblModifyBill"},
+                   {610, 290, "lblBalance"},   // 试算平衡 in the books box: icon
+                   {610, 327, "lblBalance"},   // and caption
+                   {562, 270, ""},             // its box's corner
+                   {610, 354, "lblDetail"},    // 日记账/明细账's icon
                });
 }
 
@@ -118,12 +118,12 @@ TEST_F(PictureLabelHits, ReportPage) {
 TEST_F(PictureLabelHits, InitialPage) {
   frmInitial page;
   Check(&page, {
-                   {120, 115, "lblAccount"},  // 科目管理's icon
-                   {120, 170, "lblAccount"},  // its caption
-                   {75, 85, ""},              // its box's corner
-                   {120, 325, "lblRate"},
-                   {320, 220, "lblBalance"},
-                   {520, 275, "lblEndInit"},
+                   {95, 115, "lblAccount"},  // 科目管理's icon
+                   {95, 170, "lblAccount"},  // its caption
+                   {50, 85, ""},             // its box's corner
+                   {95, 325, "lblRate"},
+                   {275, 220, "lblBalance"},
+                   {455, 275, "lblEndInit"},
                });
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "platform/Prompter.h"
 #include "platform/ui/QtPrompter.h"
@@ -31,6 +32,8 @@ class RealMessages {
   RealMessages& operator=(const RealMessages&) = delete;
 
   const QStringList& Texts() const { return texts_; }
+  // Called with each box before it is answered (to take its picture).
+  void OnBox(std::function<void(QMessageBox* box)> seen) { seen_ = std::move(seen); }
   // Answers the boxes still up and lets the window settle after them.
   void Settle() {
     for (int i = 0; i < 20; ++i) {
@@ -45,6 +48,11 @@ class RealMessages {
     if (!box || !box->isVisible() || box == answered_) return;
     answered_ = box;
     texts_ << box->text();
+    if (seen_) {
+      const QPointer<QMessageBox> shown = box;
+      seen_(box);
+      if (!shown) return;
+    }
     if (texts_.size() >= limit_) Platform::InstallPrompter(before_);
     const QPointer<QWidget> owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
     QTest::keyClick(box, answer_);
@@ -67,5 +75,6 @@ class RealMessages {
   Platform::QtPrompter boxes_;
   QTimer answering_;
   QPointer<QMessageBox> answered_;
+  std::function<void(QMessageBox*)> seen_;
   QStringList texts_;
 };

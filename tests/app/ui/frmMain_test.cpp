@@ -9,10 +9,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -54,6 +57,39 @@ class SelfClosing : public QWidget {
     if (refuse) event->ignore();
   }
 };
+
+// Runs one test of this program again in a process of its own on the offscreen display configured
+// with the screens given (Qt's offscreen configuration: name, x, y, width, height each), where
+// QUORVANE_SCREENS is set: true when that run passed, what it printed otherwise.
+::testing::AssertionResult PassesOnScreens(const char* test, const QByteArray& screens) {
+  QTemporaryDir dir;
+  if (!dir.isValid()) return ::testing::AssertionFailure() << "no temporary folder";
+  QFile config(dir.filePath(QStringLiteral("screens.json")));
+  if (!config.open(QIODevice::WriteOnly)) return ::testing::AssertionFailure() << "no configuration file";
+  config.write(R"({"screens": [)" + screens + "]}");
+  config.close();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+  env.insert(QStringLiteral("QUORVANE_SCREENS"), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(test)});
+  if (!child.waitForFinished(60000)) return ::testing::AssertionFailure() << "the run did not end";
+  const QByteArray said = child.readAll();
+  if (child.exitCode() != 0 || !said.contains("[  PASSED  ] 1 test")) {
+    return ::testing::AssertionFailure() << said.toStdString();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// One offscreen screen as the configuration names it.
+QByteArray Screen(const char* name, int x, int width, int height) {
+  return QStringLiteral(R"({"name": "%1", "x": %2, "y": 0, "width": %3, "height": %4, "logicalDpi": 96, )"
+                        R"("logicalBaseDpi": 96, "dpr": 1})")
+      .arg(QLatin1String(name)).arg(x).arg(width).arg(height)
+      .toUtf8();
+}
 
 class MainWindow : public AppTestFolder {
  protected:
@@ -149,8 +185,11 @@ TEST_F(MainWindow, ARightClickOnATabRemembersItForThePopup) {
   QTest::mousePress(strip(), Qt::RightButton, Qt::NoModifier, strip()->tabRect(1).center());
   EXPECT_EQ(ModTabManager::Instance().PopupTab, 2);
   EXPECT_EQ(strip()->currentIndex(), 1) << "a right click activates nothing";
+  // Each press let go again: a button left down would hold every later test's clicks.
+  QTest::mouseRelease(strip(), Qt::RightButton, Qt::NoModifier, strip()->tabRect(1).center());
   QTest::mousePress(strip(), Qt::RightButton, Qt::NoModifier, QPoint(strip()->width() - 2, 2));
   EXPECT_EQ(ModTabManager::Instance().PopupTab, 0);
+  QTest::mouseRelease(strip(), Qt::RightButton, Qt::NoModifier, QPoint(strip()->width() - 2, 2));
 }
 
 TEST_F(MainWindow, CommandsWithoutTheirWindowStayDisabledUntilItExists) {
@@ -394,6 +433,79 @@ TEST_F(MainWindow, TheWholeWindowFitsTheScreensFreeArea) {
   settle();
   fits();
   AppWindows::Screenshot(main, QStringLiteral("main-smallest-%1x%2").arg(area.width()).arg(area.height()));
+}
+
+// The first page, 账务处理, stands whole in the work area of a main window maximised on a 1000 x 667
+// screen under a window manager with a 19 px title bar (openbox's), 1000 x 648 inside: neither
+// scroll bar shows. Offscreen the frame is 2 px a side: a screen of 1000 x 652 leaves the same
+// height inside.
+TEST_F(MainWindow, TheFirstPageFitsAThousandBySixHundredSixtySevenScreen) {
+  const bool display = QGuiApplication::platformName() == QLatin1String("xcb");
+  if (!display && qEnvironmentVariableIsEmpty("QUORVANE_SCREENS")) {
+    EXPECT_TRUE(PassesOnScreens("MainWindow.TheFirstPageFitsAThousandBySixHundredSixtySevenScreen",
+                                Screen("only", 0, 1000, 652)));
+    return;
+  }
+  const QSize inside(display ? 1000 : 996, 648);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  QTest::qWait(300);
+  QApplication::processEvents();
+  ASSERT_EQ(main->size(), inside);
+  QMdiArea* area = main->MdiArea();
+  const QMdiSubWindow* frame = area->activeSubWindow();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->widget()->objectName(), QStringLiteral("frmBook"));
+  const QSize page = frame->widget()->minimumSizeHint();
+  const QSize room = area->viewport()->size();
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << page.width() << " in " << room.width();
+  EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << page.height() << " in " << room.height();
+  AppWindows::Screenshot(main, QStringLiteral("first-page-1000x667"));
+}
+
+// The screen's free area changes under the window (a panel shown, a resolution changed) without
+// the window being moved or resized: the smallest size follows at once, so the whole window, its
+// frame included, still fits.
+TEST_F(MainWindow, TheSmallestSizeFollowsTheScreensFreeAreaAsItChanges) {
+  QScreen* screen = main->screen();
+  ASSERT_NE(screen, nullptr);
+  const QRect area = screen->availableGeometry();
+  ASSERT_GE(area.height(), 560);
+  const QMargins frame = main->windowHandle()->frameMargins();
+  Q_EMIT screen->availableGeometryChanged(QRect(area.topLeft(), QSize(area.width(), 540)));
+  EXPECT_EQ(main->minimumHeight() + frame.top() + frame.bottom(), 540);
+  Q_EMIT screen->availableGeometryChanged(area);
+  EXPECT_EQ(main->minimumHeight() + frame.top() + frame.bottom(),
+            std::min(area.height(), ModCommon::TwipsToPixels(9999)));
+}
+
+// The window taken to another screen of another size takes that screen's free area as its bound:
+// on a two-screen display, 1440 x 900 beside 800 x 560, the window moved to the smaller screen may
+// be made as small as that screen, and moved back, no smaller than its own minimum. The display is
+// the offscreen one, configured with two screens, in a process of its own.
+TEST_F(MainWindow, TheSmallestSizeFollowsTheWindowToAnotherScreen) {
+  if (qEnvironmentVariableIsEmpty("QUORVANE_SCREENS")) {
+    EXPECT_TRUE(PassesOnScreens("MainWindow.TheSmallestSizeFollowsTheWindowToAnotherScreen",
+                                Screen("large", 0, 1440, 900) + ", " + Screen("small", 1440, 800, 560)));
+    return;
+  }
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2);
+  QScreen* large = screens.at(0);
+  QScreen* small = screens.at(1);
+  ASSERT_EQ(small->availableGeometry().size(), QSize(800, 560));
+  const QSize own(ModCommon::TwipsToPixels(13535), ModCommon::TwipsToPixels(9999));
+  main->showNormal();
+  const QMargins frame = main->windowHandle()->frameMargins();
+  const auto whole = [&] { return main->minimumSize().grownBy(frame); };
+  main->windowHandle()->setScreen(large);
+  QApplication::processEvents();
+  EXPECT_EQ(whole(), own);
+  main->windowHandle()->setScreen(small);
+  QApplication::processEvents();
+  EXPECT_EQ(whole(), QSize(800, 560));
+  main->windowHandle()->setScreen(large);
+  QApplication::processEvents();
+  EXPECT_EQ(whole(), own);
 }
 
 TEST_F(MainWindow, TheWindowMenuListsTheChildWindows) {

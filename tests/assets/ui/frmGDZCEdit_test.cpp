@@ -8,6 +8,7 @@
 #include "data/DbConnection.h"
 #include "periodend/MonthClose.h"
 #include "support/PauseAtStep.h"
+#include "support/UnreadRows.h"
 
 namespace {
 
@@ -248,6 +249,52 @@ TEST_F(AssetCardWindow, ACodeStoredElsewhereSinceTheWindowOpenedIsRefusedAsOnFil
   EXPECT_EQ(card->Mode(), "AddNew");
   prompter.Answer(Msg::Yes);
   EXPECT_TRUE(ModWindows::Unload(card));
+}
+
+// 确定 judges the card on the register and the set as they are now. When either cannot be read, it
+// says which file and why and stores nothing: it never judges on the cards it loaded when the window
+// opened, which may lack the code another copy has stored since, nor on a set taken for one not
+// started. The window keeps what was typed, and the card goes in once the file reads again.
+TEST_F(AssetCardWindow, WhatCannotBeReadAtConfirmIsSaidNeverJudgedOnWhatTheWindowLoaded) {
+  StoreCard(QStringLiteral("0001"), QStringLiteral("2009-01-10"), 100, 0);
+  const struct {
+    const char* what;
+    const char* table;
+    const char* column;
+    const char* row;
+    QStringList before;  // what the set's own question says first
+  } cases[] = {
+      {"the register", "TBL_GLInfo", "GLI_GDZCName", "GLI_GDZCId = '0001'", {}},
+      {"whether the set has started", "TBL_AccountWrapInfo", "AWI_StartStatus", "1",
+       {QStringLiteral("程序发生内部错误！")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("固定资产增加"));
+    ASSERT_NE(card, nullptr);
+    FillNewCard(card, QStringLiteral("0015"), QStringLiteral("2000"));
+    prompter.Clear();
+    QString said;
+    {
+      const UnreadRows unread(QString::fromLatin1(c.table), QString::fromLatin1(c.column), QString::fromLatin1(c.row));
+      said = UnreadRows::Said(QStringLiteral("保存失败，请重试。"));
+      Child<QPushButton>(card, "cmdConfirm")->click();
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(prompter.Texts(), c.before + QStringList{said});
+    EXPECT_EQ(Cards(), 1);
+    EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), card) << "the window keeps what was typed";
+    EXPECT_EQ(card->Mode(), "AddNew");
+
+    prompter.Clear();
+    Child<QPushButton>(card, "cmdConfirm")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Stored(QStringLiteral("0015"), QStringLiteral("GLI_RZYZ")), "2000")
+        << prompter.Texts().join(QLatin1Char('/')).toStdString();
+    ModWindows::Unload(card);
+    Exec(QStringLiteral("DELETE FROM TBL_GLInfo WHERE GLI_GDZCId = '0015'"));
+    prompter.Clear();
+  }
 }
 
 TEST_F(AssetCardWindow, ACostBeforeTheCategoryIsRefused) {

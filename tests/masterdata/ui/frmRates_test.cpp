@@ -100,11 +100,16 @@ TEST_F(RateWindows, TheEditorStaysOpenOnARefusalOrAFailedSave) {
   auto* rate = Find<QLineEdit>(&editor, "txtRatRate");
   Fill(&editor, QStringLiteral("USD"), QStringLiteral("美元"), QString());
   rate->setFocus();
+  // A fifth decimal is no key of the box: refused and said as it is typed.
   QTest::keyClicks(rate, QStringLiteral("6.82651"));
+  EXPECT_EQ(rate->text(), QStringLiteral("6.8265"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("输入的数字最多只能有4位小数。")});
+  prompter.Clear();
   int requests = 0;
   QObject::connect(&editor, &frmRateEdit::saveRequested, [&requests] { ++requests; });
 
-  // F3 with the focus in the rate box takes the text as typed.
+  // F3 with the focus in the rate box takes the text as it stands: one no key typed is judged too.
+  rate->setText(QStringLiteral("6.82651"));
   QTest::keyClick(&editor, Qt::Key_F3);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("汇率的小数位数不能大于4！")});
   EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);

@@ -73,7 +73,7 @@ class ReportArrangement : public BookWindowFixture {
 };
 
 TEST_F(ReportArrangement, CascadeShowsEveryWindowAtItsLeastSizeOneTitleBarApart) {
-  main->resize(1280, 800);
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1280, 800)));
   OpenAnalyses();
   ASSERT_EQ(Area()->subWindowList().size(), 6);
   QMdiSubWindow* front = Area()->activeSubWindow();
@@ -124,8 +124,7 @@ TEST_F(ReportArrangement, TwoAndThreeWindowsStandSideBySideWithinTheArea) {
       for (QMdiSubWindow* frame : all) frame->showMaximized();
       QMdiSubWindow* active = all[0];
       Area()->setActiveSubWindow(active);
-      main->resize(screen);
-      QApplication::processEvents();
+      ASSERT_TRUE(AppWindows::Resize(main, screen));
       Arrange("MenuTileHorizontal");
       const QRect view = Area()->viewport()->rect();
       EXPECT_EQ(Area()->horizontalScrollBar()->maximum(), 0);
@@ -167,8 +166,7 @@ TEST_F(ReportArrangement, WindowsThatFitTheirSharesTileEdgeToEdge) {
   QApplication::processEvents();
   const QList<QMdiSubWindow*> all = Area()->subWindowList(QMdiArea::CreationOrder);
   ASSERT_EQ(all.size(), 2);
-  main->resize(1900, 1000);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1900, 1000)));
   Arrange("MenuTileHorizontal");
   const QRect view = Area()->viewport()->rect();
   EXPECT_EQ(all[0]->geometry(), QRect(0, 0, view.width() / 2, view.height()));
@@ -197,8 +195,7 @@ TEST_F(ReportArrangement, TileAndCascadeKeepEachWindowAtItsOwnLeastSizeAndShowTh
   };
   for (const QSize screen : {QSize(1440, 900), QSize(1000, 667)}) {
     SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
-    main->resize(screen);
-    QApplication::processEvents();
+    ASSERT_TRUE(AppWindows::Resize(main, screen));
     Area()->setActiveSubWindow(active);
     Arrange("MenuTileHorizontal");
     const QList<QMdiSubWindow*> frames = Area()->subWindowList(QMdiArea::CreationOrder);
@@ -250,8 +247,7 @@ TEST_F(ReportArrangement, TheActiveWindowStaysWholeAboveAScrollBarTheArrangement
           if (i < open) all[i]->showNormal(); else all[i]->hide();
         }
         Area()->setActiveSubWindow(all[open - 1]);
-        main->resize(size);
-        QApplication::processEvents();
+        ASSERT_TRUE(AppWindows::Resize(main, size));
         Arrange(command);
         const QRect view = Area()->viewport()->rect();
         const QMdiSubWindow* active = Area()->activeSubWindow();

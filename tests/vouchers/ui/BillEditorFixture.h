@@ -83,14 +83,14 @@ class BillEditorFixture : public AppTestFolder {
     return qobject_cast<frmBillNew*>(window);
   }
 
-  // A two-line voucher 记账 of January stored directly, in the given state.
+  // A two-line voucher 记账 (cash from the bank) of January stored directly, in the given state.
   static qint32 StoreVoucher(qint32 no, int status = 0, const QString& enter = QStringLiteral("admin"),
-                             double amount = 100) {
+                             double amount = 100, const QDate& date = QDate(2009, 1, 20)) {
     ClsBillMaster bill;
     bill.MasterId = ModBill::GetNewMasterId();
     bill.BillType = 4;  // 记账
     bill.no = no;
-    bill.EnterDate = QDate(2009, 1, 20);
+    bill.EnterDate = date;
     bill.Enter = enter;
     bill.Status = static_cast<qint16>(status);
     if (status >= 1) bill.Checked = QStringLiteral("张三");
