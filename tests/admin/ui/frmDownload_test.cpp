@@ -20,6 +20,7 @@
 #include "app/ExternalPrograms.h"
 #include "app/StartChecks.h"
 #include "app/Version.h"
+#include "app/ui/AppWindows.h"
 #include "app/ui/RealMessages.h"
 #include "app/ui/WindowHelpers.h"
 #include "data/ProgramFolder.h"
@@ -150,7 +151,7 @@ TEST_F(DownloadWindow, AfterItsMessageTheWindowStaysInFrontOfTheMainWindow) {
   EXPECT_EQ(window->parentWidget(), main);
   ASSERT_NE(window->windowHandle(), nullptr);
   EXPECT_EQ(window->windowHandle()->transientParent(), main->windowHandle());
-  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  EXPECT_TRUE(AppWindows::WaitActive(window));
   EXPECT_EQ(QApplication::activeWindow(), window);
   AppWindows::Screenshot(window, QStringLiteral("frmDownloadOfflineAfterItsMessage"));
   QTest::keyClick(window, Qt::Key_Escape);

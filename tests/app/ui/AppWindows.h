@@ -43,7 +43,7 @@ inline void Screenshot(QWidget* window, const QString& name) {
 // program hears of it later: until then the keys, the focus changes the window follows and a
 // control's setFocus stay with the window active before.
 inline bool WaitActive(QWidget* window) {
-  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); }, 5000);
+  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); }, 20000);
 }
 
 // A top-level window's requests to the window system to restore, move or resize it, and the

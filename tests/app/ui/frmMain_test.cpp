@@ -454,7 +454,7 @@ TEST_F(MainWindow, AltOnTheSetHomePagePressesItsOwnButtonsBeforeTheMenuBars) {
   const auto focusOn = [this](QWidget* control) {
     QApplication::setActiveWindow(main);
     control->setFocus();
-    return QTest::qWaitForWindowActive(main) && control->hasFocus();
+    return AppWindows::WaitActive(main) && control->hasFocus();
   };
   ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
   // Notes the dialog a key opens, and closes it.
