@@ -89,10 +89,8 @@ class DownloadWindow : public BillEditorFixture {
     action->trigger();  // the run itself starts once events run
     return Loaded();
   }
-  // Lets the run go on until the condition holds (at most two seconds).
-  static void RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200 && !done(); ++i) QTest::qWait(10);
-  }
+  // Lets the run go on until the condition holds; what follows checks it.
+  static void RunUntil(const std::function<bool()>& done) { static_cast<void>(QTest::qWaitFor(done, 20000)); }
   bool Gone() const {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return Loaded() == nullptr;

@@ -46,6 +46,16 @@ inline bool WaitActive(QWidget* window) {
   return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); }, 20000);
 }
 
+// Activates the window, again while it is not, until the program has taken in its activation: a
+// dialog that has just opened its own loop may be activated before its owner lets go, and one that a
+// closed picker leaves behind gets the activation back from the window manager.
+inline bool Activate(QWidget* window) {
+  return QTest::qWaitFor([window] {
+    if (QApplication::activeWindow() != window->window()) window->activateWindow();
+    return QApplication::activeWindow() == window->window();
+  }, 20000);
+}
+
 // A top-level window's requests to the window system to restore, move or resize it, and the
 // answers, as each reaches the window's handle. Under a window manager such a request is answered
 // later: until then the window shows what was asked, and an answer that comes late (to this request,
