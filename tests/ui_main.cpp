@@ -2,13 +2,30 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/WindowStart.h"
+#include "report/DesktopPorts.h"
+
+namespace {
+
+// The windows are tested in the locale and with the dialogs the program gives itself at start, given
+// again before each test: a test that replaced a port with its own answers takes them away after it,
+// leaving none, and the tests after it in the same process (a run of several suites) met no file
+// dialog at all.
+class ProgramStart : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    DesktopPorts::SetSaveFileChooser({});
+    DesktopPorts::SetOpenFileChooser({});
+    DesktopPorts::SetFileOpener({});
+    ModWindowStart::Install();
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
-  // The windows are tested in the locale and with the dialogs the program gives itself at start.
-  ModWindowStart::Install();
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramStart);
   return RUN_ALL_TESTS();
 }

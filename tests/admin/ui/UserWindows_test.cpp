@@ -374,7 +374,7 @@ TEST_F(UserWindows, SearchAndClear) {
 
   // Enter goes on to the next box, as Tab would.
   QApplication::setActiveWindow(main);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  ASSERT_TRUE(AppWindows::WaitActive(main));
   name->setFocus();
   QTest::keyClick(name, Qt::Key_Return);
   EXPECT_TRUE(role->hasFocus());

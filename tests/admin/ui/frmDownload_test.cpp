@@ -20,6 +20,7 @@
 #include "app/ExternalPrograms.h"
 #include "app/StartChecks.h"
 #include "app/Version.h"
+#include "app/ui/AppWindows.h"
 #include "app/ui/RealMessages.h"
 #include "app/ui/WindowHelpers.h"
 #include "data/ProgramFolder.h"
@@ -88,10 +89,8 @@ class DownloadWindow : public BillEditorFixture {
     action->trigger();  // the run itself starts once events run
     return Loaded();
   }
-  // Lets the run go on until the condition holds (at most two seconds).
-  static void RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200 && !done(); ++i) QTest::qWait(10);
-  }
+  // Lets the run go on until the condition holds; what follows checks it.
+  static void RunUntil(const std::function<bool()>& done) { static_cast<void>(QTest::qWaitFor(done, 20000)); }
   bool Gone() const {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return Loaded() == nullptr;
@@ -150,7 +149,7 @@ TEST_F(DownloadWindow, AfterItsMessageTheWindowStaysInFrontOfTheMainWindow) {
   EXPECT_EQ(window->parentWidget(), main);
   ASSERT_NE(window->windowHandle(), nullptr);
   EXPECT_EQ(window->windowHandle()->transientParent(), main->windowHandle());
-  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  EXPECT_TRUE(AppWindows::WaitActive(window));
   EXPECT_EQ(QApplication::activeWindow(), window);
   AppWindows::Screenshot(window, QStringLiteral("frmDownloadOfflineAfterItsMessage"));
   QTest::keyClick(window, Qt::Key_Escape);

@@ -14,6 +14,7 @@
 
 #include "accounts/ui/AccountWidgets.h"
 #include "accountsets/ui/WrapInfoForm.h"
+#include "app/ui/AppWindows.h"
 #include "app/ui/NumberBoxBehavior.h"
 #include "assets/ui/KindBoxes.h"
 #include "masterdata/ui/RestrictedEdit.h"
@@ -83,7 +84,7 @@ class FilteredBoxShortcuts : public ::testing::TestWithParam<BoxCase> {
     box->setText(GetParam().held);
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(AppWindows::WaitActive(&window));
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
     ASSERT_TRUE(box->hasFocus());
     ASSERT_EQ(box->text(), GetParam().held);

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "app/ui/AppWindows.h"
 #include "app/ui/NumberBoxBehavior.h"
 #include "support/ScriptedPrompter.h"
 
@@ -21,7 +22,7 @@ class AmountBox : public ::testing::Test {
     NumberBoxBehavior::Attach(box);
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(AppWindows::WaitActive(&window));
     box->setFocus();
   }
   ScriptedPrompter prompter;

@@ -165,9 +165,7 @@ TEST_F(Startup, WithASetTheMainWindowShowsTheSupervisorsMenus) {
   EXPECT_EQ(Panel(main, 2), QStringLiteral("当前期间：2009年3期"));
   EXPECT_EQ(Panel(main, 3), QStringLiteral("当前操作员：主管"));
 
-  main->showNormal();
-  main->resize(1280, 800);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1280, 800)));
   AppWindows::Screenshot(main, QStringLiteral("frmMain"));
 }
 
@@ -183,9 +181,7 @@ TEST_F(Startup, TheAdministratorStartsOnTheSystemPage) {
   EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmBook")), nullptr);
   EXPECT_FALSE(main->MenuAction(QStringLiteral("MainMenuBill"))->isEnabled());
   EXPECT_TRUE(main->MenuAction(QStringLiteral("MainMenuSystem"))->isEnabled());
-  main->showNormal();
-  main->resize(1280, 800);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1280, 800)));
   AppWindows::Screenshot(main, QStringLiteral("frmMain-system"));
 }
 
@@ -205,7 +201,7 @@ TEST_F(Startup, ShownAgainTheLogonHoldsNoPassword) {
     return OpenAsCurrentSet(QStringLiteral("星光"), 2009) ? 0 : -1;
   });
   frmLogon* logon = StartProgram();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(logon));
+  ASSERT_TRUE(AppWindows::WaitActive(logon));
   auto* user = logon->findChild<QComboBox*>(QStringLiteral("ComboUserName"));
   auto* password = logon->findChild<QLineEdit*>(QStringLiteral("txtUserPwd"));
   user->setCurrentIndex(user->findText(QStringLiteral("主管")));
@@ -220,7 +216,7 @@ TEST_F(Startup, ShownAgainTheLogonHoldsNoPassword) {
   main->MenuAction(QStringLiteral("MenuWrapLogin"))->trigger();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(frmMain::Instance(), nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(logon));
+  ASSERT_TRUE(AppWindows::WaitActive(logon));
   EXPECT_EQ(user->currentText(), QStringLiteral("主管"));
   EXPECT_EQ(password->text(), QString());
   EXPECT_TRUE(password->hasFocus());

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 
+#include "app/ui/AppWindows.h"
 #include "app/ui/WindowRegistry.h"
 #include "assets/ui/AssetListFixture.h"
 
@@ -25,7 +26,7 @@ class WindowRoadsFixture : public AssetListFixture {
       ASSERT_NE(window, nullptr);
       QApplication::processEvents();
       QApplication::setActiveWindow(window->window());
-      ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
+      ASSERT_TRUE(AppWindows::WaitActive(window->window()));
       step(window);
       if (!window) return;
       window->setProperty("IsChanged", false);
@@ -43,7 +44,7 @@ class WindowRoadsFixture : public AssetListFixture {
       WhenModal([&](QWidget* modal) {
         seen = true;
         QApplication::setActiveWindow(modal);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+        ASSERT_TRUE(AppWindows::WaitActive(modal));
         step(modal);
         if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
       });
@@ -72,6 +73,6 @@ class WindowRoadsFixture : public AssetListFixture {
     AppWindows::CloseAll();
     main = frmMain::ShowNew();
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(AppWindows::WaitActive(main));
   }
 };

@@ -313,7 +313,7 @@ TEST_F(MainWindow, TheHelpLabelStaysAtTheRightOfTheBannerAtEveryWidth) {
   auto* banner = main->findChild<QLabel*>(QStringLiteral("picTop"));
   const QWidget* help = main->findChild<QWidget*>(QStringLiteral("lblHelp"));
   ASSERT_TRUE(banner && help);
-  main->showNormal();
+  ASSERT_TRUE(AppWindows::Restore(main));
   const auto placed = [&](int bannerWidth) {
     EXPECT_EQ(help->geometry().right(), bannerWidth - 24 - 1);
     EXPECT_GT(help->x(), 400) << "over the logo";
@@ -321,8 +321,7 @@ TEST_F(MainWindow, TheHelpLabelStaysAtTheRightOfTheBannerAtEveryWidth) {
   };
   for (const int width : {1440, 960, 1200}) {
     SCOPED_TRACE(width);
-    main->resize(width, 640);
-    QApplication::processEvents();
+    ASSERT_TRUE(AppWindows::Resize(main, QSize(width, 640)));
     ASSERT_EQ(main->width(), width);
     placed(banner->width());
     banner->resize(width - 300, banner->height());
@@ -405,13 +404,6 @@ TEST_F(MainWindow, TheWholeWindowFitsTheScreensFreeArea) {
   ASSERT_NE(main->screen(), nullptr);
   const QRect area = main->screen()->availableGeometry();
   const bool display = QGuiApplication::platformName() == QLatin1String("xcb");
-  const auto settle = [&] {
-    if (display) {
-      static_cast<void>(QTest::qWaitForWindowExposed(main));
-      QTest::qWait(300);
-    }
-    QApplication::processEvents();
-  };
   const auto fits = [&] {
     const QMargins frame = main->windowHandle()->frameMargins();
     EXPECT_LE(main->minimumWidth() + frame.left() + frame.right(), area.width());
@@ -421,16 +413,20 @@ TEST_F(MainWindow, TheWholeWindowFitsTheScreensFreeArea) {
     const QStatusBar* status = main->statusBar();
     EXPECT_LE(status->mapToGlobal(QPoint(0, status->height() - 1)).y(), area.bottom()) << "the status bar is cut";
   };
-  settle();
+  // Under a window manager the window is maximised once the manager has made it fill the free area
+  // with its frame; one whose least size does not let it is judged after the wait.
+  if (display) {
+    static_cast<void>(QTest::qWaitFor([&] { return main->isMaximized() && main->frameGeometry() == area; }, 20000));
+  }
+  QApplication::processEvents();
   EXPECT_TRUE(main->isMaximized());
   fits();
   AppWindows::Screenshot(main, QStringLiteral("main-maximised-%1x%2").arg(area.width()).arg(area.height()));
-  main->showNormal();
-  settle();
-  main->resize(100, 100);
-  settle();
-  if (display) main->move(area.topLeft());
-  settle();
+  ASSERT_TRUE(AppWindows::Restore(main));
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(100, 100)));
+  if (display) {
+    ASSERT_TRUE(AppWindows::Move(main, area.topLeft()));
+  }
   fits();
   AppWindows::Screenshot(main, QStringLiteral("main-smallest-%1x%2").arg(area.width()).arg(area.height()));
 }
@@ -570,7 +566,7 @@ TEST_F(MainWindow, AltOnTheSetHomePagePressesItsOwnButtonsBeforeTheMenuBars) {
   const auto focusOn = [this](QWidget* control) {
     QApplication::setActiveWindow(main);
     control->setFocus();
-    return QTest::qWaitForWindowActive(main) && control->hasFocus();
+    return AppWindows::WaitActive(main) && control->hasFocus();
   };
   ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
   // Notes the dialog a key opens, and closes it.

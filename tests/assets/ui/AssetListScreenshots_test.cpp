@@ -12,8 +12,7 @@ class AssetListScreenshots : public AssetListFixture {};
 TEST_F(AssetListScreenshots, ListAndDisposal) {
   frmGDZCList* list = OpenList();
   ASSERT_NE(list, nullptr);
-  main->resize(1100, 700);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1100, 700)));
   AppWindows::Screenshot(main, QStringLiteral("frmGDZCList"));
 
   Select(list, QStringLiteral("K01"));

@@ -14,7 +14,7 @@ TEST_F(DepreciationScreenshots, RunAndReport) {
   });
 
   Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range) VALUES ('1001', 1)"));
-  main->resize(1100, 640);
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1100, 640)));
   frmGDZCZJDetail* report = OpenReport();
   ASSERT_NE(report, nullptr);
   QApplication::processEvents();

@@ -266,8 +266,7 @@ TEST_F(AssetListWindow, TheWindowsBehindACardComeBackMaximisedWhenTheCardAndTheL
   QMdiArea* area = main->findChild<QMdiArea*>();
   ASSERT_NE(area, nullptr);
   // The size the user works at, where a maximised window fills the area without scrolling.
-  main->resize(1440, 900);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1440, 900)));
   frmGDZCList* list = OpenList();
   ASSERT_NE(list, nullptr);
   // Every window as the user would find it: its state and whether it fills the area.

@@ -76,7 +76,7 @@ TEST_F(DepreciationReportWindow, AReversalOfTheRunIsRefusedAndTheClosedMonthTies
 
   prompter.Clear();
   ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
-  main->resize(1100, 640);
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1100, 640)));
   frmGDZCZJDetail* report = OpenReport();
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(Rows(report->Sheet()),
@@ -113,7 +113,7 @@ TEST_F(DepreciationReportWindow, AMonthClosedWithoutItsRunShowsItsCardsWithNothi
                                  "RST_AccId = '1502' AND RST_Range = 2")),
             QStringLiteral("525.04"));
 
-  main->resize(1100, 640);
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1100, 640)));
   frmGDZCZJDetail* report = OpenReport();
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(Rows(report->Sheet()),

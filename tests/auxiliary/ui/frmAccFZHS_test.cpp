@@ -284,8 +284,7 @@ TEST_F(AuxiliaryReportWindow, Screenshots) {
     dialog->Confirm();
   });
   ASSERT_NE(Report(), nullptr);
-  main->resize(1100, 700);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1100, 700)));
   AppWindows::Screenshot(main, QStringLiteral("frmAccFZHS"));
   SUCCEED();
 }
@@ -328,8 +327,7 @@ TEST_F(SecondYearReportWindow, PartiesOpenWithoutMovementAndEndAtTheirDollars) {
                  "0|C03|丙公司|2,145.00||||2,145.00|\n1|C03|丙公司|2,145.00|||685.00|1,460.00|")
                 .toStdString());
   EXPECT_EQ(report->PeriodCaption(), Text("会计期间：2026年1期—2026年2期"));
-  main->resize(1100, 700);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1100, 700)));
   AppWindows::Screenshot(main, QStringLiteral("frmAccFZHS_second_year"));
 }
 

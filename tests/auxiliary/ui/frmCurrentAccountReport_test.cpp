@@ -354,8 +354,7 @@ TEST_F(CurrentAccountStatement, Screenshots) {
     dialog->Confirm();
   });
   ASSERT_NE(Report(), nullptr);
-  main->resize(1280, 720);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1280, 720)));
   AppWindows::Screenshot(main, QStringLiteral("frmCurrentAccountReport"));
   SUCCEED();
 }

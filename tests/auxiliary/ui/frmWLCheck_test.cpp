@@ -116,7 +116,7 @@ class VerificationWindow : public BillEditorFixture {
       QTest::mouseClick(Child<QPushButton>(dialog, "cmdHesuanNM"), Qt::LeftButton);
       QTest::mouseClick(Child<QPushButton>(dialog, "cmdYes"), Qt::LeftButton);
     });
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(AppWindows::WaitActive(main));
     QApplication::processEvents();
   }
   static void Click(QWidget* window, const char* button) {
@@ -190,8 +190,7 @@ TEST_F(VerificationWindow, TheDialogBringsTheWindowToTheFrontMaximisedOverTheWin
   const ModTabManager::TabManager& strip = ModTabManager::Instance();
   ASSERT_GT(strip.SelectedTab(), 0);
   EXPECT_EQ(strip.Tabs().at(strip.SelectedTab() - 1), window->windowTitle());
-  main->resize(1280, 720);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1280, 720)));
   AppWindows::Screenshot(main, QStringLiteral("frmWLCheckDetail-from-its-dialog"));
 }
 
@@ -411,8 +410,7 @@ TEST_F(VerificationWindow, Screenshot) {
   frmWLCheckDetail* window = frmWLCheckDetail::Open(PartyRequest());
   ASSERT_NE(window, nullptr);
   Child<QCheckBox>(window, "Check1")->click();
-  main->resize(1280, 720);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1280, 720)));
   AppWindows::Screenshot(main, QStringLiteral("frmWLCheckDetail"));
   SUCCEED();
 }

@@ -11,8 +11,7 @@ class LedgerScreenshots : public LedgerWindowFixture {};
 
 TEST_F(LedgerScreenshots, DialogsAndLedgers) {
   MakeBankForeignAndQuantity();
-  main->resize(1280, 800);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1280, 800)));
   const struct {
     Ledger ledger;
     const char* code;

@@ -9,8 +9,7 @@ namespace {
 class BookScreenshots : public BookWindowFixture {};
 
 TEST_F(BookScreenshots, DialogsAndBooks) {
-  main->resize(1280, 800);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1280, 800)));
   for (const Book& book : {kRest, kTrial, kLedger}) {
     // Level 2 with every account, so the indented names and the blank figures show.
     BookWindow* window = OpenFromMenu(book, [&](BookQueryDialog* d) {

@@ -103,7 +103,7 @@ TEST_F(BookWindows, TheWindowAQueryDialogOpensComesInFrontOfTheWindowInFront) {
     });
     main->MenuAction(Text(query.menu))->trigger();
     QApplication::processEvents();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(AppWindows::WaitActive(main));
     QApplication::processEvents();
 
     QWidget* window = ModWindows::FindLoaded(Text(query.window));
@@ -377,7 +377,7 @@ TEST_F(BookWindows, TheDialogsMoveOnWithEnterRefuseWithTheirMessagesAndCloseWith
       ran = true;
       auto* dialog = qobject_cast<BookQueryDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
-      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      ASSERT_TRUE(AppWindows::WaitActive(dialog));
       QApplication::processEvents();
       ASSERT_NE(QApplication::focusWidget(), nullptr);
       EXPECT_EQ(QApplication::focusWidget()->objectName(), Text(c.first));

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/ui/AppWindows.h"
 #include "app/ui/MainWindowFixture.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
@@ -51,7 +52,7 @@ class MemoWindowFixture : public MainWindowFixture {
   }
   static void Activate(QWidget* window) {
     QApplication::setActiveWindow(window);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(AppWindows::WaitActive(window));
   }
   // Text typed into the widget as the user types it; characters beyond ASCII as the input they are.
   static void Type(QWidget* target, const QString& text) {

@@ -12,8 +12,7 @@ class BillInputScreenshots : public BillInputFixture {};
 TEST_F(BillInputScreenshots, OpenedAndWithABusiness) {
   frmBillInput* window = OpenInput();
   ASSERT_NE(window, nullptr);
-  main->resize(1100, 760);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1100, 760)));
   AppWindows::Screenshot(main, QStringLiteral("frmBillInputOpened"));
 
   ClickNode(window, QStringLiteral("销售商品收款"));

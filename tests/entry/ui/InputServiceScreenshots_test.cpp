@@ -12,8 +12,7 @@ class InputServiceScreenshots : public InputServiceFixture {};
 TEST_F(InputServiceScreenshots, OpenedAndWithABusiness) {
   frmInputService* window = OpenWindow();
   ASSERT_NE(window, nullptr);
-  main->resize(1100, 720);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1100, 720)));
   AppWindows::Screenshot(main, QStringLiteral("frmInputServiceOpened"));
 
   ChooseBusiness(window, 1, QStringLiteral("支付办公费"));

@@ -11,8 +11,7 @@ class ServiceListScreenshots : public ServiceListFixture {};
 TEST_F(ServiceListScreenshots, AllBusinessesAndOne) {
   frmServiceList* list = OpenList();
   ASSERT_NE(list, nullptr);
-  main->resize(1024, 700);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1024, 700)));
   AppWindows::Screenshot(main, QStringLiteral("frmServiceListMonth"));
   Pick(list, "ComboService", QStringLiteral("收货款"));
   Pick(list, "ComboMonth", QStringLiteral("1"));

@@ -138,11 +138,7 @@ class ServiceWindowFixture : public BillEditorFixture {
   // A dialog that has just opened its own loop may be activated before its owner lets go, and one
   // that a closed picker leaves behind gets the activation back from the window manager.
   static void Reactivate(QWidget* dialog) {
-    for (int tries = 0; tries < 50 && QApplication::activeWindow() != dialog; ++tries) {
-      dialog->activateWindow();
-      QTest::qWait(10);
-    }
-    EXPECT_EQ(QApplication::activeWindow(), dialog);
+    EXPECT_TRUE(AppWindows::Activate(dialog));
   }
 
   // The list as the smart entry window opens it (by name, modally over the main window), `step`

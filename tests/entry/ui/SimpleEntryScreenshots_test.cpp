@@ -12,8 +12,7 @@ class SimpleEntryScreenshots : public SimpleEntryWindowFixture {};
 TEST_F(SimpleEntryScreenshots, OpenedAndWithATemplate) {
   frmBillSimple* window = OpenSimple();
   ASSERT_NE(window, nullptr);
-  main->resize(1024, 700);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1024, 700)));
   AppWindows::Screenshot(main, QStringLiteral("frmBillSimpleOpened"));
 
   for (const char* amount : {"1500", "86.4"}) {

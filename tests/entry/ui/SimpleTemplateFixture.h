@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTabBar>
 
+#include "app/ui/AppWindows.h"
 #include "entry/TemplateSamples.h"
 #include "entry/ui/frmSummary.h"
 #include "entry/ui/frmSummaryUpdate.h"
@@ -79,7 +80,7 @@ class SimpleTemplateFixture : public TemplateWindowFixture {
     editor->setWindowModality(Qt::ApplicationModal);
     editor->show();
     editor->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    EXPECT_TRUE(AppWindows::WaitActive(editor.get()));
     return editor;
   }
   // The cursor put into a control of a window, as a click into it puts it.

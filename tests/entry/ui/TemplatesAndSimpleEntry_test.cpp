@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "SimpleEntryWindowFixture.h"
+#include "app/ui/AppWindows.h"
 #include "entry/ui/frmSummary.h"
 #include "entry/ui/frmSummaryUpdate.h"
 
@@ -27,7 +28,7 @@ TEST_F(TemplatesAndSimpleEntry, ATemplateAddedInTheListCanBePickedInTheOpenSimpl
   WhenModal([&](QWidget* modal) {
     auto* editor = qobject_cast<frmSummaryUpdate*>(modal);
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_TRUE(AppWindows::WaitActive(editor));
     Child<QLineEdit>(editor, "txtSmr_Content")->setText(Text("收房租"));
     Child<QLineEdit>(editor, "txt_DebitAccountCode")->setText(QStringLiteral("1002"));
     Child<QLineEdit>(editor, "txt_CreditAccountCode")->setText(QStringLiteral("1001"));

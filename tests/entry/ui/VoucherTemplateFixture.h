@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <optional>
 
+#include "app/ui/AppWindows.h"
 #include "entry/TemplateSamples.h"
 #include "entry/ui/frmSummaryInfo.h"
 #include "entry/ui/frmSummarySelect.h"
@@ -92,7 +93,7 @@ class VoucherTemplateFixture : public BillEditorFixture {
   static void Activate(QWidget* window) {
     QApplication::processEvents();
     window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(AppWindows::WaitActive(window));
     EXPECT_EQ(QApplication::activeWindow(), window);
   }
 

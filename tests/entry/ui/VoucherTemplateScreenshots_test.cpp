@@ -15,8 +15,7 @@ TEST_F(VoucherTemplateScreenshots, ListAndPicker) {
   Store(QStringLiteral("BX03"), QStringLiteral("报销差旅费"));
   frmSummaryInfo* list = OpenList();
   ASSERT_NE(list, nullptr);
-  main->resize(1024, 720);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1024, 720)));
   AppWindows::Screenshot(main, QStringLiteral("frmSummaryInfo"));
 
   WhenModal([](QWidget* modal) {

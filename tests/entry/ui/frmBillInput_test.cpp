@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "BillInputFixture.h"
+#include "app/ui/AppWindows.h"
 #include "app/ui/WindowHelpers.h"
 #include "entry/SmartVoucherSheet.h"
 
@@ -168,7 +169,7 @@ TEST_F(BillInputWindow, TheInputToolsInsertAndDeleteRowsButNeverCopyTheBalancing
   EXPECT_TRUE(main->MenuAction(QStringLiteral("MnuSum"))->isEnabled());
   tools->hide();
   main->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  ASSERT_TRUE(AppWindows::WaitActive(main));
 
   main->MenuAction(QStringLiteral("MnuInsertRow"))->trigger();
   ASSERT_EQ(grid->Model().RowCount(), 4);

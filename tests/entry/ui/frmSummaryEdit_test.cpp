@@ -65,11 +65,7 @@ class SummaryEditTest : public TemplateWindowFixture {
   }
   static void Reactivate(QWidget* window) {
     // A dialog that has just opened its own loop may be activated before the main window lets go.
-    for (int tries = 0; tries < 50 && QApplication::activeWindow() != window; ++tries) {
-      window->activateWindow();
-      QTest::qWait(10);
-    }
-    ASSERT_EQ(QApplication::activeWindow(), window);
+    ASSERT_TRUE(AppWindows::Activate(window));
   }
   // Text typed into a cell, then Enter.
   static void TypeInCell(SpreadGrid* grid, int row, int col, const QString& text) {

@@ -5,6 +5,7 @@
 #include <QClipboard>
 
 #include "SimpleTemplateFixture.h"
+#include "app/ui/AppWindows.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(SummaryUpdate, ThePickersFillCodeAndNameAndMoveTheCursorOn) {
   auto editor = Editor();
   const auto back = [&editor] {
     editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ASSERT_TRUE(AppWindows::WaitActive(editor.get()));
   };
   WhenPicker("550204");
   ClickPicture(editor.get(), "Image1");

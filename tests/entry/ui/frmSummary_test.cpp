@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "SimpleTemplateFixture.h"
+#include "app/ui/AppWindows.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(SummaryList, ATemplateAddedInTheEditorIsListedAndSimpleEntryReloads) {
   WhenModal([&](QWidget* modal) {
     auto* editor = qobject_cast<frmSummaryUpdate*>(modal);
     ASSERT_NE(editor, nullptr) << modal->objectName().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_TRUE(AppWindows::WaitActive(editor));
     EXPECT_EQ(editor->windowTitle(), Text("新增模板"));
     EXPECT_EQ(editor->Mode(), QStringLiteral("NEW"));
     Into(editor, "txtSmr_Content");
@@ -147,7 +148,7 @@ TEST_F(SummaryList, ATemplateAddedInTheEditorIsListedAndSimpleEntryReloads) {
     EXPECT_EQ(Child<QLineEdit>(editor, "txt_DebitAccountCode")->text(), QStringLiteral("550204"));
     EXPECT_EQ(Child<QLabel>(editor, "lbl_DebitAccountName")->text(), Text("办公费"));
     editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_TRUE(AppWindows::WaitActive(editor));
     EXPECT_EQ(FocusedWidget(), Child<QWidget>(editor, "txt_CreditAccountCode"));
     Type(QStringLiteral("1002"));
     EXPECT_EQ(Child<QLabel>(editor, "lbl_CreditAccountName")->text(), Text("银行存款"));
@@ -185,7 +186,7 @@ TEST_F(SummaryList, AModifiedTemplateKeepsItsNumberUnderItsNewContent) {
   WhenModal([&](QWidget* modal) {
     auto* editor = qobject_cast<frmSummaryUpdate*>(modal);
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_TRUE(AppWindows::WaitActive(editor));
     EXPECT_EQ(editor->windowTitle(), Text("修改模板"));
     EXPECT_EQ(editor->EditedId(), id);
     EXPECT_EQ(Child<QLineEdit>(editor, "txtSmr_Content")->text(), Text("付'房租"));
@@ -208,7 +209,7 @@ TEST_F(SummaryList, AModifiedTemplateKeepsItsNumberUnderItsNewContent) {
   EXPECT_EQ(Rows(list), (QStringList{Text("付'房租三月|转"), Text("提现|收")}));
   // The window manager gives the main window back the activation once the editor has gone.
   main->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  ASSERT_TRUE(AppWindows::WaitActive(main));
   EXPECT_EQ(FocusedWidget(), Child<QWidget>(list, "dgSummary"));
   ASSERT_TRUE(simple);
   EXPECT_EQ(refreshedAtSuccess, 1);
@@ -229,7 +230,7 @@ TEST_F(SummaryList, AModifiedTemplateKeepsItsNumberUnderItsNewContent) {
   QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, second);
   QApplication::processEvents();
   main->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  ASSERT_TRUE(AppWindows::WaitActive(main));
   grid->setFocus();
   WhenModal(closeEditor);
   Enter();

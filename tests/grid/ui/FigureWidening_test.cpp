@@ -292,8 +292,7 @@ class FigureWideningWindows : public BookWindowFixture {
     if (HasFatalFailure()) return;
     Store(4, QDate(2009, 1, 25), {{"1009", 999999000000.0, 0}, {"3101", 0, 999999000000.0}});
     CloseJanuary();
-    main->resize(1440, 900);
-    QApplication::processEvents();
+    ASSERT_TRUE(AppWindows::Resize(main, QSize(1440, 900)));
   }
 
   // Each large figure drawn at the sheet's font, its column widened, every other column as wide as
@@ -353,8 +352,7 @@ TEST_F(FigureWideningWindows, TheBalanceSheetAndTheTrialBalanceDrawTheLargestFig
 TEST_F(FigureWideningWindows, Screenshots) {
   PrintDevice::SetPrinterProbe([] { return true; });
   for (const QSize size : {QSize(1440, 900), QSize(1000, 667)}) {
-    main->resize(size);
-    QApplication::processEvents();
+    ASSERT_TRUE(AppWindows::Resize(main, size));
     const QString suffix = QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
     OnMenuDialog<frmFinanceReport>("MenuAsset", [](frmFinanceReport* chooser) { chooser->Confirm(); });
     BookWindow* trial = OpenFromMenu(kTrial);

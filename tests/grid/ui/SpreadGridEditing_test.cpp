@@ -10,6 +10,7 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+#include "app/ui/AppWindows.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
@@ -53,7 +54,7 @@ class GridWalkTest : public ::testing::Test {
     outside_->setGeometry(0, 210, 300, 24);
     window_.show();
     QApplication::setActiveWindow(&window_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    ASSERT_TRUE(AppWindows::WaitActive(&window_));
     grid_->setFocus();
     QObject::connect(grid_, &SpreadGrid::movedPastEnd, [this](bool forward) { pastEnd_.push_back(forward); });
   }

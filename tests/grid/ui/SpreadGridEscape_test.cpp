@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/ui/AppWindows.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
@@ -43,7 +44,7 @@ class GridEscapeTest : public ::testing::Test {
     window_.resize(420, 220);
     window_.show();
     QApplication::setActiveWindow(&window_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    ASSERT_TRUE(AppWindows::WaitActive(&window_));
   }
 
   void Total() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <gtest/gtest.h>
 
+#include "app/ui/AppWindows.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
@@ -29,7 +30,7 @@ class RefusedLeaveTest : public ::testing::Test {
     grid_->setGeometry(0, 0, 500, 200);
     window_.show();
     QApplication::setActiveWindow(&window_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    ASSERT_TRUE(AppWindows::WaitActive(&window_));
     QObject::connect(grid_, &SpreadGrid::leaveCell, [this](int row, int col, int, int, bool* cancel) {
       if (grid_->Model().RawText(row, col) == QLatin1String("9999")) *cancel = true;
     });

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/ui/AppWindows.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "support/ReportGridSample.h"
@@ -155,7 +156,7 @@ TEST(SpreadGridFocusTest, LeavingTheGridIsReportedButMovingIntoAnEditorIsNot) {
   outside->setGeometry(0, 210, 300, 24);
   window.show();
   QApplication::setActiveWindow(&window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(AppWindows::WaitActive(&window));
   int lost = 0;
   QObject::connect(grid, &SpreadGrid::focusLost, [&] { ++lost; });
   grid->setFocus();

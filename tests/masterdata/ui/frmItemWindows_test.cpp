@@ -225,7 +225,7 @@ TEST_F(ItemWindows, AnEditDialogOpensWithTheFocusInItsFirstBox) {
     QString focused;
     QString typed;
     WhenModal([&](QWidget* dialog) {
-      EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+      EXPECT_TRUE(AppWindows::WaitActive(dialog));
       QWidget* focus = QApplication::focusWidget();
       focused = focus ? focus->objectName() : QString();
       if (focus) QTest::keyClicks(focus, QStringLiteral("Z9"));

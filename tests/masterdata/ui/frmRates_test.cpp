@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/ChartFixture.h"
+#include "app/ui/AppWindows.h"
 #include "masterdata/ui/frmRateEdit.h"
 #include "masterdata/ui/frmRateShow.h"
 #include "ModalSteps.h"
@@ -96,7 +97,7 @@ TEST_F(RateWindows, TheEditorStaysOpenOnARefusalOrAFailedSave) {
   frmRateEdit editor;
   editor.SetMode(QStringLiteral("NEW"));
   editor.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  ASSERT_TRUE(AppWindows::WaitActive(&editor));
   auto* rate = Find<QLineEdit>(&editor, "txtRatRate");
   Fill(&editor, QStringLiteral("USD"), QStringLiteral("美元"), QString());
   rate->setFocus();
@@ -162,7 +163,7 @@ TEST_F(RateWindows, SelectAllInTheRateBoxAndTheTypedRateReplacesTheOld) {
   editor.SetMode(QStringLiteral("EDIT"));
   editor.SetSendId(QStringLiteral("2"));
   editor.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  ASSERT_TRUE(AppWindows::WaitActive(&editor));
   auto* rate = Find<QLineEdit>(&editor, "txtRatRate");
   ASSERT_EQ(rate->text(), QStringLiteral("7.0000"));
   QTest::mouseClick(rate, Qt::LeftButton, Qt::NoModifier, rate->rect().center());

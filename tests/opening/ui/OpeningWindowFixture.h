@@ -43,7 +43,7 @@ class OpeningWindowFixture : public AppTestFolder {
     Exec(QStringLiteral("UPDATE TBL_Account SET ACC_Quantity = 1, ACC_Unit = '吨' WHERE ACC_Code = '1211'"));
     main = frmMain::ShowNew();
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(AppWindows::WaitActive(main));
   }
   void TearDown() override {
     AppWindows::CloseAll();
@@ -117,7 +117,7 @@ class OpeningWindowFixture : public AppTestFolder {
     // A wait box that came and went may have left no window active.
     if (!grid->window()->isActiveWindow()) {
       grid->window()->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(grid->window()));
+      EXPECT_TRUE(AppWindows::WaitActive(grid->window()));
     }
     grid->setFocus();
     grid->SetCurrentCell(row, col);

@@ -18,8 +18,7 @@ class OpeningScreenshots : public OpeningWindowFixture {};
 
 TEST_F(OpeningScreenshots, PageAndSheets) {
   Start(QStringLiteral("2009-04-01"));
-  main->resize(1280, 800);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1280, 800)));
   Shot(main, QStringLiteral("opening-page"));
   frmInitialData* window = OpenFromPage();
   ASSERT_NE(window, nullptr);
@@ -46,7 +45,7 @@ TEST_F(OpeningScreenshots, PageAndSheets) {
 
 TEST_F(OpeningScreenshots, CardAndItemSheetsAndTheMethodDialog) {
   Start(QStringLiteral("2009-04-01"));
-  main->resize(1280, 800);
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1280, 800)));
   Exec(QStringLiteral("UPDATE TBL_Account SET DTL_No = 1 WHERE ACC_Code = '1131'"));
   Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司')"));
   Exec(QStringLiteral("INSERT INTO TBL_Business (DTL_MasterId, DTL_AccountCode, DTL_No, DTL_Explanation, DTL_Date, "

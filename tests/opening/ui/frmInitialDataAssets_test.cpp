@@ -375,8 +375,7 @@ TEST_F(OpeningCardSheets, EveryColumnOfTheCurrentItemSheetShowsWholeOrTheSheetSc
   const int last = CurrentItemColumns - 1;  // 贷方, counted from 0
   for (const QSize screen : {QSize(1440, 900), QSize(1000, 667)}) {
     SCOPED_TRACE(screen.width());
-    main->resize(screen);
-    QApplication::processEvents();
+    ASSERT_TRUE(AppWindows::Resize(main, screen));
     for (int col = 1; col <= last; ++col) {
       const int width = sheet->columnWidth(col);
       EXPECT_LE(sheet->horizontalHeader()->fontMetrics().horizontalAdvance(cells.HeaderText(1, col + 1)), width) << col;

@@ -19,8 +19,7 @@ TEST_F(StatementScreenshots, ChooserAndStatements) {
   // A sale with its output tax, the tax paid and the office costs of January.
   Store(4, QDate(2009, 1, 25), {{"1002", 11700, 0}, {"5101", 0, 10000}, {"21710105", 0, 1700}});
   Store(5, QDate(2009, 1, 28), {{"21710102", 1200, 0}, {"1002", 0, 1200}});
-  main->resize(1280, 800);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1280, 800)));
   const struct {
     const char* menu;
     const char* window;
@@ -51,8 +50,7 @@ TEST_F(StatementScreenshots, AnalysisDialogAndAnalyses) {
   Store(7, QDate(2009, 1, 28), {{"550202", 800, 0}, {"550301", 35, 0}, {"1002", 0, 835}});
   Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '李四'"));
   ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
-  main->resize(1280, 800);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1280, 800)));
   const struct {
     const char* menu;
     const char* window;

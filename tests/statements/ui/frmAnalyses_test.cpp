@@ -6,6 +6,7 @@
 #include <QComboBox>
 
 #include "accountsets/AccountWrap.h"
+#include "app/ui/AppWindows.h"
 #include "books/ui/BookWindowFixture.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
@@ -91,7 +92,7 @@ TEST_F(AnalysisWindows, TheDialogOffersTheClosedPeriodsAndTheLevelsBelowTheFirst
     FromMenu(a, [&](frmAccountReceivableSearch* dialog) {
       seen = Seen(dialog);
       // The first activation puts the focus on the period list; Enter moves on; F12 closes.
-      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      ASSERT_TRUE(AppWindows::WaitActive(dialog));
       QApplication::processEvents();
       ASSERT_NE(QApplication::focusWidget(), nullptr);
       EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("ComboRange"));

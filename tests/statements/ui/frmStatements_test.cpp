@@ -69,7 +69,7 @@ TEST_F(StatementWindows, TheMenuOpensTheChooserOnItsStatementWithThePeriodsUpToT
       EXPECT_EQ(chooser->ReportIndex(), s.index);
       // The report list has the focus, Enter moves on, Esc does nothing and F12 closes the
       // chooser without opening anything.
-      ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
+      ASSERT_TRUE(AppWindows::WaitActive(chooser));
       QApplication::processEvents();
       ASSERT_NE(QApplication::focusWidget(), nullptr);
       EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("Report"));
@@ -294,8 +294,7 @@ TEST_F(StatementWindows, CustomersOnBothSidesAndAWideFigureShowWholeOnScreenAndI
   Store(6, QDate(2009, 1, 25), {{"113101", 300, 0}, {"5101", 0, 300}});
   Store(7, QDate(2009, 1, 26), {{"1002", 100, 0}, {"113102", 0, 100}});
   Store(8, QDate(2009, 1, 27), {{"1002", 12395678.90, 0}, {"3101", 0, 12395678.90}});
-  main->resize(1440, 900);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1440, 900)));
   StatementWindow* window = Open(kAsset, QStringLiteral("1"));
   ASSERT_NE(window, nullptr);
   QApplication::processEvents();
@@ -358,8 +357,7 @@ TEST_F(StatementWindows, CustomersKeptAsItemsAreSplitLikeSubAccountsOnScreenAndI
   Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_CustomerID = 'K1' WHERE DTL_MasterId = %1 AND DTL_AccountCode = '1131'").arg(sale));
   Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_CustomerID = 'K2' WHERE DTL_MasterId = %1 AND DTL_AccountCode = '1131'").arg(advance));
   CloseJanuary();
-  main->resize(1440, 900);
-  QApplication::processEvents();
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1440, 900)));
   StatementWindow* window = Open(kAsset, QStringLiteral("1"));
   ASSERT_NE(window, nullptr);
   QApplication::processEvents();

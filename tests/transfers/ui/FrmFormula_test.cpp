@@ -4,6 +4,7 @@
 #include <QClipboard>
 
 #include "TransferFixture.h"
+#include "app/ui/AppWindows.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class FormulaDialog : public TransferFixture {
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
     dialog->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_TRUE(AppWindows::WaitActive(dialog.get()));
     return dialog;
   }
   static QPlainTextEdit* Formula(FrmFormula* d) { return Child<QPlainTextEdit>(d, "TxtFormula"); }

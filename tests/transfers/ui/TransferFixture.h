@@ -154,7 +154,7 @@ class TransferFixture : public BillEditorFixture {
     editor->setWindowModality(Qt::ApplicationModal);
     editor->show();
     editor->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    EXPECT_TRUE(AppWindows::WaitActive(editor.get()));
     return editor;
   }
 };

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "TransferFixture.h"
+#include "app/ui/AppWindows.h"
 #include "support/CaseNames.h"
 #include "transfers/SchemeSheet.h"
 
@@ -316,7 +317,7 @@ TEST_F(SchemeEditor, F7AndTheRightButtonPickALeafForTheAccountCell) {
   EXPECT_EQ(editor->Sheet().Text(1, Col::kSide), QStringLiteral("贷"));
 
   editor->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+  ASSERT_TRUE(AppWindows::WaitActive(editor.get()));
   // The right button on the cell picks another account for the line, and its normal side.
   Cell(grid, 1, Col::kExplanation);
   pick("550204");

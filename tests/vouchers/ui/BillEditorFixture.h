@@ -49,7 +49,7 @@ class BillEditorFixture : public AppTestFolder {
     ModAccountCache::TimAccount_Timer();
     main = frmMain::ShowNew();
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(AppWindows::WaitActive(main));
   }
   void TearDown() override {
     AppWindows::CloseAll();

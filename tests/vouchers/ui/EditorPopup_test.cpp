@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/LeafAccountCache.h"
+#include "app/ui/AppWindows.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "support/TempProgramFolder.h"
@@ -41,7 +42,7 @@ class EditorPopupTest : public TempProgramFolder {
     });
     window_.show();
     QApplication::setActiveWindow(&window_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    ASSERT_TRUE(AppWindows::WaitActive(&window_));
   }
 
   QLineEdit* EditCell(int row, int col) {

@@ -27,7 +27,7 @@ TEST_F(QueryScreenshots, TheDialogWithItsAdvancedPanel) {
 }
 
 TEST_F(QueryScreenshots, TheListInReviewMode) {
-  main->resize(1200, 720);
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1200, 720)));
   // A line with a foreign amount and a quantity, and a large amount.
   Store(4, QDate(2009, 1, 25), {{"1002", 123456789012.35, 0}, {"4101", 0, 123456789012.35}});
   frmBillCheck* list = ListOf(QStringLiteral("CHECK"), QStringLiteral("2009-01-01"), QStringLiteral("2009-01-31"));
@@ -39,7 +39,7 @@ TEST_F(QueryScreenshots, TheListInReviewMode) {
 // the last row is the current one, shown whole at the foot of the list from its first column, and
 // the rows above it are painted as their vouchers are (记账-120, a red voucher, in red).
 TEST_F(QueryScreenshots, TheEndOfALongListShowsItsLastRowWholeAndInItsVouchersColour) {
-  main->resize(1200, 720);
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1200, 720)));
   for (qint32 no = 4; no <= 120; ++no) {
     Store(no, QDate(2009, 1, 25), {{"1001", double(no), 0}, {"1002", 0, double(no)}}, 0, no % 10 == 0 ? 1 : 0);
   }

@@ -17,7 +17,7 @@ class BillScreenshots : public BillEditorFixture {
 };
 
 TEST_F(BillScreenshots, AFourLineVoucher) {
-  main->resize(1100, 700);
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1100, 700)));
   frmBillNew* bill = OpenFromMenu();
   ASSERT_NE(bill, nullptr);
   GridModel& sheet = bill->Sheet();
@@ -49,7 +49,7 @@ TEST_F(BillScreenshots, AFourLineVoucher) {
 }
 
 TEST_F(BillScreenshots, TheAccountListOpenUnderTheCellBeingTyped) {
-  main->resize(1100, 700);
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1100, 700)));
   frmBillNew* bill = OpenFromMenu();
   ASSERT_NE(bill, nullptr);
   GridModel& sheet = bill->Sheet();
@@ -70,7 +70,7 @@ TEST_F(BillScreenshots, TheAccountListOpenUnderTheCellBeingTyped) {
 }
 
 TEST_F(BillScreenshots, AReversingVoucherAndItsPrintPreview) {
-  main->resize(1100, 700);
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1100, 700)));
   const qint32 id = StoreVoucher(5, 2, QStringLiteral("admin"), 1234.5);
   frmBillNew* bill = OpenStored(id, QStringLiteral("UNPOST"));
   ASSERT_NE(bill, nullptr);

@@ -40,7 +40,7 @@ class AssistantCheck : public LineDetailFixture {
   QString Run(const std::function<void(QDialog*)>& steps) {
     WhenModal([steps](QWidget* dialog) {
       dialog->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+      EXPECT_TRUE(AppWindows::WaitActive(dialog));
       steps(static_cast<QDialog*>(dialog));
     });
     return frmAssistantCheck::ShowForm();

@@ -202,7 +202,7 @@ TEST_F(BillGrid, AnUnknownCodeKeepsTheCursorInTheAccountCell) {
 // the account cell, and the digits typed next go into it: never into the debit cell clicked or the
 // line below. 清除 then starts over from a highlight that still marks where the keys go.
 TEST_F(BillGrid, TheHighlightStaysWhereTheKeysGoOnAnUnknownCode) {
-  main->resize(1100, 700);
+  ASSERT_TRUE(AppWindows::Resize(main, QSize(1100, 700)));
   const struct {
     const char* name;
     std::function<void()> move;  // after Enter has kept the cursor on the code
