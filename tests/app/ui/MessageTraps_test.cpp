@@ -19,6 +19,7 @@
 
 #include "accounts/ui/frmAccountantEdit.h"
 #include "accountsets/ui/frmCreateWrap.h"
+#include "app/ui/MessageTrapHands.h"
 #include "app/ui/RealMessages.h"
 #include "app/ui/WindowRoadsFixture.h"
 #include "assets/ui/KindEditDialog.h"
@@ -38,97 +39,7 @@
 
 namespace {
 
-// The messages said while the user works, one key or click at a time. A box that brings itself
-// back is cut off after a few and the rest are answered at once by the test's prompter: they are
-// all counted.
-class Said {
- public:
-  Said(ScriptedPrompter& cutOff, Qt::Key answer) : cutOff_((cutOff.Clear(), cutOff)), real_(8, answer) {}
-
-  // What one key or click brought up, answered, and what came after it while the user waited.
-  QStringList By(const std::function<void()>& act) {
-    const qsizetype before = All().size();
-    act();
-    real_.Settle();
-    QTest::qWait(60);
-    real_.Settle();
-    return All().mid(before);
-  }
-  QStringList All() const { return real_.Texts() + cutOff_.Texts(); }
-
- private:
-  ScriptedPrompter& cutOff_;
-  RealMessages real_;
-};
-
-std::string Joined(const QStringList& texts) { return texts.join(u'/').toStdString(); }
-
-const char* KeyName(Qt::Key answer) { return answer == Qt::Key_Escape ? "Esc" : "Enter"; }
-
-// --- the user's hands ------------------------------------------------------------------------
-
-QWidget* Named(QWidget* window, const char* name) {
-  auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
-// A click into the box, where a user points at it; a line box's text selected as Tab would.
-void ClickInto(QWidget* box) {
-  QWidget* target = box;
-  if (auto* date = qobject_cast<QDateTimeEdit*>(box)) target = date->findChild<QLineEdit*>();
-  QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(target->width() / 2, target->height() / 2));
-  if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
-}
-// A click into the box to type there. A date box stands on the 31st of January first, its month
-// selected: a month typed makes a day that does not exist.
-void StartTyping(QWidget* box) {
-  auto* date = qobject_cast<QDateEdit*>(box);
-  if (date) date->setDate(QDate(date->date().year(), 1, 31));
-  ClickInto(box);
-  if (date) date->setSelectedSection(QDateTimeEdit::MonthSection);
-}
-void Keys(const char* text) {
-  for (const char* c = text; *c; ++c) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, *c);
-  }
-}
-void Press(Qt::Key key) {
-  QWidget* target = QApplication::focusWidget();
-  ASSERT_NE(target, nullptr);
-  QTest::keyClick(target, key);
-}
-// The page of a tab widget, clicked on its tab.
-void ClickTab(QTabWidget* tabs, int index) {
-  QTabBar* bar = tabs->tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
-}
-// The boxes a user types into that the window shows now, in their focus order.
-QList<QWidget*> TypedBoxes(QWidget* window) {
-  QList<QWidget*> boxes;
-  QWidget* const top = window->window();
-  QWidget* w = top;
-  do {
-    w = w->nextInFocusChain();
-    if (!window->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::ClickFocus)) {
-      continue;
-    }
-    bool inner = false;
-    for (QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget()) {
-      inner = inner || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<SpreadGrid*>(p);
-    }
-    if (inner) continue;
-    auto* line = qobject_cast<QLineEdit*>(w);
-    auto* plain = qobject_cast<QPlainTextEdit*>(w);
-    if ((line && !line->isReadOnly()) || (plain && !plain->isReadOnly()) || qobject_cast<QDateEdit*>(w)) boxes << w;
-  } while (w != top);
-  return boxes;
-}
-QString FocusName() {
-  QWidget* focus = QApplication::focusWidget();
-  return focus ? focus->objectName() : QStringLiteral("(none)");
-}
+using namespace MessageTrapHands;
 
 // The preview's pages from one to another, clicked: its page boxes take the range.
 void ChoosePageRange(QWidget* preview) {
@@ -430,6 +341,48 @@ TEST_F(MessageTraps, ABoxLeftWithAWrongTextSaysSoOnceAndTheUserGoesOn) {
         } else {
           EXPECT_EQ(FocusName().toStdString(), next->objectName().toStdString());
         }
+        prompter.Answer(Msg::Yes);
+      });
+      prompter.ClearAnswers();
+      MainWindowAfresh();
+    }
+  }
+}
+
+// --- a child window of the main window, its activation given back late -----------------------
+
+// In a child window of the main window, a refused box takes the keys back however late the window
+// manager gives the main window its activation after the message: as the program goes on after
+// the box, or a moment later. The message is said once, the box keeps its text, and once it is put
+// right the user goes where he clicks.
+TEST_F(MessageTraps, ARefusedBoxInAChildWindowTakesTheKeysBackWhateverTheActivationsTiming) {
+  const std::vector<CheckCase> cases = {
+      {"frmBillNew", Shown(MenuChild("MenuBillNew", "frmBillNew")), -1, "txtNo", ".", "txtAttachment",
+       "请输入数字!", true},
+      {"frmGDZCEdit", NewCard(), 1, "txtRZYZ", ".", "txtLJZJ", "请输入数字!", true, ChooseCategory},
+  };
+  for (const CheckCase& c : cases) {
+    for (const int late : {0, 1, 20}) {
+      const Qt::Key answer = late == 1 ? Qt::Key_Escape : Qt::Key_Return;
+      SCOPED_TRACE(std::string(c.window) + "." + c.box + ", the activation " + std::to_string(late) + " ms late");
+      c.open([&](QWidget* window) {
+        ASSERT_TRUE(ModWindows::FrameOf(window) != nullptr) << "a child of the main window";
+        if (c.prepare) c.prepare(window);
+        if (c.page >= 0) ClickTab(window->findChild<QTabWidget*>(), c.page);
+        QWidget* box = Named(window, c.box);
+        QWidget* next = Named(window, c.next);
+        ASSERT_TRUE(box && next);
+        Said said(prompter, answer, late);
+        EXPECT_EQ(Joined(said.By([&] { StartTyping(box); })), "");
+        EXPECT_EQ(Joined(said.By([&] { Keys(c.typed); })), "");
+        const QString typed = static_cast<QLineEdit*>(box)->text();
+        EXPECT_EQ(Joined(said.By([&] { ClickInto(next); })), c.said);
+        EXPECT_TRUE(window->window()->isActiveWindow());
+        EXPECT_EQ(FocusName().toStdString(), box->objectName().toStdString());
+        EXPECT_EQ(static_cast<QLineEdit*>(box)->text().toStdString(), typed.toStdString());
+        EXPECT_EQ(Joined(said.By([&] { Press(Qt::Key_Backspace); })), "");
+        EXPECT_EQ(Joined(said.By([&] { ClickInto(next); })), "");
+        EXPECT_EQ(FocusName().toStdString(), next->objectName().toStdString());
         prompter.Answer(Msg::Yes);
       });
       prompter.ClearAnswers();

@@ -17,11 +17,13 @@
 // it goes (a focus that returns and warns again) is cut off after `limit` boxes: from then on the
 // prompter the test had answers, so that the test ends and can say so. As a window manager does,
 // the window the box stood over gets the activation back once the box is gone, and with it the
-// keys, a modal dialog's included.
+// keys, a modal dialog's included. A window manager may give it back late, once the program has
+// gone on after the box (`lateActivation` ms after the answer; by default, while the answer is
+// still under way).
 class RealMessages {
  public:
-  explicit RealMessages(int limit = 8, Qt::Key answer = Qt::Key_Return)
-      : limit_(limit), answer_(answer), before_(Platform::CurrentPrompter()) {
+  explicit RealMessages(int limit = 8, Qt::Key answer = Qt::Key_Return, int lateActivation = -1)
+      : limit_(limit), answer_(answer), lateActivation_(lateActivation), before_(Platform::CurrentPrompter()) {
     Platform::InstallPrompter(&boxes_);
     answering_.setInterval(10);
     QObject::connect(&answering_, &QTimer::timeout, [this] { Answer(); });
@@ -56,6 +58,10 @@ class RealMessages {
     if (texts_.size() >= limit_) Platform::InstallPrompter(before_);
     const QPointer<QWidget> owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
     QTest::keyClick(box, answer_);
+    if (lateActivation_ >= 0) {
+      if (owner) QTimer::singleShot(lateActivation_, owner, [owner] { owner->activateWindow(); });
+      return;
+    }
     QWidget* modal = QApplication::activeModalWidget();
     if (owner && owner->isVisible() && (!modal || modal == owner)) {
       // A box that the activation brings up in turn (a check run as the focus returns) is
@@ -71,6 +77,7 @@ class RealMessages {
 
   int limit_;
   Qt::Key answer_;
+  int lateActivation_;
   Platform::Prompter* before_;
   Platform::QtPrompter boxes_;
   QTimer answering_;

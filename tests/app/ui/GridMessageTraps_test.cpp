@@ -1,0 +1,203 @@
+// The checks a grid runs as a cell or the grid is left, or as a cell's figure is typed, met as a
+// user meets them: in real message boxes, answered by Enter and by Esc. A warning is said at most
+// once for each key or click, never brings itself back, and the keys stay in the window; a dialog
+// a cell opens goes with Esc and does not come back by itself.
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "accounts/LeafAccountCache.h"
+#include "app/ui/MessageTrapHands.h"
+#include "app/ui/WindowRoadsFixture.h"
+#include "data/Messages.h"
+#include "grid/ui/SpreadGrid.h"
+#include "transfers/SchemeChecks.h"
+#include "transfers/ui/frmAutoBillEdit.h"
+#include "vouchers/ui/frmBillNew.h"
+#include "vouchers/VoucherSheet.h"
+
+namespace {
+
+using namespace MessageTrapHands;
+
+// The dialogs other than message boxes that come up while the user works (a line's detail), each
+// counted and sent away with Esc, as a user who only wanted to go on would.
+class DialogsSentAway {
+ public:
+  explicit DialogsSentAway(QWidget* window) : window_(window) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || qobject_cast<QMessageBox*>(dialog) || dialog == window_ || !dialog->isVisible()) return;
+      if (dialog == last_) return;
+      last_ = dialog;
+      names_ << dialog->objectName();
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
+      if (last_ && last_->isVisible()) last_->reject();  // the test must not hang on it
+    });
+    timer_.start();
+  }
+  const QStringList& Names() const { return names_; }
+
+ private:
+  QWidget* window_;
+  QTimer timer_;
+  QPointer<QDialog> last_;
+  QStringList names_;
+};
+
+SpreadGrid* GridOf(QWidget* window, const char* name) {
+  auto* grid = window->findChild<SpreadGrid*>(QString::fromLatin1(name));
+  EXPECT_NE(grid, nullptr) << name;
+  return grid;
+}
+// A click on a cell, where the user points at it.
+void ClickCell(SpreadGrid* grid, int row, int col) {
+  const QRect cell = grid->visualRect(grid->model()->index(row - 1, col - 1));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// One key or click of the user's, what it says (one text, or none) and the dialogs it opens.
+struct Act {
+  const char* what;
+  std::function<void(QWidget* window)> act;
+  const char* said = "";
+  const char* dialog = "";
+};
+
+// Every act in turn: it says what it says once, nothing comes back while the user waits, the keys
+// stay in the window and a dialog it opens goes with one Esc.
+void RunActs(QWidget* window, const std::vector<Act>& acts, Qt::Key answer, ScriptedPrompter& prompter) {
+  Said said(prompter, answer);
+  for (const Act& a : acts) {
+    SCOPED_TRACE(a.what);
+    DialogsSentAway dialogs(window);
+    EXPECT_EQ(Joined(said.By([&] { a.act(window); })), a.said);
+    EXPECT_EQ(Joined(dialogs.Names()), a.dialog);
+    EXPECT_TRUE(QApplication::focusWidget() && window->window()->isAncestorOf(QApplication::focusWidget()))
+        << "the keys left the window for " << FocusName().toStdString();
+  }
+}
+
+auto CellClick(const char* grid, int row, int col) {
+  return [grid, row, col](QWidget* window) { ClickCell(GridOf(window, grid), row, col); };
+}
+auto Typed(const char* text) {
+  return [text](QWidget*) { Keys(text); };
+}
+auto Pressed(Qt::Key key) {
+  return [key](QWidget*) { Press(key); };
+}
+auto ClickOn(const char* box) {
+  return [box](QWidget* window) { ClickInto(Named(window, box)); };
+}
+
+class GridMessageTraps : public WindowRoadsFixture {
+ protected:
+  std::function<void(const Step&)> Voucher() { return Shown(MenuChild("MenuBillNew", "frmBillNew")); }
+  std::function<void(const Step&)> SchemeEditor() {
+    return Modal([this] {
+      frmAutoBillEdit editor(main);
+      editor.InitForm(QStringLiteral("新增自动转账"), 0);
+      editor.exec();
+    });
+  }
+  // 银行存款 kept in dollars, at 6.8 to the yuan.
+  static void KeepInDollars() {
+    Exec(QStringLiteral("UPDATE TBL_Account SET ACC_WBHS = 1, ACC_BZ = 'USD' WHERE ACC_Code = '1002'"));
+    Exec(QStringLiteral("INSERT INTO TBL_Rate (Rat_Code, RAT_Type, RAT_Date, RAT_Rate) VALUES ('USD', '美元', "
+                        "'2009-01-01', 6.8)"));
+    ModAccountCache::TimAccount_Timer();
+  }
+};
+
+struct GridCase {
+  const char* name;
+  std::function<void(const WindowRoadsFixture::Step&)> open;
+  std::function<void(QWidget*)> prepare;
+  std::vector<Act> acts;
+};
+
+using Col = VoucherSheet::Column;
+
+TEST_F(GridMessageTraps, AGridCellLeftWithAWrongEntrySaysSoOnceForEachKeyOrClick) {
+  const std::vector<GridCase> cases = {
+      {"an account that does not exist, the grid left by clicks", Voucher(), {},
+       {{"a click on the account cell", CellClick("WorkSheet", 1, Col::kAccountCode)},
+        {"a code", Typed("9999")},
+        {"a click into the attachments", ClickOn("txtAttachment"), "科目代码：9999不存在，请重新输入。"},
+        {"a click into the number", ClickOn("txtNo"), "科目代码：9999不存在，请重新输入。"},
+        {"Tab", Pressed(Qt::Key_Tab)},
+        {"Enter", Pressed(Qt::Key_Return)}}},
+      {"an account with sub-accounts, the grid left", Voucher(), {},
+       {{"a click on the account cell", CellClick("WorkSheet", 1, Col::kAccountCode)},
+        {"a code", Typed("5502")},
+        {"a click into the number", ClickOn("txtNo"), "请选择最子级科目代码。"},
+        {"a click on the debit", CellClick("WorkSheet", 1, Col::kDebit)},
+        {"a click into the attachments", ClickOn("txtAttachment"), "请选择最子级科目代码。"}}},
+      {"an amount with a third decimal", Voucher(), {},
+       {{"a click on the account cell", CellClick("WorkSheet", 1, Col::kAccountCode)},
+        {"a code", Typed("1001")},
+        {"Enter", Pressed(Qt::Key_Return)},
+        {"a click on the debit", CellClick("WorkSheet", 1, Col::kDebit)},
+        {"a figure", Typed("1.23")},
+        {"a third decimal", Typed("4"), "输入的数字最多只能有2位小数。"},
+        {"a click on the credit", CellClick("WorkSheet", 1, Col::kCredit)},
+        {"a click into the attachments", ClickOn("txtAttachment")}}},
+      {"a line kept by department, its detail opened by Enter on its button and sent away", Voucher(),
+       [](QWidget* window) {
+         VoucherSheet::SetLineAccount(static_cast<frmBillNew*>(window)->Sheet(), 1, QStringLiteral("550204"), false);
+       },
+       {{"a click on the debit", CellClick("WorkSheet", 1, Col::kDebit)},
+        {"a figure", Typed("5")},
+        {"Enter", Pressed(Qt::Key_Return)},
+        {"Enter on the credit", Pressed(Qt::Key_Return)},
+        {"Enter on the button", Pressed(Qt::Key_Return), "", "frmAssistantCheck"},
+        {"a click on the explanation", CellClick("WorkSheet", 1, Col::kExplanation)},
+        {"a click into the number", ClickOn("txtNo")},
+        {"a click on the debit", CellClick("WorkSheet", 1, Col::kDebit)},
+        {"Tab", Pressed(Qt::Key_Tab)}}},
+      {"a line's account retyped to one kept in dollars: said, its detail opened and sent away", Voucher(),
+       [this](QWidget*) { KeepInDollars(); },
+       {{"a click on the account cell", CellClick("WorkSheet", 1, Col::kAccountCode)},
+        {"a code", Typed("1001")},
+        {"Enter", Pressed(Qt::Key_Return)},
+        {"a figure", Typed("300")},
+        {"Enter", Pressed(Qt::Key_Return)},
+        {"a click on the account cell", CellClick("WorkSheet", 1, Col::kAccountCode)},
+        {"the dollar account's code", Typed("1002")},
+        {"Enter", Pressed(Qt::Key_Return), "科目银行存款按外币核算，请输入外币金额。", "frmAssistantCheck"},
+        {"a click into the number", ClickOn("txtNo")},
+        {"a click on the debit", CellClick("WorkSheet", 1, Col::kDebit)},
+        {"a digit", Typed("5"), "", "frmAssistantCheck"},
+        {"a click on the explanation", CellClick("WorkSheet", 1, Col::kExplanation)}}},
+      {"a scheme line whose account does not exist", SchemeEditor(), {},
+       {{"a click on the account cell", CellClick("fpSpread1", 1, SchemeChecks::Col::kAccount)},
+        {"a code", Typed("9999")},
+        {"a click on the next line", CellClick("fpSpread1", 2, SchemeChecks::Col::kAccount), "9999不是有效的科目。"},
+        {"a click on the next line again", CellClick("fpSpread1", 2, SchemeChecks::Col::kAccount),
+         "9999不是有效的科目。"}}},
+  };
+  for (const GridCase& c : cases) {
+    for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
+      SCOPED_TRACE(std::string(c.name) + ", answered by " + KeyName(answer));
+      c.open([&](QWidget* window) {
+        if (c.prepare) c.prepare(window);
+        RunActs(window, c.acts, answer, prompter);
+        if (auto* bill = qobject_cast<frmBillNew*>(window)) bill->SetIsChanged(false);
+        prompter.Answer(Msg::Yes);
+      });
+      prompter.ClearAnswers();
+      MainWindowAfresh();
+    }
+  }
+}
+
+}  // namespace
