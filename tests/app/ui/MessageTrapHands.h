@@ -5,6 +5,10 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -13,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "app/ui/RealMessages.h"
@@ -113,6 +118,79 @@ inline QList<QWidget*> TypedBoxes(QWidget* window) {
 inline QString FocusName() {
   QWidget* focus = QApplication::focusWidget();
   return focus ? focus->objectName() : QStringLiteral("(none)");
+}
+
+// The dialogs other than message boxes that come up while the user works (a line's detail), each
+// counted and sent away with Esc, as a user who only wanted to go on would.
+class DialogsSentAway {
+ public:
+  explicit DialogsSentAway(QWidget* window) : window_(window) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || qobject_cast<QMessageBox*>(dialog) || dialog == window_ || !dialog->isVisible()) return;
+      if (dialog == last_) return;
+      last_ = dialog;
+      names_ << dialog->objectName();
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
+      if (last_ && last_->isVisible()) last_->reject();  // the test must not hang on it
+    });
+    timer_.start();
+  }
+  const QStringList& Names() const { return names_; }
+
+ private:
+  QWidget* window_;
+  QTimer timer_;
+  QPointer<QDialog> last_;
+  QStringList names_;
+};
+
+inline SpreadGrid* GridOf(QWidget* window, const char* name) {
+  auto* grid = window->findChild<SpreadGrid*>(QString::fromLatin1(name));
+  EXPECT_NE(grid, nullptr) << name;
+  return grid;
+}
+// A click on a cell, where the user points at it.
+inline void ClickCell(SpreadGrid* grid, int row, int col) {
+  const QRect cell = grid->visualRect(grid->model()->index(row - 1, col - 1));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// One key or click of the user's, what it says (one text, or none) and the dialogs it opens.
+struct Act {
+  const char* what;
+  std::function<void(QWidget* window)> act;
+  const char* said = "";
+  const char* dialog = "";
+};
+
+// Every act in turn: it says what it says once, nothing comes back while the user waits, the keys
+// stay in the window and a dialog it opens goes with one Esc.
+inline void RunActs(QWidget* window, const std::vector<Act>& acts, Qt::Key answer, ScriptedPrompter& prompter) {
+  Said said(prompter, answer);
+  for (const Act& a : acts) {
+    SCOPED_TRACE(a.what);
+    DialogsSentAway dialogs(window);
+    EXPECT_EQ(Joined(said.By([&] { a.act(window); })), a.said);
+    EXPECT_EQ(Joined(dialogs.Names()), a.dialog);
+    EXPECT_TRUE(QApplication::focusWidget() && window->window()->isAncestorOf(QApplication::focusWidget()))
+        << "the keys left the window for " << FocusName().toStdString();
+  }
+}
+
+inline auto CellClick(const char* grid, int row, int col) {
+  return [grid, row, col](QWidget* window) { ClickCell(GridOf(window, grid), row, col); };
+}
+inline auto Typed(const char* text) {
+  return [text](QWidget*) { Keys(text); };
+}
+inline auto Pressed(Qt::Key key) {
+  return [key](QWidget*) { Press(key); };
+}
+inline auto ClickOn(const char* box) {
+  return [box](QWidget* window) { ClickInto(Named(window, box)); };
 }
 
 }  // namespace MessageTrapHands

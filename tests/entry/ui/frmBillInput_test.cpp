@@ -9,6 +9,7 @@
 
 #include "BillInputFixture.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/MessageTrapHands.h"
 #include "app/ui/WindowHelpers.h"
 #include "entry/SmartVoucherSheet.h"
 
@@ -258,6 +259,41 @@ TEST_F(BillInputWindow, TheNoteJoinsTheCaptionAndTheCalendarSetsTheDate) {
 
   Key(Qt::Key_F3);
   EXPECT_EQ(StoredLines().value(1), QStringLiteral("4 1 2009-01-15 主管 0|销售商品收款(NO.8)|5101|0.00|1000.00"));
+}
+
+// A wrong date in the date cell, met in real message boxes answered by Enter and by Esc: each key
+// or click that leaves the cell says so once, the keys come back to the date, nothing returns by
+// itself, and once the date is put right the user goes on.
+TEST_F(BillInputWindow, AWrongDateSaysSoOnceForEachKeyOrClickAndTheUserGoesOn) {
+  using namespace MessageTrapHands;
+  constexpr int kDate = 2;  // the date sheet's date cell
+  const char* const wrong = "输入的记账日期错误，请确认.";
+  const char* const notRead = "输入的记账日期不正确";
+  const std::vector<Act> acts = {
+      {"a click on the date", CellClick("fpSpreadDate", 1, kDate)},
+      {"a date that does not exist", Typed("2009-02-31")},
+      {"Tab", Pressed(Qt::Key_Tab), wrong},
+      {"a click on an amount", CellClick("worksheet", 2, Col::kAmount), notRead},
+      {"a click into the keyword", ClickOn("txtOpName"), notRead},
+      {"Shift+Tab, within the date sheet", [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab); },
+       wrong},
+      {"a click on the date", CellClick("fpSpreadDate", 1, kDate)},
+      {"the date put right", Typed("2009-01-20")},
+      {"Enter", Pressed(Qt::Key_Return)},
+      {"a click on an amount", CellClick("worksheet", 2, Col::kAmount)},
+      {"a figure", Typed("10")},
+      {"a click into the keyword", ClickOn("txtOpName")},
+  };
+  for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(KeyName(answer));
+    frmBillInput* window = OpenSale();
+    ASSERT_NE(window, nullptr);
+    RunActs(window, acts, answer, prompter);
+    EXPECT_EQ(Child<SpreadGrid>(window, "fpSpreadDate")->Model().Text(1, kDate), QStringLiteral("2009-01-20"));
+    prompter.Answer(Msg::No);
+    EXPECT_TRUE(ModWindows::Unload(window));
+    prompter.ClearAnswers();
+  }
 }
 
 TEST_F(BillInputWindow, AClosedYearTakesNoVoucher) {
