@@ -19,6 +19,7 @@
 
 #include "accounts/ui/frmAccountantEdit.h"
 #include "accountsets/ui/frmCreateWrap.h"
+#include "app/ui/MainCommands.h"
 #include "app/ui/MessageTrapHands.h"
 #include "app/ui/RealMessages.h"
 #include "app/ui/WindowRoadsFixture.h"
@@ -342,6 +343,59 @@ TEST_F(MessageTraps, ABoxLeftWithAWrongTextSaysSoOnceAndTheUserGoesOn) {
           EXPECT_EQ(FocusName().toStdString(), next->objectName().toStdString());
         }
         prompter.Answer(Msg::Yes);
+      });
+      prompter.ClearAnswers();
+      MainWindowAfresh();
+    }
+  }
+}
+
+// --- the set's wizards --------------------------------------------------------------------------
+
+// 新建账套 and the set's two-page wizard, finished with wrong or missing entries, going back and on
+// between the pages: each click says what is wrong once and the keys go to the box to mend.
+TEST_F(MessageTraps, TheSetWizardsSayAWrongEntryOnceForEachClickOnWhicheverPage) {
+  struct WizardCase {
+    const char* window;
+    std::function<void(const Step&)> open;
+    std::vector<Act> acts;
+  };
+  const std::vector<WizardCase> cases = {
+      {"frmCreateWrap", Modal([this] {
+         prompter.Answer(Msg::Yes);  // 是否取消新建账套？ when the test closes it
+         frmCreateWrap::ShowForm(main);
+       }),
+       {{"完成 with no name", ClickOn("cmdDone"), "请输入账套名称。"},
+        {"Enter", Pressed(Qt::Key_Return)},
+        {"a click into the name", ClickOn("txtWrapName")},
+        {"a name", Typed("ab")},
+        {"a click on the start date's day", [](QWidget* window) {
+           auto* date = static_cast<QDateEdit*>(Named(window, "DTPickerZTQYRQ"));
+           ClickInto(date);
+           date->setSelectedSection(QDateTimeEdit::DaySection);
+         }},
+        {"the 15th", Typed("15")},
+        {"完成", ClickOn("cmdDone"), "建账套日期必须是本月1日。"},
+        {"完成 again", ClickOn("cmdDone"), "建账套日期必须是本月1日。"},
+        {"Tab", Pressed(Qt::Key_Tab)},
+        {"Esc", Pressed(Qt::Key_Escape), "是否取消新建账套？"}}},
+      {"frmAddAccountWrap", Modal([] { ModMainCommands::EditWrapParameters(); }),
+       {{"下一步", ClickOn("cmdNext")},
+        {"a click into the company's name", ClickOn("txtCmpName")},
+        {"the name cleared", Pressed(Qt::Key_Backspace)},
+        {"完成", ClickOn("cmdFinish"), "请输入企业名称。"},
+        {"上一步", ClickOn("cmdBack")},
+        {"Tab", Pressed(Qt::Key_Tab)},
+        {"下一步", ClickOn("cmdNext")},
+        {"完成", ClickOn("cmdFinish"), "请输入企业名称。"},
+        {"Enter", Pressed(Qt::Key_Return)}}},
+  };
+  for (const WizardCase& c : cases) {
+    for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
+      SCOPED_TRACE(std::string(c.window) + " answered by " + KeyName(answer));
+      c.open([&](QWidget* window) {
+        ASSERT_EQ(window->objectName(), QString::fromLatin1(c.window));
+        RunActs(window, c.acts, answer, prompter);
       });
       prompter.ClearAnswers();
       MainWindowAfresh();
