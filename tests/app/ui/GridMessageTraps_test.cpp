@@ -13,6 +13,8 @@
 #include "app/ui/WindowRoadsFixture.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
+#include "opening/OpeningSheets.h"
+#include "opening/ui/OpeningWindowFixture.h"
 #include "transfers/SchemeChecks.h"
 #include "transfers/ui/frmAutoBillEdit.h"
 #include "vouchers/ui/frmBillNew.h"
@@ -120,6 +122,66 @@ TEST_F(GridMessageTraps, AGridCellLeftWithAWrongEntrySaysSoOnceForEachKeyOrClick
       prompter.ClearAnswers();
       MainWindowAfresh();
     }
+  }
+}
+
+class OpeningGridMessageTraps : public OpeningWindowFixture {
+ protected:
+  // A click on the opening figure of the account's row.
+  static std::function<void(QWidget*)> OpeningOf(const char* code) {
+    return [code](QWidget* window) {
+      SpreadGrid* grid = GridOf(window, "fpSpread1");
+      const int row = RowOf(grid->Model(), QString::fromLatin1(code));
+      ASSERT_GT(row, 0) << code;
+      ClickCell(grid, row, Opening::AmountCol::Opening);
+    };
+  }
+};
+
+// The openings' first sheet: a third decimal, rows left by Enter, Down, clicks and another control,
+// and a store that refuses every row for a while. Each says what is wrong once for each key or
+// click; the figures wait on screen and the user goes on once the store takes them.
+TEST_F(OpeningGridMessageTraps, AnOpeningsCellSaysWhatIsWrongOnceForEachKeyOrClick) {
+  Start(QStringLiteral("2009-04-01"));
+  // Another control of the window, its list closed again.
+  const auto toSheetList = [](QWidget* window) {
+    ClickInto(Named(window, "ComboSpreadList"));
+    Press(Qt::Key_Escape);
+  };
+  for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
+  SCOPED_TRACE(KeyName(answer));
+  // Each round types a figure of its own, which the bank's row did not hold.
+  const char* const bank = answer == Qt::Key_Return ? "640" : "650";
+  const std::vector<Act> acts = {
+      {"a click on the cash's opening", OpeningOf("1001")},
+      {"a figure", Typed("1.23")},
+      {"a third decimal", Typed("4"), "输入的数字最多只能有2位小数。"},
+      {"Enter", Pressed(Qt::Key_Return)},
+      {"the store refuses from now on",
+       [](QWidget*) {
+         Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON TBL_Rest BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+         Exec(QStringLiteral("CREATE TRIGGER refuseNew BEFORE INSERT ON TBL_Rest BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+       }},
+      {"a click on the bank's opening", OpeningOf("100201")},
+      {"a figure", Typed(bank)},
+      {"Down", Pressed(Qt::Key_Down), "保存出错！"},
+      {"Enter", Pressed(Qt::Key_Return), "保存出错！"},
+      {"a click on the cash's opening", OpeningOf("1001"), "保存出错！"},
+      {"a click on the sheet list", toSheetList, "保存出错！"},
+      {"a click on the bank's opening", OpeningOf("100201")},
+      {"the store takes figures again",
+       [](QWidget*) {
+         Exec(QStringLiteral("DROP TRIGGER refuse"));
+         Exec(QStringLiteral("DROP TRIGGER refuseNew"));
+       }},
+      {"Down", Pressed(Qt::Key_Down)},
+      {"a click on the sheet list, the figures taken", toSheetList},
+  };
+    frmInitialData* window = OpenFromPage();
+    ASSERT_NE(window, nullptr);
+    RunActs(window, acts, answer, prompter);
+    EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 3), QString::fromLatin1(bank));
+    EXPECT_TRUE(ModWindows::Unload(window));
   }
 }
 

@@ -175,6 +175,12 @@ inline void RunActs(QWidget* window, const std::vector<Act>& acts, Qt::Key answe
     DialogsSentAway dialogs(window);
     EXPECT_EQ(Joined(said.By([&] { a.act(window); })), a.said);
     EXPECT_EQ(Joined(dialogs.Names()), a.dialog);
+    // A wait note or a list that came and went leaves no window active here (or one that is gone);
+    // a window manager gives the activation back to the window under it.
+    if (!QApplication::activeWindow() || !QApplication::activeWindow()->isVisible()) {
+      window->window()->activateWindow();
+      QTest::qWait(20);
+    }
     EXPECT_TRUE(QApplication::focusWidget() && window->window()->isAncestorOf(QApplication::focusWidget()))
         << "the keys left the window for " << FocusName().toStdString();
   }
