@@ -185,4 +185,36 @@ TEST_F(OpeningGridMessageTraps, AnOpeningsCellSaysWhatIsWrongOnceForEachKeyOrCli
   }
 }
 
+// The per-item window of an account kept by items (rows: 往来单位小计, C1, C2, 部门小计, D1): a third
+// decimal, rows left by Enter and clicks, F3 with the items out of balance (said as it closes).
+TEST_F(OpeningGridMessageTraps, ThePerItemWindowSaysWhatIsWrongOnceForEachKeyOrClick) {
+  Start(QStringLiteral("2009-04-01"));
+  // 113101 under 1131, kept by parties and departments.
+  Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ, ACC_FZHS) VALUES "
+                      "('113101', '货款', 2, 1, 'RMB', '1100')"));
+  Exec(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C1', '甲公司'), ('C2', '乙公司')"));
+  Exec(QStringLiteral("INSERT INTO TBL_Department (Dpt_Id, Dpt_Name) VALUES ('D1', '销售部')"));
+  constexpr int kDebit = 6;  // the opening figure's column
+  const std::vector<Act> acts = {
+      {"a click on the first party's opening", CellClick("spdCheckAccountBalance", 2, kDebit)},
+      {"a figure", Typed("1.23")},
+      {"a third decimal", Typed("4"), "输入的数字最多只能有2位小数。"},
+      {"Enter", Pressed(Qt::Key_Return)},
+      {"a click on the department's opening", CellClick("spdCheckAccountBalance", 5, kDebit)},
+      {"a figure", Typed("5")},
+      {"a click on the second party's opening", CellClick("spdCheckAccountBalance", 3, kDebit)},
+      {"F3", Pressed(Qt::Key_F3), "保存成功。"},
+      {"a click on the first party's opening", CellClick("spdCheckAccountBalance", 2, kDebit)},
+  };
+  for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(KeyName(answer));
+    frmInitialData* window = OpenFromPage();
+    ASSERT_NE(window, nullptr);
+    OpenItems(window, QStringLiteral("113101"), [&](frmCheckAccountBalance* items) {
+      RunActs(items, acts, answer, prompter);
+    });
+    EXPECT_TRUE(ModWindows::Unload(window));
+  }
+}
+
 }  // namespace

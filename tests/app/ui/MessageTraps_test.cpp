@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "accounts/LeafAccountCache.h"
 #include "accounts/ui/frmAccountantEdit.h"
 #include "accountsets/ui/frmCreateWrap.h"
 #include "app/ui/MainCommands.h"
@@ -129,13 +130,19 @@ class MessageTraps : public WindowRoadsFixture {
   std::function<void(const Step&)> MemoEditor() {
     return Shown([] { return frmMemoryEdit::Open(QStringLiteral("NEW"), QString(), QStringLiteral("新增备忘录")); });
   }
-  // The line-detail dialog of a voucher line on 550204, kept by department, opened by Ctrl+O in
-  // its debit.
-  std::function<void(const Step&)> LineDetail() {
-    return [this](const Step& step) {
+  // The line-detail dialog of a voucher line, opened by Ctrl+O in its debit: by default on 550204,
+  // kept by department; `keeping` makes the account keep what it is to keep first.
+  std::function<void(const Step&)> LineDetail(const char* account = "550204", const char* keeping = nullptr) {
+    return [this, account, keeping](const Step& step) {
+      if (keeping) {
+        Exec(QString::fromUtf8(keeping));
+        Exec(QStringLiteral("INSERT OR IGNORE INTO TBL_Rate (Rat_Code, RAT_Type, RAT_Date, RAT_Rate) "
+                            "VALUES ('USD', '美元', '2009-01-01', 6.8)"));
+        ModAccountCache::TimAccount_Timer();
+      }
       auto* bill = static_cast<frmBillNew*>(MenuChild("MenuBillNew", "frmBillNew")());
       ASSERT_NE(bill, nullptr);
-      VoucherSheet::SetLineAccount(bill->Sheet(), 1, QStringLiteral("550204"), false);
+      VoucherSheet::SetLineAccount(bill->Sheet(), 1, QString::fromLatin1(account), false);
       bill->Grid()->setFocus();
       bill->Grid()->SetCurrentCell(1, VoucherSheet::Column::kDebit);
       Modal([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier); })(step);
@@ -229,6 +236,8 @@ TEST_F(MessageTraps, EveryBoxOfEveryWindowWarnsAtMostOnceForEachKeyOrClick) {
       {"frmGDZCCut", Disposal()},
       {"frmBillNew", Shown(MenuChild("MenuBillNew", "frmBillNew"))},
       {"frmAssistantCheck", LineDetail()},
+      {"frmAssistantCheck", LineDetail("1002", "UPDATE TBL_Account SET ACC_WBHS = 1, ACC_BZ = 'USD' WHERE ACC_Code = '1002'")},
+      {"frmAssistantCheck", LineDetail("1001", "UPDATE TBL_Account SET ACC_Quantity = 1, ACC_Unit = '件' WHERE ACC_Code = '1001'")},
       {"frmBillSimple", Shown(MenuChild("MenuBillOffen", "frmBillSimple"))},
       {"frmInputService", Shown([] { return ModWindows::ShowChildFront(QStringLiteral("frmInputService")); })},
       {"frmAssistantInput", ItemDialog()},
