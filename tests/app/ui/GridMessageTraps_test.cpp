@@ -109,6 +109,16 @@ TEST_F(GridMessageTraps, AGridCellLeftWithAWrongEntrySaysSoOnceForEachKeyOrClick
         {"a click on the next line", CellClick("fpSpread1", 2, SchemeChecks::Col::kAccount), "9999不是有效的科目。"},
         {"a click on the next line again", CellClick("fpSpread1", 2, SchemeChecks::Col::kAccount),
          "9999不是有效的科目。"}}},
+      {"a scheme line left unfinished", SchemeEditor(), {},
+       {{"a click on the account cell", CellClick("fpSpread1", 1, SchemeChecks::Col::kAccount)},
+        {"a code", Typed("1001")},
+        {"a click on the next line", CellClick("fpSpread1", 2, SchemeChecks::Col::kAccount), "请输入摘要。"},
+        {"a click on the next line again", CellClick("fpSpread1", 2, SchemeChecks::Col::kAccount), "请输入摘要。"},
+        {"a click on the explanation", CellClick("fpSpread1", 1, SchemeChecks::Col::kExplanation)},
+        {"an explanation", Typed("x")},
+        {"a click on the next line", CellClick("fpSpread1", 2, SchemeChecks::Col::kAccount), "请选择转账方式。"},
+        {"Enter", Pressed(Qt::Key_Return)},
+        {"Tab", Pressed(Qt::Key_Tab)}}},
   };
   for (const GridCase& c : cases) {
     for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
