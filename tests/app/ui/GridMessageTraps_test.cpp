@@ -8,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-#include "accounts/LeafAccountCache.h"
 #include "app/ui/MessageTrapHands.h"
 #include "app/ui/WindowRoadsFixture.h"
 #include "data/Messages.h"
@@ -16,7 +15,6 @@
 #include "opening/OpeningSheets.h"
 #include "opening/ui/OpeningWindowFixture.h"
 #include "transfers/SchemeChecks.h"
-#include "transfers/ui/frmAutoBillEdit.h"
 #include "vouchers/ui/frmBillNew.h"
 #include "vouchers/VoucherSheet.h"
 
@@ -27,20 +25,6 @@ using namespace MessageTrapHands;
 class GridMessageTraps : public WindowRoadsFixture {
  protected:
   std::function<void(const Step&)> Voucher() { return Shown(MenuChild("MenuBillNew", "frmBillNew")); }
-  std::function<void(const Step&)> SchemeEditor() {
-    return Modal([this] {
-      frmAutoBillEdit editor(main);
-      editor.InitForm(QStringLiteral("新增自动转账"), 0);
-      editor.exec();
-    });
-  }
-  // 银行存款 kept in dollars, at 6.8 to the yuan.
-  static void KeepInDollars() {
-    Exec(QStringLiteral("UPDATE TBL_Account SET ACC_WBHS = 1, ACC_BZ = 'USD' WHERE ACC_Code = '1002'"));
-    Exec(QStringLiteral("INSERT INTO TBL_Rate (Rat_Code, RAT_Type, RAT_Date, RAT_Rate) VALUES ('USD', '美元', "
-                        "'2009-01-01', 6.8)"));
-    ModAccountCache::TimAccount_Timer();
-  }
 };
 
 struct GridCase {
@@ -90,7 +74,7 @@ TEST_F(GridMessageTraps, AGridCellLeftWithAWrongEntrySaysSoOnceForEachKeyOrClick
         {"a click on the debit", CellClick("WorkSheet", 1, Col::kDebit)},
         {"Tab", Pressed(Qt::Key_Tab)}}},
       {"a line's account retyped to one kept in dollars: said, its detail opened and sent away", Voucher(),
-       [this](QWidget*) { KeepInDollars(); },
+       [](QWidget*) { KeepInDollars(); },
        {{"a click on the account cell", CellClick("WorkSheet", 1, Col::kAccountCode)},
         {"a code", Typed("1001")},
         {"Enter", Pressed(Qt::Key_Return)},

@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-#include "accounts/LeafAccountCache.h"
 #include "accounts/ui/frmAccountantEdit.h"
 #include "accountsets/ui/frmCreateWrap.h"
 #include "app/ui/MainCommands.h"
@@ -131,15 +130,10 @@ class MessageTraps : public WindowRoadsFixture {
     return Shown([] { return frmMemoryEdit::Open(QStringLiteral("NEW"), QString(), QStringLiteral("新增备忘录")); });
   }
   // The line-detail dialog of a voucher line, opened by Ctrl+O in its debit: by default on 550204,
-  // kept by department; `keeping` makes the account keep what it is to keep first.
-  std::function<void(const Step&)> LineDetail(const char* account = "550204", const char* keeping = nullptr) {
+  // kept by department; `keeping` first makes the account keep what it is to keep.
+  std::function<void(const Step&)> LineDetail(const char* account = "550204", void (*keeping)() = nullptr) {
     return [this, account, keeping](const Step& step) {
-      if (keeping) {
-        Exec(QString::fromUtf8(keeping));
-        Exec(QStringLiteral("INSERT OR IGNORE INTO TBL_Rate (Rat_Code, RAT_Type, RAT_Date, RAT_Rate) "
-                            "VALUES ('USD', '美元', '2009-01-01', 6.8)"));
-        ModAccountCache::TimAccount_Timer();
-      }
+      if (keeping) keeping();
       auto* bill = static_cast<frmBillNew*>(MenuChild("MenuBillNew", "frmBillNew")());
       ASSERT_NE(bill, nullptr);
       VoucherSheet::SetLineAccount(bill->Sheet(), 1, QString::fromLatin1(account), false);
@@ -191,13 +185,6 @@ class MessageTraps : public WindowRoadsFixture {
       Modal([list] { static_cast<QPushButton*>(Named(list, "cmdAdd"))->click(); })(step);
     };
   }
-  std::function<void(const Step&)> SchemeEditor() {
-    return Modal([this] {
-      frmAutoBillEdit editor(main);
-      editor.InitForm(QStringLiteral("新增自动转账"), 0);
-      editor.exec();
-    });
-  }
   std::function<void(const Step&)> FormulaEditor() {
     return Modal([this] {
       const std::optional<ClsAccount> account = ModAccount::GetAccount(QStringLiteral("550204"));
@@ -236,8 +223,8 @@ TEST_F(MessageTraps, EveryBoxOfEveryWindowWarnsAtMostOnceForEachKeyOrClick) {
       {"frmGDZCCut", Disposal()},
       {"frmBillNew", Shown(MenuChild("MenuBillNew", "frmBillNew"))},
       {"frmAssistantCheck", LineDetail()},
-      {"frmAssistantCheck", LineDetail("1002", "UPDATE TBL_Account SET ACC_WBHS = 1, ACC_BZ = 'USD' WHERE ACC_Code = '1002'")},
-      {"frmAssistantCheck", LineDetail("1001", "UPDATE TBL_Account SET ACC_Quantity = 1, ACC_Unit = '件' WHERE ACC_Code = '1001'")},
+      {"frmAssistantCheck", LineDetail("1002", KeepInDollars)},
+      {"frmAssistantCheck", LineDetail("1001", KeepCashByQuantity)},
       {"frmBillSimple", Shown(MenuChild("MenuBillOffen", "frmBillSimple"))},
       {"frmInputService", Shown([] { return ModWindows::ShowChildFront(QStringLiteral("frmInputService")); })},
       {"frmAssistantInput", ItemDialog()},

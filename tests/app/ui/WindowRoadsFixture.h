@@ -6,9 +6,11 @@
 #include <QTest>
 #include <functional>
 
+#include "accounts/LeafAccountCache.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/WindowRegistry.h"
 #include "assets/ui/AssetListFixture.h"
+#include "transfers/ui/frmAutoBillEdit.h"
 
 // Every window a user types into, each reached as the user reaches it: a table test opens each in
 // turn, runs its step on it and closes it. The editor's set with its four asset cards.
@@ -67,6 +69,25 @@ class WindowRoadsFixture : public AssetListFixture {
       QApplication::processEvents();
       return ModWindows::FindLoaded(QString::fromLatin1(window));
     };
+  }
+  // A new transfer scheme in its editor.
+  std::function<void(const Step&)> SchemeEditor() {
+    return Modal([this] {
+      frmAutoBillEdit editor(main);
+      editor.InitForm(QStringLiteral("新增自动转账"), 0);
+      editor.exec();
+    });
+  }
+  // 银行存款 kept in dollars, at 6.8 to the yuan; 现金 kept by quantity.
+  static void KeepInDollars() {
+    Exec(QStringLiteral("UPDATE TBL_Account SET ACC_WBHS = 1, ACC_BZ = 'USD' WHERE ACC_Code = '1002'"));
+    Exec(QStringLiteral("INSERT INTO TBL_Rate (Rat_Code, RAT_Type, RAT_Date, RAT_Rate) VALUES ('USD', '美元', "
+                        "'2009-01-01', 6.8)"));
+    ModAccountCache::TimAccount_Timer();
+  }
+  static void KeepCashByQuantity() {
+    Exec(QStringLiteral("UPDATE TBL_Account SET ACC_Quantity = 1, ACC_Unit = '件' WHERE ACC_Code = '1001'"));
+    ModAccountCache::TimAccount_Timer();
   }
   // Every window closed and the main window made again, for the next window of a table.
   void MainWindowAfresh() {
