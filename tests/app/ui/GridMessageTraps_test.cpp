@@ -18,9 +18,9 @@
 #include "vouchers/ui/frmBillNew.h"
 #include "vouchers/VoucherSheet.h"
 
+// Inside the hands' namespace, whose names they use throughout.
+namespace MessageTrapHands {
 namespace {
-
-using namespace MessageTrapHands;
 
 class GridMessageTraps : public WindowRoadsFixture {
  protected:
@@ -34,59 +34,59 @@ struct GridCase {
   std::vector<Act> acts;
 };
 
-using Col = VoucherSheet::Column;
+using VoucherCol = VoucherSheet::Column;
 
 TEST_F(GridMessageTraps, AGridCellLeftWithAWrongEntrySaysSoOnceForEachKeyOrClick) {
   const std::vector<GridCase> cases = {
       {"an account that does not exist, the grid left by clicks", Voucher(), {},
-       {{"a click on the account cell", CellClick("WorkSheet", 1, Col::kAccountCode)},
+       {{"a click on the account cell", CellClick("WorkSheet", 1, VoucherCol::kAccountCode)},
         {"a code", Typed("9999")},
         {"a click into the attachments", ClickOn("txtAttachment"), "科目代码：9999不存在，请重新输入。"},
         {"a click into the number", ClickOn("txtNo"), "科目代码：9999不存在，请重新输入。"},
         {"Tab", Pressed(Qt::Key_Tab)},
         {"Enter", Pressed(Qt::Key_Return)}}},
       {"an account with sub-accounts, the grid left", Voucher(), {},
-       {{"a click on the account cell", CellClick("WorkSheet", 1, Col::kAccountCode)},
+       {{"a click on the account cell", CellClick("WorkSheet", 1, VoucherCol::kAccountCode)},
         {"a code", Typed("5502")},
         {"a click into the number", ClickOn("txtNo"), "请选择最子级科目代码。"},
-        {"a click on the debit", CellClick("WorkSheet", 1, Col::kDebit)},
+        {"a click on the debit", CellClick("WorkSheet", 1, VoucherCol::kDebit)},
         {"a click into the attachments", ClickOn("txtAttachment"), "请选择最子级科目代码。"}}},
       {"an amount with a third decimal", Voucher(), {},
-       {{"a click on the account cell", CellClick("WorkSheet", 1, Col::kAccountCode)},
+       {{"a click on the account cell", CellClick("WorkSheet", 1, VoucherCol::kAccountCode)},
         {"a code", Typed("1001")},
         {"Enter", Pressed(Qt::Key_Return)},
-        {"a click on the debit", CellClick("WorkSheet", 1, Col::kDebit)},
+        {"a click on the debit", CellClick("WorkSheet", 1, VoucherCol::kDebit)},
         {"a figure", Typed("1.23")},
         {"a third decimal", Typed("4"), "输入的数字最多只能有2位小数。"},
-        {"a click on the credit", CellClick("WorkSheet", 1, Col::kCredit)},
+        {"a click on the credit", CellClick("WorkSheet", 1, VoucherCol::kCredit)},
         {"a click into the attachments", ClickOn("txtAttachment")}}},
       {"a line kept by department, its detail opened by Enter on its button and sent away", Voucher(),
        [](QWidget* window) {
          VoucherSheet::SetLineAccount(static_cast<frmBillNew*>(window)->Sheet(), 1, QStringLiteral("550204"), false);
        },
-       {{"a click on the debit", CellClick("WorkSheet", 1, Col::kDebit)},
+       {{"a click on the debit", CellClick("WorkSheet", 1, VoucherCol::kDebit)},
         {"a figure", Typed("5")},
         {"Enter", Pressed(Qt::Key_Return)},
         {"Enter on the credit", Pressed(Qt::Key_Return)},
         {"Enter on the button", Pressed(Qt::Key_Return), "", "frmAssistantCheck"},
-        {"a click on the explanation", CellClick("WorkSheet", 1, Col::kExplanation)},
+        {"a click on the explanation", CellClick("WorkSheet", 1, VoucherCol::kExplanation)},
         {"a click into the number", ClickOn("txtNo")},
-        {"a click on the debit", CellClick("WorkSheet", 1, Col::kDebit)},
+        {"a click on the debit", CellClick("WorkSheet", 1, VoucherCol::kDebit)},
         {"Tab", Pressed(Qt::Key_Tab)}}},
       {"a line's account retyped to one kept in dollars: said, its detail opened and sent away", Voucher(),
        [](QWidget*) { KeepInDollars(); },
-       {{"a click on the account cell", CellClick("WorkSheet", 1, Col::kAccountCode)},
+       {{"a click on the account cell", CellClick("WorkSheet", 1, VoucherCol::kAccountCode)},
         {"a code", Typed("1001")},
         {"Enter", Pressed(Qt::Key_Return)},
         {"a figure", Typed("300")},
         {"Enter", Pressed(Qt::Key_Return)},
-        {"a click on the account cell", CellClick("WorkSheet", 1, Col::kAccountCode)},
+        {"a click on the account cell", CellClick("WorkSheet", 1, VoucherCol::kAccountCode)},
         {"the dollar account's code", Typed("1002")},
         {"Enter", Pressed(Qt::Key_Return), "科目银行存款按外币核算，请输入外币金额。", "frmAssistantCheck"},
         {"a click into the number", ClickOn("txtNo")},
-        {"a click on the debit", CellClick("WorkSheet", 1, Col::kDebit)},
+        {"a click on the debit", CellClick("WorkSheet", 1, VoucherCol::kDebit)},
         {"a digit", Typed("5"), "", "frmAssistantCheck"},
-        {"a click on the explanation", CellClick("WorkSheet", 1, Col::kExplanation)}}},
+        {"a click on the explanation", CellClick("WorkSheet", 1, VoucherCol::kExplanation)}}},
       {"a scheme line whose account does not exist", SchemeEditor(), {},
        {{"a click on the account cell", CellClick("fpSpread1", 1, SchemeChecks::Col::kAccount)},
         {"a code", Typed("9999")},
@@ -212,3 +212,4 @@ TEST_F(OpeningGridMessageTraps, ThePerItemWindowSaysWhatIsWrongOnceForEachKeyOrC
 }
 
 }  // namespace
+}  // namespace MessageTrapHands

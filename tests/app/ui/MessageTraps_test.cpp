@@ -38,9 +38,9 @@
 #include "transfers/ui/FrmFormula.h"
 #include "transfers/ui/frmAutoBillEdit.h"
 
+// Inside the hands' namespace, whose names they use throughout.
+namespace MessageTrapHands {
 namespace {
-
-using namespace MessageTrapHands;
 
 // The preview's pages from one to another, clicked: its page boxes take the range.
 void ChoosePageRange(QWidget* preview) {
@@ -549,3 +549,4 @@ TEST_F(OpeningMessageTraps, EveryBoxOfTheOpeningsWarnsAtMostOnceForEachKeyOrClic
 }
 
 }  // namespace
+}  // namespace MessageTrapHands
