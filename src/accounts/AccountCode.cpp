@@ -36,7 +36,13 @@ std::vector<int> ParseLevelLengths(const QString& accLen) {
   return lengths;
 }
 
-std::vector<int> LevelLengths() { return ParseLevelLengths(ModAccountWrap::AccountWrap().GetAccLen()); }
+std::vector<int> LevelLengths() { return ReadLevelLengths().value_or(std::vector<int>{}); }
+
+std::optional<std::vector<int>> ReadLevelLengths() {
+  const std::optional<QString> accLen = ModAccountWrap::AccountWrap().ReadAccLen();
+  if (!accLen) return std::nullopt;
+  return ParseLevelLengths(*accLen);
+}
 
 int CodeLengthAtLevel(const std::vector<int>& lengths, int levels) {
   int total = 0;

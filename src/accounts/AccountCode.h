@@ -10,8 +10,12 @@ namespace ModAccount {
 
 // "4,2,2,2" as numbers; empty when the text is empty or any part is not a positive number.
 std::vector<int> ParseLevelLengths(const QString& accLen);
-// The open set's level lengths, read afresh on every call.
+// The open set's level lengths, read afresh on every call; empty when they cannot be read (the
+// failure has been shown).
 std::vector<int> LevelLengths();
+// The same for a code that is built, checked or written with them: nothing when they cannot be
+// read, and the failure has been shown.
+std::optional<std::vector<int>> ReadLevelLengths();
 // Sum of the first `levels` lengths (all of them when levels is larger).
 int CodeLengthAtLevel(const std::vector<int>& lengths, int levels);
 

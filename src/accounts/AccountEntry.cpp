@@ -111,7 +111,10 @@ std::optional<bool> SiblingNameFree(const QString& code, const QString& name) {
 Check CheckData(const AccountEntry& entry) {
   const QString code = entry.code.trimmed();
   const QString name = entry.name.trimmed();
-  const std::vector<int> lengths = ModAccount::LevelLengths();
+  // Levels that could not be read have been told: a code is not refused as misshapen for them.
+  const std::optional<std::vector<int>> read = ModAccount::ReadLevelLengths();
+  if (!read) return {false, Focus::None};
+  const std::vector<int>& lengths = *read;
   QStringList parts;
   for (int n : lengths) parts << QString::number(n);
 

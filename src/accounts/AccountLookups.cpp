@@ -233,7 +233,10 @@ std::optional<std::vector<DbStatement>> FullNameStatementsFrom(const QString& co
           QStringLiteral(" ORDER BY ACC_Code"),
       {code});
   if (!rs) return std::nullopt;
-  const std::vector<int> lengths = LevelLengths();
+  // Unread levels would leave every full name below the code as it was.
+  const std::optional<std::vector<int>> read = ReadLevelLengths();
+  if (!read) return std::nullopt;
+  const std::vector<int>& lengths = *read;
   QHash<QString, QString> names{{code, name}};  // each level's name read once
   const auto nameOf = [&names](const QString& prefix) {
     auto known = names.constFind(prefix);

@@ -68,10 +68,14 @@ std::optional<bool> ParentIsUsedLeaf(const QString& code, QString* parent) {
   return CarriesPostings(p);
 }
 
-int LastPeriodForMove() {
+std::optional<int> LastPeriodForMove() {
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  if (set.IsStartStatusTrue()) return set.GetCurrentRange(false);
-  const QDate start = QDate::fromString(set.GetStartDate(), QStringLiteral("yyyy-MM-dd"));
+  const std::optional<bool> started = set.ReadStartStatus();
+  if (!started) return std::nullopt;
+  if (*started) return set.ReadCurrentRange(false);
+  const std::optional<QString> startText = set.ReadStartDate();
+  if (!startText) return std::nullopt;
+  const QDate start = QDate::fromString(*startText, QStringLiteral("yyyy-MM-dd"));
   return start.isValid() ? start.month() : 1;
 }
 
@@ -125,7 +129,7 @@ namespace {
 // may post on the parent, or close a month, after the question. Nothing is shown; the transaction
 // has ended on return.
 struct Insertion {
-  enum class Step { Saved, Changed, Failed };
+  enum class Step { Saved, Changed, Failed, Told };  // Told: a failed read about the set, shown
   Step step = Step::Failed;
   bool takesSettings = false;  // the child took the parent's settings
 };
@@ -142,12 +146,12 @@ Insertion InsertInTransaction(const ClsAccount& account, bool movesAsked) {
   std::vector<DbStatement> statements;
   bool takesSettings = false;
   if (*usedLeaf) {
-    const int lastPeriod = LastPeriodForMove();
-    if (lastPeriod < 1) return {};  // the set's periods could not be read
+    const std::optional<int> lastPeriod = LastPeriodForMove();
+    if (!lastPeriod) return {Insertion::Step::Told, false};
     const std::optional<ClsAccount> from = GetAccount(parent);
     if (!from) return {};
     takesSettings = KeptOtherwise(account, *from);
-    statements = MoveStatements(code, parent, lastPeriod);
+    statements = MoveStatements(code, parent, *lastPeriod);
   }
   statements.push_back(InsertAccountStatement(account));
   if (*usedLeaf) statements.push_back(TakeSettingsStatement(code, parent));
@@ -186,6 +190,7 @@ AddResult InsertAccountWithMoves(const ClsAccount& account) {
     const Insertion inserted = InsertInTransaction(account, *usedLeaf);
     if (inserted.step == Insertion::Step::Changed) continue;
     if (inserted.step == Insertion::Step::Failed) return fail();
+    if (inserted.step == Insertion::Step::Told) return AddResult::Failed;
     if (inserted.takesSettings)
       ModCommon::MsgBox(QStringLiteral("明细科目") + code +
                             QStringLiteral("的辅助核算、往来业务核算、币种、外币核算和数量核算已设为与") + parent +

@@ -21,8 +21,9 @@ enum class AddResult { Saved, Declined, Failed };
 // Nothing when the chart or the postings could not be read.
 std::optional<bool> ParentIsUsedLeaf(const QString& code, QString* parent = nullptr);
 // The last period whose balance rows the child takes: the lowest open period (13 when all are
-// closed) once the set has started, else the start month.
-int LastPeriodForMove();
+// closed) once the set has started, else the start month. Nothing when the set's start status,
+// period or start date cannot be read (the failure has been shown).
+std::optional<int> LastPeriodForMove();
 // The statements that hand the parent's postings to the child (without the child's insert).
 std::vector<DbStatement> MoveStatements(const QString& code, const QString& parent, int lastPeriod);
 

@@ -60,17 +60,19 @@ bool AccountWrapIsBlank(const DbValue& value) {
 }
 
 // Text answers that are "" for an empty field.
-QString TextOrEmpty(const char* member, const QString& sql) {
+std::optional<QString> ReadText(const char* member, const QString& sql) {
   const auto value = AskRow(member, sql);
-  if (!value || AccountWrapIsBlank(*value)) return QString();
-  return value->ToString();
+  if (!value) return std::nullopt;
+  return AccountWrapIsBlank(*value) ? QString() : value->ToString();
 }
 
+QString TextOrEmpty(const char* member, const QString& sql) { return ReadText(member, sql).value_or(QString()); }
+
 // Number answers that are 0 for an empty field.
-int NumberOrZero(const char* member, const QString& sql, const DbParams& params = {}) {
+std::optional<int> ReadNumber(const char* member, const QString& sql, const DbParams& params = {}) {
   const auto value = AskRow(member, sql, params);
-  if (!value || AccountWrapIsBlank(*value)) return 0;
-  return value->ToInt();
+  if (!value) return std::nullopt;
+  return AccountWrapIsBlank(*value) ? 0 : value->ToInt();
 }
 
 // Number answers without an empty test: a null field is a failure.
@@ -111,16 +113,28 @@ void ClsAccountWrap::SetRangeFalse(int range) const {
   Database::ExecuteSql(QStringLiteral("update TBL_Range set flag=false where Range=?"), {DbValue(range)});
 }
 
-QString ClsAccountWrap::GetStartDate() const {
+QString ClsAccountWrap::GetStartDate() const { return ReadStartDate().value_or(QString()); }
+
+std::optional<QString> ClsAccountWrap::ReadStartDate() const {
   const QString sql = QStringLiteral("select AWI_ZTQYRQ from TBL_AccountWrapInfo");
   const auto value = AskRow("GetStartDate", sql);
-  if (!value || AccountWrapIsBlank(*value)) return QString();
+  if (!value) return std::nullopt;
+  if (AccountWrapIsBlank(*value)) return QString();
   const auto date = DateText::ParseDate(value->ToString());
   if (!date) {
     AccountWrapFail("GetStartDate", QStringLiteral("不是日期：") + value->ToString());
-    return QString();
+    return std::nullopt;
   }
   return DateText::Iso(*date);
+}
+
+std::optional<QDate> ClsAccountWrap::ReadStartedFrom() const {
+  const std::optional<bool> started = ReadStartStatus();
+  if (!started) return std::nullopt;
+  if (!*started) return QDate();
+  const std::optional<QString> start = ReadStartDate();
+  if (!start) return std::nullopt;
+  return DateText::ParseDate(*start).value_or(QDate());
 }
 
 QString ClsAccountWrap::GetYear() const {
@@ -139,17 +153,21 @@ std::optional<int> ClsAccountWrap::ReadYear() const {
   return year;
 }
 
-int ClsAccountWrap::GetCurrentRange(bool isCurrent) const {
+int ClsAccountWrap::GetCurrentRange(bool isCurrent) const { return ReadCurrentRange(isCurrent).value_or(0); }
+
+std::optional<int> ClsAccountWrap::ReadCurrentRange(bool isCurrent) const {
   const auto value = Ask("GetCurrentRange",
                          QStringLiteral("select min(Range) as currentRange from tbl_range where Flag=false"));
-  if (!value) return 0;
+  if (!value) return std::nullopt;
   if (value->HasValue()) return value->ToInt();
   // Every period is closed: the year is over. Callers that need a month they can show get the last.
   return isCurrent ? 12 : 13;
 }
 
-QString ClsAccountWrap::GetAccLen() const {
-  return TextOrEmpty("GetAccLen", QStringLiteral("select AWI_AccLen from TBL_AccountWrapInfo"));
+QString ClsAccountWrap::GetAccLen() const { return ReadAccLen().value_or(QString()); }
+
+std::optional<QString> ClsAccountWrap::ReadAccLen() const {
+  return ReadText("GetAccLen", QStringLiteral("select AWI_AccLen from TBL_AccountWrapInfo"));
 }
 
 int ClsAccountWrap::getAWI_QYGM() const {
@@ -180,22 +198,28 @@ QString ClsAccountWrap::GetBWBName() const {
   return TextOrEmpty("GetBWBName", QStringLiteral("select AWI_BWBName from TBL_AccountWrapInfo"));
 }
 
-QString ClsAccountWrap::GetBWBCode() const {
-  return TextOrEmpty("GetBWBCode", QStringLiteral("select AWI_BWBCode from TBL_AccountWrapInfo"));
+QString ClsAccountWrap::GetBWBCode() const { return ReadBWBCode().value_or(QString()); }
+
+std::optional<QString> ClsAccountWrap::ReadBWBCode() const {
+  return ReadText("GetBWBCode", QStringLiteral("select AWI_BWBCode from TBL_AccountWrapInfo"));
 }
 
 int ClsAccountWrap::GetInitMode() const {
-  return NumberOrZero("GetInitMode", QStringLiteral("select AWI_InitMode from TBL_AccountWrapInfo "));
+  return ReadNumber("GetInitMode", QStringLiteral("select AWI_InitMode from TBL_AccountWrapInfo ")).value_or(0);
 }
 
-int ClsAccountWrap::GetBillType() const {
-  return NumberOrZero("GetBillType", QStringLiteral("select AWI_BillType from TBL_AccountWrapInfo "));
+int ClsAccountWrap::GetBillType() const { return ReadBillType().value_or(0); }
+
+std::optional<int> ClsAccountWrap::ReadBillType() const {
+  return ReadNumber("GetBillType", QStringLiteral("select AWI_BillType from TBL_AccountWrapInfo "));
 }
 
-int ClsAccountWrap::GetCodeJd(const QString& code) const {
+int ClsAccountWrap::GetCodeJd(const QString& code) const { return ReadCodeJd(code).value_or(0); }
+
+std::optional<int> ClsAccountWrap::ReadCodeJd(const QString& code) const {
   // The code is bound, not pasted: a quote in it must not change the statement.
-  return NumberOrZero("GetCodeJd", QStringLiteral("select ACC_JD from TBL_Account where ACC_Code = ?"),
-                      {DbValue(code)});
+  return ReadNumber("GetCodeJd", QStringLiteral("select ACC_JD from TBL_Account where ACC_Code = ?"),
+                    {DbValue(code)});
 }
 
 int ClsAccountWrap::GetKJZD() const {

@@ -94,7 +94,9 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error, QStri
   // Each item's foreign balance at the year's end, read before the vouchers go: the item rows
   // carried below keep base amounts only, and the exchange adjustment of the new year revalues
   // each item at its own foreign balance.
-  const auto itemCurrency = ItemCurrency::YearEnd(db, ItemCurrency::OfOpenSet());
+  const std::optional<ItemCurrency::Year> openYear = ItemCurrency::OfOpenSet();
+  if (!openYear) return Fail(error, QStringLiteral("the open year's facts could not be read"));
+  const auto itemCurrency = ItemCurrency::YearEnd(db, *openYear);
   if (!itemCurrency) return Fail(error, Database::LastError());
 
   // Where the depreciation runs have brought each card by the year's end, read before the vouchers

@@ -376,7 +376,10 @@ QDate GetCurrentRangeEndDate() {
     ModCommon::ShowInternalError(QStringLiteral("获取日期时"));
     return Platform::Today();
   }
-  const int period = set.GetCurrentRange(false);
+  return PeriodEndDate(year, set.GetCurrentRange(false));
+}
+
+QDate PeriodEndDate(int year, int period) {
   if (period >= 12 || period < 1) return QDate(year, 12, 31);
   return QDate(year, period + 1, 1).addDays(-1);
 }

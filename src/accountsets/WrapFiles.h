@@ -103,6 +103,8 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold = n
 
 // The last day of the open set's current period; today when the set has no year.
 QDate GetCurrentRangeEndDate();
+// The last day of `period` of `year`; the year's last day once every period is closed.
+QDate PeriodEndDate(int year, int period);
 
 // Schema versions of the open year file and of the template ("" when unreadable).
 QString GetWrapVersion();

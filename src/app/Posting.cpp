@@ -1,5 +1,8 @@
 #include "app/Posting.h"
 
+#include <optional>
+#include <utility>
+
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
 #include "data/BusyText.h"
@@ -154,16 +157,29 @@ void Tell(Notice notice) {
 
 bool EveryPeriodClosed() { return ModAccountWrap::AccountWrap().GetCurrentRange(false) > 12; }
 
-Result PostCurrentPeriod(ClosedYear closedYear) {
+namespace {
+
+// The current period and the set's year; nothing when either cannot be read, which has been shown.
+std::optional<std::pair<int, QString>> CurrentPeriodAndYear() {
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  const int range = set.GetCurrentRange(false);
-  return PostPeriod(range, set.GetYear(), closedYear);
+  const std::optional<int> range = set.ReadCurrentRange(false);
+  const std::optional<int> year = range ? set.ReadYear() : std::nullopt;
+  if (!year) return std::nullopt;
+  return std::make_pair(*range, QString::number(*year));
+}
+
+}  // namespace
+
+Result PostCurrentPeriod(ClosedYear closedYear) {
+  const auto current = CurrentPeriodAndYear();
+  if (!current) return Result::Failed;
+  return PostPeriod(current->first, current->second, closedYear);
 }
 
 Result PostTagged(const QString& tag) {
-  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  const int range = set.GetCurrentRange(false);
-  return PostPeriodTagged(range, set.GetYear(), tag);
+  const auto current = CurrentPeriodAndYear();
+  if (!current) return Result::Failed;
+  return PostPeriodTagged(current->first, current->second, tag);
 }
 
 }  // namespace ModPosting

@@ -9,9 +9,13 @@
 
 namespace ModSetGuards {
 
-bool IsPeriod12Closed() { return ModAccountWrap::AccountWrap().IsRangeClosed(12); }
+std::optional<bool> IsPeriod12Closed() { return ModAccountWrap::AccountWrap().ReadRangeClosed(12); }
 
-bool IsNotStarted() { return !ModAccountWrap::AccountWrap().IsStartStatusTrue(); }
+std::optional<bool> IsNotStarted() {
+  const std::optional<bool> started = ModAccountWrap::AccountWrap().ReadStartStatus();
+  if (!started) return std::nullopt;
+  return !*started;
+}
 
 bool NoClosedPeriodYet(bool whenEmpty) {
   const auto rows = Database::GetRecordset(QStringLiteral("SELECT max(RST_Range) as maxRST_Range FROM TBL_Rest"));

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The checks the main window's commands and the pages run before they open a window, and the
 // commands of the opening-balance popup that act on data themselves.
 namespace ModSetGuards {
 
-// ClsAccountWrap.IsRangeClosed(12): the year's last period is closed.
-bool IsPeriod12Closed();
-// The set's initialisation (opening balances) is not finished.
-bool IsNotStarted();
+// The year's last period is closed. Nothing when it cannot be read (the failure has been shown):
+// a command guarded by it is refused then, never opened on an answer the file did not give.
+std::optional<bool> IsPeriod12Closed();
+// The set's initialisation (opening balances) is not finished; nothing as above.
+std::optional<bool> IsNotStarted();
 
 // No period has been closed yet: the largest period in the balance table lies before the month of
 // the set's start date (opening balances are stored at the start month minus one). With no

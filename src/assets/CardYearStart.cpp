@@ -13,17 +13,24 @@ using CardFigures::Box;
 namespace {
 
 // The facts that follow from the start status: the start date, the periods, the current period's
-// first day.
-void Complete(SetFacts& set) {
+// first day. False when one of them could not be read (the failure has been shown); what could
+// not be read stands in as the screens have always shown it.
+bool Complete(SetFacts& set) {
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
-  set.setStart = DateText::ParseDate(wrap.GetStartDate()).value_or(Platform::Today());
-  set.currentRange = wrap.GetCurrentRange(true);
-  set.openRange = wrap.GetCurrentRange(false);
+  const std::optional<QString> start = wrap.ReadStartDate();
+  const std::optional<int> currentRange = wrap.ReadCurrentRange(true);
+  const std::optional<int> openRange = wrap.ReadCurrentRange(false);
+  set.setStart = DateText::ParseDate(start.value_or(QString())).value_or(Platform::Today());
+  set.currentRange = currentRange.value_or(0);
+  set.openRange = openRange.value_or(0);
   set.periodStart = set.setStart;
+  std::optional<int> year = 0;
   if (set.started) {
-    set.periodStart = QDate(wrap.GetYear().toInt(), set.currentRange, 1);
+    year = wrap.ReadYear();
+    set.periodStart = QDate(year.value_or(0), set.currentRange, 1);
     if (!set.periodStart.isValid()) set.periodStart = QDate(set.setStart.year(), set.currentRange, 1);
   }
+  return start && currentRange && openRange && year;
 }
 
 }  // namespace
@@ -40,9 +47,7 @@ std::optional<SetFacts> ReadSetFactsChecked() {
   if (!started) return std::nullopt;
   SetFacts set;
   set.started = *started;
-  Complete(set);
-  // A period the file could not tell is 0.
-  if (set.currentRange < 1 || set.openRange < 1) return std::nullopt;
+  if (!Complete(set)) return std::nullopt;
   return set;
 }
 

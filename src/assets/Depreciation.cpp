@@ -329,20 +329,26 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
 RunResult Generate() {
   if (!ModRights::Check(ModRights::Operation::Depreciate)) return RunResult{RunResult::Outcome::Refused, 0, 0};
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  if (set.IsRangeClosed(12)) {
+  // A question about the set that failed has been told: the run stops without a word more.
+  const RunResult told{RunResult::Outcome::Failed, 0, 0};
+  const std::optional<bool> yearClosed = set.ReadRangeClosed(12);
+  if (!yearClosed) return told;
+  if (*yearClosed) {
     ModCommon::ShowMsg(QStringLiteral("12期已结账不能生成计提折旧凭证"));
     return RunResult{RunResult::Outcome::Refused, 0, 0};
   }
-  const int period = set.GetCurrentRange(true);
-  const int year = set.GetYear().toInt();
-  const QDate first(year, period, 1);
-  if (!first.isValid()) return Failed(year, period, QStringLiteral("no current period"));
+  const std::optional<int> period = set.ReadCurrentRange(true);
+  const std::optional<int> year = period ? set.ReadYear() : std::nullopt;
+  const std::optional<int> scheme = year ? set.ReadBillType() : std::nullopt;
+  if (!scheme) return told;
+  const QDate first(*year, *period, 1);
+  if (!first.isValid()) return Failed(*year, *period, QStringLiteral("no current period"));
   const qint16 billType =
-      ModBillType::GetBillTypeCode(set.GetBillType() == 1 ? QStringLiteral("转") : QStringLiteral("记账"), 0);
-  if (billType < 0) return Failed(year, period, QStringLiteral("no voucher type"));
+      ModBillType::GetBillTypeCode(*scheme == 1 ? QStringLiteral("转") : QStringLiteral("记账"), 0);
+  if (billType < 0) return Failed(*year, *period, QStringLiteral("no voucher type"));
 
   std::function<void()> tell;
-  const RunResult result = StoreInTransaction(year, period, billType, tell);
+  const RunResult result = StoreInTransaction(*year, *period, billType, tell);
   if (tell) tell();
   return result;
 }

@@ -9,6 +9,7 @@
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/EditorRules.h"
+#include "vouchers/ModBillType.h"
 
 namespace CurrentPeriodWrite {
 
@@ -24,9 +25,12 @@ Written Unread() {
 Written Store(ClsBillMaster& bill, const Statements& statements, const LineRule& rule, const char* checkedStep) {
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return {};
-  const int period = ModAccountWrap::AccountWrap().GetCurrentRange(false);
-  if (period < 1) return {};
-  if (bill.EnterDate.month() != period) return {Written::Step::OutsidePeriod, {}};
+  const std::optional<int> period = ModAccountWrap::AccountWrap().ReadCurrentRange(false);
+  if (!period) return {Written::Step::Told, {}};
+  if (bill.EnterDate.month() != *period) return {Written::Step::OutsidePeriod, {}};
+  const std::optional<qint16> type = ModBillType::TypeOfKind(bill.BillType);
+  if (!type) return {Written::Step::Told, {}};
+  bill.BillType = *type;
   // The entry's own rule first, on each leaf the chart holds: an account kept by an item since says
   // so in the entry's words, not as that item gone. An account that is gone or no leaf any more is
   // GoneFromLists' to tell.

@@ -26,6 +26,7 @@ struct Written {
     Unnumbered,
     Unread,   // the chart or an item list could not be read: the text says the file and why
     Failed,   // a read or the write failed
+    Told,     // a question about the set failed and its message has been shown: nothing more to say
   };
   Step step = Step::Failed;
   QString refusal;  // not shown yet; for Unread, "保存失败，请重试。" and the read's failure
@@ -36,7 +37,9 @@ using Statements = std::function<std::vector<DbStatement>(const ClsBillMaster&)>
 // the refusal's text otherwise.
 using LineRule = std::function<QString(const ClsBillDetail&, const ClsAccount&)>;
 
-// Nothing is shown; the transaction has ended on return. `checkedStep` names the point between the
+// `bill.BillType` comes as the voucher's kind and is stored as the set's scheme has it (记账 in a
+// set of the one type), read with the period inside the write. Nothing is shown but a failed
+// question about the set (Told); the transaction has ended on return. `checkedStep` names the point between the
 // checks and the write where the crash and two-copies trials stop a process.
 Written Store(ClsBillMaster& bill, const Statements& statements, const LineRule& rule, const char* checkedStep);
 

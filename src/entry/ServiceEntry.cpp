@@ -96,26 +96,27 @@ QDate ProposedEnterDate() {
 
 bool CheckBillDate(const QDate& date) {
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
+  // A question about the set that failed has been told: the date is refused without a word more.
   // Every year but the open file's is refused: a record of another year would land its voucher
   // in the wrong books.
-  if (!date.isValid() || date.year() != wrap.GetYear().trimmed().toInt()) {
-    return RefuseDate(QStringLiteral("只能输入当前会计年度的日期。"));
-  }
+  const std::optional<int> year = wrap.ReadYear();
+  if (!year) return false;
+  if (!date.isValid() || date.year() != *year) return RefuseDate(QStringLiteral("只能输入当前会计年度的日期。"));
   const QString month = QString::number(date.month());
-  if (wrap.IsRangeClosed(date.month())) {
+  const std::optional<bool> closed = wrap.ReadRangeClosed(date.month());
+  if (!closed) return false;
+  if (*closed) {
     return RefuseDate(month + QStringLiteral("月已经结账，不能输入或修改") + month + QStringLiteral("月的账目。"));
   }
-  if (wrap.IsStartStatusTrue()) {
-    const QString startText = wrap.GetStartDate();
-    const std::optional<QDate> start = DateText::ParseDate(startText);
-    if (start && date < *start) {
-      return RefuseDate(QStringLiteral("不能输入开账日期(") + start->toString(QStringLiteral("yyyy-MM-dd")) +
-                        QStringLiteral(")之前的数据。"));
-    }
+  const std::optional<QDate> start = wrap.ReadStartedFrom();
+  if (!start) return false;
+  if (start->isValid() && date < *start) {
+    return RefuseDate(QStringLiteral("不能输入开账日期(") + DateText::Iso(*start) + QStringLiteral(")之前的数据。"));
   }
-  const int current = wrap.GetCurrentRange(false);
-  if (date.month() > current) {
-    return RefuseDate(QStringLiteral("不能输入") + QString::number(current) + QStringLiteral("月以后的账目。"));
+  const std::optional<int> current = wrap.ReadCurrentRange(false);
+  if (!current) return false;
+  if (date.month() > *current) {
+    return RefuseDate(QStringLiteral("不能输入") + QString::number(*current) + QStringLiteral("月以后的账目。"));
   }
   return true;
 }

@@ -17,6 +17,7 @@
 #include "platform/StepPoints.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/ModBillType.h"
 #include "vouchers/ReversedBills.h"
 #include "vouchers/VoucherNotice.h"
 
@@ -38,14 +39,16 @@ struct Decision {
   Outcome outcome = Outcome::Failed;
   QString message;  // a refusal's; a failure's when a read failed (the file and why), else kFailed
   int icon = Msg::Exclamation;
+  bool told = false;  // a failed question about the set, whose message has been shown
 };
 
 Decision Fail() { return {Outcome::Failed, {}}; }
+Decision Told() { return {Outcome::Failed, {}, Msg::Exclamation, true}; }
 Decision Refuse(const QString& text, int icon = Msg::Exclamation) { return {Outcome::Refused, text, icon}; }
 
 Outcome Tell(const Decision& decision, const char* where) {
   if (decision.outcome == Outcome::Refused) ModCommon::ShowMsg(decision.message, Msg::OKOnly | decision.icon);
-  if (decision.outcome == Outcome::Failed) {
+  if (decision.outcome == Outcome::Failed && !decision.told) {
     Warn(decision.message.isEmpty() ? ModCommon::FailureText(kFailed, QString::fromLatin1(where)) : decision.message);
   }
   if (decision.outcome == Outcome::Written) VoucherNotice::Announce();
@@ -56,7 +59,7 @@ Outcome Tell(const Decision& decision, const char* where) {
 // read fails the write.
 std::optional<Decision> RefuseClosed(const QDate& date) {
   const std::optional<bool> closed = ModAccountWrap::AccountWrap().ReadRangeClosed(date.month());
-  if (!closed) return Fail();
+  if (!closed) return Told();
   if (!*closed) return std::nullopt;
   const QString month = QString::number(date.month());
   return Refuse(month + QStringLiteral("月已经结账，不能输入或修改") + month + QStringLiteral("月的账目。"));
@@ -118,9 +121,6 @@ std::optional<Decision> RefuseReversed(std::span<const StoredVoucher> vouchers) 
   }
   return std::nullopt;
 }
-
-// 记 in a set of the single voucher type, else the business's own kind.
-qint16 VoucherTypeOf(qint16 kind) { return ModAccountWrap::AccountWrap().GetBillType() == 0 ? qint16(4) : kind; }
 
 double DebitOf(const ClsServiceDetail& line) { return Amount::Round(line.DebitAmount, 2); }
 double CreditOf(const ClsServiceDetail& line) { return Amount::Round(line.CreditAmount, 2); }
@@ -187,20 +187,23 @@ ClsBillMaster VoucherOf(qint32 masterId, qint16 type, qint32 no, const QDate& da
   return bill;
 }
 
-// A new voucher for the record, next in its type and month, linked to the record. Its id; 0 when
-// the store's numbers cannot be read.
-qint32 AddNewVoucher(std::vector<DbStatement>& batch, qint32 id, qint16 kind, const QString& exp,
-                     const ClsServiceMaster& master) {
-  const qint16 type = VoucherTypeOf(kind);
+// A new voucher for the record, of the type the set gives the business's kind, next in its type
+// and month, linked to the record; its id in `voucherId`. The failure when the set's scheme or the
+// store's numbers cannot be read; nothing when the voucher was added.
+std::optional<Decision> AddNewVoucher(std::vector<DbStatement>& batch, qint32 id, qint16 kind, const QString& exp,
+                                      const ClsServiceMaster& master, qint32& voucherId) {
+  const std::optional<qint16> type = ModBillType::TypeOfKind(kind);
+  if (!type) return Told();
   const qint32 masterId = ModBill::GetNewMasterId();
-  const qint32 no = ModBill::GetNewBillNo(type, master.EnterDate);
-  if (masterId <= 0 || no <= 0) return 0;
-  for (DbStatement& s : ModBill::InsertBillStatements(VoucherOf(masterId, type, no, master.EnterDate, exp, master))) {
+  const qint32 no = ModBill::GetNewBillNo(*type, master.EnterDate);
+  if (masterId <= 0 || no <= 0) return Fail();
+  for (DbStatement& s : ModBill::InsertBillStatements(VoucherOf(masterId, *type, no, master.EnterDate, exp, master))) {
     batch.push_back(std::move(s));
   }
   batch.emplace_back(QStringLiteral("UPDATE TBL_BillMaster SET VCH_ServiceID = ? WHERE VCH_MasterId = ?"),
                      DbParams{id, masterId});
-  return masterId;
+  voucherId = masterId;
+  return std::nullopt;
 }
 
 bool SameMonth(const QDate& a, const QDate& b) { return a.year() == b.year() && a.month() == b.month(); }
@@ -261,8 +264,8 @@ InsertResult InsertServiceMaster(const ClsServiceMaster& master) {
                                       "SVM_Exp) VALUES (?, ?, ?, ?)"),
                        DbParams{id, master.BillType, DbValue(master.EnterDate), master.Exp});
     AddLineStatements(batch, id, master);
-    voucherId = AddNewVoucher(batch, id, master.BillType, master.Exp, master);
-    if (voucherId == 0) return Fail();
+    if (const std::optional<Decision> failed = AddNewVoucher(batch, id, master.BillType, master.Exp, master, voucherId))
+      return *failed;
     return Run(batch, transaction);
   };
   result.outcome = Tell(decide(), kInsertWhere);
@@ -293,10 +296,13 @@ Outcome UpdateServiceMaster(qint32 id, const ClsServiceMaster& master) {
                        DbParams{DbValue(master.EnterDate), id});
     AddLineStatements(batch, id, master);
     // A record whose voucher is gone gets one again: every record has its voucher in the books.
-    const bool numbered = stored->vouchers.empty()
-                              ? AddNewVoucher(batch, id, stored->kind, stored->exp, master) != 0
-                              : RewriteVoucher(batch, stored->vouchers.front(), stored->exp, master);
-    if (!numbered) return Fail();
+    if (stored->vouchers.empty()) {
+      qint32 voucherId = 0;
+      if (const std::optional<Decision> failed = AddNewVoucher(batch, id, stored->kind, stored->exp, master, voucherId))
+        return *failed;
+    } else if (!RewriteVoucher(batch, stored->vouchers.front(), stored->exp, master)) {
+      return Fail();
+    }
     return Run(batch, transaction);
   };
   return Tell(decide(), kUpdateWhere);

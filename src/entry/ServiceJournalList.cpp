@@ -160,7 +160,10 @@ bool Load(GridModel& grid, int month, const QString& service) {
 bool MayChange(const QDate& date) {
   if (!date.isValid()) return false;
   const int month = date.month();
-  if (!ModAccountWrap::AccountWrap().IsRangeClosed(month)) return true;
+  // An unread period is no open one: its failure has been shown, and nothing is changed.
+  const std::optional<bool> closed = ModAccountWrap::AccountWrap().ReadRangeClosed(month);
+  if (!closed) return false;
+  if (!*closed) return true;
   const QString m = QString::number(month);
   ModCommon::ShowMsg(m + QStringLiteral("月已经结账，不能修改") + m + QStringLiteral("月的账目。"),
                      Msg::OKOnly | Msg::Exclamation);

@@ -71,10 +71,6 @@ QString MissingTemplate(const QString& content) {
   return QStringLiteral("业务（") + content + QStringLiteral("）不存在，可能已被删除，请确认。");
 }
 
-qint16 BillTypeOf(const ClsSummaryAccountant& summary) {
-  return ModAccountWrap::AccountWrap().GetBillType() != 0 ? summary.SummaryBillTypeCode() : qint16(4);
-}
-
 // The header every simple voucher gets. Its id and number are taken where it is written.
 ClsBillMaster NewHeader(const Form& form, qint16 type, qint16 attachment) {
   ClsBillMaster bill;
@@ -148,7 +144,7 @@ std::variant<ClsBillMaster, SaveResult> DirectVoucher(const Form& form, const Cl
   }
   if (debitCode == creditCode) return Refused(Warn(QStringLiteral("科目代码重复，请重新输入。"), Focus::None));
 
-  ClsBillMaster bill = NewHeader(form, BillTypeOf(summary), *attachment);
+  ClsBillMaster bill = NewHeader(form, summary.SummaryBillTypeCode(), *attachment);
   const QString explanation = form.explanation.trimmed();
   const double amount = AmountOf(form.amount);
   LineRecord debit;
@@ -169,7 +165,7 @@ std::variant<ClsBillMaster, SaveResult> DirectVoucher(const Form& form, const Cl
 std::variant<ClsBillMaster, SaveResult> DetailVoucher(const Form& form, const ClsSummaryAccountant& summary) {
   const std::optional<qint16> attachment = AttachmentOf(form);
   if (!attachment) return Failed(QStringLiteral("保存失败。"), Msg::Exclamation);
-  ClsBillMaster bill = NewHeader(form, BillTypeOf(summary), *attachment);
+  ClsBillMaster bill = NewHeader(form, summary.SummaryBillTypeCode(), *attachment);
   const std::array<QString, 2> picked{form.debitAccount.trimmed(), form.creditAccount.trimmed()};
   for (std::size_t side = 0; side < form.lines.size(); ++side) {
     LineRecord record = form.lines[side];
@@ -297,9 +293,10 @@ std::optional<Refusal> CheckData(const Form& form) {
   }
   if (!ReadAmount(form.amount)) return Warn(QStringLiteral("金额必须输入数字。"), Focus::Amount);
   if (!ModBill::CheckBillDate(form.enterDate)) return Refusal{QString(), Focus::EnterDate};
-  if (form.enterDate.month() != ModAccountWrap::AccountWrap().GetCurrentRange(false)) {
-    return Warn(kOutsidePeriod, Focus::EnterDate);
-  }
+  // An unread period has been told: a refusal of the date would name the wrong cause.
+  const std::optional<int> period = ModAccountWrap::AccountWrap().ReadCurrentRange(false);
+  if (!period) return Refusal{QString(), Focus::None};
+  if (form.enterDate.month() != *period) return Warn(kOutsidePeriod, Focus::EnterDate);
   return std::nullopt;
 }
 
@@ -409,6 +406,11 @@ SaveResult Save(Form& form) {
     case Written::Step::Unnumbered:
     case Written::Step::Failed:
       return Failed(ModCommon::FailureText(kFailedRetry, QStringLiteral("SimpleEntry.Save")), Msg::Exclamation);
+    case Written::Step::Told: {
+      SaveResult told;
+      told.kind = SaveResult::Kind::Failed;
+      return told;
+    }
   }
   VoucherNotice::Announce();
   ModCommon::ShowMsg(QStringLiteral("保存成功。"), Msg::OKOnly | (withDetails ? Msg::Exclamation : Msg::Information));

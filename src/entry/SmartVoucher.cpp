@@ -36,7 +36,6 @@ const QString kTipTitle = QStringLiteral("提示信息");
 constexpr int kAmountColumn = 3;
 constexpr int kAccountColumn = 2;
 constexpr int kToolsColumn = 4;
-constexpr int kSingleType = 4;  // 记 in a set of one voucher type
 
 void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly | Msg::Exclamation); }
 
@@ -61,10 +60,6 @@ SaveResult Error(const QString& what) {
 }
 
 double TypedAmount(const Row& row) { return Amount::Round(ModCommon::LeadingNumber(row.amount), 2); }
-
-qint16 VoucherType(const Entry& entry) {
-  return qint16(ModAccountWrap::AccountWrap().GetBillType() == 0 ? kSingleType : entry.billType);
-}
 
 // The leaves as list entries; a name that two leaves share is told apart by the code, so that the
 // name chosen always names one account.
@@ -245,7 +240,7 @@ bool SaveResult::StopsClose() const {
 ClsBillMaster BuildVoucher(const Entry& entry, const QDate& date, qint32 masterId) {
   ClsBillMaster bill;
   bill.MasterId = masterId;
-  bill.BillType = VoucherType(entry);
+  bill.BillType = qint16(entry.billType);  // the kind: the write gives it the set's type
   bill.Attachment = qint16(std::clamp(entry.entries, 0, 32767));
   bill.Enter = ModUser::GetCurrentUserName();
   bill.EnterDate = date;
@@ -275,7 +270,11 @@ SaveResult Save(const Entry& entry) {
     return Result(Outcome::DateRefused);
   }
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  if (date->year() != set.GetYear().toInt() || date->month() != set.GetCurrentRange(false)) {
+  // A year or period that could not be read has been told: the date is not refused for it.
+  const std::optional<int> year = set.ReadYear();
+  const std::optional<int> period = year ? set.ReadCurrentRange(false) : std::nullopt;
+  if (!period) return Result(Outcome::Failed);
+  if (date->year() != *year || date->month() != *period) {
     Warn(kOutsidePeriod);
     return Result(Outcome::DateRefused);
   }
@@ -341,6 +340,7 @@ SaveResult Save(const Entry& entry) {
     case Written::Step::Failed:
       Warn(ModCommon::FailureText(QStringLiteral("保存失败，请重试。"), QStringLiteral("SmartVoucher.Save")));
       return Result(Outcome::Failed);
+    case Written::Step::Told: return Result(Outcome::Failed);
   }
   VoucherNotice::Announce();
   ModCommon::ShowMsg(QStringLiteral("凭证保存成功。"), Msg::OKOnly | Msg::Information);

@@ -26,4 +26,12 @@ std::optional<int> OpeningPeriod() {
 
 int FirstBookMonth() { return OpeningPeriod().value_or(0) + 1; }
 
+std::optional<int> ReadFirstBookMonth() {
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  const std::optional<QString> start = set.ReadStartDate();
+  const std::optional<int> year = start ? set.ReadYear() : std::nullopt;
+  if (!year) return std::nullopt;
+  return OpeningPeriodOf(*start, *year).value_or(0) + 1;
+}
+
 }  // namespace Opening

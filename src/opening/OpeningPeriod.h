@@ -22,6 +22,9 @@ std::optional<int> OpeningPeriod();
 // in every year after the start's); January too when the start date cannot be read, as for a set
 // that keeps none.
 int FirstBookMonth();
+// The same for a write it decides: nothing when the start date or the year cannot be read (the
+// failure has been shown), never January in their place.
+std::optional<int> ReadFirstBookMonth();
 
 // A January start keeps no movement before the start: the cumulative columns are hidden and 0.
 inline bool IsJanuaryStart(int openingPeriod) { return openingPeriod == 0; }

@@ -89,7 +89,12 @@ Result GenerateInTransaction(const Settings& settings, bool postAtOnce, std::fun
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return failed(set.GetCurrentRange(false));
-  const int period = set.GetCurrentRange(false);
+  // A question about the set that cannot be read has been told: the run stops without a word more,
+  // never booking on a period, year or account side the file did not give.
+  const auto told = [](int period) { return Result{Outcome::Failed, period, {}}; };
+  const std::optional<int> current = set.ReadCurrentRange(false);
+  if (!current) return told(0);
+  const int period = *current;
   if (period > 12) {
     tell = [] { Tell(QStringLiteral("无有效期间。")); };
     return Result{Outcome::NoPeriod, period, {}};
@@ -101,7 +106,9 @@ Result GenerateInTransaction(const Settings& settings, bool postAtOnce, std::fun
     tell = [text = *refusal] { Warn(text); };
     return Result{Outcome::Refused, period, {}};
   }
-  const QDate first(set.GetYear().toInt(), period, 1);
+  const std::optional<int> year = set.ReadYear();
+  if (!year) return told(period);
+  const QDate first(*year, period, 1);
   const QDate lastDay = first.addMonths(1).addDays(-1);
   const qint16 billType = ModBillType::GetBillTypeCode(settings.billTypeName, 0);
   const std::optional<std::vector<ModAdjustRate::AdjustRateBalance>> balances =
@@ -109,7 +116,9 @@ Result GenerateInTransaction(const Settings& settings, bool postAtOnce, std::fun
   if (!first.isValid() || billType < 0 || !balances) return failed(period);
 
   const QString lossCode = settings.accountCode.trimmed();
-  const AdjustRateVouchers::Closing closing{lossCode, set.GetCodeJd(lossCode), settings.summary.trimmed()};
+  const std::optional<int> lossSide = set.ReadCodeJd(lossCode);
+  if (!lossSide) return told(period);
+  const AdjustRateVouchers::Closing closing{lossCode, *lossSide, settings.summary.trimmed()};
   // A leaf whose read failed would drop its account from the adjustment without a word.
   std::map<QString, bool> leaves;
   for (const ModAdjustRate::AdjustRateBalance& balance : *balances) {
@@ -146,7 +155,7 @@ Result GenerateInTransaction(const Settings& settings, bool postAtOnce, std::fun
   std::optional<ModPosting::HeldPosting> posting;
   if (replaced == ModBill::ReplaceOutcome::Done && postAtOnce && !bills.empty()) {
     Platform::StepDone("exchange adjustment vouchers written");
-    posting = ModPosting::WritePeriodTagged(period, set.GetYear(), ModBill::kExchangeAdjustTag);
+    posting = ModPosting::WritePeriodTagged(period, QString::number(*year), ModBill::kExchangeAdjustTag);
   }
   const bool postingFailed = posting && posting->notice == ModPosting::Notice::DatabaseError;
   if (replaced != ModBill::ReplaceOutcome::Done || postingFailed || !transaction.Commit()) {

@@ -170,8 +170,13 @@ CloseEnd RunClose(CloseView& view) {
   facts.statisticsWritten = ModUpdateWrapInfo::UpdateWrapStatistics(QString::fromLatin1(ModUpdateWrapInfo::kDbName));
   if (facts.statisticsWritten) view.ShowWait(true);
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  facts.year = set.GetYear().toInt();
-  facts.period = set.GetCurrentRange(false);
+  // The close's journal and questions are built from these: one that cannot be read has been told,
+  // and the close stops there.
+  const std::optional<int> year = set.ReadYear();
+  const std::optional<int> period = year ? set.ReadCurrentRange(false) : std::nullopt;
+  if (!period) return stop();
+  facts.year = *year;
+  facts.period = *period;
   facts.today = Platform::Today();
   if (facts.statisticsWritten && facts.period <= 12) {
     facts.depreciationWarning = DepreciationWarning(facts.year, facts.period);

@@ -41,12 +41,14 @@ double Net(double debit, double credit) { return Amount::Round(debit - credit); 
 
 }  // namespace
 
-Year OfOpenSet() {
+std::optional<Year> OfOpenSet() {
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  const int year = set.GetYear().toInt();
-  const QString start = set.GetStartDate();
-  const QString yearStart = QDate(year, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
-  return {start > yearStart ? start : yearStart, ::Opening::OpeningPeriod().value_or(0), set.GetBWBCode()};
+  const std::optional<int> year = set.ReadYear();
+  const std::optional<QString> start = year ? set.ReadStartDate() : std::nullopt;
+  const std::optional<QString> base = start ? set.ReadBWBCode() : std::nullopt;
+  if (!base) return std::nullopt;
+  const QString yearStart = QDate(*year, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
+  return Year{*start > yearStart ? *start : yearStart, ::Opening::OpeningPeriodOf(*start, *year).value_or(0), *base};
 }
 
 void Infer(double accountCurrency, double accountBase, std::vector<Opening>& items) {

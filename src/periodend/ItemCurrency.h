@@ -26,7 +26,9 @@ struct Year {
   int openingRange = 0;
   QString baseCurrency;
 };
-Year OfOpenSet();
+// The open set's; nothing when its year, start date or base currency cannot be read (the failure
+// has been shown): the base currency read as "" would count every currency as foreign.
+std::optional<Year> OfOpenSet();
 
 // One item's opening on an account, nets with debit positive.
 struct Opening {

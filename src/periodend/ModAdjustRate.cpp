@@ -27,9 +27,12 @@ void Split(double net, double& debit, double& credit) {
 double ToCent(double value) { return Amount::Round(Amount::Round(value, 6)); }
 
 std::optional<std::vector<AdjustRateRow>> GetAdjustRateRows(int range) {
-  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  const BillMonth month(QDate(set.GetYear().toInt(), range, 1));
-  const QString baseCurrency = set.GetBWBCode();
+  // The base currency read as "" would revalue every account as foreign: nothing instead.
+  const std::optional<ItemCurrency::Year> year = ItemCurrency::OfOpenSet();
+  const std::optional<int> yearNumber = year ? ModAccountWrap::AccountWrap().ReadYear() : std::nullopt;
+  if (!yearNumber) return std::nullopt;
+  const BillMonth month(QDate(*yearNumber, range, 1));
+  const QString& baseCurrency = year->baseCurrency;
   // The opening position is netted: a foreign balance settled at another rate leaves a base
   // residual that must be revalued too, whatever side either amount stands on. The movement
   // counts from the set's start date, as the period rows do; vouchers of other months never count.
@@ -52,7 +55,7 @@ std::optional<std::vector<AdjustRateRow>> GetAdjustRateRows(int range) {
           " GROUP BY m.VCH_MasterId, d.DTL_AccountCode"
           ") ORDER BY code, src, vid");
   const std::optional<Recordset> rs =
-      Database::GetRecordset(sql, {range - 1, baseCurrency, month.first, month.next, set.GetStartDate(),
+      Database::GetRecordset(sql, {range - 1, baseCurrency, month.first, month.next, year->from,
                                    baseCurrency, ModBill::kExchangeAdjustTag});
   if (!rs) return std::nullopt;
 
@@ -82,9 +85,11 @@ std::optional<std::vector<AdjustRateRow>> GetAdjustRateRows(int range) {
 }
 
 std::optional<std::map<QString, AccountItems>> ItemPositions(int range) {
-  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  const BillMonth month(QDate(set.GetYear().toInt(), range, 1));
-  const ItemCurrency::Year year = ItemCurrency::OfOpenSet();
+  const std::optional<ItemCurrency::Year> read = ItemCurrency::OfOpenSet();
+  const std::optional<int> yearNumber = read ? ModAccountWrap::AccountWrap().ReadYear() : std::nullopt;
+  if (!yearNumber) return std::nullopt;
+  const ItemCurrency::Year& year = *read;
+  const BillMonth month(QDate(*yearNumber, range, 1));
   const auto openings = ItemCurrency::ReadOpenings(Database::Connection(), year);
   if (!openings) return std::nullopt;
 
@@ -131,7 +136,7 @@ std::optional<std::map<QString, AccountItems>> ItemPositions(int range) {
           "  AND (m.VCH_Checked IS NULL OR m.VCH_Checked <> ? OR m.VCH_EnterDate < ?) AND ") +
           QLatin1String(ItemCurrency::kIsLeaf) +
           QStringLiteral(" GROUP BY d.DTL_AccountCode, d.DTL_CustomerID, d.DTL_DepartmentID, d.DTL_ClerkID, d.DTL_ProjectID"),
-      {year.from, month.next, set.GetBWBCode(), ModBill::kExchangeAdjustTag, month.first});
+      {year.from, month.next, year.baseCurrency, ModBill::kExchangeAdjustTag, month.first});
   if (!rs) return std::nullopt;
 
   for (int r = 0; r < rs->RecordCount(); ++r) {

@@ -20,9 +20,14 @@ namespace {
 
 // The dates of period `range` the books count: a start month begins at the start date, since the
 // vouchers dated before it make the opening position and belong to no period.
-PeriodRows::MonthDates PeriodDates(int range) {
+// Nothing when the set's year or start date cannot be read (the failure has been shown): a month
+// counted from another day would close on balances the books do not hold.
+std::optional<PeriodRows::MonthDates> PeriodDates(int range) {
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
-  return PeriodRows::MonthOf(range, wrap.GetYear().toInt(), wrap.GetStartDate());
+  const std::optional<int> year = wrap.ReadYear();
+  const std::optional<QString> start = year ? wrap.ReadStartDate() : std::nullopt;
+  if (!start) return std::nullopt;
+  return PeriodRows::MonthOf(range, *year, *start);
 }
 
 void LogFailure() { ModLog::WriteErrorLog(QStringLiteral("MonthClose\t") + Database::LastError()); }
@@ -50,11 +55,12 @@ bool WriteClosed(const PeriodRows::PeriodSet& rows) {
 
 // Whether a voucher dated in the period is not posted; nothing when the read fails. Silent.
 std::optional<bool> HasUnposted(int range) {
-  const PeriodRows::MonthDates month = PeriodDates(range);
+  const std::optional<PeriodRows::MonthDates> month = PeriodDates(range);
+  if (!month) return std::nullopt;
   const auto rs = Database::GetRecordset(
       QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster "
                      "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ? AND VCH_Status <> 2 LIMIT 1"),
-      {month.From, month.To});
+      {month->From, month->To});
   if (!rs) return std::nullopt;
   return rs->RecordCount() != 0;
 }
@@ -87,12 +93,13 @@ std::optional<int> CurrentPeriod() {
 
 // Whether the month's profit and loss is carried forward: nothing when the read fails. Silent.
 std::optional<bool> ProfitLossCarried(int range) {
-  const PeriodRows::MonthDates month = PeriodDates(range);
+  const std::optional<PeriodRows::MonthDates> month = PeriodDates(range);
+  if (!month) return std::nullopt;
   const auto rs = Database::GetRecordset(
       QStringLiteral("SELECT total(D.DTL_DebitAmount), total(D.DTL_CreditAmount) "
                      "FROM TBL_BillMaster B JOIN TBL_BillDetail D ON D.DTL_MasterId = B.VCH_MasterId "
                      "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? AND D.DTL_AccountCode LIKE '5%'"),
-      {month.From, month.To});
+      {month->From, month->To});
   if (!rs || rs->RecordCount() != 1) return std::nullopt;
   // Sums of thousands of lines carry binary noise above IsZero's threshold: the two sides are
   // compared once rounded, finer than a cent so that a fraction of a cent left over still counts.
@@ -141,15 +148,17 @@ Step ReopenInTransaction(int range, int* current) {
   if (*now <= range) return Step::NotClosed;
   // Only the last close can be undone: a later period's rows open with this one's closings.
   if (*now > range + 1) return Step::Refused;
+  const std::optional<int> year = wrap.ReadYear();
+  const std::optional<PeriodRows::MonthDates> month = year ? PeriodDates(range) : std::nullopt;
+  if (!month) return Step::Told;
   Platform::StepDone("month reopen checked");
 
-  const PeriodRows::MonthDates month = PeriodDates(range);
   std::vector<DbStatement> batch{
       {QStringLiteral("DELETE FROM TBL_Rest WHERE RST_Range = ?"), DbParams{range}},
       {QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_Range = ?"), DbParams{range}},
       {QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Post = '' "
                       "WHERE VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
-       DbParams{month.From, month.To}},
+       DbParams{month->From, month->To}},
       {QStringLiteral("UPDATE TBL_Range SET Flag = 0 WHERE Range = ?"), DbParams{range}},
   };
   // Cards whose last month of depreciation is the reopened month step back one month, so that it
@@ -160,7 +169,7 @@ Step ReopenInTransaction(int range, int* current) {
                                       "WHERE GLI_UseMonth - GLI_UsedMonth = 0 AND GLI_UsedMonth > 0 AND "
                                       "? - (CAST(substr(GLI_GDZCInDate, 1, 4) AS INTEGER) * 12 + "
                                       "CAST(substr(GLI_GDZCInDate, 6, 2) AS INTEGER)) = GLI_UseMonth"),
-                       DbParams{wrap.GetYear().toInt() * 12 + range});
+                       DbParams{*year * 12 + range});
   return Database::ExecuteBatch(batch) && transaction.Commit() ? Step::Reopened : Step::Failed;
 }
 
@@ -220,7 +229,9 @@ Result Reopen(int range) {
   if (!InRange(range)) return {Outcome::Refused, range, {}};
   // The periods before the start month hold the opening balances, which no close wrote; a year
   // after the start's keeps its books from January.
-  if (range < Opening::FirstBookMonth()) return {Outcome::Refused, range, {}};
+  const std::optional<int> firstBookMonth = Opening::ReadFirstBookMonth();
+  if (!firstBookMonth) return {Outcome::Failed, range, {}};  // the reader has said so
+  if (range < *firstBookMonth) return {Outcome::Refused, range, {}};
 
   int current = 0;
   switch (ReopenInTransaction(range, &current)) {

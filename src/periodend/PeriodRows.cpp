@@ -174,9 +174,11 @@ std::optional<PeriodSet> Compute(int range, ItemRows which, States states, const
                                  const QStringList& partiesBelow, Measures measures) {
   const bool withItems = which != ItemRows::None;
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
-  const int year = wrap.GetYear().toInt();
-  if (range < 1 || range > 12 || year <= 0) return std::nullopt;
-  const MonthDates month = MonthOf(range, year, wrap.GetStartDate());
+  // Unread, the start date would count the vouchers before it into the start month.
+  const std::optional<int> year = wrap.ReadYear();
+  const std::optional<QString> start = year ? wrap.ReadStartDate() : std::nullopt;
+  if (!start || range < 1 || range > 12) return std::nullopt;
+  const MonthDates month = MonthOf(range, *year, *start);
 
   struct ChartAccount {
     QString code;

@@ -54,8 +54,10 @@ std::optional<MonthLines> Movement(int year, int range) {
   DbValue from = month.first;
   // The opening rows stand for everything before the start date, so the start month counts only
   // from that day, as the month close does.
-  const QString start = ModAccountWrap::AccountWrap().GetStartDate();
-  if (!start.isEmpty() && start > from.ToString()) from = DbValue(start);
+  // Unread, the month would count from its first day: nothing instead.
+  const std::optional<QString> start = ModAccountWrap::AccountWrap().ReadStartDate();
+  if (!start) return std::nullopt;
+  if (!start->isEmpty() && *start > from.ToString()) from = DbValue(*start);
   const DbParams params{from, month.next, ModBill::kCarryForwardTag};
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT A.DTL_AccountCode, A.DTL_CustomerID, A.DTL_DepartmentID, A.DTL_ClerkID, A.DTL_ProjectID, "
@@ -141,12 +143,12 @@ struct Inputs {
 };
 
 std::optional<Inputs> ReadInputs(int range) {
-  const int year = ModAccountWrap::AccountWrap().GetYear().toInt();
-  if (range < 1 || range > 12 || !QDate(year, range, 1).isValid()) return std::nullopt;
+  const std::optional<int> year = ModAccountWrap::AccountWrap().ReadYear();
+  if (!year || range < 1 || range > 12 || !QDate(*year, range, 1).isValid()) return std::nullopt;
   auto leaves = LeafAccounts();
   auto closings = leaves ? PreviousClosings(range) : std::nullopt;
   auto itemClosings = closings ? PreviousItemClosings(range) : std::nullopt;
-  auto movement = itemClosings ? Movement(year, range) : std::nullopt;
+  auto movement = itemClosings ? Movement(*year, range) : std::nullopt;
   if (!movement) return std::nullopt;
   return Inputs{std::move(*leaves), std::move(*closings), std::move(*itemClosings), std::move(*movement)};
 }
@@ -271,7 +273,9 @@ Outcome CarryInTransaction(const Options& options, int range, const QString& yea
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return tellFailure();
   // Another copy may have closed the month, or reopened one before it, since the run read it.
-  const int now = ModAccountWrap::AccountWrap().GetCurrentRange(false);
+  const std::optional<int> read = ModAccountWrap::AccountWrap().ReadCurrentRange(false);
+  if (!read) return Outcome::Failed;  // the reader has said so
+  const int now = *read;
   if (now < 1) return tellFailure();
   if (now != range) {
     tell = [text = PeriodMoved::Refusal(yearText.trimmed().toInt(), range, now, QStringLiteral("结转损益"))] {
@@ -364,13 +368,18 @@ Outcome CarryInTransaction(const Options& options, int range, const QString& yea
 Outcome Run(const Options& options) {
   if (!ModRights::Check(ModRights::Operation::CarryForward)) return Outcome::Refused;
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  const int range = set.GetCurrentRange(false);
-  if (range < 1) return Outcome::Failed;  // the reader has said so
+  const std::optional<int> read = set.ReadCurrentRange(false);
+  if (!read) return Outcome::Failed;  // the reader has said so
+  const int range = *read;
+  if (range < 1) {
+    ModCommon::ShowInternalError();
+    return Outcome::Failed;
+  }
   if (range > 12) return Outcome::Refused;
-  const QString yearText = set.GetYear();
-  bool yearIsNumber = false;
-  const int year = yearText.trimmed().toInt(&yearIsNumber);
-  if (!yearIsNumber || !QDate(year, range, 1).isValid()) {
+  const std::optional<int> year = set.ReadYear();
+  if (!year) return Outcome::Failed;  // the reader has said so
+  const QString yearText = QString::number(*year);
+  if (!QDate(*year, range, 1).isValid()) {
     ModCommon::ShowInternalError();
     return Outcome::Failed;
   }

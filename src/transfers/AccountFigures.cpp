@@ -67,10 +67,15 @@ QString AccountFigures::ReadFacts() {
   SetFacts facts;
   facts.Year = wrap.GetYear().toInt();
   if (facts.Year <= 0) return QStringLiteral("读取会计年度失败");
-  facts.StartDate = wrap.GetStartDate();
+  // Unread, the start date and the base currency would give figures the books do not hold.
+  const std::optional<QString> start = wrap.ReadStartDate();
+  if (!start) return QStringLiteral("读取账套启用日期失败");
+  facts.StartDate = *start;
   // The month after the opening period: January where the books carried over from an earlier year.
   facts.StartMonth = Opening::OpeningPeriodOf(facts.StartDate, facts.Year).value_or(0) + 1;
-  facts.BaseCurrency = wrap.GetBWBCode();
+  const std::optional<QString> base = wrap.ReadBWBCode();
+  if (!base) return QStringLiteral("读取本位币失败");
+  facts.BaseCurrency = *base;
   facts_ = facts;
   return {};
 }

@@ -229,10 +229,17 @@ GenerationResult GenerateAutoBills(std::vector<ClsAutoBillMaster>& schemes, bool
     return result;
   }
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  // Vouchers are dated and their month judged from these: never from an answer the file did not give.
+  const std::optional<int> period = set.ReadCurrentRange(false);
+  const std::optional<int> year = period ? set.ReadYear() : std::nullopt;
+  if (!year) {
+    result.Told = true;
+    return result;
+  }
   Run run;
-  run.period = set.GetCurrentRange(false);
-  run.year = set.GetYear();
-  run.date = ModAccountWrap::GetCurrentRangeEndDate();
+  run.period = *period;
+  run.year = QString::number(*year);
+  run.date = ModAccountWrap::PeriodEndDate(*year, *period);
   run.user = ModUser::GetCurrentUserName();
   run.autoPost = autoPost;
   for (ClsAutoBillMaster& scheme : schemes) result.Schemes.push_back(SchemeRun(scheme, run).Generate());

@@ -44,6 +44,8 @@ struct GenerationResult {
   std::vector<SchemeResult> Schemes;
   // The user's role may not generate transfers: no scheme ran, nothing changed.
   bool NotAllowed = false;
+  // The set's period or year could not be read, which has been shown: no scheme ran, nothing to say.
+  bool Told = false;
   // The result box's text: the schemes' texts in order, joined with CR LF.
   QString Text() const;
 };

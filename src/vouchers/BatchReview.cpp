@@ -61,7 +61,15 @@ Result WalkVouchers(Walk walk, const std::vector<ListedVoucher>& vouchers, int f
     result.message = texts.yearClosed;
     return result;
   };
-  if (ModAccountWrap::AccountWrap().IsRangeClosed(12)) return yearClosed();
+  // An unread year end is no open one: the walk stops, its failure told by the reader.
+  const auto told = [] {
+    Result stopped;
+    stopped.outcome = Result::Outcome::Told;
+    return stopped;
+  };
+  const std::optional<bool> closedBefore = ModAccountWrap::AccountWrap().ReadRangeClosed(12);
+  if (!closedBefore) return told();
+  if (*closedBefore) return yearClosed();
   if (vouchers.empty()) {
     result.outcome = Result::Outcome::Empty;
     result.message = QStringLiteral("没有可操作的凭证");
@@ -73,9 +81,10 @@ Result WalkVouchers(Walk walk, const std::vector<ListedVoucher>& vouchers, int f
   if (!db.EnsureOpen() || !db.Begin()) return Failed(db);
   // Read again inside the walk's transaction, begun as the writer: another copy of the program may
   // have closed the year since.
-  if (ModAccountWrap::AccountWrap().IsRangeClosed(12)) {
+  const std::optional<bool> closed = ModAccountWrap::AccountWrap().ReadRangeClosed(12);
+  if (!closed || *closed) {
     db.Rollback();
-    return yearClosed();
+    return closed ? yearClosed() : told();
   }
   std::unordered_set<qint32> seen;
   for (const ListedVoucher& voucher : vouchers) {

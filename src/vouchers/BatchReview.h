@@ -25,6 +25,7 @@ struct Result {
     Empty,       // the list holds no voucher: nothing done
     Failed,      // the transaction could not be begun or committed: nothing written
     NotAllowed,  // the user's role may not review: nothing read or written
+    Told,        // whether period 12 is closed could not be read, which has been shown: nothing written
   };
   Outcome outcome = Outcome::Empty;
   int changed = 0;    // vouchers reviewed or unreviewed

@@ -127,14 +127,18 @@ Reversal ReverseInTransaction(qint32 masterId, const ClsUser& user) {
   if (source->Status != 2) return refused(QStringLiteral("该凭证还没有记账，无法冲销。"));
 
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
-  const int year = wrap.GetYear().toInt();
-  if (year <= 0) return told;
+  const std::optional<int> readYear = wrap.ReadYear();
+  if (!readYear) return told;
+  const int year = *readYear;
   const std::optional<bool> monthClosed = wrap.ReadRangeClosed(source->EnterDate.month());
   if (!monthClosed) return told;
-  const int current = wrap.GetCurrentRange(false);
-  if (current < 1) return told;
+  const std::optional<int> current = wrap.ReadCurrentRange(false);
+  if (!current) return told;
+  // Unread, the start date would let the reversal be dated before it.
+  const std::optional<QString> start = wrap.ReadStartDate();
+  if (!start) return told;
   const ModBill::ReversalDate when = ModBill::ReversalDateOf(source->EnterDate, year, Platform::Today(), *monthClosed,
-                                                             current, QDate::fromString(wrap.GetStartDate(), Qt::ISODate));
+                                                             *current, QDate::fromString(*start, Qt::ISODate));
   if (when.kind == ModBill::ReversalDate::Kind::ClockBehindYear) return refused(QStringLiteral("系统日期设置不正确,请调整。"));
   if (when.kind == ModBill::ReversalDate::Kind::YearClosed)
     return refused(QStringLiteral("本年度已结账,请到下年度账套手工输入调整凭证。"));

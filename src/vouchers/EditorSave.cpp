@@ -68,11 +68,15 @@ std::optional<std::optional<StoredHeader>> ReadStored(qint32 masterId) {
 }
 
 // Step 1: the date lies in the current period of the set's year, unless the year is closed.
-bool InCurrentPeriod(const QDate& date) {
+// Nothing when the period or the year cannot be read (the failure has been shown).
+std::optional<bool> InCurrentPeriod(const QDate& date) {
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
-  const int period = wrap.GetCurrentRange(false);
-  if (period == 13) return true;
-  return date.isValid() && date.month() == period && QString::number(date.year()) == wrap.GetYear();
+  const std::optional<int> period = wrap.ReadCurrentRange(false);
+  if (!period) return std::nullopt;
+  if (*period == 13) return true;
+  const std::optional<int> year = wrap.ReadYear();
+  if (!year) return std::nullopt;
+  return date.isValid() && date.month() == *period && date.year() == *year;
 }
 
 // What decides whether the save may go ahead at all, as the set stands now: the stored voucher's
@@ -84,6 +88,7 @@ struct Gate {
   std::optional<Refusal> refusal;  // not shown yet
   int icon = Msg::Exclamation;
   bool failed = false;  // the stored voucher could not be read
+  bool told = false;    // a question about the set failed, and its message has been shown
 };
 
 Gate ReadGate(const VoucherSheet::Header& header, const Context& context) {
@@ -110,7 +115,12 @@ Gate ReadGate(const VoucherSheet::Header& header, const Context& context) {
       }
     }
   }
-  if (!InCurrentPeriod(header.enterDate)) {
+  const std::optional<bool> inPeriod = InCurrentPeriod(header.enterDate);
+  if (!inPeriod) {
+    gate.told = true;
+    return gate;
+  }
+  if (!*inPeriod) {
     gate.refusal = Refusal{QStringLiteral("日期输入不正确，请输入当前期间内的日期"), Refusal::Focus::EnterDate};
     gate.icon = Msg::Information;
   }
@@ -119,6 +129,7 @@ Gate ReadGate(const VoucherSheet::Header& header, const Context& context) {
 
 // The gate's refusal or failure shown, as the save's answer; nothing when the save may go on.
 std::optional<Result> Stopped(const Gate& gate) {
+  if (gate.told) return Result{};
   if (gate.failed) return Failed(kUpdateFailed);
   if (!gate.refusal) return std::nullopt;
   ModCommon::ShowMsg(gate.refusal->message, Msg::OKOnly | gate.icon);
@@ -248,7 +259,7 @@ Written WriteInTransaction(ClsBillMaster& bill, const VoucherSheet::Header& head
   if (!transaction.IsOpen()) return written;
   written.gate = ReadGate(header, context);
   Gate& gate = written.gate;
-  if (gate.failed || gate.refusal) return written;
+  if (gate.failed || gate.told || gate.refusal) return written;
   // The chart and the item lists as they stand now: another copy may have deleted an account or
   // an item the lines name since the lines were checked.
   // A read that fails here tells nothing of what the lines name or of the card: said as what it is.

@@ -13,7 +13,10 @@ std::vector<BillTypeRow>& Cache() {
   return rows;
 }
 
-int SetScheme() { return ModAccountWrap::AccountWrap().GetBillType(); }
+// Nothing when it cannot be read: scheme 0 in its place would answer with the one type's rows.
+std::optional<int> SetScheme() { return ModAccountWrap::AccountWrap().ReadBillType(); }
+
+constexpr qint16 kSingleType = 4;  // 记账, the one type of scheme 0
 
 }  // namespace
 
@@ -38,13 +41,20 @@ void InstallOpenedHandler() {
   (void)installed;
 }
 
+std::optional<qint16> TypeOfKind(qint16 kind) {
+  const std::optional<int> scheme = SetScheme();
+  if (!scheme) return std::nullopt;
+  return *scheme == 0 ? kSingleType : kind;
+}
+
 qint16 GetBillTypeCode(const QString& typeName, qint16 schemeFlag) {
-  const int scheme = schemeFlag == 1 ? 1 : SetScheme();
   if (typeName.trimmed().isEmpty()) return -1;
+  const std::optional<int> scheme = schemeFlag == 1 ? 1 : SetScheme();
+  if (!scheme) return -1;
   const std::optional<DbValue> code = Database::GetValue(
       QStringLiteral("SELECT BillTypeCode FROM TBL_BillType WHERE BillTypeWrap = ? AND BillType = ? "
                      "ORDER BY BillTypeCode LIMIT 1"),
-      {scheme, typeName});
+      {*scheme, typeName});
   if (!code || !code->HasValue()) return -1;
   return qint16(code->ToInt());
 }
@@ -62,18 +72,22 @@ QString GetBillTypeName(const QString& code) {
 QString GetBillTypeName(qint16 code) { return GetBillTypeName(QString::number(code)); }
 
 std::optional<QString> GetBillTypeNameChecked(qint16 code) {
+  const std::optional<int> scheme = SetScheme();
+  if (!scheme) return std::nullopt;
   const std::optional<DbValue> name = Database::GetValue(
       QStringLiteral("SELECT BillType FROM TBL_BillType WHERE BillTypeWrap = ? AND BillTypeCode = ? LIMIT 1"),
-      {SetScheme(), code});
+      {*scheme, code});
   if (!name) return std::nullopt;
   return name->ToString();
 }
 
 std::optional<Recordset> GetBillTypes() {
+  const std::optional<int> scheme = SetScheme();
+  if (!scheme) return std::nullopt;
   return Database::GetRecordset(
       QStringLiteral("SELECT BillTypeCode, BillType, BillTypeWrap FROM TBL_BillType WHERE BillTypeWrap = ? "
                      "ORDER BY BillTypeCode"),
-      {SetScheme()});
+      {*scheme});
 }
 
 std::optional<QStringList> GetBillTypeNames() {

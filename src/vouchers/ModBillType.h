@@ -27,9 +27,14 @@ const std::vector<BillTypeRow>& LoadedBillTypes();
 // Makes opening a set fill the cache. Installing twice installs once.
 void InstallOpenedHandler();
 
+// The type a voucher of that kind (a type code of scheme 1) is written with: 记账 (4) in a set of
+// the one type, the kind itself otherwise. Nothing when the set's scheme cannot be read (the
+// failure has been shown): a voucher must not take the one type for a set that has three.
+std::optional<qint16> TypeOfKind(qint16 kind);
+
 // The code of the type with that name: in scheme 1 when schemeFlag is 1, otherwise in the set's
 // scheme. The name is compared as given (a blank before it is part of it); -1 for a blank name, a
-// name the scheme does not have, or when the types cannot be read.
+// name the scheme does not have, or when the types or the set's scheme cannot be read.
 qint16 GetBillTypeCode(const QString& typeName, qint16 schemeFlag);
 
 // The name of the type with that code (its decimal text) in the set's scheme; "" for a blank code,

@@ -91,10 +91,10 @@ TEST_F(SetGuards, TheImportToolGetsTheYearFileWithoutExtension) {
 }
 
 TEST_F(SetGuards, PeriodAndStartQuestions) {
-  EXPECT_FALSE(ModSetGuards::IsNotStarted());
-  EXPECT_FALSE(ModSetGuards::IsPeriod12Closed());
+  EXPECT_EQ(ModSetGuards::IsNotStarted(), false);
+  EXPECT_EQ(ModSetGuards::IsPeriod12Closed(), false);
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_Range SET Flag=TRUE WHERE Range=12")), 1);
-  EXPECT_TRUE(ModSetGuards::IsPeriod12Closed());
+  EXPECT_EQ(ModSetGuards::IsPeriod12Closed(), true);
 }
 
 }  // namespace

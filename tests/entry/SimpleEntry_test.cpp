@@ -356,6 +356,25 @@ TEST_F(SimpleEntryTest, AnAccountOrPartyThatCannotBeReadInTheWriteIsSaidAsAReadF
   }
 }
 
+// The year, the period and the voucher type the voucher takes from the set: one that cannot be
+// read stores nothing, and only the reader's message is shown.
+TEST_F(SimpleEntryTest, ASetQuestionThatCannotBeReadStoresNothingAndSaysItOnce) {
+  for (const auto& [table, column] : {std::pair{"TBL_AccountWrapInfo", "AWI_BillType"},
+                                      std::pair{"TBL_AccountWrapInfo", "AWI_KJND"}, std::pair{"TBL_Range", "Flag"}}) {
+    SCOPED_TRACE(column);
+    Form f = form;
+    prompter.Clear();
+    SimpleEntry::SaveResult result;
+    {
+      const UnreadRows unread(QLatin1String(table), QLatin1String(column), QStringLiteral("1"));
+      result = SimpleEntry::Save(f);
+    }
+    EXPECT_FALSE(result.Saved());
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")) + Count(QStringLiteral("TBL_Business")), 0);
+  }
+}
+
 TEST_F(SimpleEntryTest, FailedWriteLeavesNoVoucherAndKeepsTheForm) {
   FailAtThirdLine();
   ASSERT_TRUE(ModBill::InsertBill(Voucher(1, kPayment, 1, QDate(2009, 1, 3))));

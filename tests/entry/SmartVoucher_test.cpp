@@ -250,6 +250,25 @@ TEST_F(SmartVoucherTest, AnAccountThatCannotBeReadIsSaidAsAReadFailure) {
   EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 0);
 }
 
+// The year, the period and the voucher type the voucher takes from the set: one that cannot be
+// read stores nothing, and only the reader's message is shown.
+TEST_F(SmartVoucherTest, ASetQuestionThatCannotBeReadStoresNothingAndSaysItOnce) {
+  const Entry entry = Filled();
+  for (const auto& [table, column] : {std::pair{"TBL_AccountWrapInfo", "AWI_BillType"},
+                                      std::pair{"TBL_AccountWrapInfo", "AWI_KJND"}, std::pair{"TBL_Range", "Flag"}}) {
+    SCOPED_TRACE(column);
+    prompter.Clear();
+    SmartVoucher::SaveResult result;
+    {
+      const UnreadRows unread(QLatin1String(table), QLatin1String(column), QStringLiteral("1"));
+      result = SmartVoucher::Save(entry);
+    }
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 0);
+  }
+}
+
 TEST_F(SmartVoucherTest, NothingToStoreAndNoBusinessShowNothing) {
   Entry closed = Filled();
   closed.shown = false;

@@ -250,6 +250,24 @@ TEST_F(EditorSaveTest, AVoucherAReversalNegatesIsNotChanged) {
             QStringLiteral("300"));
 }
 
+// The period and the year the date is judged by: one that cannot be read stores nothing, and only
+// the reader's message is shown, not a refusal of the date.
+TEST_F(EditorSaveTest, AnUnreadPeriodOrYearStoresNothingAndSaysItOnce) {
+  TwoLines("100");
+  for (const auto& [table, column] : {std::pair{"TBL_AccountWrapInfo", "AWI_KJND"}, std::pair{"TBL_Range", "Flag"}}) {
+    SCOPED_TRACE(column);
+    prompter.Clear();
+    Kind kind = Kind::Inserted;
+    {
+      const UnreadRows unread(QLatin1String(table), QLatin1String(column), QStringLiteral("1"));
+      kind = Save().kind;
+    }
+    EXPECT_EQ(kind, Kind::Failed);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
+    EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 0);
+  }
+}
+
 TEST_F(EditorSaveTest, AFailureAtTheLastLineLeavesNoTraceOfTheSave) {
   StoreRun(kTransfer, QDate(2009, 1, 5), 5, 1);
   const QString before = Numbers();

@@ -89,14 +89,19 @@ bool RefuseWhileLoaded(const QString& name, bool assetCard = false) {
   return true;
 }
 
+// A guard that cannot be read refuses: its failure has been shown.
 bool RefusedWhenYearClosed(const QString& what) {
-  if (!ModSetGuards::IsPeriod12Closed()) return false;
+  const std::optional<bool> closed = ModSetGuards::IsPeriod12Closed();
+  if (!closed) return true;
+  if (!*closed) return false;
   Info(QStringLiteral("12期已结账不能再") + what + QStringLiteral("！"));
   return true;
 }
 
 bool RefusedWhenNotStarted(const QString& message = QStringLiteral("请先结束初始化。")) {
-  if (!ModSetGuards::IsNotStarted()) return false;
+  const std::optional<bool> notStarted = ModSetGuards::IsNotStarted();
+  if (!notStarted) return true;
+  if (!*notStarted) return false;
   Info(message);
   return true;
 }

@@ -238,7 +238,7 @@ void frmBook::SetMenu() { ApplyLabelStates(); }
 void frmBook::ApplyLabelStates() {
   const ClsUser* user = ModCommon::CurrentUser();
   const std::map<QString, bool> allowed =
-      ModMenuRules::BookPageLabels(user ? user->UserAuth : 0, ModSetGuards::IsPeriod12Closed());
+      ModMenuRules::BookPageLabels(user ? user->UserAuth : 0, ModSetGuards::IsPeriod12Closed().value_or(true));
   for (auto& [name, label] : labels_) {
     const QString window = LabelWindow(name);
     const bool exists = window.isEmpty() || ModWindows::HasFactory(window);

@@ -143,7 +143,10 @@ QString frmGDZCList::ActiveText(int col) const {
 }
 
 bool frmGDZCList::PeriodTwelveClosed(const QString& text) const {
-  if (!ModAccountWrap::AccountWrap().IsRangeClosed(12)) return false;
+  // An unread year end refuses: its failure has been shown.
+  const std::optional<bool> closed = ModAccountWrap::AccountWrap().ReadRangeClosed(12);
+  if (!closed) return true;
+  if (!*closed) return false;
   ModCommon::ShowMsg(text);
   return true;
 }

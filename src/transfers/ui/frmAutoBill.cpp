@@ -225,6 +225,7 @@ void frmAutoBill::Generate() {
     WaitCursor wait;
     result = ModAutoBill::GenerateAutoBills(schemes, chkAutoPostBill->isChecked());
   }
+  if (result.Told) return;
   ModCommon::ShowMsg(result.Text());
   VoucherNotice::Announce();
 }

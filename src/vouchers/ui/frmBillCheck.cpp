@@ -294,6 +294,7 @@ void frmBillCheck::Review(bool review) {
     result = review ? BatchReview::Review(vouchers, *user) : BatchReview::Unreview(vouchers, *user);
     if (result.outcome == BatchReview::Result::Outcome::Done) RefreshData(false);
   }
+  if (result.outcome == BatchReview::Result::Outcome::Told) return;
   if (result.outcome == BatchReview::Result::Outcome::Failed) {
     ModCommon::MsgBox(result.message, Msg::OKOnly + Msg::Exclamation, kTip);
   } else {
