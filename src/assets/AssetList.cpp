@@ -132,6 +132,15 @@ bool IsInPeriodMonth(const QString& inDate, int fiscalYear, int period) {
   return in.year != 0 && MonthIndex(in) == MonthIndex({fiscalYear, period});
 }
 
+std::optional<bool> EnteredInCurrentPeriod(const QString& inDate) {
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  const std::optional<int> year = set.ReadYear();
+  // Uncapped: with every period closed the current period is 13, and no card entered in it.
+  const std::optional<int> period = year ? set.ReadCurrentRange(false) : std::nullopt;
+  if (!period) return std::nullopt;
+  return *period <= 12 && IsInPeriodMonth(inDate, *year, *period);
+}
+
 std::vector<Row> BuildRows(const ModGLInfo::CardList& cards, int fiscalYear, int currentPeriod) {
   std::vector<Row> rows;
   rows.reserve(cards.size());
@@ -235,8 +244,13 @@ CardDeletion DeleteCardWithBill(const QString& code) {
   // A voucher someone else has deleted meanwhile leaves only the card to go.
   if (plan->voucher.found) {
     const StoredVoucher& voucher = plan->voucher;
-    const QDate yearOf =
-        voucher.date.isValid() ? voucher.date : QDate(ModAccountWrap::AccountWrap().GetYear().toInt(), 1, 1);
+    // A voucher without a date has its items in the open year's.
+    QDate yearOf = voucher.date;
+    if (!yearOf.isValid()) {
+      const std::optional<int> year = ModAccountWrap::AccountWrap().ReadYear();
+      if (!year) return {CardDeletion::Step::Told, {}};
+      yearOf = QDate(*year, 1, 1);
+    }
     batch = ModItemLedger::RemoveVoucherItems(voucher.id, yearOf);
     batch.push_back(ModBill::DeleteBillStatement(voucher.id));
     // The month's numbers stay 1..n, as after any other voucher delete.

@@ -47,6 +47,10 @@ YearMonth ReadYearMonth(const QString& dateText);
 bool IsListed(const QString& inDate, int fiscalYear, int currentPeriod);
 // The entry date lies in the calendar month of the period's first day (the dispose refusal).
 bool IsInPeriodMonth(const QString& inDate, int fiscalYear, int period);
+// Whether a card that entered the books on `inDate` did so in the open year's current period (with
+// every period closed, in none): such a card may be deleted and may not be disposed of. Nothing
+// after a failed read of the year or the period was shown.
+std::optional<bool> EnteredInCurrentPeriod(const QString& inDate);
 
 // The rows of the cards listed, in the cards' order. A card whose depreciation account the chart
 // lacks is listed with "<code> - " and reported, one "固定资产清单：[<name>] 的折旧科目：[<code>]
@@ -78,9 +82,10 @@ std::optional<QString> DeleteRefusal(const QString& code);
 // judges it inside that transaction, where no other copy of the program can dispose of it, reverse
 // its voucher or close its month before the delete: a card the books came to need since the
 // window asked is Refused, with the refusal (not shown); Failed when a read or a write failed (the
-// last database failure says why). Nothing is written unless Deleted; nothing is shown.
+// last database failure says why); Told when a question about the open set failed, which has shown
+// the internal-error message. Nothing is written unless Deleted; nothing else is shown.
 struct CardDeletion {
-  enum class Step { Deleted, Refused, Failed };
+  enum class Step { Deleted, Refused, Failed, Told };
   Step step = Step::Failed;
   QString refusal;
   bool Deleted() const { return step == Step::Deleted; }

@@ -192,25 +192,29 @@ QString PeriodCards() {
          QStringLiteral(" AS q WHERE q.due OR q.recorded IS NOT NULL)");
 }
 
-DbParams Params(int year, int period, Disposal disposal) {
+std::optional<DbParams> Params(int year, int period, Disposal disposal) {
+  // What the runs charged is counted from the set's start: one that cannot be read has been told.
+  const std::optional<QString> startDate = ModAccountWrap::AccountWrap().ReadStartDate();
+  if (!startDate) return std::nullopt;
   const QDate first(year, period, 1);
   // A disposal date is a 'yyyy-MM-dd' text: every one sorts below this.
   const QString open = QStringLiteral("9999-99-99");
-  // A set whose start cannot be read starts with the year.
-  const int start = MonthIndex(ModAccountWrap::AccountWrap().GetStartDate()).value_or(year * 12 + 1);
-  return {first.toString(Qt::ISODate),
-          disposal == Disposal::WithinPeriod ? first.addMonths(1).toString(Qt::ISODate) : open, year * 12 + period,
-          start, period};
+  // A set that has stored no start yet starts with the year.
+  return DbParams{first.toString(Qt::ISODate),
+                  disposal == Disposal::WithinPeriod ? first.addMonths(1).toString(Qt::ISODate) : open,
+                  year * 12 + period, MonthIndex(*startDate).value_or(year * 12 + 1), period};
 }
 
 }  // namespace Sql
 
 std::optional<std::vector<DueCard>> DueCards(int year, int period) {
+  const std::optional<DbParams> params = Sql::Params(year, period);
+  if (!params) return std::nullopt;
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_ZJFYAccCode, due.GLI_LJZJAccCode, due.k, "
                      "due.GLI_UseMonth, due.cents FROM ") +
           Sql::DueCards() + QStringLiteral(" AS due ORDER BY due.GLI_GDZCId"),
-      Sql::Params(year, period));
+      *params);
   if (!rows) return std::nullopt;
   std::vector<DueCard> cards;
   cards.reserve(rows->RecordCount());
@@ -229,7 +233,12 @@ std::optional<std::vector<DueCard>> DueCards(int year, int period) {
 }
 
 std::optional<std::vector<Line>> VoucherLines(int year, int period) {
-  const DbParams params = Sql::Params(year, period);
+  const std::optional<DbParams> params = Sql::Params(year, period);
+  if (!params) return std::nullopt;
+  return VoucherLines(*params);
+}
+
+std::optional<std::vector<Line>> VoucherLines(const DbParams& params) {
   std::optional<std::vector<Line>> lines = GroupedLines(QStringLiteral("GLI_ZJFYAccCode"), true, params);
   const std::optional<std::vector<Line>> credits = GroupedLines(QStringLiteral("GLI_LJZJAccCode"), false, params);
   if (!lines || !credits) return std::nullopt;
@@ -280,7 +289,10 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
     tell = [text = PeriodMoved::Refusal(year, period, now, QStringLiteral("生成计提折旧凭证"))] { ModCommon::ShowMsg(text); };
     return RunResult{RunResult::Outcome::Refused, 0, 0};
   }
-  const std::optional<std::vector<Line>> lines = VoucherLines(year, period);
+  // The set's start, which every amount is counted from, unread has been told: the run stops.
+  const std::optional<DbParams> params = Sql::Params(year, period);
+  if (!params) return RunResult{RunResult::Outcome::Failed, 0, 0};
+  const std::optional<std::vector<Line>> lines = VoucherLines(*params);
   if (!lines) return Failing(year, period, QStringLiteral("lines unread"), tell);
   const QString missing = MissingAccountMessage(*lines);
   if (!missing.isEmpty()) {
@@ -296,10 +308,9 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
   if (replaced != ModBill::ReplaceOutcome::Done) return Failing(year, period, QStringLiteral("voucher not stored"), tell);
   Platform::StepDone("depreciation voucher stored");
   const ClsBillMaster& stored = bills.front();
-  const DbParams params = Sql::Params(year, period);
   // What the voucher charges each card, against it: the old voucher's went with it.
   if (!stored.BillDetail().empty()) {
-    DbParams charged = params;
+    DbParams charged = *params;
     charged.push_back(stored.MasterId);
     if (Database::ExecuteOn(QStringLiteral("INSERT INTO TBL_GLICharge (GLC_GDZCId, GLC_MasterId, GLC_Range, "
                                            "GLC_Month, GLC_Amount) SELECT due.GLI_GDZCId, ?6, ?5, "
@@ -313,7 +324,7 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
                                               QStringLiteral(", GLI_UseMonth) WHERE GLI_GDZCId IN (SELECT "
                                                              "due.GLI_GDZCId FROM ") +
                                               Sql::DueCards() + QStringLiteral(" AS due)"),
-                                          Database::Connection(), params);
+                                          Database::Connection(), *params);
   if (counted < 0) return Failing(year, period, QStringLiteral("counters not written"), tell);
   Platform::StepDone("depreciation counters written");
   if (!transaction.Commit()) return Failing(year, period, QStringLiteral("not committed"), tell);

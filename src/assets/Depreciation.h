@@ -57,14 +57,18 @@ struct Line {
   double credit = 0;
 };
 
-// The cards due in period `period` of `year`, by code. Nothing when the register cannot be read.
+// The cards due in period `period` of `year`, by code. Nothing when the register cannot be read
+// (untold), or the set's start (told).
 std::optional<std::vector<DueCard>> DueCards(int year, int period);
 
 // The voucher's lines for the period: one debit line per expense account, then one credit line
 // per accumulated-depreciation account, each group in ascending code, every amount the rounded
 // sum of its cards' charges (an account whose cards charge 0 keeps its line). Debits and credits
-// both add up to the sum of the charges. Nothing when the register cannot be read.
+// both add up to the sum of the charges. Nothing when the register cannot be read (untold), or the
+// set's start (told).
 std::optional<std::vector<Line>> VoucherLines(int year, int period);
+// The same for the values of Sql::Params already read: nothing only when the register cannot be read.
+std::optional<std::vector<Line>> VoucherLines(const DbParams& params);
 
 // Where the runs had brought every card of the register on `db` (the open year's file, or a copy
 // of it) before period `period` of its year (13: at the year's end), by code. Nothing when it
@@ -102,7 +106,9 @@ RunResult Generate();
 // close's warning and the benchmark agree on which cards are due and what they charge. Statements
 // that use them take exactly the values of Params, as ?1 (the period's first day, 'yyyy-MM-01'),
 // ?2 (the end of the disposal window), ?3 (year * 12 + period), ?4 (year * 12 + month of the
-// set's start) and ?5 (the period).
+// set's start, the year's first month while none is stored) and ?5 (the period). Every amount is
+// counted from the set's start: when it cannot be read, Params answers nothing after the
+// internal-error message.
 namespace Sql {
 // A derived table of every card: every TBL_GLInfo column plus `inMonth` (year * 12 + month of its
 // in-date), `bookedMonth` and `booked` (where the runs had brought it before the period: the month
@@ -118,7 +124,7 @@ QString PeriodCards();
 // For the run, a disposed card is due only when its disposal date lies in the period; for the
 // report of a closed period, when it lies on or after the period's first day.
 enum class Disposal { WithinPeriod, FromPeriodOn };
-DbParams Params(int year, int period, Disposal disposal = Disposal::WithinPeriod);
+std::optional<DbParams> Params(int year, int period, Disposal disposal = Disposal::WithinPeriod);
 }  // namespace Sql
 
 }  // namespace ModDepreciation

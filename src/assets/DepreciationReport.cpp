@@ -22,12 +22,14 @@ std::optional<std::vector<Row>> Rows(int year, int period) {
   namespace Sql = ModDepreciation::Sql;
   // What each card had been charged before the period and what the period's run charged it: a
   // month closed without its run shows the cards due in it with nothing charged.
+  const std::optional<DbParams> params = Sql::Params(year, period, Sql::Disposal::FromPeriodOn);
+  if (!params) return std::nullopt;
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_RZYZ, due.GLI_YJJCZL, due.GLI_YJJCZ, "
                      "due.GLI_UseMonth, due.GLI_GDZCInDate, due.GLI_GDZCEndDate, due.cents, "
                      "due.taken, round(due.GLI_RZYZ * 100) FROM ") +
           Sql::PeriodCards() + QStringLiteral(" AS due ORDER BY due.GLI_GDZCId"),
-      Sql::Params(year, period, Sql::Disposal::FromPeriodOn));
+      *params);
   if (!rows) return std::nullopt;
   std::vector<Row> result;
   result.reserve(rows->RecordCount());

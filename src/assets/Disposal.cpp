@@ -19,14 +19,14 @@ bool Refuse(const QString& text) {
 
 }  // namespace
 
-SetFacts ReadSetFacts() {
+std::optional<SetFacts> ReadSetFacts() {
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
-  SetFacts facts;
-  facts.started = wrap.IsStartStatusTrue();
-  facts.startDate = wrap.GetStartDate();
-  facts.fiscalYear = wrap.GetYear().toInt();
-  facts.currentPeriod = wrap.GetCurrentRange(true);
-  return facts;
+  const std::optional<bool> started = wrap.ReadStartStatus();
+  const std::optional<QString> startDate = started ? wrap.ReadStartDate() : std::nullopt;
+  const std::optional<int> year = startDate ? wrap.ReadYear() : std::nullopt;
+  const std::optional<int> period = year ? wrap.ReadCurrentRange(true) : std::nullopt;
+  if (!period) return std::nullopt;
+  return SetFacts{*started, *startDate, *year, *period};
 }
 
 QDate InitialDate(const SetFacts& facts, const QString& cardCutDate) {

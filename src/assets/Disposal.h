@@ -13,14 +13,15 @@
 // transaction.
 namespace ModDisposal {
 
-// What the rules need of the open set, read once when the disposal window loads.
+// What the rules need of the open set, read when the disposal window loads and again when it is
+// confirmed. Nothing after a failed read was shown: the rules cannot be judged on empty answers.
 struct SetFacts {
   bool started = false;  // initialisation finished
   QString startDate;     // "yyyy-MM-dd"
   int fiscalYear = 0;
   int currentPeriod = 12;  // 1..12; 12 when every period is closed
 };
-SetFacts ReadSetFacts();
+std::optional<SetFacts> ReadSetFacts();
 
 // The date the picker starts on: the card's own disposal date when it has one; else the current
 // period's last day in a started set, the set's start date in one still in initialisation.

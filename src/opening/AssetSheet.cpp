@@ -219,6 +219,7 @@ CardDelete DeleteAssetCard(const QString& code, const ModGLInfo::CardList& cards
       if (refusal) *refusal = deletion.refusal;
       return CardDelete::Refused;
     case ModAssetList::CardDeletion::Step::Failed: return CardDelete::Failed;
+    case ModAssetList::CardDeletion::Step::Told: return CardDelete::Told;
   }
   if (withVoucher) VoucherNotice::Announce();
   return CardDelete::Deleted;

@@ -50,8 +50,9 @@ std::optional<bool> AssetRowsBehindCards();
 // asset list does (ModAssetList::DeleteCardWithBill: all or nothing, the voucher's month closing
 // up behind it). A card the books still need (ModAssetList::DeleteRefusal, judged again inside the
 // delete) is not deleted: Refused, the refusal in *refusal (not shown). Failed when a read or a
-// write failed (the last database failure says why).
-enum class CardDelete { NoCard, Deleted, Refused, Failed };
+// write failed (the last database failure says why); Told when a question about the open set
+// failed, which has shown the internal-error message.
+enum class CardDelete { NoCard, Deleted, Refused, Failed, Told };
 CardDelete DeleteAssetCard(const QString& code, const ModGLInfo::CardList& cards, QString* refusal = nullptr);
 
 }  // namespace Opening

@@ -22,8 +22,8 @@ QString LineKey(const QString& account, double debit, double credit) {
 // Whether the month's depreciation vouchers book what a run of it would book now. A card corrected
 // in a reopened month after a later month's run leaves that run's voucher charging the old figures,
 // while the cards follow the new ones.
-std::optional<bool> VouchersAsDue(int year, int period, const DbValue& from, const DbValue& to) {
-  const auto due = ModDepreciation::VoucherLines(year, period);
+std::optional<bool> VouchersAsDue(const DbParams& params, const DbValue& from, const DbValue& to) {
+  const auto due = ModDepreciation::VoucherLines(params);
   const auto booked = Database::GetRecordset(
       QStringLiteral("SELECT d.DTL_AccountCode, d.DTL_DebitAmount, d.DTL_CreditAmount FROM TBL_BillDetail AS d JOIN "
                      "TBL_BillMaster AS m ON m.VCH_MasterId = d.DTL_MasterId WHERE m.VCH_Checked = ? AND "
@@ -65,8 +65,11 @@ QString DepreciationWarning(int year, int period) {
     ModCommon::ShowInternalError();
     return QString();
   }
+  // What a run would charge is counted from the set's start: unread, it has been told.
+  const std::optional<DbParams> params = ModDepreciation::Sql::Params(year, period);
+  if (!params) return QString();
   if (vouchers->ToInt64() > 0) {
-    const std::optional<bool> asDue = VouchersAsDue(year, period, from, to);
+    const std::optional<bool> asDue = VouchersAsDue(*params, from, to);
     if (!asDue) {
       ModCommon::ShowInternalError();
       return QString();
@@ -83,7 +86,7 @@ QString DepreciationWarning(int year, int period) {
   if (due && due->ToInt64() == 0) {
     due = Database::GetValue(QStringLiteral("SELECT count(*) FROM ") + ModDepreciation::Sql::DueCards() +
                                  QStringLiteral(" AS due"),
-                             ModDepreciation::Sql::Params(year, period));
+                             *params);
   }
   if (!due) {
     ModCommon::ShowInternalError();

@@ -163,6 +163,8 @@ TEST_F(UnreadSetQuestions, AWriteStopsAtTheFailedReadWritingNothingAndSayingItOn
        [] { return ModDepreciation::Generate().outcome != ModDepreciation::RunResult::Outcome::Failed; }},
       {"a depreciation run's voucher type", "TBL_AccountWrapInfo", "AWI_BillType", nothing,
        [] { return ModDepreciation::Generate().outcome != ModDepreciation::RunResult::Outcome::Failed; }},
+      {"a depreciation run's start date", "TBL_AccountWrapInfo", "AWI_ZTQYRQ", nothing,
+       [] { return ModDepreciation::Generate().outcome != ModDepreciation::RunResult::Outcome::Failed; }},
   };
   for (const UnreadCase& c : cases) {
     SCOPED_TRACE(c.name);

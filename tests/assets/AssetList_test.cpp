@@ -11,6 +11,7 @@
 #include "report/GridModel.h"
 #include "support/AppTestFolder.h"
 #include "support/ScriptedPrompter.h"
+#include "support/UnreadRows.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
 
@@ -331,6 +332,26 @@ TEST_F(AssetListTest, AFailedReadDeletesNothing) {
     EXPECT_EQ(deleted, ModAssetList::CardDeletion::Step::Failed);
     EXPECT_EQ(Books().toStdString(), before.toStdString());
   }
+}
+
+// A voucher without a date has its items in the open year's: a year that cannot be read has been
+// told, and the delete stops there with nothing deleted.
+TEST_F(AssetListTest, AnUndatedVoucherWhoseYearIsUnreadStopsTheDeleteAfterTheOneMessage) {
+  Open(0);
+  ScriptedPrompter prompter;
+  Card(QStringLiteral("U1"), QStringLiteral("2009-01-10"));
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_GDZCAddBillId = 9"));
+  Voucher(9, 1, QDate(2009, 1, 31));
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_EnterDate = NULL WHERE VCH_MasterId = 9"));
+  const QString before = Books();
+  {
+    const UnreadRows unread(QStringLiteral("TBL_AccountWrapInfo"), QStringLiteral("AWI_KJND"), QStringLiteral("1"));
+    EXPECT_EQ(ModAssetList::DeleteCardWithBill(QStringLiteral("U1")).step, ModAssetList::CardDeletion::Step::Told);
+  }
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
+  EXPECT_EQ(Books().toStdString(), before.toStdString());
+  // The year read, the same delete goes ahead.
+  EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("U1")).Deleted());
 }
 
 TEST_F(AssetListTest, AFailureAnywhereInTheDeleteLeavesCardAndVoucherAsTheyWere) {

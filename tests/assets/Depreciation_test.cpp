@@ -158,7 +158,7 @@ class DepreciationTest : public AppTestFolder {
       Exec(QStringLiteral("INSERT INTO TBL_GLICharge (GLC_GDZCId, GLC_Range, GLC_Month, GLC_Amount) SELECT "
                           "due.GLI_GDZCId, ?5, min(due.k, due.GLI_UseMonth), due.cents / 100.0 FROM ") +
                ModDepreciation::Sql::DueCards() + QStringLiteral(" AS due"),
-           ModDepreciation::Sql::Params(2009, p));
+           *ModDepreciation::Sql::Params(2009, p));
     }
   }
 

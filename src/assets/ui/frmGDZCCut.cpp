@@ -166,7 +166,7 @@ void frmGDZCCut::Open() {
 void frmGDZCCut::Load() {
   if (!glInfo_) glInfo_ = std::make_shared<ClsGLInfo>();
   facts_ = ModDisposal::ReadSetFacts();
-  DTPickerGDZCCutDate->setDate(ModDisposal::InitialDate(facts_, glInfo_->GDZCCutDate));
+  if (facts_) DTPickerGDZCCutDate->setDate(ModDisposal::InitialDate(*facts_, glInfo_->GDZCCutDate));
   LabelGDZCId->setText(QStringLiteral("固定资产编号： ") + glInfo_->GDZCId);
   LabelGDZCName->setText(QStringLiteral("固定资产名称： ") + glInfo_->GDZCName);
   SetBillButtonPre();
@@ -192,10 +192,15 @@ void frmGDZCCut::getComboTypeItem(const QString& key) {
   ComboGDZCCutType->setCurrentIndex(selected);
 }
 
-bool frmGDZCCut::CheckGDZCCutDate() { return ModDisposal::CheckGDZCCutDate(DTPickerGDZCCutDate->date(), facts_); }
+bool frmGDZCCut::CheckGDZCCutDate() {
+  return facts_ && ModDisposal::CheckGDZCCutDate(DTPickerGDZCCutDate->date(), *facts_);
+}
 
 bool frmGDZCCut::CheckData() {
-  switch (ModDisposal::CheckData(DTPickerGDZCCutDate->date(), ComboGDZCCutType->currentText(), facts_)) {
+  // Judged on the set as it is now; facts that cannot be read have been told, and nothing is confirmed.
+  facts_ = ModDisposal::ReadSetFacts();
+  if (!facts_) return false;
+  switch (ModDisposal::CheckData(DTPickerGDZCCutDate->date(), ComboGDZCCutType->currentText(), *facts_)) {
     case ModDisposal::Refusal::Date: DTPickerGDZCCutDate->setFocus(); return false;
     case ModDisposal::Refusal::Method: ComboGDZCCutType->setFocus(); return false;
     case ModDisposal::Refusal::None: break;

@@ -69,7 +69,7 @@ class frmGDZCCut : public QWidget {
   ModGLInfo::CardList glInfoColl_;
   ModGLInfo::CardPtr glInfo_;
   ModCommonKind::KindList gdzcCutTypeColl_;
-  ModDisposal::SetFacts facts_;
+  std::optional<ModDisposal::SetFacts> facts_;  // nothing when they could not be read (told)
   bool clickComfirm_ = false;
   bool skipReload_ = false;
   QPointer<frmBillNew> bill_;

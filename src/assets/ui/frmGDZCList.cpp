@@ -192,11 +192,11 @@ void frmGDZCList::cmdGDZCCut_Click() {
     Plain(QStringLiteral("请先关闭凭证输入（固定资产减少）窗体"));
     return;
   }
-  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  fiscalYear_ = set.GetYear().toInt();
-  currentPeriod_ = set.GetCurrentRange(true);
   if (fpSpread1->Model().RowCount() == 0) return;
-  if (ModAssetList::IsInPeriodMonth(ActiveText(Col::InDate), fiscalYear_, currentPeriod_)) {
+  // A year or period that cannot be read has been told: nothing is opened.
+  const std::optional<bool> enteredNow = ModAssetList::EnteredInCurrentPeriod(ActiveText(Col::InDate));
+  if (!enteredNow) return;
+  if (*enteredNow) {
     Warn(QStringLiteral("该固定资产是本期增加的固定资产，不能减少。"));
     return;
   }
@@ -248,10 +248,9 @@ void frmGDZCList::ChangeByDoubleClick() {
 
 void frmGDZCList::cmdDelete_Click() {
   if (fpSpread1->Model().RowCount() == 0) return;
-  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  const ModAssetList::YearMonth in = ModAssetList::ReadYearMonth(ActiveText(Col::InDate));
-  // Uncapped: with every period closed the current period is 13, and no card qualifies.
-  if (in.year != set.GetYear().toInt() || in.month != set.GetCurrentRange(false)) {
+  const std::optional<bool> enteredNow = ModAssetList::EnteredInCurrentPeriod(ActiveText(Col::InDate));
+  if (!enteredNow) return;
+  if (!*enteredNow) {
     Warn(QStringLiteral("该固定资产不是本期增加的固定资产，不能删除。"));
     return;
   }
@@ -279,6 +278,7 @@ void frmGDZCList::cmdDelete_Click() {
     Warn(deletion.refusal);
     return;
   }
+  if (deletion.step == ModAssetList::CardDeletion::Step::Told) return;
   if (!deletion.Deleted()) {
     ModCommon::ShowMsg(ModCommon::FailureText(failed, QStringLiteral("frmGDZCList.cmdDelete")));
     return;

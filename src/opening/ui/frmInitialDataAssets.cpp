@@ -135,6 +135,7 @@ void frmInitialData::cmdDelete_Click() {
       ModCommon::ShowMsg(ModCommon::FailureText(failed, QStringLiteral("frmInitialData.cmdDelete")), Msg::Exclamation);
       break;
     case Opening::CardDelete::NoCard:
+    case Opening::CardDelete::Told:
     case Opening::CardDelete::Deleted: break;
   }
   SetSpread5Data();

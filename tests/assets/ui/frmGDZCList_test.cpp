@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "AssetListFixture.h"
+#include "support/UnreadRows.h"
 
 namespace {
 
@@ -205,6 +206,61 @@ TEST_F(AssetListWindow, TheDisposalRefusesADateBeforeALaterRunThatChargedTheCard
   EXPECT_TRUE(Child<QPushButton>(cut, "cmdCreateBill")->isHidden());
   EXPECT_EQ(CardState(QStringLiteral("K01")), QStringLiteral("0||0|0"));
   Click(cut, "cmdCancel");
+}
+
+// A question about the open set that cannot be read stops the list's delete and disposal, and the
+// disposal's confirm, after the one internal-error message: no refusal after it, nothing opened,
+// confirmed or deleted.
+TEST_F(AssetListWindow, AnUnreadSetQuestionStopsAfterTheOneMessage) {
+  struct Case {
+    const char* name;
+    const char* code;
+    const char* button;  // on the list; cmdConfirm on the disposal window opened for the card first
+    const char* table;
+    const char* column;
+  };
+  const Case cases[] = {
+      {"a delete's year", "K02", "cmdDelete", "TBL_AccountWrapInfo", "AWI_KJND"},
+      {"a delete's period", "K02", "cmdDelete", "TBL_Range", "Flag"},
+      {"a disposal's year", "K01", "cmdGDZCCut", "TBL_AccountWrapInfo", "AWI_KJND"},
+      {"a disposal date's start status", "K01", "cmdConfirm", "TBL_AccountWrapInfo", "AWI_StartStatus"},
+      {"a disposal date's year", "K01", "cmdConfirm", "TBL_AccountWrapInfo", "AWI_KJND"},
+      {"a disposal date's period", "K01", "cmdConfirm", "TBL_Range", "Flag"},
+  };
+  frmGDZCList* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  const QStringList rows = Rows(list);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString code = QString::fromLatin1(c.code);
+    QWidget* window = list;
+    if (QString::fromLatin1(c.button) == QStringLiteral("cmdConfirm")) {
+      frmGDZCCut* cut = OpenDisposal(list, code);
+      ASSERT_NE(cut, nullptr);
+      Child<QDateEdit>(cut, "DTPickerGDZCCutDate")->setDate(QDate(2009, 1, 20));
+      auto* method = Child<QComboBox>(cut, "ComboGDZCCutType");
+      method->setCurrentIndex(method->findText(QStringLiteral("报废")));
+      window = cut;
+    } else {
+      Select(list, code);
+    }
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    {
+      const UnreadRows unread(QLatin1String(c.table), QLatin1String(c.column), QStringLiteral("1"));
+      Click(window, c.button);
+    }
+    prompter.ClearAnswers();
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
+    EXPECT_EQ(CardState(code), QStringLiteral("0||0|0"));
+    if (frmGDZCCut* cut = Disposal()) {
+      EXPECT_EQ(window, cut) << "opened";
+      EXPECT_TRUE(Child<QPushButton>(cut, "cmdCreateBill")->isHidden()) << "confirmed";
+      Click(cut, "cmdCancel");
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(Rows(list), rows);
+  }
 }
 
 TEST_F(AssetListWindow, TheListStaysOpenWhileItsDisposalWindowIs) {
