@@ -52,8 +52,6 @@ bool OpenToEveryRole(Operation operation) {
   return roles == Roles{true, true, true, true};
 }
 
-bool NeedsStartState(Operation operation) { return operation == Operation::BackupRestore; }
-
 }  // namespace
 
 bool IsRole(int role) { return role >= 1 && role <= 4; }
@@ -63,15 +61,28 @@ bool Allows(Operation operation, int role, bool started) {
   return RolesFor(operation, started)[static_cast<size_t>(role - 1)];
 }
 
-bool CurrentUserMay(Operation operation) {
+namespace {
+
+// Whether the logged-on user may; nothing when the set's start status, which the answer for the
+// user's role depends on, could not be read (told): a failed read is not "not started".
+std::optional<bool> UserMay(Operation operation) {
   const ClsUser* user = ModCommon::CurrentUser();
   if (!user) return OpenToEveryRole(operation);
-  const bool started = NeedsStartState(operation) && ModAccountWrap::AccountWrap().IsStartStatusTrue();
-  return Allows(operation, user->UserAuth, started);
+  const bool whenStarted = Allows(operation, user->UserAuth, true);
+  if (whenStarted == Allows(operation, user->UserAuth, false)) return whenStarted;
+  const std::optional<bool> started = ModAccountWrap::AccountWrap().ReadStartStatus();
+  if (!started) return std::nullopt;
+  return Allows(operation, user->UserAuth, *started);
 }
 
+}  // namespace
+
+bool CurrentUserMay(Operation operation) { return UserMay(operation).value_or(false); }
+
 bool Check(Operation operation) {
-  if (CurrentUserMay(operation)) return true;
+  const std::optional<bool> may = UserMay(operation);
+  if (!may) return false;
+  if (*may) return true;
   ModCommon::ShowMsg(kRefusal);
   return false;
 }

@@ -51,7 +51,8 @@ bool Allows(Operation operation, int role, bool started);
 // are allowed, the others not.
 bool CurrentUserMay(Operation operation);
 
-// CurrentUserMay, and tells a refused user kRefusal.
+// CurrentUserMay, and tells a refused user kRefusal; a start status that could not be read has been
+// told already, and nothing more is said.
 bool Check(Operation operation);
 
 // The operation a window exists to run, for the windows only some roles may open.

@@ -9,6 +9,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accounts/AccountEntry.h"
+#include "admin/Rights.h"
 #include "app/Posting.h"
 #include "assets/Depreciation.h"
 #include "data/Messages.h"
@@ -165,6 +166,16 @@ TEST_F(UnreadSetQuestions, AWriteStopsAtTheFailedReadWritingNothingAndSayingItOn
        [] { return ModDepreciation::Generate().outcome != ModDepreciation::RunResult::Outcome::Failed; }},
       {"a depreciation run's start date", "TBL_AccountWrapInfo", "AWI_ZTQYRQ", nothing,
        [] { return ModDepreciation::Generate().outcome != ModDepreciation::RunResult::Outcome::Failed; }},
+      {"an enterer's backup right", "TBL_AccountWrapInfo", "AWI_StartStatus", nothing,
+       [] {
+         // Closed to the enterer once the set is started: an unread state is neither.
+         ClsUser enterer = Supervisor();
+         enterer.UserAuth = ClsUser::Enterer;
+         ModCommon::SetCurrentUser(enterer);
+         const bool may = ModRights::Check(ModRights::Operation::BackupRestore);
+         ModCommon::SetCurrentUser(Supervisor());
+         return may;
+       }},
   };
   for (const UnreadCase& c : cases) {
     SCOPED_TRACE(c.name);
