@@ -318,6 +318,11 @@ void frmWLCSH::Ok() {
   // A cell still being typed in counts with what it shows.
   btnOk->setFocus(Qt::OtherFocusReason);
   const ModItemLedger::InitialItem item = ItemInGrid();
+  // Judged on the start date as it is now: one that cannot be read has been told, and without it
+  // no date can be judged.
+  const std::optional<QString> start = ModAccountWrap::AccountWrap().ReadStartDate();
+  if (!start) return;
+  startDate_ = *start;
   if (const auto failure = ModItemLedger::CheckInitialItem(item, flags_, startDate_)) {
     ModCommon::ShowMsg(failure->message);
     fpSpread1->setFocus(Qt::OtherFocusReason);

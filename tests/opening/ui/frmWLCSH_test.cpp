@@ -14,6 +14,7 @@
 #include "auxiliary/ui/frmBehoveBill.h"
 #include "auxiliary/ui/frmWLCSH.h"
 #include "masterdata/ui/frmCustomerSelect.h"
+#include "support/UnreadRows.h"
 
 namespace {
 
@@ -209,6 +210,32 @@ TEST_F(InitialItemDialog, AChangedItemKeepsItsIdAndOpensItsVerification) {
   EXPECT_EQ(Stored(), "5:1131|B-5|C1||2009-03-01|期初|0.00|120.00|0");
   EXPECT_EQ(sheet->Model().Text(1, 12), "120.00") << "the sheet is rebuilt";
   EXPECT_EQ(sheet->Model().Text(1, 11), "");
+}
+
+// The start date a date is judged on is read as the item is stored: unread, it has been told and
+// nothing is stored, rather than an item dated after the start let through.
+TEST_F(InitialItemDialog, AnUnreadStartDateStoresNothing) {
+  frmInitialData* window = OpenSheet();
+  ASSERT_NE(window, nullptr);
+  AddVerifiedItem();
+  Exec(QStringLiteral("UPDATE TBL_Business SET DTL_Date = '2009-05-01'"));
+  window->SetSpread6Data();
+  const QString before = Stored();
+  QStringList told;
+  Cursor(Grid(window, "fpSpread6"), 1, 2);
+  {
+    const UnreadRows unread(QStringLiteral("TBL_AccountWrapInfo"), QStringLiteral("AWI_ZTQYRQ"), QStringLiteral("1"));
+    WhenModal<frmWLCSH>([&](frmWLCSH* dialog) {
+      Enter(dialog->Grid(), 10, QStringLiteral("999"));
+      prompter.Clear();
+      Click(dialog, "btnOk");
+      told = prompter.Texts();
+      Click(dialog, "btnCancel");
+    });
+    Click(window, "editCmd");
+  }
+  EXPECT_EQ(told, QStringList{QStringLiteral("程序发生内部错误！")});
+  EXPECT_EQ(Stored(), before);
 }
 
 TEST_F(InitialItemDialog, AWriteThatFailsKeepsTheDialogOpenAndTheSheetAsItWas) {
