@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "data/FileHelpers.h"
+
 namespace DbFileCopy {
 namespace {
 
@@ -55,19 +57,6 @@ Failure SystemFailure(const QString& what, int error) {
   return {what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)), code};
 }
 
-// Writes all of the bytes, however the system cuts the writes up.
-bool WriteAll(int fd, const char* data, sqlite3_int64 size) {
-  while (size > 0) {
-    const ssize_t wrote = ::write(fd, data, static_cast<size_t>(size));
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote == 0) errno = EIO;
-    if (wrote <= 0) return false;
-    data += wrote;
-    size -= wrote;
-  }
-  return true;
-}
-
 }  // namespace
 
 Outcome CopyHeldStill(sqlite3* db, const QString& path, const QString& to, int* written, Failure* failure) {
@@ -104,7 +93,7 @@ Outcome CopyHeldStill(sqlite3* db, const QString& path, const QString& to, int* 
   for (sqlite3_int64 at = 0; at < size;) {
     const sqlite3_int64 length = std::min<sqlite3_int64>(static_cast<sqlite3_int64>(piece.size()), size - at);
     const int read = file->pMethods->xRead(file, piece.data(), static_cast<int>(length), at);
-    const bool wrote = read == SQLITE_OK && WriteAll(fd, piece.data(), length);
+    const bool wrote = read == SQLITE_OK && ModCommon::WriteAll(fd, piece.data(), length);
     if (!wrote) {
       *failure = read != SQLITE_OK ? Failure{QStringLiteral("cannot read ") + path, read}
                                    : SystemFailure(QStringLiteral("cannot write ") + to, errno);

@@ -99,6 +99,18 @@ bool CreateFolder(const QString& path) {
   return false;
 }
 
+bool WriteAll(int fd, const char* data, qint64 size) {
+  while (size > 0) {
+    const ssize_t wrote = ::write(fd, data, static_cast<size_t>(size));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote == 0) errno = EIO;
+    if (wrote <= 0) return false;
+    data += wrote;
+    size -= wrote;
+  }
+  return true;
+}
+
 bool SyncToDisk(const QString& path, bool folder) {
   const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
   if (fd < 0) return false;

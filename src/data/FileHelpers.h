@@ -28,6 +28,9 @@ bool DeleteFolder(const QString& path);
 // Flushes a file, or a folder's entries (after a rename into it), to the disk. False when it could
 // not be opened or flushed.
 bool SyncToDisk(const QString& path, bool folder);
+// Writes all of the bytes to the open descriptor, however the system cuts the writes up. False,
+// with errno telling why, when the system refuses some.
+bool WriteAll(int fd, const char* data, qint64 size);
 // Moves the file over `to` in one step (a file there is replaced whole, read-only or not) and
 // makes the move last on disk. False, with the reason in *why, when it could not be moved.
 bool RenameOver(const QString& from, const QString& to, QString* why = nullptr);
