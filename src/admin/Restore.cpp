@@ -17,6 +17,7 @@
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
+#include "data/DbStillCopy.h"
 #include "data/FileHelpers.h"
 #include "data/InTheWay.h"
 #include "data/Messages.h"
@@ -63,10 +64,8 @@ std::optional<Identity> IdentityOf(DbConnection& db, QString* why) {
 
 // Everything a copy under construction can leave behind.
 void Discard(const QString& path) {
-  for (const QString& name : {path, WorkNames::EngineCopy(path)}) {
-    QFile::remove(name);
-    DbFiles::RemoveCompanions(name);
-  }
+  QFile::remove(path);
+  DbFiles::RemoveCompanions(path);
 }
 
 void LogFailure(const QString& why) { ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why)); }
@@ -256,28 +255,28 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
     return Outcome::Failed;
   };
 
-  // The chosen file is copied beside the year file, under a name no chooser lists, and judged
-  // there while its bytes go to the disk: the copy is what will take the year file's place, and
-  // one check of it covers the chosen file as well. The chosen file is the user's: it is read as it
-  // stands, and nothing is written beside it.
+  // The chosen file is copied beside the year file, under a name no chooser lists, with the log
+  // or journal beside it, and judged there: the copy is what will take the year file's place, and
+  // one check of it covers the chosen file as well. The chosen file is the user's: nothing is
+  // written in it or beside it.
   QString told;
   if (valid) {
-    DbConnection from;
-    bool judged = false;
-    valid = from.OpenAsItStands(source);
-    if (valid && !from.CopyTo(staging, [&] {
-          Platform::StepDone("restore.copy written");
-          judged = IsBackupOf(staging, own->name, own->year, &why, &told);
-        })) {
+    const DbStillCopy::Result copied = DbStillCopy::Take(source, staging);
+    switch (copied.outcome) {
+      case DbStillCopy::Outcome::Copied:
+        Platform::StepDone("restore.copy written");
+        valid = IsBackupOf(staging, own->name, own->year, &why, &told);
+        break;
+      case DbStillCopy::Outcome::Moving: return failed(copied.why, InTheWay::kBeingWritten + source);
       // Where the copy could not be written, the chosen file is not to blame: the user reads why.
-      const QString unwritable = ModBackup::Unwritable(staging, from.LastFailure());
-      if (!unwritable.isEmpty()) {
-        return failed(QStringLiteral("cannot copy ") + source + QStringLiteral(": ") + from.LastError(), unwritable);
-      }
-      valid = false;
+      case DbStillCopy::Outcome::Unwritable:
+        return failed(QStringLiteral("cannot copy ") + source + QStringLiteral(": ") + copied.why,
+                      ModBackup::Unwritable(staging, copied.failure));
+      case DbStillCopy::Outcome::Unreadable:
+        valid = false;
+        why = copied.why;
+        break;
     }
-    if (!valid) why = from.LastError();
-    valid = valid && judged;
   }
   valid = valid && DbFiles::Settle(staging, &why);
   if (!valid) {

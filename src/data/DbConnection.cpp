@@ -147,8 +147,6 @@ bool DbConnection::FailFromDb() {
 
 bool DbConnection::Open(const QString& path, bool allowEmpty) { return OpenFile(path, allowEmpty, false); }
 
-bool DbConnection::OpenAsItStands(const QString& path) { return OpenFile(path, false, true); }
-
 bool DbConnection::OpenFile(const QString& path, bool allowEmpty, bool asItStands) {
   Close();
   path_ = path;

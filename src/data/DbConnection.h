@@ -140,10 +140,6 @@ class DbConnection {
   // Opens the file (it must exist: a connection never creates a database, and a file without
   // tables is refused unless allowEmpty). Closes first when open.
   bool Open(const QString& path, bool allowEmpty = false);
-  // Opens the file only to read it as it stands: nothing is written in it or beside it (no log,
-  // no index of one), and a log or journal beside it is not read. For a file of the user's that
-  // is only copied from.
-  bool OpenAsItStands(const QString& path);
   // Opens the remembered file again when closed; true when open afterwards.
   bool EnsureOpen();
   void Close();

@@ -15,6 +15,8 @@ inline const QString kFolderAway = QStringLiteral("找不到目标文件夹：")
 inline const QString kCannotWrite = QStringLiteral("无法写入文件：");
 inline const QString kFolderCannotWrite = QStringLiteral("无法写入文件夹：");
 inline const QString kDiskFull = QStringLiteral("磁盘空间不足，无法写入文件夹：");
+// A database file that changed each time it was read: another program writes it.
+inline const QString kBeingWritten = QStringLiteral("文件正在被其它程序写入，请在该程序关闭它之后重试：");
 
 // A backup refused because the earlier backup of the same name waits for the drive it lies on: the
 // drive named by the first the system gives of its label, its UUID and the mount point it had (one

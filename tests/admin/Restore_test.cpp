@@ -675,6 +675,157 @@ TEST_F(RestoreTest, ARestoreWritesNothingBesideTheChosenFile) {
   EXPECT_EQ(Marker(yearFile_), QStringLiteral("新"));
 }
 
+// A copy of the backup with what a program killed in its work on it left beside it.
+class LeftBesideTest : public RestoreTest {
+ protected:
+  // A write-ahead log with a commit that marked it "日志中", or the journal of a transaction that
+  // marked it "未提交" and spilled pages of its own into the file before the kill.
+  enum class Left { Log, HotJournal };
+
+  // The backup as a copy of that program's folder holds it: the file and the log or journal beside
+  // it, under chosen/, never the log's index. The set is open again.
+  QString CopiedWithCompanion(Left left) {
+    const QString work = PathOf(QStringLiteral("work/backup.bak"));
+    const QString chosen = PathOf(QStringLiteral("chosen/backup.bak"));
+    const QString companion = left == Left::Log ? QStringLiteral("-wal") : QStringLiteral("-journal");
+    for (const QString& file : {work, chosen}) {
+      QDir(QFileInfo(file).path()).removeRecursively();
+      EXPECT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    }
+    EXPECT_TRUE(QFile::copy(backup_, work));
+    if (left == Left::HotJournal) {
+      DbConnection db;
+      EXPECT_TRUE(db.Open(work));
+      EXPECT_TRUE(db.Query(QStringLiteral("PRAGMA journal_mode=DELETE")));
+    }
+    ModAccountWrap::CloseWrap();
+    EXPECT_TRUE(RunKilledAtStep("test: written", [&] {
+                  DbConnection db;
+                  if (!db.Open(work)) return;
+                  if (left == Left::Log) {
+                    Exec(db, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='日志中'"));
+                  } else {
+                    // A cache of a few pages, which a large insert overflows into the file.
+                    Exec(db, QStringLiteral("PRAGMA cache_size=10"));
+                    db.Begin();
+                    Exec(db, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='未提交'"));
+                    Exec(db, QStringLiteral("CREATE TABLE filler(x)"));
+                    Exec(db, QStringLiteral("INSERT INTO filler WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                            "SELECT i + 1 FROM n WHERE i < 300) SELECT randomblob(4000) FROM n"));
+                  }
+                  Platform::StepDone("test: written");
+                }).killed);
+    EXPECT_GT(QFileInfo(work + companion).size(), 0);
+    EXPECT_TRUE(QFile::copy(work, chosen));
+    EXPECT_TRUE(QFile::copy(work + companion, chosen + companion));
+    EXPECT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    return chosen;
+  }
+};
+
+// The chosen file is read together with the log or journal beside it, as the engine reads them:
+// the log's commits are restored, a transaction cut off is undone. A kill while it is copied and
+// checked leaves nothing the start does not take away, and nothing is ever written beside the
+// chosen file.
+TEST_F(LeftBesideTest, TheChosenFileIsReadWithTheLogOrJournalBesideIt) {
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
+  const struct {
+    const char* name;
+    Left left;
+    const char* restored;
+  } cases[] = {
+      {"a write-ahead log holding a commit", Left::Log, "日志中"},
+      {"the hot journal of a transaction cut off", Left::HotJournal, "新"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModAccountWrap::CloseWrap();
+    Arrange();
+    const QString chosen = CopiedWithCompanion(c.left);
+    const QDir folder(QFileInfo(chosen).path());
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(files.size(), 2);
+    QList<QByteArray> digests;
+    for (const QString& file : files) digests << Digest(folder.filePath(file));
+    const auto unchanged = [&] {
+      EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+      for (qsizetype i = 0; i < files.size(); ++i) EXPECT_EQ(Digest(folder.filePath(files[i])), digests[i]) << files[i].toStdString();
+    };
+
+    for (const char* step : {"still copy: copied", "restore.copy written"}) {
+      SCOPED_TRACE(step);
+      ModAccountWrap::CloseWrap();
+      ASSERT_TRUE(RunKilledAtStep(step, [&] {
+                    if (ModAccountWrap::OpenWrap(wrap)) ModRestore::Restore(chosen);
+                  }).killed);
+      ModAccountWrap::SettleInterruptedWork();
+      EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("*.restoring*")}, QDir::Files | QDir::Hidden),
+                QStringList{});
+      EXPECT_EQ(Marker(yearFile_), QStringLiteral("旧"));
+      unchanged();
+    }
+
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Restored);
+    EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, kDone}));
+    EXPECT_EQ(Marker(yearFile_), QString::fromUtf8(c.restored));
+    EXPECT_EQ(WhyUnsound(yearFile_), QString());
+    unchanged();
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  }
+}
+
+// Another program writes the chosen file while it is copied: the copy is taken again until the
+// files hold still through two readings, and where they never do, nothing is restored and the user
+// reads which file is being written.
+TEST_F(RestoreTest, AChosenFileBeingWrittenIsCopiedOnceItHoldsStill) {
+  const QString chosen = PathOf(QStringLiteral("chosen.bak"));
+  const struct {
+    const char* name;
+    int writes;  // the times the other program writes, each between a copy and its second reading
+    ModRestore::Outcome outcome;
+    QStringList told;
+    const char* marker;
+  } cases[] = {
+      {"written once", 1, ModRestore::Outcome::Restored, {kRestoreQuestion, kDone}, "写入1"},
+      {"written all the time", 1000, ModRestore::Outcome::Failed,
+       {QStringLiteral("恢复失败，请重试。\n文件正在被其它程序写入，请在该程序关闭它之后重试：") + chosen}, "旧"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModAccountWrap::CloseWrap();
+    Arrange();
+    QFile::remove(chosen);
+    ASSERT_TRUE(QFile::copy(backup_, chosen));
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    int written = 0;
+    Platform::SetStepObserver([&](const char* step) {
+      if (QLatin1String(step) != QLatin1String("still copy: copied") || written == c.writes) return;
+      DbConnection other;
+      ASSERT_TRUE(other.Open(chosen));
+      ++written;
+      Exec(other, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='写入%1'").arg(written));
+    });
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(ModRestore::Restore(chosen), c.outcome);
+    Platform::SetStepObserver({});
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(prompter.Texts(), c.told);
+    EXPECT_EQ(Marker(yearFile_), QString::fromUtf8(c.marker));
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("*.restoring*")}, QDir::Files | QDir::Hidden),
+              QStringList{});
+    if (c.outcome == ModRestore::Outcome::Failed) {
+      // The set is open again on its own file.
+      ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+      EXPECT_TRUE(Database::Connection().IsOpen());
+    }
+  }
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+}
+
 }  // namespace
 
 namespace {
