@@ -11,9 +11,10 @@
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/Backup.h"
-#include "data/DbConnection.h"
 #include "data/DbFiles.h"
+#include "data/DbStillCopy.h"
 #include "data/FileHelpers.h"
+#include "data/InTheWay.h"
 #include "data/ProgramFolder.h"
 #include "data/Volumes.h"
 #include "data/WorkNames.h"
@@ -38,14 +39,25 @@ bool IsTransient(const QString& name) {
 
 }  // namespace
 
-bool CopyDatabase(const QString& from, const QString& to, QString* why) {
+bool CopyDatabase(const QString& from, const QString& to, QString* why, QString* told) {
   // A log left beside the file being replaced would be played into the new one.
   QString reason;
   if (QFileInfo::exists(to) && !DbFiles::Settle(to, &reason)) return Fail(why, to + QStringLiteral(": ") + reason);
   DbFiles::RemoveCompanions(to);
-  DbConnection source;
-  if (!source.Open(from)) return Fail(why, from + QStringLiteral(": ") + source.LastError());
-  if (!ModBackup::CopyChecked(source, to, &reason)) return Fail(why, from + QStringLiteral(": ") + reason);
+  // The copy takes the file's place only once it is known to be sound. `from` may be another
+  // program's, or the user's: nothing is written in it or beside it.
+  const QString building = ModBackup::BuildingPath(to);
+  const DbStillCopy::Result copied = DbStillCopy::Take(from, building);
+  if (copied.outcome != DbStillCopy::Outcome::Copied) {
+    if (told && copied.outcome == DbStillCopy::Outcome::Moving) *told = InTheWay::kBeingWritten + from;
+    return Fail(why, from + QStringLiteral(": ") + copied.why);
+  }
+  Platform::StepDone("transfer: database copied");
+  if (!ModBackup::IsSoundDatabase(building, &reason) || !DbFiles::Settle(building, &reason) ||
+      !ModCommon::RenameOver(building, to, &reason)) {
+    ModBackup::DiscardBuilding(to);
+    return Fail(why, from + QStringLiteral(": ") + reason);
+  }
   return true;
 }
 
@@ -54,7 +66,8 @@ namespace {
 // CopyFolder, writing only while `to` lies on `drive` where one is given: a drive pulled out on the
 // way leaves its mount point behind as a folder of the disk above, and what went there would lie
 // hidden under the drive once it is back. A file written after the drive went is taken away there.
-bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* drive, QString* why) {
+bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* drive, QString* why,
+                  QString* told = nullptr) {
   const auto away = [&] { return drive && !Volumes::IsOnDrive(to, *drive); };
   const auto gone = [&] { return Fail(why, QStringLiteral("the drive is not where it was chosen: ") + to); };
   const QDir source(from);
@@ -64,12 +77,12 @@ bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* 
   for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     const QString target = to + QLatin1Char('/') + entry.fileName();
     if (entry.isDir()) {
-      if (!CopyFolderOn(entry.filePath(), target, drive, why)) return false;
+      if (!CopyFolderOn(entry.filePath(), target, drive, why, told)) return false;
       continue;
     }
     if (IsTransient(entry.fileName())) continue;
     if (away()) return gone();
-    const bool copied = IsDatabase(entry.fileName()) ? CopyDatabase(entry.filePath(), target, why)
+    const bool copied = IsDatabase(entry.fileName()) ? CopyDatabase(entry.filePath(), target, why, told)
                                                       : ModCommon::CopyWholeWritable(entry.filePath(), target, why);
     if (!copied) return false;
     if (away()) {
@@ -130,10 +143,10 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
   std::set<QString> done;
   for (const QString& stem : stems) {
     const QString name = SetNameOfStem(stem);
-    if (name.isEmpty()) return {ImportResult::Missing, stem, QStringLiteral("no set in ") + stem};
+    if (name.isEmpty()) return {ImportResult::Missing, stem, QStringLiteral("no set in ") + stem, {}};
     if (done.count(name)) continue;
     const QString from = source + QLatin1Char('/') + name;
-    if (!QFileInfo(from).isDir()) return {ImportResult::Missing, name, QStringLiteral("no such folder: ") + from};
+    if (!QFileInfo(from).isDir()) return {ImportResult::Missing, name, QStringLiteral("no such folder: ") + from, {}};
     const QString to = ProgramFolder::WrapFolder(name);
     // The set is asked whether it is in use and held in one step, and stays held until every file
     // is in place: a copy of the program that opened a year in between would write into a file
@@ -142,10 +155,11 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     QString held;
     const std::unique_ptr<ModAccountWrap::WrapHold> hold = ModAccountWrap::TakeWrapHold(
         ClsWrap(name, 0), QDir(from).entryList(QDir::Files), QStringLiteral("导入这个账套"), &held);
-    if (!hold && held.isEmpty()) return {ImportResult::Failed, name, QStringLiteral("a lock cannot be used in ") + to};
-    if (!hold) return {ImportResult::InUse, name, held};
+    if (!hold && held.isEmpty()) return {ImportResult::Failed, name, QStringLiteral("a lock cannot be used in ") + to, {}};
+    if (!hold) return {ImportResult::InUse, name, held, {}};
     QString why;
-    if (!CopyFolder(from, to, &why)) return {ImportResult::Failed, name, why};
+    QString told;
+    if (!CopyFolderOn(from, to, nullptr, &why, &told)) return {ImportResult::Failed, name, why, told};
     done.insert(name);
   }
   return {};

@@ -4,9 +4,10 @@
 #include <QStringList>
 
 // Account-set folders carried out of the program's DB folder and back: the converter's export and
-// import, and the safety copy it keeps before an upgrade. Year files are copied through the
-// database engine and checked; every file is written under a temporary name and renamed over its
-// place, so a copy cut short leaves each file either as it was or whole and new.
+// import, and the safety copy it keeps before an upgrade. Year files are copied with the log or
+// journal beside them, opened where they are copied and checked; every file is written under a
+// temporary name and renamed over its place, so a copy cut short leaves each file either as it was
+// or whole and new.
 namespace ModSetTransfer {
 
 // Copies the files of `from` (and of its subfolders) into `to`, creating it when missing;
@@ -14,9 +15,11 @@ namespace ModSetTransfer {
 // half-made copies are not copied. False, with the reason in *why, at the first file that fails.
 bool CopyFolder(const QString& from, const QString& to, QString* why = nullptr);
 
-// Puts a copy of the database `from` in place of `to` (made through the engine, checked, renamed
-// over it); a log left beside `to` is settled first. Nobody may have `to` open.
-bool CopyDatabase(const QString& from, const QString& to, QString* why = nullptr);
+// Puts a copy of the database `from` in place of `to` (read with the log or journal beside it as
+// DbStillCopy reads it, checked, renamed over it); a log left beside `to` is settled first. Nobody
+// may have `to` open. Nothing is written in `from` or beside it. *told gets the line the user reads
+// where another program writes `from` all the while it is read.
+bool CopyDatabase(const QString& from, const QString& to, QString* why = nullptr, QString* told = nullptr);
 
 // The folders directly below DB that are copied: every folder but hidden ones (sets being made
 // or removed), sorted by name.
@@ -36,6 +39,7 @@ struct ImportOutcome {
   ImportResult result = ImportResult::Done;
   QString setName;  // the set at which it stopped
   QString why;
+  QString told;  // the line the user reads under the failure, where there is one
 };
 
 // For each stem in order, copies the folder of its set from `source` over the set's folder in

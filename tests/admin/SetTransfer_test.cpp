@@ -1,6 +1,7 @@
 // Set folders carried out of the data folder and back: which folder a year file's stem names,
 // what is copied and what stays, sets in use, and what a copy cut short leaves.
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +56,9 @@ class SetTransferTest : public TempProgramFolder {
   static QByteArray ReadText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  static std::string Digest(const QString& path) {
+    return QCryptographicHash::hash(ReadText(path), QCryptographicHash::Sha256).toHex().toStdString();
   }
   // A year file of the set in `folder`/<set>/, made from the template and marked.
   void MakeExported(const QString& folder, const QString& set, int year, const QString& mark) const {
@@ -121,6 +125,71 @@ TEST_F(SetTransferTest, ImportLeavesOnlyUnfinishedWorkBehind) {
   }
 }
 
+// A set's folder copied while a program had the year open holds the year file and its log: the
+// import reads them as the engine does, the log's commit included, and writes nothing beside them.
+// Where another program writes the file all the while it is read, nothing is imported, and the user
+// reads which file.
+TEST_F(SetTransferTest, ImportReadsTheSourceWithItsLogAndWritesNothingBesideIt) {
+  const QString from = source.filePath(QStringLiteral("ab_c/ab_c_2009.qzr"));
+  const struct {
+    const char* name;
+    bool written;  // another program writes the source between each copy and its second reading
+    ImportResult result;
+    const char* mark;
+  } cases[] = {
+      {"a log beside the source", false, ImportResult::Done, "in the log"},
+      {"a source written all the time", true, ImportResult::Failed, "local"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(QFileInfo(from).path()).removeRecursively();
+    MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("in the file"));
+    {
+      DbConnection db;
+      ASSERT_TRUE(db.Open(from));
+      ASSERT_TRUE(db.SwitchToWal());
+    }
+    // Killed with the connection open: the commit stays in the log.
+    ASSERT_TRUE(RunKilledAtStep("test: written", [&] {
+                  DbConnection db;
+                  if (db.Open(from) && db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpName='in the log'")) == 1) {
+                    Platform::StepDone("test: written");
+                  }
+                }).killed);
+    // A copy of the folder holds the log, not its index.
+    ASSERT_TRUE(QFile::remove(from + QStringLiteral("-shm")));
+    ASSERT_GT(QFileInfo(from + QStringLiteral("-wal")).size(), 0);
+    const QString local = MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("local"));
+    const QDir folder(QFileInfo(from).path());
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    std::vector<std::string> digests;
+    for (const QString& file : files) digests.push_back(Digest(folder.filePath(file)));
+    int writes = 0;
+    if (c.written) {
+      Platform::SetStepObserver([&](const char* step) {
+        if (QLatin1String(step) == QLatin1String("still copy: copied")) SetMark(from, QString::number(++writes));
+      });
+    }
+
+    const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
+    Platform::SetStepObserver({});
+    EXPECT_EQ(outcome.result, c.result) << outcome.why.toStdString();
+    EXPECT_EQ(Mark(local), QString::fromUtf8(c.mark));
+    EXPECT_EQ(QDir(ProgramFolder::WrapFolder(QStringLiteral("ab_c"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("ab_c_2009.qzr")});
+    if (c.written) {
+      EXPECT_GT(writes, 0);
+      EXPECT_EQ(outcome.told, QStringLiteral("文件正在被其它程序写入，请在该程序关闭它之后重试：") + from);
+      continue;
+    }
+    EXPECT_EQ(outcome.told, QString());
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+      EXPECT_EQ(Digest(folder.filePath(files[i])), digests[static_cast<size_t>(i)]) << files[i].toStdString();
+    }
+  }
+}
+
 TEST_F(SetTransferTest, ImportStopsAtASetItCannotTakeAndKeepsTheSetsBefore) {
   struct Case {
     const char* what;
@@ -160,7 +229,7 @@ TEST_F(SetTransferTest, ASetBeingImportedIsHeldUntilItsFilesAreInPlace) {
   const QString local = MakeLocal(QStringLiteral("演示"), 2009, QStringLiteral("local"));
   const ClsWrap wrap(QStringLiteral("演示"), 2009);
   // The importer is caught with the imported copy made beside the year file, not yet over it.
-  PausedChild importer("backup.copied", 1500, [this] {
+  PausedChild importer("transfer: database copied", 1500, [this] {
     return ModSetTransfer::ImportSets(source.path(), {QStringLiteral("演示_2009")}).result == ImportResult::Done ? 0 : 1;
   });
   ASSERT_TRUE(importer.Reached());
