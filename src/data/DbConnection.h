@@ -144,6 +144,8 @@ class DbConnection {
   // no index of one), and a log or journal beside it is not read. For a file of the user's that
   // is only copied from.
   bool OpenAsItStands(const QString& path);
+  // Opens a private, empty database in memory, gone when the connection closes.
+  bool OpenInMemory();
   // Opens the remembered file again when closed; true when open afterwards.
   bool EnsureOpen();
   void Close();
@@ -229,7 +231,8 @@ class DbConnection {
   bool WriteRows(const QString& table, const QStringList& columns, int count,
                  const std::function<void(int, DbRowValues&)>& values);
   bool Fail(const QString& message, DbFailure kind = DbFailure::Statement);
-  bool OpenFile(const QString& path, bool allowEmpty, bool asItStands);
+  enum class Where { File, AsItStands, Memory };
+  bool OpenFile(const QString& path, bool allowEmpty, Where where);
   bool FailIfMoved();
   bool FailFromDb();
   bool FailWithCode(const QString& message, int code);
