@@ -140,11 +140,12 @@ bool BuildChecked(DbConnection& connection, const QString& target, QString* why,
   return true;
 }
 
-bool CopyChecked(DbConnection& connection, const QString& target, QString* why) {
+bool CopyChecked(DbConnection& connection, const QString& target, QString* why, const CopyJudge& judge) {
   // The copy takes its final name only once it is known to be sound, so an earlier backup of
   // that name survives a failed one.
   if (!BuildChecked(connection, target, why)) return false;
-  if (!ModCommon::RenameOver(BuildingPath(target), target, why)) {
+  const QString building = BuildingPath(target);
+  if ((judge && !judge(building, target, why)) || !ModCommon::RenameOver(building, target, why)) {
     DiscardBuilding(target);
     return false;
   }

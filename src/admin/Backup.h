@@ -58,10 +58,15 @@ void DiscardBuilding(const QString& target);
 bool BuildChecked(DbConnection& connection, const QString& target, QString* why = nullptr,
                   QByteArray* identity = nullptr, DbFailure* failure = nullptr);
 
-// Copies `connection`'s open database to `target` under a temporary name, checks the copy and
-// only then moves it over whatever `target` was. False, with nothing left at or beside `target`
-// but what was there before, when any step fails.
-bool CopyChecked(DbConnection& connection, const QString& target, QString* why = nullptr);
+// A further judgement of a sound copy, whole by itself at `copy`, before it takes its place at
+// `target`: false, with the reason in *why, refuses it.
+using CopyJudge = std::function<bool(const QString& copy, const QString& target, QString* why)>;
+
+// Copies `connection`'s open database to `target` under a temporary name, checks the copy (and
+// has `judge` judge it, when given) and only then moves it over whatever `target` was. False, with
+// nothing left at or beside `target` but what was there before, when any step fails.
+bool CopyChecked(DbConnection& connection, const QString& target, QString* why = nullptr,
+                 const CopyJudge& judge = {});
 
 // <p>/Back/<set>/DB_Back.txt, the set's list of backups.
 QString ListPath(const QString& setName);

@@ -14,9 +14,11 @@
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
+#include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/Volumes.h"
 #include "data/WorkNames.h"
+#include "data/YearSchema.h"
 #include "platform/StepPoints.h"
 
 namespace ModSetTransfer {
@@ -36,16 +38,25 @@ bool IsTransient(const QString& name) {
          WorkNames::IsUnfinished(name);
 }
 
+// A year file brought into the program holds only what the program's scripts make for its
+// version: a trigger or a view of somebody else's would act on every entry made in it from then on.
+bool IsOwnYearFile(const QString& copy, const QString& target, QString* why, QString* told) {
+  DbConnection db;
+  if (!db.OpenAsItStands(copy)) return Fail(why, db.LastError());
+  return YearSchema::IsOwn(db, QStringLiteral("年度文件【") + QFileInfo(target).fileName() + QStringLiteral("】"), why,
+                           told);
+}
+
 }  // namespace
 
-bool CopyDatabase(const QString& from, const QString& to, QString* why) {
+bool CopyDatabase(const QString& from, const QString& to, QString* why, const ModBackup::CopyJudge& judge) {
   // A log left beside the file being replaced would be played into the new one.
   QString reason;
   if (QFileInfo::exists(to) && !DbFiles::Settle(to, &reason)) return Fail(why, to + QStringLiteral(": ") + reason);
   DbFiles::RemoveCompanions(to);
   DbConnection source;
   if (!source.Open(from)) return Fail(why, from + QStringLiteral(": ") + source.LastError());
-  if (!ModBackup::CopyChecked(source, to, &reason)) return Fail(why, from + QStringLiteral(": ") + reason);
+  if (!ModBackup::CopyChecked(source, to, &reason, judge)) return Fail(why, from + QStringLiteral(": ") + reason);
   return true;
 }
 
@@ -54,7 +65,9 @@ namespace {
 // CopyFolder, writing only while `to` lies on `drive` where one is given: a drive pulled out on the
 // way leaves its mount point behind as a folder of the disk above, and what went there would lie
 // hidden under the drive once it is back. A file written after the drive went is taken away there.
-bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* drive, QString* why) {
+// Each database's copy is judged by `judge` too, when given, before it takes its place.
+bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* drive, QString* why,
+                  const ModBackup::CopyJudge& judge = {}) {
   const auto away = [&] { return drive && !Volumes::IsOnDrive(to, *drive); };
   const auto gone = [&] { return Fail(why, QStringLiteral("the drive is not where it was chosen: ") + to); };
   const QDir source(from);
@@ -64,12 +77,12 @@ bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* 
   for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     const QString target = to + QLatin1Char('/') + entry.fileName();
     if (entry.isDir()) {
-      if (!CopyFolderOn(entry.filePath(), target, drive, why)) return false;
+      if (!CopyFolderOn(entry.filePath(), target, drive, why, judge)) return false;
       continue;
     }
     if (IsTransient(entry.fileName())) continue;
     if (away()) return gone();
-    const bool copied = IsDatabase(entry.fileName()) ? CopyDatabase(entry.filePath(), target, why)
+    const bool copied = IsDatabase(entry.fileName()) ? CopyDatabase(entry.filePath(), target, why, judge)
                                                       : ModCommon::CopyWholeWritable(entry.filePath(), target, why);
     if (!copied) return false;
     if (away()) {
@@ -145,7 +158,15 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     if (!hold && held.isEmpty()) return {ImportResult::Failed, name, QStringLiteral("a lock cannot be used in ") + to};
     if (!hold) return {ImportResult::InUse, name, held};
     QString why;
-    if (!CopyFolder(from, to, &why)) return {ImportResult::Failed, name, why};
+    QString told;
+    const auto ownYearFile = [&told](const QString& copy, const QString& target, QString* reason) {
+      return IsOwnYearFile(copy, target, reason, &told);
+    };
+    if (!CopyFolderOn(from, to, nullptr, &why, ownYearFile)) {
+      if (told.isEmpty()) return {ImportResult::Failed, name, why};
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("refused ") + why));
+      return {ImportResult::Refused, name, why, told};
+    }
     done.insert(name);
   }
   return {};

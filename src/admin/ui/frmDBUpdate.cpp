@@ -13,6 +13,7 @@
 #include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
+#include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "grid/ui/FileDialogs.h"
 #include "grid/ui/SpreadGrid.h"
@@ -173,5 +174,5 @@ void frmDBUpdate::btnRoset_Click() {
     return;
   }
   if (outcome.result == ModSetTransfer::ImportResult::InUse) TellInUse(outcome.why);
-  ModCommon::ShowMsg(QStringLiteral("导入失败"));
+  ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("导入失败"), outcome.told));
 }
