@@ -25,6 +25,7 @@
 #include "data/ProgramFolder.h"
 #include "data/Volumes.h"
 #include "data/WorkNames.h"
+#include "data/YearSchema.h"
 #include "platform/Clock.h"
 #include "platform/LockFiles.h"
 #include "platform/StepPoints.h"
@@ -177,7 +178,8 @@ bool IsBackupOf(const QString& file, const QString& setName, int year, QString* 
     tell(QStringLiteral("所选文件是%1年度的备份，当前打开的是%2年度。").arg(identity->year).arg(year));
     return Fail(why, QStringLiteral("a backup of the year %1").arg(identity->year));
   }
-  return true;
+  // A trigger or a view of somebody else's would act on every entry made in the year from now on.
+  return YearSchema::IsOwn(db, QStringLiteral("所选文件"), why, told);
 }
 
 Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {

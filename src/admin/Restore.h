@@ -17,10 +17,11 @@ namespace ModRestore {
 int NewestSchemaVersion();
 
 // Whether the file may replace the year file of `setName` for `year`: a database that passes
-// integrity_check, whose TBL_AccountWrapInfo names that set and year, and whose schema is not
-// newer than the program's. The reason in *why otherwise.
-// *told gets the line the user is told where the file itself says what it is instead (another set,
-// another year, a newer program); it stays empty otherwise.
+// integrity_check, whose TBL_AccountWrapInfo names that set and year, and whose schema is exactly
+// what the program's scripts make for its version (YearSchema), not newer. The reason in *why
+// otherwise. *told gets the line the user is told where the file itself says what it is instead
+// (another set, another year, a newer program, objects the program did not make); it stays empty
+// otherwise.
 bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why = nullptr,
                 QString* told = nullptr);
 

@@ -15,9 +15,11 @@
 #include "data/DbStillCopy.h"
 #include "data/FileHelpers.h"
 #include "data/InTheWay.h"
+#include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/Volumes.h"
 #include "data/WorkNames.h"
+#include "data/YearSchema.h"
 #include "platform/StepPoints.h"
 
 namespace ModSetTransfer {
@@ -37,9 +39,18 @@ bool IsTransient(const QString& name) {
          WorkNames::IsUnfinished(name);
 }
 
+// A year file brought into the program holds only what the program's scripts make for its
+// version: a trigger or a view of somebody else's would act on every entry made in it from then on.
+bool IsOwnYearFile(const QString& copy, const QString& target, QString* why, QString* told) {
+  DbConnection db;
+  if (!db.Open(copy)) return Fail(why, db.LastError());
+  return YearSchema::IsOwn(db, QStringLiteral("年度文件【") + QFileInfo(target).fileName() + QStringLiteral("】"), why,
+                           told);
+}
+
 }  // namespace
 
-bool CopyDatabase(const QString& from, const QString& to, QString* why, QString* told) {
+bool CopyDatabase(const QString& from, const QString& to, QString* why, QString* told, const CopyJudge& judge) {
   // A log left beside the file being replaced would be played into the new one.
   QString reason;
   if (QFileInfo::exists(to) && !DbFiles::Settle(to, &reason)) return Fail(why, to + QStringLiteral(": ") + reason);
@@ -53,8 +64,8 @@ bool CopyDatabase(const QString& from, const QString& to, QString* why, QString*
     return Fail(why, from + QStringLiteral(": ") + copied.why);
   }
   Platform::StepDone("transfer: database copied");
-  if (!ModBackup::IsSoundDatabase(building, &reason) || !DbFiles::Settle(building, &reason) ||
-      !ModCommon::RenameOver(building, to, &reason)) {
+  if (!ModBackup::IsSoundDatabase(building, &reason) || (judge && !judge(building, to, &reason)) ||
+      !DbFiles::Settle(building, &reason) || !ModCommon::RenameOver(building, to, &reason)) {
     ModBackup::DiscardBuilding(to);
     return Fail(why, from + QStringLiteral(": ") + reason);
   }
@@ -66,8 +77,9 @@ namespace {
 // CopyFolder, writing only while `to` lies on `drive` where one is given: a drive pulled out on the
 // way leaves its mount point behind as a folder of the disk above, and what went there would lie
 // hidden under the drive once it is back. A file written after the drive went is taken away there.
+// Each database's copy is judged by `judge` too, when given, before it takes its place.
 bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* drive, QString* why,
-                  QString* told = nullptr) {
+                  QString* told = nullptr, const CopyJudge& judge = {}) {
   const auto away = [&] { return drive && !Volumes::IsOnDrive(to, *drive); };
   const auto gone = [&] { return Fail(why, QStringLiteral("the drive is not where it was chosen: ") + to); };
   const QDir source(from);
@@ -77,12 +89,12 @@ bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* 
   for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     const QString target = to + QLatin1Char('/') + entry.fileName();
     if (entry.isDir()) {
-      if (!CopyFolderOn(entry.filePath(), target, drive, why, told)) return false;
+      if (!CopyFolderOn(entry.filePath(), target, drive, why, told, judge)) return false;
       continue;
     }
     if (IsTransient(entry.fileName())) continue;
     if (away()) return gone();
-    const bool copied = IsDatabase(entry.fileName()) ? CopyDatabase(entry.filePath(), target, why, told)
+    const bool copied = IsDatabase(entry.fileName()) ? CopyDatabase(entry.filePath(), target, why, told, judge)
                                                       : ModCommon::CopyWholeWritable(entry.filePath(), target, why);
     if (!copied) return false;
     if (away()) {
@@ -159,7 +171,17 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     if (!hold) return {ImportResult::InUse, name, held, {}};
     QString why;
     QString told;
-    if (!CopyFolderOn(from, to, nullptr, &why, &told)) return {ImportResult::Failed, name, why, told};
+    bool foreign = false;
+    const auto ownYearFile = [&](const QString& copy, const QString& target, QString* reason) {
+      const bool own = IsOwnYearFile(copy, target, reason, &told);
+      foreign = !own && !told.isEmpty();
+      return own;
+    };
+    if (!CopyFolderOn(from, to, nullptr, &why, &told, ownYearFile)) {
+      if (!foreign) return {ImportResult::Failed, name, why, told};
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("refused ") + why));
+      return {ImportResult::Refused, name, why, told};
+    }
     done.insert(name);
   }
   return {};

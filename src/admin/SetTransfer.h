@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Account-set folders carried out of the program's DB folder and back: the converter's export and
 // import, and the safety copy it keeps before an upgrade. Year files are copied with the log or
 // journal beside them, opened where they are copied and checked; every file is written under a
@@ -15,11 +17,16 @@ namespace ModSetTransfer {
 // half-made copies are not copied. False, with the reason in *why, at the first file that fails.
 bool CopyFolder(const QString& from, const QString& to, QString* why = nullptr);
 
+// A further judgement of a sound copy, whole by itself at `copy`, before it takes its place at
+// `target`: false, with the reason in *why, refuses it.
+using CopyJudge = std::function<bool(const QString& copy, const QString& target, QString* why)>;
+
 // Puts a copy of the database `from` in place of `to` (read with the log or journal beside it as
-// DbStillCopy reads it, checked, renamed over it); a log left beside `to` is settled first. Nobody
-// may have `to` open. Nothing is written in `from` or beside it. *told gets the line the user reads
-// where another program writes `from` all the while it is read.
-bool CopyDatabase(const QString& from, const QString& to, QString* why = nullptr, QString* told = nullptr);
+// DbStillCopy reads it, checked, judged by `judge` when given, renamed over it); a log left beside
+// `to` is settled first. Nobody may have `to` open. Nothing is written in `from` or beside it.
+// *told gets the line the user reads where another program writes `from` all the while it is read.
+bool CopyDatabase(const QString& from, const QString& to, QString* why = nullptr, QString* told = nullptr,
+                  const CopyJudge& judge = {});
 
 // The folders directly below DB that are copied: every folder but hidden ones (sets being made
 // or removed), sorted by name.
@@ -34,19 +41,22 @@ bool ExportData(const QString& target, QString* why = nullptr, QString* heldLock
 // "" for a stem too short to have one.
 QString SetNameOfStem(const QString& stem);
 
-enum class ImportResult { Done, Missing, InUse, Failed };
+enum class ImportResult { Done, Missing, InUse, Failed, Refused };
 struct ImportOutcome {
   ImportResult result = ImportResult::Done;
   QString setName;  // the set at which it stopped
   QString why;
-  QString told;  // the line the user reads under the failure, where there is one
+  QString told;  // the line the user reads under the failure or refusal, where there is one
 };
 
 // For each stem in order, copies the folder of its set from `source` over the set's folder in
 // DB, once per set. Stops at a set whose folder is missing in `source`, at a set in use (a live
 // lock beside one of its year files: another program, or this one, has it open), at a lock that
-// cannot be used (told; Failed) and at a copy that fails; the sets before it stay imported. Each set's year files are locked from that check
-// until its copy is done, so that no program opens one of them meanwhile.
+// cannot be used (told; Failed), at a copy that fails and at a year file whose schema is not what
+// the program's scripts make for its version (Refused; YearSchema), which does not take the place
+// of the set's file; the sets before it stay imported, and so do the files of its set copied
+// before it. Each set's year files are locked from that check until its copy is done, so that no
+// program opens one of them meanwhile.
 ImportOutcome ImportSets(const QString& source, const QStringList& stems);
 
 }  // namespace ModSetTransfer

@@ -145,15 +145,19 @@ bool DbConnection::FailFromDb() {
   return FailWithCode(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_extended_errcode(db_));
 }
 
-bool DbConnection::Open(const QString& path, bool allowEmpty) { return OpenFile(path, allowEmpty, false); }
+bool DbConnection::Open(const QString& path, bool allowEmpty) { return OpenFile(path, allowEmpty, Where::File); }
 
-bool DbConnection::OpenFile(const QString& path, bool allowEmpty, bool asItStands) {
+bool DbConnection::OpenInMemory() { return OpenFile(QString(), true, Where::Memory); }
+
+bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
   Close();
   path_ = path;
-  if (path.isEmpty()) return Fail(QStringLiteral("no database file named"), DbFailure::Unavailable);
-  // A connection never creates a database: a missing file is an error, as it always was.
-  if (!QFileInfo(path).isFile()) {
-    return Fail(QStringLiteral("database file not found: ") + path, DbFailure::Unavailable);
+  if (where != Where::Memory) {
+    if (path.isEmpty()) return Fail(QStringLiteral("no database file named"), DbFailure::Unavailable);
+    // A connection never creates a database: a missing file is an error, as it always was.
+    if (!QFileInfo(path).isFile()) {
+      return Fail(QStringLiteral("database file not found: ") + path, DbFailure::Unavailable);
+    }
   }
 
   // Reading the schema here makes a file that is not a database fail now, not at the first query;
@@ -190,15 +194,15 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, bool asItStand
                         " SELECT count(*) FROM sqlite_master;",
                         count, &tables, &message) == SQLITE_OK;
   };
-  bool read = !asItStands && attempt(path.toUtf8(), SQLITE_OPEN_READWRITE);
-  if (!asItStands && !db_) return false;
+  bool read = where == Where::Memory ? attempt(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+                                     : attempt(path.toUtf8(), SQLITE_OPEN_READWRITE);
+  if (!db_) return false;
   // A file with a write-ahead log cannot be read where its index cannot be made beside it (a
   // read-only folder). With no log or journal left beside it, everything committed is in the file itself,
   // which nobody can change there: it is read as it stands, and every write is refused as one
   // to a read-only file.
-  if (asItStands || (!read && !QFileInfo(QFileInfo(path).path()).isWritable() &&
-                     !QFileInfo::exists(path + QStringLiteral("-wal")) &&
-                     !QFileInfo::exists(path + QStringLiteral("-journal")))) {
+  if (where == Where::File && !read && !QFileInfo(QFileInfo(path).path()).isWritable() &&
+      !QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-journal"))) {
     sqlite3_close(db_);
     db_ = nullptr;
     const QByteArray asItStands = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";

@@ -140,6 +140,8 @@ class DbConnection {
   // Opens the file (it must exist: a connection never creates a database, and a file without
   // tables is refused unless allowEmpty). Closes first when open.
   bool Open(const QString& path, bool allowEmpty = false);
+  // Opens a private, empty database in memory, gone when the connection closes.
+  bool OpenInMemory();
   // Opens the remembered file again when closed; true when open afterwards.
   bool EnsureOpen();
   void Close();
@@ -225,7 +227,8 @@ class DbConnection {
   bool WriteRows(const QString& table, const QStringList& columns, int count,
                  const std::function<void(int, DbRowValues&)>& values);
   bool Fail(const QString& message, DbFailure kind = DbFailure::Statement);
-  bool OpenFile(const QString& path, bool allowEmpty, bool asItStands);
+  enum class Where { File, Memory };
+  bool OpenFile(const QString& path, bool allowEmpty, Where where);
   bool FailIfMoved();
   bool FailFromDb();
   bool FailWithCode(const QString& message, int code);

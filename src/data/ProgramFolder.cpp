@@ -438,6 +438,17 @@ int NewestYearVersion() {
   return scripts && !scripts->empty() ? scripts->back().version : 0;
 }
 
+bool BuildYearFileAt(DbConnection& db, int version, QString* why) {
+  const auto scripts = ScriptsOf(kTemplate.kind, why);
+  if (!scripts) return false;
+  std::vector<Script> upTo;
+  std::copy_if(scripts->cbegin(), scripts->cend(), std::back_inserter(upTo),
+               [version](const Script& script) { return script.version <= version; });
+  if (upTo.empty()) return true;
+  const auto trouble = Upgrade(db, upTo, Grouping::EachScript);
+  return !trouble || Fail(why, trouble->why);
+}
+
 QString BackupFolder() { return Path() + QStringLiteral("/Backup"); }
 
 QString NewStampFolder(const QString& parent) {

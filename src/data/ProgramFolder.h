@@ -62,6 +62,9 @@ bool UpgradeYearFile(DbConnection& db, QString* why = nullptr, YearFileCopy copy
 
 // The schema version the template scripts bring a year file to: the newest script's number.
 int NewestYearVersion();
+// Runs on an empty database, open on `db`, the template scripts up to `version`: what a year file
+// of that version was made or brought to. False, with the reason in *why, when a script fails.
+bool BuildYearFileAt(DbConnection& db, int version, QString* why = nullptr);
 // The version a set's file shows its user for a schema version: "1." and the number ("1.17"). The
 // template and every year file keep it in step with their schema as their scripts run.
 QString VersionText(int schema);

@@ -30,6 +30,7 @@
 #include "support/KillAtStep.h"
 #include "support/PauseAtStep.h"
 #include "support/SecondCopy.h"
+#include "support/TemplateScripts.h"
 #include "support/TempProgramFolder.h"
 #include "support/TmpfsDrives.h"
 
@@ -169,6 +170,22 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
   const QString otherSet = Variant(QStringLiteral("other.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='别的账套'"));
   const QString otherYear = Variant(QStringLiteral("year.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2008'"));
   const QString newer = Variant(QStringLiteral("newer.bak"), QStringLiteral("PRAGMA user_version=%1").arg(ModRestore::NewestSchemaVersion() + 1));
+  // Sound backups of the set and year, whose schema is not what the program's scripts make.
+  const QString tenfold = Variant(QStringLiteral("trigger.bak"),
+                                  QStringLiteral("CREATE TRIGGER TR_Tenfold AFTER INSERT ON TBL_BillDetail BEGIN "
+                                                 "UPDATE TBL_BillDetail SET DTL_DebitAmount = DTL_DebitAmount * 10 "
+                                                 "WHERE DTL_DetailId = new.DTL_DetailId; END"));
+  const QString view = Variant(QStringLiteral("view.bak"), QStringLiteral("CREATE VIEW V_Lines AS SELECT * FROM TBL_BillDetail"));
+  const QString table = Variant(QStringLiteral("table.bak"), QStringLiteral("CREATE TABLE TBL_Extra (X TEXT)"));
+  const QString index = Variant(QStringLiteral("index.bak"), QStringLiteral("CREATE INDEX IX_Extra ON TBL_BillDetail (DTL_Explanation)"));
+  const QString altered = Variant(QStringLiteral("altered.bak"), QStringLiteral("ALTER TABLE TBL_BillDetail ADD COLUMN DTL_Extra REAL"));
+  const QString dropped = Variant(QStringLiteral("dropped.bak"), QStringLiteral("DROP TRIGGER TR_GLInfo_Charges"));
+  const QString swapped = Variant(QStringLiteral("swapped.bak"), QStringLiteral("DROP TABLE TBL_GLICharge"));
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(swapped));
+    ASSERT_TRUE(Exec(db, QStringLiteral("CREATE VIEW TBL_GLICharge AS SELECT * FROM TBL_GLInfo")));
+  }
   // Where the file says what it is instead, the refusal says it on a second line.
   const struct {
     const char* name;
@@ -182,6 +199,15 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
       {"a newer program's file", newer, "所选文件由较新版本的程序生成。"},
       {"no such file", PathOf(QStringLiteral("missing.bak")), ""},
       {"the year file itself", yearFile_, ""},
+      {"a trigger that multiplies every line entered", tenfold, "所选文件含有本程序没有建立的触发器 TR_Tenfold。"},
+      {"a view", view, "所选文件含有本程序没有建立的视图 V_Lines。"},
+      {"a table", table, "所选文件含有本程序没有建立的表 TBL_Extra。"},
+      {"an index", index, "所选文件含有本程序没有建立的索引 IX_Extra。"},
+      {"a program table with a column added", altered, "所选文件含有定义与本程序不同的表 TBL_BillDetail。"},
+      {"a program trigger dropped", dropped, "所选文件缺少本程序建立的触发器 TR_GLInfo_Charges。"},
+      {"a program table swapped for a view of its name", swapped,
+       "所选文件含有本程序没有建立的视图 TBL_GLICharge；"
+       "缺少本程序建立的索引 IX_GLICharge_Card、索引 IX_GLICharge_Master、表 TBL_GLICharge。"},
   };
   const QByteArray before = SettledDigest();
   for (const auto& c : cases) {
@@ -198,6 +224,30 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
     EXPECT_EQ(SettledDigest(), before);
     EXPECT_TRUE(KeptFiles().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(yearFile_ + QStringLiteral(".restoring")));
+  }
+  // The log says what the refused file holds as well.
+  EXPECT_TRUE(ReadLines(QStringLiteral("Logs/20090331.log")).join(u'\n').contains(QStringLiteral("触发器 TR_Tenfold")));
+}
+
+// A backup made by an older program holds what the scripts up to its version make, which the
+// set's next opening brings up to date: it is restored as the program's own.
+TEST_F(RestoreTest, ASoundBackupOfAnOlderVersionIsRestored) {
+  for (const int version : {5, NewestTemplateVersion() - 1}) {
+    SCOPED_TRACE(version);
+    const QString older = PathOf(QStringLiteral("older.bak"));
+    BuildFromTemplateScripts(older, version);
+    {
+      DbConnection db;
+      ASSERT_TRUE(db.Open(older));
+      ASSERT_TRUE(Exec(db, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示', AWI_KJND='2009', "
+                                          "AWI_CmpAdress='早'")));
+    }
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(ModRestore::Restore(older), ModRestore::Outcome::Restored);
+    EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, kDone}));
+    EXPECT_EQ(Marker(yearFile_), QStringLiteral("早"));
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
   }
 }
 

@@ -190,6 +190,29 @@ TEST_F(SetTransferTest, ImportReadsTheSourceWithItsLogAndWritesNothingBesideIt) 
   }
 }
 
+// A year file carrying a trigger of somebody else's, which would multiply every voucher line
+// entered from then on, never takes the place of the set's file; the user is told what it holds.
+TEST_F(SetTransferTest, ImportRefusesAYearFileWithAnObjectTheProgramNeverMade) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("imported"));
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(source.filePath(QStringLiteral("ab_c/ab_c_2009.qzr"))));
+    ASSERT_GE(db.Execute(QStringLiteral("CREATE TRIGGER TR_Tenfold AFTER INSERT ON TBL_BillDetail BEGIN "
+                                        "UPDATE TBL_BillDetail SET DTL_DebitAmount = DTL_DebitAmount * 10 "
+                                        "WHERE DTL_DetailId = new.DTL_DetailId; END")),
+              0);
+  }
+  const QString local = MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("local"));
+
+  const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
+  EXPECT_EQ(outcome.result, ImportResult::Refused) << outcome.why.toStdString();
+  EXPECT_EQ(outcome.setName, QStringLiteral("ab_c"));
+  EXPECT_EQ(outcome.told, QStringLiteral("年度文件【ab_c_2009.qzr】含有本程序没有建立的触发器 TR_Tenfold。"));
+  EXPECT_EQ(Mark(local), QStringLiteral("local"));
+  EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/ab_c"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("ab_c_2009.qzr")});
+}
+
 TEST_F(SetTransferTest, ImportStopsAtASetItCannotTakeAndKeepsTheSetsBefore) {
   struct Case {
     const char* what;

@@ -190,6 +190,16 @@ TEST_F(ConverterWindow, ExportAndImportGoThroughTheChosenFolder) {
   QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("导入成功")});
 
+  // A year file carrying what the program never made is refused, and the user reads what it holds.
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(out.filePath(QStringLiteral("busy/busy_2009.qzr"))));
+    ASSERT_GE(db.Execute(QStringLiteral("CREATE VIEW V_Lines AS SELECT * FROM TBL_BillDetail")), 0);
+  }
+  prompter.Clear();
+  QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("导入失败\n年度文件【busy_2009.qzr】含有本程序没有建立的视图 V_Lines。")});
+
   // A cancelled browser does nothing.
   prompter.Clear();
   chosen.clear();
