@@ -36,7 +36,9 @@ enum class Outcome {
 
 // Restores the chosen file over the open year file, asking first, with every message the user
 // sees; the status sink gets the texts of the label. After Restored the caller sends the user back
-// to the logon.
+// to the logon. The chosen file is read with the log or journal beside it (DbStillCopy), and nothing
+// is written beside it; one that another program keeps writing meanwhile is not restored (Failed),
+// the user told which file under "恢复失败，请重试。".
 Outcome Restore(const QString& file, const ModBackup::StatusSink& status = {});
 // The same, for a file chosen on a drive (ModBackup::ChosenTarget): a file no longer on the drive
 // it was chosen on (the drive pulled out, another one plugged in at its mount point) is refused as

@@ -119,8 +119,8 @@ Result CopyPart(const QString& from, const QString& to) {
     if (read != SQLITE_OK) return Refused(Outcome::Unreadable, QStringLiteral("cannot read ") + from);
     if (!ModCommon::WriteAll(fd, piece.data(), length)) {
       const int error = errno;
-      return Refused(Outcome::Unwritable,
-                     QStringLiteral("cannot write ") + to + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)),
+      const QString reason = QString::fromLocal8Bit(std::strerror(error));
+      return Refused(Outcome::Unwritable, QStringLiteral("cannot write ") + to + QStringLiteral(": ") + reason,
                      FailureOf(error));
     }
   }
@@ -154,10 +154,10 @@ bool Matches(const QString& from, const QString& copied) {
 Result Take(const QString& source, const QString& copy) {
   Remove(copy);
   if (!QFileInfo(source).isFile()) return Refused(Outcome::Unreadable, QStringLiteral("no such file: ") + source);
-  // Every file read once into the copy, then once more against it: where each is as it was copied
-  // from before the end of its copy to the end of its second reading, all of them stood so at the
-  // moment between the two readings, the copy is that moment's picture, and the engine reads it as
-  // it would have read the files then.
+  // Every file read once into the copy, then once more against it: where every byte read the
+  // second time is the byte copied, each stood as copied from its copy to its second reading, so
+  // all of them stood so at the moment between the two readings. The copy is that moment's picture,
+  // and the engine reads it as it would have read the files then.
   bool still = false;
   for (int reading = 0; reading < kReadings && !still; ++reading) {
     if (reading > 0) {

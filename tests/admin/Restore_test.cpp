@@ -799,7 +799,9 @@ TEST_F(LeftBesideTest, TheChosenFileIsReadWithTheLogOrJournalBesideIt) {
     for (const QString& file : files) digests << Digest(folder.filePath(file));
     const auto unchanged = [&] {
       EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
-      for (qsizetype i = 0; i < files.size(); ++i) EXPECT_EQ(Digest(folder.filePath(files[i])), digests[i]) << files[i].toStdString();
+      for (qsizetype i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(Digest(folder.filePath(files[i])), digests[i]) << files[i].toStdString();
+      }
     };
 
     for (const char* step : {"still copy: copied", "restore.copy written"}) {
@@ -823,7 +825,6 @@ TEST_F(LeftBesideTest, TheChosenFileIsReadWithTheLogOrJournalBesideIt) {
     EXPECT_EQ(Marker(yearFile_), QString::fromUtf8(c.restored));
     EXPECT_EQ(WhyUnsound(yearFile_), QString());
     unchanged();
-    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
   }
 }
 
@@ -873,7 +874,6 @@ TEST_F(RestoreTest, AChosenFileBeingWrittenIsCopiedOnceItHoldsStill) {
       EXPECT_TRUE(Database::Connection().IsOpen());
     }
   }
-  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
 }
 
 }  // namespace

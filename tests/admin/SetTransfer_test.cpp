@@ -152,9 +152,8 @@ TEST_F(SetTransferTest, ImportReadsTheSourceWithItsLogAndWritesNothingBesideIt) 
     // Killed with the connection open: the commit stays in the log.
     ASSERT_TRUE(RunKilledAtStep("test: written", [&] {
                   DbConnection db;
-                  if (db.Open(from) && db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpName='in the log'")) == 1) {
-                    Platform::StepDone("test: written");
-                  }
+                  const QString mark = QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpName='in the log'");
+                  if (db.Open(from) && db.Execute(mark) == 1) Platform::StepDone("test: written");
                 }).killed);
     // A copy of the folder holds the log, not its index.
     ASSERT_TRUE(QFile::remove(from + QStringLiteral("-shm")));
