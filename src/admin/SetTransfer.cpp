@@ -11,6 +11,7 @@
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/Backup.h"
+#include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/DbStillCopy.h"
 #include "data/FileHelpers.h"
@@ -48,15 +49,32 @@ bool IsOwnYearFile(const QString& copy, const QString& target, QString* why, QSt
                            told);
 }
 
-}  // namespace
-
-bool CopyDatabase(const QString& from, const QString& to, QString* why, QString* told, const CopyJudge& judge) {
-  // A log left beside the file being replaced would be played into the new one.
+// A log left beside the file being replaced would be played into the new one.
+bool ClearPlace(const QString& to, QString* why) {
   QString reason;
   if (QFileInfo::exists(to) && !DbFiles::Settle(to, &reason)) return Fail(why, to + QStringLiteral(": ") + reason);
   DbFiles::RemoveCompanions(to);
+  return true;
+}
+
+}  // namespace
+
+bool CopyDatabase(const QString& from, const QString& to, QString* why) {
+  if (!ClearPlace(to, why)) return false;
+  // The program's own file, which another copy of the program may be writing: the engine's read
+  // lock holds it still while it is copied, where two readings of its bytes might never agree.
+  QString reason;
+  DbConnection source;
+  if (!source.Open(from)) return Fail(why, from + QStringLiteral(": ") + source.LastError());
+  if (!ModBackup::CopyChecked(source, to, &reason)) return Fail(why, from + QStringLiteral(": ") + reason);
+  return true;
+}
+
+bool BringInDatabase(const QString& from, const QString& to, QString* why, QString* told, const CopyJudge& judge) {
+  if (!ClearPlace(to, why)) return false;
   // The copy takes the file's place only once it is known to be sound. `from` may be another
   // program's, or the user's: nothing is written in it or beside it.
+  QString reason;
   const QString building = ModBackup::BuildingPath(to);
   const DbStillCopy::Result copied = DbStillCopy::Take(from, building);
   if (copied.outcome != DbStillCopy::Outcome::Copied) {
@@ -74,12 +92,15 @@ bool CopyDatabase(const QString& from, const QString& to, QString* why, QString*
 
 namespace {
 
+// Puts the database `from` in place of `to`, as CopyDatabase or BringInDatabase does.
+using DatabaseCopy = std::function<bool(const QString& from, const QString& to, QString* why)>;
+
 // CopyFolder, writing only while `to` lies on `drive` where one is given: a drive pulled out on the
 // way leaves its mount point behind as a folder of the disk above, and what went there would lie
 // hidden under the drive once it is back. A file written after the drive went is taken away there.
-// Each database's copy is judged by `judge` too, when given, before it takes its place.
+// Each database is copied by `copyDatabase`.
 bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* drive, QString* why,
-                  QString* told = nullptr, const CopyJudge& judge = {}) {
+                  const DatabaseCopy& copyDatabase) {
   const auto away = [&] { return drive && !Volumes::IsOnDrive(to, *drive); };
   const auto gone = [&] { return Fail(why, QStringLiteral("the drive is not where it was chosen: ") + to); };
   const QDir source(from);
@@ -89,12 +110,12 @@ bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* 
   for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     const QString target = to + QLatin1Char('/') + entry.fileName();
     if (entry.isDir()) {
-      if (!CopyFolderOn(entry.filePath(), target, drive, why, told, judge)) return false;
+      if (!CopyFolderOn(entry.filePath(), target, drive, why, copyDatabase)) return false;
       continue;
     }
     if (IsTransient(entry.fileName())) continue;
     if (away()) return gone();
-    const bool copied = IsDatabase(entry.fileName()) ? CopyDatabase(entry.filePath(), target, why, told, judge)
+    const bool copied = IsDatabase(entry.fileName()) ? copyDatabase(entry.filePath(), target, why)
                                                       : ModCommon::CopyWholeWritable(entry.filePath(), target, why);
     if (!copied) return false;
     if (away()) {
@@ -106,9 +127,15 @@ bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* 
   return true;
 }
 
+const DatabaseCopy kOwnDatabase = [](const QString& from, const QString& to, QString* why) {
+  return CopyDatabase(from, to, why);
+};
+
 }  // namespace
 
-bool CopyFolder(const QString& from, const QString& to, QString* why) { return CopyFolderOn(from, to, nullptr, why); }
+bool CopyFolder(const QString& from, const QString& to, QString* why) {
+  return CopyFolderOn(from, to, nullptr, why, kOwnDatabase);
+}
 
 QStringList DataFolders() {
   return QDir(ProgramFolder::DbFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -142,7 +169,7 @@ bool ExportData(const QString& target, QString* why, QString* heldLock) {
   const Volumes::Drive drive = Volumes::DriveOf(target);
   for (const QString& name : folders) {
     if (!CopyFolderOn(ProgramFolder::DbFolder() + QLatin1Char('/') + name, target + QLatin1Char('/') + name, &drive,
-                      why)) {
+                      why, kOwnDatabase)) {
       return false;
     }
   }
@@ -177,7 +204,10 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
       foreign = !own && !told.isEmpty();
       return own;
     };
-    if (!CopyFolderOn(from, to, nullptr, &why, &told, ownYearFile)) {
+    const auto bringIn = [&](const QString& file, const QString& target, QString* reason) {
+      return BringInDatabase(file, target, reason, &told, ownYearFile);
+    };
+    if (!CopyFolderOn(from, to, nullptr, &why, bringIn)) {
       if (!foreign) return {ImportResult::Failed, name, why, told};
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("refused ") + why));
       return {ImportResult::Refused, name, why, told};

@@ -14,19 +14,27 @@ namespace ModSetTransfer {
 
 // Copies the files of `from` (and of its subfolders) into `to`, creating it when missing;
 // same-named files there are replaced, others stay. Lock files, the engine's companion files and
-// half-made copies are not copied. False, with the reason in *why, at the first file that fails.
+// half-made copies are not copied. `from` is the program's own: its databases are copied as
+// CopyDatabase copies them. False, with the reason in *why, at the first file that fails.
 bool CopyFolder(const QString& from, const QString& to, QString* why = nullptr);
+
+// Puts a copy of the program's own database `from` in place of `to`: made through the engine,
+// which reads the file as it stands at one moment however the other copies of the program write
+// it meanwhile, checked, renamed over `to`. A log left beside `to` is settled first. Nobody may have
+// `to` open.
+bool CopyDatabase(const QString& from, const QString& to, QString* why = nullptr);
 
 // A further judgement of a sound copy, whole by itself at `copy`, before it takes its place at
 // `target`: false, with the reason in *why, refuses it.
 using CopyJudge = std::function<bool(const QString& copy, const QString& target, QString* why)>;
 
-// Puts a copy of the database `from` in place of `to` (read with the log or journal beside it as
-// DbStillCopy reads it, checked, judged by `judge` when given, renamed over it); a log left beside
-// `to` is settled first. Nobody may have `to` open. Nothing is written in `from` or beside it.
-// *told gets the line the user reads where another program writes `from` all the while it is read.
-bool CopyDatabase(const QString& from, const QString& to, QString* why = nullptr, QString* told = nullptr,
-                  const CopyJudge& judge = {});
+// Puts a copy of the database `from`, which is not the program's own (another program's, the
+// user's), in place of `to`: read with the log or journal beside it as DbStillCopy reads it, so
+// that nothing is written in `from` or beside it; checked, judged by `judge` when given, renamed
+// over `to`. A log left beside `to` is settled first. Nobody may have `to` open. *told gets the
+// line the user reads where another program writes `from` all the while it is read.
+bool BringInDatabase(const QString& from, const QString& to, QString* why = nullptr, QString* told = nullptr,
+                     const CopyJudge& judge = {});
 
 // The folders directly below DB that are copied: every folder but hidden ones (sets being made
 // or removed), sorted by name.

@@ -17,6 +17,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/WorkNames.h"
+#include "data/YearSchema.h"
 #include "platform/Clock.h"
 #include "platform/StepPoints.h"
 
@@ -216,16 +217,34 @@ std::optional<QString> SetAside(const QString& path) {
 
 // What each of the program's own databases is.
 struct Role {
-  QString kind;   // the folder of its scripts below :/sql
-  QString title;  // how messages name it
-  bool derived;   // made from the scripts alone: a damaged one can be made again without loss
+  QString kind;      // the folder of its scripts below :/sql
+  QString title;     // how messages name it
+  bool derived;      // made from the scripts alone: a damaged one can be made again without loss
+  bool yearSchema;   // the schema every year file starts from, which holds nothing else
 };
 
-const Role kConfig{QStringLiteral("config"), QStringLiteral("配置数据库"), false};
-const Role kTemplate{QStringLiteral("template"), QStringLiteral("模板数据库"), true};
+const Role kConfig{QStringLiteral("config"), QStringLiteral("配置数据库"), false, false};
+const Role kTemplate{QStringLiteral("template"), QStringLiteral("模板数据库"), true, true};
 // The month close's statistics: rows not yet sent are worth keeping, so a damaged file is set
 // aside (not deleted) and the close goes on with a fresh one.
-const Role kStatistics{QStringLiteral("statistics"), QStringLiteral("统计数据库"), true};
+const Role kStatistics{QStringLiteral("statistics"), QStringLiteral("统计数据库"), true, false};
+
+// A template that holds an object the scripts never made (a trigger that rewrites voucher lines)
+// would hand it to every set made from it, whose backups a restore then refuses: it counts as
+// damaged. One a newer program made is that program's, whose schema this one cannot know.
+std::optional<Trouble> ForeignObjects(const QString& path) {
+  DbConnection db;
+  if (!db.Open(path)) return TroubleOf(db);
+  const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
+  if (!version) return TroubleOf(db);
+  if (version->Value(0, 0).ToInt() > NewestYearVersion()) return std::nullopt;
+  QString why;
+  QString told;
+  if (YearSchema::IsOwn(db, QString(), &why, &told)) return std::nullopt;
+  if (told.isEmpty()) return Trouble{why};
+  if (told.endsWith(QStringLiteral("。"))) told.chop(1);
+  return Trouble{told, true};
+}
 
 enum class Outcome { Kept, Made, Filled, MadeAgain };
 
@@ -261,7 +280,8 @@ std::optional<Outcome> EnsureDatabase(const QString& path, const Role& role, Rep
   }
 
   bool wasEmpty = false;
-  const auto trouble = Refresh(path, scripts, &wasEmpty);
+  auto trouble = Refresh(path, scripts, &wasEmpty);
+  if (!trouble && role.yearSchema) trouble = ForeignObjects(path);
   if (!trouble) return wasEmpty ? Outcome::Filled : Outcome::Kept;
   if (!trouble->damaged) {
     Fail(error, role.title + Native(path) + QStringLiteral("无法使用（") + trouble->why + QStringLiteral("）。"));

@@ -33,6 +33,7 @@
 #include "support/TemplateScripts.h"
 #include "support/TempProgramFolder.h"
 #include "support/TmpfsDrives.h"
+#include "support/WritingChild.h"
 
 namespace {
 
@@ -874,6 +875,64 @@ TEST_F(RestoreTest, AChosenFileBeingWrittenIsCopiedOnceItHoldsStill) {
       EXPECT_TRUE(Database::Connection().IsOpen());
     }
   }
+}
+
+// Another program, a process of its own, commits to the chosen file one transaction after another
+// while the restore reads it, whichever way the file keeps its journal. Each transaction writes one
+// mark into the set and over every voucher line, a megabyte of pages: a year file taken from a
+// picture of the files in the middle of one would hold lines of two marks. Either the files held
+// still for one reading and the year is one the writer left whole, or nothing is restored and the
+// user reads which file is being written.
+TEST_F(RestoreTest, AChosenFileAnotherProcessKeepsWritingIsNeverRestoredTorn) {
+  const QString chosen = PathOf(QStringLiteral("chosen/chosen.bak"));
+  const QString mark = QStringLiteral("(SELECT AWI_CmpAdress FROM TBL_AccountWrapInfo)");
+  for (const char* mode : {"WAL", "DELETE"}) {
+    SCOPED_TRACE(mode);
+    ModAccountWrap::CloseWrap();
+    Arrange();
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("chosen")));
+    ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("chosen"))));
+    ASSERT_TRUE(QFile::copy(backup_, chosen));
+    {
+      DbConnection db;
+      ASSERT_TRUE(db.Open(chosen));
+      ASSERT_TRUE(Exec(db, QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId, VCH_No, VCH_EnterDate) "
+                                          "VALUES (1, 1, '2009-01-15')")));
+      ASSERT_TRUE(Exec(db, QStringLiteral("INSERT INTO TBL_BillDetail(DTL_MasterId, DTL_AccountCode, DTL_Explanation) "
+                                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                          "SELECT 1, '1001', '' FROM n")));
+      ASSERT_TRUE(db.Query(QStringLiteral("PRAGMA journal_mode=%1").arg(QLatin1String(mode))));
+    }
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    ModRestore::Outcome outcome;
+    {
+      WritingChild other(chosen, QStringLiteral("BEGIN; UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress = hex(randomblob(6)); "
+                                                "UPDATE TBL_BillDetail SET DTL_Explanation = ") +
+                                     mark + QStringLiteral(" || hex(randomblob(1500)); COMMIT;"));
+      ASSERT_TRUE(other.Writing());
+      outcome = ModRestore::Restore(chosen);
+      EXPECT_GT(other.Finish(), 0);
+    }
+    if (outcome == ModRestore::Outcome::Restored) {
+      EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, kDone}));
+      EXPECT_EQ(WhyUnsound(yearFile_), QString());
+      DbConnection db;
+      ASSERT_TRUE(db.Open(yearFile_));
+      const auto torn =
+          db.Query(QStringLiteral("SELECT count(*) FROM TBL_BillDetail WHERE substr(DTL_Explanation, 1, 12) <> ") + mark);
+      ASSERT_TRUE(torn);
+      EXPECT_EQ(torn->Value(0, 0).ToInt(), 0) << "lines of another transaction than the set's mark";
+    } else {
+      EXPECT_EQ(outcome, ModRestore::Outcome::Failed);
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("恢复失败，请重试。\n") + InTheWay::kBeingWritten + chosen});
+      EXPECT_EQ(Marker(yearFile_), QStringLiteral("旧"));
+    }
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("*.restoring*")}, QDir::Files | QDir::Hidden),
+              QStringList{});
+  }
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
 }
 
 }  // namespace

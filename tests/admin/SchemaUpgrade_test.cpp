@@ -19,8 +19,10 @@
 #include "data/ProgramFolder.h"
 #include "support/KillAtStep.h"
 #include "support/PauseAtStep.h"
+#include "support/SecondCopy.h"
 #include "support/TemplateScripts.h"
 #include "support/TempProgramFolder.h"
+#include "support/WritingChild.h"
 
 namespace {
 
@@ -220,6 +222,22 @@ TEST_F(SchemaUpgradeTest, ASetOfTheRunIsHeldUntilItsFilesAreConvertedOrPutBack) 
   EXPECT_EQ(Version(first), 5);
   EXPECT_EQ(Joined(OwnRows(first)), Joined(rows));
   EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/a/a_2009.ldb"))));
+}
+
+// Another copy of the program keeps saving into a set the run does not convert: the safety copy
+// still takes that set, as it stood at one moment.
+TEST_F(SchemaUpgradeTest, TheSafetyCopyTakesASetAnotherProgramKeepsWriting) {
+  const QString path = MakeOldFile(QStringLiteral("a"), 2009, 5);
+  const QString busy = MakeSetFile(QStringLiteral("busy"), 2009);
+  WritingChild other(busy, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpName = hex(randomblob(8))"));
+  ASSERT_TRUE(other.Writing());
+  const auto outcome = ModDatabaseUpdate::UpgradeAll({QStringLiteral("a_2009")});
+  EXPECT_GT(other.Finish(), 0);
+  ASSERT_TRUE(outcome.ok) << outcome.why.toStdString();
+  EXPECT_EQ(Version(path), NewestTemplateVersion());
+  const QString copy = SafetyCopy() + QStringLiteral("/busy/busy_2009.qzr");
+  EXPECT_EQ(WhyUnsound(copy).toStdString(), "");
+  EXPECT_EQ(Joined(Column(copy, QStringLiteral("SELECT length(AWI_CmpName) FROM TBL_AccountWrapInfo"))), "16");
 }
 
 // The converter shown as a set opens: that set's lock is this program's own, and stays held.

@@ -8,6 +8,7 @@
 #include "data/DbConnection.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
+#include "data/YearSchema.h"
 #include "support/EnvironmentOverride.h"
 #include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
@@ -47,6 +48,18 @@ class ProgramFolderTest : public TempProgramFolder {
     const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
     return check && check->Value(0, 0).ToString() == QStringLiteral("ok") && version &&
            version->Value(0, 0).ToInt() > 0;
+  }
+  static void Change(const QString& path, const QString& sql) {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(path)) << db.LastError().toStdString();
+    ASSERT_GE(db.Execute(sql), 0) << db.LastError().toStdString();
+  }
+  // What the file holds that the scripts do not make, or lacks of what they make; "" for none.
+  static std::string ForeignSchema(const QString& path) {
+    DbConnection db;
+    if (!db.Open(path)) return db.LastError().toStdString();
+    QString why;
+    return YearSchema::IsOwn(db, QString(), &why) ? std::string() : why.toStdString();
   }
   QStringList Aside(const QString& path) const {
     const QFileInfo info(path);
@@ -162,6 +175,20 @@ TEST_F(ProgramFolderTest, ADamagedTemplateIsSetAsideAndMadeAgain) {
       {"not a database", [](const QString& p) { WriteFile(p, QByteArray("no database here ").repeated(400)); }},
       {"cut short", [](const QString& p) { Truncate(p); }},
       {"scripts cannot apply", [](const QString& p) { WriteClashingDatabase(p, QStringLiteral("TBL_BillMaster")); }},
+      // Sound, and at the scripts' version, yet holding what the scripts never made, which every
+      // set made from it would carry.
+      {"a trigger of somebody else's",
+       [](const QString& p) {
+         Change(p, QStringLiteral("CREATE TRIGGER TR_Tenfold AFTER INSERT ON TBL_BillDetail BEGIN "
+                                  "UPDATE TBL_BillDetail SET DTL_DebitAmount = DTL_DebitAmount * 10 "
+                                  "WHERE DTL_DetailId = new.DTL_DetailId; END"));
+       }},
+      {"a view", [](const QString& p) { Change(p, QStringLiteral("CREATE VIEW V_Lines AS SELECT * FROM TBL_BillDetail")); }},
+      {"a program index under its name in another case",
+       [](const QString& p) {
+         Change(p, QStringLiteral("DROP INDEX IX_BillDetail_MasterId"));
+         Change(p, QStringLiteral("CREATE INDEX ix_billdetail_masterid ON TBL_BillDetail (DTL_MasterId)"));
+       }},
   };
   const QString path = ProgramFolder::TemplateDbPath();
   for (const Case& c : cases) {
@@ -175,6 +202,7 @@ TEST_F(ProgramFolderTest, ADamagedTemplateIsSetAsideAndMadeAgain) {
     ProgramFolder::Repairs repairs;
     ASSERT_TRUE(ProgramFolder::Prepare(&error, &repairs)) << error.toStdString();
     EXPECT_TRUE(Sound(path));
+    EXPECT_EQ(ForeignSchema(path), "");
     const QString aside = path + QStringLiteral(".damaged-20090331102030");
     EXPECT_EQ(ReadFile(aside), damaged);
     EXPECT_EQ(repairs.setAside, QStringList{aside});
@@ -185,6 +213,20 @@ TEST_F(ProgramFolderTest, ADamagedTemplateIsSetAsideAndMadeAgain) {
     EXPECT_TRUE(log[0].contains(QStringLiteral("已改名为") + aside + QStringLiteral("，并重新建立。")));
     EXPECT_TRUE(prompter.Messages().empty());
   }
+}
+
+// A newer program that shares the folder has brought the template to its own scripts: they are its
+// business, and the template stays as it is rather than be made again at every start of each.
+TEST_F(ProgramFolderTest, ATemplateANewerProgramMadeIsKept) {
+  const QString path = ProgramFolder::TemplateDbPath();
+  Change(path, QStringLiteral("CREATE TABLE TBL_Later (X TEXT)"));
+  Change(path, QStringLiteral("PRAGMA user_version=%1").arg(ProgramFolder::NewestYearVersion() + 1));
+  const QByteArray newer = ReadFile(path);
+  ProgramFolder::Repairs repairs;
+  ASSERT_TRUE(ProgramFolder::Prepare(nullptr, &repairs));
+  EXPECT_EQ(ReadFile(path), newer);
+  EXPECT_TRUE(repairs.setAside.isEmpty());
+  EXPECT_TRUE(Aside(path).isEmpty());
 }
 
 TEST_F(ProgramFolderTest, ASecondDamageInTheSameSecondKeepsTheFirstCopy) {
