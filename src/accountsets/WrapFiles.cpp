@@ -14,6 +14,7 @@
 #include "admin/UpdataList.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/InTheWay.h"
@@ -450,10 +451,17 @@ bool CopyNewWrap(const QString& name, int year, const QString& intoFolder) {
   const auto copyYearFile = [](const QString& from, const QString& to) {
     const QString part = WorkNames::BackupCopy(to);
     QFile::remove(part);
-    if (!QFile::copy(from, part)) return false;
+    DbFiles::RemoveCompanions(part);
+    // Another copy of the program may be writing the template (one that upgrades it as it starts):
+    // the engine's read lock holds it still while it is copied, where the bytes of a file being
+    // written make a torn database.
+    {
+      DbConnection source;
+      if (!source.Open(from) || !source.CopyTo(part)) return false;
+    }
     QFile::setPermissions(part, QFile::permissions(part) | QFileDevice::WriteOwner);
-    // The template keeps its rollback journal, so that a plain copy of it is whole; a year file
-    // keeps a write-ahead log from its first commit on (its last close removes the log again).
+    // A year file keeps a write-ahead log from its first commit on (its last close removes the
+    // log again).
     if (!Database::SetYearFileMode(part) || !ModCommon::RenameOver(part, to)) {
       QFile::remove(part);
       return false;

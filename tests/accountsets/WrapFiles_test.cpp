@@ -25,11 +25,14 @@
 #include "data/DbConnection.h"
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
+#include "platform/StepPoints.h"
 #include "support/AccountSetFolder.h"
 #include "support/FileAge.h"
+#include "support/KillAtStep.h"
 #include "support/PauseAtStep.h"
 #include "support/SecondCopy.h"
 #include "support/Unremovable.h"
+#include "support/WritingChild.h"
 
 namespace {
 
@@ -457,6 +460,49 @@ TEST_F(WrapFilesTest, CopyNewWrapFailsWithoutTheTemplate) {
   EXPECT_FALSE(ModCommon::CopyNewWrap(QStringLiteral("abc"), 2009));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("没有找到模板数据库！")});
   EXPECT_FALSE(QFile::exists(ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009)));
+}
+
+// Another copy of the program at work on the template (a newer one upgrading it as it starts) when
+// a new set is made from it. A transaction that marks the template and all of its areas is either
+// under way, or was cut off by a kill and left its journal beside the template; either way the new
+// set's year file is the template as it stood before or after a transaction, never pages of one
+// mixed with the others.
+TEST_F(WrapFilesTest, ANewSetIsNeverMadeFromATornTemplate) {
+  const QString templ = ProgramFolder::TemplateDbPath();
+  const QString mark = QStringLiteral("(SELECT AWI_CmpAdress FROM TBL_AccountWrapInfo)");
+  const QString marking = QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress = hex(randomblob(6)); "
+                                         "UPDATE TBL_Area SET father = ") + mark;
+  const auto whole = [&](const QString& name) {
+    const QString file = ProgramFolder::WrapFilePath(name, 2009);
+    SCOPED_TRACE(file.toStdString());
+    EXPECT_EQ(WhyUnsound(file).toStdString(), "");
+    EXPECT_EQ(Scalar(file, QStringLiteral("SELECT count(*) FROM TBL_Area WHERE father <> ") + mark), QStringLiteral("0"));
+  };
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(templ));
+    ASSERT_TRUE(db.ExecuteScript(marking));
+  }
+
+  // Killed half-way: a cache of one page has spilled the transaction's pages into the file.
+  ASSERT_TRUE(RunKilledAtStep("test: written", [&] {
+                DbConnection db;
+                if (!db.Open(templ) || db.Execute(QStringLiteral("PRAGMA cache_size=1")) < 0 || !db.Begin()) return;
+                if (db.ExecuteScript(marking)) Platform::StepDone("test: written");
+              }).killed);
+  ASSERT_TRUE(QFileInfo::exists(templ + QStringLiteral("-journal")));
+  ASSERT_TRUE(ModCommon::CopyNewWrap(QStringLiteral("cut"), 2009));
+  whole(QStringLiteral("cut"));
+
+  // Under way, one transaction after another.
+  WritingChild upgrading(templ, QStringLiteral("BEGIN; ") + marking + QStringLiteral("; COMMIT;"));
+  ASSERT_TRUE(upgrading.Writing());
+  for (int n = 0; n < 10; ++n) {
+    const QString name = QStringLiteral("set%1").arg(n);
+    ASSERT_TRUE(ModCommon::CopyNewWrap(name, 2009));
+    whole(name);
+  }
+  EXPECT_GT(upgrading.Finish(), 0);
 }
 
 TEST(VersionTest, ComparesDottedPartsAsNumbers) {
