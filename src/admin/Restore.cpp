@@ -1,6 +1,5 @@
 #include "admin/Restore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
@@ -144,17 +143,6 @@ bool KeepDamagedCopy(const QString& yearFile, const QString& kept, QString* why,
 
 }  // namespace
 
-int NewestSchemaVersion() {
-  int newest = 0;
-  const QDir scripts(QStringLiteral(":/sql/template"));
-  for (const QString& name : scripts.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
-    bool ok = false;
-    const int version = name.section(QLatin1Char('_'), 0, 0).toInt(&ok);
-    if (ok && version > newest) newest = version;
-  }
-  return newest;
-}
-
 bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why, QString* told) {
   const auto tell = [told](const QString& line) {
     if (told) *told = line;
@@ -164,7 +152,7 @@ bool IsBackupOf(const QString& file, const QString& setName, int year, QString* 
   const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
   if (!version) return Fail(why, db.LastError());
   const int fileVersion = version->Value(0, 0).ToInt();
-  if (fileVersion > NewestSchemaVersion()) {
+  if (fileVersion > ProgramFolder::NewestYearVersion()) {
     tell(QStringLiteral("所选文件由较新版本的程序生成。"));
     return Fail(why, QStringLiteral("made by a newer program (schema %1)").arg(fileVersion));
   }

@@ -13,9 +13,6 @@
 // it in between.
 namespace ModRestore {
 
-// The newest schema version (PRAGMA user_version) the program's year-file scripts bring a file to.
-int NewestSchemaVersion();
-
 // Whether the file may replace the year file of `setName` for `year`: a database that passes
 // integrity_check, whose TBL_AccountWrapInfo names that set and year, and whose schema is exactly
 // what the program's scripts make for its version (YearSchema), not newer. The reason in *why

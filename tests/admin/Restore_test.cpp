@@ -146,12 +146,12 @@ class RestoreTest : public TempProgramFolder {
 };
 
 TEST_F(RestoreTest, ANewerSchemaIsNeverTheProgramsOwn) {
-  EXPECT_GT(ModRestore::NewestSchemaVersion(), 0);
+  EXPECT_GT(ProgramFolder::NewestYearVersion(), 0);
   DbConnection db;
   ASSERT_TRUE(db.Open(yearFile_));
   const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
   ASSERT_TRUE(version);
-  EXPECT_EQ(version->Value(0, 0).ToInt(), ModRestore::NewestSchemaVersion());
+  EXPECT_EQ(version->Value(0, 0).ToInt(), ProgramFolder::NewestYearVersion());
 }
 
 TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothing) {
@@ -170,7 +170,7 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
   }
   const QString otherSet = Variant(QStringLiteral("other.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='别的账套'"));
   const QString otherYear = Variant(QStringLiteral("year.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2008'"));
-  const QString newer = Variant(QStringLiteral("newer.bak"), QStringLiteral("PRAGMA user_version=%1").arg(ModRestore::NewestSchemaVersion() + 1));
+  const QString newer = Variant(QStringLiteral("newer.bak"), QStringLiteral("PRAGMA user_version=%1").arg(ProgramFolder::NewestYearVersion() + 1));
   // Sound backups of the set and year, whose schema is not what the program's scripts make.
   const QString tenfold = Variant(QStringLiteral("trigger.bak"),
                                   QStringLiteral("CREATE TRIGGER TR_Tenfold AFTER INSERT ON TBL_BillDetail BEGIN "
