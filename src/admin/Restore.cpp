@@ -263,8 +263,10 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
         return failed(QStringLiteral("cannot copy ") + source + QStringLiteral(": ") + copied.why,
                       ModBackup::Unwritable(staging, copied.failure));
       case DbStillCopy::Outcome::Unreadable:
+        // A file the system will not read is no verdict on the backup: the user reads which.
         valid = false;
         why = copied.why;
+        if (!copied.unreadable.isEmpty()) told = InTheWay::kCannotRead + copied.unreadable;
         break;
     }
   }

@@ -79,6 +79,7 @@ bool BringInDatabase(const QString& from, const QString& to, QString* why, QStri
   const DbStillCopy::Result copied = DbStillCopy::Take(from, building);
   if (copied.outcome != DbStillCopy::Outcome::Copied) {
     if (told && copied.outcome == DbStillCopy::Outcome::Moving) *told = InTheWay::kBeingWritten + from;
+    if (told && !copied.unreadable.isEmpty()) *told = InTheWay::kCannotRead + copied.unreadable;
     return Fail(why, from + QStringLiteral(": ") + copied.why);
   }
   Platform::StepDone("transfer: database copied");

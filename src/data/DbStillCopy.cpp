@@ -102,7 +102,7 @@ Result CopyPart(const QString& from, const QString& to) {
   if (!in.Opened() || !in.Size(&size)) {
     // Gone between the look and the opening: a log its last reader took away.
     if (!QFileInfo::exists(from)) return {};
-    return Refused(Outcome::Unreadable, QStringLiteral("cannot read ") + from);
+    return {Outcome::Unreadable, QStringLiteral("cannot read ") + from, DbFailure::Unavailable, from};
   }
   const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -116,7 +116,7 @@ Result CopyPart(const QString& from, const QString& to) {
     const int read = in.Read(piece.data(), length, at);
     // Cut short since its size was read: the second reading tells the copy from the file.
     if (read == SQLITE_IOERR_SHORT_READ) break;
-    if (read != SQLITE_OK) return Refused(Outcome::Unreadable, QStringLiteral("cannot read ") + from);
+    if (read != SQLITE_OK) return {Outcome::Unreadable, QStringLiteral("cannot read ") + from, DbFailure::Unavailable, from};
     if (!ModCommon::WriteAll(fd, piece.data(), length)) {
       const int error = errno;
       const QString reason = QString::fromLocal8Bit(std::strerror(error));

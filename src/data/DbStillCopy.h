@@ -24,6 +24,9 @@ struct Result {
   Outcome outcome = Outcome::Copied;
   QString why;
   DbFailure failure = DbFailure::None;
+  // Unreadable: the file of the source (the database, its log or its journal) the system would not
+  // read; empty where every file was read and together they are no database.
+  QString unreadable = {};
 };
 
 // Copies the database `source` to `copy`, whose name and companions' names must be work names the

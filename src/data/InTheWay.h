@@ -13,6 +13,7 @@ inline const QString kTargetTaken = QStringLiteral("目标位置已有同名的�
 inline const QString kWorkFileInTheWay = QStringLiteral("目标位置已有同名的工作文件：");
 inline const QString kFolderAway = QStringLiteral("找不到目标文件夹：");
 inline const QString kCannotWrite = QStringLiteral("无法写入文件：");
+inline const QString kCannotRead = QStringLiteral("无法读取文件：");
 inline const QString kFolderCannotWrite = QStringLiteral("无法写入文件夹：");
 inline const QString kDiskFull = QStringLiteral("磁盘空间不足，无法写入文件夹：");
 // A database file that changed each time it was read: another program writes it.

@@ -187,11 +187,15 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
     ASSERT_TRUE(db.Open(swapped));
     ASSERT_TRUE(Exec(db, QStringLiteral("CREATE VIEW TBL_GLICharge AS SELECT * FROM TBL_GLInfo")));
   }
+  // A sound backup whose log the system will not read (a folder in its place): no verdict on the
+  // backup, so the user reads which file it is.
+  const QString unreadableLog = Variant(QStringLiteral("log.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND = AWI_KJND"));
+  ASSERT_TRUE(QDir().mkdir(unreadableLog + QStringLiteral("-wal")));
   // Where the file says what it is instead, the refusal says it on a second line.
   const struct {
     const char* name;
     QString file;
-    const char* told;
+    QString told;
   } cases[] = {
       {"a text file", text, ""},
       {"a damaged copy", damaged, ""},
@@ -209,6 +213,7 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
       {"a program table swapped for a view of its name", swapped,
        "所选文件含有本程序没有建立的视图 TBL_GLICharge；"
        "缺少本程序建立的索引 IX_GLICharge_Card、索引 IX_GLICharge_Master、表 TBL_GLICharge。"},
+      {"a log the system will not read", unreadableLog, InTheWay::kCannotRead + unreadableLog + QStringLiteral("-wal")},
   };
   const QByteArray before = SettledDigest();
   for (const auto& c : cases) {
@@ -218,7 +223,7 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
     QString status = QStringLiteral("正在恢复数据，请稍候……");
     EXPECT_EQ(ModRestore::Restore(c.file, [&status](const QString& said) { status = said; }),
               ModRestore::Outcome::Refused);
-    EXPECT_EQ(prompter.Texts(), QStringList{InTheWay::Under(kRefused, QString::fromUtf8(c.told))});
+    EXPECT_EQ(prompter.Texts(), QStringList{InTheWay::Under(kRefused, c.told)});
     EXPECT_TRUE(status.isEmpty()) << status.toStdString();
     // The set is still the open one, and its file byte for byte what it was.
     ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
