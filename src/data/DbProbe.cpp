@@ -67,7 +67,7 @@ bool OpensReadOnly(const QString& path, QString* why) {
 
   const QByteArray asItStands = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
   const auto readAsItStands = [&] { return ReadTables(asItStands, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path, why); };
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  for (int attempt = 0; attempt < 6; ++attempt) {
     // A log another program keeps open is read through it, as it must be. A file with none beside it
     // is read under the engine's own lock, which keeps its writers out meanwhile, unless it is in
     // write-ahead-log mode: then any reader, even a read-only one, makes the log and its index beside
@@ -79,9 +79,8 @@ bool OpensReadOnly(const QString& path, QString* why) {
     if (FileStill::NobodyCanWrite(path)) return readAsItStands();
     bool read = false;
     if (FileStill::HeldStillWhile(path, [&] { read = readAsItStands(); })) return read;
-    // Changed meanwhile, or so shortly before that its times cannot tell: read again once the clock
-    // has moved on.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Changed meanwhile, or so shortly before that its stamp cannot tell: read again a little later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   return Refuse(why, QStringLiteral("another program kept changing the file while it was read: ") + path);
 }

@@ -37,13 +37,16 @@ std::optional<Stamp> StampOf(const QString& path) {
 }
 
 bool HeldStillWhile(const QString& path, const std::function<void()>& read) {
-  // The clock the system stamps files with, read before the file is looked at: whatever changes the
-  // file later is stamped with this time or a later one.
+  // A write stamps the file's times as it begins, and its bytes may reach the file some moments
+  // later (a writer put aside by the system halfway); the times stay what they were for a write in
+  // the same tick of the clock the system stamps files with. Only a file left alone for a while
+  // before the read began shows by its stamp whether anything wrote it during the read.
+  constexpr qint64 kQuiet = kNanoseconds;
   timespec now {};
-  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  ::clock_gettime(CLOCK_REALTIME, &now);
   const std::optional<Stamp> before = StampOf(path);
   read();
-  return before && StampOf(path) == before && std::max(before->modified, before->changed) < Nanoseconds(now);
+  return before && StampOf(path) == before && std::max(before->modified, before->changed) < Nanoseconds(now) - kQuiet;
 }
 
 }  // namespace FileStill

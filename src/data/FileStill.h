@@ -32,8 +32,7 @@ struct Stamp {
 std::optional<Stamp> StampOf(const QString& path);
 
 // Runs `read` and tells whether nothing changed the file meanwhile: the same stamp before and after,
-// and a last change before the read began by more than the system's clock tells apart, since a
-// change in the same tick of that clock would leave the file's times as they were.
+// and no change in the second before the read began, whose writes could still be under way unseen.
 bool HeldStillWhile(const QString& path, const std::function<void()>& read);
 
 }  // namespace FileStill

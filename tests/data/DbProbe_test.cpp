@@ -2,6 +2,7 @@
 // looking must leave nothing beside it.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -64,7 +65,7 @@ TEST_F(DbProbeTest, ADatabaseInUseIsReadThroughItsLog) {
 // has open, written over in place with another state of it (a copy brought back, say). The schema,
 // read first, spans many pages, which each write lays out anew. The answer is always the truth: a
 // database of tables, or a refusal saying that the file kept changing; never a damage read from
-// pages of two states of the file.
+// pages of two states of the file. Once left alone, the file is read.
 TEST_F(DbProbeTest, ADatabaseAnotherProgramIsWritingIsNeverReadTorn) {
   constexpr int kTables = 150;
   const auto create = [](int table) -> QByteArray {
@@ -140,18 +141,20 @@ TEST_F(DbProbeTest, ADatabaseAnotherProgramIsWritingIsNeverReadTorn) {
 
     std::atomic<bool> stop{false};
     std::jthread writer([&] { c.write(path, stop); });
-    int read = 0;
-    for (int probe = 0; probe < 100; ++probe) {
+    QElapsedTimer writing;
+    writing.start();
+    while (writing.elapsed() < 1500) {
       QString why;
-      if (DbProbe::OpensReadOnly(path, &why)) {
-        ++read;
-      } else {
+      if (!DbProbe::OpensReadOnly(path, &why)) {
         const QString kept = QStringLiteral("another program kept changing the file while it was read: ") + path;
         EXPECT_EQ(why.toStdString(), kept.toStdString());
       }
     }
     stop = true;
-    EXPECT_GT(read, 0);
+    writer.join();
+    // Left alone, the file is read.
+    QString why;
+    EXPECT_TRUE(DbProbe::OpensReadOnly(path, &why)) << why.toStdString();
   }
 }
 

@@ -136,39 +136,40 @@ TEST_F(FileStillTest, AMarkOrAMountThatBindsEveryUserMakesNobodyAbleToWrite) {
   if (made == 0) GTEST_SKIP() << "needs root, mounts and a file system that keeps the immutable mark";
 }
 
-// A read counts only when the file was left alone from before it began to after it ended.
+// A read counts only when the file was left alone from a while before it began to after it ended.
 TEST_F(FileStillTest, HeldStillWhileTellsAReadTheFileChangedUnderFromOneLeftAlone) {
-  const QString other = dir_.filePath(QStringLiteral("other.qzr"));
-  ASSERT_TRUE(WriteFile(other, QByteArray(8192, 'y')));
+  const auto fileOf = [&](const char* name) { return dir_.filePath(QString::fromLatin1(name)); };
   const struct Case {
-    const char* what;
+    const char* file;
     std::function<void()> meanwhile;
     bool still;
   } cases[] = {
       {"nothing done", [] {}, true},
       {"written in place, the size kept",
        [&] {
-         QFile file(file_);
+         QFile file(fileOf("written in place, the size kept"));
          ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(4096) && file.write("changed") == 7);
        },
        false},
-      {"its permissions changed", [&] { ASSERT_TRUE(Chmod(file_, 0444)); }, false},
-      {"another file moved into its place", [&] { ASSERT_EQ(::rename(QFile::encodeName(other).constData(),
-                                                                     QFile::encodeName(file_).constData()), 0); },
+      {"its permissions changed", [&] { ASSERT_TRUE(Chmod(fileOf("its permissions changed"), 0444)); }, false},
+      {"another file moved into its place",
+       [&] {
+         ASSERT_EQ(::rename(QFile::encodeName(fileOf("other")).constData(),
+                            QFile::encodeName(fileOf("another file moved into its place")).constData()),
+                   0);
+       },
        false},
   };
+  for (const Case& c : cases) ASSERT_TRUE(WriteFile(fileOf(c.file), QByteArray(8192, 'x')));
+  ASSERT_TRUE(WriteFile(fileOf("other"), QByteArray(8192, 'y')));
+  // A file written a moment ago may still be being written: its stamp cannot tell.
+  EXPECT_FALSE(FileStill::HeldStillWhile(fileOf("nothing done"), [] {}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    // Its last change lies a tick of the clock behind, where a change of the same tick cannot hide.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(FileStill::HeldStillWhile(file_, c.meanwhile), c.still);
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(FileStill::HeldStillWhile(fileOf(c.file), c.meanwhile), c.still);
   }
-  // A file whose times are not behind the reading (stamped by a clock ahead of this one) cannot show
-  // a change made in the reading's tick.
-  const timespec ahead[2] = {{::time(nullptr) + 3600, 0}, {::time(nullptr) + 3600, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file_).constData(), ahead, 0), 0);
-  EXPECT_FALSE(FileStill::HeldStillWhile(file_, [] {}));
-  EXPECT_FALSE(FileStill::HeldStillWhile(folder_ + QStringLiteral("/missing.qzr"), [] {}));
+  EXPECT_FALSE(FileStill::HeldStillWhile(fileOf("missing"), [] {}));
 }
 
 }  // namespace
