@@ -66,7 +66,7 @@ void OwnerWrites(const QString& path, const std::function<void(QFile&)>& write) 
   }
 }
 
-QByteArray Bytes(const QString& path) {
+QByteArray FileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -124,8 +124,8 @@ TEST_F(ReadOnlyYearFileTest, AFileReadAsItStandsThatIsChangedIsToldChangedNeverD
     ASSERT_GE(db.Execute(QStringLiteral("INSERT INTO Extra SELECT x || 'more' FROM Extra")), 0);
     ASSERT_GE(db.Execute(QStringLiteral("VACUUM")), 0);
   }
-  const QByteArray laterBytes = Bytes(later);
-  const QByteArray bytes = Bytes(path_);
+  const QByteArray laterBytes = FileBytes(later);
+  const QByteArray bytes = FileBytes(path_);
   const QString told = QStringLiteral("读取失败。\r\n读取账套数据文件") + QDir::toNativeSeparators(path_) +
                        QStringLiteral("失败：文件在打开后已被其它程序修改，请重新打开账套。");
   const struct Road {
