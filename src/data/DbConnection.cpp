@@ -135,14 +135,11 @@ DbConnection::~DbConnection() { Close(); }
 bool DbConnection::Fail(const QString& message, DbFailure kind) {
   // Pages another program rewrote under a read look damaged to the engine; a file that is no longer
   // the one opened is not to be judged on it, let alone restored over.
-  if (kind == DbFailure::Damaged && FileChanged()) {
-    lastError_ = QStringLiteral("the file was changed by another program since it was opened (") + message +
-                 QStringLiteral("): ") + path_;
-    lastFailure_ = DbFailure::Changed;
-    return false;
-  }
-  lastError_ = message;
-  lastFailure_ = kind;
+  const bool changed = kind == DbFailure::Damaged && FileChanged();
+  lastError_ = changed ? QStringLiteral("the file was changed by another program since it was opened (") + message +
+                             QStringLiteral("): ") + path_
+                       : message;
+  lastFailure_ = changed ? DbFailure::Changed : kind;
   return false;
 }
 

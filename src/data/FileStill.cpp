@@ -46,7 +46,8 @@ bool HeldStillWhile(const QString& path, const std::function<void()>& read) {
   ::clock_gettime(CLOCK_REALTIME, &now);
   const std::optional<Stamp> before = StampOf(path);
   read();
-  return before && StampOf(path) == before && std::max(before->modified, before->changed) < Nanoseconds(now) - kQuiet;
+  return before && StampOf(path) == before &&
+         std::max(before->modified, before->changed) < Nanoseconds(now) - kQuiet;
 }
 
 }  // namespace FileStill

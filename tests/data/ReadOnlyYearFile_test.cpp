@@ -95,6 +95,7 @@ class ReadOnlyYearFileTest : public TempProgramFolder {
   QString folder_;
 };
 
+// The file keeps its owner's write permission; its folder takes no index of its log.
 TEST_F(ReadOnlyYearFileTest, AFileItsOwnerCanStillChangeIsNotReadWhereItsLogCannotBeFollowed) {
   const ShutFolder shut(folder_);
   if (!shut.Ready()) GTEST_SKIP() << "the folder cannot be shut to root without the immutable mark";
