@@ -17,9 +17,11 @@ namespace ModAccountWrap {
 // shown, with the other computer that uses it; the file untouched), the user keeps another
 // computer's lock, or the lock file cannot be used (TellWrapLockUnusable has said why), the set
 // that was open before stays open and current, and the answer is false. A set whose folder and
-// year file this user cannot write has no lock to be had and nobody to change it: it is opened
-// read-only without one, the user told so ("账套【<set>】的文件夹和数据文件都是只读的，账套以只读方式
-// 打开：…"), and every write to it is refused (DbFailure::ReadOnly, told by ModCommon::FailureText).
+// year file this user cannot write has no lock to be had, and no copy run by this user can change
+// it: it is opened read-only without one, the user told so ("账套【<set>】的文件夹和数据文件都是只读
+// 的，账套以只读方式打开：…"), and every write to it is refused (DbFailure::ReadOnly, told by
+// ModCommon::FailureText). Its owner may still change it: where nothing beside the year file would
+// let the reads follow those changes, it is not opened ("数据库连接错误。" says why).
 bool OpenWrap(const ClsWrap& wrap);
 // The lock file this program holds for its open set; empty when it holds none.
 QString OwnLockPath();

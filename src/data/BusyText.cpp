@@ -24,6 +24,14 @@ QString SetLine(const QString& where) {
       line = SetGoneText();
       logged = QStringLiteral("账套文件已不在原处：");
       break;
+    case DbFailure::Changed:
+      line = SetChangedText();
+      logged = QStringLiteral("账套文件在打开后被其它程序修改：");
+      break;
+    case DbFailure::CannotFollow:
+      line = SetUnfollowedText();
+      logged = QStringLiteral("账套文件无法安全地读取：");
+      break;
     case DbFailure::ReadOnly:
       // A set opened read-only refuses every writer in the engine; each is told why in one line.
       if (!Database::Connection().IsReadOnly()) return QString();
@@ -51,6 +59,15 @@ QString SetGoneText() {
   return QStringLiteral("账套【") + OpenSetName() + QStringLiteral("】的数据文件已被其它程序更名、删除或替换，请重新打开账套。");
 }
 
+QString SetChangedText() {
+  return QStringLiteral("账套【") + OpenSetName() + QStringLiteral("】的数据文件在打开后已被其它程序修改，请重新打开账套。");
+}
+
+QString SetUnfollowedText() {
+  return QStringLiteral("账套【") + OpenSetName() +
+         QStringLiteral("】的数据文件仍可以被它的所有者修改，而本用户不能写入它所在的文件夹，无法安全地读取。");
+}
+
 QString SetReadOnlyText() {
   return QStringLiteral("账套【") + OpenSetName() + QStringLiteral("】是以只读方式打开的，不能修改。");
 }
@@ -66,6 +83,10 @@ QString ReadFailureText(const QString& own, const QString& where) {
   switch (Database::LastFailureKind()) {
     case DbFailure::Busy: why = QStringLiteral("文件被其它程序占用，请稍后重试"); break;
     case DbFailure::Gone: why = QStringLiteral("文件已被其它程序更名、删除或替换，请重新打开账套"); break;
+    case DbFailure::Changed: why = QStringLiteral("文件在打开后已被其它程序修改，请重新打开账套"); break;
+    case DbFailure::CannotFollow:
+      why = QStringLiteral("文件的所有者仍可以修改它，而本用户不能写入它所在的文件夹，无法安全地读取");
+      break;
     case DbFailure::Damaged: why = QStringLiteral("文件已损坏（") + engine + QStringLiteral("）"); break;
     case DbFailure::Unavailable: why = QStringLiteral("文件无法访问（") + engine + QStringLiteral("）"); break;
     default:
@@ -80,8 +101,8 @@ QString ReadFailureText(const QString& own, const QString& where) {
 
 bool FailedOnTheSet() {
   const DbFailure kind = Database::LastFailureKind();
-  return kind == DbFailure::Busy || kind == DbFailure::Gone ||
-         (kind == DbFailure::ReadOnly && Database::Connection().IsReadOnly());
+  return kind == DbFailure::Busy || kind == DbFailure::Gone || kind == DbFailure::Changed ||
+         kind == DbFailure::CannotFollow || (kind == DbFailure::ReadOnly && Database::Connection().IsReadOnly());
 }
 
 void ShowStatementFailure() {

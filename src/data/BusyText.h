@@ -14,26 +14,34 @@ QString SetInUseText();
 // connection's file.
 QString SetGoneText();
 
+// "账套【<set>】的数据文件在打开后已被其它程序修改，请重新打开账套。" for the set of the shared
+// connection's file.
+QString SetChangedText();
+// "账套【<set>】的数据文件仍可以被它的所有者修改，而本用户不能写入它所在的文件夹，无法安全地读取。"
+// for the set of the shared connection's file.
+QString SetUnfollowedText();
+
 // "账套【<set>】是以只读方式打开的，不能修改。" for the set of the shared connection's file.
 QString SetReadOnlyText();
 
 // The failure text an operation shows: its own, and when the last database failure was the lock
 // another program held (DbFailure::Busy), the file gone from under the connection
-// (DbFailure::Gone) or a write to a set opened read-only, the set-in-use, set-gone or read-only
-// text on a second line. That reason goes to the
+// (DbFailure::Gone), changed under a connection that only reads it (DbFailure::Changed), not to be
+// read safely (DbFailure::CannotFollow) or a write to a set opened read-only, that set's text on a
+// second line. That reason goes to the
 // error log under `where` with the engine's words; other failures are the caller's to log.
 QString FailureText(const QString& own, const QString& where);
 
 // What an operation says when a read of the set's file failed, so that a failed read is never taken
 // for an answer ("no such account", "no item", "nothing stored"): its own text, then on a second line
 // "读取账套数据文件<file>失败：<why>。", the why in the user's words where the kind of failure tells
-// it (the file held or gone, damaged, out of reach), else the engine's. The engine's words go to
-// the error log under `where`.
+// it (the file held, gone or changed under the reading, damaged, out of reach), else the engine's.
+// The engine's words go to the error log under `where`.
 QString ReadFailureText(const QString& own, const QString& where);
 
-// Whether the last database failure was the set's file itself (held by another program, gone, or
-// opened read-only), which the operation's own text tells (FailureText) rather than an internal
-// error.
+// Whether the last database failure was the set's file itself (held by another program, gone,
+// changed under a reading, not to be read safely, or opened read-only), which the operation's own
+// text tells (FailureText) rather than an internal error.
 bool FailedOnTheSet();
 // The executor's own report of a statement that failed, "执行数据库操作时程序发生内部错误！", shown
 // before the operation's text; nothing for a failure on the set itself, which that text tells.

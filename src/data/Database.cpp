@@ -70,12 +70,25 @@ namespace {
 bool CannotConnect(const DbConnection& shared) {
   Remember(shared);
   QString text = QStringLiteral("数据库连接错误。");
-  // A year file the engine cannot read as a database at all cannot be opened to restore into it
-  // either: the user is told which file is damaged and where the set's backups lie.
-  if (shared.LastFailure() == DbFailure::Damaged) {
-    const QString set = QFileInfo(shared.Path()).dir().dirName();
-    text += QStringLiteral("\n年度文件已损坏，无法打开：") + shared.Path() + QStringLiteral("\n账套【") + set +
-            QStringLiteral("】的备份文件在文件夹：") + ProgramFolder::BackFolder() + QLatin1Char('/') + set;
+  const QString set = QFileInfo(shared.Path()).dir().dirName();
+  switch (shared.LastFailure()) {
+    // A year file the engine cannot read as a database at all cannot be opened to restore into it
+    // either: the user is told which file is damaged and where the set's backups lie.
+    case DbFailure::Damaged:
+      text += QStringLiteral("\n年度文件已损坏，无法打开：") + shared.Path() + QStringLiteral("\n账套【") + set +
+              QStringLiteral("】的备份文件在文件夹：") + ProgramFolder::BackFolder() + QLatin1Char('/') + set;
+      break;
+    // A file another program changed while it was being opened is not damaged for all anybody knows.
+    case DbFailure::Changed:
+      text += QStringLiteral("\n年度文件在打开时被其它程序修改：") + shared.Path() + QStringLiteral("\n请重新打开账套。");
+      break;
+    case DbFailure::CannotFollow:
+      text += QStringLiteral("\n年度文件的所有者仍可以修改它，而本用户不能写入它所在的文件夹，无法在所有者修改它的同时"
+                             "安全地读取它。\n年度文件：") +
+              shared.Path() +
+              QStringLiteral("\n请所有者将年度文件和它所在的文件夹设为所有用户都只读，或者允许本用户写入这个文件夹。");
+      break;
+    default: break;
   }
   ModCommon::MsgBox(text, Msg::OKOnly);
   return false;

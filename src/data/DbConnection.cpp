@@ -133,12 +133,27 @@ DbConnection::DbConnection(QString path) : path_(std::move(path)) {}
 DbConnection::~DbConnection() { Close(); }
 
 bool DbConnection::Fail(const QString& message, DbFailure kind) {
-  lastError_ = message;
-  lastFailure_ = kind;
+  // Pages another program rewrote under a read look damaged to the engine; a file that is no longer
+  // the one opened is not to be judged on it, let alone restored over.
+  const bool changed = kind == DbFailure::Damaged && FileChanged();
+  lastError_ = changed ? QStringLiteral("the file was changed by another program since it was opened (") + message +
+                             QStringLiteral("): ") + path_
+                       : message;
+  lastFailure_ = changed ? DbFailure::Changed : kind;
   return false;
 }
 
 bool DbConnection::FailWithCode(const QString& message, int code) { return Fail(message, DbConnectionKindOf(code)); }
+
+bool DbConnection::FileChanged() const { return opened_ && FileStill::StampOf(path_) != opened_; }
+
+// A file read as it stands tells the engine nothing of a change: each statement makes sure it reads
+// the file that was opened, before and after its reading, so that no answer mixes two states of it.
+bool DbConnection::StillAsOpened() {
+  if (!readAsItStands_ || !FileChanged()) return true;
+  return Fail(QStringLiteral("the file was changed by another program since it was opened: ") + path_,
+              DbFailure::Changed);
+}
 
 bool DbConnection::FailFromDb() {
   if (!db_) return Fail(QStringLiteral("connection is closed"), DbFailure::Unavailable);
@@ -159,6 +174,8 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
       return Fail(QStringLiteral("database file not found: ") + path, DbFailure::Unavailable);
     }
   }
+  // Taken before the first read: a change after it may meet any read.
+  opened_ = FileStill::StampOf(path);
 
   // Reading the schema here makes a file that is not a database fail now, not at the first query;
   // an empty file (a truncated copy) opens as a database without tables and is refused too.
@@ -198,31 +215,46 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
                                      : attempt(path.toUtf8(), SQLITE_OPEN_READWRITE);
   if (!db_) return false;
   // A file with a write-ahead log cannot be read where its index cannot be made beside it (a
-  // read-only folder). With no log or journal left beside it, everything committed is in the file itself,
-  // which nobody can change there: it is read as it stands, and every write is refused as one
-  // to a read-only file.
-  if (where == Where::File && !read && !QFileInfo(QFileInfo(path).path()).isWritable() &&
-      !QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-journal"))) {
+  // read-only folder). With no log or journal left beside it, everything committed is in the file
+  // itself. Where nobody at all can change it, it is read as it stands, and every write is refused
+  // as one to a read-only file. Where its owner still can, it is not read: read as it stands it
+  // would go on showing the file as it was opened, and the owner's next checkpoint or backup would
+  // rewrite pages under a read.
+  const bool noIndex = where == Where::File && !read &&
+                       DbConnectionKindOf(sqlite3_extended_errcode(db_)) != DbFailure::Damaged &&
+                       !QFileInfo(QFileInfo(path).path()).isWritable() &&
+                       !QFileInfo::exists(path + QStringLiteral("-wal")) &&
+                       !QFileInfo::exists(path + QStringLiteral("-journal"));
+  if (noIndex && !FileStill::NobodyCanWrite(path)) {
+    sqlite3_free(message);
+    Close();
+    return Fail(QStringLiteral("its owner can still change the file, and no index of its log can be made beside it: ") +
+                    path,
+                DbFailure::CannotFollow);
+  }
+  if (noIndex) {
     sqlite3_close(db_);
     db_ = nullptr;
     const QByteArray asItStands = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
     read = attempt(asItStands, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (!db_) return false;
+    readAsItStands_ = true;
   }
-  if (!read || !JetFunctions::Register(db_) || (tables == 0 && !allowEmpty)) {
-    if (!read) {
-      FailWithCode(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_)),
-                   sqlite3_extended_errcode(db_));
-    } else if (tables == 0 && !allowEmpty) {
-      Fail(QStringLiteral("the file holds no tables: ") + path, DbFailure::Damaged);
-    } else {
-      FailFromDb();
-    }
-    sqlite3_free(message);
-    sqlite3_close(db_);
-    db_ = nullptr;
+  const bool sound = read && JetFunctions::Register(db_) && (tables > 0 || allowEmpty);
+  if (!read) {
+    FailWithCode(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_)),
+                 sqlite3_extended_errcode(db_));
+  } else if (tables == 0 && !allowEmpty) {
+    Fail(QStringLiteral("the file holds no tables: ") + path, DbFailure::Damaged);
+  } else if (!sound) {
+    FailFromDb();
+  }
+  sqlite3_free(message);
+  if (!sound || !StillAsOpened()) {
+    Close();
     return false;
   }
+  if (!IsReadOnly()) opened_.reset();
   return true;
 }
 
@@ -241,6 +273,8 @@ void DbConnection::Close() {
   sqlite3_close_v2(db_);
   db_ = nullptr;
   savepointDepth_ = 0;
+  opened_.reset();
+  readAsItStands_ = false;
 }
 
 namespace {
@@ -264,7 +298,7 @@ bool DbConnection::Prepare(Statement& stmt, const QString& sql, const DbParams& 
   if (!stmt.Prepared()) return FailFromDb();
   if (stmt.HasTrailingText()) return Fail(QStringLiteral("more than one statement: ") + sql);
   if (!stmt.Bind(params)) return Fail(QStringLiteral("wrong number of values for: ") + sql);
-  return true;
+  return StillAsOpened();
 }
 
 int DbConnection::Execute(const QString& sql, const DbParams& params) {
@@ -429,6 +463,7 @@ std::optional<Recordset> DbConnection::Query(const QString& sql, const DbParams&
     FailFromDb();
     return std::nullopt;
   }
+  if (!StillAsOpened()) return std::nullopt;
   return Recordset(std::move(names), std::move(rows));
 }
 
@@ -490,7 +525,7 @@ bool DbConnection::ForEachRow(const QString& sql, const DbParams& params,
   const DbRow current(stmt.get());
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) row(current);
-  return rc == SQLITE_DONE || FailFromDb();
+  return rc == SQLITE_DONE ? StillAsOpened() : FailFromDb();
 }
 
 bool DbConnection::ExecuteScript(const QString& script) {
@@ -640,6 +675,7 @@ bool DbConnection::CopyTo(const QString& targetPath, const std::function<void()>
   bool ok = bytes == DbFileCopy::Outcome::Copied;
   if (bytes == DbFileCopy::Outcome::Failed) FailWithCode(failure.why, failure.code);
   if (bytes == DbFileCopy::Outcome::NotStill) ok = CopyThroughEngine(building);
+  ok = ok && StillAsOpened();
   if (ok && QFile::exists(targetPath)) {
     ok = Fail(QStringLiteral("the file exists already: ") + targetPath, DbFailure::Unavailable);
   }

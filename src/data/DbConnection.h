@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/DbValue.h"
+#include "data/FileStill.h"
 #include "data/Recordset.h"
 
 struct sqlite3;
@@ -29,6 +30,11 @@ enum class DbFailure {
   Unavailable,  // the file cannot be reached now: missing, an I/O error
   Busy,         // another program (or connection) held the file's lock longer than the wait for it
   Gone,         // the open file was renamed, removed or replaced (by another program) since it was opened
+  Changed,      // a file opened only to be read was changed by another program since: a read that
+                // failed then may have met the change, and tells nothing of the file's soundness
+  CannotFollow,  // a file only to be read that its owner can still change, with a write-ahead log whose
+                 // index cannot be made beside it (a folder this user cannot write): nothing would show
+                 // the owner's changes, and the owner's next checkpoint would rewrite pages under a read
 };
 
 // One SQL statement with its bound values ("?" placeholders, in order).
@@ -138,7 +144,9 @@ class DbConnection {
   DbConnection& operator=(const DbConnection&) = delete;
 
   // Opens the file (it must exist: a connection never creates a database, and a file without
-  // tables is refused unless allowEmpty). Closes first when open.
+  // tables is refused unless allowEmpty). Closes first when open. A file this user can only read, in
+  // a folder where no index of its log can be made, is read as it stands where nobody at all can
+  // change it, and refused (DbFailure::CannotFollow) where its owner still can.
   bool Open(const QString& path, bool allowEmpty = false);
   // Opens a private, empty database in memory, gone when the connection closes.
   bool OpenInMemory();
@@ -146,8 +154,8 @@ class DbConnection {
   bool EnsureOpen();
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
-  // Whether the open file was opened to be read only (nothing could write it): every write to it
-  // fails as DbFailure::ReadOnly.
+  // Whether the open file was opened to be read only (this user could not write it): every write
+  // to it fails as DbFailure::ReadOnly.
   bool IsReadOnly() const;
   const QString& Path() const { return path_; }
   // Names the file to open next; an open connection stays on its file until closed.
@@ -229,6 +237,8 @@ class DbConnection {
   bool Fail(const QString& message, DbFailure kind = DbFailure::Statement);
   enum class Where { File, Memory };
   bool OpenFile(const QString& path, bool allowEmpty, Where where);
+  bool FileChanged() const;
+  bool StillAsOpened();
   bool FailIfMoved();
   bool FailFromDb();
   bool FailWithCode(const QString& message, int code);
@@ -243,4 +253,7 @@ class DbConnection {
   DbFailure lastFailure_ = DbFailure::None;
   int savepointDepth_ = 0;
   bool begunImmediate_ = false;  // the outermost level is a transaction of its own, not a savepoint
+  // The file as it was opened, kept while it is open only to be read: another program may change it.
+  std::optional<FileStill::Stamp> opened_;
+  bool readAsItStands_ = false;  // in the engine's immutable mode, which sees no change of the file
 };

@@ -1,9 +1,14 @@
 #include "data/DbProbe.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <chrono>
 #include <cstdlib>
 #include <sqlite3.h>
+#include <thread>
+
+#include "data/FileStill.h"
 
 namespace DbProbe {
 
@@ -20,24 +25,18 @@ struct Handle {
   ~Handle() { sqlite3_close_v2(db); }
 };
 
-}  // namespace
+// Whether the file's header names the write-ahead log as its journal (its read and write versions).
+bool InWalMode(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray header = file.read(20);
+  return header.size() == 20 && header.startsWith("SQLite format 3") && header.at(18) == 2 && header.at(19) == 2;
+}
 
-bool OpensReadOnly(const QString& path, QString* why) {
-  if (path.isEmpty()) return Refuse(why, QStringLiteral("no database file named"));
-  // A connection is only a test here: a missing file must fail, not be made.
-  if (!QFileInfo(path).isFile()) return Refuse(why, QStringLiteral("database file not found: ") + path);
-
-  // A file in write-ahead-log mode gets its log and index made beside it by any reader, even a
-  // read-only one. With no log or journal there, everything committed is in the file itself and it
-  // is read as it stands; a log another program keeps open is read through it, as it must be.
-  const bool settled = !QFileInfo::exists(path + QStringLiteral("-wal")) &&
-                       !QFileInfo::exists(path + QStringLiteral("-journal"));
-  const QByteArray name = settled
-                              ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1"
-                              : path.toUtf8();
+// Opens the file by that name with those flags and reads its list of tables.
+bool ReadTables(const QByteArray& name, int flags, const QString& path, QString* why) {
   Handle handle;
-  const int rc =
-      sqlite3_open_v2(name.constData(), &handle.db, SQLITE_OPEN_READONLY | (settled ? SQLITE_OPEN_URI : 0), nullptr);
+  const int rc = sqlite3_open_v2(name.constData(), &handle.db, flags, nullptr);
   if (rc != SQLITE_OK) {
     return Refuse(why, handle.db ? QString::fromUtf8(sqlite3_errmsg(handle.db)) : QStringLiteral("out of memory"));
   }
@@ -57,6 +56,33 @@ bool OpensReadOnly(const QString& path, QString* why) {
   }
   if (tables == 0) return Refuse(why, QStringLiteral("the file holds no tables: ") + path);
   return true;
+}
+
+}  // namespace
+
+bool OpensReadOnly(const QString& path, QString* why) {
+  if (path.isEmpty()) return Refuse(why, QStringLiteral("no database file named"));
+  // A connection is only a test here: a missing file must fail, not be made.
+  if (!QFileInfo(path).isFile()) return Refuse(why, QStringLiteral("database file not found: ") + path);
+
+  const QByteArray asItStands = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+  const auto readAsItStands = [&] { return ReadTables(asItStands, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path, why); };
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    // A log another program keeps open is read through it, as it must be. A file with none beside it
+    // is read under the engine's own lock, which keeps its writers out meanwhile, unless it is in
+    // write-ahead-log mode: then any reader, even a read-only one, makes the log and its index beside
+    // it. Such a file is read as it stands instead, which sees no change of it: where somebody may
+    // still write it, the reading counts only if the file stayed as it was throughout.
+    const bool settled = !QFileInfo::exists(path + QStringLiteral("-wal")) &&
+                         !QFileInfo::exists(path + QStringLiteral("-journal"));
+    if (!settled || !InWalMode(path)) return ReadTables(path.toUtf8(), SQLITE_OPEN_READONLY, path, why);
+    if (FileStill::NobodyCanWrite(path)) return readAsItStands();
+    bool read = false;
+    if (FileStill::HeldStillWhile(path, [&] { read = readAsItStands(); })) return read;
+    // Changed meanwhile, or so shortly before that its stamp cannot tell: read again a little later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  return Refuse(why, QStringLiteral("another program kept changing the file while it was read: ") + path);
 }
 
 }  // namespace DbProbe

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -28,14 +29,35 @@ QString ParentOf(const QString& folder) { return QFileInfo(folder).absolutePath(
 
 bool IsTop(const QString& folder) { return QDir(folder).isRoot(); }
 
-// Immutable or append-only: the marks that keep a file in its folder, for root as well.
-bool IsPinned(const QString& path) {
+// The file's attribute flags (FS_IOC_GETFLAGS): 0 where the file system keeps none.
+int AttributesOf(const QString& path) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return 0;
   int flags = 0;
-  const bool pinned = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = 0;
   ::close(fd);
-  return pinned;
+  return flags;
+}
+
+// Immutable or append-only: the marks that keep a file in its folder, for root as well.
+bool IsPinned(const QString& path) { return (AttributesOf(path) & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0; }
+
+// A device as /proc/self/mountinfo writes it, "major:minor".
+std::optional<dev_t> MountInfoDevice(const QByteArray& field) {
+  const QList<QByteArray> numbers = field.split(':');
+  if (numbers.size() != 2) return std::nullopt;
+  return makedev(numbers.at(0).toUInt(), numbers.at(1).toUInt());
+}
+
+// The lines of /proc/self/mountinfo, each cut into its fields: id, parent id, major:minor, the root
+// of the mount within its file system, the mount point, the mount's options, optional fields, "-",
+// the file system's type, its source, and the file system's own options.
+QList<QList<QByteArray>> MountTable() {
+  QFile table(QStringLiteral("/proc/self/mountinfo"));
+  QList<QList<QByteArray>> lines;
+  if (!table.open(QIODevice::ReadOnly)) return lines;
+  for (const QByteArray& line : table.readAll().split('\n')) lines << line.split(' ');
+  return lines;
 }
 
 // The folder, or the nearest folder above it that is there.
@@ -157,22 +179,17 @@ QString DriveLabel(const QString& folder) {
 
 QString FindMounted(const QString& identity) {
   if (identity.isEmpty()) return {};
-  QFile table(QStringLiteral("/proc/self/mountinfo"));
-  if (!table.open(QIODevice::ReadOnly)) return {};
-  // Each line: id, parent id, major:minor, the root of the mount within its file system, the mount point, ...
-  for (const QByteArray& line : table.readAll().split('\n')) {
-    const QList<QByteArray> fields = line.split(' ');
+  for (const QList<QByteArray>& fields : MountTable()) {
     if (fields.size() < 5 || fields.at(3) != "/") continue;
-    const QList<QByteArray> numbers = fields.at(2).split(':');
-    if (numbers.size() != 2) continue;
-    const dev_t device = makedev(numbers.at(0).toUInt(), numbers.at(1).toUInt());
+    const std::optional<dev_t> device = MountInfoDevice(fields.at(2));
+    if (!device) continue;
     const QString mountPoint = MountInfoPath(fields.at(4));
     // The system's own file systems hold no backups.
     if (mountPoint.startsWith(QLatin1String("/proc")) || mountPoint.startsWith(QLatin1String("/sys")) ||
         mountPoint.startsWith(QLatin1String("/dev"))) {
       continue;
     }
-    if (DeviceOf(mountPoint) == device && DriveIdentity(mountPoint) == identity) return mountPoint;
+    if (DeviceOf(mountPoint) == *device && DriveIdentity(mountPoint) == identity) return mountPoint;
   }
   return {};
 }
@@ -206,5 +223,39 @@ QString WhatHolds(const QString& path, QString* why) {
 }
 
 bool CanTakeAway(const QString& path, QString* why) { return WhatHolds(path, why).isEmpty(); }
+
+bool IsImmutable(const QString& path) { return (AttributesOf(path) & FS_IMMUTABLE_FL) != 0; }
+
+bool IsReadOnlyFileSystem(const QString& path) {
+  const std::optional<dev_t> device = DeviceOf(path);
+  if (!device) return false;
+  for (const QList<QByteArray>& fields : MountTable()) {
+    if (fields.size() < 3 || MountInfoDevice(fields.at(2)) != device) continue;
+    // The mount's own options (a read-only bind mount) bind only who looks through it; the file
+    // system's, after the dash, bind every mount of it.
+    const qsizetype dash = fields.indexOf("-");
+    if (dash >= 0 && dash + 3 < fields.size()) return fields.at(dash + 3).split(',').contains("ro");
+  }
+  return false;
+}
+
+bool IsServedFromElsewhere(const QString& path) {
+  struct statfs fs {};
+  if (::statfs(QFile::encodeName(path).constData(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case CEPH_SUPER_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case AFS_FS_MAGIC:
+    case CODA_SUPER_MAGIC:
+    case OCFS2_SUPER_MAGIC: return true;
+    default: return false;
+  }
+}
 
 }  // namespace Volumes

@@ -56,4 +56,15 @@ bool CanTakeAway(const QString& path, QString* why = nullptr);
 // The same question, answered with what refuses: the file itself or its folder; "" when neither does.
 QString WhatHolds(const QString& path, QString* why = nullptr);
 
+// Whether the file is marked immutable: nobody, root included, can change it while the mark is on.
+bool IsImmutable(const QString& path);
+// Whether the file system holding the path takes no change at all: read-only as a whole, not merely
+// seen through one read-only mount (a bind mount) of a file system written through another. False
+// where the system's table of mounts does not name it.
+bool IsReadOnlyFileSystem(const QString& path);
+// Whether the file system holding the path is served from elsewhere: a network share, or a file
+// system a program serves (FUSE). Who may write there is decided there, whatever the permissions
+// and mount options read here say.
+bool IsServedFromElsewhere(const QString& path);
+
 }  // namespace Volumes

@@ -33,6 +33,7 @@
 #include "vouchers/BatchReview.h"
 #include "vouchers/EditorSave.h"
 #include "vouchers/VoucherSheet.h"
+#include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapCreation.h"
 #include "accountsets/WrapDelete.h"

@@ -24,11 +24,13 @@
 #include "accountsets/ui/frmViewWrapInfo.h"
 #include "accountsets/ui/frmWrapInfo.h"
 #include "app/ui/AppWindows.h"
+#include "data/Database.h"
 #include "data/ProgramFolder.h"
 #include "platform/ui/QtPrompter.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "support/AccountSetFolder.h"
+#include "support/Unremovable.h"
 
 namespace {
 
@@ -153,6 +155,32 @@ TEST_F(WrapScreenshots, RenameRefusedMessage) {
   EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("演示"), ClsWrap(QStringLiteral("演示账套"), 2009)));
   Platform::InstallPrompter(&prompter);
   EXPECT_EQ(shown, QStringLiteral("账套更名失败，账套仍保留原来的名称。\n目标位置已有同名的文件：") + stray.fileName());
+}
+
+// The message box of a year file its owner can still change, in a folder this user cannot write:
+// the reason, the file, and what the owner can do. The folder is shut by its immutable mark, which
+// needs root; the picture is left out otherwise.
+TEST_F(WrapScreenshots, UnfollowableYearFileMessage) {
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("演示账套"));
+  Unremovable shut(folder);
+  if (!shut.Held()) GTEST_SKIP() << "the immutable mark needs root and a file system that keeps it";
+  ModAccountWrap::CloseWrap();
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  QString shown;
+  QTimer answering;
+  answering.setInterval(20);
+  QObject::connect(&answering, &QTimer::timeout, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    shown = box->text();
+    AppWindows::Screenshot(box, QStringLiteral("UnfollowableYearFileMessage"));
+    box->button(QMessageBox::Ok)->click();
+  });
+  answering.start();
+  EXPECT_FALSE(Database::OpenWrap(QStringLiteral("演示账套"), 2009));
+  Platform::InstallPrompter(&prompter);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("数据库连接错误。\n年度文件的所有者仍可以修改它"))) << shown.toStdString();
 }
 
 TEST_F(WrapScreenshots, HomePage) {

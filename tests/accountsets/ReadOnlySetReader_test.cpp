@@ -1,0 +1,228 @@
+// A set whose folder and year file this user cannot write, read while its owner, another user of
+// this system, works on it: every save of the owner's is seen, or the set is not opened at all.
+// Nothing is read from pages of two states of the file, and a file changed under a read is never
+// told as damaged.
+
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <optional>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
+#include "data/BusyText.h"
+#include "data/Database.h"
+#include "data/DbConnection.h"
+#include "support/AccountSetFolder.h"
+#include "support/TwoLineVoucher.h"
+
+namespace read_only_set_reader_test {
+namespace {
+
+// A reader run as the system's user nobody, in a child process forked before anything is open here:
+// each request is answered there by `answer`, and the answer sent back.
+class NobodyReader {
+ public:
+  explicit NobodyReader(const std::function<QString(const QByteArray&)>& answer) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody) {
+      unavailable_ = QStringLiteral("needs root, to run a reader as the user nobody");
+      return;
+    }
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    int toChild[2];
+    int fromChild[2];
+    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
+      unavailable_ = QStringLiteral("no pipe");
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      ::close(toChild[1]);
+      ::close(fromChild[0]);
+      const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
+      QByteArray request;
+      while (ReadLine(toChild[0], &request)) {
+        const QString reply = dropped ? answer(request) : QStringLiteral("still root");
+        const QByteArray line = reply.toUtf8().toBase64() + '\n';
+        if (::write(fromChild[1], line.constData(), static_cast<size_t>(line.size())) != line.size()) break;
+      }
+      ::_exit(0);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    to_ = toChild[1];
+    from_ = fromChild[0];
+  }
+  ~NobodyReader() {
+    if (to_ >= 0) ::close(to_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    if (from_ >= 0) ::close(from_);
+  }
+  NobodyReader(const NobodyReader&) = delete;
+  NobodyReader& operator=(const NobodyReader&) = delete;
+
+  // Why there is no reader; "" when there is one.
+  const QString& Unavailable() const { return unavailable_; }
+  // The reader's answer; "" when it gave none within a minute.
+  QString Ask(const QByteArray& request) {
+    const QByteArray line = request + '\n';
+    if (::write(to_, line.constData(), static_cast<size_t>(line.size())) != line.size()) return {};
+    QByteArray reply;
+    return ReadLine(from_, &reply) ? QString::fromUtf8(QByteArray::fromBase64(reply)) : QString();
+  }
+
+ private:
+  static bool ReadLine(int fd, QByteArray* line) {
+    line->clear();
+    for (;;) {
+      pollfd ready{fd, POLLIN, 0};
+      if (::poll(&ready, 1, 60000) <= 0) return false;
+      char c = 0;
+      if (::read(fd, &c, 1) != 1) return false;
+      if (c == '\n') return true;
+      *line += c;
+    }
+  }
+
+  pid_t pid_ = -1;
+  int to_ = -1;
+  int from_ = -1;
+  QString unavailable_;
+};
+
+class ReadOnlySetReaderTest : public AccountSetFolder {
+ protected:
+  void SetUp() override {
+    AccountSetFolder::SetUp();
+    yearFile_ = MakeSetFile(wrap_.Named, wrap_.Yeared);
+    // The test's folder is this user's own; every folder below it lets others in, and only its owner write.
+    ASSERT_EQ(::chmod(QFile::encodeName(Root()).constData(), 0755), 0);
+  }
+
+  // The reader's requests: "reach", "open", and "count" (the voucher lines).
+  QString Answer(const QByteArray& request) {
+    prompter.Clear();
+    if (request == "reach") return QFileInfo(yearFile_).isReadable() ? QStringLiteral("yes") : QStringLiteral("no");
+    if (request == "open") {
+      const bool opened = ModAccountWrap::OpenWrap(wrap_);
+      return (opened ? QStringLiteral("opened\n") : QStringLiteral("refused\n")) +
+             prompter.Texts().join(QStringLiteral("\n--\n"));
+    }
+    const std::optional<DbValue> lines = Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillDetail"));
+    if (lines) return QString::number(lines->ToInt64());
+    return QStringLiteral("failed\n") +
+           ModCommon::ReadFailureText(QStringLiteral("读取失败。"), QStringLiteral("reader"));
+  }
+
+  QString Opened() const {
+    return QStringLiteral("opened\n账套【xyz】的文件夹和数据文件都是只读的，账套以只读方式打开："
+                          "可以查询，不能修改。\n数据文件：") +
+           yearFile_;
+  }
+
+  // Starts the reader; why it cannot be started otherwise.
+  QString StartReader() {
+    reader_.emplace([this](const QByteArray& request) { return Answer(request); });
+    if (!reader_->Unavailable().isEmpty()) return reader_->Unavailable();
+    if (reader_->Ask("reach") != QStringLiteral("yes")) {
+      return QStringLiteral("the user nobody cannot reach the test's folder ") + Root();
+    }
+    return {};
+  }
+
+  const ClsWrap wrap_{QStringLiteral("xyz"), 2009};
+  QString yearFile_;
+  std::optional<NobodyReader> reader_;
+};
+
+// While its owner has the year file closed, nothing beside it would show a reader the owner's next
+// changes, and the owner's next checkpoint would rewrite pages under a read: the reader is not let
+// in. While another program of the owner's has it open, the reader reads through that program's
+// log, and goes on doing so while the owner opens the set, saves, checkpoints and backs it up, and
+// closes and opens it again.
+TEST_F(ReadOnlySetReaderTest, AReaderSeesEverySaveOfTheOwnersOrIsNotLetIn) {
+  const QString unavailable = StartReader();
+  if (!unavailable.isEmpty()) GTEST_SKIP() << unavailable.toStdString();
+  const QString first = reader_->Ask("open");
+  EXPECT_TRUE(first.startsWith(QStringLiteral("refused\n数据库连接错误。\n年度文件的所有者仍可以修改它")))
+      << first.toStdString();
+
+  {
+    // Another program of the owner's has the year file open: its log and the log's index lie beside it.
+    DbConnection other(yearFile_);
+    ASSERT_TRUE(other.EnsureOpen());
+    if (!first.startsWith(QStringLiteral("opened"))) {
+      EXPECT_EQ(reader_->Ask("open").toStdString(), Opened().toStdString());
+    }
+  }
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(wrap_));
+  int lines = 0;
+  const auto save = [&lines](int id) {
+    ASSERT_TRUE(ModBill::InsertBill(TwoLineVoucher(id, 1, id, QDate(2009, 3, 5), "1001", "2202", 10.0)));
+    lines += 2;
+  };
+  for (int id = 1; id <= 30; ++id) {
+    SCOPED_TRACE(id);
+    save(id);
+    // The log copied into the year file, and the year file copied as a backup copies it.
+    if (id % 5 == 0) {
+      EXPECT_TRUE(Database::Connection().Checkpoint()) << Database::Connection().LastError().toStdString();
+    }
+    if (id % 10 == 0) {
+      ASSERT_TRUE(Database::Connection().CopyTo(PathOf(QStringLiteral("backup%1.qzr").arg(id))));
+    }
+    EXPECT_EQ(reader_->Ask("count").toStdString(), std::to_string(lines));
+  }
+  ModAccountWrap::CloseWrap();
+  EXPECT_EQ(reader_->Ask("count").toStdString(), std::to_string(lines));
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(wrap_));
+  save(31);
+  EXPECT_TRUE(Database::Connection().Checkpoint());
+  EXPECT_EQ(reader_->Ask("count").toStdString(), std::to_string(lines));
+}
+
+// A year file in rollback-journal mode is read under the engine's lock: nothing needs to be made
+// beside it. Another program writes over it in place all the same, without that lock, and the
+// reader's next read fails: that is told as a change of the file, to be opened again, where the
+// file cannot be judged damaged.
+TEST_F(ReadOnlySetReaderTest, AFileWrittenOverUnderAReaderIsToldChangedNeverDamaged) {
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(yearFile_));
+    ASSERT_GE(db.Execute(QStringLiteral("PRAGMA journal_mode=DELETE")), 0);
+  }
+  const QString unavailable = StartReader();
+  if (!unavailable.isEmpty()) GTEST_SKIP() << unavailable.toStdString();
+  EXPECT_EQ(reader_->Ask("open").toStdString(), Opened().toStdString());
+  EXPECT_EQ(reader_->Ask("count").toStdString(), "0");
+
+  // Every page after the first lost, and the file's change counter moved on as any writer moves it.
+  QFile file(yearFile_);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  bytes[27] = static_cast<char>(bytes.at(27) + 1);
+  bytes.replace(4096, bytes.size() - 4096, QByteArray(bytes.size() - 4096, '\0'));
+  ASSERT_TRUE(file.seek(0) && file.write(bytes) == bytes.size());
+  file.close();
+
+  EXPECT_EQ(reader_->Ask("count").toStdString(),
+            QString(QStringLiteral("failed\n读取失败。\r\n读取账套数据文件") + QDir::toNativeSeparators(yearFile_) +
+                    QStringLiteral("失败：文件在打开后已被其它程序修改，请重新打开账套。"))
+                .toStdString());
+}
+
+}  // namespace
+}  // namespace read_only_set_reader_test
