@@ -6,8 +6,12 @@
 #include "admin/Rights.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "data/Passwords.h"
 
 namespace ModUsers {
+
+// A longer password would be taken for a hash.
+static_assert(kPasswordMax <= Passwords::kLongestTyped);
 
 namespace {
 
@@ -24,7 +28,7 @@ std::optional<QString> IdOfName(const QString& name) {
   auto config = Database::GetTemplateConnect(Database::ConfigKind);
   if (!config) return std::nullopt;
   const auto rows = Database::GetTemplateRecordSet(
-      QStringLiteral("SELECT USR_Id, USR_Name, USR_Desc, USR_Auth, USR_Pwd FROM TBL_User WHERE USR_Name = ? "
+      QStringLiteral("SELECT USR_Id FROM TBL_User WHERE USR_Name = ? "
                      "ORDER BY USR_Id"),
       *config, {name});
   if (!rows) return std::nullopt;
@@ -137,7 +141,7 @@ Field CheckInput(const QString& mode, const UserInput& input, const QString& rec
       {name.isEmpty(), Field::Name, "用户姓名不能为空！"},
       {input.auth == 0, Field::Role, "请选择用户权限！"},
       {name.size() > kNameMax, Field::Name, "用户姓名长度不能超过20！"},
-      {input.password.trimmed().size() > kPasswordMax, Field::Password, "用户密码长度不能超过20！"},
+      {input.password && input.password->trimmed().size() > kPasswordMax, Field::Password, "用户密码长度不能超过20！"},
       {input.description.trimmed().size() > kDescriptionMax, Field::Description, "用户说明长度不能超过100！"},
   };
   for (const Check& check : checks) {
@@ -170,8 +174,15 @@ SaveOutcome SaveUser(ClsUser& record, const UserInput& input) {
   if (!ModRights::Check(ModRights::Operation::ManageUsers)) return {};
   ClsUser changed = record;
   changed.UserName = input.name.trimmed();
-  // Another user's password is his own: it stays as stored, blanks and all.
-  if (RightsFor(record).password) changed.UserPwd = input.password.trimmed();
+  // Another user's password is his own: it stays as stored.
+  if (RightsFor(record).password && input.password) {
+    const std::optional<QString> stored = Passwords::Stored(*input.password);
+    if (!stored) {
+      ModCommon::ShowInternalError();
+      return {};
+    }
+    changed.UserPwd = *stored;
+  }
   changed.UserDesc = input.description.trimmed();
   changed.UserAuth = input.auth;
 

@@ -42,7 +42,8 @@ DeleteResult DeleteUser(const QString& id);
 enum class Field { None, Name, Password, Role, Description };
 struct UserInput {
   QString name;  // as typed; the checks and the save trim them
-  QString password;
+  // As typed; nothing where the box was left as it was shown: the stored password stays.
+  std::optional<QString> password;
   int auth = 0;
   QString description;
 };
@@ -70,7 +71,8 @@ struct SaveOutcome {
   bool currentUserChanged = false;  // the logged-on user edited himself: he is now the new record
 };
 // Adds the record (no UserID yet) or rewrites it with the trimmed input. The record changes only
-// when the write succeeded; another user's password is written only as stored. A refusal (among
+// when the write succeeded; a password typed where the user may change it is stored as its hash
+// (Passwords::Stored), any other stays as stored. A refusal (among
 // them a role that may not manage users) or a failure has shown its message.
 SaveOutcome SaveUser(ClsUser& record, const UserInput& input);
 

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "data/Messages.h"
+#include "data/Passwords.h"
 #include "data/User.h"
 
 namespace ModLogon {
@@ -23,13 +24,22 @@ const ClsUser* FindUser(const std::vector<ClsUser>& users, const QString& boxTex
   return nullptr;
 }
 
-bool PasswordMatches(const ClsUser& user, const QString& typed) { return typed.trimmed() == user.UserPwd; }
+bool PasswordMatches(const ClsUser& user, const QString& typed) {
+  return Passwords::Check(user.UserPwd, typed) != Passwords::Verdict::Wrong;
+}
 
 Attempts::Result Attempts::Confirm(const std::vector<ClsUser>& users, const QString& userText,
                                    const QString& password, const std::function<void()>& emptyPassword) {
   const ClsUser* user = FindUser(users, userText);
   if (!user) return Result::NoUser;
-  if (!PasswordMatches(*user, password)) {
+  // The list was read when the window loaded; the row as it stands now decides.
+  ClsUser current;
+  const ClsUser::LogOnResult result = ClsUser::LogOn(user->UserID, password, &current);
+  if (result == ClsUser::LogOnResult::Failed) {
+    ModCommon::ShowInternalError();
+    return Result::Failed;
+  }
+  if (result == ClsUser::LogOnResult::Wrong) {
     ModCommon::ShowMsg(QStringLiteral("您输入的密码不正确，请重新输入。"));
     if (emptyPassword) emptyPassword();
     if (++wrong_ < MaxWrongPasswords) return Result::Wrong;
@@ -37,12 +47,6 @@ Attempts::Result Attempts::Confirm(const std::vector<ClsUser>& users, const QStr
     ModApp::EndProgram();
     return Result::Exhausted;
   }
-  if (!ClsUser::SetDefault(user->UserID.toLongLong())) {
-    ModCommon::ShowInternalError();
-    return Result::Failed;
-  }
-  ClsUser current = *user;
-  current.IsDefault = true;
   ModCommon::SetCurrentUser(current);
   return Result::Accepted;
 }

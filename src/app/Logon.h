@@ -22,7 +22,7 @@ UserChoices ShownUsers(const std::vector<ClsUser>& users);
 // The first user whose name equals the box's text without its outer spaces (case counts).
 const ClsUser* FindUser(const std::vector<ClsUser>& users, const QString& boxText);
 
-// The typed password, without its outer spaces, against the stored one as it stands.
+// The typed password, without its outer spaces, against the stored one (Passwords::Check).
 bool PasswordMatches(const ClsUser& user, const QString& typed);
 
 // Wrong passwords allowed before the program ends.
@@ -33,10 +33,10 @@ class Attempts {
  public:
   enum class Result {
     NoUser,    // no user of that name: nothing happens
-    Accepted,  // the user is now the default and the current user
+    Accepted,  // the user is now the default and the current user; a password kept as typed is now a hash
     Wrong,     // told the user; the password box was emptied
     Exhausted, // the fifth wrong password: told the user and ended the program
-    Failed,    // the user could not be made the default: told the user
+    Failed,    // the logon could not be written (nor a password kept as typed rewritten): told the user
   };
 
   // A wrong password: "您输入的密码不正确，请重新输入。", then emptyPassword (the window empties its

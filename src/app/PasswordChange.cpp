@@ -4,9 +4,13 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/Passwords.h"
 #include "data/User.h"
 
 namespace ModPassword {
+
+// A longer password would be taken for a hash.
+static_assert(MaxLength <= Passwords::kLongestTyped);
 namespace {
 
 int& Wrong() {
@@ -14,14 +18,14 @@ int& Wrong() {
   return count;
 }
 
-// Writes the password only, and only into the row that has both this user's id and name: a user
-// object that came from elsewhere can never overwrite somebody else's row.
-bool StorePassword(const ClsUser& user, const QString& password) {
+// Writes the stored form of the password only, and only into the row that has both this user's id
+// and name: a user object that came from elsewhere can never overwrite somebody else's row.
+bool StorePassword(const ClsUser& user, const QString& stored) {
   auto config = Database::GetTemplateConnect(Database::ConfigKind);
   if (!config) return false;
   const int changed = Database::ExecuteTemplate(
       QStringLiteral("UPDATE TBL_User SET USR_Pwd=? WHERE USR_Id=? AND USR_Name=?"), *config,
-      {password, user.UserID, user.UserName});
+      {stored, user.UserID, user.UserName});
   if (changed < 0) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmPasswordEdit"), Database::LastError()));
   }
@@ -49,7 +53,7 @@ Outcome Change(const QString& oldPassword, const QString& newPassword, const QSt
     Wrong() = 0;
     return Outcome::TooLong;
   }
-  if (oldPassword.trimmed() != user->UserPwd.trimmed()) {
+  if (Passwords::Check(user->UserPwd, oldPassword) == Passwords::Verdict::Wrong) {
     ModCommon::ShowMsg(QStringLiteral("您输入的密码不正确，请重新输入。"));
     if (++Wrong() >= 5) {
       ModCommon::ShowMsg(QStringLiteral("错误次数超过限制。"));
@@ -62,14 +66,13 @@ Outcome Change(const QString& oldPassword, const QString& newPassword, const QSt
     ModCommon::ShowMsg(QStringLiteral("新密码与确认密码不一致，请重新输入。"));
     return Outcome::Mismatch;
   }
-  const QString password = newPassword.trimmed();
-  if (!StorePassword(*user, password)) {
+  const std::optional<QString> stored = Passwords::Stored(newPassword);
+  if (!stored || !StorePassword(*user, *stored)) {
     ModCommon::ShowMsg(QStringLiteral("密码修改失败，密码没有改变。请检查系统配置数据库是否可以写入。"),
                        Msg::OKOnly + Msg::Exclamation);
     return Outcome::SaveFailed;
   }
-  // The user object keeps the password as typed; quoting belongs to SQL alone.
-  user->UserPwd = password;
+  user->UserPwd = *stored;
   ModCommon::ShowMsg(QStringLiteral("密码修改成功。"));
   Wrong() = 0;
   return Outcome::Saved;

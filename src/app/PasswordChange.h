@@ -17,8 +17,9 @@ enum class Outcome {
   NoUser,      // nobody has logged on
 };
 
-// Runs the checks in order and, when they pass, stores the trimmed new password in the current
-// user's row of the configuration database. Every message is shown here.
+// Runs the checks in order and, when they pass, stores the trimmed new password's hash (an empty
+// one stays empty) in the current user's row of the configuration database. Every message is
+// shown here.
 Outcome Change(const QString& oldPassword, const QString& newPassword, const QString& confirmation);
 
 // The length check on its own: false, after its message, when either new text is too long.

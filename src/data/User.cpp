@@ -1,6 +1,8 @@
 #include "data/User.h"
 
 #include "data/Database.h"
+#include "data/Passwords.h"
+#include "data/SharedTransaction.h"
 
 namespace {
 
@@ -16,6 +18,64 @@ ClsUser UserFromRow(const Recordset& rows, bool withFlags) {
     user.IsDisplay = rows[QStringLiteral("USR_Display")].ToBool();
   }
   return user;
+}
+
+// Undoes a side connection's transaction unless it was committed, whichever way the logon leaves.
+class UserRowTransaction {
+ public:
+  explicit UserRowTransaction(DbConnection& db) : db_(db) {
+    open_ = db_.Begin();
+    if (!open_) Database::NoteFailure(db_);
+  }
+  ~UserRowTransaction() {
+    if (open_) db_.Rollback();
+  }
+  UserRowTransaction(const UserRowTransaction&) = delete;
+  UserRowTransaction& operator=(const UserRowTransaction&) = delete;
+  bool IsOpen() const { return open_; }
+  bool Commit() {
+    if (!open_) return false;
+    open_ = false;
+    if (db_.Commit()) return true;
+    Database::NoteFailure(db_);
+    db_.Rollback();
+    return false;
+  }
+
+ private:
+  DbConnection& db_;
+  bool open_ = false;
+};
+
+// Inside the caller's transaction on `db`: checks the typed password against the row with this id
+// (and this name, where given) and rewrites a password kept as typed. *stored gets what the row
+// keeps afterwards.
+ClsUser::LogOnResult CheckUserRow(DbConnection& db, const QString& id, const QString& name, const QString& typed,
+                                  QString* stored) {
+  using Result = ClsUser::LogOnResult;
+  const QString where =
+      name.isNull() ? QStringLiteral(" WHERE USR_Id=?") : QStringLiteral(" WHERE USR_Id=? AND USR_Name=?");
+  DbParams key{id};
+  if (!name.isNull()) key.emplace_back(name);
+  const auto rows = Database::GetRecordsetOn(QStringLiteral("SELECT USR_Pwd FROM TBL_User") + where, db, key);
+  if (!rows) return Result::Failed;
+  if (rows->RecordCount() == 0) return Result::Failed;  // deleted meanwhile by another copy
+  *stored = rows->Value(0, 0).ToString();
+  const Passwords::Verdict verdict = Passwords::Check(*stored, typed);
+  if (verdict == Passwords::Verdict::Wrong) return Result::Wrong;
+  if (verdict == Passwords::Verdict::RightButRewrite) {
+    const std::optional<QString> hash = Passwords::Stored(typed);
+    if (!hash) return Result::Failed;
+    // The password as typed is to leave the file, not to linger in the space its row gave up.
+    if (Database::ExecuteOn(QStringLiteral("PRAGMA secure_delete=ON"), db) < 0) return Result::Failed;
+    DbParams values{*hash};
+    values.insert(values.end(), key.begin(), key.end());
+    if (Database::ExecuteOn(QStringLiteral("UPDATE TBL_User SET USR_Pwd=?") + where, db, values) != 1) {
+      return Result::Failed;
+    }
+    *stored = *hash;
+  }
+  return Result::Accepted;
 }
 
 std::optional<ClsUser>& Current() {
@@ -77,7 +137,55 @@ bool ClsUser::SetDefault(qint64 userId) {
       *config);
 }
 
+ClsUser::LogOnResult ClsUser::LogOn(const QString& userId, const QString& typed, ClsUser* loggedOn) {
+  auto config = Database::GetTemplateConnect(Database::ConfigKind);
+  if (!config) return LogOnResult::Failed;
+  UserRowTransaction transaction(*config);
+  if (!transaction.IsOpen()) return LogOnResult::Failed;
+  QString stored;
+  const LogOnResult checked = CheckUserRow(*config, userId, QString(), typed, &stored);
+  if (checked != LogOnResult::Accepted) return checked;
+  if (Database::ExecuteOn(QStringLiteral("UPDATE TBL_User SET USR_Default=FALSE"), *config) < 0 ||
+      Database::ExecuteOn(QStringLiteral("UPDATE TBL_User SET USR_Default=TRUE WHERE USR_Id=?"), *config,
+                          {userId}) < 0) {
+    return LogOnResult::Failed;
+  }
+  if (loggedOn) {
+    const auto rows = Database::GetRecordsetOn(
+        QStringLiteral("SELECT USR_Id, USR_Name, USR_Desc, USR_Auth, USR_Pwd, USR_Default, USR_Display "
+                       "FROM TBL_User WHERE USR_Id=?"),
+        *config, {userId});
+    if (!rows || rows->RecordCount() == 0) return LogOnResult::Failed;
+    *loggedOn = UserFromRow(*rows, true);
+  }
+  return transaction.Commit() ? LogOnResult::Accepted : LogOnResult::Failed;
+}
+
 namespace ModUser {
+
+ClsUser::LogOnResult LogOnToOpenSet(ClsUser& user, const QString& typed) {
+  // Only a password kept as typed asks for a write: a set file that is only read is logged on to
+  // as before.
+  const auto rows = Database::GetRecordsetOn(
+      QStringLiteral("SELECT USR_Pwd FROM TBL_User WHERE USR_Id=? AND USR_Name=?"), Database::Connection(),
+      {user.UserID, user.UserName});
+  if (!rows || rows->RecordCount() == 0) return ClsUser::LogOnResult::Failed;
+  const QString asRead = rows->Value(0, 0).ToString();
+  switch (Passwords::Check(asRead, typed)) {
+    case Passwords::Verdict::Wrong: return ClsUser::LogOnResult::Wrong;
+    case Passwords::Verdict::Right: user.UserPwd = asRead; return ClsUser::LogOnResult::Accepted;
+    case Passwords::Verdict::RightButRewrite: break;
+  }
+  SharedTransaction transaction;
+  if (!transaction.IsOpen()) return ClsUser::LogOnResult::Failed;
+  QString stored;
+  const ClsUser::LogOnResult checked =
+      CheckUserRow(transaction.Connection(), user.UserID, user.UserName, typed, &stored);
+  if (checked != ClsUser::LogOnResult::Accepted) return checked;
+  if (!transaction.Commit()) return ClsUser::LogOnResult::Failed;
+  user.UserPwd = stored;
+  return checked;
+}
 
 QString GetCurrentUserName() {
   const ClsUser* user = ModCommon::CurrentUser();

@@ -7,7 +7,8 @@
 
 // One row of TBL_User in the configuration database, with the operations that read and write the
 // table. A plain value: creating one reads nothing. Texts are kept as typed; quoting happens
-// only where they meet SQL.
+// only where they meet SQL. UserPwd is the password as stored (Passwords::Stored): a hash, empty,
+// or, in a row of an older release nobody has logged on with since, the password as typed.
 class ClsUser {
  public:
   // Roles, in USR_Auth.
@@ -20,7 +21,7 @@ class ClsUser {
   QString UserName;
   QString UserDesc;
   int UserAuth = 0;
-  QString UserPwd;
+  QString UserPwd;  // as stored, never as typed: see Passwords
   bool IsDefault = false;
   bool IsDisplay = false;
 
@@ -35,6 +36,15 @@ class ClsUser {
   bool DelData() const;
   // Makes the user with this id the only default user (none when no row has the id).
   static bool SetDefault(qint64 userId);
+
+  // The logon of the user with this id, in one transaction on the configuration database: the
+  // typed password is checked against the row as it stands (another copy of the program may have
+  // changed it since the list was read), a password an older release kept as typed is replaced by
+  // its hash, and the user becomes the only default user. Accepted fills *loggedOn with the row as
+  // it now stands. Wrong and Failed (a statement, the lock, the library; the reason is remembered
+  // as Database's last failure) change nothing.
+  enum class LogOnResult { Accepted, Wrong, Failed };
+  static LogOnResult LogOn(const QString& userId, const QString& typed, ClsUser* loggedOn = nullptr);
 };
 
 namespace ModUser {
@@ -46,6 +56,10 @@ std::optional<ClsUser> GetUserByName(const QString& name);
 // The names of the users in TBL_User of the open account-set file, in its order; empty when the
 // file has none or no such table.
 QStringList GetUserNamesOfOpenSet();
+// The older set logon: checks the typed password against the row of the open account-set file
+// that has this user's id and name, as it stands, and replaces a password kept as typed by its
+// hash, in one transaction on the shared connection. Accepted updates user.UserPwd.
+ClsUser::LogOnResult LogOnToOpenSet(ClsUser& user, const QString& typed);
 }  // namespace ModUser
 
 namespace ModCommon {

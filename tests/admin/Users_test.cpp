@@ -6,6 +6,7 @@
 
 #include "admin/Users.h"
 #include "data/Database.h"
+#include "data/Passwords.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -206,9 +207,11 @@ TEST_F(UsersTest, AddingStoresTheTrimmedTextsAsTyped) {
       ModUsers::SaveUser(record, {QStringLiteral("  赵六 "), QStringLiteral(" it's "), 3, QStringLiteral(" 复核 ")});
   ASSERT_TRUE(outcome.saved) << LastText().toStdString();
   EXPECT_FALSE(record.UserID.isEmpty());
-  // The quote is the password's own character, in the table and in memory alike.
-  EXPECT_EQ(Stored(record.UserID), QStringLiteral("赵六|it's|3|复核"));
-  EXPECT_EQ(record.UserPwd, QStringLiteral("it's"));
+  // The password is kept as its hash, in the table and in memory alike; the quote is its own
+  // character.
+  EXPECT_EQ(Stored(record.UserID), QStringLiteral("赵六|") + record.UserPwd + QStringLiteral("|3|复核"));
+  EXPECT_TRUE(Passwords::IsHash(record.UserPwd));
+  EXPECT_EQ(Passwords::Check(record.UserPwd, QStringLiteral("it's")), Passwords::Verdict::Right);
   EXPECT_TRUE(User(record.UserID).IsDisplay);
 
   ClsUser again;
@@ -239,9 +242,30 @@ TEST_F(UsersTest, ASelfEditChangesTheCurrentUser) {
       ModUsers::SaveUser(record, {QStringLiteral("张小三"), QStringLiteral("o'k"), 4, QStringLiteral("出纳")});
   ASSERT_TRUE(outcome.saved);
   EXPECT_TRUE(outcome.currentUserChanged);
-  EXPECT_EQ(Stored(zhang), QStringLiteral("张小三|o'k|4|出纳"));
+  const QString hash = ModCommon::CurrentUser()->UserPwd;
+  EXPECT_EQ(Passwords::Check(hash, QStringLiteral("o'k")), Passwords::Verdict::Right);
+  EXPECT_EQ(Stored(zhang), QStringLiteral("张小三|") + hash + QStringLiteral("|4|出纳"));
   EXPECT_EQ(ModCommon::CurrentUser()->UserName, QStringLiteral("张小三"));
-  EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, QStringLiteral("o'k"));
+}
+
+TEST_F(UsersTest, ASelfEditKeepsAnUntouchedPasswordAndEmptiesAnEmptiedOne) {
+  LogOn(zhang);
+  struct Case {
+    const char* label;
+    std::optional<QString> typed;
+    QString stored;
+  };
+  const Case cases[] = {
+      {"left as shown: the stored password stays, even one kept as typed", std::nullopt, QStringLiteral(" pw ")},
+      {"emptied", QStringLiteral("  "), QString()},
+  };
+  for (const Case& c : cases) {
+    ConfigExec(QStringLiteral("UPDATE TBL_User SET USR_Pwd=' pw ' WHERE USR_Id=?"), {zhang});
+    ClsUser record = User(zhang);
+    ASSERT_TRUE(ModUsers::SaveUser(record, {QStringLiteral("张三"), c.typed, 4, QStringLiteral("出纳")}).saved) << c.label;
+    EXPECT_EQ(Stored(zhang), QStringLiteral("张三|") + c.stored + QStringLiteral("|4|出纳")) << c.label;
+    EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, c.stored) << c.label;
+  }
 }
 
 TEST_F(UsersTest, RenamingRefusesAStoredNameButNotOnesOwn) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+
+#include "admin/Users.h"
 #include "app/Logon.h"
 #include "data/Database.h"
+#include "data/Passwords.h"
 #include "data/User.h"
 #include "support/AppTestFolder.h"
 
@@ -47,7 +51,101 @@ class LogonAttempts : public AppTestFolder {
   }
   std::vector<ClsUser> users;
   ModLogon::Attempts attempts;
+
+  static QString StoredPassword(const QString& name) {
+    auto config = Database::GetTemplateConnect(Database::ConfigKind);
+    return Database::GetTemplateValue(QStringLiteral("SELECT USR_Pwd FROM TBL_User WHERE USR_Name=?"), *config, {name})
+        .ToString();
+  }
+  static void KeepAsTyped(const QString& name, const QString& password) {
+    auto config = Database::GetTemplateConnect(Database::ConfigKind);
+    ASSERT_EQ(Database::ExecuteTemplate(QStringLiteral("UPDATE TBL_User SET USR_Pwd=? WHERE USR_Name=?"), *config,
+                                        {password, name}),
+              1);
+  }
+  // The files below the program folder (the configuration database and its log among them) that
+  // hold the text in either encoding the program could write it in.
+  QStringList FilesHolding(const QString& text) const {
+    QStringList holding;
+    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QDirIterator files(Root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      QFile file(files.next());
+      if (!file.open(QIODevice::ReadOnly)) continue;
+      const QByteArray bytes = file.readAll();
+      if (bytes.contains(utf8) || bytes.contains(utf16)) holding << file.fileName();
+    }
+    return holding;
+  }
 };
+
+TEST_F(LogonAttempts, APasswordSavedThroughTheEditorIsNowhereInTheFilesAndLogsOn) {
+  const QString password = QStringLiteral("Qv9!plain");
+  // Held open, the configuration database keeps what was written in its log, where it is read too.
+  auto held = Database::GetTemplateConnect(Database::ConfigKind);
+  ASSERT_TRUE(held);
+  ASSERT_TRUE(held->Query(QStringLiteral("SELECT count(*) FROM TBL_User")));
+  TempProgramFolder::LogOn(ClsUser::Admin);
+  ClsUser record;
+  ASSERT_TRUE(ModUsers::SaveUser(record, {QStringLiteral("赵六"), QStringLiteral(" ") + password, 3, QString()}).saved);
+  EXPECT_EQ(FilesHolding(password), QStringList());
+  EXPECT_TRUE(Passwords::IsHash(StoredPassword(QStringLiteral("赵六"))));
+  EXPECT_TRUE(Passwords::IsHash(record.UserPwd));
+
+  ModCommon::ClearCurrentUser();
+  users = ClsUser::GetUsers().value();
+  EXPECT_EQ(attempts.Confirm(users, QStringLiteral("赵六"), password.toLower()), ModLogon::Attempts::Result::Wrong);
+  EXPECT_EQ(ModCommon::CurrentUser(), nullptr);
+  EXPECT_EQ(attempts.Confirm(users, QStringLiteral("赵六"), password), ModLogon::Attempts::Result::Accepted);
+  ASSERT_NE(ModCommon::CurrentUser(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentUser()->UserName, QStringLiteral("赵六"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("您输入的密码不正确，请重新输入。")});
+  held.reset();
+  EXPECT_EQ(FilesHolding(password), QStringList());
+}
+
+TEST_F(LogonAttempts, APasswordAnOlderReleaseKeptAsTypedLogsOnOnceAndIsAHashAfterwards) {
+  // The second looks like a hash, but an older release could keep no more than 20 characters:
+  // it was typed, and is taken as typed.
+  for (const QString& old : {QStringLiteral("old-pass7"), QStringLiteral("$argon2id$v=19$m=1")}) {
+    SCOPED_TRACE(old.toStdString());
+    prompter.Clear();
+    KeepAsTyped(QStringLiteral("审核员"), old);
+    users = ClsUser::GetUsers().value();
+    EXPECT_EQ(attempts.Confirm(users, QStringLiteral("审核员"), old), ModLogon::Attempts::Result::Accepted);
+    const QString stored = StoredPassword(QStringLiteral("审核员"));
+    EXPECT_TRUE(Passwords::IsHash(stored)) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(old));
+    ASSERT_NE(ModCommon::CurrentUser(), nullptr);
+    EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, stored);
+    EXPECT_TRUE(ModCommon::CurrentUser()->IsDefault);
+
+    // From now on the hash answers: the same password again, and nothing else.
+    users = ClsUser::GetUsers().value();
+    EXPECT_EQ(attempts.Confirm(users, QStringLiteral("审核员"), old), ModLogon::Attempts::Result::Accepted);
+    EXPECT_EQ(StoredPassword(QStringLiteral("审核员")), stored);
+    EXPECT_EQ(attempts.Confirm(users, QStringLiteral("审核员"), stored), ModLogon::Attempts::Result::Wrong);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("您输入的密码不正确，请重新输入。")});
+  }
+  EXPECT_EQ(FilesHolding(QStringLiteral("old-pass7")), QStringList());
+}
+
+TEST_F(LogonAttempts, AnEmptyPasswordStaysEmptyAndLogsOn) {
+  EXPECT_EQ(attempts.Confirm(users, QStringLiteral("输入员"), QStringLiteral("x")), ModLogon::Attempts::Result::Wrong);
+  EXPECT_EQ(attempts.Confirm(users, QStringLiteral("输入员"), QStringLiteral("  ")), ModLogon::Attempts::Result::Accepted);
+  EXPECT_EQ(StoredPassword(QStringLiteral("输入员")), QString());
+  EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, QString());
+}
+
+TEST_F(LogonAttempts, TheRowAsItStandsDecidesNotTheListTheWindowRead) {
+  // Another copy of the program changed the password after this one read its list.
+  const QString hash = Passwords::Stored(QStringLiteral("new")).value();
+  KeepAsTyped(QStringLiteral("主管"), hash);
+  EXPECT_EQ(attempts.Confirm(users, QStringLiteral("主管"), QString()), ModLogon::Attempts::Result::Wrong);
+  EXPECT_EQ(attempts.Confirm(users, QStringLiteral("主管"), QStringLiteral("new")), ModLogon::Attempts::Result::Accepted);
+  EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, hash);
+}
 
 TEST_F(LogonAttempts, TheRightPasswordMakesTheUserCurrentAndDefault) {
   EXPECT_EQ(attempts.Confirm(users, QStringLiteral("主管"), QString()), ModLogon::Attempts::Result::Accepted);

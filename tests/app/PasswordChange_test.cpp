@@ -2,6 +2,7 @@
 
 #include "app/PasswordChange.h"
 #include "data/Database.h"
+#include "data/Passwords.h"
 #include "data/User.h"
 #include "support/AppTestFolder.h"
 
@@ -26,19 +27,31 @@ class PasswordChange : public AppTestFolder {
   }
 };
 
-TEST_F(PasswordChange, StoresTheTrimmedPasswordAndSaysSo) {
+TEST_F(PasswordChange, StoresTheTrimmedPasswordsHashAndSaysSo) {
   EXPECT_EQ(ModPassword::Change(QString(), QStringLiteral(" new "), QStringLiteral("new")), Outcome::Saved);
-  EXPECT_EQ(StoredPassword(QStringLiteral("输入员")), QStringLiteral("new"));
+  const QString stored = StoredPassword(QStringLiteral("输入员"));
+  EXPECT_TRUE(Passwords::IsHash(stored)) << stored.toStdString();
+  EXPECT_EQ(Passwords::Check(stored, QStringLiteral("new")), Passwords::Verdict::Right);
+  EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, stored);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("密码修改成功。")});
   EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
 }
 
-TEST_F(PasswordChange, APasswordWithAQuoteCanBeCheckedAgain) {
+TEST_F(PasswordChange, APasswordWithAQuoteCanBeCheckedAgainAndEmptiedAgain) {
   ASSERT_EQ(ModPassword::Change(QString(), QStringLiteral("it's"), QStringLiteral("it's")), Outcome::Saved);
-  EXPECT_EQ(StoredPassword(QStringLiteral("输入员")), QStringLiteral("it's"));
-  EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, QStringLiteral("it's"));
-  // The same run: the old password is the one typed, not a quoted form of it.
-  EXPECT_EQ(ModPassword::Change(QStringLiteral("it's"), QStringLiteral("b"), QStringLiteral("b")), Outcome::Saved);
+  EXPECT_EQ(Passwords::Check(StoredPassword(QStringLiteral("输入员")), QStringLiteral("it's")), Passwords::Verdict::Right);
+  // The same run: the old password is the one typed, not a quoted form of it, nor the hash.
+  EXPECT_EQ(ModPassword::Change(ModCommon::CurrentUser()->UserPwd, QString(), QString()), Outcome::WrongOld);
+  EXPECT_EQ(ModPassword::Change(QStringLiteral("it's"), QString(), QString()), Outcome::Saved);
+  EXPECT_EQ(StoredPassword(QStringLiteral("输入员")), QString());
+  EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, QString());
+}
+
+TEST_F(PasswordChange, APasswordAnOlderReleaseKeptAsTypedIsTheOldPassword) {
+  ModCommon::CurrentUser()->UserPwd = QStringLiteral("old7");
+  EXPECT_EQ(ModPassword::Change(QStringLiteral("old"), QStringLiteral("b"), QStringLiteral("b")), Outcome::WrongOld);
+  EXPECT_EQ(ModPassword::Change(QStringLiteral("old7"), QStringLiteral("b"), QStringLiteral("b")), Outcome::Saved);
+  EXPECT_TRUE(Passwords::IsHash(StoredPassword(QStringLiteral("输入员"))));
 }
 
 TEST_F(PasswordChange, AFailedWriteIsNotReportedAsSuccess) {

@@ -22,6 +22,12 @@
 
 using ModUsers::Field;
 
+namespace {
+// What the password box shows for a stored password: the same dots whatever it is, so that neither
+// the password nor its length is in the window; left untouched, the stored password stays.
+const QString kStoredPasswordShown = QStringLiteral("********");
+}  // namespace
+
 frmUserEdit::frmUserEdit(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmUserEdit"));
   setWindowTitle(QStringLiteral("用户编辑"));
@@ -107,7 +113,7 @@ void frmUserEdit::InitForm(ClsUser& record) {
   record_ = &record;
   txtUsrId->setText(record.UserID);
   txtUsrName->setText(record.UserName);
-  txtUsrPwd->setText(record.UserPwd);
+  txtUsrPwd->setText(record.UserPwd.isEmpty() ? QString() : kStoredPasswordShown);
   txtUsrDesc->setText(record.UserDesc);
   cmbUsrAuth->setCurrentIndex(record.UserAuth >= 0 && record.UserAuth < cmbUsrAuth->count() ? record.UserAuth : 0);
   const ModUsers::EditRights rights = ModUsers::RightsFor(record);
@@ -128,8 +134,9 @@ QWidget* frmUserEdit::BoxOf(int field) const {
 
 bool frmUserEdit::cmdSave_Click() {
   if (!record_) return false;
-  const ModUsers::UserInput input{txtUsrName->text(), txtUsrPwd->text(), cmbUsrAuth->currentIndex(),
-                                  txtUsrDesc->text()};
+  const std::optional<QString> password =
+      txtUsrPwd->isModified() ? std::optional<QString>(txtUsrPwd->text()) : std::nullopt;
+  const ModUsers::UserInput input{txtUsrName->text(), password, cmbUsrAuth->currentIndex(), txtUsrDesc->text()};
   const Field refused = ModUsers::CheckInput(mode_, input, txtUsrId->text());
   if (refused != Field::None) {
     if (QWidget* box = BoxOf(static_cast<int>(refused))) box->setFocus();

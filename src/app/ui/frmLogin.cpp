@@ -175,7 +175,12 @@ void frmLogin::OnConfirm() {
     return;
   }
   if (!user_) return;
-  if (txtUserPwd_->text().trimmed() != user_->UserPwd.trimmed()) {
+  const ClsUser::LogOnResult result = ModUser::LogOnToOpenSet(*user_, txtUserPwd_->text());
+  if (result == ClsUser::LogOnResult::Failed) {
+    ModCommon::ShowInternalError();
+    return;
+  }
+  if (result == ClsUser::LogOnResult::Wrong) {
     ModCommon::ShowMsg(QStringLiteral("您输入的密码不正确，请重新输入。"));
     txtUserPwd_->clear();
     txtUserPwd_->setFocus();

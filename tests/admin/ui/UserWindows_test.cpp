@@ -27,6 +27,7 @@
 #include "app/ui/WindowCatalog.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/Passwords.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "support/AppTestFolder.h"
@@ -178,7 +179,7 @@ TEST_F(UserWindows, AddThroughTheEditor) {
     EXPECT_TRUE(Child<QLineEdit>(editor, "txtUsrPwd")->isEnabled());
     EXPECT_TRUE(Child<QComboBox>(editor, "cmbUsrAuth")->isEnabled());
     Child<QLineEdit>(editor, "txtUsrName")->setText(QStringLiteral(" 赵六 "));
-    Child<QLineEdit>(editor, "txtUsrPwd")->setText(QStringLiteral("secret"));
+    QTest::keyClicks(Child<QLineEdit>(editor, "txtUsrPwd"), QStringLiteral("secret"));
     Child<QComboBox>(editor, "cmbUsrAuth")->setCurrentIndex(3);
     Child<QPushButton>(editor, "cmdSave")->click();
     EXPECT_FALSE(editor->isVisible());
@@ -186,6 +187,13 @@ TEST_F(UserWindows, AddThroughTheEditor) {
   QTest::keyClick(list->Grid(), Qt::Key_F2);
   EXPECT_EQ(editorSteps, 1);
   EXPECT_TRUE(Rows(list).contains(QStringLiteral("赵六|审核员")));
+  ClsUser added;
+  const std::vector<ClsUser> users = ClsUser::GetUsers().value();
+  for (const ClsUser& user : users) {
+    if (user.UserName == QStringLiteral("赵六")) added = user;
+  }
+  EXPECT_TRUE(Passwords::IsHash(added.UserPwd)) << added.UserPwd.toStdString();
+  EXPECT_EQ(Passwords::Check(added.UserPwd, QStringLiteral("secret")), Passwords::Verdict::Right);
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
 }
 
@@ -217,14 +225,16 @@ TEST_F(UserWindows, StoredTextsLongerThanTheBoxesTakeOpenWholeAndMeetTheLengthRu
     const char* box;
     QString stored;  // longer than the box takes by typing
     QStringList messages;
+    QString shown;  // what the box shows, where not the stored text
   };
   const Case cases[] = {
       {"a description within its rule is written back whole", "USR_Desc", "txtUsrDesc",
-       QStringLiteral("述").repeated(60), {}},
-      {"another user's password past its rule is refused, not written back cut", "USR_Pwd", "txtUsrPwd",
-       QStringLiteral("p").repeated(25), {QStringLiteral("用户密码长度不能超过20！")}},
+       QStringLiteral("述").repeated(60), {}, {}},
+      // A hash is longer than any password: it is neither shown nor checked, and stays.
+      {"another user's stored password is not shown and stays as stored", "USR_Pwd", "txtUsrPwd",
+       QStringLiteral("p").repeated(25), {}, QStringLiteral("********")},
       {"a name past its rule is refused", "USR_Name", "txtUsrName", QStringLiteral("张").repeated(22),
-       {QStringLiteral("用户姓名长度不能超过20！")}},
+       {QStringLiteral("用户姓名长度不能超过20！")}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -246,7 +256,7 @@ TEST_F(UserWindows, StoredTextsLongerThanTheBoxesTakeOpenWholeAndMeetTheLengthRu
     Child<QPushButton>(list, "cmdSearch")->click();
     Select(list, column == QLatin1String("USR_Name") ? c.stored : QStringLiteral("张三"));
     WhenEditor([&c](frmUserEdit* editor) {
-      EXPECT_EQ(Child<QLineEdit>(editor, c.box)->text(), c.stored);
+      EXPECT_EQ(Child<QLineEdit>(editor, c.box)->text(), c.shown.isEmpty() ? c.stored : c.shown);
       QTest::keyClick(Child<QLineEdit>(editor, "txtUsrDesc"), Qt::Key_F3);
     });
     Child<QPushButton>(list, "cmdUpdate")->click();
@@ -311,14 +321,68 @@ TEST_F(UserWindows, ASelfEditRenamesTheOperatorInTheStatusBar) {
     EXPECT_TRUE(Child<QLineEdit>(editor, "txtUsrPwd")->isEnabled());
     EXPECT_FALSE(Child<QComboBox>(editor, "cmbUsrAuth")->isEnabled());
     Child<QLineEdit>(editor, "txtUsrName")->setText(QStringLiteral("钱七七"));
-    Child<QLineEdit>(editor, "txtUsrPwd")->setText(QStringLiteral("new"));
+    QTest::keyClicks(Child<QLineEdit>(editor, "txtUsrPwd"), QStringLiteral("new"));
     Child<QPushButton>(editor, "cmdSave")->click();
   });
   Q_EMIT list->Grid()->cellDoubleClicked(list->Grid()->CurrentRow(), 1);
   EXPECT_EQ(editorSteps, 1);
   EXPECT_EQ(OperatorPanel(), QStringLiteral("当前操作员：钱七七"));
   EXPECT_EQ(ModCommon::CurrentUser()->UserName, QStringLiteral("钱七七"));
-  EXPECT_EQ(Stored(qian), QStringLiteral("钱七七|new|4"));
+  const QString hash = ModCommon::CurrentUser()->UserPwd;
+  EXPECT_EQ(Passwords::Check(hash, QStringLiteral("new")), Passwords::Verdict::Right);
+  EXPECT_EQ(Stored(qian), QStringLiteral("钱七七|") + hash + QStringLiteral("|4"));
+}
+
+// The password a user has is shown as the same dots whatever it is; he keeps it by leaving the box
+// alone, replaces it by typing, and logs on with the new one.
+TEST_F(UserWindows, ASelfEditKeepsOrReplacesThePasswordByTyping) {
+  {
+    auto config = Database::GetTemplateConnect(Database::ConfigKind);
+    ASSERT_EQ(Database::ExecuteTemplate(QStringLiteral("UPDATE TBL_User SET USR_Pwd='pw7' WHERE USR_Id=?"), *config, {qian}),
+              1);
+  }
+  LogOn(QStringLiteral("钱七"));
+  frmUserList* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  struct Case {
+    const char* label;
+    std::function<void(QLineEdit*)> type;
+    const char* password;  // the new one; nullptr where the stored one stays as it was
+  };
+  const Case cases[] = {
+      {"left alone, even with the dots clicked into", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_End); }, nullptr},
+      {"replaced by typing",
+       [](QLineEdit* box) {
+         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(box, Qt::Key_Backspace);
+         QTest::keyClicks(box, QStringLiteral("n3w"));
+       },
+       "n3w"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Select(list, QStringLiteral("钱七"));
+    WhenEditor([&c](frmUserEdit* editor) {
+      auto* password = Child<QLineEdit>(editor, "txtUsrPwd");
+      EXPECT_EQ(password->text(), QStringLiteral("********"));
+      EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+      password->setFocus();
+      c.type(password);
+      AppWindows::Screenshot(editor, QStringLiteral("frmUserEdit-own-password"));
+      QTest::keyClick(password, Qt::Key_F3);
+      EXPECT_FALSE(editor->isVisible());
+    });
+    Child<QPushButton>(list, "cmdUpdate")->click();
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+    const QString stored = Stored(qian).section(u'|', 1, 1);
+    if (c.password) {
+      EXPECT_EQ(Passwords::Check(stored, QString::fromUtf8(c.password)), Passwords::Verdict::Right) << stored.toStdString();
+      EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, stored);
+    } else {
+      EXPECT_EQ(stored, QStringLiteral("pw7"));
+    }
+  }
+  EXPECT_EQ(editorSteps, 2);
 }
 
 TEST_F(UserWindows, AFailedSaveKeepsTheEditorOpen) {

@@ -11,7 +11,9 @@
 #include "AppWindows.h"
 #include "app/StartChecks.h"
 #include "app/ui/frmLogin.h"
+#include "data/Database.h"
 #include "data/DbConnection.h"
+#include "data/Passwords.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "support/AppTestFolder.h"
@@ -71,6 +73,11 @@ TEST_F(SetLogin, LogsOnAUserOfTheSetFile) {
   ASSERT_NE(ModCommon::CurrentUser(), nullptr);
   EXPECT_EQ(ModCommon::CurrentUser()->UserName, QStringLiteral("主管"));
   EXPECT_NE(frmMain::Instance(), nullptr);
+  // The set file's password, kept as typed by an older release, is its hash from now on.
+  const QString stored = Database::GetValue(QStringLiteral("SELECT USR_Pwd FROM TBL_User WHERE USR_Id=1"))->ToString();
+  EXPECT_TRUE(Passwords::IsHash(stored)) << stored.toStdString();
+  EXPECT_EQ(Passwords::Check(stored, QStringLiteral("pw")), Passwords::Verdict::Right);
+  EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, stored);
 }
 
 TEST_F(SetLogin, APasswordChangeForASetUserUsesTheSystemUserOfThatName) {
