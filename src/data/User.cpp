@@ -176,6 +176,12 @@ ClsUser::LogOnResult LogOnToOpenSet(ClsUser& user, const QString& typed) {
     case Passwords::Verdict::Right: user.UserPwd = asRead; return ClsUser::LogOnResult::Accepted;
     case Passwords::Verdict::RightButRewrite: break;
   }
+  // A set file this user may only read keeps its row as it is: the password was right, and
+  // refusing the logon would lock the user out of books they may read.
+  if (Database::Connection().IsReadOnly()) {
+    user.UserPwd = asRead;
+    return ClsUser::LogOnResult::Accepted;
+  }
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return ClsUser::LogOnResult::Failed;
   QString stored;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "AppWindows.h"
 #include "app/StartChecks.h"
@@ -17,6 +18,7 @@
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "support/AppTestFolder.h"
+#include "support/Unremovable.h"
 
 namespace {
 
@@ -78,6 +80,31 @@ TEST_F(SetLogin, LogsOnAUserOfTheSetFile) {
   EXPECT_TRUE(Passwords::IsHash(stored)) << stored.toStdString();
   EXPECT_EQ(Passwords::Check(stored, QStringLiteral("pw")), Passwords::Verdict::Right);
   EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, stored);
+}
+
+// A set file nobody may write is still logged on to with a password an older release kept as
+// typed; the row stays as it is.
+TEST_F(SetLogin, LogsOnToASetFileItMayOnlyRead) {
+  Touch(QStringLiteral("DB/甲.qzr"));
+  MakeYearZero(QStringLiteral("甲"));
+  const QString path = ProgramFolder::WrapFilePath(QStringLiteral("甲"), 0);
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  Unremovable mark(path);
+  if (::geteuid() == 0 && !mark.Held()) GTEST_SKIP() << "root writes any file the file system does not mark immutable";
+  frmLogin dialog(nullptr, env);
+  auto* sets = dialog.findChild<QComboBox*>(QStringLiteral("ComboAccountWrapName"));
+  auto* users = dialog.findChild<QComboBox*>(QStringLiteral("ComboUserName"));
+  sets->setCurrentIndex(1);
+  Q_EMIT sets->activated(1);
+  users->setCurrentIndex(1);
+  Q_EMIT users->activated(1);
+  dialog.findChild<QLineEdit*>(QStringLiteral("txtUserPwd"))->setText(QStringLiteral("pw"));
+  dialog.findChild<QPushButton*>(QStringLiteral("cmdConfirm"))->click();
+  mark.Release();
+  ASSERT_NE(ModCommon::CurrentUser(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentUser()->UserName, QStringLiteral("主管"));
+  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT USR_Pwd FROM TBL_User WHERE USR_Id=1"))->ToString(),
+            QStringLiteral("pw"));
 }
 
 TEST_F(SetLogin, APasswordChangeForASetUserUsesTheSystemUserOfThatName) {
