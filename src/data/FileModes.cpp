@@ -18,28 +18,38 @@ constexpr mode_t kPermissions = 0777;
 QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // One entry: its own bits narrowed, then, for a folder, what is in it.
-void NarrowEntry(const QByteArray& path, mode_t allowed, Reach reach, std::vector<Refusal>& refused) {
+// What one pass met: the entries it could not narrow, and how many it did.
+struct Pass {
+  std::vector<Refusal> refused;
+  std::size_t changed = 0;
+};
+
+void NarrowEntry(const QByteArray& path, mode_t allowed, Reach reach, Pass& pass) {
   struct stat info {};
   if (::lstat(path.constData(), &info) != 0) {
     // Gone meanwhile (a work file renamed into place, a log rotated): nothing left to narrow.
-    if (errno != ENOENT) refused.push_back({QFile::decodeName(path), Reason(errno)});
+    if (errno != ENOENT) pass.refused.push_back({QFile::decodeName(path), Reason(errno)});
     return;
   }
   if (S_ISLNK(info.st_mode)) return;
   const mode_t wanted = info.st_mode & (allowed | ~kPermissions) & 07777;
-  if (wanted != (info.st_mode & 07777) && ::chmod(path.constData(), wanted) != 0 && errno != ENOENT) {
-    refused.push_back({QFile::decodeName(path), Reason(errno)});
+  if (wanted != (info.st_mode & 07777)) {
+    if (::chmod(path.constData(), wanted) == 0) {
+      ++pass.changed;
+    } else if (errno != ENOENT) {
+      pass.refused.push_back({QFile::decodeName(path), Reason(errno)});
+    }
   }
   if (!S_ISDIR(info.st_mode) || reach == Reach::Itself) return;
   const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.constData()), &::closedir);
   if (!folder) {
-    if (errno != ENOENT) refused.push_back({QFile::decodeName(path), Reason(errno)});
+    if (errno != ENOENT) pass.refused.push_back({QFile::decodeName(path), Reason(errno)});
     return;
   }
   while (const dirent* entry = ::readdir(folder.get())) {
     const QByteArray name(entry->d_name);
     if (name == "." || name == "..") continue;
-    NarrowEntry(path + '/' + name, allowed, reach, refused);
+    NarrowEntry(path + '/' + name, allowed, reach, pass);
   }
 }
 
@@ -85,10 +95,11 @@ bool SetMode(const QString& path, mode_t mode, QString* why) {
   return false;
 }
 
-std::vector<Refusal> Narrow(const QString& path, mode_t allowed, Reach reach) {
-  std::vector<Refusal> refused;
-  if (!path.isEmpty()) NarrowEntry(QFile::encodeName(path), allowed, reach, refused);
-  return refused;
+std::vector<Refusal> Narrow(const QString& path, mode_t allowed, Reach reach, std::size_t* changed) {
+  Pass pass;
+  if (!path.isEmpty()) NarrowEntry(QFile::encodeName(path), allowed, reach, pass);
+  if (changed) *changed = pass.changed;
+  return pass.refused;
 }
 
 }  // namespace FileModes

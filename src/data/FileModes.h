@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 // Who may read and write what the program keeps: the books of a client company are confidential,
@@ -41,8 +42,10 @@ struct Refusal {
 
 // Takes from the file or folder, and with Reach::Below from everything below it, every permission
 // bit outside `allowed`, giving none. Links are neither followed nor changed (their own bits mean
-// nothing). Safe to run again at any time: what is already narrow is not touched.
+// nothing). Safe to run again at any time: what is already narrow is not touched. *changed, when
+// given, counts what was.
 enum class Reach { Itself, Below };
-std::vector<Refusal> Narrow(const QString& path, mode_t allowed, Reach reach = Reach::Below);
+std::vector<Refusal> Narrow(const QString& path, mode_t allowed, Reach reach = Reach::Below,
+                            std::size_t* changed = nullptr);
 
 }  // namespace FileModes

@@ -401,8 +401,10 @@ void NarrowOlderFolder(mode_t allowed) {
   std::vector<FileModes::Refusal> refused = FileModes::Narrow(Path(), allowed, FileModes::Reach::Itself);
   for (const QFileInfo& entry : QDir(Path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
     if (!kKeptFolders.contains(entry.fileName(), Qt::CaseInsensitive)) continue;
-    const auto more = FileModes::Narrow(entry.filePath(), allowed);
+    std::size_t changed = 0;
+    const auto more = FileModes::Narrow(entry.filePath(), allowed, FileModes::Reach::Below, &changed);
     refused.insert(refused.end(), more.begin(), more.end());
+    if (changed > 0) Platform::StepDone("program folder: a folder narrowed");
   }
   if (refused.empty()) {
     QString why;

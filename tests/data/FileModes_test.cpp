@@ -22,6 +22,7 @@
 #include "data/User.h"
 #include "platform/Clock.h"
 #include "report/WorkbookWriter.h"
+#include "support/KillAtStep.h"
 #include "support/OpenSet.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Unremovable.h"
@@ -190,6 +191,29 @@ TEST_F(FileModesTest, AnOlderReleasesFolderIsNarrowedAtTheStart) {
   EXPECT_EQ(Octal(FileModes::ModeOf(PathOf(QStringLiteral("Mine")))), QStringLiteral("0755"));
   EXPECT_EQ(Octal(FileModes::ModeOf(PathOf(QStringLiteral("Mine/notes.txt")))), QStringLiteral("0644"));
   EXPECT_EQ(Octal(FileModes::ModeOf(Outside(QStringLiteral("elsewhere.txt")))), QStringLiteral("0644"));
+}
+
+// A start killed after any folder of the pass leaves the folder unmarked, and the next start
+// finishes the pass without a word.
+TEST_F(FileModesTest, AStartKilledWhileNarrowingIsFinishedByTheNext) {
+  ASSERT_TRUE(Start());
+  ModLog::WriteErrorLog(QStringLiteral("一行错误日志"));
+  const QStringList steps = KillAtEveryStep(
+      [&] { ASSERT_NO_FATAL_FAILURE(AsAnOlderReleaseLeftIt()); },
+      [] { ProgramFolder::Prepare(); },
+      [&](const QString& step) {
+        SCOPED_TRACE(step.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(ProgramFolder::ModesMarkPath()));
+        prompter.Clear();
+        ASSERT_TRUE(Start());
+        EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+        for (const QString& path : Everything()) {
+          EXPECT_EQ(FileModes::ModeOf(path) & 077, 0) << path.toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(ProgramFolder::ModesMarkPath()));
+      });
+  // The DB, Logs, Back and upload folders, each narrowed in its turn.
+  EXPECT_EQ(steps.size(), 4) << steps.join(QLatin1Char(' ')).toStdString();
 }
 
 // The DB folder tells whether the user opened the books to a group: its group may do something
