@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/WindowStart.h"
+#include "data/FileModes.h"
 #include "report/DesktopPorts.h"
 
 namespace {
@@ -16,6 +17,8 @@ class ProgramStart : public ::testing::EmptyTestEventListener {
     DesktopPorts::SetOpenFileChooser({});
     DesktopPorts::SetFileOpener({});
     ModWindowStart::Install();
+    // The file creation mask of the program's start, whatever a test before this one left.
+    FileModes::UseAllowedBits(0700);
   }
 };
 

@@ -160,7 +160,8 @@ bool EnsureWorkbook() {
   FinishInterruptedSave();
   if (!QFileInfo::exists(path)) {
     const QString source = ModTemplateFiles::CommissionTemplatePath();
-    if (!QFileInfo::exists(source) || !QFile::copy(source, path)) return false;
+    // Whole or not at all: a half copy would be taken for the set's workbook at the next opening.
+    if (!QFileInfo::exists(source) || !ModCommon::CopyWholeWritable(source, path)) return false;
   }
   ModCommon::SetFileAttr(path, ModCommon::FileAttr::Normal);
   return true;

@@ -240,11 +240,9 @@ bool CopyLogToUpload() {
   const QString folder = ProgramFolder::UploadFolder();
   if (!ModCommon::FolderExists(folder)) return false;
   const QString target = folder + QLatin1Char('/') + ModCommon::GetComputerName() + QStringLiteral(".dat");
-  if (QFileInfo::exists(target)) {
-    ModCommon::SetFileAttr(target, ModCommon::FileAttr::Normal);
-    if (!QFile::remove(target)) return false;
-  }
-  return QFile::copy(ModLog::GetOperationLogPath(), target);
+  // Replaced in one step: a management end collecting now finds the old copy or the new one, never
+  // an empty or half one; and the copy is no more open to others than the log it comes from.
+  return ModCommon::CopyWholeWritable(ModLog::GetOperationLogPath(), target);
 }
 
 QString GetAreaNames(const QString& areaId) {

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
   Platform::QtPrompter prompter;
   Platform::InstallPrompter(&prompter);
 
+  // Before the first file is made: the books are the user's alone, whatever mask the desktop gave.
+  ProgramFolder::KeepPrivate();
   // Alone on the folder before anything in it is made or repaired, so that two copies started at
   // once never do it together. A lock file that cannot be used is refused with its reason there;
   // a folder that cannot even be made is left to the preparation, which says why.

@@ -16,6 +16,7 @@
 #include "data/DbFileCopy.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
+#include "data/FileModes.h"
 #include "data/JetFunctions.h"
 #include "data/ModLog.h"
 #include "data/WorkNames.h"
@@ -676,6 +677,10 @@ bool DbConnection::CopyTo(const QString& targetPath, const std::function<void()>
   if (bytes == DbFileCopy::Outcome::Failed) FailWithCode(failure.why, failure.code);
   if (bytes == DbFileCopy::Outcome::NotStill) ok = CopyThroughEngine(building);
   ok = ok && StillAsOpened();
+  // The engine makes a new database 0644 less the mask, which leaves out the group's writing where
+  // the books were opened to a group on purpose: the copy is made as any other file is. A file
+  // system that keeps no modes (a FAT drive) refuses; its files are what its mount makes them.
+  if (ok) FileModes::SetMode(building, FileModes::NewFileMode());
   if (ok && QFile::exists(targetPath)) {
     ok = Fail(QStringLiteral("the file exists already: ") + targetPath, DbFailure::Unavailable);
   }

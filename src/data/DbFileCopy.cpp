@@ -84,7 +84,7 @@ Outcome CopyHeldStill(sqlite3* db, const QString& path, const QString& to, int* 
   sqlite3_int64 size = 0;
   if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return Outcome::NotStill;
 
-  const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     *failure = SystemFailure(QStringLiteral("cannot create ") + to, errno);
     return Outcome::Failed;

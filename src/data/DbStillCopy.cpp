@@ -104,7 +104,7 @@ Result CopyPart(const QString& from, const QString& to) {
     if (!QFileInfo::exists(from)) return {};
     return {Outcome::Unreadable, QStringLiteral("cannot read ") + from, DbFailure::Unavailable, from};
   }
-  const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int error = errno;
     return Refused(Outcome::Unwritable, QStringLiteral("cannot create ") + to, FailureOf(error));

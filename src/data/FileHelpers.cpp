@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/FileModes.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -158,6 +159,9 @@ bool WriteWhole(const QString& target, const QByteArray& content, QString* why) 
     reason = QString::fromLocal8Bit(::strerror(errno));
   }
   file.close();
+  // A file system that keeps no modes (a FAT drive) refuses; its files are what its mount makes them.
+  const int kept = FileModes::ModeOf(target);
+  if (ok && kept >= 0) FileModes::SetMode(temp, static_cast<mode_t>(kept) & 0777);
   if (ok && RenameOver(temp, target, why)) return true;
   if (!ok && why) *why = QStringLiteral("cannot write ") + temp + QStringLiteral(": ") + reason;
   QFile::remove(temp);
@@ -166,8 +170,8 @@ bool WriteWhole(const QString& target, const QByteArray& content, QString* why) 
 
 namespace {
 
-// CopyWhole, the copy given `extra` permissions beside the source's before it takes its name.
-bool CopyWholeWith(const QString& from, const QString& to, QFileDevice::Permissions extra, QString* why) {
+// CopyWhole, the copy given the `extra` permission bits as well before it takes its name.
+bool CopyWholeWith(const QString& from, const QString& to, mode_t extra, QString* why) {
   const auto fail = [why](const QString& text) {
     if (why) *why = text;
     return false;
@@ -194,14 +198,14 @@ bool CopyWholeWith(const QString& from, const QString& to, QFileDevice::Permissi
     reason = QString::fromLocal8Bit(::strerror(errno));
   }
   copy.close();
-  // The "user" flags say what this process may do (everything, for root), and Qt writes them as the
-  // owner's bits: the owner's, group's and others' bits alone are the source's permissions.
-  const QFileDevice::Permissions mode =
-      source.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
-  if (ok && !QFile::setPermissions(temp, mode | extra)) {
-    ok = false;
-    reason = QStringLiteral("cannot set the permissions of ") + temp;
-  }
+  const int sourceMode = FileModes::ModeOf(from);
+  const int replaced = FileModes::ModeOf(to);
+  const mode_t owner = sourceMode >= 0 ? static_cast<mode_t>(sourceMode) & 0700 : 0600;
+  const mode_t others = replaced >= 0    ? static_cast<mode_t>(replaced) & 0077
+                        : sourceMode >= 0 ? FileModes::NewFileMode(static_cast<mode_t>(sourceMode) & 0077)
+                                          : 0;
+  // A file system that keeps no modes (a FAT drive) refuses; its files are what its mount makes them.
+  if (ok) FileModes::SetMode(temp, owner | others | extra);
   if (ok && RenameOver(temp, to, why)) return true;
   QFile::remove(temp);
   return ok ? false : fail(QStringLiteral("cannot copy ") + from + QStringLiteral(": ") + reason);
@@ -209,10 +213,10 @@ bool CopyWholeWith(const QString& from, const QString& to, QFileDevice::Permissi
 
 }  // namespace
 
-bool CopyWhole(const QString& from, const QString& to, QString* why) { return CopyWholeWith(from, to, {}, why); }
+bool CopyWhole(const QString& from, const QString& to, QString* why) { return CopyWholeWith(from, to, 0, why); }
 
 bool CopyWholeWritable(const QString& from, const QString& to, QString* why) {
-  return CopyWholeWith(from, to, QFileDevice::WriteOwner, why);
+  return CopyWholeWith(from, to, 0200, why);
 }
 
 bool RenameOver(const QString& from, const QString& to, QString* why) {

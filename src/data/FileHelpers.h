@@ -36,20 +36,26 @@ bool WriteAll(int fd, const char* data, qint64 size);
 bool RenameOver(const QString& from, const QString& to, QString* why = nullptr);
 // Creates a new empty file beside the target, named ".<name>.XXXXXX.tmp", for a writer that cannot
 // write through a QSaveFile; rename it over the target with RenameOver once it is whole. Created
-// with 0666, so that the umask decides who may read it, as for any document of the user's. Its
-// path, or "" when none could be made (a missing or read-only folder).
+// with 0666 less the process's mask, which the program's start narrows to its user (or the group
+// the books were opened to): what the program writes is as confidential as the books it comes
+// from, inside its folder or in a place the user chose. Its path, or "" when none could be made (a
+// missing or read-only folder).
 QString CreateTempBeside(const QString& target);
 // Puts a QSaveFile's content in place of the old file, or leaves the old file as it was. Qt's own
 // commit() answers true even when the last buffered bytes could not be written (a full disk) and
 // then renames the short file over the old one; the flush first tells that failure.
 bool CommitWhole(QSaveFile& file);
 // Writes the content beside the target under a temporary name (CreateTempBeside), makes it last on
-// disk and renames it over the target: the target is the old file or the whole new one. False,
+// disk and renames it over the target: the target is the old file or the whole new one, with the
+// old one's permissions (whoever the user let read it may read it still). False,
 // with the reason in *why and nothing left beside the target, when any step fails.
 bool WriteWhole(const QString& target, const QByteArray& content, QString* why = nullptr);
-// Copies the file to `to` the same way: under a temporary name beside it (CreateTempBeside), with
-// the source's permissions, on disk before the rename. False, with the reason in *why and nothing
-// left beside `to`, when any step fails.
+// Copies the file to `to` the same way: under a temporary name beside it (CreateTempBeside), on
+// disk before the rename. The owner's permissions are the source's (a read-only file stays one);
+// the group's and others' are those of the file replaced, or for a new file the source's less the
+// process's mask: a file from a drive or another user's folder, open to everybody there, is not
+// open to everybody here. False, with the reason in *why and nothing left beside `to`, when any
+// step fails.
 bool CopyWhole(const QString& from, const QString& to, QString* why = nullptr);
 // CopyWhole, the copy writable by its owner whatever the source's permissions: a file the program
 // copies from a read-only source (a CD, a protected folder) and later writes or replaces.

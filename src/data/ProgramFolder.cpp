@@ -14,6 +14,7 @@
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
+#include "data/FileModes.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/WorkNames.h"
@@ -374,7 +375,63 @@ std::optional<Trouble> KeepCopyOf(DbConnection& db) {
   return std::nullopt;
 }
 
+// What the program keeps at the top of its folder. Only these are walked: the folder may be one
+// the user keeps other things in as well ($QUORVANE_HOME), which are none of the program's business.
+const QStringList kKeptFolders{QStringLiteral("DB"),     QStringLiteral("Logs"),     QStringLiteral("Back"),
+                               QStringLiteral("Backup"), QStringLiteral("upload"),   QStringLiteral("Update"),
+                               QStringLiteral("DownLoad"), QStringLiteral("bill"),   QStringLiteral("Dat"),
+                               QStringLiteral("CWBB")};
+
+// The bits the folder was last narrowed to, or nothing when it never was (an older release's
+// folder, or a pass that was cut short or could not narrow everything).
+std::optional<mode_t> NarrowedTo() {
+  QFile mark(ModesMarkPath());
+  if (!mark.open(QIODevice::ReadOnly)) return std::nullopt;
+  bool ok = false;
+  const uint bits = mark.readAll().trimmed().toUInt(&ok, 8);
+  if (!ok) return std::nullopt;
+  return static_cast<mode_t>(bits);
+}
+
+// Takes from the program folder every bit beyond `allowed`. Done once: the mark is written only
+// after a whole pass, so that a start killed halfway, or one that met a file it could not change,
+// is followed by a start that passes again; and again whenever fewer bits are allowed than before.
+void NarrowOlderFolder(mode_t allowed) {
+  if (const auto narrowed = NarrowedTo(); narrowed && (*narrowed & ~allowed) == 0) return;
+  std::vector<FileModes::Refusal> refused = FileModes::Narrow(Path(), allowed, FileModes::Reach::Itself);
+  for (const QFileInfo& entry : QDir(Path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+    if (!kKeptFolders.contains(entry.fileName(), Qt::CaseInsensitive)) continue;
+    std::size_t changed = 0;
+    const auto more = FileModes::Narrow(entry.filePath(), allowed, FileModes::Reach::Below, &changed);
+    refused.insert(refused.end(), more.begin(), more.end());
+    if (changed > 0) Platform::StepDone("program folder: a folder narrowed");
+  }
+  if (refused.empty()) {
+    QString why;
+    if (!ModCommon::WriteWhole(ModesMarkPath(), QByteArray::number(allowed, 8) + '\n', &why)) LogRepair(why);
+    return;
+  }
+  // A whole tree owned by someone else would make a message no screen holds; its first files say enough.
+  constexpr qsizetype kNamed = 10;
+  QStringList named;
+  for (const FileModes::Refusal& refusal : refused) {
+    if (named.size() == kNamed) break;
+    named << Native(refusal.path) + QStringLiteral("（") + refusal.why + QStringLiteral("）");
+  }
+  if (qsizetype(refused.size()) > kNamed) named << QStringLiteral("……共%1个文件").arg(refused.size());
+  const QString notice = QStringLiteral("无法收回本机其他用户对下列文件的访问权限，他们仍可能读到其中的账务资料：\n") +
+                         named.join(QLatin1Char('\n')) + QStringLiteral("\n请检查这些文件的所有者和权限；下次启动时系统将再试一次。");
+  LogRepair(notice);
+  ModCommon::ShowMsg(notice, Msg::OKOnly + Msg::Exclamation);
+}
+
 }  // namespace
+
+mode_t KeepPrivate() {
+  const mode_t allowed = FileModes::AllowedBits(DbFolder());
+  FileModes::UseAllowedBits(allowed);
+  return allowed;
+}
 
 QString Path() {
   if (!Override().isEmpty()) return Override();
@@ -390,6 +447,7 @@ QString DbFolder() { return Path() + QStringLiteral("/DB"); }
 QString ConfigDbPath() { return DbFolder() + QStringLiteral("/Config/Config.qzr"); }
 QString TemplateDbPath() { return DbFolder() + QStringLiteral("/Template/Template.qzr"); }
 QString StatisticsDbPath() { return DbFolder() + QStringLiteral("/AccountWrapInfo.qzr"); }
+QString ModesMarkPath() { return DbFolder() + QStringLiteral("/Config/modes.txt"); }
 QString LogsFolder() { return Path() + QStringLiteral("/Logs"); }
 QString BackFolder() { return Path() + QStringLiteral("/Back"); }
 QString UploadFolder() { return Path() + QStringLiteral("/upload"); }
@@ -403,6 +461,7 @@ bool Prepare(QString* error, Repairs* repairs) {
   Repairs local;
   Repairs& done = repairs ? *repairs : local;
   done = {};
+  const mode_t allowed = KeepPrivate();
   const QString configFolder = QFileInfo(ConfigDbPath()).path();
   const QString templateFolder = QFileInfo(TemplateDbPath()).path();
   for (const QString& folder : {configFolder, templateFolder}) {
@@ -411,6 +470,7 @@ bool Prepare(QString* error, Repairs* repairs) {
   for (const QString& folder : {Path(), configFolder, templateFolder}) {
     if (const auto why = CannotWrite(folder)) return Fail(error, *why);
   }
+  NarrowOlderFolder(allowed);
   // Operations expect these to be there (a close copies the operation log into upload/ and takes
   // a missing folder for an unreachable management end); without one the program still runs.
   for (const QString& folder : {LogsFolder(), BackFolder(), UploadFolder()}) {

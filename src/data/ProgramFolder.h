@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <sys/types.h>
 
 class DbConnection;
 
@@ -23,6 +24,7 @@ QString StatisticsDbPath();  // <p>/DB/AccountWrapInfo.qzr
 QString LogsFolder();        // <p>/Logs
 QString BackFolder();        // <p>/Back: the sets' backups, one folder per set
 QString UploadFolder();      // <p>/upload: what the management end collects from this workstation
+QString ModesMarkPath();     // <p>/DB/Config/modes.txt: the permission bits the folder was last narrowed to
 QString WrapFolder(const QString& setName);                          // <p>/DB/<set>
 QString WrapFilePath(const QString& setName, int year);              // <p>/DB/<set>/<set>_<year>.qzr
 
@@ -31,6 +33,12 @@ struct Repairs {
   QStringList setAside;  // damaged databases moved aside and made again, by their new names
   QStringList notices;   // what the user was told (the users were put back to the initial ones)
 };
+
+// Makes everything the process creates from now on readable and writable by its user alone, or by
+// the user and the group the DB folder was opened to on purpose (FileModes::AllowedBits), whatever
+// file creation mask the program was started with. The start calls it before it makes anything;
+// Prepare calls it again. The mask it leaves is the bits it allows.
+mode_t KeepPrivate();
 
 // Creates the program folder, its DB/Config and DB/Template folders, the Logs, Back and upload
 // folders an installation has (a missing one of these is logged, not refused), and a missing
@@ -42,6 +50,12 @@ struct Repairs {
 // the program: the users and passwords the sets were kept under are the initial ones again. A
 // folder that cannot be written (read-only, disk full) is refused before anything else. Returns false, with a reason the user can act on in
 // *error, when any of it fails.
+//
+// Before anything else is made, the modes are those of KeepPrivate, and a folder an older release
+// left open to everybody is narrowed to them once: the folder itself and what the program keeps
+// below it (DB, Logs, Back, Backup, upload, Update, DownLoad, bill, Dat, CWBB). Nothing is said
+// unless a file cannot be narrowed; then the user is told which, the start goes on, and the next
+// start tries again.
 bool Prepare(QString* error = nullptr, Repairs* repairs = nullptr);
 
 // Brings an account-set year file, open on `db`, up to the template scripts this program carries:

@@ -81,7 +81,7 @@ LockAttempt TryLockFile(const QString& path, const QString& takeOverFrom) {
   const QByteArray self = QSysInfo::machineHostName().toUtf8();
   // A few rounds at most: each is lost only to a holder that removed its file meanwhile.
   for (int round = 0; round < 100; ++round) {
-    const int fd = open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
       const int error = errno;
       if (std::optional<LockAttempt> held = HeldWithoutWriting(native)) return std::move(*held);

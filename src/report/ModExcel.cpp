@@ -322,7 +322,8 @@ bool OpenWorkbookCopy(const QString& path, const QString& suggestedName) {
   for (int n = 2; QFileInfo::exists(target); ++n) {
     target = QDir(folder).filePath(stamp + QLatin1Char('_') + QString::number(n) + QLatin1Char('.') + suffix);
   }
-  if (!QFile::copy(path, target)) {
+  // The temporary folder is everybody's: the copy is as private as the books it shows.
+  if (!ModCommon::CopyWholeWritable(path, target)) {
     ModCommon::ShowMsg(QStringLiteral("无法复制文件：") + QDir::toNativeSeparators(path), Msg::OKOnly | Msg::Exclamation);
     return false;
   }

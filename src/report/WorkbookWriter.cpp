@@ -9,6 +9,7 @@
 
 #include "platform/StepPoints.h"
 #include "data/FileHelpers.h"
+#include "data/FileModes.h"
 #include "data/WorkNames.h"
 
 namespace {
@@ -187,6 +188,9 @@ bool WorkbookWriter::Close() {
 }
 
 bool WorkbookWriter::MoveIntoPlace(const QString& from, const QString& to, QString* error) {
+  // A file system that keeps no modes (a FAT drive) refuses; its files are what its mount makes them.
+  const int kept = FileModes::ModeOf(to);
+  if (kept >= 0) FileModes::SetMode(from, static_cast<mode_t>(kept) & 0777);
   if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
     if (error != nullptr) *error = QStringLiteral("无法写入文件：") + to;
     return false;

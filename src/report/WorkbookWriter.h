@@ -14,8 +14,9 @@ struct lxw_format;
 
 // One .xlsx file being written. The workbook goes to a temporary file beside the target and only
 // replaces the target when it was written completely and is on disk, so a failed write never costs
-// the old file. The file gets the user's ordinary permissions (the umask decides), like any file
-// the user saves.
+// the old file. A new file is as private as the process's mask makes it (the start keeps it to the
+// user: a workbook of the books is as confidential as they are); a file replaced keeps the
+// permissions the user gave the old one.
 class WorkbookWriter {
  public:
   // How a cell looks; equal descriptions share one workbook format.

@@ -383,20 +383,35 @@ TEST_F(CorSheetTest, TextAWorkbookCannotHoldIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(reopened.Text(8, 3), QStringLiteral("建国路88号\n2号楼\t3层"));
 }
 
-TEST_F(CorSheetTest, TheWorkbookGetsTheUsersOrdinaryPermissions) {
-  for (const mode_t mask : {mode_t(022), mode_t(027)}) {
-    const mode_t old = umask(mask);
-    QFile::remove(ModCorSheet::WorkbookPath());
-    ASSERT_TRUE(ModCorSheet::EnsureWorkbook());
-    GridModel grid;
-    ASSERT_TRUE(ModCorSheet::Load(grid));
-    grid.SetText(1, 3, QStringLiteral("甲公司"));
-    const bool saved = ModCorSheet::Save(grid);
-    umask(old);
-    ASSERT_TRUE(saved);
+// The set's workbook holds the client company's facts: made, it is its user's alone, whatever
+// mask the process has come to; saved, it keeps whatever the user let others do with it.
+TEST_F(CorSheetTest, TheWorkbookIsTheUsersAndASaveKeepsTheModesTheUserGaveIt) {
+  const auto modeOfWorkbook = [] {
     struct stat info {};
-    ASSERT_EQ(stat(QFile::encodeName(ModCorSheet::WorkbookPath()).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << "umask " << mask;
+    EXPECT_EQ(stat(QFile::encodeName(ModCorSheet::WorkbookPath()).constData(), &info), 0);
+    return info.st_mode & 0777;
+  };
+  const auto save = [](const QString& company) {
+    GridModel grid;
+    if (!ModCorSheet::Load(grid)) return false;
+    grid.SetText(1, 3, company);
+    return ModCorSheet::Save(grid);
+  };
+  const struct {
+    mode_t mask;
+    mode_t given;
+  } cases[] = {{022, 0640}, {027, 0664}};
+  for (const auto& c : cases) {
+    const mode_t old = umask(c.mask);
+    QFile::remove(ModCorSheet::WorkbookPath());
+    const bool made = ModCorSheet::EnsureWorkbook() && save(QStringLiteral("甲公司"));
+    const mode_t madeMode = modeOfWorkbook();
+    const bool given = chmod(QFile::encodeName(ModCorSheet::WorkbookPath()).constData(), c.given) == 0;
+    const bool saved = save(QStringLiteral("乙公司"));
+    umask(old);
+    ASSERT_TRUE(made && given && saved);
+    EXPECT_EQ(madeMode, 0600u) << std::oct << "umask " << c.mask;
+    EXPECT_EQ(modeOfWorkbook(), c.given) << std::oct << "umask " << c.mask;
   }
 }
 

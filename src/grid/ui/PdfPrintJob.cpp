@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "data/FileHelpers.h"
+#include "data/FileModes.h"
 #include "grid/ui/GridPageRenderer.h"
 #include "report/GridModel.h"
 #include "report/PrintPagination.h"
@@ -105,7 +106,8 @@ Outcome PdfJob::Finish() {
     outcome.error = QStringLiteral("文件没有完整写入：") + QDir::toNativeSeparators(path_);
   } else {
     // A file that is replaced keeps who may read it.
-    if (QFileInfo::exists(path_)) QFile::setPermissions(temp_, QFile::permissions(path_));
+    const int kept = FileModes::ModeOf(path_);
+    if (kept >= 0) FileModes::SetMode(temp_, static_cast<mode_t>(kept) & 0777);
     if (ModCommon::RenameOver(temp_, path_)) {
       temp_.clear();
       outcome.ok = true;
