@@ -2,29 +2,16 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include "accountsets/WrapFiles.h"
+#include "admin/PendingUpgrade.h"
+#include "admin/RemovableDrives.h"
 #include "admin/UpdateFolder.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 
 namespace ModUdriveAuth {
 namespace {
-
-DriveRootLister& Lister() {
-  static DriveRootLister lister;
-  return lister;
-}
-
-QStringList MountedRoots() {
-  QStringList roots;
-  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-    if (!volume.isValid() || !volume.isReady() || volume.isRoot()) continue;
-    roots << volume.rootPath();
-  }
-  return roots;
-}
 
 // The first line of Update/version.txt, trimmed; "" when it cannot be read.
 QString OfferedVersion(const QString& root) {
@@ -49,11 +36,8 @@ void TellWriteFailure(const char* where, const QString& why) {
 
 }  // namespace
 
-void SetDriveRootLister(DriveRootLister lister) { Lister() = std::move(lister); }
-
 std::optional<UpdateDrive> FindUpdateDrive(const QString& /*passport*/) {
-  const QStringList roots = Lister() ? Lister()() : MountedRoots();
-  for (const QString& candidate : roots) {
+  for (const QString& candidate : ModRemovableDrives::RemovableMountPoints()) {
     const QString root = WithoutClosingSlash(candidate);
     if (!QFileInfo(root + QStringLiteral("/Update/Client")).isDir()) continue;
     const QString offered = OfferedVersion(root);
@@ -80,7 +64,8 @@ bool UpgradeFromDrive(const QString& passport, const QString& version) {
     return false;
   }
   QString why;
-  if (!ModUpdateFolder::Install(drive->Root + QStringLiteral("/Update/Client"), &why) ||
+  if (!ModUpdateFolder::Install(drive->Root + QStringLiteral("/Update/Client"), &why, ModUpdateFolder::Modes::Owned) ||
+      !ModPendingUpgrade::RecordDriveOrigin({drive->Root, drive->Offered}, &why) ||
       !ModUpdateFolder::WriteMarker(&why)) {
     TellWriteFailure("UpgradeFromDrive", why);
     return false;

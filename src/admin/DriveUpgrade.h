@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <functional>
 #include <optional>
 
-// Upgrades taken from an update drive: a mounted volume, other than the system's, whose root holds
-// Update/Client (the new version's files, laid out as they go into the program's Update folder)
-// and Update/version.txt (first line: the version the drive offers).
+// Upgrades taken from an update drive: a volume on a removable drive (a stick or a card, as the
+// system marks it; ModRemovableDrives), other than the system's, whose root holds Update/Client
+// (the new version's files, laid out as they go into the program's Update folder) and
+// Update/version.txt (first line: the version the drive offers).
 namespace ModUdriveAuth {
 
 struct UpdateDrive {
@@ -15,17 +14,15 @@ struct UpdateDrive {
   QString Offered;  // the version text the drive offers
 };
 
-// The roots the lookup considers, in order. Tests list temporary folders instead of volumes; an
-// empty function restores the mounted volumes.
-using DriveRootLister = std::function<QStringList()>;
-void SetDriveRootLister(DriveRootLister lister);
-
-// The first candidate root that is an update drive; nothing when there is none. The passport is
-// accepted for callers that identify the installation and is not used.
+// The first removable volume that is an update drive; nothing when there is none. The passport is
+// taken and not looked at: the drive carries nothing made for one installation (its files are the
+// same for every installation that upgrades from it), so there is nothing on it to hold the
+// passport against.
 std::optional<UpdateDrive> FindUpdateDrive(const QString& passport);
 
-// Stages the upgrade the update drive offers: its Update/Client files go into <p>/Update and the
-// marker the logon looks for is written last. False, after telling the user why, when there is
+// Stages the upgrade the update drive offers: its Update/Client files go into <p>/Update with the
+// program's own modes, then the drive and its version are recorded for the question at the next
+// start (ModPendingUpgrade), and the marker the logon looks for is written last. False, after telling the user why, when there is
 // no drive, when the drive offers no newer version than `version` (the running one), or when the
 // files or the marker could not be written; no marker is left then.
 bool UpgradeFromDrive(const QString& passport, const QString& version);

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "admin/PendingUpgrade.h"
+#include "app/ExternalPrograms.h"
 #include "app/StartChecks.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
@@ -23,19 +25,45 @@ bool Fail(QString* why, const QString& text) {
   return false;
 }
 
-// Copies everything below `from` into `to` as it is: hidden files too, byte for byte, each copy
-// on disk before it counts. An upgrade may carry any file; none is left out or rewritten.
-bool CopyTree(const QString& from, const QString& to, QString* why) {
-  if (!ModCommon::CreateFolder(to)) return Fail(why, QStringLiteral("cannot create ") + to);
+constexpr QFileDevice::Permissions kOwnerFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+    QFileDevice::WriteUser | QFileDevice::ExeUser;
+constexpr QFileDevice::Permissions kOwnerFile =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+
+// The program's own mode for a file that will lie at `final`: runnable only when the program
+// starts it from there.
+QFileDevice::Permissions OwnedFileMode(const QString& final) {
+  const bool runs = final == ExternalPrograms::Updater() || final == ExternalPrograms::ManagerUpdater();
+  return runs ? kOwnerFolder : kOwnerFile;
+}
+
+bool MakeStagingFolder(const QString& path, Modes modes) {
+  if (!ModCommon::CreateFolder(path)) return false;
+  return modes == Modes::AsCopied || QFile::setPermissions(path, kOwnerFolder);
+}
+
+// Copies everything below `from` into `to` byte for byte, hidden files too, each copy on disk
+// before it counts: an upgrade may carry any file; none is left out or rewritten. `final` is
+// where `to`'s content will lie once in place.
+bool CopyTree(const QString& from, const QString& to, const QString& final, Modes modes, QString* why) {
+  if (!MakeStagingFolder(to, modes)) return Fail(why, QStringLiteral("cannot create ") + to);
   const QDir source(from);
   if (!source.exists()) return Fail(why, QStringLiteral("no such folder: ") + from);
+  const bool top = final == Path();
   for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (top && entry.fileName().compare(QLatin1String("download"), Qt::CaseInsensitive) == 0) continue;
+    // A link would bring in whatever it points at on this computer, not what the upgrade carries.
+    if (entry.isSymLink()) return Fail(why, QStringLiteral("symbolic link: ") + entry.filePath());
     const QString target = to + QLatin1Char('/') + entry.fileName();
-    if (entry.isDir() && !entry.isSymLink()) {
-      if (!CopyTree(entry.filePath(), target, why)) return false;
+    const QString finalTarget = final + QLatin1Char('/') + entry.fileName();
+    if (entry.isDir()) {
+      if (!CopyTree(entry.filePath(), target, finalTarget, modes, why)) return false;
       continue;
     }
-    if (!QFile::copy(entry.filePath(), target) || !ModCommon::SyncToDisk(target, false)) {
+    if (!QFile::copy(entry.filePath(), target) ||
+        (modes == Modes::Owned && !QFile::setPermissions(target, OwnedFileMode(finalTarget))) ||
+        !ModCommon::SyncToDisk(target, false)) {
       return Fail(why, QStringLiteral("cannot copy ") + entry.filePath());
     }
     Platform::StepDone("upgrade: file staged");
@@ -43,18 +71,19 @@ bool CopyTree(const QString& from, const QString& to, QString* why) {
   return true;
 }
 
-// Moves everything below `from` into `to`, each file renamed over its namesake. A file replaced
-// keeps its permissions (an updater stays executable when a download brings its new version).
-bool MoveInto(const QString& from, const QString& to, QString* why) {
-  if (!ModCommon::CreateFolder(to)) return Fail(why, QStringLiteral("cannot create ") + to);
+// Moves everything below `from` into `to`, each file renamed over its namesake. As copied, a file
+// replaced keeps its permissions (an updater stays executable when a download brings its new
+// version); owned, each keeps the mode it was staged with.
+bool MoveInto(const QString& from, const QString& to, Modes modes, QString* why) {
+  if (!MakeStagingFolder(to, modes)) return Fail(why, QStringLiteral("cannot create ") + to);
   const QDir source(from);
   for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
     const QString target = to + QLatin1Char('/') + entry.fileName();
     if (entry.isDir() && !entry.isSymLink()) {
-      if (!MoveInto(entry.filePath(), target, why)) return false;
+      if (!MoveInto(entry.filePath(), target, modes, why)) return false;
       continue;
     }
-    if (QFileInfo::exists(target)) {
+    if (modes == Modes::AsCopied && QFileInfo::exists(target)) {
       QFile::setPermissions(entry.filePath(), QFile::permissions(target) | QFileDevice::WriteOwner);
     }
     if (!ModCommon::RenameOver(entry.filePath(), target, why)) return false;
@@ -67,19 +96,21 @@ bool MoveInto(const QString& from, const QString& to, QString* why) {
 
 QString Path() { return ProgramFolder::Path() + QStringLiteral("/Update"); }
 
-bool Install(const QString& from, QString* why) {
+bool Install(const QString& from, QString* why, Modes modes) {
   const QString update = Path();
   const QString staging = update + QLatin1Char('/') + QLatin1String(kStaging);
   // What an earlier copy cut short left behind is no part of this one.
   if (QFileInfo::exists(staging)) ModCommon::DeleteFolder(staging);
-  bool done = ModCommon::CreateFolder(update) || Fail(why, QStringLiteral("cannot create ") + update);
-  done = done && CopyTree(from, staging, why);
+  bool done = MakeStagingFolder(update, modes) || Fail(why, QStringLiteral("cannot create ") + update);
+  done = done && CopyTree(from, staging, update, modes, why);
   // From the first file replaced on, an upgrade waiting here is no longer complete.
   const QString marker = ModStartup::PendingUpgradeMarker();
   if (done && QFileInfo::exists(marker) && !QFile::remove(marker)) {
     done = Fail(why, QStringLiteral("cannot remove ") + marker);
   }
-  done = done && MoveInto(staging, update, why);
+  // Nor does what comes in now come from the drive an earlier upgrade was staged from.
+  done = done && ModPendingUpgrade::ForgetDriveOrigin(why);
+  done = done && MoveInto(staging, update, modes, why);
   ModCommon::DeleteFolder(staging);
   return done;
 }

@@ -16,7 +16,14 @@ QString Path();
 // there; then a marker already there goes (from the first file replaced on, the waiting upgrade
 // is no longer complete) and the files are renamed into place one by one, so no file there is
 // ever half-written. The staging folder goes either way. False, with the reason in *why.
-bool Install(const QString& from, QString* why = nullptr);
+// A `download` folder at the top of `from` is never taken: that is where the update folder keeps
+// its own marker. Symbolic links are refused: an upgrade carries files and folders.
+//
+// Modes: AsCopied keeps each file's permissions (a replaced file keeps its namesake's); Owned gives
+// every file and folder the program's own, for files from a drive anyone may have written: the
+// owner's alone, and runnable only where the program starts it (its updaters).
+enum class Modes { AsCopied, Owned };
+bool Install(const QString& from, QString* why = nullptr, Modes modes = Modes::AsCopied);
 
 // Writes the empty marker, with its folder, under a temporary name renamed into place; an
 // existing marker is left as it is. False, with the reason in *why.

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "accountsets/WrapRecovery.h"
+#include "admin/PendingUpgrade.h"
 #include "admin/RestoreSwap.h"
 #include "app/AppState.h"
 #include "app/ExternalPrograms.h"
@@ -131,11 +132,7 @@ bool RunStartChecks(const Environment& environment) {
   }
 
   if (QFile::exists(PendingUpgradeMarker())) {
-    const int answer =
-        automaticUpgrade ? Msg::OK
-                         : ModCommon::ShowMsg(QStringLiteral("已有更新版本，是否立即升级程序？"),
-                                              Msg::OKCancel + Msg::Exclamation);
-    if (answer == Msg::OK) {
+    if (ModPendingUpgrade::AgreeToRun(automaticUpgrade)) {
       const QString updater = ExternalPrograms::Updater();
       if (ModProcess::IsProgram(updater) && ModProcess::Start(updater)) {
         ModApp::EndProgram();

@@ -1,19 +1,29 @@
-// The upgrade from an update drive (a temporary folder stands in for the volume): which drive is
-// taken, which versions are staged, what a failure or a cut leaves in Update, and the statistics
-// copied onto the drive in the drive mode.
+// The upgrade from an update drive (a temporary folder, listed as a volume on a removable drive,
+// stands in for it): which volume is taken, which versions are staged, with which modes, what a
+// failure or a cut leaves in Update, and the statistics copied onto the drive in the drive mode.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QScopeGuard>
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "admin/DriveUpgrade.h"
+#include "admin/PendingUpgrade.h"
+#include "admin/RemovableDrives.h"
+#include "admin/UpdateFolder.h"
 #include "admin/WrapStatistics.h"
 #include "app/StartChecks.h"
 #include "data/ProgramFolder.h"
+#include "support/FakeVolumes.h"
 #include "support/KillAtStep.h"
+#include "support/LoopDrives.h"
 #include "support/RefusedWrites.h"
 #include "support/TempProgramFolder.h"
 
@@ -26,15 +36,19 @@ class DriveUpgrade : public TempProgramFolder {
   void SetUp() override {
     TempProgramFolder::SetUp();
     ASSERT_TRUE(drive_.isValid());
-    // A root that is no drive comes first: the lookup passes over it.
-    ModUdriveAuth::SetDriveRootLister([this] { return QStringList{other_.path(), drive_.path() + QLatin1Char('/')}; });
-  }
-  void TearDown() override {
-    ModUdriveAuth::SetDriveRootLister({});
-    TempProgramFolder::TearDown();
+    // A volume that is no update drive comes first: the lookup passes over it.
+    volumes_.Add(other_.path(), FakeVolumes::Kind::FixedPartition);
+    volumes_.Add(drive_.path(), FakeVolumes::Kind::RemovablePartition);
   }
 
   QString Drive() const { return drive_.path(); }
+  // A volume's root that would be an update drive were it on a removable drive: a newer version
+  // and a runnable updater, as anyone may leave in a folder all can write.
+  static void MakeTempting(const QString& root) {
+    Put(root + QStringLiteral("/Update/version.txt"), "99.0\n");
+    Put(root + QStringLiteral("/Update/Client/SysLoad"), "#!/bin/sh\n");
+    QFile::setPermissions(root + QStringLiteral("/Update/Client/SysLoad"), QFileDevice::Permissions(0x7777));
+  }
   static void Put(const QString& path, const QByteArray& content) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     QFile file(path);
@@ -68,6 +82,7 @@ class DriveUpgrade : public TempProgramFolder {
  private:
   QTemporaryDir drive_;
   QTemporaryDir other_;
+  FakeVolumes volumes_;
 };
 
 TEST_F(DriveUpgrade, TheLookupTakesTheFirstRootWithClientFilesAndAVersion) {
@@ -79,6 +94,81 @@ TEST_F(DriveUpgrade, TheLookupTakesTheFirstRootWithClientFilesAndAVersion) {
   ASSERT_TRUE(drive.has_value());
   EXPECT_EQ(drive->Root, Drive());
   EXPECT_EQ(drive->Offered, QStringLiteral("1.0010.0002"));
+}
+
+// Only the system's removable flag makes a volume an update drive, whatever the volume holds: a
+// folder anyone may write mounted on its own, a share, a second disk are never one.
+TEST_F(DriveUpgrade, OnlyAVolumeOnARemovableDriveIsAnUpdateDrive) {
+  const struct {
+    const char* name;
+    FakeVolumes::Kind kind;
+    bool taken;
+  } cases[] = {
+      {"a stick's partition", FakeVolumes::Kind::RemovablePartition, true},
+      {"a card without partitions", FakeVolumes::Kind::RemovableDisk, true},
+      {"a fixed disk's partition", FakeVolumes::Kind::FixedPartition, false},
+      {"a fixed disk", FakeVolumes::Kind::FixedDisk, false},
+      {"a loop device", FakeVolumes::Kind::Loop, false},
+      {"a tmpfs", FakeVolumes::Kind::Tmpfs, false},
+      {"a network share", FakeVolumes::Kind::NetworkShare, false},
+      {"an overlay", FakeVolumes::Kind::Overlay, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeVolumes volumes;
+    QTemporaryDir volume;
+    // A label with a blank: the mount table spells it "\040".
+    const QString root = volume.path() + QStringLiteral("/MY DISK");
+    MakeTempting(root);
+    volumes.Add(root, c.kind);
+    const auto drive = ModUdriveAuth::FindUpdateDrive(QStringLiteral("P-1"));
+    EXPECT_EQ(drive.has_value(), c.taken);
+    if (drive) {
+      EXPECT_EQ(drive->Root, root);
+    }
+    prompter.Clear();
+    EXPECT_EQ(ModUdriveAuth::UpgradeFromDrive(QStringLiteral("P-1"), QStringLiteral("1.0")), c.taken);
+    EXPECT_EQ(HasMarker(), c.taken);
+    QDir(PathOf(QStringLiteral("Update"))).removeRecursively();
+  }
+}
+
+// Real volumes as the system mounts them, read from the system's own tables: a tmpfs mounted where
+// anyone may write, and a disk image on a loop device, each with a newer version and an updater.
+TEST_F(DriveUpgrade, RealTmpfsAndLoopVolumesAreNeverTaken) {
+  const ModRemovableDrives::SystemTables system;
+  ModRemovableDrives::SetSystemTables(system);
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs or a loop device needs root";
+  QTemporaryDir place;
+  const QString tmpfs = place.path() + QStringLiteral("/tmpfs");
+  QDir().mkpath(tmpfs);
+  if (::mount("quorvane-test", QFile::encodeName(tmpfs).constData(), "tmpfs", 0, "mode=1777") != 0) {
+    GTEST_SKIP() << "this machine allows no tmpfs mount: " << std::strerror(errno);
+  }
+  const auto unmount = qScopeGuard([&tmpfs] { ::umount2(QFile::encodeName(tmpfs).constData(), MNT_DETACH); });
+  MakeTempting(tmpfs);
+  const auto listed = [](const QString& root) {
+    for (const auto& mount : ModRemovableDrives::ReadMountTable(ModRemovableDrives::SystemTables{}.mountTable)) {
+      if (mount.mountPoint == root) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(listed(tmpfs)) << "the mount table lists the tmpfs";
+  EXPECT_FALSE(ModRemovableDrives::RemovableMountPoints().contains(tmpfs));
+  auto drive = ModUdriveAuth::FindUpdateDrive(QStringLiteral("P-1"));
+  EXPECT_FALSE(drive && drive->Root == tmpfs);
+
+  LoopDrives loops(place.path() + QStringLiteral("/images"), {QStringLiteral("UPDATE")});
+  const QString loop = place.path() + QStringLiteral("/loop");
+  if (!loops.Ready() || !loops.Mount(0, loop)) {
+    GTEST_SKIP() << "the tmpfs was passed over; no loop device could be mounted here (needs mkfs.ext4 and /dev/loop*)";
+  }
+  MakeTempting(loop);
+  ASSERT_TRUE(listed(loop)) << "the mount table lists the loop device";
+  EXPECT_FALSE(ModRemovableDrives::RemovableMountPoints().contains(loop));
+  drive = ModUdriveAuth::FindUpdateDrive(QStringLiteral("P-1"));
+  EXPECT_FALSE(drive && (drive->Root == tmpfs || drive->Root == loop));
+  loops.PullOut(loop);
 }
 
 TEST_F(DriveUpgrade, VersionsCompareByTheirNumbers) {
@@ -113,6 +203,60 @@ TEST_F(DriveUpgrade, ANewerVersionIsStagedAndMarked) {
   EXPECT_TRUE(QFile::permissions(Staged(QStringLiteral("SysLoad"))) & QFileDevice::ExeOwner);
   EXPECT_EQ(Read(ModStartup::PendingUpgradeMarker()), QByteArray()) << "the marker is made anew, empty";
   EXPECT_FALSE(QFileInfo::exists(Staged(QStringLiteral(".staging"))));
+}
+
+// What comes from a drive gets the program's modes, never the drive's: the owner's alone, and
+// runnable only where the program starts it. What the update folder keeps for itself (the marker's
+// folder) is not taken from the drive, and a link on it is refused.
+TEST_F(DriveUpgrade, StagedFilesGetTheProgramsOwnModes) {
+  MakeDrive("1.10", {{QStringLiteral("SysLoad"), "updater"},
+                     {QStringLiteral("ManagerSysLoad"), "manager updater"},
+                     {QStringLiteral("Quorvane"), "program"},
+                     {QStringLiteral("lib/tool"), "tool"},
+                     {QStringLiteral("download/update.txt"), ""},
+                     {QStringLiteral("download/drive.txt"), "{}"}});
+  const QFileDevice::Permissions all(0x7777);
+  for (const char* name : {"SysLoad", "ManagerSysLoad", "Quorvane", "lib/tool", "lib"}) {
+    ASSERT_TRUE(QFile::setPermissions(Drive() + QStringLiteral("/Update/Client/") + QString::fromLatin1(name), all));
+  }
+  // An older release left the updater and a folder open to everyone.
+  Put(Staged(QStringLiteral("SysLoad")), "old updater");
+  QFile::setPermissions(Staged(QStringLiteral("SysLoad")), all);
+
+  ASSERT_TRUE(ModUdriveAuth::UpgradeFromDrive(QStringLiteral("P-1"), QStringLiteral("1.9")));
+  const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const auto runnable = owner | QFileDevice::ExeOwner;
+  const struct {
+    const char* name;
+    QFileDevice::Permissions mode;
+  } expected[] = {{"SysLoad", runnable}, {"ManagerSysLoad", runnable}, {"Quorvane", owner},
+                  {"lib/tool", owner},   {"lib", runnable},           {"", runnable}};
+  const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  for (const auto& e : expected) {
+    const QFileDevice::Permissions mode = QFile::permissions(Staged(QString::fromLatin1(e.name)));
+    EXPECT_EQ(mode & (owner | QFileDevice::ExeOwner | others), e.mode) << e.name;
+  }
+  EXPECT_EQ(Read(Staged(QStringLiteral("SysLoad"))), QByteArray("updater"));
+  EXPECT_EQ(Read(ModStartup::PendingUpgradeMarker()), QByteArray()) << "the marker is the program's own";
+  const auto origin = ModPendingUpgrade::ReadDriveOrigin();
+  ASSERT_TRUE(origin.has_value());
+  EXPECT_EQ(origin->drive, Drive());
+  EXPECT_EQ(origin->version, QStringLiteral("1.10"));
+
+  // A link on the drive would bring in what it points at here: the upgrade is refused.
+  prompter.Clear();
+  ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB/Config/Config.qzr")), Drive() + QStringLiteral("/Update/Client/config")));
+  QFile::remove(ModStartup::PendingUpgradeMarker());
+  EXPECT_FALSE(ModUdriveAuth::UpgradeFromDrive(QStringLiteral("P-1"), QStringLiteral("1.9")));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("写入文件失败。")});
+  EXPECT_FALSE(HasMarker());
+
+  // What is staged over it from elsewhere no longer came from the drive.
+  QTemporaryDir download;
+  Put(download.filePath(QStringLiteral("Quorvane")), "downloaded");
+  ASSERT_TRUE(ModUpdateFolder::Install(download.path()));
+  EXPECT_FALSE(ModPendingUpgrade::ReadDriveOrigin().has_value());
 }
 
 TEST_F(DriveUpgrade, TheSameOrAnOlderVersionIsNotStaged) {
@@ -199,6 +343,8 @@ TEST_F(DriveUpgrade, ACutAtAnyStepLeavesWholeFilesAndAMarkerOnlyWithAllOfThem) {
             << step.toStdString() << ": " << name.toStdString() << " came in under the earlier marker";
       } else if (marked) {
         EXPECT_EQ(now, content) << step.toStdString() << ": " << name.toStdString() << " with the marker";
+        // The next start asks about it by the drive's name, never runs it unasked.
+        EXPECT_TRUE(ModPendingUpgrade::ReadDriveOrigin().has_value()) << step.toStdString();
       } else {
         EXPECT_TRUE(now == content || now == "old program" || now == "old updater" || now == "<missing>")
             << step.toStdString() << ": " << name.toStdString() << " is cut short";

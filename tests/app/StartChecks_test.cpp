@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "admin/PendingUpgrade.h"
 #include "app/ExternalPrograms.h"
 #include "app/StartChecks.h"
 #include "app/UpgradeMode.h"
@@ -309,6 +310,41 @@ TEST_F(StartChecks, TheAutomaticModeUpgradesWithoutAsking) {
   EXPECT_TRUE(prompter.Messages().empty());
   EXPECT_EQ(started.size(), 1u);
   EXPECT_EQ(endRequests, 1);
+}
+
+// An upgrade staged from a drive runs only on the user's 是, told the drive and the version, in the
+// automatic mode too; 否 and Esc (a box closed without a button answers 0) leave it waiting for
+// the next start.
+TEST_F(StartChecks, AnUpgradeFromADriveRunsOnlyOnTheUsersYes) {
+  const struct {
+    const char* mode;
+    int answer;
+    bool runs;
+  } cases[] = {{"0", Msg::Yes, true}, {"0", Msg::No, false}, {"0", 0, false},
+               {"1", Msg::Yes, true}, {"1", Msg::No, false}, {"1", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("mode ") + c.mode + ", answer " + std::to_string(c.answer));
+    prompter.Clear();
+    started.clear();
+    endRequests = 0;
+    ModStartup::ReleaseInstanceLock();
+    WriteFile(QStringLiteral("DB/Config/UpdateMethod.txt"), c.mode);
+    MakeUpdater();
+    ASSERT_TRUE(ModPendingUpgrade::RecordDriveOrigin({QStringLiteral("/media/u/STICK"), QStringLiteral("99.0")}));
+    WriteFile(QStringLiteral("Update/download/update.txt"));
+    prompter.Answer(c.answer);
+    EXPECT_EQ(ModStartup::RunStartChecks(env), !c.runs);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    const auto& asked = prompter.Messages()[0];
+    EXPECT_EQ(asked.text, QStringLiteral("已有从U盘复制来的更新版本 99.0，是否立即升级程序？\nU盘：/media/u/STICK\n"
+                                         "只有确认这个U盘上的升级文件来自本软件的提供者时，才选择【是】。"));
+    EXPECT_EQ(asked.buttons, Msg::YesNo);
+    EXPECT_EQ(asked.icon, Msg::Exclamation);
+    EXPECT_EQ(Msg::DefaultButtonOf(asked.style), Msg::DefaultButton2) << "Enter alone never runs it";
+    EXPECT_EQ(started.size(), c.runs ? 1u : 0u);
+    EXPECT_EQ(endRequests, c.runs ? 1 : 0);
+    EXPECT_TRUE(QFile::exists(ModStartup::PendingUpgradeMarker())) << "the program never deletes the marker";
+  }
 }
 
 TEST_F(StartChecks, AMissingUpdaterIsReportedAndTheProgramStarts) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "accountsets/ui/frmCreateWrap.h"
+#include "admin/PendingUpgrade.h"
 #include "app/AppState.h"
 #include "app/ExternalPrograms.h"
 #include "app/ui/frmMain.h"
@@ -43,9 +44,7 @@ void RunCreationChecks(const ModStartup::Environment& environment) {
     return;
   }
   if (!QFile::exists(ModStartup::PendingUpgradeMarker())) return;
-  const int answer =
-      ModCommon::ShowMsg(QStringLiteral("已有更新版本，是否立即升级程序？"), Msg::OKCancel + Msg::Exclamation);
-  if (answer == Msg::OK) {
+  if (ModPendingUpgrade::AgreeToRun(false)) {
     const QString updater = ExternalPrograms::Updater();
     if (!ModProcess::IsProgram(updater) || !ModProcess::Start(updater)) {
       ModCommon::ShowMsg(QStringLiteral("没有找到升级程序") + updater + QStringLiteral("。"));

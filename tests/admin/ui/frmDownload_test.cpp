@@ -24,6 +24,7 @@
 #include "app/ui/RealMessages.h"
 #include "app/ui/WindowHelpers.h"
 #include "data/ProgramFolder.h"
+#include "support/FakeVolumes.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 namespace {
@@ -48,7 +49,6 @@ class DownloadWindow : public BillEditorFixture {
   }
   void TearDown() override {
     UpgradeRun::SetPauseMs(1000);
-    ModUdriveAuth::SetDriveRootLister({});
     BillEditorFixture::TearDown();
   }
 
@@ -297,7 +297,8 @@ TEST_F(DownloadWindow, LoadingPassesTheStatisticsOnByNetworkOrOnTheUpdateDrive) 
   ASSERT_TRUE(version.open(QIODevice::WriteOnly));
   version.write("9.0001.0000");
   version.close();
-  ModUdriveAuth::SetDriveRootLister([&drive] { return QStringList{drive.path()}; });
+  FakeVolumes volumes;
+  volumes.Add(drive.path(), FakeVolumes::Kind::RemovablePartition);
   prompter.Clear();
   shown(true);
   EXPECT_TRUE(QFileInfo::exists(drive.filePath(QStringLiteral("Config/AccountWrapInfo.qzr"))));

@@ -22,17 +22,13 @@
 #include "app/Version.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainWindowFixture.h"
+#include "support/FakeVolumes.h"
 #include "support/RefusedWrites.h"
 
 namespace {
 
 class UpgradeModeWindow : public MainWindowFixture {
  protected:
-  void TearDown() override {
-    ModUdriveAuth::SetDriveRootLister({});
-    MainWindowFixture::TearDown();
-  }
-
   static void WriteMode(const QByteArray& content) {
     QFile file(ModUpgradeMode::FilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -133,7 +129,8 @@ TEST_F(UpgradeModeWindow, ARefusedWriteIsToldAndTheDialogStays) {
 
 TEST_F(UpgradeModeWindow, SystemUpgradeInTheDriveModeStagesFromTheDrive) {
   QTemporaryDir drive;
-  ModUdriveAuth::SetDriveRootLister([&drive] { return QStringList{drive.path()}; });
+  FakeVolumes volumes;
+  volumes.Add(drive.path(), FakeVolumes::Kind::RemovablePartition);
   WriteMode("2\r\n");
   main->SetMenu();
   QAction* upgrade = main->MenuAction(QStringLiteral("MenuSystemUpgrade"));

@@ -18,6 +18,8 @@
 #include <functional>
 
 #include "AppWindows.h"
+#include "admin/PendingUpgrade.h"
+#include "app/ExternalPrograms.h"
 #include "app/MenuRules.h"
 #include "app/StartChecks.h"
 #include "app/ui/frmLogon.h"
@@ -323,5 +325,69 @@ TEST_F(Startup, TheLockBoxesAskAndRefuseInTheProgramsOwnBoxes) {
     EXPECT_EQ(QFileInfo(path).lastModified(), before.lastModified()) << "the lock file stays as it was";
     QFile::remove(path);
     QDir().rmdir(path);
+  }
+}
+
+// The start's question about an upgrade staged from a drive, in the program's own box over no
+// window, in the automatic mode: Enter (its default is 否) and Esc start the program as it is and
+// leave the upgrade waiting; only 是 starts the updater.
+TEST_F(Startup, TheDriveUpgradeRunsOnlyOnTheUsersYes) {
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  const std::unique_ptr<Platform::Prompter, void (*)(Platform::Prompter*)> scripted(
+      &prompter, [](Platform::Prompter* back) { Platform::InstallPrompter(back); });
+  QDir().mkpath(PathOf(QStringLiteral("Update/download")));
+  QFile updater(ExternalPrograms::Updater());
+  ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+  updater.write("#!/bin/sh\n");
+  updater.close();
+  QFile::setPermissions(ExternalPrograms::Updater(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile mode(PathOf(QStringLiteral("DB/Config/UpdateMethod.txt")));
+  ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
+  mode.write("1\r\n");
+  mode.close();
+  ASSERT_TRUE(ModPendingUpgrade::RecordDriveOrigin({QStringLiteral("/media/accountant/QUORVANE"), QStringLiteral("2.0003.0000")}));
+  QFile marker(ModStartup::PendingUpgradeMarker());
+  ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+  marker.close();
+
+  const struct {
+    const char* name;
+    std::function<void(QMessageBox*)> answer;
+    bool runs;
+  } cases[] = {
+      {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
+      {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+      {"是",
+       [](QMessageBox* box) {
+         for (QAbstractButton* button : box->buttons()) {
+           if (button->text() == QStringLiteral("是")) button->click();
+         }
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    endRequests = 0;
+    started.clear();
+    ModStartup::ReleaseInstanceLock();
+    QString shown;
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      shown = box->text();
+      if (c.runs) AppWindows::Screenshot(box, QStringLiteral("start-drive-upgrade"));
+      c.answer(box);
+    });
+    answer.start(0);
+    EXPECT_EQ(ModStartup::RunStartChecks({ModStartup::MinimumSqliteVersion, QStringLiteral("testhost")}), !c.runs);
+    answer.stop();
+    EXPECT_TRUE(shown.contains(QStringLiteral("2.0003.0000"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("/media/accountant/QUORVANE"))) << shown.toStdString();
+    EXPECT_EQ(started.size(), c.runs ? 1u : 0u);
+    EXPECT_EQ(endRequests, c.runs ? 1 : 0);
+    EXPECT_TRUE(QFile::exists(ModStartup::PendingUpgradeMarker()));
   }
 }
