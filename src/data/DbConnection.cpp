@@ -145,7 +145,15 @@ bool DbConnection::Fail(const QString& message, DbFailure kind) {
 
 bool DbConnection::FailWithCode(const QString& message, int code) { return Fail(message, DbConnectionKindOf(code)); }
 
-bool DbConnection::FileChanged() const { return opened_ && FileStill::StampOf(path_) != opened_; }
+bool DbConnection::FileChanged() const {
+  if (!opened_) return false;
+  if (FileStill::StampOf(path_) != opened_) return true;
+  // Read as it stands, the file had no log or journal beside it when it was opened. Mode bits keep
+  // out every user but the superuser: a copy of the program run as root saves into such a set all
+  // the same, its commits in a log the file itself does not show until a checkpoint.
+  return readAsItStands_ && (QFileInfo::exists(path_ + QStringLiteral("-wal")) ||
+                             QFileInfo::exists(path_ + QStringLiteral("-journal")));
+}
 
 // A file read as it stands tells the engine nothing of a change: each statement makes sure it reads
 // the file that was opened, before and after its reading, so that no answer mixes two states of it.

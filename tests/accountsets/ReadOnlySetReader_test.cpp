@@ -224,5 +224,37 @@ TEST_F(ReadOnlySetReaderTest, AFileWrittenOverUnderAReaderIsToldChangedNeverDama
                 .toStdString());
 }
 
+// Mode bits that let no user write keep out every user but the superuser: a copy of the program run
+// as root still opens the set and saves into it, its commits in a log beside the year file while
+// the file itself stays as it was. The reader, which read the file as it stands, sees those saves or
+// is told that the file changed; it never goes on showing the set as it was before them.
+TEST_F(ReadOnlySetReaderTest, ASetItsModeBitsShutIsFollowedWhenTheSuperuserStillSavesIntoIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, whom mode bits do not keep from writing";
+  ASSERT_EQ(::chmod(QFile::encodeName(yearFile_).constData(), 0444), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(wrap_.FullFolder()).constData(), 0555), 0);
+  const QString unavailable = StartReader();
+  if (!unavailable.isEmpty()) GTEST_SKIP() << unavailable.toStdString();
+  ASSERT_EQ(reader_->Ask("open").toStdString(), Opened().toStdString());
+  EXPECT_EQ(reader_->Ask("count").toStdString(), "0");
+
+  const QString changed = QStringLiteral("failed\n读取失败。\r\n读取账套数据文件") + QDir::toNativeSeparators(yearFile_) +
+                          QStringLiteral("失败：文件在打开后已被其它程序修改，请重新打开账套。");
+  // Seen, or told changed; once told, the reader opens the set again and sees them.
+  const auto seesOrIsTold = [&](int lines) {
+    const QString count = reader_->Ask("count");
+    if (count == QString::number(lines)) return;
+    EXPECT_EQ(count.toStdString(), changed.toStdString());
+    EXPECT_TRUE(reader_->Ask("open").startsWith(QStringLiteral("opened\n")));
+    EXPECT_EQ(reader_->Ask("count").toStdString(), std::to_string(lines));
+  };
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(wrap_));
+  ASSERT_TRUE(ModBill::InsertBill(TwoLineVoucher(1, 1, 1, QDate(2009, 3, 5), "1001", "2202", 10.0)));
+  seesOrIsTold(2);
+  ASSERT_TRUE(ModBill::InsertBill(TwoLineVoucher(2, 1, 2, QDate(2009, 3, 6), "1001", "2202", 10.0)));
+  seesOrIsTold(4);
+  ModAccountWrap::CloseWrap();
+  seesOrIsTold(4);
+}
+
 }  // namespace
 }  // namespace read_only_set_reader_test
