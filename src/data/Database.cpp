@@ -88,6 +88,10 @@ bool CannotConnect(const DbConnection& shared) {
               shared.Path() +
               QStringLiteral("\n请所有者将年度文件和它所在的文件夹设为所有用户都只读，或者允许本用户写入这个文件夹。");
       break;
+    case DbFailure::Unsettled:
+      text += QStringLiteral("\n年度文件旁留有其它程序未完成的日志，本用户不能写入它所在的文件夹，无法读取。\n年度文件：") +
+              shared.Path() + QStringLiteral("\n请所有者打开一次这个账套，或者允许本用户写入这个文件夹。");
+      break;
     default: break;
   }
   ModCommon::MsgBox(text, Msg::OKOnly);

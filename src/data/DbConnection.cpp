@@ -233,6 +233,23 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
                        !QFileInfo(QFileInfo(path).path()).isWritable() &&
                        !QFileInfo::exists(path + QStringLiteral("-wal")) &&
                        !QFileInfo::exists(path + QStringLiteral("-journal"));
+  // What a writer killed in its work left beside the file is settled by the next writer: the index
+  // of a log made again, or the half of a transaction in a journal undone. Neither can be done
+  // where nothing can be written, and the file without them is not what its writers committed.
+  const bool unsettled =
+      where == Where::File && !read && !QFileInfo(QFileInfo(path).path()).isWritable() &&
+      (DbConnectionKindOf(sqlite3_extended_errcode(db_)) == DbFailure::ReadOnly ||
+       DbConnectionKindOf(sqlite3_extended_errcode(db_)) == DbFailure::Unavailable) &&
+      ((QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm"))) ||
+       QFileInfo::exists(path + QStringLiteral("-journal")));
+  if (unsettled) {
+    const QString engine = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_free(message);
+    Close();
+    return Fail(QStringLiteral("a log or journal beside the file that only a writer can settle (") + engine +
+                    QStringLiteral("): ") + path,
+                DbFailure::Unsettled);
+  }
   if (noIndex && !FileStill::NobodyCanWrite(path)) {
     sqlite3_free(message);
     Close();

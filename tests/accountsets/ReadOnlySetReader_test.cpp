@@ -23,7 +23,9 @@
 #include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
+#include "platform/StepPoints.h"
 #include "support/AccountSetFolder.h"
+#include "support/KillAtStep.h"
 #include "support/TwoLineVoucher.h"
 
 namespace read_only_set_reader_test {
@@ -254,6 +256,82 @@ TEST_F(ReadOnlySetReaderTest, ASetItsModeBitsShutIsFollowedWhenTheSuperuserStill
   seesOrIsTold(4);
   ModAccountWrap::CloseWrap();
   seesOrIsTold(4);
+}
+
+// What a copy of the owner's program killed in its work left beside the year file: the reader reads
+// the commits a log and its index hold. A log without its index, or a journal whose transaction is
+// to be undone, the reader could only use by writing beside the file: the set is not opened, and the
+// user is told which file and why, never only that the connection failed.
+TEST_F(ReadOnlySetReaderTest, WhatAKilledOwnerLeftBesideTheYearFileIsReadOrTheRefusalSaysWhy) {
+  const QString native = QDir::toNativeSeparators(yearFile_);
+  const QString unsettled = QStringLiteral("refused\n数据库连接错误。\n年度文件旁留有其它程序未完成的日志，本用户不能写入"
+                                           "它所在的文件夹，无法读取。\n年度文件：") +
+                            native + QStringLiteral("\n请所有者打开一次这个账套，或者允许本用户写入这个文件夹。");
+  enum class Left { LogAndIndex, LogAlone, HotJournal };
+  const struct Case {
+    const char* name;
+    Left left;
+    QString opened;  // what the reader is told
+    const char* lines;  // the voucher lines it then reads
+  } cases[] = {
+      {"a log and its index", Left::LogAndIndex, Opened(), "2"},
+      {"a log without its index", Left::LogAlone, unsettled, ""},
+      {"the hot journal of a transaction cut off", Left::HotJournal, unsettled, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reader_.reset();
+    ASSERT_EQ(::chmod(QFile::encodeName(wrap_.FullFolder()).constData(), 0755), 0);
+    QFile::remove(yearFile_);
+    for (const char* companion : {"-wal", "-shm", "-journal"}) QFile::remove(yearFile_ + QLatin1String(companion));
+    yearFile_ = MakeSetFile(wrap_.Named, wrap_.Yeared);
+    if (c.left == Left::HotJournal) {
+      // The owner's program stopped in the middle of a transaction, its cache of a few pages
+      // overflowed into the file by a large insert: the year file and its journal as they then lay,
+      // taken from a copy of the year file the test keeps working on. The file keeps its journal,
+      // as on a file system without the shared memory a log needs.
+      const QString work = PathOf(QStringLiteral("work.qzr"));
+      QFile::remove(work);
+      ASSERT_TRUE(QFile::copy(yearFile_, work));
+      DbConnection db;
+      ASSERT_TRUE(db.Open(work));
+      ASSERT_TRUE(db.Query(QStringLiteral("PRAGMA journal_mode=DELETE")));
+      ASSERT_GE(db.Execute(QStringLiteral("PRAGMA cache_size=10")), 0);
+      ASSERT_TRUE(db.Begin());
+      ASSERT_GE(db.Execute(QStringLiteral("CREATE TABLE filler(x)")), 0);
+      ASSERT_GT(db.Execute(QStringLiteral("INSERT INTO filler WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                          "SELECT i + 1 FROM n WHERE i < 300) SELECT randomblob(4000) FROM n")),
+                0);
+      ASSERT_GT(QFileInfo(work + QStringLiteral("-journal")).size(), 0);
+      ASSERT_TRUE(QFile::remove(yearFile_));
+      for (const QString& suffix : {QString(), QStringLiteral("-journal")}) {
+        ASSERT_TRUE(QFile::copy(work + suffix, yearFile_ + suffix));
+      }
+      db.Rollback();
+    } else {
+      // The owner's program killed after a save: its log and the log's index stay beside the file.
+      ASSERT_TRUE(RunKilledAtStep("test: written", [&] {
+                    if (!ModAccountWrap::OpenWrap(wrap_)) return;
+                    ModBill::InsertBill(TwoLineVoucher(1, 1, 1, QDate(2009, 3, 5), "1001", "2202", 10.0));
+                    Platform::StepDone("test: written");
+                  }).killed);
+      ASSERT_GT(QFileInfo(yearFile_ + QStringLiteral("-wal")).size(), 0);
+    }
+    if (c.left == Left::LogAlone) {
+      ASSERT_TRUE(QFile::remove(yearFile_ + QStringLiteral("-shm")));
+    }
+    QFile::remove(ModAccountWrap::LockFilePath(wrap_));
+    ASSERT_EQ(::chmod(QFile::encodeName(wrap_.FullFolder()).constData(), 0555), 0);
+    const QStringList before = QDir(wrap_.FullFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    const QString unavailable = StartReader();
+    if (!unavailable.isEmpty()) GTEST_SKIP() << unavailable.toStdString();
+    EXPECT_EQ(reader_->Ask("open").toStdString(), c.opened.toStdString());
+    if (*c.lines) {
+      EXPECT_EQ(reader_->Ask("count").toStdString(), c.lines);
+    }
+    EXPECT_EQ(QDir(wrap_.FullFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+  }
 }
 
 }  // namespace
