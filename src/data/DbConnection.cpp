@@ -157,7 +157,14 @@ bool DbConnection::FileChanged() const {
 
 // A file read as it stands tells the engine nothing of a change: each statement makes sure it reads
 // the file that was opened, before and after its reading, so that no answer mixes two states of it.
+// A file only to be read is held by no lock of this program's between two reads (none at all in
+// rollback-journal mode): its owner may put another file in its place meanwhile, as a restore does,
+// and every later answer would come from the file put aside.
 bool DbConnection::StillAsOpened() {
+  if (opened_ && FileMoved()) {
+    return Fail(QStringLiteral("the file was renamed, removed or replaced since it was opened: ") + path_,
+                DbFailure::Gone);
+  }
   if (!readAsItStands_ || !FileChanged()) return true;
   return Fail(QStringLiteral("the file was changed by another program since it was opened: ") + path_,
               DbFailure::Changed);

@@ -258,6 +258,41 @@ TEST_F(ReadOnlySetReaderTest, ASetItsModeBitsShutIsFollowedWhenTheSuperuserStill
   seesOrIsTold(4);
 }
 
+// A year file in rollback-journal mode is locked only while it is read: between two reads its owner
+// may put another file in its place, as a restore does, and save into that. The reader reads the
+// new file or is told that the file was replaced; it never goes on reading the file that was put
+// aside.
+TEST_F(ReadOnlySetReaderTest, AYearFileReplacedBetweenTwoReadsIsReadAnewOrToldReplaced) {
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(yearFile_));
+    ASSERT_GE(db.Execute(QStringLiteral("PRAGMA journal_mode=DELETE")), 0);
+  }
+  const QString replacement = PathOf(QStringLiteral("replacement.qzr"));
+  ASSERT_TRUE(QFile::copy(yearFile_, replacement));
+  const QString unavailable = StartReader();
+  if (!unavailable.isEmpty()) GTEST_SKIP() << unavailable.toStdString();
+  ASSERT_EQ(reader_->Ask("open").toStdString(), Opened().toStdString());
+  EXPECT_EQ(reader_->Ask("count").toStdString(), "0");
+
+  ASSERT_TRUE(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(yearFile_).constData()) == 0);
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(yearFile_));
+    ASSERT_GE(db.Execute(QStringLiteral("PRAGMA journal_mode=DELETE")), 0);
+  }
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(wrap_));
+  ASSERT_TRUE(ModBill::InsertBill(TwoLineVoucher(1, 1, 1, QDate(2009, 3, 5), "1001", "2202", 10.0)));
+  ModAccountWrap::CloseWrap();
+  const QString count = reader_->Ask("count");
+  if (count != QStringLiteral("2")) {
+    EXPECT_EQ(count.toStdString(),
+              QString(QStringLiteral("failed\n读取失败。\r\n读取账套数据文件") + QDir::toNativeSeparators(yearFile_) +
+                      QStringLiteral("失败：文件已被其它程序更名、删除或替换，请重新打开账套。"))
+                  .toStdString());
+  }
+}
+
 // What a copy of the owner's program killed in its work left beside the year file: the reader reads
 // the commits a log and its index hold. A log without its index, or a journal whose transaction is
 // to be undone, the reader could only use by writing beside the file: the set is not opened, and the
