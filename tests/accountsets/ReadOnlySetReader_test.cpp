@@ -293,6 +293,32 @@ TEST_F(ReadOnlySetReaderTest, AYearFileReplacedBetweenTwoReadsIsReadAnewOrToldRe
   }
 }
 
+// An owner whose files nobody else may read: the year file itself, or the log and its index its
+// program makes beside it while it has the set open. The reader is refused, told which file it
+// cannot read, never only that the connection failed.
+TEST_F(ReadOnlySetReaderTest, AYearFileOrLogTheReaderCannotReadIsNamed) {
+  const struct Case {
+    const char* name;
+    const char* shut;  // the file only its owner reads: the year file or its log
+  } cases[] = {
+      {"the year file", ""},
+      {"the log of the program that has it open", "-wal"},
+  };
+  ASSERT_EQ(::chmod(QFile::encodeName(yearFile_).constData(), 0644), 0);
+  const QString unavailable = StartReader();
+  if (!unavailable.isEmpty()) GTEST_SKIP() << unavailable.toStdString();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DbConnection owner(yearFile_);
+    ASSERT_TRUE(owner.EnsureOpen());
+    const QString shut = yearFile_ + QLatin1String(c.shut);
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0600), 0);
+    const QString refused = QStringLiteral("refused\n数据库连接错误。\n无法读取文件：") + QDir::toNativeSeparators(shut);
+    EXPECT_EQ(reader_->Ask("open").toStdString(), refused.toStdString());
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0644), 0);
+  }
+}
+
 // What a copy of the owner's program killed in its work left beside the year file: the reader reads
 // the commits a log and its index hold. A log without its index, or a journal whose transaction is
 // to be undone, the reader could only use by writing beside the file: the set is not opened, and the
