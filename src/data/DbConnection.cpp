@@ -242,9 +242,11 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
                        !QFileInfo::exists(path + QStringLiteral("-journal"));
   // What a writer killed in its work left beside the file is settled by the next writer: the index
   // of a log made again, or the half of a transaction in a journal undone. Neither can be done
-  // where nothing can be written, and the file without them is not what its writers committed.
+  // where nothing can be written, and the file without them is not what its writers committed. A
+  // file this user may not read at all is told as such by whoever opened it.
   const bool unsettled =
       where == Where::File && !read && !QFileInfo(QFileInfo(path).path()).isWritable() &&
+      DbFiles::Unreadable(path).isEmpty() &&
       (DbConnectionKindOf(sqlite3_extended_errcode(db_)) == DbFailure::ReadOnly ||
        DbConnectionKindOf(sqlite3_extended_errcode(db_)) == DbFailure::Unavailable) &&
       ((QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm"))) ||

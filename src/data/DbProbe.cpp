@@ -1,5 +1,6 @@
 #include "data/DbProbe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -67,9 +68,10 @@ bool ReadTables(const QByteArray& name, int flags, const QString& path, QString*
 // A log whose index is not beside it, or a journal whose transaction is to be undone: the engine
 // would make the index beside the file, or refuse to read it at all where it may not undo the
 // transaction there. The file is read from a copy in a private folder, where the engine does
-// either, and nothing is made beside it.
+// either, and nothing is made beside it. The folder goes with the look; one a kill left behind lies
+// in the system's temporary folder, which the system clears.
 bool ReadThroughCopy(const QString& path, QString* why) {
-  const QTemporaryDir place;
+  const QTemporaryDir place(QDir::tempPath() + QStringLiteral("/quorvane-probe-XXXXXX"));
   if (!place.isValid()) return Refuse(why, QStringLiteral("no folder for a copy of ") + path);
   const QString copy = place.filePath(QStringLiteral("probe.qzr"));
   const DbStillCopy::Result copied = DbStillCopy::Take(path, copy);
