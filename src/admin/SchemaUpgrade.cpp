@@ -35,12 +35,13 @@ bool IsDataFolder(const QString& name) {
 // The set's year files held for the conversion: a copy of the program that opened a year of it
 // meanwhile would write into a file being rewritten or put back from the safety copy. This
 // program's own lock on the open set does not count, since the converter closes that connection
-// first. Nothing, with the lock another program holds in *why, when the set is in use; nothing
-// after the lock's own refusal when one cannot be used.
-std::unique_ptr<ModAccountWrap::WrapHold> HoldSet(const QString& setName, QString* why) {
+// first. Nothing, with the lock another program holds in *why (and its name in *heldLock), when the
+// set is in use; nothing after the lock's own refusal when one cannot be used.
+std::unique_ptr<ModAccountWrap::WrapHold> HoldSet(const QString& setName, QString* why, QString* heldLock = nullptr) {
   QString held;
   auto hold = ModAccountWrap::TakeWrapHold(ClsWrap(setName, 0), {}, QStringLiteral("升级这个账套"), &held,
                                            ModAccountWrap::OwnLockPath());
+  if (heldLock) *heldLock = held;
   const QString folder = ProgramFolder::WrapFolder(setName);
   if (!hold) {
     Fail(why, held.isEmpty() ? QString(QStringLiteral("a lock cannot be used in ") + folder)
@@ -163,7 +164,7 @@ UpgradeOutcome UpgradeAll(const QStringList& stems) {
   for (const QString& stem : stems) {
     const QString setName = ModSetTransfer::SetNameOfStem(stem);
     if (setName.isEmpty() || holds.count(setName)) continue;
-    auto hold = HoldSet(setName, &outcome.why);
+    auto hold = HoldSet(setName, &outcome.why, &outcome.heldLock);
     if (!hold) {
       Log(stem + QStringLiteral(": ") + outcome.why);
       outcome.failedStem = stem;

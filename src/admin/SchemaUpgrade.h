@@ -55,6 +55,7 @@ struct UpgradeOutcome {
   bool ok = false;
   QString failedStem;  // "" when the safety copy itself failed
   QString why;
+  QString heldLock;    // the lock file of the set another program has in use, where that stopped the run
   QString safetyCopy;  // the folder of the safety copy, when one was made
 };
 

@@ -11,6 +11,7 @@
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/Backup.h"
+#include "admin/BackupJournal.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/DbStillCopy.h"
@@ -80,6 +81,10 @@ bool BringInDatabase(const QString& from, const QString& to, QString* why, QStri
   if (copied.outcome != DbStillCopy::Outcome::Copied) {
     if (told && copied.outcome == DbStillCopy::Outcome::Moving) *told = InTheWay::kBeingWritten + from;
     if (told && !copied.unreadable.isEmpty()) *told = InTheWay::kCannotRead + copied.unreadable;
+    // Where the copy could not be written, the source is not to blame: the user reads what refused it.
+    if (told && copied.outcome == DbStillCopy::Outcome::Unwritable) {
+      *told = ModBackup::Unwritable(building, copied.failure);
+    }
     return Fail(why, from + QStringLiteral(": ") + copied.why);
   }
   Platform::StepDone("transfer: database copied");

@@ -32,7 +32,8 @@ using CopyJudge = std::function<bool(const QString& copy, const QString& target,
 // user's), in place of `to`: read with the log or journal beside it as DbStillCopy reads it, so
 // that nothing is written in `from` or beside it; checked, judged by `judge` when given, renamed
 // over `to`. A log left beside `to` is settled first. Nobody may have `to` open. *told gets the
-// line the user reads where another program writes `from` all the while it is read.
+// line the user reads where another program writes `from` all the while it is read, where the
+// system will not read it, or where the copy cannot be written (the disk full, say).
 bool BringInDatabase(const QString& from, const QString& to, QString* why = nullptr, QString* told = nullptr,
                      const CopyJudge& judge = {});
 

@@ -32,6 +32,10 @@ QString SetLine(const QString& where) {
       line = SetUnfollowedText();
       logged = QStringLiteral("账套文件无法安全地读取：");
       break;
+    case DbFailure::Unsettled:
+      line = SetUnsettledText();
+      logged = QStringLiteral("账套文件旁的日志无法处理：");
+      break;
     case DbFailure::ReadOnly:
       // A set opened read-only refuses every writer in the engine; each is told why in one line.
       if (!Database::Connection().IsReadOnly()) return QString();
@@ -68,6 +72,11 @@ QString SetUnfollowedText() {
          QStringLiteral("】的数据文件仍可以被它的所有者修改，而本用户不能写入它所在的文件夹，无法安全地读取。");
 }
 
+QString SetUnsettledText() {
+  return QStringLiteral("账套【") + OpenSetName() +
+         QStringLiteral("】的数据文件旁留有其它程序未完成的日志，本用户不能写入它所在的文件夹，无法读取。");
+}
+
 QString SetReadOnlyText() {
   return QStringLiteral("账套【") + OpenSetName() + QStringLiteral("】是以只读方式打开的，不能修改。");
 }
@@ -87,6 +96,9 @@ QString ReadFailureText(const QString& own, const QString& where) {
     case DbFailure::CannotFollow:
       why = QStringLiteral("文件的所有者仍可以修改它，而本用户不能写入它所在的文件夹，无法安全地读取");
       break;
+    case DbFailure::Unsettled:
+      why = QStringLiteral("文件旁留有其它程序未完成的日志，本用户不能写入它所在的文件夹，无法读取");
+      break;
     case DbFailure::Damaged: why = QStringLiteral("文件已损坏（") + engine + QStringLiteral("）"); break;
     case DbFailure::Unavailable: why = QStringLiteral("文件无法访问（") + engine + QStringLiteral("）"); break;
     default:
@@ -102,7 +114,7 @@ QString ReadFailureText(const QString& own, const QString& where) {
 bool FailedOnTheSet() {
   const DbFailure kind = Database::LastFailureKind();
   return kind == DbFailure::Busy || kind == DbFailure::Gone || kind == DbFailure::Changed ||
-         kind == DbFailure::CannotFollow || (kind == DbFailure::ReadOnly && Database::Connection().IsReadOnly());
+         kind == DbFailure::CannotFollow || kind == DbFailure::Unsettled || (kind == DbFailure::ReadOnly && Database::Connection().IsReadOnly());
 }
 
 void ShowStatementFailure() {

@@ -20,6 +20,9 @@ QString SetChangedText();
 // "账套【<set>】的数据文件仍可以被它的所有者修改，而本用户不能写入它所在的文件夹，无法安全地读取。"
 // for the set of the shared connection's file.
 QString SetUnfollowedText();
+// "账套【<set>】的数据文件旁留有其它程序未完成的日志，本用户不能写入它所在的文件夹，无法读取。" for the
+// set of the shared connection's file.
+QString SetUnsettledText();
 
 // "账套【<set>】是以只读方式打开的，不能修改。" for the set of the shared connection's file.
 QString SetReadOnlyText();
@@ -27,9 +30,9 @@ QString SetReadOnlyText();
 // The failure text an operation shows: its own, and when the last database failure was the lock
 // another program held (DbFailure::Busy), the file gone from under the connection
 // (DbFailure::Gone), changed under a connection that only reads it (DbFailure::Changed), not to be
-// read safely (DbFailure::CannotFollow) or a write to a set opened read-only, that set's text on a
-// second line. That reason goes to the
-// error log under `where` with the engine's words; other failures are the caller's to log.
+// read safely (DbFailure::CannotFollow, DbFailure::Unsettled) or a write to a set opened read-only,
+// that set's text on a second line. That reason goes to the error log under `where` with the
+// engine's words; other failures are the caller's to log.
 QString FailureText(const QString& own, const QString& where);
 
 // What an operation says when a read of the set's file failed, so that a failed read is never taken
@@ -40,8 +43,8 @@ QString FailureText(const QString& own, const QString& where);
 QString ReadFailureText(const QString& own, const QString& where);
 
 // Whether the last database failure was the set's file itself (held by another program, gone,
-// changed under a reading, not to be read safely, or opened read-only), which the operation's own
-// text tells (FailureText) rather than an internal error.
+// changed under a reading, not to be read safely, unsettled, or opened read-only), which the
+// operation's own text tells (FailureText) rather than an internal error.
 bool FailedOnTheSet();
 // The executor's own report of a statement that failed, "执行数据库操作时程序发生内部错误！", shown
 // before the operation's text; nothing for a failure on the set itself, which that text tells.

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include "data/BusyText.h"
+#include "data/DbFiles.h"
+#include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -88,7 +90,17 @@ bool CannotConnect(const DbConnection& shared) {
               shared.Path() +
               QStringLiteral("\n请所有者将年度文件和它所在的文件夹设为所有用户都只读，或者允许本用户写入这个文件夹。");
       break;
-    default: break;
+    case DbFailure::Unsettled:
+      text += QStringLiteral("\n年度文件旁留有其它程序未完成的日志，本用户不能写入它所在的文件夹，无法读取。\n年度文件：") +
+              shared.Path() + QStringLiteral("\n请所有者打开一次这个账套，或者允许本用户写入这个文件夹。");
+      break;
+    // A file of the owner's kept from everybody else: the user reads which one, the year file or the
+    // log its owner's program keeps beside it.
+    default:
+      if (const QString unreadable = DbFiles::Unreadable(shared.Path()); !unreadable.isEmpty()) {
+        text += QLatin1Char('\n') + InTheWay::kCannotRead + QDir::toNativeSeparators(unreadable);
+      }
+      break;
   }
   ModCommon::MsgBox(text, Msg::OKOnly);
   return false;

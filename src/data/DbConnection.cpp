@@ -146,11 +146,26 @@ bool DbConnection::Fail(const QString& message, DbFailure kind) {
 
 bool DbConnection::FailWithCode(const QString& message, int code) { return Fail(message, DbConnectionKindOf(code)); }
 
-bool DbConnection::FileChanged() const { return opened_ && FileStill::StampOf(path_) != opened_; }
+bool DbConnection::FileChanged() const {
+  if (!opened_) return false;
+  if (FileStill::StampOf(path_) != opened_) return true;
+  // Read as it stands, the file had no log or journal beside it when it was opened. Mode bits keep
+  // out every user but the superuser: a copy of the program run as root saves into such a set all
+  // the same, its commits in a log the file itself does not show until a checkpoint.
+  return readAsItStands_ && (QFileInfo::exists(path_ + QStringLiteral("-wal")) ||
+                             QFileInfo::exists(path_ + QStringLiteral("-journal")));
+}
 
 // A file read as it stands tells the engine nothing of a change: each statement makes sure it reads
 // the file that was opened, before and after its reading, so that no answer mixes two states of it.
+// A file only to be read is held by no lock of this program's between two reads (none at all in
+// rollback-journal mode): its owner may put another file in its place meanwhile, as a restore does,
+// and every later answer would come from the file put aside.
 bool DbConnection::StillAsOpened() {
+  if (opened_ && FileMoved()) {
+    return Fail(QStringLiteral("the file was renamed, removed or replaced since it was opened: ") + path_,
+                DbFailure::Gone);
+  }
   if (!readAsItStands_ || !FileChanged()) return true;
   return Fail(QStringLiteral("the file was changed by another program since it was opened: ") + path_,
               DbFailure::Changed);
@@ -226,6 +241,25 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
                        !QFileInfo(QFileInfo(path).path()).isWritable() &&
                        !QFileInfo::exists(path + QStringLiteral("-wal")) &&
                        !QFileInfo::exists(path + QStringLiteral("-journal"));
+  // What a writer killed in its work left beside the file is settled by the next writer: the index
+  // of a log made again, or the half of a transaction in a journal undone. Neither can be done
+  // where nothing can be written, and the file without them is not what its writers committed. A
+  // file this user may not read at all is told as such by whoever opened it.
+  const bool unsettled =
+      where == Where::File && !read && !QFileInfo(QFileInfo(path).path()).isWritable() &&
+      DbFiles::Unreadable(path).isEmpty() &&
+      (DbConnectionKindOf(sqlite3_extended_errcode(db_)) == DbFailure::ReadOnly ||
+       DbConnectionKindOf(sqlite3_extended_errcode(db_)) == DbFailure::Unavailable) &&
+      ((QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm"))) ||
+       QFileInfo::exists(path + QStringLiteral("-journal")));
+  if (unsettled) {
+    const QString engine = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_free(message);
+    Close();
+    return Fail(QStringLiteral("a log or journal beside the file that only a writer can settle (") + engine +
+                    QStringLiteral("): ") + path,
+                DbFailure::Unsettled);
+  }
   if (noIndex && !FileStill::NobodyCanWrite(path)) {
     sqlite3_free(message);
     Close();

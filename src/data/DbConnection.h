@@ -35,6 +35,9 @@ enum class DbFailure {
   CannotFollow,  // a file only to be read that its owner can still change, with a write-ahead log whose
                  // index cannot be made beside it (a folder this user cannot write): nothing would show
                  // the owner's changes, and the owner's next checkpoint would rewrite pages under a read
+  Unsettled,  // a file only to be read, beside which a program killed in its work left a log without its
+              // index or a journal of a transaction to undo, in a folder this user cannot write: only a
+              // writer can settle them, and the file without them is not what was committed
 };
 
 // One SQL statement with its bound values ("?" placeholders, in order).

@@ -30,6 +30,14 @@ QString OwnerOf(const QString& companionPath) {
   return QString();
 }
 
+QString Unreadable(const QString& path) {
+  for (const QString& suffix : QStringList{QString()} + Companions()) {
+    const QFileInfo file(path + suffix);
+    if (file.exists() && !file.isReadable()) return file.filePath();
+  }
+  return QString();
+}
+
 bool Settle(const QString& path, QString* why) {
   if (!HasCompanions(path)) return true;
   // Companions of a file that is gone belong to nothing; kept, they would be played into the

@@ -15,6 +15,9 @@ bool HasCompanions(const QString& path);
 void RemoveCompanions(const QString& path);
 // The database a companion file belongs to; empty for any other name.
 QString OwnerOf(const QString& companionPath);
+// The first of the file and its companions that is there and that this user may not read (another
+// user's, kept from everybody else); empty when there is none.
+QString Unreadable(const QString& path);
 
 // Leaves the file whole and alone, so that it can be copied, moved or deleted by itself: the
 // engine undoes a half transaction a killed program left in a journal, the commits a write-ahead

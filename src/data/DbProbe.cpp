@@ -1,13 +1,16 @@
 #include "data/DbProbe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <chrono>
 #include <cstdlib>
 #include <sqlite3.h>
 #include <thread>
 
+#include "data/DbStillCopy.h"
 #include "data/FileStill.h"
 
 namespace DbProbe {
@@ -33,10 +36,12 @@ bool InWalMode(const QString& path) {
   return header.size() == 20 && header.startsWith("SQLite format 3") && header.at(18) == 2 && header.at(19) == 2;
 }
 
-// Opens the file by that name with those flags and reads its list of tables.
-bool ReadTables(const QByteArray& name, int flags, const QString& path, QString* why) {
+// Opens the file by that name with those flags and reads its list of tables; *code gets the engine's
+// answer where it refused.
+bool ReadTables(const QByteArray& name, int flags, const QString& path, QString* why, int* code = nullptr) {
   Handle handle;
   const int rc = sqlite3_open_v2(name.constData(), &handle.db, flags, nullptr);
+  if (code) *code = rc;
   if (rc != SQLITE_OK) {
     return Refuse(why, handle.db ? QString::fromUtf8(sqlite3_errmsg(handle.db)) : QStringLiteral("out of memory"));
   }
@@ -49,13 +54,33 @@ bool ReadTables(const QByteArray& name, int flags, const QString& path, QString*
     *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
     return 0;
   };
+  sqlite3_extended_result_codes(handle.db, 1);
   if (sqlite3_exec(handle.db, "SELECT count(*) FROM sqlite_master", count, &tables, &message) != SQLITE_OK) {
+    if (code) *code = sqlite3_extended_errcode(handle.db);
     const QString reason = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(handle.db));
     sqlite3_free(message);
     return Refuse(why, reason);
   }
   if (tables == 0) return Refuse(why, QStringLiteral("the file holds no tables: ") + path);
   return true;
+}
+
+// A log whose index is not beside it, or a journal whose transaction is to be undone: the engine
+// would make the index beside the file, or refuse to read it at all where it may not undo the
+// transaction there. The file is read from a copy in a private folder, where the engine does
+// either, and nothing is made beside it. The folder goes with the look; one a kill left behind lies
+// in the system's temporary folder, which the system clears.
+bool ReadThroughCopy(const QString& path, QString* why) {
+  const QTemporaryDir place(QDir::tempPath() + QStringLiteral("/quorvane-probe-XXXXXX"));
+  if (!place.isValid()) return Refuse(why, QStringLiteral("no folder for a copy of ") + path);
+  const QString copy = place.filePath(QStringLiteral("probe.qzr"));
+  const DbStillCopy::Result copied = DbStillCopy::Take(path, copy);
+  switch (copied.outcome) {
+    case DbStillCopy::Outcome::Copied: return ReadTables(copy.toUtf8(), SQLITE_OPEN_READONLY, path, why);
+    case DbStillCopy::Outcome::Moving:
+      return Refuse(why, QStringLiteral("another program kept changing the file while it was read: ") + path);
+    default: return Refuse(why, copied.why);
+  }
 }
 
 }  // namespace
@@ -75,7 +100,14 @@ bool OpensReadOnly(const QString& path, QString* why) {
     // still write it, the reading counts only if the file stayed as it was throughout.
     const bool settled = !QFileInfo::exists(path + QStringLiteral("-wal")) &&
                          !QFileInfo::exists(path + QStringLiteral("-journal"));
-    if (!settled || !InWalMode(path)) return ReadTables(path.toUtf8(), SQLITE_OPEN_READONLY, path, why);
+    if (QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm"))) {
+      return ReadThroughCopy(path, why);
+    }
+    if (!settled || !InWalMode(path)) {
+      int code = SQLITE_OK;
+      if (ReadTables(path.toUtf8(), SQLITE_OPEN_READONLY, path, why, &code)) return true;
+      return code == SQLITE_READONLY_ROLLBACK ? ReadThroughCopy(path, why) : false;
+    }
     if (FileStill::NobodyCanWrite(path)) return readAsItStands();
     bool read = false;
     if (FileStill::HeldStillWhile(path, [&] { read = readAsItStands(); })) return read;

@@ -15,7 +15,8 @@ namespace FileStill {
 // whole, a file marked immutable, or no write permission for its owner, its group or anybody else on
 // the file and on its folder. Never on a file system served from elsewhere (a network share), whose
 // writers another computer decides. What this user may do does not count: the owner (another user,
-// or a copy on another computer) may still write a file this user cannot.
+// or a copy on another computer) may still write a file this user cannot. Mode bits do not keep out
+// the superuser, though: whoever reads a file as it stands on their word still watches for a writer.
 bool NobodyCanWrite(const QString& path);
 
 // What the system says of the file that any change of it alters: the file itself (device, inode),

@@ -198,6 +198,8 @@ TEST_F(SchemaUpgradeTest, ASetOpenInAnotherProgramIsNotUpgraded) {
   const auto outcome = ModDatabaseUpdate::UpgradeAll({QStringLiteral("a_2009")});
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.failedStem, QStringLiteral("a_2009"));
+  // The window names the year file in use from its lock, as the export and the import do.
+  EXPECT_EQ(outcome.heldLock, QStringLiteral("a_2009.ldb"));
   EXPECT_EQ(Digest(path), before);
 }
 

@@ -212,6 +212,24 @@ TEST_F(SetTransferTest, ImportRefusesAYearFileWithAnObjectTheProgramNeverMade) {
             QStringList{QStringLiteral("ab_c_2009.qzr")});
 }
 
+// The set's drive with too little room for the copy of the year file brought in: the user reads
+// that the disk is full and which folder, and the set's year file is as it was.
+TEST_F(SetTransferTest, ImportOntoAFullDiskSaysSoAndKeepsTheSetsFile) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("imported"));
+  const QString from = source.filePath(QStringLiteral("ab_c/ab_c_2009.qzr"));
+  SmallDrive drive(PathOf(QStringLiteral("DB/ab_c")));
+  if (!drive.Ready()) GTEST_SKIP() << "mounting needs root";
+  const QString local = MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("local"));
+  ASSERT_TRUE(drive.LeaveRoom(QFileInfo(from).size() / 2));
+
+  const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
+  EXPECT_EQ(outcome.result, ImportResult::Failed) << outcome.why.toStdString();
+  EXPECT_EQ(outcome.told, QStringLiteral("磁盘空间不足，无法写入文件夹：") + PathOf(QStringLiteral("DB/ab_c")));
+  EXPECT_EQ(Mark(local), QStringLiteral("local"));
+  EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/ab_c"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("ab_c_2009.qzr")});
+}
+
 TEST_F(SetTransferTest, ImportStopsAtASetItCannotTakeAndKeepsTheSetsBefore) {
   struct Case {
     const char* what;

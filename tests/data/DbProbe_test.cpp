@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -155,6 +156,51 @@ TEST_F(DbProbeTest, ADatabaseAnotherProgramIsWritingIsNeverReadTorn) {
     // Left alone, the file is read.
     QString why;
     EXPECT_TRUE(DbProbe::OpensReadOnly(path, &why)) << why.toStdString();
+  }
+}
+
+// What a program killed in its work left beside its database, as a copy of its folder holds it: a
+// log with a commit but not the log's index, or the journal of a transaction cut off. The file is
+// a database all the same, and looking at it makes nothing beside it and changes nothing there.
+TEST_F(DbProbeTest, WhatAKilledProgramLeftBesideItsDatabaseIsLookedAtWithoutAFileMadeBesideIt) {
+  const auto left = [&](const QString& path, const char* mode) {
+    const QString work = path + QStringLiteral(".work");
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(work).constData(), &db), SQLITE_OK);
+    const QByteArray make = "PRAGMA journal_mode=" + QByteArray(mode) +
+                            "; PRAGMA cache_size=10; CREATE TABLE t(x); INSERT INTO t VALUES (1);";
+    EXPECT_EQ(sqlite3_exec(db, make.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    // A large insert overflows the few pages of the cache into the file, or into the log.
+    const char* fill = "BEGIN; CREATE TABLE filler(x); INSERT INTO filler WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                       "SELECT i + 1 FROM n WHERE i < 300) SELECT randomblob(4000) FROM n;";
+    EXPECT_EQ(sqlite3_exec(db, fill, nullptr, nullptr, nullptr), SQLITE_OK);
+    const bool wal = QByteArray(mode) == "WAL";
+    if (wal) {
+      EXPECT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const QString companion = wal ? QStringLiteral("-wal") : QStringLiteral("-journal");
+    EXPECT_GT(QFileInfo(work + companion).size(), 0);
+    EXPECT_TRUE(QFile::copy(work, path));
+    EXPECT_TRUE(QFile::copy(work + companion, path + companion));
+    sqlite3_close(db);
+    for (const QString& file : Files()) {
+      if (file.contains(QStringLiteral(".work"))) QFile::remove(PathOf(file));
+    }
+  };
+  for (const char* mode : {"WAL", "DELETE"}) {
+    SCOPED_TRACE(mode);
+    const QString path = PathOf(QString::fromLatin1(mode) + QStringLiteral(".qzr"));
+    left(path, mode);
+    const QStringList before = Files();
+    QList<QByteArray> contents;
+    for (const QString& file : before) contents << ContentOf(PathOf(file));
+    QString why;
+    EXPECT_TRUE(DbProbe::OpensReadOnly(path, &why)) << why.toStdString();
+    EXPECT_EQ(Files(), before);
+    for (qsizetype i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(ContentOf(PathOf(before[i])), contents[i]) << before[i].toStdString();
+    }
+    for (const QString& file : before) QFile::remove(PathOf(file));
   }
 }
 

@@ -146,6 +146,7 @@ QString frmDBUpdate::BrowseFolder(QWidget* owner, const QString& title) {
 void frmDBUpdate::btnUpGrade_Click() {
   const ModDatabaseUpdate::UpgradeOutcome outcome = ModDatabaseUpdate::UpgradeAll(Stems());
   if (!outcome.ok) {
+    if (!outcome.heldLock.isEmpty()) TellInUse(outcome.heldLock);
     ModCommon::ShowMsg(outcome.failedStem + QStringLiteral("升级失败"));
     return;
   }
