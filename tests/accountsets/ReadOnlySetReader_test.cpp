@@ -1,5 +1,5 @@
 // A set whose folder and year file this user cannot write, read while its owner, another user of
-// this system, works on it: every save of the owner's is seen, or the set is not opened at all.
+// this system in the same group, works on it: every save of the owner's is seen, or the set is not opened at all.
 // Nothing is read from pages of two states of the file, and a file changed under a read is never
 // told as damaged.
 
@@ -22,6 +22,7 @@
 #include "accountsets/WrapOpen.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
+#include "data/ProgramFolder.h"
 #include "data/DbConnection.h"
 #include "platform/StepPoints.h"
 #include "support/AccountSetFolder.h"
@@ -42,7 +43,7 @@ class NobodyReader {
       return;
     }
     const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
+    const gid_t gid = ::getegid();  // the owner's group
     int toChild[2];
     int fromChild[2];
     if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
@@ -109,9 +110,15 @@ class ReadOnlySetReaderTest : public AccountSetFolder {
  protected:
   void SetUp() override {
     AccountSetFolder::SetUp();
+    // The reader is a colleague in the owner's group, to whom the owner opened the program's
+    // folder on purpose: what the program makes is kept from everybody else. Only the owner writes.
+    for (const QString& folder : {Root(), ProgramFolder::DbFolder()}) {
+      ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0750), 0);
+    }
+    ProgramFolder::KeepPrivate();
     yearFile_ = MakeSetFile(wrap_.Named, wrap_.Yeared);
-    // The test's folder is this user's own; every folder below it lets others in, and only its owner write.
-    ASSERT_EQ(::chmod(QFile::encodeName(Root()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(wrap_.FullFolder()).constData(), 0750), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(yearFile_).constData(), 0640), 0);
   }
 
   // The reader's requests: "reach", "open", and "count" (the voucher lines).
@@ -140,7 +147,10 @@ class ReadOnlySetReaderTest : public AccountSetFolder {
     reader_.emplace([this](const QByteArray& request) { return Answer(request); });
     if (!reader_->Unavailable().isEmpty()) return reader_->Unavailable();
     if (reader_->Ask("reach") != QStringLiteral("yes")) {
-      return QStringLiteral("the user nobody cannot reach the test's folder ") + Root();
+      // The machine lets the reader be run: that it cannot reach the set is the test's own fault.
+      const QString why = QStringLiteral("the user nobody cannot reach the test's folder ") + Root();
+      ADD_FAILURE() << why.toStdString();
+      return why;
     }
     return {};
   }
@@ -382,6 +392,9 @@ TEST_F(ReadOnlySetReaderTest, WhatAKilledOwnerLeftBesideTheYearFileIsReadOrTheRe
       ASSERT_TRUE(QFile::remove(yearFile_ + QStringLiteral("-shm")));
     }
     QFile::remove(ModAccountWrap::LockFilePath(wrap_));
+    for (const QString& name : QDir(wrap_.FullFolder()).entryList(QDir::Files | QDir::Hidden)) {
+      ASSERT_EQ(::chmod(QFile::encodeName(wrap_.FullFolder() + QLatin1Char('/') + name).constData(), 0640), 0);
+    }
     ASSERT_EQ(::chmod(QFile::encodeName(wrap_.FullFolder()).constData(), 0555), 0);
     const QStringList before = QDir(wrap_.FullFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 
