@@ -64,8 +64,10 @@ bool UpgradeFromDrive(const QString& passport, const QString& version) {
     return false;
   }
   QString why;
-  if (!ModUpdateFolder::Install(drive->Root + QStringLiteral("/Update/Client"), &why, ModUpdateFolder::Modes::Owned) ||
-      !ModPendingUpgrade::RecordDriveOrigin({drive->Root, drive->Offered}, &why) ||
+  // Recorded before the first file comes in: a file of the drive's is never in the update folder
+  // unknown as one, whatever cuts the copy short or is staged over it later.
+  if (!ModPendingUpgrade::RecordDriveOrigin({drive->Root, drive->Offered}, &why) ||
+      !ModUpdateFolder::Install(drive->Root + QStringLiteral("/Update/Client"), &why, ModUpdateFolder::Modes::Owned) ||
       !ModUpdateFolder::WriteMarker(&why)) {
     TellWriteFailure("UpgradeFromDrive", why);
     return false;

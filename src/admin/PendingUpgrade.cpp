@@ -62,7 +62,10 @@ bool AgreeToRun(bool automatic) {
             QStringLiteral("，是否立即升级程序？\nU盘：") + ShownSafely(origin.drive) +
             QStringLiteral("\n只有确认这个U盘上的升级文件来自本软件的提供者时，才选择【是】。"),
         Msg::YesNo + Msg::Exclamation + Msg::DefaultButton2);
-    return answer == Msg::Yes;
+    if (answer != Msg::Yes) return false;
+    // The user's word covers what waits now; a record that will not go only asks once more.
+    ForgetDriveOrigin();
+    return true;
   }
   if (automatic) return true;
   return ModCommon::ShowMsg(QStringLiteral("已有更新版本，是否立即升级程序？"), Msg::OKCancel + Msg::Exclamation) ==

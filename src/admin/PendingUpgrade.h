@@ -13,8 +13,9 @@ struct DriveOrigin {
   QString version;  // the version the drive offered
 };
 
-// <p>/Update/download/drive.txt: beside the marker, written before it by the drive upgrade and
-// gone as soon as anything else is staged over it.
+// <p>/Update/download/drive.txt: beside the marker, written by the drive upgrade before its first
+// file comes in, and gone only once the user has agreed to run what waits. An upgrade downloaded
+// over it replaces only the files it brings: the drive's others still wait, and are asked about.
 QString DriveOriginPath();
 bool RecordDriveOrigin(const DriveOrigin& origin, QString* why = nullptr);
 // Nothing when the waiting upgrade did not come from a drive (or says nothing readable about it).
@@ -23,7 +24,7 @@ bool ForgetDriveOrigin(QString* why = nullptr);
 
 // Asked when the marker is there: true when the updater is to run now. An upgrade from a drive is
 // asked about by name, its default 否; 否 or Esc leaves it waiting, and the question comes back
-// at the next start. Any other upgrade is asked as before, and taken without asking in the
+// at the next start; 是 forgets the drive. Any other upgrade is asked as before, and taken without asking in the
 // automatic mode.
 bool AgreeToRun(bool automatic);
 

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "admin/PendingUpgrade.h"
 #include "app/ExternalPrograms.h"
 #include "app/StartChecks.h"
 #include "data/FileHelpers.h"
@@ -108,8 +107,6 @@ bool Install(const QString& from, QString* why, Modes modes) {
   if (done && QFileInfo::exists(marker) && !QFile::remove(marker)) {
     done = Fail(why, QStringLiteral("cannot remove ") + marker);
   }
-  // Nor does what comes in now come from the drive an earlier upgrade was staged from.
-  done = done && ModPendingUpgrade::ForgetDriveOrigin(why);
   done = done && MoveInto(staging, update, modes, why);
   ModCommon::DeleteFolder(staging);
   return done;

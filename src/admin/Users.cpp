@@ -174,8 +174,10 @@ SaveOutcome SaveUser(ClsUser& record, const UserInput& input) {
   if (!ModRights::Check(ModRights::Operation::ManageUsers)) return {};
   ClsUser changed = record;
   changed.UserName = input.name.trimmed();
-  // Another user's password is his own: it stays as stored.
-  if (RightsFor(record).password && input.password) {
+  // Another user's password is his own, and one left as shown is not retyped: the row keeps the
+  // one it holds, not the one read when the list was filled.
+  const bool retyped = RightsFor(record).password && input.password;
+  if (retyped) {
     const std::optional<QString> stored = Passwords::Stored(*input.password);
     if (!stored) {
       ModCommon::ShowInternalError();
@@ -200,7 +202,7 @@ SaveOutcome SaveUser(ClsUser& record, const UserInput& input) {
         return {false, Field::Name, false};
       }
     }
-    if (!changed.UpData()) {
+    if (!(retyped ? changed.UpData() : changed.UpDataKeepingPassword())) {
       ModCommon::ShowInternalError();
       return {};
     }

@@ -330,6 +330,23 @@ bool DeleteIfConverted(const QString& file) {
   return true;
 }
 
+namespace {
+
+// Narrows a file that became one of the program's, and the folder it lies in, to what the program's
+// own get; what cannot be narrowed is logged.
+void KeepAsTheProgramsOwn(const QString& file) {
+  const mode_t allowed = FileModes::AllowedBits(ProgramFolder::DbFolder());
+  for (const QString& path : {QFileInfo(file).absolutePath(), file}) {
+    for (const FileModes::Refusal& refusal : FileModes::Narrow(path, allowed, FileModes::Reach::Itself)) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModFile.ConvertLegacyFiles"),
+                                              QStringLiteral("cannot narrow ") + refusal.path + QStringLiteral(": ") +
+                                                  refusal.why));
+    }
+  }
+}
+
+}  // namespace
+
 void ConvertLegacyFiles(const QString& folder) {
   const QDir dir(folder);
   if (folder.isEmpty() || !dir.exists()) return;
@@ -344,7 +361,10 @@ void ConvertLegacyFiles(const QString& folder) {
     // a folder) is never overwritten.
     if (QFileInfo::exists(converted)) continue;
     if (!ModCommon::SetFileAttr(path, ModCommon::FileAttr::Normal)) continue;
-    QFile::rename(path, converted);
+    if (!QFile::rename(path, converted)) continue;
+    // A rename keeps the modes it was put there with (the usual mask's, or a drive's): from now on
+    // it is a year file, its user's alone as every other.
+    KeepAsTheProgramsOwn(converted);
   }
 }
 

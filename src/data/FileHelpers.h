@@ -114,6 +114,8 @@ bool DeleteIfConverted(const QString& file);
 
 // Below the folder (deepest first), every "*.mdb" becomes "*.qzr"; where the converted file
 // already exists the legacy one is deleted instead. Files that fail any step are left as they are.
+// A converted file and its folder become the program's own: no more open than FileModes allows.
+// The folder is one of the program's DB folder.
 void ConvertLegacyFiles(const QString& folder);
 
 // ConvertLegacyFiles over the program's DB folder.

@@ -119,6 +119,21 @@ bool ClsUser::UpData() const {
              *config, {UserName, UserDesc, UserAuth, UserPwd, IsDefault, IsDisplay, UserID}) > 0;
 }
 
+bool ClsUser::UpDataKeepingPassword() {
+  auto config = Database::GetTemplateConnect(Database::ConfigKind);
+  if (!config) return false;
+  if (Database::ExecuteTemplate(QStringLiteral("UPDATE TBL_User SET USR_Name=?, USR_Desc=?, USR_Auth=?, "
+                                               "USR_Default=?, USR_Display=? WHERE USR_Id=?"),
+                                *config, {UserName, UserDesc, UserAuth, IsDefault, IsDisplay, UserID}) <= 0) {
+    return false;
+  }
+  const auto rows = Database::GetTemplateRecordSet(QStringLiteral("SELECT USR_Pwd FROM TBL_User WHERE USR_Id=?"),
+                                                   *config, {UserID});
+  if (!rows || rows->RecordCount() == 0) return false;
+  UserPwd = rows->Value(0, 0).ToString();
+  return true;
+}
+
 bool ClsUser::DelData() const {
   auto config = Database::GetTemplateConnect(Database::ConfigKind);
   if (!config) return false;

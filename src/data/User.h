@@ -32,6 +32,9 @@ class ClsUser {
   bool Save();
   // Rewrites this user's row. False when the statement failed or no row has this id.
   bool UpData() const;
+  // UpData for all but the password: the row keeps the one it holds now, which may be newer than
+  // UserPwd (changed or made a hash since this object was read), and UserPwd becomes it.
+  bool UpDataKeepingPassword();
   // Deletes this user's row. False when the statement failed.
   bool DelData() const;
   // Makes the user with this id the only default user (none when no row has the id).

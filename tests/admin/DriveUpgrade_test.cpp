@@ -251,12 +251,39 @@ TEST_F(DriveUpgrade, StagedFilesGetTheProgramsOwnModes) {
   EXPECT_FALSE(ModUdriveAuth::UpgradeFromDrive(QStringLiteral("P-1"), QStringLiteral("1.9")));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("写入文件失败。")});
   EXPECT_FALSE(HasMarker());
+}
 
-  // What is staged over it from elsewhere no longer came from the drive.
+// A download staged over a drive's upgrade that has not run replaces only the files it brings: the
+// drive's updater still waits among them, so the next start still asks about the drive, in the
+// automatic mode too, until the user has said 是 once.
+TEST_F(DriveUpgrade, ADownloadStagedOverADrivesUpgradeLeavesItAskedAbout) {
+  MakeDrive("1.10", {{QStringLiteral("SysLoad"), "the drive's updater"}});
+  ASSERT_TRUE(ModUdriveAuth::UpgradeFromDrive(QStringLiteral("P-1"), QStringLiteral("1.9")));
   QTemporaryDir download;
   Put(download.filePath(QStringLiteral("Quorvane")), "downloaded");
-  ASSERT_TRUE(ModUpdateFolder::Install(download.path()));
-  EXPECT_FALSE(ModPendingUpgrade::ReadDriveOrigin().has_value());
+  const auto stageDownload = [&download] {
+    ASSERT_TRUE(ModUpdateFolder::Install(download.path()));
+    ASSERT_TRUE(ModUpdateFolder::WriteMarker());
+  };
+  stageDownload();
+  ASSERT_EQ(Read(Staged(QStringLiteral("SysLoad"))), QByteArray("the drive's updater"));
+
+  prompter.Clear();
+  prompter.Answer(Msg::No);
+  EXPECT_FALSE(ModPendingUpgrade::AgreeToRun(true));
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_TRUE(prompter.Messages()[0].text.contains(Drive())) << prompter.Messages()[0].text.toStdString();
+
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  EXPECT_TRUE(ModPendingUpgrade::AgreeToRun(true));
+  EXPECT_EQ(prompter.Messages().size(), 1u);
+
+  // What the user agreed to no longer needs the question; a later download is taken as any is.
+  prompter.Clear();
+  stageDownload();
+  EXPECT_TRUE(ModPendingUpgrade::AgreeToRun(true));
+  EXPECT_TRUE(prompter.Messages().empty());
 }
 
 TEST_F(DriveUpgrade, TheSameOrAnOlderVersionIsNotStaged) {
@@ -334,6 +361,11 @@ TEST_F(DriveUpgrade, ACutAtAnyStepLeavesWholeFilesAndAMarkerOnlyWithAllOfThem) {
   const QStringList steps = KillAtEveryStep(arrange, work, [this](const QString& step) {
     // With the marker: all the new files, or the earlier upgrade untouched (cut while staging).
     const bool marked = HasMarker();
+    // A file of the drive's in the update folder is known to be one at every step: a download
+    // staged later would otherwise bring it to run unasked.
+    if (Read(Staged(QStringLiteral(".config"))) == "hidden") {
+      EXPECT_TRUE(ModPendingUpgrade::ReadDriveOrigin().has_value()) << step.toStdString() << ": the drive is forgotten";
+    }
     const bool untouched =
         Read(Staged(QStringLiteral("Quorvane"))) == "old program" && Read(Staged(QStringLiteral("SysLoad"))) == "old updater";
     for (const auto& [name, content] : kNewFiles) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "admin/Users.h"
+#include "app/PasswordChange.h"
 #include "data/Database.h"
 #include "data/Passwords.h"
 #include "support/TempProgramFolder.h"
@@ -266,6 +269,40 @@ TEST_F(UsersTest, ASelfEditKeepsAnUntouchedPasswordAndEmptiesAnEmptiedOne) {
     EXPECT_EQ(Stored(zhang), QStringLiteral("张三|") + c.stored + QStringLiteral("|4|出纳")) << c.label;
     EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, c.stored) << c.label;
   }
+}
+
+// The list reads every user once; a password changed after that (the user's own change, or the
+// hash a logon made of a password an older release kept as typed) is what the row keeps when the
+// list's record of him is saved with the password left as shown.
+TEST_F(UsersTest, ASaveKeepsThePasswordTheRowHoldsNowNotTheOneTheListRead) {
+  ConfigExec(QStringLiteral("UPDATE TBL_User SET USR_Pwd='pw' WHERE USR_Id=?"), {zhang});
+  LogOn(zhang);
+  struct Case {
+    const char* label;
+    QString id;
+    std::function<void()> meanwhile;
+    QString password;  // what logs him on afterwards
+  };
+  const Case cases[] = {
+      {"his own, changed from the menu", zhang,
+       [] { ASSERT_EQ(ModPassword::Change(QStringLiteral("pw"), QStringLiteral("new"), QStringLiteral("new")), ModPassword::Outcome::Saved); },
+       QStringLiteral("new")},
+      {"another's, made a hash by his logon", li,
+       [this] { ASSERT_EQ(ClsUser::LogOn(li, QStringLiteral("x")), ClsUser::LogOnResult::Accepted); },
+       QStringLiteral("x")},
+  };
+  for (const Case& c : cases) {
+    ClsUser listed = User(c.id);
+    c.meanwhile();
+    const QString now = User(c.id).UserPwd;
+    ASSERT_TRUE(Passwords::IsHash(now)) << c.label;
+    ASSERT_TRUE(ModUsers::SaveUser(listed, {listed.UserName, std::nullopt, 4, QStringLiteral("改过")}).saved) << c.label;
+    EXPECT_EQ(Stored(c.id), listed.UserName + QLatin1Char('|') + now + QStringLiteral("|4|改过")) << c.label;
+    EXPECT_EQ(listed.UserPwd, now) << c.label;
+    EXPECT_EQ(Passwords::Check(User(c.id).UserPwd, c.password), Passwords::Verdict::Right) << c.label;
+  }
+  // His own record in memory is the row as it now stands: the next change asks for the new password.
+  EXPECT_EQ(Passwords::Check(ModCommon::CurrentUser()->UserPwd, QStringLiteral("new")), Passwords::Verdict::Right);
 }
 
 TEST_F(UsersTest, RenamingRefusesAStoredNameButNotOnesOwn) {

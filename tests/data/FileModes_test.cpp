@@ -258,6 +258,36 @@ TEST_F(FileModesTest, ADbFolderOpenedToAGroupKeepsTheGroupAndLosesTheOthers) {
   }
 }
 
+// A year file of an older release put into the DB folder after the first start (copied there with
+// the usual mask, or from a drive that gives every file to everybody) is the program's once the
+// logon has converted it: its user's alone, with its folder, like every other year file.
+TEST_F(FileModesTest, AnOlderReleasesYearFileIsTheUsersOnceConverted) {
+  ASSERT_TRUE(Start());
+  const struct {
+    const char* set;
+    int folder;
+    int file;
+    int fileAfter;  // what the owner had stays his
+  } cases[] = {{"乙公司", 0755, 0644, 0600}, {"丙公司", 0777, 0777, 0700}};
+  for (const auto& c : cases) {
+    const QString folder = ProgramFolder::WrapFolder(QString::fromUtf8(c.set));
+    const QString legacy = folder + QLatin1Char('/') + QString::fromUtf8(c.set) + QStringLiteral("_2008.mdb");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_NO_FATAL_FAILURE(Touch(legacy));
+    ASSERT_TRUE(FileModes::SetMode(legacy, c.file));
+    ASSERT_TRUE(FileModes::SetMode(folder, c.folder));
+  }
+  ModFile::ConvertDataFolder();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    const QString converted = ProgramFolder::WrapFilePath(QString::fromUtf8(c.set), 2008);
+    ASSERT_TRUE(QFileInfo::exists(converted));
+    EXPECT_EQ(Octal(FileModes::ModeOf(converted)), Octal(c.fileAfter));
+    EXPECT_EQ(Octal(FileModes::ModeOf(ProgramFolder::WrapFolder(QString::fromUtf8(c.set)))), QStringLiteral("0700"));
+  }
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
 // A file the start cannot narrow (here one the file system will not change for anybody) is named,
 // the start goes on, and the next start tries again and then says nothing.
 TEST_F(FileModesTest, AFileThatCannotBeNarrowedIsNamedAndTriedAgain) {
