@@ -1,5 +1,7 @@
 #include "app/PasswordChange.h"
 
+#include <optional>
+
 #include "app/AppState.h"
 #include "data/Database.h"
 #include "data/Messages.h"
@@ -18,14 +20,28 @@ int& Wrong() {
   return count;
 }
 
+// The password as the user's row holds it now: another copy of the program may have changed it
+// since this one logged on, and only the password of now may authorise a change.
+std::optional<QString> StoredNow(const ClsUser& user) {
+  auto config = Database::GetTemplateConnect(Database::ConfigKind);
+  if (!config) return std::nullopt;
+  const auto rows = Database::GetRecordsetOn(
+      QStringLiteral("SELECT USR_Pwd FROM TBL_User WHERE USR_Id=? AND USR_Name=?"), *config,
+      {user.UserID, user.UserName});
+  Database::ReleaseConnection(config);
+  if (!rows || rows->RecordCount() == 0) return std::nullopt;
+  return rows->Value(0, 0).ToString();
+}
+
 // Writes the stored form of the password only, and only into the row that has both this user's id
-// and name: a user object that came from elsewhere can never overwrite somebody else's row.
-bool StorePassword(const ClsUser& user, const QString& stored) {
+// and name, and still the password the old one was checked against: a user object that came from
+// elsewhere can never overwrite somebody else's row, nor a change made meanwhile elsewhere be lost.
+bool StorePassword(const ClsUser& user, const QString& checkedAgainst, const QString& stored) {
   auto config = Database::GetTemplateConnect(Database::ConfigKind);
   if (!config) return false;
   const int changed = Database::ExecuteTemplate(
-      QStringLiteral("UPDATE TBL_User SET USR_Pwd=? WHERE USR_Id=? AND USR_Name=?"), *config,
-      {stored, user.UserID, user.UserName});
+      QStringLiteral("UPDATE TBL_User SET USR_Pwd=? WHERE USR_Id=? AND USR_Name=? AND USR_Pwd=?"), *config,
+      {stored, user.UserID, user.UserName, checkedAgainst});
   if (changed < 0) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmPasswordEdit"), Database::LastError()));
   }
@@ -53,7 +69,8 @@ Outcome Change(const QString& oldPassword, const QString& newPassword, const QSt
     Wrong() = 0;
     return Outcome::TooLong;
   }
-  if (Passwords::Check(user->UserPwd, oldPassword) == Passwords::Verdict::Wrong) {
+  const std::optional<QString> now = StoredNow(*user);
+  if (Passwords::Check(now.value_or(user->UserPwd), oldPassword) == Passwords::Verdict::Wrong) {
     ModCommon::ShowMsg(QStringLiteral("您输入的密码不正确，请重新输入。"));
     if (++Wrong() >= 5) {
       ModCommon::ShowMsg(QStringLiteral("错误次数超过限制。"));
@@ -67,7 +84,7 @@ Outcome Change(const QString& oldPassword, const QString& newPassword, const QSt
     return Outcome::Mismatch;
   }
   const std::optional<QString> stored = Passwords::Stored(newPassword);
-  if (!stored || !StorePassword(*user, *stored)) {
+  if (!stored || !now || !StorePassword(*user, *now, *stored)) {
     ModCommon::ShowMsg(QStringLiteral("密码修改失败，密码没有改变。请检查系统配置数据库是否可以写入。"),
                        Msg::OKOnly + Msg::Exclamation);
     return Outcome::SaveFailed;

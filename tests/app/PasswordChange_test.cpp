@@ -47,11 +47,33 @@ TEST_F(PasswordChange, APasswordWithAQuoteCanBeCheckedAgainAndEmptiedAgain) {
   EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, QString());
 }
 
-TEST_F(PasswordChange, APasswordAnOlderReleaseKeptAsTypedIsTheOldPassword) {
-  ModCommon::CurrentUser()->UserPwd = QStringLiteral("old7");
-  EXPECT_EQ(ModPassword::Change(QStringLiteral("old"), QStringLiteral("b"), QStringLiteral("b")), Outcome::WrongOld);
-  EXPECT_EQ(ModPassword::Change(QStringLiteral("old7"), QStringLiteral("b"), QStringLiteral("b")), Outcome::Saved);
-  EXPECT_TRUE(Passwords::IsHash(StoredPassword(QStringLiteral("输入员"))));
+// The old password is the one the row holds when the change is made: kept as typed by an older
+// release, or set by another copy of the program since this one logged on.
+TEST_F(PasswordChange, TheOldPasswordIsTheOneTheRowHoldsNow) {
+  const struct Case {
+    const char* name;
+    QString row;
+  } cases[] = {
+      {"kept as typed by an older release", QStringLiteral("old7")},
+      {"changed by another copy", Passwords::Stored(QStringLiteral("old7")).value()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModPassword::ResetWrongCount();
+    auto config = Database::GetTemplateConnect(Database::ConfigKind);
+    ASSERT_EQ(Database::ExecuteTemplate(QStringLiteral("UPDATE TBL_User SET USR_Pwd=? WHERE USR_Name=?"), *config,
+                                        {c.row, QStringLiteral("输入员")}),
+              1);
+    Database::ReleaseConnection(config);
+    // What this copy read at its logon no longer counts.
+    EXPECT_EQ(ModPassword::Change(QString(), QStringLiteral("b"), QStringLiteral("b")), Outcome::WrongOld);
+    EXPECT_EQ(ModPassword::Change(QStringLiteral("old"), QStringLiteral("b"), QStringLiteral("b")), Outcome::WrongOld);
+    EXPECT_EQ(ModPassword::Change(QStringLiteral("old7"), QStringLiteral("b"), QStringLiteral("b")), Outcome::Saved);
+    const QString stored = StoredPassword(QStringLiteral("输入员"));
+    EXPECT_TRUE(Passwords::IsHash(stored));
+    EXPECT_EQ(Passwords::Check(stored, QStringLiteral("b")), Passwords::Verdict::Right);
+    EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, stored);
+  }
 }
 
 TEST_F(PasswordChange, AFailedWriteIsNotReportedAsSuccess) {
