@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapFiles.h"
@@ -56,6 +58,29 @@ class WrapScreenshots : public AccountSetFolder {
     }
     MakeSetFile(QStringLiteral("北京华信商贸有限公司"), 2008);
     ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("北京华信商贸有限公司"), 2009)));
+  }
+  // Runs `act` with the program's own message boxes, pictures the first one shown as `picture`,
+  // answers it with 确定, and gives its text.
+  QString PictureTheMessage(const QString& picture, const std::function<void()>& act) {
+    Platform::QtPrompter boxes;
+    Platform::InstallPrompter(&boxes);
+    QString shown;
+    QTimer answering;
+    answering.setInterval(20);
+    QObject::connect(&answering, &QTimer::timeout, [&shown, &picture] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      if (shown.isEmpty()) {
+        shown = box->text();
+        AppWindows::Screenshot(box, picture);
+      }
+      box->button(QMessageBox::Ok)->click();
+    });
+    answering.start();
+    act();
+    answering.stop();
+    Platform::InstallPrompter(&prompter);
+    return shown;
   }
   // An entrusting unit as an accountant would type it (rows and columns of the sheet).
   static void FillSheet(SpreadGrid* grid) {
@@ -139,21 +164,9 @@ TEST_F(WrapScreenshots, RenameRefusedMessage) {
   QFile stray(ProgramFolder::WrapFolder(QStringLiteral("演示账套")) + QStringLiteral("/演示_2009.qzr"));
   ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
   stray.close();
-  Platform::QtPrompter boxes;
-  Platform::InstallPrompter(&boxes);
-  QString shown;
-  QTimer answering;
-  answering.setInterval(20);
-  QObject::connect(&answering, &QTimer::timeout, [&shown] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    shown = box->text();
-    AppWindows::Screenshot(box, QStringLiteral("RenameRefusedMessage"));
-    box->button(QMessageBox::Ok)->click();
+  const QString shown = PictureTheMessage(QStringLiteral("RenameRefusedMessage"), [] {
+    EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("演示"), ClsWrap(QStringLiteral("演示账套"), 2009)));
   });
-  answering.start();
-  EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("演示"), ClsWrap(QStringLiteral("演示账套"), 2009)));
-  Platform::InstallPrompter(&prompter);
   EXPECT_EQ(shown, QStringLiteral("账套更名失败，账套仍保留原来的名称。\n目标位置已有同名的文件：") + stray.fileName());
 }
 
@@ -165,21 +178,9 @@ TEST_F(WrapScreenshots, UnfollowableYearFileMessage) {
   Unremovable shut(folder);
   if (!shut.Held()) GTEST_SKIP() << "the immutable mark needs root and a file system that keeps it";
   ModAccountWrap::CloseWrap();
-  Platform::QtPrompter boxes;
-  Platform::InstallPrompter(&boxes);
-  QString shown;
-  QTimer answering;
-  answering.setInterval(20);
-  QObject::connect(&answering, &QTimer::timeout, [&shown] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    shown = box->text();
-    AppWindows::Screenshot(box, QStringLiteral("UnfollowableYearFileMessage"));
-    box->button(QMessageBox::Ok)->click();
+  const QString shown = PictureTheMessage(QStringLiteral("UnfollowableYearFileMessage"), [] {
+    EXPECT_FALSE(Database::OpenWrap(QStringLiteral("演示账套"), 2009));
   });
-  answering.start();
-  EXPECT_FALSE(Database::OpenWrap(QStringLiteral("演示账套"), 2009));
-  Platform::InstallPrompter(&prompter);
   EXPECT_TRUE(shown.startsWith(QStringLiteral("数据库连接错误。\n年度文件的所有者仍可以修改它"))) << shown.toStdString();
 }
 

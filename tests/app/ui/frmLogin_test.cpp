@@ -41,6 +41,14 @@ class SetLogin : public AppTestFolder {
         "CREATE TABLE TBL_User (USR_Id INTEGER PRIMARY KEY, USR_Name TEXT, USR_Desc TEXT, USR_Auth INTEGER, USR_Pwd TEXT);"
         "INSERT INTO TBL_User VALUES (1, '主管', '', 4, 'pw');")));
   }
+  // Chooses the first set the dialog lists, then its first user, as a click on each list does.
+  static void ChooseFirstSetAndUser(frmLogin& dialog) {
+    for (const char* name : {"ComboAccountWrapName", "ComboUserName"}) {
+      auto* list = dialog.findChild<QComboBox*>(QString::fromLatin1(name));
+      list->setCurrentIndex(1);
+      Q_EMIT list->activated(1);
+    }
+  }
   ModStartup::Environment env{ModStartup::MinimumSqliteVersion, QStringLiteral("testhost")};
 };
 
@@ -92,12 +100,7 @@ TEST_F(SetLogin, LogsOnToASetFileItMayOnlyRead) {
   Unremovable mark(path);
   if (::geteuid() == 0 && !mark.Held()) GTEST_SKIP() << "root writes any file the file system does not mark immutable";
   frmLogin dialog(nullptr, env);
-  auto* sets = dialog.findChild<QComboBox*>(QStringLiteral("ComboAccountWrapName"));
-  auto* users = dialog.findChild<QComboBox*>(QStringLiteral("ComboUserName"));
-  sets->setCurrentIndex(1);
-  Q_EMIT sets->activated(1);
-  users->setCurrentIndex(1);
-  Q_EMIT users->activated(1);
+  ChooseFirstSetAndUser(dialog);
   dialog.findChild<QLineEdit*>(QStringLiteral("txtUserPwd"))->setText(QStringLiteral("pw"));
   dialog.findChild<QPushButton*>(QStringLiteral("cmdConfirm"))->click();
   mark.Release();
@@ -112,12 +115,7 @@ TEST_F(SetLogin, APasswordChangeForASetUserUsesTheSystemUserOfThatName) {
   MakeYearZero(QStringLiteral("甲"));
   // The set file numbers 主管 as 1, which is 管理员's id in the system.
   frmLogin dialog(nullptr, env);
-  auto* sets = dialog.findChild<QComboBox*>(QStringLiteral("ComboAccountWrapName"));
-  auto* users = dialog.findChild<QComboBox*>(QStringLiteral("ComboUserName"));
-  sets->setCurrentIndex(1);
-  Q_EMIT sets->activated(1);
-  users->setCurrentIndex(1);
-  Q_EMIT users->activated(1);
+  ChooseFirstSetAndUser(dialog);
   QTimer::singleShot(0, [] {
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
@@ -130,12 +128,7 @@ TEST_F(SetLogin, TheFifthWrongPasswordEndsTheProgram) {
   Touch(QStringLiteral("DB/甲.qzr"));
   MakeYearZero(QStringLiteral("甲"));
   frmLogin dialog(nullptr, env);
-  auto* sets = dialog.findChild<QComboBox*>(QStringLiteral("ComboAccountWrapName"));
-  auto* users = dialog.findChild<QComboBox*>(QStringLiteral("ComboUserName"));
-  sets->setCurrentIndex(1);
-  Q_EMIT sets->activated(1);
-  users->setCurrentIndex(1);
-  Q_EMIT users->activated(1);
+  ChooseFirstSetAndUser(dialog);
   for (int i = 0; i < 5; ++i) {
     dialog.findChild<QLineEdit*>(QStringLiteral("txtUserPwd"))->setText(QStringLiteral("x"));
     dialog.findChild<QPushButton*>(QStringLiteral("cmdConfirm"))->click();
