@@ -1,7 +1,9 @@
 #include "platform/ui/QtPrompter.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -49,6 +51,37 @@ void KeepWidth(QMessageBox& box, int width) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The answer a box without a button pressed stands for: Cancel where the box has one, else its only
+// button; a question of 是 and 否 has none, since either may throw the user's work away.
+const ButtonSpec* WayOut(const std::vector<ButtonSpec>& buttons) {
+  for (const ButtonSpec& spec : buttons) {
+    if (spec.answer == Msg::Cancel) return &spec;
+  }
+  return buttons.size() == 1 ? &buttons.front() : nullptr;
+}
+
+// Keeps a box without a way out up until one of its buttons is pressed: the toolkit would take Esc
+// or the title bar's close for 否.
+class AnswerRequired : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+      if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return true;
+      }
+    }
+    if (event->type() == QEvent::Close && event->spontaneous()) {
+      event->ignore();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 int QtPrompter::Show(const QString& text, int style, const QString& caption) {
@@ -70,16 +103,19 @@ int QtPrompter::Show(const QString& text, int style, const QString& caption) {
                                                                                    : 0;
   if (defaultIndex < buttons.size()) box.setDefaultButton(buttons[defaultIndex].button);
   KeepWidth(box, TitleBarWidth(caption, box.font()));
+  const ButtonSpec* wayOut = WayOut(buttons);
+  AnswerRequired answerRequired;
+  if (!wayOut) {
+    box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint);
+    box.installEventFilter(&answerRequired);
+  }
   box.exec();
   const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
   for (const ButtonSpec& spec : buttons) {
     if (spec.button == pressed) return spec.answer;
   }
-  // Closed without a button (Esc): the answer of Cancel when there is one, else of the only button.
-  for (const ButtonSpec& spec : buttons) {
-    if (spec.answer == Msg::Cancel) return spec.answer;
-  }
-  return buttons.size() == 1 ? buttons.front().answer : 0;
+  // Closed without a button (Esc, or the program ending under it).
+  return wayOut ? wayOut->answer : 0;
 }
 
 }  // namespace Platform

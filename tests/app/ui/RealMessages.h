@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -13,7 +14,8 @@
 
 // The program's own message boxes, as a user meets them: each is a real modal box over the window,
 // taking the activation and the keys, and is answered by the user's key, Enter (or Esc for a user
-// who dismisses every box). Every text shown is kept. A window that brings its box back as fast as
+// who dismisses every box; where Esc chooses nothing, on a question of 是 and 否, that user then
+// clicks 否). Every text shown is kept. A window that brings its box back as fast as
 // it goes (a focus that returns and warns again) is cut off after `limit` boxes: from then on the
 // prompter the test had answers, so that the test ends and can say so. As a window manager does,
 // the window the box stood over gets the activation back once the box is gone, and with it the
@@ -34,6 +36,8 @@ class RealMessages {
   RealMessages& operator=(const RealMessages&) = delete;
 
   const QStringList& Texts() const { return texts_; }
+  // The questions Esc left up.
+  const QStringList& LeftUpByEsc() const { return leftUpByEsc_; }
   // Called with each box before it is answered (to take its picture).
   void OnBox(std::function<void(QMessageBox* box)> seen) { seen_ = std::move(seen); }
   // Answers the boxes still up and lets the window settle after them.
@@ -57,7 +61,17 @@ class RealMessages {
     }
     if (texts_.size() >= limit_) Platform::InstallPrompter(before_);
     const QPointer<QWidget> owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    const QPointer<QMessageBox> asked = box;
     QTest::keyClick(box, answer_);
+    if (asked && asked->isVisible()) {
+      leftUpByEsc_ << asked->text();
+      for (QAbstractButton* button : asked->buttons()) {
+        if (button->text() == QStringLiteral("否")) {
+          button->click();
+          break;
+        }
+      }
+    }
     if (lateActivation_ >= 0) {
       if (owner) QTimer::singleShot(lateActivation_, owner, [owner] { owner->activateWindow(); });
       return;
@@ -84,4 +98,5 @@ class RealMessages {
   QPointer<QMessageBox> answered_;
   std::function<void(QMessageBox*)> seen_;
   QStringList texts_;
+  QStringList leftUpByEsc_;
 };

@@ -329,8 +329,8 @@ TEST_F(Startup, TheLockBoxesAskAndRefuseInTheProgramsOwnBoxes) {
 }
 
 // The start's question about an upgrade staged from a drive, in the program's own box over no
-// window, in the automatic mode: Enter (its default is 否) and Esc start the program as it is and
-// leave the upgrade waiting; only 是 starts the updater.
+// window, in the automatic mode: Enter (its default is 否) starts the program as it is and leaves
+// the upgrade waiting, Esc chooses nothing; only 是 starts the updater.
 TEST_F(Startup, TheDriveUpgradeRunsOnlyOnTheUsersYes) {
   Platform::QtPrompter boxes;
   Platform::InstallPrompter(&boxes);
@@ -357,7 +357,13 @@ TEST_F(Startup, TheDriveUpgradeRunsOnlyOnTheUsersYes) {
     bool runs;
   } cases[] = {
       {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
-      {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+      {"Esc, which leaves the question up, then Enter",
+       [](QMessageBox* box) {
+         QTest::keyClick(box, Qt::Key_Escape);
+         EXPECT_TRUE(box->isVisible());
+         QTest::keyClick(box, Qt::Key_Return);
+       },
+       false},
       {"是",
        [](QMessageBox* box) {
          for (QAbstractButton* button : box->buttons()) {
