@@ -139,7 +139,9 @@ class DateBoxFilter : public QObject {
   // that can make no date (the day 32, the month 13) or a day its month does not have is refused
   // at once. A month or a year under which the day already there does not exist (06 typed over
   // the 31st) is only the way to the day the user types next: it is judged when he leaves the
-  // box without having typed one. A refused date is said, and the box keeps the date it had.
+  // box without having typed one. A refused date is said, and the box goes back to the last date
+  // the user's whole sections made that exists (the 31st of January, when 02 was typed over it),
+  // not to the date it had before he began: what he typed on the way is his.
   bool RefusesImpossibleDate(QDateTimeEdit* box, const QKeyEvent& key) {
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     const QString text = key.text();
@@ -161,6 +163,7 @@ class DateBoxFilter : public QObject {
     }
     if (typing_.section != section || (editor != nullptr && editor->hasSelectedText()) ||
         typing_.digits.size() >= SectionWidth(section)) {
+      KeepTypedDate();
       typing_.section = section;
       typing_.digits.clear();
     }
@@ -186,6 +189,7 @@ class DateBoxFilter : public QObject {
     }
     const bool exists = !outOfRange && QDate(typing_.year, typing_.month, typing_.day).isValid();
     typing_.pending = !exists;
+    if (whole) KeepTypedDate();
     if (exists || (!outOfRange && !(section == QDateTimeEdit::DaySection && whole))) return false;
     Refuse(box, section);
     return true;
@@ -201,24 +205,32 @@ class DateBoxFilter : public QObject {
     return true;
   }
 
+  // A section the user has finished (whole, or left for another) is his date once it exists; a
+  // digit on its way to a wider figure ("3" of "30") is not.
+  void KeepTypedDate() {
+    const QDate typed(typing_.year, typing_.month, typing_.day);
+    if (typed.isValid()) typing_.kept = typed;
+  }
+
   void Refuse(QDateTimeEdit* box, QDateTimeEdit::Section section) {
     const QString said = Said(typing_.year, typing_.month, typing_.day);
-    const QDate before = typing_.before;
+    const QDate kept = typing_.kept;
     typing_.box = nullptr;
-    box->setDate(before);
+    box->setDate(kept);
     box->setSelectedSection(section);
     const QPointer<QDateTimeEdit> guard(box);
     ModCommon::ShowMsg(QStringLiteral("日期%1不存在，请重新输入。").arg(said), Msg::Exclamation);
     if (guard && guard->hasFocus()) guard->setSelectedSection(section);
   }
 
-  // What the user has typed into a box since his first digit there: the date it then had, and the
-  // date his sections make, which may not exist while he is on his way to another day.
+  // What the user has typed into a box since his first digit there: the last date of his that
+  // exists (at first the one the box had), and the date his sections make, which may not exist
+  // while he is on his way to another day.
   struct Typing {
     QPointer<QDateTimeEdit> box;
     QDateTimeEdit::Section section = QDateTimeEdit::NoSection;
     QString digits;
-    QDate before;
+    QDate kept;
     int year = 0;
     int month = 0;
     int day = 0;

@@ -1,7 +1,7 @@
 // Every date box of the program, typed into as a user does: a click on the year, the month or the
 // day, digits, Tab. The digits replace the section clicked, Tab takes the focus to the next control,
 // and the date the window reads is the one typed; a date that does not exist is refused and said,
-// and the box keeps the date it had.
+// and the box keeps the last date typed that exists.
 
 #include <QApplication>
 #include <QDateEdit>
@@ -19,6 +19,7 @@
 #include "app/ui/WindowRoadsFixture.h"
 #include "desk/ui/frmMemoryEdit.h"
 #include "masterdata/ui/frmRateEdit.h"
+#include "vouchers/ui/frmBillNew.h"
 
 namespace {
 
@@ -213,6 +214,50 @@ TEST_F(DateBoxTyping, ADateThatDoesNotExistIsRefusedAndSaidAndTheBoxKeepsItsDate
     // The refusal is a plain message and took the answer queued first, which a window's close
     // question needs again.
     prompter.Answer(Msg::Yes);
+  });
+}
+
+// A refused date gives back the last date the user typed that exists, not the one the box had
+// before he began: the 31st typed, then the month 02, leaves the 31st of January. A digit on its
+// way to a wider figure ("3" of "30") is no date of his.
+TEST_F(DateBoxTyping, ARefusedDateGivesBackTheLastDateTypedThatExists) {
+  struct Typed {
+    QDateTimeEdit::Section section;
+    const char* digits;
+  };
+  const struct {
+    const char* name;
+    std::vector<Typed> typed;
+    const char* said;
+    QDate kept;
+  } cases[] = {
+      {"the 31st, then the month 02", {{QDateTimeEdit::DaySection, "31"}, {QDateTimeEdit::MonthSection, "02"}},
+       "2009-02-31", QDate(2009, 1, 31)},
+      {"the 31st, the month 02, then the day 30",
+       {{QDateTimeEdit::DaySection, "31"}, {QDateTimeEdit::MonthSection, "02"}, {QDateTimeEdit::DaySection, "30"}},
+       "2009-02-30", QDate(2009, 1, 31)},
+      {"the month 02, then the day 31", {{QDateTimeEdit::MonthSection, "02"}, {QDateTimeEdit::DaySection, "31"}},
+       "2009-02-31", QDate(2009, 2, 14)},
+      {"the day 32 at once", {{QDateTimeEdit::DaySection, "32"}}, "2009-01-32", QDate(2009, 1, 14)},
+  };
+  Shown(MenuChild("MenuBillNew", "frmBillNew"))([&](QWidget* window) {
+    auto* box = window->findChild<QDateEdit*>(QStringLiteral("txtEnterDate"));
+    ASSERT_NE(box, nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      box->setDate(QDate(2009, 1, 14));
+      prompter.Clear();
+      for (const Typed& t : c.typed) {
+        ClickInto(box, t.section);
+        QTest::keyClicks(box, QString::fromLatin1(t.digits));
+      }
+      QTest::keyClick(box, Qt::Key_Tab);
+      AppWindows::Screenshot(window->window(), QStringLiteral("DateBoxKept_%1").arg(&c - cases));
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("日期%1不存在，请重新输入。").arg(QLatin1String(c.said))});
+      EXPECT_EQ(box->date(), c.kept) << box->date().toString(Qt::ISODate).toStdString();
+      EXPECT_EQ(box->findChild<QLineEdit*>()->text().toStdString(), c.kept.toString(Qt::ISODate).toStdString());
+    }
+    if (auto* bill = qobject_cast<frmBillNew*>(window)) bill->SetIsChanged(false);
   });
 }
 
