@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/Amount.h"
+#include "data/FigureText.h"
 #include "data/Messages.h"
 #include "data/VbFormat.h"
 
@@ -17,8 +18,10 @@ std::optional<double> BoxValue(const QString& text) {
       QStringLiteral("^[+-]?(?=[\\d,]*\\.?\\d)[\\d,]*\\.?\\d*(?:[eE][+-]?\\d+)?$"));
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty() || !number.match(trimmed).hasMatch()) return std::nullopt;
+  const std::optional<QString> plain = FigureText::WithoutSeparators(trimmed);
+  if (!plain) return std::nullopt;
   bool ok = false;
-  const double value = QString(trimmed).remove(QLatin1Char(',')).toDouble(&ok);
+  const double value = plain->toDouble(&ok);
   // The box holds a currency number: four decimals, about plus or minus 9.2e14.
   if (!ok || !std::isfinite(value) || std::fabs(value) > 922337203685477.5807) return std::nullopt;
   return Amount::Round(value, 4);
@@ -128,7 +131,9 @@ QString NotAFigureText(const QString& pasted) { return QStringLiteral("粘贴的
 
 QString PastedFigureRefusal(const QString& pasted, const QString& result, double min, double max, int decimals) {
   static const QRegularExpression figure(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)?$"));
-  const QString plain = result.trimmed().remove(QLatin1Char(','));
+  const std::optional<QString> grouped = FigureText::WithoutSeparators(result);
+  if (!grouped) return FigureText::MisplacedCommaText(pasted);
+  const QString& plain = *grouped;
   if (!figure.match(plain).hasMatch()) return NotAFigureText(pasted);
   if (HasMoreDecimals(plain, decimals)) return QStringLiteral("粘贴的“%1”超过%2位小数，没有粘贴。").arg(pasted).arg(decimals);
   bool read = false;
