@@ -73,11 +73,15 @@ BoxEdit DropLeadingComma(const BoxState& box) {
 
 double ValueOrZero(const QString& text) { return text.isEmpty() ? 0.0 : BoxValue(text).value_or(0.0); }
 
+// "1," on its way to "1,234": rewritten from its value it would lose the comma, and the next digit
+// would make another figure of it. It stays as typed until it reads; the leave check judges it.
+bool CommaStillOpen(const QString& text) { return !FigureText::WithoutSeparators(text).has_value(); }
+
 }  // namespace
 
 BoxEdit FormatNumberChange(const BoxState& box, bool typing, const QString& pattern) {
   BoxEdit edit = DropLeadingComma(box);
-  if (!typing) return edit;
+  if (!typing || CommaStillOpen(edit.text)) return edit;
   edit.text = ModFormat::FormatNumber(ValueOrZero(edit.text), pattern);
   edit.caret = RestoreCaret(edit.text, box.tag);
   return edit;
@@ -85,7 +89,7 @@ BoxEdit FormatNumberChange(const BoxState& box, bool typing, const QString& patt
 
 BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals) {
   BoxEdit edit = DropLeadingComma(box);
-  if (!typing || edit.text == QStringLiteral("-")) return edit;
+  if (!typing || edit.text == QStringLiteral("-") || CommaStillOpen(edit.text)) return edit;
   const double value = ValueOrZero(edit.text);
   const QString whole = QStringLiteral("##,###,###,##0");
   const qsizetype point = edit.text.indexOf(QLatin1Char('.'));
@@ -109,7 +113,9 @@ BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals) {
 
 bool ValidateNumber(const QString& text) {
   if (IsNumberText(text)) return true;
-  ModCommon::ShowMsg(QStringLiteral("请输入数字!"), Msg::OKOnly + Msg::Exclamation);
+  const QString said =
+      FigureText::WithoutSeparators(text) ? QStringLiteral("请输入数字!") : FigureText::MisplacedCommaText(text);
+  ModCommon::ShowMsg(said, Msg::OKOnly + Msg::Exclamation);
   return false;
 }
 
@@ -159,6 +165,18 @@ void SayTooManyDecimals(int decimals) {
 
 void NumberKeyPressSaid(int& key, const BoxState& box, int integerDigits, bool noMinus, int decimals) {
   const int typed = key;
+  const QString after = box.text.left(box.caret) + QChar(typed) + box.text.mid(box.caret + box.selLength);
+  // A comma is a separator the user types ahead of its group, or it is refused by name: dropped
+  // silently it would join the digits around it into another figure. The box's own separators
+  // move as digits come, so only a group the user opened binds the keys after it.
+  const bool opened = CommaStillOpen(box.text);
+  if (typed == ',' || (opened && (typed == '.' || (typed >= '0' && typed <= '9')) && !FigureText::CanStillGroup(after))) {
+    if (!FigureText::CanStillGroup(after)) {
+      key = 0;
+      ModCommon::ShowMsg(FigureText::MisplacedCommaText(after), Msg::OKOnly + Msg::Exclamation);
+    }
+    return;
+  }
   NumberKeyPress(key, box, integerDigits, noMinus);
   const bool digit = typed >= '0' && typed <= '9';
   if (key == 0 && digit && IsIntegerPartFull(box.text, integerDigits)) {
@@ -166,8 +184,7 @@ void NumberKeyPressSaid(int& key, const BoxState& box, int integerDigits, bool n
     return;
   }
   // The digit over the selection, or at the caret.
-  if (key != 0 && digit &&
-      HasMoreDecimals(box.text.left(box.caret) + QChar(typed) + box.text.mid(box.caret + box.selLength), decimals)) {
+  if (key != 0 && digit && HasMoreDecimals(after, decimals)) {
     key = 0;
     SayTooManyDecimals(decimals);
   }

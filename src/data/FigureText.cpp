@@ -39,9 +39,10 @@ std::optional<QString> WithoutSeparators(const QString& text) {
 bool CanStillGroup(const QString& text) {
   const QString trimmed = text.trimmed();
   if (!trimmed.contains(QLatin1Char(','))) return true;
-  static const QRegularExpression growing(QStringLiteral("^\\d{1,3}(?:,\\d{3})*(?:,\\d{0,3})$"));
+  // Past the integer part, its last group can grow no more.
   const Parts parts = Split(trimmed);
-  if (parts.rest.contains(QLatin1Char(','))) return false;
+  if (!parts.rest.isEmpty()) return WithoutSeparators(trimmed).has_value();
+  static const QRegularExpression growing(QStringLiteral("^\\d{1,3}(?:,\\d{3})*(?:,\\d{0,3})$"));
   return growing.match(parts.whole).hasMatch();
 }
 

@@ -15,7 +15,8 @@ std::optional<QString> WithoutSeparators(const QString& text);
 
 // Whether the text is on its way to such a figure as the user types it from the left: each comma
 // so far closes a group a separator may close, and no group after a comma holds more than three
-// digits. "1," and "1,23" are; ",5", "1,,2", "1,2345" and "1.5," are not.
+// digits, and a point follows only a whole group. "1," and "1,23" are; ",5", "1,,2", "1,2345",
+// "1,5." and "1.5," are not.
 bool CanStillGroup(const QString& text);
 
 // "“1,5”中的逗号只能用作千位分隔符（如1,234.50），没有采用。"

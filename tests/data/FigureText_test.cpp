@@ -53,7 +53,7 @@ TEST(FigureText, TypingFromTheLeftMayStillReachAGroupedFigure) {
   } cases[] = {
       {"1,", true},    {"1,23", true},  {"12,345,", true}, {"-1,2", true},   {"1,234.5", true}, {"15", true},
       {",", false},    {",5", false},   {"1,,", false},   {"1,2345", false}, {"1234,", false},  {"1.5,", false},
-      {"1,23,", false}, {"1,234.5,", false},
+      {"1,23,", false}, {"1,234.5,", false}, {"1,5.", false}, {"1,23.4", false},
   };
   for (const auto& c : cases) EXPECT_EQ(FigureText::CanStillGroup(QString::fromUtf8(c.text)), c.can) << c.text;
 }
