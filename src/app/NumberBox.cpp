@@ -71,25 +71,34 @@ BoxEdit DropLeadingComma(const BoxState& box) {
   return edit;
 }
 
-double ValueOrZero(const QString& text) { return text.isEmpty() ? 0.0 : BoxValue(text).value_or(0.0); }
+// The box's own separators move as digits come and go ("9,999" and a 9 is "9,9999"): a text no
+// comma of the user's holds open is regrouped from its digits alone.
+double ValueOrZero(const QString& text) {
+  return text.isEmpty() ? 0.0 : BoxValue(QString(text).remove(QLatin1Char(','))).value_or(0.0);
+}
+
+bool CommaStillOpen(const QString& text) { return !FigureText::WithoutSeparators(text).has_value(); }
 
 // "1," on its way to "1,234": rewritten from its value it would lose the comma, and the next digit
-// would make another figure of it. It stays as typed until it reads; the leave check judges it.
-bool CommaStillOpen(const QString& text) { return !FigureText::WithoutSeparators(text).has_value(); }
+// would make another figure of it. It stays as typed until it reads; the leave check judges it. A
+// text that shrank lost a digit or a separator of the box's own, and is simply regrouped.
+bool TypingAComma(const BoxState& box, const QString& before) {
+  return CommaStillOpen(box.text) && FigureText::CanStillGroup(box.text) && box.text.size() > before.size();
+}
 
 }  // namespace
 
-BoxEdit FormatNumberChange(const BoxState& box, bool typing, const QString& pattern) {
+BoxEdit FormatNumberChange(const BoxState& box, bool typing, const QString& pattern, const QString& before) {
   BoxEdit edit = DropLeadingComma(box);
-  if (!typing || CommaStillOpen(edit.text)) return edit;
+  if (!typing || TypingAComma(box, before)) return edit;
   edit.text = ModFormat::FormatNumber(ValueOrZero(edit.text), pattern);
   edit.caret = RestoreCaret(edit.text, box.tag);
   return edit;
 }
 
-BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals) {
+BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals, const QString& before) {
   BoxEdit edit = DropLeadingComma(box);
-  if (!typing || edit.text == QStringLiteral("-") || CommaStillOpen(edit.text)) return edit;
+  if (!typing || edit.text == QStringLiteral("-") || TypingAComma(box, before)) return edit;
   const double value = ValueOrZero(edit.text);
   const QString whole = QStringLiteral("##,###,###,##0");
   const qsizetype point = edit.text.indexOf(QLatin1Char('.'));

@@ -37,10 +37,11 @@ int RestoreCaret(const QString& newText, const QString& tag);
 
 // Change handler of a number box. `typing` is whether the box is the window's active control:
 // only typing reformats, and not while a comma the user typed has yet to close its group; a leading
-// "," is dropped either way.
-BoxEdit FormatNumberChange(const BoxState& box, bool typing, const QString& pattern);
+// "," is dropped either way. `before` is the text the change started from, where the caller knows
+// it: a text that grew is being typed, one that shrank is regrouped whatever its commas.
+BoxEdit FormatNumberChange(const BoxState& box, bool typing, const QString& pattern, const QString& before = {});
 // Change handler of an amount box with thousands separators and at most `decimals` decimals.
-BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals);
+BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals, const QString& before = {});
 
 // The leave-box check: false after "请输入数字!" when the trimmed text is neither empty nor a number.
 bool ValidateNumber(const QString& text);
