@@ -269,6 +269,8 @@ TEST_F(AmountRange, ACommaTypedStandsOnlyAsAThousandsSeparator) {
         prompter.Clear();
         QWidget* box = c.focus(window);
         Type(comma.text);
+        AppWindows::Screenshot(window->window(), QStringLiteral("AmountComma_%1_%2_%3")
+                                                     .arg(c.window, c.box, QString::fromLatin1(comma.text)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(prompter.Texts(), CommaRefusals(comma.said));
         EXPECT_EQ(Taken(window, box), comma.kept);
