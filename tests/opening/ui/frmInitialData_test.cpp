@@ -203,6 +203,7 @@ TEST_F(OpeningWindow, ACommaInAFigureStandsOnlyAsAThousandsSeparator) {
     Type(QString::fromLatin1(c.figure));
     Key(Qt::Key_Return);
     EXPECT_EQ(cells.Text(cash, 7), QString::fromUtf8(c.typedShown)) << "typed";
+    EXPECT_EQ(cells.Text(cash, 3), QString::fromUtf8(c.typedShown)) << "the year opening follows what was kept";
     EXPECT_EQ(prompter.Texts(), c.typedSaid) << "typed";
 
     cells.SetText(cash, 7, QString());
