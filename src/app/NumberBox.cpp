@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/Amount.h"
+#include "data/FigureText.h"
 #include "data/Messages.h"
 #include "data/VbFormat.h"
 
@@ -17,8 +18,10 @@ std::optional<double> BoxValue(const QString& text) {
       QStringLiteral("^[+-]?(?=[\\d,]*\\.?\\d)[\\d,]*\\.?\\d*(?:[eE][+-]?\\d+)?$"));
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty() || !number.match(trimmed).hasMatch()) return std::nullopt;
+  const std::optional<QString> plain = FigureText::WithoutSeparators(trimmed);
+  if (!plain) return std::nullopt;
   bool ok = false;
-  const double value = QString(trimmed).remove(QLatin1Char(',')).toDouble(&ok);
+  const double value = plain->toDouble(&ok);
   // The box holds a currency number: four decimals, about plus or minus 9.2e14.
   if (!ok || !std::isfinite(value) || std::fabs(value) > 922337203685477.5807) return std::nullopt;
   return Amount::Round(value, 4);
@@ -68,21 +71,34 @@ BoxEdit DropLeadingComma(const BoxState& box) {
   return edit;
 }
 
-double ValueOrZero(const QString& text) { return text.isEmpty() ? 0.0 : BoxValue(text).value_or(0.0); }
+// The box's own separators move as digits come and go ("9,999" and a 9 is "9,9999"): a text no
+// comma of the user's holds open is regrouped from its digits alone.
+double ValueOrZero(const QString& text) {
+  return text.isEmpty() ? 0.0 : BoxValue(QString(text).remove(QLatin1Char(','))).value_or(0.0);
+}
+
+bool CommaStillOpen(const QString& text) { return !FigureText::WithoutSeparators(text).has_value(); }
+
+// "1," on its way to "1,234": rewritten from its value it would lose the comma, and the next digit
+// would make another figure of it. It stays as typed until it reads; the leave check judges it. A
+// text that shrank lost a digit or a separator of the box's own, and is simply regrouped.
+bool TypingAComma(const BoxState& box, const QString& before) {
+  return CommaStillOpen(box.text) && FigureText::CanStillGroup(box.text) && box.text.size() > before.size();
+}
 
 }  // namespace
 
-BoxEdit FormatNumberChange(const BoxState& box, bool typing, const QString& pattern) {
+BoxEdit FormatNumberChange(const BoxState& box, bool typing, const QString& pattern, const QString& before) {
   BoxEdit edit = DropLeadingComma(box);
-  if (!typing) return edit;
+  if (!typing || TypingAComma(box, before)) return edit;
   edit.text = ModFormat::FormatNumber(ValueOrZero(edit.text), pattern);
   edit.caret = RestoreCaret(edit.text, box.tag);
   return edit;
 }
 
-BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals) {
+BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals, const QString& before) {
   BoxEdit edit = DropLeadingComma(box);
-  if (!typing || edit.text == QStringLiteral("-")) return edit;
+  if (!typing || edit.text == QStringLiteral("-") || TypingAComma(box, before)) return edit;
   const double value = ValueOrZero(edit.text);
   const QString whole = QStringLiteral("##,###,###,##0");
   const qsizetype point = edit.text.indexOf(QLatin1Char('.'));
@@ -106,7 +122,9 @@ BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals) {
 
 bool ValidateNumber(const QString& text) {
   if (IsNumberText(text)) return true;
-  ModCommon::ShowMsg(QStringLiteral("请输入数字!"), Msg::OKOnly + Msg::Exclamation);
+  const QString said =
+      FigureText::WithoutSeparators(text) ? QStringLiteral("请输入数字!") : FigureText::MisplacedCommaText(text);
+  ModCommon::ShowMsg(said, Msg::OKOnly + Msg::Exclamation);
   return false;
 }
 
@@ -128,7 +146,9 @@ QString NotAFigureText(const QString& pasted) { return QStringLiteral("粘贴的
 
 QString PastedFigureRefusal(const QString& pasted, const QString& result, double min, double max, int decimals) {
   static const QRegularExpression figure(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)?$"));
-  const QString plain = result.trimmed().remove(QLatin1Char(','));
+  const std::optional<QString> grouped = FigureText::WithoutSeparators(result);
+  if (!grouped) return FigureText::MisplacedCommaText(pasted);
+  const QString& plain = *grouped;
   if (!figure.match(plain).hasMatch()) return NotAFigureText(pasted);
   if (HasMoreDecimals(plain, decimals)) return QStringLiteral("粘贴的“%1”超过%2位小数，没有粘贴。").arg(pasted).arg(decimals);
   bool read = false;
@@ -154,6 +174,18 @@ void SayTooManyDecimals(int decimals) {
 
 void NumberKeyPressSaid(int& key, const BoxState& box, int integerDigits, bool noMinus, int decimals) {
   const int typed = key;
+  const QString after = box.text.left(box.caret) + QChar(typed) + box.text.mid(box.caret + box.selLength);
+  // A comma is a separator the user types ahead of its group, or it is refused by name: dropped
+  // silently it would join the digits around it into another figure. The box's own separators
+  // move as digits come, so only a group the user opened binds the keys after it.
+  const bool opened = CommaStillOpen(box.text);
+  if (typed == ',' || (opened && (typed == '.' || (typed >= '0' && typed <= '9')) && !FigureText::CanStillGroup(after))) {
+    if (!FigureText::CanStillGroup(after)) {
+      key = 0;
+      ModCommon::ShowMsg(FigureText::MisplacedCommaText(after), Msg::OKOnly + Msg::Exclamation);
+    }
+    return;
+  }
   NumberKeyPress(key, box, integerDigits, noMinus);
   const bool digit = typed >= '0' && typed <= '9';
   if (key == 0 && digit && IsIntegerPartFull(box.text, integerDigits)) {
@@ -161,8 +193,7 @@ void NumberKeyPressSaid(int& key, const BoxState& box, int integerDigits, bool n
     return;
   }
   // The digit over the selection, or at the caret.
-  if (key != 0 && digit &&
-      HasMoreDecimals(box.text.left(box.caret) + QChar(typed) + box.text.mid(box.caret + box.selLength), decimals)) {
+  if (key != 0 && digit && HasMoreDecimals(after, decimals)) {
     key = 0;
     SayTooManyDecimals(decimals);
   }

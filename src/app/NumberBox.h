@@ -36,10 +36,12 @@ struct BoxEdit {
 int RestoreCaret(const QString& newText, const QString& tag);
 
 // Change handler of a number box. `typing` is whether the box is the window's active control:
-// only typing reformats; a leading "," is dropped either way.
-BoxEdit FormatNumberChange(const BoxState& box, bool typing, const QString& pattern);
+// only typing reformats, and not while a comma the user typed has yet to close its group; a leading
+// "," is dropped either way. `before` is the text the change started from, where the caller knows
+// it: a text that grew is being typed, one that shrank is regrouped whatever its commas.
+BoxEdit FormatNumberChange(const BoxState& box, bool typing, const QString& pattern, const QString& before = {});
 // Change handler of an amount box with thousands separators and at most `decimals` decimals.
-BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals);
+BoxEdit FormatAmountChange(const BoxState& box, bool typing, int decimals, const QString& before = {});
 
 // The leave-box check: false after "请输入数字!" when the trimmed text is neither empty nor a number.
 bool ValidateNumber(const QString& text);
@@ -59,6 +61,8 @@ double LargestFigure(int integerDigits, int decimals);
 // NumberKeyPress for a box that says so when a digit is refused: because its integer part is full
 // (SayOutOfRange), or because it would give the figure more decimals than the box holds, which the
 // change handler would round away (SayTooManyDecimals): no key changes the figure without a word.
+// A comma is let through only where it may still stand as a thousands separator, and refused by
+// name otherwise.
 void NumberKeyPressSaid(int& key, const BoxState& box, int integerDigits, bool noMinus, int decimals);
 // Whether a figure's text (separators allowed) holds more than `decimals` digits after its point.
 bool HasMoreDecimals(const QString& text, int decimals);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Amount.h"
+#include "data/FigureText.h"
 #include "data/VbFormat.h"
 
 namespace CardFigures {
@@ -277,10 +278,10 @@ QString Rate(double value) {
 }
 
 std::optional<double> Number(const QString& text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.isEmpty()) return std::nullopt;
+  const std::optional<QString> plain = FigureText::WithoutSeparators(text);
+  if (!plain || plain->isEmpty()) return std::nullopt;
   bool ok = false;
-  const double value = trimmed.toDouble(&ok);
+  const double value = plain->toDouble(&ok);
   if (!ok) return std::nullopt;
   return value;
 }

@@ -79,7 +79,8 @@ Card NewCard();
 // Amounts "#0.#0" and rates "#0.#000", halves away from zero, no thousands separators.
 QString Money(double value);
 QString Rate(double value);
-// A box's trimmed text as a number; nothing for an empty text or one that is not a number.
+// A box's trimmed text as a number, thousands separators allowed where they stand as ones; nothing
+// for an empty text or one that is not a number.
 std::optional<double> Number(const QString& text);
 
 // The card after `changed` took its new text: every figure that follows from it worked out again,

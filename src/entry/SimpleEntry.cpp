@@ -12,6 +12,7 @@
 #include "data/Amount.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
+#include "data/FigureText.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/User.h"
@@ -214,13 +215,9 @@ double LeadingNumber(const QString& text) {
 }
 
 std::optional<double> ReadAmount(const QString& text) {
-  QString plain = text.trimmed();
-  if (plain.isEmpty()) return std::nullopt;
-  // Separators group the integer part only: "1,234.5" is a number, "1.2,3" is not.
-  const qsizetype point = plain.indexOf(QLatin1Char('.'));
-  if (point >= 0 && plain.indexOf(QLatin1Char(','), point) >= 0) return std::nullopt;
-  if (plain.startsWith(QLatin1Char(',')) || plain.contains(QStringLiteral(",,"))) return std::nullopt;
-  plain.remove(QLatin1Char(','));
+  const std::optional<QString> grouped = FigureText::WithoutSeparators(text);
+  if (!grouped || grouped->isEmpty()) return std::nullopt;
+  const QString& plain = *grouped;
   for (const QChar c : plain) {
     if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+'))) return std::nullopt;
   }
@@ -291,6 +288,7 @@ std::optional<Refusal> CheckData(const Form& form) {
   if (form.amount.isEmpty() || Amount::Round(LeadingNumber(form.amount), 2) == 0) {
     return Warn(QStringLiteral("请输入金额。"), Focus::Amount);
   }
+  if (!FigureText::WithoutSeparators(form.amount)) return Warn(FigureText::MisplacedCommaText(form.amount), Focus::Amount);
   if (!ReadAmount(form.amount)) return Warn(QStringLiteral("金额必须输入数字。"), Focus::Amount);
   if (!ModBill::CheckBillDate(form.enterDate)) return Refusal{QString(), Focus::EnterDate};
   // An unread period has been told: a refusal of the date would name the wrong cause.

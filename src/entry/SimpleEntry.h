@@ -66,7 +66,8 @@ QString Heading(const Form& form);
 // The number VB's Val reads from the start of the text: reading stops at the first character that
 // cannot continue a number, so "1,234" reads 1. 0 when no number starts the text.
 double LeadingNumber(const QString& text);
-// The trimmed text as a number, thousands separators allowed; nothing when it is not one.
+// The trimmed text as a number, thousands separators allowed where they stand as ones; nothing when
+// it is not one.
 std::optional<double> ReadAmount(const QString& text);
 
 // Whether the account needs line details (foreign currency, an item dimension, quantities or a

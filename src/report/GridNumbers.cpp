@@ -2,16 +2,16 @@
 
 #include <cmath>
 
+#include "data/FigureText.h"
 #include "data/VbFormat.h"
 
 namespace GridNumbers {
 
 std::optional<double> Parse(const QString& text) {
-  QString plain = text.trimmed();
-  plain.remove(QLatin1Char(','));
-  if (plain.isEmpty()) return std::nullopt;
+  const std::optional<QString> plain = FigureText::WithoutSeparators(text);
+  if (!plain || plain->isEmpty()) return std::nullopt;
   bool ok = false;
-  const double value = plain.toDouble(&ok);
+  const double value = plain->toDouble(&ok);
   if (!ok || !std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -43,6 +43,7 @@ void State::Change(Control box, const QString& text, Control active) {
 
 void State::ChangeAt(Control box, const QString& text, Control active, int caret) {
   if (box == Control::None || box == Control::Other || Text(box) == text) return;
+  const QString before = Text(box);
   TextRef(box) = text;
   if (IsIdBox(box)) {
     SetLabel(NameLabelOf(box), QString());
@@ -53,7 +54,7 @@ void State::ChangeAt(Control box, const QString& text, Control active, int caret
   // The box's own rewrite while the user types in it runs none of the arithmetic.
   const bool typing = active == box;
   const ModCommon::BoxEdit edit =
-      ModCommon::FormatAmountChange({text, caret, 0, tags_[size_t(box)]}, typing, DecimalsOf(box));
+      ModCommon::FormatAmountChange({text, caret, 0, tags_[size_t(box)]}, typing, DecimalsOf(box), before);
   TextRef(box) = edit.text;
   if (typing) carets_[size_t(box)] = edit.caret;
 

@@ -28,6 +28,7 @@ void NumberBoxBehavior::KeepCaret() {
   const ModCommon::BoxState state{box_->text(), box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition(),
                                   static_cast<int>(box_->selectedText().size()), tag_};
   tag_ = ModCommon::KeepCaretTag(state);
+  shown_ = box_->text();
 }
 
 void NumberBoxBehavior::OnTextEdited() {
@@ -36,8 +37,8 @@ void NumberBoxBehavior::OnTextEdited() {
   const ModCommon::BoxState state{box_->text(), box_->cursorPosition(), 0, tag_};
   const bool typing = box_->hasFocus();
   const ModCommon::BoxEdit edit = options_.amount
-                                      ? ModCommon::FormatAmountChange(state, typing, options_.decimals)
-                                      : ModCommon::FormatNumberChange(state, typing, options_.pattern);
+                                      ? ModCommon::FormatAmountChange(state, typing, options_.decimals, shown_)
+                                      : ModCommon::FormatNumberChange(state, typing, options_.pattern, shown_);
   if (edit.text != box_->text()) box_->setText(edit.text);
   box_->setCursorPosition(edit.caret);
   reformatDone_ = true;

@@ -41,6 +41,7 @@ class NumberBoxBehavior : public QObject {
   QLineEdit* box_;
   Options options_;
   QString tag_;
+  QString shown_;  // the text at the last key release or click: what the next change started from
   bool reformatDone_ = true;
   bool checking_ = false;
   bool refused_ = false;

@@ -14,6 +14,7 @@
 
 #include "app/NumberBox.h"
 #include "app/ui/TypingLimit.h"
+#include "data/FigureText.h"
 #include "data/Messages.h"
 #include "grid/ui/GridQt.h"
 #include "grid/ui/SpreadGrid.h"
@@ -30,10 +31,12 @@ const char* const kRangeMin = "numberMin";
 const char* const kRangeMax = "numberMax";
 const char* const kRangeDecimals = "numberDecimals";
 
-// The text a digit typed into a number cell's editor would leave there, the key in place of the
-// selection (or at the caret); nothing for any other key or editor.
+// The text a digit, a comma or a point typed into a number cell's editor would leave there, the key
+// in place of the selection (or at the caret); nothing for any other key or editor.
 std::optional<QString> AfterDigit(const QLineEdit& line, const QKeyEvent& key) {
-  if (!line.property(kRangeMax).isValid() || key.text().size() != 1 || !key.text().at(0).isDigit()) return std::nullopt;
+  if (!line.property(kRangeMax).isValid() || key.text().size() != 1) return std::nullopt;
+  const QChar typed = key.text().at(0);
+  if (!typed.isDigit() && typed != QLatin1Char(',') && typed != QLatin1Char('.')) return std::nullopt;
   QString text = line.text();
   if (line.hasSelectedText()) {
     text.replace(line.selectionStart(), line.selectedText().size(), key.text());
@@ -44,9 +47,11 @@ std::optional<QString> AfterDigit(const QLineEdit& line, const QKeyEvent& key) {
 }
 
 // The limit that text, read as a number, would take the cell's figure past; nothing while it fits.
-std::optional<double> PassedLimit(const QLineEdit& line, QString text) {
+std::optional<double> PassedLimit(const QLineEdit& line, const QString& text) {
+  const std::optional<QString> plain = FigureText::WithoutSeparators(text);
+  if (!plain) return std::nullopt;
   bool ok = false;
-  const double value = QLocale::c().toDouble(text.remove(QLatin1Char(',')).trimmed(), &ok);
+  const double value = QLocale::c().toDouble(*plain, &ok);
   if (!ok) return std::nullopt;
   const double max = line.property(kRangeMax).toDouble();
   const double min = line.property(kRangeMin).toDouble();
@@ -204,6 +209,14 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     text = combo->currentText();
   } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
     text = line->text();
+    // "1,5" left as it stands would be read as some other figure: the cell keeps what it held,
+    // and so does its editor, which may be asked for its text again before it closes.
+    if (line->property(kRangeMax).isValid() && !FigureText::WithoutSeparators(text)) {
+      line->setText(grid_->Model().RawText(row, col));
+      const_cast<GridDelegate*>(this)->Refuse(
+          line, [&text] { ModCommon::ShowMsg(FigureText::MisplacedCommaText(text), Msg::OKOnly + Msg::Exclamation); });
+      return;
+    }
   } else {
     return;
   }
@@ -217,7 +230,7 @@ bool GridDelegate::Paste(QLineEdit* editor, const QString& text) {
   }
   // A figure copied from a sheet comes with its line's end and its separators; the toolkit would
   // refuse it whole. The cell puts its separators back once it is left.
-  const QString pasted = text.trimmed().remove(QLatin1Char(','));
+  const QString pasted = text.trimmed();
   QString result = editor->text();
   if (editor->hasSelectedText()) {
     result.replace(editor->selectionStart(), editor->selectedText().size(), pasted);
@@ -228,8 +241,9 @@ bool GridDelegate::Paste(QLineEdit* editor, const QString& text) {
                                                    editor->property(kRangeMax).toDouble(),
                                                    editor->property(kRangeDecimals).toInt());
   if (refusal.isEmpty()) {
-    editor->insert(pasted);
-    if (editor->text() == result) return true;
+    const QString plain = FigureText::WithoutSeparators(pasted).value_or(pasted);
+    editor->insert(plain);
+    if (FigureText::WithoutSeparators(editor->text()) == FigureText::WithoutSeparators(result)) return true;
     refusal = ModCommon::NotAFigureText(pasted);
   }
   Refuse(editor, [&refusal] { ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation); });
@@ -258,6 +272,13 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     }
     const std::optional<QString> after = line ? AfterDigit(*line, *key) : std::nullopt;
     // The toolkit would drop the digit without a word and the figure would come out another.
+    if (after && !FigureText::CanStillGroup(*after)) {
+      const QString refused = *after;
+      Refuse(line, [&refused] {
+        ModCommon::ShowMsg(FigureText::MisplacedCommaText(refused), Msg::OKOnly + Msg::Exclamation);
+      });
+      return true;
+    }
     if (after) {
       const int decimals = line->property(kRangeDecimals).toInt();
       if (const std::optional<double> limit = PassedLimit(*line, *after)) {

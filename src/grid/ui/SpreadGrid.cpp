@@ -624,6 +624,10 @@ QString SpreadGrid::EditorText() const {
   return line != nullptr ? line->text() : QString();
 }
 
+void SpreadGrid::ShowInEditor(const QString& text) {
+  if (auto* line = qobject_cast<QLineEdit*>(OpenEditor())) line->setText(text);
+}
+
 // --- moving as Tab does --------------------------------------------------------------------------
 
 bool SpreadGrid::TakesInput(int row, int col) const {

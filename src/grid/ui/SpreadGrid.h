@@ -96,6 +96,8 @@ class SpreadGrid : public QTableView {
   int EditorCaret() const;
   // The text in the open text editor, as typed so far; empty when none is open.
   QString EditorText() const;
+  // Puts text into the open text editor as the window's own, not as typing: no change is reported.
+  void ShowInEditor(const QString& text);
   // Pastes into the open text editor as the paste keys do there: a number cell takes only a
   // figure it holds and says why otherwise. False when no editor is open or the paste was refused.
   bool PasteIntoEditor(const QString& text);

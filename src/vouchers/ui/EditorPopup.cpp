@@ -42,6 +42,9 @@ EditorPopup::EditorPopup(QWidget* parent) : QFrame(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(list_);
   list_->viewport()->installEventFilter(this);
+  connect(list_, &QListWidget::itemClicked, this, [this] {
+    if (const std::optional<QString> key = SelectedKey()) Q_EMIT selected(*key);
+  });
   hide();
 }
 

@@ -50,6 +50,8 @@ class EditorPopup : public QFrame {
  Q_SIGNALS:
   // An entry was chosen with the mouse (a double click) or by PickSelected.
   void picked(const QString& key);
+  // An entry was selected with a single click: it is what leaving the cell will take.
+  void selected(const QString& key);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -151,6 +151,7 @@ void frmBillNew::Build() {
 
   popup_ = new EditorPopup(this);
   connect(popup_, &EditorPopup::picked, this, [this](const QString&) { ApplyPopupPick(); });
+  connect(popup_, &EditorPopup::selected, this, &frmBillNew::ShowPopupChoice);
   setMinimumSize(717, 476);  // 10755 x 7140 twips
 }
 

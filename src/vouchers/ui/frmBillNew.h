@@ -156,6 +156,7 @@ class frmBillNew : public QWidget {
   QLineEdit* OpenCellEditor() const;
   void HidePopup();
   void ApplyPopupPick();
+  void ShowPopupChoice(const QString& key);
   void TakeAccount(int row, const QString& code);
   void AskAmountInDialog(int row);
   void SettleTypedAccount();

@@ -174,6 +174,22 @@ void frmBillNew::ApplyPopupPick() {
   isChanged_ = true;
 }
 
+// An account clicked once in the list is the one leaving the cell takes: the cell shows it at
+// once, code and name, rather than the parent typed beside the line's old name. The line itself
+// takes it, with what that asks, only when the cell is left.
+void frmBillNew::ShowPopupChoice(const QString& key) {
+  const int row = popupRow_;
+  if (popupCol_ != BillNewGridCol::kAccountCode || row < 1 || row >= VoucherSheet::TotalsRow(*sheet_)) return;
+  writing_ = true;
+  if (WorkSheet->IsEditing() && WorkSheet->currentIndex().row() + 1 == row) {
+    WorkSheet->ShowInEditor(key);
+  } else {
+    sheet_->SetText(row, BillNewGridCol::kAccountCode, key);
+  }
+  sheet_->SetText(row, BillNewGridCol::kAccountName, ModAccount::GetAccountFullName(key));
+  writing_ = false;
+}
+
 // An account taken into a line, judged against the account the line held before: the one the
 // typing began over, else the cell's own (the list over an untyped cell, the pickers).
 void frmBillNew::TakeAccount(int row, const QString& code) {

@@ -1,5 +1,6 @@
 // Every amount cell and box of the program, typed into past the largest figure it holds: the digit
-// that would not fit is refused and said with that figure, and what was typed before it stays.
+// that would not fit is refused and said with that figure, and what was typed before it stays. A
+// comma in a figure gets the same treatment wherever it does not stand as a thousands separator.
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/NumberBox.h"
+#include "data/FigureText.h"
 #include "app/ui/WindowRoadsFixture.h"
 #include "data/Messages.h"
 #include "accounts/LeafAccountCache.h"
@@ -216,6 +218,92 @@ TEST_F(AmountRange, ADigitPastTheDecimalsIsRefusedAndSaidWhatWasTypedBeforeStays
         EXPECT_EQ(ModCommon::BoxValue(text).value_or(0), kept) << text.toStdString();
       }
       if (c.asksOnClose) prompter.Answer(Msg::Yes);
+    });
+    MainWindowAfresh();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A comma the user types or pastes is a thousands separator where it stands as one, and refused by
+// name anywhere else: never dropped so that "1,5" comes out as 15.
+struct CommaCase {
+  const char* text;
+  std::vector<const char*> said;  // each refusal names the figure as it would have stood
+  std::optional<double> kept;     // nothing: the figure is not taken
+};
+
+QStringList CommaRefusals(const std::vector<const char*>& figures) {
+  QStringList texts;
+  for (const char* figure : figures) texts << FigureText::MisplacedCommaText(QString::fromLatin1(figure));
+  return texts;
+}
+
+// The figure a cell or box holds once it is left: the voucher's cell is read from the sheet (0
+// when it kept nothing), a box from its text.
+std::optional<double> Taken(QWidget* window, QWidget* box) {
+  if (box == nullptr) {
+    auto* bill = static_cast<frmBillNew*>(window);
+    const double value = bill->Sheet().Value(1, AmountCol::kDebit);
+    bill->SetIsChanged(false);
+    return value == 0 ? std::nullopt : std::optional(value);
+  }
+  return ModCommon::BoxValue(static_cast<QLineEdit*>(box)->text());
+}
+
+TEST_F(AmountRange, ACommaTypedStandsOnlyAsAThousandsSeparator) {
+  const CommaCase cases[] = {
+      {"1,5", {"1,5"}, std::nullopt},
+      {"12,34", {"12,34"}, std::nullopt},
+      // The comma alone is refused as it is typed; the 5 after it is a figure of its own.
+      {",5", {","}, 5.0},
+      {"1,,2", {"1,,", "1,2"}, std::nullopt},
+      {"1,234.5", {}, 1234.5},
+  };
+  for (const AmountCase& c : Cases("")) {
+    for (const CommaCase& comma : cases) {
+      SCOPED_TRACE(std::string(c.window) + "." + c.box + " typed " + comma.text);
+      c.open([&](QWidget* window) {
+        prompter.Clear();
+        QWidget* box = c.focus(window);
+        Type(comma.text);
+        AppWindows::Screenshot(window->window(), QStringLiteral("AmountComma_%1_%2_%3")
+                                                     .arg(c.window, c.box, QString::fromLatin1(comma.text)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(prompter.Texts(), CommaRefusals(comma.said));
+        EXPECT_EQ(Taken(window, box), comma.kept);
+        if (c.asksOnClose) prompter.Answer(Msg::Yes);
+      });
+      MainWindowAfresh();
+    }
+  }
+}
+
+// The voucher's cell is the one that takes a paste; the figure pasted is judged whole.
+TEST_F(AmountRange, ACommaPastedIntoTheVoucherStandsOnlyAsAThousandsSeparator) {
+  const CommaCase cases[] = {
+      {"1,5", {"1,5"}, std::nullopt}, {"12,34", {"12,34"}, std::nullopt}, {",5", {",5"}, std::nullopt},
+      {"1,,2", {"1,,2"}, std::nullopt}, {"1,234.5", {}, 1234.5},
+  };
+  const AmountCase voucher = Cases("").front();
+  for (const CommaCase& comma : cases) {
+    SCOPED_TRACE(std::string("pasted ") + comma.text);
+    QApplication::clipboard()->setText(QString::fromLatin1(comma.text));
+    voucher.open([&](QWidget* window) {
+      voucher.focus(window);
+      Type("0");
+      auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(line, nullptr);
+      line->selectAll();
+      prompter.Clear();
+      QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      const QStringList said = comma.said.empty() ? QStringList() : QStringList{FigureText::MisplacedCommaText(
+                                                                         QString::fromLatin1(comma.text))};
+      EXPECT_EQ(prompter.Texts(), said);
+      EXPECT_EQ(Taken(window, nullptr), comma.kept);
     });
     MainWindowAfresh();
   }

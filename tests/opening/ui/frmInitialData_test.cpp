@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include "OpeningWindowFixture.h"
 #include "grid/ui/PrintDevice.h"
@@ -166,6 +167,58 @@ TEST_F(OpeningWindow, NumberCellsRefuseTextAndFiguresOutOfRange) {
     EXPECT_EQ(prompter.Texts(), QStringList(c.refusals, QStringLiteral("输入的数字超出范围，最大为999,999,999,999.99。")))
         << c.typed;
     Cursor(grid, cash + 1, 7);
+  }
+}
+
+// A comma is a thousands separator where it stands as one; typed or pasted anywhere else, the
+// figure is refused and said, and the cell keeps what it held.
+TEST_F(OpeningWindow, ACommaInAFigureStandsOnlyAsAThousandsSeparator) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  GridModel& cells = grid->Model();
+  const int cash = RowOf(cells, QStringLiteral("1001"));
+  ASSERT_GT(cash, 0);
+  const auto refusal = [](const char* figure) {
+    return QStringLiteral("“%1”中的逗号只能用作千位分隔符（如1,234.50），没有采用。").arg(QLatin1String(figure));
+  };
+  const struct {
+    const char* figure;
+    QStringList typedSaid;  // typed key by key: a comma that can stand nowhere is refused at once
+    const char* typedShown;
+    const char* pastedShown;
+  } cases[] = {
+      {"1,5", {refusal("1,5")}, "", ""},
+      {"12,34", {refusal("12,34")}, "", ""},
+      {",5", {refusal(",")}, "5.00", ""},
+      {"1,,2", {refusal("1,,"), refusal("1,2")}, "", ""},
+      {"1,234.5", {}, "1,234.50", "1,234.50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.figure);
+    cells.SetText(cash, 7, QString());
+    Cursor(grid, cash, 7);
+    prompter.Clear();
+    Type(QString::fromLatin1(c.figure));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(cells.Text(cash, 7), QString::fromUtf8(c.typedShown)) << "typed";
+    EXPECT_EQ(cells.Text(cash, 3), QString::fromUtf8(c.typedShown)) << "the year opening follows what was kept";
+    EXPECT_EQ(prompter.Texts(), c.typedSaid) << "typed";
+
+    cells.SetText(cash, 7, QString());
+    Cursor(grid, cash, 7);
+    prompter.Clear();
+    QApplication::clipboard()->setText(QString::fromLatin1(c.figure));
+    Type(QStringLiteral("0"));
+    Key(Qt::Key_Backspace);  // an open, empty editor to paste into
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    Key(Qt::Key_Return);
+    const bool refused = QString::fromLatin1(c.figure) != QStringLiteral("1,234.5");
+    EXPECT_EQ(cells.Text(cash, 7), QString::fromUtf8(c.pastedShown)) << "pasted";
+    EXPECT_EQ(prompter.Texts(), refused ? QStringList{refusal(c.figure)} : QStringList()) << "pasted";
   }
 }
 

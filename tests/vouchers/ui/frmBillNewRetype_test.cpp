@@ -3,7 +3,11 @@
 // them whichever way the cell is left and keeps the amount the user typed; the same code typed
 // again keeps them all.
 
+#include <QListWidget>
+
 #include "BillEditorFixture.h"
+#include "app/ui/AppWindows.h"
+#include "vouchers/ui/EditorPopup.h"
 
 namespace {
 
@@ -96,6 +100,41 @@ TEST_F(BillRetype, AnotherAccountTypedOverALineDropsTheOldDetailsTheSameCodeKeep
     }
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("0"));
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Business")), QStringLiteral("0"));
+  }
+}
+
+// A parent typed over a line's code and an entry of its list clicked once: the cell shows the
+// child's code and name at once, not the parent beside the line's old name, and leaving the cell
+// by a click takes that child.
+TEST_F(BillRetype, AChildClickedOnceInTheListShowsInTheCellAsItIsTaken) {
+  const struct {
+    int entry;  // 5502 lists 550201, 550202, ...
+    const char* child;
+  } cases[] = {{0, "550201"}, {1, "550202"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.child);
+    DetailedLine();
+    bill->Grid()->setFocus();
+    bill->Grid()->SetCurrentCell(1, BillNewRetypeCol::kAccountCode);
+    QApplication::processEvents();
+    Type(QStringLiteral("5502"));
+    auto* list = bill->findChild<EditorPopup*>()->findChild<QListWidget*>();
+    ASSERT_TRUE(list && list->isVisible());
+    const QString child = QString::fromLatin1(c.child);
+    const QString name = ModAccount::GetAccountFullName(child);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(c.entry)).center());
+    QApplication::processEvents();
+    const bool editing = bill->Grid()->IsEditing();
+    EXPECT_EQ(editing ? bill->Grid()->EditorText() : bill->Sheet().Text(1, BillNewRetypeCol::kAccountCode), child);
+    EXPECT_EQ(bill->Sheet().Text(1, BillNewRetypeCol::kAccountName), name);
+    AppWindows::Screenshot(bill, QStringLiteral("AccountClickedInList_%1").arg(child));
+
+    const QRect next = bill->Grid()->visualRect(bill->Grid()->model()->index(1, BillNewRetypeCol::kExplanation - 1));
+    QTest::mouseClick(bill->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, next.center());
+    QApplication::processEvents();
+    EXPECT_EQ(bill->Sheet().Text(1, BillNewRetypeCol::kAccountCode), child);
+    EXPECT_EQ(bill->Sheet().Text(1, BillNewRetypeCol::kAccountName), name);
   }
 }
 
