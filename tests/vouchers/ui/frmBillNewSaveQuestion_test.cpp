@@ -9,7 +9,7 @@
 
 namespace {
 
-using Col = VoucherSheet::Column;
+using SheetColumn = VoucherSheet::Column;
 
 class SaveQuestionEsc : public BillEditorFixture {
  protected:
@@ -25,7 +25,7 @@ class SaveQuestionEsc : public BillEditorFixture {
   // Types the explanation of line 1 by keys, over whatever it held.
   static void TypeExplanation(frmBillNew* bill, const QString& text) {
     bill->Grid()->setFocus();
-    bill->Grid()->SetCurrentCell(1, Col::kExplanation);
+    bill->Grid()->SetCurrentCell(1, SheetColumn::kExplanation);
     QApplication::processEvents();
     Type(text);
     Key(Qt::Key_Return);
@@ -55,7 +55,7 @@ TEST_F(SaveQuestionEsc, EscKeepsTheVoucherAsTypedUntilTheUserAnswers) {
       ASSERT_EQ(Child<QLineEdit>(bill, "txtMasterID")->text(), QString::number(second));
     }
     TypeExplanation(bill, QStringLiteral("tixian"));
-    ASSERT_EQ(bill->Sheet().Text(1, Col::kExplanation), QStringLiteral("tixian"));
+    ASSERT_EQ(bill->Sheet().Text(1, SheetColumn::kExplanation), QStringLiteral("tixian"));
     ASSERT_TRUE(bill->IsChanged());
     const QStringList typed = Everything(bill);
     const QString stored = Value(QStringLiteral("SELECT group_concat(DTL_MasterId || DTL_Explanation, '/') FROM "
