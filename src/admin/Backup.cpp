@@ -95,7 +95,7 @@ bool KeepBeforeReplacing(const QString& setName, const QString& yearFile, const 
 bool IsSoundDatabase(const QString& path, QString* why, DbConnection* connection) {
   DbConnection own;
   DbConnection& db = connection ? *connection : own;
-  if (!QFileInfo(path).isFile()) return Fail(why, QStringLiteral("no such file: ") + path);
+  if (!QFileInfo(path).isFile()) return Fail(why, QStringLiteral("the file is not there: ") + path);
   if (DbCheck::IsSound(db, path, why)) return true;
   db.Close();
   return false;

@@ -153,7 +153,7 @@ bool Matches(const QString& from, const QString& copied) {
 
 Result Take(const QString& source, const QString& copy) {
   Remove(copy);
-  if (!QFileInfo(source).isFile()) return Refused(Outcome::Unreadable, QStringLiteral("no such file: ") + source);
+  if (!QFileInfo(source).isFile()) return Refused(Outcome::Unreadable, QStringLiteral("the file is not there: ") + source);
   // Every file read once into the copy, then once more against it: where every byte read the
   // second time is the byte copied, each stood as copied from its copy to its second reading, so
   // all of them stood so at the moment between the two readings. The copy is that moment's picture,
