@@ -25,6 +25,7 @@
 #include "support/KillAtStep.h"
 #include "support/OpenSet.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
 #include "support/Unremovable.h"
 
 namespace {
@@ -59,14 +60,7 @@ class FileModesTest : public ::testing::Test {
     Platform::SetClock([] { return QDateTime(QDate(2009, 3, 31), QTime(10, 20, 30)); });
     ModCommon::SetComputerName(QStringLiteral("testhost"));
   }
-  void TearDown() override {
-    ModAccountWrap::CloseWrap();
-    Database::Connection().SetPath(QString());
-    ModCommon::ClearCurrentUser();
-    ModCommon::SetComputerName(QString());
-    Platform::SetClock({});
-    ProgramFolder::SetPath(QString());
-  }
+  void TearDown() override { ForgetProgramState(); }
 
   bool Start() {
     QString error;

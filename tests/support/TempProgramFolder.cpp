@@ -20,7 +20,7 @@ void TempProgramFolder::SetUp() {
   ModCommon::SetComputerName(QStringLiteral("testhost"));
 }
 
-void TempProgramFolder::TearDown() {
+void ForgetProgramState() {
   ModAccountWrap::CloseWrap();
   Database::Connection().SetPath(QString());
   ModCommon::ClearCurrentUser();
@@ -28,6 +28,8 @@ void TempProgramFolder::TearDown() {
   Platform::SetClock({});
   ProgramFolder::SetPath(QString());
 }
+
+void TempProgramFolder::TearDown() { ForgetProgramState(); }
 
 void TempProgramFolder::LogOn(int role) {
   ClsUser user;

@@ -7,6 +7,10 @@
 #include "support/OpenSet.h"
 #include "support/ScriptedPrompter.h"
 
+// Closes any open set and forgets the user, the computer's name, the clock and the program folder a
+// test set, so that the next test starts from nothing.
+void ForgetProgramState();
+
 // A test fixture with a fresh program folder in a temporary directory, made by the program's own
 // start-up code (configuration and template databases included), a scripted prompter, a fixed
 // clock, and no open set. Everything is undone when the test ends.

@@ -27,11 +27,21 @@
 #include "app/ui/WindowCatalog.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/ModLog.h"
+#include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "platform/ui/QtPrompter.h"
 #include "support/AppTestFolder.h"
 
 namespace {
+
+// Answers the box the program shows once the event loop turns, as a user at the keyboard would.
+void AnswerNextBox(QTimer& timer, const std::function<void(QMessageBox*)>& answer) {
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [answer] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) answer(box);
+  });
+  timer.start(0);
+}
 
 // From a fresh program folder: the logon window, the chooser, the main window.
 class Startup : public AppTestFolder {
@@ -304,17 +314,13 @@ TEST_F(Startup, TheLockBoxesAskAndRefuseInTheProgramsOwnBoxes) {
     int buttons = 0;
     // The box is pictured, then answered with Enter, as a user at the keyboard would.
     QTimer answer;
-    answer.setSingleShot(true);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
+    AnswerNextBox(answer, [&](QMessageBox* box) {
       shown = box->text();
       icon = box->icon();
       buttons = int(box->buttons().size());
       AppWindows::Screenshot(box, QString::fromLatin1(c.picture));
       QTest::keyClick(box, Qt::Key_Return);
     });
-    answer.start(0);
     EXPECT_FALSE(ModStartup::RunStartChecks({ModStartup::MinimumSqliteVersion, QStringLiteral("testhost")}));
     answer.stop();
     EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.begins))) << shown.toStdString();
@@ -347,7 +353,7 @@ TEST_F(Startup, TheDriveUpgradeRunsOnlyOnTheUsersYes) {
   mode.write("1\r\n");
   mode.close();
   ASSERT_TRUE(ModPendingUpgrade::RecordDriveOrigin({QStringLiteral("/media/accountant/QUORVANE"), QStringLiteral("2.0003.0000")}));
-  QFile marker(ModStartup::PendingUpgradeMarker());
+  QFile marker(ProgramFolder::PendingUpgradeMarker());
   ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
   marker.close();
 
@@ -379,21 +385,17 @@ TEST_F(Startup, TheDriveUpgradeRunsOnlyOnTheUsersYes) {
     ModStartup::ReleaseInstanceLock();
     QString shown;
     QTimer answer;
-    answer.setSingleShot(true);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
+    AnswerNextBox(answer, [&](QMessageBox* box) {
       shown = box->text();
       if (c.runs) AppWindows::Screenshot(box, QStringLiteral("start-drive-upgrade"));
       c.answer(box);
     });
-    answer.start(0);
     EXPECT_EQ(ModStartup::RunStartChecks({ModStartup::MinimumSqliteVersion, QStringLiteral("testhost")}), !c.runs);
     answer.stop();
     EXPECT_TRUE(shown.contains(QStringLiteral("2.0003.0000"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("/media/accountant/QUORVANE"))) << shown.toStdString();
     EXPECT_EQ(started.size(), c.runs ? 1u : 0u);
     EXPECT_EQ(endRequests, c.runs ? 1 : 0);
-    EXPECT_TRUE(QFile::exists(ModStartup::PendingUpgradeMarker()));
+    EXPECT_TRUE(QFile::exists(ProgramFolder::PendingUpgradeMarker()));
   }
 }

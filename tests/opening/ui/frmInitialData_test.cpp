@@ -15,7 +15,17 @@
 
 namespace {
 
-class OpeningWindow : public OpeningWindowFixture {};
+class OpeningWindow : public OpeningWindowFixture {
+ protected:
+  // An April set's opening window and the cash row's number; null when either is missing.
+  SpreadGrid* OpenAtCash(int& cash) {
+    Start(QStringLiteral("2009-04-01"));
+    frmInitialData* window = OpenFromPage();
+    SpreadGrid* grid = window ? Grid(window, "fpSpread1") : nullptr;
+    cash = grid ? RowOf(grid->Model(), QStringLiteral("1001")) : 0;
+    return cash > 0 ? grid : nullptr;
+  }
+};
 
 TEST_F(OpeningWindow, KeyboardFiguresLandAtTheOpeningPeriodWhenTheCursorLeavesTheRow) {
   Start(QStringLiteral("2009-04-01"));
@@ -139,13 +149,10 @@ TEST_F(OpeningWindow, EscInTheNextRowsEditorGivesBackItsFigureAndStoresNothing) 
 }
 
 TEST_F(OpeningWindow, NumberCellsRefuseTextAndFiguresOutOfRange) {
-  Start(QStringLiteral("2009-04-01"));
-  frmInitialData* window = OpenFromPage();
-  ASSERT_NE(window, nullptr);
-  SpreadGrid* grid = Grid(window, "fpSpread1");
+  int cash = 0;
+  SpreadGrid* grid = OpenAtCash(cash);
+  ASSERT_NE(grid, nullptr);
   GridModel& cells = grid->Model();
-  const int cash = RowOf(cells, QStringLiteral("1001"));
-  ASSERT_GT(cash, 0);
   const struct {
     const char* typed;
     const char* shown;
@@ -173,13 +180,10 @@ TEST_F(OpeningWindow, NumberCellsRefuseTextAndFiguresOutOfRange) {
 // A comma is a thousands separator where it stands as one; typed or pasted anywhere else, the
 // figure is refused and said, and the cell keeps what it held.
 TEST_F(OpeningWindow, ACommaInAFigureStandsOnlyAsAThousandsSeparator) {
-  Start(QStringLiteral("2009-04-01"));
-  frmInitialData* window = OpenFromPage();
-  ASSERT_NE(window, nullptr);
-  SpreadGrid* grid = Grid(window, "fpSpread1");
+  int cash = 0;
+  SpreadGrid* grid = OpenAtCash(cash);
+  ASSERT_NE(grid, nullptr);
   GridModel& cells = grid->Model();
-  const int cash = RowOf(cells, QStringLiteral("1001"));
-  ASSERT_GT(cash, 0);
   const auto refusal = [](const char* figure) {
     return QStringLiteral("“%1”中的逗号只能用作千位分隔符（如1,234.50），没有采用。").arg(QLatin1String(figure));
   };
