@@ -5,9 +5,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/StartChecks.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
+#include "data/ProgramFolder.h"
 #include "platform/StepPoints.h"
 
 namespace ModPendingUpgrade {
@@ -25,7 +25,7 @@ QString ShownSafely(QString text) {
 }  // namespace
 
 QString DriveOriginPath() {
-  return QFileInfo(ModStartup::PendingUpgradeMarker()).path() + QStringLiteral("/drive.txt");
+  return QFileInfo(ProgramFolder::PendingUpgradeMarker()).path() + QStringLiteral("/drive.txt");
 }
 
 bool RecordDriveOrigin(const DriveOrigin& origin, QString* why) {

@@ -6,7 +6,6 @@
 #include <QSaveFile>
 
 #include "app/ExternalPrograms.h"
-#include "app/StartChecks.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
@@ -103,7 +102,7 @@ bool Install(const QString& from, QString* why, Modes modes) {
   bool done = MakeStagingFolder(update, modes) || Fail(why, QStringLiteral("cannot create ") + update);
   done = done && CopyTree(from, staging, update, modes, why);
   // From the first file replaced on, an upgrade waiting here is no longer complete.
-  const QString marker = ModStartup::PendingUpgradeMarker();
+  const QString marker = ProgramFolder::PendingUpgradeMarker();
   if (done && QFileInfo::exists(marker) && !QFile::remove(marker)) {
     done = Fail(why, QStringLiteral("cannot remove ") + marker);
   }
@@ -122,7 +121,7 @@ bool AskRestart() {
 }
 
 bool WriteMarker(QString* why) {
-  const QString marker = ModStartup::PendingUpgradeMarker();
+  const QString marker = ProgramFolder::PendingUpgradeMarker();
   if (QFileInfo(marker).isFile()) return true;
   const QString folder = QFileInfo(marker).absolutePath();
   if (!ModCommon::CreateFolder(folder)) return Fail(why, QStringLiteral("cannot create ") + folder);

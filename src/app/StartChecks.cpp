@@ -62,10 +62,6 @@ bool AcquireInstanceLock(bool* heldByAnother) {
 
 void ReleaseInstanceLock() { Lock().reset(); }
 
-QString PendingUpgradeMarker() {
-  return ProgramFolder::Path() + QStringLiteral("/Update/download/update.txt");
-}
-
 void TellAlreadyRunning(const QString& host) {
   ModCommon::MsgBox(QStringLiteral("Quorvane代理版单机版会计端正在运行中！") +
                         ModLockClaim::ComputerLine(QStringLiteral("运行它的计算机"), host),
@@ -131,7 +127,7 @@ bool RunStartChecks(const Environment& environment) {
     return false;
   }
 
-  if (QFile::exists(PendingUpgradeMarker())) {
+  if (QFile::exists(ProgramFolder::PendingUpgradeMarker())) {
     if (ModPendingUpgrade::AgreeToRun(automaticUpgrade)) {
       const QString updater = ExternalPrograms::Updater();
       if (ModProcess::IsProgram(updater) && ModProcess::Start(updater)) {

@@ -33,9 +33,6 @@ bool ClaimInstanceLock();
 // another, and requests the program's end.
 void TellAlreadyRunning(const QString& host = QString());
 
-// <p>/Update/download/update.txt: a downloaded upgrade waits to be installed.
-QString PendingUpgradeMarker();
-
 struct Environment {
   int sqliteVersion = 0;  // 0: ask the library
   QString hostName;       // empty: ask the system

@@ -19,7 +19,6 @@
 #include "admin/RemovableDrives.h"
 #include "admin/UpdateFolder.h"
 #include "admin/WrapStatistics.h"
-#include "app/StartChecks.h"
 #include "data/ProgramFolder.h"
 #include "support/FakeVolumes.h"
 #include "support/KillAtStep.h"
@@ -66,7 +65,7 @@ class DriveUpgrade : public TempProgramFolder {
     for (const auto& [name, content] : files) Put(Drive() + QStringLiteral("/Update/Client/") + name, content);
   }
   QString Staged(const QString& name) const { return PathOf(QStringLiteral("Update/") + name); }
-  static bool HasMarker() { return QFileInfo::exists(ModStartup::PendingUpgradeMarker()); }
+  static bool HasMarker() { return QFileInfo::exists(ProgramFolder::PendingUpgradeMarker()); }
 
   // Any file an upgrade carries arrives as it is: hidden ones, names that look like a copy's
   // leftovers, a database that is only a placeholder.
@@ -193,7 +192,7 @@ TEST_F(DriveUpgrade, ANewerVersionIsStagedAndMarked) {
   Put(Staged(QStringLiteral("SysLoad")), "old updater");
   QFile::setPermissions(Staged(QStringLiteral("SysLoad")), QFile::permissions(Staged(QStringLiteral("SysLoad"))) |
                                                                QFileDevice::ExeOwner);
-  Put(ModStartup::PendingUpgradeMarker(), "left by an earlier download");
+  Put(ProgramFolder::PendingUpgradeMarker(), "left by an earlier download");
   MakeDrive("1.10");
 
   ASSERT_TRUE(ModUdriveAuth::UpgradeFromDrive(QStringLiteral("P-1"), QStringLiteral("1.9")));
@@ -201,7 +200,7 @@ TEST_F(DriveUpgrade, ANewerVersionIsStagedAndMarked) {
   for (const auto& [name, content] : kNewFiles) EXPECT_EQ(Read(Staged(name)), content) << name.toStdString();
   EXPECT_EQ(Read(Staged(QStringLiteral("keep.txt"))), QByteArray("not on the drive"));
   EXPECT_TRUE(QFile::permissions(Staged(QStringLiteral("SysLoad"))) & QFileDevice::ExeOwner);
-  EXPECT_EQ(Read(ModStartup::PendingUpgradeMarker()), QByteArray()) << "the marker is made anew, empty";
+  EXPECT_EQ(Read(ProgramFolder::PendingUpgradeMarker()), QByteArray()) << "the marker is made anew, empty";
   EXPECT_FALSE(QFileInfo::exists(Staged(QStringLiteral(".staging"))));
 }
 
@@ -238,7 +237,7 @@ TEST_F(DriveUpgrade, StagedFilesGetTheProgramsOwnModes) {
     EXPECT_EQ(mode & (owner | QFileDevice::ExeOwner | others), e.mode) << e.name;
   }
   EXPECT_EQ(Read(Staged(QStringLiteral("SysLoad"))), QByteArray("updater"));
-  EXPECT_EQ(Read(ModStartup::PendingUpgradeMarker()), QByteArray()) << "the marker is the program's own";
+  EXPECT_EQ(Read(ProgramFolder::PendingUpgradeMarker()), QByteArray()) << "the marker is the program's own";
   const auto origin = ModPendingUpgrade::ReadDriveOrigin();
   ASSERT_TRUE(origin.has_value());
   EXPECT_EQ(origin->drive, Drive());
@@ -247,7 +246,7 @@ TEST_F(DriveUpgrade, StagedFilesGetTheProgramsOwnModes) {
   // A link on the drive would bring in what it points at here: the upgrade is refused.
   prompter.Clear();
   ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB/Config/Config.qzr")), Drive() + QStringLiteral("/Update/Client/config")));
-  QFile::remove(ModStartup::PendingUpgradeMarker());
+  QFile::remove(ProgramFolder::PendingUpgradeMarker());
   EXPECT_FALSE(ModUdriveAuth::UpgradeFromDrive(QStringLiteral("P-1"), QStringLiteral("1.9")));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("写入文件失败。")});
   EXPECT_FALSE(HasMarker());
@@ -355,7 +354,7 @@ TEST_F(DriveUpgrade, ACutAtAnyStepLeavesWholeFilesAndAMarkerOnlyWithAllOfThem) {
     Put(Staged(QStringLiteral("Quorvane")), "old program");
     Put(Staged(QStringLiteral("SysLoad")), "old updater");
     // An earlier upgrade waits, complete: while it is being replaced it must not count as complete.
-    Put(ModStartup::PendingUpgradeMarker(), "");
+    Put(ProgramFolder::PendingUpgradeMarker(), "");
   };
   const auto work = [] { ModUdriveAuth::UpgradeFromDrive(QStringLiteral("P-1"), QStringLiteral("1.9")); };
   const QStringList steps = KillAtEveryStep(arrange, work, [this](const QString& step) {

@@ -13,6 +13,7 @@
 #include "app/StartChecks.h"
 #include "app/UpgradeMode.h"
 #include "data/ModLog.h"
+#include "data/ProgramFolder.h"
 #include "support/AppTestFolder.h"
 #include "support/FileAge.h"
 #include "support/Unremovable.h"
@@ -343,7 +344,7 @@ TEST_F(StartChecks, AnUpgradeFromADriveRunsOnlyOnTheUsersYes) {
     EXPECT_EQ(Msg::DefaultButtonOf(asked.style), Msg::DefaultButton2) << "Enter alone never runs it";
     EXPECT_EQ(started.size(), c.runs ? 1u : 0u);
     EXPECT_EQ(endRequests, c.runs ? 1 : 0);
-    EXPECT_TRUE(QFile::exists(ModStartup::PendingUpgradeMarker())) << "the program never deletes the marker";
+    EXPECT_TRUE(QFile::exists(ProgramFolder::PendingUpgradeMarker())) << "the program never deletes the marker";
   }
 }
 

@@ -43,7 +43,7 @@ void RunCreationChecks(const ModStartup::Environment& environment) {
     ModApp::EndProgram();
     return;
   }
-  if (!QFile::exists(ModStartup::PendingUpgradeMarker())) return;
+  if (!QFile::exists(ProgramFolder::PendingUpgradeMarker())) return;
   if (ModPendingUpgrade::AgreeToRun(false)) {
     const QString updater = ExternalPrograms::Updater();
     if (!ModProcess::IsProgram(updater) || !ModProcess::Start(updater)) {

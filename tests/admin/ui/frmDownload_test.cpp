@@ -18,7 +18,6 @@
 #include "admin/WrapStatistics.h"
 #include "admin/ui/frmDownload.h"
 #include "app/ExternalPrograms.h"
-#include "app/StartChecks.h"
 #include "app/Version.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/RealMessages.h"
@@ -102,7 +101,7 @@ class DownloadWindow : public BillEditorFixture {
     return lines;
   }
   static QString Text(QWidget* window, const char* label) { return Child<QLabel>(window, label)->text(); }
-  static bool MarkerExists() { return QFileInfo::exists(ModStartup::PendingUpgradeMarker()); }
+  static bool MarkerExists() { return QFileInfo::exists(ProgramFolder::PendingUpgradeMarker()); }
 
   UpgradeService service;
 };
