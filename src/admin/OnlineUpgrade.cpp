@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "accountsets/WrapFiles.h"
+#include "admin/PendingUpgrade.h"
 #include "admin/Soap.h"
 #include "admin/UpdateFolder.h"
 #include "app/Installation.h"
@@ -405,6 +406,11 @@ void UpgradeRun::Pause() const {
 
 void UpgradeRun::Tell(const QString& text, int style) const { ModCommon::MsgBox(text, style, kTitle); }
 
-bool UpgradeRun::AskRestart() const { return form_ == Form::Silent || ModUpdateFolder::AskRestart(); }
+bool UpgradeRun::AskRestart() const {
+  // A download replaces only the files it brings: what a drive left beside them runs with them, so
+  // the restart waits for the user's word on that drive, in the silent form as well.
+  if (QFileInfo::exists(ModPendingUpgrade::DriveOriginPath())) return ModPendingUpgrade::AgreeToRun(false);
+  return form_ == Form::Silent || ModUpdateFolder::AskRestart();
+}
 
 }  // namespace ModOnlineUpgrade

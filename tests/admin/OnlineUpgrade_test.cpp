@@ -10,10 +10,10 @@
 #include <algorithm>
 
 #include "admin/OnlineUpgrade.h"
+#include "admin/PendingUpgrade.h"
 #include "admin/UpdateFolder.h"
 #include "admin/UpgradeService.h"
 #include "app/ExternalPrograms.h"
-#include "app/StartChecks.h"
 #include "app/Version.h"
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
@@ -47,7 +47,7 @@ class OnlineUpgradeTest : public AccountSetFolder {
     AccountSetFolder::TearDown();
   }
 
-  static bool MarkerExists() { return QFileInfo::exists(ModStartup::PendingUpgradeMarker()); }
+  static bool MarkerExists() { return QFileInfo::exists(ProgramFolder::PendingUpgradeMarker()); }
   static QByteArray Staged(const QString& name) {
     QFile file(ModUpdateFolder::Path() + QLatin1Char('/') + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -170,6 +170,20 @@ TEST_F(OnlineUpgradeTest, TheSilentFormStagesTheFilesWritesTheMarkerAndStartsThe
   UpgradeRun silent(UpgradeRun::Form::Silent, QString());
   EXPECT_TRUE(silent.AskRestart());
   EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// Files a drive left waiting run with whatever is downloaded over them: the restart, silent or
+// not, asks about that drive by name first, and 否 leaves both waiting with the drive's record.
+TEST_F(OnlineUpgradeTest, TheRestartAfterADownloadAsksAboutADrivesFilesStillWaiting) {
+  ASSERT_TRUE(ModPendingUpgrade::RecordDriveOrigin({QStringLiteral("/media/stick"), QStringLiteral("9.0001.0000")}));
+  for (const UpgradeRun::Form form : {UpgradeRun::Form::Silent, UpgradeRun::Form::Interactive}) {
+    prompter.Clear();
+    prompter.Answer(Msg::No);
+    EXPECT_FALSE(UpgradeRun(form, QString()).AskRestart());
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(prompter.Texts()[0].contains(QStringLiteral("/media/stick"))) << prompter.Texts()[0].toStdString();
+    EXPECT_TRUE(QFile::exists(ModPendingUpgrade::DriveOriginPath()));
+  }
 }
 
 TEST_F(OnlineUpgradeTest, AListNameThatLeavesTheFolderIsRefusedAndNothingIsStaged) {

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <map>
 
+#include "admin/PendingUpgrade.h"
 #include "admin/Rights.h"
 #include "admin/Soap.h"
 #include "admin/UpdateFolder.h"
@@ -625,7 +626,13 @@ void SystemUpgrade() {
     return;
   }
   if (!TheDriveUpgrade() || !TheDriveUpgrade()(ModInstallation::Passport(), ModInet::GetVersion())) return;
-  if (ModUpdateFolder::AskRestart()) RestartIntoUpdater(ExternalPrograms::ManagerUpdater());
+  // What a drive brought runs only once the user, told which drive and which version, says so;
+  // put off, the same question waits for the next start.
+  if (ModPendingUpgrade::AgreeToRun(false)) {
+    RestartIntoUpdater(ExternalPrograms::ManagerUpdater());
+    return;
+  }
+  Info(QStringLiteral("系统将在下次启动时再次询问是否升级。"));
 }
 
 bool RestartIntoUpdater(const QString& updater) {

@@ -16,12 +16,13 @@
 #include <gtest/gtest.h>
 
 #include "admin/DriveUpgrade.h"
+#include "admin/PendingUpgrade.h"
 #include "admin/ui/frmUpdateMethod.h"
-#include "app/StartChecks.h"
 #include "app/UpgradeMode.h"
 #include "app/Version.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainWindowFixture.h"
+#include "data/ProgramFolder.h"
 #include "support/FakeVolumes.h"
 #include "support/RefusedWrites.h"
 
@@ -140,9 +141,9 @@ TEST_F(UpgradeModeWindow, SystemUpgradeInTheDriveModeStagesFromTheDrive) {
   upgrade->trigger();
   ASSERT_EQ(prompter.Texts().size(), 1);
   EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("没有找到升级U盘。")));
-  EXPECT_FALSE(QFile::exists(ModStartup::PendingUpgradeMarker()));
+  EXPECT_FALSE(QFile::exists(ProgramFolder::PendingUpgradeMarker()));
 
-  // A drive with a newer version: staged, then the restart is put off.
+  // A drive with a newer version: staged, asked about by drive and version, and put off.
   const QString client = drive.path() + QStringLiteral("/Update/Client");
   ASSERT_TRUE(QDir().mkpath(client));
   QFile program(client + QStringLiteral("/Quorvane"));
@@ -154,11 +155,14 @@ TEST_F(UpgradeModeWindow, SystemUpgradeInTheDriveModeStagesFromTheDrive) {
   version.write("99.0000.0000\r\n");
   version.close();
   prompter.Clear();
-  prompter.Answer(Msg::Cancel);
+  prompter.Answer(Msg::No);
   upgrade->trigger();
-  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("已成功下载升级文件。点击 【确定】 重新启动Quorvane后，系统自动升级到最新版本。"),
-                                           QStringLiteral("系统将在下次启动时自动升级到最新版本。")}));
-  EXPECT_TRUE(QFile::exists(ModStartup::PendingUpgradeMarker()));
+  ASSERT_EQ(prompter.Texts().size(), 2);
+  EXPECT_TRUE(prompter.Texts()[0].contains(QStringLiteral("99.0000.0000"))) << prompter.Texts()[0].toStdString();
+  EXPECT_TRUE(prompter.Texts()[0].contains(drive.path())) << prompter.Texts()[0].toStdString();
+  EXPECT_EQ(prompter.Texts()[1], QStringLiteral("系统将在下次启动时再次询问是否升级。"));
+  EXPECT_TRUE(QFile::exists(ProgramFolder::PendingUpgradeMarker()));
+  EXPECT_TRUE(QFile::exists(ModPendingUpgrade::DriveOriginPath())) << "the next start asks again";
   QFile staged(PathOf(QStringLiteral("Update/Quorvane")));
   ASSERT_TRUE(staged.open(QIODevice::ReadOnly));
   EXPECT_EQ(staged.readAll(), QByteArray("new program"));
