@@ -9,10 +9,12 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "admin/BackupJournal.h"
 #include "admin/SetTransfer.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/FileHelpers.h"
+#include "data/InTheWay.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
@@ -175,6 +177,11 @@ UpgradeOutcome UpgradeAll(const QStringList& stems) {
   outcome.safetyCopy = BackupDB(&outcome.why);
   if (outcome.safetyCopy.isEmpty()) {
     Log(QStringLiteral("safety copy: ") + outcome.why);
+    // Judged for a folder the copy would have made below Backup: Backup itself, or what holds it.
+    const QFileInfo backup(ProgramFolder::BackupFolder());
+    outcome.told = backup.exists() && !backup.isDir()
+                       ? InTheWay::kTargetTaken + backup.filePath()
+                       : ModBackup::Unwritable(backup.filePath() + QStringLiteral("/copy"));
     return outcome;
   }
   // The open set's file is among those rewritten; its connection opens again on the next access.

@@ -57,6 +57,7 @@ struct UpgradeOutcome {
   QString why;
   QString heldLock;    // the lock file of the set another program has in use, where that stopped the run
   QString safetyCopy;  // the folder of the safety copy, when one was made
+  QString told;        // where the safety copy failed: the line naming what refused it, when one did
 };
 
 // The converter's upgrade: the safety copy, the shared connection closed (the next data access

@@ -15,6 +15,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "data/InTheWay.h"
 #include "data/Messages.h"
+#include "data/ProgramFolder.h"
 #include "grid/ui/FileDialogs.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -147,6 +148,12 @@ void frmDBUpdate::btnUpGrade_Click() {
   const ModDatabaseUpdate::UpgradeOutcome outcome = ModDatabaseUpdate::UpgradeAll(Stems());
   if (!outcome.ok) {
     if (!outcome.heldLock.isEmpty()) TellInUse(outcome.heldLock);
+    if (outcome.failedStem.isEmpty()) {
+      ModCommon::ShowMsg(InTheWay::Under(
+          QStringLiteral("升级前的安全备份没有做成，没有升级任何文件。安全备份的文件夹：") + ProgramFolder::BackupFolder(),
+          outcome.told));
+      return;
+    }
     ModCommon::ShowMsg(outcome.failedStem + QStringLiteral("升级失败"));
     return;
   }

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -121,21 +123,35 @@ TEST_F(ConverterWindow, TheChooserShowsItForAnOlderFileBeforeOpeningThatFile) {
 }
 
 TEST_F(ConverterWindow, UpgradeEndsWithItsMessageAndClosesOnlyOnSuccess) {
+  const QString backup = ProgramFolder::BackupFolder();
   struct Case {
     const char* what;
     bool damageSecond;
+    bool fileAtBackup;  // the safety copy's folder cannot be made
     QStringList texts;
     bool closed;
   };
   const Case cases[] = {
-      {"all upgraded", false, {QStringLiteral("升级成功")}, true},
-      {"the second fails", true, {QStringLiteral("b_2009升级失败")}, false},
+      {"all upgraded", false, false, {QStringLiteral("升级成功")}, true},
+      {"the second fails", true, false, {QStringLiteral("b_2009升级失败")}, false},
+      {"no safety copy",
+       false,
+       true,
+       {QStringLiteral("升级前的安全备份没有做成，没有升级任何文件。安全备份的文件夹：") + backup +
+        QStringLiteral("\n目标位置已有同名的文件：") + backup},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QString first = MakeSetFileAtVersion(QStringLiteral("a"), 2009, 5);
     const QString second = MakeSetFileAtVersion(QStringLiteral("b"), 2009, 4);
     if (c.damageSecond) Run(second, QStringLiteral("DROP TABLE TBL_BillDetail"));
+    QDir(backup).removeRecursively();
+    QFile::remove(backup);
+    if (c.fileAtBackup) {
+      QFile blocker(backup);
+      ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
     prompter.Clear();
     frmDBUpdate window;
     EXPECT_EQ(Rows(&window), (QStringList{QStringLiteral("1 a_2009 1.0"), QStringLiteral("1 b_2009 1.0")}));
@@ -144,7 +160,7 @@ TEST_F(ConverterWindow, UpgradeEndsWithItsMessageAndClosesOnlyOnSuccess) {
     ASSERT_TRUE(upgrade->isEnabled());
     window.show();
     QTest::mouseClick(upgrade, Qt::LeftButton);
-    EXPECT_EQ(prompter.Texts(), c.texts);
+    EXPECT_EQ(prompter.Texts(), c.texts) << prompter.Texts().join(u'|').toStdString();
     EXPECT_EQ(window.result() == QDialog::Accepted, c.closed);
     EXPECT_EQ(window.isVisible(), !c.closed);
     EXPECT_EQ(Version(first), c.closed ? NewestTemplateVersion() : 5);
