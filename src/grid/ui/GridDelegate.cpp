@@ -210,9 +210,11 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
   } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
     text = line->text();
     // "1,5" left as it stands would be read as some other figure: the cell keeps what it held,
-    // and so does its editor, which may be asked for its text again before it closes.
+    // and so does its editor, which may be asked for its text again before it closes. A window
+    // that followed the typing into the cell and the figures it works out from it (the openings)
+    // has them put back too, or the refusal would leave them empty to be stored.
     if (line->property(kRangeMax).isValid() && !FigureText::WithoutSeparators(text)) {
-      line->setText(grid_->Model().RawText(row, col));
+      line->setText(grid_->TakeBackTyping(row, col));
       const_cast<GridDelegate*>(this)->Refuse(
           line, [&text] { ModCommon::ShowMsg(FigureText::MisplacedCommaText(text), Msg::OKOnly + Msg::Exclamation); });
       return;
