@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -304,6 +306,41 @@ TEST_F(AmountRange, ACommaPastedIntoTheVoucherStandsOnlyAsAThousandsSeparator) {
                                                                          QString::fromLatin1(comma.text))};
       EXPECT_EQ(prompter.Texts(), said);
       EXPECT_EQ(Taken(window, nullptr), comma.kept);
+    });
+    MainWindowAfresh();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Text dropped on a box comes in as a paste does, past the keys that judge a figure: "12,34,5"
+// would be regrouped into 1,212,345 and "abc" into 0 without a word. A box takes only what is
+// typed.
+TEST_F(AmountRange, TextDroppedOnABoxNeverGetsIn) {
+  for (const AmountCase& c : Cases("")) {
+    c.open([&](QWidget* window) {
+      QWidget* box = c.focus(window);
+      if (box == nullptr) {  // the voucher's cell judges its figure when it is left
+        static_cast<frmBillNew*>(window)->SetIsChanged(false);
+        return;
+      }
+      SCOPED_TRACE(std::string(c.window) + "." + c.box);
+      Type("12");
+      for (const char* text : {"12,34,5", "abc", "1,,234"}) {
+        SCOPED_TRACE(text);
+        QMimeData dropped;
+        dropped.setText(QString::fromLatin1(text));
+        const QPoint at = box->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        EXPECT_EQ(ModCommon::BoxValue(static_cast<QLineEdit*>(box)->text()), std::optional(12.0))
+            << static_cast<QLineEdit*>(box)->text().toStdString();
+      }
+      if (c.asksOnClose) prompter.Answer(Msg::Yes);
     });
     MainWindowAfresh();
   }
