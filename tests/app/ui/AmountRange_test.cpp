@@ -347,3 +347,38 @@ TEST_F(AmountRange, TextDroppedOnABoxNeverGetsIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The largest figure typed with its separators: the digit that would take it past the largest is
+// refused and said as it is without them, and no box or cell ever holds more. A group the user's
+// comma keeps open still counts its digits.
+TEST_F(AmountRange, AFigurePastTheLargestTypedWithSeparatorsIsRefusedAndSaid) {
+  for (const AmountCase& c : Cases("")) {
+    SCOPED_TRACE(std::string(c.window) + "." + c.box);
+    c.open([&](QWidget* window) {
+      prompter.Clear();
+      QWidget* box = c.focus(window);
+      Type("999,999,999,999");
+      ASSERT_FALSE(prompter.Texts().isEmpty());
+      EXPECT_EQ(prompter.Texts().front(), QStringLiteral("输入的数字超出范围，最大为%1。").arg(QLatin1String(c.largest)));
+      const QString text = box ? static_cast<QLineEdit*>(box)->text() : static_cast<frmBillNew*>(window)->Grid()->EditorText();
+      EXPECT_LE(ModCommon::BoxValue(QString(text).remove(QLatin1Char(','))).value_or(0), c.kept) << text.toStdString();
+      // What is left is a figure the window may close over.
+      if (box) {
+        static_cast<QLineEdit*>(box)->selectAll();
+        Type("1");
+      } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      }
+      if (auto* bill = qobject_cast<frmBillNew*>(window)) {
+        bill->SetIsChanged(false);
+      } else if (c.asksOnClose) {
+        prompter.Answer(Msg::Yes);
+      }
+    });
+    MainWindowAfresh();
+  }
+}
+
+}  // namespace
