@@ -60,7 +60,9 @@ bool IsHalfWidth(const QString& text) {
 bool HasNoZero(const QString& text) { return !text.contains(QLatin1Char('0')); }
 
 bool IsIntegerPartFull(const QString& text, int integerDigits) {
-  const std::optional<double> value = BoxValue(text);
+  // Its digits count whatever the commas among them: a group the user's comma keeps open ("999,9")
+  // reads as no figure yet, and would let a twelfth digit in.
+  const std::optional<double> value = BoxValue(QString(text).remove(QLatin1Char(',')));
   if (!value) return false;
   const Amount::Decimal written = Amount::RoundDecimal(*value, 4);
   const qsizetype beforePoint = written.whole.size() + (written.negative ? 1 : 0);

@@ -172,20 +172,24 @@ void SayTooManyDecimals(int decimals) {
   ModCommon::ShowMsg(QStringLiteral("输入的数字最多只能有%1位小数。").arg(decimals), Msg::OKOnly + Msg::Exclamation);
 }
 
-void NumberKeyPressSaid(int& key, const BoxState& box, int integerDigits, bool noMinus, int decimals) {
+bool CommaKeyPressSaid(int& key, const BoxState& box) {
   const int typed = key;
-  const QString after = box.text.left(box.caret) + QChar(typed) + box.text.mid(box.caret + box.selLength);
   // A comma is a separator the user types ahead of its group, or it is refused by name: dropped
   // silently it would join the digits around it into another figure. The box's own separators
   // move as digits come, so only a group the user opened binds the keys after it.
-  const bool opened = CommaStillOpen(box.text);
-  if (typed == ',' || (opened && (typed == '.' || (typed >= '0' && typed <= '9')) && !FigureText::CanStillGroup(after))) {
-    if (!FigureText::CanStillGroup(after)) {
-      key = 0;
-      ModCommon::ShowMsg(FigureText::MisplacedCommaText(after), Msg::OKOnly + Msg::Exclamation);
-    }
-    return;
-  }
+  const bool digitOrPoint = typed == '.' || (typed >= '0' && typed <= '9');
+  if (typed != ',' && !(digitOrPoint && CommaStillOpen(box.text))) return false;
+  const QString after = box.text.left(box.caret) + QChar(typed) + box.text.mid(box.caret + box.selLength);
+  if (FigureText::CanStillGroup(after)) return typed == ',';
+  key = 0;
+  ModCommon::ShowMsg(FigureText::MisplacedCommaText(after), Msg::OKOnly + Msg::Exclamation);
+  return true;
+}
+
+void NumberKeyPressSaid(int& key, const BoxState& box, int integerDigits, bool noMinus, int decimals) {
+  const int typed = key;
+  const QString after = box.text.left(box.caret) + QChar(typed) + box.text.mid(box.caret + box.selLength);
+  if (CommaKeyPressSaid(key, box)) return;
   NumberKeyPress(key, box, integerDigits, noMinus);
   const bool digit = typed >= '0' && typed <= '9';
   if (key == 0 && digit && IsIntegerPartFull(box.text, integerDigits)) {

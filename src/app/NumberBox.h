@@ -64,6 +64,13 @@ double LargestFigure(int integerDigits, int decimals);
 // A comma is let through only where it may still stand as a thousands separator, and refused by
 // name otherwise.
 void NumberKeyPressSaid(int& key, const BoxState& box, int integerDigits, bool noMinus, int decimals);
+// The comma rule of NumberKeyPressSaid alone, for a box whose other key rules know no comma (a
+// rate, a number of years or months), which would drop it without a word and make "1,5" fifteen:
+// a comma goes in where it may still stand as a thousands separator, and a digit or point after a
+// group the user's comma opened only where the group stays one; refused by name otherwise. True
+// when the key is decided here (the comma let through, or the key refused); the box's own rules
+// judge any other key. The box's leave check judges a comma let through.
+bool CommaKeyPressSaid(int& key, const BoxState& box);
 // Whether a figure's text (separators allowed) holds more than `decimals` digits after its point.
 bool HasMoreDecimals(const QString& text, int decimals);
 // "输入的数字最多只能有2位小数。", shown through the prompter with the exclamation icon: a digit typed

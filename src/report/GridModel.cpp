@@ -885,6 +885,10 @@ GridModel::Content GridModel::SavedContent() const {
   return content;
 }
 
+bool GridModel::RestoreCells(const Content& content) {
+  return content.rows.size() == rows_.size() && RestoreContent(content);
+}
+
 bool GridModel::RestoreContent(const Content& content) {
   if (content.columns != columns_) return false;
   const bool unwrittenRows = !content.unwritten.empty() || !unwritten_.empty();

@@ -167,6 +167,9 @@ class GridModel : public QAbstractTableModel {
   // where the columns changed since, or rows were added or taken away in a grid that writes its
   // rows on demand.
   bool RestoreContent(const Content& content);
+  // As RestoreContent, but only over the same rows, so that no view loses the cell it is editing:
+  // false, changing nothing, where rows were added or taken away since.
+  bool RestoreCells(const Content& content);
 
   // --- drawing and printing -------------------------------------------------------------------
   // Stops change notices while the grid is filled in bulk; one notice follows at the end.

@@ -115,6 +115,9 @@ TEST(KeyFilters, IntegerPartCountsTheSignAndTheRounding) {
   EXPECT_TRUE(ModCommon::IsIntegerPartFull(QStringLiteral("9999999999.99999"), 11));
   EXPECT_FALSE(ModCommon::IsIntegerPartFull(QStringLiteral("0.5"), 1));
   EXPECT_FALSE(ModCommon::IsIntegerPartFull(QStringLiteral("abc"), 1));
+  // A group a typed comma keeps open counts its digits.
+  EXPECT_TRUE(ModCommon::IsIntegerPartFull(QStringLiteral("999,999,999,99"), 11));
+  EXPECT_FALSE(ModCommon::IsIntegerPartFull(QStringLiteral("99,999,999,9"), 11));
 }
 
 TEST(KeyFilters, HalfWidthAndZeroTests) {

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QObject>
 #include <QWidget>
 
@@ -23,6 +24,15 @@ class PasteFilter : public QObject {
         return event->type() == QEvent::KeyPress;
       }
     }
+    // A drop, or the selection the middle button pastes on X11, brings text in as a paste does.
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
+      event->ignore();
+      return true;
+    }
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+      return true;
+    }
     return QObject::eventFilter(watched, event);
   }
 };
@@ -33,6 +43,7 @@ void RefusePaste(QWidget* box) {
   if (!box || box->property("_refusesPaste").toBool()) return;
   box->setProperty("_refusesPaste", true);
   box->setContextMenuPolicy(Qt::NoContextMenu);
+  box->setAcceptDrops(false);
   box->installEventFilter(new PasteFilter(box));
 }
 

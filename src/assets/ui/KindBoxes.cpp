@@ -10,6 +10,8 @@
 #include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/NoPaste.h"
+#include "data/FigureText.h"
+#include "data/Messages.h"
 #include "assets/KindChecks.h"
 
 namespace ModKindBoxes {
@@ -70,7 +72,17 @@ class NumberFilter : public QObject {
   bool Refuses(const QKeyEvent* event) const {
     int code = ModCommon::KeyCode(event);
     if (code < 0) return false;
-    if (kind_ == Kind::Rate) {
+    const ModCommon::BoxState state{box_->text(), box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition(),
+                                    static_cast<int>(box_->selectedText().size()), QString()};
+    if (kind_ == Kind::Years && code == ',') {
+      // The life is rewritten from its figure as it is typed, and three digits hold no separator:
+      // its comma is refused and said, never dropped so that "1,5" years come out as 15.
+      code = 0;
+      const QString after = state.text.left(state.caret) + QLatin1Char(',') + state.text.mid(state.caret + state.selLength);
+      ModCommon::ShowMsg(FigureText::MisplacedCommaText(after), Msg::OKOnly + Msg::Exclamation);
+    } else if (ModCommon::CommaKeyPressSaid(code, state)) {
+      // decided: a comma the leave check judges, or a key refused and said
+    } else if (kind_ == Kind::Rate) {
       ModCommon::DecimalKeyPress(code, box_->text());
     } else {
       ModCommon::DigitKeyPress(code);

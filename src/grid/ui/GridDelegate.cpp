@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -44,6 +45,36 @@ std::optional<QString> AfterDigit(const QLineEdit& line, const QKeyEvent& key) {
     text.insert(line.cursorPosition(), key.text());
   }
   return text;
+}
+
+// The half-width key a full-width character of a figure stands for: typed through a Chinese input
+// method in Chinese punctuation, a figure's comma and point come as "，" and "。", which the cell
+// would drop without a word and make "1。5" fifteen. Nothing for any other character.
+std::optional<QChar> HalfWidthKey(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= 0xFF10 && u <= 0xFF19) return QChar(char16_t(u'0' + (u - 0xFF10)));
+  switch (u) {
+    case 0xFF0C: return QLatin1Char(',');
+    case 0xFF0E:
+    case 0x3002: return QLatin1Char('.');
+    case 0xFF0D: return QLatin1Char('-');
+    case 0xFF0B: return QLatin1Char('+');
+    default: return std::nullopt;
+  }
+}
+
+// Text an input method or a key brings into a number cell's editor, its full-width figure
+// characters made the keys they stand for; nothing when it holds none.
+std::optional<QString> HalfWidthKeys(const QString& text) {
+  QString keys;
+  bool changed = false;
+  for (const QChar c : text) {
+    const std::optional<QChar> key = HalfWidthKey(c);
+    keys += key.value_or(c);
+    changed = changed || key.has_value();
+  }
+  if (!changed) return std::nullopt;
+  return keys;
 }
 
 // The limit that text, read as a number, would take the cell's figure past; nothing while it fits.
@@ -210,9 +241,11 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
   } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
     text = line->text();
     // "1,5" left as it stands would be read as some other figure: the cell keeps what it held,
-    // and so does its editor, which may be asked for its text again before it closes.
+    // and so does its editor, which may be asked for its text again before it closes. A window
+    // that followed the typing into the cell and the figures it works out from it (the openings)
+    // has them put back too, or the refusal would leave them empty to be stored.
     if (line->property(kRangeMax).isValid() && !FigureText::WithoutSeparators(text)) {
-      line->setText(grid_->Model().RawText(row, col));
+      line->setText(grid_->TakeBackTyping(row, col));
       const_cast<GridDelegate*>(this)->Refuse(
           line, [&text] { ModCommon::ShowMsg(FigureText::MisplacedCommaText(text), Msg::OKOnly + Msg::Exclamation); });
       return;
@@ -263,6 +296,28 @@ void GridDelegate::Refuse(QLineEdit* line, const std::function<void()>& say) {
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
   if (object->isWidgetType() && grid_->EditorEvent(static_cast<QWidget*>(object), event)) return true;
   if (refusing_ && event->type() == QEvent::FocusOut) return true;
+  // A number cell takes a full-width comma, point or digit as the key it stands for, judged as
+  // that key is.
+  if (auto* line = qobject_cast<QLineEdit*>(object); line && line->property(kRangeMax).isValid()) {
+    std::optional<QString> keys;
+    if (event->type() == QEvent::InputMethod) {
+      keys = HalfWidthKeys(static_cast<QInputMethodEvent*>(event)->commitString());
+    } else if (event->type() == QEvent::KeyPress) {
+      keys = HalfWidthKeys(static_cast<QKeyEvent*>(event)->text());
+    }
+    if (keys) {
+      const QPointer<QLineEdit> editor(line);
+      for (const QChar key : *keys) {
+        if (!editor) break;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+        QApplication::sendEvent(editor, &press);
+        if (!editor) break;
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(key));
+        QApplication::sendEvent(editor, &release);
+      }
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* line = qobject_cast<QLineEdit*>(object);
     const auto* key = static_cast<QKeyEvent*>(event);

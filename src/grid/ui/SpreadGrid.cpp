@@ -624,6 +624,14 @@ QString SpreadGrid::EditorText() const {
   return line != nullptr ? line->text() : QString();
 }
 
+QString SpreadGrid::TakeBackTyping(int row, int col) {
+  if (!editStart_ || editStart_->row != row || editStart_->col != col) return grid_->RawText(row, col);
+  // Rows the typing added stay (an empty line below the last): putting the rows back whole would
+  // close the editor the user is still in.
+  if (!grid_->RestoreCells(editStart_->content)) grid_->SetText(row, col, editStart_->text);
+  return editStart_->text;
+}
+
 void SpreadGrid::ShowInEditor(const QString& text) {
   if (auto* line = qobject_cast<QLineEdit*>(OpenEditor())) line->setText(text);
 }

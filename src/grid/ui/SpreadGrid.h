@@ -98,6 +98,10 @@ class SpreadGrid : public QTableView {
   QString EditorText() const;
   // Puts text into the open text editor as the window's own, not as typing: no change is reported.
   void ShowInEditor(const QString& text);
+  // A figure the open editor's cell refuses to take: the cell, and whatever the window worked out
+  // from the typing as it went, go back to what they were when the editor opened or last
+  // committed. The text the cell then holds, for the editor to show.
+  QString TakeBackTyping(int row, int col);
   // Pastes into the open text editor as the paste keys do there: a number cell takes only a
   // figure it holds and says why otherwise. False when no editor is open or the paste was refused.
   bool PasteIntoEditor(const QString& text);

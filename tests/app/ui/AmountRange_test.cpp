@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -304,6 +306,76 @@ TEST_F(AmountRange, ACommaPastedIntoTheVoucherStandsOnlyAsAThousandsSeparator) {
                                                                          QString::fromLatin1(comma.text))};
       EXPECT_EQ(prompter.Texts(), said);
       EXPECT_EQ(Taken(window, nullptr), comma.kept);
+    });
+    MainWindowAfresh();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Text dropped on a box comes in as a paste does, past the keys that judge a figure: "12,34,5"
+// would be regrouped into 1,212,345 and "abc" into 0 without a word. A box takes only what is
+// typed.
+TEST_F(AmountRange, TextDroppedOnABoxNeverGetsIn) {
+  for (const AmountCase& c : Cases("")) {
+    c.open([&](QWidget* window) {
+      QWidget* box = c.focus(window);
+      if (box == nullptr) {  // the voucher's cell judges its figure when it is left
+        static_cast<frmBillNew*>(window)->SetIsChanged(false);
+        return;
+      }
+      SCOPED_TRACE(std::string(c.window) + "." + c.box);
+      Type("12");
+      for (const char* text : {"12,34,5", "abc", "1,,234"}) {
+        SCOPED_TRACE(text);
+        QMimeData dropped;
+        dropped.setText(QString::fromLatin1(text));
+        const QPoint at = box->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        EXPECT_EQ(ModCommon::BoxValue(static_cast<QLineEdit*>(box)->text()), std::optional(12.0))
+            << static_cast<QLineEdit*>(box)->text().toStdString();
+      }
+      if (c.asksOnClose) prompter.Answer(Msg::Yes);
+    });
+    MainWindowAfresh();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The largest figure typed with its separators: the digit that would take it past the largest is
+// refused and said as it is without them, and no box or cell ever holds more. A group the user's
+// comma keeps open still counts its digits.
+TEST_F(AmountRange, AFigurePastTheLargestTypedWithSeparatorsIsRefusedAndSaid) {
+  for (const AmountCase& c : Cases("")) {
+    SCOPED_TRACE(std::string(c.window) + "." + c.box);
+    c.open([&](QWidget* window) {
+      prompter.Clear();
+      QWidget* box = c.focus(window);
+      Type("999,999,999,999");
+      ASSERT_FALSE(prompter.Texts().isEmpty());
+      EXPECT_EQ(prompter.Texts().front(), QStringLiteral("输入的数字超出范围，最大为%1。").arg(QLatin1String(c.largest)));
+      const QString text = box ? static_cast<QLineEdit*>(box)->text() : static_cast<frmBillNew*>(window)->Grid()->EditorText();
+      EXPECT_LE(ModCommon::BoxValue(QString(text).remove(QLatin1Char(','))).value_or(0), c.kept) << text.toStdString();
+      // What is left is a figure the window may close over.
+      if (box) {
+        static_cast<QLineEdit*>(box)->selectAll();
+        Type("1");
+      } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      }
+      if (auto* bill = qobject_cast<frmBillNew*>(window)) {
+        bill->SetIsChanged(false);
+      } else if (c.asksOnClose) {
+        prompter.Answer(Msg::Yes);
+      }
     });
     MainWindowAfresh();
   }

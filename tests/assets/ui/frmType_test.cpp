@@ -197,6 +197,44 @@ TEST_F(CodeListWindows, ACategoryIsAddedWithItsRateAndLife) {
   EXPECT_EQ(added->Ext, QStringLiteral("5"));
 }
 
+// A comma in the rate or the life is never dropped so that "1,5" comes out as 15: in the rate, where
+// it cannot stand as a thousands separator it is refused and said, as it is typed or when the box
+// is left, and the box keeps the figure as typed for the user to mend; the life, three digits
+// rewritten as they are typed, refuses and says every comma as it is typed.
+TEST_F(CodeListWindows, ACommaInTheRateOrTheLifeIsSaidNeverDroppedIntoAnotherFigure) {
+  const auto said = [](const char* text) {
+    return QStringLiteral("“%1”中的逗号只能用作千位分隔符（如1,234.50），没有采用。").arg(QLatin1String(text));
+  };
+  const struct {
+    const char* box;
+    const char* typed;
+    const char* shown;   // in the box once the user tries to leave it
+    QStringList messages;
+  } cases[] = {
+      {"txtGDZCTypeCZL", "1,5", "1,5", {said("1,5")}},
+      {"txtGDZCTypeCZL", ",5", "5.0000", {said(",")}},
+      {"txtGDZCTypeCZL", "1,,5", "1,5", {said("1,,"), said("1,5")}},
+      {"txtGDZCTypeUseYear", "1,5", "15", {said("1,")}},  // the 5 typed after the refusal is the user's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+    auto window = Open(QStringLiteral("GDZCType"));
+    prompter.Clear();
+    OnModal([&](QWidget* editor) {
+      TypeFind<QLineEdit>(editor, "txtGDZCTypeName")->setText(QStringLiteral("电脑"));
+      auto* box = TypeFind<QLineEdit>(editor, c.box);
+      Type(box, QString::fromLatin1(c.typed));
+      TypeFind<QLineEdit>(editor, "txtGDZCTypeName")->setFocus();
+      QApplication::processEvents();
+      EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+      EXPECT_EQ(prompter.Texts(), c.messages);
+      TypeFind<QPushButton>(editor, "cmdCancel")->click();
+    });
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    EXPECT_FALSE(StoredNames(2).contains(QStringLiteral("电脑")));
+  }
+}
+
 TEST_F(CodeListWindows, AChangeRefusesAnotherEntrysNameAndKeepsTheDialogUntilItIsGood) {
   auto window = Open(QStringLiteral("GDZCType"));
   const int machines = IdOf(2, QStringLiteral("机器设备"));

@@ -226,6 +226,41 @@ TEST_F(OpeningWindow, ACommaInAFigureStandsOnlyAsAThousandsSeparator) {
   }
 }
 
+// A figure refused for its comma is not taken, and neither is anything the sheet worked out from
+// it while it was typed: the cell, its year opening and its parent keep the figure the cell held,
+// and leaving the cell once more stores that figure, not an empty one.
+TEST_F(OpeningWindow, ARefusedCommaKeepsTheFigureTheCellHeld) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  SpreadGrid* grid = Grid(window, "fpSpread1");
+  GridModel& cells = grid->Model();
+  const int bank = RowOf(cells, QStringLiteral("100201"));
+  const int parent = RowOf(cells, QStringLiteral("1002"));
+  ASSERT_GT(bank, 0);
+  Cursor(grid, bank, 7);
+  Type(QStringLiteral("500"));
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 3).toDouble(), 500);
+  for (const char* figure : {"1,5", "12,34", "-1,5"}) {
+    SCOPED_TRACE(figure);
+    Cursor(grid, bank, 7);
+    prompter.Clear();
+    Type(QString::fromLatin1(figure));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(grid->IsEditing()) << "the cursor stays on the refused figure";
+    for (const auto& [row, col] : {std::pair(bank, 7), std::pair(bank, 3), std::pair(parent, 7), std::pair(parent, 3)}) {
+      EXPECT_EQ(cells.Text(row, col), QStringLiteral("500.00")) << "row " << row << " col " << col;
+    }
+    // Enter on what the refusal left in the cell.
+    Key(Qt::Key_Return);
+    EXPECT_EQ(cells.Text(bank, 7), QStringLiteral("500.00"));
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 3).toDouble(), 500);
+  }
+}
+
 // The asset accounts take their figures from the cards; an account kept by items from its items,
 // in the per-item window once that exists.
 TEST_F(OpeningWindow, AssetRowsStayLockedAndAnItemRowOpensThePerItemWindowOnceItExists) {
