@@ -11,6 +11,7 @@
 #include "report/XlsxReader.h"
 #include "app/TabManager.h"
 #include "data/Messages.h"
+#include "opening/LockedCells.h"
 #include "opening/OpeningRollUp.h"
 #include "support/PreviewPrint.h"
 
@@ -291,7 +292,11 @@ TEST_F(OpeningWindow, DigitsTypedOnALockedRowChangeNoRow) {
     EXPECT_EQ(cells.Text(row, 7), before) << code;
     EXPECT_EQ(cells.Text(cash, 7), QStringLiteral("1,000.00")) << code;
     EXPECT_EQ(cells.Text(cash, 3), QStringLiteral("1,000.00")) << code;
-    EXPECT_TRUE(prompter.Texts().isEmpty()) << code << prompter.Texts().join(u'|').toStdString();
+    // An account kept by items says where its figures go; an asset account's come from its cards.
+    const QStringList told = QLatin1String(code) == QLatin1String("1131")
+                                 ? QStringList{Opening::LockedCellNote(Opening::LockedCell::PerItem, false)}
+                                 : QStringList{};
+    EXPECT_EQ(prompter.Texts(), told) << code;
   }
   Key(Qt::Key_Up);
   EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1001"), 3).toDouble(), 1000);
