@@ -321,7 +321,9 @@ std::optional<Refusal> DetailRefusal(const ClsBillDetail& line, const std::optio
     return detail(name + QStringLiteral("按数量核算，请输入辅助核算的数量。"));
   }
   if (account->IsCustomerCheck() && line.CustomerID().isEmpty()) {
-    return detail(name + QStringLiteral("按往来单位或个人核算，请输入辅助核算的往来单位或个人。"));
+    // The party has no box of its own: the user is told where it goes.
+    return detail(name +
+                  QStringLiteral("按往来单位或个人核算，请输入辅助核算的往来单位或个人（点击该科目右边的“...”输入）。"));
   }
   if (account->IsDepartmentCheck() && line.DepartmentID().isEmpty()) {
     return detail(name + QStringLiteral("按部门核算，请输入辅助核算的部门代码。"));

@@ -33,4 +33,9 @@ struct SummariseRequest {
 enum class SummariseResult { Done, OrphansFailed, Failed };
 SummariseResult Summarise(const SummariseRequest& request);
 
+// What 汇总 tells once Summarise is done: that it stored, and what it did besides what leaving a row
+// does.
+inline const QString kSummarisedText =
+    QStringLiteral("保存成功。\n已保存本表各科目的期初数据，并将下级科目的余额汇总到上级科目。");
+
 }  // namespace Opening

@@ -188,6 +188,13 @@ ClsBillMaster Header(qint16 type, const QDate& date) {
 
 }  // namespace
 
+QString SideText(const QString& jd) {
+  const QString mark = jd.trimmed();
+  if (mark == QLatin1String("1")) return QStringLiteral("借");
+  if (mark == QLatin1String("2")) return QStringLiteral("贷");
+  return jd;
+}
+
 std::optional<std::vector<ListedAccount>> LeafAccounts() {
   const auto rows = Database::GetRecordset(QStringLiteral(
       "SELECT ACC_Code, ACC_Name, ACC_JD, ACC_FZHS FROM TBL_Account WHERE ACC_Type = 5 ORDER BY ACC_Code"));

@@ -25,6 +25,9 @@ struct ListedAccount {
 // The leaf profit-and-loss accounts in code order; nothing when the chart could not be read.
 std::optional<std::vector<ListedAccount>> LeafAccounts();
 
+// The side as the list shows it: "借" for ACC_JD 1, "贷" for 2; any other mark as it is stored.
+QString SideText(const QString& jd);
+
 // Each leaf's balance for period `range`: its closing of range - 1 (the opening at the start) and
 // the lines of month `range` of the fiscal year from the start date on, in vouchers of every
 // state except the carry-forward's own, on its own side. A leaf kept by items has its balance

@@ -127,7 +127,8 @@ std::optional<Refusal> CheckLine(const ClsBillDetail& line, int row) {
     return InDialog(*account, "按数量核算，请输入数量。", row);
   }
   if (account->IsCustomerCheck() && line.CustomerID().isEmpty()) {
-    return InDialog(*account, "按往来单位或个人核算，请输入往来单位或个人。", row);
+    // The party has no cell of its own on the line: the user is told where it goes.
+    return InDialog(*account, "按往来单位或个人核算，请输入往来单位或个人（点击该行末尾的“...”输入）。", row);
   }
   if (account->IsDepartmentCheck() && line.DepartmentID().isEmpty()) {
     return InDialog(*account, "按部门核算，请输入部门代码。", row);

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/ui/ChildCloseKeys.h"
 #include "accounts/AccountCode.h"
 #include "accounts/AccountDelete.h"
 #include "accounts/AccountEntry.h"
@@ -34,6 +35,7 @@ const QString kToTree = QStringLiteral("切换到树视图(&C)");
 
 frmAccountantInfo::frmAccountantInfo(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmAccountantInfo"));
+  ModChildKeys::CloseOnF12(this);
   setWindowTitle(QStringLiteral("会计科目"));
   setWindowIcon(ModCommon::GetIcon());
   std::tie(Label1, Line1) = ModCommon::MakePageHeading(this, QStringLiteral("Label1"), QStringLiteral("科目管理"));

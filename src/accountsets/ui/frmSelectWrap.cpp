@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "accountsets/ui/frmEditWrapName.h"
 #include "accountsets/ui/WrapInfoForm.h"
 #include "admin/Rights.h"
+#include "admin/WhoMay.h"
 #include "data/Messages.h"
 #include "data/User.h"
 
@@ -45,7 +47,9 @@ frmSelectWrap::frmSelectWrap(QWidget* parent) : QDialog(parent) {
   const ClsUser* user = ModCommon::CurrentUser();
   role_ = user ? user->UserAuth : 0;
 
-  auto* layout = new QHBoxLayout(this);
+  auto* whole = new QVBoxLayout(this);
+  auto* layout = new QHBoxLayout;
+  whole->addLayout(layout);
   auto* sets = new QGroupBox(QStringLiteral("所有账套"), this);
   auto* setsLayout = new QVBoxLayout(sets);
   LstWrap = SortedList(sets, "LstWrap");
@@ -75,6 +79,16 @@ frmSelectWrap::frmSelectWrap(QWidget* parent) : QDialog(parent) {
   CmdOK = button("CmdOK", "确 定(&N)");
   CmdCancel = button("CmdCancel", "取 消(ESC)");
   layout->addLayout(buttons);
+
+  // A user whose role may not make a set learns, where the greyed 新建账套 leaves him, whom to log
+  // on as: on a fresh installation the logon proposes 管理员, who may not.
+  lblCreateNote = new QLabel(this);
+  lblCreateNote->setObjectName(QStringLiteral("lblCreateNote"));
+  lblCreateNote->setWordWrap(true);
+  const auto users = ClsUser::GetUsers();
+  lblCreateNote->setText(ModRights::CreateSetNote(role_, users ? *users : std::vector<ClsUser>{}));
+  lblCreateNote->setVisible(!lblCreateNote->text().isEmpty());
+  whole->addWidget(lblCreateNote);
 
   connect(LstWrap, &QListWidget::currentRowChanged, this, &frmSelectWrap::SetChosen);
   connect(CmdOK, &QPushButton::clicked, this, &frmSelectWrap::Ok);
@@ -194,11 +208,22 @@ void frmSelectWrap::Rename() {
   if (!chosen) return;
   RememberedName() = frmEditWrapName::ShowForm(*chosen, this);
   Fill();
+  TakeKeys();
 }
 
 void frmSelectWrap::Create() {
   frmCreateWrap::ShowForm(this);
   Fill();
+  TakeKeys();
+}
+
+void frmSelectWrap::TakeKeys() {
+  // The dialog this one opened, and the message it showed before it went, leave the activation to
+  // the window manager, which may hand it to no window: the chooser takes the keys back itself,
+  // so that its keys (Alt+N) answer at once.
+  raise();
+  activateWindow();
+  LstWrap->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmSelectWrap::keyPressEvent(QKeyEvent* event) {

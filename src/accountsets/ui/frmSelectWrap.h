@@ -6,6 +6,7 @@
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -42,6 +43,8 @@ class frmSelectWrap : public QDialog {
   void Delete();
   void Rename();
   void Create();
+  // Back from a dialog of its own: the chooser is the active window with the keys in its set list.
+  void TakeKeys();
   void ApplyRole(bool hasYears);
   // Whether the role taken at load may run the operation.
   bool May(ModRights::Operation operation) const;
@@ -55,4 +58,5 @@ class frmSelectWrap : public QDialog {
   QPushButton* CmdDelete = nullptr;
   QPushButton* CmdOK = nullptr;
   QPushButton* CmdCancel = nullptr;
+  QLabel* lblCreateNote = nullptr;
 };

@@ -9,7 +9,9 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accountsets/AccountWrap.h"
@@ -123,6 +125,20 @@ bool frmWrapInfo::Save() {
   }
   changed_ = false;
   return true;
+}
+
+void frmWrapInfo::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // The cursor went to C6 while the grid was still small, which scrolled it to C6's far side: once
+  // the window has its size, the sheet shows from A1 (the captions in A and B beside their cells),
+  // scrolled only as far as the cursor's cell needs.
+  QTimer::singleShot(0, this, [this] {
+    fpSpread1->horizontalScrollBar()->setValue(0);
+    fpSpread1->verticalScrollBar()->setValue(0);
+    fpSpread1->SetCurrentCell(fpSpread1->CurrentRow(), fpSpread1->CurrentColumn());
+  });
 }
 
 void frmWrapInfo::closeEvent(QCloseEvent* event) {

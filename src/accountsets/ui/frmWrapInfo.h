@@ -29,6 +29,7 @@ class frmWrapInfo : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -43,4 +44,5 @@ class frmWrapInfo : public QWidget {
   bool changed_ = false;
   bool loaded_ = false;  // the workbook was read into the grid
   bool pasteMark_ = false;
+  bool shownOnce_ = false;
 };

@@ -37,6 +37,16 @@ QGroupBox* Frame(QWidget* page, const char* name, const QString& title) {
   return Paper::Named(new QGroupBox(title, page), name);
 }
 
+// A state line has its room, two lines high, from the start, shown or not: the window keeps one size
+// from opening to closing, and an emptied line leaves no strip behind.
+void KeepRoom(QLabel* line) {
+  QSizePolicy policy = line->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  line->setSizePolicy(policy);
+  // Two lines, with room for the taller glyphs of Chinese punctuation.
+  line->setMinimumHeight(2 * line->fontMetrics().lineSpacing() + line->fontMetrics().lineSpacing() / 2);
+}
+
 }  // namespace
 
 frmBackup::frmBackup(QWidget* parent) : QDialog(parent) {
@@ -94,6 +104,7 @@ QWidget* frmBackup::BuildBackupPage() {
   lblstate_ = Paper::Named(new QLabel(QStringLiteral("正在备份数据，请稍候……"), picBackup_), "lblstate");
   lblstate_->setVisible(false);
   lblstate_->setWordWrap(true);
+  KeepRoom(lblstate_);
   cmdBackup_ = Paper::Named(new QPushButton(QStringLiteral("备份(&B)"), picBackup_), "cmdBackup");
   cmdBackup_->setEnabled(false);
   cmdCancel_ = Paper::Named(new QPushButton(QStringLiteral("取消(&C)"), picBackup_), "cmdCancel");
@@ -135,6 +146,7 @@ QWidget* frmBackup::BuildRestorePage() {
   lblState2_ = Paper::Named(new QLabel(QStringLiteral("正在恢复数据，请稍候……"), picComeback_), "lblState2");
   lblState2_->setVisible(false);
   lblState2_->setWordWrap(true);
+  KeepRoom(lblState2_);
   cmdComeBack_ = Paper::Named(new QPushButton(QStringLiteral("恢复(&R)"), picComeback_), "cmdComeBack");
   cmdComeBack_->setEnabled(false);
   cmdClose_ = Paper::Named(new QPushButton(QStringLiteral("取消(&C)"), picComeback_), "cmdClose");
@@ -161,6 +173,10 @@ void frmBackup::showEvent(QShowEvent* event) {
     modeApplied_ = true;
     ApplyMode();
     adjustSize();
+    // What the state lines say later never resizes the window under the user's mouse: the layout
+    // no longer sets the window's least size from what its lines hold.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setFixedSize(size());
     ModCommon::CenterForm(this);
   }
   QDialog::showEvent(event);
@@ -186,6 +202,7 @@ void frmBackup::done(int result) {
   if (busy_) return;
   // A later opening without a mode shows both pages.
   mode_.clear();
+  then_.clear();
   QDialog::done(result);
 }
 
@@ -269,9 +286,18 @@ void frmBackup::OnBackup() {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   });
   SetBusy(false);
-  // After a backup the label stays, emptied, for the next one; after a failure it keeps saying why
-  // once the message box is gone.
-  if (done) lblstate_->clear();
+  // After a failure the line keeps saying why once the message box is gone.
+  if (!done) return;
+  if (mode_.isEmpty()) {
+    // The line stays, emptied, for the next backup; its room was the window's from the start.
+    lblstate_->clear();
+    return;
+  }
+  // The window is a step of other work, which goes on as it closes: its button says so, not
+  // "取消", which reads as giving that work up.
+  cmdCancel_->setText(QStringLiteral("继续(&C)"));
+  const QString next = then_.isEmpty() ? QStringLiteral("进行") : then_;
+  lblstate_->setText(QStringLiteral("备份完成。点击“继续”接着") + next + QStringLiteral("。"));
 }
 
 void frmBackup::OnRestoreLocal(bool checked) { cmdCBOpen_->setVisible(checked); }

@@ -19,12 +19,17 @@ class QWidget;
 class frmBackup : public QDialog {
   Q_OBJECT
   Q_PROPERTY(QString Mode READ Mode WRITE SetMode)
+  // With a mode, the window is a step of other work that goes on when it closes: "Then" names that
+  // work ("结束初始化"), and after a backup the window says how to go on to it.
+  Q_PROPERTY(QString Then READ Then WRITE SetThen)
 
  public:
   explicit frmBackup(QWidget* parent = nullptr);
 
   const QString& Mode() const { return mode_; }
   void SetMode(const QString& mode) { mode_ = mode; }
+  const QString& Then() const { return then_; }
+  void SetThen(const QString& then) { then_ = then; }
   const QString& SetName() const { return setName_; }
 
  Q_SIGNALS:
@@ -52,6 +57,7 @@ class frmBackup : public QDialog {
   void SetBusy(bool busy);
 
   QString mode_;
+  QString then_;
   QString setName_;
   // The path in txtSavePath with the drive it was chosen on.
   ModBackup::Target chosen_;

@@ -599,10 +599,11 @@ void OpenBackupRestore() {
 
 bool CanShowBackupWindow() { return ModWindows::HasFactory(QStringLiteral("frmBackup")); }
 
-void ShowBackupWindow(const QString& mode) {
+void ShowBackupWindow(const QString& mode, const QString& then) {
   QWidget* backup = ModWindows::Create(QStringLiteral("frmBackup"), ModWindows::FindLoaded(QStringLiteral("frmMain")));
   if (!backup) return;
   if (!mode.isEmpty()) backup->setProperty("Mode", mode);
+  if (!then.isEmpty()) backup->setProperty("Then", then);
   if (auto* dialog = qobject_cast<QDialog*>(backup)) dialog->exec();
   ModWindows::Unregister(backup);
   delete backup;

@@ -38,9 +38,10 @@ void EditWrapParameters();
 void OpenBackupRestore();
 // Whether the program has its backup window, and that window over the main window, modal, until it
 // closes; `mode` "backup" offers the backup alone (the questions before a month close or the end
-// of initialisation), empty offers backup and restore.
+// of initialisation), empty offers backup and restore. `then` names the work that goes on when the
+// window closes ("结束初始化"), which the window tells the user once the backup is done.
 bool CanShowBackupWindow();
-void ShowBackupWindow(const QString& mode = QString());
+void ShowBackupWindow(const QString& mode = QString(), const QString& then = QString());
 
 // The upgrade from a removable drive (system upgrade in mode 2); none until the upgrade part of
 // the program provides it. Returns false after telling the user why it did not copy an upgrade.

@@ -1,12 +1,14 @@
 #include "app/ui/WindowRegistry.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <algorithm>
 #include <map>
@@ -74,6 +76,14 @@ class ChildFrame : public QMdiSubWindow {
  public:
   explicit ChildFrame(QWidget* parent = nullptr) : QMdiSubWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Each frame's system menu carries Ctrl+F4 for its 关闭: with two windows open the key was
+    // every frame's, and the toolkit ran none. The main window's Ctrl+F4 closes the window in
+    // front; the menu's item answers the key only while the menu is open, and still shows it.
+    if (QMenu* menu = systemMenu()) {
+      for (QAction* item : menu->actions()) {
+        if (!item->shortcuts().isEmpty()) item->setShortcutContext(Qt::WidgetShortcut);
+      }
+    }
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
       // A control hidden with the keys in it passes them on by itself, and the frame gives them to
       // a control it noted as it is maximised or restored: neither is the user's choice.

@@ -29,6 +29,7 @@
 #include "app/TabManager.h"
 #include "app/UpgradeMode.h"
 #include "app/ui/frmLoading.h"
+#include "app/ui/ChildCloseKeys.h"
 #include "app/ui/ClickLabel.h"
 #include "app/ui/MainCommands.h"
 #include "app/ui/MainMenus.h"
@@ -83,6 +84,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   ModTabHost::Install();
   BuildMenus();
   BuildCentre();
+  ModChildKeys::InstallCloseChild(this);
 
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->setSizeGripEnabled(true);

@@ -28,6 +28,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "assets/ui/frmType.h"
 #include "data/DateText.h"
+#include "data/Messages.h"
 
 using CardFigures::Box;
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <tuple>
 
+#include "app/ui/ChildCloseKeys.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/NoPaste.h"
 #include "app/ui/Paper.h"
@@ -27,6 +28,8 @@ frmMemory::frmMemory(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
+  ModChildKeys::CloseOnF12(this);
+  ModChildKeys::CloseOwnWindowOnCtrlF4(this);
   Build();
   MemoryBind();
   InitGrid();

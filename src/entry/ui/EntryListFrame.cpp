@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "app/ui/ChildCloseKeys.h"
 #include "app/ui/WindowHelpers.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -15,6 +16,7 @@
 #include "masterdata/ui/ItemWidgets.h"
 
 EntryListFrame::EntryListFrame(const Names& names, QWidget* parent) : QWidget(parent) {
+  ModChildKeys::CloseOnF12(this);
   const ModItemWindows::ListPage page = ModItemWindows::BuildListPage(
       this, {names.form, names.caption, names.caption, "cmdSelect", "cmdSelectAll", "cmdAddNew", names.grid,
              names.headings, names.shares});

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "app/ui/ChildCloseKeys.h"
 #include "app/ui/TypingLimit.h"
 #include "app/ui/WindowRegistry.h"
 #include "data/Messages.h"
@@ -15,6 +16,7 @@
 #include "masterdata/ui/ItemWidgets.h"
 
 ItemListBase::ItemListBase(const Names& names, QWidget* parent) : QWidget(parent), names_(names) {
+  ModChildKeys::CloseOnF12(this);
   const auto addBoxes = [this, &names](QGroupBox* frame, QGridLayout* filters) {
     const auto box = [frame](const char* name, ItemLineEdit::Accept accept, int length) {
       auto* edit = new ItemLineEdit(accept, accept == ItemLineEdit::Accept::AlphaNum, frame);

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/ui/ChildCloseKeys.h"
 #include "accounts/ui/AccountWidgets.h"
 #include "accountsets/ui/WrapInfoForm.h"
 #include "app/ui/WindowHelpers.h"
@@ -24,6 +25,7 @@
 
 frmProjectShow::frmProjectShow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmProjectShow"));
+  ModChildKeys::CloseOnF12(this);
   setWindowTitle(QStringLiteral("项目信息"));
   setWindowIcon(ModCommon::GetIcon());
   std::tie(lblTitle, Line1) = ModCommon::MakePageHeading(this, QStringLiteral("lblTitle"), QStringLiteral("项目信息"));

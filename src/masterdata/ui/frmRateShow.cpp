@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/ui/ChildCloseKeys.h"
 #include "accountsets/ui/WrapInfoForm.h"
 #include "app/ui/TypingLimit.h"
 #include "app/ui/WindowHelpers.h"
@@ -35,6 +36,7 @@ constexpr int kSerialColumn = 4;
 
 frmRateShow::frmRateShow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmRateShow"));
+  ModChildKeys::CloseOnF12(this);
   setWindowTitle(QStringLiteral("汇率信息"));
   setWindowIcon(ModCommon::GetIcon());
   std::tie(lblTitle, Line1) = ModCommon::MakePageHeading(this, QStringLiteral("lblTitle"), QStringLiteral("汇率信息"));

@@ -121,7 +121,7 @@ bool frmInitial::EndInitialisation() {
     hooks.commitOpeningWindow = [opening] { return opening->DoSummary(false, true); };
   }
   if (ModMainCommands::CanShowBackupWindow()) {
-    hooks.offerBackup = [] { ModMainCommands::ShowBackupWindow(QStringLiteral("backup")); };
+    hooks.offerBackup = [] { ModMainCommands::ShowBackupWindow(QStringLiteral("backup"), QStringLiteral("结束初始化")); };
   }
   hooks.mainWindowClosing = [] { return frmMain::Instance() && frmMain::Instance()->IsClose(); };
   hooks.closeOtherWindows = [this] { ModTabManager::CloseOtherForms(windowTitle()); };

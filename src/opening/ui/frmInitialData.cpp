@@ -415,7 +415,10 @@ bool frmInitialData::DoSummary(bool showMessages, bool withAmountSheet) {
   } else {
     quantityStale_ = true;
   }
-  if (showMessages) ModCommon::ShowMsg(QStringLiteral("保存成功。"));
+  // "保存成功" alone left the user to guess what 汇总 had done beyond what leaving a row does.
+  if (showMessages) {
+    ModCommon::ShowMsg(Opening::kSummarisedText);
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "assets/GLInfo.h"
 #include "opening/ItemOpenings.h"
+#include "opening/LockedCells.h"
 #include "opening/OpeningSheets.h"
 
 class QComboBox;
@@ -117,6 +118,9 @@ class frmInitialData : public QWidget {
   void OnLeaveCell(Opening::SheetKind kind, int row, int newRow, bool* cancel);
   void OnFocusLost(Opening::SheetKind kind);
   void OnDoubleClick(Opening::SheetKind kind, int row);
+  // A key typed into a cell that takes none: the first time for each reason, the user learns why
+  // and where to type instead.
+  void OnTypedIntoLocked(Opening::SheetKind kind, int row, int col);
   void ApplyItemsOutcome(Opening::SheetKind kind, const QString& code, const Opening::ItemsOutcome& outcome);
   // The per-item check of the whole set, its warning kept in StrInfo and shown.
   void ShowItemCheck();
@@ -174,5 +178,6 @@ class frmInitialData : public QWidget {
   bool switching_ = false;
   bool closed_ = false;
   bool summaryDue_ = false;
+  std::vector<Opening::LockedCell> lockedTold_;
   QString unbalancedAccount_;
 };

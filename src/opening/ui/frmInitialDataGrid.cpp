@@ -1,6 +1,7 @@
 // The grid events of the opening-balance window: typing, leaving a row, losing the focus, tips
 // and the double click that opens an account's per-item balances.
 #include <QApplication>
+#include <algorithm>
 
 #include "app/ui/frmLoading.h"
 #include "app/ui/WindowRegistry.h"
@@ -9,6 +10,7 @@
 #include "opening/ItemRowTakeover.h"
 #include "opening/OpeningEdits.h"
 #include "opening/OpeningGuard.h"
+#include "opening/OpeningPeriod.h"
 #include "opening/ui/frmCheckAccountBalance.h"
 #include "opening/ui/frmInitialData.h"
 #include "report/GridModel.h"
@@ -62,6 +64,20 @@ void frmInitialData::ConnectGrid(Sheet& sheet, SheetKind kind) {
   if (kind == SheetKind::Amount || kind == SheetKind::Foreign) {
     connect(grid, &SpreadGrid::cellDoubleClicked, this, [this, grid](int row, int) { OnDoubleClick(GridKind(grid), row); });
   }
+  connect(grid, &SpreadGrid::keyPress, this, [this, grid](GridKeyEvent*) {
+    OnTypedIntoLocked(GridKind(grid), grid->CurrentRow(), grid->CurrentColumn());
+  });
+}
+
+void frmInitialData::OnTypedIntoLocked(SheetKind kind, int row, int col) {
+  const Sheet& sheet = SheetOf(kind);
+  const GridModel& cells = sheet.grid->Model();
+  if (row < 1 || row > cells.RowCount() || row > int(sheet.facts.size()) || col < 1 || col > cells.ColumnCount()) return;
+  if (!cells.Style(row, col).locked) return;
+  const Opening::LockedCell why = Opening::WhyLocked(kind, sheet.facts[size_t(row - 1)], col);
+  if (why == Opening::LockedCell::None || std::ranges::find(lockedTold_, why) != lockedTold_.end()) return;
+  lockedTold_.push_back(why);
+  ModCommon::ShowMsg(Opening::LockedCellNote(why, Opening::IsJanuaryStart(period_)), Msg::OKOnly + Msg::Information);
 }
 
 // Typing recalculates at once: the text in the editor is the cell's figure for the rules, the

@@ -151,7 +151,7 @@ void frmClose::CloseWindow() { accept(); }
 
 bool frmClose::CanOfferBackup() const { return ModMainCommands::CanShowBackupWindow(); }
 
-void frmClose::ShowBackup() { ModMainCommands::ShowBackupWindow(QStringLiteral("backup")); }
+void frmClose::ShowBackup() { ModMainCommands::ShowBackupWindow(QStringLiteral("backup"), QStringLiteral("结账")); }
 
 void frmClose::YearClosed() { cmdCreateNew->setEnabled(true); }
 

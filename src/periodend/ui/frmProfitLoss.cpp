@@ -112,7 +112,7 @@ void frmProfitLoss::bindData() {
   for (const ModProfitLoss::ListedAccount& account : *accounts) {
     grid.SetText(row, 1, account.code);
     grid.SetText(row, 2, account.name);
-    grid.SetText(row, 3, account.jd);
+    grid.SetText(row, 3, ModProfitLoss::SideText(account.jd));
     ++row;
   }
   if (row > 1) grid.SetLocked(Grid::CellRange{1, 1, row - 1, 3}, true);

@@ -68,7 +68,10 @@ bool frmBillNew::eventFilter(QObject* watched, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   if (type == QEvent::ShortcutOverride) {
     // The function keys are the editor's own while it has the focus: no menu shortcut takes them.
-    if (IsFunctionKey(key->key())) {
+    // Ctrl+F4 is the main window's, which closes the child window in front (it would delete the
+    // voucher here, where the user meant to close the window).
+    const bool closeKey = key->key() == Qt::Key_F4 && Shifts(key) == Qt::ControlModifier;
+    if (IsFunctionKey(key->key()) && !closeKey) {
       key->accept();
       return true;
     }

@@ -3,6 +3,7 @@
 // saved when QUORVANE_SCREENSHOTS names a folder.
 
 #include <QApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QWindow>
 #include <functional>

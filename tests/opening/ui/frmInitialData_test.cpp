@@ -11,6 +11,8 @@
 #include "report/XlsxReader.h"
 #include "app/TabManager.h"
 #include "data/Messages.h"
+#include "opening/LockedCells.h"
+#include "opening/OpeningRollUp.h"
 #include "support/PreviewPrint.h"
 
 namespace {
@@ -329,7 +331,11 @@ TEST_F(OpeningWindow, DigitsTypedOnALockedRowChangeNoRow) {
     EXPECT_EQ(cells.Text(row, 7), before) << code;
     EXPECT_EQ(cells.Text(cash, 7), QStringLiteral("1,000.00")) << code;
     EXPECT_EQ(cells.Text(cash, 3), QStringLiteral("1,000.00")) << code;
-    EXPECT_TRUE(prompter.Texts().isEmpty()) << code << prompter.Texts().join(u'|').toStdString();
+    // An account kept by items says where its figures go; an asset account's come from its cards.
+    const QStringList told = QLatin1String(code) == QLatin1String("1131")
+                                 ? QStringList{Opening::LockedCellNote(Opening::LockedCell::PerItem, false)}
+                                 : QStringList{};
+    EXPECT_EQ(prompter.Texts(), told) << code;
   }
   Key(Qt::Key_Up);
   EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1001"), 3).toDouble(), 1000);
@@ -496,7 +502,7 @@ TEST_F(OpeningWindow, TheSummariseRollsUpAndTellsWhetherItStored) {
   Type(QStringLiteral("120"));
   prompter.Clear();
   window->cmdSave_Click();
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存成功。")});
+  EXPECT_EQ(prompter.Texts(), QStringList{Opening::kSummarisedText});
   EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("1002"), 3).toDouble(), 120);
 
   // A store that refuses every write: the figures stay on screen and no success is claimed.
@@ -509,7 +515,7 @@ TEST_F(OpeningWindow, TheSummariseRollsUpAndTellsWhetherItStored) {
   prompter.Clear();
   window->cmdSave_Click();
   EXPECT_TRUE(prompter.Texts().contains(QStringLiteral("保存出错！"))) << prompter.Texts().join(u'|').toStdString();
-  EXPECT_FALSE(prompter.Texts().contains(QStringLiteral("保存成功。")));
+  EXPECT_FALSE(prompter.Texts().contains(Opening::kSummarisedText));
   EXPECT_EQ(grid->Model().Text(bank, 7), typed);
   EXPECT_EQ(Stored(QStringLiteral("RST_DebitAmountQM"), QStringLiteral("100201"), 3).toDouble(), 120);
   Exec(QStringLiteral("DROP TRIGGER refuse"));
@@ -537,7 +543,7 @@ TEST_F(OpeningWindow, AChildOnTheOtherSideTakesFromItsParentsOnScreenAsInTheFile
   }
   prompter.Clear();
   window->cmdSave_Click();
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("保存成功。")});
+  EXPECT_EQ(prompter.Texts(), QStringList{Opening::kSummarisedText});
   for (const char* parent : {"217101", "2171"}) {
     const QString code = QString::fromLatin1(parent);
     EXPECT_EQ(shown(parent, 7), QStringLiteral("3,800.00")) << parent << " summarised";

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -110,6 +111,52 @@ TEST_F(InitialPage, EndingInitialisationJudgesWhatIsTypedAndStartsTheSet) {
     }
     AppWindows::CloseAll();
   }
+}
+
+// The backup offered before the end: once it is done, the window says how to go on to the end (its
+// 取消 would read as giving the end up) and keeps the size it opened with.
+TEST_F(InitialPage, TheBackupBeforeTheEndSaysHowToGoOnAndKeepsItsSize) {
+  Start(QStringLiteral("2009-04-01"));
+  QWidget* page = ModWindows::FindLoaded(QStringLiteral("frmInitial"));
+  ASSERT_NE(page, nullptr);
+  QSize opened;
+  QSize backedUp;
+  QString line;
+  QString button;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != QLatin1String("frmBackup")) return;
+    poll.stop();
+    static_cast<void>(QTest::qWaitForWindowExposed(modal));
+    opened = modal->size();
+    QTest::mouseClick(modal->findChild<QCheckBox*>(QStringLiteral("chkLocal")), Qt::LeftButton);
+    prompter.Answer(Msg::OK);  // 开始本地备份。
+    QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("cmdBackup")), Qt::LeftButton);
+    QApplication::processEvents();
+    backedUp = modal->size();
+    line = modal->findChild<QLabel*>(QStringLiteral("lblstate"))->text();
+    auto* goOn = modal->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+    button = goOn->text();
+    AppWindows::Screenshot(modal, QStringLiteral("frmBackup-before-the-end"));
+    prompter.Answer(Msg::No);  // 是否结束初始化？
+    QTest::mouseClick(goOn, Qt::LeftButton);
+  });
+  poll.start();
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);  // back up now
+  QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("lblEndInit")), Qt::LeftButton);
+  QApplication::processEvents();
+  poll.stop();
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("在结束初始化之前建议先做数据备份，是否现在进行备份？"),
+                                           QStringLiteral("开始本地备份。"), QStringLiteral("备份完成。"),
+                                           Opening::ConfirmEndText()}));
+  EXPECT_EQ(line, QStringLiteral("备份完成。点击“继续”接着结束初始化。"));
+  EXPECT_EQ(button, QStringLiteral("继续(&C)"));
+  EXPECT_TRUE(opened.isValid());
+  EXPECT_EQ(backedUp, opened);
+  EXPECT_FALSE(ModAccountWrap::AccountWrap().IsStartStatusTrue());
 }
 
 // 2121 is kept by parties and departments, and its departments carry 200.00 of its 300.00: the

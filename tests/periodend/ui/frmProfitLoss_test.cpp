@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSet>
 
 #include "app/ui/frmBook.h"
 
@@ -55,6 +56,10 @@ TEST_F(ProfitLossWindow, CarriesForwardPostsItsOwnVouchersAndCloses) {
     for (int row = 1; row <= list.RowCount(); ++row) codes << list.Text(row, 1);
     EXPECT_TRUE(codes.contains(QStringLiteral("550201")));
     EXPECT_FALSE(codes.contains(QStringLiteral("5502"))) << "only leaves";
+    // The side in words: income accounts on the credit side, expenses on the debit side.
+    QSet<QString> sides;
+    for (int row = 1; row <= list.RowCount(); ++row) sides.insert(list.Text(row, 3));
+    EXPECT_EQ(sides, (QSet<QString>{QStringLiteral("借"), QStringLiteral("贷")}));
     dialog->resize(dialog->size());
     QApplication::processEvents();
     AppWindows::Screenshot(dialog, QStringLiteral("frmProfitLoss"));

@@ -1,0 +1,59 @@
+// Typing into an opening cell that takes no typing says why and where to type instead, once: the
+// year opening (worked out from the balance at the start), and the figures of an account kept by
+// items (typed per item after a double click).
+
+#include <gtest/gtest.h>
+
+#include "OpeningWindowFixture.h"
+#include "opening/LockedCells.h"
+
+namespace {
+
+class LockedCellNotes : public OpeningWindowFixture {};
+
+const QString kLockedNoteJanuary =
+    QStringLiteral("年初余额自动生成，不须输入：账套从1月启用，年初余额就是期初余额，请在“期初余额”列输入。");
+const QString kLockedNoteLater = QStringLiteral(
+    "年初余额自动生成，不须输入：请在“期初余额”列输入启用时的余额，在“累计借方”“累计贷方”列输入启用前本年的发生额，"
+    "年初余额由它们算出。");
+const QString kLockedNotePerItem =
+    QStringLiteral("该科目按核算项目输入期初余额：请双击该行，在“核算项目余额”窗口中逐项输入，合计自动填入本行。");
+
+TEST_F(LockedCellNotes, ASetStartingInJanuarySaysWhereEachFigureGoesOnce) {
+  Start(QStringLiteral("2009-01-01"));
+  Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '0100' WHERE ACC_Code = '1131'"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  const GridModel& cells = Grid(window, "fpSpread1")->Model();
+  prompter.Clear();
+
+  const int bank = TypeInto(window, QStringLiteral("100201"), Opening::AmountCol::YearOpening, QStringLiteral("5"));
+  EXPECT_EQ(prompter.Texts(), QStringList{kLockedNoteJanuary});
+  EXPECT_TRUE(cells.Text(bank, Opening::AmountCol::YearOpening).isEmpty()) << "the year opening follows the opening";
+  // Told once: the next figure typed there says nothing more.
+  TypeInto(window, QStringLiteral("100201"), Opening::AmountCol::YearOpening, QStringLiteral("6"));
+  EXPECT_EQ(prompter.Texts().size(), 1);
+
+  const int items = TypeInto(window, QStringLiteral("1131"), Opening::AmountCol::Opening, QStringLiteral("5"));
+  EXPECT_EQ(prompter.Texts(), (QStringList{kLockedNoteJanuary, kLockedNotePerItem}));
+  EXPECT_TRUE(cells.Text(items, Opening::AmountCol::Opening).isEmpty());
+  TypeInto(window, QStringLiteral("1131"), Opening::AmountCol::YearOpening, QStringLiteral("7"));
+  EXPECT_EQ(prompter.Texts().size(), 2);
+
+  // A cell that takes the figure says nothing.
+  TypeInto(window, QStringLiteral("100201"), Opening::AmountCol::Opening, QStringLiteral("8"));
+  Key(Qt::Key_Return);
+  EXPECT_EQ(prompter.Texts().size(), 2);
+  EXPECT_EQ(cells.Text(bank, Opening::AmountCol::Opening), QStringLiteral("8.00"));
+}
+
+TEST_F(LockedCellNotes, ALaterStartNamesTheColumnsTheYearOpeningComesFrom) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  prompter.Clear();
+  TypeInto(window, QStringLiteral("100201"), Opening::AmountCol::YearOpening, QStringLiteral("5"));
+  EXPECT_EQ(prompter.Texts(), QStringList{kLockedNoteLater});
+}
+
+}  // namespace
