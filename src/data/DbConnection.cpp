@@ -18,6 +18,7 @@
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/FileModes.h"
+#include "data/HeldNotices.h"
 #include "data/JetFunctions.h"
 #include "data/ModLog.h"
 #include "data/OtherProgram.h"
@@ -649,6 +650,7 @@ bool DbConnection::Commit() {
     return false;
   }
   --savepointDepth_;
+  if (ends) ModCommon::ShowHeldNotices();
   return true;
 }
 
@@ -661,7 +663,9 @@ bool DbConnection::Rollback() {
     // The outermost level ends the transaction itself: rolling back to its savepoint and
     // releasing it would commit an empty transaction, which still rewrites the file's header.
     savepointDepth_ = 0;
-    return Control(QStringLiteral("ROLLBACK"));
+    const bool undone = Control(QStringLiteral("ROLLBACK"));
+    ModCommon::ShowHeldNotices();
+    return undone;
   }
   const QString name = QStringLiteral("sp%1").arg(savepointDepth_);
   const bool undone = Control(QStringLiteral("ROLLBACK TO ") + name);

@@ -1,6 +1,9 @@
 #include "data/Messages.h"
 
+#include <vector>
+
 #include "data/DbConnection.h"
+#include "data/HeldNotices.h"
 #include "data/ModLog.h"
 
 namespace ModCommon {
@@ -11,7 +14,31 @@ std::function<void(const QString&)>& Watcher() {
   return watcher;
 }
 
+struct HeldNotice {
+  QString prompt;
+  int style;
+};
+std::vector<HeldNotice>& Held() {
+  static std::vector<HeldNotice> held;
+  return held;
+}
+
 }  // namespace
+
+void NoticeAfterWrite(const QString& prompt, int style) {
+  if (DbConnection::AnyHoldsWrite()) {
+    Held().push_back({prompt, style});
+    return;
+  }
+  ShowMsg(prompt, style);
+}
+
+void ShowHeldNotices() {
+  if (Held().empty() || DbConnection::AnyHoldsWrite()) return;
+  const std::vector<HeldNotice> notices = std::move(Held());
+  Held().clear();
+  for (const HeldNotice& notice : notices) ShowMsg(notice.prompt, notice.style);
+}
 
 void WatchBoxesInWrites(std::function<void(const QString&)> watcher) { Watcher() = std::move(watcher); }
 

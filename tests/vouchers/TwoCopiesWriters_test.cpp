@@ -174,12 +174,12 @@ class WritersTest : public TwoCopiesTest {
     return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
   }
 
-  // 510101 under 5101, through the chart window's entry.
-  static bool Add510101() {
+  // 100101 under 1001, through the chart window's entry.
+  static bool Add100101() {
     AccountEntry entry;
     entry.mode = QStringLiteral("NEW");
-    entry.code = QStringLiteral("510101");
-    entry.name = QStringLiteral("产品销售");
+    entry.code = QStringLiteral("100101");
+    entry.name = QStringLiteral("人民币");
     entry.categoryIndex = 0;
     return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
   }
@@ -467,18 +467,17 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_FALSE(closed);
                   EXPECT_EQ(WritersTest::JanuaryVouchers(), 1);
                 }},
-        // A sub-account comes under 5101, which a sale uses, while a business record on 5101 is open
-        // in the journal:
-        // the record finds 5101 no leaf any more and writes nothing, as the editor would.
-        Pairing{"child account then business record", [](WritersTest& t) { t.StoreSale(); }, "child account checked",
-                [](WritersTest&) { return WritersTest::Add510101(); },
+        // A sub-account comes under 1001 while a business record on 1001 is open in the journal:
+        // the record finds 1001 no leaf any more and writes nothing, as the editor would.
+        Pairing{"child account then business record", [](WritersTest&) {}, "child account checked",
+                [](WritersTest&) { return WritersTest::Add100101(); },
                 [](WritersTest&) { return WritersTest::RecordCashSale(); },
                 [](WritersTest& t, bool added, bool recorded) {
                   EXPECT_TRUE(added);
                   EXPECT_FALSE(recorded);
-                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("5101科目代码不是最子级科目，请重新输入。")});
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("1001科目代码不是最子级科目，请重新输入。")});
                   EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_ServiceMaster")), 0);
-                  EXPECT_EQ(WritersTest::JanuaryVouchers(), 1);  // the sale stored before
+                  EXPECT_EQ(WritersTest::JanuaryVouchers(), 0);
                 }},
         // Two copies delete one voucher: the second is told another copy deleted it, which no
         // retry could undo.
