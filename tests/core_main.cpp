@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/FileModes.h"
+#include "data/Messages.h"
 
 namespace {
 
@@ -18,5 +19,9 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramMask);
+  // A box shown while a write is held stops every other copy's writes until it is answered.
+  ModCommon::WatchBoxesInWrites([](const QString& text) {
+    ADD_FAILURE() << "a message box inside a write transaction: " << text.toStdString();
+  });
   return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 
 #include "app/ui/WindowStart.h"
 #include "data/FileModes.h"
+#include "data/Messages.h"
 #include "report/DesktopPorts.h"
 
 namespace {
@@ -30,5 +31,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramStart);
+  // A box shown while a write is held stops every other copy's writes until it is answered.
+  ModCommon::WatchBoxesInWrites([](const QString& text) {
+    ADD_FAILURE() << "a message box inside a write transaction: " << text.toStdString();
+  });
   return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "data/HeldNotices.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -30,7 +31,8 @@ namespace {
 // program's usual message, and the caller gets the empty value of the answer's type.
 void AccountWrapFail(const char* member, const QString& why) {
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ClsAccountWrap.") + QLatin1String(member), why));
-  ModCommon::ShowInternalError();
+  // Asked inside a writer's transaction, the message waits for the write to end.
+  ModCommon::NoticeAfterWrite(QStringLiteral("程序发生内部错误！"));
 }
 
 // The first row's first field of a question about the open file; nothing (after the failure

@@ -23,6 +23,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/SharedTransaction.h"
 #include "data/WorkNames.h"
 #include "periodend/ItemCurrency.h"
 #include "periodend/PeriodMoved.h"
@@ -53,6 +54,25 @@ const QStringList& ClosingColumns() {
   return columns;
 }
 
+// What the new year tells when the copy it read holds month `month` open. The window offers the new
+// year only once December is closed: either another copy reopened a month since, or another copy's
+// close of December was not yet committed when the copy was read. Which of them is read on the set
+// itself, once any other copy's write has ended (the wait for it is the engine's, as for a write).
+QString OpenYearRefusal(int month) {
+  const QString action = QStringLiteral("生成新年度账套");
+  std::optional<DbValue> now;
+  {
+    SharedTransaction waited;
+    if (!waited.IsOpen()) {
+      return Database::LastFailureKind() == DbFailure::Busy ? PeriodMoved::InUse()
+                                                            : PeriodMoved::Refusal(OpenYear(), 13, month, action);
+    }
+    now = Database::GetValue(QStringLiteral("SELECT min(Range) FROM TBL_Range WHERE NOT Flag"));
+  }
+  if (now && !now->HasValue()) return PeriodMoved::ClosingUnderWay(OpenYear(), month, action);
+  return PeriodMoved::Refusal(OpenYear(), 13, now && now->HasValue() ? now->ToInt() : month, action);
+}
+
 // Empties the copy of the old year's business and turns it into the new year. Runs inside the
 // caller's transaction on the copy; false at the first statement that fails, or, with the user's
 // text in *refusal, when the year the copy holds is not closed.
@@ -68,7 +88,7 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error, QStri
   const auto open = Database::GetTemplateRecordSet(QStringLiteral("SELECT min(Range) FROM TBL_Range WHERE NOT Flag"), db);
   if (!open) return Fail(error, Database::LastError());
   if (open->Value(0, 0).HasValue()) {
-    *refusal = PeriodMoved::Refusal(OpenYear(), 13, open->Value(0, 0).ToInt(), QStringLiteral("生成新年度账套"));
+    *refusal = OpenYearRefusal(open->Value(0, 0).ToInt());
     return Fail(error, QStringLiteral("the year is not closed: period ") + open->Value(0, 0).ToString() +
                            QStringLiteral(" is open"));
   }

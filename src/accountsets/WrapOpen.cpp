@@ -13,6 +13,8 @@
 #include "data/DbConnection.h"
 #include "data/LockClaim.h"
 #include "data/Messages.h"
+#include "data/WorkNames.h"
+#include "periodend/PeriodMoved.h"
 #include "platform/LockFiles.h"
 
 namespace ModAccountWrap {
@@ -118,6 +120,13 @@ bool OpenWrap(const ClsWrap& wrap) {
         readOnly = true;
         break;
     }
+  }
+  // Between a restore's two renames the year file is away and its replacement waits beside it under
+  // its work name: the lock is another copy's to hold then, but a copy that found it free (a set
+  // read-only to it) is told what is under way rather than that the file would not open.
+  if (!QFileInfo::exists(wrap.FullPath()) && QFileInfo::exists(WorkNames::Restoring(wrap.FullPath()))) {
+    ModCommon::ShowMsg(PeriodMoved::RestoreUnderWay(wrap.Named), Msg::OKOnly + Msg::Exclamation);
+    return false;
   }
   Database::CloseConnection();
   if (!Database::OpenWrap(wrap.Named, wrap.Yeared)) {

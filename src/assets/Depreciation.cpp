@@ -303,8 +303,12 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
   if (!Amount::Equal(bills.front().DebitSum(), bills.front().CreditSum())) {
     return Failing(year, period, QStringLiteral("unbalanced"), tell);
   }
-  const ModBill::ReplaceOutcome replaced = ModBill::ReplaceMachineBills(ModBill::kDepreciationTag, first, bills);
-  if (replaced == ModBill::ReplaceOutcome::Refused) return RunResult{RunResult::Outcome::Refused, 0, 0};
+  QString refusal;
+  const ModBill::ReplaceOutcome replaced = ModBill::ReplaceMachineBills(ModBill::kDepreciationTag, first, bills, refusal);
+  if (replaced == ModBill::ReplaceOutcome::Refused) {
+    tell = [refusal] { ModBill::ShowReplaceRefusal(refusal); };
+    return RunResult{RunResult::Outcome::Refused, 0, 0};
+  }
   if (replaced != ModBill::ReplaceOutcome::Done) return Failing(year, period, QStringLiteral("voucher not stored"), tell);
   Platform::StepDone("depreciation voucher stored");
   const ClsBillMaster& stored = bills.front();

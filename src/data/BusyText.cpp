@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "data/Database.h"
+#include "data/HeldNotices.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 
@@ -117,16 +118,18 @@ bool FailedOnTheSet() {
          kind == DbFailure::CannotFollow || kind == DbFailure::Unsettled || (kind == DbFailure::ReadOnly && Database::Connection().IsReadOnly());
 }
 
+// The executor reports from inside its caller's transaction as often as not: the report waits for
+// the write to end.
 void ShowStatementFailure() {
-  if (!FailedOnTheSet()) ShowInternalError(QStringLiteral("执行数据库操作时"));
+  if (!FailedOnTheSet()) NoticeAfterWrite(QStringLiteral("执行数据库操作时程序发生内部错误！"));
 }
 
 void TellStatementFailure(const QString& where) {
   const QString line = SetLine(where);
   if (line.isEmpty()) {
-    ShowInternalError(QStringLiteral("执行数据库操作时"));
+    NoticeAfterWrite(QStringLiteral("执行数据库操作时程序发生内部错误！"));
   } else {
-    ShowMsg(line, Msg::OKOnly + Msg::Exclamation);
+    NoticeAfterWrite(line, Msg::OKOnly + Msg::Exclamation);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <sqlite3.h>
 #include <thread>
@@ -17,8 +18,10 @@
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/FileModes.h"
+#include "data/HeldNotices.h"
 #include "data/JetFunctions.h"
 #include "data/ModLog.h"
+#include "data/OtherProgram.h"
 #include "data/WorkNames.h"
 
 // Owns one prepared statement for the length of a call.
@@ -129,9 +132,44 @@ static std::atomic<int>& LockWait() {
   return milliseconds;
 }
 
-DbConnection::DbConnection() = default;
-DbConnection::DbConnection(QString path) : path_(std::move(path)) {}
-DbConnection::~DbConnection() { Close(); }
+namespace {
+
+// Every connection alive in the program, for the question whether one of them holds a write.
+struct LiveConnections {
+  std::mutex mutex;
+  std::vector<const DbConnection*> all;
+};
+LiveConnections& Live() {
+  // Never destroyed: connections that outlive the program's statics still leave it.
+  static auto* live = new LiveConnections;
+  return *live;
+}
+void Enlist(const DbConnection* connection) {
+  const std::lock_guard<std::mutex> hold(Live().mutex);
+  Live().all.push_back(connection);
+}
+void Dismiss(const DbConnection* connection) {
+  const std::lock_guard<std::mutex> hold(Live().mutex);
+  std::erase(Live().all, connection);
+}
+
+}  // namespace
+
+void OtherProgram::StandIn(const DbConnection& connection) { Dismiss(&connection); }
+
+DbConnection::DbConnection() { Enlist(this); }
+DbConnection::DbConnection(QString path) : path_(std::move(path)) { Enlist(this); }
+DbConnection::~DbConnection() {
+  Close();
+  Dismiss(this);
+}
+
+bool DbConnection::AnyHoldsWrite() {
+  const std::lock_guard<std::mutex> hold(Live().mutex);
+  return std::any_of(Live().all.begin(), Live().all.end(), [](const DbConnection* connection) {
+    return connection->db_ && sqlite3_txn_state(connection->db_, nullptr) == SQLITE_TXN_WRITE;
+  });
+}
 
 bool DbConnection::Fail(const QString& message, DbFailure kind) {
   // Pages another program rewrote under a read look damaged to the engine; a file that is no longer
@@ -612,6 +650,7 @@ bool DbConnection::Commit() {
     return false;
   }
   --savepointDepth_;
+  if (ends) ModCommon::ShowHeldNotices();
   return true;
 }
 
@@ -624,7 +663,9 @@ bool DbConnection::Rollback() {
     // The outermost level ends the transaction itself: rolling back to its savepoint and
     // releasing it would commit an empty transaction, which still rewrites the file's header.
     savepointDepth_ = 0;
-    return Control(QStringLiteral("ROLLBACK"));
+    const bool undone = Control(QStringLiteral("ROLLBACK"));
+    ModCommon::ShowHeldNotices();
+    return undone;
   }
   const QString name = QStringLiteral("sp%1").arg(savepointDepth_);
   const bool undone = Control(QStringLiteral("ROLLBACK TO ") + name);

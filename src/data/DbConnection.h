@@ -207,6 +207,9 @@ class DbConnection {
   // How long a statement waits for a lock another connection holds before it fails as Busy, for
   // every connection opened afterwards: 5 s unless set.
   static void SetLockWait(int milliseconds);
+  // Whether any connection of this program holds a write transaction now: every other copy's
+  // write waits for it to end, and then fails as busy.
+  static bool AnyHoldsWrite();
 
   qint64 LastInsertRowId() const;
   const QString& LastError() const { return lastError_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/Prompter.h"
 
@@ -15,10 +16,18 @@ inline const QString AppTitle = QStringLiteral("Quorvane");
 int ShowMsg(const QString& prompt, int style = Msg::OKOnly);
 
 // A box with exactly the given style and caption; the application title when none is given.
+// No box is shown while this program holds a write transaction: the user's reading (or the lunch
+// break before the answer) would hold every other copy's write and fail it as busy. Such a box is a
+// fault of its caller, which tells after its write: it is refused (0), logged as an internal error,
+// and reported to the watcher when one is installed.
 int MsgBox(const QString& prompt, int style = Msg::OKOnly, const QString& caption = AppTitle);
 
 // The message most error branches show: the context words followed at once by "程序发生内部错误！".
 // Logs nothing.
 void ShowInternalError(const QString& context = QString());
+
+// Called with the text of each box refused because a write was held (the tests fail there); none
+// unless installed, an empty function uninstalls.
+void WatchBoxesInWrites(std::function<void(const QString&)> watcher);
 
 }  // namespace ModCommon

@@ -17,6 +17,7 @@
 #include "platform/StepPoints.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
+#include "vouchers/EditorRules.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/ReversedBills.h"
 #include "vouchers/VoucherNotice.h"
@@ -136,6 +137,9 @@ bool Balances(const ClsServiceMaster& master) {
   return Amount::Equal(debit, credit);
 }
 
+ClsBillMaster VoucherOf(qint32 masterId, qint16 type, qint32 no, const QDate& date, const QString& exp,
+                        const ClsServiceMaster& master);
+
 // The record's lines and its voucher's carry no items, currency or quantities: a line on an account
 // kept by them is refused. Judged inside the write, where no other copy of the program can give
 // one of the accounts items before the lines are written. A chart that cannot be read says so: it
@@ -150,6 +154,12 @@ std::optional<Decision> RefuseLineDetails(const ClsServiceMaster& master, const 
       return Refuse(SimpleEntry::LineDetailsRefusal(), Msg::Information);
     }
   }
+  // The window read its accounts when it loaded: another copy (or the chart window) may have
+  // deleted one or added a sub-account under it since. A line on a parent would stay out of the
+  // carry-forward and leave every month close refused. The editor's judgement and its words.
+  const std::optional<QString> gone = EditorRules::GoneFromLists(VoucherOf(0, 0, 0, master.EnterDate, {}, master));
+  if (!gone) return Decision{Outcome::Failed, ModCommon::ReadFailureText(kFailed, QString::fromLatin1(where))};
+  if (!gone->isEmpty()) return Refuse(*gone);
   return std::nullopt;
 }
 

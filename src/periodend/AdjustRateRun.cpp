@@ -17,6 +17,7 @@
 #include "periodend/AdjustRateVouchers.h"
 #include "periodend/ItemSplit.h"
 #include "periodend/ModAdjustRate.h"
+#include "periodend/PeriodMoved.h"
 #include "platform/StepPoints.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
@@ -41,6 +42,7 @@ std::optional<QString> SettingsRefusal(const AdjustRateRun::Settings& settings) 
 }
 
 const QString kWhere = QStringLiteral("AdjustRateRun.Generate");
+const QString kAction = QStringLiteral("进行期末调汇");
 
 QString FailedOwn(int period) { return QString::number(period) + QStringLiteral(" 会计期间内的调汇失败，请重试。"); }
 
@@ -77,11 +79,11 @@ ClsBillMaster Header(qint16 billType, const QDate& day) {
   return bill;
 }
 
-// The run's decisions and writes, in one transaction begun as the writer: the period and the
-// balances are read where no other copy of the program can save into the month, post it or close
-// it before the vouchers are written. What is to be told is left in `tell`, for after the
-// transaction has ended.
-Result GenerateInTransaction(const Settings& settings, bool postAtOnce, std::function<void()>& tell) {
+// The run's decisions and writes, in one transaction begun as the writer: the period, the rates
+// and the balances are read where no other copy of the program can save into the month, post it
+// or close it before the vouchers are written; a period other than the one the run is for is
+// refused. What is to be told is left in `tell`, for after the transaction has ended.
+Result GenerateInTransaction(const Settings& settings, int runFor, bool postAtOnce, std::function<void()>& tell) {
   const auto failed = [&tell](int period) {
     tell = [text = FailedText(period)] { Tell(text); };
     return Result{Outcome::Failed, period, {}};
@@ -95,11 +97,18 @@ Result GenerateInTransaction(const Settings& settings, bool postAtOnce, std::fun
   const std::optional<int> current = set.ReadCurrentRange(false);
   if (!current) return told(0);
   const int period = *current;
+  if (period < 1) return failed(period);
+  // Another copy may have closed the month, or reopened one before it, since the run read it.
+  if (runFor >= 1 && runFor <= 12 && period != runFor) {
+    const std::optional<int> year = set.ReadYear();
+    if (!year) return told(runFor);
+    tell = [text = PeriodMoved::Refusal(*year, runFor, period, kAction)] { Warn(text); };
+    return Result{Outcome::Refused, runFor, {}};
+  }
   if (period > 12) {
     tell = [] { Tell(QStringLiteral("无有效期间。")); };
     return Result{Outcome::NoPeriod, period, {}};
   }
-  if (period < 1) return failed(period);
   // The gain-and-loss account and the voucher type are judged here too: another copy may give the
   // account a sub-account or take the type away after any earlier look.
   if (const std::optional<QString> refusal = SettingsRefusal(settings)) {
@@ -149,8 +158,13 @@ Result GenerateInTransaction(const Settings& settings, bool postAtOnce, std::fun
   }
 
   // Even a run with nothing to book replaces the earlier vouchers: they no longer hold.
-  const ModBill::ReplaceOutcome replaced = ModBill::ReplaceMachineBills(ModBill::kExchangeAdjustTag, first, bills);
-  if (replaced == ModBill::ReplaceOutcome::Refused) return Result{Outcome::Refused, period, {}};
+  QString refusal;
+  const ModBill::ReplaceOutcome replaced =
+      ModBill::ReplaceMachineBills(ModBill::kExchangeAdjustTag, first, bills, refusal);
+  if (replaced == ModBill::ReplaceOutcome::Refused) {
+    tell = [refusal] { ModBill::ShowReplaceRefusal(refusal); };
+    return Result{Outcome::Refused, period, {}};
+  }
   // Only the vouchers just saved carry the tag: the earlier ones went in this transaction.
   std::optional<ModPosting::HeldPosting> posting;
   if (replaced == ModBill::ReplaceOutcome::Done && postAtOnce && !bills.empty()) {
@@ -186,10 +200,18 @@ Result GenerateInTransaction(const Settings& settings, bool postAtOnce, std::fun
 
 }  // namespace
 
+int PeriodToRun() {
+  const std::optional<int> read = ModAccountWrap::AccountWrap().ReadCurrentRange(false);
+  return read ? *read : 0;
+}
+
 Result Generate(const Settings& settings, bool postAtOnce) {
   if (!ModRights::Check(ModRights::Operation::AdjustRate)) return Result{Outcome::Refused, 0, {}};
+  // The period is the one the run is for as it starts, before it waits for another copy's write.
+  const int runFor = settings.period != 0 ? settings.period : PeriodToRun();
+  if (runFor == 0) return Result{Outcome::Failed, 0, {}};  // the reader has said so
   std::function<void()> tell;
-  const Result result = GenerateInTransaction(settings, postAtOnce, tell);
+  const Result result = GenerateInTransaction(settings, runFor, postAtOnce, tell);
   if (tell) tell();
   return result;
 }

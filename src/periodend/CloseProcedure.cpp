@@ -9,6 +9,7 @@
 #include "admin/WrapStatistics.h"
 #include "assets/DepreciationRun.h"
 #include "data/Database.h"
+#include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/User.h"
@@ -293,7 +294,8 @@ bool RunReopen(CloseView& view, int periodAtLoad) {
         ModCommon::ShowInternalError(QStringLiteral("本月结账"));
       } else {
         view.SetBusy(false);
-        ModCommon::ShowMsg(result.Message, Msg::OKOnly + Msg::Information);
+        ModCommon::ShowMsg(InTheWay::Under(result.Message, ModCloseRules::NextYearOpeningsLine(SetName(), year)),
+                           Msg::OKOnly + Msg::Information);
       }
       // The period is open again whatever the management end heard: the window's buttons no
       // longer fit it.

@@ -48,6 +48,11 @@ QString NotCurrentRefusal(int year, int period, int now);
 QString ReopenedMeanwhile(int year, int period);
 QString LaterClosedRefusal(int year, int period, int now);
 
+// Said under "反结账成功。" when the set's next year file exists: its openings were carried from this
+// year's closing when it was made, and do not follow what the reopened months are corrected to;
+// how to carry them again. Empty when there is no next year.
+QString NextYearOpeningsLine(const QString& set, int year);
+
 // The buttons of the window by the set's state.
 struct Buttons {
   bool closing = false;

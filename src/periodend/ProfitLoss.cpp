@@ -344,8 +344,13 @@ Outcome CarryInTransaction(const Options& options, int range, const QString& yea
   }
   // The vouchers and their posting are committed together: a run stopped in between must not
   // leave the period with unposted carry-forward vouchers that the month close then refuses.
-  const ModBill::ReplaceOutcome replaced = ModBill::ReplaceMachineBills(ModBill::kCarryForwardTag, lastDay, bills);
-  if (replaced == ModBill::ReplaceOutcome::Refused) return Outcome::Refused;
+  QString refusal;
+  const ModBill::ReplaceOutcome replaced =
+      ModBill::ReplaceMachineBills(ModBill::kCarryForwardTag, lastDay, bills, refusal);
+  if (replaced == ModBill::ReplaceOutcome::Refused) {
+    tell = [refusal] { ModBill::ShowReplaceRefusal(refusal); };
+    return Outcome::Refused;
+  }
   // Only the vouchers just saved are posted: the period's old carry-forward vouchers went in the
   // same transaction, so the tag names exactly these.
   std::optional<ModPosting::HeldPosting> posting;

@@ -10,6 +10,7 @@
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
 #include "data/User.h"
+#include "periodend/PeriodMoved.h"
 #include "platform/Clock.h"
 #include "platform/StepPoints.h"
 #include "vouchers/BillLoad.h"
@@ -53,7 +54,7 @@ std::vector<DbStatement> DeleteStatements(const ClsBillMaster& bill) {
 // other copy of the program can review, post or reverse it between the judgement and the delete.
 // Nothing is shown; the transaction has ended on return.
 struct Deletion {
-  enum class Step { Deleted, Refused, Failed };
+  enum class Step { Deleted, Refused, Gone, Failed };
   Step step = Step::Failed;
   QString refusal;  // not shown yet
 };
@@ -62,6 +63,10 @@ Deletion DeleteInTransaction(qint32 masterId) {
   const auto refused = [](const QString& text) { return Deletion{Deletion::Step::Refused, text}; };
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return {};
+  // Another copy may have deleted it since the window showed it: a retry would never succeed.
+  const std::optional<bool> stored = ModBill::IsBillExistChecked(masterId);
+  if (!stored) return {};
+  if (!*stored) return {Deletion::Step::Gone, {}};
   const std::optional<ClsBillMaster> bill = ModBill::GetBill(masterId);
   if (!bill) return {};
   // Unread, the cards could name it: a delete would leave a card without its voucher.
@@ -173,6 +178,11 @@ Outcome DeleteBill(qint32 masterId) {
     case Deletion::Step::Refused:
       Warn(deletion.refusal);
       return Outcome::Refused;
+    case Deletion::Step::Gone:
+      Warn(PeriodMoved::VoucherDeleted());
+      // The lists still showing it read the store again.
+      VoucherNotice::Announce();
+      return Outcome::Gone;
     case Deletion::Step::Failed: break;
   }
   Warn(ModCommon::FailureText(failed, QStringLiteral("BillActions.DeleteBill")));

@@ -19,6 +19,7 @@ enum class Outcome {
   Refused,    // the stored voucher may not be changed so; the message is shown
   Failed,     // nothing was written; the message is shown
   Nothing,    // nothing to do (no stored voucher, or a state the command leaves alone); no message
+  Gone,       // another copy of the program deleted the voucher first: said, nothing written
 };
 
 // Asks "删除凭证后将无法恢复,确定删除吗?" (OK/Cancel), then deletes the voucher with its lines and
@@ -26,8 +27,8 @@ enum class Outcome {
 // type and month, all in one transaction. Only an entered voucher (state 0) is deleted, or a
 // machine voucher of a month after the last closed one; never a fixed-asset voucher, nor one a
 // reversing voucher points at. Refusals: "该凭证已审核或已记账，不能删除。", "该凭证是固定资产凭证，不能删除。",
-// "凭证[付-001]已被冲销，请先删除冲销凭证。"; a voucher not stored or a failed read or write:
-// "凭证删除失败，请重试。".
+// "凭证[付-001]已被冲销，请先删除冲销凭证。"; a voucher no longer stored (another copy deleted it):
+// "该凭证已被其它程序删除。" (Gone); a failed read or write: "凭证删除失败，请重试。".
 Outcome DeleteBill(qint32 masterId);
 
 // Review when the stored voucher is entered, take the review back when it is reviewed; a posted

@@ -22,7 +22,10 @@ struct Stored {
 
 }  // namespace
 
-ReplaceOutcome ReplaceMachineBills(const QString& tag, const QDate& month, std::vector<ClsBillMaster>& bills) {
+void ShowReplaceRefusal(const QString& refusal) { ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation); }
+
+ReplaceOutcome ReplaceMachineBills(const QString& tag, const QDate& month, std::vector<ClsBillMaster>& bills,
+                                   QString& refusal) {
   if (tag.isEmpty() || !month.isValid()) return ReplaceOutcome::Failed;
   const BillMonth range(month);
   const auto rows = Database::GetRecordset(
@@ -47,10 +50,10 @@ ReplaceOutcome ReplaceMachineBills(const QString& tag, const QDate& month, std::
   }
 
   for (const Stored& old : tagged) {
-    const std::optional<QString> refusal = ReversedRefusal(old.id, old.type, old.no);
-    if (!refusal) return ReplaceOutcome::Failed;
-    if (!refusal->isEmpty()) {
-      ModCommon::ShowMsg(*refusal, Msg::OKOnly + Msg::Exclamation);
+    const std::optional<QString> reversed = ReversedRefusal(old.id, old.type, old.no);
+    if (!reversed) return ReplaceOutcome::Failed;
+    if (!reversed->isEmpty()) {
+      refusal = *reversed;
       return ReplaceOutcome::Refused;
     }
   }

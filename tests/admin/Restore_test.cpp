@@ -26,6 +26,7 @@
 #include "data/ProgramFolder.h"
 #include "data/FileHelpers.h"
 #include "data/User.h"
+#include "data/WorkNames.h"
 #include "platform/StepPoints.h"
 #include "support/KillAtStep.h"
 #include "support/PauseAtStep.h"
@@ -144,6 +145,19 @@ class RestoreTest : public TempProgramFolder {
   QString yearFile_;
   QString backup_;
 };
+
+// Between a restore's two renames the year file is away and the copy that replaces it waits under
+// its work name: an opening that gets that far is told a restore is under way, not that the file
+// would not open.
+TEST_F(RestoreTest, AnOpeningBetweenARestoresRenamesSaysARestoreIsUnderWay) {
+  ModAccountWrap::CloseWrap();
+  ASSERT_TRUE(QFile::rename(yearFile_, WorkNames::Restoring(yearFile_)));
+  prompter.Clear();
+  EXPECT_FALSE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("演示"), 2009)));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套【演示】正在被其它程序恢复，请在恢复完成后重试。")});
+  EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  ASSERT_TRUE(QFile::rename(WorkNames::Restoring(yearFile_), yearFile_));
+}
 
 TEST_F(RestoreTest, ANewerSchemaIsNeverTheProgramsOwn) {
   EXPECT_GT(ProgramFolder::NewestYearVersion(), 0);

@@ -12,6 +12,7 @@
 #include "books/GeneralLedger.h"
 #include "books/TrialBalance.h"
 #include "data/DbConnection.h"
+#include "data/OtherProgram.h"
 #include "data/Recordset.h"
 #include "support/BooksFixture.h"
 
@@ -262,6 +263,7 @@ TEST_F(BookFiguresTest, TheProvisionalRoadWritesNothing) {
       {"another copy writing",
        [&path] {
          auto other = std::make_shared<DbConnection>();
+         OtherProgram::StandIn(*other);
          EXPECT_TRUE(other->Open(path) && other->Begin());
          return [other] { other->Rollback(); };
        }},

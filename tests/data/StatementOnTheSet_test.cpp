@@ -7,6 +7,7 @@
 
 #include "data/BusyText.h"
 #include "data/DbConnection.h"
+#include "data/OtherProgram.h"
 #include "data/ProgramFolder.h"
 #include "entry/SimpleTemplateChecks.h"
 #include "entry/SimpleTemplateRecord.h"
@@ -54,6 +55,7 @@ TEST_P(StatementFailure, TellsTheSetsFateOnceAndWritesNothing) {
   const int before = Count(QString::fromLatin1(writer.table));
   // Another program's write transaction, for the busy set; held while the writer runs.
   DbConnection other;
+  OtherProgram::StandIn(other);
   fate.befall();
   if (fate.told == &kHeldByAnother) {
     // The engine's wait for a lock, cut from seconds to a moment for the test.

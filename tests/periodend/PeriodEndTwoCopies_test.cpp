@@ -17,6 +17,7 @@
 #include "data/ProgramFolder.h"
 #include "entry/SimpleEntry.h"
 #include "entry/TemplateSamples.h"
+#include "periodend/AdjustRateRun.h"
 #include "periodend/CloseProcedure.h"
 #include "periodend/MonthClose.h"
 #include "periodend/ProfitLoss.h"
@@ -90,6 +91,29 @@ class PeriodEndCopies : public BooksFixture {
     Voucher(13, QStringLiteral("2009-02-25"), 2, {QStringLiteral("1001:50:0"), QStringLiteral("5101:0:50")});
   }
   static bool CarryForward() { return ModProfitLoss::Run({}) == ModProfitLoss::Outcome::Saved; }
+  // 100202 holds USD 300.00 at 2,000.00 and is revalued at month end; the rate is now 6.9, so that
+  // the adjustment books a gain of 70.00 against 1901.
+  static void DollarsToRevalue() {
+    ASSERT_TRUE(Database::ExecuteBatch({
+        QStringLiteral("UPDATE TBL_Account SET ACC_WBHS = 2 WHERE ACC_Code = '100202'"),
+        QStringLiteral("UPDATE TBL_Rest SET RST_CurrencyDebitQC = 300, RST_CurrencyDebitQM = 300 "
+                       "WHERE RST_AccId = '100202' AND RST_Range = 0"),
+        QStringLiteral("UPDATE TBL_Rate SET RAT_Rate = 6.9, RAT_Date = '2009-01-31' WHERE Rat_Code = 'USD'"),
+        QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ) "
+                       "VALUES ('1901', '待处理财产损溢', 1, 1, 'RMB')"),
+    })) << Database::LastError().toStdString();
+  }
+  // 期末调汇 with its vouchers posted at once.
+  static bool Adjust() {
+    const AdjustRateRun::Result result = AdjustRateRun::Generate(
+        {QStringLiteral("1901"), QStringLiteral("结转汇兑损益"), QStringLiteral("记账")}, true);
+    return result.outcome == AdjustRateRun::Outcome::Saved;
+  }
+  static int AdjustmentVouchers() {
+    return Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Checked = ?"),
+                              {ModBill::kExchangeAdjustTag})
+        ->ToInt();
+  }
   // The simple entry 存现 of 999.00 on 20 February.
   static bool SaveInFebruary() { return SaveOn(QDate(2009, 2, 20)); }
   // The simple entry 存现 of 999.00 on 20 December.
@@ -199,6 +223,21 @@ class PeriodEndCopies : public BooksFixture {
   }
 };
 
+// The next year's openings were carried from this year's closing when it was made: a reopen says
+// they stay as they were, and how to carry them again.
+TEST_F(PeriodEndCopies, AReopenOfAYearWhoseNextYearExistsSaysItsOpeningsStayAsTheyWere) {
+  CloseThrough(1);
+  QFile next(ProgramFolder::WrapFilePath(kPeriodSet, 2010));
+  ASSERT_TRUE(next.open(QIODevice::WriteOnly));
+  next.close();
+  Answer({Msg::Yes});
+  EXPECT_TRUE(Reopen(2));
+  EXPECT_EQ(Told(), (QStringList{QStringLiteral("当前期间是2009年2期，是否要通过反结账将期间恢复到2009年1期？"),
+                                 QStringLiteral("反结账成功。\n2010年度账套已经存在，它的期初余额是生成新年度账套时从当时的"
+                                                "2009年度结转的，不随2009年度的更正而改变。如要按更正后的2009年度重新结转，"
+                                                "请在2009年度12期结账后使用结账时的“生成新年度账套”功能（现有的2010年度账套将被覆盖）。")}));
+}
+
 // Both copies' work returns whether it told the user that it was done.
 using PeriodWork = std::function<bool()>;
 
@@ -270,6 +309,11 @@ const QString kLogReopenDec = QStringLiteral("账套[账簿] 2009年第12期反�
 const QString kDeleteQuestion = QStringLiteral("删除凭证后将无法恢复,确定删除吗?");
 const QString kNotCarried = QStringLiteral("本期损益类科目还未全部结转，请先将所有损益类科目结转，再进行本期结账。");
 const QString kInsertStat = QStringLiteral("insert");
+// Under the reopen's "反结账成功。" once the next year is there (the texts are listed joined by " | ",
+// the line break of the message shown as one).
+const QString kNextYearMade = QStringLiteral(
+    "2010年度账套已经存在，它的期初余额是生成新年度账套时从当时的2009年度结转的，不随2009年度的更正而改变。"
+    "如要按更正后的2009年度重新结转，请在2009年度12期结账后使用结账时的“生成新年度账套”功能（现有的2010年度账套将被覆盖）。");
 const QString kDeleteStat = QStringLiteral("delete");
 
 INSTANTIATE_TEST_SUITE_P(
@@ -328,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"reopen of December and a December save then new year", 12, "month reopen checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Reopen(13) && PeriodEndCopies::SaveInDecember(); }, {},
                 [] { return PeriodEndCopies::NewYear(); }, true, true,
-                {kReopenDec, QStringLiteral("反结账成功。"), QStringLiteral("保存成功。")},
+                {kReopenDec, QStringLiteral("反结账成功。"), kNextYearMade, QStringLiteral("保存成功。")},
                 {QStringLiteral("已生成新年度账套，请重新登录系统。")}, QStringLiteral("111111111110"), {kLogReopenDec},
                 {kDeleteStat},
                 [] {
@@ -366,16 +410,34 @@ INSTANTIATE_TEST_SUITE_P(
                 {QStringLiteral("[账簿_2010.qzr]正在使用中，请重新登录后重试。")}, QStringLiteral("111111111111"), {}, {},
                 [] { EXPECT_EQ(PeriodEndCopies::NextYearCash(), std::optional<double>(1899)); }, true},
         // December's close holds the set while the new year comes: the new year copies the year
-        // as it stands committed, December open, and makes nothing.
+        // as it stands committed, December open, makes nothing, and says the month was being closed.
         PeriodPairing{"close of December then new year", 11, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {}, [] { return PeriodEndCopies::NewYear(); }, true, false,
                 {kCloseDec, QStringLiteral("2009年12期结账完成。")},
-                {QStringLiteral("由于2009年12期已被其它程序反结账，所以无法生成新年度账套。")}, QStringLiteral("111111111111"),
+                {QStringLiteral("由于2009年12期正由其它程序结账，所以无法生成新年度账套，请在结账完成后重试。")},
+                QStringLiteral("111111111111"),
                 {kLogCloseDec}, {kInsertStat},
                 [] {
                   EXPECT_FALSE(PeriodEndCopies::NextYearCash().has_value()) << "a next year was made";
                 },
                 false, [] { PeriodEndCopies::InJanuaryOfTheNextYear(); }},
+        // The exchange adjustment of January holds the set while January's close comes: the close
+        // judges January with the adjustment in it, posted.
+        PeriodPairing{"adjustment then close", 0, "exchange adjustment vouchers written", {},
+                [] { return PeriodEndCopies::Adjust(); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); },
+                true, true, {QStringLiteral("1 会计期间内的调汇成功。")}, {kCloseJan, QStringLiteral("2009年1期结账完成。")},
+                QStringLiteral("100000000000"), {kLogCloseJan}, {kInsertStat},
+                [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 1); }, false,
+                [] { PeriodEndCopies::DollarsToRevalue(); }},
+        // January's close holds the set while its exchange adjustment comes: the adjustment finds
+        // January closed and books nothing into February.
+        PeriodPairing{"close then adjustment", 0, "month close checked", {Msg::Yes},
+                [] { return PeriodEndCopies::Close(); }, {}, [] { return PeriodEndCopies::Adjust(); },
+                true, false, {kCloseJan, QStringLiteral("2009年1期结账完成。")},
+                {QStringLiteral("由于2009年1期已被其它程序结账，所以无法进行期末调汇。")},
+                QStringLiteral("100000000000"), {kLogCloseJan}, {kInsertStat},
+                [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 0); }, false,
+                [] { PeriodEndCopies::DollarsToRevalue(); }},
         // The new year is on its way when December's close comes: the new year copies the year
         // closed and carries December's closing.
         PeriodPairing{"new year then close of December", 11, "newyear.begun", {}, [] { return PeriodEndCopies::NewYear(); },

@@ -9,6 +9,8 @@
 #include <map>
 
 #include "data/Database.h"
+#include "data/DbConnection.h"
+#include "data/OtherProgram.h"
 #include "data/User.h"
 #include "periodend/MonthClose.h"
 #include "support/BooksFixture.h"
@@ -309,6 +311,27 @@ TEST_F(TransferRun, ARunThatComesWhileTheMonthClosesWritesNothingIntoIt) {
             QStringList{QStringLiteral("由于2009年1期已被其它程序结账，所以无法生成自动结转[收入]凭证。")});
   EXPECT_EQ(LinesOf(ids[0]), QStringList{});
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Range = 1 AND Flag")), QStringLiteral("1"));
+}
+
+// Another program holds the set's file longer than the engine waits: the run says so as every
+// other writer does, the set in use under its own line, and writes nothing.
+TEST_F(TransferRun, ARunThatMeetsTheSetHeldSaysItIsInUse) {
+  const std::vector<qint32> ids = Store({Revenue()});
+  const QString yearFile = Database::ConnectString();
+  Database::CloseConnection();
+  DbConnection::SetLockWait(100);
+  const std::vector<QString> told = [&] {
+    DbConnection other;
+    OtherProgram::StandIn(other);
+    EXPECT_TRUE(other.Open(yearFile) && other.Begin() &&
+                other.Execute(QStringLiteral("UPDATE TBL_Range SET Flag = Flag")) >= 0);
+    const QStringList texts = Texts(Run(ids));
+    return std::vector<QString>(texts.begin(), texts.end());
+  }();
+  DbConnection::SetLockWait(5000);
+  EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("2009年1期自动结转[收入]生成失败。"),
+                                         QStringLiteral("账套【账簿】被其它程序使用，请关闭后重试。")}));
+  EXPECT_EQ(LinesOf(ids[0]), QStringList{});
 }
 
 TEST_F(TransferRun, TwoRunsLeaveOneVoucherPerSchemeWithTheNumbersClosedUp) {

@@ -183,7 +183,8 @@ TEST_F(BillDeleteTest, OnlyAnEnteredVoucherOrAMachineVoucherOfAnOpenMonthIsDelet
       {13, Outcome::Refused, kReviewedOrPosted},  // its month is closed
       {20, Outcome::Refused, QStringLiteral("该凭证是固定资产凭证，不能删除。")},
       {21, Outcome::Refused, QStringLiteral("该凭证是固定资产凭证，不能删除。")},
-      {99, Outcome::Failed, kDeleteFailed},  // not stored
+      // Not stored (the window offers the delete for a voucher it showed stored): another copy deleted it.
+      {99, Outcome::Gone, QStringLiteral("该凭证已被其它程序删除。")},
       {12, Outcome::Done, QString()},
       {14, Outcome::Done, QString()},
   };
@@ -197,7 +198,8 @@ TEST_F(BillDeleteTest, OnlyAnEnteredVoucherOrAMachineVoucherOfAnOpenMonthIsDelet
     EXPECT_EQ(prompter.Texts(), expected);
     EXPECT_EQ(ModBill::IsBillExist(c.id), stored && c.outcome != Outcome::Done);
   }
-  EXPECT_EQ(notices, 2);
+  // The two deletes, and the voucher found gone: the lists still showing it read the store again.
+  EXPECT_EQ(notices, 3);
 }
 
 // A voucher a reversing voucher points at stays while the reversal stands: deleting it would leave

@@ -9,6 +9,7 @@
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "app/Posting.h"
+#include "data/OtherProgram.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "periodend/MonthClose.h"
@@ -42,6 +43,7 @@ class BusySetTest : public EditorSaveFixture {
     DbConnection connection;
     bool held = false;
     OtherWriter() {
+      OtherProgram::StandIn(connection);
       held = connection.Open(ProgramFolder::WrapFilePath(QStringLiteral("演示"), 2009)) && connection.Begin() &&
              connection.Execute(QStringLiteral("UPDATE TBL_Range SET Flag = Flag")) >= 0;
     }

@@ -43,7 +43,8 @@ TEST_F(MachineBills, ReplacesTheTaggedVouchersOfTheMonthAndClosesTheirGaps) {
   std::vector<ClsBillMaster> bills{Generated(kTransfer), Generated(kReceipt), Generated(kTransfer)};
   bills.push_back(Generated(kTransfer));
   bills.back().SetBillDetail({});  // nothing to save
-  ASSERT_EQ(ModBill::ReplaceMachineBills(tag, QDate(2009, 3, 31), bills), ModBill::ReplaceOutcome::Done);
+  QString refusal;
+  ASSERT_EQ(ModBill::ReplaceMachineBills(tag, QDate(2009, 3, 31), bills, refusal), ModBill::ReplaceOutcome::Done);
 
   EXPECT_EQ(March(), QStringLiteral("1-1: 1-2:机制 结转损益 3-1: 3-2: 3-3:机制 期末调汇 3-4:机制 结转损益 "
                                     "3-5:机制 结转损益"));
@@ -64,7 +65,8 @@ TEST_F(MachineBills, AFailedReplacementKeepsTheOldVouchers) {
   Store(Voucher(2, kTransfer, 2, QDate(2009, 3, 5)));
   Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TBL_BillDetail BEGIN SELECT RAISE(ABORT, 'x'); END"));
   std::vector<ClsBillMaster> bills{Generated(kTransfer)};
-  EXPECT_EQ(ModBill::ReplaceMachineBills(tag, QDate(2009, 3, 31), bills), ModBill::ReplaceOutcome::Failed);
+  QString refusal;
+  EXPECT_EQ(ModBill::ReplaceMachineBills(tag, QDate(2009, 3, 31), bills, refusal), ModBill::ReplaceOutcome::Failed);
   EXPECT_EQ(March(), QStringLiteral("3-1:机制 结转损益 3-2:"));
   EXPECT_TRUE(prompter.Texts().isEmpty());
 }
@@ -80,8 +82,11 @@ TEST_F(MachineBills, AReversedVoucherRefusesTheWholeReplacement) {
   Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_RelatedID = 2, VCH_RedBlue = 1 WHERE VCH_MasterId = 3"));
   const QString before = March();
   std::vector<ClsBillMaster> bills{Generated(kTransfer)};
-  EXPECT_EQ(ModBill::ReplaceMachineBills(tag, QDate(2009, 3, 31), bills), ModBill::ReplaceOutcome::Refused);
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("凭证[转-002]已被冲销，请先删除冲销凭证。")});
+  QString refusal;
+  EXPECT_EQ(ModBill::ReplaceMachineBills(tag, QDate(2009, 3, 31), bills, refusal), ModBill::ReplaceOutcome::Refused);
+  // Told by the caller once its write has ended.
+  EXPECT_EQ(refusal, QStringLiteral("凭证[转-002]已被冲销，请先删除冲销凭证。"));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
   EXPECT_EQ(March(), before);
   EXPECT_EQ(Count(QStringLiteral("TBL_BillDetail")), 8);
 }

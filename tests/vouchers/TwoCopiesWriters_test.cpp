@@ -174,6 +174,16 @@ class WritersTest : public TwoCopiesTest {
     return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
   }
 
+  // 100101 under 1001, through the chart window's entry.
+  static bool Add100101() {
+    AccountEntry entry;
+    entry.mode = QStringLiteral("NEW");
+    entry.code = QStringLiteral("100101");
+    entry.name = QStringLiteral("人民币");
+    entry.categoryIndex = 0;
+    return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
+  }
+
   // A cash sale of 100 in the business journal, dated 20 January.
   static bool RecordCashSale() {
     ClsServiceMaster master;
@@ -456,6 +466,30 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_TRUE(recorded);
                   EXPECT_FALSE(closed);
                   EXPECT_EQ(WritersTest::JanuaryVouchers(), 1);
+                }},
+        // A sub-account comes under 1001 while a business record on 1001 is open in the journal:
+        // the record finds 1001 no leaf any more and writes nothing, as the editor would.
+        Pairing{"child account then business record", [](WritersTest&) {}, "child account checked",
+                [](WritersTest&) { return WritersTest::Add100101(); },
+                [](WritersTest&) { return WritersTest::RecordCashSale(); },
+                [](WritersTest& t, bool added, bool recorded) {
+                  EXPECT_TRUE(added);
+                  EXPECT_FALSE(recorded);
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("1001科目代码不是最子级科目，请重新输入。")});
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_ServiceMaster")), 0);
+                  EXPECT_EQ(WritersTest::JanuaryVouchers(), 0);
+                }},
+        // Two copies delete one voucher: the second is told another copy deleted it, which no
+        // retry could undo.
+        Pairing{"delete then delete", [](WritersTest& t) { t.StoreSale(); t.AnswerNext(Msg::OK); },
+                "voucher delete checked", [](WritersTest&) { return WritersTest::Delete(7) == BillActions::Outcome::Done; },
+                [](WritersTest&) { return WritersTest::Delete(7) == BillActions::Outcome::Gone; },
+                [](WritersTest& t, bool deleted, bool gone) {
+                  EXPECT_TRUE(deleted);
+                  EXPECT_TRUE(gone);
+                  EXPECT_EQ(WritersTest::Status(7), -1);
+                  EXPECT_EQ(t.Told(), (QStringList{QStringLiteral("删除凭证后将无法恢复,确定删除吗?"),
+                                                   QStringLiteral("该凭证已被其它程序删除。")}));
                 }},
         // The close holds January while a business record comes: the record finds it closed.
         Pairing{"close then business record", [](WritersTest&) {}, "month close checked",

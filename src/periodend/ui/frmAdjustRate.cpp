@@ -285,6 +285,9 @@ void frmAdjustRate::ShowReport() {
 
 void frmAdjustRate::Run() {
   const bool post = chkAutoOPT->isChecked();
+  // The period the user looks at the rates and the report for: the run refuses another.
+  const int period = AdjustRateRun::PeriodToRun();
+  if (period == 0) return;  // the reader has said so
   const AdjustRateInput::Options options{chkBill->isChecked(), chkPrintRate->isChecked(), txtAccCode->text(),
                                          txtSummary->text()};
   if (const std::optional<AdjustRateInput::Refusal> refusal = AdjustRateInput::Check(options)) {
@@ -300,7 +303,7 @@ void frmAdjustRate::Run() {
   {
     WaitCursor wait;
     // Only what this run saves is posted: the period's other vouchers keep their state.
-    result = AdjustRateRun::Generate({txtAccCode->text(), txtSummary->text(), cmbBillType->currentText()}, post);
+    result = AdjustRateRun::Generate({txtAccCode->text(), txtSummary->text(), cmbBillType->currentText(), period}, post);
   }
   if (result.outcome == AdjustRateRun::Outcome::Saved || result.outcome == AdjustRateRun::Outcome::Zero) {
     VoucherNotice::Announce();

@@ -299,7 +299,9 @@ void frmBillNew::DoLast() { ShowNavigated(ModBill::GetLastBill()); }
 // --- the stored voucher: delete, review, reverse, print, close ------------------------------------
 
 void frmBillNew::DoDeleteBill() {
-  if (BillActions::DeleteBill(ShownId()) != BillActions::Outcome::Done) return;
+  // A voucher another copy deleted first is gone all the same: the window leaves it as after a delete.
+  const BillActions::Outcome outcome = BillActions::DeleteBill(ShownId());
+  if (outcome != BillActions::Outcome::Done && outcome != BillActions::Outcome::Gone) return;
   if (Mode() == QLatin1String("NEW")) {
     DoNew(false);
   } else {

@@ -6,6 +6,7 @@
 #include "AssetCardFixture.h"
 #include "assets/Depreciation.h"
 #include "data/DbConnection.h"
+#include "data/OtherProgram.h"
 #include "periodend/MonthClose.h"
 #include "support/PauseAtStep.h"
 #include "support/UnreadRows.h"
@@ -374,6 +375,7 @@ TEST_F(AssetCardWindow, ASaveWhileAnotherProgramHoldsTheSetSaysSo) {
   Database::CloseConnection();
   DbConnection::SetLockWait(100);
   DbConnection other;
+  OtherProgram::StandIn(other);
   ASSERT_TRUE(other.Open(yearFile) && other.Begin() &&
               other.Execute(QStringLiteral("UPDATE TBL_Range SET Flag = Flag")) >= 0);
   prompter.Clear();
