@@ -27,7 +27,8 @@ std::optional<std::vector<Row>> Rows(int year, int period) {
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_RZYZ, due.GLI_YJJCZL, due.GLI_YJJCZ, "
                      "due.GLI_UseMonth, due.GLI_GDZCInDate, due.GLI_GDZCEndDate, due.cents, "
-                     "due.taken, round(due.GLI_RZYZ * 100) FROM ") +
+                     "due.taken, round(due.GLI_RZYZ * 100), due.inMonth, due.bookedMonth, due.k, "
+                     "due.recordedMonth FROM ") +
           Sql::PeriodCards() + QStringLiteral(" AS due ORDER BY due.GLI_GDZCId"),
       *params);
   if (!rows) return std::nullopt;
@@ -49,6 +50,10 @@ std::optional<std::vector<Row>> Rows(int year, int period) {
     row.takenBefore = Amount::FromCents(taken);
     // In cents, so that the final month's net value is the residual exactly.
     row.net = Amount::FromCents(rows->Value(r, 10).ToDouble() - taken - charge);
+    if (charge > 0) {
+      row.catchUp = ModDepreciation::CatchUpNote(rows->Value(r, 11).ToInt(), rows->Value(r, 12).ToInt(),
+                                                 rows->Value(r, 13).ToInt(), rows->Value(r, 14).ToInt());
+    }
     result.push_back(row);
   }
   return result;
@@ -86,7 +91,7 @@ void FillGrid(const std::vector<Row>& rows, GridModel& grid) {
   grid.SetRowCount(count);
   for (int r = 1; r <= count; ++r) {
     const Row& row = rows[static_cast<std::size_t>(r - 1)];
-    grid.SetText(r, 1, row.name);
+    grid.SetText(r, 1, row.name + row.catchUp);
     grid.SetNumber(r, 2, row.cost);
     grid.SetText(r, 3, row.rate);
     grid.SetNumber(r, 4, row.residual);
