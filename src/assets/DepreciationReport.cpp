@@ -75,8 +75,9 @@ void SetupGrid(GridModel& grid) {
   grid.SetColumnCount(kColumns);
   grid.SetColumnHeaderRows(1);
   grid.SetHeaderTexts(1, HeaderTexts());
-  // Wide enough for a full date and for amounts in the millions.
-  const double widths[kColumns] = {13.87, 10.5, 7, 9, 7.25, 10, 10, 9.75, 10.25, 10.5};
+  // Wide enough for a full date, for amounts in the millions and for a name with the months its
+  // charge catches up ("（含补提2009年2期至3期）").
+  const double widths[kColumns] = {26, 10.5, 7, 9, 7.25, 10, 10, 9.75, 10.25, 10.5};
   for (int col = 1; col <= kColumns; ++col) grid.SetColumnWidth(col, widths[col - 1]);
   const Grid::NumberFormat amounts{2, -99999999.99, 99999999.99, true};
   for (const int col : {2, 4, 8, 9, 10}) grid.SetNumberCells(Grid::CellRange::Column(col), amounts);
