@@ -102,8 +102,6 @@ std::optional<QString> ChargedLaterRefusal(const QString& cardId, const QDate& c
 }
 
 std::optional<QStringList> ChargedPeriods(const QString& cardId, int after) {
-  const std::optional<int> year = ModAccountWrap::AccountWrap().ReadYear();
-  if (!year) return std::nullopt;
   // A run that charged the card nothing left the ledger as if it had not seen it; the charges
   // carried from the year before have no voucher.
   const auto periods = Database::GetRecordset(
@@ -112,6 +110,10 @@ std::optional<QStringList> ChargedPeriods(const QString& cardId, int after) {
       {cardId, after});
   if (!periods) return std::nullopt;
   QStringList named;
+  if (periods->RecordCount() == 0) return named;
+  // The year only names what there is to name.
+  const std::optional<int> year = ModAccountWrap::AccountWrap().ReadYear();
+  if (!year) return std::nullopt;
   for (int row = 0; row < periods->RecordCount(); ++row) {
     named << ModAccountWrap::PeriodName(*year, periods->Value(row, 0).ToInt());
   }
