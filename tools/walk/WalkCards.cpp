@@ -7,6 +7,7 @@
 #include "assets/CardFigures.h"
 #include "assets/CardYearStart.h"
 #include "assets/CommonKind.h"
+#include "assets/Depreciation.h"
 #include "assets/Disposal.h"
 #include "assets/GLInfo.h"
 #include "data/Amount.h"
@@ -235,12 +236,15 @@ StepResult Dispose(WalkRng& rng, Session& session) {
   if (!cards || cards->empty()) return {QString(), QStringLiteral("no card"), false, {}};
   const ClsGLInfo card = *(*cards)[static_cast<size_t>(rng.Between(0, static_cast<qint64>(cards->size()) - 1))];
   const QDate date = CardDate(rng, session.Year());
-  // What the card has depreciated by now comes off with its cost; the rest to the disposal account.
-  const double taken = Amount::Round(card.LJZJ);
-  const EditorSave::Result r =
-      CardVoucher(ModBill::kAssetCutMode, card, date,
-                  {{QStringLiteral("1501"), -card.RZYZ}, {QStringLiteral("1502"), taken}, {QStringLiteral("1701"), card.RZYZ - taken}},
-                  date.toString(Qt::ISODate));
+  // What the runs have brought the card to comes off with its cost, as its window shows it (the
+  // figure of its last save is none of that: a card the walk added saved 0.00); the rest to the
+  // disposal account. A line of nothing is no line.
+  const std::optional<ModDepreciation::Charged> charged = ModDepreciation::ChargedSoFar(card.GDZCId);
+  const double taken = Amount::Round(charged && charged->charged ? charged->amount : card.LJZJ);
+  std::vector<std::pair<QString, double>> lines{{QStringLiteral("1501"), -card.RZYZ}};
+  if (!Amount::IsZero(taken)) lines.push_back({QStringLiteral("1502"), taken});
+  lines.push_back({QStringLiteral("1701"), card.RZYZ - taken});
+  const EditorSave::Result r = CardVoucher(ModBill::kAssetCutMode, card, date, lines, date.toString(Qt::ISODate));
   return {card.GDZCId + QLatin1Char(' ') + date.toString(Qt::ISODate), QStringLiteral("voucher ") + SavedText(r), r.Saved(), {}};
 }
 
