@@ -6,6 +6,7 @@
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
 #include "assets/CardVoucher.h"
+#include "assets/Disposal.h"
 #include "auxiliary/ItemLedger.h"
 #include "data/Amount.h"
 #include "data/Database.h"
@@ -74,13 +75,25 @@ std::optional<DeletePlan> PlanDelete(const QString& code) {
     plan.refusal = QStringLiteral("该固定资产已清理，不能删除。");
     return plan;
   }
+  // Carried in from the year before: its cost and accumulated depreciation are in the year's
+  // openings of 1501 and 1502, which would keep them with no card behind them.
+  const std::optional<DbValue> carried = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM TBL_GLICharge WHERE GLC_GDZCId = ? AND GLC_MasterId IS NULL AND "
+                     "GLC_Range = 0"),
+      {code});
+  if (!carried) return std::nullopt;
+  if (carried->ToInt64() > 0) {
+    plan.refusal = QStringLiteral("该固定资产由上年结转，其原值和累计折旧已计入年初余额，不能删除。");
+    return plan;
+  }
   // What the runs charged it stays in 1502 with their vouchers: gone, the card could never tie to
   // the ledger again. A run still open may be deleted first; its charges go with it.
-  const std::optional<DbValue> charged = Database::GetValue(
-      QStringLiteral("SELECT count(*) FROM TBL_GLICharge WHERE GLC_GDZCId = ? AND GLC_MasterId IS NOT NULL"), {code});
+  const std::optional<QStringList> charged = ModDisposal::ChargedPeriods(code, 0);
   if (!charged) return std::nullopt;
-  if (charged->ToInt64() > 0) {
-    plan.refusal = QStringLiteral("该固定资产已计提折旧，不能删除。");
+  if (!charged->isEmpty()) {
+    const QString which = charged->join(QStringLiteral("、"));
+    plan.refusal = QStringLiteral("该固定资产已在") + which + QStringLiteral("计提折旧，不能删除。请先删除") + which +
+                   QStringLiteral("的计提折旧凭证。");
     return plan;
   }
   if (card->added == 0) return plan;

@@ -97,6 +97,21 @@ std::optional<Problem> CheckData(const Entry& entry, const Context& context) {
                        CardFigures::Money(cost) + QStringLiteral("）。"),
                    1, Control::Accumulated};
   }
+  if (!context.ownCode.isEmpty()) {
+    const std::optional<ModDepreciation::Charged> charged =
+        context.chargedSoFar ? context.chargedSoFar(context.ownCode) : ModDepreciation::ChargedSoFar(context.ownCode);
+    if (!charged) return ReadFailure(QStringLiteral("CardChecks"));
+    const double room = cost - CardFigures::Number(entry.residualText).value_or(0);
+    // Only a correction that narrows the room is judged: a figure carried in above it stands.
+    const ModGLInfo::CardPtr stored = context.cards ? ModGLInfo::FindGLInfo(context.ownCode, *context.cards) : nullptr;
+    const bool narrowed = !stored || Amount::Cents(room) < Amount::Cents(stored->RZYZ - stored->YJJCZ);
+    if (charged->charged && narrowed && Amount::Cents(charged->amount) > Amount::Cents(room)) {
+      return Problem{QStringLiteral("该固定资产已计提折旧（") + CardFigures::Money(charged->amount) +
+                         QStringLiteral("），入账原值减预计净残值（") + CardFigures::Money(room) +
+                         QStringLiteral("）不能小于已计提的折旧。"),
+                     1, Control::Cost};
+    }
+  }
   return std::nullopt;
 }
 

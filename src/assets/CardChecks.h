@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "assets/Depreciation.h"
 #include "assets/GLInfo.h"
 
 // The checks an asset card passes before it is stored: what the user typed and chose, in the
@@ -44,6 +45,7 @@ struct Entry {
   QString depreciationAccountText;
   QString costText;
   QString accumulatedText;
+  QString residualText;  // 预计净残值
   QString expenseAccountText;
 };
 
@@ -58,6 +60,8 @@ struct Context {
   // given.
   std::function<std::optional<bool>(const QString&)> accountExists;
   std::function<std::optional<bool>(const QString&)> isLeafAccount;
+  // What the runs have brought a card on file to; the open set's register when not given.
+  std::function<std::optional<ModDepreciation::Charged>(const QString&)> chargedSoFar;
 };
 
 // What a card's checks say when the file they judge on could not be read: "保存失败，请重试。" and
@@ -66,7 +70,10 @@ Problem ReadFailure(const QString& where);
 
 // The first check the card fails, or nothing when it may be stored. A chart that could not be read
 // is said as such (ReadFailure), never as an account missing. Last of all, the accumulated
-// depreciation may not exceed the cost: "累计折旧（2090.00）不能大于入账原值（1000.00）。".
+// depreciation may not exceed the cost: "累计折旧（2090.00）不能大于入账原值（1000.00）。"; and a card on
+// file that the runs have charged may not come to a cost less residual below what they charged:
+// "该固定资产已计提折旧（5700.00），入账原值减预计净残值（3325.04）不能小于已计提的折旧。" (the runs
+// never take a charge back, so the card would stay depreciated below its residual).
 std::optional<Problem> CheckData(const Entry& entry, const Context& context);
 
 // The trimmed code is another card's.

@@ -22,7 +22,7 @@ std::optional<QString> Refusal(const QString& gdzcMode, const QString& cardId, c
   if (disposal && (card->Value(0, 0).ToInt() == 1 || card->Value(0, 1).ToInt64() != 0)) {
     return QStringLiteral("该固定资产已清理，不能再减少。");
   }
-  if (disposal) return ModDisposal::ChargedLaterRefusal(cardId, cutDate);
+  if (disposal) return ModDisposal::RunsRefusal(cardId, cutDate);
   // Given its acquisition voucher meanwhile by another window: a second one would bring the cost in
   // twice and leave the first voucher linked to nothing.
   if (!disposal && card->Value(0, 2).ToInt64() != 0) return QStringLiteral("该固定资产已生成凭证，不能重复生成。");

@@ -7,7 +7,7 @@
 // Whether the voucher an asset card's window opened the editor for may still be stored for the
 // card: the card must be on file, an acquisition needs a card without its voucher yet, and a
 // disposal needs a card not disposed yet and no run of a month after its date that charged the
-// card (ModDisposal::ChargedLaterRefusal). Read inside the
+// card, nor a month of its date whose run is still to charge it (ModDisposal::RunsRefusal). Read inside the
 // voucher's writing transaction, where no other copy of the program can delete or dispose of the
 // card before the voucher names it.
 namespace ModCardVoucher {

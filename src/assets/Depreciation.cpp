@@ -1,6 +1,7 @@
 #include "assets/Depreciation.h"
 
 #include <QDate>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -69,23 +70,43 @@ RunResult Failed(int year, int period, const QString& why) {
   return result;
 }
 
-std::optional<std::vector<Line>> GroupedLines(const QString& column, bool debit, const DbParams& params) {
-  const auto rows = Database::GetRecordset(
-      QStringLiteral("SELECT due.") + column + QStringLiteral(", total(due.cents) FROM ") + Sql::DueCards() +
-          QStringLiteral(" AS due GROUP BY due.") + column + QStringLiteral(" ORDER BY due.") + column,
-      params);
-  if (!rows) return std::nullopt;
+// The month index's period as the program names it: 2026年4期.
+QString PeriodOfIndex(int index) {
+  return ModAccountWrap::PeriodName((index - 1) / 12, (index - 1) % 12 + 1);
+}
+
+// One side's lines: per account the rounded sum of its cards' charges, and the months its cards
+// catch up, widest first to last.
+struct Group {
+  qint64 cents = 0;
+  int from = 0;
+  int to = -1;
+};
+
+std::vector<Line> LinesOf(const std::map<QString, Group>& groups, bool debit) {
   std::vector<Line> lines;
-  lines.reserve(rows->RecordCount());
-  for (int row = 0; row < rows->RecordCount(); ++row) {
+  lines.reserve(groups.size());
+  for (const auto& [code, group] : groups) {
     Line line;
-    line.accountCode = rows->Value(row, 0).ToString();
     line.debitSide = debit;
-    const double amount = Amount::FromCents(rows->Value(row, 1).ToDouble());
-    (debit ? line.debit : line.credit) = amount;
+    line.accountCode = code;
+    line.explanation = kExplanation + CatchUpNote(group.from, group.to);
+    (debit ? line.debit : line.credit) = Amount::FromCents(static_cast<double>(group.cents));
     lines.push_back(line);
   }
   return lines;
+}
+
+void AddTo(Group& group, qint64 cents, int from, int to) {
+  group.cents += cents;
+  if (cents <= 0 || from > to) return;
+  if (group.from > group.to) {
+    group.from = from;
+    group.to = to;
+    return;
+  }
+  group.from = std::min(group.from, from);
+  group.to = std::max(group.to, to);
 }
 
 ClsBillMaster Voucher(qint16 billType, const QDate& day, const std::vector<Line>& lines) {
@@ -100,7 +121,7 @@ ClsBillMaster Voucher(qint16 billType, const QDate& day, const std::vector<Line>
   bill.RedBlue = 0;
   for (const Line& made : lines) {
     auto line = std::make_shared<ClsBillDetail>();
-    line->SetExplanation(kExplanation);
+    line->SetExplanation(made.explanation);
     line->SetAccountCode(made.accountCode);
     line->SetDebitAmount(made.debit);
     line->SetCreditAmount(made.credit);
@@ -165,7 +186,9 @@ namespace {
 
 // Every card in the books before the period's first day and in use in the period (or disposed in
 // the disposal window), with `k`, `taken`, `reached`, `recorded` (what the period's run charged
-// it, in cents; NULL where it charged nothing) and `due`.
+// it, in cents; NULL where it charged nothing) and `recordedMonth` (the month of its life that run
+// brought it to), `later` (what the runs of the months after the period charged it, in cents) and
+// `due`.
 QString InPeriod() {
   const QString reached = AccumulatedAfter(QStringLiteral("bk"), QStringLiteral("(?3 - bk.inMonth)"));
   return QStringLiteral("(SELECT p.*, (p.k >= 1 AND p.GLI_UseMonth >= 1 AND ((p.GLI_GDZCEndDate > ?1 AND "
@@ -173,7 +196,10 @@ QString InPeriod() {
                         "AS k, bk.booked AS taken, ") +
          reached +
          QStringLiteral(" AS reached, (SELECT sum(round(GLC_Amount * 100)) FROM TBL_GLICharge WHERE GLC_GDZCId = "
-                        "bk.GLI_GDZCId AND GLC_Range = ?5) AS recorded FROM ") +
+                        "bk.GLI_GDZCId AND GLC_Range = ?5) AS recorded, (SELECT max(GLC_Month) FROM TBL_GLICharge "
+                        "WHERE GLC_GDZCId = bk.GLI_GDZCId AND GLC_Range = ?5) AS recordedMonth, (SELECT "
+                        "total(round(GLC_Amount * 100)) FROM TBL_GLICharge WHERE GLC_GDZCId = bk.GLI_GDZCId AND "
+                        "GLC_Range > ?5) AS later FROM ") +
          Booked() +
          QStringLiteral(" AS bk WHERE bk.GLI_GDZCInDate < ?1 AND (bk.GLI_IsClean = 0 OR (bk.GLI_IsClean = 1 AND "
                         "bk.GLI_GDZCCutDate >= ?1 AND bk.GLI_GDZCCutDate < ?2))) AS p)");
@@ -182,9 +208,12 @@ QString InPeriod() {
 }  // namespace
 
 QString DueCards() {
-  // The period's charge: what brings the card to its schedule, never a negative amount.
-  return QStringLiteral("(SELECT q.*, max(0, q.reached - q.taken) AS cents FROM ") + InPeriod() +
-         QStringLiteral(" AS q WHERE q.due)");
+  // The period's charge: what brings the card to its schedule, never a negative amount, and never
+  // past cost less residual with what the runs of later months (a month reopened after them) still
+  // charge it: their vouchers stand, and what they took is taken.
+  return QStringLiteral("(SELECT q.*, max(0, min(q.reached - q.taken, max(q.cap, 0) - q.taken - q.later)) AS cents "
+                        "FROM ") +
+         InPeriod() + QStringLiteral(" AS q WHERE q.due)");
 }
 
 QString PeriodCards() {
@@ -212,7 +241,7 @@ std::optional<std::vector<DueCard>> DueCards(int year, int period) {
   if (!params) return std::nullopt;
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_ZJFYAccCode, due.GLI_LJZJAccCode, due.k, "
-                     "due.GLI_UseMonth, due.cents FROM ") +
+                     "due.GLI_UseMonth, due.cents, due.inMonth, due.bookedMonth FROM ") +
           Sql::DueCards() + QStringLiteral(" AS due ORDER BY due.GLI_GDZCId"),
       *params);
   if (!rows) return std::nullopt;
@@ -227,6 +256,10 @@ std::optional<std::vector<DueCard>> DueCards(int year, int period) {
     card.month = rows->Value(row, 4).ToInt();
     card.life = rows->Value(row, 5).ToInt();
     card.amount = Amount::FromCents(rows->Value(row, 6).ToDouble());
+    if (rows->Value(row, 6).ToInt64() > 0) {
+      card.catchUp = CatchUpNote(rows->Value(row, 7).ToInt(), rows->Value(row, 8).ToInt(), card.month,
+                                 std::min(card.month, card.life));
+    }
     cards.push_back(card);
   }
   return cards;
@@ -239,11 +272,43 @@ std::optional<std::vector<Line>> VoucherLines(int year, int period) {
 }
 
 std::optional<std::vector<Line>> VoucherLines(const DbParams& params) {
-  std::optional<std::vector<Line>> lines = GroupedLines(QStringLiteral("GLI_ZJFYAccCode"), true, params);
-  const std::optional<std::vector<Line>> credits = GroupedLines(QStringLiteral("GLI_LJZJAccCode"), false, params);
-  if (!lines || !credits) return std::nullopt;
-  lines->insert(lines->end(), credits->begin(), credits->end());
+  // Card by card, so that each line can name the months its cards catch up.
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT due.GLI_ZJFYAccCode, due.GLI_LJZJAccCode, due.cents, due.inMonth, due.bookedMonth, "
+                     "due.k, min(due.k, due.GLI_UseMonth) FROM ") +
+          Sql::DueCards() + QStringLiteral(" AS due"),
+      params);
+  if (!rows) return std::nullopt;
+  std::map<QString, Group> debits;
+  std::map<QString, Group> credits;
+  for (int row = 0; row < rows->RecordCount(); ++row) {
+    const qint64 cents = rows->Value(row, 2).ToInt64();
+    const int inMonth = rows->Value(row, 3).ToInt();
+    const int from = inMonth + rows->Value(row, 4).ToInt() + 1;
+    const int to = inMonth + std::min(rows->Value(row, 5).ToInt() - 1, rows->Value(row, 6).ToInt());
+    AddTo(debits[rows->Value(row, 0).ToString()], cents, from, to);
+    AddTo(credits[rows->Value(row, 1).ToString()], cents, from, to);
+  }
+  std::vector<Line> lines = LinesOf(debits, true);
+  const std::vector<Line> creditLines = LinesOf(credits, false);
+  lines.insert(lines.end(), creditLines.begin(), creditLines.end());
   return lines;
+}
+
+QString CatchUpNote(int from, int to) {
+  if (from > to) return QString();
+  QString text = QStringLiteral("（含补提") + PeriodOfIndex(from);
+  if (to > from) {
+    const QString last = PeriodOfIndex(to);
+    // Within one year the year is said once: 2026年2期至4期.
+    const int lastMonth = (to - 1) % 12 + 1;
+    text += QStringLiteral("至") + ((to - 1) / 12 == (from - 1) / 12 ? QString::number(lastMonth) + QStringLiteral("期") : last);
+  }
+  return text + QStringLiteral("）");
+}
+
+QString CatchUpNote(int inMonth, int booked, int k, int through) {
+  return CatchUpNote(inMonth + booked + 1, inMonth + std::min(k - 1, through));
 }
 
 std::optional<std::map<QString, Booked>> BookedBefore(DbConnection& db, int period) {
@@ -260,6 +325,28 @@ std::optional<std::map<QString, Booked>> BookedBefore(DbConnection& db, int peri
     booked[rows->Value(r, 0).ToString()] = Booked{rows->Value(r, 1).ToInt(), Amount::FromCents(rows->Value(r, 2).ToDouble())};
   }
   return booked;
+}
+
+std::optional<Charged> ChargedSoFar(const QString& code) {
+  const auto rows = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM TBL_GLICharge WHERE GLC_GDZCId = ? AND round(GLC_Amount * 100) <> 0"), {code});
+  if (!rows) return std::nullopt;
+  if (rows->ToInt64() == 0) return Charged{};
+  const std::optional<std::map<QString, Booked>> booked = BookedBefore(Database::Connection(), 13);
+  if (!booked) return std::nullopt;
+  const auto card = booked->find(code);
+  if (card == booked->end()) return Charged{};
+  return Charged{true, card->second.amount};
+}
+
+std::optional<bool> HasRun(int year, int period) {
+  const QDate first(year, period, 1);
+  const auto vouchers = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Checked = ? AND VCH_EnterDate >= ? AND "
+                     "VCH_EnterDate < ?"),
+      {ModBill::kDepreciationTag, DateText::Iso(first), DateText::Iso(first.addMonths(1))});
+  if (!vouchers) return std::nullopt;
+  return vouchers->ToInt64() > 0;
 }
 
 QString MissingAccountMessage(const std::vector<Line>& lines) {

@@ -47,15 +47,27 @@ struct DueCard {
   int month = 0;                // k, the month of its life the period is
   int life = 0;                 // GLI_UseMonth
   double amount = 0;            // the period's charge, to the cent
+  QString catchUp;              // CatchUpNote of the months it catches up; "" when none
 };
 
 // One line of the depreciation voucher.
 struct Line {
   bool debitSide = true;  // an expense line; false for an accumulated-depreciation line
+  QString explanation = kExplanation;  // with the CatchUpNote of what its cards catch up
   QString accountCode;
   double debit = 0;
   double credit = 0;
 };
+
+// What a charge says of the periods it catches up, months of the books closed without their run
+// (year * 12 + month, `from` to `to`): "（含补提2026年4期）", "（含补提2026年2期至4期）",
+// "（含补提2025年12期至2026年1期）"; "" when from > to.
+QString CatchUpNote(int from, int to);
+// The months a charge catches up, for a card charged through month `through` of its life in the
+// month `k` of it, where the runs before had brought it through month `booked`, its in-date in
+// month `inMonth` (year * 12 + month): from its first month not charged to the month before the
+// period, none past `through`.
+QString CatchUpNote(int inMonth, int booked, int k, int through);
 
 // The cards due in period `period` of `year`, by code. Nothing when the register cannot be read
 // (untold), or the set's start (told).
@@ -63,7 +75,8 @@ std::optional<std::vector<DueCard>> DueCards(int year, int period);
 
 // The voucher's lines for the period: one debit line per expense account, then one credit line
 // per accumulated-depreciation account, each group in ascending code, every amount the rounded
-// sum of its cards' charges (an account whose cards charge 0 keeps its line). Debits and credits
+// sum of its cards' charges (an account whose cards charge 0 keeps its line), its explanation
+// naming the periods its cards' charges catch up. Debits and credits
 // both add up to the sum of the charges. Nothing when the register cannot be read (untold), or the
 // set's start (told).
 std::optional<std::vector<Line>> VoucherLines(int year, int period);
@@ -74,6 +87,20 @@ std::optional<std::vector<Line>> VoucherLines(const DbParams& params);
 // of it) before period `period` of its year (13: at the year's end), by code. Nothing when it
 // cannot be read.
 std::optional<std::map<QString, Booked>> BookedBefore(DbConnection& db, int period);
+
+// What the runs have brought card `code` to: `charged` when any run of the year (or the year
+// before, carried) charged it something, and then `amount`, where it stood as the year began plus
+// every charge of the year's runs on record, to the cent. Nothing when unread.
+struct Charged {
+  bool charged = false;
+  double amount = 0;
+};
+std::optional<Charged> ChargedSoFar(const QString& code);
+
+// Whether period `period` of `year` has a depreciation voucher standing: only that month of that
+// year counts (a file carried into a new year keeps no voucher of the year before). Nothing when
+// unread; silent.
+std::optional<bool> HasRun(int year, int period);
 
 // "费用科目：[<code>] 不存在！" for the first debit line, or "折旧科目：[<code>] 设置出错！" for the first
 // credit line, whose account the chart does not hold; "" when every account is there.
@@ -116,7 +143,9 @@ namespace Sql {
 QString Booked();
 // A derived table of the due cards: every column of Booked plus `k` (the month of life), `taken`
 // (the accumulated depreciation before the period, in cents), `reached` (its schedule after month
-// k) and `cents` (the period's charge in cents), for use as "FROM <DueCards()> AS due".
+// k), `later` (what runs of later months charged it, in cents) and `cents` (the period's charge in
+// cents: up to its schedule, never past cost less residual with `later`), for use as
+// "FROM <DueCards()> AS due".
 QString DueCards();
 // For the report of a closed period: the cards due in it and those the period's run charged, with
 // the columns of DueCards, `cents` being what the run charged (0 where the month was not charged).

@@ -27,7 +27,8 @@ std::optional<std::vector<Row>> Rows(int year, int period) {
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_RZYZ, due.GLI_YJJCZL, due.GLI_YJJCZ, "
                      "due.GLI_UseMonth, due.GLI_GDZCInDate, due.GLI_GDZCEndDate, due.cents, "
-                     "due.taken, round(due.GLI_RZYZ * 100) FROM ") +
+                     "due.taken, round(due.GLI_RZYZ * 100), due.inMonth, due.bookedMonth, due.k, "
+                     "due.recordedMonth FROM ") +
           Sql::PeriodCards() + QStringLiteral(" AS due ORDER BY due.GLI_GDZCId"),
       *params);
   if (!rows) return std::nullopt;
@@ -49,6 +50,10 @@ std::optional<std::vector<Row>> Rows(int year, int period) {
     row.takenBefore = Amount::FromCents(taken);
     // In cents, so that the final month's net value is the residual exactly.
     row.net = Amount::FromCents(rows->Value(r, 10).ToDouble() - taken - charge);
+    if (charge > 0) {
+      row.catchUp = ModDepreciation::CatchUpNote(rows->Value(r, 11).ToInt(), rows->Value(r, 12).ToInt(),
+                                                 rows->Value(r, 13).ToInt(), rows->Value(r, 14).ToInt());
+    }
     result.push_back(row);
   }
   return result;
@@ -70,8 +75,9 @@ void SetupGrid(GridModel& grid) {
   grid.SetColumnCount(kColumns);
   grid.SetColumnHeaderRows(1);
   grid.SetHeaderTexts(1, HeaderTexts());
-  // Wide enough for a full date and for amounts in the millions.
-  const double widths[kColumns] = {13.87, 10.5, 7, 9, 7.25, 10, 10, 9.75, 10.25, 10.5};
+  // Wide enough for a full date, for amounts in the millions and for a name with the months its
+  // charge catches up ("（含补提2009年2期至3期）").
+  const double widths[kColumns] = {26, 10.5, 7, 9, 7.25, 10, 10, 9.75, 10.25, 10.5};
   for (int col = 1; col <= kColumns; ++col) grid.SetColumnWidth(col, widths[col - 1]);
   const Grid::NumberFormat amounts{2, -99999999.99, 99999999.99, true};
   for (const int col : {2, 4, 8, 9, 10}) grid.SetNumberCells(Grid::CellRange::Column(col), amounts);
@@ -86,7 +92,7 @@ void FillGrid(const std::vector<Row>& rows, GridModel& grid) {
   grid.SetRowCount(count);
   for (int r = 1; r <= count; ++r) {
     const Row& row = rows[static_cast<std::size_t>(r - 1)];
-    grid.SetText(r, 1, row.name);
+    grid.SetText(r, 1, row.name + row.catchUp);
     grid.SetNumber(r, 2, row.cost);
     grid.SetText(r, 3, row.rate);
     grid.SetNumber(r, 4, row.residual);

@@ -25,6 +25,7 @@ struct Row {
   double charge = 0;      // 本月折旧额
   double takenBefore = 0; // 已计提折旧
   double net = 0;         // 期末净值
+  QString catchUp;        // what the charge catches up (ModDepreciation::CatchUpNote), shown after the name
 };
 
 // The cards due in period `period` of the open year, or charged by its run (a card disposed on or

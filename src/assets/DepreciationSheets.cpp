@@ -67,7 +67,7 @@ void FillCardGrid(const std::vector<ModDepreciation::DueCard>& cards, GridModel&
   for (const ModDepreciation::DueCard& card : cards) {
     ++row;
     grid.SetText(row, 1, card.id);
-    grid.SetText(row, 2, card.name);
+    grid.SetText(row, 2, card.name + card.catchUp);
     grid.SetText(row, 3, card.expenseAccount + QStringLiteral(" - ") + names.Of(card.expenseAccount));
     grid.SetNumber(row, 4, card.amount);
     grid.SetText(row, 5, card.depreciationAccount);
@@ -91,7 +91,7 @@ void FillLineGrid(const std::vector<ModDepreciation::Line>& lines, GridModel& gr
   int row = 0;
   for (const ModDepreciation::Line& line : lines) {
     ++row;
-    grid.SetText(row, 1, ModDepreciation::kExplanation);
+    grid.SetText(row, 1, line.explanation);
     grid.SetText(row, 2, line.accountCode);
     grid.SetText(row, 3, names.Of(line.accountCode));
     grid.SetNumber(row, 4, line.debit);

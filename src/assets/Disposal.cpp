@@ -1,6 +1,7 @@
 #include "assets/Disposal.h"
 
 #include "accountsets/AccountWrap.h"
+#include "assets/Depreciation.h"
 #include "accountsets/WrapFiles.h"
 #include "data/Database.h"
 #include "data/Messages.h"
@@ -91,6 +92,16 @@ std::optional<QString> ChargedLaterRefusal(const QString& cardId, const QDate& c
   // The periods of the open year after the disposal's month: all of them for a date of a year
   // before, none for one of a year after.
   const int after = cutDate.year() < year ? 0 : cutDate.year() > year ? 12 : cutDate.month();
+  const std::optional<QStringList> named = ChargedPeriods(cardId, after);
+  if (!named) return std::nullopt;
+  if (named->isEmpty()) return QString();
+  const QString which = named->join(QStringLiteral("、"));
+  const QString those = named->size() == 1 ? QStringLiteral("该期") : QStringLiteral("这些期间");
+  return QStringLiteral("该固定资产已在") + which + QStringLiteral("计提折旧，减少日期不能早于") + those +
+         QStringLiteral("。请先删除") + which + QStringLiteral("的计提折旧凭证。");
+}
+
+std::optional<QStringList> ChargedPeriods(const QString& cardId, int after) {
   // A run that charged the card nothing left the ledger as if it had not seen it; the charges
   // carried from the year before have no voucher.
   const auto periods = Database::GetRecordset(
@@ -98,15 +109,47 @@ std::optional<QString> ChargedLaterRefusal(const QString& cardId, const QDate& c
                      "AND GLC_Range > ? AND round(GLC_Amount * 100) <> 0 ORDER BY GLC_Range"),
       {cardId, after});
   if (!periods) return std::nullopt;
-  if (periods->RecordCount() == 0) return QString();
   QStringList named;
+  if (periods->RecordCount() == 0) return named;
+  // The year only names what there is to name.
+  const std::optional<int> year = ModAccountWrap::AccountWrap().ReadYear();
+  if (!year) return std::nullopt;
   for (int row = 0; row < periods->RecordCount(); ++row) {
-    named << ModAccountWrap::PeriodName(year, periods->Value(row, 0).ToInt());
+    named << ModAccountWrap::PeriodName(*year, periods->Value(row, 0).ToInt());
   }
-  const QString which = named.join(QStringLiteral("、"));
-  const QString those = named.size() == 1 ? QStringLiteral("该期") : QStringLiteral("这些期间");
-  return QStringLiteral("该固定资产已在") + which + QStringLiteral("计提折旧，减少日期不能早于") + those +
-         QStringLiteral("。请先删除") + which + QStringLiteral("的计提折旧凭证。");
+  return named;
+}
+
+std::optional<QString> UnchargedMonthRefusal(const QString& cardId, const QDate& cutDate) {
+  if (!cutDate.isValid()) return kNoCutDate;
+  const std::optional<int> year = ModAccountWrap::AccountWrap().ReadYear();
+  if (!year) return std::nullopt;
+  // Only a month of the open year has a run to wait for.
+  if (cutDate.year() != *year) return QString();
+  const int period = cutDate.month();
+  const std::optional<bool> run = ModDepreciation::HasRun(*year, period);
+  if (!run) return std::nullopt;
+  if (*run) return QString();
+  const std::optional<DbParams> params = ModDepreciation::Sql::Params(*year, period);
+  if (!params) return std::nullopt;
+  // A month before the set's start has no run: the card's figure there is what was typed.
+  if (*year * 12 + period < params->at(3).ToInt()) return QString();
+  DbParams owed = *params;
+  owed.push_back(cardId);
+  const auto cents = Database::GetValue(QStringLiteral("SELECT total(due.cents) FROM ") + ModDepreciation::Sql::DueCards() +
+                                            QStringLiteral(" AS due WHERE due.GLI_GDZCId = ?6"),
+                                        owed);
+  if (!cents) return std::nullopt;
+  if (cents->ToDouble() <= 0) return QString();
+  const QString month = ModAccountWrap::PeriodName(*year, period);
+  return QStringLiteral("该固定资产") + month + QStringLiteral("的折旧尚未计提，请先生成") + month +
+         QStringLiteral("的计提折旧凭证，再减少。");
+}
+
+std::optional<QString> RunsRefusal(const QString& cardId, const QDate& cutDate) {
+  const std::optional<QString> later = ChargedLaterRefusal(cardId, cutDate);
+  if (!later || !later->isEmpty()) return later;
+  return UnchargedMonthRefusal(cardId, cutDate);
 }
 
 }  // namespace ModDisposal

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -64,5 +65,20 @@ DbStatement StoreStatement(const QString& cardId, qint32 masterId, const CardDis
 // inside the disposal's own write, where no other copy of the program can store a run before the
 // card is marked disposed.
 std::optional<QString> ChargedLaterRefusal(const QString& cardId, const QDate& cutDate);
+
+// The periods of the open year after period `after` (0: all of them) whose runs charged card
+// `cardId` something, as the program names them ("2009年4期"), ascending. Nothing when unread.
+std::optional<QStringList> ChargedPeriods(const QString& cardId, int after);
+
+// Why card `cardId` may not go out on `cutDate` before its month's run: the month of the open year
+// has no depreciation voucher yet while the card is owed a charge in it ("该固定资产2009年2期的折旧
+// 尚未计提，请先生成2009年2期的计提折旧凭证，再减少。"). The disposal voucher takes out what the
+// runs have charged; a run after it would charge a card that has left, and what it charged would
+// stay in 1502 with no card behind it. "" when it may go out; nothing when unread. Read inside the
+// disposal's own write, beside ChargedLaterRefusal.
+std::optional<QString> UnchargedMonthRefusal(const QString& cardId, const QDate& cutDate);
+
+// ChargedLaterRefusal, then UnchargedMonthRefusal: what the runs say of the disposal's date.
+std::optional<QString> RunsRefusal(const QString& cardId, const QDate& cutDate);
 
 }  // namespace ModDisposal

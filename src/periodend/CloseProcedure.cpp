@@ -181,6 +181,8 @@ CloseEnd RunClose(CloseView& view) {
   facts.today = Platform::Today();
   if (facts.statisticsWritten && facts.period <= 12) {
     facts.depreciationWarning = DepreciationWarning(facts.year, facts.period);
+    // Unread, it is asked again inside the close's write, which stops on it.
+    facts.depreciationRefusal = DepreciationRefusal(facts.year, facts.period).value_or(QString());
   }
 
   std::vector<bool> answers;
@@ -211,7 +213,8 @@ CloseEnd RunClose(CloseView& view) {
   }
   // The carry-forward, like the period and the posting, is judged inside the close's write:
   // another copy may delete a carry-forward voucher after any earlier look.
-  const MonthClose::Result closed = MonthClose::Close(facts.period, MonthClose::CarryForward::Judged);
+  const MonthClose::Result closed =
+      MonthClose::Close(facts.period, MonthClose::CarryForward::Judged, MonthClose::Depreciation::Judged);
   if (closed.Status != MonthClose::Outcome::Done) {
     // Only a close that closed is counted: the management end and the log hear of it once.
     ModCloseJournal::Remove();
@@ -219,6 +222,11 @@ CloseEnd RunClose(CloseView& view) {
     switch (closed.Status) {
       case MonthClose::Outcome::NotCarried: {
         const ModCloseRules::Step refusal = ModCloseRules::CarryForwardRefusal();
+        ModCommon::ShowMsg(refusal.text, refusal.style);
+        break;
+      }
+      case MonthClose::Outcome::NotDepreciated: {
+        const ModCloseRules::Step refusal = ModCloseRules::DepreciationRefusal(closed.Message);
         ModCommon::ShowMsg(refusal.text, refusal.style);
         break;
       }

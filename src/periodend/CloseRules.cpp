@@ -34,6 +34,7 @@ Step NextStep(const CloseFacts& facts, const std::vector<bool>& answers) {
   if (facts.period > 12) {
     return Refuse(QStringLiteral("本会计年度已经完成结账，无须再次结账。"), Msg::Information);
   }
+  if (!facts.depreciationRefusal.isEmpty()) return DepreciationRefusal(facts.depreciationRefusal);
   // The two blanks stand there with no warning before them too.
   if (answers.empty()) {
     return CloseRulesAsk(facts.depreciationWarning + QStringLiteral("  是否进行") +
@@ -59,6 +60,8 @@ Step NextStep(const CloseFacts& facts, const std::vector<bool>& answers) {
 Step CarryForwardRefusal() {
   return Refuse(QStringLiteral("本期损益类科目还未全部结转，请先将所有损益类科目结转，再进行本期结账。"), Msg::Information);
 }
+
+Step DepreciationRefusal(const QString& text) { return Refuse(text, Msg::Exclamation); }
 
 QString ClosedMeanwhile(int year, int period) {
   return PeriodMoved::What(year, period, period + 1) + QStringLiteral("，无须再次结账。");

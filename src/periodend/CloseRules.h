@@ -24,11 +24,14 @@ struct CloseFacts {
   int period = 0;                 // the current period, 13 when every period is closed
   QDate today;
   QString depreciationWarning;    // "本月未计提折旧" or ""
+  QString depreciationRefusal;    // why the month's depreciation keeps it from closing, or ""
 };
 
 // The next thing the close does, given the answers (true for Yes) to the questions it has asked
-// so far: ask a question, refuse with a message, stop silently (a No), or close the period. The
-// close judges the carry-forward of the profit and loss inside its write (CarryForwardRefusal).
+// so far: ask a question, refuse with a message, stop silently (a No), or close the period. A
+// depreciation that keeps the month from closing is refused before any question. The close judges
+// the carry-forward of the profit and loss, and the depreciation again, inside its write
+// (CarryForwardRefusal, DepreciationRefusal).
 struct Step {
   enum class Kind { Ask, Refuse, Stop, Close };
   Kind kind = Kind::Close;
@@ -39,6 +42,8 @@ Step NextStep(const CloseFacts& facts, const std::vector<bool>& answers);
 
 // The refusal of a close whose month's profit and loss is not carried forward.
 Step CarryForwardRefusal();
+// The refusal of a close whose month's depreciation stands in the way (ModClose::DepreciationRefusal).
+Step DepreciationRefusal(const QString& text);
 
 // What the close and the reopen tell when another copy of the program got there first: the
 // period closed already, a month before it reopened; the period reopened already, a later one

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "accountsets/AccountWrap.h"
 #include "assets/Depreciation.h"
 #include "data/Amount.h"
 #include "data/Database.h"
@@ -49,33 +50,36 @@ std::optional<bool> VouchersAsDue(const DbParams& params, const DbValue& from, c
   return wanted == found;
 }
 
+// The cards disposed of within the period that its run would still charge, as "[<code> <name>]".
+std::optional<QStringList> DisposedOwed(const DbParams& params) {
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName FROM ") + ModDepreciation::Sql::DueCards() +
+          QStringLiteral(" AS due WHERE due.GLI_IsClean = 1 AND due.cents > 0 ORDER BY due.GLI_GDZCId"),
+      params);
+  if (!rows) return std::nullopt;
+  QStringList cards;
+  for (int r = 0; r < rows->RecordCount(); ++r) {
+    cards << QStringLiteral("[") + rows->Value(r, 0).ToString() + QLatin1Char(' ') + rows->Value(r, 1).ToString() +
+                 QStringLiteral("]");
+  }
+  return cards;
+}
+
 }  // namespace
 
 QString DepreciationWarning(int year, int period) {
   const PeriodRows::MonthDates month = PeriodRows::MonthOf(period, year);
-  const DbValue from(month.From);
-  const DbValue to(month.To);
-  // Only the period's own month of the fiscal year counts: a voucher of that month in another
-  // year (a file carried into a new year) says nothing about this one.
-  const auto vouchers = Database::GetValue(
-      QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Checked = ? AND VCH_EnterDate >= ? AND "
-                     "VCH_EnterDate < ?"),
-      {DbValue(QStringLiteral("机制 计提折旧")), from, to});
-  if (!vouchers) {
+  const std::optional<bool> voucher = ModDepreciation::HasRun(year, period);
+  if (!voucher) {
     ModCommon::ShowInternalError();
     return QString();
   }
+  if (*voucher) return QString();
   // What a run would charge is counted from the set's start: unread, it has been told.
   const std::optional<DbParams> params = ModDepreciation::Sql::Params(year, period);
   if (!params) return QString();
-  if (vouchers->ToInt64() > 0) {
-    const std::optional<bool> asDue = VouchersAsDue(*params, from, to);
-    if (!asDue) {
-      ModCommon::ShowInternalError();
-      return QString();
-    }
-    return *asDue ? QString() : QStringLiteral("本月计提折旧凭证与固定资产卡片不符，请重新计提折旧");
-  }
+  const DbValue from(month.From);
+  const DbValue to(month.To);
   // Due: in use before the period's first day, its life ending after it, and not disposed, or
   // disposed within the period; or, its life ended, still short of what it comes to (a month of it
   // closed without its run), as the run would charge it.
@@ -93,6 +97,27 @@ QString DepreciationWarning(int year, int period) {
     return QString();
   }
   return due->ToInt64() > 0 ? QStringLiteral("本月未计提折旧") : QString();
+}
+
+std::optional<QString> DepreciationRefusal(int year, int period) {
+  const PeriodRows::MonthDates month = PeriodRows::MonthOf(period, year);
+  const DbValue from(month.From);
+  const DbValue to(month.To);
+  const std::optional<bool> voucher = ModDepreciation::HasRun(year, period);
+  if (!voucher) return std::nullopt;
+  const std::optional<DbParams> params = ModDepreciation::Sql::Params(year, period);
+  if (!params) return std::nullopt;
+  const QString run = ModAccountWrap::PeriodName(year, period) + QStringLiteral("的计提折旧凭证。");
+  if (*voucher) {
+    const std::optional<bool> asDue = VouchersAsDue(*params, from, to);
+    if (!asDue) return std::nullopt;
+    return *asDue ? QString() : QStringLiteral("本月计提折旧凭证与固定资产卡片不符，不能结账。请重新生成") + run;
+  }
+  const std::optional<QStringList> owed = DisposedOwed(*params);
+  if (!owed) return std::nullopt;
+  if (owed->isEmpty()) return QString();
+  return QStringLiteral("固定资产") + owed->join(QStringLiteral("、")) +
+         QStringLiteral("本月已清理，本月未计提折旧，不能结账。请先生成") + run;
 }
 
 }  // namespace ModClose

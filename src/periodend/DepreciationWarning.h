@@ -1,13 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace ModClose {
 
 // "本月未计提折旧" when period p of year y has no depreciation voucher while some fixed asset is
-// due for depreciation in it; "本月计提折旧凭证与固定资产卡片不符，请重新计提折旧" when its voucher books other
-// amounts than a run of the month would book now (a card corrected after the run); "" otherwise. A failed query shows the internal-error message and
+// due for depreciation in it; "" otherwise. A failed query shows the internal-error message and
 // answers "", so that the close can go on.
 QString DepreciationWarning(int year, int period);
+
+// Why period p of year y is not to be closed for its depreciation, "" when nothing stands in the
+// way:
+// - its voucher books other amounts than a run of the month would book now (a card corrected, or
+//   a run of another month made or deleted, after it): "本月计提折旧凭证与固定资产卡片不符，不能结
+//   账。请重新生成<Y>年<P>期的计提折旧凭证。";
+// - it has no voucher while a card disposed of in the month is still owed the month's charge: the
+//   next run no longer sees a card that has left, so that charge would be lost for good.
+//   "固定资产[<code> <name>]本月已清理，本月未计提折旧，不能结账。请先生成<Y>年<P>期的计提折旧凭证。",
+//   every such card named.
+// Nothing, silently, when the file cannot be read: it is asked again inside the close's write.
+std::optional<QString> DepreciationRefusal(int year, int period);
 
 }  // namespace ModClose

@@ -11,6 +11,7 @@
 #include "data/ModLog.h"
 #include "data/SharedTransaction.h"
 #include "opening/OpeningPeriod.h"
+#include "periodend/DepreciationWarning.h"
 #include "periodend/PeriodRows.h"
 #include "periodend/ProfitLoss.h"
 #include "platform/StepPoints.h"
@@ -75,6 +76,7 @@ enum class Step {
   NotCurrent,
   NotCarried,
   CarryUnread,
+  NotDepreciated,
   NotPosted,
   PostingUnread,
   NotClosed,
@@ -113,7 +115,7 @@ std::optional<bool> ProfitLossCarried(int range) {
 // (another copy may have reopened one since the window read the period) and this one open, so
 // that the closed months stay the first months of the year and each opens with the last one's
 // closings.
-Step CloseInTransaction(int range, CarryForward carry, int* current) {
+Step CloseInTransaction(int range, CarryForward carry, Depreciation depreciation, int* current, QString* refusal) {
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return Step::Failed;
   const std::optional<int> now = CurrentPeriod();
@@ -125,6 +127,16 @@ Step CloseInTransaction(int range, CarryForward carry, int* current) {
     const std::optional<bool> carried = ProfitLossCarried(range);
     if (!carried) return Step::CarryUnread;
     if (!*carried) return Step::NotCarried;
+  }
+  if (depreciation == Depreciation::Judged) {
+    // Another copy may have corrected a card, or deleted the month's run, since the window looked.
+    const std::optional<int> year = ModAccountWrap::AccountWrap().ReadYear();
+    const std::optional<QString> why = year ? ModClose::DepreciationRefusal(*year, range) : std::nullopt;
+    if (!why) return Step::CarryUnread;
+    if (!why->isEmpty()) {
+      *refusal = *why;
+      return Step::NotDepreciated;
+    }
   }
   const std::optional<bool> unposted = HasUnposted(range);
   if (!unposted) return Step::PostingUnread;
@@ -194,13 +206,15 @@ std::optional<bool> IsProfitLoss(int range) {
   return carried;
 }
 
-Result Close(int range, CarryForward carry) {
+Result Close(int range, CarryForward carry, Depreciation depreciation) {
   if (!ModRights::Check(ModRights::Operation::CloseMonth)) return {Outcome::NotAllowed, range, {}};
   if (!InRange(range)) return {Outcome::Refused, range, {}};
   const QString year = ModAccountWrap::AccountWrap().GetYear();
   int current = 0;
-  switch (CloseInTransaction(range, carry, &current)) {
+  QString refusal;
+  switch (CloseInTransaction(range, carry, depreciation, &current, &refusal)) {
     case Step::Closed: break;
+    case Step::NotDepreciated: return {Outcome::NotDepreciated, range, refusal, current};
     case Step::AlreadyClosed: return {Outcome::AlreadyClosed, range, {}, current};
     case Step::NotCurrent: return {Outcome::NotCurrent, range, {}, current};
     case Step::NotCarried: return {Outcome::NotCarried, range, {}, current};

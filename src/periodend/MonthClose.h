@@ -13,6 +13,8 @@ enum class Outcome {
   NotCurrent,     // the close found a month before the period open: nothing written, nothing shown
   NotCarried,     // the close, asked to judge the carry-forward, found the profit and loss not
                   // carried: nothing written, nothing shown
+  NotDepreciated, // the close, asked to judge the depreciation, found it in the way
+                  // (ModClose::DepreciationRefusal, in Message): nothing written, nothing shown
   NotPosted,      // a voucher of the month is not posted: refused, message shown
   NotClosed,      // reopen of a period that is not closed: nothing written, nothing shown
   Refused,        // reopen of a period that is not the year's last closed one, or lies before the
@@ -37,6 +39,9 @@ struct Result {
 // Whether the close judges the carry-forward of the profit and loss (IsProfitLoss) inside its
 // write, as the month-close window's close does.
 enum class CarryForward { Unjudged, Judged };
+// Whether the close judges the month's depreciation (ModClose::DepreciationRefusal) inside its
+// write, as the month-close window's close does.
+enum class Depreciation { Unjudged, Judged };
 
 // Whether every voucher dated in month `range` of the fiscal year is posted. A failed query
 // shows "程序发生内部错误！" and answers nothing.
@@ -50,13 +55,15 @@ std::optional<bool> IsCertificatePosting(int range);
 std::optional<bool> IsProfitLoss(int range);
 
 // Closes period `range`, judged inside its write: refuses when it is no longer the current period
-// (closed already, or a month before it open), when the carry-forward is judged and not done, and
+// (closed already, or a month before it open), when the carry-forward is judged and not done, when
+// the depreciation is judged and stands in the way, and
 // with "由于<y>年<p>期尚有未过账的凭证，所以无法进行结账。" when a voucher of the month is not
 // posted; otherwise, in one transaction, replaces the period's rows
 // in TBL_Rest and TBL_FZHSRest and marks the period closed. Any failure rolls back, shows
 // "数据库错误。" (warning, "错误信息") and leaves the period open; a posting check that cannot read
 // the vouchers shows only its own message. The completion message is the window's to show.
-Result Close(int range, CarryForward carry = CarryForward::Unjudged);
+Result Close(int range, CarryForward carry = CarryForward::Unjudged,
+             Depreciation depreciation = Depreciation::Unjudged);
 
 // Reopens the closed period `range`, in one transaction (refused, with the current period found,
 // when a later period is closed): its rows in TBL_Rest and TBL_FZHSRest

@@ -16,6 +16,7 @@
 #include "data/DbConnection.h"
 #include "data/Recordset.h"
 #include "statements/BalanceSheet.h"
+#include "tools/AssetInvariants.h"
 #include "vouchers/BillStore.h"
 
 namespace BookInvariants {
@@ -284,6 +285,9 @@ QStringList AssetCards() {
   const std::optional<int> year = FiscalYear();
   if (!year) return {rule + QStringLiteral(": 无法读出会计年度")};
   QStringList faults;
+  // Worked out apart from the report: within cost less residual, and charged through the last
+  // month in use.
+  faults << AssetInvariants::WithinCostLessResidual() << AssetInvariants::ChargedThroughLastMonthInUse();
   std::map<QString, qint64> reachedBefore;  // card -> accumulated after the month before, in cents
   for (const int period : ClosedPeriods()) {
     const auto rows = ModDepreciationReport::Rows(*year, period);

@@ -30,7 +30,9 @@ QStringList VerifiedGroups();
 // Card by card: the depreciation report's figures of each closed month follow on from the month
 // before (what was taken before plus the month's charge) and stay within cost less residual; the
 // depreciation vouchers of a closed month credit the depreciation accounts with what the report
-// charges in it.
+// charges in it; and the rules of AssetInvariants, worked out in plain SQL: no card's accumulated
+// depreciation above its cost less residual, and a card disposed of in a closed month charged all
+// of its schedule through its disposal month.
 QStringList AssetCards();
 // Once a closed month's profit and loss is carried forward, its balance sheet balances.
 QStringList BalanceSheets();

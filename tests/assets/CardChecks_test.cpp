@@ -187,3 +187,75 @@ TEST(CardCheckAccounts, TheCodeIsTheTextBeforeTheFirstDash) {
 }
 
 }  // namespace
+
+namespace {
+
+// A card on file the runs have charged: 1,000.00 less a residual of 50.00, 900.00 charged; a cost
+// corrected below what was charged would leave it depreciated past its residual for good.
+TEST(CardCheckCharges, ACorrectionMayNotNarrowTheRoomBelowWhatTheRunsCharged) {
+  auto stored = std::make_shared<ClsGLInfo>();
+  stored->GDZCId = QStringLiteral("0007");
+  stored->RZYZ = 1000;
+  stored->YJJCZ = 50;
+  const ModGLInfo::CardList cards{stored};
+  const struct {
+    const char* what;
+    const char* cost;
+    const char* residual;
+    bool charged;
+    double amount;
+    const char* message;  // nullptr: it passes
+  } cases[] = {
+      {"unchanged", "1000.00", "50.00", true, 900, nullptr},
+      {"down_to_the_charge", "947.37", "47.37", true, 900, nullptr},
+      {"down_past_the_charge", "900.00", "45.00", true, 900,
+       "该固定资产已计提折旧（900.00），入账原值减预计净残值（855.00）不能小于已计提的折旧。"},
+      {"never_charged", "900.00", "45.00", false, 0, nullptr},
+      // Carried in above its room: a change that leaves the room as it was stands.
+      {"carried_above_unchanged", "1000.00", "50.00", true, 980, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Entry e = GoodEntry();
+    e.costText = QString::fromLatin1(c.cost);
+    e.residualText = QString::fromLatin1(c.residual);
+    CardChecks::Context context;
+    context.cards = &cards;
+    context.ownCode = stored->GDZCId;
+    context.startDate = QStringLiteral("2009-04-01");
+    e.inDateEnabled = false;
+    context.accountExists = [](const QString&) { return true; };
+    context.isLeafAccount = [](const QString&) { return true; };
+    context.chargedSoFar = [&c](const QString&) { return std::optional(ModDepreciation::Charged{c.charged, c.amount}); };
+    const std::optional<CardChecks::Problem> problem = CardChecks::CheckData(e, context);
+    if (!c.message) {
+      EXPECT_FALSE(problem) << problem->message.toStdString();
+      continue;
+    }
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->message, QString::fromUtf8(c.message));
+    EXPECT_EQ(problem->focus, Control::Cost);
+  }
+}
+
+TEST(DepreciationCatchUp, TheNoteNamesThePeriodsCaughtUp) {
+  const struct {
+    int from;
+    int to;
+    const char* note;
+  } cases[] = {
+      {2026 * 12 + 4, 2026 * 12 + 4, "（含补提2026年4期）"},
+      {2026 * 12 + 2, 2026 * 12 + 4, "（含补提2026年2期至4期）"},
+      {2025 * 12 + 12, 2026 * 12 + 1, "（含补提2025年12期至2026年1期）"},
+      {2026 * 12 + 5, 2026 * 12 + 4, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ModDepreciation::CatchUpNote(c.from, c.to), QString::fromUtf8(c.note)) << c.note;
+  // In-date 2026-01: May's charge after April closed without its run (three months booked before
+  // it) catches up April; a card charged every month catches up nothing, nor does one whose life
+  // ended in March with March charged.
+  EXPECT_EQ(ModDepreciation::CatchUpNote(2026 * 12 + 1, 2, 4, 4), QStringLiteral("（含补提2026年4期）"));
+  EXPECT_EQ(ModDepreciation::CatchUpNote(2026 * 12 + 1, 3, 4, 4), QString());
+  EXPECT_EQ(ModDepreciation::CatchUpNote(2026 * 12 + 1, 2, 4, 2), QString());
+}
+
+}  // namespace

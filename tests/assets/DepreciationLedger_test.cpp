@@ -15,6 +15,7 @@
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapOpen.h"
 #include "assets/AssetList.h"
+#include "assets/CardVoucher.h"
 #include "assets/CardFigures.h"
 #include "assets/CardYearStart.h"
 #include "assets/Depreciation.h"
@@ -513,29 +514,104 @@ TEST_F(DepreciationLedger, EveryRoadThatTakesAMonthsRunBeforeItClosesLeavesTheMo
   }
 }
 
-// B disposed of in February, whose run was deleted and the month closed without it: the disposal
-// voucher takes out what B's card shows (2,090.00 and January's 190.00), the report lists B in
-// February with nothing charged, and the next year leaves it out.
-TEST_F(DepreciationLedger, ADisposalInAMonthClosedWithoutItsRunTakesOutWhatWasCharged) {
+// B disposed of in February: its voucher waits for February's run, which charges B its month
+// (the month of disposal depreciates), and goes out with 2,470.00 (2,090.00, January's and
+// February's 190.00). The run then deleted, February does not close while it would lose B's
+// month for good (no later run sees a card that has left): the close names B and the run to make.
+// Run again, the month closes, and card, report and ledger tie every month and into the next year.
+TEST_F(DepreciationLedger, ADisposedCardKeepsItsMonthFromClosingWithoutItsRun) {
   PlainMonth(1);
+  const QDate out(2009, 2, 15);
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("B"), out),
+            std::optional<QString>(QStringLiteral("该固定资产2009年2期的折旧尚未计提，请先生成2009年2期的计提折旧凭证，再减少。")));
   Run(2);
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("B"), out), std::optional<QString>(QString()));
+  AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("B"), out,
+               {{"150202", 2470, 0}, {"1606", 21530, 0}, {"1501", 0, 24000}}, {QStringLiteral("2009-02-15"), 19});
   DeleteRun(2);
-  EXPECT_EQ(BookedAfter(QStringLiteral("B"), 1), 228000);
-  AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("B"), QDate(2009, 2, 15),
-               {{"150202", 2280, 0}, {"1606", 21720, 0}, {"1501", 0, 24000}}, {QStringLiteral("2009-02-15"), 19});
   PostMonth(2);
-  Close(2);
+  const QString refusal =
+      QStringLiteral("固定资产[B 设备B]本月已清理，本月未计提折旧，不能结账。请先生成2009年2期的计提折旧凭证。");
+  EXPECT_EQ(ModClose::DepreciationRefusal(2009, 2), std::optional<QString>(refusal));
+  prompter.Clear();
+  const MonthClose::Result refused =
+      MonthClose::Close(2, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged);
+  EXPECT_EQ(refused.Status, MonthClose::Outcome::NotDepreciated);
+  EXPECT_EQ(refused.Message, refusal);
+  EXPECT_EQ(ModAccountWrap::AccountWrap().GetCurrentRange(false), 2);
+  Run(2);
+  EXPECT_EQ(ModClose::DepreciationRefusal(2009, 2), std::optional<QString>(QString()));
+  PostMonth(2);
+  ASSERT_EQ(MonthClose::Close(2, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::Done);
   ExpectTies(2);
   const auto report = ModDepreciationReport::Rows(2009, 2);
   ASSERT_TRUE(report);
   QStringList shown;
   for (const auto& row : *report) shown << row.id + QStringLiteral(" %1 %2").arg(row.charge, 0, 'f', 2).arg(row.takenBefore, 0, 'f', 2);
-  EXPECT_EQ(shown, (QStringList{QStringLiteral("A 0.00 2686.24"), QStringLiteral("B 0.00 2280.00")}));
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("A 186.24 2686.24"), QStringLiteral("B 190.00 2280.00")}));
   for (int period = 3; period <= 12; ++period) {
     PlainMonth(period);
     ExpectTies(period);
   }
   ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("P")});
+}
+
+// The same in December, the year's last month: it does not close without its run, so no charge of
+// B is left for a next year that no longer holds it.
+TEST_F(DepreciationLedger, ACardDisposedOfInDecemberKeepsTheYearOpenUntilDecembersRun) {
+  for (int period = 1; period <= 11; ++period) PlainMonth(period);
+  Run(12);
+  // 2,090.00 + 12 x 190.00.
+  AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("B"), QDate(2009, 12, 20),
+               {{"150202", 4370, 0}, {"1606", 19630, 0}, {"1501", 0, 24000}}, {QStringLiteral("2009-12-20"), 19});
+  DeleteRun(12);
+  PostMonth(12);
+  EXPECT_EQ(MonthClose::Close(12, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::NotDepreciated);
+  Run(12);
+  PostMonth(12);
+  ASSERT_EQ(MonthClose::Close(12, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::Done);
+  ExpectTies(12);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("P")});
+}
+
+// Months closed without their run are caught up by the next run, and it says so where the
+// accountant reads the figure: the run's card row, the voucher line's 摘要 and the report's row.
+TEST_F(DepreciationLedger, TheCatchUpOfMonthsClosedWithoutTheirRunIsSaid) {
+  PlainMonth(1);
+  for (int period = 2; period <= 3; ++period) {
+    PostMonth(period);
+    Close(period);
+  }
+  const auto due = ModDepreciation::DueCards(2009, 4);
+  ASSERT_TRUE(due);
+  std::map<QString, QString> notes;
+  for (const auto& card : *due) notes[card.id] = card.catchUp;
+  const QString said = QStringLiteral("（含补提2009年2期至3期）");
+  EXPECT_EQ(notes, (std::map<QString, QString>{{QStringLiteral("A"), said}, {QStringLiteral("B"), said}}));
+  Run(4);
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DISTINCT DTL_Explanation) FROM TBL_BillDetail WHERE DTL_MasterId = %1")
+                      .arg(DepreciationVoucher(4))),
+            QStringLiteral("固定资产计提折旧") + said);
+  PostMonth(4);
+  Close(4);
+  const auto april = ModDepreciationReport::Rows(2009, 4);
+  ASSERT_TRUE(april);
+  for (const auto& row : *april) {
+    if (row.charge > 0) {
+      EXPECT_EQ(row.catchUp, said) << row.id.toStdString();
+    }
+  }
+  // A month run in its turn says nothing more.
+  PlainMonth(5);
+  const auto may = ModDepreciationReport::Rows(2009, 5);
+  ASSERT_TRUE(may);
+  for (const auto& row : *may) EXPECT_EQ(row.catchUp, QString()) << row.id.toStdString();
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(DISTINCT DTL_Explanation) FROM TBL_BillDetail WHERE DTL_MasterId = %1")
+                      .arg(DepreciationVoucher(5))),
+            QStringLiteral("固定资产计提折旧"));
 }
 
 // December closed without its run: the year ends with A one month short, the next year's cards
@@ -610,7 +686,7 @@ TEST_F(DepreciationLedger, ACardWhoseLastMonthWasClosedWithoutItsRunIsDueUntilCh
 // C's cost corrected after April's and May's runs, the months reopened back to its entry month
 // (the only month its card may be changed in): the cards follow the corrected cost while those
 // months' vouchers still charge the old one, so each month's close warns until it is run again.
-TEST_F(DepreciationLedger, ACostCorrectedAfterRunsWarnsUntilTheMonthsAreRunAgain) {
+TEST_F(DepreciationLedger, ACostCorrectedAfterRunsKeepsEachMonthFromClosingUntilItIsRunAgain) {
   PlainMonth(1);
   PlainMonth(2);
   ASSERT_TRUE(LedgerCardOf(kLedgerCards[3]).Save(ClsGLInfo::SaveMode::AddNew));
@@ -628,13 +704,20 @@ TEST_F(DepreciationLedger, ACostCorrectedAfterRunsWarnsUntilTheMonthsAreRunAgain
   for (int period = 3; period <= 5; ++period) {
     SCOPED_TRACE(period);
     if (period > 3) {
-      EXPECT_EQ(ModClose::DepreciationWarning(2009, period),
-                QStringLiteral("本月计提折旧凭证与固定资产卡片不符，请重新计提折旧"));
+      const QString refusal = QStringLiteral("本月计提折旧凭证与固定资产卡片不符，不能结账。请重新生成2009年%1期的计提折旧凭证。").arg(period);
+      EXPECT_EQ(ModClose::DepreciationRefusal(2009, period), std::optional<QString>(refusal));
+      PostMonth(period);
+      const MonthClose::Result refused =
+          MonthClose::Close(period, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged);
+      EXPECT_EQ(refused.Status, MonthClose::Outcome::NotDepreciated);
+      EXPECT_EQ(refused.Message, refusal);
       Run(period);
     }
     EXPECT_EQ(ModClose::DepreciationWarning(2009, period), QString());
+    EXPECT_EQ(ModClose::DepreciationRefusal(2009, period), std::optional<QString>(QString()));
     PostMonth(period);
-    Close(period);
+    ASSERT_EQ(MonthClose::Close(period, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+              MonthClose::Outcome::Done);
     ExpectTies(period);
   }
 }
@@ -644,7 +727,14 @@ TEST_F(DepreciationLedger, ACostCorrectedAfterRunsWarnsUntilTheMonthsAreRunAgain
 // A (on file at the start, no acquisition voucher) after January's run, closed; C (in March) after
 // April's run, March reopened so that its acquisition month is open again.
 TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
-  const QString refusal = QStringLiteral("该固定资产已计提折旧，不能删除。");
+  // The refusal names the runs to delete first, as the disposal's does.
+  const auto refusal = [](const QString& periods) -> QString {
+    return QStringLiteral("该固定资产已在") + periods + QStringLiteral("计提折旧，不能删除。请先删除") + periods +
+           QStringLiteral("的计提折旧凭证。");
+  };
+  const std::map<QString, QString> refusals{
+      {QStringLiteral("A"), refusal(QStringLiteral("2009年1期、2009年2期、2009年3期、2009年4期"))},
+      {QStringLiteral("C"), refusal(QStringLiteral("2009年4期"))}};
   PlainMonth(1);
   PlainMonth(2);
   ASSERT_TRUE(LedgerCardOf(kLedgerCards[3]).Save(ClsGLInfo::SaveMode::AddNew));
@@ -655,7 +745,7 @@ TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
   ASSERT_EQ(MonthClose::Reopen(3).Status, MonthClose::Outcome::Done);
   for (const char* id : {"A", "C"}) {
     SCOPED_TRACE(id);
-    EXPECT_EQ(ModAssetList::DeleteRefusal(QString::fromLatin1(id)), std::optional<QString>(refusal));
+    EXPECT_EQ(ModAssetList::DeleteRefusal(QString::fromLatin1(id)), std::optional<QString>(refusals.at(QString::fromLatin1(id))));
     EXPECT_FALSE(ModAssetList::DeleteCardWithBill(QString::fromLatin1(id)).Deleted());
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = '") + QString::fromLatin1(id) +
                     QLatin1Char('\'')),
@@ -665,6 +755,25 @@ TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
   DeleteRun(4);
   EXPECT_EQ(ModAssetList::DeleteRefusal(QStringLiteral("C")), std::optional<QString>(QString()));
   EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("C")).Deleted());
+}
+
+// A card carried in from the year before, its carried row all it has in the new year, is not
+// deleted: its cost and accumulated depreciation are in the openings of 1501 and 1502.
+TEST_F(DepreciationLedger, ACardCarriedInFromTheYearBeforeIsNotDeleted) {
+  for (int period = 1; period <= 12; ++period) PlainMonth(period);
+  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("台账"), false));
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("台账"), 2010)));
+  const QString refusal = QStringLiteral("该固定资产由上年结转，其原值和累计折旧已计入年初余额，不能删除。");
+  for (const char* id : {"A", "P"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(ModAssetList::DeleteRefusal(QString::fromLatin1(id)), std::optional<QString>(refusal));
+    const ModAssetList::CardDeletion deletion = ModAssetList::DeleteCardWithBill(QString::fromLatin1(id));
+    EXPECT_FALSE(deletion.Deleted());
+    EXPECT_EQ(deletion.refusal, refusal);
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = '") + QString::fromLatin1(id) +
+                    QLatin1Char('\'')),
+              QStringLiteral("1"));
+  }
 }
 
 // B's disposal voucher typed in the editor as the disposal window opens it, dated `day` and
@@ -809,7 +918,8 @@ TEST_F(DepreciationLedger, ACardWhoseChargesCannotBeReadHasNoFigure) {
 }
 
 // A card bought with its voucher in 2009 and carried into 2010, whose vouchers are numbered from 1
-// again: deleting the card from the opening sheet takes no 2010 voucher with it.
+// again: a delete from the opening sheet takes no 2010 voucher with it; it is refused, the card
+// being carried in (its cost and depreciation are in the openings).
 // Both for a 2010 file made now and for one an older release made, which kept the 2009 voucher id.
 TEST_F(DepreciationLedger, ACardCarriedIntoTheNextYearOwnsNoneOfItsVouchers) {
   PlainMonth(1);
@@ -833,8 +943,9 @@ TEST_F(DepreciationLedger, ACardCarriedIntoTheNextYearOwnsNoneOfItsVouchers) {
   const auto cards = ModGLInfo::GetGLInfoColl();
   ASSERT_TRUE(cards);
   QString refusal;
-  EXPECT_EQ(Opening::DeleteAssetCard(QStringLiteral("C"), *cards, &refusal), Opening::CardDelete::Deleted) << refusal.toStdString();
-  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = 'C'")), QStringLiteral("0"));
+  EXPECT_EQ(Opening::DeleteAssetCard(QStringLiteral("C"), *cards, &refusal), Opening::CardDelete::Refused);
+  EXPECT_EQ(refusal, QStringLiteral("该固定资产由上年结转，其原值和累计折旧已计入年初余额，不能删除。"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = 'C'")), QStringLiteral("1"));
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_MasterId = %1").arg(bought)),
             QStringLiteral("1"));
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QString::number(bought));

@@ -95,6 +95,10 @@ TEST(CloseChecks, RunInOrderWithTheirTextsAndStopAtTheFirstThatFails) {
   const QString stop = QStringLiteral("stop");
   auto withWarning = CloseRulesFacts({2009, 3, 31});
   withWarning.depreciationWarning = QStringLiteral("本月未计提折旧");
+  // A month whose depreciation voucher no longer matches the cards is refused before any question.
+  auto staleRun = CloseRulesFacts({2009, 3, 31});
+  const QString stale = QStringLiteral("本月计提折旧凭证与固定资产卡片不符，不能结账。请重新生成2009年3期的计提折旧凭证。");
+  staleRun.depreciationRefusal = stale;
   auto noStatistics = CloseRulesFacts({2009, 3, 31});
   noStatistics.statisticsWritten = false;
   auto yearClosed = CloseRulesFacts({2010, 1, 5});
@@ -131,6 +135,7 @@ TEST(CloseChecks, RunInOrderWithTheirTextsAndStopAtTheFirstThatFails) {
        withWarning,
        {true},
        {Ask(QStringLiteral("本月未计提折旧") + kConfirm), close}},
+      {"depreciation refused", staleRun, {true}, {Refuse(stale, Msg::Exclamation)}},
       {"statistics not written", noStatistics, {}, {Refuse(kStatistics, Msg::Information)}},
       {"year closed", yearClosed, {}, {Refuse(kYearClosed, Msg::Information)}},
       {"statistics first, before the closed year",

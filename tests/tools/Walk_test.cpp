@@ -9,6 +9,7 @@
 #include "data/User.h"
 #include "platform/Clock.h"
 #include "support/ScriptedPrompter.h"
+#include "tools/AssetInvariants.h"
 #include "tools/BookInvariants.h"
 #include "walk/WalkSet.h"
 #include "walk/Walker.h"
@@ -114,6 +115,34 @@ TEST_F(InvariantsTest, EachBreakIsFoundByItsRule) {
   EXPECT_EQ(BookInvariants::CheckOpenYear(), QStringList{});
 }
 
+// The asset rules, worked out in plain SQL: a card charged past its cost less residual, and one
+// disposed of in a closed month short of its schedule through its disposal month.
+TEST_F(InvariantsTest, TheAssetRulesFindACardChargedPastItsCostAndOneDisposedOfShort) {
+  DbConnection& db = Database::Connection();
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral(
+      "SAVEPOINT assetbreak; UPDATE TBL_Range SET Flag = 1 WHERE Range <= 2; "
+      "INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_GDZCInDate, GLI_GDZCEndDate, GLI_RZYZ, GLI_YJJCZ, GLI_UseMonth, "
+      "  GLI_MonthZJE) VALUES ('X', '2009-01-05', '2009-11-05', 1000, 50, 10, 95); "
+      "INSERT INTO TBL_GLICharge (GLC_GDZCId, GLC_Range, GLC_Month, GLC_Amount) VALUES ('X', 1, 9, 950), "
+      "  ('X', 2, 10, 95); "
+      "INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_GDZCInDate, GLI_GDZCEndDate, GLI_RZYZ, GLI_YJJCZ, GLI_UseMonth, "
+      "  GLI_MonthZJE, GLI_IsClean, GLI_GDZCCutDate) VALUES ('Y', '2009-01-10', '2010-01-10', 1200, 0, 12, 100, 1, "
+      "  '2009-02-20');")))
+      << db.LastError().toStdString();
+  EXPECT_EQ(AssetInvariants::WithinCostLessResidual(), QStringList{QStringLiteral("固定资产: X 累计折旧 1045.00 超过原值减残值 950.00")});
+  EXPECT_EQ(AssetInvariants::ChargedThroughLastMonthInUse(),
+            QStringList{QStringLiteral("固定资产: Y 清理于2009-02, 累计折旧 0.00 少于折旧计划 100.00")});
+  // Charged its February, Y is whole; disposed of in a month still open, it is not judged yet.
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral(
+      "INSERT INTO TBL_GLICharge (GLC_GDZCId, GLC_Range, GLC_Month, GLC_Amount) VALUES ('Y', 2, 1, 100);")));
+  EXPECT_EQ(AssetInvariants::ChargedThroughLastMonthInUse(), QStringList{});
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral(
+      "DELETE FROM TBL_GLICharge WHERE GLC_GDZCId = 'Y'; UPDATE TBL_GLInfo SET GLI_GDZCCutDate = '2009-03-02' "
+      "WHERE GLI_GDZCId = 'Y';")));
+  EXPECT_EQ(AssetInvariants::ChargedThroughLastMonthInUse(), QStringList{});
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO assetbreak; RELEASE assetbreak;")));
+}
+
 // ---- faults the walk found, each its shortest failing steps ----------------------------------
 
 TEST_F(WalkTest, DeletingAVoucherOpensTheGroupItsVerifiedItemWasIn) {
@@ -153,6 +182,19 @@ TEST_F(WalkTest, ACardChargedByDecembersRunCannotBeDisposedOfInNovemberReopened)
       "addcard:1473491494350324024 yearend:6344721724861574756 correctcard:13761486584702561283 "
       "reopen:17497671111163840045 reopen:240082772598932728 disposecard:15883324688195592636 "
       "monthend:10834414822760554445 monthend:9663194199001112966"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
+TEST_F(WalkTest, ALifeShortenedAfterTheYearsRunsIsCaughtUpNoFurtherThanCostLessResidual) {
+  // A card charged 950.01 a month through December, its life cut to 6 months, December and then
+  // November reopened, November's run and both months closed: November caught the card up to
+  // its whole cost less residual while December's 950.01 still stood, and December closed past its
+  // question with the card 950.01 below its residual.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "addcard:18327495959140561777 yearend:13446280045073851463 correctcard:11826202275712540400 "
+      "reopen:12467968342450987785 reopen:3867130194317670963 depreciate:6771322117176246097 "
+      "monthend:3563855238581507942 monthend:2955447139512101731"));
   ASSERT_TRUE(walk);
   ExpectPasses(*walk);
 }

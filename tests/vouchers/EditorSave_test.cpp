@@ -305,9 +305,12 @@ TEST_F(EditorSaveTest, TheAssetQuestionConcernsAssetVouchersOnly) {
   const QString differs = QStringLiteral(
       "当前凭证中固定资产值与其原值不相等，是否继续？\r\n点“是”将继续执行保存操作。\r\n点“否”将不保存而继续编辑。");
   Exec(QStringLiteral("DROP TABLE TBL_GLInfo"));  // a register of nulls, as older files may hold
+  // The disposal asks what the month's run would charge the card, from its dates and figures.
   Exec(QStringLiteral("CREATE TABLE TBL_GLInfo (GLI_GDZCId TEXT, GLI_GDZCAddBillId INTEGER, GLI_GDZCCutBillId INTEGER, "
-                      "GLI_IsClean INTEGER, GLI_GDZCCutDate TEXT, GLI_GDZCCutType INTEGER)"));
-  Exec(QStringLiteral("INSERT INTO TBL_GLInfo VALUES ('GD01', NULL, NULL, NULL, NULL, NULL)"));
+                      "GLI_IsClean INTEGER, GLI_GDZCCutDate TEXT, GLI_GDZCCutType INTEGER, GLI_GDZCInDate TEXT, "
+                      "GLI_GDZCEndDate TEXT, GLI_RZYZ REAL, GLI_YJJCZ REAL, GLI_MonthZJE REAL, GLI_UseMonth INTEGER, "
+                      "GLI_LJZJOffset REAL, GLI_LJZJTyped INTEGER)"));
+  Exec(QStringLiteral("INSERT INTO TBL_GLInfo (GLI_GDZCId) VALUES ('GD01')"));
   const struct {
     const char* name;
     const char* gdzcMode;

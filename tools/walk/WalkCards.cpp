@@ -7,6 +7,7 @@
 #include "assets/CardFigures.h"
 #include "assets/CardYearStart.h"
 #include "assets/CommonKind.h"
+#include "assets/Depreciation.h"
 #include "assets/Disposal.h"
 #include "assets/GLInfo.h"
 #include "data/Amount.h"
@@ -14,6 +15,7 @@
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
 #include "report/GridModel.h"
+#include "vouchers/BillActions.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/EditorSave.h"
 #include "vouchers/ModBillType.h"
@@ -110,6 +112,7 @@ CardChecks::Entry EntryOf(const ClsGLInfo& card, bool newCard) {
   entry.assetAccountText = card.GDZCAccCode;
   entry.depreciationAccountText = card.LJZJAccCode;
   entry.costText = QString::number(card.RZYZ, 'f', 2);
+  entry.residualText = QString::number(card.YJJCZ, 'f', 2);
   entry.expenseAccountText = card.ZJFYAccCode;
   return entry;
 }
@@ -156,32 +159,76 @@ StepResult Add(WalkRng& rng, Session& session) {
   return result;
 }
 
-StepResult Correct(WalkRng& rng, Session&) {
+namespace {
+
+// A card drawn for a correction, with its figures as its window shows them; nothing, with what
+// the step came to, when there is none or the list would not let it be changed.
+struct ToCorrect {
+  ClsGLInfo card;
+  CardFigures::Card figures;
+  QDate in;
+};
+std::optional<ToCorrect> DrawToCorrect(WalkRng& rng, StepResult* refused) {
   const std::optional<ModGLInfo::CardList> cards = ModGLInfo::GetGLInfoColl();
-  if (!cards || cards->empty()) return {QString(), QStringLiteral("no card"), false, {}};
-  ClsGLInfo card = *(*cards)[static_cast<size_t>(rng.Between(0, static_cast<qint64>(cards->size()) - 1))];
+  if (!cards || cards->empty()) {
+    *refused = {QString(), QStringLiteral("no card"), false, {}};
+    return std::nullopt;
+  }
+  ToCorrect drawn{*(*cards)[static_cast<size_t>(rng.Between(0, static_cast<qint64>(cards->size()) - 1))], {}, {}};
+  // The list offers no change of a card that has gone ("该固定资产已清理，不能修改。").
+  if (drawn.card.IsClean == 1) {
+    *refused = {drawn.card.GDZCId, QStringLiteral("disposed, not changed"), false, {}};
+    return std::nullopt;
+  }
   const ModGLInfo::SetFacts facts = ModGLInfo::ReadSetFacts();
-  const QDate in = QDate::fromString(card.GDZCInDate, Qt::ISODate);
-  const bool charged = ModGLInfo::ChargedByRuns(facts, in);
-  const std::optional<CardFigures::Card> onFile =
-      ModGLInfo::FiguresOnFile(card, charged, CardFigures::UsedMonths(facts.periodStart, in, card.UseMonth));
-  if (!onFile) return {card.GDZCId, QStringLiteral("card figures unread"), false, {}};
-  CardFigures::Card figures = *onFile;
+  drawn.in = QDate::fromString(drawn.card.GDZCInDate, Qt::ISODate);
+  const bool charged = ModGLInfo::ChargedByRuns(facts, drawn.in);
+  const std::optional<CardFigures::Card> onFile = ModGLInfo::FiguresOnFile(
+      drawn.card, charged, CardFigures::UsedMonths(facts.periodStart, drawn.in, drawn.card.UseMonth));
+  if (!onFile) {
+    *refused = {drawn.card.GDZCId, QStringLiteral("card figures unread"), false, {}};
+    return std::nullopt;
+  }
+  drawn.figures = *onFile;
+  return drawn;
+}
+
+StepResult StoreCorrected(ToCorrect& drawn, const QString& change) {
+  ModGLInfo::TakeFigures(drawn.card, drawn.figures);
+  const QString stored = StoreCard(drawn.card, EntryOf(drawn.card, false), ClsGLInfo::SaveMode::Update, drawn.card.GDZCId);
+  return {drawn.card.GDZCId + QLatin1Char(' ') + change, QStringLiteral("card ") + stored, stored == QLatin1String("saved"), {}};
+}
+
+}  // namespace
+
+StepResult Correct(WalkRng& rng, Session&) {
+  StepResult refused;
+  std::optional<ToCorrect> drawn = DrawToCorrect(rng, &refused);
+  if (!drawn) return refused;
   QString change;
   if (rng.Chance(50)) {
     change = QStringLiteral("name");
-    card.GDZCName = QStringLiteral("改名") + card.GDZCId;
+    drawn->card.GDZCName = QStringLiteral("改名") + drawn->card.GDZCId;
   } else {
     const int life = std::vector<int>{6, 24, 48}[rng.Between(0, 2)];
     change = QStringLiteral("life %1").arg(life);
-    figures[Box::UseMonth] = QString::number(life);
-    figures = CardFigures::Recalculate(figures, Box::UseMonth);
-    const std::optional<QDate> end = CardFigures::EndDate(in, QString::number(life));
-    card.GDZCEndDate = end ? end->toString(Qt::ISODate) : QString();
+    drawn->figures[Box::UseMonth] = QString::number(life);
+    drawn->figures = CardFigures::Recalculate(drawn->figures, Box::UseMonth);
+    const std::optional<QDate> end = CardFigures::EndDate(drawn->in, QString::number(life));
+    drawn->card.GDZCEndDate = end ? end->toString(Qt::ISODate) : QString();
   }
-  ModGLInfo::TakeFigures(card, figures);
-  const QString stored = StoreCard(card, EntryOf(card, false), ClsGLInfo::SaveMode::Update, card.GDZCId);
-  return {card.GDZCId + QLatin1Char(' ') + change, QStringLiteral("card ") + stored, stored == QLatin1String("saved"), {}};
+  return StoreCorrected(*drawn, change);
+}
+
+StepResult CorrectCost(WalkRng& rng, Session&) {
+  StepResult refused;
+  std::optional<ToCorrect> drawn = DrawToCorrect(rng, &refused);
+  if (!drawn) return refused;
+  // Down to a part of it, up by a quarter, or a figure of its own.
+  const double cost = Amount::Round(std::vector<double>{drawn->card.RZYZ * 0.5, drawn->card.RZYZ * 1.25, 7000.07}[rng.Between(0, 2)]);
+  drawn->figures[Box::RZYZ] = QString::number(cost, 'f', 2);
+  drawn->figures = CardFigures::Recalculate(drawn->figures, Box::RZYZ);
+  return StoreCorrected(*drawn, QStringLiteral("cost %1").arg(cost, 0, 'f', 2));
 }
 
 StepResult Dispose(WalkRng& rng, Session& session) {
@@ -189,13 +236,47 @@ StepResult Dispose(WalkRng& rng, Session& session) {
   if (!cards || cards->empty()) return {QString(), QStringLiteral("no card"), false, {}};
   const ClsGLInfo card = *(*cards)[static_cast<size_t>(rng.Between(0, static_cast<qint64>(cards->size()) - 1))];
   const QDate date = CardDate(rng, session.Year());
-  // What the card has depreciated by now comes off with its cost; the rest to the disposal account.
-  const double taken = Amount::Round(card.LJZJ);
-  const EditorSave::Result r =
-      CardVoucher(ModBill::kAssetCutMode, card, date,
-                  {{QStringLiteral("1501"), -card.RZYZ}, {QStringLiteral("1502"), taken}, {QStringLiteral("1701"), card.RZYZ - taken}},
-                  date.toString(Qt::ISODate));
+  // What the runs have brought the card to comes off with its cost, as its window shows it (the
+  // figure of its last save is none of that: a card the walk added saved 0.00); the rest to the
+  // disposal account. A line of nothing is no line.
+  const std::optional<ModDepreciation::Charged> charged = ModDepreciation::ChargedSoFar(card.GDZCId);
+  const double taken = Amount::Round(charged && charged->charged ? charged->amount : card.LJZJ);
+  std::vector<std::pair<QString, double>> lines{{QStringLiteral("1501"), -card.RZYZ}};
+  if (!Amount::IsZero(taken)) lines.push_back({QStringLiteral("1502"), taken});
+  lines.push_back({QStringLiteral("1701"), card.RZYZ - taken});
+  const EditorSave::Result r = CardVoucher(ModBill::kAssetCutMode, card, date, lines, date.toString(Qt::ISODate));
   return {card.GDZCId + QLatin1Char(' ') + date.toString(Qt::ISODate), QStringLiteral("voucher ") + SavedText(r), r.Saved(), {}};
+}
+
+StepResult DisposeInUnrunMonth(WalkRng& rng, Session& session) {
+  StepResult result{QStringLiteral("period %1").arg(CurrentPeriod()), QString(), false, {}};
+  const auto add = [&result](const QString& what, const StepResult& part) {
+    result.outcome += (result.outcome.isEmpty() ? QString() : QStringLiteral(", ")) + what + QLatin1Char(' ') + part.outcome;
+    result.changes = result.changes || part.changes;
+  };
+  if (rng.Chance(60)) add(QStringLiteral("run"), RunStep(Op::Depreciate, rng, session));
+  const StepResult disposed = Dispose(rng, session);
+  result.what += QStringLiteral(", dispose ") + disposed.what;
+  add(QStringLiteral("dispose"), disposed);
+  // The month's run taken away again, as the voucher list deletes it.
+  const std::optional<qint32> run = [&session]() -> std::optional<qint32> {
+    const int period = CurrentPeriod();
+    if (period > 12) return std::nullopt;
+    const QDate first(session.Year(), period, 1);
+    const auto id = Database::GetValue(
+        QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_Checked = ? AND VCH_EnterDate >= ? AND "
+                       "VCH_EnterDate < ?"),
+        {ModBill::kDepreciationTag, first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate)});
+    if (!id || id->IsNull()) return std::nullopt;
+    return static_cast<qint32>(id->ToInt64());
+  }();
+  if (run) {
+    const BillActions::Outcome deleted = BillActions::DeleteBill(*run);
+    add(QStringLiteral("run deleted"), {QString(), deleted == BillActions::Outcome::Done ? QStringLiteral("done") : QStringLiteral("not done"),
+                                         deleted == BillActions::Outcome::Done, {}});
+  }
+  add(QStringLiteral("month end"), RunStep(Op::MonthEnd, rng, session));
+  return result;
 }
 
 }  // namespace Walk::WalkCards

@@ -733,6 +733,8 @@ StepResult RunStep(Op op, WalkRng& rng, Session& session) {
     case Op::YearEnd: return YearEnd(rng, session);
     case Op::Unsettle: return Unsettle(rng, session);
     case Op::Crash: return Kill(rng, session, kCrashable);
+    case Op::DisposeUnrun: return WalkCards::DisposeInUnrunMonth(rng, session);
+    case Op::CorrectCost: return WalkCards::CorrectCost(rng, session);
     case Op::Count: break;
   }
   return {};

@@ -33,6 +33,7 @@ constexpr OpWeight kOps[] = {
     {Op::Adjust, 2, "adjust"},         {Op::Transfer, 2, "transfer"},        {Op::SimpleEntry, 4, "simple"},
     {Op::Journal, 3, "journal"},       {Op::EditParty, 2, "editparty"},      {Op::Dollars, 3, "dollars"},
     {Op::YearEnd, 1, "yearend"},       {Op::Crash, 2, "crash"},              {Op::Unsettle, 2, "unsettle"},
+    {Op::DisposeUnrun, 1, "disposeunrun"}, {Op::CorrectCost, 1, "correctcost"},
 };
 
 const QString kUnchanged = QStringLiteral("拒绝不改");

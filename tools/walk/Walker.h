@@ -47,6 +47,10 @@ enum class Op : int {
   YearEnd,
   Crash,
   Unsettle,
+  // The asset register's roads a month's depreciation can be lost on: a card disposed of in a
+  // month whose run is then taken away before the close, and a card's cost corrected after runs.
+  DisposeUnrun,
+  CorrectCost,
   Count
 };
 

@@ -208,7 +208,7 @@ bool frmGDZCCut::CheckData() {
   // Told here, before a voucher is typed; the voucher's save judges it again as it writes. Charges
   // that cannot be read are left to that judgement.
   const std::optional<QString> charged =
-      glInfo_ ? ModDisposal::ChargedLaterRefusal(glInfo_->GDZCId, DTPickerGDZCCutDate->date()) : QString();
+      glInfo_ ? ModDisposal::RunsRefusal(glInfo_->GDZCId, DTPickerGDZCCutDate->date()) : QString();
   if (charged && !charged->isEmpty()) {
     ModCommon::ShowMsg(*charged, Msg::OKOnly + Msg::Exclamation);
     DTPickerGDZCCutDate->setFocus();

@@ -62,6 +62,7 @@ CardChecks::Entry frmGDZCEdit::EntryOf() const {
   e.depreciationAccountText = ComboLJZJAccCode->currentText();
   e.costText = BoxOf(Box::RZYZ)->text();
   e.accumulatedText = BoxOf(Box::LJZJ)->text();
+  e.residualText = BoxOf(Box::YJJCZ)->text();
   e.expenseAccountText = txtAccCode->text();
   return e;
 }

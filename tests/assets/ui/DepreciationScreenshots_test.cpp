@@ -3,6 +3,8 @@
 
 #include "DepreciationWindowFixture.h"
 
+#include "periodend/MonthClose.h"
+
 namespace {
 
 class DepreciationScreenshots : public DepreciationWindowFixture {};
@@ -19,6 +21,19 @@ TEST_F(DepreciationScreenshots, RunAndReport) {
   ASSERT_NE(report, nullptr);
   QApplication::processEvents();
   AppWindows::Screenshot(main, QStringLiteral("frmGDZCZJDetail"));
+  SUCCEED();
+}
+
+// February's run after January closed without its run: each row and voucher line says what it
+// catches up.
+TEST_F(DepreciationScreenshots, RunCatchingUpAMonth) {
+  Exec(QStringLiteral("DELETE FROM TBL_Rest"));
+  Exec(QStringLiteral("INSERT INTO TBL_Rest (RST_AccId, RST_Range) VALUES ('1001', 0)"));
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
+  OnRun([](frmGDZCJTZJ* run) {
+    QApplication::processEvents();
+    AppWindows::Screenshot(run, QStringLiteral("frmGDZCJTZJ-catchup"));
+  });
   SUCCEED();
 }
 

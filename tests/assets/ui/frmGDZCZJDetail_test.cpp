@@ -92,8 +92,8 @@ TEST_F(DepreciationReportWindow, AReversalOfTheRunIsRefusedAndTheClosedMonthTies
 
 // January's run deleted and January closed past "本月未计提折旧": its report lists the cards due in
 // it with nothing charged and what they had before, as 1502 has it; February's run charges
-// January's month too (G02, its life ended in January, its final 158.38), and February's report
-// adds up to its voucher: 200.00 + 158.38 + 166.66 = 525.04.
+// January's month too (G02, its life ended in January, its final 158.38), each row saying so, and
+// February's report adds up to its voucher: 200.00 + 158.38 + 166.66 = 525.04.
 TEST_F(DepreciationReportWindow, AMonthClosedWithoutItsRunShowsItsCardsWithNothingCharged) {
   // January not closed yet: the openings stand in the balance table, no row of January.
   Exec(QStringLiteral("DELETE FROM TBL_Rest"));
@@ -117,9 +117,9 @@ TEST_F(DepreciationReportWindow, AMonthClosedWithoutItsRunShowsItsCardsWithNothi
   frmGDZCZJDetail* report = OpenReport();
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(Rows(report->Sheet()),
-            (QStringList{QStringLiteral("车床|6,000.00|0%||60|2008-10-20|2013-10-31|200.00|200.00|5,600.00"),
-                         QStringLiteral("货车|2,000.01|5%|100.00|12|2008-01-31|2009-01-31|158.38|1,741.63|100.00"),
-                         QStringLiteral("电脑|3,000.00|0%||36|2008-12-01|2011-12-31|166.66||2,833.34")}));
+            (QStringList{QStringLiteral("车床（含补提2009年1期）|6,000.00|0%||60|2008-10-20|2013-10-31|200.00|200.00|5,600.00"),
+                         QStringLiteral("货车（含补提2009年1期）|2,000.01|5%|100.00|12|2008-01-31|2009-01-31|158.38|1,741.63|100.00"),
+                         QStringLiteral("电脑（含补提2009年1期）|3,000.00|0%||36|2008-12-01|2011-12-31|166.66||2,833.34")}));
   auto* periods = Child<QComboBox>(report, "ComboRange");
   periods->setCurrentIndex(0);
   Q_EMIT periods->activated(0);
