@@ -7,6 +7,7 @@
 #include "entry/SummaryAccountantStore.h"
 #include "masterdata/RateEntry.h"
 #include "periodend/AdjustRateRun.h"
+#include "tools/LedgerInvariants.h"
 #include "transfers/AutoBillStore.h"
 #include "transfers/ClsAutoBillMaster.h"
 #include "transfers/TransferGeneration.h"
@@ -158,7 +159,7 @@ StepResult Adjust(WalkRng& rng, Session&) {
   const bool ran = r.outcome == AdjustRateRun::Outcome::Saved || r.outcome == AdjustRateRun::Outcome::Zero;
   return {what + QStringLiteral("period %1 on %2%3").arg(r.period).arg(settings.accountCode, post ? QStringLiteral(" posted") : QString()),
           QString::fromLatin1(names[static_cast<int>(r.outcome)]) + (r.masterIds.empty() ? QString() : QStringLiteral(" %1 vouchers").arg(r.masterIds.size())),
-          rateChanged || ran, {}};
+          rateChanged || ran, ran ? LedgerInvariants::RevaluedAtRate(r.period) : QStringList()};
 }
 
 StepResult Transfer(WalkRng& rng, Session&) {
