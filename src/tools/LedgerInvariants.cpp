@@ -89,7 +89,7 @@ QStringList LinesOnLeaves() {
 QStringList PeriodsFollowOn() {
   QStringList faults;
   for (const Measure& m : kMeasures) {
-    const QString name = QString::fromLatin1(m.name);
+    const QString name = QString::fromUtf8(m.name);
     faults << Faults(QStringLiteral("期间接续"), kBase + QLatin1Char(',') + StoredRows(m) + QLatin1Char(',') + MovedLines(m) +
         QStringLiteral(
             "SELECT c.r || '期 ' || l.code || ' %1 期初 ' || %2 || ', 上期期末 ' || %3 || ', 本期 ' || %4 || '/' || %5 || "
