@@ -36,6 +36,8 @@ constexpr OpWeight kOps[] = {
     {Op::Adjust, 2, "adjust"},         {Op::Transfer, 2, "transfer"},        {Op::SimpleEntry, 4, "simple"},
     {Op::Journal, 3, "journal"},       {Op::EditParty, 2, "editparty"},      {Op::Dollars, 3, "dollars"},
     {Op::YearEnd, 1, "yearend"},       {Op::Crash, 2, "crash"},              {Op::Unsettle, 2, "unsettle"},
+    {Op::Chart, 2, "chart"},           {Op::MasterData, 2, "masterdata"},    {Op::Lines, 4, "lines"},
+    {Op::Role, 4, "role"},
 };
 
 const QString kUnchanged = QStringLiteral("拒绝不改");

@@ -47,6 +47,11 @@ enum class Op : int {
   YearEnd,
   Crash,
   Unsettle,
+  // The roads of the chart, the master data, a voucher's lines and the two lesser roles.
+  Chart,
+  MasterData,
+  Lines,
+  Role,
   Count
 };
 
