@@ -137,16 +137,22 @@ bool Balances(const ClsServiceMaster& master) {
 }
 
 // The record's lines and its voucher's carry no items, currency or quantities: a line on an account
-// kept by them is refused. Judged inside the write, where no other copy of the program can give
-// one of the accounts items before the lines are written. A chart that cannot be read says so: it
-// tells nothing of what an account is kept by.
+// kept by them is refused, and so is one on an account that is gone or has been given sub-accounts
+// since the sheet offered it (a voucher line takes a leaf only). Judged inside the write, where no
+// other copy of the program can change the chart before the lines are written. A chart that cannot
+// be read says so: it tells nothing of what an account is kept by.
 std::optional<Decision> RefuseLineDetails(const ClsServiceMaster& master, const char* where) {
+  const auto unreadable = [where] {
+    return Decision{Outcome::Failed, ModCommon::ReadFailureText(kFailed, QString::fromLatin1(where))};
+  };
   for (const ClsServiceDetail& line : master.ServiceDetail) {
     const StoreLookup<ClsAccount> account = ModAccount::LookUpAccount(line.AccCode);
-    if (account.failed) {
-      return Decision{Outcome::Failed, ModCommon::ReadFailureText(kFailed, QString::fromLatin1(where))};
-    }
-    if (account.found && SimpleEntry::NeedsLineDetails(*account.found)) {
+    if (account.failed) return unreadable();
+    if (!account.found) return Refuse(QStringLiteral("该科目代码不存在，请重新输入。"));
+    const std::optional<bool> leaf = ModAccount::IsLeafAccountChecked(line.AccCode);
+    if (!leaf) return unreadable();
+    if (!*leaf) return Refuse(QStringLiteral("科目（") + line.AccCode + QStringLiteral("）不是最明细的科目，请重新选择。"));
+    if (SimpleEntry::NeedsLineDetails(*account.found)) {
       return Refuse(SimpleEntry::LineDetailsRefusal(), Msg::Information);
     }
   }

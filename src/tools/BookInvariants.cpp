@@ -62,7 +62,8 @@ QStringList AccountRows() {
   const QString rule = QStringLiteral("结账余额");
   QStringList faults;
   // Each leaf's closing: its opening plus the lines of the months up to the period; its movement:
-  // the period's lines.
+  // the period's lines. A leaf added after a close has no rows of the months closed before it, and
+  // needs none while it holds nothing in them.
   faults << RuleFaults(rule, kLeafAndClosed + QStringLiteral(
       ", expected AS (SELECT l.code, c.r, "
       "  coalesce((SELECT sum(mv.d - mv.c) FROM moved mv WHERE mv.code = l.code AND mv.m <= c.r), 0) + "
@@ -76,7 +77,8 @@ QStringList AccountRows() {
       "  printf('%.2f/%.2f', coalesce(s.bqd, 0) / 100.0, coalesce(s.bqc, 0) / 100.0) || ', 凭证 ' || "
       "  printf('%.2f/%.2f', e.d / 100.0, e.c / 100.0) "
       "FROM expected e LEFT JOIN stored s ON s.code = e.code AND s.r = e.r "
-      "WHERE s.net IS NULL OR s.net <> e.net OR s.bqd <> e.d OR s.bqc <> e.c ORDER BY e.r, e.code"));
+      "WHERE (s.net IS NULL AND (e.net <> 0 OR e.d <> 0 OR e.c <> 0)) OR s.net <> e.net OR s.bqd <> e.d OR s.bqc <> e.c "
+      "ORDER BY e.r, e.code"));
   // Each parent's rows: the sums of its leaves' rows, at the opening and in every closed period.
   faults << RuleFaults(rule, kLeafAndClosed + QStringLiteral(
       ", ranges AS (SELECT 0 AS r UNION SELECT r FROM closed), "

@@ -8,6 +8,7 @@
 #include "masterdata/RateEntry.h"
 #include "periodend/AdjustRateRun.h"
 #include "tools/LedgerInvariants.h"
+#include "walk/WalkChart.h"
 #include "transfers/AutoBillStore.h"
 #include "transfers/ClsAutoBillMaster.h"
 #include "transfers/TransferGeneration.h"
@@ -21,8 +22,9 @@ double PlausibleAmount(WalkRng& rng) { return std::vector<double>{100, 200, 350.
 
 ClsServiceDetail JournalLine(const char* account, qint16 side, double amount, qint16 display = 1) {
   ClsServiceDetail line;
-  line.AccCode = QString::fromLatin1(account);
-  line.SelectAccCode = line.AccCode;
+  // Chosen, as the sheet offers them, among the leaves under the definition's account.
+  line.SelectAccCode = QString::fromLatin1(account);
+  line.AccCode = WalkChart::LeafUnder(line.SelectAccCode);
   line.AccJD = side;
   line.IsDisplay = display;
   (side == 1 ? line.DebitAmount : line.CreditAmount) = amount;
