@@ -277,7 +277,10 @@ QStringList RevaluedAtRate(int period) {
   const QString through = kBase + QStringLiteral(
       ", revalued AS (SELECT l.code, a.ACC_BZ AS currency, (SELECT RAT_Rate FROM TBL_Rate WHERE Rat_Code = a.ACC_BZ "
       "  ORDER BY RAT_Date DESC, RAT_Serial DESC LIMIT 1) AS rate FROM leaf l JOIN TBL_Account a ON a.ACC_Code = l.code "
-      "  WHERE a.ACC_WBHS = 2 AND upper(a.ACC_BZ) <> upper((SELECT AWI_BWBCode FROM TBL_AccountWrapInfo))), "
+      "  WHERE a.ACC_WBHS = 2 AND upper(a.ACC_BZ) <> upper((SELECT AWI_BWBCode FROM TBL_AccountWrapInfo)) "
+      "  AND l.code IN (SELECT DTL_AccountCode FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
+      "    WHERE VCH_Checked = '机制 期末调汇' AND substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) "
+      "    AND CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) = ?1)), "
       "lines AS (SELECT DTL_AccountCode AS code, lower(ifnull(DTL_CustomerID, '')) AS party, "
       "  round(DTL_DebitAmount * 100) - round(DTL_CreditAmount * 100) AS base, "
       "  round(ifnull(DTL_CurrencyDebit, 0) * 100) - round(ifnull(DTL_CurrencyCredit, 0) * 100) AS fx "

@@ -34,9 +34,10 @@ QStringList IndependentTrialBalance();
 // to the year to date of the month before.
 QStringList ProfitYearIsItsMonths();
 
-// After the exchange adjustment of `period` at the rates on file: every revalued foreign leaf's
-// base balance through the month is its foreign balance at its currency's rate, and so is each of
-// its parties' whose foreign opening is known.
+// After the exchange adjustment of `period` at the rates on file: every revalued foreign leaf that
+// the month's adjustment vouchers name has a base balance through the month that is its foreign
+// balance at its currency's rate, and so has each of its parties whose foreign opening is known.
+// An account the adjustment leaves alone (its difference nets to nothing) is not looked at.
 QStringList RevaluedAtRate(int period);
 
 // All of the above that look at the open year alone; with `rules` given only those of these

@@ -161,7 +161,8 @@ StepResult Adjust(WalkRng& rng, Session&) {
   const bool ran = r.outcome == AdjustRateRun::Outcome::Saved || r.outcome == AdjustRateRun::Outcome::Zero;
   return {what + QStringLiteral("period %1 on %2%3").arg(r.period).arg(settings.accountCode, post ? QStringLiteral(" posted") : QString()),
           QString::fromLatin1(names[static_cast<int>(r.outcome)]) + (r.masterIds.empty() ? QString() : QStringLiteral(" %1 vouchers").arg(r.masterIds.size())),
-          rateChanged || ran, ran ? LedgerInvariants::RevaluedAtRate(r.period) : QStringList()};
+          rateChanged || ran,
+          r.outcome == AdjustRateRun::Outcome::Saved ? LedgerInvariants::RevaluedAtRate(r.period) : QStringList()};
 }
 
 StepResult Transfer(WalkRng& rng, Session&) {
