@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -406,6 +407,19 @@ QStringList NextYearOpenings(const QString& nextYearFile) {
   // The year's last closed period; the opening position while none is.
   const std::vector<int> closed = ClosedPeriods();
   const int last = closed.empty() ? 0 : closed.back();
+  // An account added to one year's chart alone (a sub-account given in the new year) has no
+  // figure of its own in the other: the account above it, in both charts, ties the two.
+  const auto chart = [](DbConnection& db) {
+    std::optional<QSet<QString>> codes;
+    const auto read = db.Query(QStringLiteral("SELECT ACC_Code FROM TBL_Account"));
+    if (!read) return codes;
+    codes.emplace();
+    for (int r = 0; r < read->RecordCount(); ++r) codes->insert(read->Value(r, 0).ToString());
+    return codes;
+  };
+  const auto nowChart = chart(Database::Connection());
+  const auto nextChart = chart(next);
+  if (!nowChart || !nextChart) return {rule + QStringLiteral(": 无法检查")};
   QStringList faults;
   for (const QString& sql : {accounts, items}) {
     const auto now = opening(Database::Connection(), sql.arg(last));
@@ -414,6 +428,8 @@ QStringList NextYearOpenings(const QString& nextYearFile) {
     std::map<QString, qint64> keys = *now;
     keys.insert(then->begin(), then->end());
     for (const auto& [key, unused] : keys) {
+      const QString code = key.section(QLatin1Char(' '), 0, 0);
+      if (!nowChart->contains(code) || !nextChart->contains(code)) continue;
       const qint64 closing = now->contains(key) ? now->at(key) : 0;
       const qint64 opened = then->contains(key) ? then->at(key) : 0;
       if (closing != opened) {
