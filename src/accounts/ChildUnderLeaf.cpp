@@ -81,18 +81,37 @@ std::optional<int> LastPeriodForMove() {
 
 std::vector<DbStatement> MoveStatements(const QString& code, const QString& parent, int lastPeriod) {
   std::vector<DbStatement> statements;
-  statements.emplace_back(QStringLiteral("UPDATE TBL_BillDetail SET DTL_AccountCode = ? WHERE DTL_AccountCode = ?"),
-                          DbParams{code, parent});
-  if (Database::HasTable(QStringLiteral("TBL_Business"), QStringLiteral("DTL_AccountCode")))
-    statements.emplace_back(QStringLiteral("UPDATE TBL_Business SET DTL_AccountCode = ? WHERE DTL_AccountCode = ?"),
+  // Every row that names the parent as the account it posts to, or holds a balance of, names the
+  // child instead: the child keeps the parent's books whole, and the parent, no longer a leaf, takes
+  // no posting. `clearFirst`: the table keys its rows by account, and rows a deleted account of the
+  // same code left behind would clash with the parent's rows.
+  const auto repoint = [&](const char* table, const char* column, bool clearFirst) {
+    const QString t = QString::fromLatin1(table);
+    const QString c = QString::fromLatin1(column);
+    if (!Database::HasTable(t, c)) return;
+    if (clearFirst)
+      statements.emplace_back(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + c + QStringLiteral(" = ?"),
+                              DbParams{code});
+    statements.emplace_back(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + c + QStringLiteral(" = ? WHERE ") +
+                                c + QStringLiteral(" = ?"),
                             DbParams{code, parent});
-  if (Database::HasTable(QStringLiteral("TBL_FZHSRest"), QStringLiteral("CSR_AccCode"))) {
-    // A deleted account of the same code may have left the empty item rows of a close behind;
-    // they would clash with the parent's rows of the same items and periods.
-    statements.emplace_back(QStringLiteral("DELETE FROM TBL_FZHSRest WHERE CSR_AccCode = ?"), DbParams{code});
-    statements.emplace_back(QStringLiteral("UPDATE TBL_FZHSRest SET CSR_AccCode = ? WHERE CSR_AccCode = ?"),
-                            DbParams{code, parent});
-  }
+  };
+  repoint("TBL_BillDetail", "DTL_AccountCode", false);
+  repoint("TBL_Business", "DTL_AccountCode", false);
+  repoint("TBL_FZHSRest", "CSR_AccCode", true);
+  // The items' foreign openings: without them the exchange adjustment finds the child's items with
+  // no foreign balance and leaves their difference on a line without an item.
+  repoint("TBL_FZHSCurrency", "CSC_AccCode", true);
+  repoint("TBL_BankBill", "AccountCode", false);
+  // A business journal record's lines are its voucher's, which now name the child. The account a
+  // line was chosen under (SVD_SelectAccCode) and a business definition's (TBL_ServiceAccount) are
+  // where the choice is made among leaves, which the parent still is the root of.
+  repoint("TBL_ServiceDetail", "SVD_AccCode", false);
+  // Templates and transfer schemes post to the account they name, which a parent cannot take.
+  repoint("tbl_SummaryAccountant", "SMR_DebitAccountCode", false);
+  repoint("tbl_SummaryAccountant", "SMR_CreditAccountCode", false);
+  repoint("tbl_SummaryAccount", "SMR_AccountCode", false);
+  repoint("TBL_AutoBillDetail", "ABD_AccountCode", false);
 
   // Rows a deleted account of the same code left behind would double the child's balances.
   statements.emplace_back(QStringLiteral("DELETE FROM TBL_Rest WHERE RST_AccId = ? AND RST_Range BETWEEN 0 AND ?"),
@@ -108,17 +127,9 @@ std::vector<DbStatement> MoveStatements(const QString& code, const QString& pare
                          "WHERE x.RST_AccId = r.RST_AccId AND x.RST_Range = r.RST_Range) ORDER BY r.RST_Range"),
       DbParams{code, parent, lastPeriod});
 
-  if (Database::HasTable(QStringLiteral("TBL_GLInfo"))) {
-    const auto repoint = [&](const QString& column) {
-      if (!Database::HasTable(QStringLiteral("TBL_GLInfo"), column)) return;
-      statements.emplace_back(QStringLiteral("UPDATE TBL_GLInfo SET ") + column + QStringLiteral(" = ? WHERE ") +
-                                  column + QStringLiteral(" = ?"),
-                              DbParams{code, parent});
-    };
-    if (BeginsWithAny(code, {"1501"})) repoint(QStringLiteral("GLI_GDZCAccCode"));
-    if (BeginsWithAny(code, {"1502"})) repoint(QStringLiteral("GLI_LJZJAccCode"));
-    if (BeginsWithAny(code, {"4105", "5501", "5502"})) repoint(QStringLiteral("GLI_ZJFYAccCode"));
-  }
+  if (BeginsWithAny(code, {"1501"})) repoint("TBL_GLInfo", "GLI_GDZCAccCode", false);
+  if (BeginsWithAny(code, {"1502"})) repoint("TBL_GLInfo", "GLI_LJZJAccCode", false);
+  if (BeginsWithAny(code, {"4105", "5501", "5502"})) repoint("TBL_GLInfo", "GLI_ZJFYAccCode", false);
   return statements;
 }
 

@@ -141,15 +141,17 @@ ClsBillMaster VoucherOf(qint32 masterId, qint16 type, qint32 no, const QDate& da
                         const ClsServiceMaster& master);
 
 // The record's lines and its voucher's carry no items, currency or quantities: a line on an account
-// kept by them is refused. Judged inside the write, where no other copy of the program can give
-// one of the accounts items before the lines are written. A chart that cannot be read says so: it
-// tells nothing of what an account is kept by.
+// kept by them is refused, and so is one on an account that is gone or has been given sub-accounts
+// since the sheet offered it (a voucher line takes a leaf only). Judged inside the write, where no
+// other copy of the program can change the chart before the lines are written. A chart that cannot
+// be read says so: it tells nothing of what an account is kept by.
 std::optional<Decision> RefuseLineDetails(const ClsServiceMaster& master, const char* where) {
+  const auto unreadable = [where] {
+    return Decision{Outcome::Failed, ModCommon::ReadFailureText(kFailed, QString::fromLatin1(where))};
+  };
   for (const ClsServiceDetail& line : master.ServiceDetail) {
     const StoreLookup<ClsAccount> account = ModAccount::LookUpAccount(line.AccCode);
-    if (account.failed) {
-      return Decision{Outcome::Failed, ModCommon::ReadFailureText(kFailed, QString::fromLatin1(where))};
-    }
+    if (account.failed) return unreadable();
     if (account.found && SimpleEntry::NeedsLineDetails(*account.found)) {
       return Refuse(SimpleEntry::LineDetailsRefusal(), Msg::Information);
     }
@@ -158,7 +160,7 @@ std::optional<Decision> RefuseLineDetails(const ClsServiceMaster& master, const 
   // deleted one or added a sub-account under it since. A line on a parent would stay out of the
   // carry-forward and leave every month close refused. The editor's judgement and its words.
   const std::optional<QString> gone = EditorRules::GoneFromLists(VoucherOf(0, 0, 0, master.EnterDate, {}, master));
-  if (!gone) return Decision{Outcome::Failed, ModCommon::ReadFailureText(kFailed, QString::fromLatin1(where))};
+  if (!gone) return unreadable();
   if (!gone->isEmpty()) return Refuse(*gone);
   return std::nullopt;
 }

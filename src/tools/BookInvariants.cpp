@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -63,7 +64,8 @@ QStringList AccountRows() {
   const QString rule = QStringLiteral("结账余额");
   QStringList faults;
   // Each leaf's closing: its opening plus the lines of the months up to the period; its movement:
-  // the period's lines.
+  // the period's lines. A leaf added after a close has no rows of the months closed before it, and
+  // needs none while it holds nothing in them.
   faults << RuleFaults(rule, kLeafAndClosed + QStringLiteral(
       ", expected AS (SELECT l.code, c.r, "
       "  coalesce((SELECT sum(mv.d - mv.c) FROM moved mv WHERE mv.code = l.code AND mv.m <= c.r), 0) + "
@@ -77,7 +79,8 @@ QStringList AccountRows() {
       "  printf('%.2f/%.2f', coalesce(s.bqd, 0) / 100.0, coalesce(s.bqc, 0) / 100.0) || ', 凭证 ' || "
       "  printf('%.2f/%.2f', e.d / 100.0, e.c / 100.0) "
       "FROM expected e LEFT JOIN stored s ON s.code = e.code AND s.r = e.r "
-      "WHERE s.net IS NULL OR s.net <> e.net OR s.bqd <> e.d OR s.bqc <> e.c ORDER BY e.r, e.code"));
+      "WHERE (s.net IS NULL AND (e.net <> 0 OR e.d <> 0 OR e.c <> 0)) OR s.net <> e.net OR s.bqd <> e.d OR s.bqc <> e.c "
+      "ORDER BY e.r, e.code"));
   // Each parent's rows: the sums of its leaves' rows, at the opening and in every closed period.
   faults << RuleFaults(rule, kLeafAndClosed + QStringLiteral(
       ", ranges AS (SELECT 0 AS r UNION SELECT r FROM closed), "
@@ -408,6 +411,19 @@ QStringList NextYearOpenings(const QString& nextYearFile) {
   // The year's last closed period; the opening position while none is.
   const std::vector<int> closed = ClosedPeriods();
   const int last = closed.empty() ? 0 : closed.back();
+  // An account added to one year's chart alone (a sub-account given in the new year) has no
+  // figure of its own in the other: the account above it, in both charts, ties the two.
+  const auto chart = [](DbConnection& db) {
+    std::optional<QSet<QString>> codes;
+    const auto read = db.Query(QStringLiteral("SELECT ACC_Code FROM TBL_Account"));
+    if (!read) return codes;
+    codes.emplace();
+    for (int r = 0; r < read->RecordCount(); ++r) codes->insert(read->Value(r, 0).ToString());
+    return codes;
+  };
+  const auto nowChart = chart(Database::Connection());
+  const auto nextChart = chart(next);
+  if (!nowChart || !nextChart) return {rule + QStringLiteral(": 无法检查")};
   QStringList faults;
   for (const QString& sql : {accounts, items}) {
     const auto now = opening(Database::Connection(), sql.arg(last));
@@ -416,6 +432,8 @@ QStringList NextYearOpenings(const QString& nextYearFile) {
     std::map<QString, qint64> keys = *now;
     keys.insert(then->begin(), then->end());
     for (const auto& [key, unused] : keys) {
+      const QString code = key.section(QLatin1Char(' '), 0, 0);
+      if (!nowChart->contains(code) || !nextChart->contains(code)) continue;
       const qint64 closing = now->contains(key) ? now->at(key) : 0;
       const qint64 opened = then->contains(key) ? then->at(key) : 0;
       if (closing != opened) {

@@ -71,6 +71,41 @@ TEST_F(ChildUnderUsedLeaf, MovesLinesItemsAndBalancesInOneStep) {
   EXPECT_TRUE(ModAccount::AccountExists(QStringLiteral("100201")));
 }
 
+// Every row elsewhere that names the parent as the account it posts to, or keeps a balance of,
+// names the child after the same write: a template, a scheme or a journal record left on the parent
+// would post to an account that no longer takes postings, an item's dollars left there would leave
+// the child's items without theirs.
+TEST_F(ChildUnderUsedLeaf, EveryRowNamingTheParentFollowsTheChild) {
+  struct Named {
+    const char* insert;
+    const char* read;
+  };
+  const Named named[] = {
+      {"INSERT INTO TBL_FZHSCurrency (CSC_AccCode, CSC_HSType, CSC_HSId, CSC_CurrencyDebit) VALUES ('1002', 1, 'X1', 5)",
+       "SELECT CSC_AccCode FROM TBL_FZHSCurrency"},
+      {"INSERT INTO TBL_BankBill (AccountCode, BankBillCode) VALUES ('1002', 'Z1')", "SELECT AccountCode FROM TBL_BankBill"},
+      {"INSERT INTO TBL_ServiceDetail (SVD_MasterId, SVD_AccCode, SVD_SelectAccCode) VALUES (77, '1002', '10')",
+       "SELECT SVD_AccCode || '/' || SVD_SelectAccCode FROM TBL_ServiceDetail"},
+      {"INSERT INTO tbl_SummaryAccountant (SMR_Content, SMR_DebitAccountCode, SMR_CreditAccountCode) "
+       "VALUES ('提现', '1001', '1002')",
+       "SELECT SMR_DebitAccountCode || '/' || SMR_CreditAccountCode FROM tbl_SummaryAccountant WHERE SMR_Content = '提现'"},
+      {"INSERT INTO tbl_SummaryAccount (SMR_ID, SMR_AccountCode) VALUES ('77', '1002')",
+       "SELECT SMR_AccountCode FROM tbl_SummaryAccount WHERE SMR_ID = '77'"},
+      {"INSERT INTO TBL_AutoBillDetail (ABD_MasterId, ABD_AccountCode) VALUES (77, '1002')",
+       "SELECT ABD_AccountCode FROM TBL_AutoBillDetail WHERE ABD_MasterId = 77"},
+  };
+  // The records the rows below belong to.
+  for (const char* master : {"INSERT INTO TBL_ServiceMaster (SVM_MasterId) VALUES (77)",
+                             "INSERT INTO tbl_Summary (SMR_ID) VALUES ('77')",
+                             "INSERT INTO TBL_AutoBillMaster (ABM_ID) VALUES (77)"})
+    ASSERT_GE(Database::ExecuteSql(QString::fromLatin1(master)), 0) << master;
+  for (const Named& n : named) ASSERT_GE(Database::ExecuteSql(QString::fromUtf8(n.insert)), 0) << n.insert;
+  prompter.Answer(Msg::Yes);
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("100201", "工行")).result, SaveResult::Saved);
+  const char* expected[] = {"100201", "100201", "100201/10", "1001/100201", "100201", "100201"};
+  for (size_t i = 0; i < std::size(named); ++i) EXPECT_EQ(Scalar(QString::fromUtf8(named[i].read)), QString::fromLatin1(expected[i])) << named[i].read;
+}
+
 TEST_F(ChildUnderUsedLeaf, NoLeavesEverythingAsItWas) {
   prompter.Answer(Msg::No);
   EXPECT_EQ(ModAccountEntry::SaveEntry(NewChild("100201", "工行")).result, SaveResult::Declined);

@@ -44,7 +44,7 @@ ClsServiceMaster Receipt(const QDate& date, double amount = 1000) {
   master.EnterDate = date;
   master.Exp = QStringLiteral("收'回'货款");
   master.AddServiceDetail(Detail("1002", 1, amount - 5, 1, "收到", "存入"));
-  master.AddServiceDetail(Detail("5503", 1, 5, 1, "手续费"));
+  master.AddServiceDetail(Detail("550303", 1, 5, 1, "手续费"));
   master.AddServiceDetail(Detail("1131", 2, amount, 2, "冲减", "", "11"));
   return master;
 }
@@ -114,13 +114,13 @@ TEST_F(ServiceJournalTest, TheFirstRecordAndItsVoucherAreNumberedOneAndCarryTheR
             (QStringList{
                 QStringLiteral("R 1|1|2009-01-12|收'回'货款"),
                 QStringLiteral("L 1|1002|1002|1|1|995.00|0.00|收到|存入|"),
-                QStringLiteral("L 1|5503|5503|1|1|5.00|0.00|手续费||Allow"),
+                QStringLiteral("L 1|550303|550303|1|1|5.00|0.00|手续费||Allow"),
                 QStringLiteral("L 1|1131|11|2|2|0.00|1000.00|冲减||"),
                 QStringLiteral("L 1|1001|1001|1|1|0.00|0.00|现金||"),
                 // The business's name explains every voucher line; the texts around the accounts stay.
                 QStringLiteral("V 1|1-1|2009-01-12|0|业务自动生成|1"),
                 QStringLiteral("D 1|收'回'货款|1002|995.00|0.00"),
-                QStringLiteral("D 1|收'回'货款|5503|5.00|0.00"),
+                QStringLiteral("D 1|收'回'货款|550303|5.00|0.00"),
                 QStringLiteral("D 1|收'回'货款|1131|0.00|1000.00"),
                 QStringLiteral("D 1|收'回'货款|1001|0.00|0.00"),
             }));
@@ -199,13 +199,13 @@ TEST_F(ServiceJournalTest, AChangeRewritesDateAndLinesAndAMoveLeavesBothMonthsGa
             QStringList{QStringLiteral("1|2009-01-25|收'回'货款")});
   EXPECT_EQ(Rows(QStringLiteral("SELECT SVD_AccCode || ':' || (SVD_DebitAmount + SVD_CreditAmount) FROM "
                                 "TBL_ServiceDetail ORDER BY ID")),
-            (QStringList{QStringLiteral("1002:295.0"), QStringLiteral("5503:5.0"), QStringLiteral("1131:200.0"),
+            (QStringList{QStringLiteral("1002:295.0"), QStringLiteral("550303:5.0"), QStringLiteral("1131:200.0"),
                          QStringLiteral("1133:100.0")}));
   EXPECT_EQ(Rows(QStringLiteral("SELECT DTL_Explanation || '|' || DTL_AccountCode || '|' || VCH_EnterDate || '|' || "
                                 "VCH_No || '|' || VCH_Enter FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = "
                                 "DTL_MasterId WHERE VCH_ServiceID = 1 ORDER BY DTL_DetailId")),
             (QStringList{QStringLiteral("收'回'货款|1002|2009-01-25|2|业务自动生成"),
-                         QStringLiteral("收'回'货款|5503|2009-01-25|2|业务自动生成"),
+                         QStringLiteral("收'回'货款|550303|2009-01-25|2|业务自动生成"),
                          QStringLiteral("收'回'货款|1131|2009-01-25|2|业务自动生成"),
                          QStringLiteral("收'回'货款|1133|2009-01-25|2|业务自动生成")}));
 
@@ -378,6 +378,34 @@ TEST_F(ServiceJournalTest, ALineOnAnAccountThatNeedsLineDetailsIsRefusedBeforeAn
   }
 }
 
+// A line's account given a sub-account, or deleted, after the sheet offered it (by another copy
+// of the program, or while the sheet stood open) cannot take the line: a voucher line takes a leaf.
+TEST_F(ServiceJournalTest, ALineOnAnAccountNoLongerALeafOrGoneIsRefusedBeforeAnythingIsWritten) {
+  const qint32 id = Insert(Receipt(QDate(2009, 1, 12))).recordId;
+  ASSERT_GT(id, 0);
+  struct Case {
+    const char* what;
+    const char* change;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"given a sub-account", "INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC) VALUES ('55030301', '手续费', 3)",
+       "550303科目代码不是最子级科目，请重新输入。"},
+      {"deleted", "DELETE FROM TBL_Account WHERE ACC_Code = '550303'", "该科目代码不存在，请重新输入。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GE(Database::ExecuteSql(QString::fromUtf8(c.change)), 0) << Database::LastError().toStdString();
+    const QStringList before = Everything();
+    prompter.Clear();
+    EXPECT_EQ(Insert(Receipt(QDate(2009, 1, 14))).outcome, ModInputService::Outcome::Refused);
+    EXPECT_EQ(ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 14))), ModInputService::Outcome::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList(2, QString::fromUtf8(c.said)));
+    EXPECT_EQ(Everything(), before);
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_Account WHERE ACC_Code = '55030301'")), 0);
+  }
+}
+
 // An account whose record cannot be read inside the write tells nothing of whether it needs line
 // details: the write fails and says which file could not be read and why, rather than taking the
 // account for one that needs none.
@@ -391,7 +419,7 @@ TEST_F(ServiceJournalTest, AnAccountThatCannotBeReadInTheWriteFailsItAndSaysWhy)
   QString said;
   {
     const UnreadRows unread(QStringLiteral("TBL_Account"), QStringLiteral("ACC_Name"),
-                            QStringLiteral("ACC_Code = '5503'"));
+                            QStringLiteral("ACC_Code = '550303'"));
     said = UnreadRows::Said(kFailed);
     inserted = Insert(Receipt(QDate(2009, 1, 14))).outcome;
     updated = ModInputService::UpdateServiceMaster(id, Receipt(QDate(2009, 1, 14), 9));

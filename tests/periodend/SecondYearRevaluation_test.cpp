@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/ChildUnderLeaf.h"
+#include "accounts/ClsAccount.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/User.h"
+#include "platform/Prompter.h"
 #include "support/ForeignReceivableYears.h"
 #include "support/TempProgramFolder.h"
 #include "vouchers/BillStore.h"
@@ -64,9 +67,10 @@ class SecondYear : public TempProgramFolder, public ::testing::WithParamInterfac
   void ExpectEachPartyAtTheRate(int range, double rate) const {
     ExpectEachPartyAtTheRate(range, rate, GetParam().unknown);
   }
-  void ExpectEachPartyAtTheRate(int range, double rate, const QStringList& unknown) const {
-    const QStringList actual = Years::PartyBalances(range);
-    QStringList expected = years.PartiesAtRate(range, rate);
+  void ExpectEachPartyAtTheRate(int range, double rate, const QStringList& unknown,
+                                const QString& account = QStringLiteral("1131")) const {
+    const QStringList actual = Years::PartyBalances(range, account);
+    QStringList expected = years.PartiesAtRate(range, rate, account);
     double sum = 0;
     for (qsizetype i = 0; i < actual.size(); ++i) {
       if (unknown.contains(actual[i].section(QLatin1Char(' '), 0, 0))) expected[i] = actual[i];
@@ -75,7 +79,7 @@ class SecondYear : public TempProgramFolder, public ::testing::WithParamInterfac
     EXPECT_EQ(actual.join(QStringLiteral(", ")).toStdString(), expected.join(QStringLiteral(", ")).toStdString())
         << "period " << range;
     if (unknown.isEmpty()) {
-      EXPECT_DOUBLE_EQ(sum, Years::AccountBalance(range)) << "period " << range;
+      EXPECT_DOUBLE_EQ(sum, Years::AccountBalance(range, account)) << "period " << range;
     }
   }
 
@@ -139,6 +143,38 @@ TEST_P(SecondYear, AnOlderSecondYearDoesNotGuessThePartiesFromItsOpening) {
   const QStringList all{"C01", "C02", "C03"};
   EXPECT_EQ(Joined(years.January(prompter)), Joined(Said({1}, all)));
   ExpectEachPartyAtTheRate(1, 7.30, all);
+}
+
+// A sub-account under the receivable once the second year has its parties' dollars: the child takes
+// every party's foreign opening with its balances, so January's adjustment revalues each party of the
+// child at its own dollars, names a party on each of the child's lines, and the parties add up to
+// the child after the close.
+TEST_P(SecondYear, ASubAccountUnderTheReceivableTakesEveryPartysDollars) {
+  years.November(prompter);
+  years.December(prompter);
+  years.MakeSecondYear();
+  ClsAccount child;
+  child.SetAccountCode(QStringLiteral("113101"));
+  child.SetAccountName(QStringLiteral("美元客户"));
+  child.SetAccountLevel(2);
+  child.SetAccountType(DbValue(1));
+  child.SetDebitCredit(1);
+  prompter.Answer(Msg::Yes);
+  ASSERT_EQ(ModAccount::InsertAccountWithMoves(child), ModAccount::AddResult::Saved);
+  years.receivable = child.AccountCode();
+  const QStringList unknown = GetParam().unknown;
+  EXPECT_EQ(Joined(years.January(prompter)),
+            Said({1}).join(QLatin1Char('|')).replace(QStringLiteral("1131 应收账款"), QStringLiteral("113101 美元客户")).toStdString());
+  ExpectEachPartyAtTheRate(1, 7.30, unknown, years.receivable);
+  const auto partyless = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM TBL_BillDetail d JOIN TBL_BillMaster m ON m.VCH_MasterId = d.DTL_MasterId "
+                     "WHERE m.VCH_Checked = ? AND d.DTL_AccountCode = '113101' AND ifnull(d.DTL_CustomerID, '') = ''"),
+      {ModBill::kExchangeAdjustTag});
+  ASSERT_TRUE(partyless.has_value());
+  EXPECT_EQ(partyless->ToInt(), unknown.isEmpty() ? 0 : 1);
+  const auto left = Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_FZHSCurrency WHERE CSC_AccCode = '1131'"));
+  ASSERT_TRUE(left.has_value());
+  EXPECT_EQ(left->ToInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

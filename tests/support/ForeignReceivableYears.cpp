@@ -83,7 +83,7 @@ void ForeignReceivableYears::Move(const QDate& date, const char* party, double u
   auto receivable = std::make_shared<ClsBillDetail>();
   receivable->SetMasterId(bill.MasterId);
   receivable->SetExplanation(in ? QStringLiteral("销售") : QStringLiteral("收款"));
-  receivable->SetAccountCode(QStringLiteral("1131"));
+  receivable->SetAccountCode(this->receivable);
   receivable->SetDebitAmount(in ? base : 0);
   receivable->SetCreditAmount(in ? 0 : -base);
   receivable->SetCurrencyDebit(in ? usd : 0);
@@ -139,11 +139,11 @@ QStringList ForeignReceivableYears::January(ScriptedPrompter& prompter) {
   return Revalue(prompter, 1, 7.30);
 }
 
-QStringList ForeignReceivableYears::PartyBalances(int range) {
+QStringList ForeignReceivableYears::PartyBalances(int range, const QString& account) {
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT CSR_HSId, CSR_DebitAmountQM - CSR_CreditAmountQM FROM TBL_FZHSRest WHERE "
-                     "CSR_AccCode = '1131' AND CSR_HSType = 1 AND CSR_Range = ? ORDER BY CSR_HSId"),
-      {range});
+                     "CSR_AccCode = ? AND CSR_HSType = 1 AND CSR_Range = ? ORDER BY CSR_HSId"),
+      {account, range});
   EXPECT_TRUE(rows.has_value());
   QStringList text;
   for (int r = 0; rows && r < rows->RecordCount(); ++r) {
@@ -153,17 +153,17 @@ QStringList ForeignReceivableYears::PartyBalances(int range) {
   return text;
 }
 
-QStringList ForeignReceivableYears::PartiesAtRate(int range, double rate) const {
+QStringList ForeignReceivableYears::PartiesAtRate(int range, double rate, const QString& account) const {
   QStringList text;
-  for (const QString& row : PartyBalances(range)) {
+  for (const QString& row : PartyBalances(range, account)) {
     const QString party = row.section(QLatin1Char(' '), 0, 0);
     text << party + QLatin1Char(' ') + QString::number(Amount::Round(foreign.value(party) * rate), 'f', 2);
   }
   return text;
 }
 
-double ForeignReceivableYears::AccountBalance(int range) {
+double ForeignReceivableYears::AccountBalance(int range, const QString& account) {
   return Amount::Round(Number(QStringLiteral("SELECT RST_DebitAmountQM - RST_CreditAmountQM FROM TBL_Rest WHERE "
-                                             "RST_AccId = '1131' AND RST_Range = ?"),
-                              {range}));
+                                             "RST_AccId = ? AND RST_Range = ?"),
+                              {account, range}));
 }

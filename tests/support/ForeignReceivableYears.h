@@ -49,14 +49,16 @@ class ForeignReceivableYears {
   // January 2026, revalued at 7.30 and closed.
   QStringList January(ScriptedPrompter& prompter);
 
-  // "party base" for every party's row of 1131 after the close of `range`, by party id.
-  static QStringList PartyBalances(int range);
+  // "party base" for every party's row of the account (1131 unless named) after the close of
+  // `range`, by party id.
+  static QStringList PartyBalances(int range, const QString& account = QStringLiteral("1131"));
   // The same figures as the parties' dollars at `rate` give them.
-  QStringList PartiesAtRate(int range, double rate) const;
+  QStringList PartiesAtRate(int range, double rate, const QString& account = QStringLiteral("1131")) const;
   // The account's base balance after the close of `range`.
-  static double AccountBalance(int range);
+  static double AccountBalance(int range, const QString& account = QStringLiteral("1131"));
 
   QMap<QString, double> foreign;  // each party's dollars, as the vouchers moved them
+  QString receivable = QStringLiteral("1131");  // the leaf Move posts to
 
  private:
   qint32 lastId_ = 0;

@@ -11,6 +11,7 @@
 #include "support/ScriptedPrompter.h"
 #include "tools/AssetInvariants.h"
 #include "tools/BookInvariants.h"
+#include "tools/LedgerInvariants.h"
 #include "walk/WalkSet.h"
 #include "walk/Walker.h"
 
@@ -48,12 +49,14 @@ class WalkTest : public ::testing::Test {
 
 // ---- the invariants bite -----------------------------------------------------------------------
 
-// The walk's set, open, with months 1 and 2 closed as the accountant closes them.
+// The walk's set, open, after the steps the fixture names (none here).
 class InvariantsTest : public WalkTest {
  protected:
+  // What the walk does to the set before the test looks at it.
+  virtual std::vector<Walk::Draw> Steps() const { return {}; }
   void SetUp() override {
     // A walk of no steps leaves the set copied and closed: open it here.
-    ASSERT_FALSE(Walk::Run({}, Folder()).failed);
+    ASSERT_FALSE(Walk::Run(Steps(), Folder()).failed);
     ClsUser user;
     user.UserID = QStringLiteral("4");
     user.UserName = QStringLiteral("主管");
@@ -141,6 +144,54 @@ TEST_F(InvariantsTest, TheAssetRulesFindACardChargedPastItsCostAndOneDisposedOfS
       "WHERE GLI_GDZCId = 'Y';")));
   EXPECT_EQ(AssetInvariants::ChargedThroughLastMonthInUse(), QStringList{});
   ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO assetbreak; RELEASE assetbreak;")));
+}
+
+// The walk's set with January and February closed as the accountant closes them.
+class ApartRulesTest : public InvariantsTest {
+ protected:
+  std::vector<Walk::Draw> Steps() const override {
+    return Walk::Parse(QStringLiteral("monthend:1 monthend:2")).value_or(std::vector<Walk::Draw>{});
+  }
+};
+
+// The rules worked out apart: each tampering of the stored rows, made alone and rolled back after,
+// is found by its rule, and the set holds them all.
+TEST_F(ApartRulesTest, EachRuleWorkedOutApartFindsItsBreak) {
+  ASSERT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Flag <> 0"))->ToInt(), 2);
+  EXPECT_EQ(LedgerInvariants::CheckOpenYear(), QStringList{});
+  const Break breaks[] = {
+      {"a line on a parent", "UPDATE TBL_BillDetail SET DTL_AccountCode = '1002' WHERE DTL_AccountCode = '100201'", "科目"},
+      {"a line on no account", "UPDATE TBL_BillDetail SET DTL_AccountCode = '1999' WHERE DTL_DetailId = "
+                               "(SELECT min(DTL_DetailId) FROM TBL_BillDetail)",
+       "科目"},
+      {"dollars not following on", "UPDATE TBL_Rest SET RST_CurrencyDebitQC = RST_CurrencyDebitQC + 1, "
+                                   "RST_CurrencyDebitQM = RST_CurrencyDebitQM + 1 WHERE RST_AccId = '100211' AND RST_Range = 2",
+       "期间接续"},
+      {"a closing not its opening and movement", "UPDATE TBL_Rest SET RST_QuantityDebitQM = RST_QuantityDebitQM + 1 "
+                                                 "WHERE RST_Range = 2 AND RST_AccId = '124301'",
+       "期间接续"},
+      {"a parent's movement off its leaves", "UPDATE TBL_Rest SET RST_DebitAmountBQ = RST_DebitAmountBQ + 1, "
+                                             "RST_CreditAmountBQ = RST_CreditAmountBQ + 1 WHERE RST_AccId = '1002' AND RST_Range = 1",
+       "上级合计"},
+      {"an item's row gone", "DELETE FROM TBL_FZHSRest WHERE CSR_Serial = (SELECT min(CSR_Serial) FROM TBL_FZHSRest "
+                             "WHERE CSR_Range = 1 AND CSR_DebitAmountQM <> CSR_CreditAmountQM)",
+       "核算项目合计"},
+      {"an item's dollars off the account's", "INSERT INTO TBL_FZHSCurrency (CSC_AccCode, CSC_HSType, CSC_HSId, "
+                                              "CSC_CurrencyDebit) VALUES ('113103', 1, 'K0001', 5)",
+       "核算项目外币期初"},
+      {"a closed month's row the report reads", "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 "
+                                                "WHERE RST_AccId = '1001' AND RST_Range = 2",
+       "独立试算"},
+  };
+  for (const Break& b : breaks) {
+    DbConnection& db = Database::Connection();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("PRAGMA foreign_keys = OFF; SAVEPOINT walkbreak; ") + QString::fromUtf8(b.sql))) << b.name << db.LastError().toStdString();
+    const QStringList faults = LedgerInvariants::CheckOpenYear();
+    bool found = false;
+    for (const QString& f : faults) found = found || f.startsWith(QString::fromUtf8(b.rule) + QLatin1Char(':'));
+    EXPECT_TRUE(found) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO walkbreak; RELEASE walkbreak; PRAGMA foreign_keys = ON;")));
+  }
 }
 
 // ---- faults the walk found, each its shortest failing steps ----------------------------------

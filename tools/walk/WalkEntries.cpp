@@ -7,6 +7,8 @@
 #include "entry/SummaryAccountantStore.h"
 #include "masterdata/RateEntry.h"
 #include "periodend/AdjustRateRun.h"
+#include "tools/LedgerInvariants.h"
+#include "walk/WalkChart.h"
 #include "transfers/AutoBillStore.h"
 #include "transfers/ClsAutoBillMaster.h"
 #include "transfers/TransferGeneration.h"
@@ -20,8 +22,9 @@ double PlausibleAmount(WalkRng& rng) { return std::vector<double>{100, 200, 350.
 
 ClsServiceDetail JournalLine(const char* account, qint16 side, double amount, qint16 display = 1) {
   ClsServiceDetail line;
-  line.AccCode = QString::fromLatin1(account);
-  line.SelectAccCode = line.AccCode;
+  // Chosen, as the sheet offers them, among the leaves under the definition's account.
+  line.SelectAccCode = QString::fromLatin1(account);
+  line.AccCode = WalkChart::LeafUnder(line.SelectAccCode);
   line.AccJD = side;
   line.IsDisplay = display;
   (side == 1 ? line.DebitAmount : line.CreditAmount) = amount;
@@ -158,7 +161,8 @@ StepResult Adjust(WalkRng& rng, Session&) {
   const bool ran = r.outcome == AdjustRateRun::Outcome::Saved || r.outcome == AdjustRateRun::Outcome::Zero;
   return {what + QStringLiteral("period %1 on %2%3").arg(r.period).arg(settings.accountCode, post ? QStringLiteral(" posted") : QString()),
           QString::fromLatin1(names[static_cast<int>(r.outcome)]) + (r.masterIds.empty() ? QString() : QStringLiteral(" %1 vouchers").arg(r.masterIds.size())),
-          rateChanged || ran, {}};
+          rateChanged || ran,
+          r.outcome == AdjustRateRun::Outcome::Saved ? LedgerInvariants::RevaluedAtRate(r.period) : QStringList()};
 }
 
 StepResult Transfer(WalkRng& rng, Session&) {

@@ -37,6 +37,7 @@
 #include "vouchers/ModBillType.h"
 #include "vouchers/VoucherSheet.h"
 #include "walk/WalkCards.h"
+#include "walk/WalkChart.h"
 #include "walk/WalkEntries.h"
 #include "walk/WalkSet.h"
 
@@ -144,7 +145,7 @@ LineSpec PlausibleLine(WalkRng& rng, bool debit, double amount, const QString& e
   const LineKind& kind = kLineKinds[rng.Between(0, std::size(kLineKinds) - 1)];
   LineSpec line;
   line.explanation = explanation;
-  line.account = QString::fromLatin1(kind.code);
+  line.account = WalkChart::LeafUnder(QString::fromLatin1(kind.code));
   (debit ? line.debit : line.credit) = Money(amount);
   switch (kind.kept) {
     case Kept::Customer:
@@ -285,7 +286,7 @@ StepResult SaveVoucher(WalkRng& rng, Session& session) {
     if (lines.size() == 4) lines[1].credit = QStringLiteral("0"), lines[2].debit = QStringLiteral("0");
   }
   if (hostile == QLatin1String("no party") || hostile == QLatin1String("unknown party")) {
-    first.account = QStringLiteral("113101");
+    first.account = WalkChart::LeafUnder(QStringLiteral("113101"));
     first.customer = hostile == QLatin1String("no party") ? QString() : QStringLiteral("ZZ99");
   }
   if (hostile == QLatin1String("explanation")) first.explanation = QStringLiteral("它's 100% \"引号\"") + QString(120, QLatin1Char('x'));
@@ -385,7 +386,7 @@ StepResult EditParty(WalkRng& rng, Session&) {
   const std::unique_ptr<Shown> shown = ShowVoucher(id);
   if (!shown) return {QStringLiteral("voucher %1").arg(id), QStringLiteral("nothing"), false, {}};
   const bool customer = rng.Chance(60);
-  const QString account = customer ? QStringLiteral("113101") : QStringLiteral("212101");
+  const QString account = WalkChart::LeafUnder(customer ? QStringLiteral("113101") : QStringLiteral("212101"));
   const QString party = QStringLiteral("K%1").arg(customer ? rng.Between(1, 4) : rng.Between(5, 8), 4, 10, QLatin1Char('0'));
   const QString business = QStringLiteral("WK%1").arg(rng.Between(1, 4));
   const int row = static_cast<int>(rng.Between(1, VoucherSheet::LineRows(shown->sheet)));
@@ -447,7 +448,7 @@ StepResult Dollars(WalkRng& rng, Session& session) {
   const double base = std::round(usd * rate * 100) / 100;
   LineSpec item;
   item.explanation = QStringLiteral("美元往来");
-  item.account = WalkSet::kDollarReceivable;
+  item.account = WalkChart::LeafUnder(WalkSet::kDollarReceivable);
   item.customer = QStringLiteral("K%1").arg(rng.Between(1, 4), 4, 10, QLatin1Char('0'));
   item.businessNo = QStringLiteral("US%1").arg(rng.Between(1, 3));
   item.rate = QString::number(rate);
@@ -574,6 +575,37 @@ StepResult Unverify(WalkRng& rng, Session&) {
           QStringLiteral("%1 of %2 cleared").arg(cleared).arg(items.size()), cleared > 0, {}};
 }
 
+// A voucher's lines rearranged as the editor allows: a line moved to another row, or a balanced
+// pair of lines inserted among the others; then saved.
+StepResult Lines(WalkRng& rng, Session&) {
+  const qint32 id = PickVoucher(rng, 0);
+  const std::unique_ptr<Shown> shown = ShowVoucher(id);
+  if (!shown) return {QStringLiteral("voucher %1").arg(id), QStringLiteral("nothing"), false, {}};
+  GridModel& sheet = shown->sheet;
+  const int rows = VoucherSheet::LineRows(sheet);
+  QString what;
+  if (rows >= 2 && rng.Chance(50)) {
+    const int from = static_cast<int>(rng.Between(1, rows));
+    const int to = static_cast<int>(rng.Between(1, rows));
+    QStringList cells;
+    for (int col = 1; col <= VoucherSheet::kColumnCount; ++col) cells << sheet.Text(from, col);
+    VoucherSheet::DeleteLine(sheet, from);
+    VoucherSheet::InsertLine(sheet, to);
+    for (int col = 1; col <= VoucherSheet::kColumnCount; ++col) sheet.SetText(to, col, cells[col - 1]);
+    what = QStringLiteral("line %1 moved to %2").arg(from).arg(to);
+  } else {
+    const double amount = static_cast<double>(rng.Between(100, 500000)) / 100;
+    const int at = static_cast<int>(rng.Between(1, std::max(1, rows)));
+    VoucherSheet::InsertLine(sheet, at);
+    PutLine(sheet, at, PlausibleLine(rng, true, amount, QStringLiteral("插入")));
+    VoucherSheet::InsertLine(sheet, at + 1);
+    PutLine(sheet, at + 1, PlausibleLine(rng, false, amount, QStringLiteral("插入")));
+    what = QStringLiteral("two lines of %1 inserted at %2").arg(Money(amount)).arg(at);
+  }
+  VoucherSheet::UpdateTotals(sheet);
+  return SaveShown(*shown, id, QStringLiteral("voucher %1 ").arg(id) + what);
+}
+
 // ---- backup, restore, the new year -------------------------------------------------------------
 
 StepResult Backup(WalkRng&, Session& session) {
@@ -656,6 +688,29 @@ StepResult YearEnd(WalkRng& rng, Session& session) {
   return result;
 }
 
+// One step done by the enterer or the reviewer rather than the supervisor: what their roles allow
+// goes through, the rest is refused and changes nothing.
+StepResult AsRole(WalkRng& rng, Session& session) {
+  ClsUser user;
+  if (rng.Chance(50)) {
+    user.UserID = QStringLiteral("2");
+    user.UserName = QStringLiteral("输入员");
+    user.UserAuth = ClsUser::Enterer;
+  } else {
+    user = Reviewer();
+  }
+  constexpr Op kByRole[] = {Op::SaveVoucher, Op::EditVoucher, Op::DeleteVoucher, Op::Review, Op::Post,    Op::Close,
+                            Op::Reopen,      Op::CarryForward, Op::Verify,       Op::Chart,  Op::MasterData, Op::Lines,
+                            Op::Adjust,      Op::Transfer};
+  const Op op = kByRole[rng.Between(0, std::size(kByRole) - 1)];
+  const ClsUser supervisor = *ModCommon::CurrentUser();
+  ModCommon::SetCurrentUser(user);
+  StepResult result = RunStep(op, rng, session);
+  ModCommon::SetCurrentUser(supervisor);
+  result.what = user.UserName + QLatin1Char(' ') + QString::fromLatin1(OpName(op)) + QLatin1Char(' ') + result.what;
+  return result;
+}
+
 // ---- a kill -----------------------------------------------------------------------------------
 
 // The operations a kill may cut short.
@@ -664,8 +719,9 @@ constexpr Op kKillable[] = {Op::SaveVoucher, Op::EditVoucher,  Op::DeleteVoucher
                             Op::Depreciate,  Op::Verify,       Op::Backup,        Op::Restore, Op::NewYear,
                             Op::AddCard,     Op::DisposeCard};
 // Those a crash cuts short: the operations the walk took up later.
-constexpr Op kCrashable[] = {Op::Adjust,    Op::Transfer, Op::SimpleEntry, Op::Journal,
-                             Op::EditParty, Op::Dollars,  Op::YearEnd,     Op::Unsettle};
+constexpr Op kCrashable[] = {Op::Adjust,    Op::Transfer, Op::SimpleEntry, Op::Journal, Op::EditParty,
+                             Op::Dollars,   Op::YearEnd,  Op::Unsettle,    Op::Chart,   Op::MasterData,
+                             Op::Lines};
 
 template <size_t N>
 StepResult Kill(WalkRng& rng, Session& session, const Op (&killable)[N]) {
@@ -735,6 +791,10 @@ StepResult RunStep(Op op, WalkRng& rng, Session& session) {
     case Op::Crash: return Kill(rng, session, kCrashable);
     case Op::DisposeUnrun: return WalkCards::DisposeInUnrunMonth(rng, session);
     case Op::CorrectCost: return WalkCards::CorrectCost(rng, session);
+    case Op::Chart: return WalkChart::Account(rng, session);
+    case Op::MasterData: return WalkChart::MasterData(rng, session);
+    case Op::Lines: return Lines(rng, session);
+    case Op::Role: return AsRole(rng, session);
     case Op::Count: break;
   }
   return {};

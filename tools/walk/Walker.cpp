@@ -1,13 +1,16 @@
 #include "walk/Walker.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "data/Database.h"
+#include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "tools/BookInvariants.h"
+#include "tools/LedgerInvariants.h"
 #include "walk/WalkSet.h"
 #include "walk/WalkSteps.h"
 
@@ -34,6 +37,8 @@ constexpr OpWeight kOps[] = {
     {Op::Journal, 3, "journal"},       {Op::EditParty, 2, "editparty"},      {Op::Dollars, 3, "dollars"},
     {Op::YearEnd, 1, "yearend"},       {Op::Crash, 2, "crash"},              {Op::Unsettle, 2, "unsettle"},
     {Op::DisposeUnrun, 1, "disposeunrun"}, {Op::CorrectCost, 1, "correctcost"},
+    {Op::Chart, 2, "chart"},           {Op::MasterData, 2, "masterdata"},    {Op::Lines, 4, "lines"},
+    {Op::Role, 4, "role"},
 };
 
 const QString kUnchanged = QStringLiteral("拒绝不改");
@@ -75,6 +80,18 @@ class WalkPrompter : public Platform::Prompter {
  private:
   Platform::Prompter* previous_;
 };
+
+const QString kNextYear = QStringLiteral("新年度");
+
+// Whenever the open year stands closed through December and the year after it is on file, the
+// year after opens with the open year's closings.
+QStringList NextYearFollows(const Session& session, const Options& options) {
+  if ((!options.rules.isEmpty() && !options.rules.contains(kNextYear)) || options.without.contains(kNextYear)) return {};
+  if (CurrentPeriod() <= 12) return {};
+  const QString next = ProgramFolder::WrapFilePath(session.SetName(), session.Year() + 1);
+  if (!QFileInfo::exists(next)) return {};
+  return BookInvariants::NextYearOpenings(next);
+}
 
 }  // namespace
 
@@ -159,7 +176,8 @@ Outcome Run(const std::vector<Draw>& steps, const Options& options) {
     if (!session.IsOpen() && !session.Open()) {
       faults << QStringLiteral("打开: 账套无法再打开: ") + prompter.told.join(QStringLiteral(" / "));
     } else {
-      faults << result.faults << BookInvariants::CheckOpenYear(options.rules, options.without);
+      faults << result.faults << BookInvariants::CheckOpenYear(options.rules, options.without)
+             << LedgerInvariants::CheckOpenYear(options.rules, options.without) << NextYearFollows(session, options);
       // What a step that did nothing must leave: the file as it was.
       if (unchangedRule && !result.changes && BookInvariants::ContentDigest() != before) {
         faults << kUnchanged + QStringLiteral(": ") + result.outcome + QStringLiteral("的操作改变了账套文件");

@@ -51,6 +51,11 @@ enum class Op : int {
   // month whose run is then taken away before the close, and a card's cost corrected after runs.
   DisposeUnrun,
   CorrectCost,
+  // The roads of the chart, the master data, a voucher's lines and the two lesser roles.
+  Chart,
+  MasterData,
+  Lines,
+  Role,
   Count
 };
 

@@ -55,7 +55,7 @@ class ServiceListFixture : public BillEditorFixture {
       master.AddServiceDetail(line("1002", 2, amount, 2, "从", "付出"));
     } else {
       master.AddServiceDetail(line("1002", 1, amount - 0.5, 1, "收到", "存入"));
-      master.AddServiceDetail(line("5503", 1, 0.5, 1, "手续费计入", ""));
+      master.AddServiceDetail(line("550303", 1, 0.5, 1, "手续费计入", ""));
       master.AddServiceDetail(line("1131", 2, amount, 2, "冲减", ""));
     }
     ASSERT_EQ(ModInputService::InsertServiceMaster(master).outcome, ModInputService::Outcome::Written);

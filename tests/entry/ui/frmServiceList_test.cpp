@@ -49,7 +49,7 @@ class ServiceListWindow : public ServiceListFixture {
 const QString kMarch1 = QStringLiteral("2009-03-02|付'房租|支付工资费用     3,000.00");
 const QString kMarch2 = QStringLiteral("||从银行存款付出");
 const QString kMarch3 = QStringLiteral("2009-03-05|收货款|收到银行存款存入     999.50");
-const QString kMarch4 = QStringLiteral("||手续费计入财务费用     .50");
+const QString kMarch4 = QStringLiteral("||手续费计入手续费     .50");
 const QString kMarch5 = QStringLiteral("||冲减应收账款");
 const QString kMarch6 = QStringLiteral("2009-03-18|收货款|收到银行存款存入     1,234,567.30");
 

@@ -1,0 +1,343 @@
+#include "tools/LedgerInvariants.h"
+
+#include <QDate>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "books/BookQueries.h"
+#include "books/BookRows.h"
+#include "books/TrialBalance.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "statements/ProfitStatement.h"
+
+namespace LedgerInvariants {
+namespace {
+
+// The first column of every row, each line under the rule's name; a query that fails is a fault.
+QStringList Faults(const QString& rule, const QString& sql, const DbParams& params = {}) {
+  const auto rows = Database::GetRecordset(sql, params);
+  if (!rows) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  QStringList faults;
+  for (int r = 0; r < rows->RecordCount(); ++r) faults << rule + QStringLiteral(": ") + rows->Value(r, 0).ToString();
+  return faults;
+}
+
+// The leaves of the chart, the closed periods with the opening position (0), and the year.
+const QString kBase = QStringLiteral(
+    "WITH leaf AS (SELECT a.ACC_Code AS code FROM TBL_Account a WHERE NOT EXISTS (SELECT 1 FROM TBL_Account c "
+    "  WHERE c.ACC_Code > a.ACC_Code AND substr(c.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code)), "
+    "closed AS (SELECT Range AS r FROM TBL_Range WHERE Flag <> 0 AND Range BETWEEN 1 AND 12), "
+    "ranges AS (SELECT 0 AS r UNION SELECT r FROM closed), "
+    "year AS (SELECT CAST(AWI_KJND AS TEXT) AS y FROM TBL_AccountWrapInfo) ");
+
+// One kind of figure of the balance rows and the voucher lines: its columns and its unit.
+struct Measure {
+  const char* name;
+  const char* rest;  // the balance columns' stem: RST_<debit>QC ...
+  const char* restCredit;
+  const char* debit;  // the voucher line's columns
+  const char* credit;
+  int scale;  // to whole units of the smallest step kept
+};
+
+const Measure kMeasures[] = {
+    {"本位币", "RST_DebitAmount", "RST_CreditAmount", "DTL_DebitAmount", "DTL_CreditAmount", 100},
+    {"外币", "RST_CurrencyDebit", "RST_CurrencyCredit", "DTL_CurrencyDebit", "DTL_CurrencyCredit", 100},
+    {"数量", "RST_QuantityDebit", "RST_QuantityCredit", "DTL_QuantityDebit", "DTL_QuantityCredit", 10000},
+};
+
+// The stored rows of one measure, as whole units: opening, movement and closing by account and period.
+QString StoredRows(const Measure& m) {
+  return QStringLiteral(
+             "stored AS (SELECT RST_AccId AS code, RST_Range AS r, round(%1QC * %3) - round(%2QC * %3) AS qc, "
+             "  round(%1BQ * %3) AS bd, round(%2BQ * %3) AS bc, round(%1QM * %3) - round(%2QM * %3) AS qm FROM TBL_Rest) ")
+      .arg(QString::fromLatin1(m.rest), QString::fromLatin1(m.restCredit))
+      .arg(m.scale);
+}
+
+// The year's voucher lines of one measure by account and month, as whole units.
+QString MovedLines(const Measure& m) {
+  return QStringLiteral(
+             "moved AS (SELECT DTL_AccountCode AS code, CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) AS m, "
+             "  sum(round(ifnull(%1, 0) * %3)) AS d, sum(round(ifnull(%2, 0) * %3)) AS c "
+             "  FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
+             "  WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) GROUP BY 1, 2) ")
+      .arg(QString::fromLatin1(m.debit), QString::fromLatin1(m.credit))
+      .arg(m.scale);
+}
+
+QString Units(const Measure& m, const QString& expression) {
+  return QStringLiteral("printf('%.") + QString::number(m.scale == 100 ? 2 : 4) + QStringLiteral("f', (") + expression +
+         QStringLiteral(") / ") + QString::number(m.scale) + QStringLiteral(".0)");
+}
+
+qint64 Cents(double amount) { return std::llround(amount * 100); }
+
+QString Money(qint64 cents) { return QString::number(static_cast<double>(cents) / 100.0, 'f', 2); }
+
+}  // namespace
+
+QStringList LinesOnLeaves() {
+  return Faults(QStringLiteral("科目"), kBase + QStringLiteral(
+      "SELECT '凭证' || DTL_MasterId || ' 的分录科目 ' || DTL_AccountCode || CASE WHEN EXISTS "
+      "  (SELECT 1 FROM TBL_Account WHERE ACC_Code = DTL_AccountCode) THEN ' 不是明细科目' ELSE ' 不存在' END "
+      "FROM TBL_BillDetail WHERE DTL_AccountCode NOT IN (SELECT code FROM leaf) ORDER BY DTL_MasterId, DTL_DetailId"));
+}
+
+QStringList PeriodsFollowOn() {
+  QStringList faults;
+  for (const Measure& m : kMeasures) {
+    const QString name = QString::fromUtf8(m.name);
+    faults << Faults(QStringLiteral("期间接续"), kBase + QLatin1Char(',') + StoredRows(m) + QLatin1Char(',') + MovedLines(m) +
+        QStringLiteral(
+            "SELECT c.r || '期 ' || l.code || ' %1 期初 ' || %2 || ', 上期期末 ' || %3 || ', 本期 ' || %4 || '/' || %5 || "
+            "  ', 凭证 ' || %6 || '/' || %7 || ', 期末 ' || %8 "
+            "FROM leaf l CROSS JOIN closed c LEFT JOIN stored s ON s.code = l.code AND s.r = c.r "
+            "LEFT JOIN stored p ON p.code = l.code AND p.r = c.r - 1 "
+            "LEFT JOIN moved mv ON mv.code = l.code AND mv.m = c.r "
+            "WHERE coalesce(s.qc, 0) <> coalesce(p.qm, 0) OR coalesce(s.bd, 0) <> coalesce(mv.d, 0) "
+            "  OR coalesce(s.bc, 0) <> coalesce(mv.c, 0) "
+            "  OR coalesce(s.qm, 0) <> coalesce(s.qc, 0) + coalesce(s.bd, 0) - coalesce(s.bc, 0) "
+            "ORDER BY c.r, l.code")
+            .arg(name, Units(m, QStringLiteral("coalesce(s.qc, 0)")), Units(m, QStringLiteral("coalesce(p.qm, 0)")),
+                 Units(m, QStringLiteral("coalesce(s.bd, 0)")), Units(m, QStringLiteral("coalesce(s.bc, 0)")),
+                 Units(m, QStringLiteral("coalesce(mv.d, 0)")), Units(m, QStringLiteral("coalesce(mv.c, 0)")),
+                 Units(m, QStringLiteral("coalesce(s.qm, 0)"))));
+  }
+  return faults;
+}
+
+QStringList ParentsSumLeaves() {
+  const Measure& m = kMeasures[0];
+  return Faults(QStringLiteral("上级合计"), kBase + QLatin1Char(',') + StoredRows(m) + QStringLiteral(
+      ", summed AS (SELECT p.ACC_Code AS code, g.r, coalesce(sum(s.qc), 0) AS qc, coalesce(sum(s.bd), 0) AS bd, "
+      "  coalesce(sum(s.bc), 0) AS bc, coalesce(sum(s.qm), 0) AS qm FROM TBL_Account p CROSS JOIN ranges g "
+      "  JOIN leaf l ON l.code > p.ACC_Code AND substr(l.code, 1, length(p.ACC_Code)) = p.ACC_Code "
+      "  LEFT JOIN stored s ON s.code = l.code AND s.r = g.r GROUP BY p.ACC_Code, g.r) "
+      "SELECT x.r || '期 ' || x.code || ' 期初/本期/期末 ' || printf('%.2f %.2f/%.2f %.2f', coalesce(s.qc, 0) / 100.0, "
+      "  coalesce(s.bd, 0) / 100.0, coalesce(s.bc, 0) / 100.0, coalesce(s.qm, 0) / 100.0) || ', 下级合计 ' || "
+      "  printf('%.2f %.2f/%.2f %.2f', x.qc / 100.0, x.bd / 100.0, x.bc / 100.0, x.qm / 100.0) "
+      "FROM summed x LEFT JOIN stored s ON s.code = x.code AND s.r = x.r "
+      "WHERE coalesce(s.qc, 0) <> x.qc OR coalesce(s.bd, 0) <> x.bd OR coalesce(s.bc, 0) <> x.bc OR coalesce(s.qm, 0) <> x.qm "
+      "ORDER BY x.r, x.code"));
+}
+
+QStringList ItemsSumAccounts() {
+  QStringList faults;
+  for (int d = 1; d <= 4; ++d) {
+    faults << Faults(QStringLiteral("核算项目合计"), kBase + QLatin1Char(',') + StoredRows(kMeasures[0]) + QStringLiteral(
+        ", kept AS (SELECT code FROM leaf JOIN TBL_Account ON ACC_Code = code WHERE substr(ACC_FZHS, %1, 1) = '1'), "
+        "items AS (SELECT CSR_AccCode AS code, CSR_Range AS r, "
+        "  sum(round(CSR_DebitAmountQC * 100) - round(CSR_CreditAmountQC * 100)) AS qc, "
+        "  sum(round(CSR_DebitAmountQM * 100) - round(CSR_CreditAmountQM * 100)) AS qm "
+        "  FROM TBL_FZHSRest WHERE CSR_HSType = %1 GROUP BY 1, 2) "
+        "SELECT g.r || '期 ' || k.code || ' 辅助核算%1 合计期初/期末 ' || printf('%.2f/%.2f', coalesce(i.qc, 0) / 100.0, "
+        "  coalesce(i.qm, 0) / 100.0) || ', 科目 ' || printf('%.2f/%.2f', coalesce(s.qc, 0) / 100.0, coalesce(s.qm, 0) / 100.0) "
+        "FROM kept k CROSS JOIN ranges g LEFT JOIN items i ON i.code = k.code AND i.r = g.r "
+        "LEFT JOIN stored s ON s.code = k.code AND s.r = g.r "
+        "WHERE coalesce(i.qm, 0) <> coalesce(s.qm, 0) OR (g.r > 0 AND coalesce(i.qc, 0) <> coalesce(s.qc, 0)) "
+        "ORDER BY g.r, k.code").arg(d));
+  }
+  return faults;
+}
+
+QStringList ItemDollarsSumAccount() {
+  return Faults(QStringLiteral("核算项目外币期初"), QStringLiteral(
+      "WITH items AS (SELECT CSC_AccCode AS code, CSC_HSType AS d, "
+      "  sum(round(CSC_CurrencyDebit * 100) - round(CSC_CurrencyCredit * 100)) AS net FROM TBL_FZHSCurrency GROUP BY 1, 2), "
+      "opening AS (SELECT RST_AccId AS code, round(RST_CurrencyDebitQM * 100) - round(RST_CurrencyCreditQM * 100) AS net "
+      "  FROM TBL_Rest WHERE RST_Range = 0) "
+      "SELECT i.code || ' 辅助核算' || i.d || ' 外币期初合计 ' || printf('%.2f', i.net / 100.0) || ', 科目 ' || "
+      "  printf('%.2f', coalesce(o.net, 0) / 100.0) FROM items i LEFT JOIN opening o ON o.code = i.code "
+      "WHERE i.net <> coalesce(o.net, 0) ORDER BY i.code, i.d"));
+}
+
+QStringList IndependentTrialBalance() {
+  const QString rule = QStringLiteral("独立试算");
+  const auto yearValue = Database::GetValue(QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo"));
+  if (!yearValue || yearValue->IsNull()) return {rule + QStringLiteral(": 无法读出会计年度")};
+  const int year = static_cast<int>(yearValue->ToInt64());
+  // Per account (every level) and month: the opening position and each month's lines, in cents,
+  // each line counted for every account whose code begins its code.
+  const auto figures = Database::GetRecordset(kBase + QStringLiteral(
+      ", opening AS (SELECT RST_AccId AS code, round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) AS net "
+      "  FROM TBL_Rest WHERE RST_Range = 0 AND RST_AccId IN (SELECT code FROM leaf)), "
+      "moved AS (SELECT DTL_AccountCode AS code, CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) AS m, "
+      "  sum(round(DTL_DebitAmount * 100)) AS d, sum(round(DTL_CreditAmount * 100)) AS c "
+      "  FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
+      "  WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) GROUP BY 1, 2) "
+      "SELECT a.ACC_Code, 0, coalesce((SELECT sum(o.net) FROM opening o WHERE substr(o.code, 1, length(a.ACC_Code)) = a.ACC_Code), 0), 0 "
+      "FROM TBL_Account a UNION ALL "
+      "SELECT a.ACC_Code, mv.m, sum(mv.d), sum(mv.c) FROM TBL_Account a JOIN moved mv "
+      "  ON substr(mv.code, 1, length(a.ACC_Code)) = a.ACC_Code GROUP BY a.ACC_Code, mv.m"));
+  if (!figures) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  struct Expected {
+    qint64 opening = 0;
+    qint64 debit[13] = {};
+    qint64 credit[13] = {};
+  };
+  std::map<QString, Expected> expected;
+  for (int r = 0; r < figures->RecordCount(); ++r) {
+    Expected& e = expected[figures->Value(r, 0).ToString()];
+    const int m = static_cast<int>(figures->Value(r, 1).ToInt64());
+    if (m == 0) e.opening = figures->Value(r, 2).ToInt64();
+    else if (m >= 1 && m <= 12) {
+      e.debit[m] = figures->Value(r, 2).ToInt64();
+      e.credit[m] = figures->Value(r, 3).ToInt64();
+    }
+  }
+  const auto leaves = Database::GetRecordset(kBase + QStringLiteral("SELECT code FROM leaf"));
+  if (!leaves) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  QStringList faults;
+  const auto net = [](const PeriodRows::Pair& p) { return Cents(p.Debit) - Cents(p.Credit); };
+  for (int month = 1; month <= 12; ++month) {
+    // The leaves' closings balance: assets and costs against liabilities, equity and profit.
+    qint64 leavesClosing = 0;
+    for (int r = 0; r < leaves->RecordCount(); ++r) {
+      const Expected& e = expected[leaves->Value(r, 0).ToString()];
+      leavesClosing += e.opening;
+      for (int m = 1; m <= month; ++m) leavesClosing += e.debit[m] - e.credit[m];
+    }
+    if (leavesClosing != 0) {
+      faults << rule + QStringLiteral(": %1期 明细科目期末余额借贷相差 %2").arg(month).arg(Money(leavesClosing));
+    }
+    Books::TrialBalanceQuery query;
+    query.stDate = QDate(year, month, 1);
+    query.EndDate = query.stDate.addMonths(1).addDays(-1);
+    query.ACCJC = 99;
+    query.Display = false;
+    query.BillStatus = 3;
+    const auto book = Books::ComputeTrialBalance(query);
+    if (!book) {
+      faults << rule + QStringLiteral(": %1期 试算平衡表无法计算").arg(month);
+      continue;
+    }
+    for (const Books::BookRow& row : book->Rows) {
+      const auto found = expected.find(row.Code);
+      const Expected e = found == expected.end() ? Expected{} : found->second;
+      qint64 opening = e.opening;
+      for (int m = 1; m < month; ++m) opening += e.debit[m] - e.credit[m];
+      const qint64 d = e.debit[month];
+      const qint64 c = e.credit[month];
+      const qint64 shownOpening = net(row.Values.Opening);
+      const qint64 shownClosing = net(row.Values.Closing);
+      if (shownOpening != opening || Cents(row.Values.Movement.Debit) != d || Cents(row.Values.Movement.Credit) != c ||
+          shownClosing != opening + d - c) {
+        faults << rule + QStringLiteral(": %1期 %2 试算平衡表 期初 %3 本期 %4/%5 期末 %6, 期初加凭证 %7 本期 %8/%9 期末 %10")
+                             .arg(month)
+                             .arg(row.Code, Money(shownOpening), Money(Cents(row.Values.Movement.Debit)),
+                                  Money(Cents(row.Values.Movement.Credit)), Money(shownClosing), Money(opening),
+                                  Money(d), Money(c))
+                             .arg(Money(opening + d - c));
+      }
+    }
+  }
+  return faults;
+}
+
+QStringList ProfitYearIsItsMonths() {
+  const QString rule = QStringLiteral("利润表累计");
+  const auto current = Database::GetValue(QStringLiteral(
+      "SELECT coalesce(min(Range), 13) FROM TBL_Range WHERE Flag = 0 AND Range BETWEEN 1 AND 12"));
+  if (!current) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  const int last = std::min(12, static_cast<int>(current->ToInt64()));
+  QStringList faults;
+  std::optional<Statements::ProfitStatement> before;
+  for (int period = 1; period <= last; ++period) {
+    std::optional<Statements::ProfitStatement> sheet = Statements::ComputeProfitStatement(period);
+    if (!sheet) {
+      faults << rule + QStringLiteral(": %1期 利润表无法计算").arg(period);
+      before.reset();
+      continue;
+    }
+    const Statements::SheetFigures& f = sheet->Figures;
+    for (int row = 1; row <= f.Rows(); ++row) {
+      const qint64 month = Cents(f.Value(row, 3));
+      const qint64 year = Cents(f.Value(row, 4));
+      const qint64 earlier = before ? Cents(before->Figures.Value(row, 4)) : 0;
+      if ((before || period == 1) && year != earlier + month) {
+        faults << rule + QStringLiteral(": %1期 第%2行 本年累计 %3, 上期累计加本月 %4")
+                             .arg(period)
+                             .arg(row)
+                             .arg(Money(year), Money(earlier + month));
+      }
+    }
+    before = std::move(sheet);
+  }
+  return faults;
+}
+
+QStringList RevaluedAtRate(int period) {
+  const QString rule = QStringLiteral("调汇");
+  if (period < 1 || period > 12) return {};
+  // Through the month's end: the opening position and every line of the year up to it, per
+  // revalued leaf (and per party of it), base and foreign, in cents; the rate on file.
+  const QString through = kBase + QStringLiteral(
+      ", revalued AS (SELECT l.code, a.ACC_BZ AS currency, (SELECT RAT_Rate FROM TBL_Rate WHERE Rat_Code = a.ACC_BZ "
+      "  ORDER BY RAT_Date DESC, RAT_Serial DESC LIMIT 1) AS rate FROM leaf l JOIN TBL_Account a ON a.ACC_Code = l.code "
+      "  WHERE a.ACC_WBHS = 2 AND upper(a.ACC_BZ) <> upper((SELECT AWI_BWBCode FROM TBL_AccountWrapInfo)) "
+      "  AND l.code IN (SELECT DTL_AccountCode FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
+      "    WHERE VCH_Checked = '机制 期末调汇' AND substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) "
+      "    AND CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) = ?1)), "
+      "lines AS (SELECT DTL_AccountCode AS code, lower(ifnull(DTL_CustomerID, '')) AS party, "
+      "  round(DTL_DebitAmount * 100) - round(DTL_CreditAmount * 100) AS base, "
+      "  round(ifnull(DTL_CurrencyDebit, 0) * 100) - round(ifnull(DTL_CurrencyCredit, 0) * 100) AS fx "
+      "  FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
+      "  WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) AND CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) <= ?1 "
+      "  AND DTL_AccountCode IN (SELECT code FROM revalued)) ");
+  QStringList faults;
+  faults << Faults(rule, through + QStringLiteral(
+      ", balance AS (SELECT v.code, v.rate, "
+      "  coalesce((SELECT round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) FROM TBL_Rest "
+      "    WHERE RST_AccId = v.code AND RST_Range = 0), 0) + coalesce((SELECT sum(base) FROM lines WHERE code = v.code), 0) AS base, "
+      "  coalesce((SELECT round(RST_CurrencyDebitQM * 100) - round(RST_CurrencyCreditQM * 100) FROM TBL_Rest "
+      "    WHERE RST_AccId = v.code AND RST_Range = 0), 0) + coalesce((SELECT sum(fx) FROM lines WHERE code = v.code), 0) AS fx "
+      "  FROM revalued v) "
+      "SELECT ?1 || '期调汇后 ' || code || ' 本位币 ' || printf('%.2f', base / 100.0) || ', 外币 ' || printf('%.2f', fx / 100.0) || "
+      "  ' x ' || rate || ' = ' || printf('%.2f', round(fx * rate) / 100.0) FROM balance "
+      "WHERE base <> round(fx * rate) ORDER BY code"),
+      {period});
+  // Per party whose foreign opening is known: on file, or none needed since it opened with nothing.
+  faults << Faults(rule, through + QStringLiteral(
+      ", openings AS (SELECT CSR_AccCode AS code, lower(CSR_HSId) AS party, "
+      "  round(CSR_DebitAmountQM * 100) - round(CSR_CreditAmountQM * 100) AS base FROM TBL_FZHSRest "
+      "  WHERE CSR_Range = 0 AND CSR_HSType = 1 AND CSR_AccCode IN (SELECT code FROM revalued)), "
+      "dollars AS (SELECT CSC_AccCode AS code, lower(CSC_HSId) AS party, "
+      "  round(CSC_CurrencyDebit * 100) - round(CSC_CurrencyCredit * 100) AS fx FROM TBL_FZHSCurrency WHERE CSC_HSType = 1), "
+      "parties AS (SELECT code, party FROM lines WHERE party <> '' UNION SELECT code, party FROM openings), "
+      "balance AS (SELECT p.code, p.party, v.rate, "
+      "  coalesce((SELECT base FROM openings o WHERE o.code = p.code AND o.party = p.party), 0) + "
+      "  coalesce((SELECT sum(base) FROM lines l WHERE l.code = p.code AND l.party = p.party), 0) AS base, "
+      "  coalesce((SELECT fx FROM dollars x WHERE x.code = p.code AND x.party = p.party), 0) + "
+      "  coalesce((SELECT sum(fx) FROM lines l WHERE l.code = p.code AND l.party = p.party), 0) AS fx, "
+      "  EXISTS (SELECT 1 FROM dollars x WHERE x.code = p.code AND x.party = p.party) OR "
+      "  coalesce((SELECT base FROM openings o WHERE o.code = p.code AND o.party = p.party), 0) = 0 AS known "
+      "  FROM parties p JOIN revalued v ON v.code = p.code) "
+      "SELECT ?1 || '期调汇后 ' || code || ' 往来单位 ' || party || ' 本位币 ' || printf('%.2f', base / 100.0) || "
+      "  ', 外币 ' || printf('%.2f', fx / 100.0) || ' x ' || rate || ' = ' || printf('%.2f', round(fx * rate) / 100.0) "
+      "FROM balance WHERE known AND base <> round(fx * rate) ORDER BY code, party"),
+      {period});
+  return faults;
+}
+
+QStringList CheckOpenYear(const QStringList& rules, const QStringList& skipped) {
+  const std::pair<QString, std::function<QStringList()>> checks[] = {
+      {QStringLiteral("科目"), LinesOnLeaves},
+      {QStringLiteral("期间接续"), PeriodsFollowOn},
+      {QStringLiteral("上级合计"), ParentsSumLeaves},
+      {QStringLiteral("核算项目合计"), ItemsSumAccounts},
+      {QStringLiteral("核算项目外币期初"), ItemDollarsSumAccount},
+      {QStringLiteral("独立试算"), IndependentTrialBalance},
+      {QStringLiteral("利润表累计"), ProfitYearIsItsMonths},
+  };
+  QStringList faults;
+  for (const auto& [name, check] : checks) {
+    if (skipped.contains(name)) continue;
+    if (rules.isEmpty() || rules.contains(name)) faults << check();
+  }
+  return faults;
+}
+
+}  // namespace LedgerInvariants

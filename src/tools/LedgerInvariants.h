@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Rules over the open year's file worked out apart from the program: each is plain SQL over the
+// stored tables (the chart, the vouchers, the balance and item rows), sharing no function with the
+// code that wrote them, so that a fault in that code cannot pass the rule by being made twice.
+// Where a rule reads a report of the program (the trial balance, the profit statement), the
+// report is what is under test and the expected figures are still worked out here. Each answers
+// one line per fault, beginning with the rule's name and a colon; empty when it holds.
+namespace LedgerInvariants {
+
+// Every voucher line names an account of the chart that has no sub-account.
+QStringList LinesOnLeaves();
+// Per closed period and leaf, base, foreign and quantity alike: the opening is the closing of the
+// period before (of the opening position for the first), the closing the opening plus the
+// movement, and the movement the lines of the month.
+QStringList PeriodsFollowOn();
+// In the opening position and every closed period, each parent's opening, movement and closing
+// are the sums of its leaves'.
+QStringList ParentsSumLeaves();
+// In the opening position and every closed period, per dimension (party, department, clerk,
+// project), the items of a leaf kept by it add up to the leaf.
+QStringList ItemsSumAccounts();
+// Per account and dimension with items' foreign openings on file, they add up to the account's
+// foreign opening.
+QStringList ItemDollarsSumAccount();
+// Every month of the year, the open ones included: the trial balance the program shows (every
+// voucher, every account) is, account by account, the opening position plus the lines, worked out
+// here; and the leaves' closings, asset and cost against liability, equity and profit, balance.
+QStringList IndependentTrialBalance();
+// Every month up to the current period: the profit statement's year to date is its month added
+// to the year to date of the month before.
+QStringList ProfitYearIsItsMonths();
+
+// After the exchange adjustment of `period` at the rates on file: every revalued foreign leaf that
+// the month's adjustment vouchers name has a base balance through the month that is its foreign
+// balance at its currency's rate, and so has each of its parties whose foreign opening is known.
+// An account the adjustment leaves alone (its difference nets to nothing) is not looked at.
+QStringList RevaluedAtRate(int period);
+
+// All of the above that look at the open year alone; with `rules` given only those of these
+// names, never those `skipped`.
+QStringList CheckOpenYear(const QStringList& rules = {}, const QStringList& skipped = {});
+
+}  // namespace LedgerInvariants
