@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "data/Database.h"
+#include "data/FileHolders.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 
@@ -44,6 +45,8 @@ QString SetLine(const QString& where) {
       break;
     default: return QString();
   }
+  // What held the set, where another program did.
+  if (Database::LastFailureKind() == DbFailure::Busy) logged += FileHolders::Describe(Database::ConnectString()) + QStringLiteral("; ");
   ModLog::WriteErrorLog(ModLog::ErrorLine(where, logged + Database::LastError()));
   return line;
 }
