@@ -262,6 +262,61 @@ TEST_F(DamagedYearTest, AKillDuringTheRestoreAndItsSettlingLeavesTheDamagedYearO
   EXPECT_TRUE(reached.contains(QStringLiteral("backup")));
 }
 
+// The same kills on the road of a year that will not open at all (its header overwritten), restored
+// from the chooser with no set open: the year file is the damaged one or the backup, and the next
+// start settles what the kill left.
+TEST_F(DamagedYearTest, AKillDuringTheRestoreOfAYearThatWillNotOpenLeavesTheDamagedYearOrTheBackup) {
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示'")), 0);
+  const QString sound = PathOf(QStringLiteral("sound.bak"));
+  ASSERT_TRUE(ModBackup::Backup(sound));
+  ModAccountWrap::CloseWrap();
+  const QString damaged = PathOf(QStringLiteral("damaged.qzr"));
+  ASSERT_TRUE(QFile::copy(yearFile_, damaged));
+  {
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(QByteArray(100, 'x')), 100);
+  }
+  const QString chosen = PathOf(QStringLiteral("Back/演示/chosen.bak"));
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
+  QStringList reached;
+  const QStringList steps = KillTheWorkAndItsSettling(
+      [&] {
+        ModAccountWrap::CloseWrap();
+        QDir(PathOf(QStringLiteral("Back/演示"))).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/演示"))));
+        ASSERT_TRUE(QFile::copy(sound, chosen));
+        const QDir db(PathOf(QStringLiteral("DB/演示")));
+        for (const QString& file : db.entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden)) {
+          QFile::remove(db.filePath(file));
+        }
+        ASSERT_TRUE(QFile::copy(damaged, yearFile_));
+      },
+      [&] {
+        prompter.Answer(Msg::OK);
+        ModRestore::RestoreUnopened(wrap, ModBackup::ChosenTarget(chosen));
+      },
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        const bool restored = ModBackup::IsSoundDatabase(yearFile_);
+        reached << (restored ? QStringLiteral("backup") : QStringLiteral("damaged"));
+        if (!restored) {
+          EXPECT_EQ(Digest(yearFile_), Digest(damaged));
+        }
+        const QStringList apart =
+            QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*.damaged")}, QDir::Files);
+        EXPECT_EQ(apart.size(), restored ? 1 : 0) << apart.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
+        const QStringList files =
+            QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(files, QStringList{QStringLiteral("演示_2009.qzr")});
+      });
+  EXPECT_TRUE(steps.contains(QLatin1String("restore.replaced")));
+  EXPECT_TRUE(reached.contains(QStringLiteral("damaged")));
+  EXPECT_TRUE(reached.contains(QStringLiteral("backup")));
+}
+
 // A year file the engine cannot read as a database at all cannot be opened to restore into: the
 // opening names the damaged file and where the set's backups lie.
 TEST_F(DamagedYearTest, AYearFileThatCannotBeOpenedIsNamedWithItsBackupFolder) {
