@@ -22,6 +22,7 @@
 #include "admin/RestoreSwap.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
+#include "data/DbFiles.h"
 #include "data/InTheWay.h"
 #include "data/ProgramFolder.h"
 #include "data/FileHelpers.h"
@@ -1102,6 +1103,21 @@ TEST_F(RenameThenRestoreTest, TwentyRenamesEachFollowedByARestoreOfTheRenamedSet
     EXPECT_FALSE(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Account")));
     EXPECT_FALSE(Database::Connection().IsOpen());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A set closed at 重新登录 (or at any close) leaves nothing for a late reader to open: a timer or a
+// window on its way out that reads afterwards found the year file by its old name and opened it
+// again, without the set's lock, and a rename or restore of that set then met the file held.
+TEST_F(RenameThenRestoreTest, AClosedSetIsNotOpenedAgainByALateReader) {
+  const QString yearFile = ModCommon::CurrentWrap()->FullPath();
+  ModAccountWrap::CloseWrap();
+  EXPECT_FALSE(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Account")));
+  EXPECT_FALSE(Database::Connection().IsOpen());
+  EXPECT_FALSE(DbFiles::HasCompanions(yearFile));
 }
 
 }  // namespace

@@ -789,6 +789,9 @@ TEST_F(RenamedSetRestore, TwentyRoundsOfRenameOpenAndRestore) {
     main->MenuAction(QStringLiteral("MenuSystemBackupRestore"))->trigger();
     QApplication::processEvents();
     ASSERT_EQ(ModCommon::CurrentWrap(), nullptr) << prompter.Texts().join(u'|').toStdString();
+    // Back at the logon nothing holds the restored year file open, whatever reads on the way.
+    EXPECT_FALSE(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Account")));
+    EXPECT_FALSE(Database::Connection().IsOpen());
 
     // At the logon's chooser: the set renamed, then opened under its new name.
     frmSelectWrap chooser;
