@@ -357,10 +357,10 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
                       Msg::OKOnly + Msg::Exclamation, kWrapFilesCaption);
     return false;
   }
-  const auto refuse = [](const QString& why) {
+  const auto refuse = [&wrap](const QString& why) {
     if (!why.isEmpty()) ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), why));
     ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("账套更名失败，账套仍保留原来的名称。"),
-                                              QStringLiteral("ModAccountWrap.RenameWrap")));
+                                              QStringLiteral("ModAccountWrap.RenameWrap"), wrap.Named));
     return false;
   };
   Database::ClearFailure();

@@ -13,12 +13,12 @@ namespace {
 
 // The set's own line under an operation's text when the last failure was the set's file itself,
 // with the engine's reason in the error log under `where`; nothing for any other failure.
-QString SetLine(const QString& where) {
+QString SetLine(const QString& where, const QString& set) {
   QString line;
   QString logged;
   switch (Database::LastFailureKind()) {
     case DbFailure::Busy:
-      line = SetInUseText();
+      line = set.isEmpty() ? SetInUseText() : SetInUseText(set);
       logged = QStringLiteral("另一程序占用账套文件：");
       break;
     case DbFailure::Gone:
@@ -84,8 +84,10 @@ QString SetReadOnlyText() {
   return QStringLiteral("账套【") + OpenSetName() + QStringLiteral("】是以只读方式打开的，不能修改。");
 }
 
-QString FailureText(const QString& own, const QString& where) {
-  const QString line = SetLine(where);
+QString FailureText(const QString& own, const QString& where) { return FailureText(own, where, QString()); }
+
+QString FailureText(const QString& own, const QString& where, const QString& set) {
+  const QString line = SetLine(where, set);
   return line.isEmpty() ? own : own + QStringLiteral("\r\n") + line;
 }
 
@@ -125,7 +127,7 @@ void ShowStatementFailure() {
 }
 
 void TellStatementFailure(const QString& where) {
-  const QString line = SetLine(where);
+  const QString line = SetLine(where, QString());
   if (line.isEmpty()) {
     ShowInternalError(QStringLiteral("执行数据库操作时"));
   } else {
