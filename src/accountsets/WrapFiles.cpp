@@ -17,6 +17,7 @@
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
+#include "data/FileHolders.h"
 #include "data/InTheWay.h"
 #include "data/LockClaim.h"
 #include "data/Messages.h"
@@ -64,7 +65,11 @@ QString GetYearOfFile(const QString& fileName) { return fileName.right(8).left(4
 
 QStringList GetWrapYears(const QString& wrapName) {
   QStringList years;
-  for (const QString& file : FilesOf(ProgramFolder::WrapFolder(wrapName))) {
+  // The years of the set's data files, and a folder under a year file's name is listed as that year: left out, the set vanished without a
+  // word and its name could not be taken again; chosen, the opening says what stands there.
+  const QStringList entries =
+      QDir(ProgramFolder::WrapFolder(wrapName)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& file : entries) {
     if (IsDataFile(file)) years << GetYearOfFile(file);
   }
   years.sort();
@@ -72,6 +77,9 @@ QStringList GetWrapYears(const QString& wrapName) {
 }
 
 void TellWrapInUse(const ClsWrap& wrap, const QString& host) {
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap"), QStringLiteral("in use: ") + FileHolders::LockHolder(LockFilePath(wrap)) +
+                                                                           QStringLiteral("; ") +
+                                                                           FileHolders::Describe(LockFilePath(wrap))));
   ModCommon::MsgBox(QLatin1Char('[') + wrap.FUllName() + QStringLiteral("]正在使用中，请重新登录后重试。") +
                         ModLockClaim::ComputerLine(QStringLiteral("使用它的计算机"), host),
                     Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
@@ -349,10 +357,10 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
                       Msg::OKOnly + Msg::Exclamation, kWrapFilesCaption);
     return false;
   }
-  const auto refuse = [](const QString& why) {
+  const auto refuse = [&wrap](const QString& why) {
     if (!why.isEmpty()) ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), why));
     ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("账套更名失败，账套仍保留原来的名称。"),
-                                              QStringLiteral("ModAccountWrap.RenameWrap")));
+                                              QStringLiteral("ModAccountWrap.RenameWrap"), wrap.Named));
     return false;
   };
   Database::ClearFailure();

@@ -8,6 +8,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/CorSheet.h"
+#include "accountsets/UnopenedWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
@@ -150,7 +151,10 @@ bool OpenWrap(const ClsWrap& wrap) {
 QString OwnLockPath() { return HeldLock() ? HeldLock()->Path() : QString(); }
 
 void CloseWrap() {
-  Database::CloseConnection();
+  // The connection forgets the file as well: a reader that comes later (a timer, a window on its
+  // way out) would open it again by its name, without the set's lock, and hold it while the set is
+  // renamed, restored or opened by another copy, which then take it for another program's.
+  CloseWrapFile();
   HeldLock().reset();
   ModCommon::ClearCurrentWrap();
 }
@@ -164,6 +168,26 @@ bool LockOpenWrap(Platform::LockAttempt* refused) {
   if (HeldLock()) return true;
   if (refused) *refused = std::move(attempt);
   return false;
+}
+
+bool HoldUnopenedWrap(const ClsWrap& wrap, const QString& what) {
+  if (ModCommon::CurrentWrap() || HeldLock()) return false;
+  const QString lockPath = LockFilePath(wrap);
+  Platform::LockAttempt attempt = ClaimYearLock(lockPath, what);
+  switch (attempt.outcome) {
+    case Platform::LockOutcome::Taken: break;
+    case Platform::LockOutcome::Held:
+      TellWrapInUse(wrap, attempt.host);
+      return false;
+    case Platform::LockOutcome::OtherComputer: return false;
+    case Platform::LockOutcome::Unobtainable:
+      TellWrapLockUnusable(lockPath, attempt.error, what);
+      return false;
+  }
+  HeldLock() = std::move(attempt.lock);
+  CloseWrapFile();
+  ModCommon::SetCurrentWrap(wrap);
+  return true;
 }
 
 void CloseWrapFile() {

@@ -55,20 +55,27 @@ QString StampedName(const QString& name, const QDateTime& moment) {
   return QLatin1Char('[') + moment.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char(']') + name;
 }
 
-QString DefaultBackupPath(const QString& setName) {
-  return BackFolder(setName) + QLatin1Char('/') + StampedName(setName, Platform::Now()) + QStringLiteral(".bak");
-}
-
 namespace {
 
-QString FreeAsidePath(const QString& setName, const QString& why, const QString& extension) {
-  const QString stem = BackFolder(setName) + QLatin1Char('/') + StampedName(setName, Platform::Now()) + why;
+// <folder>/[<now>]<set><why><extension>, numbered "-2", "-3", ... while that name is taken.
+QString FreeStampedPath(const QString& folder, const QString& setName, const QString& why, const QString& extension) {
+  const QString stem = folder + QLatin1Char('/') + StampedName(setName, Platform::Now()) + why;
   QString path = stem + extension;
   for (int n = 2; QFileInfo::exists(path); ++n) path = stem + QLatin1Char('-') + QString::number(n) + extension;
   return path;
 }
 
+QString FreeAsidePath(const QString& setName, const QString& why, const QString& extension) {
+  return FreeStampedPath(BackFolder(setName), setName, why, extension);
+}
+
 }  // namespace
+
+QString DefaultBackupPath(const QString& setName) { return FreshBackupPath(BackFolder(setName), setName); }
+
+QString FreshBackupPath(const QString& folder, const QString& setName) {
+  return FreeStampedPath(folder, setName, QString(), QStringLiteral(".bak"));
+}
 
 QString KeepAsidePath(const QString& setName, const QString& why) {
   return FreeAsidePath(setName, why, QStringLiteral(".bak"));
@@ -167,6 +174,28 @@ bool AppendToList(const QString& setName, const QString& line, QString* why) {
   return ModCommon::WriteWhole(path, content, why);
 }
 
+QString LastListedBackup(const QString& setName, int year) {
+  QFile list(ListPath(setName));
+  if (!list.open(QIODevice::ReadOnly)) return QString();
+  const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+    const QString path = line->trimmed();
+    if (!QFileInfo(path).isFile()) continue;
+    DbConnection db;
+    if (!db.Open(path)) continue;
+    const auto row = db.Query(QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo"));
+    if (row && row->RecordCount() == 1 && row->Value(0, 0).ToString().trimmed().toInt() == year) return path;
+  }
+  return QString();
+}
+
+QString DamagedYearBackupText(const ClsWrap& wrap) {
+  const QString last = LastListedBackup(wrap.Named, wrap.Yeared);
+  return QStringLiteral("年度文件已损坏，无法备份：") + QDir::toNativeSeparators(wrap.FullPath()) + QLatin1Char('\n') +
+         (last.isEmpty() ? QStringLiteral("没有找到这个年度的备份。")
+                         : QStringLiteral("请在“恢复”页恢复最近的备份：") + QDir::toNativeSeparators(last));
+}
+
 bool Backup(const QString& target, const StatusSink& status) { return Backup(ChosenTarget(target), status); }
 
 bool Backup(const Target& target, const StatusSink& status) {
@@ -183,6 +212,7 @@ bool Backup(const Target& target, const StatusSink& status) {
   if (ok && SamePlace(path, wrap->FullPath())) ok = Fail(&why, QStringLiteral("the backup path is the year file"));
   const QString setName = ok ? wrap->Named : QString();
   QString toUser;
+  const bool copying = ok;
   if (ok) {
     DbConnection& db = Database::Connection();
     if (!db.IsOpen() && !db.EnsureOpen()) ok = Fail(&why, db.LastError());
@@ -193,7 +223,22 @@ bool Backup(const Target& target, const StatusSink& status) {
   if (!ok) {
     // The technical reason goes to the log; the window keeps what the user can act on.
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why));
-    const QString text = QStringLiteral("备份失败，请重试。");
+    QString text = QStringLiteral("备份失败，请重试。");
+    if (toUser.startsWith(InTheWay::kDiskFull)) {
+      // Trying again helps only once room is made: the reason comes first.
+      Say(status, toUser);
+      ModCommon::ShowMsg(toUser + QStringLiteral("\n备份失败，请释放磁盘空间后重试。"), Msg::OKOnly + Msg::Information);
+      return false;
+    }
+    if (copying && toUser.isEmpty()) {
+      // A year file that fails the check can never be copied whole: retrying is no remedy, the
+      // last backup of the year is.
+      QString damage;
+      if (!IsSoundDatabase(wrap->FullPath(), &damage)) {
+        ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), wrap->FullPath() + QStringLiteral("   ") + damage));
+        text = DamagedYearBackupText(*wrap);
+      }
+    }
     Say(status, toUser.isEmpty() ? text : toUser);
     ModCommon::ShowMsg(InTheWay::Under(text, toUser), Msg::OKOnly + Msg::Information);
     return false;

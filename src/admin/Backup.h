@@ -5,6 +5,7 @@
 
 #include "admin/BackupTarget.h"
 
+class ClsWrap;
 class QDateTime;
 class DbConnection;
 enum class DbFailure;
@@ -26,8 +27,11 @@ QString BackFolder(const QString& setName);
 QString BrowseFolder(const QString& setName);
 // "[" + the moment as yyyyMMddhhmmss + "]" + name.
 QString StampedName(const QString& name, const QDateTime& moment);
-// <p>/Back/<set>/[<now>]<set>.bak
+// <p>/Back/<set>/[<now>]<set>.bak, numbered "-2", "-3", ... while that name is taken.
 QString DefaultBackupPath(const QString& setName);
+// The same name in `folder`: the next backup's, proposed once one has been made there, so that a
+// second backup never replaces the first.
+QString FreshBackupPath(const QString& folder, const QString& setName);
 // Where a year file about to be replaced is kept as a backup of its own:
 // <p>/Back/<set>/[<now>]<set><why>.bak, numbered "-2", "-3", ... while that name is taken.
 QString KeepAsidePath(const QString& setName, const QString& why);
@@ -68,6 +72,12 @@ QString ListPath(const QString& setName);
 // Appends the line to <p>/Back/<set>/DB_Back.txt (UTF-8, CRLF), creating the file when missing.
 // The list is rewritten whole and renamed into place, so it is never left half written.
 bool AppendToList(const QString& setName, const QString& line, QString* why = nullptr);
+
+// The newest backup the set's list names that is there and holds the fiscal year; "" when none.
+QString LastListedBackup(const QString& setName, int year);
+// What a backup of a damaged year file says: that the year file is damaged and cannot be backed up,
+// naming it, and the last backup of the year that restores it (or that there is none).
+QString DamagedYearBackupText(const ClsWrap& wrap);
 
 // Backs the open year file up into `target` (the trimmed text of the path box, with the drive it
 // was chosen on): the folders <p>/Back/<set>, the checked copy, the set's workbook beside it and the list line, noted first so

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/UnopenedWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/BackupJournal.h"
@@ -18,12 +19,14 @@
 #include "data/DbFiles.h"
 #include "data/DbStillCopy.h"
 #include "data/FileHelpers.h"
+#include "data/FileHolders.h"
 #include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/Volumes.h"
 #include "data/WorkNames.h"
+#include "data/User.h"
 #include "data/YearSchema.h"
 #include "platform/Clock.h"
 #include "platform/LockFiles.h"
@@ -69,6 +72,17 @@ void Discard(const QString& path) {
 }
 
 void LogFailure(const QString& why) { ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why)); }
+
+// Said under "不是有效的备份文件？" of a file that is no database, or one without the set's
+// information, and of a database that fails the engine's check.
+const QString kNoYearFile = QStringLiteral("所选文件不是本程序的年度文件。");
+const QString kDamagedBackup = QStringLiteral("所选文件已损坏，不能用来恢复。");
+
+// Whether the file begins as every database file of the engine does.
+bool IsDatabaseFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
 
 // How long a restore waits for a backup of the set to finish.
 constexpr int kRestoreWaitMs = 30000;
@@ -141,6 +155,10 @@ bool KeepDamagedCopy(const QString& yearFile, const QString& kept, QString* why,
   return false;
 }
 
+// The restore over the year file of the open set (ModCommon::CurrentWrap); `reopens`: whatever
+// stops it opens the set again, as it was open when it began.
+Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusSink& status, bool reopens);
+
 }  // namespace
 
 bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why, QString* told) {
@@ -148,7 +166,10 @@ bool IsBackupOf(const QString& file, const QString& setName, int year, QString* 
     if (told) *told = line;
   };
   DbConnection db;
-  if (!ModBackup::IsSoundDatabase(file, why, &db)) return false;
+  if (!ModBackup::IsSoundDatabase(file, why, &db)) {
+    tell(IsDatabaseFile(file) ? kDamagedBackup : kNoYearFile);
+    return false;
+  }
   const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
   if (!version) return Fail(why, db.LastError());
   const int fileVersion = version->Value(0, 0).ToInt();
@@ -157,7 +178,10 @@ bool IsBackupOf(const QString& file, const QString& setName, int year, QString* 
     return Fail(why, QStringLiteral("made by a newer program (schema %1)").arg(fileVersion));
   }
   const auto identity = IdentityOf(db, why);
-  if (!identity) return false;
+  if (!identity) {
+    tell(kNoYearFile);
+    return false;
+  }
   if (identity->name != setName.trimmed()) {
     tell(QStringLiteral("所选文件是账套【") + identity->name + QStringLiteral("】的备份。"));
     return Fail(why, QStringLiteral("a backup of the set ") + identity->name);
@@ -175,6 +199,29 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
 }
 
 Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& status) {
+  return RestoreOpenSet(chosen, status, true);
+}
+
+bool MayRestoreUnopened() {
+  const ClsUser* user = ModCommon::CurrentUser();
+  return user && ModRights::Allows(ModRights::Operation::BackupRestore, user->UserAuth, true);
+}
+
+Outcome RestoreUnopened(const ClsWrap& wrap, const ModBackup::Target& chosen, const ModBackup::StatusSink& status) {
+  if (!MayRestoreUnopened()) {
+    ModCommon::ShowMsg(ModRights::kRefusal);
+    return Outcome::NotAllowed;
+  }
+  if (!ModAccountWrap::HoldUnopenedWrap(wrap, QStringLiteral("恢复这个账套"))) return Outcome::InUse;
+  const Outcome outcome = RestoreOpenSet(chosen, status, false);
+  // The set was never opened: whatever the restore did, nobody holds it now.
+  ModAccountWrap::CloseWrap();
+  return outcome;
+}
+
+namespace {
+
+Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusSink& status, bool reopens) {
   if (!ModRights::Check(ModRights::Operation::BackupRestore)) return Outcome::NotAllowed;
   const QString source = chosen.path.trimmed();
   // Another stick of the same label at the same mount point holds a file of that name as well,
@@ -215,7 +262,9 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   // the rename replaces or leaving its log to be played into the new one; and whatever stops the
   // restore, the set opens again here. Left whole by itself, the year file is judged as the backup
   // it becomes beside the chosen file's check, where a rename is to move it aside.
-  const auto reopen = [&wrap] { ModAccountWrap::OpenWrap(wrap); };
+  const auto reopen = [&wrap, reopens] {
+    if (reopens) ModAccountWrap::OpenWrap(wrap);
+  };
   const bool aside = OnOneFileSystem(QFileInfo(target).absolutePath(), ModFile::NearestExistingFolder(backFolder));
   ReplacedYear replaced(target);
   bool released = false;
@@ -239,6 +288,13 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
     Discard(staging);
     LogFailure(reason);
     reopen();
+    // Trying again helps only once room is made: the reason comes first.
+    if (inTheWay.startsWith(InTheWay::kDiskFull)) {
+      const QString text = inTheWay + QStringLiteral("\n恢复失败，请释放磁盘空间后重试。");
+      Say(status, inTheWay);
+      ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Information);
+      return Outcome::Failed;
+    }
     const QString text = QStringLiteral("恢复失败，请重试。");
     Say(status, inTheWay.isEmpty() ? text : inTheWay);
     ModCommon::ShowMsg(InTheWay::Under(text, inTheWay), Msg::OKOnly + Msg::Information);
@@ -291,7 +347,11 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   Say(status, QStringLiteral("正在恢复 . . . . . ."));
   Platform::StepDone("restore.copied");
 
-  const auto inUse = [&] {
+  // Every refusal says in the log what held the set: the lock, the files beside the year file and
+  // the processes that have them open, this program among them.
+  const auto inUse = [&](const QString& reason) {
+    LogFailure(QStringLiteral("in use: ") + reason + QStringLiteral("; ") + FileHolders::Describe(target) +
+               QStringLiteral("; ") + FileHolders::LockHolder(ModAccountWrap::LockFilePath(wrap)));
     Discard(staging);
     reopen();
     const QString text = ModCommon::SetInUseText(wrap.Named);
@@ -303,14 +363,17 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
   // The year file left whole by itself. A log that stays after our last connection closed belongs
   // to a program that opened the file without the set's lock; one that had it open while the
   // warning was read may have let it go since.
-  if (!released) released = ModAccountWrap::LockOpenWrap() && replaced.Release(true);
-  if (!released) return inUse();
+  if (!released) {
+    if (!ModAccountWrap::LockOpenWrap()) return inUse(QStringLiteral("another program holds the set's lock"));
+    if (!replaced.Release(true)) return inUse(QStringLiteral("the year file's log stays after its last connection here closed"));
+    released = true;
+  }
   // The file replaced is the kept backup as it stands where it is moved aside, and the copy of it
   // elsewhere: it passes the check a backup passes. One that does not is damaged, and the backup is
   // its remedy: it is kept apart, under a name that says so, never listed or offered as a backup.
   bool damaged = false;
   switch (replaced.Judged(&why)) {
-    case ReplacedYear::Verdict::InUse: return inUse();
+    case ReplacedYear::Verdict::InUse: return inUse(QStringLiteral("the year file was opened while it was checked"));
     case ReplacedYear::Verdict::Unsound:
       damaged = true;
       LogFailure(QStringLiteral("the year file does not pass the check, it is kept apart: ") + why);
@@ -325,7 +388,7 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
     const QString kept = damaged ? damagedKept : ModBackup::KeepAsidePath(wrap.Named, QStringLiteral("恢复前"));
     switch (MoveAsideAndReplace(wrap, kept, damaged, &why, &inTheWay)) {
       case Replaced::Done: return Restored(wrap, status, damagedKept);
-      case Replaced::InUse: return inUse();
+      case Replaced::InUse: return inUse(QStringLiteral("a log or journal is beside the year file before it is moved aside"));
       case Replaced::Failed: return failed(why, inTheWay);
       case Replaced::OtherDrive: break;  // a folder mounted apart on the same device: copied below
     }
@@ -343,10 +406,12 @@ Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& st
 
   // One rename puts the copy in place: the year file is the old one or the whole new one. Read-only
   // permissions on the year file do not stop a rename; the new file is writable.
-  if (DbFiles::HasCompanions(target)) return inUse();
+  if (DbFiles::HasCompanions(target)) return inUse(QStringLiteral("a log or journal is beside the year file before it is replaced"));
   if (!ModCommon::RenameOver(staging, target, &why)) return failed(why);
   Platform::StepDone("restore.replaced");
   return Restored(wrap, status, damagedKept);
 }
+
+}  // namespace
 
 }  // namespace ModRestore

@@ -4,6 +4,8 @@
 
 #include "admin/Backup.h"
 
+class ClsWrap;
+
 // Putting a backup back in place of the open set's year file. Only a sound database of the same
 // set and fiscal year, made by this program or an older one, is taken; the year file it replaces
 // is kept in <p>/Back/<set>/, moved there where that folder is on the year file's drive (noted
@@ -41,5 +43,15 @@ Outcome Restore(const QString& file, const ModBackup::StatusSink& status = {});
 // it was chosen on (the drive pulled out, another one plugged in at its mount point) is refused as
 // not there, "您选择的文件并不存在,请重新选择!", and nothing is read from whatever stands at its path now.
 Outcome Restore(const ModBackup::Target& chosen, const ModBackup::StatusSink& status = {});
+
+// Whether the logged-on user may restore a year that will not open: the roles that may restore
+// whatever the set's start, which such a file can no longer tell (the enterer may only before it).
+bool MayRestoreUnopened();
+// The same restore for a year of `wrap` whose file will not open (damaged, truncated, empty), with
+// no set open: the set is held as an open one is (its lock taken, ModAccountWrap::HoldUnopenedWrap)
+// and the chosen file must be a backup of that set and year; the damaged file is kept apart. The
+// set is let go again however it ends; after Restored the user logs on anew. A role that may not
+// is refused ("您没有该操作的权限。"); a set another program holds is refused as the opening refuses it.
+Outcome RestoreUnopened(const ClsWrap& wrap, const ModBackup::Target& chosen, const ModBackup::StatusSink& status = {});
 
 }  // namespace ModRestore

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "data/Database.h"
+#include "data/FileHolders.h"
 #include "data/HeldNotices.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -13,12 +14,12 @@ namespace {
 
 // The set's own line under an operation's text when the last failure was the set's file itself,
 // with the engine's reason in the error log under `where`; nothing for any other failure.
-QString SetLine(const QString& where) {
+QString SetLine(const QString& where, const QString& set) {
   QString line;
   QString logged;
   switch (Database::LastFailureKind()) {
     case DbFailure::Busy:
-      line = SetInUseText();
+      line = set.isEmpty() ? SetInUseText() : SetInUseText(set);
       logged = QStringLiteral("另一程序占用账套文件：");
       break;
     case DbFailure::Gone:
@@ -45,6 +46,8 @@ QString SetLine(const QString& where) {
       break;
     default: return QString();
   }
+  // What held the set, where another program did.
+  if (Database::LastFailureKind() == DbFailure::Busy) logged += FileHolders::Describe(Database::ConnectString()) + QStringLiteral("; ");
   ModLog::WriteErrorLog(ModLog::ErrorLine(where, logged + Database::LastError()));
   return line;
 }
@@ -82,8 +85,10 @@ QString SetReadOnlyText() {
   return QStringLiteral("账套【") + OpenSetName() + QStringLiteral("】是以只读方式打开的，不能修改。");
 }
 
-QString FailureText(const QString& own, const QString& where) {
-  const QString line = SetLine(where);
+QString FailureText(const QString& own, const QString& where) { return FailureText(own, where, QString()); }
+
+QString FailureText(const QString& own, const QString& where, const QString& set) {
+  const QString line = SetLine(where, set);
   return line.isEmpty() ? own : own + QStringLiteral("\r\n") + line;
 }
 
@@ -125,7 +130,7 @@ void ShowStatementFailure() {
 }
 
 void TellStatementFailure(const QString& where) {
-  const QString line = SetLine(where);
+  const QString line = SetLine(where, QString());
   if (line.isEmpty()) {
     NoticeAfterWrite(QStringLiteral("执行数据库操作时程序发生内部错误！"));
   } else {

@@ -34,6 +34,8 @@ QString SetReadOnlyText();
 // that set's text on a second line. That reason goes to the error log under `where` with the
 // engine's words; other failures are the caller's to log.
 QString FailureText(const QString& own, const QString& where);
+// The same for work on the named set, which need not be the open one (a rename at the logon).
+QString FailureText(const QString& own, const QString& where, const QString& set);
 
 // What an operation says when a read of the set's file failed, so that a failed read is never taken
 // for an answer ("no such account", "no item", "nothing stored"): its own text, then on a second line

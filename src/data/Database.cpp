@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "data/BusyText.h"
+#include "data/DamagedYear.h"
 #include "data/DbFiles.h"
 #include "data/InTheWay.h"
 #include "data/Messages.h"
@@ -74,11 +75,16 @@ bool CannotConnect(const DbConnection& shared) {
   QString text = QStringLiteral("数据库连接错误。");
   const QString set = QFileInfo(shared.Path()).dir().dirName();
   switch (shared.LastFailure()) {
-    // A year file the engine cannot read as a database at all cannot be opened to restore into it
-    // either: the user is told which file is damaged and where the set's backups lie.
+    // A year file the engine cannot read as a database at all: the user is told which file is
+    // damaged and where the set's backups lie, by the opening or by a caller that offers the restore.
     case DbFailure::Damaged:
-      text += QStringLiteral("\n年度文件已损坏，无法打开：") + shared.Path() + QStringLiteral("\n账套【") + set +
-              QStringLiteral("】的备份文件在文件夹：") + ProgramFolder::BackFolder() + QLatin1Char('/') + set;
+      if (DamagedYearCatch* caught = DamagedYearCatch::Innermost()) {
+        caught->Caught(shared.Path());
+        ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), shared.Path() + QStringLiteral("   ") +
+                                                                                      shared.LastError()));
+        return false;
+      }
+      text = DamagedYearText(shared.Path());
       break;
     // A file another program changed while it was being opened is not damaged for all anybody knows.
     case DbFailure::Changed:
@@ -97,6 +103,11 @@ bool CannotConnect(const DbConnection& shared) {
     // A file of the owner's kept from everybody else: the user reads which one, the year file or the
     // log its owner's program keeps beside it.
     default:
+      // A folder standing where the year file should be is no file the engine could be blamed for.
+      if (QFileInfo(shared.Path()).isDir()) {
+        text += QLatin1Char('\n') + YearFolderLine(shared.Path());
+        break;
+      }
       if (const QString unreadable = DbFiles::Unreadable(shared.Path()); !unreadable.isEmpty()) {
         text += QLatin1Char('\n') + InTheWay::kCannotRead + QDir::toNativeSeparators(unreadable);
       }
@@ -341,5 +352,33 @@ bool HasTable(DbConnection& connection, const QString& table, const QString& col
 }
 
 bool HasTable(const QString& table, const QString& column) { return HasTable(Connection(), table, column); }
+
+}  // namespace Database
+
+// ---- a damaged year file, told by whoever offers its remedy -------------------------------------
+
+namespace Database {
+namespace {
+
+DamagedYearCatch*& InnermostCatch() {
+  static DamagedYearCatch* innermost = nullptr;
+  return innermost;
+}
+
+}  // namespace
+
+DamagedYearCatch::DamagedYearCatch() : outer_(InnermostCatch()) { InnermostCatch() = this; }
+DamagedYearCatch::~DamagedYearCatch() { InnermostCatch() = outer_; }
+DamagedYearCatch* DamagedYearCatch::Innermost() { return InnermostCatch(); }
+
+QString DamagedYearText(const QString& path) {
+  const QString set = QFileInfo(path).dir().dirName();
+  return QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + path + QStringLiteral("\n账套【") + set +
+         QStringLiteral("】的备份文件在文件夹：") + ProgramFolder::BackFolder() + QLatin1Char('/') + set;
+}
+
+QString YearFolderLine(const QString& path) {
+  return QStringLiteral("年度文件的位置上是一个文件夹，不是年度文件：") + QDir::toNativeSeparators(path);
+}
 
 }  // namespace Database

@@ -402,8 +402,8 @@ TEST_F(BackupTest, ABackupSaidToHaveFailedLeavesNoCopyForALaterStartToList) {
   ModFile::SetFreeSpaceProbe([](const QString&) { return qint64{0}; });
   EXPECT_FALSE(ModBackup::Backup(target));
   ModFile::SetFreeSpaceProbe({});
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n磁盘空间不足，无法写入文件夹：") +
-                                          PathOf(QStringLiteral("Back/演示"))});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("磁盘空间不足，无法写入文件夹：") + PathOf(QStringLiteral("Back/演示")) +
+                                          QStringLiteral("\n备份失败，请释放磁盘空间后重试。")});
   ExpectListedOrGone(target, false);
   ModAccountWrap::SettleInterruptedWork();
   ExpectListedOrGone(target, false);
@@ -704,7 +704,8 @@ TEST_F(BackupTest, AFullDiskIsToldAsSuchNamingTheFolder) {
     QStringList status;
     EXPECT_FALSE(ModBackup::Backup(target, [&status](const QString& text) { status << text; }));
     const QString line = QStringLiteral("磁盘空间不足，无法写入文件夹：") + folder;
-    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。\n") + line});
+    // The reason first: trying again helps only once room is made.
+    EXPECT_EQ(prompter.Texts(), QStringList{line + QStringLiteral("\n备份失败，请释放磁盘空间后重试。")});
     EXPECT_EQ(status, QStringList{line});
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{});
     EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});

@@ -19,6 +19,9 @@
 #include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
 #include "support/TmpfsDrives.h"
+#include <QFileInfo>
+#include "data/DamagedYear.h"
+#include "platform/LockFiles.h"
 
 namespace {
 
@@ -68,14 +71,38 @@ class DamagedYearTest : public TempProgramFolder {
   QString yearFile_;
 };
 
-TEST_F(DamagedYearTest, NoBackupIsMadeOfIt) {
+// No backup is made of it, and the user is told why a retry cannot help: the year file is damaged,
+// and the last backup of the year, named, is its remedy (when there is one).
+TEST_F(DamagedYearTest, NoBackupIsMadeOfItAndTheLastBackupIsNamedAsTheRemedy) {
   DamageYearFile();
   const QString target = PathOf(QStringLiteral("Back/演示/damaged.bak"));
+  const QString damagedLine = QStringLiteral("年度文件已损坏，无法备份：") + yearFile_;
   EXPECT_FALSE(ModBackup::Backup(target));
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份失败，请重试。")});
+  EXPECT_EQ(prompter.Texts(), QStringList{damagedLine + QStringLiteral("\n没有找到这个年度的备份。")});
   EXPECT_FALSE(QFileInfo::exists(target));
   EXPECT_TRUE(Backups().isEmpty());
   EXPECT_TRUE(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).isEmpty());
+
+  // With backups listed, the newest of this year that is still there is named; another year's and
+  // one gone since are passed over.
+  ModAccountWrap::CloseWrap();
+  ASSERT_TRUE(OpenDemoSet());
+  const QString older = PathOf(QStringLiteral("Back/演示/older.bak"));
+  const QString newer = PathOf(QStringLiteral("Back/演示/newer.bak"));
+  const QString gone = PathOf(QStringLiteral("Back/演示/gone.bak"));
+  const QString otherYear = PathOf(QStringLiteral("Back/演示/2008.bak"));
+  for (const QString& path : {older, newer, gone, otherYear}) ASSERT_TRUE(ModBackup::Backup(path));
+  QFile::remove(gone);
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(otherYear));
+    ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2008'")), 0);
+  }
+  DamageYearFile();
+  prompter.Clear();
+  EXPECT_FALSE(ModBackup::Backup(target));
+  EXPECT_EQ(prompter.Texts(), QStringList{damagedLine + QStringLiteral("\n请在“恢复”页恢复最近的备份：") + newer});
+  EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST_F(DamagedYearTest, ARestoreRefusesItBeforeAsking) {
@@ -87,7 +114,7 @@ TEST_F(DamagedYearTest, ARestoreRefusesItBeforeAsking) {
   const QByteArray before = Digest(yearFile_);
   ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
   EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Refused);
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？")});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？\n所选文件已损坏，不能用来恢复。")});
   ModAccountWrap::CloseWrap();
   EXPECT_EQ(Digest(yearFile_), before);
   EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
@@ -118,7 +145,7 @@ TEST_F(DamagedYearTest, ADamagedBackupOverADamagedYearIsRefusedAndMovesNothing) 
     ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
     prompter.Clear();
     EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Refused);
-    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？")});
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？\n所选文件已损坏，不能用来恢复。")});
     ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
     ModAccountWrap::CloseWrap();
     EXPECT_EQ(Digest(yearFile_), before);
@@ -235,6 +262,61 @@ TEST_F(DamagedYearTest, AKillDuringTheRestoreAndItsSettlingLeavesTheDamagedYearO
   EXPECT_TRUE(reached.contains(QStringLiteral("backup")));
 }
 
+// The same kills on the road of a year that will not open at all (its header overwritten), restored
+// from the chooser with no set open: the year file is the damaged one or the backup, and the next
+// start settles what the kill left.
+TEST_F(DamagedYearTest, AKillDuringTheRestoreOfAYearThatWillNotOpenLeavesTheDamagedYearOrTheBackup) {
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示'")), 0);
+  const QString sound = PathOf(QStringLiteral("sound.bak"));
+  ASSERT_TRUE(ModBackup::Backup(sound));
+  ModAccountWrap::CloseWrap();
+  const QString damaged = PathOf(QStringLiteral("damaged.qzr"));
+  ASSERT_TRUE(QFile::copy(yearFile_, damaged));
+  {
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(QByteArray(100, 'x')), 100);
+  }
+  const QString chosen = PathOf(QStringLiteral("Back/演示/chosen.bak"));
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
+  QStringList reached;
+  const QStringList steps = KillTheWorkAndItsSettling(
+      [&] {
+        ModAccountWrap::CloseWrap();
+        QDir(PathOf(QStringLiteral("Back/演示"))).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/演示"))));
+        ASSERT_TRUE(QFile::copy(sound, chosen));
+        const QDir db(PathOf(QStringLiteral("DB/演示")));
+        for (const QString& file : db.entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden)) {
+          QFile::remove(db.filePath(file));
+        }
+        ASSERT_TRUE(QFile::copy(damaged, yearFile_));
+      },
+      [&] {
+        prompter.Answer(Msg::OK);
+        ModRestore::RestoreUnopened(wrap, ModBackup::ChosenTarget(chosen));
+      },
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        const bool restored = ModBackup::IsSoundDatabase(yearFile_);
+        reached << (restored ? QStringLiteral("backup") : QStringLiteral("damaged"));
+        if (!restored) {
+          EXPECT_EQ(Digest(yearFile_), Digest(damaged));
+        }
+        const QStringList apart =
+            QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*.damaged")}, QDir::Files);
+        EXPECT_EQ(apart.size(), restored ? 1 : 0) << apart.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
+        const QStringList files =
+            QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(files, QStringList{QStringLiteral("演示_2009.qzr")});
+      });
+  EXPECT_TRUE(steps.contains(QLatin1String("restore.replaced")));
+  EXPECT_TRUE(reached.contains(QStringLiteral("damaged")));
+  EXPECT_TRUE(reached.contains(QStringLiteral("backup")));
+}
+
 // A year file the engine cannot read as a database at all cannot be opened to restore into: the
 // opening names the damaged file and where the set's backups lie.
 TEST_F(DamagedYearTest, AYearFileThatCannotBeOpenedIsNamedWithItsBackupFolder) {
@@ -249,6 +331,175 @@ TEST_F(DamagedYearTest, AYearFileThatCannotBeOpenedIsNamedWithItsBackupFolder) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + yearFile_ +
                                           QStringLiteral("\n账套【演示】的备份文件在文件夹：") +
                                           PathOf(QStringLiteral("Back/演示"))});
+}
+
+}  // namespace
+
+// A year file that will not open at all (cut short, its header overwritten, emptied) is restored
+// with no set open, from the set chooser: the same restore as the open set's, its backup checked as
+// the set's own of that year, the damaged file kept apart, and only for the roles that may restore.
+
+namespace {
+
+const QString kUnopenedQuestion = QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
+
+enum class Damage { CutInHalf, HeaderOverwritten, Emptied };
+
+void DamageUnopened(const QString& path, Damage damage) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  switch (damage) {
+    case Damage::CutInHalf: ASSERT_TRUE(file.resize(file.size() / 2)); break;
+    case Damage::HeaderOverwritten: ASSERT_EQ(file.write(QByteArray(100, 'x')), 100); break;
+    case Damage::Emptied: ASSERT_TRUE(file.resize(0)); break;
+  }
+}
+
+QByteArray UnopenedDigest(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+class UnopenedRestoreTest : public TempProgramFolder {
+ protected:
+  // 演示 2009 with a backup of it in Back/演示/good.bak, then its year file damaged; no set open.
+  void Arrange(Damage damage) {
+    ModAccountWrap::CloseWrap();
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/演示")));
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/演示")));
+    LogOn(ClsUser::Supervisor);
+    ASSERT_TRUE(OpenDemoSet());
+    // The file calls itself by its set's name, as a set made by the program does.
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示'")), 0);
+    yearFile_ = ModCommon::CurrentWrap()->FullPath();
+    backup_ = PathOf(QStringLiteral("Back/演示/good.bak"));
+    ASSERT_TRUE(ModBackup::Backup(backup_));
+    ModAccountWrap::CloseWrap();
+    DamageUnopened(yearFile_, damage);
+    prompter.Clear();
+    prompter.ClearAnswers();
+  }
+  QStringList BackFiles() const {
+    return QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files, QDir::Name);
+  }
+
+  const ClsWrap wrap_{QStringLiteral("演示"), 2009};
+  QString yearFile_;
+  QString backup_;
+};
+
+TEST_F(UnopenedRestoreTest, EachDamagedYearIsRestoredFromItsBackupAndKeptApart) {
+  const struct {
+    const char* name;
+    Damage damage;
+  } cases[] = {{"cut in half", Damage::CutInHalf},
+               {"its header overwritten", Damage::HeaderOverwritten},
+               {"emptied", Damage::Emptied}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arrange(c.damage);
+    const QByteArray damaged = UnopenedDigest(yearFile_);
+    // The opening meets it damaged, and leaves it to the caller to tell.
+    {
+      const Database::DamagedYearCatch caught;
+      EXPECT_FALSE(ModAccountWrap::OpenWrap(wrap_));
+      EXPECT_EQ(caught.Path(), yearFile_);
+      EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'|').toStdString();
+    }
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(backup_)), ModRestore::Outcome::Restored);
+    const QString kept = PathOf(QStringLiteral("Back/演示/[20090331102030]演示恢复前已损坏.damaged"));
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{kUnopenedQuestion,
+                           QStringLiteral("恢复成功，请重新登录。\n恢复前的年度文件已损坏，没有列为备份，另存为：") + kept}));
+    // The damaged file is kept as it was, apart and unlisted; the set is let go.
+    EXPECT_EQ(UnopenedDigest(kept), damaged);
+    EXPECT_EQ(BackFiles(), (QStringList{QStringLiteral("DB_Back.txt"), QFileInfo(kept).fileName(),
+                                        QStringLiteral("good.bak")}));
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{backup_ + QLatin1Char('\r')});
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(wrap_)));
+    EXPECT_EQ(UnopenedDigest(yearFile_), UnopenedDigest(backup_));
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(wrap_));
+    ModAccountWrap::CloseWrap();
+  }
+}
+
+// The enterer may restore only before the set is started, which a year that will not open cannot
+// tell: only the roles that may restore whatever the start are let through.
+TEST_F(UnopenedRestoreTest, OnlyTheRolesThatMayRestoreReachIt) {
+  const struct {
+    int role;
+    bool may;
+  } cases[] = {{ClsUser::Admin, true}, {ClsUser::Enterer, false}, {ClsUser::Reviewer, true}, {ClsUser::Supervisor, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.role);
+    Arrange(Damage::CutInHalf);
+    const QByteArray damaged = UnopenedDigest(yearFile_);
+    LogOn(c.role);
+    EXPECT_EQ(ModRestore::MayRestoreUnopened(), c.may);
+    prompter.Answer(Msg::OK);
+    const ModRestore::Outcome outcome = ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(backup_));
+    EXPECT_EQ(outcome, c.may ? ModRestore::Outcome::Restored : ModRestore::Outcome::NotAllowed);
+    if (!c.may) {
+      EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("您没有该操作的权限。")});
+      EXPECT_EQ(UnopenedDigest(yearFile_), damaged);
+    }
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  }
+}
+
+// Another set's backup, another year's, and a file that is no year file at all are refused as the
+// open set's restore refuses them; the damaged file stays where it was, and the set is let go.
+TEST_F(UnopenedRestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefused) {
+  Arrange(Damage::HeaderOverwritten);
+  const QByteArray damaged = UnopenedDigest(yearFile_);
+  const auto variant = [this](const QString& name, const QString& sql) {
+    const QString path = PathOf(name);
+    EXPECT_TRUE(QFile::copy(backup_, path));
+    DbConnection db;
+    EXPECT_TRUE(db.Open(path));
+    EXPECT_GE(db.Execute(sql), 0);
+    return path;
+  };
+  const QString note = PathOf(QStringLiteral("note.bak"));
+  {
+    QFile file(note);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database");
+  }
+  const struct {
+    QString file;
+    QString told;
+  } cases[] = {
+      {variant(QStringLiteral("other.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='别的'")),
+       QStringLiteral("\n所选文件是账套【别的】的备份。")},
+      {variant(QStringLiteral("2008.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2008'")),
+       QStringLiteral("\n所选文件是2008年度的备份，当前打开的是2009年度。")},
+      {note, QStringLiteral("\n所选文件不是本程序的年度文件。")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    prompter.Clear();
+    EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(c.file)), ModRestore::Outcome::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？") + c.told});
+    EXPECT_EQ(UnopenedDigest(yearFile_), damaged);
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(wrap_)));
+  }
+}
+
+// A set another running program holds is not restored under it: told as the opening tells it.
+TEST_F(UnopenedRestoreTest, ASetAnotherProgramHoldsIsRefusedUntouched) {
+  Arrange(Damage::Emptied);
+  const Platform::LockAttempt other = Platform::TryLockFile(ModAccountWrap::LockFilePath(wrap_));
+  ASSERT_EQ(other.outcome, Platform::LockOutcome::Taken);
+  EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(backup_)), ModRestore::Outcome::InUse);
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts().first().startsWith(QStringLiteral("[演示_2009.qzr]正在使用中，请重新登录后重试。")));
+  EXPECT_EQ(QFileInfo(yearFile_).size(), 0);
+  EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "admin/RestoreSwap.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
+#include "data/DbFiles.h"
 #include "data/InTheWay.h"
 #include "data/ProgramFolder.h"
 #include "data/FileHelpers.h"
@@ -35,6 +36,8 @@
 #include "support/TempProgramFolder.h"
 #include "support/TmpfsDrives.h"
 #include "support/WritingChild.h"
+#include "accountsets/WrapRename.h"
+#include "data/Messages.h"
 
 namespace {
 
@@ -211,8 +214,8 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
     QString file;
     QString told;
   } cases[] = {
-      {"a text file", text, ""},
-      {"a damaged copy", damaged, ""},
+      {"a text file", text, "所选文件不是本程序的年度文件。"},
+      {"a damaged copy", damaged, "所选文件已损坏，不能用来恢复。"},
       {"another set's backup", otherSet, "所选文件是账套【别的账套】的备份。"},
       {"another year's backup", otherYear, "所选文件是2008年度的备份，当前打开的是2009年度。"},
       {"a newer program's file", newer, "所选文件由较新版本的程序生成。"},
@@ -399,6 +402,11 @@ TEST_F(RestoreTest, NoAtTheWarningAndAYearFileHeldElsewhereLeaveTheFileAsItWas) 
   const QString inUse = QStringLiteral("账套【演示】被其它程序使用，请关闭后重试。");
   EXPECT_EQ(prompter.Texts(), (QStringList{kRestoreQuestion, inUse}));
   EXPECT_EQ(status.last(), inUse);
+  // The log says what held the set: here a connection of this very process.
+  const QString log = ReadLines(QStringLiteral("Logs/20090331.log")).join(u'\n');
+  EXPECT_TRUE(log.contains(QStringLiteral("in use: ")) && log.contains(yearFile_ + QStringLiteral(": held by ")) &&
+              log.contains(QStringLiteral("this program")))
+      << log.toStdString();
   other.Close();
   // The set is open again, nothing was replaced or kept.
   ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
@@ -713,7 +721,7 @@ TEST_F(RestoreTest, AFullDiskIsToldAsSuchAndNeverAsABadBackup) {
   EXPECT_EQ(ModRestore::Restore(backup_, [&status](const QString& text) { status << text; }),
             ModRestore::Outcome::Failed);
   const QString line = QStringLiteral("磁盘空间不足，无法写入文件夹：") + PathOf(QStringLiteral("DB/演示"));
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("恢复失败，请重试。\n") + line});
+  EXPECT_EQ(prompter.Texts(), QStringList{line + QStringLiteral("\n恢复失败，请释放磁盘空间后重试。")});
   EXPECT_EQ(status.last(), line);
   ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
   EXPECT_EQ(Marker(yearFile_), QStringLiteral("旧"));
@@ -1068,6 +1076,62 @@ TEST_F(RestoreTest, ASecondRestoreListsWhatTheFirstCouldNot) {
     QFile::remove(again);
   }
   ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+}
+
+}  // namespace
+
+// A set renamed, opened under its new name and restored from a backup made under the old one, many
+// times in a row: nothing the rename did may leave the set looking held by another program.
+
+namespace {
+
+class RenameThenRestoreTest : public TempProgramFolder {
+ protected:
+  void SetUp() override {
+    TempProgramFolder::SetUp();
+    if (HasFatalFailure()) return;
+    LogOn(ClsUser::Supervisor);
+    ASSERT_TRUE(OpenDemoSet());
+  }
+};
+
+TEST_F(RenameThenRestoreTest, TwentyRenamesEachFollowedByARestoreOfTheRenamedSet) {
+  QString name = QStringLiteral("演示");
+  const QString backup = PathOf(QStringLiteral("first.bak"));
+  ASSERT_TRUE(ModBackup::Backup(backup));
+  ModAccountWrap::CloseWrap();
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    // The renamed set still calls itself by its first name inside: its backups are its own.
+    const QString renamed = QStringLiteral("套") + QString::number(round);
+    prompter.Clear();
+    ASSERT_TRUE(ModAccountWrap::RenameSet(renamed, ClsWrap(name, 2009), nullptr)) << prompter.Texts().join('|').toStdString();
+    name = renamed;
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(name, 2009))) << prompter.Texts().join('|').toStdString();
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    ASSERT_EQ(ModRestore::Restore(backup), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+    // A reader that comes after the restore (the account list's timer, a window closing) finds
+    // the set closed, and opens nothing of it.
+    EXPECT_FALSE(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Account")));
+    EXPECT_FALSE(Database::Connection().IsOpen());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A set closed at 重新登录 (or at any close) leaves nothing for a late reader to open: a timer or a
+// window on its way out that reads afterwards found the year file by its old name and opened it
+// again, without the set's lock, and a rename or restore of that set then met the file held.
+TEST_F(RenameThenRestoreTest, AClosedSetIsNotOpenedAgainByALateReader) {
+  const QString yearFile = ModCommon::CurrentWrap()->FullPath();
+  ModAccountWrap::CloseWrap();
+  EXPECT_FALSE(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Account")));
+  EXPECT_FALSE(Database::Connection().IsOpen());
+  EXPECT_FALSE(DbFiles::HasCompanions(yearFile));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "accountsets/ui/WrapInfoForm.h"
 #include "admin/Rights.h"
 #include "admin/WhoMay.h"
+#include "admin/ui/DamagedYearRestore.h"
+#include "data/DamagedYear.h"
 #include "data/Messages.h"
 #include "data/User.h"
 
@@ -189,8 +191,13 @@ void frmSelectWrap::Ok() {
   const std::optional<ClsWrap> chosen = Chosen();
   if (!chosen) return;
   ModAccountWrap::OfferSchemaUpgrade(*chosen);
-  // The chosen set becomes the open one only once its file is open.
-  if (!ModAccountWrap::OpenWrap(*chosen)) return;
+  // The chosen set becomes the open one only once its file is open. A year file that will not open
+  // is told here, with its restore where the user may make it; restored, the user logs on anew.
+  const Database::DamagedYearCatch damaged;
+  if (!ModAccountWrap::OpenWrap(*chosen)) {
+    if (!damaged.Path().isEmpty() && ModDamagedYear::Offer(*chosen, damaged.Path())) reject();
+    return;
+  }
   ModAccountWrap::PrepareOpenedWrap();
   result_ = 0;
   done(QDialog::Accepted);

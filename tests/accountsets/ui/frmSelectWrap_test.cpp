@@ -11,6 +11,18 @@
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "support/AccountSetFolder.h"
+#include "data/FileHelpers.h"
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+#include "accountsets/WrapOpen.h"
+#include "admin/Backup.h"
+#include "app/ui/AppWindows.h"
+#include "data/Database.h"
+#include "platform/ui/QtPrompter.h"
+#include "report/DesktopPorts.h"
 
 namespace {
 
@@ -113,6 +125,195 @@ TEST_F(ChooserTest, AnOddFileInTheFolderNeverLetsF4TakeTheWholeSet) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
   EXPECT_TRUE(QFile::exists(ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009)));
   EXPECT_EQ(Items(Find<QListWidget>(chooser, "LstWrap")), QStringList{QStringLiteral("abc")});
+}
+
+}  // namespace
+
+// 账套管理 meeting a year it cannot open: a damaged year file is told and, for a role that may
+// restore, restored from its backup right there with no set open; a folder standing in place of a
+// year file lists the set and is named when the year is chosen.
+
+namespace {
+
+enum class ChooserDamage { CutInHalf, HeaderOverwritten, Emptied };
+
+QByteArray ChooserDigest(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+class DamagedYearChooser : public AccountSetFolder {
+ protected:
+  void TearDown() override {
+    DesktopPorts::SetOpenFileChooser({});
+    Platform::InstallPrompter(&prompter);
+    AccountSetFolder::TearDown();
+  }
+
+  // 甲公司 2009 with a backup in its backup folder, then its year file damaged; no set open.
+  void Arrange(ChooserDamage damage) {
+    ModAccountWrap::CloseWrap();
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/甲公司")));
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/甲公司")));
+    OpenNewSet(QStringLiteral("甲公司"), 2009);
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='甲公司', AWI_KJND='2009'")), 0);
+    yearFile_ = ModCommon::CurrentWrap()->FullPath();
+    backup_ = PathOf(QStringLiteral("Back/甲公司/[20090330090000]甲公司.bak"));
+    ASSERT_TRUE(ModBackup::Backup(backup_));
+    ModAccountWrap::CloseWrap();
+    QFile file(yearFile_);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    switch (damage) {
+      case ChooserDamage::CutInHalf: ASSERT_TRUE(file.resize(file.size() / 2)); break;
+      case ChooserDamage::HeaderOverwritten: ASSERT_EQ(file.write(QByteArray(100, 'x')), 100); break;
+      case ChooserDamage::Emptied: ASSERT_TRUE(file.resize(0)); break;
+    }
+    file.close();
+    prompter.Clear();
+    prompter.ClearAnswers();
+  }
+
+  QString DamagedText() const {
+    return QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + yearFile_ +
+           QStringLiteral("\n账套【甲公司】的备份文件在文件夹：") + PathOf(QStringLiteral("Back/甲公司"));
+  }
+
+  // The chooser as the logon shows it, the set and its year chosen, and 确定 clicked.
+  static void ChooseAndConfirm(frmSelectWrap& chooser) {
+    chooser.Fill();
+    chooser.show();
+    auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
+    ASSERT_NE(sets, nullptr);
+    const auto found = sets->findItems(QStringLiteral("甲公司"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    sets->setCurrentItem(found.first());
+    QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  }
+
+  QString yearFile_;
+  QString backup_;
+};
+
+TEST_F(DamagedYearChooser, EachDamagedYearIsRestoredFromTheChooserWithNoSetOpen) {
+  const struct {
+    const char* name;
+    ChooserDamage damage;
+  } cases[] = {{"cut in half", ChooserDamage::CutInHalf},
+               {"its header overwritten", ChooserDamage::HeaderOverwritten},
+               {"emptied", ChooserDamage::Emptied}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arrange(c.damage);
+    const QByteArray damaged = ChooserDigest(yearFile_);
+    QString pickerFolder;
+    DesktopPorts::SetOpenFileChooser([&](const QString&, const QString& folder, const QString&) {
+      pickerFolder = folder;
+      return backup_;
+    });
+    prompter.Answer(Msg::Yes);
+    prompter.Answer(Msg::OK);
+    frmSelectWrap chooser;
+    ChooseAndConfirm(chooser);
+    const QString kept = PathOf(QStringLiteral("Back/甲公司/[20090331102030]甲公司恢复前已损坏.damaged"));
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{DamagedText() + QStringLiteral("\n是否从备份恢复？"),
+                           QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？"),
+                           QStringLiteral("恢复成功，请重新登录。\n恢复前的年度文件已损坏，没有列为备份，另存为：") + kept}));
+    EXPECT_EQ(pickerFolder, PathOf(QStringLiteral("Back/甲公司")));
+    // Back at the logon with no set open: the year is the backup's, the damaged file kept apart.
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(chooser.Result(), -1);
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+    EXPECT_EQ(ChooserDigest(yearFile_), ChooserDigest(backup_));
+    EXPECT_EQ(ChooserDigest(kept), damaged);
+    // Chosen again, the year opens.
+    prompter.Clear();
+    frmSelectWrap again;
+    ChooseAndConfirm(again);
+    EXPECT_EQ(again.Result(), 0);
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'|').toStdString();
+  }
+}
+
+// A role that may not restore a year that will not open is told what is wrong and where the
+// backups are, and is asked nothing; a role that may, but says no, keeps the damaged file.
+TEST_F(DamagedYearChooser, TheRestoreIsOfferedOnlyToTheRolesThatMayRestore) {
+  const struct {
+    int role;
+    bool asked;
+  } cases[] = {{ClsUser::Admin, true}, {ClsUser::Enterer, false}, {ClsUser::Reviewer, true}, {ClsUser::Supervisor, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.role);
+    LogOn(ClsUser::Supervisor);
+    Arrange(ChooserDamage::CutInHalf);
+    const QByteArray damaged = ChooserDigest(yearFile_);
+    LogOn(c.role);
+    bool picked = false;
+    DesktopPorts::SetOpenFileChooser([&](const QString&, const QString&, const QString&) {
+      picked = true;
+      return backup_;
+    });
+    prompter.Answer(Msg::No);
+    frmSelectWrap chooser;
+    ChooseAndConfirm(chooser);
+    EXPECT_EQ(prompter.Texts(), QStringList{DamagedText() + (c.asked ? QStringLiteral("\n是否从备份恢复？") : QString())});
+    EXPECT_FALSE(picked);
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_EQ(ChooserDigest(yearFile_), damaged);
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  }
+}
+
+// A folder under the year file's name: the set is listed with that year, and choosing it names the
+// folder, where before the set vanished from the list.
+TEST_F(DamagedYearChooser, AFolderInPlaceOfTheYearFileIsListedAndNamed) {
+  const QString folder = PathOf(QStringLiteral("DB/甲公司/甲公司_2009.qzr"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  frmSelectWrap chooser;
+  ChooseAndConfirm(chooser);
+  const auto* years = chooser.findChild<QListWidget*>(QStringLiteral("LstYear"));
+  ASSERT_EQ(years->count(), 1);
+  EXPECT_EQ(years->item(0)->text(), QStringLiteral("2009"));
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral("数据库连接错误。\n年度文件的位置上是一个文件夹，不是年度文件：") + folder});
+  EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(chooser.Result(), -1);
+}
+
+// Pictures of the new messages as the program shows them.
+TEST_F(DamagedYearChooser, Screenshots) {
+  Arrange(ChooserDamage::HeaderOverwritten);
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  frmSelectWrap chooser;
+  QTimer answering;
+  answering.setInterval(50);
+  int shots = 0;
+  QObject::connect(&answering, &QTimer::timeout, [&shots] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    const QString name = box->text().contains(QStringLiteral("是否从备份恢复"))   ? QStringLiteral("frmSelectWrapDamagedYear")
+                         : box->text().contains(QStringLiteral("是一个文件夹")) ? QStringLiteral("frmSelectWrapYearFolder")
+                                                                               : QString();
+    if (!name.isEmpty()) AppWindows::Screenshot(box, name);
+    ++shots;
+    // No is the answer that leaves the damaged year as it is.
+    if (QAbstractButton* no = box->button(QMessageBox::No)) {
+      no->click();
+    } else {
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  answering.start();
+  ChooseAndConfirm(chooser);
+  chooser.hide();
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/甲公司")));
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("DB/甲公司/甲公司_2009.qzr"))));
+  frmSelectWrap folder;
+  ChooseAndConfirm(folder);
+  answering.stop();
+  EXPECT_EQ(shots, 2);
 }
 
 }  // namespace

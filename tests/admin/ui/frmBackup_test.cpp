@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QPushButton>
 #include <QTabBar>
@@ -20,6 +21,7 @@
 #include "admin/BackupNote.h"
 #include "admin/ui/frmBackup.h"
 #include "app/ui/frmSystem.h"
+#include "data/DbConnection.h"
 #include "platform/StepPoints.h"
 #include "platform/ui/QtPrompter.h"
 #include "report/DesktopPorts.h"
@@ -27,6 +29,8 @@
 #include "support/TmpfsDrives.h"
 #include "support/Unremovable.h"
 #include "vouchers/ui/BillEditorFixture.h"
+#include <QListWidget>
+#include "accountsets/ui/frmSelectWrap.h"
 
 namespace {
 
@@ -48,6 +52,17 @@ class BackupWindow : public BillEditorFixture {
       dialog->setProperty("Mode", mode);
     }
     return std::unique_ptr<frmBackup>(dialog);
+  }
+
+  // The kinds' index said to be over another column: the file opens and reads, and fails the
+  // engine's full check, as a year file with a damaged page does.
+  static void DamageKindIndex(const QString& path) {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_GE(db.Execute(QStringLiteral("PRAGMA writable_schema=ON")), 0);
+    ASSERT_EQ(db.Execute(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX IX_Kind_Index ON TBL_Kind "
+                                        "(KND_Value)' WHERE name = 'IX_Kind_Index'")),
+              1);
   }
 
   static QStringList Tabs(frmBackup* dialog) {
@@ -163,7 +178,7 @@ TEST_F(BackupWindow, ARestoreOfAFileThatIsNoBackupOfTheSetIsRefused) {
   EXPECT_EQ(path->text(), text);
   ASSERT_TRUE(restore->isEnabled());
   restore->click();
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？")});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？\n所选文件不是本程序的年度文件。")});
   // The set is still open, and the window too, for another choice.
   ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
   EXPECT_EQ(ModCommon::CurrentWrap()->FullPath(), yearFile);
@@ -199,6 +214,122 @@ TEST_F(BackupWindow, ARestoreOfTheSetsOwnBackupSendsTheUserBackToTheLogon) {
   EXPECT_FALSE(main->isVisible());
   ASSERT_NE(frmLogon::Instance(), nullptr);
   EXPECT_TRUE(frmLogon::Instance()->isVisible());
+}
+
+// Two backups in one window: each gets a file of its own and a line of its own, the second
+// proposed afresh once the first is written, where it used to overwrite the first and list it twice.
+TEST_F(BackupWindow, TwoBackupsInOneWindowMakeTwoFilesAndTwoLines) {
+  auto dialog = Made();
+  dialog->show();
+  QApplication::processEvents();
+  auto* path = Child<QLineEdit>(dialog.get(), "txtSavePath");
+  auto* backup = Child<QPushButton>(dialog.get(), "cmdBackup");
+  QTest::mouseClick(Child<QCheckBox>(dialog.get(), "chkLocal"), Qt::LeftButton);
+  const QString first = PathOf(QStringLiteral("Back/星光/[20090331102030]星光.bak"));
+  const QString second = PathOf(QStringLiteral("Back/星光/[20090331102030]星光-2.bak"));
+  ASSERT_EQ(path->text(), first);
+  for (const QString& written : {first, second}) {
+    SCOPED_TRACE(written.toStdString());
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    QTest::mouseClick(backup, Qt::LeftButton);
+    EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("开始本地备份。"), QStringLiteral("备份完成。")}));
+    EXPECT_TRUE(QFileInfo::exists(written));
+  }
+  EXPECT_EQ(path->text(), PathOf(QStringLiteral("Back/星光/[20090331102030]星光-3.bak")));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/星光/DB_Back.txt")),
+            (QStringList{first + QLatin1Char('\r'), second + QLatin1Char('\r')}));
+}
+
+// A year file that fails the check cannot be backed up, however often it is tried: the window says
+// so, and names the last backup of the year as the remedy.
+TEST_F(BackupWindow, ABackupOfADamagedYearIsToldAsSuch) {
+  const QString earlier = PathOf(QStringLiteral("Back/星光/earlier.bak"));
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName = '星光'"));
+  ASSERT_TRUE(ModBackup::Backup(earlier));
+  const QString yearFile = ModCommon::CurrentWrap()->FullPath();
+  DamageKindIndex(yearFile);
+  prompter.Clear();
+  auto dialog = Made();
+  dialog->show();
+  QTest::mouseClick(Child<QCheckBox>(dialog.get(), "chkLocal"), Qt::LeftButton);
+  const QString target = Child<QLineEdit>(dialog.get(), "txtSavePath")->text();
+  prompter.Answer(Msg::OK);
+  QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdBackup"), Qt::LeftButton);
+  const QString told = QStringLiteral("年度文件已损坏，无法备份：") + yearFile +
+                       QStringLiteral("\n请在“恢复”页恢复最近的备份：") + earlier;
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("开始本地备份。"), told}));
+  EXPECT_EQ(Child<QLabel>(dialog.get(), "lblstate")->text(), told);
+  EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// Pictures of the messages that lead with their reason: a backup of a damaged year, a restore of a
+// file that is no year file, and a backup and a restore that meet a full disk. Each message box is
+// the program's own, pictured before it is answered.
+TEST_F(BackupWindow, ScreenshotsOfMessagesThatSayWhy) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName = '星光'"));
+  const QString earlier = PathOf(QStringLiteral("Back/星光/[20090330170000]星光.bak"));
+  ASSERT_TRUE(ModBackup::Backup(earlier));
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  QString picture;
+  QTimer answering;
+  answering.setInterval(50);
+  QObject::connect(&answering, &QTimer::timeout, [&picture] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (box->text() != QStringLiteral("开始本地备份。") && !picture.isEmpty()) {
+      AppWindows::Screenshot(box, picture);
+      picture.clear();
+    }
+    box->button(QMessageBox::Ok)->click();
+  });
+  answering.start();
+
+  // A file that is no year file of the program, on the restore page.
+  const QString note = PathOf(QStringLiteral("Back/星光/说明.bak"));
+  {
+    QFile file(note);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database");
+  }
+  DesktopPorts::SetOpenFileChooser([note](const QString&, const QString&, const QString&) { return note; });
+  auto dialog = Made();
+  dialog->show();
+  Child<QTabWidget>(dialog.get(), "TabStripMain")->setCurrentIndex(1);
+  Child<QCheckBox>(dialog.get(), "chkLocalCB")->click();
+  Child<QPushButton>(dialog.get(), "cmdCBOpen")->click();
+  picture = QStringLiteral("frmBackupNoYearFileMessage");
+  Child<QPushButton>(dialog.get(), "cmdComeBack")->click();
+  QApplication::processEvents();
+
+  // A backup onto a drive without room, where one can be mounted.
+  Child<QTabWidget>(dialog.get(), "TabStripMain")->setCurrentIndex(0);
+  Child<QCheckBox>(dialog.get(), "chkLocal")->click();
+  {
+    const QString folder = PathOf(QStringLiteral("usb"));
+    SmallDrive drive(folder);
+    if (drive.Ready() && drive.LeaveRoom(QFileInfo(ModCommon::CurrentWrap()->FullPath()).size() / 2)) {
+      const QString target = folder + QStringLiteral("/copy.bak");
+      Child<QLineEdit>(dialog.get(), "txtSavePath")->setText(target);
+      picture = QStringLiteral("frmBackupDiskFullMessage");
+      Child<QPushButton>(dialog.get(), "cmdBackup")->click();
+      QApplication::processEvents();
+      AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupDiskFull"));
+    }
+  }
+
+  // The year file damaged: the backup names the last backup as the remedy.
+  DamageKindIndex(ModCommon::CurrentWrap()->FullPath());
+  Child<QCheckBox>(dialog.get(), "chkLocal")->click();
+  Child<QCheckBox>(dialog.get(), "chkLocal")->click();
+  picture = QStringLiteral("frmBackupDamagedYearMessage");
+  Child<QPushButton>(dialog.get(), "cmdBackup")->click();
+  QApplication::processEvents();
+  AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupDamagedYear"));
+  answering.stop();
+  Platform::InstallPrompter(&prompter);
+  SUCCEED();
 }
 
 // The restore asks before it replaces the set's books: while the question is up no line of the
@@ -497,6 +628,9 @@ TEST_F(BackupWindow, ScreenshotsOfRefusalsNamingTheListAndTheDrive) {
   prompter.Answer(Msg::OK);
   Child<QPushButton>(dialog.get(), "cmdBackup")->click();
   ASSERT_TRUE(QFileInfo::exists(target));
+  // The window proposes a fresh name for the next backup: the user chooses the same name again.
+  Child<QPushButton>(dialog.get(), "cmdSave")->click();
+  ASSERT_EQ(Child<QLineEdit>(dialog.get(), "txtSavePath")->text(), target);
   DesktopPorts::SetOpenFileChooser([&](const QString&, const QString&, const QString&) { return target; });
 
   Platform::QtPrompter boxes;
@@ -617,6 +751,68 @@ TEST_F(BackupWindow, ScreenshotsOfRemovableDrives) {
   EXPECT_EQ(ModBackup::Notes(QStringLiteral("星光")), QStringList{});
   answering.stop();
   Platform::InstallPrompter(&prompter);
+}
+
+}  // namespace
+
+// A set restored, renamed in 账套管理, opened under its new name and restored again from the
+// backup made under its old name, round after round through the windows: nothing the rename or
+// the opening leaves behind may make the restore take the set for one another program holds.
+
+namespace {
+
+class RenamedSetRestore : public BillEditorFixture {
+ protected:
+  void TearDown() override {
+    DesktopPorts::SetOpenFileChooser({});
+    BillEditorFixture::TearDown();
+  }
+};
+
+TEST_F(RenamedSetRestore, TwentyRoundsOfRenameOpenAndRestore) {
+  Exec(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName = '星光'"));
+  const QString backup = PathOf(QStringLiteral("Back/星光/old.bak"));
+  QDir().mkpath(PathOf(QStringLiteral("Back/星光")));
+  ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), backup));
+  DesktopPorts::SetOpenFileChooser([backup](const QString&, const QString&, const QString&) { return backup; });
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    WhenModal([](QWidget* modal) {
+      Child<QTabWidget>(modal, "TabStripMain")->setCurrentIndex(1);
+      Child<QCheckBox>(modal, "chkLocalCB")->click();
+      Child<QPushButton>(modal, "cmdCBOpen")->click();
+      Child<QPushButton>(modal, "cmdComeBack")->click();
+      if (modal->isVisible()) modal->close();
+    });
+    main->MenuAction(QStringLiteral("MenuSystemBackupRestore"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(ModCommon::CurrentWrap(), nullptr) << prompter.Texts().join(u'|').toStdString();
+    // Back at the logon nothing holds the restored year file open, whatever reads on the way.
+    EXPECT_FALSE(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Account")));
+    EXPECT_FALSE(Database::Connection().IsOpen());
+
+    // At the logon's chooser: the set renamed, then opened under its new name.
+    frmSelectWrap chooser;
+    chooser.Fill();
+    chooser.show();
+    auto* sets = Child<QListWidget>(&chooser, "LstWrap");
+    ASSERT_EQ(sets->count(), 1);
+    sets->setCurrentRow(0);
+    const QString renamed = QStringLiteral("星光") + QString::number(round);
+    WhenModal([&renamed](QWidget* modal) {
+      Child<QLineEdit>(modal, "TxtWrapName")->setText(renamed);
+      QTest::mouseClick(Child<QPushButton>(modal, "CmdOK"), Qt::LeftButton);
+      if (modal->isVisible()) modal->close();
+    });
+    QTest::mouseClick(Child<QPushButton>(&chooser, "CmdEdit"), Qt::LeftButton);
+    ASSERT_EQ(sets->currentItem()->text(), renamed) << prompter.Texts().join(u'|').toStdString();
+    QTest::mouseClick(Child<QPushButton>(&chooser, "CmdOK"), Qt::LeftButton);
+    ASSERT_EQ(chooser.Result(), 0) << prompter.Texts().join(u'|').toStdString();
+    main = frmMain::ShowNew();
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace
