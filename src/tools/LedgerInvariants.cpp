@@ -75,7 +75,7 @@ QString Units(const Measure& m, const QString& expression) {
 
 qint64 Cents(double amount) { return std::llround(amount * 100); }
 
-QString Money(qint64 cents) { return QString::number(static_cast<double>(cents) / 100.0, 'f', 2); }
+QString CentsText(qint64 cents) { return QString::number(static_cast<double>(cents) / 100.0, 'f', 2); }
 
 }  // namespace
 
@@ -201,7 +201,7 @@ QStringList IndependentTrialBalance() {
       for (int m = 1; m <= month; ++m) leavesClosing += e.debit[m] - e.credit[m];
     }
     if (leavesClosing != 0) {
-      faults << rule + QStringLiteral(": %1期 明细科目期末余额借贷相差 %2").arg(month).arg(Money(leavesClosing));
+      faults << rule + QStringLiteral(": %1期 明细科目期末余额借贷相差 %2").arg(month).arg(CentsText(leavesClosing));
     }
     Books::TrialBalanceQuery query;
     query.stDate = QDate(year, month, 1);
@@ -227,10 +227,10 @@ QStringList IndependentTrialBalance() {
           shownClosing != opening + d - c) {
         faults << rule + QStringLiteral(": %1期 %2 试算平衡表 期初 %3 本期 %4/%5 期末 %6, 期初加凭证 %7 本期 %8/%9 期末 %10")
                              .arg(month)
-                             .arg(row.Code, Money(shownOpening), Money(Cents(row.Values.Movement.Debit)),
-                                  Money(Cents(row.Values.Movement.Credit)), Money(shownClosing), Money(opening),
-                                  Money(d), Money(c))
-                             .arg(Money(opening + d - c));
+                             .arg(row.Code, CentsText(shownOpening), CentsText(Cents(row.Values.Movement.Debit)),
+                                  CentsText(Cents(row.Values.Movement.Credit)), CentsText(shownClosing), CentsText(opening),
+                                  CentsText(d), CentsText(c))
+                             .arg(CentsText(opening + d - c));
       }
     }
   }
@@ -261,7 +261,7 @@ QStringList ProfitYearIsItsMonths() {
         faults << rule + QStringLiteral(": %1期 第%2行 本年累计 %3, 上期累计加本月 %4")
                              .arg(period)
                              .arg(row)
-                             .arg(Money(year), Money(earlier + month));
+                             .arg(CentsText(year), CentsText(earlier + month));
       }
     }
     before = std::move(sheet);

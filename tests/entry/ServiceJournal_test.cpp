@@ -31,12 +31,6 @@ ClsServiceDetail Detail(const char* account, qint16 side, double amount, qint16 
   return line;
 }
 
-// The records' fee lines are on 5503 itself: a leaf in these sets (the journal refuses a line on an
-// account with sub-accounts, as the editor does).
-void FeesOnALeaf() {
-  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_Account WHERE ACC_Code LIKE '5503_%'")), 0);
-}
-
 // 收 business: cash in from a customer, the bank fee taken off, the receivable balancing.
 ClsServiceMaster Receipt(const QDate& date, double amount = 1000) {
   ClsServiceMaster master;
@@ -54,7 +48,6 @@ class ServiceJournalTest : public VoucherFixture {
   void SetUp() override {
     VoucherFixture::SetUp();
     if (HasFatalFailure()) return;
-    FeesOnALeaf();
     prompter.Clear();
   }
 
@@ -481,7 +474,6 @@ class OlderYearFileJournalTest : public TempProgramFolder {};
 TEST_F(OlderYearFileJournalTest, GetsTheJournalTablesWhenOpened) {
   MakeSetFileAtVersion(QStringLiteral("旧账"), 2009, 15);
   ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("旧账"), 2009));
-  FeesOnALeaf();
   const auto result = ModInputService::InsertServiceMaster(Receipt(QDate(2009, 1, 12)));
   ASSERT_EQ(result.outcome, ModInputService::Outcome::Written);
   ASSERT_TRUE(ModInputService::LoadServiceMaster(result.recordId).has_value());

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "AppWindows.h"
+#include "admin/PendingUpgrade.h"
 #include "app/ExternalPrograms.h"
 #include "app/MainTimer.h"
 #include "app/MenuPictures.h"
@@ -639,23 +640,24 @@ TEST_F(MainWindow, TheDriveUpgradeRestartsTheProgramOrWaits) {
   mode.write("2");
   mode.close();
   QStringList versions;
+  // The drive's staging, as the real one leaves it: the files, and the drive they came from.
   ModMainCommands::SetDriveUpgrade([&versions](const QString&, const QString& version) {
     versions << version;
-    return true;
+    return ModPendingUpgrade::RecordDriveOrigin({QStringLiteral("/media/u"), QStringLiteral("9.0001.0000")});
   });
   main->SetMenu();
   EXPECT_TRUE(main->MenuAction(QStringLiteral("MenuSystemUpgrade"))->isEnabled());
 
-  prompter.Answer(Msg::Cancel);
+  prompter.Answer(Msg::No);
   ModMainCommands::Run(QStringLiteral("MenuSystemUpgrade"));
-  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("已成功下载升级文件。点击 【确定】 重新启动Quorvane后，系统自动升级到最新版本。"),
-                                           QStringLiteral("系统将在下次启动时自动升级到最新版本。")}));
-  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("系统升级"));
+  ASSERT_EQ(prompter.Texts().size(), 2);
+  EXPECT_TRUE(prompter.Texts()[0].contains(QStringLiteral("/media/u"))) << prompter.Texts()[0].toStdString();
+  EXPECT_EQ(prompter.Texts()[1], QStringLiteral("系统将在下次启动时再次询问是否升级。"));
   EXPECT_EQ(endRequests, 0);
 
   // Without the updater the program says so and goes on; the staged upgrade waits.
   prompter.Clear();
-  prompter.Answer(Msg::OK);
+  prompter.Answer(Msg::Yes);
   ModMainCommands::Run(QStringLiteral("MenuSystemUpgrade"));
   ASSERT_EQ(prompter.Texts().size(), 2);
   EXPECT_EQ(prompter.Texts()[1], QStringLiteral("没有找到升级程序") + ExternalPrograms::ManagerUpdater() +
@@ -669,7 +671,7 @@ TEST_F(MainWindow, TheDriveUpgradeRestartsTheProgramOrWaits) {
   updater.close();
   ASSERT_TRUE(updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   prompter.Clear();
-  prompter.Answer(Msg::OK);
+  prompter.Answer(Msg::Yes);
   ModMainCommands::Run(QStringLiteral("MenuSystemUpgrade"));
   EXPECT_EQ(endRequests, 1);
   ASSERT_EQ(started.size(), 1u);

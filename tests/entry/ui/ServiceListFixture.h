@@ -15,8 +15,6 @@ class ServiceListFixture : public BillEditorFixture {
   void SetUp() override {
     BillEditorFixture::SetUp();
     if (HasFatalFailure()) return;
-    // The fee lines are on 5503 itself, a leaf here: the journal refuses a line on a parent.
-    Exec(QStringLiteral("DELETE FROM TBL_Account WHERE ACC_Code LIKE '5503_%'"));
     for (const auto& [id, content] : {std::pair{"0001", "收货款"}, {"0002", "付'房租"}}) {
       ClsService service;
       service.ID = QString::fromLatin1(id);
