@@ -129,20 +129,29 @@ std::optional<QString> UnchargedMonthRefusal(const QString& cardId, const QDate&
   const int period = cutDate.month();
   const std::optional<bool> run = ModDepreciation::HasRun(*year, period);
   if (!run) return std::nullopt;
-  if (*run) return QString();
   const std::optional<DbParams> params = ModDepreciation::Sql::Params(*year, period);
   if (!params) return std::nullopt;
   // A month before the set's start has no run: the card's figure there is what was typed.
   if (*year * 12 + period < params->at(3).ToInt()) return QString();
   DbParams owed = *params;
   owed.push_back(cardId);
-  const auto cents = Database::GetValue(QStringLiteral("SELECT total(due.cents) FROM ") + ModDepreciation::Sql::DueCards() +
-                                            QStringLiteral(" AS due WHERE due.GLI_GDZCId = ?6"),
-                                        owed);
-  if (!cents) return std::nullopt;
-  if (cents->ToDouble() <= 0) return QString();
+  // What the month owes the card against what its run, if any, recorded for it: a run made before
+  // the card was due (bought in a month reopened after it) charged it nothing, and made again
+  // after the disposal it would charge the month into 1502 with no card left to take it out.
+  const auto figures = Database::GetRecordset(
+      QStringLiteral("SELECT total(due.cents), total(coalesce(due.recorded, 0)) FROM ") +
+          ModDepreciation::Sql::DueCards() + QStringLiteral(" AS due WHERE due.GLI_GDZCId = ?6"),
+      owed);
+  if (!figures || figures->RecordCount() == 0) return std::nullopt;
+  const qint64 cents = qRound64(figures->Value(0, 0).ToDouble());
   const QString month = ModAccountWrap::PeriodName(*year, period);
-  return QStringLiteral("该固定资产") + month + QStringLiteral("的折旧尚未计提，请先生成") + month +
+  if (!*run) {
+    if (cents <= 0) return QString();
+    return QStringLiteral("该固定资产") + month + QStringLiteral("的折旧尚未计提，请先生成") + month +
+           QStringLiteral("的计提折旧凭证，再减少。");
+  }
+  if (cents == qRound64(figures->Value(0, 1).ToDouble())) return QString();
+  return QStringLiteral("该固定资产") + month + QStringLiteral("的折旧未计入本期计提折旧凭证，请先重新生成") + month +
          QStringLiteral("的计提折旧凭证，再减少。");
 }
 

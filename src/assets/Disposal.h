@@ -72,7 +72,9 @@ std::optional<QStringList> ChargedPeriods(const QString& cardId, int after);
 
 // Why card `cardId` may not go out on `cutDate` before its month's run: the month of the open year
 // has no depreciation voucher yet while the card is owed a charge in it ("该固定资产2009年2期的折旧
-// 尚未计提，请先生成2009年2期的计提折旧凭证，再减少。"). The disposal voucher takes out what the
+// 尚未计提，请先生成2009年2期的计提折旧凭证，再减少。"), or has one that charged the card other than
+// it is owed there now, a card bought in a month reopened after the run ("该固定资产2009年2期的折旧
+// 未计入本期计提折旧凭证，请先重新生成2009年2期的计提折旧凭证，再减少。"). The disposal voucher takes out what the
 // runs have charged; a run after it would charge a card that has left, and what it charged would
 // stay in 1502 with no card behind it. "" when it may go out; nothing when unread. Read inside the
 // disposal's own write, beside ChargedLaterRefusal.

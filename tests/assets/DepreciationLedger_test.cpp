@@ -951,4 +951,156 @@ TEST_F(DepreciationLedger, ACardCarriedIntoTheNextYearOwnsNoneOfItsVouchers) {
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QString::number(bought));
 }
 
+// A card whose life's last month is December, that month closed without its run: the year carries
+// it one month short, and the next year's first run charges December's month, said as such, down
+// to its residual and no further. Before that run it does not go out, as any card owed its month.
+TEST_F(DepreciationLedger, ACardWhoseLifeEndsInADecemberClosedWithoutItsRunIsChargedInTheNewYear) {
+  // L 150204: 1,200.00, no residual, 12 months from 2008-12-10: January to December 2009, 100.00 each.
+  LedgerCard twelve = kLedgerCards[3];
+  twelve.id = "L";
+  twelve.cost = 1200;
+  twelve.life = 12;
+  twelve.in = QDate(2008, 12, 10);
+  twelve.typed = 0;
+  twelve.monthly = twelve.last = 100;
+  twelve.offset = 0;
+  twelve.how = ClsGLInfo::Typed::No;
+  ASSERT_TRUE(LedgerCardOf(twelve).Save(ClsGLInfo::SaveMode::AddNew));
+  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1200 WHERE RST_AccId = '1501'"));
+  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM - 1200 WHERE RST_AccId = '1002'"));
+  for (int period = 1; period <= 11; ++period) PlainMonth(period);
+  Run(12);
+  DeleteRun(12);
+  PostMonth(12);
+  ASSERT_EQ(MonthClose::Close(12, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::Done);
+  EXPECT_EQ(Ledger(QStringLiteral("150204"), 12), 110000);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("L"), QStringLiteral("P")});
+
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("L"), QDate(2010, 1, 20)),
+            std::optional<QString>(QStringLiteral("该固定资产2010年1期的折旧尚未计提，请先生成2010年1期的计提折旧凭证，再减少。")));
+  const auto january = ModDepreciation::DueCards(2010, 1);
+  ASSERT_TRUE(january);
+  std::map<QString, std::pair<qint64, QString>> due;
+  for (const auto& card : *january) due[card.id] = {Cents(card.amount), card.catchUp};
+  const QString december = QStringLiteral("（含补提2009年12期）");
+  ASSERT_EQ(due.count(QStringLiteral("L")), 1u);
+  EXPECT_EQ(due[QStringLiteral("L")], std::make_pair(qint64(10000), december));
+  prompter.Clear();
+  ASSERT_EQ(ModDepreciation::Generate().outcome, ModDepreciation::RunResult::Outcome::Stored);
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(d.DTL_Explanation || ' ' || printf('%.2f', d.DTL_CreditAmount)) "
+                                 "FROM TBL_BillDetail d JOIN TBL_BillMaster m ON m.VCH_MasterId = d.DTL_MasterId "
+                                 "WHERE m.VCH_Checked = '机制 计提折旧' AND d.DTL_AccountCode = '150204'")),
+            QStringLiteral("固定资产计提折旧") + december + QStringLiteral(" 100.00"));
+  EXPECT_EQ(BookedAfter(QStringLiteral("L"), 1), 120000);
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("L"), QDate(2010, 1, 20)),
+            std::optional<QString>(QString()));
+  ModAccountWrap::AccountWrap().SetRangeTrue(1);
+  const auto february = ModDepreciation::DueCards(2010, 2);
+  ASSERT_TRUE(february);
+  for (const auto& card : *february) EXPECT_NE(card.id, QStringLiteral("L"));
+}
+
+// A disposal in a month reopened after it was closed without its run, the next month's run having
+// caught that month up: the card goes out only once the later run is deleted and its own month
+// run; the month then closes, and card, report and ledger tie every month and into the next year.
+TEST_F(DepreciationLedger, ADisposalInAReopenedMonthClosedWithoutItsRunWaitsForThatMonthsRun) {
+  PlainMonth(1);
+  PostMonth(2);
+  Close(2);
+  Run(3);
+  ASSERT_EQ(MonthClose::Reopen(2).Status, MonthClose::Outcome::Done);
+  const QDate out(2009, 2, 15);
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("B"), out),
+            std::optional<QString>(QStringLiteral(
+                "该固定资产已在2009年3期计提折旧，减少日期不能早于该期。请先删除2009年3期的计提折旧凭证。")));
+  DeleteRun(3);
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("B"), out),
+            std::optional<QString>(QStringLiteral("该固定资产2009年2期的折旧尚未计提，请先生成2009年2期的计提折旧凭证，再减少。")));
+  Run(2);
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("B"), out), std::optional<QString>(QString()));
+  // 2,090.00 and January's and February's 190.00.
+  EXPECT_EQ(BookedAfter(QStringLiteral("B"), 2), 247000);
+  AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("B"), out,
+               {{"150202", 2470, 0}, {"1606", 21530, 0}, {"1501", 0, 24000}}, {QStringLiteral("2009-02-15"), 19});
+  PostMonth(2);
+  ASSERT_EQ(MonthClose::Close(2, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::Done);
+  ExpectTies(2);
+  for (int period = 3; period <= 12; ++period) {
+    Run(period);
+    PostMonth(period);
+    ASSERT_EQ(MonthClose::Close(period, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+              MonthClose::Outcome::Done)
+        << period;
+    ExpectTies(period);
+  }
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("P")});
+}
+
+// Another copy deletes February's run, B disposed of in February, while this one closes the month:
+// the close, waiting on the delete's write, judges the month as the delete left it and refuses,
+// naming B; run again, it closes and the months tie.
+TEST_F(DepreciationLedger, ARunDeletedByAnotherCopyWhileTheMonthClosesKeepsADisposedCardsMonthOpen) {
+  PlainMonth(1);
+  Run(2);
+  AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("B"), QDate(2009, 2, 15),
+               {{"150202", 2470, 0}, {"1606", 21530, 0}, {"1501", 0, 24000}}, {QStringLiteral("2009-02-15"), 19});
+  PostMonth(2);
+  EXPECT_EQ(ModClose::DepreciationRefusal(2009, 2), std::optional<QString>(QString()));
+  const qint32 run = DepreciationVoucher(2);
+  Database::CloseConnection();
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  PausedChild deleter("voucher delete checked", 300, [run] {
+    return BillActions::DeleteBill(run) == BillActions::Outcome::Done ? 0 : 1;
+  });
+  ASSERT_TRUE(deleter.Reached());
+  const MonthClose::Result closed =
+      MonthClose::Close(2, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged);
+  EXPECT_EQ(deleter.Finish(), 0);
+  EXPECT_EQ(closed.Status, MonthClose::Outcome::NotDepreciated);
+  EXPECT_EQ(closed.Message,
+            QStringLiteral("固定资产[B 设备B]本月已清理，本月未计提折旧，不能结账。请先生成2009年2期的计提折旧凭证。"));
+  EXPECT_EQ(ModAccountWrap::AccountWrap().GetCurrentRange(false), 2);
+  Run(2);
+  PostMonth(2);
+  ASSERT_EQ(MonthClose::Close(2, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::Done);
+  ExpectTies(2);
+}
+
+// C bought in February, a month reopened after March's run: March's voucher stands without C's
+// first month. C's disposal in March waits for March's run as it would with no run there: the run
+// standing has not charged it, and one made again after the disposal would leave C's month in 1502
+// with no card behind it. Run again, C goes out with the month charged, and the months tie.
+TEST_F(DepreciationLedger, ADisposalWaitsForARunThatChargesTheCardNotForAnyRunOfItsMonth) {
+  PlainMonth(1);
+  PlainMonth(2);
+  Run(3);
+  ASSERT_EQ(MonthClose::Reopen(2).Status, MonthClose::Outcome::Done);
+  LedgerCard february = kLedgerCards[3];
+  february.in = QDate(2009, 2, 10);
+  ASSERT_TRUE(LedgerCardOf(february).Save(ClsGLInfo::SaveMode::AddNew));
+  AssetVoucher(QStringLiteral("GDZCAdd"), QStringLiteral("C"), QDate(2009, 2, 10),
+               {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
+  PostMonth(2);
+  Close(2);
+  const QDate out(2009, 3, 20);
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("C"), out),
+            std::optional<QString>(QStringLiteral(
+                "该固定资产2009年3期的折旧未计入本期计提折旧凭证，请先重新生成2009年3期的计提折旧凭证，再减少。")));
+  DeleteRun(3);
+  Run(3);
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("C"), out), std::optional<QString>(QString()));
+  // 1,000.00 bought with it and March's 183.33.
+  EXPECT_EQ(BookedAfter(QStringLiteral("C"), 3), 118333);
+  AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("C"), out,
+               {{"150204", 1183.33, 0}, {"1606", 10816.67, 0}, {"1501", 0, 12000}}, {QStringLiteral("2009-03-20"), 19});
+  PostMonth(3);
+  ASSERT_EQ(MonthClose::Close(3, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::Done);
+  ExpectTies(3);
+}
+
 }  // namespace
