@@ -14,6 +14,7 @@
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
 #include "entry/SimpleEntry.h"
+#include "periodend/PeriodMoved.h"
 #include "platform/StepPoints.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
@@ -46,9 +47,16 @@ struct Decision {
 Decision Fail() { return {Outcome::Failed, {}}; }
 Decision Told() { return {Outcome::Failed, {}, Msg::Exclamation, true}; }
 Decision Refuse(const QString& text, int icon = Msg::Exclamation) { return {Outcome::Refused, text, icon}; }
+// A retry could never find the record again: the window is told so, never "保存失败，请重试。".
+Decision Gone() { return {Outcome::Gone, PeriodMoved::VoucherDeleted()}; }
 
 Outcome Tell(const Decision& decision, const char* where) {
   if (decision.outcome == Outcome::Refused) ModCommon::ShowMsg(decision.message, Msg::OKOnly | decision.icon);
+  if (decision.outcome == Outcome::Gone) {
+    Warn(decision.message);
+    // The lists still showing the record read the store again.
+    VoucherNotice::Announce();
+  }
   if (decision.outcome == Outcome::Failed && !decision.told) {
     Warn(decision.message.isEmpty() ? ModCommon::FailureText(kFailed, QString::fromLatin1(where)) : decision.message);
   }
@@ -80,14 +88,19 @@ struct StoredRecord {
   qint16 kind = 0;
   QString exp;
   std::vector<StoredVoucher> vouchers;
+  bool found = true;  // false: another copy deleted it since the window read it
 };
 
-// Nothing when the record is missing or the tables cannot be read.
+// Nothing when the tables cannot be read; a record not found when it is missing.
 std::optional<StoredRecord> ReadStored(qint32 id) {
   const std::optional<Recordset> head = Database::GetRecordset(
       QStringLiteral("SELECT SVM_BillType, SVM_Exp FROM TBL_ServiceMaster WHERE SVM_MasterId = ?"), {id});
-  if (!head || head->RecordCount() == 0) return std::nullopt;
+  if (!head) return std::nullopt;
   StoredRecord record;
+  if (head->RecordCount() == 0) {
+    record.found = false;
+    return record;
+  }
   record.kind = qint16(head->Value(0, 0).ToInt());
   record.exp = head->Value(0, 1).ToString();
   // A record owns one voucher. Should it have come to own more, a delete removes them all, the
@@ -294,6 +307,7 @@ Outcome UpdateServiceMaster(qint32 id, const ClsServiceMaster& master) {
     if (!transaction.IsOpen()) return Fail();
     const std::optional<StoredRecord> stored = ReadStored(id);
     if (!stored || !master.EnterDate.isValid()) return Fail();
+    if (!stored->found) return Gone();
     if (AnyReviewed(*stored)) return Refuse(QStringLiteral("该凭证已审核或已记账，不能修改。"));
     // Only the voucher rewritten counts.
     const auto rewritten = std::span<const StoredVoucher>(stored->vouchers).first(stored->vouchers.empty() ? 0 : 1);
@@ -326,6 +340,7 @@ Outcome DeleteServiceMaster(qint32 id) {
     if (!transaction.IsOpen()) return Fail();
     const std::optional<StoredRecord> stored = ReadStored(id);
     if (!stored) return Fail();
+    if (!stored->found) return Gone();
     if (AnyReviewed(*stored)) return Refuse(QStringLiteral("该凭证已审核或已记账，不能删除。"));
     if (const std::optional<Decision> refused = RefuseReversed(stored->vouchers)) return *refused;
     // The record's lines and the vouchers' lines go with their headers (the schema cascades).

@@ -46,6 +46,7 @@ enum class Outcome {
   Written,
   Refused,  // nothing written; the reason has been shown (e.g. the voucher is reviewed or posted)
   Failed,   // nothing written; "保存失败，请重试。" has been shown
+  Gone,     // another copy of the program deleted the record first: "该凭证已被其它程序删除。" shown
 };
 
 struct InsertResult {

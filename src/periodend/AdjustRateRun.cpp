@@ -98,8 +98,9 @@ Result GenerateInTransaction(const Settings& settings, int runFor, bool postAtOn
   if (!current) return told(0);
   const int period = *current;
   if (period < 1) return failed(period);
-  // Another copy may have closed the month, or reopened one before it, since the run read it.
-  if (runFor >= 1 && runFor <= 12 && period != runFor) {
+  // Another copy may have closed the month, or reopened one before it, since the run read it; a
+  // run read with every month closed (13) books nothing into a December reopened meanwhile.
+  if (runFor >= 1 && runFor <= 13 && period != runFor) {
     const std::optional<int> year = set.ReadYear();
     if (!year) return told(runFor);
     tell = [text = PeriodMoved::Refusal(*year, runFor, period, kAction)] { Warn(text); };

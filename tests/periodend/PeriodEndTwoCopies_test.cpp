@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "accountsets/NewYear.h"
+#include "app/Posting.h"
 #include "data/DbConnection.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -102,6 +103,13 @@ class PeriodEndCopies : public BooksFixture {
         QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ) "
                        "VALUES ('1901', '待处理财产损溢', 1, 1, 'RMB')"),
     })) << Database::LastError().toStdString();
+  }
+  // The same once months are closed: their closing rows hold the dollars too.
+  static void ClosedDollarsToRevalue() {
+    DollarsToRevalue();
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_Rest SET RST_CurrencyDebitQC = 300, RST_CurrencyDebitQM = 300 "
+                                                  "WHERE RST_AccId = '100202' AND RST_Range > 0")),
+              0);
   }
   // 期末调汇 with its vouchers posted at once.
   static bool Adjust() {
@@ -437,6 +445,55 @@ INSTANTIATE_TEST_SUITE_P(
                 {QStringLiteral("由于2009年1期已被其它程序结账，所以无法进行期末调汇。")},
                 QStringLiteral("100000000000"), {kLogCloseJan}, {kInsertStat},
                 [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 0); }, false,
+                [] { PeriodEndCopies::DollarsToRevalue(); }},
+        // January's reopen holds the set while February's exchange adjustment comes: the adjustment
+        // finds January current again and books nothing into February.
+        PeriodPairing{"reopen of the month before then adjustment", 1, "month reopen checked", {Msg::Yes},
+                [] { return PeriodEndCopies::Reopen(2); }, {}, [] { return PeriodEndCopies::Adjust(); },
+                true, false, {kReopenJan, QStringLiteral("反结账成功。")},
+                {QStringLiteral("由于2009年1期已被其它程序反结账，所以无法进行期末调汇。")},
+                QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat},
+                [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 0); }, false,
+                [] { PeriodEndCopies::ClosedDollarsToRevalue(); }},
+        // February's exchange adjustment holds the set while January's reopen comes: the reopen
+        // waits for it and reopens January; February keeps its adjustment.
+        PeriodPairing{"adjustment then reopen of the month before", 1, "exchange adjustment vouchers written", {},
+                [] { return PeriodEndCopies::Adjust(); }, {Msg::Yes}, [] { return PeriodEndCopies::Reopen(2); },
+                true, true, {QStringLiteral("2 会计期间内的调汇成功。")}, {kReopenJan, QStringLiteral("反结账成功。")},
+                QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat},
+                [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 1); }, false,
+                [] { PeriodEndCopies::ClosedDollarsToRevalue(); }},
+        // The whole year closed; December's reopen holds the set while an adjustment comes, run
+        // when no period was open: it books nothing into the December another copy reopened.
+        PeriodPairing{"reopen of December then adjustment", 12, "month reopen checked", {Msg::Yes},
+                [] { return PeriodEndCopies::Reopen(13); }, {}, [] { return PeriodEndCopies::Adjust(); },
+                true, false, {kReopenDec, QStringLiteral("反结账成功。")},
+                {QStringLiteral("由于2009年12期已被其它程序反结账，所以无法进行期末调汇。")},
+                QStringLiteral("111111111110"), {kLogReopenDec}, {kDeleteStat},
+                [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 0); }, false,
+                [] { PeriodEndCopies::ClosedDollarsToRevalue(); }},
+        // January's exchange adjustment holds the set while January is posted: the posting waits
+        // for it and the adjustment's voucher stays posted.
+        PeriodPairing{"adjustment then posting", 0, "exchange adjustment vouchers written", {},
+                [] { return PeriodEndCopies::Adjust(); }, {},
+                [] { return ModPosting::PostCurrentPeriod(ModPosting::ClosedYear::Stop) != ModPosting::Result::Failed; },
+                true, true, {QStringLiteral("1 会计期间内的调汇成功。")}, {QStringLiteral("2009年1期所有凭证过账完成。")},
+                QStringLiteral("000000000000"), {}, {},
+                [] {
+                  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT group_concat(VCH_Status) FROM TBL_BillMaster "
+                                                              "WHERE VCH_Checked = ?"),
+                                               {ModBill::kExchangeAdjustTag})
+                                ->ToString(),
+                            QStringLiteral("2"));
+                },
+                false, [] { PeriodEndCopies::DollarsToRevalue(); }},
+        // A save into January holds the set while January's adjustment comes: the adjustment waits
+        // for it and books the month as it then stands.
+        PeriodPairing{"a save in the month then adjustment", 0, "simple entry checked", {},
+                [] { return PeriodEndCopies::SaveOn(QDate(2009, 1, 20)); }, {}, [] { return PeriodEndCopies::Adjust(); },
+                true, true, {QStringLiteral("保存成功。")}, {QStringLiteral("1 会计期间内的调汇成功。")},
+                QStringLiteral("000000000000"), {}, {},
+                [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 1); }, false,
                 [] { PeriodEndCopies::DollarsToRevalue(); }},
         // The new year is on its way when December's close comes: the new year copies the year
         // closed and carries December's closing.

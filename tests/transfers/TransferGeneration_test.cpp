@@ -313,6 +313,28 @@ TEST_F(TransferRun, ARunThatComesWhileTheMonthClosesWritesNothingIntoIt) {
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Range = 1 AND Flag")), QStringLiteral("1"));
 }
 
+// A run of February that comes while another copy reopens January: it waits for the reopen, then
+// finds January current again and writes nothing into February.
+TEST_F(TransferRun, ARunThatComesWhileTheMonthBeforeIsReopenedWritesNothing) {
+  ClsAutoBillMaster revenue = Revenue();
+  revenue.Ranges = QStringLiteral("1,2,12");
+  const std::vector<qint32> ids = Store({revenue});
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2"));
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
+  Database::CloseConnection();
+  PausedChild reopener("month reopen checked", 1500,
+                       [] { return MonthClose::Reopen(1).Status == MonthClose::Outcome::Done ? 0 : 1; });
+  ASSERT_TRUE(reopener.Reached());
+  const ModAutoBill::GenerationResult result = Run(ids);
+  EXPECT_EQ(reopener.Finish(), 0);
+
+  EXPECT_EQ(Texts(result),
+            QStringList{QStringLiteral("由于2009年1期已被其它程序反结账，所以无法生成自动结转[收入]凭证。")});
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_AutoBillID = ?"), {ids[0]}),
+            QStringLiteral("0"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Flag")), QStringLiteral("0"));
+}
+
 // Another program holds the set's file longer than the engine waits: the run says so as every
 // other writer does, the set in use under its own line, and writes nothing.
 TEST_F(TransferRun, ARunThatMeetsTheSetHeldSaysItIsInUse) {

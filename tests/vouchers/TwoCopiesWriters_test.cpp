@@ -200,6 +200,11 @@ class WritersTest : public TwoCopiesTest {
     }
     return ModInputService::InsertServiceMaster(master).outcome == ModInputService::Outcome::Written;
   }
+  // The business journal's delete of its newest record.
+  static ModInputService::Outcome DeleteNewestRecord() {
+    const auto newest = Database::GetValue(QStringLiteral("SELECT max(SVM_MasterId) FROM TBL_ServiceMaster"));
+    return ModInputService::DeleteServiceMaster(newest ? newest->ToInt() : 0);
+  }
   // The business 现销 of the smart entry: cash takes what balances the sales typed.
   static void AddCashSaleBusiness() {
     ClsService service;
@@ -490,6 +495,19 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(WritersTest::Status(7), -1);
                   EXPECT_EQ(t.Told(), (QStringList{QStringLiteral("删除凭证后将无法恢复,确定删除吗?"),
                                                    QStringLiteral("该凭证已被其它程序删除。")}));
+                }},
+        // Two copies delete one business record: the second is told another copy deleted it, which
+        // no retry could undo.
+        Pairing{"record delete then record delete", [](WritersTest&) { EXPECT_TRUE(WritersTest::RecordCashSale()); },
+                "business record checked",
+                [](WritersTest&) { return WritersTest::DeleteNewestRecord() == ModInputService::Outcome::Written; },
+                [](WritersTest&) { return WritersTest::DeleteNewestRecord() == ModInputService::Outcome::Gone; },
+                [](WritersTest& t, bool deleted, bool gone) {
+                  EXPECT_TRUE(deleted);
+                  EXPECT_TRUE(gone);
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("该凭证已被其它程序删除。")});
+                  EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_ServiceMaster")), 0);
+                  EXPECT_EQ(WritersTest::JanuaryVouchers(), 0);
                 }},
         // The close holds January while a business record comes: the record finds it closed.
         Pairing{"close then business record", [](WritersTest&) {}, "month close checked",

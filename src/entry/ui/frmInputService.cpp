@@ -393,7 +393,10 @@ void frmInputService::DeleteRecord() {
   const QString question = QStringLiteral("业务流水账号：") + QString::number(masterId_) +
                            QStringLiteral("\n业务删除后将无法恢复，确定删除么？");
   if (ModCommon::ShowMsg(question, Msg::OKCancel) != Msg::OK) return;
-  if (ModInputService::DeleteServiceMaster(masterId_) != ModInputService::Outcome::Written) return;
+  const ModInputService::Outcome outcome = ModInputService::DeleteServiceMaster(masterId_);
+  // A record another copy deleted first is gone all the same: the window leaves as after a delete.
+  if (outcome == ModInputService::Outcome::Gone) CloseLater();
+  if (outcome != ModInputService::Outcome::Written) return;
   ModCommon::ShowMsg(QStringLiteral("删除成功。"), Msg::OKOnly + Msg::Information);
   CloseLater();
 }
