@@ -65,6 +65,34 @@ std::optional<Identity> IdentityOf(DbConnection& db, QString* why) {
   return Identity{row->Value(0, 0).ToString().trimmed(), ok ? year : 0};
 }
 
+// The names the set filed as `wrap` calls itself by inside its files, for a year file that can no
+// longer say its own: a rename leaves the name inside every year file and backup as it was, and a
+// year made after a rename takes the new one. Its other years say theirs, the newest listed backup
+// of the year says the year's, and the name it is filed under is one of them.
+QStringList InsideNames(const ClsWrap& wrap) {
+  QStringList names{wrap.Named.trimmed()};
+  QStringList files;
+  for (const QString& year : ModAccountWrap::GetWrapYears(wrap.Named)) {
+    if (year.toInt() != wrap.Yeared) files << ProgramFolder::WrapFilePath(wrap.Named, year.toInt());
+  }
+  files << ModBackup::LastListedBackup(wrap.Named, wrap.Yeared);
+  for (const QString& file : files) {
+    DbConnection db;
+    if (file.isEmpty() || !QFileInfo(file).isFile() || !db.Open(file)) continue;
+    if (const auto identity = IdentityOf(db, nullptr); identity && !identity->name.isEmpty()) names << identity->name;
+  }
+  names.removeDuplicates();
+  return names;
+}
+
+// The name a backup calls itself by; "" when it says none.
+QString NameInside(const QString& file) {
+  DbConnection db;
+  if (!db.Open(file)) return QString();
+  const auto identity = IdentityOf(db, nullptr);
+  return identity ? identity->name : QString();
+}
+
 // Everything a copy under construction can leave behind.
 void Discard(const QString& path) {
   QFile::remove(path);
@@ -249,9 +277,13 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     DbConnection& db = Database::Connection();
     if (db.IsOpen() || db.EnsureOpen()) own = IdentityOf(db, &why);
   }
-  // A damaged year file may no longer say what it is: the set it is filed under says it then, and
-  // the backup still has to say the same of itself.
-  if (!own && wrap.Yeared > 0) own = Identity{wrap.Named, wrap.Yeared};
+  // A damaged year file may no longer say what it is: the set's other files say the names it goes
+  // by then, and the backup chosen has to call itself by one of them.
+  QStringList insideNames;
+  if (!own && wrap.Yeared > 0) {
+    insideNames = InsideNames(wrap);
+    own = Identity{wrap.Named, wrap.Yeared};
+  }
   const QString canonical = QFileInfo(source).canonicalFilePath();
   const QString staging = WorkNames::Restoring(target);
   Discard(staging);
@@ -311,6 +343,9 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     switch (copied.outcome) {
       case DbStillCopy::Outcome::Copied:
         Platform::StepDone("restore.copy written");
+        if (const QString name = insideNames.isEmpty() ? QString() : NameInside(staging); insideNames.contains(name)) {
+          own->name = name;
+        }
         valid = IsBackupOf(staging, own->name, own->year, &why, &told);
         break;
       case DbStillCopy::Outcome::Moving: return failed(copied.why, InTheWay::kBeingWritten + source);

@@ -21,6 +21,8 @@
 #include "support/TmpfsDrives.h"
 #include <QFileInfo>
 #include "data/DamagedYear.h"
+#include "accountsets/WrapRename.h"
+#include "data/ProgramFolder.h"
 #include "platform/LockFiles.h"
 
 namespace {
@@ -500,6 +502,43 @@ TEST_F(UnopenedRestoreTest, ASetAnotherProgramHoldsIsRefusedUntouched) {
   EXPECT_TRUE(prompter.Texts().first().startsWith(QStringLiteral("[演示_2009.qzr]正在使用中，请重新登录后重试。")));
   EXPECT_EQ(QFileInfo(yearFile_).size(), 0);
   EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A set renamed since its backups were made still calls itself by its first name inside, in its
+// year files and in every backup of them (which stay in the backup folder of that name): the
+// restore of its damaged second year, whose first year says that name, takes them as its own.
+TEST_F(UnopenedRestoreTest, ARenamedSetsDamagedSecondYearIsRestoredFromItsBackup) {
+  Arrange(Damage::CutInHalf);
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
+  // Its first year sound again, and its second beside it, backed up.
+  ASSERT_TRUE(QFile::remove(yearFile_));
+  ASSERT_TRUE(QFile::copy(backup_, yearFile_));
+  const QString next = ProgramFolder::WrapFilePath(QStringLiteral("演示"), 2010);
+  ASSERT_TRUE(QFile::copy(backup_, next));
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(next));
+    ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010'")), 0);
+  }
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2010));
+  const QString chosen = PathOf(QStringLiteral("Back/演示/next.bak"));
+  ASSERT_TRUE(ModBackup::Backup(chosen));
+  ModAccountWrap::CloseWrap();
+  prompter.Clear();
+  ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("新名"), wrap_, nullptr)) << prompter.Texts().join('|').toStdString();
+  const ClsWrap renamed(QStringLiteral("新名"), 2010);
+  DamageUnopened(renamed.FullPath(), Damage::CutInHalf);
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModRestore::RestoreUnopened(renamed, ModBackup::ChosenTarget(chosen)), ModRestore::Outcome::Restored)
+      << prompter.Texts().join('|').toStdString();
+  EXPECT_EQ(UnopenedDigest(renamed.FullPath()), UnopenedDigest(chosen));
+  EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
 }
 
 }  // namespace
