@@ -1,5 +1,5 @@
 // Ctrl+F4 closes whatever child window a main-menu item put in front, as each of the four users:
-// the key typed where the keys are, as a user types it. Dialogs an item shows instead are Esc'd.
+// the key typed where the keys are, as a user types it.
 
 #include <QAction>
 #include <QApplication>
@@ -40,11 +40,23 @@ TEST_P(CtrlF4EveryChild, ClosesTheChildWindowEachMenuItemOpens) {
     if (!item->isEnabled() || !item->isVisible()) continue;
     std::set<QMdiSubWindow*> before;
     for (QMdiSubWindow* frame : main->MdiArea()->subWindowList()) before.insert(frame);
-    // A dialog the item shows (a query, a question) is sent away as a user would, with Esc.
+    // A dialog the item shows (a query's conditions) is answered with Enter, as a user takes what it
+    // proposes, so that the window it leads to opens; one that Enter leaves up is closed.
     QTimer dismiss;
     dismiss.setInterval(30);
-    QObject::connect(&dismiss, &QTimer::timeout, [] {
-      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    QPointer<QWidget> seen;
+    int ticks = 0;
+    QObject::connect(&dismiss, &QTimer::timeout, [&seen, &ticks] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      if (modal != seen) {
+        seen = modal;
+        ticks = 0;
+        QWidget* keys = QApplication::focusWidget();
+        QTest::keyClick(keys && modal->isAncestorOf(keys) ? keys : modal, Qt::Key_Return);
+        return;
+      }
+      if (++ticks > 3) modal->close();
     });
     dismiss.start();
     item->trigger();
