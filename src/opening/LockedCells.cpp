@@ -28,6 +28,39 @@ bool IsItemFigure(SheetKind kind, int col) {
   }
 }
 
+// The balances at the start, which a profit and loss account never has.
+bool IsOpening(SheetKind kind, int col) {
+  switch (kind) {
+    case SheetKind::Amount: return col == AmountCol::Opening;
+    case SheetKind::Foreign: return OneOf(col, {ForeignCol::CurOpening, ForeignCol::Opening});
+    case SheetKind::Quantity: return col == QuantityCol::QtyOpening;
+    default: return false;
+  }
+}
+
+// The quantity sheet shows the amounts beside the quantities, read only.
+bool IsQuantitySheetAmount(int col) {
+  return OneOf(col, {QuantityCol::YearOpening, QuantityCol::DebitMove, QuantityCol::CreditMove, QuantityCol::Opening});
+}
+
+// The columns the user types the balance at the start and the movement before it in, quoted as the
+// sheet heads them.
+struct TypedColumns {
+  QString opening;
+  QString movement;
+};
+
+TypedColumns TypedColumnsOf(SheetKind kind) {
+  switch (kind) {
+    case SheetKind::Foreign:
+      return {QStringLiteral("“原币期初余额”“本位币期初余额”"),
+              QStringLiteral("“原币累计借方”“本位币累计借方”“原币累计贷方”“本位币累计贷方”")};
+    case SheetKind::Quantity:
+      return {QStringLiteral("“期初数量余额”"), QStringLiteral("“累计借方数量”“累计贷方数量”")};
+    default: return {QStringLiteral("“期初余额”"), QStringLiteral("“累计借方”“累计贷方”")};
+  }
+}
+
 }  // namespace
 
 LockedCell WhyLocked(SheetKind kind, const SheetRowFacts& row, int col) {
@@ -37,18 +70,30 @@ LockedCell WhyLocked(SheetKind kind, const SheetRowFacts& row, int col) {
       (IsItemFigure(kind, col) || IsYearOpening(kind, col))) {
     return LockedCell::PerItem;
   }
+  if (kind == SheetKind::Quantity && IsQuantitySheetAmount(col)) return LockedCell::AmountSheet;
+  // Its row looks like any other: the empty balance it keeps says nothing of why.
+  if (row.profitAndLoss && IsOpening(kind, col)) return LockedCell::ProfitAndLoss;
   if (IsYearOpening(kind, col)) return LockedCell::YearOpening;
   return LockedCell::None;
 }
 
-QString LockedCellNote(LockedCell why, bool januaryStart) {
+QString LockedCellNote(LockedCell why, bool januaryStart, SheetKind kind) {
+  const TypedColumns columns = TypedColumnsOf(kind);
   switch (why) {
     case LockedCell::YearOpening:
       if (januaryStart) {
-        return QStringLiteral("年初余额自动生成，不须输入：账套从1月启用，年初余额就是期初余额，请在“期初余额”列输入。");
+        return QStringLiteral("年初余额自动生成，不须输入：账套从1月启用，年初余额就是期初余额，请在") + columns.opening +
+               QStringLiteral("列输入。");
       }
-      return QStringLiteral("年初余额自动生成，不须输入：请在“期初余额”列输入启用时的余额，在“累计借方”“累计贷方”列输入"
-                            "启用前本年的发生额，年初余额由它们算出。");
+      return QStringLiteral("年初余额自动生成，不须输入：请在") + columns.opening +
+             QStringLiteral("列输入启用时的余额，在") + columns.movement +
+             QStringLiteral("列输入启用前本年的发生额，年初余额由它们算出。");
+    case LockedCell::ProfitAndLoss:
+      if (januaryStart) return QStringLiteral("损益类科目没有期初余额，不须输入：账套从1月启用，损益类科目不须输入初始数据。");
+      return QStringLiteral("损益类科目没有期初余额，不须输入：启用前本年的发生额请在") + columns.movement +
+             QStringLiteral("列输入。");
+    case LockedCell::AmountSheet:
+      return QStringLiteral("“-数量-”页只输入数量，金额不在此输入：请在该科目所用币种的页中输入金额，本页随之显示。");
     case LockedCell::PerItem:
       return QStringLiteral("该科目按核算项目输入期初余额：请双击该行，在“核算项目余额”窗口中逐项输入，合计自动填入本行。");
     case LockedCell::None: break;

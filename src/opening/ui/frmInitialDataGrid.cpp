@@ -77,7 +77,7 @@ void frmInitialData::OnTypedIntoLocked(SheetKind kind, int row, int col) {
   const Opening::LockedCell why = Opening::WhyLocked(kind, sheet.facts[size_t(row - 1)], col);
   if (why == Opening::LockedCell::None || std::ranges::find(lockedTold_, why) != lockedTold_.end()) return;
   lockedTold_.push_back(why);
-  ModCommon::ShowMsg(Opening::LockedCellNote(why, Opening::IsJanuaryStart(period_)), Msg::OKOnly + Msg::Information);
+  ModCommon::ShowMsg(Opening::LockedCellNote(why, Opening::IsJanuaryStart(period_), kind), Msg::OKOnly + Msg::Information);
 }
 
 // Typing recalculates at once: the text in the editor is the cell's figure for the rules, the

@@ -56,4 +56,62 @@ TEST_F(LockedCellNotes, ALaterStartNamesTheColumnsTheYearOpeningComesFrom) {
   EXPECT_EQ(prompter.Texts(), QStringList{kLockedNoteLater});
 }
 
+// A profit and loss row looks like any other, its opening empty: a figure typed there says that such
+// an account has none, and where its movement before the start goes.
+class LockedCellNotesIncome : public OpeningWindowFixture {
+ protected:
+  void ExpectNote(const QString& start, const QString& note) {
+    Start(start);
+    frmInitialData* window = OpenFromPage();
+    ASSERT_NE(window, nullptr);
+    prompter.Clear();
+    const int row = TypeInto(window, QStringLiteral("5101"), Opening::AmountCol::Opening, QStringLiteral("5"));
+    EXPECT_EQ(prompter.Texts(), QStringList{note});
+    EXPECT_TRUE(Grid(window, "fpSpread1")->Model().Text(row, Opening::AmountCol::Opening).isEmpty());
+  }
+};
+
+TEST_F(LockedCellNotesIncome, InASetStartingInJanuary) {
+  ExpectNote(QStringLiteral("2009-01-01"),
+             QStringLiteral("损益类科目没有期初余额，不须输入：账套从1月启用，损益类科目不须输入初始数据。"));
+}
+
+TEST_F(LockedCellNotesIncome, InASetStartingLater) {
+  ExpectNote(QStringLiteral("2009-04-01"),
+             QStringLiteral("损益类科目没有期初余额，不须输入：启用前本年的发生额请在“累计借方”“累计贷方”列输入。"));
+}
+
+// The quantity sheet shows the amounts read only beside the quantities typed there: an amount typed
+// on it is refused with where amounts go, and its year opening names the sheet's own columns.
+TEST_F(LockedCellNotes, TheQuantitySheetSaysWhereItsAmountsAndYearOpeningGo) {
+  Start(QStringLiteral("2009-04-01"));
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  Choose(window, QStringLiteral("-数量-"));
+  SpreadGrid* grid = Grid(window, "fpSpread3");
+  ASSERT_NE(grid, nullptr);
+  const int row = RowOf(grid->Model(), QStringLiteral("1211"));
+  ASSERT_GT(row, 0);
+  prompter.Clear();
+  struct Case {
+    int col;
+    QString note;
+  };
+  const Case cases[] = {
+      {Opening::QuantityCol::Opening, QStringLiteral("“-数量-”页只输入数量，金额不在此输入：请在该科目所用币种的页中输入"
+                                                     "金额，本页随之显示。")},
+      {Opening::QuantityCol::QtyYearOpening,
+       QStringLiteral("年初余额自动生成，不须输入：请在“期初数量余额”列输入启用时的余额，在“累计借方数量”“累计贷方数量”"
+                      "列输入启用前本年的发生额，年初余额由它们算出。")},
+  };
+  for (const Case& c : cases) {
+    Cursor(grid, row, c.col);
+    Type(QStringLiteral("5"));
+    ASSERT_FALSE(prompter.Texts().isEmpty()) << "typing into column " << c.col << " said nothing";
+    EXPECT_EQ(prompter.Texts().last(), c.note) << c.col;
+    EXPECT_FALSE(grid->Model().Text(row, c.col).startsWith(QLatin1Char('5'))) << "the cell took the figure";
+    prompter.Clear();
+  }
+}
+
 }  // namespace
