@@ -461,11 +461,12 @@ TEST_F(ServiceJournalTest, AFailureAnywhereChangesNothingAndSaysSo) {
     Exec(QStringLiteral("DROP TRIGGER Fail"));
     EXPECT_EQ(Everything(), before);
   }
-  // A record that is not there is neither changed nor deleted.
+  // A record that is not there is neither changed nor deleted: another copy deleted it, and a retry
+  // could never do either.
   prompter.Clear();
-  EXPECT_EQ(ModInputService::UpdateServiceMaster(99, Receipt(QDate(2009, 1, 14))), ModInputService::Outcome::Failed);
-  EXPECT_EQ(ModInputService::DeleteServiceMaster(99), ModInputService::Outcome::Failed);
-  EXPECT_EQ(prompter.Texts(), QStringList(2, kFailed));
+  EXPECT_EQ(ModInputService::UpdateServiceMaster(99, Receipt(QDate(2009, 1, 14))), ModInputService::Outcome::Gone);
+  EXPECT_EQ(ModInputService::DeleteServiceMaster(99), ModInputService::Outcome::Gone);
+  EXPECT_EQ(prompter.Texts(), QStringList(2, QStringLiteral("该凭证已被其它程序删除。")));
   EXPECT_EQ(Everything(), before);
 }
 
