@@ -1,19 +1,13 @@
 #include "tools/AssetInvariants.h"
 
-#include "data/Database.h"
+#include "tools/RuleQuery.h"
 
 namespace AssetInvariants {
 namespace {
 
 const QString kRule = QStringLiteral("固定资产");
 
-QStringList Faults(const QString& sql) {
-  const auto rows = Database::GetRecordset(sql);
-  if (!rows) return {kRule + QStringLiteral(": 无法检查: ") + Database::LastError()};
-  QStringList faults;
-  for (int r = 0; r < rows->RecordCount(); ++r) faults << kRule + QStringLiteral(": ") + rows->Value(r, 0).ToString();
-  return faults;
-}
+QStringList Faults(const QString& sql) { return RuleQuery::Faults(kRule, sql); }
 
 // Every card with its figures in cents: `cap` (cost less residual), `mc` (the monthly amount),
 // `dc` (what a figure typed from old books brought beyond the months' worth), `life`, `inIdx`

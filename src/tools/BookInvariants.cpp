@@ -18,19 +18,11 @@
 #include "data/Recordset.h"
 #include "statements/BalanceSheet.h"
 #include "tools/AssetInvariants.h"
+#include "tools/RuleQuery.h"
 #include "vouchers/BillStore.h"
 
 namespace BookInvariants {
 namespace {
-
-// The first column of every row, each line under the rule's name; a query that fails is a fault.
-QStringList RuleFaults(const QString& rule, const QString& sql, const DbParams& params = {}) {
-  QStringList faults;
-  const auto rows = Database::GetRecordset(sql, params);
-  if (!rows) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
-  for (int r = 0; r < rows->RecordCount(); ++r) faults << rule + QStringLiteral(": ") + rows->Value(r, 0).ToString();
-  return faults;
-}
 
 std::optional<int> FiscalYear() {
   const auto year = Database::GetValue(QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo"));
@@ -66,7 +58,7 @@ QStringList AccountRows() {
   // Each leaf's closing: its opening plus the lines of the months up to the period; its movement:
   // the period's lines. A leaf added after a close has no rows of the months closed before it, and
   // needs none while it holds nothing in them.
-  faults << RuleFaults(rule, kLeafAndClosed + QStringLiteral(
+  faults << RuleQuery::Faults(rule, kLeafAndClosed + QStringLiteral(
       ", expected AS (SELECT l.code, c.r, "
       "  coalesce((SELECT sum(mv.d - mv.c) FROM moved mv WHERE mv.code = l.code AND mv.m <= c.r), 0) + "
       "  coalesce((SELECT o.net FROM stored o WHERE o.code = l.code AND o.r = 0), 0) AS net, "
@@ -82,7 +74,7 @@ QStringList AccountRows() {
       "WHERE (s.net IS NULL AND (e.net <> 0 OR e.d <> 0 OR e.c <> 0)) OR s.net <> e.net OR s.bqd <> e.d OR s.bqc <> e.c "
       "ORDER BY e.r, e.code"));
   // Each parent's rows: the sums of its leaves' rows, at the opening and in every closed period.
-  faults << RuleFaults(rule, kLeafAndClosed + QStringLiteral(
+  faults << RuleQuery::Faults(rule, kLeafAndClosed + QStringLiteral(
       ", ranges AS (SELECT 0 AS r UNION SELECT r FROM closed), "
       "summed AS (SELECT p.ACC_Code AS code, g.r, coalesce(sum(s.net), 0) AS net "
       "  FROM TBL_Account p CROSS JOIN ranges g "
@@ -105,7 +97,7 @@ QStringList ItemRows() {
                              QStringLiteral("DTL_ClerkID"), QStringLiteral("DTL_ProjectID")};
   for (int d = 1; d <= 4; ++d) {
     const QString item = columns[d - 1];
-    faults << RuleFaults(QStringLiteral("结账余额"), QStringLiteral(
+    faults << RuleQuery::Faults(QStringLiteral("结账余额"), QStringLiteral(
         "WITH kept AS (SELECT ACC_Code AS code FROM TBL_Account WHERE substr(ACC_FZHS, %1, 1) = '1'), "
         "closed AS (SELECT Range AS r FROM TBL_Range WHERE Flag <> 0 AND Range BETWEEN 1 AND 12), "
         "year AS (SELECT CAST(AWI_KJND AS TEXT) AS y FROM TBL_AccountWrapInfo), "
@@ -142,16 +134,16 @@ QStringList ItemRows() {
 
 QStringList VouchersBalanced() {
   const QString rule = QStringLiteral("凭证平衡");
-  return RuleFaults(rule, QStringLiteral("SELECT '凭证' || DTL_MasterId || ' 借贷不平: 借 ' || printf('%.2f', sum(DTL_DebitAmount)) || "
+  return RuleQuery::Faults(rule, QStringLiteral("SELECT '凭证' || DTL_MasterId || ' 借贷不平: 借 ' || printf('%.2f', sum(DTL_DebitAmount)) || "
                                      "' 贷 ' || printf('%.2f', sum(DTL_CreditAmount)) FROM TBL_BillDetail GROUP BY DTL_MasterId "
                                      "HAVING sum(round(DTL_DebitAmount * 100)) <> sum(round(DTL_CreditAmount * 100)) "
                                      "ORDER BY DTL_MasterId")) +
-         RuleFaults(rule, QStringLiteral("SELECT '凭证' || VCH_MasterId || ' 没有分录' FROM TBL_BillMaster WHERE NOT EXISTS "
+         RuleQuery::Faults(rule, QStringLiteral("SELECT '凭证' || VCH_MasterId || ' 没有分录' FROM TBL_BillMaster WHERE NOT EXISTS "
                                      "(SELECT 1 FROM TBL_BillDetail WHERE DTL_MasterId = VCH_MasterId) ORDER BY VCH_MasterId"));
 }
 
 QStringList NumbersInOrder() {
-  return RuleFaults(QStringLiteral("凭证号"),
+  return RuleQuery::Faults(QStringLiteral("凭证号"),
                 QStringLiteral("SELECT '凭证号不连续: 类型 ' || VCH_BillType || ' ' || substr(VCH_EnterDate, 1, 7) || ' 有 ' || "
                                "count(*) || ' 张, 号 ' || min(VCH_No) || '..' || max(VCH_No) FROM TBL_BillMaster "
                                "GROUP BY VCH_BillType, substr(VCH_EnterDate, 1, 7) "
@@ -195,12 +187,12 @@ QStringList ClosedMonths() {
       break;
     }
   }
-  faults << RuleFaults(rule, QStringLiteral(
+  faults << RuleQuery::Faults(rule, QStringLiteral(
       "SELECT CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) || '期已结账, 凭证' || VCH_MasterId || ' 未过账' "
       "FROM TBL_BillMaster WHERE VCH_Status <> 2 AND substr(VCH_EnterDate, 1, 4) = "
       "(SELECT CAST(AWI_KJND AS TEXT) FROM TBL_AccountWrapInfo) AND CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) IN "
       "(SELECT Range FROM TBL_Range WHERE Flag <> 0) ORDER BY VCH_MasterId"));
-  faults << RuleFaults(rule, QStringLiteral(
+  faults << RuleQuery::Faults(rule, QStringLiteral(
       "SELECT DISTINCT r || '期未结账, 却有结账余额' FROM (SELECT RST_Range AS r FROM TBL_Rest UNION ALL "
       "SELECT CSR_Range FROM TBL_FZHSRest) WHERE r BETWEEN 1 AND 12 AND r NOT IN "
       "(SELECT Range FROM TBL_Range WHERE Flag <> 0) ORDER BY 1"));
@@ -225,7 +217,7 @@ QStringList PartiesTie() {
       "  AND substr(DTL_Date, 1, 4) = (SELECT y FROM year)), "
       "vouchers AS (SELECT VCH_MasterId AS id, VCH_No AS no, VCH_EnterDate AS date, VCH_Checked AS tag, "
       "  ifnull(VCH_AutoBillID, 0) AS scheme FROM TBL_BillMaster WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year)) ");
-  faults << RuleFaults(rule, kept + QStringLiteral(
+  faults << RuleQuery::Faults(rule, kept + QStringLiteral(
       ", lines AS (SELECT DTL_AccountCode AS code, lower(DTL_CustomerID) AS id, sum(round(DTL_DebitAmount * 100)) - "
       "  sum(round(DTL_CreditAmount * 100)) AS net FROM TBL_BillDetail WHERE DTL_AccountCode IN (SELECT code FROM kept) "
       "  AND DTL_MasterId IN (SELECT id FROM vouchers) AND DTL_MasterId IN (SELECT id FROM itemised) GROUP BY 1, 2), "
@@ -238,7 +230,7 @@ QStringList PartiesTie() {
       "LEFT JOIN lines l ON l.code = p.code AND l.id = p.id LEFT JOIN items i ON i.code = p.code AND i.id = p.id "
       "WHERE coalesce(i.net, 0) <> coalesce(l.net, 0) ORDER BY p.code, p.id"));
   // A voucher with items has one for every line, and one without is of a kind that writes none.
-  faults << RuleFaults(rule, kept + QStringLiteral(
+  faults << RuleQuery::Faults(rule, kept + QStringLiteral(
       "SELECT '凭证' || v.id || ' (' || v.date || ' 第' || v.no || '号) 有 ' || "
       "  (SELECT count(*) FROM TBL_BillDetail WHERE DTL_MasterId = v.id) || ' 行, 往来账 ' || "
       "  (SELECT count(*) FROM TBL_Business WHERE DTL_MasterId = v.id AND substr(DTL_Date, 1, 4) = (SELECT y FROM year)) || ' 条' "
@@ -249,7 +241,7 @@ QStringList PartiesTie() {
       "    WHERE DTL_MasterId = v.id AND DTL_AccountCode IN (SELECT code FROM kept)) END ORDER BY v.id"),
       {ModBill::kExchangeAdjustTag, ModBill::kCarryForwardTag, ModBill::kDepreciationTag});
   // In each closed period the parties' closings add up to the account's.
-  faults << RuleFaults(rule, QStringLiteral(
+  faults << RuleQuery::Faults(rule, QStringLiteral(
       "WITH kept AS (SELECT ACC_Code AS code FROM TBL_Account WHERE substr(ACC_FZHS, 1, 1) = '1' AND NOT EXISTS "
       "  (SELECT 1 FROM TBL_Account c WHERE c.ACC_Code > TBL_Account.ACC_Code AND "
       "  substr(c.ACC_Code, 1, length(TBL_Account.ACC_Code)) = TBL_Account.ACC_Code)), "
@@ -268,14 +260,14 @@ QStringList PartiesTie() {
 QStringList VerifiedGroups() {
   const QString rule = QStringLiteral("核销");
   QStringList faults;
-  faults << RuleFaults(rule, QStringLiteral(
+  faults << RuleQuery::Faults(rule, QStringLiteral(
       "SELECT DTL_AccountCode || ' 业务 ' || ifnull(DTL_No, '无') || ' ' || DTL_CustomerID || '/' || DTL_DepartmentID || '/' || "
       "  DTL_ClerkID || '/' || DTL_ProjectID || ' 已核销的借贷不平: 借 ' || printf('%.2f', sum(DTL_DebitAmount)) || "
       "  ' 贷 ' || printf('%.2f', sum(DTL_CreditAmount)) FROM TBL_Business WHERE DTL_Status <> 0 "
       "GROUP BY DTL_AccountCode, ifnull(DTL_No, ''), lower(DTL_CustomerID), lower(DTL_DepartmentID), lower(DTL_ClerkID), "
       "  lower(DTL_ProjectID) "
       "HAVING sum(round(DTL_DebitAmount * 100)) <> sum(round(DTL_CreditAmount * 100)) ORDER BY 1"));
-  faults << RuleFaults(rule, QStringLiteral(
+  faults << RuleQuery::Faults(rule, QStringLiteral(
       "SELECT '已核销的往来 ' || DTL_DetailId || ' 属于已不存在的凭证' || DTL_MasterId FROM TBL_Business "
       "WHERE DTL_Status <> 0 AND ifnull(DTL_MasterId, 0) > 0 AND substr(DTL_Date, 1, 4) = "
       "(SELECT CAST(AWI_KJND AS TEXT) FROM TBL_AccountWrapInfo) AND DTL_MasterId NOT IN "

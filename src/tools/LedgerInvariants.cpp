@@ -11,18 +11,10 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "statements/ProfitStatement.h"
+#include "tools/RuleQuery.h"
 
 namespace LedgerInvariants {
 namespace {
-
-// The first column of every row, each line under the rule's name; a query that fails is a fault.
-QStringList Faults(const QString& rule, const QString& sql, const DbParams& params = {}) {
-  const auto rows = Database::GetRecordset(sql, params);
-  if (!rows) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
-  QStringList faults;
-  for (int r = 0; r < rows->RecordCount(); ++r) faults << rule + QStringLiteral(": ") + rows->Value(r, 0).ToString();
-  return faults;
-}
 
 // The leaves of the chart, the closed periods with the opening position (0), and the year.
 const QString kBase = QStringLiteral(
@@ -80,7 +72,7 @@ QString CentsText(qint64 cents) { return QString::number(static_cast<double>(cen
 }  // namespace
 
 QStringList LinesOnLeaves() {
-  return Faults(QStringLiteral("科目"), kBase + QStringLiteral(
+  return RuleQuery::Faults(QStringLiteral("科目"), kBase + QStringLiteral(
       "SELECT '凭证' || DTL_MasterId || ' 的分录科目 ' || DTL_AccountCode || CASE WHEN EXISTS "
       "  (SELECT 1 FROM TBL_Account WHERE ACC_Code = DTL_AccountCode) THEN ' 不是明细科目' ELSE ' 不存在' END "
       "FROM TBL_BillDetail WHERE DTL_AccountCode NOT IN (SELECT code FROM leaf) ORDER BY DTL_MasterId, DTL_DetailId"));
@@ -90,7 +82,7 @@ QStringList PeriodsFollowOn() {
   QStringList faults;
   for (const Measure& m : kMeasures) {
     const QString name = QString::fromUtf8(m.name);
-    faults << Faults(QStringLiteral("期间接续"), kBase + QLatin1Char(',') + StoredRows(m) + QLatin1Char(',') + MovedLines(m) +
+    faults << RuleQuery::Faults(QStringLiteral("期间接续"), kBase + QLatin1Char(',') + StoredRows(m) + QLatin1Char(',') + MovedLines(m) +
         QStringLiteral(
             "SELECT c.r || '期 ' || l.code || ' %1 期初 ' || %2 || ', 上期期末 ' || %3 || ', 本期 ' || %4 || '/' || %5 || "
             "  ', 凭证 ' || %6 || '/' || %7 || ', 期末 ' || %8 "
@@ -111,7 +103,7 @@ QStringList PeriodsFollowOn() {
 
 QStringList ParentsSumLeaves() {
   const Measure& m = kMeasures[0];
-  return Faults(QStringLiteral("上级合计"), kBase + QLatin1Char(',') + StoredRows(m) + QStringLiteral(
+  return RuleQuery::Faults(QStringLiteral("上级合计"), kBase + QLatin1Char(',') + StoredRows(m) + QStringLiteral(
       ", summed AS (SELECT p.ACC_Code AS code, g.r, coalesce(sum(s.qc), 0) AS qc, coalesce(sum(s.bd), 0) AS bd, "
       "  coalesce(sum(s.bc), 0) AS bc, coalesce(sum(s.qm), 0) AS qm FROM TBL_Account p CROSS JOIN ranges g "
       "  JOIN leaf l ON l.code > p.ACC_Code AND substr(l.code, 1, length(p.ACC_Code)) = p.ACC_Code "
@@ -127,7 +119,7 @@ QStringList ParentsSumLeaves() {
 QStringList ItemsSumAccounts() {
   QStringList faults;
   for (int d = 1; d <= 4; ++d) {
-    faults << Faults(QStringLiteral("核算项目合计"), kBase + QLatin1Char(',') + StoredRows(kMeasures[0]) + QStringLiteral(
+    faults << RuleQuery::Faults(QStringLiteral("核算项目合计"), kBase + QLatin1Char(',') + StoredRows(kMeasures[0]) + QStringLiteral(
         ", kept AS (SELECT code FROM leaf JOIN TBL_Account ON ACC_Code = code WHERE substr(ACC_FZHS, %1, 1) = '1'), "
         "items AS (SELECT CSR_AccCode AS code, CSR_Range AS r, "
         "  sum(round(CSR_DebitAmountQC * 100) - round(CSR_CreditAmountQC * 100)) AS qc, "
@@ -144,7 +136,7 @@ QStringList ItemsSumAccounts() {
 }
 
 QStringList ItemDollarsSumAccount() {
-  return Faults(QStringLiteral("核算项目外币期初"), QStringLiteral(
+  return RuleQuery::Faults(QStringLiteral("核算项目外币期初"), QStringLiteral(
       "WITH items AS (SELECT CSC_AccCode AS code, CSC_HSType AS d, "
       "  sum(round(CSC_CurrencyDebit * 100) - round(CSC_CurrencyCredit * 100)) AS net FROM TBL_FZHSCurrency GROUP BY 1, 2), "
       "opening AS (SELECT RST_AccId AS code, round(RST_CurrencyDebitQM * 100) - round(RST_CurrencyCreditQM * 100) AS net "
@@ -288,7 +280,7 @@ QStringList RevaluedAtRate(int period) {
       "  WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) AND CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) <= ?1 "
       "  AND DTL_AccountCode IN (SELECT code FROM revalued)) ");
   QStringList faults;
-  faults << Faults(rule, through + QStringLiteral(
+  faults << RuleQuery::Faults(rule, through + QStringLiteral(
       ", balance AS (SELECT v.code, v.rate, "
       "  coalesce((SELECT round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) FROM TBL_Rest "
       "    WHERE RST_AccId = v.code AND RST_Range = 0), 0) + coalesce((SELECT sum(base) FROM lines WHERE code = v.code), 0) AS base, "
@@ -300,7 +292,7 @@ QStringList RevaluedAtRate(int period) {
       "WHERE base <> round(fx * rate) ORDER BY code"),
       {period});
   // Per party whose foreign opening is known: on file, or none needed since it opened with nothing.
-  faults << Faults(rule, through + QStringLiteral(
+  faults << RuleQuery::Faults(rule, through + QStringLiteral(
       ", openings AS (SELECT CSR_AccCode AS code, lower(CSR_HSId) AS party, "
       "  round(CSR_DebitAmountQM * 100) - round(CSR_CreditAmountQM * 100) AS base FROM TBL_FZHSRest "
       "  WHERE CSR_Range = 0 AND CSR_HSType = 1 AND CSR_AccCode IN (SELECT code FROM revalued)), "

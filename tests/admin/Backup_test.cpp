@@ -70,13 +70,11 @@ QStringList FilesBelow(const QString& root) {
   return files;
 }
 
-class BackupTest : public TempProgramFolder {
+class BackupTest : public SupervisorOnDemoSet {
  protected:
   void SetUp() override {
-    TempProgramFolder::SetUp();
+    SupervisorOnDemoSet::SetUp();
     if (HasFatalFailure()) return;
-    LogOn(ClsUser::Supervisor);
-    ASSERT_TRUE(OpenDemoSet());
     // A commit that may still sit in the write-ahead log: the copy must take it along.
     ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示', "
                                                   "AWI_CmpAdress='备份前写入'")),

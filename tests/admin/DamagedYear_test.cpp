@@ -5,59 +5,56 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <optional>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
+#include "accountsets/WrapRename.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
+#include "data/DamagedYear.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
-#include "data/User.h"
 #include "data/Messages.h"
+#include "data/ProgramFolder.h"
+#include "data/User.h"
+#include "platform/LockFiles.h"
+#include "support/DamagedFiles.h"
 #include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
 #include "support/TmpfsDrives.h"
-#include <QFileInfo>
-#include "data/DamagedYear.h"
-#include "accountsets/WrapRename.h"
-#include "data/ProgramFolder.h"
-#include "platform/LockFiles.h"
 
 namespace {
 
-class DamagedYearTest : public TempProgramFolder {
+class DamagedYearTest : public SupervisorOnDemoSet {
  protected:
   void SetUp() override {
-    TempProgramFolder::SetUp();
+    SupervisorOnDemoSet::SetUp();
     if (HasFatalFailure()) return;
-    LogOn(ClsUser::Supervisor);
-    ASSERT_TRUE(OpenDemoSet());
     yearFile_ = ModCommon::CurrentWrap()->FullPath();
-  }
-
-  // The kinds' index said to be over another column: its entries are not what the rows give,
-  // which the engine's quick check does not look at.
-  static void DamageIndex(const QString& path) {
-    DbConnection db;
-    ASSERT_TRUE(db.Open(path));
-    ASSERT_GE(db.Execute(QStringLiteral("PRAGMA writable_schema=ON")), 0);
-    ASSERT_EQ(db.Execute(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX IX_Kind_Index ON TBL_Kind "
-                                        "(KND_Value)' WHERE name = 'IX_Kind_Index'")),
-              1);
-    db.Close();
-    ASSERT_TRUE(db.Open(path));
-    const auto quick = db.Query(QStringLiteral("PRAGMA quick_check"));
-    ASSERT_TRUE(quick);
-    ASSERT_EQ(quick->Value(0, 0).ToString(), QStringLiteral("ok"));
   }
 
   // The open year file damaged, and opened again as the set.
   void DamageYearFile() {
     ModAccountWrap::CloseWrap();
-    DamageIndex(yearFile_);
+    DamageKindIndex(yearFile_);
     ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  }
+
+  // Where each kill trial starts: no set open, the set's backup folder holding the chosen backup
+  // alone, and the year file the damaged copy with nothing of earlier work beside it.
+  void StartFromTheDamagedYear(const QString& sound, const QString& chosen, const QString& damaged) {
+    ModAccountWrap::CloseWrap();
+    QDir(PathOf(QStringLiteral("Back/演示"))).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/演示"))));
+    ASSERT_TRUE(QFile::copy(sound, chosen));
+    const QDir db(PathOf(QStringLiteral("DB/演示")));
+    for (const QString& file : db.entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden)) {
+      QFile::remove(db.filePath(file));
+    }
+    ASSERT_TRUE(QFile::copy(damaged, yearFile_));
   }
 
   static QByteArray Digest(const QString& path) {
@@ -110,7 +107,7 @@ TEST_F(DamagedYearTest, NoBackupIsMadeOfItAndTheLastBackupIsNamedAsTheRemedy) {
 TEST_F(DamagedYearTest, ARestoreRefusesItBeforeAsking) {
   const QString chosen = PathOf(QStringLiteral("Back/演示/chosen.bak"));
   ASSERT_TRUE(ModBackup::Backup(chosen));
-  DamageIndex(chosen);
+  DamageKindIndex(chosen);
   prompter.Clear();
   ModAccountWrap::CloseWrap();
   const QByteArray before = Digest(yearFile_);
@@ -140,7 +137,7 @@ TEST_F(DamagedYearTest, ADamagedBackupOverADamagedYearIsRefusedAndMovesNothing) 
       ASSERT_TRUE(file.seek(file.size() / 2));
       ASSERT_EQ(file.write(QByteArray(8192, '\xA5')), 8192);
     } else {
-      DamageIndex(chosen);
+      DamageKindIndex(chosen);
     }
     ModAccountWrap::CloseWrap();
     const QByteArray before = Digest(yearFile_);
@@ -221,17 +218,7 @@ TEST_F(DamagedYearTest, AKillDuringTheRestoreAndItsSettlingLeavesTheDamagedYearO
   const ClsWrap wrap(QStringLiteral("演示"), 2009);
   QStringList reached;
   const QStringList steps = KillTheWorkAndItsSettling(
-      [&] {
-        ModAccountWrap::CloseWrap();
-        QDir(PathOf(QStringLiteral("Back/演示"))).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/演示"))));
-        ASSERT_TRUE(QFile::copy(sound, chosen));
-        const QDir db(PathOf(QStringLiteral("DB/演示")));
-        for (const QString& file : db.entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden)) {
-          QFile::remove(db.filePath(file));
-        }
-        ASSERT_TRUE(QFile::copy(damaged, yearFile_));
-      },
+      [&] { StartFromTheDamagedYear(sound, chosen, damaged); },
       [&] {
         prompter.Answer(Msg::OK);
         if (ModAccountWrap::OpenWrap(wrap)) ModRestore::Restore(chosen);
@@ -283,17 +270,7 @@ TEST_F(DamagedYearTest, AKillDuringTheRestoreOfAYearThatWillNotOpenLeavesTheDama
   const ClsWrap wrap(QStringLiteral("演示"), 2009);
   QStringList reached;
   const QStringList steps = KillTheWorkAndItsSettling(
-      [&] {
-        ModAccountWrap::CloseWrap();
-        QDir(PathOf(QStringLiteral("Back/演示"))).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/演示"))));
-        ASSERT_TRUE(QFile::copy(sound, chosen));
-        const QDir db(PathOf(QStringLiteral("DB/演示")));
-        for (const QString& file : db.entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden)) {
-          QFile::remove(db.filePath(file));
-        }
-        ASSERT_TRUE(QFile::copy(damaged, yearFile_));
-      },
+      [&] { StartFromTheDamagedYear(sound, chosen, damaged); },
       [&] {
         prompter.Answer(Msg::OK);
         ModRestore::RestoreUnopened(wrap, ModBackup::ChosenTarget(chosen));

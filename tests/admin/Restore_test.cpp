@@ -1085,15 +1085,7 @@ TEST_F(RestoreTest, ASecondRestoreListsWhatTheFirstCouldNot) {
 
 namespace {
 
-class RenameThenRestoreTest : public TempProgramFolder {
- protected:
-  void SetUp() override {
-    TempProgramFolder::SetUp();
-    if (HasFatalFailure()) return;
-    LogOn(ClsUser::Supervisor);
-    ASSERT_TRUE(OpenDemoSet());
-  }
-};
+class RenameThenRestoreTest : public SupervisorOnDemoSet {};
 
 TEST_F(RenameThenRestoreTest, TwentyRenamesEachFollowedByARestoreOfTheRenamedSet) {
   QString name = QStringLiteral("演示");

@@ -178,6 +178,23 @@ class DepreciationLedger : public AppTestFolder {
     ASSERT_EQ(MonthClose::Close(period).Status, MonthClose::Outcome::Done) << period << prompter.Texts().join(' ').toStdString();
   }
 
+  // Card L on 150204: 1,200.00 with no residual, bought 2008-12-10 and charged from January, `months`
+  // months of `monthly` each; its cost stands in 1501's opening, paid from the bank.
+  void AddShortCard(int months, double monthly) {
+    LedgerCard card = kLedgerCards[3];
+    card.id = "L";
+    card.cost = 1200;
+    card.life = months;
+    card.in = QDate(2008, 12, 10);
+    card.typed = 0;
+    card.monthly = card.last = monthly;
+    card.offset = 0;
+    card.how = ClsGLInfo::Typed::No;
+    ASSERT_TRUE(LedgerCardOf(card).Save(ClsGLInfo::SaveMode::AddNew));
+    Exec(QStringLiteral("UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1200 WHERE RST_AccId = '1501'"));
+    Exec(QStringLiteral("UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM - 1200 WHERE RST_AccId = '1002'"));
+  }
+
   // A month as most are: run, posted, closed.
   void PlainMonth(int period) {
     Run(period);
@@ -651,18 +668,8 @@ TEST_F(DepreciationLedger, DecemberClosedWithoutItsRunIsChargedByTheNextYearsFir
 // the next run charging what is left down to the residual, and not after.
 TEST_F(DepreciationLedger, ACardWhoseLastMonthWasClosedWithoutItsRunIsDueUntilCharged) {
   // L 150204: 1,200.00, no residual, 3 months from 2008-12-10: January to March 2009, 400.00 each.
-  LedgerCard short_ = kLedgerCards[3];
-  short_.id = "L";
-  short_.cost = 1200;
-  short_.life = 3;
-  short_.in = QDate(2008, 12, 10);
-  short_.typed = 0;
-  short_.monthly = short_.last = 400;
-  short_.offset = 0;
-  short_.how = ClsGLInfo::Typed::No;
-  ASSERT_TRUE(LedgerCardOf(short_).Save(ClsGLInfo::SaveMode::AddNew));
-  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1200 WHERE RST_AccId = '1501'"));
-  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM - 1200 WHERE RST_AccId = '1002'"));
+  AddShortCard(3, 400);
+  if (HasFatalFailure()) return;
   PlainMonth(1);
   PlainMonth(2);
   Run(3);
@@ -956,18 +963,8 @@ TEST_F(DepreciationLedger, ACardCarriedIntoTheNextYearOwnsNoneOfItsVouchers) {
 // to its residual and no further. Before that run it does not go out, as any card owed its month.
 TEST_F(DepreciationLedger, ACardWhoseLifeEndsInADecemberClosedWithoutItsRunIsChargedInTheNewYear) {
   // L 150204: 1,200.00, no residual, 12 months from 2008-12-10: January to December 2009, 100.00 each.
-  LedgerCard twelve = kLedgerCards[3];
-  twelve.id = "L";
-  twelve.cost = 1200;
-  twelve.life = 12;
-  twelve.in = QDate(2008, 12, 10);
-  twelve.typed = 0;
-  twelve.monthly = twelve.last = 100;
-  twelve.offset = 0;
-  twelve.how = ClsGLInfo::Typed::No;
-  ASSERT_TRUE(LedgerCardOf(twelve).Save(ClsGLInfo::SaveMode::AddNew));
-  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1200 WHERE RST_AccId = '1501'"));
-  Exec(QStringLiteral("UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM - 1200 WHERE RST_AccId = '1002'"));
+  AddShortCard(12, 100);
+  if (HasFatalFailure()) return;
   for (int period = 1; period <= 11; ++period) PlainMonth(period);
   Run(12);
   DeleteRun(12);

@@ -63,3 +63,10 @@ bool TempProgramFolder::OpenDemoSet(const SetState& state) const {
   EXPECT_TRUE(opened);
   return opened;
 }
+
+void SupervisorOnDemoSet::SetUp() {
+  TempProgramFolder::SetUp();
+  if (HasFatalFailure()) return;
+  LogOn(ClsUser::Supervisor);
+  ASSERT_TRUE(OpenDemoSet());
+}

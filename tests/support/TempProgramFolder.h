@@ -36,3 +36,10 @@ class TempProgramFolder : public ::testing::Test {
  private:
   QTemporaryDir dir_;
 };
+
+// The same with the supervisor logged on and the set 演示's 2009 year open: where the tests of what
+// is done to an open set start.
+class SupervisorOnDemoSet : public TempProgramFolder {
+ protected:
+  void SetUp() override;
+};

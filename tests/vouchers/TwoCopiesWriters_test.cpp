@@ -164,25 +164,18 @@ class WritersTest : public TwoCopiesTest {
   }
   static bool Keep5101ByDepartment() { return Keep5101By(false); }
   static bool Keep5101ByQuantity() { return Keep5101By(true); }
-  // The account editor's new 198901 under 1989.
-  static bool Add198901() {
+  // A new account of the first category through the account editor, as the chart window saves it.
+  static bool AddAccount(const char* code, const char* name) {
     AccountEntry entry;
     entry.mode = QStringLiteral("NEW");
-    entry.code = QStringLiteral("198901");
-    entry.name = QStringLiteral("甲");
+    entry.code = QString::fromLatin1(code);
+    entry.name = QString::fromUtf8(name);
     entry.categoryIndex = 0;
     return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
   }
-
-  // 100101 under 1001, through the chart window's entry.
-  static bool Add100101() {
-    AccountEntry entry;
-    entry.mode = QStringLiteral("NEW");
-    entry.code = QStringLiteral("100101");
-    entry.name = QStringLiteral("人民币");
-    entry.categoryIndex = 0;
-    return ModAccountEntry::SaveEntry(entry).result == ModAccountEntry::SaveResult::Saved;
-  }
+  // 198901 under 1989; 100101 under 1001.
+  static bool Add198901() { return AddAccount("198901", "甲"); }
+  static bool Add100101() { return AddAccount("100101", "人民币"); }
 
   // A cash sale of 100 in the business journal, dated 20 January.
   static bool RecordCashSale() {

@@ -21,10 +21,10 @@
 #include "admin/BackupNote.h"
 #include "admin/ui/frmBackup.h"
 #include "app/ui/frmSystem.h"
-#include "data/DbConnection.h"
 #include "platform/StepPoints.h"
 #include "platform/ui/QtPrompter.h"
 #include "report/DesktopPorts.h"
+#include "support/DamagedFiles.h"
 #include "support/LoopDrives.h"
 #include "support/TmpfsDrives.h"
 #include "support/Unremovable.h"
@@ -52,17 +52,6 @@ class BackupWindow : public BillEditorFixture {
       dialog->setProperty("Mode", mode);
     }
     return std::unique_ptr<frmBackup>(dialog);
-  }
-
-  // The kinds' index said to be over another column: the file opens and reads, and fails the
-  // engine's full check, as a year file with a damaged page does.
-  static void DamageKindIndex(const QString& path) {
-    DbConnection db;
-    ASSERT_TRUE(db.Open(path));
-    ASSERT_GE(db.Execute(QStringLiteral("PRAGMA writable_schema=ON")), 0);
-    ASSERT_EQ(db.Execute(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX IX_Kind_Index ON TBL_Kind "
-                                        "(KND_Value)' WHERE name = 'IX_Kind_Index'")),
-              1);
   }
 
   static QStringList Tabs(frmBackup* dialog) {
