@@ -19,11 +19,9 @@
 #include "admin/Backup.h"
 #include "admin/Restore.h"
 #include "admin/ui/BackupPicker.h"
-#include "admin/ui/DamagedYearRestore.h"
 #include "app/ui/DialogKeys.h"
 #include "app/ui/Paper.h"
 #include "app/ui/WindowHelpers.h"
-#include "data/DamagedYear.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -322,58 +320,3 @@ void frmBackup::OnRestore() {
   accept();
   Q_EMIT restored();
 }
-
-namespace ModBackupPicker {
-namespace {
-
-const QString kFilter = QStringLiteral("备份文件 (*.bak);;数据文件 (*.qzr);;所有文件 (*)");
-const QString kSuffix = QStringLiteral(".bak");
-
-}  // namespace
-
-QString Choose(const QString& setName, bool isSave) {
-  // Both pickers open where the backups are, so that a new one lands beside the others and the
-  // restore's picker finds it there: the set's backup folder is made for a save when missing.
-  if (isSave) ModCommon::CreateFolder(ModBackup::BackFolder(setName));
-  const QDir folder(ModBackup::BrowseFolder(setName));
-  const QString caption = QStringLiteral("选择路径");
-  QString chosen = isSave ? DesktopPorts::ChooseSaveFile(
-                                caption, folder.filePath(ModBackup::StampedName(setName, Platform::Now()) + kSuffix),
-                                kFilter)
-                          : DesktopPorts::ChooseOpenFile(caption, folder.path(), kFilter);
-  // A name given without an extension is a backup's, which the restore's picker lists by its suffix.
-  if (isSave && !chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty()) chosen += kSuffix;
-  if (chosen.isEmpty()) {
-    ModLog::WriteErrorLog(ModCommon::GeneralDateTime(Platform::Now()) + QStringLiteral("    Execute:   ") +
-                          QStringLiteral("no file chosen"));
-  }
-  return chosen;
-}
-
-}  // namespace ModBackupPicker
-
-namespace ModDamagedYear {
-
-bool Offer(const ClsWrap& wrap, const QString& path) {
-  const QString text = Database::DamagedYearText(path);
-  if (!ModRestore::MayRestoreUnopened()) {
-    ModCommon::MsgBox(text, Msg::OKOnly);
-    return false;
-  }
-  // With another set open its windows read it still: the restore is made from the logon, where
-  // no set is open, as 备份与恢复 sends the user there after a restore.
-  if (ModCommon::CurrentWrap()) {
-    ModCommon::MsgBox(text + QStringLiteral("\n请重新登录，在账套管理中选择这个年度，从备份恢复。"), Msg::OKOnly);
-    return false;
-  }
-  if (ModCommon::MsgBox(text + QStringLiteral("\n是否从备份恢复？"), Msg::YesNo + Msg::Question) != Msg::Yes) return false;
-  const QString chosen = ModBackupPicker::Choose(wrap.Named, false);
-  if (chosen.isEmpty()) return false;
-  if (!QFileInfo(chosen).isFile()) {
-    ModCommon::MsgBox(QStringLiteral("您选择的文件并不存在,请重新选择!"), Msg::OKOnly, QStringLiteral("警告"));
-    return false;
-  }
-  return ModRestore::RestoreUnopened(wrap, ModBackup::ChosenTarget(chosen)) == ModRestore::Outcome::Restored;
-}
-
-}  // namespace ModDamagedYear
