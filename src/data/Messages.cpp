@@ -47,6 +47,9 @@ int MsgBox(const QString& prompt, int style, const QString& caption) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModCommon.MsgBox"),
                                             QStringLiteral("程序发生内部错误：写入未结束时要显示的提示未显示：") + prompt));
     if (Watcher()) Watcher()(prompt);
+    // A notice still reaches the user, once the write is over; a question cannot wait for it and
+    // is answered by no button.
+    if (Msg::ButtonsOf(style) == Msg::OKOnly) NoticeAfterWrite(prompt, style);
     return 0;
   }
   Platform::Prompter* prompter = Platform::CurrentPrompter();
