@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <unistd.h>
 #include <algorithm>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "data/DbCheck.h"
@@ -344,6 +346,23 @@ std::optional<QString> CannotWrite(const QString& folder) {
          QStringLiteral("），请清理磁盘后再启动本系统。");
 }
 
+// The program's own databases are written by nearly every operation (a new set, a rename, a close's
+// news for the management end, a user's password). A file of this user's merely marked read-only
+// (a copy from a read-only medium) is made writable again, as a new set does with the template;
+// one this user may not write (another account's file) is refused here, once, naming it, rather
+// than failing each of those later with nothing to say why. Opening it for writing changes nothing.
+std::optional<QString> CannotWriteFile(const QString& path, const QString& title) {
+  QFile probe(path);
+  if (!probe.exists() || probe.open(QIODevice::ReadWrite)) return std::nullopt;
+  if (QFileInfo(path).ownerId() == ::geteuid() && probe.setPermissions(probe.permissions() | QFile::WriteOwner) &&
+      probe.open(QIODevice::ReadWrite)) {
+    LogRepair(title + Native(path) + QStringLiteral("是只读的，已改为可写。"));
+    return std::nullopt;
+  }
+  return title + Native(path) + QStringLiteral("不能写入（") + probe.errorString() +
+         QStringLiteral("），请检查它的权限。");
+}
+
 // Keeps a checked copy of the open year file in <p>/Backup/<stamp>/<set>/ before its upgrade. The
 // stamped folder is built under its working name and takes the stamp only once the copy is sound,
 // so that a start finds a safety copy whole or removes it by that name alone.
@@ -470,6 +489,10 @@ bool Prepare(QString* error, Repairs* repairs) {
   }
   for (const QString& folder : {Path(), configFolder, templateFolder}) {
     if (const auto why = CannotWrite(folder)) return Fail(error, *why);
+  }
+  for (const auto& [path, role] : {std::pair{ConfigDbPath(), &kConfig}, std::pair{TemplateDbPath(), &kTemplate},
+                                    std::pair{StatisticsDbPath(), &kStatistics}}) {
+    if (const auto why = CannotWriteFile(path, role->title)) return Fail(error, *why);
   }
   NarrowOlderFolder(allowed);
   // Operations expect these to be there (a close copies the operation log into upload/ and takes

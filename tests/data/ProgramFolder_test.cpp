@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
+#include <utility>
 
 #include "data/Database.h"
 #include "data/DbConnection.h"
@@ -403,6 +405,47 @@ TEST_F(UnwritableProgramFolderTest, AFullDiskIsRefusedOnce) {
       << error.toStdString();
   EXPECT_TRUE(error.endsWith(QStringLiteral("），请清理磁盘后再启动本系统。")));
   EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// One of the program's own databases that this user may not write (another account's file; here
+// marked immutable, which binds root too): the start refuses once, naming it, and changes nothing.
+class UnwritableProgramDatabaseTest : public ProgramFolderTest {
+ protected:
+  void TearDown() override {
+    for (const QString& file : frozen_) Chattr(QStringLiteral("-i"), file);
+    ProgramFolderTest::TearDown();
+  }
+  static bool Chattr(const QString& flag, const QString& file) {
+    QProcess chattr;
+    chattr.start(QStringLiteral("chattr"), {flag, file});
+    return chattr.waitForFinished() && chattr.exitStatus() == QProcess::NormalExit && chattr.exitCode() == 0;
+  }
+  bool Freeze(const QString& file) {
+    if (!Chattr(QStringLiteral("+i"), file)) return false;
+    frozen_ << file;
+    return true;
+  }
+  QStringList frozen_;
+};
+
+TEST_F(UnwritableProgramDatabaseTest, EachIsRefusedOnceByName) {
+  ASSERT_TRUE(ProgramFolder::Prepare(nullptr));
+  const std::pair<QString, QString> cases[] = {{ProgramFolder::ConfigDbPath(), QStringLiteral("配置数据库")},
+                                               {ProgramFolder::TemplateDbPath(), QStringLiteral("模板数据库")},
+                                               {ProgramFolder::StatisticsDbPath(), QStringLiteral("统计数据库")}};
+  for (const auto& [path, title] : cases) {
+    SCOPED_TRACE(title.toStdString());
+    if (!Freeze(path)) GTEST_SKIP() << "this file system or user cannot mark a file immutable";
+    const QByteArray before = ReadFile(path);
+    QString error;
+    EXPECT_FALSE(ProgramFolder::Prepare(&error));
+    EXPECT_EQ(error, title + QDir::toNativeSeparators(path) + QStringLiteral("不能写入（Operation not permitted），请检查它的权限。"));
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_TRUE(prompter.Messages().empty());
+    Chattr(QStringLiteral("-i"), path);
+    frozen_.removeAll(path);
+  }
+  EXPECT_TRUE(ProgramFolder::Prepare(nullptr));
 }
 
 TEST(ProgramFolderEnvironmentTest, QuorvaneHomeWins) {
