@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <vector>
 
@@ -86,7 +87,8 @@ class AnswerRequired : public QObject {
 
 int QtPrompter::Show(const QString& text, int style, const QString& caption) {
   const WaitNotes::HiddenWhileAsking waitNotes;
-  QMessageBox box(IconFor(style), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+  const QPointer<QWidget> owner = QApplication::activeWindow();
+  QMessageBox box(IconFor(style), caption, text, QMessageBox::NoButton, owner);
   const std::vector<ButtonSpec> buttons = ButtonsFor(style);
   for (const ButtonSpec& spec : buttons) {
     QPushButton* button = box.addButton(spec.button);
@@ -110,6 +112,9 @@ int QtPrompter::Show(const QString& text, int style, const QString& caption) {
     box.installEventFilter(&answerRequired);
   }
   box.exec();
+  // A window manager gives the keys back to the window the box stood over; without one they would
+  // go nowhere until a click, and the next key (Ctrl+F4, F12, a figure) would be lost.
+  if (owner && owner->isVisible() && QApplication::activeWindow() != owner) owner->activateWindow();
   const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
   for (const ButtonSpec& spec : buttons) {
     if (spec.button == pressed) return spec.answer;

@@ -247,3 +247,28 @@ TEST_F(QtPrompterTest, WaitNotesAreHiddenWhileAMessageIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where no window manager gives the keys back when a box closes, the window the box was shown over
+// would be left without them: the next key (Ctrl+F4, F12, a typed figure) would go nowhere.
+TEST_F(QtPrompterTest, TheWindowTheBoxWasShownOverHasTheKeysAgain) {
+  QWidget window;
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QWidget other;  // where the keys may wander while the box is open
+  QTimer::singleShot(0, [&other] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->hide();
+    other.show();
+    other.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+    box->button(QMessageBox::Ok)->click();
+  });
+  ModCommon::MsgBox(QStringLiteral("汇总成功。"));
+  EXPECT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }, 500));
+}
+
+}  // namespace
