@@ -70,11 +70,15 @@ void Title(QWidget* window, const QString& text) {
 // Shows the window modally over the main window and unloads it when it is done.
 void ShowModal(QWidget* window) { ModCommon::ShowModalAndUnload(window); }
 
+// A window of its own beside the main window. Chosen again while it is open behind the main window,
+// it comes back with the keys: raised alone it left them in the main window, where Ctrl+F4 or F12
+// meant for it closed the child window in front there.
 void ShowModeless(QWidget* window) {
   if (!window) return;
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();
   window->raise();
+  window->activateWindow();
 }
 
 void OpenModal(const QString& name) { ShowModal(Make(name)); }

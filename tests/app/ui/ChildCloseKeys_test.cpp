@@ -113,4 +113,25 @@ TEST_F(ChildCloseKeys, TheKeysCloseOnlyTheWindowInFront) {
   EXPECT_NE(ModWindows::FindLoaded(QStringLiteral("frmDepartmentInfo")), nullptr);
 }
 
+// The memos are a window of their own: left open behind the main window, they come back with the
+// keys when chosen again, so that Ctrl+F4 closes them and not the page behind.
+TEST_F(ChildCloseKeys, TheMemosChosenAgainTakeTheKeys) {
+  const QPointer<QWidget> memos = OpenFromMenu(kClosingLists[8]);
+  ASSERT_TRUE(memos);
+  ASSERT_TRUE(AppWindows::Activate(main));
+  QMdiSubWindow* page = main->MdiArea()->activeSubWindow();
+  ASSERT_NE(page, nullptr);
+  const QPointer<QWidget> pageForm = page->widget();
+
+  ASSERT_EQ(OpenFromMenu(kClosingLists[8]), memos.data());
+  EXPECT_EQ(QApplication::activeWindow(), memos->window());
+  QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+  ASSERT_NE(keys, nullptr);
+  QTest::keyClick(keys, Qt::Key_F4, Qt::ControlModifier);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmMemory")), nullptr);
+  EXPECT_TRUE(pageForm && ModWindows::IsRegistered(pageForm)) << "Ctrl+F4 closed the page behind the memos";
+}
+
 }  // namespace
