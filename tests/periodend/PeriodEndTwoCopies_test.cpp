@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return PeriodEndCopies::Close(); }, {Msg::Yes}, [] { return PeriodEndCopies::Reopen(2); },
                 true, false,
                 {kCloseFeb, QStringLiteral("2009年2期结账完成。")},
-                {kReopenJan, QStringLiteral("由于2009年2期已被其它程序结账，所以无法将期间恢复到2009年1期。")},
+                {kReopenJan, QStringLiteral("由于账套【账簿】的2009年2期已被其它程序结账，所以无法将期间恢复到2009年1期。")},
                 QStringLiteral("110000000000"), {kLogCloseFeb}, {kInsertStat}},
         // January's reopen holds the set while February's close comes: the close finds January
         // open and closes nothing.
@@ -341,13 +341,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return PeriodEndCopies::Reopen(2); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); },
                 true, false,
                 {kReopenJan, QStringLiteral("反结账成功。")},
-                {kCloseFeb, QStringLiteral("由于2009年1期已被其它程序反结账，所以无法进行2009年2期结账。")},
+                {kCloseFeb, QStringLiteral("由于账套【账簿】的2009年1期已被其它程序反结账，所以无法进行2009年2期结账。")},
                 QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat}},
         // Two copies close January: the second finds it closed, says so, and is not counted.
         PeriodPairing{"two closes of one month", 0, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); }, true,
                 false, {kCloseJan, QStringLiteral("2009年1期结账完成。")},
-                {kCloseJan, QStringLiteral("2009年1期已被其它程序结账，无须再次结账。")},
+                {kCloseJan, QStringLiteral("账套【账簿】的2009年1期已被其它程序结账，无须再次结账。")},
                 QStringLiteral("100000000000"), {kLogCloseJan}, {kInsertStat}},
         // January's close holds the set while its carry-forward voucher's delete comes: the
         // delete finds its month closed and refuses it.
@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"new year then reopen of December and a December save", 12, "newyear.begun", {},
                 [] { return PeriodEndCopies::NewYear(); }, {Msg::Yes},
                 [] { return PeriodEndCopies::Reopen(13) && PeriodEndCopies::SaveInDecember(); }, false, true,
-                {QStringLiteral("由于2009年12期已被其它程序反结账，所以无法生成新年度账套。")},
+                {QStringLiteral("由于账套【账簿】的2009年12期已被其它程序反结账，所以无法生成新年度账套。")},
                 {kReopenDec, QStringLiteral("反结账成功。"), QStringLiteral("保存成功。")}, QStringLiteral("111111111110"),
                 {kLogReopenDec}, {kDeleteStat},
                 [] { EXPECT_FALSE(PeriodEndCopies::NextYearCash().has_value()) << "a next year was made"; }, true},
@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"close then carry-forward", 1, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {}, [] { return PeriodEndCopies::CarryForward(); },
                 true, false, {kCloseFeb, QStringLiteral("2009年2期结账完成。")},
-                {QStringLiteral("由于2009年2期已被其它程序结账，所以无法结转损益。")}, QStringLiteral("110000000000"),
+                {QStringLiteral("由于账套【账簿】的2009年2期已被其它程序结账，所以无法结转损益。")}, QStringLiteral("110000000000"),
                 {kLogCloseFeb}, {kInsertStat}},
         // A carry-forward of February holds the set while its close comes: the close judges the
         // month with the new carry-forward voucher in it.
@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"close of December then new year", 11, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {}, [] { return PeriodEndCopies::NewYear(); }, true, false,
                 {kCloseDec, QStringLiteral("2009年12期结账完成。")},
-                {QStringLiteral("由于2009年12期正由其它程序结账，所以无法生成新年度账套，请在结账完成后重试。")},
+                {QStringLiteral("由于账套【账簿】的2009年12期正由其它程序结账，所以无法生成新年度账套，请在结账完成后重试。")},
                 QStringLiteral("111111111111"),
                 {kLogCloseDec}, {kInsertStat},
                 [] {
@@ -442,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"close then adjustment", 0, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {}, [] { return PeriodEndCopies::Adjust(); },
                 true, false, {kCloseJan, QStringLiteral("2009年1期结账完成。")},
-                {QStringLiteral("由于2009年1期已被其它程序结账，所以无法进行期末调汇。")},
+                {QStringLiteral("由于账套【账簿】的2009年1期已被其它程序结账，所以无法进行期末调汇。")},
                 QStringLiteral("100000000000"), {kLogCloseJan}, {kInsertStat},
                 [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 0); }, false,
                 [] { PeriodEndCopies::DollarsToRevalue(); }},
@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"reopen of the month before then adjustment", 1, "month reopen checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Reopen(2); }, {}, [] { return PeriodEndCopies::Adjust(); },
                 true, false, {kReopenJan, QStringLiteral("反结账成功。")},
-                {QStringLiteral("由于2009年1期已被其它程序反结账，所以无法进行期末调汇。")},
+                {QStringLiteral("由于账套【账簿】的2009年1期已被其它程序反结账，所以无法进行期末调汇。")},
                 QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat},
                 [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 0); }, false,
                 [] { PeriodEndCopies::ClosedDollarsToRevalue(); }},
@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"reopen of December then adjustment", 12, "month reopen checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Reopen(13); }, {}, [] { return PeriodEndCopies::Adjust(); },
                 true, false, {kReopenDec, QStringLiteral("反结账成功。")},
-                {QStringLiteral("由于2009年12期已被其它程序反结账，所以无法进行期末调汇。")},
+                {QStringLiteral("由于账套【账簿】的2009年12期已被其它程序反结账，所以无法进行期末调汇。")},
                 QStringLiteral("111111111110"), {kLogReopenDec}, {kDeleteStat},
                 [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 0); }, false,
                 [] { PeriodEndCopies::ClosedDollarsToRevalue(); }},
