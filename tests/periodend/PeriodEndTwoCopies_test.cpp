@@ -26,6 +26,9 @@
 #include "support/BooksFixture.h"
 #include "support/CaseNames.h"
 #include "support/PauseAtStep.h"
+#include "transfers/AutoBillStore.h"
+#include "transfers/ClsAutoBillMaster.h"
+#include "transfers/TransferGeneration.h"
 #include "vouchers/BillActions.h"
 #include "vouchers/BillStore.h"
 
@@ -121,6 +124,45 @@ class PeriodEndCopies : public BooksFixture {
     return Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Checked = ?"),
                               {ModBill::kExchangeAdjustTag})
         ->ToInt();
+  }
+  // The transfer 存行: a tenth of the cash's closing balance into 100201, in January, February
+  // and December.
+  static void CashToBank() {
+    const auto line = [](const QString& code, qint16 side, qint16 kind, double present) {
+      ClsAutoBillDetail detail;
+      detail.Explanation = QStringLiteral("存行");
+      detail.AccountCode = code;
+      detail.Direct = side;
+      detail.Kind = kind;
+      detail.Present = present;
+      return detail;
+    };
+    ClsAutoBillMaster scheme;
+    scheme.Name = QStringLiteral("存行");
+    scheme.Ranges = QStringLiteral("1,2,12");
+    scheme.BillType = 4;
+    scheme.Details = {line(QStringLiteral("1001"), ClsAutoBillDetail::Credit, ClsAutoBillDetail::OutOfBalance, 10),
+                      line(QStringLiteral("100201"), ClsAutoBillDetail::Debit, ClsAutoBillDetail::TransferIn, 100)};
+    ASSERT_TRUE(ModAutoBill::InsertAutoBill(scheme));
+  }
+  // 生成 of 存行 in the transfer window, its result told as the window tells it.
+  static bool Transfer() {
+    const auto id = Database::GetValue(QStringLiteral("SELECT ABM_ID FROM TBL_AutoBillMaster WHERE ABM_BillName = '存行'"));
+    std::optional<ClsAutoBillMaster> scheme = id ? ModAutoBill::GetAutoBillMaster(id->ToInt()) : std::nullopt;
+    if (!scheme) return false;
+    std::vector<ClsAutoBillMaster> schemes{std::move(*scheme)};
+    const ModAutoBill::GenerationResult result = ModAutoBill::GenerateAutoBills(schemes, false);
+    if (!result.Told) ModCommon::ShowMsg(result.Text());
+    return result.Schemes.size() == 1 && result.Schemes[0].Result == ModAutoBill::SchemeResult::Outcome::Generated;
+  }
+  // The cash 存行 took out, by month of its vouchers: "<month>:<amount>" each.
+  static QString Transferred() {
+    const auto v = Database::GetValue(QStringLiteral(
+        "SELECT group_concat(t, ' ') FROM (SELECT CAST(strftime('%m', m.VCH_EnterDate) AS INTEGER) || ':' || "
+        "printf('%.2f', d.DTL_CreditAmount) AS t FROM TBL_BillMaster m JOIN TBL_BillDetail d ON d.DTL_MasterId = "
+        "m.VCH_MasterId JOIN TBL_AutoBillMaster s ON s.ABM_ID = m.VCH_AutoBillID WHERE s.ABM_BillName = '存行' "
+        "AND d.DTL_AccountCode = '1001' ORDER BY m.VCH_EnterDate)"));
+    return v ? v->ToString() : QStringLiteral("<unread>");
   }
   // The simple entry 存现 of 999.00 on 20 February.
   static bool SaveInFebruary() { return SaveOn(QDate(2009, 2, 20)); }
@@ -495,6 +537,53 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("000000000000"), {}, {},
                 [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 1); }, false,
                 [] { PeriodEndCopies::DollarsToRevalue(); }},
+        // January's exchange adjustment holds the set while a January voucher is saved: the save
+        // waits for it and goes into the month as it then stands.
+        PeriodPairing{"adjustment then a save in the month", 0, "exchange adjustment vouchers written", {},
+                [] { return PeriodEndCopies::Adjust(); }, {}, [] { return PeriodEndCopies::SaveOn(QDate(2009, 1, 20)); },
+                true, true, {QStringLiteral("1 会计期间内的调汇成功。")}, {QStringLiteral("保存成功。")},
+                QStringLiteral("000000000000"), {}, {},
+                [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 1); }, false,
+                [] { PeriodEndCopies::DollarsToRevalue(); }},
+        // February's transfer holds the set while January's reopen comes: the reopen waits for it
+        // and reopens January; February keeps its transfer.
+        PeriodPairing{"transfer then reopen of the month before", 1, "transfer voucher: earlier one removed", {},
+                [] { return PeriodEndCopies::Transfer(); }, {Msg::Yes}, [] { return PeriodEndCopies::Reopen(2); },
+                true, true, {QStringLiteral("2009年2期自动结转[存行]生成成功。")},
+                {kReopenJan, QStringLiteral("反结账成功。")}, QStringLiteral("000000000000"), {kLogReopenJan},
+                {kDeleteStat}, [] { EXPECT_EQ(PeriodEndCopies::Transferred(), QStringLiteral("2:90.00")); }, false,
+                [] { PeriodEndCopies::CashToBank(); }},
+        // January's transfer holds the set while January is posted: the posting waits for it and
+        // finds its voucher, not yet reviewed, in the month.
+        PeriodPairing{"transfer then posting", 0, "transfer voucher: earlier one removed", {},
+                [] { return PeriodEndCopies::Transfer(); }, {},
+                [] { return ModPosting::PostCurrentPeriod(ModPosting::ClosedYear::Stop) != ModPosting::Result::Failed; },
+                true, true, {QStringLiteral("2009年1期自动结转[存行]生成成功。")},
+                {QStringLiteral("2009年1期所有已审核凭证过账完成。\n\n提示：本期还有1张凭证未审核。")},
+                QStringLiteral("000000000000"), {}, {},
+                [] {
+                  EXPECT_EQ(PeriodEndCopies::Transferred(), QStringLiteral("1:120.00"));
+                  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Status = 1"))
+                                ->ToInt(),
+                            0);
+                },
+                false, [] { PeriodEndCopies::CashToBank(); }},
+        // January's transfer holds the set while a January voucher is saved: the save waits for it;
+        // the transfer took the cash as it stood before.
+        PeriodPairing{"transfer then a save in the month", 0, "transfer voucher: earlier one removed", {},
+                [] { return PeriodEndCopies::Transfer(); }, {}, [] { return PeriodEndCopies::SaveOn(QDate(2009, 1, 20)); },
+                true, true, {QStringLiteral("2009年1期自动结转[存行]生成成功。")}, {QStringLiteral("保存成功。")},
+                QStringLiteral("000000000000"), {}, {},
+                [] { EXPECT_EQ(PeriodEndCopies::Transferred(), QStringLiteral("1:120.00")); }, false,
+                [] { PeriodEndCopies::CashToBank(); }},
+        // A January save holds the set while January's transfer comes: the transfer waits for it and
+        // takes the cash with the saved 999.00.
+        PeriodPairing{"a save in the month then transfer", 0, "simple entry checked", {},
+                [] { return PeriodEndCopies::SaveOn(QDate(2009, 1, 20)); }, {}, [] { return PeriodEndCopies::Transfer(); },
+                true, true, {QStringLiteral("保存成功。")}, {QStringLiteral("2009年1期自动结转[存行]生成成功。")},
+                QStringLiteral("000000000000"), {}, {},
+                [] { EXPECT_EQ(PeriodEndCopies::Transferred(), QStringLiteral("1:219.90")); }, false,
+                [] { PeriodEndCopies::CashToBank(); }},
         // The new year is on its way when December's close comes: the new year copies the year
         // closed and carries December's closing.
         PeriodPairing{"new year then close of December", 11, "newyear.begun", {}, [] { return PeriodEndCopies::NewYear(); },
