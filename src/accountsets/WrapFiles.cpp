@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -258,6 +259,36 @@ std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& m
       wrap, moreFiles, ownLock, [](const QString& path) { return Platform::TryLockFile(path); }, &refused,
       &refusedPath);
   if (hold) return hold;
+  if (refused.outcome == Platform::LockOutcome::Unobtainable) {
+    TellWrapLockUnusable(refusedPath, refused.error, what);
+  } else if (heldLock) {
+    *heldLock = QFileInfo(refusedPath).fileName();
+  }
+  return hold;
+}
+
+bool NothingCanWrite(const ClsWrap& wrap) {
+  const QString folder = wrap.FullFolder();
+  if (!QFileInfo(folder).isDir() || QFileInfo(folder).isWritable()) return false;
+  if (wrap.Yeared != 0) return !QFileInfo(wrap.FullPath()).isWritable();
+  const QStringList files = FilesOf(folder);
+  return std::none_of(files.begin(), files.end(), [&folder](const QString& file) {
+    return IsDataFile(file) && QFileInfo(folder + QLatin1Char('/') + file).isWritable();
+  });
+}
+
+std::unique_ptr<WrapHold> HoldWrapToRead(const ClsWrap& wrap, const QString& what, QString* heldLock,
+                                         const QString& ownLock) {
+  Platform::LockAttempt refused;
+  QString refusedPath;
+  auto hold = HoldThrough(
+      wrap, {}, ownLock, [](const QString& path) { return Platform::TryLockFile(path); }, &refused, &refusedPath);
+  if (hold) return hold;
+  // A lock another running program holds is still its own: only one that cannot be made is passed
+  // over, and only where nothing could write the set.
+  if (refused.outcome == Platform::LockOutcome::Unobtainable && NothingCanWrite(wrap)) {
+    return std::make_unique<WrapHold>();
+  }
   if (refused.outcome == Platform::LockOutcome::Unobtainable) {
     TellWrapLockUnusable(refusedPath, refused.error, what);
   } else if (heldLock) {

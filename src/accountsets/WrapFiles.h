@@ -86,6 +86,17 @@ std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& what, con
 // program's.
 std::unique_ptr<WrapHold> TakeWrapHold(const ClsWrap& wrap, const QStringList& moreFiles, const QString& what,
                                        QString* heldLock = nullptr, const QString& ownLock = QString());
+// A set whose folder and year files this user cannot write (permissions, an immutable flag, a
+// read-only volume): no lock file can be made beside it, and no copy of the program run by this user
+// can change, move or replace it. Such a set is only read, and every road that only reads it reads
+// it without its lock: the opening (read-only), the backup of the set so opened, and the export.
+// Every other road refuses it for its lock. `wrap` names a year, or every year of the set (year 0).
+bool NothingCanWrite(const ClsWrap& wrap);
+// TakeWrapHold for work that only reads the set and writes elsewhere (the export): a set nothing
+// can write is read as it stands, with nothing held (an empty hold), where TakeWrapHold would refuse
+// its lock as one that cannot be used.
+std::unique_ptr<WrapHold> HoldWrapToRead(const ClsWrap& wrap, const QString& what, QString* heldLock = nullptr,
+                                         const QString& ownLock = QString());
 // Whether a folder of that name is under DB, in any letter case.
 bool WrapFolderExists(const QString& name);
 

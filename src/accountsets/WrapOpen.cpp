@@ -26,12 +26,6 @@ std::unique_ptr<Platform::HeldLock>& HeldLock() {
   return lock;
 }
 
-// Neither the set's folder nor its year file may be written by this user: no lock file can be
-// made there, and no copy of the program running as this user can change the year.
-bool NothingCanWrite(const ClsWrap& wrap) {
-  return !QFileInfo(wrap.FullFolder()).isWritable() && !QFileInfo(wrap.FullPath()).isWritable();
-}
-
 
 WrapHook& SchemaUpgrade() {
   static WrapHook handler;
@@ -141,7 +135,7 @@ bool OpenWrap(const ClsWrap& wrap) {
   ModCommon::SetCurrentWrap(wrap);
   if (readOnly) {
     ModCommon::MsgBox(QStringLiteral("账套【") + wrap.Named + QStringLiteral("】的文件夹和数据文件都是只读的，账套以只读方式打开："
-                                                                        "可以查询，不能修改。\n数据文件：") +
+                                                                        "可以查询、备份和导出，不能修改。\n数据文件：") +
                           QDir::toNativeSeparators(wrap.FullPath()),
                       Msg::OKOnly + Msg::Information, QStringLiteral("提示信息"));
   }

@@ -156,14 +156,14 @@ bool ExportData(const QString& target, QString* why, QString* heldLock) {
   // Every set is held from here until the last file is copied, as a rename or a delete holds it: a
   // set restored, renamed or deleted meanwhile would be exported without its year file, or with
   // another set's. The open set's own lock (the converter is shown while a set opens) is this
-  // program's.
+  // program's. A set nothing can write is copied as it stands, as its backup is taken.
   const QStringList folders = DataFolders();
   const QString own = ModAccountWrap::OwnLockPath();
   std::vector<std::unique_ptr<ModAccountWrap::WrapHold>> holds;
   for (const QString& name : folders) {
     if (name == QLatin1String("Config") || name == QLatin1String("Template")) continue;
     QString held;
-    auto hold = ModAccountWrap::TakeWrapHold(ClsWrap(name, 0), {}, QStringLiteral("导出这个账套"), &held, own);
+    auto hold = ModAccountWrap::HoldWrapToRead(ClsWrap(name, 0), QStringLiteral("导出这个账套"), &held, own);
     if (!hold) {
       if (heldLock) *heldLock = held;
       return Fail(why, (held.isEmpty() ? QStringLiteral("a lock cannot be used in ") : QStringLiteral("in use: ")) +

@@ -52,10 +52,10 @@ QString SetLine(const QString& where, const QString& set) {
   return line;
 }
 
+}  // namespace
+
 // The year file lies in its set's folder, named after the set.
 QString OpenSetName() { return QFileInfo(Database::ConnectString()).dir().dirName(); }
-
-}  // namespace
 
 QString SetInUseText(const QString& set) {
   return QStringLiteral("账套【") + set + QStringLiteral("】被其它程序使用，请关闭后重试。");

@@ -7,6 +7,9 @@
 // renamed, removed or replaced it since this one opened it.
 namespace ModCommon {
 
+// The name of the set whose year file the shared connection has open (its folder's name).
+QString OpenSetName();
+
 // "账套【<set>】被其它程序使用，请关闭后重试。" for the named set, or the set of the shared connection's file.
 QString SetInUseText(const QString& set);
 QString SetInUseText();

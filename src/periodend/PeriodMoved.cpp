@@ -4,10 +4,19 @@
 #include "data/BusyText.h"
 
 namespace PeriodMoved {
+namespace {
+
+// A user may keep several sets open in several copies: the month is named with its set, as the
+// set-in-use text names it.
+QString PeriodOfSet(int year, int period) {
+  return QStringLiteral("账套【") + ModCommon::OpenSetName() + QStringLiteral("】的") + ModAccountWrap::PeriodName(year, period);
+}
+
+}  // namespace
 
 QString What(int year, int read, int now) {
   const bool closed = now > read;
-  return ModAccountWrap::PeriodName(year, closed ? read : now) +
+  return PeriodOfSet(year, closed ? read : now) +
          (closed ? QStringLiteral("已被其它程序结账") : QStringLiteral("已被其它程序反结账"));
 }
 
@@ -16,7 +25,7 @@ QString Refusal(int year, int read, int now, const QString& action) {
 }
 
 QString ClosingUnderWay(int year, int period, const QString& action) {
-  return QStringLiteral("由于") + ModAccountWrap::PeriodName(year, period) + QStringLiteral("正由其它程序结账，所以无法") +
+  return QStringLiteral("由于") + PeriodOfSet(year, period) + QStringLiteral("正由其它程序结账，所以无法") +
          action + QStringLiteral("，请在结账完成后重试。");
 }
 

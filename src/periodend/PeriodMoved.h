@@ -7,14 +7,15 @@
 // writer has written nothing (docs/writers.md lists each writer with its text).
 namespace PeriodMoved {
 
-// "<y>年<read>期已被其它程序结账" when the month read has been closed since (`now` later than
-// `read`), "<y>年<now>期已被其它程序反结账" when a month before it has been reopened.
+// "账套【<set>】的<y>年<read>期已被其它程序结账" when the month read has been closed since (`now`
+// later than `read`), "账套【<set>】的<y>年<now>期已被其它程序反结账" when a month before it has been
+// reopened; the set is the open one.
 QString What(int year, int read, int now);
 
 // "由于<What>，所以无法<action>。"
 QString Refusal(int year, int read, int now, const QString& action);
 
-// "由于<y>年<period>期正由其它程序结账，所以无法<action>，请在结账完成后重试。": the month was
+// "由于账套【<set>】的<y>年<period>期正由其它程序结账，所以无法<action>，请在结账完成后重试。": the month was
 // being closed by another copy while this writer read it.
 QString ClosingUnderWay(int year, int period, const QString& action);
 

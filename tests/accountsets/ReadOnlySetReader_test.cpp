@@ -138,7 +138,7 @@ class ReadOnlySetReaderTest : public AccountSetFolder {
 
   QString Opened() const {
     return QStringLiteral("opened\n账套【xyz】的文件夹和数据文件都是只读的，账套以只读方式打开："
-                          "可以查询，不能修改。\n数据文件：") +
+                          "可以查询、备份和导出，不能修改。\n数据文件：") +
            yearFile_;
   }
 

@@ -22,6 +22,7 @@
 #include "admin/SetTransfer.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
 #include "periodend/CloseProcedure.h"
@@ -89,6 +90,44 @@ class UnusableLock {
   QString path_;
   bool ready_ = false;
   std::optional<Unremovable> immutable_;
+};
+
+// A set's folder and year file made so that nothing run here can write them (an immutable flag for
+// root, whom modes do not bind; read-only modes for any other user), writable again when it goes.
+class NothingWritableSet {
+ public:
+  NothingWritableSet(QString folder, QString yearFile) : folder_(std::move(folder)), yearFile_(std::move(yearFile)) {
+    if (LockTestsRunAsRoot()) {
+      pinnedFile_.emplace(yearFile_);
+      pinnedFolder_.emplace(folder_);
+      ready_ = pinnedFile_->Held() && pinnedFolder_->Held();
+      return;
+    }
+    ready_ = ::chmod(QFile::encodeName(yearFile_).constData(), 0444) == 0 &&
+             ::chmod(QFile::encodeName(folder_).constData(), 0555) == 0;
+  }
+  ~NothingWritableSet() {
+    if (pinnedFolder_) pinnedFolder_->Release();
+    if (pinnedFile_) pinnedFile_->Release();
+    ::chmod(QFile::encodeName(folder_).constData(), 0755);
+    ::chmod(QFile::encodeName(yearFile_).constData(), 0644);
+  }
+  NothingWritableSet(const NothingWritableSet&) = delete;
+  NothingWritableSet& operator=(const NothingWritableSet&) = delete;
+
+  // False where the file system keeps no immutable flag.
+  bool Ready() const { return ready_; }
+  // Why the set's lock cannot be made, as a refusal names it.
+  static QString Reason() {
+    return LockTestsRunAsRoot() ? QStringLiteral("它不允许修改") : QStringLiteral("没有写入它的权限");
+  }
+
+ private:
+  QString folder_;
+  QString yearFile_;
+  bool ready_ = false;
+  std::optional<Unremovable> pinnedFile_;
+  std::optional<Unremovable> pinnedFolder_;
 };
 
 class UnusableSetLockTest : public AccountSetFolder {
@@ -198,26 +237,9 @@ TEST_F(UnusableSetLockTest, ASetNothingCanWriteOpensReadOnlyAndRefusesEveryWrite
   const QString backup = PathOf(QStringLiteral("Back/xyz/backup.bak"));
   ASSERT_TRUE(QDir().mkpath(QFileInfo(backup).path()));
   ASSERT_TRUE(QFile::copy(yearFile, backup));
-  const QString folder = other.FullFolder();
-  std::optional<Unremovable> pinnedFile;
-  std::optional<Unremovable> pinnedFolder;
-  QString reason;
-  if (LockTestsRunAsRoot()) {
-    pinnedFile.emplace(yearFile);
-    pinnedFolder.emplace(folder);
-    if (!pinnedFile->Held() || !pinnedFolder->Held()) GTEST_SKIP() << "no immutable flag on this file system";
-    reason = QStringLiteral("它不允许修改");
-  } else {
-    ASSERT_EQ(::chmod(QFile::encodeName(yearFile).constData(), 0444), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-    reason = QStringLiteral("没有写入它的权限");
-  }
-  const auto release = [&] {
-    if (pinnedFolder) pinnedFolder->Release();
-    if (pinnedFile) pinnedFile->Release();
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
-    ::chmod(QFile::encodeName(yearFile).constData(), 0644);
-  };
+  std::optional<NothingWritableSet> pinned(std::in_place, other.FullFolder(), yearFile);
+  if (!pinned->Ready()) GTEST_SKIP() << "no immutable flag on this file system";
+  const QString reason = NothingWritableSet::Reason();
   const QByteArray bytes = [&] {
     QFile file(yearFile);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -227,7 +249,7 @@ TEST_F(UnusableSetLockTest, ASetNothingCanWriteOpensReadOnlyAndRefusesEveryWrite
   ASSERT_TRUE(ModAccountWrap::OpenWrap(other));
   EXPECT_EQ(ModAccountWrap::OwnLockPath(), QString());
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套【xyz】的文件夹和数据文件都是只读的，账套以只读方式打开："
-                                                         "可以查询，不能修改。\n数据文件：") +
+                                                         "可以查询、备份和导出，不能修改。\n数据文件：") +
                                           yearFile});
   EXPECT_EQ(prompter.Messages()[0].icon, Msg::Information);
   EXPECT_EQ(ModAccountWrap::AccountWrap().GetYear(), QStringLiteral("2009"));
@@ -249,7 +271,7 @@ TEST_F(UnusableSetLockTest, ASetNothingCanWriteOpensReadOnlyAndRefusesEveryWrite
   ModAccountWrap::CloseWrap();
   QFile file(yearFile);
   EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == bytes);
-  release();
+  pinned.reset();
 
   // Writable again, the set opens with its lock as any other.
   prompter.Clear();
@@ -270,18 +292,9 @@ TEST_F(UnusableSetLockTest, EveryWriterOfASetOpenedReadOnlySaysWhyAndLeavesTheYe
   closed.closedThrough = 11;
   WriteSetState(yearFile, other.Yeared, closed);
   const QString folder = other.FullFolder();
-  std::optional<Unremovable> pinnedFile;
-  std::optional<Unremovable> pinnedFolder;
-  QString reason = QStringLiteral("没有写入它的权限");
-  if (LockTestsRunAsRoot()) {
-    reason = QStringLiteral("它不允许修改");
-    pinnedFile.emplace(yearFile);
-    pinnedFolder.emplace(folder);
-    if (!pinnedFile->Held() || !pinnedFolder->Held()) GTEST_SKIP() << "no immutable flag on this file system";
-  } else {
-    ASSERT_EQ(::chmod(QFile::encodeName(yearFile).constData(), 0444), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-  }
+  const NothingWritableSet pinned(folder, yearFile);
+  if (!pinned.Ready()) GTEST_SKIP() << "no immutable flag on this file system";
+  const QString reason = NothingWritableSet::Reason();
   const QByteArray bytes = [&] {
     QFile file(yearFile);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -324,10 +337,64 @@ TEST_F(UnusableSetLockTest, EveryWriterOfASetOpenedReadOnlySaysWhyAndLeavesTheYe
     EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == bytes);
   }
   Platform::SetClock({});
-  if (pinnedFolder) pinnedFolder->Release();
-  if (pinnedFile) pinnedFile->Release();
 }
 
+
+// A set nothing can write is only read by its backup and by the export, which write elsewhere:
+// both copy it as it stands without the lock that cannot be made there, and leave it as it was,
+// whether it is the set open (read-only) or another. (A lock that cannot be used beside a set that
+// can be written still refuses the export, above.)
+TEST_F(UnusableSetLockTest, ASetNothingCanWriteIsBackedUpAndExportedAsItStands) {
+  const ClsWrap other(QStringLiteral("xyz"), 2009);
+  const QString yearFile = MakeSetFile(other.Named, other.Yeared);
+  SetState state;
+  state.closedThrough = 3;
+  WriteSetState(yearFile, other.Yeared, state);
+  const NothingWritableSet pinned(other.FullFolder(), yearFile);
+  if (!pinned.Ready()) GTEST_SKIP() << "no immutable flag on this file system";
+  const QByteArray bytes = [&] {
+    QFile file(yearFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  QTemporaryDir exported;
+  const QString backup = PathOf(QStringLiteral("Back/xyz/one.bak"));
+  const auto exportInto = [&](const QString& folder) {
+    return [&exported, folder] {
+      QString held;
+      return ModSetTransfer::ExportData(exported.filePath(folder), nullptr, &held) && held.isEmpty();
+    };
+  };
+  const struct Road {
+    const char* name;
+    bool openReadOnly;  // else the set abc is open
+    std::function<bool()> done;
+    QStringList told;
+    QString copy;
+  } roads[] = {
+      {"backup", true, [&] { return ModBackup::Backup(backup); }, {QStringLiteral("备份完成。")}, backup},
+      {"export, the set open", true, exportInto(QStringLiteral("open")), {},
+       exported.filePath(QStringLiteral("open/xyz/xyz_2009.qzr"))},
+      {"export, another set open", false, exportInto(QStringLiteral("other")), {},
+       exported.filePath(QStringLiteral("other/xyz/xyz_2009.qzr"))},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(road.openReadOnly ? other : ClsWrap(QStringLiteral("abc"), 2009)));
+    prompter.Clear();
+    EXPECT_TRUE(road.done());
+    EXPECT_EQ(prompter.Texts(), road.told);
+    QString why;
+    DbConnection copy;
+    EXPECT_TRUE(ModBackup::IsSoundDatabase(road.copy, &why, &copy)) << why.toStdString();
+    const auto closed = copy.Query(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Flag"));
+    EXPECT_EQ(closed ? closed->Value(0, 0).ToInt() : -1, 3);
+    copy.Close();
+    ModAccountWrap::CloseWrap();
+    QFile file(yearFile);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == bytes);
+    EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(other)));
+  }
+}
 
 // A set of two years whose second year's lock cannot be used: the roads that take every year of
 // the set refuse it as they refuse the first year's.

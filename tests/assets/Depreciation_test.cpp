@@ -300,7 +300,7 @@ TEST_F(DepreciationTest, ARunThatComesWhileTheMonthClosesStoresNothingIntoIt) {
 
   EXPECT_EQ(result.outcome, RunResult::Outcome::Refused);
   EXPECT_EQ(prompter.Texts(),
-            QStringList{QStringLiteral("由于2009年3期已被其它程序结账，所以无法生成计提折旧凭证。")});
+            QStringList{QStringLiteral("由于账套【折旧】的2009年3期已被其它程序结账，所以无法生成计提折旧凭证。")});
   EXPECT_EQ(Vouchers(), QString());
   EXPECT_EQ(Counters(), QStringLiteral("A:0 B:0 C:0 D:0 E:0")) << "no month of life counted";
 }

@@ -26,6 +26,9 @@
 #include "support/BooksFixture.h"
 #include "support/CaseNames.h"
 #include "support/PauseAtStep.h"
+#include "transfers/AutoBillStore.h"
+#include "transfers/ClsAutoBillMaster.h"
+#include "transfers/TransferGeneration.h"
 #include "vouchers/BillActions.h"
 #include "vouchers/BillStore.h"
 
@@ -121,6 +124,45 @@ class PeriodEndCopies : public BooksFixture {
     return Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Checked = ?"),
                               {ModBill::kExchangeAdjustTag})
         ->ToInt();
+  }
+  // The transfer 存行: a tenth of the cash's closing balance into 100201, in January, February
+  // and December.
+  static void CashToBank() {
+    const auto line = [](const QString& code, qint16 side, qint16 kind, double present) {
+      ClsAutoBillDetail detail;
+      detail.Explanation = QStringLiteral("存行");
+      detail.AccountCode = code;
+      detail.Direct = side;
+      detail.Kind = kind;
+      detail.Present = present;
+      return detail;
+    };
+    ClsAutoBillMaster scheme;
+    scheme.Name = QStringLiteral("存行");
+    scheme.Ranges = QStringLiteral("1,2,12");
+    scheme.BillType = 4;
+    scheme.Details = {line(QStringLiteral("1001"), ClsAutoBillDetail::Credit, ClsAutoBillDetail::OutOfBalance, 10),
+                      line(QStringLiteral("100201"), ClsAutoBillDetail::Debit, ClsAutoBillDetail::TransferIn, 100)};
+    ASSERT_TRUE(ModAutoBill::InsertAutoBill(scheme));
+  }
+  // 生成 of 存行 in the transfer window, its result told as the window tells it.
+  static bool Transfer() {
+    const auto id = Database::GetValue(QStringLiteral("SELECT ABM_ID FROM TBL_AutoBillMaster WHERE ABM_BillName = '存行'"));
+    std::optional<ClsAutoBillMaster> scheme = id ? ModAutoBill::GetAutoBillMaster(id->ToInt()) : std::nullopt;
+    if (!scheme) return false;
+    std::vector<ClsAutoBillMaster> schemes{std::move(*scheme)};
+    const ModAutoBill::GenerationResult result = ModAutoBill::GenerateAutoBills(schemes, false);
+    if (!result.Told) ModCommon::ShowMsg(result.Text());
+    return result.Schemes.size() == 1 && result.Schemes[0].Result == ModAutoBill::SchemeResult::Outcome::Generated;
+  }
+  // The cash 存行 took out, by month of its vouchers: "<month>:<amount>" each.
+  static QString Transferred() {
+    const auto v = Database::GetValue(QStringLiteral(
+        "SELECT group_concat(t, ' ') FROM (SELECT CAST(strftime('%m', m.VCH_EnterDate) AS INTEGER) || ':' || "
+        "printf('%.2f', d.DTL_CreditAmount) AS t FROM TBL_BillMaster m JOIN TBL_BillDetail d ON d.DTL_MasterId = "
+        "m.VCH_MasterId JOIN TBL_AutoBillMaster s ON s.ABM_ID = m.VCH_AutoBillID WHERE s.ABM_BillName = '存行' "
+        "AND d.DTL_AccountCode = '1001' ORDER BY m.VCH_EnterDate)"));
+    return v ? v->ToString() : QStringLiteral("<unread>");
   }
   // The simple entry 存现 of 999.00 on 20 February.
   static bool SaveInFebruary() { return SaveOn(QDate(2009, 2, 20)); }
@@ -333,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return PeriodEndCopies::Close(); }, {Msg::Yes}, [] { return PeriodEndCopies::Reopen(2); },
                 true, false,
                 {kCloseFeb, QStringLiteral("2009年2期结账完成。")},
-                {kReopenJan, QStringLiteral("由于2009年2期已被其它程序结账，所以无法将期间恢复到2009年1期。")},
+                {kReopenJan, QStringLiteral("由于账套【账簿】的2009年2期已被其它程序结账，所以无法将期间恢复到2009年1期。")},
                 QStringLiteral("110000000000"), {kLogCloseFeb}, {kInsertStat}},
         // January's reopen holds the set while February's close comes: the close finds January
         // open and closes nothing.
@@ -341,13 +383,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return PeriodEndCopies::Reopen(2); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); },
                 true, false,
                 {kReopenJan, QStringLiteral("反结账成功。")},
-                {kCloseFeb, QStringLiteral("由于2009年1期已被其它程序反结账，所以无法进行2009年2期结账。")},
+                {kCloseFeb, QStringLiteral("由于账套【账簿】的2009年1期已被其它程序反结账，所以无法进行2009年2期结账。")},
                 QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat}},
         // Two copies close January: the second finds it closed, says so, and is not counted.
         PeriodPairing{"two closes of one month", 0, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {Msg::Yes}, [] { return PeriodEndCopies::Close(); }, true,
                 false, {kCloseJan, QStringLiteral("2009年1期结账完成。")},
-                {kCloseJan, QStringLiteral("2009年1期已被其它程序结账，无须再次结账。")},
+                {kCloseJan, QStringLiteral("账套【账簿】的2009年1期已被其它程序结账，无须再次结账。")},
                 QStringLiteral("100000000000"), {kLogCloseJan}, {kInsertStat}},
         // January's close holds the set while its carry-forward voucher's delete comes: the
         // delete finds its month closed and refuses it.
@@ -371,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"new year then reopen of December and a December save", 12, "newyear.begun", {},
                 [] { return PeriodEndCopies::NewYear(); }, {Msg::Yes},
                 [] { return PeriodEndCopies::Reopen(13) && PeriodEndCopies::SaveInDecember(); }, false, true,
-                {QStringLiteral("由于2009年12期已被其它程序反结账，所以无法生成新年度账套。")},
+                {QStringLiteral("由于账套【账簿】的2009年12期已被其它程序反结账，所以无法生成新年度账套。")},
                 {kReopenDec, QStringLiteral("反结账成功。"), QStringLiteral("保存成功。")}, QStringLiteral("111111111110"),
                 {kLogReopenDec}, {kDeleteStat},
                 [] { EXPECT_FALSE(PeriodEndCopies::NextYearCash().has_value()) << "a next year was made"; }, true},
@@ -392,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"close then carry-forward", 1, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {}, [] { return PeriodEndCopies::CarryForward(); },
                 true, false, {kCloseFeb, QStringLiteral("2009年2期结账完成。")},
-                {QStringLiteral("由于2009年2期已被其它程序结账，所以无法结转损益。")}, QStringLiteral("110000000000"),
+                {QStringLiteral("由于账套【账簿】的2009年2期已被其它程序结账，所以无法结转损益。")}, QStringLiteral("110000000000"),
                 {kLogCloseFeb}, {kInsertStat}},
         // A carry-forward of February holds the set while its close comes: the close judges the
         // month with the new carry-forward voucher in it.
@@ -422,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"close of December then new year", 11, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {}, [] { return PeriodEndCopies::NewYear(); }, true, false,
                 {kCloseDec, QStringLiteral("2009年12期结账完成。")},
-                {QStringLiteral("由于2009年12期正由其它程序结账，所以无法生成新年度账套，请在结账完成后重试。")},
+                {QStringLiteral("由于账套【账簿】的2009年12期正由其它程序结账，所以无法生成新年度账套，请在结账完成后重试。")},
                 QStringLiteral("111111111111"),
                 {kLogCloseDec}, {kInsertStat},
                 [] {
@@ -442,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"close then adjustment", 0, "month close checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Close(); }, {}, [] { return PeriodEndCopies::Adjust(); },
                 true, false, {kCloseJan, QStringLiteral("2009年1期结账完成。")},
-                {QStringLiteral("由于2009年1期已被其它程序结账，所以无法进行期末调汇。")},
+                {QStringLiteral("由于账套【账簿】的2009年1期已被其它程序结账，所以无法进行期末调汇。")},
                 QStringLiteral("100000000000"), {kLogCloseJan}, {kInsertStat},
                 [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 0); }, false,
                 [] { PeriodEndCopies::DollarsToRevalue(); }},
@@ -451,7 +493,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"reopen of the month before then adjustment", 1, "month reopen checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Reopen(2); }, {}, [] { return PeriodEndCopies::Adjust(); },
                 true, false, {kReopenJan, QStringLiteral("反结账成功。")},
-                {QStringLiteral("由于2009年1期已被其它程序反结账，所以无法进行期末调汇。")},
+                {QStringLiteral("由于账套【账簿】的2009年1期已被其它程序反结账，所以无法进行期末调汇。")},
                 QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat},
                 [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 0); }, false,
                 [] { PeriodEndCopies::ClosedDollarsToRevalue(); }},
@@ -468,7 +510,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodPairing{"reopen of December then adjustment", 12, "month reopen checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Reopen(13); }, {}, [] { return PeriodEndCopies::Adjust(); },
                 true, false, {kReopenDec, QStringLiteral("反结账成功。")},
-                {QStringLiteral("由于2009年12期已被其它程序反结账，所以无法进行期末调汇。")},
+                {QStringLiteral("由于账套【账簿】的2009年12期已被其它程序反结账，所以无法进行期末调汇。")},
                 QStringLiteral("111111111110"), {kLogReopenDec}, {kDeleteStat},
                 [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 0); }, false,
                 [] { PeriodEndCopies::ClosedDollarsToRevalue(); }},
@@ -495,6 +537,53 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("000000000000"), {}, {},
                 [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 1); }, false,
                 [] { PeriodEndCopies::DollarsToRevalue(); }},
+        // January's exchange adjustment holds the set while a January voucher is saved: the save
+        // waits for it and goes into the month as it then stands.
+        PeriodPairing{"adjustment then a save in the month", 0, "exchange adjustment vouchers written", {},
+                [] { return PeriodEndCopies::Adjust(); }, {}, [] { return PeriodEndCopies::SaveOn(QDate(2009, 1, 20)); },
+                true, true, {QStringLiteral("1 会计期间内的调汇成功。")}, {QStringLiteral("保存成功。")},
+                QStringLiteral("000000000000"), {}, {},
+                [] { EXPECT_EQ(PeriodEndCopies::AdjustmentVouchers(), 1); }, false,
+                [] { PeriodEndCopies::DollarsToRevalue(); }},
+        // February's transfer holds the set while January's reopen comes: the reopen waits for it
+        // and reopens January; February keeps its transfer.
+        PeriodPairing{"transfer then reopen of the month before", 1, "transfer voucher: earlier one removed", {},
+                [] { return PeriodEndCopies::Transfer(); }, {Msg::Yes}, [] { return PeriodEndCopies::Reopen(2); },
+                true, true, {QStringLiteral("2009年2期自动结转[存行]生成成功。")},
+                {kReopenJan, QStringLiteral("反结账成功。")}, QStringLiteral("000000000000"), {kLogReopenJan},
+                {kDeleteStat}, [] { EXPECT_EQ(PeriodEndCopies::Transferred(), QStringLiteral("2:90.00")); }, false,
+                [] { PeriodEndCopies::CashToBank(); }},
+        // January's transfer holds the set while January is posted: the posting waits for it and
+        // finds its voucher, not yet reviewed, in the month.
+        PeriodPairing{"transfer then posting", 0, "transfer voucher: earlier one removed", {},
+                [] { return PeriodEndCopies::Transfer(); }, {},
+                [] { return ModPosting::PostCurrentPeriod(ModPosting::ClosedYear::Stop) != ModPosting::Result::Failed; },
+                true, true, {QStringLiteral("2009年1期自动结转[存行]生成成功。")},
+                {QStringLiteral("2009年1期所有已审核凭证过账完成。\n\n提示：本期还有1张凭证未审核。")},
+                QStringLiteral("000000000000"), {}, {},
+                [] {
+                  EXPECT_EQ(PeriodEndCopies::Transferred(), QStringLiteral("1:120.00"));
+                  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Status = 1"))
+                                ->ToInt(),
+                            0);
+                },
+                false, [] { PeriodEndCopies::CashToBank(); }},
+        // January's transfer holds the set while a January voucher is saved: the save waits for it;
+        // the transfer took the cash as it stood before.
+        PeriodPairing{"transfer then a save in the month", 0, "transfer voucher: earlier one removed", {},
+                [] { return PeriodEndCopies::Transfer(); }, {}, [] { return PeriodEndCopies::SaveOn(QDate(2009, 1, 20)); },
+                true, true, {QStringLiteral("2009年1期自动结转[存行]生成成功。")}, {QStringLiteral("保存成功。")},
+                QStringLiteral("000000000000"), {}, {},
+                [] { EXPECT_EQ(PeriodEndCopies::Transferred(), QStringLiteral("1:120.00")); }, false,
+                [] { PeriodEndCopies::CashToBank(); }},
+        // A January save holds the set while January's transfer comes: the transfer waits for it and
+        // takes the cash with the saved 999.00.
+        PeriodPairing{"a save in the month then transfer", 0, "simple entry checked", {},
+                [] { return PeriodEndCopies::SaveOn(QDate(2009, 1, 20)); }, {}, [] { return PeriodEndCopies::Transfer(); },
+                true, true, {QStringLiteral("保存成功。")}, {QStringLiteral("2009年1期自动结转[存行]生成成功。")},
+                QStringLiteral("000000000000"), {}, {},
+                [] { EXPECT_EQ(PeriodEndCopies::Transferred(), QStringLiteral("1:219.90")); }, false,
+                [] { PeriodEndCopies::CashToBank(); }},
         // The new year is on its way when December's close comes: the new year copies the year
         // closed and carries December's closing.
         PeriodPairing{"new year then close of December", 11, "newyear.begun", {}, [] { return PeriodEndCopies::NewYear(); },

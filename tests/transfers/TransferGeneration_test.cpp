@@ -308,7 +308,7 @@ TEST_F(TransferRun, ARunThatComesWhileTheMonthClosesWritesNothingIntoIt) {
   EXPECT_EQ(closer.Finish(), 0);
 
   EXPECT_EQ(Texts(result),
-            QStringList{QStringLiteral("由于2009年1期已被其它程序结账，所以无法生成自动结转[收入]凭证。")});
+            QStringList{QStringLiteral("由于账套【账簿】的2009年1期已被其它程序结账，所以无法生成自动结转[收入]凭证。")});
   EXPECT_EQ(LinesOf(ids[0]), QStringList{});
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Range = 1 AND Flag")), QStringLiteral("1"));
 }
@@ -329,7 +329,7 @@ TEST_F(TransferRun, ARunThatComesWhileTheMonthBeforeIsReopenedWritesNothing) {
   EXPECT_EQ(reopener.Finish(), 0);
 
   EXPECT_EQ(Texts(result),
-            QStringList{QStringLiteral("由于2009年1期已被其它程序反结账，所以无法生成自动结转[收入]凭证。")});
+            QStringList{QStringLiteral("由于账套【账簿】的2009年1期已被其它程序反结账，所以无法生成自动结转[收入]凭证。")});
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_AutoBillID = ?"), {ids[0]}),
             QStringLiteral("0"));
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_Range WHERE Flag")), QStringLiteral("0"));

@@ -72,7 +72,7 @@ TEST_F(TwoCopiesTest, ACarryForwardThatComesWhileTheMonthClosesWritesNothingInto
   EXPECT_EQ(closer.Finish(), 0);
 
   EXPECT_EQ(carried, ModProfitLoss::Outcome::Refused);
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("由于2009年1期已被其它程序结账，所以无法结转损益。")});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("由于账套【演示】的2009年1期已被其它程序结账，所以无法结转损益。")});
   EXPECT_TRUE(JanuaryClosed());
   EXPECT_EQ(JanuaryVouchers(), 1);
 }
