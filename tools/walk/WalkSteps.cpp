@@ -813,6 +813,8 @@ StepResult RunStep(Op op, WalkRng& rng, Session& session) {
     case Op::DeleteYear: return WalkFiles::DeleteYear(rng, session);
     case Op::ExportSets: return WalkFiles::Export(rng, session);
     case Op::ImportSets: return WalkFiles::Import(rng, session);
+    case Op::Project: return WalkChart::Project(rng, session);
+    case Op::Template: return WalkEntries::EditTemplate(rng, session);
     case Op::Count: break;
   }
   return {};

@@ -64,6 +64,10 @@ enum class Op : int {
   DeleteYear,
   ExportSets,
   ImportSets,
+  // The projects' editor and list.
+  Project,
+  // The simple-entry templates' editor.
+  Template,
   Count
 };
 
