@@ -11,6 +11,7 @@
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/TemplateFiles.h"
+#include "admin/Backup.h"
 #include "admin/RestoreSwap.h"
 #include "admin/UpdataList.h"
 #include "data/BusyText.h"
@@ -365,6 +366,10 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold) {
     ModWrapJournal::Remove();
     ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("账套更名失败，账套仍保留原来的名称。"), inTheWay));
     return false;
+  }
+  // The set's backups keep the name it had: its list under the new name is what finds them.
+  if (QString why; !ModBackup::CarryList(entry.name, entry.newName, &why)) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), QStringLiteral("backup list not carried: ") + why));
   }
   LogRename(entry);
   ModWrapJournal::Remove();

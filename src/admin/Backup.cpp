@@ -174,6 +174,28 @@ bool AppendToList(const QString& setName, const QString& line, QString* why) {
   return ModCommon::WriteWhole(path, content, why);
 }
 
+bool CarryList(const QString& oldName, const QString& newName, QString* why) {
+  const auto linesOf = [](const QString& path, QStringList* lines, QString* reason) {
+    QFile list(path);
+    if (!list.exists()) return true;
+    if (!list.open(QIODevice::ReadOnly)) return Fail(reason, list.errorString());
+    for (const QString& line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      if (!line.trimmed().isEmpty()) *lines << line.trimmed();
+    }
+    return true;
+  };
+  QStringList carried;
+  QStringList kept;
+  if (!linesOf(ListPath(oldName), &carried, why) || !linesOf(ListPath(newName), &kept, why)) return false;
+  QStringList lines;
+  for (const QString& line : carried)
+    if (!kept.contains(line) && !lines.contains(line)) lines << line;
+  if (lines.isEmpty()) return true;
+  if (!QDir().mkpath(BackFolder(newName))) return Fail(why, QStringLiteral("cannot make ") + BackFolder(newName));
+  lines << kept;
+  return ModCommon::WriteWhole(ListPath(newName), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), why);
+}
+
 QString LastListedBackup(const QString& setName, int year) {
   QFile list(ListPath(setName));
   if (!list.open(QIODevice::ReadOnly)) return QString();

@@ -73,6 +73,12 @@ QString ListPath(const QString& setName);
 // The list is rewritten whole and renamed into place, so it is never left half written.
 bool AppendToList(const QString& setName, const QString& line, QString* why = nullptr);
 
+// Carries the list of the set once named `oldName` to the list of `newName`, the name a rename has
+// given it: its backups stay where they were made and still name the set as it was, and only the
+// list under its name now finds them for the restore of a year that can no longer say its own
+// name. The lines go before those the new list holds already, which are newer; a line there
+// already is not added twice, so that a rename finished again after a kill carries nothing twice.
+bool CarryList(const QString& oldName, const QString& newName, QString* why = nullptr);
 // The newest backup the set's list names that is there and holds the fiscal year; "" when none.
 QString LastListedBackup(const QString& setName, int year);
 // What a backup of a damaged year file says: that the year file is damaged and cannot be backed up,

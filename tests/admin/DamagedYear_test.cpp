@@ -519,3 +519,34 @@ TEST_F(UnopenedRestoreTest, ARenamedSetsDamagedSecondYearIsRestoredFromItsBackup
 }
 
 }  // namespace
+
+namespace {
+
+// A set of one year renamed after its backup was made: nothing under its new name says the name
+// it calls itself by inside but the list of its backups, which the rename carries along, so the
+// restore of its damaged year takes the backup made before the rename, and says where it lies.
+TEST_F(UnopenedRestoreTest, ARenamedSetsOnlyYearDamagedIsRestoredFromTheBackupMadeBeforeTheRename) {
+  Arrange(Damage::CutInHalf);
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/新名")));
+  ASSERT_TRUE(QFile::remove(yearFile_));
+  ASSERT_TRUE(QFile::copy(backup_, yearFile_));
+  ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("新名"), wrap_, nullptr)) << prompter.Texts().join('|').toStdString();
+  const ClsWrap renamed(QStringLiteral("新名"), 2009);
+  DamageUnopened(renamed.FullPath(), Damage::CutInHalf);
+  EXPECT_EQ(ModBackup::LastListedBackup(renamed.Named, 2009), backup_);
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModRestore::RestoreUnopened(renamed, ModBackup::ChosenTarget(backup_)), ModRestore::Outcome::Restored)
+      << prompter.Texts().join('|').toStdString();
+  EXPECT_EQ(UnopenedDigest(renamed.FullPath()), UnopenedDigest(backup_));
+  // A rename finished again carries nothing twice.
+  ASSERT_TRUE(ModBackup::CarryList(QStringLiteral("演示"), renamed.Named));
+  QFile list(ModBackup::ListPath(renamed.Named));
+  ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(list.readAll()).count(QStringLiteral("good.bak")), 1);
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/新名")));
+}
+
+}  // namespace

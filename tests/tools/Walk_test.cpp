@@ -250,6 +250,27 @@ TEST_F(WalkTest, ALifeShortenedAfterTheYearsRunsIsCaughtUpNoFurtherThanCostLessR
   ExpectPasses(*walk);
 }
 
+TEST_F(WalkTest, TheNextYearOpensApartFromTheYearClosedAgainOnlyWhereTheReopenSaidSo) {
+  // The year closed, its new year made, the year reopened (told that the next year keeps its
+  // openings), a voucher saved in December and December closed again: 2010 opens apart from
+  // 2009's closing, as the program said it would.
+  const auto walk = Walk::Parse(QStringLiteral("yearend:16 newyear:17 switchyear:1 reopen:1 save:4 monthend:7"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
+TEST_F(WalkTest, TheSetsFilesKeepTheBooksThroughDamageRenameExportImportAndDelete) {
+  // A year file emptied, cut short and its header overwritten, each recovered from its backup;
+  // a backup into a folder of the user's; the set exported, renamed, imported again under its old
+  // name beside the renamed one, and one of the two deleted; the year closed, a new year made and
+  // exported, the first year deleted and imported back.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "save:1 backup:2 recover:3 recover:4 recover:5 backupelsewhere:7 recover:8 export:9 renameset:31 "
+      "import:13 deleteyear:15 recover:3 yearend:16 newyear:17 export:18 deleteyear:19 import:21 recover:22"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
 // ---- the walker ------------------------------------------------------------------------------
 
 TEST(WalkDraws, OneSeedGivesOneWalkAndItsTextGivesItBack) {

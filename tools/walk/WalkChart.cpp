@@ -135,6 +135,8 @@ StepResult Account(WalkRng& rng, Walk::Session&) {
 #include "masterdata/ClerkEntry.h"
 #include "masterdata/CustomerEntry.h"
 #include "masterdata/DepartmentEntry.h"
+#include "masterdata/ProjectDelete.h"
+#include "masterdata/ProjectEntry.h"
 #include "masterdata/RateEntry.h"
 
 namespace WalkChart {
@@ -230,6 +232,37 @@ StepResult MasterData(WalkRng& rng, Walk::Session&) {
   const ModRateEntry::Save saved = ModRateEntry::SaveRate(e);
   return {QStringLiteral("currency %1 at %2").arg(e.code, e.rate), saved.saved ? QStringLiteral("saved") : QStringLiteral("refused"),
           saved.saved, {}};
+}
+
+StepResult Project(WalkRng& rng, Walk::Session&) {
+  const qint64 action = rng.Between(1, 100);  // 1..40 add, 41..75 rename, 76..100 delete
+  const QString suffix = QString::number(rng.Between(1, 40));
+  const auto ids = Database::GetRecordset(QStringLiteral("SELECT PRJ_Id FROM TBL_Project ORDER BY 1"));
+  const QString existing = ids && ids->RecordCount() > 0 ? ids->Value(static_cast<int>(rng.Between(0, ids->RecordCount() - 1)), 0).ToString() : QString();
+  if (action > 75 && !existing.isEmpty()) {
+    // As the list sees it: a project with sub-projects shows them under it.
+    const auto children = Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_Project WHERE PRJ_ParentId = ?"), {existing});
+    const bool hasSub = children && children->ToInt64() > 0;
+    const ModProjectDelete::Result r = ModProjectDelete::DeleteProject(existing, hasSub);
+    static const char* names[] = {"deleted", "refused", "cancelled", "failed"};
+    return {QStringLiteral("project %1 deleted").arg(existing), QString::fromLatin1(names[static_cast<int>(r)]),
+            r == ModProjectDelete::Result::Deleted, {}};
+  }
+  ProjectEntry e;
+  if (action > 40 && !existing.isEmpty()) {
+    e.mode = QStringLiteral("EDIT");
+    e.id = existing;
+  } else {
+    e.mode = QStringLiteral("NEW");
+    const QStringList parents = ModProjectEntry::ParentNames().value_or(QStringList());
+    e.parentName = parents.isEmpty() || rng.Chance(30) ? ModProjectEntry::kNoParent : parents[static_cast<int>(rng.Between(0, parents.size() - 1))];
+    e.id = QStringLiteral("PW%1").arg(suffix.toInt(), 2, 10, QLatin1Char('0'));
+  }
+  e.name = QStringLiteral("漫步项目") + suffix;
+  const ModProjectEntry::Save r = ModProjectEntry::SaveProject(e);
+  return {QStringLiteral("project %1 %2").arg(e.id, e.mode == QLatin1String("NEW") ? QStringLiteral("added under ") + e.parentName
+                                                                                  : QStringLiteral("renamed")),
+          r.saved ? QStringLiteral("saved") : QStringLiteral("refused"), r.saved, {}};
 }
 
 }  // namespace WalkChart

@@ -22,4 +22,8 @@ QString LeafUnder(const QString& code);
 // renamed or deleted (one in use refused), or a new currency with its rate.
 Walk::StepResult MasterData(Walk::WalkRng& rng, Walk::Session& session);
 
+// A project added (at the top or under a project of the first two levels), renamed or deleted (one
+// with sub-projects or in use refused), as the project editor and list make the change.
+Walk::StepResult Project(Walk::WalkRng& rng, Walk::Session& session);
+
 }  // namespace WalkChart

@@ -4,6 +4,9 @@
 #include "data/Recordset.h"
 #include "entry/ServiceJournal.h"
 #include "entry/SimpleEntry.h"
+#include "entry/SimpleTemplateChecks.h"
+#include "entry/SimpleTemplateList.h"
+#include "entry/SimpleTemplateRecord.h"
 #include "entry/SummaryAccountantStore.h"
 #include "masterdata/RateEntry.h"
 #include "periodend/AdjustRateRun.h"
@@ -71,6 +74,40 @@ QString JournalOutcome(ModInputService::Outcome o) {
 }
 
 }  // namespace
+
+StepResult EditTemplate(WalkRng& rng, Session&) {
+  const std::vector<QString> contents = {QStringLiteral("提现"), QStringLiteral("付手续费"), QStringLiteral("收货款"),
+                                         QStringLiteral("漫步模板1"), QStringLiteral("漫步模板2")};
+  const QString content = rng.Pick(contents);
+  const auto found = ModSummaryAccountant::GetSummaryAccountant(content);
+  if (found.found && rng.Chance(15)) {
+    const SimpleTemplateList::DeleteResult r = SimpleTemplateList::DeleteAsked(content);
+    static const char* names[] = {"deleted", "kept", "failed"};
+    return {QStringLiteral("template %1 deleted").arg(content), QString::fromLatin1(names[static_cast<int>(r)]),
+            r == SimpleTemplateList::DeleteResult::Deleted, {}};
+  }
+  // The accounts as typed: mostly leaves the walk posts to, now and then a parent or no account.
+  const auto account = [&rng] {
+    if (rng.Chance(10)) return rng.Pick(std::vector<QString>{QStringLiteral("1002"), QStringLiteral("9999"), QStringLiteral("55x")});
+    return WalkChart::LeafUnder(rng.Pick(std::vector<QString>{QStringLiteral("1001"), QStringLiteral("100201"), QStringLiteral("100202"),
+                                                              QStringLiteral("550303"), QStringLiteral("510121"), QStringLiteral("113101"),
+                                                              QStringLiteral("212101"), QStringLiteral("550201")}));
+  };
+  SimpleTemplateChecks::Entries e;
+  e.mode = found.found ? SimpleTemplateChecks::kEdit : SimpleTemplateChecks::kNew;
+  e.editedId = found.found ? found.found->SummaryID().toLongLong() : 0;
+  e.content = content;
+  e.debit = account();
+  e.credit = account();
+  static const char* types[] = {"", "收", "付", "转"};
+  const int code = found.found ? found.found->SummaryBillTypeCode() : static_cast<int>(rng.Between(0, 3));
+  const QString typeName = QString::fromUtf8(code >= 1 && code <= 3 ? types[code] : "");
+  const QString what = QStringLiteral("template %1 %2 %3/%4").arg(content, found.found ? QStringLiteral("changed") : QStringLiteral("added"), e.debit, e.credit);
+  // The editor's save: what it asks first, then the write.
+  if (const auto problem = SimpleTemplateChecks::CheckSave(e)) return {what, QStringLiteral("refused: ") + problem->message, false, {}};
+  const bool saved = SimpleTemplateRecord::Save(e, typeName, content);
+  return {what, saved ? QStringLiteral("saved") : QStringLiteral("failed"), saved, {}};
+}
 
 StepResult Simple(WalkRng& rng, Session& session) {
   SimpleEntry::Form form;

@@ -11,6 +11,9 @@ namespace Walk::WalkEntries {
 StepResult Simple(WalkRng& rng, Session& session);
 // A business-journal record added, changed or deleted with its voucher.
 StepResult Journal(WalkRng& rng, Session& session);
+// A simple-entry template changed to other accounts (a parent or an unknown code now and then,
+// refused), one added, or one deleted, as the template editor and its list make the change.
+StepResult EditTemplate(WalkRng& rng, Session& session);
 // The dollar's rate changed now and then, and the month's exchange adjustment run.
 StepResult Adjust(WalkRng& rng, Session& session);
 // The set's transfer schemes run, all or one.

@@ -39,6 +39,7 @@
 #include "walk/WalkCards.h"
 #include "walk/WalkChart.h"
 #include "walk/WalkEntries.h"
+#include "walk/WalkFiles.h"
 #include "walk/WalkSet.h"
 
 namespace Walk {
@@ -56,6 +57,15 @@ bool Session::Open() {
 }
 
 void Session::Close() { ModAccountWrap::CloseWrap(); }
+
+void Session::Rename(const QString& name) {
+  std::set<YearOf> apart;
+  for (const YearOf& y : openingsApart) apart.insert({y.first == setName_ ? name : y.first, y.second});
+  openingsApart = apart;
+  for (Backup& b : backups)
+    if (b.set == setName_) b.set = name;
+  setName_ = name;
+}
 
 bool Session::IsOpen() const { return ModCommon::CurrentWrap() != nullptr && Database::Connection().IsOpen(); }
 
@@ -612,7 +622,7 @@ StepResult Backup(WalkRng&, Session& session) {
   const QString path = ModBackup::DefaultBackupPath(session.SetName());
   const QString digest = BookInvariants::ContentDigest();
   const bool ok = ModBackup::Backup(path);
-  if (ok) session.backups.push_back({path, session.Year(), digest});
+  if (ok) session.backups.push_back({path, session.Year(), digest, session.SetName()});
   return {QFileInfo(path).fileName(), ok ? QStringLiteral("done") : QStringLiteral("failed"), false, {}};
 }
 
@@ -632,7 +642,7 @@ StepResult Restore(WalkRng& rng, Session& session) {
   if (r == ModRestore::Outcome::Restored) {
     if (!session.Open()) {
       result.faults << QStringLiteral("还原: 还原后账套无法打开");
-    } else if (chosen && chosen->year == session.Year() && BookInvariants::ContentDigest() != chosen->digest) {
+    } else if (chosen && chosen->year == session.Year() && chosen->set == session.SetName() && BookInvariants::ContentDigest() != chosen->digest) {
       result.faults << QStringLiteral("还原: 还原后的账套与备份时的内容不同: ") + chosen->path;
     }
   }
@@ -644,6 +654,8 @@ StepResult NewYear(WalkRng& rng, Session& session) {
   static const char* names[] = {"created", "refused", "declined", "failed"};
   StepResult result{QStringLiteral("from %1").arg(session.Year()), QString::fromLatin1(names[static_cast<int>(r)]), false, {}};
   if (r == ModNewYear::Outcome::Created) {
+    // Made afresh from the year, the next year follows its closings again.
+    session.openingsApart.erase({session.SetName(), session.Year()});
     result.faults << BookInvariants::NextYearOpenings(ProgramFolder::WrapFilePath(session.SetName(), session.Year() + 1));
     // Told to log on again, the user mostly goes on in the new year.
     if (result.faults.isEmpty() && rng.Chance(80)) {
@@ -795,6 +807,14 @@ StepResult RunStep(Op op, WalkRng& rng, Session& session) {
     case Op::MasterData: return WalkChart::MasterData(rng, session);
     case Op::Lines: return Lines(rng, session);
     case Op::Role: return AsRole(rng, session);
+    case Op::Recover: return WalkFiles::Recover(rng, session);
+    case Op::BackupElsewhere: return WalkFiles::BackupElsewhere(rng, session);
+    case Op::RenameSet: return WalkFiles::RenameSet(rng, session);
+    case Op::DeleteYear: return WalkFiles::DeleteYear(rng, session);
+    case Op::ExportSets: return WalkFiles::Export(rng, session);
+    case Op::ImportSets: return WalkFiles::Import(rng, session);
+    case Op::Project: return WalkChart::Project(rng, session);
+    case Op::Template: return WalkEntries::EditTemplate(rng, session);
     case Op::Count: break;
   }
   return {};

@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "tools/SeededRng.h"
@@ -23,13 +26,32 @@ class Session {
   const QString& SetName() const { return setName_; }
   int Year() const { return year_; }
   void SetYear(int year) { year_ = year; }
+  // The set goes by another name: a rename, or another set chosen once its own is gone. What the
+  // walk keeps of the set under its old name follows it on a rename.
+  void Rename(const QString& name);
+  void SetSet(const QString& name) { setName_ = name; }
 
   struct Backup {
     QString path;
     int year = 0;
     QString digest;  // the year file's content when it was taken
+    QString set;     // the set it was taken of, under its name now
   };
   std::vector<Backup> backups;
+
+  // The sets' years (set, year) whose next year the program has said opens apart from their
+  // closings (a reopen or a restore of the year with the next year on file): the next year's
+  // openings are let differ from them until a new year is made from the year again.
+  using YearOf = std::pair<QString, int>;
+  std::set<YearOf> openingsApart;
+
+  // The sets exported: where, and each year file's content then (by its stem, "<set>_<year>").
+  struct Export {
+    QString folder;
+    std::map<QString, QString> digests;
+    std::set<YearOf> openingsApart;
+  };
+  std::vector<Export> exports;
 
  private:
   QString setName_;

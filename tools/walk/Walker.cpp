@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdio>
 
 #include "data/Database.h"
@@ -39,6 +40,9 @@ constexpr OpWeight kOps[] = {
     {Op::DisposeUnrun, 1, "disposeunrun"}, {Op::CorrectCost, 1, "correctcost"},
     {Op::Chart, 2, "chart"},           {Op::MasterData, 2, "masterdata"},    {Op::Lines, 4, "lines"},
     {Op::Role, 4, "role"},
+    {Op::Recover, 2, "recover"},       {Op::BackupElsewhere, 1, "backupelsewhere"}, {Op::RenameSet, 1, "renameset"},
+    {Op::DeleteYear, 1, "deleteyear"}, {Op::ExportSets, 1, "export"},       {Op::ImportSets, 1, "import"},
+    {Op::Project, 2, "project"},       {Op::Template, 2, "template"},
 };
 
 const QString kUnchanged = QStringLiteral("拒绝不改");
@@ -88,9 +92,19 @@ const QString kNextYear = QStringLiteral("新年度");
 QStringList NextYearFollows(const Session& session, const Options& options) {
   if ((!options.rules.isEmpty() && !options.rules.contains(kNextYear)) || options.without.contains(kNextYear)) return {};
   if (CurrentPeriod() <= 12) return {};
+  if (session.openingsApart.count({session.SetName(), session.Year()})) return {};
   const QString next = ProgramFolder::WrapFilePath(session.SetName(), session.Year() + 1);
   if (!QFileInfo::exists(next)) return {};
   return BookInvariants::NextYearOpenings(next);
+}
+
+// The years whose next year the program said, in what it told during a step, opens apart from
+// their closings: the reopen's and the restore's line where the next year is on file.
+void NoteOpeningsApart(const QStringList& told, Session& session) {
+  static const QRegularExpression said(QStringLiteral("\\d{4}年度账套已经存在，它的期初余额是生成新年度账套时从当时的(\\d{4})年度结转的"));
+  for (const QString& text : told) {
+    for (auto it = said.globalMatch(text); it.hasNext();) session.openingsApart.insert({session.SetName(), it.next().captured(1).toInt()});
+  }
 }
 
 }  // namespace
@@ -172,6 +186,7 @@ Outcome Run(const std::vector<Draw>& steps, const Options& options) {
     prompter.rng = nullptr;
     LogOnSupervisor();
     StepRecord record{static_cast<int>(i), steps[i], result.what, result.outcome, prompter.told};
+    NoteOpeningsApart(prompter.told, session);
     QStringList faults;
     if (!session.IsOpen() && !session.Open()) {
       faults << QStringLiteral("打开: 账套无法再打开: ") + prompter.told.join(QStringLiteral(" / "));

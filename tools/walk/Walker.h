@@ -56,6 +56,18 @@ enum class Op : int {
   MasterData,
   Lines,
   Role,
+  // The roads of the sets' files: a damaged year recovered, a backup into a folder of the user's,
+  // a set renamed, a year or a set deleted, the sets exported and imported again.
+  Recover,
+  BackupElsewhere,
+  RenameSet,
+  DeleteYear,
+  ExportSets,
+  ImportSets,
+  // The projects' editor and list.
+  Project,
+  // The simple-entry templates' editor.
+  Template,
   Count
 };
 
