@@ -740,7 +740,7 @@ TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
            QStringLiteral("的计提折旧凭证。");
   };
   const std::map<QString, QString> refusals{
-      {QStringLiteral("A"), refusal(QStringLiteral("2009年1期、2009年2期、2009年3期、2009年4期"))},
+      {QStringLiteral("A"), QStringLiteral("该固定资产由上年结转，其原值和累计折旧已计入年初余额，不能删除。")},
       {QStringLiteral("C"), refusal(QStringLiteral("2009年4期"))}};
   PlainMonth(1);
   PlainMonth(2);
@@ -764,22 +764,39 @@ TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
   EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("C")).Deleted());
 }
 
-// A card carried in from the year before, its carried row all it has in the new year, is not
-// deleted: its cost and accumulated depreciation are in the openings of 1501 and 1502.
+// A card carried in from the year before is not deleted: its cost and accumulated depreciation
+// are in the openings of 1501 and 1502. In a year this release made, its carried row all it has;
+// in one an earlier release made, no carried row at all (such a file records only the runs of its
+// own year), there is only its in-date before the year: January 2010 run or not, the refusal is
+// the same. C, bought in the year before too, was charged by its runs like the others.
 TEST_F(DepreciationLedger, ACardCarriedInFromTheYearBeforeIsNotDeleted) {
+  ASSERT_TRUE(LedgerCardOf(kLedgerCards[3]).Save(ClsGLInfo::SaveMode::AddNew));
+  AssetVoucher(QStringLiteral("GDZCAdd"), QStringLiteral("C"), QDate(2009, 3, 10),
+               {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
   for (int period = 1; period <= 12; ++period) PlainMonth(period);
   ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("台账"), false));
   ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("台账"), 2010)));
   const QString refusal = QStringLiteral("该固定资产由上年结转，其原值和累计折旧已计入年初余额，不能删除。");
-  for (const char* id : {"A", "P"}) {
-    SCOPED_TRACE(id);
-    EXPECT_EQ(ModAssetList::DeleteRefusal(QString::fromLatin1(id)), std::optional<QString>(refusal));
-    const ModAssetList::CardDeletion deletion = ModAssetList::DeleteCardWithBill(QString::fromLatin1(id));
-    EXPECT_FALSE(deletion.Deleted());
-    EXPECT_EQ(deletion.refusal, refusal);
-    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = '") + QString::fromLatin1(id) +
-                    QLatin1Char('\'')),
-              QStringLiteral("1"));
+  const struct {
+    const char* file;
+    bool carriedRows;
+    bool januaryRun;
+  } files[] = {{"this release", true, false}, {"an earlier release", false, false},
+               {"an earlier release, January run", false, true}};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.file);
+    if (!file.carriedRows) Exec(QStringLiteral("DELETE FROM TBL_GLICharge WHERE GLC_MasterId IS NULL"));
+    if (file.januaryRun) Run(1);
+    for (const char* id : {"A", "P", "C"}) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(ModAssetList::DeleteRefusal(QString::fromLatin1(id)), std::optional<QString>(refusal));
+      const ModAssetList::CardDeletion deletion = ModAssetList::DeleteCardWithBill(QString::fromLatin1(id));
+      EXPECT_FALSE(deletion.Deleted());
+      EXPECT_EQ(deletion.refusal, refusal);
+      EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = '") + QString::fromLatin1(id) +
+                      QLatin1Char('\'')),
+                QStringLiteral("1"));
+    }
   }
 }
 
