@@ -729,10 +729,47 @@ TEST_F(DepreciationLedger, ACostCorrectedAfterRunsKeepsEachMonthFromClosingUntil
   }
 }
 
+// X (6,000.00, 100.00 a month) and Y (12,000.00, 200.00) share their accounts. Their costs
+// corrected after April's run so that each is due the other's charge, the voucher's lines (550101
+// 300.00, 150204 300.00) still add up as a run would book them, but each card was charged the
+// other's amount: April is refused, naming the run to make again, and closes once it is made.
+TEST_F(DepreciationLedger, AVoucherRightByAccountButWrongByCardKeepsItsMonthFromClosing) {
+  const LedgerCard pair[] = {
+      {"X", "150204", 6000, "0", 60, QDate(2009, 3, 10), 0, 100, 100, 0, 0, ClsGLInfo::Typed::No},
+      {"Y", "150204", 12000, "0", 60, QDate(2009, 3, 10), 0, 200, 200, 0, 0, ClsGLInfo::Typed::No}};
+  for (int period = 1; period <= 3; ++period) PlainMonth(period);
+  for (const LedgerCard& spec : pair) ASSERT_TRUE(LedgerCardOf(spec).Save(ClsGLInfo::SaveMode::AddNew)) << spec.id;
+  Run(4);
+  EXPECT_EQ(ModClose::DepreciationRefusal(2009, 4), std::optional<QString>(QString()));
+  for (size_t i = 0; i < 2; ++i) {
+    ClsGLInfo swapped = LedgerCardOf(pair[i]);
+    const LedgerCard& other = pair[1 - i];
+    swapped.RZYZ = swapped.GDZCAmountQC = swapped.GDZCAmountNC = swapped.JZ = other.cost;
+    swapped.MonthZJE = swapped.LastMonthZJE = other.monthly;
+    ASSERT_TRUE(swapped.Save(ClsGLInfo::SaveMode::Update));
+  }
+  PostMonth(4);
+  const QString refusal = QStringLiteral("本月计提折旧凭证与固定资产卡片不符，不能结账。请重新生成2009年4期的计提折旧凭证。");
+  EXPECT_EQ(ModClose::DepreciationRefusal(2009, 4), std::optional<QString>(refusal));
+  const MonthClose::Result refused =
+      MonthClose::Close(4, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged);
+  EXPECT_EQ(refused.Status, MonthClose::Outcome::NotDepreciated);
+  EXPECT_EQ(refused.Message, refusal);
+  Run(4);
+  PostMonth(4);
+  EXPECT_EQ(ModClose::DepreciationRefusal(2009, 4), std::optional<QString>(QString()));
+  ASSERT_EQ(MonthClose::Close(4, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::Done);
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(GLC_GDZCId || ' ' || GLC_Amount, ', ') FROM (SELECT * FROM "
+                                 "TBL_GLICharge WHERE GLC_Range = 4 AND GLC_GDZCId IN ('X', 'Y') ORDER BY GLC_GDZCId)")),
+            QStringLiteral("X 200.0, Y 100.0"));
+}
+
 // A card the runs have charged cannot be deleted, on any road that deletes one: its charges would
 // go with it while the vouchers that made them keep them in 1502, card and ledger parted for good.
-// A (on file at the start, no acquisition voucher) after January's run, closed; C (in March) after
-// April's run, March reopened so that its acquisition month is open again.
+// C (in March) after April's run, March reopened so that its acquisition month is open again. A,
+// on file at the start with no acquisition voucher, is in the openings whatever the runs did: its
+// refusal says so, for deleting the runs it was charged by would not let it go.
 TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
   // The refusal names the runs to delete first, as the disposal's does.
   const auto refusal = [](const QString& periods) -> QString {
