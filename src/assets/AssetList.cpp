@@ -36,18 +36,19 @@ struct CardVouchers {
   qint32 added = 0;
   qint32 cut = 0;
   bool disposed = false;
+  QString inDate;
 };
 
 // Only the card's own vouchers of this file count: a delete takes its acquisition voucher with it.
 std::optional<CardVouchers> ReadCardVouchers(const QString& code) {
-  const auto rows = Database::GetRecordset(QStringLiteral("SELECT %1, %2, GLI_IsClean FROM TBL_GLInfo WHERE GLI_GDZCId = ?")
+  const auto rows = Database::GetRecordset(QStringLiteral("SELECT %1, %2, GLI_IsClean, GLI_GDZCInDate FROM TBL_GLInfo WHERE GLI_GDZCId = ?")
                                                .arg(QLatin1String(ModCardVoucher::kOwnAddBillId),
                                                     QLatin1String(ModCardVoucher::kOwnCutBillId)),
                                            {code});
   if (!rows) return std::nullopt;
   if (rows->RecordCount() == 0) return CardVouchers{};
   return CardVouchers{qint32(rows->Value(0, 0).ToInt64()), qint32(rows->Value(0, 1).ToInt64()),
-                      rows->Value(0, 2).ToInt() == 1};
+                      rows->Value(0, 2).ToInt() == 1, rows->Value(0, 3).ToString()};
 }
 
 // The acquisition voucher as stored: its number and month say which numbers close up after it.
@@ -58,6 +59,28 @@ struct StoredVoucher {
   qint32 no = 0;
   qint16 type = 0;
 };
+
+// The new year writes a carried row for every card it takes over, but a year file made by an
+// earlier release has none. Every release starts a new year's file on 1 January: a card that
+// entered the books before the file's start, in a set already started, is one the year's openings
+// hold (the opening sheet, before the start, still deletes the cards it is typing in).
+std::optional<bool> CarriedIn(const QString& code, const QString& inDate) {
+  const std::optional<DbValue> rows = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM TBL_GLICharge WHERE GLC_GDZCId = ? AND GLC_MasterId IS NULL AND "
+                     "GLC_Range = 0"),
+      {code});
+  if (!rows) return std::nullopt;
+  if (rows->ToInt64() > 0) return true;
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  const std::optional<bool> started = set.ReadStartStatus();
+  if (!started) return std::nullopt;
+  if (!*started) return false;
+  const std::optional<QString> startDate = set.ReadStartDate();
+  if (!startDate) return std::nullopt;
+  const YearMonth in = ReadYearMonth(inDate);
+  const YearMonth start = ReadYearMonth(*startDate);
+  return in.year != 0 && start.year != 0 && MonthIndex(in) < MonthIndex(start);
+}
 
 // One reading serves both the refusal the list shows and the delete itself.
 struct DeletePlan {
@@ -77,12 +100,9 @@ std::optional<DeletePlan> PlanDelete(const QString& code) {
   }
   // Carried in from the year before: its cost and accumulated depreciation are in the year's
   // openings of 1501 and 1502, which would keep them with no card behind them.
-  const std::optional<DbValue> carried = Database::GetValue(
-      QStringLiteral("SELECT count(*) FROM TBL_GLICharge WHERE GLC_GDZCId = ? AND GLC_MasterId IS NULL AND "
-                     "GLC_Range = 0"),
-      {code});
+  const std::optional<bool> carried = CarriedIn(code, card->inDate);
   if (!carried) return std::nullopt;
-  if (carried->ToInt64() > 0) {
+  if (*carried) {
     plan.refusal = QStringLiteral("该固定资产由上年结转，其原值和累计折旧已计入年初余额，不能删除。");
     return plan;
   }

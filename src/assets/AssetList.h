@@ -72,7 +72,8 @@ qint32 GetCardBillId(const QString& code);
 
 // Why the card may not be deleted: "" when it may; "该固定资产已清理，不能删除。" once it has been
 // disposed of (its disposal voucher would outlive it); "该固定资产由上年结转，其原值和累计折旧已计入年初
-// 余额，不能删除。" for a card carried in from the year before (the openings keep it);
+// 余额，不能删除。" for a card carried in from the year before, or in a started set on file from before
+// the start (the openings keep it);
 // "该固定资产已在2009年4期计提折旧，不能删除。请先删除2009年4期的计提折旧凭证。" while runs of the year
 // have charged it (their vouchers keep the charges in 1502), each such period named; the reversal refusal ("凭证[记账-005]已被冲销，
 // 请先删除冲销凭证。") while a reversing voucher negates its acquisition voucher;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <map>
 
 #include "accountsets/AccountWrap.h"
 #include "assets/Depreciation.h"
@@ -48,6 +49,28 @@ std::optional<bool> VouchersAsDue(const DbParams& params, const DbValue& from, c
   std::sort(wanted.begin(), wanted.end());
   std::sort(found.begin(), found.end());
   return wanted == found;
+}
+
+// Whether what the month's run recorded against each card is what each card is due now. The
+// voucher's lines are sums per account: two cards of one pair of accounts whose charges changed
+// places since the run (one corrected up, the other down) leave every line as it was while each
+// card stands charged with the other's amount.
+std::optional<bool> ChargesAsDue(const DbParams& params, int period) {
+  const auto due = Database::GetRecordset(QStringLiteral("SELECT due.GLI_GDZCId, due.cents FROM ") +
+                                              ModDepreciation::Sql::DueCards() +
+                                              QStringLiteral(" AS due WHERE due.cents <> 0"),
+                                          params);
+  const auto recorded = Database::GetRecordset(
+      QStringLiteral("SELECT GLC_GDZCId, total(round(GLC_Amount * 100)) AS cents FROM TBL_GLICharge WHERE GLC_Range = ? "
+                     "AND GLC_MasterId IS NOT NULL GROUP BY GLC_GDZCId HAVING cents <> 0"),
+      {period});
+  if (!due || !recorded) return std::nullopt;
+  const auto byCard = [](const Recordset& rows) {
+    std::map<QString, qint64> cents;
+    for (int r = 0; r < rows.RecordCount(); ++r) cents[rows.Value(r, 0).ToString()] = rows.Value(r, 1).ToInt64();
+    return cents;
+  };
+  return byCard(*due) == byCard(*recorded);
 }
 
 // The cards disposed of within the period that its run would still charge, as "[<code> <name>]".
@@ -110,8 +133,9 @@ std::optional<QString> DepreciationRefusal(int year, int period) {
   const QString run = ModAccountWrap::PeriodName(year, period) + QStringLiteral("的计提折旧凭证。");
   if (*voucher) {
     const std::optional<bool> asDue = VouchersAsDue(*params, from, to);
-    if (!asDue) return std::nullopt;
-    return *asDue ? QString() : QStringLiteral("本月计提折旧凭证与固定资产卡片不符，不能结账。请重新生成") + run;
+    const std::optional<bool> chargesAsDue = asDue && *asDue ? ChargesAsDue(*params, period) : asDue;
+    if (!chargesAsDue) return std::nullopt;
+    return *chargesAsDue ? QString() : QStringLiteral("本月计提折旧凭证与固定资产卡片不符，不能结账。请重新生成") + run;
   }
   const std::optional<QStringList> owed = DisposedOwed(*params);
   if (!owed) return std::nullopt;

@@ -13,8 +13,9 @@ QString DepreciationWarning(int year, int period);
 // Why period p of year y is not to be closed for its depreciation, "" when nothing stands in the
 // way:
 // - its voucher books other amounts than a run of the month would book now (a card corrected, or
-//   a run of another month made or deleted, after it): "本月计提折旧凭证与固定资产卡片不符，不能结
-//   账。请重新生成<Y>年<P>期的计提折旧凭证。";
+//   a run of another month made or deleted, after it), by account or, the lines agreeing, by card
+//   (what the run recorded against each card against what each is due now): "本月计提折旧凭证与
+//   固定资产卡片不符，不能结账。请重新生成<Y>年<P>期的计提折旧凭证。";
 // - it has no voucher while a card disposed of in the month is still owed the month's charge: the
 //   next run no longer sees a card that has left, so that charge would be lost for good.
 //   "固定资产[<code> <name>]本月已清理，本月未计提折旧，不能结账。请先生成<Y>年<P>期的计提折旧凭证。",

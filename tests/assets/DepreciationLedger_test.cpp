@@ -729,10 +729,47 @@ TEST_F(DepreciationLedger, ACostCorrectedAfterRunsKeepsEachMonthFromClosingUntil
   }
 }
 
+// X (6,000.00, 100.00 a month) and Y (12,000.00, 200.00) share their accounts. Their costs
+// corrected after April's run so that each is due the other's charge, the voucher's lines (550101
+// 300.00, 150204 300.00) still add up as a run would book them, but each card was charged the
+// other's amount: April is refused, naming the run to make again, and closes once it is made.
+TEST_F(DepreciationLedger, AVoucherRightByAccountButWrongByCardKeepsItsMonthFromClosing) {
+  const LedgerCard pair[] = {
+      {"X", "150204", 6000, "0", 60, QDate(2009, 3, 10), 0, 100, 100, 0, 0, ClsGLInfo::Typed::No},
+      {"Y", "150204", 12000, "0", 60, QDate(2009, 3, 10), 0, 200, 200, 0, 0, ClsGLInfo::Typed::No}};
+  for (int period = 1; period <= 3; ++period) PlainMonth(period);
+  for (const LedgerCard& spec : pair) ASSERT_TRUE(LedgerCardOf(spec).Save(ClsGLInfo::SaveMode::AddNew)) << spec.id;
+  Run(4);
+  EXPECT_EQ(ModClose::DepreciationRefusal(2009, 4), std::optional<QString>(QString()));
+  for (size_t i = 0; i < 2; ++i) {
+    ClsGLInfo swapped = LedgerCardOf(pair[i]);
+    const LedgerCard& other = pair[1 - i];
+    swapped.RZYZ = swapped.GDZCAmountQC = swapped.GDZCAmountNC = swapped.JZ = other.cost;
+    swapped.MonthZJE = swapped.LastMonthZJE = other.monthly;
+    ASSERT_TRUE(swapped.Save(ClsGLInfo::SaveMode::Update));
+  }
+  PostMonth(4);
+  const QString refusal = QStringLiteral("本月计提折旧凭证与固定资产卡片不符，不能结账。请重新生成2009年4期的计提折旧凭证。");
+  EXPECT_EQ(ModClose::DepreciationRefusal(2009, 4), std::optional<QString>(refusal));
+  const MonthClose::Result refused =
+      MonthClose::Close(4, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged);
+  EXPECT_EQ(refused.Status, MonthClose::Outcome::NotDepreciated);
+  EXPECT_EQ(refused.Message, refusal);
+  Run(4);
+  PostMonth(4);
+  EXPECT_EQ(ModClose::DepreciationRefusal(2009, 4), std::optional<QString>(QString()));
+  ASSERT_EQ(MonthClose::Close(4, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::Done);
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(GLC_GDZCId || ' ' || GLC_Amount, ', ') FROM (SELECT * FROM "
+                                 "TBL_GLICharge WHERE GLC_Range = 4 AND GLC_GDZCId IN ('X', 'Y') ORDER BY GLC_GDZCId)")),
+            QStringLiteral("X 200.0, Y 100.0"));
+}
+
 // A card the runs have charged cannot be deleted, on any road that deletes one: its charges would
 // go with it while the vouchers that made them keep them in 1502, card and ledger parted for good.
-// A (on file at the start, no acquisition voucher) after January's run, closed; C (in March) after
-// April's run, March reopened so that its acquisition month is open again.
+// C (in March) after April's run, March reopened so that its acquisition month is open again. A,
+// on file at the start with no acquisition voucher, is in the openings whatever the runs did: its
+// refusal says so, for deleting the runs it was charged by would not let it go.
 TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
   // The refusal names the runs to delete first, as the disposal's does.
   const auto refusal = [](const QString& periods) -> QString {
@@ -740,7 +777,7 @@ TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
            QStringLiteral("的计提折旧凭证。");
   };
   const std::map<QString, QString> refusals{
-      {QStringLiteral("A"), refusal(QStringLiteral("2009年1期、2009年2期、2009年3期、2009年4期"))},
+      {QStringLiteral("A"), QStringLiteral("该固定资产由上年结转，其原值和累计折旧已计入年初余额，不能删除。")},
       {QStringLiteral("C"), refusal(QStringLiteral("2009年4期"))}};
   PlainMonth(1);
   PlainMonth(2);
@@ -764,22 +801,39 @@ TEST_F(DepreciationLedger, ACardTheRunsChargedCannotBeDeleted) {
   EXPECT_TRUE(ModAssetList::DeleteCardWithBill(QStringLiteral("C")).Deleted());
 }
 
-// A card carried in from the year before, its carried row all it has in the new year, is not
-// deleted: its cost and accumulated depreciation are in the openings of 1501 and 1502.
+// A card carried in from the year before is not deleted: its cost and accumulated depreciation
+// are in the openings of 1501 and 1502. In a year this release made, its carried row all it has;
+// in one an earlier release made, no carried row at all (such a file records only the runs of its
+// own year), there is only its in-date before the year: January 2010 run or not, the refusal is
+// the same. C, bought in the year before too, was charged by its runs like the others.
 TEST_F(DepreciationLedger, ACardCarriedInFromTheYearBeforeIsNotDeleted) {
+  ASSERT_TRUE(LedgerCardOf(kLedgerCards[3]).Save(ClsGLInfo::SaveMode::AddNew));
+  AssetVoucher(QStringLiteral("GDZCAdd"), QStringLiteral("C"), QDate(2009, 3, 10),
+               {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
   for (int period = 1; period <= 12; ++period) PlainMonth(period);
   ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("台账"), false));
   ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("台账"), 2010)));
   const QString refusal = QStringLiteral("该固定资产由上年结转，其原值和累计折旧已计入年初余额，不能删除。");
-  for (const char* id : {"A", "P"}) {
-    SCOPED_TRACE(id);
-    EXPECT_EQ(ModAssetList::DeleteRefusal(QString::fromLatin1(id)), std::optional<QString>(refusal));
-    const ModAssetList::CardDeletion deletion = ModAssetList::DeleteCardWithBill(QString::fromLatin1(id));
-    EXPECT_FALSE(deletion.Deleted());
-    EXPECT_EQ(deletion.refusal, refusal);
-    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = '") + QString::fromLatin1(id) +
-                    QLatin1Char('\'')),
-              QStringLiteral("1"));
+  const struct {
+    const char* file;
+    bool carriedRows;
+    bool januaryRun;
+  } files[] = {{"this release", true, false}, {"an earlier release", false, false},
+               {"an earlier release, January run", false, true}};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.file);
+    if (!file.carriedRows) Exec(QStringLiteral("DELETE FROM TBL_GLICharge WHERE GLC_MasterId IS NULL"));
+    if (file.januaryRun) Run(1);
+    for (const char* id : {"A", "P", "C"}) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(ModAssetList::DeleteRefusal(QString::fromLatin1(id)), std::optional<QString>(refusal));
+      const ModAssetList::CardDeletion deletion = ModAssetList::DeleteCardWithBill(QString::fromLatin1(id));
+      EXPECT_FALSE(deletion.Deleted());
+      EXPECT_EQ(deletion.refusal, refusal);
+      EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE GLI_GDZCId = '") + QString::fromLatin1(id) +
+                      QLatin1Char('\'')),
+                QStringLiteral("1"));
+    }
   }
 }
 

@@ -251,20 +251,22 @@ class WritersTest : public TwoCopiesTest {
   }
   // Card A1, its acquisition voucher not made yet.
   static void StoreCardA1() { ASSERT_TRUE(CardA1().Save(ClsGLInfo::SaveMode::AddNew)); }
-  // Card D0, on file since December 2008 without an acquisition voucher, 10.00 a month: January's
-  // run charges it.
+  // Card D0, bought in January without an acquisition voucher, 10.00 a month, January closed:
+  // February's run charges it. (A card on file before the set's start is in its openings and is
+  // never deleted.)
   static void StoreCardD0() {
     ClsGLInfo card = CardA1();
     card.GDZCId = QStringLiteral("D0");
-    card.GDZCInDate = QStringLiteral("2008-12-20");
-    card.GDZCEndDate = QStringLiteral("2013-12-31");
+    card.GDZCInDate = QStringLiteral("2009-01-10");
+    card.GDZCEndDate = QStringLiteral("2014-01-10");
     card.ZJFYAccCode = QStringLiteral("550101");
     card.RZYZ = 600;
     card.YJJCZL = QStringLiteral("0");
     card.MonthZJE = 10;
     ASSERT_TRUE(card.Save(ClsGLInfo::SaveMode::AddNew));
+    Exec(QStringLiteral("UPDATE TBL_Range SET Flag = TRUE WHERE Range = 1"));
   }
-  static bool RunJanuary() {
+  static bool RunFebruary() {
     return ModDepreciation::Generate().outcome == ModDepreciation::RunResult::Outcome::Stored;
   }
   static bool DeleteCardD0() { return ModAssetList::DeleteCardWithBill(QStringLiteral("D0")).Deleted(); }
@@ -613,10 +615,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                               "RST_AccId = '5101' AND RST_CreditAmountBQ <> 0")),
                             QStringLiteral("0"));
                 }},
-        // January's run holds the set while a card it charges is deleted: the delete finds it
+        // February's run holds the set while a card it charges is deleted: the delete finds it
         // charged and leaves it, with what the run charged it.
         Pairing{"depreciation run then card delete", [](WritersTest&) { WritersTest::StoreCardD0(); },
-                "depreciation counters written", [](WritersTest&) { return WritersTest::RunJanuary(); },
+                "depreciation counters written", [](WritersTest&) { return WritersTest::RunFebruary(); },
                 [](WritersTest&) { return WritersTest::DeleteCardD0(); },
                 [](WritersTest&, bool run, bool deleted) {
                   EXPECT_TRUE(run);
@@ -624,10 +626,10 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_GLInfo")), 1);
                   EXPECT_EQ(WritersTest::ChargesOfD0(), QStringLiteral("10.0 10.0"));
                 }},
-        // The card is being deleted while January's run comes: the run finds no card to charge.
+        // The card is being deleted while February's run comes: the run finds no card to charge.
         Pairing{"card delete then depreciation run", [](WritersTest&) { WritersTest::StoreCardD0(); },
                 "asset card delete checked", [](WritersTest&) { return WritersTest::DeleteCardD0(); },
-                [](WritersTest&) { return WritersTest::RunJanuary(); },
+                [](WritersTest&) { return WritersTest::RunFebruary(); },
                 [](WritersTest&, bool deleted, bool) {
                   EXPECT_TRUE(deleted);
                   EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_GLInfo")), 0);

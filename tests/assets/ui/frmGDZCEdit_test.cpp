@@ -323,6 +323,9 @@ TEST_F(AssetCardWindow, TheBoxesTakeOnlyTheirKeys) {
       {0, "txtGDZCId", "123456789012", "1234567890"},
       {0, "txtGDZCName", "a'b", "ab"},       // no apostrophe
       {1, "txtAccCode", "55-01*", "5501"},   // no symbols
+      // The life comes from the category alone: nothing typed reaches it, a comma no more than a
+      // digit, and nothing is said of either.
+      {1, "txtUseMonth", "1,25", "120"},
   };
   for (const auto& c : cases) {
     Child<QTabWidget>(card, "SSTabGDZC")->setCurrentIndex(c.page);
