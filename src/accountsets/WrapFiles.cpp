@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/FormerNames.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/TemplateFiles.h"
@@ -365,6 +366,12 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
   };
   Database::ClearFailure();
   if (!SettleJournals(wrap.FullFolder())) return refuse(QString());
+  // Recorded before anything moves, in the folder that moves with the set: a year of it that
+  // cannot be read later still finds its backups, which keep the name they were made under.
+  if (QFileInfo(wrap.FullFolder()).isDir()) {
+    QString why;
+    if (!RecordNameBeforeRename(wrap.Named, &why)) return refuse(why);
+  }
   ModWrapJournal::Entry entry{ModWrapJournal::Operation::Rename, wrap.Named, newName, 0, false,
                               ModUser::GetCurrentUserName()};
   entry.queuedAfter = ModUpdataList::LastQueuedId();
