@@ -162,15 +162,23 @@ QString ListPath(const QString& setName) { return BackFolder(setName) + QStringL
 
 bool AppendToList(const QString& setName, const QString& line, QString* why) {
   const QString path = ListPath(setName);
+  const QByteArray added = line.toUtf8();
   QByteArray content;
   if (QFile::exists(path)) {
     QFile old(path);
     if (!old.open(QIODevice::ReadOnly)) return Fail(why, old.errorString());
-    content = old.readAll();
-    // A list whose last line lost its end (written by something else) still gets lines of its own.
-    if (!content.isEmpty() && !content.endsWith('\n')) content += "\r\n";
+    // A name listed before (a backup made again under it) goes to the end, where the newest stand:
+    // the list names each file once. Every other line stays as it was written.
+    const QList<QByteArray> lines = old.readAll().split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      const QByteArray& kept = lines[i];
+      const bool last = i + 1 == lines.size();
+      if ((kept.endsWith('\r') ? kept.chopped(1) : kept) == added || (last && kept.isEmpty())) continue;
+      // A list whose last line lost its end (written by something else) still gets lines of its own.
+      content += kept + (last ? QByteArray("\r\n") : QByteArray("\n"));
+    }
   }
-  content += line.toUtf8() + "\r\n";
+  content += added + "\r\n";
   return ModCommon::WriteWhole(path, content, why);
 }
 

@@ -69,8 +69,10 @@ bool CopyChecked(DbConnection& connection, const QString& target, QString* why =
 
 // <p>/Back/<set>/DB_Back.txt, the set's list of backups.
 QString ListPath(const QString& setName);
-// Appends the line to <p>/Back/<set>/DB_Back.txt (UTF-8, CRLF), creating the file when missing.
-// The list is rewritten whole and renamed into place, so it is never left half written.
+// Appends the line to <p>/Back/<set>/DB_Back.txt (UTF-8, CRLF), creating the file when missing;
+// the same line standing earlier in the list is taken out, so that each file is named once, where
+// the newest stand. The list is rewritten whole and renamed into place, so it is never left half
+// written.
 bool AppendToList(const QString& setName, const QString& line, QString* why = nullptr);
 
 // The newest backup the set's list names that is there and holds the fiscal year; "" when none.
