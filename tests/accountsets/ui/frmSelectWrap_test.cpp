@@ -369,15 +369,15 @@ TEST_F(DamagedYearChooser, ARenamedSetsOnlyYearIsRestoredFromTheBackupsOfItsForm
   ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/乙公司")));
 }
 
-// The picture of a backup refused for a renamed set whose year cannot say its name and whose
-// record of names is not there (a rename of an older release).
-TEST_F(DamagedYearChooser, ScreenshotOfARefusalTheRecordCannotSettle) {
+// Pictures of what a renamed set's damaged year shows: the question naming the folder of the
+// backups under the name it had, and the refusal of a backup where the record of its names is not
+// there (a rename of an older release).
+TEST_F(DamagedYearChooser, ScreenshotsOfARenamedSetsDamagedYear) {
   Arrange(ChooserDamage::CutInHalf);
   ASSERT_TRUE(QFile::remove(yearFile_));
   ASSERT_TRUE(QFile::copy(backup_, yearFile_));
   ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/乙公司")));
   ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("乙公司"), ClsWrap(QStringLiteral("甲公司"), 2009), nullptr));
-  ASSERT_TRUE(QFile::remove(ModAccountWrap::FormerNamesPath(QStringLiteral("乙公司"))));
   const QString renamed = ProgramFolder::WrapFilePath(QStringLiteral("乙公司"), 2009);
   {
     QFile file(renamed);
@@ -390,29 +390,43 @@ TEST_F(DamagedYearChooser, ScreenshotOfARefusalTheRecordCannotSettle) {
   QTimer answering;
   answering.setInterval(50);
   QStringList seen;
-  QObject::connect(&answering, &QTimer::timeout, [&seen] {
+  bool restore = false;  // whether the question is answered Yes
+  QObject::connect(&answering, &QTimer::timeout, [&seen, &restore] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     seen << box->text();
-    if (box->text().startsWith(QStringLiteral("不是有效的备份文件"))) AppWindows::Screenshot(box, QStringLiteral("RestoreRenamedUnknown"));
-    if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+    if (box->text().contains(QStringLiteral("账套更名前的备份文件在文件夹"))) {
+      AppWindows::Screenshot(box, QStringLiteral("frmSelectWrapRenamedDamagedYear"));
+    }
+    if (box->text().startsWith(QStringLiteral("不是有效的备份文件"))) {
+      AppWindows::Screenshot(box, QStringLiteral("RestoreRenamedUnknownName"));
+    }
+    if (QAbstractButton* yes = box->button(restore ? QMessageBox::Yes : QMessageBox::No)) {
       yes->click();
     } else {
       box->button(QMessageBox::Ok)->click();
     }
   });
   answering.start();
-  frmSelectWrap chooser;
-  chooser.Fill();
-  chooser.show();
-  auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
-  ASSERT_NE(sets, nullptr);
-  const auto found = sets->findItems(QStringLiteral("乙公司"), Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1);
-  QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(found.first()).center());
-  QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  const auto choose = [] {
+    frmSelectWrap chooser;
+    chooser.Fill();
+    chooser.show();
+    auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
+    ASSERT_NE(sets, nullptr);
+    const auto found = sets->findItems(QStringLiteral("乙公司"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(found.first()).center());
+    QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  };
+  choose();
+  ASSERT_EQ(seen.size(), 1);
+  EXPECT_TRUE(seen.last().contains(QStringLiteral("账套更名前的备份文件在文件夹：") + PathOf(QStringLiteral("Back/甲公司"))));
+  ASSERT_TRUE(QFile::remove(ModAccountWrap::FormerNamesPath(QStringLiteral("乙公司"))));
+  restore = true;
+  choose();
   answering.stop();
-  ASSERT_EQ(seen.size(), 2);
+  ASSERT_EQ(seen.size(), 3);
   EXPECT_TRUE(seen.last().contains(QStringLiteral("没有账套【乙公司】曾用名称的记录"))) << seen.last().toStdString();
   EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
   ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/乙公司")));
