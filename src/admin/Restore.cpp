@@ -198,7 +198,7 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
 
 }  // namespace
 
-bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why, QString* told) {
+bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why, QString* told, bool yearOpen) {
   const auto tell = [told](const QString& line) {
     if (told) *told = line;
   };
@@ -224,7 +224,10 @@ bool IsBackupOf(const QString& file, const QString& setName, int year, QString* 
     return Fail(why, QStringLiteral("a backup of the set ") + identity->name);
   }
   if (identity->year != year) {
-    tell(QStringLiteral("所选文件是%1年度的备份，当前打开的是%2年度。").arg(identity->year).arg(year));
+    tell((yearOpen ? QStringLiteral("所选文件是%1年度的备份，当前打开的是%2年度。")
+                   : QStringLiteral("所选文件是%1年度的备份，要恢复的是%2年度。"))
+             .arg(identity->year)
+             .arg(year));
     return Fail(why, QStringLiteral("a backup of the year %1").arg(identity->year));
   }
   // A trigger or a view of somebody else's would act on every entry made in the year from now on.
@@ -355,7 +358,8 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
       {
         const QString name = insideNames.isEmpty() ? QString() : ModAccountWrap::NameInside(staging);
         if (insideNames.contains(name)) own->name = name;
-        valid = IsBackupOf(staging, own->name, own->year, &why, &told);
+        // With no set open (a year that would not open), no year is "open" to name.
+        valid = IsBackupOf(staging, own->name, own->year, &why, &told, reopens);
         // A name the damaged year's set is not known by: what cannot tell is said, and where.
         if (!valid && !name.isEmpty() && !insideNames.contains(name)) {
           told = InTheWay::Under(told, UnknownNameLines(wrap, name));

@@ -459,7 +459,7 @@ TEST_F(UnopenedRestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefused) {
            QStringLiteral("\n没有账套【演示】曾用名称的记录（") + ModAccountWrap::FormerNamesPath(QStringLiteral("演示")) +
            QStringLiteral("），不能确认所选文件属于这个账套。")},
       {variant(QStringLiteral("2008.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2008'")),
-       QStringLiteral("\n所选文件是2008年度的备份，当前打开的是2009年度。")},
+       QStringLiteral("\n所选文件是2008年度的备份，要恢复的是2009年度。")},
       {note, QStringLiteral("\n所选文件不是本程序的年度文件。")},
   };
   for (const auto& c : cases) {
