@@ -353,9 +353,8 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   if (valid) {
     const DbStillCopy::Result copied = DbStillCopy::Take(source, staging);
     switch (copied.outcome) {
-      case DbStillCopy::Outcome::Copied:
+      case DbStillCopy::Outcome::Copied: {
         Platform::StepDone("restore.copy written");
-      {
         const QString name = insideNames.isEmpty() ? QString() : ModAccountWrap::NameInside(staging);
         if (insideNames.contains(name)) own->name = name;
         // With no set open (a year that would not open), no year is "open" to name.

@@ -14,13 +14,18 @@
 namespace ModDamagedYear {
 namespace {
 
+bool HoldsBackups(const QString& setName) {
+  return !QDir(ModBackup::BackFolder(setName)).entryList({QStringLiteral("*.bak")}, QDir::Files).isEmpty();
+}
+
 // A set renamed before it made a backup under its new name keeps its backups in the folder of the
-// name it had then: the latest such name whose folder is there, where its own is not; "" otherwise.
+// name it had then: the latest such name whose folder holds backups, where its own holds none (a
+// restore's damaged file kept apart is no backup); "" otherwise.
 QString FormerBackupName(const ClsWrap& wrap) {
-  if (QFileInfo(ModBackup::BackFolder(wrap.Named)).isDir()) return QString();
+  if (HoldsBackups(wrap.Named)) return QString();
   const QStringList former = ModAccountWrap::FormerNames(wrap.Named);
   for (auto name = former.crbegin(); name != former.crend(); ++name) {
-    if (*name != wrap.Named && QFileInfo(ModBackup::BackFolder(*name)).isDir()) return *name;
+    if (*name != wrap.Named && HoldsBackups(*name)) return *name;
   }
   return QString();
 }

@@ -365,6 +365,28 @@ TEST_F(DamagedYearChooser, ARenamedSetsOnlyYearIsRestoredFromTheBackupsOfItsForm
   EXPECT_EQ(ChooserDigest(renamed), ChooserDigest(backup_));
   EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
   EXPECT_FALSE(chooser.isVisible());
+  // Damaged again: the damaged file the restore kept apart under the new name is no backup, and the
+  // picker still opens where the backups are.
+  {
+    QFile file(renamed);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+  }
+  pickerFolder.clear();
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  prompter.Answer(Msg::OK);
+  frmSelectWrap again;
+  again.Fill();
+  again.show();
+  auto* setsAgain = again.findChild<QListWidget*>(QStringLiteral("LstWrap"));
+  ASSERT_NE(setsAgain, nullptr);
+  const auto foundAgain = setsAgain->findItems(QStringLiteral("乙公司"), Qt::MatchExactly);
+  ASSERT_EQ(foundAgain.size(), 1);
+  QTest::mouseClick(setsAgain->viewport(), Qt::LeftButton, {}, setsAgain->visualItemRect(foundAgain.first()).center());
+  QTest::mouseClick(again.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  EXPECT_EQ(pickerFolder, PathOf(QStringLiteral("Back/甲公司")));
+  EXPECT_EQ(ChooserDigest(renamed), ChooserDigest(backup_));
   ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/乙公司")));
   ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/乙公司")));
 }
