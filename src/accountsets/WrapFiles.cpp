@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/FormerNames.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/TemplateFiles.h"
-#include "admin/Backup.h"
 #include "admin/RestoreSwap.h"
 #include "admin/UpdataList.h"
 #include "data/BusyText.h"
@@ -367,10 +367,6 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold) {
     ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("账套更名失败，账套仍保留原来的名称。"), inTheWay));
     return false;
   }
-  // The set's backups keep the name it had: its list under the new name is what finds them.
-  if (QString why; !ModBackup::CarryList(entry.name, entry.newName, &why)) {
-    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), QStringLiteral("backup list not carried: ") + why));
-  }
   LogRename(entry);
   ModWrapJournal::Remove();
   return true;
@@ -401,6 +397,12 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
   };
   Database::ClearFailure();
   if (!SettleJournals(wrap.FullFolder())) return refuse(QString());
+  // Recorded before anything moves, in the folder that moves with the set: a year of it that
+  // cannot be read later still finds its backups, which keep the name they were made under.
+  if (QFileInfo(wrap.FullFolder()).isDir()) {
+    QString why;
+    if (!RecordNameBeforeRename(wrap.Named, &why)) return refuse(why);
+  }
   ModWrapJournal::Entry entry{ModWrapJournal::Operation::Rename, wrap.Named, newName, 0, false,
                               ModUser::GetCurrentUserName()};
   entry.queuedAfter = ModUpdataList::LastQueuedId();

@@ -162,38 +162,24 @@ QString ListPath(const QString& setName) { return BackFolder(setName) + QStringL
 
 bool AppendToList(const QString& setName, const QString& line, QString* why) {
   const QString path = ListPath(setName);
+  const QByteArray added = line.toUtf8();
   QByteArray content;
   if (QFile::exists(path)) {
     QFile old(path);
     if (!old.open(QIODevice::ReadOnly)) return Fail(why, old.errorString());
-    content = old.readAll();
-    // A list whose last line lost its end (written by something else) still gets lines of its own.
-    if (!content.isEmpty() && !content.endsWith('\n')) content += "\r\n";
-  }
-  content += line.toUtf8() + "\r\n";
-  return ModCommon::WriteWhole(path, content, why);
-}
-
-bool CarryList(const QString& oldName, const QString& newName, QString* why) {
-  const auto linesOf = [](const QString& path, QStringList* lines, QString* reason) {
-    QFile list(path);
-    if (!list.exists()) return true;
-    if (!list.open(QIODevice::ReadOnly)) return Fail(reason, list.errorString());
-    for (const QString& line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-      if (!line.trimmed().isEmpty()) *lines << line.trimmed();
+    // A name listed before (a backup made again under it) goes to the end, where the newest stand:
+    // the list names each file once. Every other line stays as it was written.
+    const QList<QByteArray> lines = old.readAll().split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      const QByteArray& kept = lines[i];
+      const bool last = i + 1 == lines.size();
+      if ((kept.endsWith('\r') ? kept.chopped(1) : kept) == added || (last && kept.isEmpty())) continue;
+      // A list whose last line lost its end (written by something else) still gets lines of its own.
+      content += kept + (last ? QByteArray("\r\n") : QByteArray("\n"));
     }
-    return true;
-  };
-  QStringList carried;
-  QStringList kept;
-  if (!linesOf(ListPath(oldName), &carried, why) || !linesOf(ListPath(newName), &kept, why)) return false;
-  QStringList lines;
-  for (const QString& line : carried)
-    if (!kept.contains(line) && !lines.contains(line)) lines << line;
-  if (lines.isEmpty()) return true;
-  if (!QDir().mkpath(BackFolder(newName))) return Fail(why, QStringLiteral("cannot make ") + BackFolder(newName));
-  lines << kept;
-  return ModCommon::WriteWhole(ListPath(newName), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), why);
+  }
+  content += added + "\r\n";
+  return ModCommon::WriteWhole(path, content, why);
 }
 
 QString LastListedBackup(const QString& setName, int year) {

@@ -69,16 +69,12 @@ bool CopyChecked(DbConnection& connection, const QString& target, QString* why =
 
 // <p>/Back/<set>/DB_Back.txt, the set's list of backups.
 QString ListPath(const QString& setName);
-// Appends the line to <p>/Back/<set>/DB_Back.txt (UTF-8, CRLF), creating the file when missing.
-// The list is rewritten whole and renamed into place, so it is never left half written.
+// Appends the line to <p>/Back/<set>/DB_Back.txt (UTF-8, CRLF), creating the file when missing;
+// the same line standing earlier in the list is taken out, so that each file is named once, where
+// the newest stand. The list is rewritten whole and renamed into place, so it is never left half
+// written.
 bool AppendToList(const QString& setName, const QString& line, QString* why = nullptr);
 
-// Carries the list of the set once named `oldName` to the list of `newName`, the name a rename has
-// given it: its backups stay where they were made and still name the set as it was, and only the
-// list under its name now finds them for the restore of a year that can no longer say its own
-// name. The lines go before those the new list holds already, which are newer; a line there
-// already is not added twice, so that a rename finished again after a kill carries nothing twice.
-bool CarryList(const QString& oldName, const QString& newName, QString* why = nullptr);
 // The newest backup the set's list names that is there and holds the fiscal year; "" when none.
 QString LastListedBackup(const QString& setName, int year);
 // What a backup of a damaged year file says: that the year file is damaged and cannot be backed up,

@@ -258,6 +258,11 @@ class Settling {
       placed_ = true;
     }
     Platform::StepDone("backup.placed");
+    // A backup made again under a name the list holds (the save dialog's replace) moves its line to
+    // the end: listed once, and the list no longer grows past its size when the backup began. Such a
+    // backup is then never found listed by a settling that asks (a drive mounted elsewhere takes it
+    // away and puts the earlier backup back); one that finishes it moves the line again, to where it
+    // already stands.
     if (!Listed() && !AppendToList(p_.setName, listedAs_, why)) {
       if (toUser) *toUser = Unwritable(ListPath(p_.setName));
       return false;

@@ -1,10 +1,12 @@
 #include "admin/Restore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/FormerNames.h"
 #include "accountsets/UnopenedWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
@@ -67,30 +69,37 @@ std::optional<Identity> IdentityOf(DbConnection& db, QString* why) {
 
 // The names the set filed as `wrap` calls itself by inside its files, for a year file that can no
 // longer say its own: a rename leaves the name inside every year file and backup as it was, and a
-// year made after a rename takes the new one. Its other years say theirs, the newest listed backup
-// of the year says the year's, and the name it is filed under is one of them.
+// year made after a rename takes the new one. The name it is filed under, the names its renames
+// recorded, its other years' and the newest listed backup of the year's are all its own.
 QStringList InsideNames(const ClsWrap& wrap) {
   QStringList names{wrap.Named.trimmed()};
+  names << ModAccountWrap::FormerNames(wrap.Named);
   QStringList files;
   for (const QString& year : ModAccountWrap::GetWrapYears(wrap.Named)) {
     if (year.toInt() != wrap.Yeared) files << ProgramFolder::WrapFilePath(wrap.Named, year.toInt());
   }
   files << ModBackup::LastListedBackup(wrap.Named, wrap.Yeared);
   for (const QString& file : files) {
-    DbConnection db;
-    if (file.isEmpty() || !QFileInfo(file).isFile() || !db.Open(file)) continue;
-    if (const auto identity = IdentityOf(db, nullptr); identity && !identity->name.isEmpty()) names << identity->name;
+    if (file.isEmpty() || !QFileInfo(file).isFile()) continue;
+    if (const QString name = ModAccountWrap::NameInside(file); !name.isEmpty()) names << name;
   }
   names.removeDuplicates();
   return names;
 }
 
-// The name a backup calls itself by; "" when it says none.
-QString NameInside(const QString& file) {
-  DbConnection db;
-  if (!db.Open(file)) return QString();
-  const auto identity = IdentityOf(db, nullptr);
-  return identity ? identity->name : QString();
+// Said under the refusal of a backup that calls itself by a name the damaged year's set is not
+// known to have gone by: the year file cannot say its own, and the set's record of its names, named,
+// holds no such name or is not there.
+QString UnknownNameLines(const ClsWrap& wrap, const QString& named) {
+  const QString record = QDir::toNativeSeparators(ModAccountWrap::FormerNamesPath(wrap.Named));
+  const QString lead = QStringLiteral("年度文件已损坏，读不出其中的账套名称：") + QDir::toNativeSeparators(wrap.FullPath()) +
+                       QLatin1Char('\n');
+  if (!QFileInfo(ModAccountWrap::FormerNamesPath(wrap.Named)).isFile()) {
+    return lead + QStringLiteral("没有账套【") + wrap.Named + QStringLiteral("】曾用名称的记录（") + record +
+           QStringLiteral("），不能确认所选文件属于这个账套。");
+  }
+  return lead + QStringLiteral("账套【") + wrap.Named + QStringLiteral("】曾用名称的记录（") + record +
+         QStringLiteral("）中没有【") + named + QStringLiteral("】，不能确认所选文件属于这个账套。");
 }
 
 // Everything a copy under construction can leave behind.
@@ -189,7 +198,7 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
 
 }  // namespace
 
-bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why, QString* told) {
+bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why, QString* told, bool yearOpen) {
   const auto tell = [told](const QString& line) {
     if (told) *told = line;
   };
@@ -215,7 +224,10 @@ bool IsBackupOf(const QString& file, const QString& setName, int year, QString* 
     return Fail(why, QStringLiteral("a backup of the set ") + identity->name);
   }
   if (identity->year != year) {
-    tell(QStringLiteral("所选文件是%1年度的备份，当前打开的是%2年度。").arg(identity->year).arg(year));
+    tell((yearOpen ? QStringLiteral("所选文件是%1年度的备份，当前打开的是%2年度。")
+                   : QStringLiteral("所选文件是%1年度的备份，要恢复的是%2年度。"))
+             .arg(identity->year)
+             .arg(year));
     return Fail(why, QStringLiteral("a backup of the year %1").arg(identity->year));
   }
   // A trigger or a view of somebody else's would act on every entry made in the year from now on.
@@ -341,13 +353,18 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   if (valid) {
     const DbStillCopy::Result copied = DbStillCopy::Take(source, staging);
     switch (copied.outcome) {
-      case DbStillCopy::Outcome::Copied:
+      case DbStillCopy::Outcome::Copied: {
         Platform::StepDone("restore.copy written");
-        if (const QString name = insideNames.isEmpty() ? QString() : NameInside(staging); insideNames.contains(name)) {
-          own->name = name;
+        const QString name = insideNames.isEmpty() ? QString() : ModAccountWrap::NameInside(staging);
+        if (insideNames.contains(name)) own->name = name;
+        // With no set open (a year that would not open), no year is "open" to name.
+        valid = IsBackupOf(staging, own->name, own->year, &why, &told, reopens);
+        // A name the damaged year's set is not known by: what cannot tell is said, and where.
+        if (!valid && !name.isEmpty() && !insideNames.contains(name)) {
+          told = InTheWay::Under(told, UnknownNameLines(wrap, name));
         }
-        valid = IsBackupOf(staging, own->name, own->year, &why, &told);
         break;
+      }
       case DbStillCopy::Outcome::Moving: return failed(copied.why, InTheWay::kBeingWritten + source);
       // Where the copy could not be written, the chosen file is not to blame: the user reads why.
       case DbStillCopy::Outcome::Unwritable:

@@ -20,9 +20,10 @@ namespace ModRestore {
 // what the program's scripts make for its version (YearSchema), not newer. The reason in *why
 // otherwise. *told gets the line the user is told where the file itself says what it is instead
 // (another set, another year, a newer program, objects the program did not make); it stays empty
-// otherwise.
+// otherwise. `yearOpen`: the year is open, and the line of another year's file names it as such;
+// otherwise it names the year to be restored.
 bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why = nullptr,
-                QString* told = nullptr);
+                QString* told = nullptr, bool yearOpen = true);
 
 enum class Outcome {
   NotAllowed,  // the user's role may not restore: "您没有该操作的权限。"; nothing touched

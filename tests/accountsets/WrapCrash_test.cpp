@@ -97,12 +97,14 @@ class WrapCrashTest : public AccountSetFolder {
                                                const std::function<void(const QString& what)>& check) {
     return ::KillTheWorkAndItsSettling(arrange, work, [] { ModAccountWrap::SettleInterruptedWork(); }, check);
   }
-  // What every restart must find besides the operation's own state: no journal, nothing hidden.
+  // What every restart must find besides the operation's own state: no journal, nothing hidden but
+  // the record of the names a renamed set had.
   static void ExpectNothingLeftOver(const QString& step) {
     EXPECT_FALSE(QFile::exists(ModWrapJournal::Path())) << step.toStdString();
     for (const QString& entry : Tree()) {
-      EXPECT_FALSE(entry.section(QLatin1Char('/'), -1).startsWith(QLatin1Char('.'))) << entry.toStdString() << " after "
-                                                                                       << step.toStdString();
+      const QString name = entry.section(QLatin1Char('/'), -1);
+      EXPECT_TRUE(!name.startsWith(QLatin1Char('.')) || name == QLatin1String(".former-names"))
+          << entry.toStdString() << " after " << step.toStdString();
       EXPECT_FALSE(entry.contains(QLatin1String("journal"))) << entry.toStdString() << " after " << step.toStdString();
       EXPECT_FALSE(entry.contains(QLatin1String(".building"))) << entry.toStdString() << " after " << step.toStdString();
       // A killed program's log stays beside its year file, never without it.
@@ -162,7 +164,8 @@ TEST_F(WrapCrashTest, AKilledRenameLeavesTheSetWhollyUnderOneNameToldOnce) {
         // The journal is written before anything else changes: every kill finishes the rename.
         EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("abd")}) << what.toStdString();
         EXPECT_EQ(FilesIn(QStringLiteral("abd")),
-                  (QStringList{QStringLiteral("abd.xlsx"), QStringLiteral("abd_2009.qzr"), QStringLiteral("abd_2010.qzr")}));
+                  (QStringList{QStringLiteral(".former-names"), QStringLiteral("abd.xlsx"), QStringLiteral("abd_2009.qzr"),
+                               QStringLiteral("abd_2010.qzr")}));
         EXPECT_TRUE(IsWholeYearFile(ProgramFolder::WrapFilePath(QStringLiteral("abd"), 2010), QStringLiteral("abc")));
         EXPECT_EQ(Queue(), (QStringList{news[1], earlier, news[0], news[1]})) << what.toStdString();
         const QStringList log = OperationLog();

@@ -567,9 +567,9 @@ TEST_F(WrapFilesTest, ARenameOrDeleteAndAnOpeningNeverShareTheSet) {
     QStringList after;   // the files of the sets once both are done
   } cases[] = {
       {"a rename caught after its check", Act::Rename, true, "rename.journal", "abc",
-       {QStringLiteral("abd/abd_2009.qzr")}},
+       {QStringLiteral("abd/.former-names"), QStringLiteral("abd/abd_2009.qzr")}},
       {"a rename caught with the year file under its new name", Act::Rename, true, "rename.file", "abd",
-       {QStringLiteral("abd/abd_2009.qzr")}},
+       {QStringLiteral("abd/.former-names"), QStringLiteral("abd/abd_2009.qzr")}},
       {"a delete of the set caught after its check", Act::DeleteSet, true, "delete.journal", "abc", {}},
       {"a delete of one year caught after its check", Act::DeleteYear, true, "delete.journal", "abc",
        {QStringLiteral("abc/abc_2010.qzr")}},
@@ -629,6 +629,7 @@ TEST_F(WrapFilesTest, ARenameOrDeleteAndAnOpeningNeverShareTheSet) {
     // No lock, log or work file is left, and the year files are whole with every voucher told saved.
     EXPECT_EQ(sets(), c.after);
     for (const QString& file : c.after) {
+      if (!file.endsWith(QLatin1String(".qzr"))) continue;
       const QString path = ProgramFolder::DbFolder() + QLatin1Char('/') + file;
       EXPECT_EQ(WhyUnsound(path), QString()) << file.toStdString();
       if (file.endsWith(QLatin1String("2009.qzr"))) {

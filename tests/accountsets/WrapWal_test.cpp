@@ -99,7 +99,8 @@ TEST_F(WrapWalTest, ARenameCarriesTheSavesStillInTheLog) {
   // The log and its index are no years of their own.
   EXPECT_EQ(ModAccountWrap::GetWrapYears(QStringLiteral("abc")), QStringList{QStringLiteral("2009")});
   ASSERT_TRUE(ModAccountWrap::RenameWrap(QStringLiteral("abd"), ClsWrap(QStringLiteral("abc"), 2009)));
-  EXPECT_EQ(FilesIn(QStringLiteral("abd")), QStringList{QStringLiteral("abd_2009.qzr")});
+  // Beside it only the record of the name it had.
+  EXPECT_EQ(FilesIn(QStringLiteral("abd")), (QStringList{QStringLiteral(".former-names"), QStringLiteral("abd_2009.qzr")}));
   EXPECT_TRUE(HoldsTheSave(ProgramFolder::WrapFilePath(QStringLiteral("abd"), 2009)));
 }
 

@@ -198,12 +198,12 @@ TEST_F(BackupTest, TakenWhileTheSetIsOpenItEqualsTheFileAndIsListed) {
   EXPECT_TRUE(original.join(QLatin1Char('\n')).contains(QStringLiteral("备份前写入")));
   EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
 
-  // The same path again: the new copy takes the place of the old one, and the list says so twice.
+  // The same path again (the save dialog's replace): the new copy takes the place of the old one,
+  // and the list names the file once.
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='第二次'")), 0);
   ASSERT_TRUE(ModBackup::Backup(target));
   EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("第二次")));
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
-            (QStringList{target + QLatin1Char('\r'), target + QLatin1Char('\r')}));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
   // Nothing of the work is left beside the copy.
   QStringList files = QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files);
   files.sort();
@@ -226,8 +226,7 @@ TEST_F(BackupTest, TwoBackupsAtOnceIntoOneNameNeverShareTheirWork) {
 
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
   EXPECT_TRUE(ModBackup::IsSoundDatabase(target));
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
-            (QStringList{target + QLatin1Char('\r'), target + QLatin1Char('\r')}));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
   EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
   QStringList files = QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files);
   files.sort();
@@ -489,10 +488,9 @@ TEST_F(BackupTest, ABackupToldFailedIsOnlyEverTakenAway) {
       copy.reset();
       prompter.Clear();
       if (retried) {
-        // The retry settles the failed one first, then makes and lists its own.
+        // The retry settles the failed one first, then makes its own, the name listed once.
         ASSERT_TRUE(ModBackup::Backup(target));
-        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
-                  (QStringList{target + QLatin1Char('\r'), target + QLatin1Char('\r')}));
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
         EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
       } else {
         ModAccountWrap::SettleInterruptedWork();
@@ -667,7 +665,7 @@ TEST_F(BackupTest, ABackupWaitsForItsDriveToComeBack) {
         ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
         const bool finished = DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的"));
         const QStringList lines = ReadLines(list);
-        EXPECT_EQ(lines.count(target + QLatin1Char('\r')), finished ? 2 : 1);
+        EXPECT_EQ(lines.count(target + QLatin1Char('\r')), 1);
         EXPECT_EQ(lines.count(elsewhere + QLatin1Char('\r')), 1);
         EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
         // Once a checked copy is noted, it is the backup's to finish.
@@ -740,8 +738,7 @@ TEST_F(BackupTest, AnEmptyMountPointIsNoSignOfTheDrive) {
   ModAccountWrap::SettleInterruptedWork();
   ExpectListedOrGone(target, true);
   EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
-            (QStringList{target + QLatin1Char('\r'), target + QLatin1Char('\r')}));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
 }
 
 // A backup of a name killed on a drive that is then pulled out: a backup to that name says that the
@@ -855,7 +852,7 @@ TEST_F(BackupTest, ADrivePulledOutAtAnyStepStrandsNothing) {
       EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
       ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
       EXPECT_EQ(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")), done);
-      EXPECT_EQ(ReadLines(list), QStringList(done ? 2 : 1, target + QLatin1Char('\r')));
+      EXPECT_EQ(ReadLines(list), QStringList{target + QLatin1Char('\r')});
       EXPECT_TRUE(ModBackup::Backup(target));
       prompter.Clear();
     }
@@ -904,7 +901,7 @@ TEST_F(BackupTest, AnotherDriveAtTheMountPointIsNotTakenForTheBackups) {
     ExpectListedOrGone(target, true);
     EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
     EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
-    EXPECT_EQ(ReadLines(list), QStringList(2, target + QLatin1Char('\r')));
+    EXPECT_EQ(ReadLines(list), QStringList{target + QLatin1Char('\r')});
     ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
   }
 }
@@ -1066,9 +1063,9 @@ TEST_F(BackupTest, ABackupWhoseEarlierBackupWaitsForItsDriveSaysSo) {
 // The drive of a backup killed on its way comes back at another mount point (a desktop names a
 // drive plugged in again anew while the old mount folder is left behind), another drive at the old
 // one. The note is settled on its drive where it is now, found by the identity the note records,
-// by the next start or by a backup to the name there: a backup not yet listed is taken away and the
-// earlier backup put back under its name, a listed one is finished. Nothing of the work is left, the
-// other drive keeps what it held, and the backup there goes through.
+// by the next start or by a backup to the name there: a backup made again under a listed name never
+// lists a line of its own, so it is taken away and the earlier backup put back under its name.
+// Nothing of the work is left, the other drive keeps what it held, and the backup there goes through.
 TEST_F(BackupTest, ABackupsDriveAtAnotherMountPointIsSettledThere) {
   const QString set = QStringLiteral("演示");
   const QString drive = PathOf(QStringLiteral("usb"));
@@ -1087,20 +1084,16 @@ TEST_F(BackupTest, ABackupsDriveAtAnotherMountPointIsSettledThere) {
       ASSERT_TRUE(drives.PlugIn(1));
       ASSERT_TRUE(drives.PlugIn(0, again));
 
-      const bool listed = QLatin1String(step) == QLatin1String("backup.listed");
       if (byABackup) {
         EXPECT_TRUE(ModBackup::Backup(moved));
         EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
         EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
-        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
-                  listed ? (QStringList{line, line, moved + QLatin1Char('\r')})
-                         : (QStringList{line, moved + QLatin1Char('\r')}));
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), (QStringList{line, moved + QLatin1Char('\r')}));
       } else {
         ModAccountWrap::SettleInterruptedWork();
         ASSERT_TRUE(ModBackup::IsSoundDatabase(moved));
-        EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(listed ? QStringLiteral("后来的")
-                                                                             : QStringLiteral("第一次")));
-        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList(listed ? 2 : 1, line));
+        EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(QStringLiteral("第一次")));
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{line});
       }
       EXPECT_EQ(ModBackup::Notes(set), QStringList{});
       EXPECT_EQ(FilesBelow(again), QStringList{QStringLiteral("copy.bak")});
@@ -1181,7 +1174,7 @@ TEST_F(BackupTest, ABackupThroughALinkIntoItsDriveIsNeverSettledElsewhereOnIt) {
   EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("bk/copy.bak")});
   ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
   EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList(2, target + QLatin1Char('\r')));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
 }
 
 // A backup to the top folder of a drive, the drive pulled out after its folder was found on it and
@@ -1535,6 +1528,61 @@ TEST_F(BackupTest, TheStartRemovesOnlyWhatABackupNoteNames) {
   ModAccountWrap::SettleInterruptedWork();
   ExpectListedOrGone(target, false);
   for (const QString& name : usersOwn) EXPECT_TRUE(QFileInfo::exists(Back(name))) << name.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A backup made again under a name the list holds (the save dialog's replace, a fixed name on a
+// stick) names that file once, last, where the newest stand; killed at each of its steps and the
+// program started again, the name holds the earlier backup or the new one, whole, listed once, the
+// other backups' lines as they were and nothing of the work left.
+TEST_F(BackupTest, ABackupMadeAgainUnderItsNameIsListedOnceWhereverItIsKilled) {
+  const QString target = PathOf(QStringLiteral("elsewhere/copy.bak"));
+  const QString other = PathOf(QStringLiteral("elsewhere/other.bak"));
+  const auto lines = [this] { return ReadLines(QStringLiteral("Back/演示/DB_Back.txt")); };
+  ModAccountWrap::CloseWrap();
+  const auto arrange = [&] {
+    QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+    QDir(PathOf(QStringLiteral("elsewhere"))).removeRecursively();
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    EarlierBackup(target, QStringLiteral("第一次"));
+    ASSERT_TRUE(ModBackup::Backup(other));
+    ModAccountWrap::CloseWrap();
+    prompter.Clear();
+  };
+  // Not killed: the new copy, its line moved to the end.
+  arrange();
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  ASSERT_TRUE(ModBackup::Backup(target));
+  EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
+  EXPECT_EQ(lines(), (QStringList{other + QLatin1Char('\r'), target + QLatin1Char('\r')}));
+  ModAccountWrap::CloseWrap();
+
+  const QStringList steps = KillAtEveryStep(
+      arrange,
+      [&] {
+        if (OpenAsCurrentSet(QStringLiteral("演示"), 2009)) ModBackup::Backup(target);
+      },
+      [&](const QString& step) {
+        SCOPED_TRACE(step.toStdString());
+        ModAccountWrap::SettleInterruptedWork();
+        ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
+        const bool renewed = DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的"));
+        // Once its checked copy is noted, the backup is the start's to finish.
+        EXPECT_EQ(renewed, step != QLatin1String("backup.begun") && step != QLatin1String("backup.copied") &&
+                               step != QLatin1String("backup.copy read"));
+        EXPECT_EQ(lines(), renewed ? (QStringList{other + QLatin1Char('\r'), target + QLatin1Char('\r')})
+                                   : (QStringList{target + QLatin1Char('\r'), other + QLatin1Char('\r')}));
+        EXPECT_EQ(FilesBelow(PathOf(QStringLiteral("elsewhere"))),
+                  (QStringList{QStringLiteral("copy.bak"), QStringLiteral("other.bak")}));
+        EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
+      });
+  for (const char* step : {"backup.noted", "backup.earlier aside", "backup.placed", "backup.listed"}) {
+    EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
+  }
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
 }
 
 }  // namespace

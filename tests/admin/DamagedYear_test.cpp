@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/FormerNames.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/WrapRename.h"
@@ -453,9 +454,12 @@ TEST_F(UnopenedRestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefused) {
     QString told;
   } cases[] = {
       {variant(QStringLiteral("other.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='别的'")),
-       QStringLiteral("\n所选文件是账套【别的】的备份。")},
+       QStringLiteral("\n所选文件是账套【别的】的备份。\n年度文件已损坏，读不出其中的账套名称：") +
+           ProgramFolder::WrapFilePath(QStringLiteral("演示"), 2009) +
+           QStringLiteral("\n没有账套【演示】曾用名称的记录（") + ModAccountWrap::FormerNamesPath(QStringLiteral("演示")) +
+           QStringLiteral("），不能确认所选文件属于这个账套。")},
       {variant(QStringLiteral("2008.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2008'")),
-       QStringLiteral("\n所选文件是2008年度的备份，当前打开的是2009年度。")},
+       QStringLiteral("\n所选文件是2008年度的备份，要恢复的是2009年度。")},
       {note, QStringLiteral("\n所选文件不是本程序的年度文件。")},
   };
   for (const auto& c : cases) {
@@ -522,31 +526,82 @@ TEST_F(UnopenedRestoreTest, ARenamedSetsDamagedSecondYearIsRestoredFromItsBackup
 
 namespace {
 
-// A set of one year renamed after its backup was made: nothing under its new name says the name
-// it calls itself by inside but the list of its backups, which the rename carries along, so the
-// restore of its damaged year takes the backup made before the rename, and says where it lies.
-TEST_F(UnopenedRestoreTest, ARenamedSetsOnlyYearDamagedIsRestoredFromTheBackupMadeBeforeTheRename) {
-  Arrange(Damage::CutInHalf);
-  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
-  ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/新名")));
-  ASSERT_TRUE(QFile::remove(yearFile_));
-  ASSERT_TRUE(QFile::copy(backup_, yearFile_));
-  ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("新名"), wrap_, nullptr)) << prompter.Texts().join('|').toStdString();
-  const ClsWrap renamed(QStringLiteral("新名"), 2009);
-  DamageUnopened(renamed.FullPath(), Damage::CutInHalf);
-  EXPECT_EQ(ModBackup::LastListedBackup(renamed.Named, 2009), backup_);
+// A set of one year renamed since its backups were made: nothing readable of the set says the
+// first name its backups carry inside but the record its renames keep, moved along with the set.
+// Where the record is not there (a rename before it was kept) or lacks the name, the refusal says
+// so and names it.
+TEST_F(UnopenedRestoreTest, ARenamedSingleYearSetsDamagedYearTakesTheBackupsOfTheNamesItsRenamesRecorded) {
+  const QString first = QStringLiteral("演示");
+  const struct {
+    const char* name;
+    QStringList renames;
+    int recordLostAfter;  // the record taken away after that many renames (-1: kept)
+    bool restored;
+  } cases[] = {
+      {"renamed once", {QStringLiteral("新名")}, -1, true},
+      {"renamed before the record was kept", {QStringLiteral("新名")}, 1, false},
+      {"renamed twice", {QStringLiteral("新名"), QStringLiteral("第三名")}, -1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& name : {QStringLiteral("新名"), QStringLiteral("第三名")}) {
+      ModCommon::DeleteFolder(ProgramFolder::WrapFolder(name));
+    }
+    Arrange(Damage::CutInHalf);
+    // Sound while it is renamed, as a set in use is.
+    ASSERT_TRUE(QFile::remove(yearFile_));
+    ASSERT_TRUE(QFile::copy(backup_, yearFile_));
+    ClsWrap wrap = wrap_;
+    for (int n = 0; n < c.renames.size(); ++n) {
+      prompter.Clear();
+      ASSERT_TRUE(ModAccountWrap::RenameSet(c.renames[n], wrap, nullptr)) << prompter.Texts().join('|').toStdString();
+      wrap = ClsWrap(c.renames[n], 2009);
+      if (n + 1 == c.recordLostAfter) {
+        ASSERT_TRUE(QFile::remove(ModAccountWrap::FormerNamesPath(wrap.Named)));
+      }
+    }
+    ASSERT_EQ(ModAccountWrap::GetWrapYears(wrap.Named), QStringList{QStringLiteral("2009")});
+    DamageUnopened(wrap.FullPath(), Damage::CutInHalf);
+    const QByteArray damaged = UnopenedDigest(wrap.FullPath());
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    const ModRestore::Outcome outcome = ModRestore::RestoreUnopened(wrap, ModBackup::ChosenTarget(backup_));
+    if (c.restored) {
+      EXPECT_EQ(outcome, ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
+      EXPECT_EQ(UnopenedDigest(wrap.FullPath()), UnopenedDigest(backup_));
+    } else {
+      EXPECT_EQ(outcome, ModRestore::Outcome::Refused);
+      EXPECT_EQ(prompter.Texts(),
+                QStringList{QStringLiteral("不是有效的备份文件？\n所选文件是账套【演示】的备份。\n"
+                                           "年度文件已损坏，读不出其中的账套名称：") +
+                            wrap.FullPath() + QStringLiteral("\n没有账套【") + wrap.Named +
+                            QStringLiteral("】曾用名称的记录（") + ModAccountWrap::FormerNamesPath(wrap.Named) +
+                            QStringLiteral("），不能确认所选文件属于这个账套。")});
+      EXPECT_EQ(UnopenedDigest(wrap.FullPath()), damaged);
+    }
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(wrap)));
+  }
+  // Another set's backup is not taken on the record's word: the record is named, without the name.
   prompter.Clear();
-  prompter.Answer(Msg::OK);
-  EXPECT_EQ(ModRestore::RestoreUnopened(renamed, ModBackup::ChosenTarget(backup_)), ModRestore::Outcome::Restored)
-      << prompter.Texts().join('|').toStdString();
-  EXPECT_EQ(UnopenedDigest(renamed.FullPath()), UnopenedDigest(backup_));
-  // A rename finished again carries nothing twice.
-  ASSERT_TRUE(ModBackup::CarryList(QStringLiteral("演示"), renamed.Named));
-  QFile list(ModBackup::ListPath(renamed.Named));
-  ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(list.readAll()).count(QStringLiteral("good.bak")), 1);
-  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
-  ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/新名")));
+  const QString other = PathOf(QStringLiteral("other.bak"));
+  ASSERT_TRUE(QFile::copy(backup_, other));
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(other));
+    ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='别的'")), 0);
+  }
+  const ClsWrap renamed(QStringLiteral("第三名"), 2009);
+  EXPECT_EQ(ModRestore::RestoreUnopened(renamed, ModBackup::ChosenTarget(other)), ModRestore::Outcome::Refused);
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral("不是有效的备份文件？\n所选文件是账套【别的】的备份。\n"
+                                       "年度文件已损坏，读不出其中的账套名称：") +
+                        renamed.FullPath() + QStringLiteral("\n账套【第三名】曾用名称的记录（") +
+                        ModAccountWrap::FormerNamesPath(renamed.Named) + QStringLiteral("）中没有【别的】，不能确认所选文件属于这个账套。")});
+  EXPECT_EQ(ModAccountWrap::FormerNames(renamed.Named), (QStringList{first, QStringLiteral("新名")}));
+  for (const QString& name : {QStringLiteral("新名"), QStringLiteral("第三名")}) {
+    ModCommon::DeleteFolder(ProgramFolder::WrapFolder(name));
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "admin/ui/DamagedYearRestore.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/FormerNames.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
 #include "admin/ui/BackupPicker.h"
@@ -10,9 +12,32 @@
 #include "data/Messages.h"
 
 namespace ModDamagedYear {
+namespace {
+
+bool HoldsBackups(const QString& setName) {
+  return !QDir(ModBackup::BackFolder(setName)).entryList({QStringLiteral("*.bak")}, QDir::Files).isEmpty();
+}
+
+// A set renamed before it made a backup under its new name keeps its backups in the folder of the
+// name it had then: the latest such name whose folder holds backups, where its own holds none (a
+// restore's damaged file kept apart is no backup); "" otherwise.
+QString FormerBackupName(const ClsWrap& wrap) {
+  if (HoldsBackups(wrap.Named)) return QString();
+  const QStringList former = ModAccountWrap::FormerNames(wrap.Named);
+  for (auto name = former.crbegin(); name != former.crend(); ++name) {
+    if (*name != wrap.Named && HoldsBackups(*name)) return *name;
+  }
+  return QString();
+}
+
+}  // namespace
 
 bool Offer(const ClsWrap& wrap, const QString& path) {
-  const QString text = Database::DamagedYearText(path);
+  const QString former = FormerBackupName(wrap);
+  QString text = Database::DamagedYearText(path);
+  if (!former.isEmpty()) {
+    text += QStringLiteral("\n账套更名前的备份文件在文件夹：") + QDir::toNativeSeparators(ModBackup::BackFolder(former));
+  }
   if (!ModRestore::MayRestoreUnopened()) {
     ModCommon::MsgBox(text, Msg::OKOnly);
     return false;
@@ -24,7 +49,7 @@ bool Offer(const ClsWrap& wrap, const QString& path) {
     return false;
   }
   if (ModCommon::MsgBox(text + QStringLiteral("\n是否从备份恢复？"), Msg::YesNo + Msg::Question) != Msg::Yes) return false;
-  const QString chosen = ModBackupPicker::Choose(wrap.Named, false);
+  const QString chosen = ModBackupPicker::Choose(former.isEmpty() ? wrap.Named : former, false);
   if (chosen.isEmpty()) return false;
   if (!QFileInfo(chosen).isFile()) {
     ModCommon::MsgBox(QStringLiteral("您选择的文件并不存在,请重新选择!"), Msg::OKOnly, QStringLiteral("警告"));

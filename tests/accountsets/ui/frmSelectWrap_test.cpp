@@ -18,6 +18,9 @@
 #include <QMessageBox>
 #include <QTimer>
 #include "accountsets/WrapOpen.h"
+#include <QApplication>
+#include "accountsets/FormerNames.h"
+#include "accountsets/WrapRename.h"
 #include "admin/Backup.h"
 #include "app/ui/AppWindows.h"
 #include "data/Database.h"
@@ -314,6 +317,142 @@ TEST_F(DamagedYearChooser, Screenshots) {
   ChooseAndConfirm(folder);
   answering.stop();
   EXPECT_EQ(shots, 2);
+}
+
+// A set of one year renamed after its backups were made, its year file damaged: the chooser
+// names the folder its backups lie in under the name it had, the picker opens there, and the
+// backup, which calls itself by that name inside, restores the year.
+TEST_F(DamagedYearChooser, ARenamedSetsOnlyYearIsRestoredFromTheBackupsOfItsFormerName) {
+  Arrange(ChooserDamage::CutInHalf);
+  // Sound while it is renamed, as a set in use is.
+  ASSERT_TRUE(QFile::remove(yearFile_));
+  ASSERT_TRUE(QFile::copy(backup_, yearFile_));
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/乙公司")));
+  ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("乙公司"), ClsWrap(QStringLiteral("甲公司"), 2009), nullptr))
+      << prompter.Texts().join(u'|').toStdString();
+  const QString renamed = ProgramFolder::WrapFilePath(QStringLiteral("乙公司"), 2009);
+  {
+    QFile file(renamed);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+  }
+  prompter.Clear();
+  QString pickerFolder;
+  DesktopPorts::SetOpenFileChooser([&](const QString&, const QString& folder, const QString&) {
+    pickerFolder = folder;
+    return backup_;
+  });
+  prompter.Answer(Msg::Yes);
+  prompter.Answer(Msg::OK);
+  frmSelectWrap chooser;
+  chooser.Fill();
+  chooser.show();
+  auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
+  ASSERT_NE(sets, nullptr);
+  const auto found = sets->findItems(QStringLiteral("乙公司"), Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(found.first()).center());
+  QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  const QString kept = PathOf(QStringLiteral("Back/乙公司/[20090331102030]乙公司恢复前已损坏.damaged"));
+  EXPECT_EQ(prompter.Texts(),
+            (QStringList{QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + renamed +
+                             QStringLiteral("\n账套【乙公司】的备份文件在文件夹：") + PathOf(QStringLiteral("Back/乙公司")) +
+                             QStringLiteral("\n账套更名前的备份文件在文件夹：") + PathOf(QStringLiteral("Back/甲公司")) +
+                             QStringLiteral("\n是否从备份恢复？"),
+                         QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？"),
+                         QStringLiteral("恢复成功，请重新登录。\n恢复前的年度文件已损坏，没有列为备份，另存为：") + kept}));
+  EXPECT_EQ(pickerFolder, PathOf(QStringLiteral("Back/甲公司")));
+  EXPECT_EQ(ChooserDigest(renamed), ChooserDigest(backup_));
+  EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_FALSE(chooser.isVisible());
+  // Damaged again: the damaged file the restore kept apart under the new name is no backup, and the
+  // picker still opens where the backups are.
+  {
+    QFile file(renamed);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+  }
+  pickerFolder.clear();
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  prompter.Answer(Msg::OK);
+  frmSelectWrap again;
+  again.Fill();
+  again.show();
+  auto* setsAgain = again.findChild<QListWidget*>(QStringLiteral("LstWrap"));
+  ASSERT_NE(setsAgain, nullptr);
+  const auto foundAgain = setsAgain->findItems(QStringLiteral("乙公司"), Qt::MatchExactly);
+  ASSERT_EQ(foundAgain.size(), 1);
+  QTest::mouseClick(setsAgain->viewport(), Qt::LeftButton, {}, setsAgain->visualItemRect(foundAgain.first()).center());
+  QTest::mouseClick(again.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  EXPECT_EQ(pickerFolder, PathOf(QStringLiteral("Back/甲公司")));
+  EXPECT_EQ(ChooserDigest(renamed), ChooserDigest(backup_));
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/乙公司")));
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/乙公司")));
+}
+
+// Pictures of what a renamed set's damaged year shows: the question naming the folder of the
+// backups under the name it had, and the refusal of a backup where the record of its names is not
+// there (a rename of an older release).
+TEST_F(DamagedYearChooser, ScreenshotsOfARenamedSetsDamagedYear) {
+  Arrange(ChooserDamage::CutInHalf);
+  ASSERT_TRUE(QFile::remove(yearFile_));
+  ASSERT_TRUE(QFile::copy(backup_, yearFile_));
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/乙公司")));
+  ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("乙公司"), ClsWrap(QStringLiteral("甲公司"), 2009), nullptr));
+  const QString renamed = ProgramFolder::WrapFilePath(QStringLiteral("乙公司"), 2009);
+  {
+    QFile file(renamed);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+  }
+  DesktopPorts::SetOpenFileChooser([&](const QString&, const QString&, const QString&) { return backup_; });
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  QTimer answering;
+  answering.setInterval(50);
+  QStringList seen;
+  bool restore = false;  // whether the question is answered Yes
+  QObject::connect(&answering, &QTimer::timeout, [&seen, &restore] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    seen << box->text();
+    if (box->text().contains(QStringLiteral("账套更名前的备份文件在文件夹"))) {
+      AppWindows::Screenshot(box, QStringLiteral("frmSelectWrapRenamedDamagedYear"));
+    }
+    if (box->text().startsWith(QStringLiteral("不是有效的备份文件"))) {
+      AppWindows::Screenshot(box, QStringLiteral("RestoreRenamedUnknownName"));
+    }
+    if (QAbstractButton* yes = box->button(restore ? QMessageBox::Yes : QMessageBox::No)) {
+      yes->click();
+    } else {
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  answering.start();
+  const auto choose = [] {
+    frmSelectWrap chooser;
+    chooser.Fill();
+    chooser.show();
+    auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
+    ASSERT_NE(sets, nullptr);
+    const auto found = sets->findItems(QStringLiteral("乙公司"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(found.first()).center());
+    QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  };
+  choose();
+  ASSERT_EQ(seen.size(), 1);
+  EXPECT_TRUE(seen.last().contains(QStringLiteral("账套更名前的备份文件在文件夹：") + PathOf(QStringLiteral("Back/甲公司"))));
+  ASSERT_TRUE(QFile::remove(ModAccountWrap::FormerNamesPath(QStringLiteral("乙公司"))));
+  restore = true;
+  choose();
+  answering.stop();
+  ASSERT_EQ(seen.size(), 3);
+  EXPECT_TRUE(seen.last().contains(QStringLiteral("没有账套【乙公司】曾用名称的记录"))) << seen.last().toStdString();
+  EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/乙公司")));
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/乙公司")));
 }
 
 }  // namespace

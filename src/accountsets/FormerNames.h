@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The names a set has gone by. A rename leaves the name inside every year file and backup as it
+// was, so a year file that can no longer be read says nothing of which backups are its own: the
+// record, kept in the set's folder and moved with it, says which names they may carry.
+namespace ModAccountWrap {
+
+// <p>/DB/<set>/.former-names: one name a line, hidden, so that no listing of files takes it for
+// part of the set's data.
+QString FormerNamesPath(const QString& setName);
+// The names recorded for the set; empty where it was never renamed (or renamed before the record
+// was kept).
+QStringList FormerNames(const QString& setName);
+// The name a year file or backup calls itself by inside; "" when it cannot be read.
+QString NameInside(const QString& file);
+// Before the set `setName` takes another name: that name is added to its record, written whole.
+// No year file is opened for the name inside it (an opening writes beside the file): the names
+// the set was filed under are the names its files were made under. False, with the reason, when
+// the record cannot be written.
+bool RecordNameBeforeRename(const QString& setName, QString* why);
+
+}  // namespace ModAccountWrap
