@@ -5,6 +5,7 @@
 #include "accountsets/AccountWrap.h"
 #include "data/BusyText.h"
 #include "data/SharedTransaction.h"
+#include "periodend/PeriodMoved.h"
 #include "platform/StepPoints.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/ClsBillMaster.h"
@@ -27,7 +28,12 @@ Written Store(ClsBillMaster& bill, const Statements& statements, const LineRule&
   if (!transaction.IsOpen()) return {};
   const std::optional<int> period = ModAccountWrap::AccountWrap().ReadCurrentRange(false);
   if (!period) return {Written::Step::Told, {}};
-  if (bill.EnterDate.month() != *period) return {Written::Step::OutsidePeriod, {}};
+  // The entry checked the date against the current period before it came here: only another copy
+  // can have closed the month since, or reopened one before it.
+  if (bill.EnterDate.month() != *period) {
+    return {Written::Step::OutsidePeriod,
+            PeriodMoved::Refusal(bill.EnterDate.year(), bill.EnterDate.month(), *period, QStringLiteral("保存凭证"))};
+  }
   const std::optional<qint16> type = ModBillType::TypeOfKind(bill.BillType);
   if (!type) return {Written::Step::Told, {}};
   bill.BillType = *type;

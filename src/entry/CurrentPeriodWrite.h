@@ -29,7 +29,9 @@ struct Written {
     Told,     // a question about the set failed and its message has been shown: nothing more to say
   };
   Step step = Step::Failed;
-  QString refusal;  // not shown yet; for Unread, "保存失败，请重试。" and the read's failure
+  // Not shown yet; for Unread, "保存失败，请重试。" and the read's failure; for OutsidePeriod, what
+  // another copy did to the period since the entry's own check of the date.
+  QString refusal;
 };
 
 using Statements = std::function<std::vector<DbStatement>(const ClsBillMaster&)>;

@@ -396,7 +396,7 @@ SaveResult Save(Form& form) {
   const Written written = CurrentPeriodWrite::Store(bill, statements, rule, "simple entry checked");
   switch (written.step) {
     case Written::Step::Saved: break;
-    case Written::Step::OutsidePeriod: return Refused(Warn(kOutsidePeriod, Focus::EnterDate));
+    case Written::Step::OutsidePeriod: return Refused(Warn(written.refusal, Focus::EnterDate));
     case Written::Step::Gone: return Refused(Warn(written.refusal, Focus::None));
     case Written::Step::Judged:
       // The lines' markers follow the accounts as they are now, so that "..." asks for the details.

@@ -117,7 +117,7 @@ struct SaveResult {
 // lines come from the fields. Either way one voucher goes through the voucher store in one
 // transaction, which reads the date's period again, judges each line again on its account as the
 // chart holds it then (CheckDetail's rules) and takes the voucher's id and number: a month closed
-// meanwhile by another copy of the program refuses the save with "输入的日期不在当前期间", an
+// meanwhile by another copy of the program refuses the save, saying so with the set and the month, an
 // account that has come to need line details with CheckDetail's text (the lines re-marked, so that
 // "..." asks for them). Saved: the form is ready for the next voucher (lines cleared and re-marked,
 // amount and attachment empty). Refused or failed: nothing is written and the form is otherwise as

@@ -325,7 +325,7 @@ SaveResult Save(const Entry& entry) {
   switch (written.step) {
     case Written::Step::Saved: break;
     case Written::Step::OutsidePeriod:
-      Warn(kOutsidePeriod);
+      Warn(written.refusal);
       return Result(Outcome::DateRefused);
     case Written::Step::Gone:
       Warn(written.refusal);

@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
+#include "periodend/PeriodMoved.h"
 #include "platform/StepPoints.h"
 #include "report/GridModel.h"
 #include "vouchers/BillStore.h"
@@ -68,15 +69,20 @@ std::optional<std::optional<StoredHeader>> ReadStored(qint32 masterId) {
 }
 
 // Step 1: the date lies in the current period of the set's year, unless the year is closed.
+struct PeriodCheck {
+  bool in = false;
+  int period = 0;  // the current period read
+};
+
 // Nothing when the period or the year cannot be read (the failure has been shown).
-std::optional<bool> InCurrentPeriod(const QDate& date) {
+std::optional<PeriodCheck> InCurrentPeriod(const QDate& date) {
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
   const std::optional<int> period = wrap.ReadCurrentRange(false);
   if (!period) return std::nullopt;
-  if (*period == 13) return true;
+  if (*period == 13) return PeriodCheck{true, *period};
   const std::optional<int> year = wrap.ReadYear();
   if (!year) return std::nullopt;
-  return date.isValid() && date.month() == *period && date.year() == *year;
+  return PeriodCheck{date.isValid() && date.month() == *period && date.year() == *year, *period};
 }
 
 // What decides whether the save may go ahead at all, as the set stands now: the stored voucher's
@@ -89,6 +95,7 @@ struct Gate {
   int icon = Msg::Exclamation;
   bool failed = false;  // the stored voucher could not be read
   bool told = false;    // a question about the set failed, and its message has been shown
+  std::optional<int> periodNow;  // the current period, where the refusal is that the date lies outside it
 };
 
 Gate ReadGate(const VoucherSheet::Header& header, const Context& context) {
@@ -97,7 +104,7 @@ Gate ReadGate(const VoucherSheet::Header& header, const Context& context) {
     const std::optional<qint32> id = WholeNumber(header.masterId);
     if (id) {
       const std::optional<std::optional<StoredHeader>> read = ReadStored(*id);
-      if (!read) return Gate{{}, {}, Msg::Exclamation, true};
+      if (!read) return Gate{{}, {}, Msg::Exclamation, true, false, std::nullopt};
       gate.stored = *read;
     }
     if (gate.stored && gate.stored->status != 0) {
@@ -108,21 +115,22 @@ Gate ReadGate(const VoucherSheet::Header& header, const Context& context) {
     // reversal of amounts no longer there. Named by its stored place, not the one typed.
     if (gate.stored) {
       const std::optional<QString> reversed = ModBill::ReversedRefusal(*id, gate.stored->place.type, gate.stored->place.no);
-      if (!reversed) return Gate{{}, {}, Msg::Exclamation, true};
+      if (!reversed) return Gate{{}, {}, Msg::Exclamation, true, false, std::nullopt};
       if (!reversed->isEmpty()) {
         gate.refusal = Refusal{*reversed, Refusal::Focus::None};
         return gate;
       }
     }
   }
-  const std::optional<bool> inPeriod = InCurrentPeriod(header.enterDate);
+  const std::optional<PeriodCheck> inPeriod = InCurrentPeriod(header.enterDate);
   if (!inPeriod) {
     gate.told = true;
     return gate;
   }
-  if (!*inPeriod) {
+  if (!inPeriod->in) {
     gate.refusal = Refusal{QStringLiteral("日期输入不正确，请输入当前期间内的日期"), Refusal::Focus::EnterDate};
     gate.icon = Msg::Information;
+    gate.periodNow = inPeriod->period;
   }
   return gate;
 }
@@ -347,7 +355,14 @@ Result Save(const GridModel& sheet, const VoucherSheet::Header& header, const Co
   if (const std::optional<Refusal> refusal = EditorRules::CheckVoucher(bill, VoucherSheet::LineRows(sheet)))
     return Refused(*refusal);
 
-  const Written written = WriteInTransaction(bill, header, context);
+  Written written = WriteInTransaction(bill, header, context);
+  // The date lay in the current period when the save began: only another copy can have closed the
+  // month since, or reopened one before it, and the user is told that, not that the date is wrong.
+  if (written.gate.periodNow && written.gate.refusal) {
+    written.gate.refusal->message = PeriodMoved::Refusal(header.enterDate.year(), header.enterDate.month(),
+                                                         *written.gate.periodNow, QStringLiteral("保存凭证"));
+    written.gate.icon = Msg::Exclamation;
+  }
   if (std::optional<Result> stopped = Stopped(written.gate)) return *stopped;
   if (!written.ok) {
     return Failed(written.failure.isEmpty() ? ModCommon::FailureText(failedText, QStringLiteral("EditorSave.Save"))

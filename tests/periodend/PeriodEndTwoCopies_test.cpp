@@ -444,11 +444,12 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("110000000000"), {kLogCloseFeb}, {kInsertStat}, [] {}, false,
                 [] { PeriodEndCopies::UncarriedFebruary(); }},
         // January's reopen holds the set while a February voucher is saved: the save finds January
-        // current again and says so. The other way round, the saved voucher stays in the open
+        // current again and says that another copy reopened it. The other way round, the saved voucher stays in the open
         // February.
         PeriodPairing{"reopen of the month before then a save in the month", 1, "month reopen checked", {Msg::Yes},
                 [] { return PeriodEndCopies::Reopen(2); }, {}, [] { return PeriodEndCopies::SaveInFebruary(); },
-                true, false, {kReopenJan, QStringLiteral("反结账成功。")}, {QStringLiteral("输入的日期不在当前期间")},
+                true, false, {kReopenJan, QStringLiteral("反结账成功。")},
+                {QStringLiteral("由于账套【账簿】的2009年1期已被其它程序反结账，所以无法保存凭证。")},
                 QStringLiteral("000000000000"), {kLogReopenJan}, {kDeleteStat}},
         PeriodPairing{"a save in the month then reopen of the month before", 1, "simple entry checked", {},
                 [] { return PeriodEndCopies::SaveInFebruary(); }, {Msg::Yes}, [] { return PeriodEndCopies::Reopen(2); },

@@ -12,7 +12,8 @@
 
 namespace {
 
-// The close holds January while the save comes: the save waits for it, then finds January closed.
+// The close holds January while the save comes: the save waits for it, then finds January closed,
+// and says that another copy closed it, not that the date typed is wrong.
 TEST_F(TwoCopiesTest, ASaveThatComesWhileTheMonthClosesFindsItClosed) {
   PausedChild closer("month close checked", kHoldMs,
                      [] { return MonthClose::Close(1).Status == MonthClose::Outcome::Done ? 0 : 1; });
@@ -21,7 +22,10 @@ TEST_F(TwoCopiesTest, ASaveThatComesWhileTheMonthClosesFindsItClosed) {
   EXPECT_EQ(closer.Finish(), 0);
 
   EXPECT_FALSE(saved.Saved());
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("日期输入不正确，请输入当前期间内的日期")});
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral("由于账套【演示】的2009年1期已被其它程序结账，所以无法保存凭证。")});
+  ASSERT_TRUE(saved.refusal.has_value());
+  EXPECT_EQ(saved.refusal->focus, EditorSave::Refusal::Focus::EnterDate);
   EXPECT_TRUE(JanuaryClosed());
   EXPECT_EQ(JanuaryVouchers(), 0);
   EXPECT_EQ(CashMovement(), 0.0);

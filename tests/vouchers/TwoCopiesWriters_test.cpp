@@ -439,7 +439,8 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_FALSE(closed);
                   EXPECT_EQ(WritersTest::JanuaryVouchers(), 1);
                 }},
-        // The close holds January while a simple entry comes: the entry finds it closed.
+        // The close holds January while a simple entry comes: the entry finds it closed, and says
+        // that another copy closed it.
         Pairing{"close then simple entry", [](WritersTest&) { WritersTest::AddCashTemplate(); }, "month close checked",
                 [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
                 [](WritersTest&) { return WritersTest::EnterCash(); },
@@ -447,7 +448,8 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_TRUE(closed);
                   EXPECT_FALSE(entered);
                   EXPECT_EQ(WritersTest::JanuaryVouchers(), 0);
-                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("输入的日期不在当前期间")});
+                  EXPECT_EQ(t.Told(),
+                            QStringList{QStringLiteral("由于账套【演示】的2009年1期已被其它程序结账，所以无法保存凭证。")});
                 }},
         // Two simple entries at once: the second waits and takes the next id and number.
         Pairing{"two simple entries", [](WritersTest&) { WritersTest::AddCashTemplate(); }, "simple entry checked",
@@ -558,7 +560,8 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_FALSE(closed);
                   EXPECT_EQ(WritersTest::JanuaryVouchers(), 1);
                 }},
-        // The close holds January while a smart entry comes: the entry finds it closed.
+        // The close holds January while a smart entry comes: the entry finds it closed, and says
+        // that another copy closed it.
         Pairing{"close then smart entry", [](WritersTest&) { WritersTest::AddCashSaleBusiness(); },
                 "month close checked",
                 [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
@@ -567,7 +570,8 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_TRUE(closed);
                   EXPECT_FALSE(entered);
                   EXPECT_EQ(WritersTest::JanuaryVouchers(), 0);
-                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("输入的记账日期不在当前期间")});
+                  EXPECT_EQ(t.Told(),
+                            QStringList{QStringLiteral("由于账套【演示】的2009年1期已被其它程序结账，所以无法保存凭证。")});
                 }},
         // The verification holds the business while the receipt's voucher is deleted: the delete
         // takes the verified receipt with it, and the sale it was verified against is open again.
