@@ -65,13 +65,17 @@ Outcome Tell(const Decision& decision, const char* where) {
 }
 
 // The month of the date is closed: nothing of it may change. Nothing when it is open; a failed
-// read fails the write.
+// read fails the write. The window refused a closed month before it came here: only another copy
+// can have closed it since, and the user is told that, with the set.
 std::optional<Decision> RefuseClosed(const QDate& date) {
   const std::optional<bool> closed = ModAccountWrap::AccountWrap().ReadRangeClosed(date.month());
   if (!closed) return Told();
   if (!*closed) return std::nullopt;
+  const std::optional<int> now = ModAccountWrap::AccountWrap().ReadCurrentRange(false);
+  if (!now) return Told();
   const QString month = QString::number(date.month());
-  return Refuse(month + QStringLiteral("月已经结账，不能输入或修改") + month + QStringLiteral("月的账目。"));
+  return Refuse(PeriodMoved::Refusal(date.year(), date.month(), *now,
+                                     QStringLiteral("输入或修改") + month + QStringLiteral("月的账目")));
 }
 
 // The voucher a record owns, as stored now.

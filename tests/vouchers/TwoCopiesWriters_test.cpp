@@ -506,7 +506,8 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_ServiceMaster")), 0);
                   EXPECT_EQ(WritersTest::JanuaryVouchers(), 0);
                 }},
-        // The close holds January while a business record comes: the record finds it closed.
+        // The close holds January while a business record comes: the record finds it closed, and
+        // says that another copy closed it.
         Pairing{"close then business record", [](WritersTest&) {}, "month close checked",
                 [](WritersTest&) { return MonthClose::Close(1).Status == MonthClose::Outcome::Done; },
                 [](WritersTest&) { return WritersTest::RecordCashSale(); },
@@ -514,7 +515,8 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_TRUE(closed);
                   EXPECT_FALSE(recorded);
                   EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_ServiceMaster")), 0);
-                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("1月已经结账，不能输入或修改1月的账目。")});
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("由于账套【演示】的2009年1期已被其它程序结账，"
+                                                                 "所以无法输入或修改1月的账目。")});
                 }},
         // An account change holds 5101 while a business record on it comes: the record finds it
         // kept by department, which the journal's lines never carry, and writes nothing.
