@@ -37,16 +37,17 @@ int KindId(int index, const QString& name) {
   return kind ? kind->ID : 0;
 }
 
-// One of the leaves under `root`, as the card window's lists offer them (an account with
-// sub-accounts is not among them); "" when there is none, which the checks refuse.
-QString LeafUnder(WalkRng& rng, const QString& root) {
+// The first of the leaves under `root`, as the card window's lists offer them (an account with
+// sub-accounts is not among them); "" when there is none, which the checks refuse. Drawing no
+// number, it leaves the walks drawn before it as they were.
+QString LeafUnder(const QString& root) {
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT a.ACC_Code FROM TBL_Account a WHERE substr(a.ACC_Code, 1, length(?1)) = ?1 AND NOT EXISTS "
                      "(SELECT 1 FROM TBL_Account c WHERE length(c.ACC_Code) > length(a.ACC_Code) "
                      "AND substr(c.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code) ORDER BY 1"),
       {root});
   if (!rows || rows->RecordCount() == 0) return {};
-  return rows->Value(static_cast<int>(rng.Between(0, rows->RecordCount() - 1)), 0).ToString();
+  return rows->Value(0, 0).ToString();
 }
 
 // Stores the card as its window does: checked against the set as it is inside the write.
@@ -151,9 +152,9 @@ StepResult Add(WalkRng& rng, Session& session) {
   card.GDZCInDate = in.toString(Qt::ISODate);
   const std::optional<QDate> end = CardFigures::EndDate(in, QString::number(life));
   card.GDZCEndDate = end ? end->toString(Qt::ISODate) : QString();
-  card.GDZCAccCode = LeafUnder(rng, QStringLiteral("1501"));
-  card.LJZJAccCode = LeafUnder(rng, QStringLiteral("1502"));
-  card.ZJFYAccCode = LeafUnder(rng, QStringLiteral("550203"));
+  card.GDZCAccCode = LeafUnder(QStringLiteral("1501"));
+  card.LJZJAccCode = LeafUnder(QStringLiteral("1502"));
+  card.ZJFYAccCode = LeafUnder(QStringLiteral("550203"));
   CardFigures::Card figures = CardFigures::NewCard();
   figures[Box::RZYZ] = QString::number(cost, 'f', 2);
   figures[Box::YJJCZL] = QStringLiteral("5");
