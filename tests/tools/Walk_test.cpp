@@ -283,6 +283,16 @@ TEST_F(WalkTest, TheNextYearOpensApartFromTheYearClosedAgainOnlyWhereTheReopenSa
   ExpectPasses(*walk);
 }
 
+TEST_F(WalkTest, TheNextYearRestoredFromABackupOpensApartFromTheYearOnlyAsTheRestoreSaysSo) {
+  // The year closed, its new year made and backed up; the year reopened, a voucher saved in
+  // December and the year closed again; the new year made again from it, then restored from the
+  // backup made before: the restored year opens as it did then, apart from the year's closing.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "yearend:16 newyear:17 backup:2 switchyear:1 reopen:1 save:4 monthend:7 newyear:17 restore:3 switchyear:1"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
 TEST_F(WalkTest, TheSetsFilesKeepTheBooksThroughDamageRenameExportImportAndDelete) {
   // A year file emptied, cut short and its header overwritten, each recovered from its backup;
   // a backup into a folder of the user's; the set exported, renamed, imported again under its old
