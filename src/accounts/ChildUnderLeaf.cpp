@@ -34,13 +34,6 @@ const QStringList& RestColumns() {
   return columns;
 }
 
-bool BeginsWithAny(const QString& code, std::initializer_list<const char*> prefixes) {
-  for (const char* p : prefixes) {
-    if (code.startsWith(QLatin1String(p))) return true;
-  }
-  return false;
-}
-
 // The child takes over postings made under the parent's items, currency and quantities, so it is
 // kept as the parent is, whatever the editor started it with.
 DbStatement TakeSettingsStatement(const QString& code, const QString& parent) {
@@ -58,6 +51,17 @@ bool KeptOtherwise(const ClsAccount& child, const ClsAccount& parent) {
          child.IsQuantityCheck() != quantity || (quantity && child.Unit() != parent.Unit());
 }
 
+// A fixed-asset card names the leaf its depreciation run posts to, before any posting is there:
+// left on the parent, the next run would post to an account that is no longer a leaf.
+std::optional<bool> NamedByAssetCard(const QString& code) {
+  if (!Database::HasTable(QStringLiteral("TBL_GLInfo"), QStringLiteral("GLI_ZJFYAccCode"))) return false;
+  const std::optional<DbValue> n = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM TBL_GLInfo WHERE ? IN (GLI_GDZCAccCode, GLI_LJZJAccCode, GLI_ZJFYAccCode)"),
+      {code});
+  if (!n) return std::nullopt;
+  return n->ToInt64() > 0;
+}
+
 }  // namespace
 
 std::optional<bool> ParentIsUsedLeaf(const QString& code, QString* parent) {
@@ -65,7 +69,9 @@ std::optional<bool> ParentIsUsedLeaf(const QString& code, QString* parent) {
   if (parent) *parent = p;
   const std::optional<bool> leaf = IsLeafAccountChecked(p);
   if (!leaf || !*leaf) return leaf;  // a parent already, or (a top-level code) nothing yet
-  return CarriesPostings(p);
+  const std::optional<bool> carries = CarriesPostings(p);
+  if (!carries || *carries) return carries;
+  return NamedByAssetCard(p);
 }
 
 std::optional<int> LastPeriodForMove() {
@@ -127,9 +133,12 @@ std::vector<DbStatement> MoveStatements(const QString& code, const QString& pare
                          "WHERE x.RST_AccId = r.RST_AccId AND x.RST_Range = r.RST_Range) ORDER BY r.RST_Range"),
       DbParams{code, parent, lastPeriod});
 
-  if (BeginsWithAny(code, {"1501"})) repoint("TBL_GLInfo", "GLI_GDZCAccCode", false);
-  if (BeginsWithAny(code, {"1502"})) repoint("TBL_GLInfo", "GLI_LJZJAccCode", false);
-  if (BeginsWithAny(code, {"4105", "5501", "5502"})) repoint("TBL_GLInfo", "GLI_ZJFYAccCode", false);
+  // The depreciation run posts to the cards' accounts. A card may charge its depreciation to any
+  // leaf of the chart (the card checks ask no more of the expense account), so each of its accounts
+  // follows wherever it lies.
+  repoint("TBL_GLInfo", "GLI_GDZCAccCode", false);
+  repoint("TBL_GLInfo", "GLI_LJZJAccCode", false);
+  repoint("TBL_GLInfo", "GLI_ZJFYAccCode", false);
   return statements;
 }
 

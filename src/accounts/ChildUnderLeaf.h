@@ -17,7 +17,8 @@ namespace ModAccount {
 
 enum class AddResult { Saved, Declined, Failed };
 
-// Whether adding `code` makes a leaf with postings a parent; its parent code in `parent`.
+// Whether adding `code` makes a leaf with postings, or one a fixed-asset card names, a parent; its
+// parent code in `parent`.
 // Nothing when the chart or the postings could not be read.
 std::optional<bool> ParentIsUsedLeaf(const QString& code, QString* parent = nullptr);
 // The last period whose balance rows the child takes: the lowest open period (13 when all are

@@ -171,6 +171,19 @@ QString NextYearLine(const ClsWrap& wrap) {
       .arg(wrap.Yeared);
 }
 
+// Said under "恢复成功" where the set's year before exists: the restored year opens as it did when
+// the backup was made, with what was carried from the year before as that year then stood. The
+// year before may have been corrected and carried again since; the restore has not followed it.
+QString YearBeforeLine(const ClsWrap& wrap) {
+  const int before = wrap.Yeared - 1;
+  if (!QFileInfo::exists(ProgramFolder::WrapFilePath(wrap.Named, before))) return QString();
+  return QStringLiteral("%1年度账套的期初余额是备份时的期初余额，它们是生成新年度账套时从当时的%2年度结转的，"
+                        "不随%2年度现在的期末余额而改变。如要按现在的%2年度重新结转，请在%2年度使用结账时的"
+                        "“生成新年度账套”功能（现有的%1年度账套将被覆盖）。")
+      .arg(wrap.Yeared)
+      .arg(before);
+}
+
 // The new year file is in place: the user logs on anew, and the set is let go only now. A damaged
 // year file it replaced is named, for it is kept apart from the backups; a next year whose openings
 // came from the year replaced is named too.
@@ -178,7 +191,8 @@ Outcome Restored(const ClsWrap& wrap, const ModBackup::StatusSink& status, const
   ModAccountWrap::CloseWrap();
   Say(status, QStringLiteral("恢复成功。"));
   const QString kept = damagedKept.isEmpty() ? QString() : kDamagedKeptLine + damagedKept;
-  ModCommon::ShowMsg(InTheWay::Under(InTheWay::Under(QStringLiteral("恢复成功，请重新登录。"), kept), NextYearLine(wrap)),
+  const QString done = InTheWay::Under(QStringLiteral("恢复成功，请重新登录。"), kept);
+  ModCommon::ShowMsg(InTheWay::Under(InTheWay::Under(done, YearBeforeLine(wrap)), NextYearLine(wrap)),
                      Msg::OKOnly + Msg::Information);
   return Outcome::Restored;
 }

@@ -358,6 +358,34 @@ QString MissingAccountMessage(const std::vector<Line>& lines) {
   return QString();
 }
 
+std::optional<QString> ParentAccountMessage(int year, int period) {
+  const std::optional<DbParams> params = Sql::Params(year, period);
+  if (!params) return std::nullopt;
+  return ParentAccountMessage(*params);
+}
+
+std::optional<QString> ParentAccountMessage(const DbParams& params) {
+  // A card's account stands on a leaf as the card was saved; a sub-account added later takes the
+  // card along. A card brought in otherwise (an older file, an import) is stopped here, before a
+  // posting on a parent account would leave the trial balance of the leaves apart.
+  const QString hasChildren = QStringLiteral(
+      "EXISTS (SELECT 1 FROM TBL_Account c WHERE length(c.ACC_Code) > length(%1) "
+      "AND substr(c.ACC_Code, 1, length(%1)) = %1)");
+  const QString expense = hasChildren.arg(QStringLiteral("due.GLI_ZJFYAccCode"));
+  const QString depreciation = hasChildren.arg(QStringLiteral("due.GLI_LJZJAccCode"));
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_ZJFYAccCode, due.GLI_LJZJAccCode, ") + expense +
+          QStringLiteral(" FROM ") + Sql::DueCards() + QStringLiteral(" AS due WHERE ") + expense +
+          QStringLiteral(" OR ") + depreciation + QStringLiteral(" ORDER BY due.GLI_GDZCId LIMIT 1"),
+      params);
+  if (!rows) return std::nullopt;
+  if (rows->RecordCount() == 0) return QString();
+  const bool onExpense = rows->Value(0, 4).ToInt() != 0;
+  return QStringLiteral("固定资产[") + rows->Value(0, 0).ToString() + QLatin1Char(' ') + rows->Value(0, 1).ToString() +
+         (onExpense ? QStringLiteral("]的费用科目：[") : QStringLiteral("]的折旧科目：[")) +
+         rows->Value(0, onExpense ? 2 : 3).ToString() + QStringLiteral("] 不是最子级科目，不能生成计提折旧凭证。");
+}
+
 namespace {
 
 // The voucher, what it charges each card and the cards' counters, decided and written in one
@@ -384,6 +412,12 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
   const QString missing = MissingAccountMessage(*lines);
   if (!missing.isEmpty()) {
     tell = [missing] { ModCommon::ShowMsg(missing); };
+    return RunResult{RunResult::Outcome::Failed, 0, 0};
+  }
+  const std::optional<QString> parent = ParentAccountMessage(*params);
+  if (!parent) return Failing(year, period, QStringLiteral("accounts unread"), tell);
+  if (!parent->isEmpty()) {
+    tell = [text = *parent] { ModCommon::ShowMsg(text); };
     return RunResult{RunResult::Outcome::Failed, 0, 0};
   }
   std::vector<ClsBillMaster> bills{Voucher(billType, lastDay, *lines)};

@@ -106,6 +106,13 @@ std::optional<bool> HasRun(int year, int period);
 // credit line, whose account the chart does not hold; "" when every account is there.
 QString MissingAccountMessage(const std::vector<Line>& lines);
 
+// A voucher line takes a leaf of the chart only. For the first due card, by code, whose expense or
+// accumulated-depreciation account has sub-accounts: "固定资产[<code> <name>]的费用科目：[<account>]
+// 不是最子级科目，不能生成计提折旧凭证。" (折旧科目 for the accumulated-depreciation account);
+// "" when every due card's accounts are leaves. Nothing when unread (untold), or the set's start (told).
+std::optional<QString> ParentAccountMessage(int year, int period);
+std::optional<QString> ParentAccountMessage(const DbParams& params);
+
 // What the generation came to.
 struct RunResult {
   enum class Outcome {

@@ -416,8 +416,21 @@ QStringList NextYearOpenings(const QString& nextYearFile) {
   const auto nowChart = chart(Database::Connection());
   const auto nextChart = chart(next);
   if (!nowChart || !nextChart) return {rule + QStringLiteral(": 无法检查")};
+  // Item balances are held on leaves alone: a sub-account added in one year takes its parent's
+  // item rows there, the other year keeps them on the parent. An item's figure under an account is
+  // therefore what the account and every account below it hold of the item.
+  const auto underAccount = [](const std::map<QString, qint64>& rows, const QString& key) {
+    const QString code = key.section(QLatin1Char(' '), 0, 0);
+    const QString item = key.section(QLatin1Char(' '), 1);
+    qint64 sum = 0;
+    for (const auto& [k, amount] : rows) {
+      if (k.section(QLatin1Char(' '), 1) == item && k.section(QLatin1Char(' '), 0, 0).startsWith(code)) sum += amount;
+    }
+    return sum;
+  };
   QStringList faults;
-  for (const QString& sql : {accounts, items}) {
+  for (const bool byItem : {false, true}) {
+    const QString& sql = byItem ? items : accounts;
     const auto now = opening(Database::Connection(), sql.arg(last));
     const auto then = opening(next, sql.arg(0));
     if (!now || !then) return {rule + QStringLiteral(": 无法检查")};
@@ -426,8 +439,8 @@ QStringList NextYearOpenings(const QString& nextYearFile) {
     for (const auto& [key, unused] : keys) {
       const QString code = key.section(QLatin1Char(' '), 0, 0);
       if (!nowChart->contains(code) || !nextChart->contains(code)) continue;
-      const qint64 closing = now->contains(key) ? now->at(key) : 0;
-      const qint64 opened = then->contains(key) ? then->at(key) : 0;
+      const qint64 closing = byItem ? underAccount(*now, key) : now->contains(key) ? now->at(key) : 0;
+      const qint64 opened = byItem ? underAccount(*then, key) : then->contains(key) ? then->at(key) : 0;
       if (closing != opened) {
         faults << rule + QStringLiteral(": %1 %2期期末 %3, 新年度期初 %4").arg(key).arg(last).arg(closing / 100.0, 0, 'f', 2).arg(opened / 100.0, 0, 'f', 2);
       }

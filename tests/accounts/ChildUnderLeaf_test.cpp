@@ -160,8 +160,9 @@ TEST_F(ChildUnderUsedLeaf, OpeningBalancesAloneAreMovedUpToTheStartMonth) {
 TEST_F(ChildUnderUsedLeaf, AssetCardsFollowTheirAccounts) {
   Database::ExecuteSql(QStringLiteral(
       "INSERT INTO TBL_GLInfo (GLI_GDZCId, GLI_GDZCAccCode, GLI_LJZJAccCode, GLI_ZJFYAccCode) "
-      "VALUES ('G1', '1501', '1502', '5502')"));
+      "VALUES ('G1', '1501', '1502', '5502'), ('G2', '1501', '1502', '5405')"));
   for (const char* code : {"1501", "1502", "550201"}) AddLine(QString::fromLatin1(code), 1);
+  prompter.Answer(Msg::Yes);
   prompter.Answer(Msg::Yes);
   prompter.Answer(Msg::Yes);
   ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("150101", "房屋")).result, SaveResult::Saved);
@@ -169,9 +170,11 @@ TEST_F(ChildUnderUsedLeaf, AssetCardsFollowTheirAccounts) {
   // 5502 has children already and 550203 carries nothing: no question, and the cards keep 5502.
   ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("550299", "摊销")).result, SaveResult::Saved);
   ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("55020301", "房屋折旧费")).result, SaveResult::Saved);
+  // A leaf a card charges, no posting there yet: the run would post to it, so it is in use all the same.
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("540501", "出租设备折旧")).result, SaveResult::Saved);
   EXPECT_EQ(Column(QStringLiteral("SELECT GLI_GDZCAccCode || '|' || GLI_LJZJAccCode || '|' || GLI_ZJFYAccCode "
-                                  "FROM TBL_GLInfo")),
-            QStringList{QStringLiteral("150101|150201|5502")});
+                                  "FROM TBL_GLInfo ORDER BY GLI_GDZCId")),
+            (QStringList{QStringLiteral("150101|150201|5502"), QStringLiteral("150101|150201|540501")}));
 }
 
 TEST_F(ChildUnderUsedLeaf, AKillBeforeTheCommitLeavesEverythingOnTheParent) {

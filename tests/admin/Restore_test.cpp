@@ -48,6 +48,11 @@ const QString kDone = QStringLiteral("恢复成功，请重新登录。");
 const QString kNextYearKept = QStringLiteral(
     "2010年度账套已经存在，它的期初余额是生成新年度账套时从当时的2009年度结转的，恢复没有改变它们。"
     "如要按恢复后的2009年度重新结转，请在2009年度使用结账时的“生成新年度账套”功能（现有的2010年度账套将被覆盖）。");
+// Said under kDone where the set's 2008 exists.
+const QString kYearBeforeCarried = QStringLiteral(
+    "2009年度账套的期初余额是备份时的期初余额，它们是生成新年度账套时从当时的2008年度结转的，"
+    "不随2008年度现在的期末余额而改变。如要按现在的2008年度重新结转，请在2008年度使用结账时的"
+    "“生成新年度账套”功能（现有的2009年度账套将被覆盖）。");
 const QString kSetInUse = QStringLiteral("[演示_2009.qzr]正在使用中，请重新登录后重试。");
 
 QByteArray Digest(const QString& path) {
@@ -338,21 +343,42 @@ TEST_F(RestoreTest, TheSetsOwnBackupTakesThePlaceOfTheYearFileWhichIsKept) {
 }
 
 // With the next year made from the year restored, the user is told that its openings stay those
-// carried from the year as it was, and how they are carried again; without one, nothing more.
+// carried from the year as it was, and how they are carried again; with a year before, that the
+// year restored opens as it did when backed up, whatever the year before holds now; without
+// either, nothing more.
 TEST_F(RestoreTest, ARestoreSaysTheNextYearsOpeningsCameFromTheYearItReplaced) {
   const QString nextYear = ProgramFolder::WrapFilePath(QStringLiteral("演示"), 2010);
-  for (const bool next : {true, false}) {
-    SCOPED_TRACE(next ? "the next year exists" : "no next year");
-    if (next) {
+  const QString yearBefore = ProgramFolder::WrapFilePath(QStringLiteral("演示"), 2008);
+  struct Case {
+    bool next;
+    bool before;
+    QString told;
+  };
+  const Case cases[] = {
+      {true, false, kDone + u'\n' + kNextYearKept},
+      {true, true, kDone + u'\n' + kYearBeforeCarried + u'\n' + kNextYearKept},
+      {false, true, kDone + u'\n' + kYearBeforeCarried},
+      {false, false, kDone},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told.toStdString());
+    QFile::remove(nextYear);
+    QFile::remove(yearBefore);
+    if (c.next) {
       ASSERT_TRUE(QFile::copy(yearFile_, nextYear));
-    } else {
-      ASSERT_TRUE(QFile::remove(nextYear));
+    }
+    if (c.before) {
+      ASSERT_TRUE(QFile::copy(yearFile_, yearBefore));
+    }
+    if (!first) {
       ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("演示"), 2009)));
     }
+    first = false;
     prompter.Clear();
     prompter.Answer(Msg::OK);
     EXPECT_EQ(ModRestore::Restore(backup_), ModRestore::Outcome::Restored);
-    const QString told = next ? kDone + u'\n' + kNextYearKept : kDone;
+    const QString told = c.told;
     EXPECT_EQ(prompter.Texts().join(u'|').toStdString(), (QStringList{kRestoreQuestion, told}).join(u'|').toStdString());
     EXPECT_EQ(prompter.Messages().back().icon, Msg::Information);
   }

@@ -429,6 +429,40 @@ TEST_F(DepreciationTest, AnAccountMissingFromTheChartStopsTheRunBeforeAnyWrite) 
   }
 }
 
+// A line on an account with sub-accounts would leave the leaves' trial balance apart: the run
+// names the card and its account and writes nothing.
+TEST_F(DepreciationTest, AParentAccountOfADueCardStopsTheRunBeforeAnyWrite) {
+  struct Case {
+    QString expense;
+    QString depreciation;
+    QString message;
+  };
+  const Case cases[] = {
+      {QStringLiteral("5501"), QStringLiteral("150201"),
+       QStringLiteral("固定资产[Z 设备Z]的费用科目：[5501] 不是最子级科目，不能生成计提折旧凭证。")},
+      {QStringLiteral("550101"), QStringLiteral("1502"),
+       QStringLiteral("固定资产[Z 设备Z]的折旧科目：[1502] 不是最子级科目，不能生成计提折旧凭证。")},
+  };
+  Open(2);
+  Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_Type, ACC_JD) "
+                      "VALUES ('150201', '房屋折旧', 2, 1, 2)"));
+  for (const Case& c : cases) {
+    Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
+    Store({QStringLiteral("A"), 1200, 0, 12, QDate(2008, 10, 15), QStringLiteral("550101"), QStringLiteral("150201")});
+    Store({QStringLiteral("Z"), 1200, 0, 12, QDate(2008, 10, 15), c.expense, c.depreciation});
+    EXPECT_EQ(ModDepreciation::ParentAccountMessage(2009, 3), c.message);
+    prompter.Clear();
+    EXPECT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Failed);
+    EXPECT_EQ(prompter.Texts(), QStringList{c.message});
+    EXPECT_EQ(Vouchers(), QString());
+    EXPECT_EQ(Counters(), QStringLiteral("A:0 Z:0"));
+  }
+  // Every card on leaves: the run goes on.
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_ZJFYAccCode = '550101', GLI_LJZJAccCode = '150201'"));
+  EXPECT_EQ(ModDepreciation::ParentAccountMessage(2009, 3), QString());
+  EXPECT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
+}
+
 TEST_F(DepreciationTest, TheVoucherTypeFollowsTheSetsScheme) {
   MarchCards();
   for (const auto& [scheme, type] : {std::pair{0, QStringLiteral("4")}, std::pair{1, QStringLiteral("3")}}) {

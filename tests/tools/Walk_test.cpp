@@ -146,6 +146,30 @@ TEST_F(InvariantsTest, TheAssetRulesFindACardChargedPastItsCostAndOneDisposedOfS
   ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO assetbreak; RELEASE assetbreak;")));
 }
 
+// The year closed and its next year made, then, back in the year, a sub-account added under a leaf
+// kept by items: the year's item balances go down to the sub-account, which the next year's chart
+// does not have, while the next year keeps its openings on the leaf.
+class NextYearItemsTest : public InvariantsTest {
+ protected:
+  std::vector<Walk::Draw> Steps() const override {
+    return Walk::Parse(QStringLiteral("yearend:16 newyear:17 switchyear:1 chart:7")).value_or(std::vector<Walk::Draw>{});
+  }
+};
+
+TEST_F(NextYearItemsTest, AnItemTiesUnderTheAccountBothChartsHoldAndAChangedOpeningIsStillFound) {
+  EXPECT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = '11330201'"))->ToInt() > 0, true);
+  const QString next = ProgramFolder::WrapFilePath(WalkSet::kSetName, WalkSet::kYear + 1);
+  EXPECT_EQ(BookInvariants::NextYearOpenings(next), QStringList{});
+  DbConnection db;
+  ASSERT_TRUE(db.Open(next));
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral(
+      "UPDATE TBL_FZHSRest SET CSR_DebitAmountQM = CSR_DebitAmountQM + 0.01 WHERE CSR_AccCode = '113302' "
+      "AND lower(CSR_HSId) = 'e002' AND CSR_Range = 0;")))
+      << db.LastError().toStdString();
+  EXPECT_EQ(BookInvariants::NextYearOpenings(next),
+            QStringList{QStringLiteral("新年度: 113302 3 e002 12期期末 -1234.30, 新年度期初 -1234.29")});
+}
+
 // The walk's set with January and February closed as the accountant closes them.
 class ApartRulesTest : public InvariantsTest {
  protected:
@@ -255,6 +279,16 @@ TEST_F(WalkTest, TheNextYearOpensApartFromTheYearClosedAgainOnlyWhereTheReopenSa
   // openings), a voucher saved in December and December closed again: 2010 opens apart from
   // 2009's closing, as the program said it would.
   const auto walk = Walk::Parse(QStringLiteral("yearend:16 newyear:17 switchyear:1 reopen:1 save:4 monthend:7"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
+TEST_F(WalkTest, TheNextYearRestoredFromABackupOpensApartFromTheYearOnlyAsTheRestoreSaysSo) {
+  // The year closed, its new year made and backed up; the year reopened, a voucher saved in
+  // December and the year closed again; the new year made again from it, then restored from the
+  // backup made before: the restored year opens as it did then, apart from the year's closing.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "yearend:16 newyear:17 backup:2 switchyear:1 reopen:1 save:4 monthend:7 newyear:17 restore:3 switchyear:1"));
   ASSERT_TRUE(walk);
   ExpectPasses(*walk);
 }

@@ -37,6 +37,19 @@ int KindId(int index, const QString& name) {
   return kind ? kind->ID : 0;
 }
 
+// The first of the leaves under `root`, as the card window's lists offer them (an account with
+// sub-accounts is not among them); "" when there is none, which the checks refuse. Drawing no
+// number, it leaves the walks drawn before it as they were.
+QString LeafUnder(const QString& root) {
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT a.ACC_Code FROM TBL_Account a WHERE substr(a.ACC_Code, 1, length(?1)) = ?1 AND NOT EXISTS "
+                     "(SELECT 1 FROM TBL_Account c WHERE length(c.ACC_Code) > length(a.ACC_Code) "
+                     "AND substr(c.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code) ORDER BY 1"),
+      {root});
+  if (!rows || rows->RecordCount() == 0) return {};
+  return rows->Value(0, 0).ToString();
+}
+
 // Stores the card as its window does: checked against the set as it is inside the write.
 QString StoreCard(const ClsGLInfo& card, const CardChecks::Entry& entry, ClsGLInfo::SaveMode how, const QString& ownCode) {
   std::optional<CardChecks::Problem> problem;
@@ -139,9 +152,9 @@ StepResult Add(WalkRng& rng, Session& session) {
   card.GDZCInDate = in.toString(Qt::ISODate);
   const std::optional<QDate> end = CardFigures::EndDate(in, QString::number(life));
   card.GDZCEndDate = end ? end->toString(Qt::ISODate) : QString();
-  card.GDZCAccCode = QStringLiteral("1501");
-  card.LJZJAccCode = QStringLiteral("1502");
-  card.ZJFYAccCode = QStringLiteral("550203");
+  card.GDZCAccCode = LeafUnder(QStringLiteral("1501"));
+  card.LJZJAccCode = LeafUnder(QStringLiteral("1502"));
+  card.ZJFYAccCode = LeafUnder(QStringLiteral("550203"));
   CardFigures::Card figures = CardFigures::NewCard();
   figures[Box::RZYZ] = QString::number(cost, 'f', 2);
   figures[Box::YJJCZL] = QStringLiteral("5");
@@ -154,7 +167,7 @@ StepResult Add(WalkRng& rng, Session& session) {
                     QStringLiteral("card ") + stored, stored == QLatin1String("saved"), {}};
   if (stored != QLatin1String("saved") || rng.Chance(15)) return result;
   // Its acquisition voucher, as the card window offers it next.
-  const EditorSave::Result r = CardVoucher(ModBill::kAssetAddMode, card, in, {{QStringLiteral("1501"), cost}, {QStringLiteral("100201"), -cost}});
+  const EditorSave::Result r = CardVoucher(ModBill::kAssetAddMode, card, in, {{card.GDZCAccCode, cost}, {QStringLiteral("100201"), -cost}});
   result.outcome += QStringLiteral(", voucher ") + SavedText(r);
   return result;
 }
@@ -241,8 +254,8 @@ StepResult Dispose(WalkRng& rng, Session& session) {
   // disposal account. A line of nothing is no line.
   const std::optional<ModDepreciation::Charged> charged = ModDepreciation::ChargedSoFar(card.GDZCId);
   const double taken = Amount::Round(charged && charged->charged ? charged->amount : card.LJZJ);
-  std::vector<std::pair<QString, double>> lines{{QStringLiteral("1501"), -card.RZYZ}};
-  if (!Amount::IsZero(taken)) lines.push_back({QStringLiteral("1502"), taken});
+  std::vector<std::pair<QString, double>> lines{{card.GDZCAccCode, -card.RZYZ}};
+  if (!Amount::IsZero(taken)) lines.push_back({card.LJZJAccCode, taken});
   lines.push_back({QStringLiteral("1701"), card.RZYZ - taken});
   const EditorSave::Result r = CardVoucher(ModBill::kAssetCutMode, card, date, lines, date.toString(Qt::ISODate));
   return {card.GDZCId + QLatin1Char(' ') + date.toString(Qt::ISODate), QStringLiteral("voucher ") + SavedText(r), r.Saved(), {}};

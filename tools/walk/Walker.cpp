@@ -99,11 +99,16 @@ QStringList NextYearFollows(const Session& session, const Options& options) {
 }
 
 // The years whose next year the program said, in what it told during a step, opens apart from
-// their closings: the reopen's and the restore's line where the next year is on file.
+// their closings: the reopen's and the restore's line where the next year is on file, and the
+// restore's line where the year before is (the year restored opens as it did when backed up).
 void NoteOpeningsApart(const QStringList& told, Session& session) {
-  static const QRegularExpression said(QStringLiteral("\\d{4}年度账套已经存在，它的期初余额是生成新年度账套时从当时的(\\d{4})年度结转的"));
+  static const QRegularExpression said[] = {
+      QRegularExpression(QStringLiteral("\\d{4}年度账套已经存在，它的期初余额是生成新年度账套时从当时的(\\d{4})年度结转的")),
+      QRegularExpression(QStringLiteral("\\d{4}年度账套的期初余额是备份时的期初余额，它们是生成新年度账套时从当时的(\\d{4})年度结转的"))};
   for (const QString& text : told) {
-    for (auto it = said.globalMatch(text); it.hasNext();) session.openingsApart.insert({session.SetName(), it.next().captured(1).toInt()});
+    for (const QRegularExpression& line : said) {
+      for (auto it = line.globalMatch(text); it.hasNext();) session.openingsApart.insert({session.SetName(), it.next().captured(1).toInt()});
+    }
   }
 }
 

@@ -102,6 +102,13 @@ void frmGDZCJTZJ::SetSpread2Data() {
     mode_ = false;
     return;
   }
+  const std::optional<QString> parent = ModDepreciation::ParentAccountMessage(year_, period_);
+  if (!parent || !parent->isEmpty()) {
+    if (!parent) ModCommon::ShowInternalError();
+    else ModCommon::ShowMsg(*parent);
+    mode_ = false;
+    return;
+  }
   ModDepreciationSheets::FillLineGrid(*lines, fpSpread2->Model());
 }
 
