@@ -8,9 +8,13 @@
 
 namespace ModAccountWrap {
 
-QString FormerNamesPath(const QString& setName) {
-  return ProgramFolder::WrapFolder(setName) + QStringLiteral("/.former-names");
-}
+namespace {
+const QString kRecordName = QStringLiteral(".former-names");
+}  // namespace
+
+QString FormerNamesPath(const QString& setName) { return ProgramFolder::WrapFolder(setName) + QLatin1Char('/') + kRecordName; }
+
+bool IsFormerNamesFile(const QString& fileName) { return fileName == kRecordName; }
 
 QStringList FormerNames(const QString& setName) {
   QFile file(FormerNamesPath(setName));

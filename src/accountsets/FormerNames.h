@@ -11,6 +11,9 @@ namespace ModAccountWrap {
 // <p>/DB/<set>/.former-names: one name a line, hidden, so that no listing of files takes it for
 // part of the set's data.
 QString FormerNamesPath(const QString& setName);
+// Whether a file of a set's folder, by its name, is that record: the one hidden file that is the
+// set's own and goes wherever its year files are carried.
+bool IsFormerNamesFile(const QString& fileName);
 // The names recorded for the set; empty where it was never renamed (or renamed before the record
 // was kept).
 QStringList FormerNames(const QString& setName);

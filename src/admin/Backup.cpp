@@ -160,26 +160,45 @@ bool CopyChecked(DbConnection& connection, const QString& target, QString* why) 
 
 QString ListPath(const QString& setName) { return BackFolder(setName) + QStringLiteral("/DB_Back.txt"); }
 
-bool AppendToList(const QString& setName, const QString& line, QString* why) {
+namespace {
+
+// The list as it stands less every line naming `added`, each other line as it was written; a last
+// line that lost its end gets one. Nothing when the list is there and cannot be read.
+std::optional<QByteArray> ListWithout(const QString& setName, const QByteArray& added, QString* why) {
   const QString path = ListPath(setName);
-  const QByteArray added = line.toUtf8();
   QByteArray content;
-  if (QFile::exists(path)) {
-    QFile old(path);
-    if (!old.open(QIODevice::ReadOnly)) return Fail(why, old.errorString());
-    // A name listed before (a backup made again under it) goes to the end, where the newest stand:
-    // the list names each file once. Every other line stays as it was written.
-    const QList<QByteArray> lines = old.readAll().split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-      const QByteArray& kept = lines[i];
-      const bool last = i + 1 == lines.size();
-      if ((kept.endsWith('\r') ? kept.chopped(1) : kept) == added || (last && kept.isEmpty())) continue;
-      // A list whose last line lost its end (written by something else) still gets lines of its own.
-      content += kept + (last ? QByteArray("\r\n") : QByteArray("\n"));
-    }
+  if (!QFile::exists(path)) return content;
+  QFile old(path);
+  if (!old.open(QIODevice::ReadOnly)) {
+    Fail(why, old.errorString());
+    return std::nullopt;
   }
-  content += added + "\r\n";
-  return ModCommon::WriteWhole(path, content, why);
+  const QList<QByteArray> lines = old.readAll().split('\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QByteArray& kept = lines[i];
+    const bool last = i + 1 == lines.size();
+    if ((kept.endsWith('\r') ? kept.chopped(1) : kept) == added || (last && kept.isEmpty())) continue;
+    // A list whose last line lost its end (written by something else) still gets lines of its own.
+    content += kept + (last ? QByteArray("\r\n") : QByteArray("\n"));
+  }
+  return content;
+}
+
+}  // namespace
+
+bool AppendToList(const QString& setName, const QString& line, QString* why) {
+  // A name listed before (a backup made again under it) goes to the end, where the newest stand:
+  // the list names each file once.
+  const QByteArray added = line.toUtf8();
+  auto content = ListWithout(setName, added, why);
+  if (!content) return false;
+  *content += added + "\r\n";
+  return ModCommon::WriteWhole(ListPath(setName), *content, why);
+}
+
+qint64 ListSizeBefore(const QString& setName, const QString& line) {
+  const auto content = ListWithout(setName, line.toUtf8(), nullptr);
+  return content ? content->size() : ListSize(setName);
 }
 
 QString LastListedBackup(const QString& setName, int year) {

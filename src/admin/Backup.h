@@ -74,6 +74,10 @@ QString ListPath(const QString& setName);
 // the newest stand. The list is rewritten whole and renamed into place, so it is never left half
 // written.
 bool AppendToList(const QString& setName, const QString& line, QString* why = nullptr);
+// Where AppendToList(setName, line) would write the line: the list's size with every line naming
+// it taken out. Taken before a listing, a line found after it is the one that listing wrote, though
+// the list grew by nothing (the name moved from further up).
+qint64 ListSizeBefore(const QString& setName, const QString& line);
 
 // The newest backup the set's list names that is there and holds the fiscal year; "" when none.
 QString LastListedBackup(const QString& setName, int year);

@@ -271,6 +271,12 @@ class Settling {
     // Listed, the backup is done; with its drive pulled out, what is left beside the copy waits
     // under the note for the next settling to find the backup listed and remove it.
     if (Away()) {
+      // The line may have moved from further up, growing the list by nothing: the note learns
+      // where it stands now, so that a settling on the drive mounted elsewhere finds the backup the
+      // user is told is done listed, and keeps it.
+      // (A note settled at another mount point keeps the places it was written with.)
+      if (!moved_) p_.listSize = ListSizeBefore(p_.setName, listedAs_);
+      if (!moved_ && !WriteNote(p_)) Note(QStringLiteral("cannot note where the backup is listed: ") + p_.note);
       Note(QStringLiteral("a finished backup's drive is away, its note is kept: ") + p_.note);
       return true;
     }

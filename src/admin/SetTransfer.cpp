@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/FormerNames.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/Backup.h"
@@ -113,7 +114,11 @@ bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* 
   if (!source.exists()) return Fail(why, QStringLiteral("no such folder: ") + from);
   if (away()) return gone();
   if (!ModCommon::CreateFolder(to)) return Fail(why, QStringLiteral("cannot create ") + to);
-  for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+  for (const QFileInfo& entry :
+       source.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+    // Hidden files are work under way (a year being deleted), all but the record of the set's
+    // former names, without which a damaged year of it no longer finds its backups.
+    if (entry.isHidden() && !(entry.isFile() && ModAccountWrap::IsFormerNamesFile(entry.fileName()))) continue;
     const QString target = to + QLatin1Char('/') + entry.fileName();
     if (entry.isDir()) {
       if (!CopyFolderOn(entry.filePath(), target, drive, why, copyDatabase)) return false;

@@ -1586,3 +1586,43 @@ TEST_F(BackupTest, ABackupMadeAgainUnderItsNameIsListedOnceWhereverItIsKilled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backup made again under its listed name, told done as its drive is pulled out right after its
+// line moved to the end, the drive then plugged in at another mount point: the settling there keeps
+// the backup the user was told is done, and never puts the earlier one back in its place.
+TEST_F(BackupTest, ABackupMadeAgainAndToldDoneIsKeptWhereverItsDriveComesBack) {
+  const QString drive = PathOf(QStringLiteral("usb"));
+  const QString again = PathOf(QStringLiteral("usb1"));
+  TmpfsDrives drives(drive, {PathOf(QStringLiteral("stick1"))});
+  if (!drives.Ready(1)) GTEST_SKIP() << "mounting needs root";
+  const QString target = drive + QStringLiteral("/copy.bak");
+  QDir(PathOf(QStringLiteral("Back"))).removeRecursively();
+  ASSERT_TRUE(drives.PlugIn(0));
+  EarlierBackup(target, QStringLiteral("第一次"));
+  bool pulled = false;
+  Platform::SetStepObserver([&](const char* passed) {
+    if (!pulled && QLatin1String(passed) == QLatin1String("backup.listed")) {
+      drives.PullOut();
+      pulled = true;
+    }
+  });
+  const bool done = ModBackup::Backup(target);
+  Platform::SetStepObserver({});
+  ASSERT_TRUE(pulled);
+  ASSERT_TRUE(done) << prompter.Texts().join(u'|').toStdString();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
+
+  ASSERT_TRUE(drives.PlugIn(0, again));
+  ModAccountWrap::SettleInterruptedWork();
+  const QString moved = again + QStringLiteral("/copy.bak");
+  ASSERT_TRUE(ModBackup::IsSoundDatabase(moved));
+  EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+  EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
+  EXPECT_EQ(FilesBelow(again), QStringList{QStringLiteral("copy.bak")});
+  drives.PullOut(again);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "accountsets/FormerNames.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
@@ -432,6 +433,26 @@ TEST_F(SetTransferTest, AnImportKilledOnTheWayLeavesEveryFileOldOrNew) {
       });
   EXPECT_TRUE(steps.contains(QStringLiteral("transfer: file copied")));
   EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2008)), QStringLiteral("new"));
+}
+
+// A renamed set's record of its former names goes where its year files go, out and back in: its
+// years still call themselves by the former name inside, and a damaged one of them finds its
+// backups only by the record. Nothing else hidden in the folder travels.
+TEST_F(SetTransferTest, ARenamedSetsRecordOfItsNamesTravelsWithItsYears) {
+  MakeLocal(QStringLiteral("甲"), 2009, QStringLiteral("local"));
+  ASSERT_TRUE(ModAccountWrap::RecordNameBeforeRename(QStringLiteral("甲"), nullptr));
+  const QByteArray record = ReadText(ModAccountWrap::FormerNamesPath(QStringLiteral("甲")));
+  WriteText(PathOf(QStringLiteral("DB/甲/.甲_2008.deleting")), "going");
+  QTemporaryDir target;
+  ASSERT_TRUE(ModSetTransfer::ExportData(target.path()));
+  EXPECT_EQ(ReadText(target.filePath(QStringLiteral("甲/.former-names"))), record);
+  EXPECT_FALSE(QFileInfo::exists(target.filePath(QStringLiteral("甲/.甲_2008.deleting"))));
+
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("imported"));
+  WriteText(source.filePath(QStringLiteral("ab_c/.former-names")), "ab\n");
+  const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
+  ASSERT_EQ(outcome.result, ImportResult::Done) << outcome.why.toStdString();
+  EXPECT_EQ(ModAccountWrap::FormerNames(QStringLiteral("ab_c")), QStringList{QStringLiteral("ab")});
 }
 
 }  // namespace
