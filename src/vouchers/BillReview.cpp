@@ -41,7 +41,11 @@ bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText) {
                                                           "substr(ifnull(VCH_Checked, ''), 1, 2) <> ?"),
                                            transaction.Connection(), {user.UserName, masterId, kMachinePrefix}) > 0;
   if (changed && transaction.Commit()) return true;
-  errorText += QStringLiteral("审核") + VoucherName(*bill) + QStringLiteral("凭证失败。") + kLineEnd;
+  // Read inside the write: a voucher no longer entered was reviewed or posted by another copy since
+  // the window listed it, and a retry can never succeed.
+  const bool movedOn = transaction.IsOpen() && bill->Status != 0;
+  errorText += QStringLiteral("审核") + VoucherName(*bill) +
+               (movedOn ? QStringLiteral("凭证失败：该凭证已被其它程序审核或记账。") : QStringLiteral("凭证失败。")) + kLineEnd;
   return false;
 }
 

@@ -107,7 +107,8 @@ TEST_F(BatchReviewTest, AVoucherChangedSinceTheListWasFilledIsNeverSetBack) {
   const BatchReview::Result review =
       BatchReview::Review(listed, BatchReviewUser(QStringLiteral("钱七"), ClsUser::Supervisor));
   EXPECT_EQ(review.changed, 1);
-  EXPECT_EQ(review.message, QStringLiteral("审核结束，出现以下错误：\r\n审核2009-01期间的收-1凭证失败。\r\n"));
+  EXPECT_EQ(review.message,
+            QStringLiteral("审核结束，出现以下错误：\r\n审核2009-01期间的收-1凭证失败：该凭证已被其它程序审核或记账。\r\n"));
   const BatchReview::Result unreview =
       BatchReview::Unreview(listed, BatchReviewUser(QStringLiteral("王五"), ClsUser::Reviewer));
   EXPECT_EQ(unreview.changed, 0);
