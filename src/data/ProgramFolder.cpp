@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <unistd.h>
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -346,19 +345,14 @@ std::optional<QString> CannotWrite(const QString& folder) {
          QStringLiteral("），请清理磁盘后再启动本系统。");
 }
 
-// The program's own databases are written by nearly every operation (a new set, a rename, a close's
-// news for the management end, a user's password). A file of this user's merely marked read-only
-// (a copy from a read-only medium) is made writable again, as a new set does with the template;
-// one this user may not write (another account's file) is refused here, once, naming it, rather
-// than failing each of those later with nothing to say why. Opening it for writing changes nothing.
+// The configuration and statistics databases are written by nearly every operation (a new set, a
+// rename, a close's news for the management end, a user's password). One this user may not write
+// (another account's file, or one its owner made read-only) is refused here, once, naming it, rather
+// than each of those failing later with nothing to say why; it is left as its owner made it. The
+// template is only read, and a new set makes its copy writable. Opening for writing changes nothing.
 std::optional<QString> CannotWriteFile(const QString& path, const QString& title) {
   QFile probe(path);
   if (!probe.exists() || probe.open(QIODevice::ReadWrite)) return std::nullopt;
-  if (QFileInfo(path).ownerId() == ::geteuid() && probe.setPermissions(probe.permissions() | QFile::WriteOwner) &&
-      probe.open(QIODevice::ReadWrite)) {
-    LogRepair(title + Native(path) + QStringLiteral("是只读的，已改为可写。"));
-    return std::nullopt;
-  }
   return title + Native(path) + QStringLiteral("不能写入（") + probe.errorString() +
          QStringLiteral("），请检查它的权限。");
 }
@@ -490,8 +484,7 @@ bool Prepare(QString* error, Repairs* repairs) {
   for (const QString& folder : {Path(), configFolder, templateFolder}) {
     if (const auto why = CannotWrite(folder)) return Fail(error, *why);
   }
-  for (const auto& [path, role] : {std::pair{ConfigDbPath(), &kConfig}, std::pair{TemplateDbPath(), &kTemplate},
-                                    std::pair{StatisticsDbPath(), &kStatistics}}) {
+  for (const auto& [path, role] : {std::pair{ConfigDbPath(), &kConfig}, std::pair{StatisticsDbPath(), &kStatistics}}) {
     if (const auto why = CannotWriteFile(path, role->title)) return Fail(error, *why);
   }
   NarrowOlderFolder(allowed);

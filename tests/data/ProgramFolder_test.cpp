@@ -431,7 +431,6 @@ class UnwritableProgramDatabaseTest : public ProgramFolderTest {
 TEST_F(UnwritableProgramDatabaseTest, EachIsRefusedOnceByName) {
   ASSERT_TRUE(ProgramFolder::Prepare(nullptr));
   const std::pair<QString, QString> cases[] = {{ProgramFolder::ConfigDbPath(), QStringLiteral("配置数据库")},
-                                               {ProgramFolder::TemplateDbPath(), QStringLiteral("模板数据库")},
                                                {ProgramFolder::StatisticsDbPath(), QStringLiteral("统计数据库")}};
   for (const auto& [path, title] : cases) {
     SCOPED_TRACE(title.toStdString());
