@@ -72,16 +72,35 @@ std::optional<Problem> CheckData(const Entry& entry, const Context& context) {
   if (entry.depreciationAccountText.trimmed().isEmpty()) {
     return OnFirstPage("请选择累计折旧科目。", Control::DepreciationAccount);
   }
+  const std::function<std::optional<bool>(const QString&)> exists =
+      context.accountExists ? context.accountExists : &ModAccount::AccountExistsChecked;
+  const std::function<std::optional<bool>(const QString&)> leaf =
+      context.isLeafAccount ? context.isLeafAccount : &ModAccount::IsLeafAccountChecked;
+  // The pick lists offer leaves only, but the chart may have changed under an open window, and
+  // a card stored on a parent or a missing account would be refused only by the month's run,
+  // long after, or booked where no leaf balance shows it.
+  const auto pickedAccount = [&](const QString& text, const char* role, Control focus) -> std::optional<Problem> {
+    const QString account = AccountCodeOf(text);
+    const QString named = QStringLiteral("固定资产[") + code + QLatin1Char(' ') + name + QStringLiteral("]的") +
+                          QString::fromUtf8(role) + QStringLiteral("：[") + account + QStringLiteral("] ");
+    const std::optional<bool> there = exists(account);
+    if (!there) return ReadFailure(QStringLiteral("CardChecks"));
+    if (!*there) return Problem{named + QStringLiteral("不存在。"), 0, focus};
+    const std::optional<bool> isLeaf = leaf(account);
+    if (!isLeaf) return ReadFailure(QStringLiteral("CardChecks"));
+    if (!*isLeaf) return Problem{named + QStringLiteral("不是最子级科目，请选择最子级科目。"), 0, focus};
+    return std::nullopt;
+  };
+  if (auto problem = pickedAccount(entry.assetAccountText, "固定资产科目", Control::AssetAccount)) return problem;
+  if (auto problem = pickedAccount(entry.depreciationAccountText, "折旧科目", Control::DepreciationAccount)) {
+    return problem;
+  }
   const double cost = CardFigures::Number(entry.costText).value_or(0);
   if (Amount::IsZero(cost)) return OnSecondPage("请输入入账原值", Control::Cost);
   if (entry.expenseAccountText.trimmed().isEmpty()) {
     return OnSecondPage("请选择折旧费用科目。", Control::ExpenseAccount);
   }
   const QString expense = AccountCodeOf(entry.expenseAccountText);
-  const std::function<std::optional<bool>(const QString&)> exists =
-      context.accountExists ? context.accountExists : &ModAccount::AccountExistsChecked;
-  const std::function<std::optional<bool>(const QString&)> leaf =
-      context.isLeafAccount ? context.isLeafAccount : &ModAccount::IsLeafAccountChecked;
   const std::optional<bool> expenseExists = exists(expense);
   if (!expenseExists) return ReadFailure(QStringLiteral("CardChecks"));
   if (!*expenseExists) return OnSecondPage("该折旧费用科目不存在。", Control::ExpenseAccount);

@@ -69,7 +69,9 @@ struct Context {
 Problem ReadFailure(const QString& where);
 
 // The first check the card fails, or nothing when it may be stored. A chart that could not be read
-// is said as such (ReadFailure), never as an account missing. Last of all, the accumulated
+// is said as such (ReadFailure), never as an account missing. The asset and accumulated-depreciation
+// accounts are leaves of the chart, as the expense account is: "固定资产[0007 车床]的折旧科目：[1502]
+// 不存在。" or "…：[1502] 不是最子级科目，请选择最子级科目。" (固定资产科目 for the asset account), page 0. Last of all, the accumulated
 // depreciation may not exceed the cost: "累计折旧（2090.00）不能大于入账原值（1000.00）。"; and a card on
 // file that the runs have charged may not come to a cost less residual below what they charged:
 // "该固定资产已计提折旧（5700.00），入账原值减预计净残值（3325.04）不能小于已计提的折旧。" (the runs

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -22,8 +23,8 @@ Entry GoodEntry() {
   e.addTypeText = QStringLiteral("购入");
   e.useTypeText = QStringLiteral("使用中");
   e.inDate = QDate(2009, 2, 10);
-  e.assetAccountText = QStringLiteral("1501 - 固定资产 ");
-  e.depreciationAccountText = QStringLiteral("1502 - 累计折旧 ");
+  e.assetAccountText = QStringLiteral("150101 - 固定资产 - 房屋 ");
+  e.depreciationAccountText = QStringLiteral("150201 - 累计折旧 - 房屋 ");
   e.costText = QStringLiteral("1000.00");
   e.expenseAccountText = QStringLiteral("550101 - 折旧费");
   return e;
@@ -49,8 +50,11 @@ class CardCheckOrder : public ::testing::TestWithParam<CheckCase> {
     c.cards = &cards_;
     c.started = false;
     c.startDate = QStringLiteral("2009-04-01");
-    c.accountExists = [](const QString& code) { return code == "550101" || code == "5501"; };
-    c.isLeafAccount = [](const QString& code) { return code == "550101"; };
+    // 1501, 1502 and 5501 have one sub-account each.
+    c.accountExists = [](const QString& code) {
+      return QStringList{"550101", "5501", "1501", "150101", "1502", "150201"}.contains(code);
+    };
+    c.isLeafAccount = [](const QString& code) { return QStringList{"550101", "150101", "150201"}.contains(code); };
     return c;
   }
   ModGLInfo::CardList cards_;
@@ -115,6 +119,30 @@ INSTANTIATE_TEST_SUITE_P(
                   0, Control::AssetAccount},
         CheckCase{"depreciation_account", [](Entry& e) { e.depreciationAccountText.clear(); },
                   "请选择累计折旧科目。", 0, Control::DepreciationAccount},
+        // The accounts the cards' vouchers and runs post to are leaves of the chart, whatever the
+        // window offered: each refusal names the card and the account.
+        CheckCase{"asset_account_parent", [](Entry& e) { e.assetAccountText = QStringLiteral("1501 - 固定资产"); },
+                  "固定资产[0007 车床]的固定资产科目：[1501] 不是最子级科目，请选择最子级科目。", 0,
+                  Control::AssetAccount},
+        CheckCase{"asset_account_unknown_before_cost",
+                  [](Entry& e) {
+                    e.assetAccountText = QStringLiteral("150199 - 已删");
+                    e.costText.clear();
+                  },
+                  "固定资产[0007 车床]的固定资产科目：[150199] 不存在。", 0, Control::AssetAccount},
+        CheckCase{"depreciation_account_parent",
+                  [](Entry& e) { e.depreciationAccountText = QStringLiteral(" 1502 - 累计折旧"); },
+                  "固定资产[0007 车床]的折旧科目：[1502] 不是最子级科目，请选择最子级科目。", 0,
+                  Control::DepreciationAccount},
+        CheckCase{"depreciation_account_unknown", [](Entry& e) { e.depreciationAccountText = QStringLiteral("150299"); },
+                  "固定资产[0007 车床]的折旧科目：[150299] 不存在。", 0, Control::DepreciationAccount},
+        CheckCase{"locked_card_on_a_parent",
+                  [](Entry& e) {
+                    e.inDateEnabled = false;
+                    e.depreciationAccountText = QStringLiteral("1502");
+                  },
+                  "固定资产[0007 车床]的折旧科目：[1502] 不是最子级科目，请选择最子级科目。", 0,
+                  Control::DepreciationAccount},
         CheckCase{"cost_zero", [](Entry& e) { e.costText = QStringLiteral("0.00"); }, "请输入入账原值", 1,
                   Control::Cost},
         CheckCase{"cost_empty", [](Entry& e) { e.costText.clear(); }, "请输入入账原值", 1, Control::Cost},
