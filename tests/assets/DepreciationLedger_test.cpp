@@ -15,6 +15,7 @@
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapOpen.h"
 #include "assets/AssetList.h"
+#include "assets/CardChecks.h"
 #include "assets/CardVoucher.h"
 #include "assets/CardFigures.h"
 #include "assets/CardYearStart.h"
@@ -1152,6 +1153,228 @@ TEST_F(DepreciationLedger, ADisposalWaitsForARunThatChargesTheCardNotForAnyRunOf
   ASSERT_EQ(MonthClose::Close(3, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
             MonthClose::Outcome::Done);
   ExpectTies(3);
+}
+
+// December closed without its run, then the new year: B is owed December's month and January's,
+// so its disposal in January waits for January's run, which charges both; it then goes out with
+// them, and January closes with 150202 emptied.
+TEST_F(DepreciationLedger, ADisposalAfterADecemberClosedWithoutItsRunWaitsForTheNewYearsFirstRun) {
+  for (int period = 1; period <= 11; ++period) PlainMonth(period);
+  Run(12);
+  DeleteRun(12);
+  PostMonth(12);
+  Close(12);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("P")});
+  if (HasFatalFailure()) return;
+  const QDate out(2010, 1, 20);
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("B"), out),
+            std::optional<QString>(QStringLiteral(
+                "该固定资产2010年1期的折旧尚未计提，请先生成2010年1期的计提折旧凭证，再减少。")));
+  prompter.Clear();
+  ASSERT_EQ(ModDepreciation::Generate().outcome, ModDepreciation::RunResult::Outcome::Stored);
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("B"), out), std::optional<QString>(QString()));
+  // 2,090.00 typed, eleven months of 2009 and two in January: 4,560.00.
+  EXPECT_EQ(BookedAfter(QStringLiteral("B"), 1), 456000);
+  AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("B"), out,
+               {{"150202", 4560, 0}, {"1606", 19440, 0}, {"1501", 0, 24000}}, {QStringLiteral("2010-01-20"), 19});
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '主管', VCH_PostDate = VCH_EnterDate"));
+  prompter.Clear();
+  ASSERT_EQ(MonthClose::Close(1, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::Done)
+      << prompter.Texts().join(' ').toStdString();
+  EXPECT_EQ(Ledger(QStringLiteral("150202"), 1), 0);
+  EXPECT_EQ(BookedAfter(QStringLiteral("A"), 1), Ledger(QStringLiteral("150201"), 1));
+}
+
+// L's life ends in March, closed without its run: April owes it March's 400.00, so its disposal in
+// April waits for April's run, and a run of April made again after the disposal still charges it.
+TEST_F(DepreciationLedger, ACardWhoseLastMonthWasClosedWithoutItsRunGoesOutOnlyWithThatMonthCharged) {
+  AddShortCard(3, 400);
+  if (HasFatalFailure()) return;
+  PlainMonth(1);
+  PlainMonth(2);
+  Run(3);
+  DeleteRun(3);
+  Close(3);
+  const QDate out(2009, 4, 10);
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("L"), out),
+            std::optional<QString>(QStringLiteral(
+                "该固定资产2009年4期的折旧尚未计提，请先生成2009年4期的计提折旧凭证，再减少。")));
+  Run(4);
+  EXPECT_EQ(ModCardVoucher::Refusal(QStringLiteral("GDZCCut"), QStringLiteral("L"), out), std::optional<QString>(QString()));
+  AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("L"), out, {{"150204", 1200, 0}, {"1501", 0, 1200}},
+               {QStringLiteral("2009-04-10"), 19});
+  Run(4);
+  EXPECT_EQ(Value(QStringLiteral("SELECT total(GLC_Amount) FROM TBL_GLICharge WHERE GLC_GDZCId = 'L' AND GLC_Range = 4")),
+            QStringLiteral("400"));
+  PostMonth(4);
+  ASSERT_EQ(MonthClose::Close(4, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::Done);
+  EXPECT_EQ(Ledger(QStringLiteral("150204"), 4), 0);
+  ExpectTies(4);
+  PlainMonth(5);
+  EXPECT_EQ(Ledger(QStringLiteral("150204"), 5), 0);
+}
+
+// Another copy runs February's depreciation while this one closes the month, each way round: the
+// run paused inside its write, the close waits on it and finds its voucher not posted; the close
+// paused inside its write, the run waits on it and finds the month closed. February closes once,
+// run or not, and the months tie.
+TEST_F(DepreciationLedger, ARunAndACloseOfTheSameMonthByTwoCopiesLeaveItWhole) {
+  PlainMonth(1);
+  PostMonth(2);
+  Database::CloseConnection();
+  {
+    PausedChild runner("depreciation counters written", 300, [] {
+      return ModDepreciation::Generate().outcome == ModDepreciation::RunResult::Outcome::Stored ? 0 : 1;
+    });
+    ASSERT_TRUE(runner.Reached());
+    prompter.Clear();
+    const MonthClose::Result closed =
+        MonthClose::Close(2, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged);
+    EXPECT_EQ(runner.Finish(), 0);
+    EXPECT_NE(closed.Status, MonthClose::Outcome::Done);
+    EXPECT_EQ(ModAccountWrap::AccountWrap().GetCurrentRange(false), 2);
+  }
+  EXPECT_NE(DepreciationVoucher(2), 0);
+  PostMonth(2);
+  Close(2);
+  ExpectTies(2);
+
+  PostMonth(3);
+  Database::CloseConnection();
+  {
+    PausedChild closer("month close checked", 300, [] {
+      return MonthClose::Close(3, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status ==
+                     MonthClose::Outcome::Done
+                 ? 0
+                 : 1;
+    });
+    ASSERT_TRUE(closer.Reached());
+    prompter.Clear();
+    EXPECT_NE(ModDepreciation::Generate().outcome, ModDepreciation::RunResult::Outcome::Stored);
+    EXPECT_EQ(closer.Finish(), 0);
+  }
+  EXPECT_EQ(DepreciationVoucher(3), 0);
+  EXPECT_EQ(ModAccountWrap::AccountWrap().GetCurrentRange(false), 4);
+  ExpectTies(3);
+  // April's run catches March up.
+  PlainMonth(4);
+  ExpectTies(4);
+}
+
+// C's cost, residual and life corrected after April's and May's runs, those months run again and
+// the year run out: the corrected card ties every month, opens 2010 where the ledger does, and
+// January 2010 charges it its corrected month.
+TEST_F(DepreciationLedger, ACardCorrectedAfterRunsIsCarriedIntoTheNextYearAsCorrected) {
+  PlainMonth(1);
+  PlainMonth(2);
+  ASSERT_TRUE(LedgerCardOf(kLedgerCards[3]).Save(ClsGLInfo::SaveMode::AddNew));
+  const qint32 bought = AssetVoucher(QStringLiteral("GDZCAdd"), QStringLiteral("C"), QDate(2009, 3, 10),
+                                     {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
+  for (int period = 3; period <= 5; ++period) PlainMonth(period);
+  for (int period = 5; period >= 3; --period) ASSERT_EQ(MonthClose::Reopen(period).Status, MonthClose::Outcome::Done);
+  // The acquisition voucher corrected with the card, as the card's window asks.
+  Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_DebitAmount = 9000 WHERE DTL_MasterId = ? AND DTL_AccountCode = '1501'"),
+       {bought});
+  Exec(QStringLiteral("UPDATE TBL_BillDetail SET DTL_CreditAmount = 8000 WHERE DTL_MasterId = ? AND DTL_AccountCode = '1002'"),
+       {bought});
+  // 9,000.00, 5 % residual, 48 months: (9,000 - 450 - 1,000) / 48 = 157.29, the last 157.37.
+  ClsGLInfo corrected = LedgerCardOf(kLedgerCards[3]);
+  corrected.RZYZ = corrected.GDZCAmountQC = corrected.GDZCAmountNC = 9000;
+  corrected.YJJCZL = QStringLiteral("5");
+  corrected.YJJCZ = 450;
+  corrected.UseMonth = 48;
+  corrected.GDZCEndDate = DateText::Iso(*CardFigures::EndDate(QDate(2009, 3, 10), QStringLiteral("48")));
+  corrected.MonthZJE = 157.29;
+  corrected.LastMonthZJE = 157.37;
+  corrected.JZ = 8000;
+  ASSERT_TRUE(corrected.Save(ClsGLInfo::SaveMode::Update));
+  PostMonth(3);
+  Close(3);
+  for (int period = 4; period <= 5; ++period) {
+    DeleteRun(period);
+    PlainMonth(period);
+    ExpectTies(period);
+  }
+  for (int period = 6; period <= 12; ++period) {
+    PlainMonth(period);
+    ExpectTies(period);
+  }
+  // 1,000.00 bought with it and nine months of 157.29.
+  EXPECT_EQ(Ledger(QStringLiteral("150204"), 12), 100000 + 9 * 15729);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("P")});
+  if (HasFatalFailure()) return;
+  const auto january = ModDepreciation::DueCards(2010, 1);
+  ASSERT_TRUE(january);
+  std::map<QString, qint64> charges;
+  for (const auto& card : *january) charges[card.id] = Cents(card.amount);
+  EXPECT_EQ(charges[QStringLiteral("C")], 15729);
+}
+
+// A's figures as its window shows them in the open year, one box changed as the user would.
+CardFigures::Card CarriedCardChanged(const ClsGLInfo& card, Box box, const QString& text) {
+  const ModGLInfo::SetFacts facts = ModGLInfo::ReadSetFacts();
+  const QDate in = *DateText::ParseDate(card.GDZCInDate);
+  const std::optional<CardFigures::Card> figures = ModGLInfo::FiguresOnFile(
+      card, ModGLInfo::ChargedByRuns(facts, in), CardFigures::UsedMonths(facts.periodStart, in, card.UseMonth));
+  EXPECT_TRUE(figures);
+  if (!figures) return {};
+  CardFigures::Card changed = *figures;
+  changed[box] = text;
+  return CardFigures::Recalculate(changed, box);
+}
+
+// A, carried into 2010 at 4,734.88, corrected there through the card's own checks: a residual
+// that leaves its room below what the runs charged is refused; a life cut to 30 months (its last
+// July 2010) is charged down to cost less residual by July, never past it, and nothing after.
+TEST_F(DepreciationLedger, ACardCorrectedInTheYearAfterItsRunsIsChargedNoFurtherThanItsRoom) {
+  for (int period = 1; period <= 12; ++period) PlainMonth(period);
+  ExpectNextYearOpensAtTheLedger({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("P")});
+  if (HasFatalFailure()) return;
+  const auto stored = ModGLInfo::GetGLInfoColl();
+  ASSERT_TRUE(stored);
+  const ModGLInfo::CardPtr a = ModGLInfo::FindGLInfo(QStringLiteral("A"), *stored);
+  ASSERT_TRUE(a);
+  const auto checked = [&](const ClsGLInfo& card) {
+    CardChecks::Entry entry;
+    entry.code = card.GDZCId;
+    entry.name = card.GDZCName;
+    entry.typeText = entry.addTypeText = entry.useTypeText = QStringLiteral("一");
+    entry.inDateEnabled = false;
+    entry.assetAccountText = card.GDZCAccCode;
+    entry.depreciationAccountText = card.LJZJAccCode;
+    entry.costText = QString::number(card.RZYZ, 'f', 2);
+    entry.residualText = QString::number(card.YJJCZ, 'f', 2);
+    entry.expenseAccountText = card.ZJFYAccCode;
+    CardChecks::Context context;
+    context.cards = &*stored;
+    context.ownCode = card.GDZCId;
+    const std::optional<CardChecks::Problem> problem = CardChecks::CheckData(entry, context);
+    return problem ? problem->message : QString();
+  };
+  ClsGLInfo narrowed = *a;
+  ModGLInfo::TakeFigures(narrowed, CarriedCardChanged(*a, Box::YJJCZL, QStringLiteral("85")));
+  EXPECT_EQ(checked(narrowed),
+            QStringLiteral("该固定资产已计提折旧（4734.88），入账原值减预计净残值（3600.00）不能小于已计提的折旧。"));
+
+  ClsGLInfo shortened = *a;
+  ModGLInfo::TakeFigures(shortened, CarriedCardChanged(*a, Box::UseMonth, QStringLiteral("30")));
+  shortened.GDZCEndDate = DateText::Iso(*CardFigures::EndDate(QDate(2008, 1, 20), QStringLiteral("30")));
+  ASSERT_EQ(checked(shortened), QString());
+  ASSERT_TRUE(shortened.Save(ClsGLInfo::SaveMode::Update));
+  const qint64 room = 2280000;
+  for (int period = 1; period <= 12; ++period) {
+    SCOPED_TRACE(period);
+    prompter.Clear();
+    ASSERT_EQ(ModDepreciation::Generate().outcome, ModDepreciation::RunResult::Outcome::Stored);
+    const qint64 booked = BookedAfter(QStringLiteral("A"), period);
+    EXPECT_LE(booked, room);
+    if (period >= 7) {
+      EXPECT_EQ(booked, room);
+    }
+    ModAccountWrap::AccountWrap().SetRangeTrue(period);
+  }
 }
 
 }  // namespace
