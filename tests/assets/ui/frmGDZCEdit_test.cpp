@@ -252,6 +252,25 @@ TEST_F(AssetCardWindow, ACodeStoredElsewhereSinceTheWindowOpenedIsRefusedAsOnFil
   EXPECT_TRUE(ModWindows::Unload(card));
 }
 
+// Another copy gives 1502, the account chosen in the list, a sub-account while the window is open:
+// 确定 refuses the card on an account that is no longer a leaf, naming both, and stores nothing.
+TEST_F(AssetCardWindow, AnAccountGivenASubAccountSinceItWasChosenIsRefused) {
+  frmGDZCEdit* card = Open(QStringLiteral("AddNew"), QStringLiteral("固定资产增加"));
+  ASSERT_NE(card, nullptr);
+  FillNewCard(card, QStringLiteral("0016"), QStringLiteral("2000"));
+  Exec(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD) VALUES ('150201', '房屋折旧', 2, 2)"));
+  prompter.Clear();
+  Child<QPushButton>(card, "cmdConfirm")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral("固定资产[0016 车床]的折旧科目：[1502] 不是最子级科目，请选择最子级科目。")});
+  EXPECT_EQ(Child<QTabWidget>(card, "SSTabGDZC")->currentIndex(), 0);
+  EXPECT_EQ(Cards(), 0);
+  EXPECT_EQ(card->Mode(), "AddNew");
+  prompter.Answer(Msg::Yes);
+  EXPECT_TRUE(ModWindows::Unload(card));
+}
+
 // 确定 judges the card on the register and the set as they are now. When either cannot be read, it
 // says which file and why and stores nothing: it never judges on the cards it loaded when the window
 // opened, which may lack the code another copy has stored since, nor on a set taken for one not
