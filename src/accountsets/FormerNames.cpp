@@ -1,31 +1,104 @@
 #include "accountsets/FormerNames.h"
 
-#include <QFile>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+
+#include "accountsets/WrapCreation.h"
 #include "data/DbConnection.h"
 #include "data/FileHelpers.h"
+#include "data/InTheWay.h"
 #include "data/ProgramFolder.h"
 
 namespace ModAccountWrap {
 
 namespace {
 const QString kRecordName = QStringLiteral(".former-names");
+
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString CannotRead(const QString& path, const QString& reason) {
+  return QStringLiteral("账套曾用名称的记录无法读取（") + reason + QStringLiteral("）：") + Native(path);
+}
+
+QString CannotWrite(const QString& path, const QString& reason) {
+  return QStringLiteral("账套曾用名称的记录无法写入（") + reason + QStringLiteral("）：") + Native(path);
+}
+
+QString ReadReason(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("没有读取它的权限");
+    case EISDIR: return QStringLiteral("同名的文件夹占用了它的位置");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+  }
+}
+
+// Why the record cannot be put in place by a rename beside it, as far as the system says before
+// the attempt: a folder in its place, a file that takes no change (read-only, immutable), a folder
+// that takes no new file. "" where nothing is seen to stand in the way.
+QString WriteReason(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isDir()) return QStringLiteral("同名的文件夹占用了它的位置");
+  const auto refused = [](const QString& file) {
+    if (::access(QFile::encodeName(file).constData(), W_OK) == 0) return QString();
+    switch (errno) {
+      case EACCES: return QStringLiteral("没有写入它的权限");
+      case EPERM: return QStringLiteral("它不允许修改");
+      case EROFS: return QStringLiteral("它所在的磁盘是只读的");
+      default: return QString::fromLocal8Bit(std::strerror(errno));
+    }
+  };
+  if (info.exists()) {
+    if (const QString reason = refused(path); !reason.isEmpty()) return reason;
+  }
+  return refused(info.absolutePath());
+}
+
 }  // namespace
 
 QString FormerNamesPath(const QString& setName) { return ProgramFolder::WrapFolder(setName) + QLatin1Char('/') + kRecordName; }
 
 bool IsFormerNamesFile(const QString& fileName) { return fileName == kRecordName; }
 
-QStringList FormerNames(const QString& setName) {
-  QFile file(FormerNamesPath(setName));
-  if (!file.open(QIODevice::ReadOnly)) return {};
+std::optional<QStringList> ReadFormerNames(const QString& setName, QString* told) {
+  const QString path = FormerNamesPath(setName);
+  const auto unreadable = [&](const QString& reason) -> std::optional<QStringList> {
+    if (told) *told = CannotRead(path, reason);
+    return std::nullopt;
+  };
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return QStringList();
+  if (info.isDir()) return unreadable(ReadReason(EISDIR));
+  QFile file(path);
+  errno = 0;
+  if (!file.open(QIODevice::ReadOnly)) return unreadable(ReadReason(errno ? errno : EACCES));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return unreadable(file.errorString());
+  QStringDecoder decode(QStringDecoder::Utf8);
+  const QString text = decode(bytes);
+  const QString badContent = QStringLiteral("其中的内容不是账套名称的列表");
+  if (decode.hasError()) return unreadable(badContent);
   QStringList names;
-  for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-    if (const QString name = line.trimmed(); !name.isEmpty()) names << name;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const QString name = line.trimmed();
+    if (name.isEmpty()) continue;
+    // A name no set could have is no name of this one: the file is not what it should be.
+    if (ModCreateWrap::HasForbiddenCharacter(name) || name.toUtf8().size() > ModCreateWrap::kMaxNameBytes) {
+      return unreadable(badContent);
+    }
+    names << name;
   }
   names.removeDuplicates();
   return names;
 }
+
+QStringList FormerNames(const QString& setName) { return ReadFormerNames(setName).value_or(QStringList()); }
 
 QString NameInside(const QString& file) {
   DbConnection db;
@@ -34,13 +107,24 @@ QString NameInside(const QString& file) {
   return row && row->RecordCount() == 1 ? row->Value(0, 0).ToString().trimmed() : QString();
 }
 
-bool RecordNameBeforeRename(const QString& setName, QString* why) {
-  QStringList names = FormerNames(setName);
-  if (names.contains(setName.trimmed())) return true;
-  names << setName.trimmed();
+bool RecordNameBeforeRename(const QString& setName, QString* why, QString* told) {
   const QString path = FormerNamesPath(setName);
+  QString unread;
+  auto names = ReadFormerNames(setName, &unread);
+  if (!names) {
+    if (why) *why = QStringLiteral("the record of former names cannot be read: ") + path;
+    if (told) *told = unread;
+    return false;
+  }
+  if (names->contains(setName.trimmed())) return true;
+  *names << setName.trimmed();
   ModCommon::RemoveUnfinishedSave(path);
-  return ModCommon::WriteWhole(path, (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), why);
+  if (ModCommon::WriteWhole(path, (names->join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), why)) return true;
+  if (told) {
+    const QString reason = WriteReason(path);
+    *told = reason.isEmpty() ? InTheWay::kCannotWrite + Native(path) : CannotWrite(path, reason);
+  }
+  return false;
 }
 
 }  // namespace ModAccountWrap

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The names a set has gone by. A rename leaves the name inside every year file and backup as it
 // was, so a year file that can no longer be read says nothing of which backups are its own: the
@@ -15,14 +16,19 @@ QString FormerNamesPath(const QString& setName);
 // set's own and goes wherever its year files are carried.
 bool IsFormerNamesFile(const QString& fileName);
 // The names recorded for the set; empty where it was never renamed (or renamed before the record
-// was kept).
+// was kept). Nothing where the record is there but cannot be read (no permission, a folder in its
+// place, content that is no list of set names), with the user's line naming it and why in *told:
+// an empty list then would lose every name it holds at the next rename.
+std::optional<QStringList> ReadFormerNames(const QString& setName, QString* told = nullptr);
+// The same, a record that cannot be read taken as empty: for hints only, never for a decision.
 QStringList FormerNames(const QString& setName);
 // The name a year file or backup calls itself by inside; "" when it cannot be read.
 QString NameInside(const QString& file);
 // Before the set `setName` takes another name: that name is added to its record, written whole.
 // No year file is opened for the name inside it (an opening writes beside the file): the names
-// the set was filed under are the names its files were made under. False, with the reason, when
-// the record cannot be written.
-bool RecordNameBeforeRename(const QString& setName, QString* why);
+// the set was filed under are the names its files were made under. False, the record as it was,
+// with the reason in *why and the user's line naming the record in *told, when it cannot be read
+// or written.
+bool RecordNameBeforeRename(const QString& setName, QString* why, QString* told = nullptr);
 
 }  // namespace ModAccountWrap

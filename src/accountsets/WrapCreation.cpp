@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/SetIdentity.h"
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/TemplateFiles.h"
 #include "accountsets/WrapFiles.h"
@@ -74,11 +75,12 @@ bool Creation::WriteParameters(const ClsCommonKind& industry) {
   return Execute(QStringLiteral("update TBL_AccountWrapInfo set AWI_AccountWrapName=?,AWI_AccLen=?,"
                                 "AWI_KJZD=?,AWI_QYGM=?,AWI_BillType=?,AWI_HY=?,AWI_CmpAdress=?,"
                                 "AWI_KJND=?,AWI_ZTQYRQ=?,AWI_CreateDate=?,AWI_StartStatus=false,"
-                                "AWI_BWBCode=?,AWI_BWBName=?"),
+                                "AWI_BWBCode=?,AWI_BWBName=?,AWI_SetId=?"),
                  {DbValue(name_), DbValue(accLen), DbValue(e_.kjzd), DbValue(e_.qygm), DbValue(e_.billType),
                   DbValue(industry.ID), DbValue(e_.areaCode), DbValue(QString::number(e_.startDate.year())),
                   DbValue(start), DbValue(ModCommon::GeneralDateTime(Platform::Now())),
-                  DbValue(e_.currencyCode.trimmed()), DbValue(e_.currencyName.trimmed())}) &&
+                  DbValue(e_.currencyCode.trimmed()), DbValue(e_.currencyName.trimmed()),
+                  DbValue(ModAccountWrap::NewSetId())}) &&
          Execute(QStringLiteral("UPDATE TBL_ConCorInfo SET CON_CoWrapStartDate=?,CON_CoNaturalMoney=?"),
                  {DbValue(start), DbValue(e_.currencyCode.trimmed())});
 }

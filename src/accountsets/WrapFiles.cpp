@@ -389,19 +389,22 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
                       Msg::OKOnly + Msg::Exclamation, kWrapFilesCaption);
     return false;
   }
-  const auto refuse = [&wrap](const QString& why) {
+  const auto refuse = [&wrap](const QString& why, const QString& told = QString()) {
     if (!why.isEmpty()) ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), why));
-    ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("账套更名失败，账套仍保留原来的名称。"),
-                                              QStringLiteral("ModAccountWrap.RenameWrap"), wrap.Named));
+    const QString own = QStringLiteral("账套更名失败，账套仍保留原来的名称。");
+    ModCommon::ShowMsg(told.isEmpty() ? ModCommon::FailureText(own, QStringLiteral("ModAccountWrap.RenameWrap"), wrap.Named)
+                                      : InTheWay::Under(own, told));
     return false;
   };
   Database::ClearFailure();
   if (!SettleJournals(wrap.FullFolder())) return refuse(QString());
   // Recorded before anything moves, in the folder that moves with the set: a year of it that
-  // cannot be read later still finds its backups, which keep the name they were made under.
+  // cannot be read later still finds its backups, which keep the name they were made under. A
+  // record that cannot be read is not started afresh: the names it holds would be lost.
   if (QFileInfo(wrap.FullFolder()).isDir()) {
     QString why;
-    if (!RecordNameBeforeRename(wrap.Named, &why)) return refuse(why);
+    QString told;
+    if (!RecordNameBeforeRename(wrap.Named, &why, &told)) return refuse(why, told);
   }
   ModWrapJournal::Entry entry{ModWrapJournal::Operation::Rename, wrap.Named, newName, 0, false,
                               ModUser::GetCurrentUserName()};

@@ -7,6 +7,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/FormerNames.h"
+#include "accountsets/SetIdentity.h"
 #include "accountsets/UnopenedWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
@@ -46,10 +47,12 @@ void Say(const ModBackup::StatusSink& status, const QString& text) {
   if (status) status(text);
 }
 
-// The set name and fiscal year a year file carries about itself.
+// The set name, fiscal year and set identity a year file carries about itself; the identity ""
+// in a file made before it was kept.
 struct Identity {
   QString name;
   int year = 0;
+  QString id;
 };
 
 std::optional<Identity> IdentityOf(DbConnection& db, QString* why) {
@@ -64,16 +67,17 @@ std::optional<Identity> IdentityOf(DbConnection& db, QString* why) {
   }
   bool ok = false;
   const int year = row->Value(0, 1).ToString().trimmed().toInt(&ok);
-  return Identity{row->Value(0, 0).ToString().trimmed(), ok ? year : 0};
+  return Identity{row->Value(0, 0).ToString().trimmed(), ok ? year : 0, ModAccountWrap::SetIdOf(db)};
 }
 
 // The names the set filed as `wrap` calls itself by inside its files, for a year file that can no
 // longer say its own: a rename leaves the name inside every year file and backup as it was, and a
 // year made after a rename takes the new one. The name it is filed under, the names its renames
-// recorded, its other years' and the newest listed backup of the year's are all its own.
-QStringList InsideNames(const ClsWrap& wrap) {
+// recorded, its other years' and the newest listed backup of the year's are all its own. A record
+// that cannot be read adds none, and *unreadRecord gets the user's line naming it.
+QStringList InsideNames(const ClsWrap& wrap, QString* unreadRecord) {
   QStringList names{wrap.Named.trimmed()};
-  names << ModAccountWrap::FormerNames(wrap.Named);
+  names << ModAccountWrap::ReadFormerNames(wrap.Named, unreadRecord).value_or(QStringList());
   QStringList files;
   for (const QString& year : ModAccountWrap::GetWrapYears(wrap.Named)) {
     if (year.toInt() != wrap.Yeared) files << ProgramFolder::WrapFilePath(wrap.Named, year.toInt());
@@ -89,11 +93,12 @@ QStringList InsideNames(const ClsWrap& wrap) {
 
 // Said under the refusal of a backup that calls itself by a name the damaged year's set is not
 // known to have gone by: the year file cannot say its own, and the set's record of its names, named,
-// holds no such name or is not there.
-QString UnknownNameLines(const ClsWrap& wrap, const QString& named) {
+// holds no such name, is not there, or cannot be read (`unreadRecord`, the line that says why).
+QString UnknownNameLines(const ClsWrap& wrap, const QString& named, const QString& unreadRecord) {
   const QString record = QDir::toNativeSeparators(ModAccountWrap::FormerNamesPath(wrap.Named));
   const QString lead = QStringLiteral("年度文件已损坏，读不出其中的账套名称：") + QDir::toNativeSeparators(wrap.FullPath()) +
                        QLatin1Char('\n');
+  if (!unreadRecord.isEmpty()) return lead + unreadRecord + QStringLiteral("\n不能确认所选文件属于这个账套。");
   if (!QFileInfo(ModAccountWrap::FormerNamesPath(wrap.Named)).isFile()) {
     return lead + QStringLiteral("没有账套【") + wrap.Named + QStringLiteral("】曾用名称的记录（") + record +
            QStringLiteral("），不能确认所选文件属于这个账套。");
@@ -212,7 +217,8 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
 
 }  // namespace
 
-bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why, QString* told, bool yearOpen) {
+bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why, QString* told, bool yearOpen,
+                const QString& setId, const QString& shownAs) {
   const auto tell = [told](const QString& line) {
     if (told) *told = line;
   };
@@ -233,7 +239,16 @@ bool IsBackupOf(const QString& file, const QString& setName, int year, QString* 
     tell(kNoYearFile);
     return false;
   }
-  if (identity->name != setName.trimmed()) {
+  if (!setId.isEmpty() && !identity->id.isEmpty()) {
+    // Both carry the identity their set was made with: that decides, whatever names either has
+    // gone by since. A set made under a name another set gave up is not that set.
+    if (identity->id != setId) {
+      tell(QStringLiteral("所选文件属于另一个名为【") + identity->name + QStringLiteral("】的账套，不是这个账套的备份：") +
+           QDir::toNativeSeparators(shownAs.isEmpty() ? file : shownAs));
+      return Fail(why, QStringLiteral("a backup of another set named ") + identity->name + QStringLiteral(" (set ") +
+                           identity->id + QStringLiteral(", this set ") + setId + QLatin1Char(')'));
+    }
+  } else if (identity->name != setName.trimmed()) {
     tell(QStringLiteral("所选文件是账套【") + identity->name + QStringLiteral("】的备份。"));
     return Fail(why, QStringLiteral("a backup of the set ") + identity->name);
   }
@@ -305,10 +320,12 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   }
   // A damaged year file may no longer say what it is: the set's other files say the names it goes
   // by then, and the backup chosen has to call itself by one of them.
+  // Its identity is the one its other years carry, where they say one.
   QStringList insideNames;
+  QString unreadRecord;
   if (!own && wrap.Yeared > 0) {
-    insideNames = InsideNames(wrap);
-    own = Identity{wrap.Named, wrap.Yeared};
+    insideNames = InsideNames(wrap, &unreadRecord);
+    own = Identity{wrap.Named, wrap.Yeared, ModAccountWrap::SetIdOfOtherYears(wrap.Named, wrap.Yeared)};
   }
   const QString canonical = QFileInfo(source).canonicalFilePath();
   const QString staging = WorkNames::Restoring(target);
@@ -371,12 +388,18 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
         Platform::StepDone("restore.copy written");
         const QString name = insideNames.isEmpty() ? QString() : ModAccountWrap::NameInside(staging);
         if (insideNames.contains(name)) own->name = name;
+        const QString theirs = ModAccountWrap::SetIdInside(staging);
         // With no set open (a year that would not open), no year is "open" to name.
-        valid = IsBackupOf(staging, own->name, own->year, &why, &told, reopens);
-        // A name the damaged year's set is not known by: what cannot tell is said, and where.
-        if (!valid && !name.isEmpty() && !insideNames.contains(name)) {
-          told = InTheWay::Under(told, UnknownNameLines(wrap, name));
+        valid = IsBackupOf(staging, own->name, own->year, &why, &told, reopens, own->id, source);
+        // A name the damaged year's set is not known by, where no identity decided: what cannot
+        // tell is said, and where.
+        const bool byIdentity = !own->id.isEmpty() && !theirs.isEmpty();
+        if (!valid && !byIdentity && !name.isEmpty() && !insideNames.contains(name)) {
+          told = InTheWay::Under(told, UnknownNameLines(wrap, name, unreadRecord));
         }
+        // A backup taken by its name, made before identities were kept, becomes a year of this
+        // set: it takes the set's identity, as every other year of it carries.
+        if (valid && !own->id.isEmpty() && theirs.isEmpty()) valid = ModAccountWrap::GiveSetId(staging, own->id, &why);
         break;
       }
       case DbStillCopy::Outcome::Moving: return failed(copied.why, InTheWay::kBeingWritten + source);

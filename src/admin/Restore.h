@@ -22,8 +22,13 @@ namespace ModRestore {
 // (another set, another year, a newer program, objects the program did not make); it stays empty
 // otherwise. `yearOpen`: the year is open, and the line of another year's file names it as such;
 // otherwise it names the year to be restored.
+//
+// `setId`: the set's identity (SetIdentity.h). Where both it and the file's are known, they decide
+// instead of the name: a file of another set refused names it (as `shownAs`, or `file`). Where
+// either is unknown (files made before identities were kept), the name decides.
 bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why = nullptr,
-                QString* told = nullptr, bool yearOpen = true);
+                QString* told = nullptr, bool yearOpen = true, const QString& setId = QString(),
+                const QString& shownAs = QString());
 
 enum class Outcome {
   NotAllowed,  // the user's role may not restore: "您没有该操作的权限。"; nothing touched

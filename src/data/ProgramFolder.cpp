@@ -248,6 +248,21 @@ std::optional<Trouble> ForeignObjects(const QString& path) {
   return Trouble{told, true};
 }
 
+// The newest copy of the program's database at `path` that the converter's safety copies
+// (<p>/Backup/<stamp>/, the DB folder's folders) hold; "" where none does. Half-made ones are not
+// offered.
+QString NewestSafetyCopyOf(const QString& path) {
+  const QDir backups(BackupFolder());
+  const QFileInfo file(path);
+  const QString relative = file.dir().dirName() + QLatin1Char('/') + file.fileName();
+  for (const QString& stamp : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed)) {
+    if (WorkNames::IsSafetyCopyBuilding(stamp)) continue;
+    const QString copy = backups.filePath(stamp + QLatin1Char('/') + relative);
+    if (QFileInfo(copy).isFile()) return copy;
+  }
+  return QString();
+}
+
 enum class Outcome { Kept, Made, Filled, MadeAgain };
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -290,12 +305,22 @@ std::optional<Outcome> EnsureDatabase(const QString& path, const Role& role, Rep
     return std::nullopt;
   }
   if (!role.derived) {
-    // It holds the users and their passwords: only the user can say whether a backup should
-    // come back or the users start again, so the file is left exactly as it is.
-    Fail(error, role.title + Native(path) + QStringLiteral("已损坏（") + trouble->why +
-                    QStringLiteral("），无法使用。请从备份中恢复这个文件；如果没有备份，可以把它移到别处后重新启动本系统，"
-                                   "系统将重新建立") +
-                    role.title + QStringLiteral("，用户和密码将恢复为初始设置。"));
+    // It holds the users and their passwords: only the user can say whether a copy should come
+    // back or the users start again, so the file is left exactly as it is, and the user is told
+    // the one copy the program may have (the converter's safety copy), never a backup it never made.
+    const QString copy = NewestSafetyCopyOf(path);
+    const QString lead = role.title + Native(path) + QStringLiteral("已损坏（") + trouble->why +
+                         QStringLiteral("），无法使用。本系统不备份") + role.title +
+                         QStringLiteral("（“备份与恢复”只备份账套）");
+    const QString afresh = QStringLiteral("把它移到别处后重新启动本系统，系统将重新建立") + role.title +
+                           QStringLiteral("，用户和密码将恢复为初始设置。");
+    Fail(error, copy.isEmpty()
+                    ? QString(lead + QStringLiteral("。如果您另外保存过它的副本，可以用副本替换它后重新启动本系统；否则可以") +
+                              afresh)
+                    : lead + QStringLiteral("，但升级账套前的安全备份中有它当时的副本：") + Native(copy) +
+                          QStringLiteral("\n可以用这个副本替换它后重新启动本系统（此后对用户和密码所作的更改需要重新设置）；"
+                                         "也可以") +
+                          afresh);
     return std::nullopt;
   }
   const auto aside = SetAside(path);

@@ -291,13 +291,39 @@ TEST_F(ProgramFolderTest, ADamagedConfigurationIsRefusedAndLeftAsItIs) {
     ProgramFolder::Repairs repairs;
     EXPECT_FALSE(ProgramFolder::Prepare(&error, &repairs));
     EXPECT_TRUE(error.startsWith(QStringLiteral("配置数据库") + path + QStringLiteral("已损坏（"))) << error.toStdString();
-    EXPECT_TRUE(error.endsWith(QStringLiteral("），无法使用。请从备份中恢复这个文件；如果没有备份，可以把它移到别处后重新启动本系统，"
-                                              "系统将重新建立配置数据库，用户和密码将恢复为初始设置。")))
+    // The program never backs it up: the user is not sent to a backup of it.
+    EXPECT_TRUE(error.endsWith(QStringLiteral("），无法使用。本系统不备份配置数据库（“备份与恢复”只备份账套）。"
+                                              "如果您另外保存过它的副本，可以用副本替换它后重新启动本系统；否则可以"
+                                              "把它移到别处后重新启动本系统，系统将重新建立配置数据库，用户和密码将恢复为初始设置。")))
         << error.toStdString();
     EXPECT_EQ(ReadFile(path), damaged);
     EXPECT_TRUE(Aside(path).isEmpty());
     EXPECT_TRUE(prompter.Messages().empty());
   }
+}
+
+// The converter's safety copies hold the configuration as it stood before each upgrade: the newest
+// whole one is named as the copy to put back; one still being made is not.
+TEST_F(ProgramFolderTest, ADamagedConfigurationNamesTheNewestSafetyCopyOfIt) {
+  const QString path = ProgramFolder::ConfigDbPath();
+  const QString backups = ProgramFolder::BackupFolder();
+  for (const QString& stamp : {QStringLiteral("20090101000000"), QStringLiteral("20090301000000"),
+                               QStringLiteral("20090301000000-2"), QStringLiteral("20090401000000.part")}) {
+    ASSERT_TRUE(QDir().mkpath(backups + QLatin1Char('/') + stamp + QStringLiteral("/Config")));
+    ASSERT_TRUE(QFile::copy(path, backups + QLatin1Char('/') + stamp + QStringLiteral("/Config/Config.qzr")));
+  }
+  // A year file's safety copy alone holds no configuration.
+  ASSERT_TRUE(QDir().mkpath(backups + QStringLiteral("/20090501000000/甲公司")));
+  WriteFile(path, QByteArray("no database here ").repeated(400));
+  QString error;
+  ProgramFolder::Repairs repairs;
+  EXPECT_FALSE(ProgramFolder::Prepare(&error, &repairs));
+  EXPECT_TRUE(error.endsWith(QStringLiteral("），无法使用。本系统不备份配置数据库（“备份与恢复”只备份账套），"
+                                            "但升级账套前的安全备份中有它当时的副本：") +
+                             backups + QStringLiteral("/20090301000000-2/Config/Config.qzr\n"
+                                                      "可以用这个副本替换它后重新启动本系统（此后对用户和密码所作的更改需要重新设置）；"
+                                                      "也可以把它移到别处后重新启动本系统，系统将重新建立配置数据库，用户和密码将恢复为初始设置。")))
+      << error.toStdString();
 }
 
 TEST_F(ProgramFolderTest, AConfigurationMadeAgainAmongExistingSetsTellsThatTheUsersWereReset) {
