@@ -293,6 +293,17 @@ TEST_F(WalkTest, TheNextYearRestoredFromABackupOpensApartFromTheYearOnlyAsTheRes
   ExpectPasses(*walk);
 }
 
+TEST_F(WalkTest, AYearImportedBesideANextYearMadeSinceItsExportStandsApartFromIt) {
+  // The year closed and exported; reopened, a voucher saved in December and closed again; the new
+  // year made from it; the set imported from the export: the import puts the year back as it was
+  // exported and leaves the new year, made from the year corrected since, as it is. Nothing made
+  // the one from the other, and the walk does not hold them to each other.
+  const auto walk =
+      Walk::Parse(QStringLiteral("yearend:16 export:9 reopen:1 save:4 monthend:7 newyear:17 switchyear:2 import:6"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
 TEST_F(WalkTest, TheSetsFilesKeepTheBooksThroughDamageRenameExportImportAndDelete) {
   // A year file emptied, cut short and its header overwritten, each recovered from its backup;
   // a backup into a folder of the user's; the set exported, renamed, imported again under its old
