@@ -293,6 +293,17 @@ TEST_F(WalkTest, TheNextYearRestoredFromABackupOpensApartFromTheYearOnlyAsTheRes
   ExpectPasses(*walk);
 }
 
+TEST_F(WalkTest, AYearImportedBesideANextYearMadeSinceItsExportStandsApartFromIt) {
+  // The year closed and exported; reopened, a voucher saved in December and closed again; the new
+  // year made from it; the set imported from the export: the import puts the year back as it was
+  // exported and leaves the new year, made from the year corrected since, as it is. Nothing made
+  // the one from the other, and the walk does not hold them to each other.
+  const auto walk =
+      Walk::Parse(QStringLiteral("yearend:16 export:9 reopen:1 save:4 monthend:7 newyear:17 switchyear:2 import:6"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
 TEST_F(WalkTest, TheSetsFilesKeepTheBooksThroughDamageRenameExportImportAndDelete) {
   // A year file emptied, cut short and its header overwritten, each recovered from its backup;
   // a backup into a folder of the user's; the set exported, renamed, imported again under its old
@@ -303,6 +314,32 @@ TEST_F(WalkTest, TheSetsFilesKeepTheBooksThroughDamageRenameExportImportAndDelet
       "import:13 deleteyear:15 recover:3 yearend:16 newyear:17 export:18 deleteyear:19 import:21 recover:22"));
   ASSERT_TRUE(walk);
   ExpectPasses(*walk);
+}
+
+TEST_F(WalkTest, SchemesAndDefinitionsChangedKeepTheBooksTheirVouchersMake) {
+  // Schemes edited (a line onto another account, a line added, the sides turned round), added,
+  // deleted, each run at once; definitions added, edited onto a party's account and deleted;
+  // journal records entered from them and changed; the month closed and a scheme run in the next;
+  // a record of the closed month not changed.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "scheme:7919 business:104729 scheme:55433 business:418916 scheme:63352 business:837832 scheme:79190 "
+      "business:1047290 business:1361477 scheme:221732 business:2094580 business:2827683 business:523645 monthend:1 "
+      "scheme:182137 business:3037141 business:2932412"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+  // The steps did what they were drawn to do: the editors' saves and the runs went through.
+  const Walk::Outcome outcome = Walk::Run(*walk, Folder());
+  ASSERT_EQ(outcome.steps.size(), walk->size());
+  const struct {
+    int step;
+    const char* outcome;
+  } done[] = {{0, "saved"}, {1, "written"}, {2, "saved, run: 2009年1期自动结转[漫步方案9]生成成功。"}, {3, "saved"},
+              {6, "deleted"}, {8, "saved"}, {10, "written"}, {12, "deleted"},
+              {14, "saved, run: 2009年2期自动结转[漫步方案4]生成成功。"}, {16, "date refused"}};
+  for (const auto& d : done) {
+    EXPECT_EQ(outcome.steps[static_cast<size_t>(d.step)].outcome, QString::fromUtf8(d.outcome))
+        << d.step << ": " << outcome.steps[static_cast<size_t>(d.step)].what.toStdString();
+  }
 }
 
 // ---- the walker ------------------------------------------------------------------------------

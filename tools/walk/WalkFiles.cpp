@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapDelete.h"
@@ -203,6 +204,43 @@ StepResult Export(WalkRng&, Session& session) {
   return result;
 }
 
+namespace {
+
+// The content of each year file of the set, by year.
+std::map<int, QString> YearDigests(const QString& set) {
+  std::map<int, QString> digests;
+  for (const QString& year : ModAccountWrap::GetWrapYears(set))
+    digests[year.toInt()] = BookInvariants::FileDigest(ProgramFolder::WrapFilePath(set, year.toInt()));
+  return digests;
+}
+
+// The import puts the export's year files over the set's file by file and leaves the set's other
+// years as they are. A year and the next stand as they stood when both are unchanged, as they stood
+// at the export when both came from it, and apart from each other when one is of the export and
+// the other of another time: nothing made one from the other.
+void NoteImportedApart(const QString& set, const QStringList& stems, const std::map<int, QString>& before,
+                       const Session::Export& e, Session& session) {
+  const std::map<int, QString> after = YearDigests(set);
+  const auto unchanged = [&](int year) {
+    const auto b = before.find(year);
+    const auto a = after.find(year);
+    return b != before.end() && a != after.end() && b->second == a->second;
+  };
+  const auto exported = [&](int year) { return stems.contains(Stem(set, year)); };
+  for (const auto& [year, digest] : after) {
+    if (!after.count(year + 1) || (unchanged(year) && unchanged(year + 1))) continue;
+    const Session::YearOf pair{set, year};
+    const bool apart = exported(year) && exported(year + 1) ? e.openingsApart.count(pair) > 0 : true;
+    if (apart) {
+      session.openingsApart.insert(pair);
+    } else {
+      session.openingsApart.erase(pair);
+    }
+  }
+}
+
+}  // namespace
+
 StepResult Import(WalkRng& rng, Session& session) {
   if (session.exports.empty()) return {QString(), QStringLiteral("nothing exported"), false, {}};
   const Session::Export& e = rng.Chance(60) ? session.exports.back() : rng.Pick(session.exports);
@@ -219,6 +257,7 @@ StepResult Import(WalkRng& rng, Session& session) {
   // The converter runs with no set open; now and then the walk's own set is still open, and in use.
   const bool inUse = set == session.SetName() && rng.Chance(15);
   if (!inUse) session.Close();
+  const std::map<int, QString> before = YearDigests(set);
   const ModSetTransfer::ImportOutcome r = ModSetTransfer::ImportSets(e.folder, stems);
   static const char* names[] = {"imported", "missing", "in use", "failed", "refused"};
   StepResult result{QStringLiteral("%1 from %2%3").arg(set, QFileInfo(e.folder).fileName(), inUse ? QStringLiteral(" (open)") : QString()),
@@ -230,10 +269,7 @@ StepResult Import(WalkRng& rng, Session& session) {
         result.faults << kImported + QStringLiteral(": 导入后的 %1 与导出时的内容不同").arg(stem);
       }
     }
-    // The set's years are those of the export now: what the program said of them then holds.
-    std::erase_if(session.openingsApart, [&set](const Session::YearOf& y) { return y.first == set; });
-    for (const Session::YearOf& y : e.openingsApart)
-      if (y.first == set) session.openingsApart.insert(y);
+    NoteImportedApart(set, stems, before, e, session);
   } else if (!inUse && r.result != ModSetTransfer::ImportResult::InUse) {
     result.faults << kImported + QStringLiteral(": 导出的账套导入不了(%1): %2").arg(result.outcome, r.why);
   }

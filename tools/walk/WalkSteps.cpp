@@ -40,6 +40,7 @@
 #include "walk/WalkChart.h"
 #include "walk/WalkEntries.h"
 #include "walk/WalkFiles.h"
+#include "walk/WalkSchemes.h"
 #include "walk/WalkSet.h"
 
 namespace Walk {
@@ -815,6 +816,8 @@ StepResult RunStep(Op op, WalkRng& rng, Session& session) {
     case Op::ImportSets: return WalkFiles::Import(rng, session);
     case Op::Project: return WalkChart::Project(rng, session);
     case Op::Template: return WalkEntries::EditTemplate(rng, session);
+    case Op::Scheme: return WalkSchemes::Scheme(rng, session);
+    case Op::Business: return WalkSchemes::Business(rng, session);
     case Op::Count: break;
   }
   return {};

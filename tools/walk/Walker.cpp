@@ -43,6 +43,7 @@ constexpr OpWeight kOps[] = {
     {Op::Recover, 2, "recover"},       {Op::BackupElsewhere, 1, "backupelsewhere"}, {Op::RenameSet, 1, "renameset"},
     {Op::DeleteYear, 1, "deleteyear"}, {Op::ExportSets, 1, "export"},       {Op::ImportSets, 1, "import"},
     {Op::Project, 2, "project"},       {Op::Template, 2, "template"},
+    {Op::Scheme, 2, "scheme"},         {Op::Business, 2, "business"},
 };
 
 const QString kUnchanged = QStringLiteral("拒绝不改");

@@ -68,6 +68,10 @@ enum class Op : int {
   Project,
   // The simple-entry templates' editor.
   Template,
+  // The transfer schemes' editor and list, and the business journal's definitions with the
+  // records smart entry makes of them.
+  Scheme,
+  Business,
   Count
 };
 
