@@ -1,6 +1,7 @@
 #include "tools/LedgerInvariants.h"
 
 #include <QDate>
+#include <QSet>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -136,7 +137,14 @@ QStringList ItemsSumAccounts() {
 }
 
 QStringList ItemDollarsSumAccount() {
-  return RuleQuery::Faults(QStringLiteral("核算项目外币期初"), QStringLiteral(
+  const QString rule = QStringLiteral("核算项目外币期初");
+  // Held where the items' balances are: on a leaf of the chart. On an account above a leaf they
+  // still add up to it, yet the leaf's items, the ones revalued, find none.
+  return RuleQuery::Faults(rule, kBase + QStringLiteral(
+      "SELECT DISTINCT CSC_AccCode || CASE WHEN EXISTS (SELECT 1 FROM TBL_Account WHERE ACC_Code = CSC_AccCode) "
+      "  THEN ' 不是明细科目' ELSE ' 不存在' END || ', 却有核算项目的外币期初' FROM TBL_FZHSCurrency "
+      "WHERE CSC_AccCode NOT IN (SELECT code FROM leaf) ORDER BY 1")) +
+         RuleQuery::Faults(rule, QStringLiteral(
       "WITH items AS (SELECT CSC_AccCode AS code, CSC_HSType AS d, "
       "  sum(round(CSC_CurrencyDebit * 100) - round(CSC_CurrencyCredit * 100)) AS net FROM TBL_FZHSCurrency GROUP BY 1, 2), "
       "opening AS (SELECT RST_AccId AS code, round(RST_CurrencyDebitQM * 100) - round(RST_CurrencyCreditQM * 100) AS net "
@@ -206,6 +214,12 @@ QStringList IndependentTrialBalance() {
       faults << rule + QStringLiteral(": %1期 试算平衡表无法计算").arg(month);
       continue;
     }
+    // Every account of the chart has its row: a row left out holds a figure the rule never sees.
+    QSet<QString> shown;
+    for (const Books::BookRow& row : book->Rows) shown.insert(row.Code);
+    for (const auto& [code, unused] : expected) {
+      if (!shown.contains(code)) faults << rule + QStringLiteral(": %1期 试算平衡表没有科目 %2").arg(month).arg(code);
+    }
     for (const Books::BookRow& row : book->Rows) {
       const auto found = expected.find(row.Code);
       const Expected e = found == expected.end() ? Expected{} : found->second;
@@ -265,14 +279,13 @@ QStringList RevaluedAtRate(int period) {
   const QString rule = QStringLiteral("调汇");
   if (period < 1 || period > 12) return {};
   // Through the month's end: the opening position and every line of the year up to it, per
-  // revalued leaf (and per party of it), base and foreign, in cents; the rate on file.
+  // revalued leaf (and per party of it), base and foreign, in cents; the rate on file. Every leaf
+  // revalued at the month's end is looked at, not only those the month's vouchers name: a leaf the
+  // run left out, or a run that found nothing to book, is as wrong as a line of the wrong amount.
   const QString through = kBase + QStringLiteral(
       ", revalued AS (SELECT l.code, a.ACC_BZ AS currency, (SELECT RAT_Rate FROM TBL_Rate WHERE Rat_Code = a.ACC_BZ "
       "  ORDER BY RAT_Date DESC, RAT_Serial DESC LIMIT 1) AS rate FROM leaf l JOIN TBL_Account a ON a.ACC_Code = l.code "
-      "  WHERE a.ACC_WBHS = 2 AND upper(a.ACC_BZ) <> upper((SELECT AWI_BWBCode FROM TBL_AccountWrapInfo)) "
-      "  AND l.code IN (SELECT DTL_AccountCode FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
-      "    WHERE VCH_Checked = '机制 期末调汇' AND substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) "
-      "    AND CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) = ?1)), "
+      "  WHERE a.ACC_WBHS = 2 AND upper(a.ACC_BZ) <> upper((SELECT AWI_BWBCode FROM TBL_AccountWrapInfo))), "
       "lines AS (SELECT DTL_AccountCode AS code, lower(ifnull(DTL_CustomerID, '')) AS party, "
       "  round(DTL_DebitAmount * 100) - round(DTL_CreditAmount * 100) AS base, "
       "  round(ifnull(DTL_CurrencyDebit, 0) * 100) - round(ifnull(DTL_CurrencyCredit, 0) * 100) AS fx "

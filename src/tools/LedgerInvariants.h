@@ -23,21 +23,22 @@ QStringList ParentsSumLeaves();
 // In the opening position and every closed period, per dimension (party, department, clerk,
 // project), the items of a leaf kept by it add up to the leaf.
 QStringList ItemsSumAccounts();
-// Per account and dimension with items' foreign openings on file, they add up to the account's
-// foreign opening.
+// The items' foreign openings are held on leaves of the chart, and per account and dimension they
+// add up to the account's foreign opening.
 QStringList ItemDollarsSumAccount();
 // Every month of the year, the open ones included: the trial balance the program shows (every
 // voucher, every account) is, account by account, the opening position plus the lines, worked out
-// here; and the leaves' closings, asset and cost against liability, equity and profit, balance.
+// here, and no account of the chart is left out of it; and the leaves' closings, asset and cost
+// against liability, equity and profit, balance.
 QStringList IndependentTrialBalance();
 // Every month up to the current period: the profit statement's year to date is its month added
 // to the year to date of the month before.
 QStringList ProfitYearIsItsMonths();
 
-// After the exchange adjustment of `period` at the rates on file: every revalued foreign leaf that
-// the month's adjustment vouchers name has a base balance through the month that is its foreign
-// balance at its currency's rate, and so has each of its parties whose foreign opening is known.
-// An account the adjustment leaves alone (its difference nets to nothing) is not looked at.
+// After the exchange adjustment of `period` at the rates on file, whether it booked anything or
+// found nothing to book: every foreign leaf revalued at the month's end has a base balance through
+// the month that is its foreign balance at its currency's rate, and so has each of its parties
+// whose foreign opening is known.
 QStringList RevaluedAtRate(int period);
 
 // All of the above that look at the open year alone; with `rules` given only those of these

@@ -7,11 +7,13 @@
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
+#include "periodend/AdjustRateRun.h"
 #include "platform/Clock.h"
 #include "support/ScriptedPrompter.h"
 #include "tools/AssetInvariants.h"
 #include "tools/BookInvariants.h"
 #include "tools/LedgerInvariants.h"
+#include "vouchers/BillStore.h"
 #include "walk/WalkSet.h"
 #include "walk/Walker.h"
 
@@ -216,6 +218,48 @@ TEST_F(ApartRulesTest, EachRuleWorkedOutApartFindsItsBreak) {
     EXPECT_TRUE(found) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO walkbreak; RELEASE walkbreak; PRAGMA foreign_keys = ON;")));
   }
+}
+
+// What a rule's sums could not see: the items' dollars held on a parent still add up to it, and an
+// account the trial balance leaves out has no figure to be wrong. Each break, made alone and rolled
+// back after, is found by its rule.
+TEST_F(ApartRulesTest, WhatASumOrAShownRowLeavesOutIsFoundToo) {
+  const Break breaks[] = {
+      {"the items' dollars left on the parent", "INSERT INTO TBL_FZHSCurrency (CSC_AccCode, CSC_HSType, CSC_HSId, "
+                                                "CSC_CurrencyDebit, CSC_CurrencyCredit) SELECT '1131', 1, 'K0001', "
+                                                "ifnull(max(RST_CurrencyDebitQM), 0), ifnull(max(RST_CurrencyCreditQM), 0) "
+                                                "FROM TBL_Rest WHERE RST_AccId = '1131' AND RST_Range = 0",
+       "核算项目外币期初: 1131 不是明细科目, 却有核算项目的外币期初"},
+      {"an account the trial balance does not show", "UPDATE TBL_Account SET ACC_JC = 100 WHERE ACC_Code = '100211'",
+       "独立试算: 3期 试算平衡表没有科目 100211"},
+  };
+  for (const Break& b : breaks) {
+    DbConnection& db = Database::Connection();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("SAVEPOINT apartbreak; ") + QString::fromUtf8(b.sql))) << b.name << db.LastError().toStdString();
+    const QStringList faults = LedgerInvariants::CheckOpenYear();
+    EXPECT_TRUE(faults.contains(QString::fromUtf8(b.rule))) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO apartbreak; RELEASE apartbreak;")));
+  }
+}
+
+// The dollar bank account revalued at the month's end: March's adjustment as the accountant runs
+// it leaves it at the rate; a rate changed with no adjustment after it (a run that booked nothing,
+// or left the account out) leaves it off the rate, though no voucher of the month names it.
+TEST_F(ApartRulesTest, AnAdjustmentIsJudgedOnEveryRevaluedLeafNotOnlyThoseItsVouchersName) {
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_WBHS = 2 WHERE ACC_Code = '100211'")), 1);
+  const AdjustRateRun::Result run =
+      AdjustRateRun::Generate({QStringLiteral("550302"), QStringLiteral("结转汇兑损益"), QStringLiteral("记账")});
+  ASSERT_TRUE(run.outcome == AdjustRateRun::Outcome::Saved || run.outcome == AdjustRateRun::Outcome::Zero);
+  ASSERT_EQ(run.period, 3);
+  EXPECT_EQ(LedgerInvariants::RevaluedAtRate(3), QStringList{});
+  DbConnection& db = Database::Connection();
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral(
+      "DELETE FROM TBL_BillDetail WHERE DTL_MasterId IN (SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_Checked = '%1'); "
+      "DELETE FROM TBL_BillMaster WHERE VCH_Checked = '%1'; "
+      "UPDATE TBL_Rate SET RAT_Rate = RAT_Rate + 0.5 WHERE Rat_Code = 'USD';").arg(ModBill::kExchangeAdjustTag)))
+      << db.LastError().toStdString();
+  const QStringList faults = LedgerInvariants::RevaluedAtRate(3);
+  EXPECT_TRUE(faults.filter(QStringLiteral("调汇: 3期调汇后 100211 本位币")).size() == 1) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // ---- faults the walk found, each its shortest failing steps ----------------------------------
