@@ -172,6 +172,35 @@ TEST_F(NextYearItemsTest, AnItemTiesUnderTheAccountBothChartsHoldAndAChangedOpen
             QStringList{QStringLiteral("新年度: 113302 3 e002 12期期末 -1234.30, 新年度期初 -1234.29")});
 }
 
+// The next year's dollars and quantities open as the year closed them, as its base amounts do:
+// the new year's own rows follow on from whatever opening it was given.
+TEST_F(NextYearItemsTest, TheNextYearsDollarsAndQuantitiesOpenAsTheYearClosedThem) {
+  const QString next = ProgramFolder::WrapFilePath(WalkSet::kSetName, WalkSet::kYear + 1);
+  EXPECT_EQ(BookInvariants::NextYearOpenings(next), QStringList{});
+  const struct {
+    const char* name;
+    const char* sql;
+    const char* fault;
+  } breaks[] = {
+      {"a unit of stock more", "UPDATE TBL_Rest SET RST_QuantityDebitQM = RST_QuantityDebitQM %1 1 WHERE RST_Range = 0 "
+                               "AND RST_AccId = '124301'",
+       "新年度: 124301 数量 12期期末 "},
+      {"a dollar more", "UPDATE TBL_Rest SET RST_CurrencyDebitQM = RST_CurrencyDebitQM %1 1 WHERE RST_Range = 0 "
+                        "AND RST_AccId = '100211'",
+       "新年度: 100211 外币 12期期末 "},
+  };
+  // Written to the file itself, where the rule reads it on a connection of its own, and taken back.
+  DbConnection db;
+  ASSERT_TRUE(db.Open(next));
+  for (const auto& b : breaks) {
+    ASSERT_TRUE(db.ExecuteScript(QString::fromUtf8(b.sql).arg(QLatin1Char('+')))) << b.name << db.LastError().toStdString();
+    const QStringList faults = BookInvariants::NextYearOpenings(next);
+    EXPECT_EQ(faults.filter(QString::fromUtf8(b.fault)).size(), 1) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(db.ExecuteScript(QString::fromUtf8(b.sql).arg(QLatin1Char('-'))));
+  }
+  EXPECT_EQ(BookInvariants::NextYearOpenings(next), QStringList{});
+}
+
 // The walk's set with January and February closed as the accountant closes them.
 class ApartRulesTest : public InvariantsTest {
  protected:
