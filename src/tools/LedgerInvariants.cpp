@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QSet>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -275,6 +276,88 @@ QStringList ProfitYearIsItsMonths() {
   return faults;
 }
 
+QStringList ProfitFromLines() {
+  const QString rule = QStringLiteral("利润表");
+  const auto current = Database::GetValue(QStringLiteral(
+      "SELECT coalesce(min(Range), 13) FROM TBL_Range WHERE Flag = 0 AND Range BETWEEN 1 AND 12"));
+  if (!current) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  const int last = std::min(12, static_cast<int>(current->ToInt64()));
+  // The statement's lines and the accounts each shows, signed as it adds them: each account's
+  // movement on its own normal side, with its sub-accounts.
+  struct Term {
+    int row;
+    const char* code;
+    int sign;
+  };
+  static const Term kTerms[] = {{2, "5101", 1}, {3, "5401", 1},  {4, "5402", 1},  {6, "5102", 1},  {6, "5405", -1},
+                                {7, "5501", 1}, {8, "5502", 1},  {9, "5503", 1},  {11, "5201", 1}, {12, "5203", 1},
+                                {13, "5301", 1}, {14, "5601", 1}, {16, "5701", 1}};
+  // Per line and month (0: what the opening position moved before the start), in cents: the year's
+  // vouchers without the carry-forward's (made by it, or with a line on 3131 itself).
+  std::map<int, std::array<qint64, 13>> moved;
+  for (const Term& t : kTerms) {
+    const auto rows = Database::GetRecordset(kBase + QStringLiteral(
+        ", normal AS (SELECT CASE WHEN (SELECT ACC_JD FROM TBL_Account WHERE ACC_Code = ?1) = 1 THEN 1 ELSE -1 END AS s), "
+        "carried AS (SELECT VCH_MasterId AS id FROM TBL_BillMaster WHERE VCH_Checked = '机制 结转损益' "
+        "  UNION SELECT DTL_MasterId FROM TBL_BillDetail WHERE DTL_AccountCode = '3131') "
+        "SELECT CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER), (SELECT s FROM normal) * "
+        "  sum(round(DTL_DebitAmount * 100) - round(DTL_CreditAmount * 100)) "
+        "FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
+        "WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) AND substr(DTL_AccountCode, 1, length(?1)) = ?1 "
+        "  AND VCH_MasterId NOT IN (SELECT id FROM carried) GROUP BY 1 "
+        "UNION ALL SELECT 0, (SELECT s FROM normal) * (round(RST_DebitAmountBQ * 100) - round(RST_CreditAmountBQ * 100)) "
+        "FROM TBL_Rest WHERE RST_AccId = ?1 AND RST_Range = 0"),
+        {QString::fromLatin1(t.code)});
+    if (!rows) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+    std::array<qint64, 13>& line = moved.try_emplace(t.row).first->second;
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+      const int m = static_cast<int>(rows->Value(r, 0).ToInt64());
+      if (m >= 0 && m <= 12) line[static_cast<size_t>(m)] += t.sign * rows->Value(r, 1).ToInt64();
+    }
+  }
+  // The totals, as the statement adds its lines up.
+  const std::pair<int, std::vector<std::pair<int, int>>> kTotals[] = {
+      {5, {{1, 2}, {-1, 3}, {-1, 4}}},
+      {10, {{1, 5}, {1, 6}, {-1, 7}, {-1, 8}, {-1, 9}}},
+      {15, {{1, 10}, {1, 11}, {1, 12}, {1, 13}, {-1, 14}}},
+      {17, {{1, 15}, {-1, 16}}},
+  };
+  QStringList faults;
+  for (int period = 1; period <= last; ++period) {
+    const std::optional<Statements::ProfitStatement> sheet = Statements::ComputeProfitStatement(period);
+    if (!sheet) {
+      faults << rule + QStringLiteral(": %1期 利润表无法计算").arg(period);
+      continue;
+    }
+    std::map<int, std::pair<qint64, qint64>> expected;  // row -> month, year to date
+    for (const auto& [row, line] : moved) {
+      qint64 year = line[0];
+      for (int m = 1; m <= period; ++m) year += line[static_cast<size_t>(m)];
+      expected[row] = {line[static_cast<size_t>(period)], year};
+    }
+    for (const auto& [row, parts] : kTotals) {
+      std::pair<qint64, qint64> sum{0, 0};
+      for (const auto& [sign, from] : parts) {
+        sum.first += sign * expected[from].first;
+        sum.second += sign * expected[from].second;
+      }
+      expected[row] = sum;
+    }
+    const Statements::SheetFigures& f = sheet->Figures;
+    for (const auto& [row, figure] : expected) {
+      const qint64 month = Cents(f.Value(row, 3));
+      const qint64 year = Cents(f.Value(row, 4));
+      if (month != figure.first || year != figure.second) {
+        faults << rule + QStringLiteral(": %1期 第%2行 本月 %3 本年累计 %4, 凭证 %5 / %6")
+                             .arg(period)
+                             .arg(row)
+                             .arg(CentsText(month), CentsText(year), CentsText(figure.first), CentsText(figure.second));
+      }
+    }
+  }
+  return faults;
+}
+
 QStringList RevaluedAtRate(int period) {
   const QString rule = QStringLiteral("调汇");
   if (period < 1 || period > 12) return {};
@@ -336,6 +419,7 @@ QStringList CheckOpenYear(const QStringList& rules, const QStringList& skipped) 
       {QStringLiteral("核算项目外币期初"), ItemDollarsSumAccount},
       {QStringLiteral("独立试算"), IndependentTrialBalance},
       {QStringLiteral("利润表累计"), ProfitYearIsItsMonths},
+      {QStringLiteral("利润表"), ProfitFromLines},
   };
   QStringList faults;
   for (const auto& [name, check] : checks) {

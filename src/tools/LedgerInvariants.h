@@ -34,6 +34,11 @@ QStringList IndependentTrialBalance();
 // Every month up to the current period: the profit statement's year to date is its month added
 // to the year to date of the month before.
 QStringList ProfitYearIsItsMonths();
+// Every month up to the current period: each line of the profit statement, month and year to date,
+// is what the year's vouchers (the carry-forward's left out) moved on the accounts the line shows,
+// each on its normal side with its sub-accounts, what the opening position moved before the start
+// added to the year; its totals added up as the statement adds them.
+QStringList ProfitFromLines();
 
 // After the exchange adjustment of `period` at the rates on file, whether it booked anything or
 // found nothing to book: every foreign leaf revalued at the month's end has a base balance through

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -289,6 +290,24 @@ TEST_F(ApartRulesTest, AnAdjustmentIsJudgedOnEveryRevaluedLeafNotOnlyThoseItsVou
       << db.LastError().toStdString();
   const QStringList faults = LedgerInvariants::RevaluedAtRate(3);
   EXPECT_TRUE(faults.filter(QStringLiteral("调汇: 3期调汇后 100211 本位币")).size() == 1) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The profit statement of each month is its vouchers: as the months were closed, and once January
+// has lost its carry-forward voucher, so that the statement shows January's balance movement, in
+// which the carry-forward still took the income away. Its year to date is still its months added
+// up; its lines are not the vouchers.
+TEST_F(ApartRulesTest, TheProfitStatementsLinesAreTheVouchersNotOnlyTheirOwnMonthsAddedUp) {
+  EXPECT_EQ(LedgerInvariants::ProfitFromLines(), QStringList{});
+  DbConnection& db = Database::Connection();
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral(
+      "DELETE FROM TBL_BillDetail WHERE DTL_MasterId IN (SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_Checked = '%1' "
+      "  AND VCH_EnterDate < '2009-02-01'); "
+      "DELETE FROM TBL_BillMaster WHERE VCH_Checked = '%1' AND VCH_EnterDate < '2009-02-01';").arg(ModBill::kCarryForwardTag)))
+      << db.LastError().toStdString();
+  EXPECT_EQ(LedgerInvariants::ProfitYearIsItsMonths(), QStringList{});
+  const QStringList faults = LedgerInvariants::CheckOpenYear();
+  EXPECT_EQ(faults.filter(QRegularExpression(QStringLiteral("^利润表: 1期 第2行 "))).size(), 1)
+      << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // ---- faults the walk found, each its shortest failing steps ----------------------------------
