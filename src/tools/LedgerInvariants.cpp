@@ -12,6 +12,7 @@
 #include "books/TrialBalance.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "statements/BalanceSheet.h"
 #include "statements/ProfitStatement.h"
 #include "tools/RuleQuery.h"
 
@@ -358,6 +359,49 @@ QStringList ProfitFromLines() {
   return faults;
 }
 
+QStringList CashOnTheBalanceSheet() {
+  const QString rule = QStringLiteral("独立资产负债表");
+  const auto current = Database::GetValue(QStringLiteral(
+      "SELECT coalesce(min(Range), 13) FROM TBL_Range WHERE Flag = 0 AND Range BETWEEN 1 AND 12"));
+  if (!current) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  const int last = std::min(12, static_cast<int>(current->ToInt64()));
+  // 货币资金 (1001, 1002, 1009 and their leaves), in cents: the opening position, and each month's
+  // lines.
+  const auto rows = Database::GetRecordset(kBase + QStringLiteral(
+      ", cash AS (SELECT code FROM leaf WHERE substr(code, 1, 4) IN ('1001', '1002', '1009')) "
+      "SELECT 0, coalesce(sum(round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100)), 0) FROM TBL_Rest "
+      "WHERE RST_Range = 0 AND RST_AccId IN (SELECT code FROM cash) "
+      "UNION ALL SELECT CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER), "
+      "  sum(round(DTL_DebitAmount * 100) - round(DTL_CreditAmount * 100)) "
+      "FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
+      "WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) AND DTL_AccountCode IN (SELECT code FROM cash) GROUP BY 1"));
+  if (!rows) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  std::array<qint64, 13> cash{};
+  for (int r = 0; r < rows->RecordCount(); ++r) {
+    const int m = static_cast<int>(rows->Value(r, 0).ToInt64());
+    if (m >= 0 && m <= 12) cash[static_cast<size_t>(m)] += rows->Value(r, 1).ToInt64();
+  }
+  QStringList faults;
+  qint64 closing = cash[0];
+  for (int period = 1; period <= last; ++period) {
+    closing += cash[static_cast<size_t>(period)];
+    const std::optional<Statements::BalanceSheet> sheet = Statements::ComputeBalanceSheet(period);
+    if (!sheet) {
+      faults << rule + QStringLiteral(": %1期 资产负债表无法计算").arg(period);
+      continue;
+    }
+    // Line 1, 货币资金, stands on the sheet's third row; its year opening in the third column.
+    const qint64 shownOpening = Cents(sheet->Figures.Value(3, 3));
+    const qint64 shownClosing = Cents(sheet->Figures.Value(3, 4));
+    if (shownOpening != cash[0] || shownClosing != closing) {
+      faults << rule + QStringLiteral(": %1期 货币资金 年初 %2 期末 %3, 期初余额加凭证 %4 / %5")
+                           .arg(period)
+                           .arg(CentsText(shownOpening), CentsText(shownClosing), CentsText(cash[0]), CentsText(closing));
+    }
+  }
+  return faults;
+}
+
 QStringList RevaluedAtRate(int period) {
   const QString rule = QStringLiteral("调汇");
   if (period < 1 || period > 12) return {};
@@ -420,6 +464,7 @@ QStringList CheckOpenYear(const QStringList& rules, const QStringList& skipped) 
       {QStringLiteral("独立试算"), IndependentTrialBalance},
       {QStringLiteral("利润表累计"), ProfitYearIsItsMonths},
       {QStringLiteral("利润表"), ProfitFromLines},
+      {QStringLiteral("独立资产负债表"), CashOnTheBalanceSheet},
   };
   QStringList faults;
   for (const auto& [name, check] : checks) {

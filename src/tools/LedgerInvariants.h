@@ -39,6 +39,10 @@ QStringList ProfitYearIsItsMonths();
 // each on its normal side with its sub-accounts, what the opening position moved before the start
 // added to the year; its totals added up as the statement adds them.
 QStringList ProfitFromLines();
+// Every month up to the current period, the open ones included: the balance sheet's 货币资金, at
+// the year's opening and at the month's end, is the opening position of the cash and bank leaves
+// and their lines through the month.
+QStringList CashOnTheBalanceSheet();
 
 // After the exchange adjustment of `period` at the rates on file, whether it booked anything or
 // found nothing to book: every foreign leaf revalued at the month's end has a base balance through

@@ -310,6 +310,24 @@ TEST_F(ApartRulesTest, TheProfitStatementsLinesAreTheVouchersNotOnlyTheirOwnMont
       << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// The balance sheet of every month, the open March too, shows the cash and bank leaves as they
+// opened and as their lines leave them; a closed February whose rows the sheet reads hold a yuan
+// more in cash and a yuan less owed by a customer still balances, and is found by its figures.
+TEST_F(ApartRulesTest, TheBalanceSheetsCashIsTheLinesNotTheSheetsOwnBalance) {
+  EXPECT_EQ(LedgerInvariants::CashOnTheBalanceSheet(), QStringList{});
+  DbConnection& db = Database::Connection();
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral(
+      "SAVEPOINT cashbreak; "
+      "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 WHERE RST_AccId = '1001' AND RST_Range = 2; "
+      "UPDATE TBL_Rest SET RST_CreditAmountQM = RST_CreditAmountQM + 1 WHERE RST_AccId = '113101' AND RST_Range = 2;")))
+      << db.LastError().toStdString();
+  EXPECT_EQ(BookInvariants::BalanceSheets(), QStringList{});
+  const QStringList faults = LedgerInvariants::CashOnTheBalanceSheet();
+  EXPECT_EQ(faults.filter(QRegularExpression(QStringLiteral("^独立资产负债表: 2期 货币资金 "))).size(), 1)
+      << faults.join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO cashbreak; RELEASE cashbreak;")));
+}
+
 // ---- faults the walk found, each its shortest failing steps ----------------------------------
 
 TEST_F(WalkTest, DeletingAVoucherOpensTheGroupItsVerifiedItemWasIn) {
