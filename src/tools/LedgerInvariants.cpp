@@ -105,18 +105,25 @@ QStringList PeriodsFollowOn() {
 }
 
 QStringList ParentsSumLeaves() {
-  const Measure& m = kMeasures[0];
-  return RuleQuery::Faults(QStringLiteral("上级合计"), kBase + QLatin1Char(',') + StoredRows(m) + QStringLiteral(
-      ", summed AS (SELECT p.ACC_Code AS code, g.r, coalesce(sum(s.qc), 0) AS qc, coalesce(sum(s.bd), 0) AS bd, "
-      "  coalesce(sum(s.bc), 0) AS bc, coalesce(sum(s.qm), 0) AS qm FROM TBL_Account p CROSS JOIN ranges g "
-      "  JOIN leaf l ON l.code > p.ACC_Code AND substr(l.code, 1, length(p.ACC_Code)) = p.ACC_Code "
-      "  LEFT JOIN stored s ON s.code = l.code AND s.r = g.r GROUP BY p.ACC_Code, g.r) "
-      "SELECT x.r || '期 ' || x.code || ' 期初/本期/期末 ' || printf('%.2f %.2f/%.2f %.2f', coalesce(s.qc, 0) / 100.0, "
-      "  coalesce(s.bd, 0) / 100.0, coalesce(s.bc, 0) / 100.0, coalesce(s.qm, 0) / 100.0) || ', 下级合计 ' || "
-      "  printf('%.2f %.2f/%.2f %.2f', x.qc / 100.0, x.bd / 100.0, x.bc / 100.0, x.qm / 100.0) "
-      "FROM summed x LEFT JOIN stored s ON s.code = x.code AND s.r = x.r "
-      "WHERE coalesce(s.qc, 0) <> x.qc OR coalesce(s.bd, 0) <> x.bd OR coalesce(s.bc, 0) <> x.bc OR coalesce(s.qm, 0) <> x.qm "
-      "ORDER BY x.r, x.code"));
+  // Base, foreign and quantity alike: a parent's dollars and stock are shown in its ledgers too.
+  QStringList faults;
+  for (const Measure& m : kMeasures) {
+    faults << RuleQuery::Faults(QStringLiteral("上级合计"), kBase + QLatin1Char(',') + StoredRows(m) + QStringLiteral(
+        ", summed AS (SELECT p.ACC_Code AS code, g.r, coalesce(sum(s.qc), 0) AS qc, coalesce(sum(s.bd), 0) AS bd, "
+        "  coalesce(sum(s.bc), 0) AS bc, coalesce(sum(s.qm), 0) AS qm FROM TBL_Account p CROSS JOIN ranges g "
+        "  JOIN leaf l ON l.code > p.ACC_Code AND substr(l.code, 1, length(p.ACC_Code)) = p.ACC_Code "
+        "  LEFT JOIN stored s ON s.code = l.code AND s.r = g.r GROUP BY p.ACC_Code, g.r) "
+        "SELECT x.r || '期 ' || x.code || ' %1 期初/本期/期末 ' || %2 || ' ' || %3 || '/' || %4 || ' ' || %5 || "
+        "  ', 下级合计 ' || %6 || ' ' || %7 || '/' || %8 || ' ' || %9 "
+        "FROM summed x LEFT JOIN stored s ON s.code = x.code AND s.r = x.r "
+        "WHERE coalesce(s.qc, 0) <> x.qc OR coalesce(s.bd, 0) <> x.bd OR coalesce(s.bc, 0) <> x.bc OR coalesce(s.qm, 0) <> x.qm "
+        "ORDER BY x.r, x.code")
+        .arg(QString::fromUtf8(m.name), Units(m, QStringLiteral("coalesce(s.qc, 0)")), Units(m, QStringLiteral("coalesce(s.bd, 0)")),
+             Units(m, QStringLiteral("coalesce(s.bc, 0)")), Units(m, QStringLiteral("coalesce(s.qm, 0)")),
+             Units(m, QStringLiteral("x.qc")), Units(m, QStringLiteral("x.bd")), Units(m, QStringLiteral("x.bc")),
+             Units(m, QStringLiteral("x.qm"))));
+  }
+  return faults;
 }
 
 QStringList ItemsSumAccounts() {

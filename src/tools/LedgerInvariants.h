@@ -17,8 +17,8 @@ QStringList LinesOnLeaves();
 // period before (of the opening position for the first), the closing the opening plus the
 // movement, and the movement the lines of the month.
 QStringList PeriodsFollowOn();
-// In the opening position and every closed period, each parent's opening, movement and closing
-// are the sums of its leaves'.
+// In the opening position and every closed period, base, foreign and quantity alike, each
+// parent's opening, movement and closing are the sums of its leaves'.
 QStringList ParentsSumLeaves();
 // In the opening position and every closed period, per dimension (party, department, clerk,
 // project), the items of a leaf kept by it add up to the leaf.

@@ -229,6 +229,12 @@ TEST_F(ApartRulesTest, EachRuleWorkedOutApartFindsItsBreak) {
       {"a parent's movement off its leaves", "UPDATE TBL_Rest SET RST_DebitAmountBQ = RST_DebitAmountBQ + 1, "
                                              "RST_CreditAmountBQ = RST_CreditAmountBQ + 1 WHERE RST_AccId = '1002' AND RST_Range = 1",
        "上级合计"},
+      {"a parent's stock off its leaves", "UPDATE TBL_Rest SET RST_QuantityDebitQM = RST_QuantityDebitQM + 1 "
+                                          "WHERE RST_AccId = '1243' AND RST_Range = 1",
+       "上级合计"},
+      {"a parent's dollars off its leaves", "UPDATE TBL_Rest SET RST_CurrencyDebitBQ = RST_CurrencyDebitBQ + 1, "
+                                            "RST_CurrencyDebitQM = RST_CurrencyDebitQM + 1 WHERE RST_AccId = '1002' AND RST_Range = 2",
+       "上级合计"},
       {"an item's row gone", "DELETE FROM TBL_FZHSRest WHERE CSR_Serial = (SELECT min(CSR_Serial) FROM TBL_FZHSRest "
                              "WHERE CSR_Range = 1 AND CSR_DebitAmountQM <> CSR_CreditAmountQM)",
        "核算项目合计"},
