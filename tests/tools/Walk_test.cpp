@@ -334,6 +334,30 @@ TEST_F(ApartRulesTest, TheBalanceSheetsCashIsTheLinesNotTheSheetsOwnBalance) {
   ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO cashbreak; RELEASE cashbreak;")));
 }
 
+// A card added in January, January closed and February's run stored, as the accountant does it.
+class CardRunTest : public InvariantsTest {
+ protected:
+  std::vector<Walk::Draw> Steps() const override {
+    return Walk::Parse(QStringLiteral("addcard:13549919438500405972 monthend:11932113328006389091 "
+                                      "depreciate:3778364099211006565"))
+        .value_or(std::vector<Walk::Draw>{});
+  }
+};
+
+// February's run brings the card to its schedule. A run that charged half of it stays within cost
+// less residual and disposes of nothing, and February is still open: only the schedule finds it.
+TEST_F(CardRunTest, ARunIsHeldToTheCardsScheduleNotOnlyToItsCostLessResidual) {
+  ASSERT_GT(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_GLICharge WHERE GLC_Range = 2 AND GLC_Amount > 0"))->ToInt(), 0);
+  EXPECT_EQ(AssetInvariants::ChargedToScheduleAfterRun(2), QStringList{});
+  DbConnection& db = Database::Connection();
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral("UPDATE TBL_GLICharge SET GLC_Amount = round(GLC_Amount / 2, 2) WHERE GLC_Range = 2;")))
+      << db.LastError().toStdString();
+  EXPECT_EQ(BookInvariants::AssetCards(), QStringList{});
+  const QStringList faults = AssetInvariants::ChargedToScheduleAfterRun(2);
+  EXPECT_FALSE(faults.isEmpty());
+  for (const QString& f : faults) EXPECT_TRUE(f.contains(QStringLiteral(" 2期折旧后 累计折旧 "))) << f.toStdString();
+}
+
 // ---- faults the walk found, each its shortest failing steps ----------------------------------
 
 TEST_F(WalkTest, DeletingAVoucherOpensTheGroupItsVerifiedItemWasIn) {
