@@ -415,7 +415,8 @@ QStringList RevaluedAtRate(int period) {
   // Through the month's end: the opening position and every line of the year up to it, per
   // revalued leaf (and per party of it), base and foreign, in cents; the rate on file. Every leaf
   // revalued at the month's end is looked at, not only those the month's vouchers name: a leaf the
-  // run left out, or a run that found nothing to book, is as wrong as a line of the wrong amount.
+  // run left out, or a run that found nothing to book, is as wrong as a line of the wrong amount,
+  // unless its currency's differences add up to nothing.
   const QString through = kBase + QStringLiteral(
       ", revalued AS (SELECT l.code, a.ACC_BZ AS currency, (SELECT RAT_Rate FROM TBL_Rate WHERE Rat_Code = a.ACC_BZ "
       "  ORDER BY RAT_Date DESC, RAT_Serial DESC LIMIT 1) AS rate FROM leaf l JOIN TBL_Account a ON a.ACC_Code = l.code "
@@ -425,18 +426,26 @@ QStringList RevaluedAtRate(int period) {
       "  round(ifnull(DTL_CurrencyDebit, 0) * 100) - round(ifnull(DTL_CurrencyCredit, 0) * 100) AS fx "
       "  FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
       "  WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) AND CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) <= ?1 "
-      "  AND DTL_AccountCode IN (SELECT code FROM revalued)) ");
-  QStringList faults;
-  faults << RuleQuery::Faults(rule, through + QStringLiteral(
-      ", balance AS (SELECT v.code, v.rate, "
+      "  AND DTL_AccountCode IN (SELECT code FROM revalued)), "
+      "accounts AS (SELECT v.code, v.currency, v.rate, "
       "  coalesce((SELECT round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) FROM TBL_Rest "
       "    WHERE RST_AccId = v.code AND RST_Range = 0), 0) + coalesce((SELECT sum(base) FROM lines WHERE code = v.code), 0) AS base, "
       "  coalesce((SELECT round(RST_CurrencyDebitQM * 100) - round(RST_CurrencyCreditQM * 100) FROM TBL_Rest "
       "    WHERE RST_AccId = v.code AND RST_Range = 0), 0) + coalesce((SELECT sum(fx) FROM lines WHERE code = v.code), 0) AS fx "
-      "  FROM revalued v) "
+      "  FROM revalued v), "
+      // A currency whose leaves' differences add up to nothing books nothing, its voucher having no
+      // closing line; one the month's vouchers name, or whose differences do not add up to nothing,
+      // is judged leaf by leaf.
+      "judged AS (SELECT upper(a.currency) AS currency FROM accounts a GROUP BY upper(a.currency) "
+      "  HAVING sum(round(a.fx * a.rate) - a.base) <> 0 OR EXISTS (SELECT 1 FROM TBL_BillDetail "
+      "    JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId JOIN revalued r ON r.code = DTL_AccountCode "
+      "    WHERE VCH_Checked = '机制 期末调汇' AND substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) "
+      "    AND CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) = ?1 AND upper(r.currency) = upper(a.currency))) ");
+  QStringList faults;
+  faults << RuleQuery::Faults(rule, through + QStringLiteral(
       "SELECT ?1 || '期调汇后 ' || code || ' 本位币 ' || printf('%.2f', base / 100.0) || ', 外币 ' || printf('%.2f', fx / 100.0) || "
-      "  ' x ' || rate || ' = ' || printf('%.2f', round(fx * rate) / 100.0) FROM balance "
-      "WHERE base <> round(fx * rate) ORDER BY code"),
+      "  ' x ' || rate || ' = ' || printf('%.2f', round(fx * rate) / 100.0) FROM accounts "
+      "WHERE upper(currency) IN (SELECT currency FROM judged) AND base <> round(fx * rate) ORDER BY code"),
       {period});
   // Per party whose foreign opening is known: on file, or none needed since it opened with nothing.
   faults << RuleQuery::Faults(rule, through + QStringLiteral(
@@ -453,7 +462,7 @@ QStringList RevaluedAtRate(int period) {
       "  coalesce((SELECT sum(fx) FROM lines l WHERE l.code = p.code AND l.party = p.party), 0) AS fx, "
       "  EXISTS (SELECT 1 FROM dollars x WHERE x.code = p.code AND x.party = p.party) OR "
       "  coalesce((SELECT base FROM openings o WHERE o.code = p.code AND o.party = p.party), 0) = 0 AS known "
-      "  FROM parties p JOIN revalued v ON v.code = p.code) "
+      "  FROM parties p JOIN revalued v ON v.code = p.code WHERE upper(v.currency) IN (SELECT currency FROM judged)) "
       "SELECT ?1 || '期调汇后 ' || code || ' 往来单位 ' || party || ' 本位币 ' || printf('%.2f', base / 100.0) || "
       "  ', 外币 ' || printf('%.2f', fx / 100.0) || ' x ' || rate || ' = ' || printf('%.2f', round(fx * rate) / 100.0) "
       "FROM balance WHERE known AND base <> round(fx * rate) ORDER BY code, party"),

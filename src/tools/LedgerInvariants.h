@@ -47,7 +47,8 @@ QStringList CashOnTheBalanceSheet();
 // After the exchange adjustment of `period` at the rates on file, whether it booked anything or
 // found nothing to book: every foreign leaf revalued at the month's end has a base balance through
 // the month that is its foreign balance at its currency's rate, and so has each of its parties
-// whose foreign opening is known.
+// whose foreign opening is known. A currency whose differences add up to nothing and that no
+// voucher of the month names is left alone: its voucher, without a closing line, is not made.
 QStringList RevaluedAtRate(int period);
 
 // All of the above that look at the open year alone; with `rules` given only those of these

@@ -445,6 +445,17 @@ TEST_F(WalkTest, TheSetsFilesKeepTheBooksThroughDamageRenameExportImportAndDelet
   ExpectPasses(*walk);
 }
 
+TEST_F(WalkTest, TwoDollarCustomersWhoseDifferencesCancelAreLeftAsTheAdjustmentLeavesThem) {
+  // A hundred dollars owed by one customer and a hundred owing to another, then the month's
+  // adjustment at another rate: the account's difference, and the currency's, add up to nothing,
+  // so no voucher is made (it would have no closing line) and each customer stays at the rate it
+  // was booked at.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "dollars:5250572860468185381 dollars:4929633050634146244 adjust:3631256752423467037"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
 // ---- the walker ------------------------------------------------------------------------------
 
 TEST(WalkDraws, OneSeedGivesOneWalkAndItsTextGivesItBack) {
