@@ -7,7 +7,7 @@ namespace {
 
 const QString kRule = QStringLiteral("固定资产");
 
-QStringList Faults(const QString& sql) { return RuleQuery::Faults(kRule, sql); }
+QStringList Faults(const QString& sql, const DbParams& params = {}) { return RuleQuery::Faults(kRule, sql, params); }
 
 // Every card with its figures in cents: `cap` (cost less residual), `mc` (the monthly amount),
 // `dc` (what a figure typed from old books brought beyond the months' worth), `life`, `inIdx`
@@ -48,6 +48,24 @@ QStringList ChargedThroughLastMonthInUse() {
       "SELECT id || ' 清理于' || substr(cut, 1, 7) || ', 累计折旧 ' || printf('%.2f', (start + charged) / 100.0) || "
       "  ' 少于折旧计划 ' || printf('%.2f', schedule / 100.0) FROM due "
       "WHERE start IS NOT NULL AND start + charged < schedule ORDER BY id"));
+}
+
+QStringList ChargedToScheduleAfterRun(int period) {
+  // Due in the month: entered before it, not disposed of before it. A card a later month's run
+  // charged too (a month reopened after it) is left out: the month's run stops short of its
+  // schedule by what the later runs still charge.
+  return Faults(kCards + QStringLiteral(
+      ", due AS (SELECT card.*, (SELECT y FROM yr) * 12 + ?1 - inIdx AS k, start + (SELECT total(round(c.GLC_Amount * 100)) "
+      "    FROM TBL_GLICharge c WHERE c.GLC_GDZCId = card.id AND c.GLC_Range BETWEEN 1 AND ?1) AS reached FROM card "
+      "  WHERE start IS NOT NULL AND inIdx < (SELECT y FROM yr) * 12 + ?1 "
+      "    AND NOT (clean = 1 AND length(cut) >= 7 AND CAST(substr(cut, 1, 4) AS INTEGER) * 12 + "
+      "      CAST(substr(cut, 6, 2) AS INTEGER) < (SELECT y FROM yr) * 12 + ?1) "
+      "    AND NOT EXISTS (SELECT 1 FROM TBL_GLICharge c WHERE c.GLC_GDZCId = card.id AND c.GLC_Range BETWEEN ?1 + 1 AND 12)), "
+      "scheduled AS (SELECT due.*, CASE WHEN life > 0 AND k >= life THEN max(cap, dc) "
+      "    ELSE max(0, min(max(k, 0) * mc + dc, max(cap, dc))) END AS schedule FROM due) "
+      "SELECT id || ' ' || ?1 || '期折旧后 累计折旧 ' || printf('%.2f', reached / 100.0) || ', 折旧计划 ' || "
+      "  printf('%.2f', schedule / 100.0) FROM scheduled WHERE reached <> schedule ORDER BY id"),
+      {period});
 }
 
 }  // namespace AssetInvariants

@@ -21,4 +21,10 @@ QStringList WithinCostLessResidual();
 // good.
 QStringList ChargedThroughLastMonthInUse();
 
+// After the depreciation run of `period` is stored: every card due in the month (entered before
+// it, not disposed of before it) has been charged, by the month's end, its straight-line schedule
+// through the month, no more and no less, as above; a card a later month's run charged too is left
+// out.
+QStringList ChargedToScheduleAfterRun(int period);
+
 }  // namespace AssetInvariants

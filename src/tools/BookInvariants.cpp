@@ -393,9 +393,16 @@ QStringList NextYearOpenings(const QString& nextYearFile) {
     for (int r = 0; r < read->RecordCount(); ++r) figures[read->Value(r, 0).ToString()] = read->Value(r, 1).ToInt64();
     return std::optional(figures);
   };
+  // The base amounts in cents; the foreign ones too, and the quantities in the ten-thousandths the
+  // books keep them to: a year that carries the base amounts alone opens its dollars and its stock
+  // at nothing, which no rule of the new year could see, its rows following on from that opening.
   const QString accounts = QStringLiteral(
       "SELECT RST_AccId, round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) FROM TBL_Rest "
-      "WHERE RST_Range = %1 AND round(RST_DebitAmountQM * 100) <> round(RST_CreditAmountQM * 100)");
+      "WHERE RST_Range = %1 AND round(RST_DebitAmountQM * 100) <> round(RST_CreditAmountQM * 100) UNION ALL "
+      "SELECT RST_AccId || ' 外币', round(RST_CurrencyDebitQM * 100) - round(RST_CurrencyCreditQM * 100) FROM TBL_Rest "
+      "WHERE RST_Range = %1 AND round(RST_CurrencyDebitQM * 100) <> round(RST_CurrencyCreditQM * 100) UNION ALL "
+      "SELECT RST_AccId || ' 数量', round(RST_QuantityDebitQM * 10000) - round(RST_QuantityCreditQM * 10000) FROM TBL_Rest "
+      "WHERE RST_Range = %1 AND round(RST_QuantityDebitQM * 10000) <> round(RST_QuantityCreditQM * 10000)");
   const QString items = QStringLiteral(
       "SELECT CSR_AccCode || ' ' || CSR_HSType || ' ' || lower(CSR_HSId), round(CSR_DebitAmountQM * 100) - "
       "round(CSR_CreditAmountQM * 100) FROM TBL_FZHSRest WHERE CSR_Range = %1 AND "
@@ -442,7 +449,14 @@ QStringList NextYearOpenings(const QString& nextYearFile) {
       const qint64 closing = byItem ? underAccount(*now, key) : now->contains(key) ? now->at(key) : 0;
       const qint64 opened = byItem ? underAccount(*then, key) : then->contains(key) ? then->at(key) : 0;
       if (closing != opened) {
-        faults << rule + QStringLiteral(": %1 %2期期末 %3, 新年度期初 %4").arg(key).arg(last).arg(closing / 100.0, 0, 'f', 2).arg(opened / 100.0, 0, 'f', 2);
+        const bool quantity = !byItem && key.endsWith(QStringLiteral(" 数量"));
+        const double unit = quantity ? 10000.0 : 100.0;
+        const int places = quantity ? 4 : 2;
+        faults << rule + QStringLiteral(": %1 %2期期末 %3, 新年度期初 %4")
+                             .arg(key)
+                             .arg(last)
+                             .arg(closing / unit, 0, 'f', places)
+                             .arg(opened / unit, 0, 'f', places);
       }
     }
   }

@@ -39,9 +39,9 @@ QStringList BalanceSheets();
 // The file passes the engine's integrity check and its foreign-key check.
 QStringList FileSound(const QString& path);
 // The opening position of the year file `nextYearFile` (period 0) is the open year's closing of
-// its last closed period (its opening while none is), account by account and item by item, for
-// the accounts both charts hold; an item under an account counts what the account and those below
-// it hold of the item.
+// its last closed period (its opening while none is), account by account (base, foreign and
+// quantity) and item by item, for the accounts both charts hold; an item under an account counts
+// what the account and those below it hold of the item.
 QStringList NextYearOpenings(const QString& nextYearFile);
 
 // All of the above that look at the open year alone, and the file's soundness; with `rules`

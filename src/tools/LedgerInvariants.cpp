@@ -1,6 +1,8 @@
 #include "tools/LedgerInvariants.h"
 
 #include <QDate>
+#include <QSet>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -10,6 +12,7 @@
 #include "books/TrialBalance.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "statements/BalanceSheet.h"
 #include "statements/ProfitStatement.h"
 #include "tools/RuleQuery.h"
 
@@ -102,18 +105,25 @@ QStringList PeriodsFollowOn() {
 }
 
 QStringList ParentsSumLeaves() {
-  const Measure& m = kMeasures[0];
-  return RuleQuery::Faults(QStringLiteral("上级合计"), kBase + QLatin1Char(',') + StoredRows(m) + QStringLiteral(
-      ", summed AS (SELECT p.ACC_Code AS code, g.r, coalesce(sum(s.qc), 0) AS qc, coalesce(sum(s.bd), 0) AS bd, "
-      "  coalesce(sum(s.bc), 0) AS bc, coalesce(sum(s.qm), 0) AS qm FROM TBL_Account p CROSS JOIN ranges g "
-      "  JOIN leaf l ON l.code > p.ACC_Code AND substr(l.code, 1, length(p.ACC_Code)) = p.ACC_Code "
-      "  LEFT JOIN stored s ON s.code = l.code AND s.r = g.r GROUP BY p.ACC_Code, g.r) "
-      "SELECT x.r || '期 ' || x.code || ' 期初/本期/期末 ' || printf('%.2f %.2f/%.2f %.2f', coalesce(s.qc, 0) / 100.0, "
-      "  coalesce(s.bd, 0) / 100.0, coalesce(s.bc, 0) / 100.0, coalesce(s.qm, 0) / 100.0) || ', 下级合计 ' || "
-      "  printf('%.2f %.2f/%.2f %.2f', x.qc / 100.0, x.bd / 100.0, x.bc / 100.0, x.qm / 100.0) "
-      "FROM summed x LEFT JOIN stored s ON s.code = x.code AND s.r = x.r "
-      "WHERE coalesce(s.qc, 0) <> x.qc OR coalesce(s.bd, 0) <> x.bd OR coalesce(s.bc, 0) <> x.bc OR coalesce(s.qm, 0) <> x.qm "
-      "ORDER BY x.r, x.code"));
+  // Base, foreign and quantity alike: a parent's dollars and stock are shown in its ledgers too.
+  QStringList faults;
+  for (const Measure& m : kMeasures) {
+    faults << RuleQuery::Faults(QStringLiteral("上级合计"), kBase + QLatin1Char(',') + StoredRows(m) + QStringLiteral(
+        ", summed AS (SELECT p.ACC_Code AS code, g.r, coalesce(sum(s.qc), 0) AS qc, coalesce(sum(s.bd), 0) AS bd, "
+        "  coalesce(sum(s.bc), 0) AS bc, coalesce(sum(s.qm), 0) AS qm FROM TBL_Account p CROSS JOIN ranges g "
+        "  JOIN leaf l ON l.code > p.ACC_Code AND substr(l.code, 1, length(p.ACC_Code)) = p.ACC_Code "
+        "  LEFT JOIN stored s ON s.code = l.code AND s.r = g.r GROUP BY p.ACC_Code, g.r) "
+        "SELECT x.r || '期 ' || x.code || ' %1 期初/本期/期末 ' || %2 || ' ' || %3 || '/' || %4 || ' ' || %5 || "
+        "  ', 下级合计 ' || %6 || ' ' || %7 || '/' || %8 || ' ' || %9 "
+        "FROM summed x LEFT JOIN stored s ON s.code = x.code AND s.r = x.r "
+        "WHERE coalesce(s.qc, 0) <> x.qc OR coalesce(s.bd, 0) <> x.bd OR coalesce(s.bc, 0) <> x.bc OR coalesce(s.qm, 0) <> x.qm "
+        "ORDER BY x.r, x.code")
+        .arg(QString::fromUtf8(m.name), Units(m, QStringLiteral("coalesce(s.qc, 0)")), Units(m, QStringLiteral("coalesce(s.bd, 0)")),
+             Units(m, QStringLiteral("coalesce(s.bc, 0)")), Units(m, QStringLiteral("coalesce(s.qm, 0)")),
+             Units(m, QStringLiteral("x.qc")), Units(m, QStringLiteral("x.bd")), Units(m, QStringLiteral("x.bc")),
+             Units(m, QStringLiteral("x.qm"))));
+  }
+  return faults;
 }
 
 QStringList ItemsSumAccounts() {
@@ -136,7 +146,14 @@ QStringList ItemsSumAccounts() {
 }
 
 QStringList ItemDollarsSumAccount() {
-  return RuleQuery::Faults(QStringLiteral("核算项目外币期初"), QStringLiteral(
+  const QString rule = QStringLiteral("核算项目外币期初");
+  // Held where the items' balances are: on a leaf of the chart. On an account above a leaf they
+  // still add up to it, yet the leaf's items, the ones revalued, find none.
+  return RuleQuery::Faults(rule, kBase + QStringLiteral(
+      "SELECT DISTINCT CSC_AccCode || CASE WHEN EXISTS (SELECT 1 FROM TBL_Account WHERE ACC_Code = CSC_AccCode) "
+      "  THEN ' 不是明细科目' ELSE ' 不存在' END || ', 却有核算项目的外币期初' FROM TBL_FZHSCurrency "
+      "WHERE CSC_AccCode NOT IN (SELECT code FROM leaf) ORDER BY 1")) +
+         RuleQuery::Faults(rule, QStringLiteral(
       "WITH items AS (SELECT CSC_AccCode AS code, CSC_HSType AS d, "
       "  sum(round(CSC_CurrencyDebit * 100) - round(CSC_CurrencyCredit * 100)) AS net FROM TBL_FZHSCurrency GROUP BY 1, 2), "
       "opening AS (SELECT RST_AccId AS code, round(RST_CurrencyDebitQM * 100) - round(RST_CurrencyCreditQM * 100) AS net "
@@ -206,6 +223,12 @@ QStringList IndependentTrialBalance() {
       faults << rule + QStringLiteral(": %1期 试算平衡表无法计算").arg(month);
       continue;
     }
+    // Every account of the chart has its row: a row left out holds a figure the rule never sees.
+    QSet<QString> shown;
+    for (const Books::BookRow& row : book->Rows) shown.insert(row.Code);
+    for (const auto& [code, unused] : expected) {
+      if (!shown.contains(code)) faults << rule + QStringLiteral(": %1期 试算平衡表没有科目 %2").arg(month).arg(code);
+    }
     for (const Books::BookRow& row : book->Rows) {
       const auto found = expected.find(row.Code);
       const Expected e = found == expected.end() ? Expected{} : found->second;
@@ -261,35 +284,168 @@ QStringList ProfitYearIsItsMonths() {
   return faults;
 }
 
+QStringList ProfitFromLines() {
+  const QString rule = QStringLiteral("利润表");
+  const auto current = Database::GetValue(QStringLiteral(
+      "SELECT coalesce(min(Range), 13) FROM TBL_Range WHERE Flag = 0 AND Range BETWEEN 1 AND 12"));
+  if (!current) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  const int last = std::min(12, static_cast<int>(current->ToInt64()));
+  // The statement's lines and the accounts each shows, signed as it adds them: each account's
+  // movement on its own normal side, with its sub-accounts.
+  struct Term {
+    int row;
+    const char* code;
+    int sign;
+  };
+  static const Term kTerms[] = {{2, "5101", 1}, {3, "5401", 1},  {4, "5402", 1},  {6, "5102", 1},  {6, "5405", -1},
+                                {7, "5501", 1}, {8, "5502", 1},  {9, "5503", 1},  {11, "5201", 1}, {12, "5203", 1},
+                                {13, "5301", 1}, {14, "5601", 1}, {16, "5701", 1}};
+  // Per line and month (0: what the opening position moved before the start), in cents: the year's
+  // vouchers without the carry-forward's (made by it, or with a line on 3131 itself).
+  std::map<int, std::array<qint64, 13>> moved;
+  for (const Term& t : kTerms) {
+    const auto rows = Database::GetRecordset(kBase + QStringLiteral(
+        ", normal AS (SELECT CASE WHEN (SELECT ACC_JD FROM TBL_Account WHERE ACC_Code = ?1) = 1 THEN 1 ELSE -1 END AS s), "
+        "carried AS (SELECT VCH_MasterId AS id FROM TBL_BillMaster WHERE VCH_Checked = '机制 结转损益' "
+        "  UNION SELECT DTL_MasterId FROM TBL_BillDetail WHERE DTL_AccountCode = '3131') "
+        "SELECT CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER), (SELECT s FROM normal) * "
+        "  sum(round(DTL_DebitAmount * 100) - round(DTL_CreditAmount * 100)) "
+        "FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
+        "WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) AND substr(DTL_AccountCode, 1, length(?1)) = ?1 "
+        "  AND VCH_MasterId NOT IN (SELECT id FROM carried) GROUP BY 1 "
+        "UNION ALL SELECT 0, (SELECT s FROM normal) * (round(RST_DebitAmountBQ * 100) - round(RST_CreditAmountBQ * 100)) "
+        "FROM TBL_Rest WHERE RST_AccId = ?1 AND RST_Range = 0"),
+        {QString::fromLatin1(t.code)});
+    if (!rows) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+    std::array<qint64, 13>& line = moved.try_emplace(t.row).first->second;
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+      const int m = static_cast<int>(rows->Value(r, 0).ToInt64());
+      if (m >= 0 && m <= 12) line[static_cast<size_t>(m)] += t.sign * rows->Value(r, 1).ToInt64();
+    }
+  }
+  // The totals, as the statement adds its lines up.
+  const std::pair<int, std::vector<std::pair<int, int>>> kTotals[] = {
+      {5, {{1, 2}, {-1, 3}, {-1, 4}}},
+      {10, {{1, 5}, {1, 6}, {-1, 7}, {-1, 8}, {-1, 9}}},
+      {15, {{1, 10}, {1, 11}, {1, 12}, {1, 13}, {-1, 14}}},
+      {17, {{1, 15}, {-1, 16}}},
+  };
+  QStringList faults;
+  for (int period = 1; period <= last; ++period) {
+    const std::optional<Statements::ProfitStatement> sheet = Statements::ComputeProfitStatement(period);
+    if (!sheet) {
+      faults << rule + QStringLiteral(": %1期 利润表无法计算").arg(period);
+      continue;
+    }
+    std::map<int, std::pair<qint64, qint64>> expected;  // row -> month, year to date
+    for (const auto& [row, line] : moved) {
+      qint64 year = line[0];
+      for (int m = 1; m <= period; ++m) year += line[static_cast<size_t>(m)];
+      expected[row] = {line[static_cast<size_t>(period)], year};
+    }
+    for (const auto& [row, parts] : kTotals) {
+      std::pair<qint64, qint64> sum{0, 0};
+      for (const auto& [sign, from] : parts) {
+        sum.first += sign * expected[from].first;
+        sum.second += sign * expected[from].second;
+      }
+      expected[row] = sum;
+    }
+    const Statements::SheetFigures& f = sheet->Figures;
+    for (const auto& [row, figure] : expected) {
+      const qint64 month = Cents(f.Value(row, 3));
+      const qint64 year = Cents(f.Value(row, 4));
+      if (month != figure.first || year != figure.second) {
+        faults << rule + QStringLiteral(": %1期 第%2行 本月 %3 本年累计 %4, 凭证 %5 / %6")
+                             .arg(period)
+                             .arg(row)
+                             .arg(CentsText(month), CentsText(year), CentsText(figure.first), CentsText(figure.second));
+      }
+    }
+  }
+  return faults;
+}
+
+QStringList CashOnTheBalanceSheet() {
+  const QString rule = QStringLiteral("独立资产负债表");
+  const auto current = Database::GetValue(QStringLiteral(
+      "SELECT coalesce(min(Range), 13) FROM TBL_Range WHERE Flag = 0 AND Range BETWEEN 1 AND 12"));
+  if (!current) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  const int last = std::min(12, static_cast<int>(current->ToInt64()));
+  // 货币资金 (1001, 1002, 1009 and their leaves), in cents: the opening position, and each month's
+  // lines.
+  const auto rows = Database::GetRecordset(kBase + QStringLiteral(
+      ", cash AS (SELECT code FROM leaf WHERE substr(code, 1, 4) IN ('1001', '1002', '1009')) "
+      "SELECT 0, coalesce(sum(round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100)), 0) FROM TBL_Rest "
+      "WHERE RST_Range = 0 AND RST_AccId IN (SELECT code FROM cash) "
+      "UNION ALL SELECT CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER), "
+      "  sum(round(DTL_DebitAmount * 100) - round(DTL_CreditAmount * 100)) "
+      "FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
+      "WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) AND DTL_AccountCode IN (SELECT code FROM cash) GROUP BY 1"));
+  if (!rows) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  std::array<qint64, 13> cash{};
+  for (int r = 0; r < rows->RecordCount(); ++r) {
+    const int m = static_cast<int>(rows->Value(r, 0).ToInt64());
+    if (m >= 0 && m <= 12) cash[static_cast<size_t>(m)] += rows->Value(r, 1).ToInt64();
+  }
+  QStringList faults;
+  qint64 closing = cash[0];
+  for (int period = 1; period <= last; ++period) {
+    closing += cash[static_cast<size_t>(period)];
+    const std::optional<Statements::BalanceSheet> sheet = Statements::ComputeBalanceSheet(period);
+    if (!sheet) {
+      faults << rule + QStringLiteral(": %1期 资产负债表无法计算").arg(period);
+      continue;
+    }
+    // Line 1, 货币资金, stands on the sheet's third row; its year opening in the third column.
+    const qint64 shownOpening = Cents(sheet->Figures.Value(3, 3));
+    const qint64 shownClosing = Cents(sheet->Figures.Value(3, 4));
+    if (shownOpening != cash[0] || shownClosing != closing) {
+      faults << rule + QStringLiteral(": %1期 货币资金 年初 %2 期末 %3, 期初余额加凭证 %4 / %5")
+                           .arg(period)
+                           .arg(CentsText(shownOpening), CentsText(shownClosing), CentsText(cash[0]), CentsText(closing));
+    }
+  }
+  return faults;
+}
+
 QStringList RevaluedAtRate(int period) {
   const QString rule = QStringLiteral("调汇");
   if (period < 1 || period > 12) return {};
   // Through the month's end: the opening position and every line of the year up to it, per
-  // revalued leaf (and per party of it), base and foreign, in cents; the rate on file.
+  // revalued leaf (and per party of it), base and foreign, in cents; the rate on file. Every leaf
+  // revalued at the month's end is looked at, not only those the month's vouchers name: a leaf the
+  // run left out, or a run that found nothing to book, is as wrong as a line of the wrong amount,
+  // unless its currency's differences add up to nothing.
   const QString through = kBase + QStringLiteral(
       ", revalued AS (SELECT l.code, a.ACC_BZ AS currency, (SELECT RAT_Rate FROM TBL_Rate WHERE Rat_Code = a.ACC_BZ "
       "  ORDER BY RAT_Date DESC, RAT_Serial DESC LIMIT 1) AS rate FROM leaf l JOIN TBL_Account a ON a.ACC_Code = l.code "
-      "  WHERE a.ACC_WBHS = 2 AND upper(a.ACC_BZ) <> upper((SELECT AWI_BWBCode FROM TBL_AccountWrapInfo)) "
-      "  AND l.code IN (SELECT DTL_AccountCode FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
-      "    WHERE VCH_Checked = '机制 期末调汇' AND substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) "
-      "    AND CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) = ?1)), "
+      "  WHERE a.ACC_WBHS = 2 AND upper(a.ACC_BZ) <> upper((SELECT AWI_BWBCode FROM TBL_AccountWrapInfo))), "
       "lines AS (SELECT DTL_AccountCode AS code, lower(ifnull(DTL_CustomerID, '')) AS party, "
       "  round(DTL_DebitAmount * 100) - round(DTL_CreditAmount * 100) AS base, "
       "  round(ifnull(DTL_CurrencyDebit, 0) * 100) - round(ifnull(DTL_CurrencyCredit, 0) * 100) AS fx "
       "  FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
       "  WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) AND CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) <= ?1 "
-      "  AND DTL_AccountCode IN (SELECT code FROM revalued)) ");
-  QStringList faults;
-  faults << RuleQuery::Faults(rule, through + QStringLiteral(
-      ", balance AS (SELECT v.code, v.rate, "
+      "  AND DTL_AccountCode IN (SELECT code FROM revalued)), "
+      "accounts AS (SELECT v.code, v.currency, v.rate, "
       "  coalesce((SELECT round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) FROM TBL_Rest "
       "    WHERE RST_AccId = v.code AND RST_Range = 0), 0) + coalesce((SELECT sum(base) FROM lines WHERE code = v.code), 0) AS base, "
       "  coalesce((SELECT round(RST_CurrencyDebitQM * 100) - round(RST_CurrencyCreditQM * 100) FROM TBL_Rest "
       "    WHERE RST_AccId = v.code AND RST_Range = 0), 0) + coalesce((SELECT sum(fx) FROM lines WHERE code = v.code), 0) AS fx "
-      "  FROM revalued v) "
+      "  FROM revalued v), "
+      // A currency whose leaves' differences add up to nothing books nothing, its voucher having no
+      // closing line; one the month's vouchers name, or whose differences do not add up to nothing,
+      // is judged leaf by leaf.
+      "judged AS (SELECT upper(a.currency) AS currency FROM accounts a GROUP BY upper(a.currency) "
+      "  HAVING sum(round(a.fx * a.rate) - a.base) <> 0 OR EXISTS (SELECT 1 FROM TBL_BillDetail "
+      "    JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId JOIN revalued r ON r.code = DTL_AccountCode "
+      "    WHERE VCH_Checked = '机制 期末调汇' AND substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) "
+      "    AND CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) = ?1 AND upper(r.currency) = upper(a.currency))) ");
+  QStringList faults;
+  faults << RuleQuery::Faults(rule, through + QStringLiteral(
       "SELECT ?1 || '期调汇后 ' || code || ' 本位币 ' || printf('%.2f', base / 100.0) || ', 外币 ' || printf('%.2f', fx / 100.0) || "
-      "  ' x ' || rate || ' = ' || printf('%.2f', round(fx * rate) / 100.0) FROM balance "
-      "WHERE base <> round(fx * rate) ORDER BY code"),
+      "  ' x ' || rate || ' = ' || printf('%.2f', round(fx * rate) / 100.0) FROM accounts "
+      "WHERE upper(currency) IN (SELECT currency FROM judged) AND base <> round(fx * rate) ORDER BY code"),
       {period});
   // Per party whose foreign opening is known: on file, or none needed since it opened with nothing.
   faults << RuleQuery::Faults(rule, through + QStringLiteral(
@@ -306,7 +462,7 @@ QStringList RevaluedAtRate(int period) {
       "  coalesce((SELECT sum(fx) FROM lines l WHERE l.code = p.code AND l.party = p.party), 0) AS fx, "
       "  EXISTS (SELECT 1 FROM dollars x WHERE x.code = p.code AND x.party = p.party) OR "
       "  coalesce((SELECT base FROM openings o WHERE o.code = p.code AND o.party = p.party), 0) = 0 AS known "
-      "  FROM parties p JOIN revalued v ON v.code = p.code) "
+      "  FROM parties p JOIN revalued v ON v.code = p.code WHERE upper(v.currency) IN (SELECT currency FROM judged)) "
       "SELECT ?1 || '期调汇后 ' || code || ' 往来单位 ' || party || ' 本位币 ' || printf('%.2f', base / 100.0) || "
       "  ', 外币 ' || printf('%.2f', fx / 100.0) || ' x ' || rate || ' = ' || printf('%.2f', round(fx * rate) / 100.0) "
       "FROM balance WHERE known AND base <> round(fx * rate) ORDER BY code, party"),
@@ -323,6 +479,8 @@ QStringList CheckOpenYear(const QStringList& rules, const QStringList& skipped) 
       {QStringLiteral("核算项目外币期初"), ItemDollarsSumAccount},
       {QStringLiteral("独立试算"), IndependentTrialBalance},
       {QStringLiteral("利润表累计"), ProfitYearIsItsMonths},
+      {QStringLiteral("利润表"), ProfitFromLines},
+      {QStringLiteral("独立资产负债表"), CashOnTheBalanceSheet},
   };
   QStringList faults;
   for (const auto& [name, check] : checks) {

@@ -17,27 +17,38 @@ QStringList LinesOnLeaves();
 // period before (of the opening position for the first), the closing the opening plus the
 // movement, and the movement the lines of the month.
 QStringList PeriodsFollowOn();
-// In the opening position and every closed period, each parent's opening, movement and closing
-// are the sums of its leaves'.
+// In the opening position and every closed period, base, foreign and quantity alike, each
+// parent's opening, movement and closing are the sums of its leaves'.
 QStringList ParentsSumLeaves();
 // In the opening position and every closed period, per dimension (party, department, clerk,
 // project), the items of a leaf kept by it add up to the leaf.
 QStringList ItemsSumAccounts();
-// Per account and dimension with items' foreign openings on file, they add up to the account's
-// foreign opening.
+// The items' foreign openings are held on leaves of the chart, and per account and dimension they
+// add up to the account's foreign opening.
 QStringList ItemDollarsSumAccount();
 // Every month of the year, the open ones included: the trial balance the program shows (every
 // voucher, every account) is, account by account, the opening position plus the lines, worked out
-// here; and the leaves' closings, asset and cost against liability, equity and profit, balance.
+// here, and no account of the chart is left out of it; and the leaves' closings, asset and cost
+// against liability, equity and profit, balance.
 QStringList IndependentTrialBalance();
 // Every month up to the current period: the profit statement's year to date is its month added
 // to the year to date of the month before.
 QStringList ProfitYearIsItsMonths();
+// Every month up to the current period: each line of the profit statement, month and year to date,
+// is what the year's vouchers (the carry-forward's left out) moved on the accounts the line shows,
+// each on its normal side with its sub-accounts, what the opening position moved before the start
+// added to the year; its totals added up as the statement adds them.
+QStringList ProfitFromLines();
+// Every month up to the current period, the open ones included: the balance sheet's 货币资金, at
+// the year's opening and at the month's end, is the opening position of the cash and bank leaves
+// and their lines through the month.
+QStringList CashOnTheBalanceSheet();
 
-// After the exchange adjustment of `period` at the rates on file: every revalued foreign leaf that
-// the month's adjustment vouchers name has a base balance through the month that is its foreign
-// balance at its currency's rate, and so has each of its parties whose foreign opening is known.
-// An account the adjustment leaves alone (its difference nets to nothing) is not looked at.
+// After the exchange adjustment of `period` at the rates on file, whether it booked anything or
+// found nothing to book: every foreign leaf revalued at the month's end has a base balance through
+// the month that is its foreign balance at its currency's rate, and so has each of its parties
+// whose foreign opening is known. A currency whose differences add up to nothing and that no
+// voucher of the month names is left alone: its voucher, without a closing line, is not made.
 QStringList RevaluedAtRate(int period);
 
 // All of the above that look at the open year alone; with `rules` given only those of these

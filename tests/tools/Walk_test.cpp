@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -7,11 +8,13 @@
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
+#include "periodend/AdjustRateRun.h"
 #include "platform/Clock.h"
 #include "support/ScriptedPrompter.h"
 #include "tools/AssetInvariants.h"
 #include "tools/BookInvariants.h"
 #include "tools/LedgerInvariants.h"
+#include "vouchers/BillStore.h"
 #include "walk/WalkSet.h"
 #include "walk/Walker.h"
 
@@ -170,6 +173,35 @@ TEST_F(NextYearItemsTest, AnItemTiesUnderTheAccountBothChartsHoldAndAChangedOpen
             QStringList{QStringLiteral("新年度: 113302 3 e002 12期期末 -1234.30, 新年度期初 -1234.29")});
 }
 
+// The next year's dollars and quantities open as the year closed them, as its base amounts do:
+// the new year's own rows follow on from whatever opening it was given.
+TEST_F(NextYearItemsTest, TheNextYearsDollarsAndQuantitiesOpenAsTheYearClosedThem) {
+  const QString next = ProgramFolder::WrapFilePath(WalkSet::kSetName, WalkSet::kYear + 1);
+  EXPECT_EQ(BookInvariants::NextYearOpenings(next), QStringList{});
+  const struct {
+    const char* name;
+    const char* sql;
+    const char* fault;
+  } breaks[] = {
+      {"a unit of stock more", "UPDATE TBL_Rest SET RST_QuantityDebitQM = RST_QuantityDebitQM %1 1 WHERE RST_Range = 0 "
+                               "AND RST_AccId = '124301'",
+       "新年度: 124301 数量 12期期末 "},
+      {"a dollar more", "UPDATE TBL_Rest SET RST_CurrencyDebitQM = RST_CurrencyDebitQM %1 1 WHERE RST_Range = 0 "
+                        "AND RST_AccId = '100211'",
+       "新年度: 100211 外币 12期期末 "},
+  };
+  // Written to the file itself, where the rule reads it on a connection of its own, and taken back.
+  DbConnection db;
+  ASSERT_TRUE(db.Open(next));
+  for (const auto& b : breaks) {
+    ASSERT_TRUE(db.ExecuteScript(QString::fromUtf8(b.sql).arg(QLatin1Char('+')))) << b.name << db.LastError().toStdString();
+    const QStringList faults = BookInvariants::NextYearOpenings(next);
+    EXPECT_EQ(faults.filter(QString::fromUtf8(b.fault)).size(), 1) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(db.ExecuteScript(QString::fromUtf8(b.sql).arg(QLatin1Char('-'))));
+  }
+  EXPECT_EQ(BookInvariants::NextYearOpenings(next), QStringList{});
+}
+
 // The walk's set with January and February closed as the accountant closes them.
 class ApartRulesTest : public InvariantsTest {
  protected:
@@ -197,6 +229,12 @@ TEST_F(ApartRulesTest, EachRuleWorkedOutApartFindsItsBreak) {
       {"a parent's movement off its leaves", "UPDATE TBL_Rest SET RST_DebitAmountBQ = RST_DebitAmountBQ + 1, "
                                              "RST_CreditAmountBQ = RST_CreditAmountBQ + 1 WHERE RST_AccId = '1002' AND RST_Range = 1",
        "上级合计"},
+      {"a parent's stock off its leaves", "UPDATE TBL_Rest SET RST_QuantityDebitQM = RST_QuantityDebitQM + 1 "
+                                          "WHERE RST_AccId = '1243' AND RST_Range = 1",
+       "上级合计"},
+      {"a parent's dollars off its leaves", "UPDATE TBL_Rest SET RST_CurrencyDebitBQ = RST_CurrencyDebitBQ + 1, "
+                                            "RST_CurrencyDebitQM = RST_CurrencyDebitQM + 1 WHERE RST_AccId = '1002' AND RST_Range = 2",
+       "上级合计"},
       {"an item's row gone", "DELETE FROM TBL_FZHSRest WHERE CSR_Serial = (SELECT min(CSR_Serial) FROM TBL_FZHSRest "
                              "WHERE CSR_Range = 1 AND CSR_DebitAmountQM <> CSR_CreditAmountQM)",
        "核算项目合计"},
@@ -216,6 +254,108 @@ TEST_F(ApartRulesTest, EachRuleWorkedOutApartFindsItsBreak) {
     EXPECT_TRUE(found) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO walkbreak; RELEASE walkbreak; PRAGMA foreign_keys = ON;")));
   }
+}
+
+// What a rule's sums could not see: the items' dollars held on a parent still add up to it, and an
+// account the trial balance leaves out has no figure to be wrong. Each break, made alone and rolled
+// back after, is found by its rule.
+TEST_F(ApartRulesTest, WhatASumOrAShownRowLeavesOutIsFoundToo) {
+  const Break breaks[] = {
+      {"the items' dollars left on the parent", "INSERT INTO TBL_FZHSCurrency (CSC_AccCode, CSC_HSType, CSC_HSId, "
+                                                "CSC_CurrencyDebit, CSC_CurrencyCredit) SELECT '1131', 1, 'K0001', "
+                                                "ifnull(max(RST_CurrencyDebitQM), 0), ifnull(max(RST_CurrencyCreditQM), 0) "
+                                                "FROM TBL_Rest WHERE RST_AccId = '1131' AND RST_Range = 0",
+       "核算项目外币期初: 1131 不是明细科目, 却有核算项目的外币期初"},
+      {"an account the trial balance does not show", "UPDATE TBL_Account SET ACC_JC = 100 WHERE ACC_Code = '100211'",
+       "独立试算: 3期 试算平衡表没有科目 100211"},
+  };
+  for (const Break& b : breaks) {
+    DbConnection& db = Database::Connection();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("SAVEPOINT apartbreak; ") + QString::fromUtf8(b.sql))) << b.name << db.LastError().toStdString();
+    const QStringList faults = LedgerInvariants::CheckOpenYear();
+    EXPECT_TRUE(faults.contains(QString::fromUtf8(b.rule))) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO apartbreak; RELEASE apartbreak;")));
+  }
+}
+
+// The dollar bank account revalued at the month's end: March's adjustment as the accountant runs
+// it leaves it at the rate; a rate changed with no adjustment after it (a run that booked nothing,
+// or left the account out) leaves it off the rate, though no voucher of the month names it.
+TEST_F(ApartRulesTest, AnAdjustmentIsJudgedOnEveryRevaluedLeafNotOnlyThoseItsVouchersName) {
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_WBHS = 2 WHERE ACC_Code = '100211'")), 1);
+  const AdjustRateRun::Result run =
+      AdjustRateRun::Generate({QStringLiteral("550302"), QStringLiteral("结转汇兑损益"), QStringLiteral("记账")});
+  ASSERT_TRUE(run.outcome == AdjustRateRun::Outcome::Saved || run.outcome == AdjustRateRun::Outcome::Zero);
+  ASSERT_EQ(run.period, 3);
+  EXPECT_EQ(LedgerInvariants::RevaluedAtRate(3), QStringList{});
+  DbConnection& db = Database::Connection();
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral(
+      "DELETE FROM TBL_BillDetail WHERE DTL_MasterId IN (SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_Checked = '%1'); "
+      "DELETE FROM TBL_BillMaster WHERE VCH_Checked = '%1'; "
+      "UPDATE TBL_Rate SET RAT_Rate = RAT_Rate + 0.5 WHERE Rat_Code = 'USD';").arg(ModBill::kExchangeAdjustTag)))
+      << db.LastError().toStdString();
+  const QStringList faults = LedgerInvariants::RevaluedAtRate(3);
+  EXPECT_TRUE(faults.filter(QStringLiteral("调汇: 3期调汇后 100211 本位币")).size() == 1) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The profit statement of each month is its vouchers: as the months were closed, and once January
+// has lost its carry-forward voucher, so that the statement shows January's balance movement, in
+// which the carry-forward still took the income away. Its year to date is still its months added
+// up; its lines are not the vouchers.
+TEST_F(ApartRulesTest, TheProfitStatementsLinesAreTheVouchersNotOnlyTheirOwnMonthsAddedUp) {
+  EXPECT_EQ(LedgerInvariants::ProfitFromLines(), QStringList{});
+  DbConnection& db = Database::Connection();
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral(
+      "DELETE FROM TBL_BillDetail WHERE DTL_MasterId IN (SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_Checked = '%1' "
+      "  AND VCH_EnterDate < '2009-02-01'); "
+      "DELETE FROM TBL_BillMaster WHERE VCH_Checked = '%1' AND VCH_EnterDate < '2009-02-01';").arg(ModBill::kCarryForwardTag)))
+      << db.LastError().toStdString();
+  EXPECT_EQ(LedgerInvariants::ProfitYearIsItsMonths(), QStringList{});
+  const QStringList faults = LedgerInvariants::CheckOpenYear();
+  EXPECT_EQ(faults.filter(QRegularExpression(QStringLiteral("^利润表: 1期 第2行 "))).size(), 1)
+      << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The balance sheet of every month, the open March too, shows the cash and bank leaves as they
+// opened and as their lines leave them; a closed February whose rows the sheet reads hold a yuan
+// more in cash and a yuan less owed by a customer still balances, and is found by its figures.
+TEST_F(ApartRulesTest, TheBalanceSheetsCashIsTheLinesNotTheSheetsOwnBalance) {
+  EXPECT_EQ(LedgerInvariants::CashOnTheBalanceSheet(), QStringList{});
+  DbConnection& db = Database::Connection();
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral(
+      "SAVEPOINT cashbreak; "
+      "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 WHERE RST_AccId = '1001' AND RST_Range = 2; "
+      "UPDATE TBL_Rest SET RST_CreditAmountQM = RST_CreditAmountQM + 1 WHERE RST_AccId = '113101' AND RST_Range = 2;")))
+      << db.LastError().toStdString();
+  EXPECT_EQ(BookInvariants::BalanceSheets(), QStringList{});
+  const QStringList faults = LedgerInvariants::CashOnTheBalanceSheet();
+  EXPECT_EQ(faults.filter(QRegularExpression(QStringLiteral("^独立资产负债表: 2期 货币资金 "))).size(), 1)
+      << faults.join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO cashbreak; RELEASE cashbreak;")));
+}
+
+// A card added in January, January closed and February's run stored, as the accountant does it.
+class CardRunTest : public InvariantsTest {
+ protected:
+  std::vector<Walk::Draw> Steps() const override {
+    return Walk::Parse(QStringLiteral("addcard:13549919438500405972 monthend:11932113328006389091 "
+                                      "depreciate:3778364099211006565"))
+        .value_or(std::vector<Walk::Draw>{});
+  }
+};
+
+// February's run brings the card to its schedule. A run that charged half of it stays within cost
+// less residual and disposes of nothing, and February is still open: only the schedule finds it.
+TEST_F(CardRunTest, ARunIsHeldToTheCardsScheduleNotOnlyToItsCostLessResidual) {
+  ASSERT_GT(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_GLICharge WHERE GLC_Range = 2 AND GLC_Amount > 0"))->ToInt(), 0);
+  EXPECT_EQ(AssetInvariants::ChargedToScheduleAfterRun(2), QStringList{});
+  DbConnection& db = Database::Connection();
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral("UPDATE TBL_GLICharge SET GLC_Amount = round(GLC_Amount / 2, 2) WHERE GLC_Range = 2;")))
+      << db.LastError().toStdString();
+  EXPECT_EQ(BookInvariants::AssetCards(), QStringList{});
+  const QStringList faults = AssetInvariants::ChargedToScheduleAfterRun(2);
+  EXPECT_FALSE(faults.isEmpty());
+  for (const QString& f : faults) EXPECT_TRUE(f.contains(QStringLiteral(" 2期折旧后 累计折旧 "))) << f.toStdString();
 }
 
 // ---- faults the walk found, each its shortest failing steps ----------------------------------
@@ -340,6 +480,17 @@ TEST_F(WalkTest, SchemesAndDefinitionsChangedKeepTheBooksTheirVouchersMake) {
     EXPECT_EQ(outcome.steps[static_cast<size_t>(d.step)].outcome, QString::fromUtf8(d.outcome))
         << d.step << ": " << outcome.steps[static_cast<size_t>(d.step)].what.toStdString();
   }
+}
+
+TEST_F(WalkTest, TwoDollarCustomersWhoseDifferencesCancelAreLeftAsTheAdjustmentLeavesThem) {
+  // A hundred dollars owed by one customer and a hundred owing to another, then the month's
+  // adjustment at another rate: the account's difference, and the currency's, add up to nothing,
+  // so no voucher is made (it would have no closing line) and each customer stays at the rate it
+  // was booked at.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "dollars:5250572860468185381 dollars:4929633050634146244 adjust:3631256752423467037"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
 }
 
 // ---- the walker ------------------------------------------------------------------------------

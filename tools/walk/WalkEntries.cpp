@@ -199,7 +199,7 @@ StepResult Adjust(WalkRng& rng, Session&) {
   return {what + QStringLiteral("period %1 on %2%3").arg(r.period).arg(settings.accountCode, post ? QStringLiteral(" posted") : QString()),
           QString::fromLatin1(names[static_cast<int>(r.outcome)]) + (r.masterIds.empty() ? QString() : QStringLiteral(" %1 vouchers").arg(r.masterIds.size())),
           rateChanged || ran,
-          r.outcome == AdjustRateRun::Outcome::Saved ? LedgerInvariants::RevaluedAtRate(r.period) : QStringList()};
+          ran ? LedgerInvariants::RevaluedAtRate(r.period) : QStringList()};
 }
 
 StepResult Transfer(WalkRng& rng, Session&) {

@@ -26,6 +26,7 @@
 #include "periodend/ProfitLoss.h"
 #include "report/GridModel.h"
 #include "support/KillAtStep.h"
+#include "tools/AssetInvariants.h"
 #include "tools/BookInvariants.h"
 #include "vouchers/BatchReview.h"
 #include "vouchers/BillActions.h"
@@ -554,10 +555,12 @@ StepResult CarryForward(WalkRng& rng, Session&) {
 }
 
 StepResult Depreciate(WalkRng&, Session&) {
+  const int period = CurrentPeriod();
   const auto r = ModDepreciation::Generate();
   static const char* names[] = {"stored", "refused", "failed"};
-  return {QStringLiteral("period %1").arg(CurrentPeriod()), QString::fromLatin1(names[static_cast<int>(r.outcome)]),
-          r.outcome == ModDepreciation::RunResult::Outcome::Stored, {}};
+  const bool stored = r.outcome == ModDepreciation::RunResult::Outcome::Stored;
+  return {QStringLiteral("period %1").arg(period), QString::fromLatin1(names[static_cast<int>(r.outcome)]), stored,
+          stored ? AssetInvariants::ChargedToScheduleAfterRun(period) : QStringList()};
 }
 
 const std::vector<QString> kPartyAccounts = {QStringLiteral("113101"), QStringLiteral("113102"), QStringLiteral("212101"),
