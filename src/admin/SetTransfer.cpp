@@ -238,8 +238,10 @@ class StagedCopies {
   StagedCopies() = default;
   StagedCopies(const StagedCopies&) = delete;
   StagedCopies& operator=(const StagedCopies&) = delete;
-  ~StagedCopies() {
+  ~StagedCopies() { Discard(); }
+  void Discard() {
     for (const QString& target : targets_) ModBackup::DiscardBuilding(target);
+    targets_.clear();
   }
   void Add(const QString& target) { targets_.insert(target); }
   bool Holds(const QString& target) const { return targets_.count(target) > 0; }
@@ -336,6 +338,9 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     for (const QString& file : brought) {
       const QString target = to + QLatin1Char('/') + file;
       if (!Stage(from + QLatin1Char('/') + file, target, &why, &told, judge)) {
+        staged.Discard();
+        // A folder made only for the copies goes with them: left empty, its name would refuse a
+        // set made under it as one that exists.
         if (made) QDir().rmdir(to);
         return refused();
       }

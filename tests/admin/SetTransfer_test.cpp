@@ -221,6 +221,20 @@ TEST_F(SetTransferTest, ImportRefusesAYearFileWithAnObjectTheProgramNeverMade) {
             QStringList{QStringLiteral("ab_c_2009.qzr")});
 }
 
+// A set not here yet whose year file is refused leaves no folder of its name behind, which would
+// refuse a set made under that name as one that exists.
+TEST_F(SetTransferTest, ARefusedNewSetLeavesNoFolderOfItsName) {
+  MakeExported(source.path(), QStringLiteral("新"), 2009, QStringLiteral("imported"));
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(source.filePath(QStringLiteral("新/新_2009.qzr"))));
+    ASSERT_GE(db.Execute(QStringLiteral("CREATE VIEW V_Lines AS SELECT * FROM TBL_BillDetail")), 0);
+  }
+  const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("新_2009")});
+  EXPECT_EQ(outcome.result, ImportResult::Refused) << outcome.why.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(ProgramFolder::WrapFolder(QStringLiteral("新"))));
+}
+
 // The set's drive with too little room for the copy of the year file brought in: the user reads
 // that the disk is full and which folder, and the set's year file is as it was.
 TEST_F(SetTransferTest, ImportOntoAFullDiskSaysSoAndKeepsTheSetsFile) {
