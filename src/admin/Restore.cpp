@@ -15,6 +15,7 @@
 #include "admin/BackupNote.h"
 #include "admin/ReplacedYear.h"
 #include "admin/RestoreSwap.h"
+#include "admin/YearsApart.h"
 #include "admin/Rights.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
@@ -164,29 +165,13 @@ Replaced MoveAsideAndReplace(const ClsWrap& wrap, const QString& kept, bool dama
   return Replaced::Failed;
 }
 
-// Said under "恢复成功" where the set's next year exists: its openings were carried from the year as
-// it stood when the new year was made, which the restore has replaced, and stay as they are.
-QString NextYearLine(const ClsWrap& wrap) {
-  const int next = wrap.Yeared + 1;
-  if (!QFileInfo::exists(ProgramFolder::WrapFilePath(wrap.Named, next))) return QString();
-  return QStringLiteral("%1年度账套已经存在，它的期初余额是生成新年度账套时从当时的%2年度结转的，恢复没有改变它们。"
-                        "如要按恢复后的%2年度重新结转，请在%2年度使用结账时的“生成新年度账套”功能"
-                        "（现有的%1年度账套将被覆盖）。")
-      .arg(next)
-      .arg(wrap.Yeared);
-}
-
-// Said under "恢复成功" where the set's year before exists: the restored year opens as it did when
-// the backup was made, with what was carried from the year before as that year then stood. The
-// year before may have been corrected and carried again since; the restore has not followed it.
-QString YearBeforeLine(const ClsWrap& wrap) {
-  const int before = wrap.Yeared - 1;
-  if (!QFileInfo::exists(ProgramFolder::WrapFilePath(wrap.Named, before))) return QString();
-  return QStringLiteral("%1年度账套的期初余额是备份时的期初余额，它们是生成新年度账套时从当时的%2年度结转的，"
-                        "不随%2年度现在的期末余额而改变。如要按现在的%2年度重新结转，请在%2年度使用结账时的"
-                        "“生成新年度账套”功能（现有的%1年度账套将被覆盖）。")
-      .arg(wrap.Yeared)
-      .arg(before);
+// Said under "恢复成功" where the set's year before or year after exists: the restore has replaced
+// the year their openings were carried from, or which carried its own from the year before.
+QString YearsApartLines(const ClsWrap& wrap) {
+  const auto exists = [&wrap](int year) { return QFileInfo::exists(ProgramFolder::WrapFilePath(wrap.Named, year)); };
+  return ModYearsApart::Lines(ModYearsApart::ReplacedBy::Restore, wrap.Yeared, exists(wrap.Yeared - 1),
+                              exists(wrap.Yeared + 1))
+      .join(QLatin1Char('\n'));
 }
 
 // The new year file is in place: the user logs on anew, and the set is let go only now. A damaged
@@ -197,8 +182,7 @@ Outcome Restored(const ClsWrap& wrap, const ModBackup::StatusSink& status, const
   Say(status, QStringLiteral("恢复成功。"));
   const QString kept = damagedKept.isEmpty() ? QString() : kDamagedKeptLine + damagedKept;
   const QString done = InTheWay::Under(QStringLiteral("恢复成功，请重新登录。"), kept);
-  ModCommon::ShowMsg(InTheWay::Under(InTheWay::Under(done, YearBeforeLine(wrap)), NextYearLine(wrap)),
-                     Msg::OKOnly + Msg::Information);
+  ModCommon::ShowMsg(InTheWay::Under(done, YearsApartLines(wrap)), Msg::OKOnly + Msg::Information);
   return Outcome::Restored;
 }
 

@@ -9,10 +9,12 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/FormerNames.h"
+#include "accountsets/SetIdentity.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/Backup.h"
 #include "admin/BackupJournal.h"
+#include "admin/YearsApart.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/DbStillCopy.h"
@@ -40,6 +42,14 @@ bool IsDatabase(const QString& name) { return name.endsWith(QStringLiteral(".qzr
 bool IsTransient(const QString& name) {
   return name.endsWith(QLatin1String(".ldb"), Qt::CaseInsensitive) || !DbFiles::OwnerOf(name).isEmpty() ||
          WorkNames::IsUnfinished(name);
+}
+
+// What a copy of a folder carries: neither work under way (hidden entries, all but the record of
+// the set's former names, without which a damaged year of it no longer finds its backups) nor what
+// belongs to a moment.
+bool IsCarried(const QFileInfo& entry) {
+  if (entry.isHidden() && !(entry.isFile() && ModAccountWrap::IsFormerNamesFile(entry.fileName()))) return false;
+  return entry.isDir() || !IsTransient(entry.fileName());
 }
 
 // A year file brought into the program holds only what the program's scripts make for its
@@ -72,10 +82,13 @@ bool CopyDatabase(const QString& from, const QString& to, QString* why) {
   return true;
 }
 
-bool BringInDatabase(const QString& from, const QString& to, QString* why, QString* told, const CopyJudge& judge) {
-  if (!ClearPlace(to, why)) return false;
-  // The copy takes the file's place only once it is known to be sound. `from` may be another
-  // program's, or the user's: nothing is written in it or beside it.
+namespace {
+
+// Brings the database `from` in beside `to` (ModBackup::BuildingPath), read with its log or journal
+// as DbStillCopy reads it, checked and judged there, and leaves it whole beside its place, which it
+// does not yet take. Nothing is left there where it fails.
+bool Stage(const QString& from, const QString& to, QString* why, QString* told, const CopyJudge& judge) {
+  // `from` may be another program's, or the user's: nothing is written in it or beside it.
   QString reason;
   const QString building = ModBackup::BuildingPath(to);
   const DbStillCopy::Result copied = DbStillCopy::Take(from, building);
@@ -90,11 +103,32 @@ bool BringInDatabase(const QString& from, const QString& to, QString* why, QStri
   }
   Platform::StepDone("transfer: database copied");
   if (!ModBackup::IsSoundDatabase(building, &reason) || (judge && !judge(building, to, &reason)) ||
-      !DbFiles::Settle(building, &reason) || !ModCommon::RenameOver(building, to, &reason)) {
+      !DbFiles::Settle(building, &reason)) {
     ModBackup::DiscardBuilding(to);
     return Fail(why, from + QStringLiteral(": ") + reason);
   }
   return true;
+}
+
+// Puts the copy Stage left beside `to` in its place; the copy goes where it cannot.
+bool Place(const QString& to, QString* why) {
+  QString reason;
+  if (!ClearPlace(to, why)) {
+    ModBackup::DiscardBuilding(to);
+    return false;
+  }
+  if (!ModCommon::RenameOver(ModBackup::BuildingPath(to), to, &reason)) {
+    ModBackup::DiscardBuilding(to);
+    return Fail(why, to + QStringLiteral(": ") + reason);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BringInDatabase(const QString& from, const QString& to, QString* why, QString* told, const CopyJudge& judge) {
+  // The copy takes the file's place only once it is known to be sound.
+  return Stage(from, to, why, told, judge) && Place(to, why);
 }
 
 namespace {
@@ -116,15 +150,12 @@ bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* 
   if (!ModCommon::CreateFolder(to)) return Fail(why, QStringLiteral("cannot create ") + to);
   for (const QFileInfo& entry :
        source.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
-    // Hidden files are work under way (a year being deleted), all but the record of the set's
-    // former names, without which a damaged year of it no longer finds its backups.
-    if (entry.isHidden() && !(entry.isFile() && ModAccountWrap::IsFormerNamesFile(entry.fileName()))) continue;
+    if (!IsCarried(entry)) continue;
     const QString target = to + QLatin1Char('/') + entry.fileName();
     if (entry.isDir()) {
       if (!CopyFolderOn(entry.filePath(), target, drive, why, copyDatabase)) return false;
       continue;
     }
-    if (IsTransient(entry.fileName())) continue;
     if (away()) return gone();
     const bool copied = IsDatabase(entry.fileName()) ? copyDatabase(entry.filePath(), target, why)
                                                       : ModCommon::CopyWholeWritable(entry.filePath(), target, why);
@@ -189,14 +220,78 @@ bool ExportData(const QString& target, QString* why, QString* heldLock) {
 
 QString SetNameOfStem(const QString& stem) { return stem.size() > 5 ? stem.left(stem.size() - 5) : QString(); }
 
+namespace {
+
+// The year files an import brings for a set: the databases lying directly in its folder in the
+// source that the copy carries.
+QStringList YearFilesBrought(const QString& from) {
+  QStringList files;
+  for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    if (IsCarried(entry) && IsDatabase(entry.fileName())) files << entry.fileName();
+  }
+  return files;
+}
+
+// Copies brought in beside their places (Stage), each taken away again unless it was put in place.
+class StagedCopies {
+ public:
+  StagedCopies() = default;
+  StagedCopies(const StagedCopies&) = delete;
+  StagedCopies& operator=(const StagedCopies&) = delete;
+  ~StagedCopies() { Discard(); }
+  void Discard() {
+    for (const QString& target : targets_) ModBackup::DiscardBuilding(target);
+    targets_.clear();
+  }
+  void Add(const QString& target) { targets_.insert(target); }
+  bool Holds(const QString& target) const { return targets_.count(target) > 0; }
+  bool Place(const QString& target, QString* why) {
+    targets_.erase(target);
+    return ModSetTransfer::Place(target, why);
+  }
+
+ private:
+  std::set<QString> targets_;
+};
+
+// Said where a year file brought in belongs to another set than the one of that name here.
+QString OtherSetLines(const QString& file, const QString& theirName, const QString& setName) {
+  return QStringLiteral("年度文件【") + QFileInfo(file).fileName() + QStringLiteral("】属于另一个名为【") + theirName +
+         QStringLiteral("】的账套，不是这里的账套【") + setName + QStringLiteral("】的年度文件：") +
+         QDir::toNativeSeparators(file) + QStringLiteral("\n没有导入这个账套的任何文件。");
+}
+
+// What the import of the set `name` leaves apart: each year brought whose year before or after
+// stays as it was here (`yearsHere`, the set's years before the import).
+QStringList YearsLeftApart(const QString& name, const QStringList& yearsHere, const QStringList& filesBrought) {
+  std::set<int> brought;
+  for (const QString& file : filesBrought) {
+    if (const int year = ModAccountWrap::GetYearOfFile(file).toInt(); year > 0) brought.insert(year);
+  }
+  const auto stays = [&](int year) {
+    return !brought.count(year) && yearsHere.contains(QString::number(year));
+  };
+  QStringList lines;
+  for (const int year : brought) {
+    lines << ModYearsApart::Lines(ModYearsApart::ReplacedBy::Import, year, stays(year - 1), stays(year + 1), name);
+  }
+  return lines;
+}
+
+}  // namespace
+
 ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
   std::set<QString> done;
+  QStringList apart;
+  const auto stop = [&apart](ImportResult result, const QString& setName, const QString& why, const QString& told = {}) {
+    return ImportOutcome{result, setName, why, told, apart};
+  };
   for (const QString& stem : stems) {
     const QString name = SetNameOfStem(stem);
-    if (name.isEmpty()) return {ImportResult::Missing, stem, QStringLiteral("no set in ") + stem, {}};
+    if (name.isEmpty()) return stop(ImportResult::Missing, stem, QStringLiteral("no set in ") + stem);
     if (done.count(name)) continue;
     const QString from = source + QLatin1Char('/') + name;
-    if (!QFileInfo(from).isDir()) return {ImportResult::Missing, name, QStringLiteral("no such folder: ") + from, {}};
+    if (!QFileInfo(from).isDir()) return stop(ImportResult::Missing, name, QStringLiteral("no such folder: ") + from);
     const QString to = ProgramFolder::WrapFolder(name);
     // The set is asked whether it is in use and held in one step, and stays held until every file
     // is in place: a copy of the program that opened a year in between would write into a file
@@ -205,27 +300,62 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     QString held;
     const std::unique_ptr<ModAccountWrap::WrapHold> hold = ModAccountWrap::TakeWrapHold(
         ClsWrap(name, 0), QDir(from).entryList(QDir::Files), QStringLiteral("导入这个账套"), &held);
-    if (!hold && held.isEmpty()) return {ImportResult::Failed, name, QStringLiteral("a lock cannot be used in ") + to, {}};
-    if (!hold) return {ImportResult::InUse, name, held, {}};
+    if (!hold && held.isEmpty()) return stop(ImportResult::Failed, name, QStringLiteral("a lock cannot be used in ") + to);
+    if (!hold) return stop(ImportResult::InUse, name, held);
+    // Which set the years here belong to, read before anything is brought in: a folder exported from
+    // another set of the same name would leave the set with years of two companies, the next year
+    // opened from another company's books. Where either side carries no identity, or the years here
+    // do not agree on one, the set's name has decided, as it did before identities were kept.
+    const QString ownId = ModAccountWrap::SetIdOfOtherYears(name, 0);
+    const QStringList yearsHere = ModAccountWrap::GetWrapYears(name);
     QString why;
     QString told;
     bool foreign = false;
-    const auto ownYearFile = [&](const QString& copy, const QString& target, QString* reason) {
-      const bool own = IsOwnYearFile(copy, target, reason, &told);
-      foreign = !own && !told.isEmpty();
-      return own;
+    const auto judge = [&](const QString& copy, const QString& target, QString* reason) {
+      if (!IsOwnYearFile(copy, target, reason, &told)) {
+        foreign = !told.isEmpty();
+        return false;
+      }
+      const QString theirs = ModAccountWrap::SetIdInside(copy);
+      if (ownId.isEmpty() || theirs.isEmpty() || theirs == ownId) return true;
+      const QString theirName = ModAccountWrap::NameInside(copy);
+      told = OtherSetLines(from + QLatin1Char('/') + QFileInfo(target).fileName(), theirName, name);
+      foreign = true;
+      return Fail(reason, QStringLiteral("a year file of another set named ") + theirName + QStringLiteral(" (set ") +
+                              theirs + QStringLiteral(", this set ") + ownId + QLatin1Char(')'));
     };
-    const auto bringIn = [&](const QString& file, const QString& target, QString* reason) {
-      return BringInDatabase(file, target, reason, &told, ownYearFile);
-    };
-    if (!CopyFolderOn(from, to, nullptr, &why, bringIn)) {
-      if (!foreign) return {ImportResult::Failed, name, why, told};
+    const auto refused = [&] {
+      if (!foreign) return stop(ImportResult::Failed, name, why, told);
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("refused ") + why));
-      return {ImportResult::Refused, name, why, told};
+      return stop(ImportResult::Refused, name, why, told);
+    };
+    // Every year file is brought in beside its place and judged before any takes it: one refused,
+    // or one that cannot be read, leaves the set as it was. Read once, each is the copy placed.
+    const QStringList brought = YearFilesBrought(from);
+    const bool made = !QFileInfo(to).isDir();
+    if (!ModCommon::CreateFolder(to)) return stop(ImportResult::Failed, name, QStringLiteral("cannot create ") + to);
+    StagedCopies staged;
+    for (const QString& file : brought) {
+      const QString target = to + QLatin1Char('/') + file;
+      if (!Stage(from + QLatin1Char('/') + file, target, &why, &told, judge)) {
+        staged.Discard();
+        // A folder made only for the copies goes with them: left empty, its name would refuse a
+        // set made under it as one that exists.
+        if (made) QDir().rmdir(to);
+        return refused();
+      }
+      staged.Add(target);
     }
+    // A database the folder gained meanwhile, or one in a subfolder, is brought in as it is met.
+    const auto placeOrBringIn = [&](const QString& file, const QString& target, QString* reason) {
+      if (staged.Holds(target)) return staged.Place(target, reason);
+      return BringInDatabase(file, target, reason, &told, judge);
+    };
+    if (!CopyFolderOn(from, to, nullptr, &why, placeOrBringIn)) return refused();
+    apart << YearsLeftApart(name, yearsHere, brought);
     done.insert(name);
   }
-  return {};
+  return stop(ImportResult::Done, QString(), QString());
 }
 
 }  // namespace ModSetTransfer

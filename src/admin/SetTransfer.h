@@ -56,16 +56,22 @@ struct ImportOutcome {
   QString setName;  // the set at which it stopped
   QString why;
   QString told;  // the line the user reads under the failure or refusal, where there is one
+  // Said after the import, whether it ended or stopped: for each set imported, each year brought
+  // whose year before or after stayed as it was, its openings no longer following (ModYearsApart).
+  QStringList apart;
 };
 
 // For each stem in order, copies the folder of its set from `source` over the set's folder in
-// DB, once per set. Stops at a set whose folder is missing in `source`, at a set in use (a live
-// lock beside one of its year files: another program, or this one, has it open), at a lock that
-// cannot be used (told; Failed), at a copy that fails and at a year file whose schema is not what
-// the program's scripts make for its version (Refused; YearSchema), which does not take the place
-// of the set's file; the sets before it stay imported, and so do the files of its set copied
-// before it. Each set's year files are locked from that check until its copy is done, so that no
-// program opens one of them meanwhile.
+// DB, once per set; the set's files the source does not bring stay. Stops at a set whose folder is
+// missing in `source`, at a set in use (a live lock beside one of its year files: another program,
+// or this one, has it open), at a lock that cannot be used (told; Failed), at a copy that fails,
+// and (Refused) at a year file whose schema is not what the program's scripts make for its version
+// (YearSchema) or that carries another set's identity than the set's years here (SetIdentity.h;
+// where either carries none, the folder's name decides). Every year file of a set is brought in and
+// judged beside its place before any takes it, so a year file refused or unreadable leaves its set
+// as it was; the sets before it stay imported, and so do the files of its set copied before a
+// later file fails. Each set's year files are locked from that check until its copy is done, so
+// that no program opens one of them meanwhile.
 ImportOutcome ImportSets(const QString& source, const QStringList& stems);
 
 }  // namespace ModSetTransfer

@@ -72,6 +72,14 @@ class SetTransferTest : public TempProgramFolder {
     ASSERT_TRUE(QFile::copy(made, target));
     QDir(ProgramFolder::WrapFolder(QStringLiteral("zz"))).removeRecursively();
   }
+  // Says inside the year file which set it belongs to: its name and identity ("" for none).
+  static void SetSetOf(const QString& path, const QString& name, const QString& id) {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(path)) << db.LastError().toStdString();
+    ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName=?, AWI_SetId=?"), {name, id}),
+              0)
+        << db.LastError().toStdString();
+  }
   // The set's year file in the data folder, marked.
   QString MakeLocal(const QString& set, int year, const QString& mark) const {
     const QString path = MakeSetFile(set, year);
@@ -211,6 +219,20 @@ TEST_F(SetTransferTest, ImportRefusesAYearFileWithAnObjectTheProgramNeverMade) {
   EXPECT_EQ(Mark(local), QStringLiteral("local"));
   EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/ab_c"))).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("ab_c_2009.qzr")});
+}
+
+// A set not here yet whose year file is refused leaves no folder of its name behind, which would
+// refuse a set made under that name as one that exists.
+TEST_F(SetTransferTest, ARefusedNewSetLeavesNoFolderOfItsName) {
+  MakeExported(source.path(), QStringLiteral("新"), 2009, QStringLiteral("imported"));
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(source.filePath(QStringLiteral("新/新_2009.qzr"))));
+    ASSERT_GE(db.Execute(QStringLiteral("CREATE VIEW V_Lines AS SELECT * FROM TBL_BillDetail")), 0);
+  }
+  const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("新_2009")});
+  EXPECT_EQ(outcome.result, ImportResult::Refused) << outcome.why.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(ProgramFolder::WrapFolder(QStringLiteral("新"))));
 }
 
 // The set's drive with too little room for the copy of the year file brought in: the user reads
@@ -433,6 +455,107 @@ TEST_F(SetTransferTest, AnImportKilledOnTheWayLeavesEveryFileOldOrNew) {
       });
   EXPECT_TRUE(steps.contains(QStringLiteral("transfer: file copied")));
   EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2008)), QStringLiteral("new"));
+}
+
+// A folder exported from another set of the same name never puts its years among this set's:
+// any year file it brings that says it is another set's refuses the whole set before a file is
+// copied, the file and the other set named. Where either side says no identity, the name decides
+// as before. The source folder is somebody else's: nothing is written in it or beside it.
+TEST_F(SetTransferTest, ImportRefusesTheYearsOfAnotherSetOfTheSameName) {
+  const QString set = QStringLiteral("甲");
+  const struct {
+    const char* what;
+    const char* here;      // the identity the years here carry
+    const char* brought[2];  // the identities of the 2010 and 2011 files the source brings
+    ImportResult result;
+    const char* foreignFile;  // the file named in the refusal
+  } cases[] = {
+      {"the same set", "A", {"A", "A"}, ImportResult::Done, ""},
+      {"another set", "A", {"B", "B"}, ImportResult::Refused, "甲_2010.qzr"},
+      {"one year of another set", "A", {"A", "B"}, ImportResult::Refused, "甲_2011.qzr"},
+      {"the source without identity", "A", {"", ""}, ImportResult::Done, ""},
+      {"the set here without identity", "", {"B", "B"}, ImportResult::Done, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(ProgramFolder::WrapFolder(set)).removeRecursively();
+    QDir(source.filePath(set)).removeRecursively();
+    for (const int year : {2009, 2010}) SetSetOf(MakeLocal(set, year, QStringLiteral("local")), set, QLatin1String(c.here));
+    WriteText(PathOf(QStringLiteral("DB/甲/甲.xlsx")), "local workbook");
+    for (const int year : {2010, 2011}) {
+      MakeExported(source.path(), set, year, QStringLiteral("imported"));
+      SetSetOf(source.filePath(QStringLiteral("甲/甲_%1.qzr").arg(year)), set, QLatin1String(c.brought[year - 2010]));
+    }
+    WriteText(source.filePath(QStringLiteral("甲/甲.xlsx")), "imported workbook");
+    const QDir from(source.filePath(set));
+    const QStringList sourceFiles = from.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    std::vector<std::string> digests;
+    for (const QString& file : sourceFiles) digests.push_back(Digest(from.filePath(file)));
+    prompter.Clear();
+
+    const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("甲_2010")});
+    EXPECT_EQ(outcome.result, c.result) << outcome.why.toStdString();
+    EXPECT_EQ(from.entryList(QDir::Files | QDir::Hidden, QDir::Name), sourceFiles);
+    for (qsizetype i = 0; i < sourceFiles.size(); ++i) {
+      EXPECT_EQ(Digest(from.filePath(sourceFiles[i])), digests[static_cast<size_t>(i)]) << sourceFiles[i].toStdString();
+    }
+    EXPECT_EQ(prompter.Texts(), QStringList{});
+    const bool done = c.result == ImportResult::Done;
+    EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(set, 2009)), QStringLiteral("local"));
+    EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(set, 2010)), done ? QStringLiteral("imported") : QStringLiteral("local"));
+    EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(set, 2011)), done ? QStringLiteral("imported") : QStringLiteral("<cannot open>"));
+    EXPECT_EQ(ReadText(PathOf(QStringLiteral("DB/甲/甲.xlsx"))), done ? QByteArray("imported workbook") : QByteArray("local workbook"));
+    if (done) {
+      EXPECT_EQ(outcome.told, QString());
+      continue;
+    }
+    EXPECT_EQ(outcome.setName, set);
+    const QString file = QString::fromUtf8(c.foreignFile);
+    EXPECT_EQ(outcome.told, QStringLiteral("年度文件【") + file +
+                                QStringLiteral("】属于另一个名为【甲】的账套，不是这里的账套【甲】的年度文件：") +
+                                from.filePath(file) + QStringLiteral("\n没有导入这个账套的任何文件。"));
+    EXPECT_EQ(QDir(ProgramFolder::WrapFolder(set)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("甲.xlsx"), QStringLiteral("甲_2009.qzr"), QStringLiteral("甲_2010.qzr")}));
+  }
+}
+
+// An import that replaces some years of a set and leaves others says, per set and year, which
+// openings no longer follow from the year before them, and what carries them again.
+TEST_F(SetTransferTest, ImportSaysWhichYearsItLeftApart) {
+  const QString next2010 =
+      QStringLiteral("账套【甲】：2010年度账套已经存在，它的期初余额是生成新年度账套时从当时的2009年度结转的，导入没有改变它们。"
+                     "如要按导入后的2009年度重新结转，请在2009年度使用结账时的“生成新年度账套”功能（现有的2010年度账套将被覆盖）。");
+  const QString own2009 =
+      QStringLiteral("账套【甲】：2009年度账套的期初余额是导入的年度文件中的期初余额，它们是生成新年度账套时从当时的2008年度结转的，"
+                     "不随2008年度现在的期末余额而改变。如要按现在的2008年度重新结转，请在2008年度使用结账时的"
+                     "“生成新年度账套”功能（现有的2009年度账套将被覆盖）。");
+  const QString own2010 =
+      QStringLiteral("账套【甲】：2010年度账套的期初余额是导入的年度文件中的期初余额，它们是生成新年度账套时从当时的2009年度结转的，"
+                     "不随2009年度现在的期末余额而改变。如要按现在的2009年度重新结转，请在2009年度使用结账时的"
+                     "“生成新年度账套”功能（现有的2010年度账套将被覆盖）。");
+  const struct {
+    const char* what;
+    std::vector<int> here;
+    std::vector<int> brought;
+    QStringList said;
+  } cases[] = {
+      {"a later year left", {2009, 2010}, {2009}, {next2010}},
+      {"an earlier year left", {2009, 2010}, {2010}, {own2010}},
+      {"both", {2008, 2009, 2010}, {2009}, {own2009, next2010}},
+      {"none: every year here brought, and one more", {2009}, {2009, 2010}, {}},
+      {"none: a year apart from the years here", {2009}, {2011}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(ProgramFolder::WrapFolder(QStringLiteral("甲"))).removeRecursively();
+    QDir(source.filePath(QStringLiteral("甲"))).removeRecursively();
+    for (const int year : c.here) MakeLocal(QStringLiteral("甲"), year, QStringLiteral("local"));
+    for (const int year : c.brought) MakeExported(source.path(), QStringLiteral("甲"), year, QStringLiteral("imported"));
+
+    const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("甲_%1").arg(c.brought.front())});
+    ASSERT_EQ(outcome.result, ImportResult::Done) << outcome.why.toStdString();
+    EXPECT_EQ(outcome.apart, c.said) << outcome.apart.join(u'|').toStdString();
+  }
 }
 
 // A renamed set's record of its former names goes where its year files go, out and back in: its

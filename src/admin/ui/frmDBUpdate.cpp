@@ -177,10 +177,12 @@ void frmDBUpdate::btnRoset_Click() {
   const QString folder = BrowseFolder(this, QStringLiteral("选择文件夹"));
   if (folder.isEmpty()) return;
   const ModSetTransfer::ImportOutcome outcome = ModSetTransfer::ImportSets(folder, Stems());
+  // The sets imported before a failure stay imported: the years they left apart are said either way.
+  const QString apart = outcome.apart.join(QLatin1Char('\n'));
   if (outcome.result == ModSetTransfer::ImportResult::Done) {
-    ModCommon::ShowMsg(QStringLiteral("导入成功"));
+    ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("导入成功"), apart));
     return;
   }
   if (outcome.result == ModSetTransfer::ImportResult::InUse) TellInUse(outcome.why);
-  ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("导入失败"), outcome.told));
+  ModCommon::ShowMsg(InTheWay::Under(InTheWay::Under(QStringLiteral("导入失败"), outcome.told), apart));
 }

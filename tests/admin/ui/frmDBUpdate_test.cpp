@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QLockFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "grid/ui/SpreadGrid.h"
+#include "platform/ui/QtPrompter.h"
 #include "report/GridModel.h"
 #include "support/AccountSetFolder.h"
 #include "support/TemplateScripts.h"
@@ -222,6 +224,76 @@ TEST_F(ConverterWindow, ExportAndImportGoThroughTheChosenFolder) {
   QTest::mouseClick(Find<QPushButton>(&window, "btnBack"), Qt::LeftButton);
   QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
   EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+// An import over a set of the same name from another company is refused with the file named, and
+// one that leaves a later year of the set as it was says so under "导入成功", with what to do.
+TEST_F(ConverterWindow, ImportSaysWhatItRefusedAndWhichYearsItLeftApart) {
+  MakeSetFileAtVersion(QStringLiteral("甲"), 2009, 5);
+  Run(MakeSetFile(QStringLiteral("甲"), 2010), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
+  QTemporaryDir out;
+  const QString brought = out.filePath(QStringLiteral("甲/甲_2009.qzr"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(brought).path()));
+  ASSERT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), brought));
+  Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='甲', AWI_KJND='2009', AWI_SetId='theirs'"));
+  frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
+  frmDBUpdate window;
+  window.show();
+  ASSERT_EQ(Rows(&window), QStringList{QStringLiteral("1 甲_2009 1.0")});
+  auto* import = Find<QPushButton>(&window, "btnRoset");
+
+  QTest::mouseClick(import, Qt::LeftButton);
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral("导入失败\n年度文件【甲_2009.qzr】属于另一个名为【甲】的账套，不是这里的账套【甲】的年度文件：") +
+                        brought + QStringLiteral("\n没有导入这个账套的任何文件。")});
+  EXPECT_EQ(Version(ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2009)), 5);
+
+  Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
+  prompter.Clear();
+  QTest::mouseClick(import, Qt::LeftButton);
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral(
+                "导入成功\n账套【甲】：2010年度账套已经存在，它的期初余额是生成新年度账套时从当时的2009年度结转的，导入没有改变它们。"
+                "如要按导入后的2009年度重新结转，请在2009年度使用结账时的“生成新年度账套”功能（现有的2010年度账套将被覆盖）。")});
+  EXPECT_EQ(Version(ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2009)), NewestTemplateVersion());
+}
+
+// The import's new messages in the program's own boxes over the window, pictured when
+// QUORVANE_SCREENSHOTS names a folder (at the size of the screen the test runs on): for looking at.
+TEST_F(ConverterWindow, ImportMessagesPictured) {
+  for (const int year : {2008, 2009}) MakeSetFileAtVersion(QStringLiteral("北京华信商贸有限公司"), year, 5);
+  Run(MakeSetFile(QStringLiteral("北京华信商贸有限公司"), 2010), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
+  QTemporaryDir out;
+  const QString brought = out.filePath(QStringLiteral("北京华信商贸有限公司/北京华信商贸有限公司_2009.qzr"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(brought).path()));
+  ASSERT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), brought));
+  Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='北京华信商贸有限公司', "
+                              "AWI_KJND='2009', AWI_SetId='theirs'"));
+  frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
+  frmDBUpdate window;
+  window.show();
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  QStringList pictured;
+  QTimer answering;
+  answering.setInterval(50);
+  QObject::connect(&answering, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    pictured << box->text();
+    AppWindows::Screenshot(box, QStringLiteral("frmDBUpdate-import-%1").arg(pictured.size()));
+    box->buttons().first()->click();
+  });
+  answering.start();
+  auto* import = Find<QPushButton>(&window, "btnRoset");
+  QTest::mouseClick(import, Qt::LeftButton);
+  Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
+  QTest::mouseClick(import, Qt::LeftButton);
+  answering.stop();
+  Platform::InstallPrompter(&prompter);
+  ASSERT_EQ(pictured.size(), 2);
+  EXPECT_TRUE(pictured[0].startsWith(QStringLiteral("导入失败\n年度文件【"))) << pictured[0].toStdString();
+  EXPECT_TRUE(pictured[1].startsWith(QStringLiteral("导入成功\n账套【"))) << pictured[1].toStdString();
 }
 
 TEST_F(ConverterWindow, Screenshot) {

@@ -1,0 +1,31 @@
+#include "admin/YearsApart.h"
+
+namespace ModYearsApart {
+
+QStringList Lines(ReplacedBy by, int year, bool yearBeforeStays, bool nextYearStays, const QString& setName) {
+  const bool restore = by == ReplacedBy::Restore;
+  const QString action = restore ? QStringLiteral("恢复") : QStringLiteral("导入");
+  // Where the replaced year's openings came from as its copy holds them.
+  const QString copyHolds = restore ? QStringLiteral("备份时") : QStringLiteral("导入的年度文件中");
+  const QString lead = setName.isEmpty() ? QString() : QStringLiteral("账套【") + setName + QStringLiteral("】：");
+  QStringList lines;
+  if (yearBeforeStays) {
+    lines << lead + QStringLiteral("%1年度账套的期初余额是%3的期初余额，它们是生成新年度账套时从当时的%2年度结转的，"
+                                   "不随%2年度现在的期末余额而改变。如要按现在的%2年度重新结转，请在%2年度使用结账时的"
+                                   "“生成新年度账套”功能（现有的%1年度账套将被覆盖）。")
+                         .arg(year)
+                         .arg(year - 1)
+                         .arg(copyHolds);
+  }
+  if (nextYearStays) {
+    lines << lead + QStringLiteral("%1年度账套已经存在，它的期初余额是生成新年度账套时从当时的%2年度结转的，%3没有改变它们。"
+                                   "如要按%3后的%2年度重新结转，请在%2年度使用结账时的“生成新年度账套”功能"
+                                   "（现有的%1年度账套将被覆盖）。")
+                         .arg(year + 1)
+                         .arg(year)
+                         .arg(action);
+  }
+  return lines;
+}
+
+}  // namespace ModYearsApart
