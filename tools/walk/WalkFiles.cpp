@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <map>
+#include <set>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapDelete.h"
@@ -214,29 +216,51 @@ std::map<int, QString> YearDigests(const QString& set) {
   return digests;
 }
 
+// The years before each year the program said, in the lines under an import's outcome, no longer
+// carry their openings into it: where the year after stays, and where the year before does.
+std::set<int> SaidApart(const QStringList& lines) {
+  static const QRegularExpression said[] = {
+      QRegularExpression(QStringLiteral("\\d{4}年度账套已经存在，它的期初余额是生成新年度账套时从当时的(\\d{4})年度结转的")),
+      QRegularExpression(QStringLiteral("\\d{4}年度账套的期初余额是导入的年度文件中的期初余额，它们是生成新年度账套时从当时的(\\d{4})年度结转的"))};
+  std::set<int> years;
+  for (const QString& text : lines) {
+    for (const QRegularExpression& line : said) {
+      for (auto it = line.globalMatch(text); it.hasNext();) years.insert(it.next().captured(1).toInt());
+    }
+  }
+  return years;
+}
+
 // The import puts the export's year files over the set's file by file and leaves the set's other
 // years as they are. A year and the next stand as they stood when both are unchanged, as they stood
 // at the export when both came from it, and apart from each other when one is of the export and
-// the other of another time: nothing made one from the other.
-void NoteImportedApart(const QString& set, const QStringList& stems, const std::map<int, QString>& before,
-                       const Session::Export& e, Session& session) {
+// the other of another time: nothing made one from the other, and the program must have said so.
+QStringList NoteImportedApart(const QString& set, const QStringList& stems, const std::map<int, QString>& before,
+                              const Session::Export& e, const QStringList& told, Session& session) {
   const std::map<int, QString> after = YearDigests(set);
+  const std::set<int> said = SaidApart(told);
   const auto unchanged = [&](int year) {
     const auto b = before.find(year);
     const auto a = after.find(year);
     return b != before.end() && a != after.end() && b->second == a->second;
   };
   const auto exported = [&](int year) { return stems.contains(Stem(set, year)); };
+  QStringList faults;
   for (const auto& [year, digest] : after) {
     if (!after.count(year + 1) || (unchanged(year) && unchanged(year + 1))) continue;
     const Session::YearOf pair{set, year};
-    const bool apart = exported(year) && exported(year + 1) ? e.openingsApart.count(pair) > 0 : true;
+    const bool both = exported(year) && exported(year + 1);
+    const bool apart = both ? e.openingsApart.count(pair) > 0 : true;
+    if (!both && !said.count(year)) {
+      faults << kImported + QStringLiteral(": 导入后%1与%2年度不再相接，导入却没有说").arg(year).arg(year + 1);
+    }
     if (apart) {
       session.openingsApart.insert(pair);
     } else {
       session.openingsApart.erase(pair);
     }
   }
+  return faults;
 }
 
 }  // namespace
@@ -269,7 +293,7 @@ StepResult Import(WalkRng& rng, Session& session) {
         result.faults << kImported + QStringLiteral(": 导入后的 %1 与导出时的内容不同").arg(stem);
       }
     }
-    NoteImportedApart(set, stems, before, e, session);
+    result.faults << NoteImportedApart(set, stems, before, e, r.apart, session);
   } else if (!inUse && r.result != ModSetTransfer::ImportResult::InUse) {
     result.faults << kImported + QStringLiteral(": 导出的账套导入不了(%1): %2").arg(result.outcome, r.why);
   }
