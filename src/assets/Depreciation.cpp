@@ -184,8 +184,8 @@ QString Booked() {
 
 namespace {
 
-// Every card in the books before the period's first day and in use in the period (or disposed in
-// the disposal window), with `k`, `taken`, `reached`, `recorded` (what the period's run charged
+// Every card in the books before the period's first day and in use in the period (or disposed of
+// on or after its first day), with `k`, `taken`, `reached`, `recorded` (what the period's run charged
 // it, in cents; NULL where it charged nothing) and `recordedMonth` (the month of its life that run
 // brought it to), `later` (what the runs of the months after the period charged it, in cents) and
 // `due`.
@@ -221,17 +221,15 @@ QString PeriodCards() {
          QStringLiteral(" AS q WHERE q.due OR q.recorded IS NOT NULL)");
 }
 
-std::optional<DbParams> Params(int year, int period, Disposal disposal) {
+std::optional<DbParams> Params(int year, int period) {
   // What the runs charged is counted from the set's start: one that cannot be read has been told.
   const std::optional<QString> startDate = ModAccountWrap::AccountWrap().ReadStartDate();
   if (!startDate) return std::nullopt;
   const QDate first(year, period, 1);
-  // A disposal date is a 'yyyy-MM-dd' text: every one sorts below this.
-  const QString open = QStringLiteral("9999-99-99");
+  // A disposal date is a 'yyyy-MM-dd' text: every one sorts below the end of the disposal window.
   // A set that has stored no start yet starts with the year.
-  return DbParams{first.toString(Qt::ISODate),
-                  disposal == Disposal::WithinPeriod ? first.addMonths(1).toString(Qt::ISODate) : open,
-                  year * 12 + period, MonthIndex(*startDate).value_or(year * 12 + 1), period};
+  return DbParams{first.toString(Qt::ISODate), QStringLiteral("9999-99-99"), year * 12 + period,
+                  MonthIndex(*startDate).value_or(year * 12 + 1), period};
 }
 
 }  // namespace Sql

@@ -157,10 +157,9 @@ QString DueCards();
 // For the report of a closed period: the cards due in it and those the period's run charged, with
 // the columns of DueCards, `cents` being what the run charged (0 where the month was not charged).
 QString PeriodCards();
-// For the run, a disposed card is due only when its disposal date lies in the period; for the
-// report of a closed period, when it lies on or after the period's first day.
-enum class Disposal { WithinPeriod, FromPeriodOn };
-std::optional<DbParams> Params(int year, int period, Disposal disposal = Disposal::WithinPeriod);
+// A disposed card was in use in every month up to its disposal's: it is due in a month reopened
+// after the disposal as in the disposal's own month.
+std::optional<DbParams> Params(int year, int period);
 }  // namespace Sql
 
 }  // namespace ModDepreciation

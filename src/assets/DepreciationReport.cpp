@@ -22,7 +22,7 @@ std::optional<std::vector<Row>> Rows(int year, int period) {
   namespace Sql = ModDepreciation::Sql;
   // What each card had been charged before the period and what the period's run charged it: a
   // month closed without its run shows the cards due in it with nothing charged.
-  const std::optional<DbParams> params = Sql::Params(year, period, Sql::Disposal::FromPeriodOn);
+  const std::optional<DbParams> params = Sql::Params(year, period);
   if (!params) return std::nullopt;
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_RZYZ, due.GLI_YJJCZL, due.GLI_YJJCZ, "

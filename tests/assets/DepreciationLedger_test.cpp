@@ -1122,6 +1122,27 @@ TEST_F(DepreciationLedger, ARunDeletedByAnotherCopyWhileTheMonthClosesKeepsADisp
   ExpectTies(2);
 }
 
+// B goes out in February after February's run; January is reopened and its run made again: B was
+// in use all January, so January charges it as before, and both months close and tie.
+TEST_F(DepreciationLedger, AMonthReopenedAfterADisposalChargesTheCardAsItsRunDidBefore) {
+  PlainMonth(1);
+  const qint64 january = BookedAfter(QStringLiteral("B"), 1);
+  Run(2);
+  AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("B"), QDate(2009, 2, 15),
+               {{"150202", 2470, 0}, {"1606", 21530, 0}, {"1501", 0, 24000}}, {QStringLiteral("2009-02-15"), 19});
+  ASSERT_EQ(MonthClose::Reopen(1).Status, MonthClose::Outcome::Done);
+  DeleteRun(1);
+  Run(1);
+  EXPECT_EQ(BookedAfter(QStringLiteral("B"), 1), january);
+  PostMonth(1);
+  ASSERT_EQ(MonthClose::Close(1, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::Done);
+  PostMonth(2);
+  ASSERT_EQ(MonthClose::Close(2, MonthClose::CarryForward::Unjudged, MonthClose::Depreciation::Judged).Status,
+            MonthClose::Outcome::Done);
+  ExpectTies(2);
+}
+
 // C bought in February, a month reopened after March's run: March's voucher stands without C's
 // first month. C's disposal in March waits for March's run as it would with no run there: the run
 // standing has not charged it, and one made again after the disposal would leave C's month in 1502

@@ -247,8 +247,8 @@ TEST_F(DepreciationTest, EveryCardChargesCostLessResidualOverItsLife) {
 }
 
 // The dates decide, every month before charged by its run: a card is first due in the month after
-// its in-date, last due in its end date's month, and once disposed only in its disposal month (the
-// report of a closed period still counts a card disposed after it).
+// its in-date, last due in its end date's month, and once disposed up to its disposal month (a
+// month reopened after the disposal is charged as the months before it were, and reported so).
 TEST_F(DepreciationTest, TheDatesDecideWhenACardIsDue) {
   Open();
   struct Case {
@@ -269,7 +269,7 @@ TEST_F(DepreciationTest, TheDatesDecideWhenACardIsDue) {
       {"2008-06-10", 36, "2009-05-10", 5, 11, true},
       {"2008-06-10", 36, "2009-05-31", 5, 11, true},
       {"2008-06-10", 36, "2009-04-20", 5, 0, false},
-      {"2008-06-10", 36, "2009-06-03", 5, 0, true},
+      {"2008-06-10", 36, "2009-06-03", 5, 11, true},
   };
   for (const Case& c : cases) {
     Exec(QStringLiteral("DELETE FROM TBL_GLInfo"));
