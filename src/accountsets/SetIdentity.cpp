@@ -45,7 +45,16 @@ bool GiveSetId(const QString& file, const QString& setId, QString* why) {
     return false;
   };
   if (!db.Open(file)) return fail();
-  if (!Database::HasTable(db, QStringLiteral("TBL_AccountWrapInfo"), QStringLiteral("AWI_SetId"))) return true;
+  // A file of an older release is brought up to date first: left without the column, it would
+  // take none when it is opened and upgraded, and the set would go on without its identity.
+  if (!Database::HasTable(db, QStringLiteral("TBL_AccountWrapInfo"), QStringLiteral("AWI_SetId"))) {
+    QString upgrade;
+    if (!ProgramFolder::UpgradeYearFile(db, &upgrade, ProgramFolder::YearFileCopy::None)) {
+      if (why) *why = file + QStringLiteral(": ") + upgrade;
+      return false;
+    }
+    if (!Database::HasTable(db, QStringLiteral("TBL_AccountWrapInfo"), QStringLiteral("AWI_SetId"))) return true;
+  }
   if (db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId=? WHERE AWI_SetId=''"), {DbValue(setId)}) < 0) {
     return fail();
   }

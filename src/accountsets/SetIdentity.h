@@ -22,7 +22,8 @@ QString SetIdInside(const QString& file);
 QString SetIdOfOtherYears(const QString& setName, int exceptYear);
 // Gives the year file, which nobody else has open and which carries none, the identity `setId`:
 // a file taken as the set's own by its name. A file of a schema before the identity was kept is
-// left as it is. False, with the reason in *why, where it cannot be written.
+// brought up to the program's schema first. False, with the reason in *why, where it cannot be
+// written or brought up to date.
 bool GiveSetId(const QString& file, const QString& setId, QString* why);
 
 }  // namespace ModAccountWrap

@@ -318,6 +318,9 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     DbConnection& db = Database::Connection();
     if (db.IsOpen() || db.EnsureOpen()) own = IdentityOf(db, &why);
   }
+  // A year brought up from an older release says no identity of its own: the set's other years
+  // say it, as they do for a year that will not open.
+  if (own && own->id.isEmpty() && wrap.Yeared > 0) own->id = ModAccountWrap::SetIdOfOtherYears(wrap.Named, wrap.Yeared);
   // A damaged year file may no longer say what it is: the set's other files say the names it goes
   // by then, and the backup chosen has to call itself by one of them.
   // Its identity is the one its other years carry, where they say one.
