@@ -38,6 +38,17 @@ QString SetIdOfOtherYears(const QString& setName, int exceptYear) {
   return found;
 }
 
+QString OtherSetCarrying(const QString& setId, const QString& exceptSet) {
+  if (setId.isEmpty()) return QString();
+  for (const QString& name : GetWrapList()) {
+    if (name.compare(exceptSet.trimmed(), Qt::CaseInsensitive) == 0) continue;
+    for (const QString& year : GetWrapYears(name)) {
+      if (SetIdInside(ProgramFolder::WrapFilePath(name, year.toInt())) == setId) return name;
+    }
+  }
+  return QString();
+}
+
 bool GiveSetId(const QString& file, const QString& setId, QString* why) {
   DbConnection db;
   const auto fail = [&] {
@@ -45,7 +56,16 @@ bool GiveSetId(const QString& file, const QString& setId, QString* why) {
     return false;
   };
   if (!db.Open(file)) return fail();
-  if (!Database::HasTable(db, QStringLiteral("TBL_AccountWrapInfo"), QStringLiteral("AWI_SetId"))) return true;
+  // A file of an older release is brought up to date first: left without the column, it would
+  // take none when it is opened and upgraded, and the set would go on without its identity.
+  if (!Database::HasTable(db, QStringLiteral("TBL_AccountWrapInfo"), QStringLiteral("AWI_SetId"))) {
+    QString upgrade;
+    if (!ProgramFolder::UpgradeYearFile(db, &upgrade, ProgramFolder::YearFileCopy::None)) {
+      if (why) *why = file + QStringLiteral(": ") + upgrade;
+      return false;
+    }
+    if (!Database::HasTable(db, QStringLiteral("TBL_AccountWrapInfo"), QStringLiteral("AWI_SetId"))) return true;
+  }
   if (db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId=? WHERE AWI_SetId=''"), {DbValue(setId)}) < 0) {
     return fail();
   }

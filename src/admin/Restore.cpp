@@ -302,6 +302,9 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     DbConnection& db = Database::Connection();
     if (db.IsOpen() || db.EnsureOpen()) own = IdentityOf(db, &why);
   }
+  // A year brought up from an older release says no identity of its own: the set's other years
+  // say it, as they do for a year that will not open.
+  if (own && own->id.isEmpty() && wrap.Yeared > 0) own->id = ModAccountWrap::SetIdOfOtherYears(wrap.Named, wrap.Yeared);
   // A damaged year file may no longer say what it is: the set's other files say the names it goes
   // by then, and the backup chosen has to call itself by one of them.
   // Its identity is the one its other years carry, where they say one.
@@ -375,6 +378,17 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
         const QString theirs = ModAccountWrap::SetIdInside(staging);
         // With no set open (a year that would not open), no year is "open" to name.
         valid = IsBackupOf(staging, own->name, own->year, &why, &told, reopens, own->id, source);
+        // Where this set cannot say its own identity (its only year will not open, or its years
+        // were made before identities were kept), a file that carries another set's is that
+        // set's: a set made under a name another set gave up does not take the other's backups.
+        if (valid && own->id.isEmpty()) {
+          if (const QString other = ModAccountWrap::OtherSetCarrying(theirs, wrap.Named); !other.isEmpty()) {
+            valid = false;
+            why = QStringLiteral("a backup of the set ") + other + QStringLiteral(" (set ") + theirs + QLatin1Char(')');
+            told = QStringLiteral("所选文件属于另一个账套【") + other + QStringLiteral("】，不是这个账套的备份：") +
+                   QDir::toNativeSeparators(source);
+          }
+        }
         // A name the damaged year's set is not known by, where no identity decided: what cannot
         // tell is said, and where.
         const bool byIdentity = !own->id.isEmpty() && !theirs.isEmpty();

@@ -1,0 +1,162 @@
+// A year file that says no set identity of its own, beside a set that has one: a backup made by an
+// older release and restored, or a year brought up from an older release beside a year that carries
+// the identity. Neither may let the backup of a set made later under the same name through.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+#include "../accountsets/SampleEntries.h"
+#include "accountsets/AccountWrap.h"
+#include "accountsets/SetIdentity.h"
+#include "accountsets/WrapCreation.h"
+#include "accountsets/WrapOpen.h"
+#include "accountsets/WrapRename.h"
+#include "admin/Backup.h"
+#include "admin/Restore.h"
+#include "data/DbConnection.h"
+#include "data/Messages.h"
+#include "data/ProgramFolder.h"
+#include "data/User.h"
+#include "support/AccountSetFolder.h"
+
+namespace {
+
+void OlderIdExec(const QString& path, const QString& sql) {
+  DbConnection db;
+  ASSERT_TRUE(db.Open(path));
+  ASSERT_GE(db.Execute(sql), 0) << db.LastError().toStdString();
+}
+
+class SetIdentityOlderFilesTest : public AccountSetFolder {
+ protected:
+  void SetUp() override {
+    AccountSetFolder::SetUp();
+    if (HasFatalFailure()) return;
+    LogOn(ClsUser::Supervisor);
+  }
+
+  void Create(const QString& name) {
+    prompter.Clear();
+    ASSERT_EQ(ModCreateWrap::CreateWrap(SampleEntries(name)), ModCreateWrap::Outcome::Created)
+        << prompter.Texts().join('|').toStdString();
+  }
+
+  QString BackUp(const ClsWrap& wrap, const QString& file) {
+    EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap)) << prompter.Texts().join('|').toStdString();
+    const QString path = PathOf(QStringLiteral("Back/") + file);
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    EXPECT_TRUE(ModBackup::Backup(path));
+    ModAccountWrap::CloseWrap();
+    return path;
+  }
+
+  ModRestore::Outcome RestoreOpen(const ClsWrap& wrap, const QString& file) {
+    EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap)) << prompter.Texts().join('|').toStdString();
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    const ModRestore::Outcome outcome = ModRestore::Restore(file);
+    ModAccountWrap::CloseWrap();
+    return outcome;
+  }
+
+  // 甲 renamed 乙, a new 甲 made and backed up: the backup the renamed set must refuse.
+  QString RenameAndMakeAgain() {
+    prompter.Clear();
+    EXPECT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("乙"), ClsWrap(QStringLiteral("甲"), 2009), nullptr))
+        << prompter.Texts().join('|').toStdString();
+    Create(QStringLiteral("甲"));
+    return BackUp(ClsWrap(QStringLiteral("甲"), 2009), QStringLiteral("甲/new.bak"));
+  }
+};
+
+// A backup made by a release before the identity was kept is taken by its name, and the year it
+// becomes carries the set's identity once the program has brought it up to date: the renamed set
+// still refuses the backup of the set made afterwards under its former name.
+TEST_F(SetIdentityOlderFilesTest, ABackupOfAnOlderReleaseRestoredKeepsTheSetsIdentity) {
+  Create(QStringLiteral("甲"));
+  const ClsWrap set(QStringLiteral("甲"), 2009);
+  const QString id = ModAccountWrap::SetIdInside(set.FullPath());
+  ASSERT_FALSE(id.isEmpty());
+  const QString older = BackUp(set, QStringLiteral("甲/older.bak"));
+  OlderIdExec(older, QStringLiteral("ALTER TABLE TBL_AccountWrapInfo DROP COLUMN AWI_SetId"));
+  OlderIdExec(older, QStringLiteral("PRAGMA user_version=26"));
+
+  ASSERT_EQ(RestoreOpen(set, older), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(set));
+  ModAccountWrap::CloseWrap();
+  EXPECT_EQ(ModAccountWrap::SetIdInside(set.FullPath()), id);
+
+  const QString newer = RenameAndMakeAgain();
+  const ClsWrap renamed(QStringLiteral("乙"), 2009);
+  EXPECT_EQ(RestoreOpen(renamed, newer), ModRestore::Outcome::Refused) << prompter.Texts().join('|').toStdString();
+}
+
+// The open year says none (brought up from an older release) while the set's other year does:
+// the other year speaks for the set, as it does for a year that will not open.
+TEST_F(SetIdentityOlderFilesTest, AnOpenYearWithoutAnIdentityIsKnownByItsOtherYears) {
+  Create(QStringLiteral("甲"));
+  const QString second = ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2010);
+  ASSERT_TRUE(QFile::copy(ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2009), second));
+  OlderIdExec(second, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010',AWI_SetId=''"));
+  const QString newer = RenameAndMakeAgain();
+  OlderIdExec(newer, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010'"));
+
+  const ClsWrap renamed(QStringLiteral("乙"), 2010);
+  EXPECT_EQ(RestoreOpen(renamed, newer), ModRestore::Outcome::Refused) << prompter.Texts().join('|').toStdString();
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral("不是有效的备份文件？\n所选文件属于另一个名为【甲】的账套，不是这个账套的备份：") +
+                        QDir::toNativeSeparators(newer)});
+  EXPECT_EQ(ModAccountWrap::SetIdInside(renamed.FullPath()), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// A set that cannot say its identity, its only year damaged or made before identities were kept,
+// beside the set that gave up its name: the backup of that set, which carries that set's identity,
+// is refused on both roads and named as that set's, where it was taken by its name.
+TEST_F(SetIdentityOlderFilesTest, ABackupCarryingAnotherSetsIdentityIsThatSetsWhereThisSetCannotSayItsOwn) {
+  Create(QStringLiteral("甲"));
+  const ClsWrap set(QStringLiteral("甲"), 2009);
+  const QString gaveUp = BackUp(set, QStringLiteral("甲/old.bak"));
+  RenameAndMakeAgain();
+  const QString told = QStringLiteral("不是有效的备份文件？\n所选文件属于另一个账套【乙】，不是这个账套的备份：") +
+                       QDir::toNativeSeparators(gaveUp);
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    std::function<ModRestore::Outcome()> restore;
+  } cases[] = {
+      {"its only year will not open",
+       [&] {
+         QFile file(set.FullPath());
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(file.resize(0));
+       },
+       [&] {
+         prompter.Clear();
+         prompter.Answer(Msg::OK);
+         return ModRestore::RestoreUnopened(set, ModBackup::ChosenTarget(gaveUp));
+       }},
+      {"its only year made before identities were kept",
+       [&] { OlderIdExec(set.FullPath(), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId=''")); },
+       [&] { return RestoreOpen(set, gaveUp); }},
+  };
+  const QString keptNew = PathOf(QStringLiteral("keep.qzr"));
+  ASSERT_TRUE(QFile::copy(set.FullPath(), keptNew));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(set.FullPath());
+    ASSERT_TRUE(QFile::copy(keptNew, set.FullPath()));
+    c.spoil();
+    const QString before = ModAccountWrap::SetIdInside(set.FullPath());
+    EXPECT_EQ(c.restore(), ModRestore::Outcome::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList{told});
+    EXPECT_EQ(ModAccountWrap::SetIdInside(set.FullPath()), before);
+  }
+}
+
+}  // namespace
