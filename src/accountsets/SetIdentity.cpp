@@ -38,17 +38,6 @@ QString SetIdOfOtherYears(const QString& setName, int exceptYear) {
   return found;
 }
 
-QString OtherSetCarrying(const QString& setId, const QString& exceptSet) {
-  if (setId.isEmpty()) return QString();
-  for (const QString& name : GetWrapList()) {
-    if (name.compare(exceptSet.trimmed(), Qt::CaseInsensitive) == 0) continue;
-    for (const QString& year : GetWrapYears(name)) {
-      if (SetIdInside(ProgramFolder::WrapFilePath(name, year.toInt())) == setId) return name;
-    }
-  }
-  return QString();
-}
-
 bool GiveSetId(const QString& file, const QString& setId, QString* why) {
   DbConnection db;
   const auto fail = [&] {

@@ -20,10 +20,6 @@ QString SetIdInside(const QString& file);
 // The identity the set's year files other than `exceptYear`'s carry, for a year that can no longer
 // say its own: "" where none of them says one, or where they do not agree (nothing is guessed).
 QString SetIdOfOtherYears(const QString& setName, int exceptYear);
-// The set other than `exceptSet` whose year files carry `setId`, for a set that cannot say its
-// own: a file that carries another set's identity is that set's, whatever its name says. "" where
-// no other set carries it.
-QString OtherSetCarrying(const QString& setId, const QString& exceptSet);
 // Gives the year file, which nobody else has open and which carries none, the identity `setId`:
 // a file taken as the set's own by its name. A file of a schema before the identity was kept is
 // brought up to the program's schema first. False, with the reason in *why, where it cannot be

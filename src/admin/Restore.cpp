@@ -378,17 +378,6 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
         const QString theirs = ModAccountWrap::SetIdInside(staging);
         // With no set open (a year that would not open), no year is "open" to name.
         valid = IsBackupOf(staging, own->name, own->year, &why, &told, reopens, own->id, source);
-        // Where this set cannot say its own identity (its only year will not open, or its years
-        // were made before identities were kept), a file that carries another set's is that
-        // set's: a set made under a name another set gave up does not take the other's backups.
-        if (valid && own->id.isEmpty()) {
-          if (const QString other = ModAccountWrap::OtherSetCarrying(theirs, wrap.Named); !other.isEmpty()) {
-            valid = false;
-            why = QStringLiteral("a backup of the set ") + other + QStringLiteral(" (set ") + theirs + QLatin1Char(')');
-            told = QStringLiteral("所选文件属于另一个账套【") + other + QStringLiteral("】，不是这个账套的备份：") +
-                   QDir::toNativeSeparators(source);
-          }
-        }
         // A name the damaged year's set is not known by, where no identity decided: what cannot
         // tell is said, and where.
         const bool byIdentity = !own->id.isEmpty() && !theirs.isEmpty();

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
 
 #include "../accountsets/SampleEntries.h"
 #include "accountsets/AccountWrap.h"
@@ -109,54 +108,6 @@ TEST_F(SetIdentityOlderFilesTest, AnOpenYearWithoutAnIdentityIsKnownByItsOtherYe
             QStringList{QStringLiteral("不是有效的备份文件？\n所选文件属于另一个名为【甲】的账套，不是这个账套的备份：") +
                         QDir::toNativeSeparators(newer)});
   EXPECT_EQ(ModAccountWrap::SetIdInside(renamed.FullPath()), QString());
-}
-
-}  // namespace
-
-namespace {
-
-// A set that cannot say its identity, its only year damaged or made before identities were kept,
-// beside the set that gave up its name: the backup of that set, which carries that set's identity,
-// is refused on both roads and named as that set's, where it was taken by its name.
-TEST_F(SetIdentityOlderFilesTest, ABackupCarryingAnotherSetsIdentityIsThatSetsWhereThisSetCannotSayItsOwn) {
-  Create(QStringLiteral("甲"));
-  const ClsWrap set(QStringLiteral("甲"), 2009);
-  const QString gaveUp = BackUp(set, QStringLiteral("甲/old.bak"));
-  RenameAndMakeAgain();
-  const QString told = QStringLiteral("不是有效的备份文件？\n所选文件属于另一个账套【乙】，不是这个账套的备份：") +
-                       QDir::toNativeSeparators(gaveUp);
-  const struct {
-    const char* name;
-    std::function<void()> spoil;
-    std::function<ModRestore::Outcome()> restore;
-  } cases[] = {
-      {"its only year will not open",
-       [&] {
-         QFile file(set.FullPath());
-         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-         ASSERT_TRUE(file.resize(0));
-       },
-       [&] {
-         prompter.Clear();
-         prompter.Answer(Msg::OK);
-         return ModRestore::RestoreUnopened(set, ModBackup::ChosenTarget(gaveUp));
-       }},
-      {"its only year made before identities were kept",
-       [&] { OlderIdExec(set.FullPath(), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId=''")); },
-       [&] { return RestoreOpen(set, gaveUp); }},
-  };
-  const QString keptNew = PathOf(QStringLiteral("keep.qzr"));
-  ASSERT_TRUE(QFile::copy(set.FullPath(), keptNew));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    QFile::remove(set.FullPath());
-    ASSERT_TRUE(QFile::copy(keptNew, set.FullPath()));
-    c.spoil();
-    const QString before = ModAccountWrap::SetIdInside(set.FullPath());
-    EXPECT_EQ(c.restore(), ModRestore::Outcome::Refused);
-    EXPECT_EQ(prompter.Texts(), QStringList{told});
-    EXPECT_EQ(ModAccountWrap::SetIdInside(set.FullPath()), before);
-  }
 }
 
 }  // namespace
