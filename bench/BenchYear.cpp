@@ -8,6 +8,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "periodend/MonthClose.h"
@@ -101,4 +102,9 @@ std::unique_ptr<BenchYear> YearAt(int range) {
   if (range == 1) return std::make_unique<BenchYear>();
   const QString source = ElevenMonthsClosedFolder();
   return source.isEmpty() ? nullptr : std::make_unique<BenchYear>(source);
+}
+
+bool TakeBackAVersion(DbConnection& db) {
+  return db.Execute(QStringLiteral("ALTER TABLE TBL_AccountWrapInfo DROP COLUMN AWI_SetId")) >= 0 &&
+         db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(ProgramFolder::NewestYearVersion() - 1)) >= 0;
 }

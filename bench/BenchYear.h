@@ -5,6 +5,8 @@
 
 #include "platform/Prompter.h"
 
+class DbConnection;
+
 // The generated year (QUORVANE_BENCH_YEAR names the program folder quorvane_generate filled),
 // copied into a temporary folder and opened as the current set, with its voucher types loaded, an
 // enterer logged on and the clock on the year's last day. Everything is undone on destruction.
@@ -28,6 +30,11 @@ class BenchYear {
   QTemporaryDir dir_;
   bool open_ = false;
 };
+
+// Takes the open year file `db` one version back: what the newest template script added is taken
+// out again and the file says the version before, so that an open upgrades it as a file of the
+// release before would be.
+bool TakeBackAVersion(DbConnection& db);
 
 // The accountant who says Yes to every question, for as long as he is there.
 class AlwaysYes : public Platform::Prompter {

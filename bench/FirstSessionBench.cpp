@@ -14,7 +14,6 @@
 #include "accountsets/AccountWrap.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
-#include "data/ProgramFolder.h"
 
 namespace {
 
@@ -32,9 +31,7 @@ QString OlderYearFolder() {
       if (!year.SaveAs(folder.path())) return false;
     }
     DbConnection db;
-    return db.Open(folder.filePath(relative)) &&
-           db.Execute(QStringLiteral("DROP TABLE TBL_GLICharge")) >= 0 &&
-           db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(ProgramFolder::NewestYearVersion() - 1)) >= 0;
+    return db.Open(folder.filePath(relative)) && TakeBackAVersion(db);
   }();
   return ready ? folder.path() : QString();
 }

@@ -20,16 +20,12 @@ BenchYear& Year() {
   return year;
 }
 
-// Closes the set, takes the file one version back and removes the copies of earlier runs. The
-// newest script adds the record of what each depreciation run charged each card, which a file of
-// the version before lacks.
+// Closes the set, takes the file one version back and removes the copies of earlier runs.
 bool MakeOlder(const ClsWrap& wrap) {
   ModAccountWrap::CloseWrap();
   QDir(ProgramFolder::BackupFolder()).removeRecursively();
   DbConnection db;
-  return db.Open(wrap.FullPath()) &&
-         db.Execute(QStringLiteral("DROP TABLE TBL_GLICharge")) >= 0 &&
-         db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(ProgramFolder::NewestYearVersion() - 1)) >= 0;
+  return db.Open(wrap.FullPath()) && TakeBackAVersion(db);
 }
 
 void BM_SchemaUpgrade(benchmark::State& state) {
