@@ -473,6 +473,94 @@ TEST_F(UnopenedRestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefused) {
   }
 }
 
+// A set deleted and made again under its name gets an identity of its own, while its backup folder
+// may hold the old set's backups. Where no year of the set is left to say its identity and the
+// backup carries one, only the name ties the two: the restore cannot tell, and says so in its
+// question, naming the backup, its moment and the name inside it; the user decides. Where a year
+// says the identity, or the backup carries none, nothing more is said.
+const QString kByNameOnlyLead = QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：");
+const QString kByNameOnlyBackup =
+    QStringLiteral("\n所选备份只能按账套名称判断，无法确认它就是这个账套的备份（同名账套删除后重新建立，旧账套的备份也用这个名称）：");
+
+TEST_F(UnopenedRestoreTest, ABackupTiedToTheSetByItsNameAloneIsTakenOnlyOnceTheUserIsTold) {
+  const struct {
+    const char* name;
+    bool backupSaysSet;     // the backup carries an identity
+    bool anotherYearSays;   // the set's 2010 carries the same one
+    bool told;
+  } cases[] = {
+      {"the backup carries an identity, no year of the set says one", true, false, true},
+      {"the set's other year says the identity the backup carries", true, true, false},
+      {"the backup carries none either", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arrange(Damage::CutInHalf);
+    const QByteArray damaged = UnopenedDigest(yearFile_);
+    const QString chosen = PathOf(QStringLiteral("Back/演示/[20090330090000]演示.bak"));
+    ASSERT_TRUE(QFile::copy(backup_, chosen));
+    if (c.backupSaysSet) {
+      DbConnection db;
+      ASSERT_TRUE(db.Open(chosen));
+      ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='旧账套'")), 0);
+    }
+    if (c.anotherYearSays) {
+      const QString next = ProgramFolder::WrapFilePath(QStringLiteral("演示"), 2010);
+      ASSERT_TRUE(QFile::copy(chosen, next));
+      DbConnection db;
+      ASSERT_TRUE(db.Open(next));
+      ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010'")), 0);
+    }
+    const QStringList backFiles = BackFiles();
+    const QString question =
+        c.told ? kByNameOnlyLead + yearFile_ + kByNameOnlyBackup + chosen +
+                     QStringLiteral("（备份于2009-03-30 09:00:00）\n备份中的账套名称：【演示】\n") + kUnopenedQuestion
+               : kUnopenedQuestion;
+    // Said no: nothing is replaced, nothing left behind.
+    prompter.Answer(Msg::Cancel);
+    EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(chosen)), ModRestore::Outcome::Cancelled);
+    EXPECT_EQ(prompter.Texts(), QStringList{question});
+    EXPECT_EQ(UnopenedDigest(yearFile_), damaged);
+    EXPECT_EQ(BackFiles(), backFiles);
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+    // Said yes: the user's word takes the backup as the set's.
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(chosen)), ModRestore::Outcome::Restored);
+    ASSERT_FALSE(prompter.Texts().isEmpty());
+    EXPECT_EQ(prompter.Texts().first(), question);
+    EXPECT_EQ(UnopenedDigest(yearFile_), UnopenedDigest(chosen));
+  }
+}
+
+// The open set's road: a year that opens but no longer says which set it is (its set row gone),
+// the set's only one, and a backup carrying an identity.
+TEST_F(DamagedYearTest, TheOpenSetsYearThatCannotSayItsSetAsksBeforeABackupJudgedByNameIsTaken) {
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示', AWI_SetId='旧账套'")), 0);
+  const QString chosen = PathOf(QStringLiteral("Back/演示/[20090330090000]演示.bak"));
+  ASSERT_TRUE(ModBackup::Backup(chosen));
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_AccountWrapInfo")), 0);
+  ModAccountWrap::CloseWrap();
+  const QByteArray before = Digest(yearFile_);
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  const QString question = kByNameOnlyLead + yearFile_ + kByNameOnlyBackup + chosen +
+                           QStringLiteral("（备份于2009-03-30 09:00:00）\n备份中的账套名称：【演示】\n") + kUnopenedQuestion;
+  prompter.Clear();
+  prompter.Answer(Msg::Cancel);
+  EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Cancelled);
+  EXPECT_EQ(prompter.Texts(), QStringList{question});
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+  ModAccountWrap::CloseWrap();
+  EXPECT_EQ(Digest(yearFile_), before);
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Restored);
+  ASSERT_FALSE(prompter.Texts().isEmpty());
+  EXPECT_EQ(prompter.Texts().first(), question);
+  EXPECT_EQ(Digest(yearFile_), Digest(chosen));
+}
+
 // A set another running program holds is not restored under it: told as the opening tells it.
 TEST_F(UnopenedRestoreTest, ASetAnotherProgramHoldsIsRefusedUntouched) {
   Arrange(Damage::Emptied);
