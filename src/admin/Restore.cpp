@@ -120,9 +120,9 @@ QString JudgedByNameLines(const ClsWrap& wrap, const QString& backup, const QStr
   const QDateTime made = fileName.startsWith(QLatin1Char('[')) && fileName.size() > 16 && fileName.at(15) == QLatin1Char(']')
                              ? QDateTime::fromString(fileName.mid(1, 14), QStringLiteral("yyyyMMddHHmmss"))
                              : QDateTime();
-  if (made.isValid()) named += QStringLiteral("（备份于") + made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("）");
-  return QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：") + QDir::toNativeSeparators(wrap.FullPath()) +
-         QStringLiteral("\n所选备份只能按账套名称判断，无法确认它就是这个账套的备份（同名账套删除后重新建立，旧账套的备份也用这个名称）：") +
+  if (made.isValid()) named += QStringLiteral("\n备份时间：") + made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：\n") + QDir::toNativeSeparators(wrap.FullPath()) +
+         QStringLiteral("\n所选备份只能按账套名称判断，无法确认它属于这个账套（同名账套删除后重新建立时，旧账套的备份也是这个名称）：\n") +
          named + QStringLiteral("\n备份中的账套名称：【") + nameInside + QStringLiteral("】");
 }
 

@@ -478,9 +478,9 @@ TEST_F(UnopenedRestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefused) {
 // backup carries one, only the name ties the two: the restore cannot tell, and says so in its
 // question, naming the backup, its moment and the name inside it; the user decides. Where a year
 // says the identity, or the backup carries none, nothing more is said.
-const QString kByNameOnlyLead = QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：");
+const QString kByNameOnlyLead = QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：\n");
 const QString kByNameOnlyBackup =
-    QStringLiteral("\n所选备份只能按账套名称判断，无法确认它就是这个账套的备份（同名账套删除后重新建立，旧账套的备份也用这个名称）：");
+    QStringLiteral("\n所选备份只能按账套名称判断，无法确认它属于这个账套（同名账套删除后重新建立时，旧账套的备份也是这个名称）：\n");
 
 TEST_F(UnopenedRestoreTest, ABackupTiedToTheSetByItsNameAloneIsTakenOnlyOnceTheUserIsTold) {
   const struct {
@@ -514,7 +514,7 @@ TEST_F(UnopenedRestoreTest, ABackupTiedToTheSetByItsNameAloneIsTakenOnlyOnceTheU
     const QStringList backFiles = BackFiles();
     const QString question =
         c.told ? kByNameOnlyLead + yearFile_ + kByNameOnlyBackup + chosen +
-                     QStringLiteral("（备份于2009-03-30 09:00:00）\n备份中的账套名称：【演示】\n") + kUnopenedQuestion
+                     QStringLiteral("\n备份时间：2009-03-30 09:00:00\n备份中的账套名称：【演示】\n") + kUnopenedQuestion
                : kUnopenedQuestion;
     // Said no: nothing is replaced, nothing left behind.
     prompter.Answer(Msg::Cancel);
@@ -544,7 +544,7 @@ TEST_F(DamagedYearTest, TheOpenSetsYearThatCannotSayItsSetAsksBeforeABackupJudge
   const QByteArray before = Digest(yearFile_);
   ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
   const QString question = kByNameOnlyLead + yearFile_ + kByNameOnlyBackup + chosen +
-                           QStringLiteral("（备份于2009-03-30 09:00:00）\n备份中的账套名称：【演示】\n") + kUnopenedQuestion;
+                           QStringLiteral("\n备份时间：2009-03-30 09:00:00\n备份中的账套名称：【演示】\n") + kUnopenedQuestion;
   prompter.Clear();
   prompter.Answer(Msg::Cancel);
   EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Cancelled);

@@ -24,6 +24,7 @@
 #include "admin/Backup.h"
 #include "app/ui/AppWindows.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
 #include "platform/ui/QtPrompter.h"
 #include "report/DesktopPorts.h"
 
@@ -317,6 +318,62 @@ TEST_F(DamagedYearChooser, Screenshots) {
   ChooseAndConfirm(folder);
   answering.stop();
   EXPECT_EQ(shots, 2);
+}
+
+// The set's only year will not open, and the backup offered carries an identity the set cannot
+// match: only its name ties it to the set. The restore's question says so before anything is
+// replaced, as real message boxes answered with the mouse: 取消 leaves the damaged year, 确定 takes
+// the backup.
+TEST_F(DamagedYearChooser, ABackupTiedByItsNameAloneIsTakenOnlyWhenTheUserSaysSoInTheQuestion) {
+  Arrange(ChooserDamage::HeaderOverwritten);
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(backup_));
+    ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='旧账套'")), 0);
+  }
+  const QByteArray damaged = ChooserDigest(yearFile_);
+  DesktopPorts::SetOpenFileChooser([this](const QString&, const QString&, const QString&) { return backup_; });
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  QStringList questions;
+  bool take = false;
+  QTimer answering;
+  answering.setInterval(50);
+  QObject::connect(&answering, &QTimer::timeout, [&questions, &take] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    QAbstractButton* answer = box->button(QMessageBox::Ok);
+    if (box->text().contains(QStringLiteral("是否从备份恢复"))) {
+      answer = box->button(QMessageBox::Yes);
+    } else if (box->text().contains(QStringLiteral("确定要执行恢复吗"))) {
+      questions << box->text();
+      AppWindows::Screenshot(box, QStringLiteral("RestoreJudgedByNameOnly"));
+      answer = box->button(take ? QMessageBox::Ok : QMessageBox::Cancel);
+    }
+    if (answer) QTest::mouseClick(answer, Qt::LeftButton);
+  });
+  answering.start();
+  const QString question =
+      QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：\n") + yearFile_ +
+      QStringLiteral("\n所选备份只能按账套名称判断，无法确认它属于这个账套（同名账套删除后重新建立时，旧账套的备份也是这个名称）：\n") +
+      backup_ + QStringLiteral("\n备份时间：2009-03-30 09:00:00\n备份中的账套名称：【甲公司】\n"
+                               "恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
+  {
+    frmSelectWrap chooser;
+    ChooseAndConfirm(chooser);
+    EXPECT_EQ(questions, QStringList{question});
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_EQ(ChooserDigest(yearFile_), damaged);
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  }
+  questions.clear();
+  take = true;
+  frmSelectWrap chooser;
+  ChooseAndConfirm(chooser);
+  answering.stop();
+  EXPECT_EQ(questions, QStringList{question});
+  EXPECT_FALSE(chooser.isVisible());
+  EXPECT_EQ(ChooserDigest(yearFile_), ChooserDigest(backup_));
 }
 
 // A set of one year renamed after its backups were made, its year file damaged: the chooser
