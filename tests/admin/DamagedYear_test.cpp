@@ -561,6 +561,47 @@ TEST_F(DamagedYearTest, TheOpenSetsYearThatCannotSayItsSetAsksBeforeABackupJudge
   EXPECT_EQ(Digest(yearFile_), Digest(chosen));
 }
 
+// Another copy renamed the set after this one chose it: the opening and the restore of the year
+// that will not open say that the set goes by that name no more, and its new name where its
+// record of names says it, not that a lock file in a folder that is gone cannot be used; nothing
+// is made under the old name and the renamed year is as it was.
+TEST_F(UnopenedRestoreTest, ASetRenamedByAnotherCopySinceItWasChosenIsToldAsRenamed) {
+  const struct {
+    const char* name;
+    bool restore;   // the restore's road, else the opening's
+    bool recorded;  // the renamed set's record of names is there
+  } cases[] = {{"opened, the record there", false, true},
+               {"opened, no record", false, false},
+               {"restored, the record there", true, true},
+               {"restored, no record", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
+    Arrange(Damage::CutInHalf);
+    const QByteArray damaged = UnopenedDigest(yearFile_);
+    ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("新名"), wrap_, nullptr)) << prompter.Texts().join('|').toStdString();
+    if (!c.recorded) {
+      ASSERT_TRUE(QFile::remove(ModAccountWrap::FormerNamesPath(QStringLiteral("新名"))));
+    }
+    const QStringList backFiles = BackFiles();
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    if (c.restore) {
+      EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(backup_)), ModRestore::Outcome::InUse);
+    } else {
+      EXPECT_FALSE(ModAccountWrap::OpenWrap(wrap_));
+    }
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{c.recorded ? QStringLiteral("账套【演示】已被更名为【新名】，不再使用这个名称，请重新选择。")
+                                     : QStringLiteral("账套【演示】已不再使用这个名称（可能已被更名或删除），请重新选择。")});
+    EXPECT_EQ(UnopenedDigest(ProgramFolder::WrapFilePath(QStringLiteral("新名"), 2009)), damaged);
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/演示"))));
+    EXPECT_EQ(BackFiles(), backFiles);
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  }
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
+}
+
 // A set another running program holds is not restored under it: told as the opening tells it.
 TEST_F(UnopenedRestoreTest, ASetAnotherProgramHoldsIsRefusedUntouched) {
   Arrange(Damage::Emptied);
