@@ -408,7 +408,7 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
         // set: it takes the set's identity, as every other year of it carries.
         if (valid && !own->id.isEmpty() && theirs.isEmpty()) valid = ModAccountWrap::GiveSetId(staging, own->id, &why);
         if (valid && ownUnread && own->id.isEmpty() && !theirs.isEmpty()) {
-          byNameOnly = JudgedByNameLines(wrap, source, ModAccountWrap::NameInside(staging));
+          byNameOnly = JudgedByNameLines(wrap, source, name.isEmpty() ? ModAccountWrap::NameInside(staging) : name);
           ModLog::WriteErrorLog(ModLog::ErrorLine(
               QStringLiteral("frmBackup"), QStringLiteral("judged by its name only, the year file saying no set: ") + source +
                                                QStringLiteral(" (set ") + theirs + QLatin1Char(')')));
