@@ -195,6 +195,20 @@ class DamagedYearChooser : public AccountSetFolder {
     QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
   }
 
+  // The chooser as the logon shows it, the set `name` clicked in its list.
+  static void ShowAndClickSet(frmSelectWrap& chooser, const QString& name) {
+    chooser.Fill();
+    chooser.show();
+    auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
+    ASSERT_NE(sets, nullptr);
+    const auto found = sets->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(found.first()).center());
+  }
+  static void ClickOk(frmSelectWrap& chooser) {
+    QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  }
+
   QString yearFile_;
   QString backup_;
 };
@@ -416,15 +430,10 @@ TEST_F(DamagedYearChooser, ARenameByAnotherCopyWhileTheRestoreRoadHasTheSetIsTol
     });
     prompter.Answer(Msg::Yes);
     frmSelectWrap chooser;
-    chooser.Fill();
-    chooser.show();
-    auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
-    ASSERT_NE(sets, nullptr);
-    const auto found = sets->findItems(QStringLiteral("甲公司"), Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
-    QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(found.first()).center());
+    ShowAndClickSet(chooser, QStringLiteral("甲公司"));
     if (c.step == Step::BeforeConfirm) renameElsewhere();
-    QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+    ClickOk(chooser);
+    auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
     QStringList expected;
     for (const QString& question : c.asked) expected << DamagedText() + QLatin1Char('\n') + question;
     expected << (c.recorded ? QStringLiteral("账套【甲公司】已被更名为【乙公司】，不再使用这个名称，请重新选择。")
@@ -472,14 +481,8 @@ TEST_F(DamagedYearChooser, ARenamedSetsOnlyYearIsRestoredFromTheBackupsOfItsForm
   prompter.Answer(Msg::Yes);
   prompter.Answer(Msg::OK);
   frmSelectWrap chooser;
-  chooser.Fill();
-  chooser.show();
-  auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
-  ASSERT_NE(sets, nullptr);
-  const auto found = sets->findItems(QStringLiteral("乙公司"), Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1);
-  QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(found.first()).center());
-  QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  ShowAndClickSet(chooser, QStringLiteral("乙公司"));
+  ClickOk(chooser);
   const QString kept = PathOf(QStringLiteral("Back/乙公司/[20090331102030]乙公司恢复前已损坏.damaged"));
   EXPECT_EQ(prompter.Texts(),
             (QStringList{QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + renamed +
@@ -504,14 +507,8 @@ TEST_F(DamagedYearChooser, ARenamedSetsOnlyYearIsRestoredFromTheBackupsOfItsForm
   prompter.Answer(Msg::Yes);
   prompter.Answer(Msg::OK);
   frmSelectWrap again;
-  again.Fill();
-  again.show();
-  auto* setsAgain = again.findChild<QListWidget*>(QStringLiteral("LstWrap"));
-  ASSERT_NE(setsAgain, nullptr);
-  const auto foundAgain = setsAgain->findItems(QStringLiteral("乙公司"), Qt::MatchExactly);
-  ASSERT_EQ(foundAgain.size(), 1);
-  QTest::mouseClick(setsAgain->viewport(), Qt::LeftButton, {}, setsAgain->visualItemRect(foundAgain.first()).center());
-  QTest::mouseClick(again.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  ShowAndClickSet(again, QStringLiteral("乙公司"));
+  ClickOk(again);
   EXPECT_EQ(pickerFolder, PathOf(QStringLiteral("Back/甲公司")));
   EXPECT_EQ(ChooserDigest(renamed), ChooserDigest(backup_));
   ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/乙公司")));
@@ -559,14 +556,8 @@ TEST_F(DamagedYearChooser, ScreenshotsOfARenamedSetsDamagedYear) {
   answering.start();
   const auto choose = [] {
     frmSelectWrap chooser;
-    chooser.Fill();
-    chooser.show();
-    auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
-    ASSERT_NE(sets, nullptr);
-    const auto found = sets->findItems(QStringLiteral("乙公司"), Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
-    QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(found.first()).center());
-    QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+    ShowAndClickSet(chooser, QStringLiteral("乙公司"));
+    ClickOk(chooser);
   };
   choose();
   ASSERT_EQ(seen.size(), 1);
