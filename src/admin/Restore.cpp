@@ -12,6 +12,7 @@
 #include "accountsets/UnopenedWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "admin/Backup.h"
 #include "admin/BackupJournal.h"
 #include "admin/BackupNote.h"
 #include "admin/ReplacedYear.h"
@@ -115,11 +116,8 @@ QString UnknownNameLines(const ClsWrap& wrap, const QString& named, const QStrin
 // user, who knows which set was whose, answers; a refusal would shut the set's only year away.
 QString JudgedByNameLines(const ClsWrap& wrap, const QString& backup, const QString& nameInside) {
   QString named = QDir::toNativeSeparators(backup);
-  // A backup the program made carries its moment in its name: "[yyyyMMddHHmmss]…".
-  const QString fileName = QFileInfo(backup).fileName();
-  const QDateTime made = fileName.startsWith(QLatin1Char('[')) && fileName.size() > 16 && fileName.at(15) == QLatin1Char(']')
-                             ? QDateTime::fromString(fileName.mid(1, 14), QStringLiteral("yyyyMMddHHmmss"))
-                             : QDateTime();
+  // A backup the program made carries its moment in its name.
+  const QDateTime made = ModBackup::MomentInName(QFileInfo(backup).fileName());
   if (made.isValid()) named += QStringLiteral("\n备份时间：") + made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   return QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：\n") + QDir::toNativeSeparators(wrap.FullPath()) +
          QStringLiteral("\n所选备份只能按账套名称判断，无法确认它属于这个账套（同名账套删除后重新建立时，旧账套的备份也是这个名称）：\n") +
