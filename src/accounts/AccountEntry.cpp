@@ -8,7 +8,7 @@
 #include "accounts/LeafAccountCache.h"
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
-#include "app/KeyFilters.h"
+#include "widgets/KeyFilters.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"

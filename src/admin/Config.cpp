@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "admin/Soap.h"
-#include "app/Installation.h"
+#include "admin/Installation.h"
 #include "data/Database.h"
 #include "data/DbProbe.h"
 #include "data/Messages.h"

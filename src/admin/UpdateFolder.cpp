@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "app/ExternalPrograms.h"
+#include "admin/ExternalPrograms.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"

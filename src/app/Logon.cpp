@@ -1,6 +1,6 @@
 #include "app/Logon.h"
 
-#include "app/AppState.h"
+#include "widgets/AppState.h"
 #include "data/Messages.h"
 #include "data/Passwords.h"
 #include "data/User.h"

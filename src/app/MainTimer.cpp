@@ -1,7 +1,7 @@
 #include "app/MainTimer.h"
 
 #include "accountsets/AccountWrap.h"
-#include "app/ExternalPrograms.h"
+#include "admin/ExternalPrograms.h"
 #include "data/ModLog.h"
 
 namespace ModMainTimer {

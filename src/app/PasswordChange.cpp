@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/AppState.h"
+#include "widgets/AppState.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <array>
 
-#include "app/NumberBox.h"
+#include "widgets/NumberBox.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/VbFormat.h"

@@ -1,6 +1,6 @@
 #include "entry/SimpleEntrySheet.h"
 
-#include "app/NumberBox.h"
+#include "widgets/NumberBox.h"
 #include "data/Amount.h"
 #include "report/GridModel.h"
 #include "vouchers/VoucherSheet.h"

@@ -1,7 +1,7 @@
 #include "entry/SimpleTemplateChecks.h"
 
 #include "accounts/AccountLookups.h"
-#include "app/NumberBox.h"
+#include "widgets/NumberBox.h"
 #include "entry/SummaryAccountantStore.h"
 #include "platform/Prompter.h"
 

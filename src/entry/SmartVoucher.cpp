@@ -9,7 +9,7 @@
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
-#include "app/NumberBox.h"
+#include "widgets/NumberBox.h"
 #include "data/Amount.h"
 #include "data/BusyText.h"
 #include "data/Database.h"

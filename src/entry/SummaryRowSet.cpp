@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "accounts/AccountLookups.h"
-#include "app/NumberBox.h"
+#include "widgets/NumberBox.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/VbFormat.h"

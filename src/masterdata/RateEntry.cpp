@@ -1,7 +1,7 @@
 #include "masterdata/RateEntry.h"
 
-#include "app/KeyFilters.h"
-#include "app/NumberBox.h"
+#include "widgets/KeyFilters.h"
+#include "widgets/NumberBox.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/Messages.h"

@@ -8,7 +8,7 @@
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
-#include "app/Posting.h"
+#include "vouchers/Posting.h"
 #include "data/BusyText.h"
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"

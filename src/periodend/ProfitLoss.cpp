@@ -9,7 +9,7 @@
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
-#include "app/Posting.h"
+#include "vouchers/Posting.h"
 #include "data/Amount.h"
 #include "data/BusyText.h"
 #include "data/Database.h"

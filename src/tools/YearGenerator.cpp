@@ -14,7 +14,7 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/TemplateFiles.h"
 #include "accountsets/WrapCreation.h"
-#include "app/Posting.h"
+#include "vouchers/Posting.h"
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
 #include "data/Recordset.h"

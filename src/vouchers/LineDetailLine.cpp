@@ -5,7 +5,7 @@
 
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
-#include "app/NumberBox.h"
+#include "widgets/NumberBox.h"
 #include "data/Messages.h"
 #include "data/VbFormat.h"
 #include "report/GridModel.h"

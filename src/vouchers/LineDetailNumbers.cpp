@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/NumberBox.h"
+#include "widgets/NumberBox.h"
 #include "data/Amount.h"
 #include "data/VbFormat.h"
 

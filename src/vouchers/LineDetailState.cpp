@@ -1,6 +1,6 @@
 #include "vouchers/LineDetailState.h"
 
-#include "app/NumberBox.h"
+#include "widgets/NumberBox.h"
 #include "data/Messages.h"
 #include "vouchers/LineDetailItems.h"
 #include "vouchers/LineDetailNumbers.h"

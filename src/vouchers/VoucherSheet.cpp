@@ -5,7 +5,7 @@
 
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
-#include "app/KeyFilters.h"
+#include "widgets/KeyFilters.h"
 #include "data/Amount.h"
 #include "report/GridModel.h"
 #include "vouchers/BillText.h"

@@ -10,7 +10,7 @@
 #include "accountsets/AccountWrap.h"
 #include "accounts/AccountEntry.h"
 #include "admin/Rights.h"
-#include "app/Posting.h"
+#include "vouchers/Posting.h"
 #include "assets/Depreciation.h"
 #include "data/Messages.h"
 #include "data/User.h"

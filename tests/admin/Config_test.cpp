@@ -10,7 +10,7 @@
 
 #include "ConfigRows.h"
 #include "admin/Config.h"
-#include "app/Installation.h"
+#include "admin/Installation.h"
 #include "data/Database.h"
 #include "data/ProgramFolder.h"
 #include "support/TempProgramFolder.h"

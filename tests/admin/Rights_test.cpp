@@ -43,7 +43,7 @@
 #include "admin/Rights.h"
 #include "admin/Users.h"
 #include "app/MenuRules.h"
-#include "app/Posting.h"
+#include "vouchers/Posting.h"
 #include "assets/Depreciation.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "accountsets/AccountWrap.h"
-#include "app/ExternalPrograms.h"
+#include "admin/ExternalPrograms.h"
 #include "app/MainTimer.h"
 #include "support/AppTestFolder.h"
 

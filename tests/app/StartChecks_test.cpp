@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "admin/PendingUpgrade.h"
-#include "app/ExternalPrograms.h"
+#include "admin/ExternalPrograms.h"
 #include "app/StartChecks.h"
-#include "app/UpgradeMode.h"
+#include "admin/UpgradeMode.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "support/AppTestFolder.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/NumberBox.h"
+#include "widgets/NumberBox.h"
 #include "assets/CardFigures.h"
 #include "entry/SimpleEntry.h"
 #include "masterdata/RateEntry.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/NumberBox.h"
+#include "widgets/NumberBox.h"
 #include "entry/SimpleEntryLists.h"
 #include "entry/SimpleEntrySheet.h"
 #include "entry/TemplateSamples.h"

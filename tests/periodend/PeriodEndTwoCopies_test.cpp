@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "accountsets/NewYear.h"
-#include "app/Posting.h"
+#include "vouchers/Posting.h"
 #include "data/DbConnection.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"

@@ -1,10 +1,10 @@
 #include "support/AppTestFolder.h"
 
 #include "accountsets/AccountWrap.h"
-#include "app/AppState.h"
-#include "app/ExternalPrograms.h"
+#include "widgets/AppState.h"
+#include "admin/ExternalPrograms.h"
 #include "app/StartChecks.h"
-#include "app/TabManager.h"
+#include "widgets/TabManager.h"
 #include "app/MenuPictures.h"
 #include "data/User.h"
 

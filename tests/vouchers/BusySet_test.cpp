@@ -8,7 +8,7 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
-#include "app/Posting.h"
+#include "vouchers/Posting.h"
 #include "data/OtherProgram.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <functional>
 
-#include "app/Posting.h"
+#include "vouchers/Posting.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "periodend/MonthClose.h"

@@ -13,7 +13,7 @@
 #include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
-#include "app/Posting.h"
+#include "vouchers/Posting.h"
 #include "app/StartChecks.h"
 #include "assets/Depreciation.h"
 #include "auxiliary/Verification.h"

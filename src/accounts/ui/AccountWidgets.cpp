@@ -16,8 +16,8 @@
 #include "accounts/ui/frmAccountSearch.h"
 #include "accounts/ui/frmAccountantInfo.h"
 #include "accounts/ui/frmSummaryInput.h"
-#include "app/KeyFilters.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/KeyFilters.h"
+#include "widgets/ui/WindowRegistry.h"
 
 AccountTextEdit::AccountTextEdit(QWidget* parent) : QLineEdit(parent) { setContextMenuPolicy(Qt::NoContextMenu); }
 

@@ -10,8 +10,8 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/LeafAccountCache.h"
 #include "accounts/ui/AccountWidgets.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 
 frmAccountInput::frmAccountInput(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAccountInput"));

@@ -14,9 +14,9 @@
 #include "accounts/ui/frmAccountantEdit.h"
 #include "accounts/ui/AccountWidgets.h"
 #include "accountsets/ui/WrapInfoForm.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 
 frmAccountSearch::frmAccountSearch(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAccountSearch"));

@@ -15,8 +15,8 @@
 #include "accounts/ui/AccountWidgets.h"
 #include "accountsets/AccountWrap.h"
 #include "accountsets/ui/WrapInfoForm.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/ui/ChildCloseKeys.h"
+#include "widgets/ui/ChildCloseKeys.h"
 #include "accounts/AccountCode.h"
 #include "accounts/AccountDelete.h"
 #include "accounts/AccountEntry.h"
@@ -22,8 +22,8 @@
 #include "data/Recordset.h"
 #include "accounts/ui/frmAccountantEdit.h"
 #include "accounts/ui/AccountWidgets.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 
 namespace {

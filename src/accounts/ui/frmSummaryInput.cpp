@@ -8,8 +8,8 @@
 
 #include "accounts/SummaryList.h"
 #include "accounts/ui/AccountWidgets.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 
 frmSummaryInput::frmSummaryInput(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmSummaryInput"));

@@ -14,8 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/ui/Paper.h"
-#include "app/ui/TypingLimit.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/TypingLimit.h"
 
 WrapNameEdit::WrapNameEdit(QWidget* parent) : QLineEdit(parent) {
   setContextMenuPolicy(Qt::NoContextMenu);

@@ -10,10 +10,10 @@
 
 #include "accountsets/WrapHome.h"
 #include "accountsets/ui/frmViewWrapInfo.h"
-#include "app/AppState.h"
-#include "app/ui/PageMnemonics.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/AppState.h"
+#include "widgets/ui/PageMnemonics.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
 #include "accountsets/ui/WrapInfoForm.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "data/FileHelpers.h"
 
 frmCreateNew::frmCreateNew(QWidget* parent) : QDialog(parent) {

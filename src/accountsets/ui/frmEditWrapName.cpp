@@ -11,7 +11,7 @@
 
 #include "accountsets/WrapRename.h"
 #include "accountsets/ui/WrapInfoForm.h"
-#include "app/ui/TypingLimit.h"
+#include "widgets/ui/TypingLimit.h"
 
 frmEditWrapName::frmEditWrapName(const ClsWrap& wrap, QWidget* parent) : QDialog(parent), wrap_(wrap) {
   setObjectName(QStringLiteral("frmEditWrapName"));

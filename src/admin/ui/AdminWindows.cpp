@@ -11,8 +11,8 @@
 #include "admin/ui/frmUpdateMethod.h"
 #include "admin/ui/frmUserList.h"
 #include "app/ui/MainCommands.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 
 namespace ModAdminWindows {
 

@@ -10,10 +10,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/ui/DialogKeys.h"
-#include "app/ui/Paper.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WindowHelpers.h"
 
 namespace {
 

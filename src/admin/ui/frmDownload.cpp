@@ -14,14 +14,14 @@
 
 #include "admin/OnlineUpgrade.h"
 #include "admin/WrapStatistics.h"
-#include "app/ExternalPrograms.h"
-#include "app/Installation.h"
-#include "app/UpgradeMode.h"
-#include "app/ui/DialogKeys.h"
+#include "admin/ExternalPrograms.h"
+#include "admin/Installation.h"
+#include "admin/UpgradeMode.h"
+#include "widgets/ui/DialogKeys.h"
 #include "app/ui/MainCommands.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/ModLog.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/UpgradeMode.h"
+#include "admin/UpgradeMode.h"
 #include "app/ui/frmMain.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 
 frmUpdateMethod::frmUpdateMethod(QWidget* parent) : QDialog(parent) {

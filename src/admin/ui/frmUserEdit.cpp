@@ -12,12 +12,12 @@
 
 #include "admin/Users.h"
 #include "app/ui/frmMain.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/NoPaste.h"
-#include "app/ui/Paper.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/NoPaste.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "masterdata/ui/RestrictedEdit.h"
 
 using ModUsers::Field;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/WindowHelpers.h"
 
 namespace ModArrange {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/WindowHelpers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QTranslator>
 
-#include "app/ui/DateBoxes.h"
+#include "widgets/ui/DateBoxes.h"
 #include "app/ui/QtTranslations.h"
 
 namespace ModProgramLocale {

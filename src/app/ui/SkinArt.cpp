@@ -16,7 +16,7 @@
 #include "app/SkinConfig.h"
 #include "app/ui/PageLayout.h"
 #include "app/ui/Skin.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/WindowHelpers.h"
 
 namespace ModSkin {
 namespace {

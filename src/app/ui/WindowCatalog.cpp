@@ -4,7 +4,7 @@
 
 #include "app/ui/frmBook.h"
 #include "app/ui/frmSystem.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "accountsets/ui/frmAccountWrapInfo.h"
 #include "auxiliary/ui/AuxiliaryWindows.h"
 #include "assets/ui/AssetWindows.h"

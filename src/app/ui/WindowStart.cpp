@@ -1,6 +1,6 @@
 #include "app/ui/WindowStart.h"
 
-#include "app/ui/FixedDialogs.h"
+#include "widgets/ui/FixedDialogs.h"
 #include "app/ui/ProgramLocale.h"
 #include "grid/ui/DesktopServices.h"
 

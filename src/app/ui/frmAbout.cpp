@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "app/Version.h"
+#include "admin/Version.h"
 #include "app/ui/Skin.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 
 frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmAbout"));

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "app/PasswordChange.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 
 namespace {
 

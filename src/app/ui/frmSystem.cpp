@@ -6,13 +6,13 @@
 #include <QMouseEvent>
 
 #include "app/MenuRules.h"
-#include "app/ui/ClickLabel.h"
+#include "widgets/ui/ClickLabel.h"
 #include "app/ui/MainCommands.h"
 #include "app/ui/MenuFocus.h"
 #include "app/ui/PageLayout.h"
 #include "app/ui/Skin.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/User.h"
 
 namespace {

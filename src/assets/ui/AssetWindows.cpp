@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "assets/ui/frmGDZCJTZJ.h"
 #include "assets/ui/frmGDZCZJDetail.h"
 #include "assets/ui/frmType.h"

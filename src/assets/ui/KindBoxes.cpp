@@ -4,12 +4,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "app/KeyFilters.h"
-#include "app/NumberBox.h"
-#include "app/ui/LeaveChecks.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/NoPaste.h"
+#include "widgets/KeyFilters.h"
+#include "widgets/NumberBox.h"
+#include "widgets/ui/LeaveChecks.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/NoPaste.h"
 #include "data/FigureText.h"
 #include "data/Messages.h"
 #include "assets/KindChecks.h"

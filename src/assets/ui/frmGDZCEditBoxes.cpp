@@ -13,9 +13,9 @@
 #include <QTabWidget>
 
 #include "accounts/AccountLookups.h"
-#include "app/KeyFilters.h"
-#include "app/NumberBox.h"
-#include "app/ui/LeaveChecks.h"
+#include "widgets/KeyFilters.h"
+#include "widgets/NumberBox.h"
+#include "widgets/ui/LeaveChecks.h"
 #include "assets/ui/frmType.h"
 #include "assets/ui/frmGDZCEdit.h"
 #include "data/Messages.h"

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/TabManager.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/TabManager.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "assets/ui/frmGDZCEdit.h"
 #include "data/Amount.h"
 #include "data/Database.h"

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "accountsets/AccountWrap.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "assets/Depreciation.h"
 #include "assets/DepreciationSheets.h"
 #include "data/Messages.h"

@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 
 #include "accountsets/AccountWrap.h"
-#include "app/TabManager.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WaitCursor.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/TabManager.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WaitCursor.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "assets/AssetList.h"
 #include "assets/ui/AssetWindows.h"
 #include "assets/ui/frmGDZCCut.h"

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/ui/DialogKeys.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "assets/KindChecks.h"
 #include "assets/ui/KindEditDialog.h"
 #include "data/Messages.h"

@@ -1,6 +1,6 @@
 #include "auxiliary/ui/AuxiliaryWindows.h"
 
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "auxiliary/ui/frmAssistanceSearch.h"
 #include "auxiliary/ui/frmAssistance.h"
 #include "auxiliary/ui/frmBehoveBill.h"

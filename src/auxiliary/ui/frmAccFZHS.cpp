@@ -6,7 +6,7 @@
 #include "accountsets/AccountWrap.h"
 #include "auxiliary/AuxiliaryReport.h"
 #include "auxiliary/ui/frmAssistanceSearch.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "grid/ui/ModPrintReport.h"
 #include "grid/ui/SpreadGrid.h"

@@ -9,7 +9,7 @@
 
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "auxiliary/Dimensions.h"
 #include "auxiliary/ItemAnalysis.h"
 #include "auxiliary/ui/frmAssistanceSearch.h"

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "app/ui/frmMain.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"

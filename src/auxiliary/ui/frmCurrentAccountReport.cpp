@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "accountsets/AccountWrap.h"
-#include "app/TabManager.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/TabManager.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "auxiliary/OpenItems.h"
 #include "auxiliary/ui/frmCurrentAccountReportSel.h"
 #include "data/Messages.h"

@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "accountsets/AccountWrap.h"
-#include "app/ui/DateBoxes.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WaitCursor.h"
-#include "app/ui/WholeTitle.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/DateBoxes.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WaitCursor.h"
+#include "widgets/ui/WholeTitle.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "books/ui/BookWindow.h"
 #include "data/Messages.h"
 

@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/TabManager.h"
-#include "app/ui/frmLoading.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WaitCursor.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/TabManager.h"
+#include "widgets/ui/frmLoading.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WaitCursor.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "grid/ui/ModPrintReport.h"
 #include "grid/ui/SpreadGrid.h"

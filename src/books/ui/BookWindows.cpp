@@ -1,6 +1,6 @@
 #include "books/ui/BookWindows.h"
 
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "books/ui/frmBankBill.h"
 #include "books/ui/frmBankBillInit.h"
 #include "books/ui/frmDetailSearch.h"

@@ -3,8 +3,8 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
-#include "app/TabManager.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/TabManager.h"
+#include "widgets/ui/WindowRegistry.h"
 
 void VoucherDrill::CloseEditor() {
   if (editor_) ModWindows::Unload(editor_);

@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 
 #include "accounts/AccountLookups.h"
-#include "app/NumberBox.h"
-#include "app/ui/NumberBoxBehavior.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/NumberBox.h"
+#include "widgets/ui/NumberBoxBehavior.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "books/BankBills.h"
 #include "books/ui/BookQueryDialog.h"
 #include "platform/Clock.h"

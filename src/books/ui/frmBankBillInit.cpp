@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "accounts/AccountLookups.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "books/BankBills.h"
 #include "books/ui/BookQueryDialog.h"
 

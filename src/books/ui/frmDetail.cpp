@@ -5,8 +5,8 @@
 
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
-#include "app/ui/frmLoading.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/frmLoading.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "books/BookQueries.h"
 #include "books/DetailLedger.h"
 #include "books/LedgerPrint.h"

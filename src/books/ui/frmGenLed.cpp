@@ -1,7 +1,7 @@
 #include "books/ui/frmGenLed.h"
 
 #include "accountsets/AccountWrap.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "books/GeneralLedger.h"
 #include "books/ui/frmGenLedSearch.h"
 #include "books/ui/frmDetailSearch.h"

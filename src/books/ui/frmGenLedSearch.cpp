@@ -12,8 +12,8 @@
 #include <tuple>
 
 #include "accounts/ui/frmAccountSelect.h"
-#include "app/ui/Paper.h"
-#include "app/ui/TypingLimit.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/TypingLimit.h"
 #include "books/ui/frmGenLed.h"
 #include "masterdata/ui/RestrictedEdit.h"
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "accountsets/AccountWrap.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "books/BalanceTable.h"
 #include "books/ui/frmRestSearch.h"
 #include "books/ui/frmDetailSearch.h"

@@ -10,7 +10,7 @@
 
 #include <tuple>
 
-#include "app/ui/Paper.h"
+#include "widgets/ui/Paper.h"
 #include "books/ui/frmRest.h"
 
 frmRestSearch::frmRestSearch(QWidget* parent)

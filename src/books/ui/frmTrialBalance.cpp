@@ -1,7 +1,7 @@
 #include "books/ui/frmTrialBalance.h"
 
 #include "accountsets/AccountWrap.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "books/TrialBalance.h"
 #include "books/ui/frmTrialBalanceSearch.h"
 

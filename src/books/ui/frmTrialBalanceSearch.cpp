@@ -12,8 +12,8 @@
 #include <QTimer>
 
 #include "accountsets/AccountWrap.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/Paper.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/Paper.h"
 #include "books/ui/frmTrialBalance.h"
 
 namespace {

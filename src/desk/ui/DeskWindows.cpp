@@ -1,6 +1,6 @@
 #include "desk/ui/DeskWindows.h"
 
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "desk/ui/frmCalculator.h"
 #include "desk/ui/frmMemory.h"
 #include "desk/ui/frmMemoryEdit.h"

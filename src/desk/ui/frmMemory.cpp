@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 #include <tuple>
 
-#include "app/ui/ChildCloseKeys.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/NoPaste.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/ChildCloseKeys.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/NoPaste.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/DateText.h"
 #include "desk/Memos.h"
 #include "desk/ui/frmMemoryEdit.h"

@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
-#include "app/ui/DateBoxes.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/Paper.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/DateBoxes.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "desk/Memos.h"
 #include "desk/ui/frmMemory.h"
 #include "masterdata/ui/RestrictedEdit.h"

@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/ui/ClickLabel.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/ClickLabel.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "desk/ui/frmMemory.h"
 #include "desk/ui/frmMemoryEdit.h"
 

@@ -8,9 +8,9 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "app/ui/ChildCloseKeys.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/ChildCloseKeys.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
 #include "masterdata/ui/ItemWidgets.h"

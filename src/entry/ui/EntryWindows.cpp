@@ -1,6 +1,6 @@
 #include "entry/ui/EntryWindows.h"
 
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "entry/VoucherTemplateList.h"
 #include "entry/ui/frmBillInput.h"
 #include "entry/ui/frmBillSimple.h"

@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "app/ui/Paper.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WindowHelpers.h"
 
 namespace ServiceWidgets {
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 
 namespace TemplateNotice {
 

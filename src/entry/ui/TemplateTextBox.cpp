@@ -3,8 +3,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
-#include "app/KeyFilters.h"
-#include "app/ui/NoPaste.h"
+#include "widgets/KeyFilters.h"
+#include "widgets/ui/NoPaste.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 
 namespace VoucherTemplateEditor {
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "app/ui/frmMain.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Amount.h"
 #include "data/Messages.h"
 #include "entry/SmartVoucherSheet.h"

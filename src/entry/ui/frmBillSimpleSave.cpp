@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "accounts/ui/frmAccountantEdit.h"
-#include "app/ui/CalculatorLink.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/CalculatorLink.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Amount.h"
 #include "data/Messages.h"
 #include "data/VbFormat.h"

@@ -16,11 +16,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/ui/ClickLabel.h"
-#include "app/ui/DateBoxes.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/ClickLabel.h"
+#include "widgets/ui/DateBoxes.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "entry/ServiceEntryGrid.h"
 #include "entry/ServiceJournal.h"

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <tuple>
 
-#include "app/ui/Paper.h"
-#include "app/ui/WaitCursor.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WaitCursor.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "entry/ServiceJournalList.h"
 #include "grid/ui/SpreadGrid.h"

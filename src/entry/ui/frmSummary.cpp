@@ -6,8 +6,8 @@
 #include <QTableView>
 #include <memory>
 
-#include "app/ui/NoPaste.h"
-#include "app/ui/TypingLimit.h"
+#include "widgets/ui/NoPaste.h"
+#include "widgets/ui/TypingLimit.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
 #include "entry/SimpleTemplateChecks.h"

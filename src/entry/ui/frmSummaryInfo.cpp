@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "app/ui/NoPaste.h"
-#include "app/ui/TypingLimit.h"
+#include "widgets/ui/NoPaste.h"
+#include "widgets/ui/TypingLimit.h"
 #include "entry/VoucherTemplateList.h"
 #include "entry/ui/VoucherTemplateEditor.h"
 #include "masterdata/ui/RestrictedEdit.h"

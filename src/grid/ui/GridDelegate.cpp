@@ -13,8 +13,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/NumberBox.h"
-#include "app/ui/TypingLimit.h"
+#include "widgets/NumberBox.h"
+#include "widgets/ui/TypingLimit.h"
 #include "data/FigureText.h"
 #include "data/Messages.h"
 #include "grid/ui/GridQt.h"

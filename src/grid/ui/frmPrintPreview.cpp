@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/ui/LeaveChecks.h"
-#include "app/ui/Paper.h"
-#include "app/ui/TypingLimit.h"
+#include "widgets/ui/LeaveChecks.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/TypingLimit.h"
 #include "data/Messages.h"
 #include "grid/ui/PdfPrintJob.h"
 #include "grid/ui/PrintDevice.h"

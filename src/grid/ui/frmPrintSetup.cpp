@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/ui/Paper.h"
+#include "widgets/ui/Paper.h"
 #include "grid/ui/PrintDevice.h"
 #include "report/GridModel.h"
 

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "masterdata/ui/ItemWidgets.h"
 
 ItemEditBase::ItemEditBase(QWidget* parent) : QDialog(parent) {

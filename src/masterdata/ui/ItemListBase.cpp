@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "app/ui/ChildCloseKeys.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/ChildCloseKeys.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
 #include "masterdata/ui/ItemEditBase.h"

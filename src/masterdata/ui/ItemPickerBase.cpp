@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "app/ui/frmMain.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
 #include "masterdata/ui/ItemEditBase.h"

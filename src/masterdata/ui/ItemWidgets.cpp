@@ -18,7 +18,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "data/Recordset.h"
 
 ItemLineEdit::ItemLineEdit(Accept accept, bool guarded, QWidget* parent) : QLineEdit(parent), guarded_(guarded) {

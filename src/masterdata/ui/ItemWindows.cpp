@@ -1,6 +1,6 @@
 #include "masterdata/ui/ItemWindows.h"
 
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "masterdata/ui/frmClerkSelect.h"
 #include "masterdata/ui/frmClerkShow.h"
 #include "masterdata/ui/frmCustomerInfo.h"

@@ -1,6 +1,6 @@
 #include "masterdata/ui/RateProjectWindows.h"
 
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "masterdata/ui/frmProjectEdit.h"
 #include "masterdata/ui/frmProjectSelect.h"
 #include "masterdata/ui/frmProjectShow.h"

@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "app/KeyFilters.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/KeyFilters.h"
+#include "widgets/ui/WindowHelpers.h"
 
 RestrictedEdit::RestrictedEdit(Keys keys, QWidget* parent) : QLineEdit(parent), keys_(keys) {
   setContextMenuPolicy(Qt::NoContextMenu);

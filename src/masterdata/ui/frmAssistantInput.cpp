@@ -13,9 +13,9 @@
 #include <utility>
 
 #include "accounts/ClsAccount.h"
-#include "app/ui/LeaveChecks.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/LeaveChecks.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "data/Messages.h"
 #include "masterdata/ui/frmClerkSelect.h"
 #include "masterdata/ui/frmCustomerSelect.h"

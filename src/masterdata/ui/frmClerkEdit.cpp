@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/TypingLimit.h"
+#include "widgets/ui/TypingLimit.h"
 #include "masterdata/ModClerk.h"
 #include "masterdata/ui/ItemWidgets.h"
 

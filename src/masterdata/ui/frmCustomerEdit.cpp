@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/ui/TypingLimit.h"
+#include "widgets/ui/TypingLimit.h"
 #include "masterdata/ModCustomer.h"
 #include "masterdata/ui/ItemWidgets.h"
 

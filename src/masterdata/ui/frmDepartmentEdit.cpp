@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/ui/TypingLimit.h"
+#include "widgets/ui/TypingLimit.h"
 #include "masterdata/ModDepartment.h"
 #include "masterdata/ui/ItemWidgets.h"
 

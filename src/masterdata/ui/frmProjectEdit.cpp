@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 
 #include "accountsets/ui/WrapInfoForm.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "masterdata/ModProject.h"
 #include "masterdata/ui/RestrictedEdit.h"
 #include "masterdata/ui/ItemWidgets.h"

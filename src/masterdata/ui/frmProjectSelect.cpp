@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "accountsets/ui/WrapInfoForm.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "masterdata/ModProject.h"
 #include "masterdata/ProjectTree.h"

@@ -11,11 +11,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/ui/ChildCloseKeys.h"
+#include "widgets/ui/ChildCloseKeys.h"
 #include "accounts/ui/AccountWidgets.h"
 #include "accountsets/ui/WrapInfoForm.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "masterdata/ProjectDelete.h"
 #include "masterdata/ProjectTree.h"

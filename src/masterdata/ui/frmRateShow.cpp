@@ -14,11 +14,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/ui/ChildCloseKeys.h"
+#include "widgets/ui/ChildCloseKeys.h"
 #include "accountsets/ui/WrapInfoForm.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Recordset.h"
 #include "data/VbFormat.h"
 #include "masterdata/ModRate.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/AccountLookups.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
 #include "opening/ItemRowTakeover.h"

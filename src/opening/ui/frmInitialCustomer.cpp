@@ -3,8 +3,8 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "grid/ui/SpreadGrid.h"
 
 frmInitialCustomer::frmInitialCustomer(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "accounts/AccountCode.h"
-#include "app/TabManager.h"
-#include "app/ui/frmLoading.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/TabManager.h"
+#include "widgets/ui/frmLoading.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "data/VbFormat.h"
 #include "grid/ui/SpreadGrid.h"

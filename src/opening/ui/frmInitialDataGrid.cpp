@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <algorithm>
 
-#include "app/ui/frmLoading.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/frmLoading.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
 #include "opening/ItemRowTakeover.h"

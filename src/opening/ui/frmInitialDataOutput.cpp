@@ -3,8 +3,8 @@
 #include <QComboBox>
 
 #include "accountsets/AccountWrap.h"
-#include "app/ui/frmLoading.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/frmLoading.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "data/Messages.h"
 #include "grid/ui/ModPrintReport.h"
 #include "grid/ui/SpreadGrid.h"

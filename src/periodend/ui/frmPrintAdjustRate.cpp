@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "accountsets/AccountWrap.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
 #include "periodend/AdjustRateReport.h"

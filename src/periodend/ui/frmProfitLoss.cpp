@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 
 #include "accountsets/AccountWrap.h"
-#include "app/ui/Paper.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WaitCursor.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WaitCursor.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"

@@ -1,7 +1,7 @@
 #include "statements/ui/AnalysisWindow.h"
 
 #include "accountsets/AccountWrap.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "statements/ui/frmAccountReceivableSearch.h"
 
 AnalysisWindow::AnalysisWindow(const Analyses::Query& query, QWidget* parent)

@@ -1,6 +1,6 @@
 #include "statements/ui/StatementWindows.h"
 
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "statements/ui/frmAccountReceivableSearch.h"
 #include "statements/ui/frmAsset.h"
 #include "statements/ui/frmFinanceReport.h"

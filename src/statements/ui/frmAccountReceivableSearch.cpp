@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "app/AppState.h"
+#include "widgets/AppState.h"
 #include "statements/ui/AnalysisWindow.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <iterator>
 
 #include "accountsets/AccountWrap.h"
-#include "app/ui/ClickLabel.h"
+#include "widgets/ui/ClickLabel.h"
 #include "app/ui/MenuFocus.h"
 #include "app/ui/PageLayout.h"
 #include "app/ui/PicturePage.h"
 #include "app/ui/Skin.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
-#include "app/TabManager.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
+#include "widgets/TabManager.h"
 #include "data/Messages.h"
 #include "statements/StatementPeriods.h"
 

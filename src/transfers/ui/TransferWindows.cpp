@@ -1,6 +1,6 @@
 #include "transfers/ui/TransferWindows.h"
 
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "transfers/ui/frmAutoBill.h"
 
 namespace ModTransferWindows {

@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/TabManager.h"
-#include "app/ui/WaitCursor.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/TabManager.h"
+#include "widgets/ui/WaitCursor.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/User.h"

@@ -16,7 +16,7 @@
 #include "grid/ui/SpreadGrid.h"
 #include "grid/ui/frmPrintPreview.h"
 #include "report/GridModel.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "vouchers/BillActions.h"
 #include "vouchers/BillPrint.h"
 #include "vouchers/ClsBillMaster.h"

@@ -12,9 +12,9 @@
 
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
-#include "app/NumberBox.h"
-#include "app/ui/DateBoxes.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/NumberBox.h"
+#include "widgets/ui/DateBoxes.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "data/Amount.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"

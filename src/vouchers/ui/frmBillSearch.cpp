@@ -12,14 +12,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/AppState.h"
-#include "app/ui/frmLoading.h"
-#include "app/ui/DialogKeys.h"
-#include "app/ui/Paper.h"
-#include "app/ui/TypingLimit.h"
-#include "app/ui/WaitCursor.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/AppState.h"
+#include "widgets/ui/frmLoading.h"
+#include "widgets/ui/DialogKeys.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/TypingLimit.h"
+#include "widgets/ui/WaitCursor.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "masterdata/ui/RestrictedEdit.h"
 #include "vouchers/ModBillType.h"

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Posting.h"
-#include "app/ui/Paper.h"
-#include "app/ui/WaitCursor.h"
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "vouchers/Posting.h"
+#include "widgets/ui/Paper.h"
+#include "widgets/ui/WaitCursor.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "vouchers/VoucherNotice.h"
 
 frmCertificatePosting::frmCertificatePosting(QWidget* parent) : QDialog(parent) {

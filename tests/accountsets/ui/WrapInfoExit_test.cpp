@@ -8,7 +8,7 @@
 
 #include "accountsets/TemplateFiles.h"
 #include "app/ui/MainWindowFixture.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"

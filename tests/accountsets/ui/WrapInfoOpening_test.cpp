@@ -9,7 +9,7 @@
 
 #include "accountsets/TemplateFiles.h"
 #include "app/ui/MainWindowFixture.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "grid/ui/SpreadGrid.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "app/ui/AppWindows.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "support/AppTestFolder.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "app/ui/frmSystem.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Passwords.h"
 #include "grid/ui/SpreadGrid.h"

@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/NumberBox.h"
+#include "widgets/NumberBox.h"
 #include "data/FigureText.h"
 #include "app/ui/WindowRoadsFixture.h"
 #include "data/Messages.h"

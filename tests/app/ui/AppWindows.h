@@ -15,7 +15,7 @@
 
 #include "app/ui/frmLogon.h"
 #include "app/ui/frmMain.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 
 // Helpers of the window tests of the start-up and the main window.
 namespace AppWindows {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <set>
 
 #include "MainWindowFixture.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 
 namespace {
 

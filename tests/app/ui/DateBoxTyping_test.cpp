@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "accountsets/ui/frmCreateWrap.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "app/ui/WindowRoadsFixture.h"
 #include "desk/ui/frmMemoryEdit.h"

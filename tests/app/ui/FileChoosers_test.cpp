@@ -7,7 +7,7 @@
 #include <QTabWidget>
 
 #include "admin/ui/frmBackup.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "entry/ui/frmServiceInfo.h"
 #include "vouchers/ui/BillEditorFixture.h"
 

@@ -15,7 +15,7 @@
 #include "accounts/ui/AccountWidgets.h"
 #include "accountsets/ui/WrapInfoForm.h"
 #include "app/ui/AppWindows.h"
-#include "app/ui/NumberBoxBehavior.h"
+#include "widgets/ui/NumberBoxBehavior.h"
 #include "assets/ui/KindBoxes.h"
 #include "masterdata/ui/RestrictedEdit.h"
 #include "support/ScriptedPrompter.h"

@@ -29,7 +29,7 @@
 #include "AppWindows.h"
 #include "LogonFixture.h"
 #include "RealMessages.h"
-#include "app/ui/ClickLabel.h"
+#include "widgets/ui/ClickLabel.h"
 #include "app/ui/MainMenus.h"
 #include "data/ProgramFolder.h"
 

@@ -12,7 +12,7 @@
 
 #include "MainWindowFixture.h"
 #include "admin/UpgradeService.h"
-#include "app/ExternalPrograms.h"
+#include "admin/ExternalPrograms.h"
 #include "app/HelpDownload.h"
 #include "app/ui/MainCommands.h"
 #include "data/ProgramFolder.h"

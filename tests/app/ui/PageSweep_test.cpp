@@ -22,11 +22,11 @@
 #include "AppWindows.h"
 #include "MainWindowFixture.h"
 #include "app/MenuRules.h"
-#include "app/ui/ClickLabel.h"
+#include "widgets/ui/ClickLabel.h"
 #include "app/ui/MenuFocus.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "support/AppTestFolder.h"
 
 namespace {

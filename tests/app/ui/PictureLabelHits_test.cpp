@@ -10,7 +10,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "app/ui/ClickLabel.h"
+#include "widgets/ui/ClickLabel.h"
 #include "app/ui/frmBook.h"
 #include "app/ui/frmSystem.h"
 #include "opening/ui/frmInitial.h"

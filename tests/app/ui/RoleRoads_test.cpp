@@ -12,7 +12,7 @@
 #include "admin/Rights.h"
 #include "app/MenuRules.h"
 #include "app/ui/MainCommands.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "data/User.h"
 

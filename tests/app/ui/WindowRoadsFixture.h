@@ -8,7 +8,7 @@
 
 #include "accounts/LeafAccountCache.h"
 #include "app/ui/AppWindows.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "assets/ui/AssetListFixture.h"
 #include "transfers/ui/frmAutoBillEdit.h"
 

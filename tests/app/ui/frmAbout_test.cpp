@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "AppWindows.h"
-#include "app/Version.h"
+#include "admin/Version.h"
 #include "app/ui/frmAbout.h"
-#include "app/ui/frmLoading.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/frmLoading.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "support/AppTestFolder.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "app/ui/MenuFocus.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "support/AppTestFolder.h"
 

@@ -10,7 +10,7 @@
 #include "app/ui/frmSystem.h"
 #include "app/ui/MainCommands.h"
 #include "app/ui/MenuFocus.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "support/AppTestFolder.h"
 

@@ -9,7 +9,7 @@
 
 #include "assets/GLInfo.h"
 #include "data/Amount.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "assets/ui/frmGDZCEdit.h"
 #include "data/Messages.h"
 #include "vouchers/ui/BillEditorFixture.h"

@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/ui/WindowHelpers.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowHelpers.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "assets/CommonKind.h"
 #include "assets/ui/frmType.h"
 #include "assets/ui/AssetWindows.h"

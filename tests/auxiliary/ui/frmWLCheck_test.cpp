@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/TabManager.h"
+#include "widgets/TabManager.h"
 #include "app/ui/AppWindows.h"
 #include "auxiliary/ui/frmWLCheckDetail.h"
 #include "auxiliary/ui/frmWLCheckSearch.h"

@@ -10,7 +10,7 @@
 #include "BookWindowFixture.h"
 #include "app/ui/AppWindows.h"
 #include "accountsets/AccountWrap.h"
-#include "app/TabManager.h"
+#include "widgets/TabManager.h"
 #include "books/BookQueries.h"
 #include "books/ui/frmBankBill.h"
 #include "books/ui/frmGenLed.h"

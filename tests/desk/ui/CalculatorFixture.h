@@ -8,7 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "desk/ui/frmCalculator.h"
 
 // Driving the adding machine as its user does: keys go to the control that has its focus, buttons

@@ -17,7 +17,7 @@
 
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainWindowFixture.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "desk/ui/frmMemory.h"
 #include "desk/ui/frmMemoryEdit.h"

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 
 #include "accounts/ui/frmAccountSelect.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "entry/Service.h"
 #include "entry/ServiceChecks.h"
 #include "entry/ui/frmServiceEdit.h"

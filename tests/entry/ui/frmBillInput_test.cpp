@@ -10,7 +10,7 @@
 #include "BillInputFixture.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/MessageTrapHands.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "entry/SmartVoucherSheet.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QCalendarWidget>
 #include <QMetaObject>
 
-#include "app/ui/CalculatorLink.h"
+#include "widgets/ui/CalculatorLink.h"
 #include "SimpleEntryWindowFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/MainWindowFixture.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "app/ui/MainCommands.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "masterdata/ModClerk.h"
 #include "masterdata/ui/frmClerkEdit.h"

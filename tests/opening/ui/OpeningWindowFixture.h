@@ -16,7 +16,7 @@
 #include "app/ui/AppWindows.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"

@@ -4,7 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "OpeningWindowFixture.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "grid/ui/frmPrintPreview.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
-#include "app/TabManager.h"
+#include "widgets/TabManager.h"
 #include "data/Messages.h"
 #include "opening/LockedCells.h"
 #include "opening/OpeningRollUp.h"

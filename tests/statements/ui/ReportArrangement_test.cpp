@@ -6,9 +6,9 @@
 #include <QRegion>
 #include <QScrollBar>
 
-#include "app/TabManager.h"
+#include "widgets/TabManager.h"
 #include "app/ui/AppWindows.h"
-#include "app/ui/WindowHelpers.h"
+#include "widgets/ui/WindowHelpers.h"
 #include "books/ui/BookWindowFixture.h"
 #include "periodend/MonthClose.h"
 #include "statements/ui/frmAccountReceivableSearch.h"

@@ -13,11 +13,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/TabManager.h"
+#include "widgets/TabManager.h"
 #include "app/ui/MenuFocus.h"
 #include "app/ui/Skin.h"
 #include "app/ui/TabHost.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "statements/ui/frmReport.h"

@@ -24,7 +24,7 @@
 #include "app/ui/AppWindows.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowCatalog.h"
-#include "app/ui/WindowRegistry.h"
+#include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"

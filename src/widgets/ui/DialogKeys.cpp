@@ -1,0 +1,120 @@
+#include "widgets/ui/DialogKeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QShortcut>
+#include <QWidget>
+#include <map>
+
+#include "widgets/ui/WindowHelpers.h"
+#include "grid/ui/SpreadGrid.h"
+
+namespace ModDialogKeys {
+namespace {
+
+class KeyPreview : public QObject {
+ public:
+  std::map<const QWidget*, std::pair<QPointer<QWidget>, std::function<void()>>> windows;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    const auto it = windows.find(window);
+    if (it == windows.end() || !it->second.first) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (auto* button = qobject_cast<QAbstractButton*>(window->focusWidget()); button && button->isEnabled()) {
+        button->click();
+      } else {
+        ModSendKey::SendTab(window);
+      }
+      return true;
+    }
+    // Esc in a grid's open cell editor takes the edit back; the next one is the window's.
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+        !SpreadGrid::EditingGridOf(static_cast<QWidget*>(watched))) {
+      const std::function<void()> cancel = it->second.second;
+      if (cancel) cancel();
+      return true;
+    }
+    return false;
+  }
+};
+
+KeyPreview* Preview() {
+  static QPointer<KeyPreview> preview;
+  if (!preview) {
+    preview = new KeyPreview;
+    preview->setParent(qApp);
+    qApp->installEventFilter(preview);
+  }
+  return preview;
+}
+
+}  // namespace
+
+void Install(QWidget* window, std::function<void()> onEscape) {
+  if (!window) return;
+  Preview()->windows[window] = {window, std::move(onEscape)};
+  QObject::connect(window, &QObject::destroyed, [window] { Uninstall(window); });
+}
+
+void OnF12(QWidget* window, std::function<void()> close) {
+  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), window);
+  f12->setContext(Qt::WindowShortcut);
+  QObject::connect(f12, &QShortcut::activated, window, std::move(close));
+}
+
+void Uninstall(QWidget* window) {
+  if (qApp) Preview()->windows.erase(window);
+}
+
+bool ClaimPlainKeys(QKeyEvent* key, std::initializer_list<int> keys) {
+  if (!ModCommon::IsPlainKey(key)) return false;
+  for (const int wanted : keys) {
+    if (key->key() == wanted) {
+      key->accept();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace ModDialogKeys
+
+namespace ModSendKey {
+
+void SendTab(QWidget* window) {
+  if (!window) return;
+  QWidget* from = window->focusWidget() ? window->focusWidget() : window;
+  QWidget* next = from->nextInFocusChain();
+  while (next && next != from) {
+    // The editor inside a date or number box is part of the box, not the next control.
+    if (next->window() == window && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus) &&
+        !from->isAncestorOf(next) && next->focusProxy() != from) {
+      next->setFocus(Qt::TabFocusReason);
+      return;
+    }
+    next = next->nextInFocusChain();
+  }
+}
+
+void SkipNoTabStop(QWidget* window) {
+  if (!window) return;
+  QWidget* active = window->focusWidget();
+  if (active && (!active->isEnabled() || !(active->focusPolicy() & Qt::TabFocus))) SendTab(window);
+}
+
+}  // namespace ModSendKey
+
+namespace ModCommon {
+
+bool EnterToFocus(int key, QWidget* control, bool flag) {
+  if (key == 13 && control) control->setFocus();
+  return flag;
+}
+
+}  // namespace ModCommon
