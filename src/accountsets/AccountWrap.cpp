@@ -8,6 +8,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "report/ModExcel.h"
 
 // ---------------------------------------------------------------------------------------------
 // ClsWrap
@@ -294,7 +295,14 @@ const ClsWrap* CurrentWrap() {
   return wrap ? &*wrap : nullptr;
 }
 
-void SetCurrentWrap(const ClsWrap& wrap) { CurrentWrapStore() = wrap; }
+void SetCurrentWrap(const ClsWrap& wrap) {
+  CurrentWrapStore() = wrap;
+  // Report sheets are headed with the open set's company name.
+  ModExcel::SetCompanyNameSource([] {
+    const ClsWrap* current = CurrentWrap();
+    return current == nullptr ? QString() : current->Named;
+  });
+}
 
 void ClearCurrentWrap() { CurrentWrapStore().reset(); }
 

@@ -7,7 +7,6 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "accountsets/AccountWrap.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -51,10 +50,12 @@ bool IsNumberCell(const GridModel& grid, int row, int col) {
   return grid.CellTypeOf(row, col) == CellType::Number && !grid.RawText(row, col).isEmpty();
 }
 
-QString CompanyName() {
-  const ClsWrap* wrap = ModCommon::CurrentWrap();
-  return wrap == nullptr ? QString() : wrap->Named;
+CompanyNameSource& TheCompanyNameSource() {
+  static CompanyNameSource source;
+  return source;
 }
+
+QString CompanyName() { return TheCompanyNameSource() ? TheCompanyNameSource()() : QString(); }
 
 const QString kWorkbookFilter = QStringLiteral("Excel 工作簿 (*.xlsx)");
 
@@ -122,6 +123,8 @@ bool CopyOver(const QString& from, const QString& to) {
 }
 
 }  // namespace
+
+void SetCompanyNameSource(CompanyNameSource source) { TheCompanyNameSource() = std::move(source); }
 
 std::optional<std::vector<HeaderCell>> ParseHeaderSpec(const QStringList& header, QString* error) {
   std::vector<HeaderCell> cells;

@@ -106,4 +106,9 @@ bool SaveGridAsWorkbook(const GridModel& grid, const QString& path, const QStrin
 // sheet reaches past 1000 rows or 256 columns or holds more than 1000 merged ranges.
 bool LoadWorkbookSheet(const QString& path, int sheetIndex, GridModel& grid, QString* error = nullptr);
 
+// Where the company name that heads a report sheet is read: the open set's. The sets lie above
+// the grid layer and hand it in when a set is first made current; until then sheets carry none.
+using CompanyNameSource = std::function<QString()>;
+void SetCompanyNameSource(CompanyNameSource source);
+
 }  // namespace ModExcel

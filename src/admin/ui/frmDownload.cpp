@@ -14,11 +14,11 @@
 
 #include "admin/OnlineUpgrade.h"
 #include "admin/WrapStatistics.h"
+#include "admin/ui/UpdaterRestart.h"
 #include "admin/ExternalPrograms.h"
 #include "admin/Installation.h"
 #include "admin/UpgradeMode.h"
 #include "widgets/ui/DialogKeys.h"
-#include "app/ui/MainCommands.h"
 #include "widgets/ui/Paper.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
@@ -206,7 +206,7 @@ void frmDownload::ShowStage(int stage) {
 }
 
 void frmDownload::Finish() {
-  if (run_->AskRestart() && ModMainCommands::RestartIntoUpdater(ExternalPrograms::Updater())) return;
+  if (run_->AskRestart() && ModUpdaterRestart::RestartIntoUpdater(ExternalPrograms::Updater())) return;
   close();
 }
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "admin/UpgradeMode.h"
-#include "app/ui/frmMain.h"
+#include "widgets/ui/MainWindowPort.h"
 #include "widgets/ui/DialogKeys.h"
 #include "widgets/ui/Paper.h"
 #include "widgets/ui/WindowHelpers.h"
@@ -82,7 +82,7 @@ bool frmUpdateMethod::cmdSave_Click() {
     return false;
   }
   // Only the automatic mode runs the network downloader; the drive mode upgrades from the drive.
-  if (frmMain* main = frmMain::Instance()) main->IsAutoUpdate = mode == ModUpgradeMode::Automatic;
+  if (MainWindowPort* main = ModMainWindow::Port()) main->SetAutoUpdate(mode == ModUpgradeMode::Automatic);
   ModCommon::ShowMsg(QStringLiteral("保存成功！"));
   accept();
   return true;

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "admin/Users.h"
-#include "app/ui/frmMain.h"
+#include "widgets/ui/MainWindowPort.h"
 #include "widgets/ui/DialogKeys.h"
 #include "widgets/ui/NoPaste.h"
 #include "widgets/ui/Paper.h"
@@ -150,7 +150,7 @@ bool frmUserEdit::cmdSave_Click() {
   accept();
   // The operator panel names the logged-on user: after he renamed himself it shows the new name.
   if (outcome.currentUserChanged) {
-    if (frmMain* main = frmMain::Instance()) main->ShowStatusBar();
+    if (MainWindowPort* main = ModMainWindow::Port()) main->ShowStatusBar();
   }
   return true;
 }

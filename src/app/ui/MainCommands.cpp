@@ -13,6 +13,7 @@
 #include "admin/Rights.h"
 #include "admin/Soap.h"
 #include "admin/UpdateFolder.h"
+#include "admin/ui/UpdaterRestart.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "widgets/AppState.h"
@@ -27,6 +28,7 @@
 #include "app/ui/frmLogon.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/frmPasswordEdit.h"
+#include "widgets/ui/BackupWindow.h"
 #include "widgets/ui/CalculatorLink.h"
 #include "app/ui/ChildArrangement.h"
 #include "widgets/ui/WindowHelpers.h"
@@ -598,19 +600,7 @@ void OpenBackupRestore() {
     if (answer != Msg::OK) return;
     ModCommon::UnloadChildren();
   }
-  ShowBackupWindow();
-}
-
-bool CanShowBackupWindow() { return ModWindows::HasFactory(QStringLiteral("frmBackup")); }
-
-void ShowBackupWindow(const QString& mode, const QString& then) {
-  QWidget* backup = ModWindows::Create(QStringLiteral("frmBackup"), ModWindows::FindLoaded(QStringLiteral("frmMain")));
-  if (!backup) return;
-  if (!mode.isEmpty()) backup->setProperty("Mode", mode);
-  if (!then.isEmpty()) backup->setProperty("Then", then);
-  if (auto* dialog = qobject_cast<QDialog*>(backup)) dialog->exec();
-  ModWindows::Unregister(backup);
-  delete backup;
+  ModBackupWindow::Show();
 }
 
 void SystemUpgrade() {
@@ -634,32 +624,10 @@ void SystemUpgrade() {
   // What a drive brought runs only once the user, told which drive and which version, says so;
   // put off, the same question waits for the next start.
   if (ModPendingUpgrade::AgreeToRun(false)) {
-    RestartIntoUpdater(ExternalPrograms::ManagerUpdater());
+    ModUpdaterRestart::RestartIntoUpdater(ExternalPrograms::ManagerUpdater());
     return;
   }
   Info(QStringLiteral("系统将在下次启动时再次询问是否升级。"));
-}
-
-bool RestartIntoUpdater(const QString& updater) {
-  if (!ModProcess::IsProgram(updater) || !ModProcess::Start(updater)) {
-    Info(QStringLiteral("没有找到升级程序") + updater +
-         QStringLiteral("。升级文件已保存，装好升级程序后重新启动即可升级。"));
-    return false;
-  }
-  frmMain* main = frmMain::Instance();
-  if (main) main->NeedTip = false;
-  ModCommon::SetKeepWizardsLoaded(0);
-  if (main) main->UnloadFromProgram();
-  for (const QPointer<QWidget>& w : [] {
-         QList<QPointer<QWidget>> all;
-         for (QWidget* x : ModWindows::LoadedWindows()) all << x;
-         return all;
-       }()) {
-    if (w) ModWindows::Unload(w);
-  }
-  Database::CloseConnection();
-  ModApp::EndProgram();
-  return true;
 }
 
 void ReturnToLogonAfterNewYear() {

@@ -22,11 +22,6 @@ void Run(const QString& control);
 
 // 系统升级, also offered by the system page.
 void SystemUpgrade();
-// The way out once an upgrade is staged: starts the updater and ends the program (every window
-// unloaded, the keyboard wizards too, no exit question; the shared connection closed). When the
-// updater is not there or will not start, the user hears so and the program goes on; the staged
-// upgrade waits for the next start. False then.
-bool RestartIntoUpdater(const QString& updater);
 // After the new fiscal year was made: every window goes (the keyboard wizards too) and the user
 // is back at the logon with no set open, to choose the new year.
 void ReturnToLogonAfterNewYear();
@@ -36,12 +31,6 @@ void EditWrapParameters();
 // 备份与恢复 of the menu and the system page: refused to a role that may not, then the question and
 // closing of the data windows, then the backup window.
 void OpenBackupRestore();
-// Whether the program has its backup window, and that window over the main window, modal, until it
-// closes; `mode` "backup" offers the backup alone (the questions before a month close or the end
-// of initialisation), empty offers backup and restore. `then` names the work that goes on when the
-// window closes ("结束初始化"), which the window tells the user once the backup is done.
-bool CanShowBackupWindow();
-void ShowBackupWindow(const QString& mode = QString(), const QString& then = QString());
 
 // The upgrade from a removable drive (system upgrade in mode 2); none until the upgrade part of
 // the program provides it. Returns false after telling the user why it did not copy an upgrade.

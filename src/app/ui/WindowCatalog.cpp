@@ -8,7 +8,9 @@
 #include "accountsets/ui/frmAccountWrapInfo.h"
 #include "auxiliary/ui/AuxiliaryWindows.h"
 #include "assets/ui/AssetWindows.h"
+#include "admin/DriveUpgrade.h"
 #include "admin/ui/AdminWindows.h"
+#include "admin/ui/frmBackup.h"
 #include "desk/ui/DeskWindows.h"
 #include "accountsets/ui/frmAddAccountWrap.h"
 #include "accountsets/ui/frmCreateNew.h"
@@ -18,7 +20,8 @@
 #include "books/ui/BookWindows.h"
 #include "masterdata/ui/ItemWindows.h"
 #include "masterdata/ui/RateProjectWindows.h"
-#include "opening/ui/frmInitial.h"
+#include "app/ui/frmInitial.h"
+#include "app/ui/frmReport.h"
 #include "opening/ui/frmCheckAccountBalance.h"
 #include "opening/ui/frmInitialCustomer.h"
 #include "opening/ui/frmInitialData.h"
@@ -43,6 +46,7 @@ void RegisterAll() {
   ModWindows::RegisterFactory(QStringLiteral("frmBook"), [](QWidget* parent) { return new frmBook(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmSystem"), [](QWidget* parent) { return new frmSystem(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmInitial"), [](QWidget* parent) { return new frmInitial(parent); });
+  ModWindows::RegisterFactory(QStringLiteral("frmReport"), [](QWidget* parent) { return new frmReport(parent); });
 
   // Account sets: the home page, the entrusting-unit sheet, the parameters and the new fiscal year.
   ModWindows::RegisterFactory(QStringLiteral("frmAccountWrapInfo"), [](QWidget* parent) {
@@ -125,6 +129,15 @@ void RegisterAll() {
 
   // Administration: users and rights, backup and restore, the system housekeeping.
   ModAdminWindows::RegisterAll();
+  // After a restore the set is closed and everybody logs on anew, once the dialog is gone.
+  ModWindows::RegisterFactory(QStringLiteral("frmBackup"), [](QWidget* parent) {
+    auto* dialog = new frmBackup(parent);
+    QObject::connect(dialog, &frmBackup::restored, qApp, &ModMainCommands::ReturnToLogonAfterNewYear,
+                     Qt::QueuedConnection);
+    return dialog;
+  });
+  // The drive upgrade that 系统升级 runs in the drive mode.
+  ModMainCommands::SetDriveUpgrade(&ModUdriveAuth::UpgradeFromDrive);
   // The adding machine, the memos and their reminder.
   ModDeskWindows::RegisterAll();
 

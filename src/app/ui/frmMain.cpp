@@ -80,6 +80,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   // title bar adds the program's name (ShowTitle).
   FitMinimumToScreen();
   TheMain() = this;
+  ModMainWindow::Fill(this, this);
   ModWindows::Register(this);
   ModTabHost::Install();
   BuildMenus();
@@ -558,6 +559,11 @@ void frmMain::resizeEvent(QResizeEvent* event) {
   palette.setColor(QPalette::Window, QColor(208, 227, 233));
   picMenuBar_->setPalette(palette);
   ShowStatusBar();
+}
+
+void frmMain::UnloadWithoutAsking() {
+  NeedTip = false;
+  UnloadFromProgram();
 }
 
 void frmMain::UnloadFromProgram() {

@@ -7,6 +7,7 @@
 
 #include "app/MenuPictures.h"
 #include "app/MenuRules.h"
+#include "widgets/ui/MainWindowPort.h"
 
 class ClickLabel;
 class QAction;
@@ -21,7 +22,7 @@ class QTimer;
 // The main window: menus, the picture menu on the left, the banner with its help label, the tab
 // strip of open windows above the child windows, and the status bar. It opens the first page for
 // the user's role and the set's state, and decides which menus and picture buttons he may use.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainWindowPort {
   Q_OBJECT
 
  public:
@@ -36,7 +37,7 @@ class frmMain : public QMainWindow {
   // Enables the menus and shows the picture buttons for the current user and the open set.
   void SetMenu();
   // Refills the three panels of the status bar.
-  void ShowStatusBar();
+  void ShowStatusBar() override;
 
   // True while a close is under way (until the user cancels it).
   bool IsClose() const { return isClose_; }
@@ -45,15 +46,18 @@ class frmMain : public QMainWindow {
   bool NeedTip = true;
   // The installation upgrades itself automatically (the downloader runs on the timer).
   bool IsAutoUpdate = false;
+  void SetAutoUpdate(bool automatic) override { IsAutoUpdate = automatic; }
 
   // Unloads the main window without asking: every window goes and the shared connection is
   // closed. The program goes on (the caller shows the logon or a new main window).
   void UnloadFromProgram();
+  // The same after NeedTip is cleared: the way out of a restart.
+  void UnloadWithoutAsking() override;
 
   // A menu command or item by its control name ("MenuWrapSelect"), the menus by theirs
   // ("MainMenuBill"), and the popup menus ("MainMenuPanel", "MnuInput", "mnuInitPop").
   QAction* MenuAction(const QString& control) const;
-  QMenu* PopupMenu(const QString& name) const;
+  QMenu* PopupMenu(const QString& name) const override;
   const ModMenuRules::MenuState& MenuRuleState() const { return menuState_; }
 
   // A click on picture button i: its page to the front, then its selected picture.
@@ -67,7 +71,7 @@ class frmMain : public QMainWindow {
   Q_INVOKABLE void OpenVoucherPrintQuery();
 
   QMdiArea* MdiArea() const { return mdiArea_; }
-  QTabBar* TabStrip() const { return tsFrmList_; }
+  QTabBar* TabStrip() const override { return tsFrmList_; }
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/frmMain.h"
+#include "widgets/ui/MainWindowPort.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
@@ -159,7 +159,7 @@ frmBehoveBill::frmBehoveBill(const QString& accountCode, QWidget* parent)
 }
 
 std::optional<ClsAccount> frmBehoveBill::ShowForm(const QString& accountCode, QWidget* parent) {
-  frmBehoveBill window(accountCode, parent ? parent : frmMain::Instance());
+  frmBehoveBill window(accountCode, parent ? parent : ModMainWindow::Window());
   window.exec();
   ModWindows::Unregister(&window);
   if (window.cancel()) return std::nullopt;

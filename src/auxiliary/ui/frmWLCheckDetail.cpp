@@ -12,7 +12,7 @@
 
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
-#include "app/ui/frmMain.h"
+#include "widgets/ui/MainWindowPort.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
 #include "auxiliary/ui/frmWLCheckSearch.h"
@@ -245,7 +245,7 @@ void frmWLCheckDetail::ReturnToQuery() {
   // The query is copied out before the window goes.
   WLCheckRequest request = request_;
   request.query.includeVerified = false;
-  QWidget* owner = frmMain::Instance();
+  QWidget* owner = ModMainWindow::Window();
   ModWindows::Unload(this);
   auto* dialog = new frmWLCheckSearch(owner);
   dialog->Restore(request);

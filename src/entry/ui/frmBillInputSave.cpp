@@ -7,7 +7,7 @@
 #include <QMetaObject>
 #include <cmath>
 
-#include "app/ui/frmMain.h"
+#include "widgets/ui/MainWindowPort.h"
 #include "widgets/ui/WindowRegistry.h"
 #include "data/Amount.h"
 #include "data/Messages.h"
@@ -107,7 +107,7 @@ void frmBillInput::closeEvent(QCloseEvent* event) {
 
 void frmBillInput::ShowInputTools(int row) {
   Worksheet->SetCurrentCell(row, BillInputSaveCol::kTools);
-  frmMain* main = frmMain::Instance();
+  MainWindowPort* main = ModMainWindow::Port();
   QMenu* menu = main ? main->PopupMenu(QStringLiteral("MnuInput")) : nullptr;
   if (!menu) return;
   const QRect cell = Worksheet->visualRect(Worksheet->model()->index(row - 1, BillInputSaveCol::kTools - 1));

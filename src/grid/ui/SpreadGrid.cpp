@@ -17,6 +17,7 @@
 #include "grid/ui/GridHeaderView.h"
 #include "grid/ui/GridQt.h"
 #include "report/GridModel.h"
+#include "widgets/ui/DialogKeys.h"
 
 using Grid::CellRange;
 
@@ -28,6 +29,9 @@ struct SpreadGrid::EditStart {
 };
 
 SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent) {
+  // Esc in an open cell editor is the grid's, not the dialog's; the dialogs' keys lie below the
+  // grid and learn of its editors here.
+  ModDialogKeys::SetCellEditorTest([](const QWidget* widget) { return EditingGridOf(widget) != nullptr; });
   header_ = new GridHeaderView(this);
   setHorizontalHeader(header_);
   setItemDelegate(new GridDelegate(this));

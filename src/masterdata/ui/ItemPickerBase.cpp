@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/ui/frmMain.h"
+#include "widgets/ui/MainWindowPort.h"
 #include "widgets/ui/TypingLimit.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
@@ -65,7 +65,7 @@ ItemPickerBase::ItemPickerBase(const Names& names, QWidget* parent) : QDialog(pa
   connect(nameBox, &QLineEdit::textChanged, this, [this] { RefillFromBoxes(); });
 }
 
-QWidget* ItemPickerBase::Owner(QWidget* parent) { return parent ? parent : frmMain::Instance(); }
+QWidget* ItemPickerBase::Owner(QWidget* parent) { return parent ? parent : ModMainWindow::Window(); }
 
 void ItemPickerBase::Finish() {
   for (QWidget* child : findChildren<QWidget*>()) {

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "accountsets/AccountWrap.h"
-#include "app/ui/frmMain.h"
-#include "app/ui/MainCommands.h"
+#include "widgets/ui/MainWindowPort.h"
+#include "widgets/ui/BackupWindow.h"
 #include "widgets/ui/Paper.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
@@ -112,13 +112,13 @@ void frmClose::CloseMonth() { ModClose::RunClose(*this); }
 void frmClose::ReopenMonth() { ModClose::RunReopen(*this, period_); }
 
 void frmClose::CreateNew() {
-  if (ModMainCommands::CanShowBackupWindow() &&
+  if (ModBackupWindow::CanShow() &&
       ModCommon::ShowMsg(QStringLiteral("在生成新年度账套之前建议先备份原账套，是否现在进行备份？"),
                          Msg::YesNo + Msg::Question) == Msg::Yes) {
-    ModMainCommands::ShowBackupWindow();
+    ModBackupWindow::Show();
   }
   accept();
-  QWidget* main = frmMain::Instance();
+  QWidget* main = ModMainWindow::Window();
   QWidget* window = ModWindows::Create(QStringLiteral("frmCreateNew"), main);
   auto* dialog = qobject_cast<QDialog*>(window);
   if (!dialog) return;
@@ -149,18 +149,18 @@ void frmClose::ShowWait(bool shown) {
 
 void frmClose::CloseWindow() { accept(); }
 
-bool frmClose::CanOfferBackup() const { return ModMainCommands::CanShowBackupWindow(); }
+bool frmClose::CanOfferBackup() const { return ModBackupWindow::CanShow(); }
 
-void frmClose::ShowBackup() { ModMainCommands::ShowBackupWindow(QStringLiteral("backup"), QStringLiteral("结账")); }
+void frmClose::ShowBackup() { ModBackupWindow::Show(QStringLiteral("backup"), QStringLiteral("结账")); }
 
 void frmClose::YearClosed() { cmdCreateNew->setEnabled(true); }
 
 void frmClose::RefreshStatusBar() {
-  if (frmMain* main = frmMain::Instance()) main->ShowStatusBar();
+  if (MainWindowPort* main = ModMainWindow::Port()) main->ShowStatusBar();
 }
 
 void frmClose::RefreshAssetList() {
-  frmMain* main = frmMain::Instance();
+  MainWindowPort* main = ModMainWindow::Port();
   if (!main) return;
   const QString caption = QStringLiteral("固定资产清单");
   QTabBar* tabs = main->TabStrip();

@@ -4,7 +4,6 @@
 #include "statements/ui/frmAccountReceivableSearch.h"
 #include "statements/ui/frmAsset.h"
 #include "statements/ui/frmFinanceReport.h"
-#include "statements/ui/frmReport.h"
 #include "statements/ui/frmShouldTax.h"
 #include "statements/ui/frmprofit.h"
 
@@ -16,7 +15,6 @@ void RegisterAll() {
   ModWindows::RegisterFactory(QStringLiteral("frmAsset"), [](QWidget* parent) { return new frmAsset(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmprofit"), [](QWidget* parent) { return new frmprofit(parent); });
   ModWindows::RegisterFactory(QStringLiteral("frmShouldTax"), [](QWidget* parent) { return new frmShouldTax(parent); });
-  ModWindows::RegisterFactory(QStringLiteral("frmReport"), [](QWidget* parent) { return new frmReport(parent); });
 
   // The analyses' query dialog, which opens the analysis of its mode.
   ModWindows::RegisterFactory(QStringLiteral("frmAccountReceivableSearch"),

@@ -18,7 +18,7 @@
 #include "accountsets/AccountWrap.h"
 #include "widgets/KeyFilters.h"
 #include "widgets/NumberBox.h"
-#include "app/ui/frmMain.h"
+#include "widgets/ui/MainWindowPort.h"
 #include "widgets/ui/DialogKeys.h"
 #include "widgets/ui/LeaveChecks.h"
 #include "widgets/ui/NoPaste.h"
@@ -115,7 +115,7 @@ void frmAssistantCheck::RegisterOpenItemPicker(OpenItemPicker picker) {
 }
 
 QString frmAssistantCheck::ShowForm(QWidget* parent, const QString& typed) {
-  frmAssistantCheck dialog(parent ? parent : frmMain::Instance());
+  frmAssistantCheck dialog(parent ? parent : ModMainWindow::Window());
   dialog.Load();
   if (!typed.isEmpty()) dialog.TypeFirst(typed);
   dialog.exec();

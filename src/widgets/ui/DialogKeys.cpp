@@ -9,10 +9,16 @@
 #include <map>
 
 #include "widgets/ui/WindowHelpers.h"
-#include "grid/ui/SpreadGrid.h"
 
 namespace ModDialogKeys {
 namespace {
+
+CellEditorTest& TheCellEditorTest() {
+  static CellEditorTest test;
+  return test;
+}
+
+bool InCellEditor(const QWidget* widget) { return TheCellEditorTest() && TheCellEditorTest()(widget); }
 
 class KeyPreview : public QObject {
  public:
@@ -35,7 +41,7 @@ class KeyPreview : public QObject {
     }
     // Esc in a grid's open cell editor takes the edit back; the next one is the window's.
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
-        !SpreadGrid::EditingGridOf(static_cast<QWidget*>(watched))) {
+        !InCellEditor(static_cast<QWidget*>(watched))) {
       const std::function<void()> cancel = it->second.second;
       if (cancel) cancel();
       return true;
@@ -55,6 +61,8 @@ KeyPreview* Preview() {
 }
 
 }  // namespace
+
+void SetCellEditorTest(CellEditorTest test) { TheCellEditorTest() = std::move(test); }
 
 void Install(QWidget* window, std::function<void()> onEscape) {
   if (!window) return;

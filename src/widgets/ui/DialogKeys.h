@@ -18,6 +18,12 @@ void Uninstall(QWidget* window);
 // window has the focus: the ShortcutOverride of such an unmodified key is accepted. True when it was.
 bool ClaimPlainKeys(QKeyEvent* key, std::initializer_list<int> keys);
 
+// Whether the widget is, or lies inside, a grid's open cell editor: Esc there takes the edit back
+// and does not reach the window. The grid sits above this kit and hands its test in when the first
+// grid is built; until then no widget is one.
+using CellEditorTest = std::function<bool(const QWidget* widget)>;
+void SetCellEditorTest(CellEditorTest test);
+
 }  // namespace ModDialogKeys
 
 namespace ModSendKey {

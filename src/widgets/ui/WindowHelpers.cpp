@@ -19,13 +19,17 @@
 #include <algorithm>
 
 #include "widgets/KeyFilters.h"
-#include "app/ui/Skin.h"
 #include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
 
 namespace ModCommon {
 namespace {
+
+IconSource& TheIconSource() {
+  static IconSource source;
+  return source;
+}
 
 const QStringList& PicturePages() {
   static const QStringList pages{QStringLiteral("frmBook"), QStringLiteral("frmSystem"), QStringLiteral("frmReport"),
@@ -169,8 +173,10 @@ QIcon GetIcon(const QString& /*name*/) {
     QIcon icon(file);
     if (!icon.isNull() && !icon.availableSizes().isEmpty()) return icon;
   }
-  return ModSkin::ProgramIcon();
+  return TheIconSource() ? TheIconSource()() : QIcon();
 }
+
+void SetProgramIconSource(IconSource source) { TheIconSource() = std::move(source); }
 
 void HookNoContextMenu(QWidget* control) {
   if (!control || control->property("_savedContextMenuPolicy").isValid()) return;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <Qt>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -44,6 +45,10 @@ bool HasMaximizedChild(const QString& name);
 void CenterForm(QWidget* window);
 // The icon file <p>/Wpl.ico; the program's own icon when it cannot be read.
 QIcon GetIcon(const QString& name = QString());
+// Where the program's own icon comes from: the shell's skin draws it and hands it in at start;
+// without one a window whose icon file cannot be read has no icon.
+using IconSource = std::function<QIcon()>;
+void SetProgramIconSource(IconSource source);
 // A dialog of fixed size with a title bar and a close button only, under the program's icon.
 void MakeFixedDialog(QWidget* dialog);
 // No context menu for this control while hooked; unhooking gives it back its own behaviour.

@@ -14,7 +14,6 @@
 #include <map>
 #include <vector>
 
-#include "admin/Rights.h"
 #include "widgets/TabManager.h"
 
 namespace ModWindows {
@@ -32,6 +31,7 @@ struct Registry {
   std::map<QString, Factory> factories;
   QPointer<QMdiArea> area;
   std::function<void()> listener;
+  OpenRule openRule;
   int closingChildren = 0;
   int ownSizeChildren = 0;  // child windows open at their own size
 };
@@ -252,13 +252,13 @@ bool WatchActivation(QWidget* form, const std::function<void()>& activated) {
 void RegisterFactory(const QString& name, Factory factory) { Reg().factories[name] = std::move(factory); }
 bool HasFactory(const QString& name) { return Reg().factories.count(name) != 0; }
 void RemoveFactory(const QString& name) { Reg().factories.erase(name); }
+void SetOpenRule(OpenRule rule) { Reg().openRule = std::move(rule); }
 
 QWidget* Create(const QString& name, QWidget* parent) {
   const auto it = Reg().factories.find(name);
   if (it == Reg().factories.end()) return nullptr;
-  // The menus offer these windows by role; every other road to one (a page's key, a window that
-  // opens another) meets the same rule here.
-  if (const auto operation = ModRights::ForWindow(name); operation && !ModRights::Check(*operation)) return nullptr;
+  // The rule of rights, which the shell hands in at start.
+  if (Reg().openRule && !Reg().openRule(name)) return nullptr;
   QWidget* form = it->second(parent);
   if (form) {
     if (form->objectName().isEmpty()) form->setObjectName(name);

@@ -45,6 +45,10 @@ void RemoveFactory(const QString& name);
 // Creates the window by its factory; nullptr when there is none, and when the current user's role
 // may not run what the window is for (he has been told).
 QWidget* Create(const QString& name, QWidget* parent);
+// The rule Create asks before it builds a window: false when the current user may not open it (the
+// rule has told him why). The rights lie above this kit; the shell hands the rule in at start.
+using OpenRule = std::function<bool(const QString& name)>;
+void SetOpenRule(OpenRule rule);
 
 // The main window's MDI area, where child windows open.
 void SetMdiArea(QMdiArea* area);

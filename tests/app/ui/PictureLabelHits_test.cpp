@@ -13,8 +13,8 @@
 #include "widgets/ui/ClickLabel.h"
 #include "app/ui/frmBook.h"
 #include "app/ui/frmSystem.h"
-#include "opening/ui/frmInitial.h"
-#include "statements/ui/frmReport.h"
+#include "app/ui/frmInitial.h"
+#include "app/ui/frmReport.h"
 #include "support/AppTestFolder.h"
 
 namespace {

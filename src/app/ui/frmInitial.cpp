@@ -1,4 +1,4 @@
-#include "opening/ui/frmInitial.h"
+#include "app/ui/frmInitial.h"
 
 #include <QCursor>
 #include <QDialog>
@@ -12,6 +12,7 @@
 #include "app/ui/frmMain.h"
 #include "widgets/ui/ClickLabel.h"
 #include "app/ui/MainCommands.h"
+#include "widgets/ui/BackupWindow.h"
 #include "app/ui/MenuFocus.h"
 #include "app/ui/PageLayout.h"
 #include "app/ui/Skin.h"
@@ -120,8 +121,8 @@ bool frmInitial::EndInitialisation() {
   if (auto* opening = qobject_cast<frmInitialData*>(ModWindows::FindLoaded(QStringLiteral("frmInitialData")))) {
     hooks.commitOpeningWindow = [opening] { return opening->DoSummary(false, true); };
   }
-  if (ModMainCommands::CanShowBackupWindow()) {
-    hooks.offerBackup = [] { ModMainCommands::ShowBackupWindow(QStringLiteral("backup"), QStringLiteral("结束初始化")); };
+  if (ModBackupWindow::CanShow()) {
+    hooks.offerBackup = [] { ModBackupWindow::Show(QStringLiteral("backup"), QStringLiteral("结束初始化")); };
   }
   hooks.mainWindowClosing = [] { return frmMain::Instance() && frmMain::Instance()->IsClose(); };
   hooks.closeOtherWindows = [this] { ModTabManager::CloseOtherForms(windowTitle()); };

@@ -1,4 +1,4 @@
-#include "statements/ui/frmReport.h"
+#include "app/ui/frmReport.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>

@@ -2,11 +2,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "OpeningWindowFixture.h"
+#include "opening/ui/OpeningWindowFixture.h"
 #include "accountsets/AccountWrap.h"
 #include "data/Messages.h"
 #include "opening/EndInitialisation.h"
-#include "opening/ui/frmInitial.h"
+#include "app/ui/frmInitial.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Messages.h"
-#include "statements/ui/frmReport.h"
+#include "app/ui/frmReport.h"
 #include "support/AppTestFolder.h"
 
 namespace {
