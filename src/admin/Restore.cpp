@@ -68,7 +68,7 @@ std::optional<Identity> IdentityOf(DbConnection& db, QString* why) {
   }
   bool ok = false;
   const int year = row->Value(0, 1).ToString().trimmed().toInt(&ok);
-  return Identity{row->Value(0, 0).ToString().trimmed(), ok ? year : 0, ModAccountWrap::SetIdOf(db)};
+  return Identity{row->Value(0, 0).ToString().trimmed(), ok ? year : 0, ModAccountWrap::ReadSetId(db).id};
 }
 
 // The names the set filed as `wrap` calls itself by inside its files, for a year file that can no
@@ -304,7 +304,12 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   }
   // A year brought up from an older release says no identity of its own: the set's other years
   // say it, as they do for a year that will not open.
-  if (own && own->id.isEmpty() && wrap.Yeared > 0) own->id = ModAccountWrap::SetIdOfOtherYears(wrap.Named, wrap.Yeared);
+  // One of them that cannot be read is named where the name then decides.
+  ModAccountWrap::SetIdReading otherYears;
+  if (own && own->id.isEmpty() && wrap.Yeared > 0) {
+    otherYears = ModAccountWrap::ReadSetIdOfOtherYears(wrap.Named, wrap.Yeared);
+    own->id = otherYears.id;
+  }
   // A damaged year file may no longer say what it is: the set's other files say the names it goes
   // by then, and the backup chosen has to call itself by one of them.
   // Its identity is the one its other years carry, where they say one.
@@ -312,7 +317,8 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   QString unreadRecord;
   if (!own && wrap.Yeared > 0) {
     insideNames = InsideNames(wrap, &unreadRecord);
-    own = Identity{wrap.Named, wrap.Yeared, ModAccountWrap::SetIdOfOtherYears(wrap.Named, wrap.Yeared)};
+    otherYears = ModAccountWrap::ReadSetIdOfOtherYears(wrap.Named, wrap.Yeared);
+    own = Identity{wrap.Named, wrap.Yeared, otherYears.id};
   }
   const QString canonical = QFileInfo(source).canonicalFilePath();
   const QString staging = WorkNames::Restoring(target);
@@ -387,6 +393,11 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
         // A backup taken by its name, made before identities were kept, becomes a year of this
         // set: it takes the set's identity, as every other year of it carries.
         if (valid && !own->id.isEmpty() && theirs.isEmpty()) valid = ModAccountWrap::GiveSetId(staging, own->id, &why);
+        // Nor does a set that says none of its own take another set's with a backup of it.
+        if (valid && own->id.isEmpty() && !theirs.isEmpty()) {
+          valid = ModAccountWrap::FreshWhereTaken(wrap.Named).Settle(staging, &why);
+        }
+        if (!valid && !byIdentity && !theirs.isEmpty()) told = InTheWay::Under(told, otherYears.Told());
         break;
       }
       case DbStillCopy::Outcome::Moving: return failed(copied.why, InTheWay::kBeingWritten + source);

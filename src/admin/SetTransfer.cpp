@@ -261,6 +261,16 @@ QString OtherSetLines(const QString& file, const QString& theirName, const QStri
          QDir::toNativeSeparators(file) + QStringLiteral("\n没有导入这个账套的任何文件。");
 }
 
+// Said where the set imported took an identity of its own beside `other`, which carried the one
+// its files brought: the two were one set, and the backups made before it took its other name
+// are that set's.
+QString OwnIdentityLine(const QString& name, const QString& other) {
+  return QStringLiteral("导入的账套【") + name + QStringLiteral("】与账套【") + other +
+         QStringLiteral("】原是同一个账套，导入后作为另一个账套；账套【") + other +
+         QStringLiteral("】更名前所做的备份属于账套【") + other + QStringLiteral("】，不能用来恢复账套【") + name +
+         QStringLiteral("】。");
+}
+
 // What the import of the set `name` leaves apart: each year brought whose year before or after
 // stays as it was here (`yearsHere`, the set's years before the import).
 QStringList YearsLeftApart(const QString& name, const QStringList& yearsHere, const QStringList& filesBrought) {
@@ -283,8 +293,10 @@ QStringList YearsLeftApart(const QString& name, const QStringList& yearsHere, co
 ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
   std::set<QString> done;
   QStringList apart;
-  const auto stop = [&apart](ImportResult result, const QString& setName, const QString& why, const QString& told = {}) {
-    return ImportOutcome{result, setName, why, told, apart};
+  QStringList identity;
+  const auto stop = [&apart, &identity](ImportResult result, const QString& setName, const QString& why,
+                                        const QString& told = {}) {
+    return ImportOutcome{result, setName, why, told, apart, identity};
   };
   for (const QString& stem : stems) {
     const QString name = SetNameOfStem(stem);
@@ -306,7 +318,12 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     // another set of the same name would leave the set with years of two companies, the next year
     // opened from another company's books. Where either side carries no identity, or the years here
     // do not agree on one, the set's name has decided, as it did before identities were kept.
-    const QString ownId = ModAccountWrap::SetIdOfOtherYears(name, 0);
+    const ModAccountWrap::SetIdReading ownReading = ModAccountWrap::ReadSetIdOfOtherYears(name, 0);
+    const QString ownId = ownReading.id;
+    // A set that says none of its own may not take the identity of another set here: from then on
+    // a damaged year of either would take the other's backups or refuse its own.
+    ModAccountWrap::FreshWhereTaken fresh(name);
+    bool byName = false;
     const QStringList yearsHere = ModAccountWrap::GetWrapYears(name);
     QString why;
     QString told;
@@ -317,6 +334,11 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
         return false;
       }
       const QString theirs = ModAccountWrap::SetIdInside(copy);
+      if (ownId.isEmpty() && !theirs.isEmpty()) {
+        byName = true;
+        const bool yearFile = QFileInfo(target).absolutePath() == QFileInfo(to).absoluteFilePath();
+        return !yearFile || fresh.Settle(copy, reason);
+      }
       if (ownId.isEmpty() || theirs.isEmpty() || theirs == ownId) return true;
       const QString theirName = ModAccountWrap::NameInside(copy);
       told = OtherSetLines(from + QLatin1Char('/') + QFileInfo(target).fileName(), theirName, name);
@@ -353,6 +375,8 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     };
     if (!CopyFolderOn(from, to, nullptr, &why, placeOrBringIn)) return refused();
     apart << YearsLeftApart(name, yearsHere, brought);
+    if (byName && ownReading.Unread()) identity << ownReading.Told();
+    if (!fresh.OtherSet().isEmpty()) identity << OwnIdentityLine(name, fresh.OtherSet());
     done.insert(name);
   }
   return stop(ImportResult::Done, QString(), QString());

@@ -15,6 +15,7 @@
 #include "admin/Backup.h"
 #include "admin/BackupTarget.h"
 #include "admin/Restore.h"
+#include "accountsets/SetIdentity.h"
 #include "admin/SetTransfer.h"
 #include "data/DamagedYear.h"
 #include "data/ProgramFolder.h"
@@ -289,7 +290,15 @@ StepResult Import(WalkRng& rng, Session& session) {
   if (r.result == ModSetTransfer::ImportResult::Done) {
     for (const QString& stem : stems) {
       const int year = stem.right(4).toInt();
-      if (BookInvariants::FileDigest(ProgramFolder::WrapFilePath(set, year)) != e.digests.at(stem)) {
+      const QString file = ProgramFolder::WrapFilePath(set, year);
+      // Brought in beside the set it became, the set took an identity of its own: the file differs
+      // from its export there, and no other set may carry what it carries.
+      if (!r.identity.isEmpty()) {
+        const QString other = ModAccountWrap::SetCarrying(ModAccountWrap::SetIdInside(file), set);
+        if (!other.isEmpty()) result.faults << kImported + QStringLiteral(": 导入后的 %1 与账套 %2 带有同一账套标识").arg(stem, other);
+        continue;
+      }
+      if (BookInvariants::FileDigest(file) != e.digests.at(stem)) {
         result.faults << kImported + QStringLiteral(": 导入后的 %1 与导出时的内容不同").arg(stem);
       }
     }
