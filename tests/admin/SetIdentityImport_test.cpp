@@ -124,3 +124,73 @@ TEST_F(SetIdentityImportTest, AnImportNeverLeavesTwoSetsWithOneIdentity) {
 }
 
 }  // namespace
+
+namespace {
+
+// A year of the set that cannot be read does not count as one that carries no identity: where the
+// name then decides, on the restore's two roads and on the import, the user reads which file could
+// not be read and why. The damaged year being restored is not named: that is the road's own case.
+TEST_F(SetIdentityImportTest, AYearThatCannotBeReadIsNamedWhereTheNameDecides) {
+  const ClsWrap y2009(QStringLiteral("甲"), 2009);
+  const ClsWrap y2010(QStringLiteral("甲"), 2010);
+  const QString lead = QStringLiteral("年度文件无法读取，不能用其中的账套标识核对（");
+  const auto unreadLine = [&](const QStringList& texts, const QString& file) {
+    const QString joined = texts.join('|');
+    const qsizetype at = joined.indexOf(lead);
+    return at >= 0 && joined.indexOf(QStringLiteral("）：") + QDir::toNativeSeparators(file), at) > at;
+  };
+  const struct {
+    const char* name;
+    ClsWrap unread;  // the year that cannot be read
+    std::function<QStringList()> run;  // what the user reads
+  } cases[] = {
+      {"the open year, the other year unread", y2010,
+       [&] {
+         const QString other = PathOf(QStringLiteral("Back/甲/other.bak"));
+         EXPECT_EQ(RestoreOpen(y2009, other), ModRestore::Outcome::Refused);
+         return prompter.Texts();
+       }},
+      {"a damaged year, the other year unread", y2009,
+       [&] {
+         ImportIdTruncate(y2010.FullPath());
+         prompter.Clear();
+         EXPECT_EQ(ModRestore::RestoreUnopened(y2010, ModBackup::ChosenTarget(PathOf(QStringLiteral("Back/甲/other.bak")))),
+                   ModRestore::Outcome::Refused);
+         EXPECT_FALSE(unreadLine(prompter.Texts(), y2010.FullPath()));
+         return prompter.Texts();
+       }},
+      {"the import over an unread year", y2009,
+       [&] {
+         // Its other year says none either.
+         Exec(y2010.FullPath(), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId=''"));
+         QDir().mkpath(PathOf(QStringLiteral("源/甲")));
+         QFile::copy(PathOf(QStringLiteral("Back/甲/own.bak")), PathOf(QStringLiteral("源/甲/甲_2009.qzr")));
+         const auto outcome = ModSetTransfer::ImportSets(PathOf(QStringLiteral("源")), {QStringLiteral("甲_2009")});
+         EXPECT_EQ(outcome.result, ImportResult::Done) << outcome.why.toStdString();
+         return outcome.identity;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& set : {QStringLiteral("甲"), QStringLiteral("丙")}) {
+      ModCommon::DeleteFolder(ProgramFolder::WrapFolder(set));
+      ModCommon::DeleteFolder(ModBackup::BackFolder(set));
+    }
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("源")));
+    // 甲's 2009 made before identities were kept; its 2010 carries one. A backup of 丙, another
+    // set, lies among 甲's.
+    Create(QStringLiteral("甲"));
+    const QString own = BackUp(y2009, QStringLiteral("甲/own.bak"));
+    ASSERT_TRUE(QFile::copy(y2009.FullPath(), y2010.FullPath()));
+    Exec(y2010.FullPath(), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010'"));
+    Exec(y2009.FullPath(), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId=''"));
+    Create(QStringLiteral("丙"));
+    const QString other = BackUp(ClsWrap(QStringLiteral("丙"), 2009), QStringLiteral("甲/other.bak"));
+    Exec(other, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010'"));
+    ImportIdTruncate(c.unread.FullPath());
+    const QStringList told = c.run();
+    EXPECT_TRUE(unreadLine(told, c.unread.FullPath())) << told.join('|').toStdString();
+  }
+}
+
+}  // namespace
