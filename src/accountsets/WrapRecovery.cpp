@@ -11,6 +11,7 @@
 #include "admin/BackupJournal.h"
 #include "admin/RestoreSwap.h"
 #include "admin/SchemaUpgrade.h"
+#include "admin/SetTransfer.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
@@ -102,6 +103,8 @@ void SettleInterruptedWork() {
   // the copy it was putting there counts as a leftover.
   ModBackup::SettleInterruptedBackups();
   ModRestore::SettleInterruptedRestores();
+  // An import killed while it put its copies in place is finished before they count as leftovers.
+  ModSetTransfer::SettleInterruptedImports();
   ModDatabaseUpdate::RemoveUnfinishedSafetyCopies();
   // A journal whose own write was cut off was never in place: its operation had not begun.
   ModCommon::RemoveUnfinishedSave(ModWrapJournal::Path());

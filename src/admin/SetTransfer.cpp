@@ -232,6 +232,29 @@ QStringList YearFilesBrought(const QString& from) {
   return files;
 }
 
+// The note an import leaves in the set's folder while it puts its copies in place: the names of the
+// year files, one a line. Hidden, so no copy of the folder carries it.
+QString PlacingNote(const QString& setFolder) { return setFolder + QStringLiteral("/.importing"); }
+
+// Puts in place each copy the note names that is still beside its place, and removes the note.
+bool FinishPlacing(const QString& setFolder, QString* why) {
+  QFile note(PlacingNote(setFolder));
+  if (!note.open(QIODevice::ReadOnly)) return Fail(why, QStringLiteral("cannot read ") + note.fileName());
+  const QStringList files = QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  note.close();
+  for (const QString& file : files) {
+    const QString target = setFolder + QLatin1Char('/') + file;
+    if (!QFileInfo(ModBackup::BuildingPath(target)).isFile()) continue;  // placed before the kill
+    QString reason;
+    if (!ClearPlace(target, why)) return false;
+    if (!ModCommon::RenameOver(ModBackup::BuildingPath(target), target, &reason)) {
+      return Fail(why, target + QStringLiteral(": ") + reason);
+    }
+    Platform::StepDone("transfer: placed at start");
+  }
+  return note.remove() || Fail(why, QStringLiteral("cannot remove ") + note.fileName());
+}
+
 // Copies brought in beside their places (Stage), each taken away again unless it was put in place.
 class StagedCopies {
  public:
@@ -368,18 +391,49 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
       }
       staged.Add(target);
     }
+    Platform::StepDone("transfer: staged");
+    // From the note on, the set is imported whole: a kill before every copy is in place leaves the
+    // note, by which the next start puts the rest in place. A note that cannot be written leaves
+    // the set as it was.
+    if (!brought.isEmpty() && !ModCommon::WriteWhole(PlacingNote(to), brought.join(QLatin1Char('\n')).toUtf8(), &why)) {
+      staged.Discard();
+      if (made) QDir().rmdir(to);
+      return stop(ImportResult::Failed, name, why);
+    }
+    Platform::StepDone("transfer: noted");
     // A database the folder gained meanwhile, or one in a subfolder, is brought in as it is met.
     const auto placeOrBringIn = [&](const QString& file, const QString& target, QString* reason) {
       if (staged.Holds(target)) return staged.Place(target, reason);
       return BringInDatabase(file, target, reason, &told, judge);
     };
-    if (!CopyFolderOn(from, to, nullptr, &why, placeOrBringIn)) return refused();
+    if (!CopyFolderOn(from, to, nullptr, &why, placeOrBringIn)) {
+      // The copies not yet in place are taken away with the note: what was placed stays, as a
+      // failed copy of a later file leaves it.
+      staged.Discard();
+      QFile::remove(PlacingNote(to));
+      return refused();
+    }
+    // Every copy the note names is in place.
+    if (!brought.isEmpty() && !QFile::remove(PlacingNote(to))) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("cannot remove ") + PlacingNote(to)));
+    }
     apart << YearsLeftApart(name, yearsHere, brought);
     if (byName && ownReading.Unread()) identity << ownReading.Told();
     if (!fresh.OtherSet().isEmpty()) identity << OwnIdentityLine(name, fresh.OtherSet());
     done.insert(name);
   }
   return stop(ImportResult::Done, QString(), QString());
+}
+
+void SettleInterruptedImports() {
+  for (const QString& name : DataFolders()) {
+    const QString folder = ProgramFolder::WrapFolder(name);
+    if (!QFileInfo::exists(PlacingNote(folder))) continue;
+    QString why;
+    if (!FinishPlacing(folder, &why)) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("import not finished: ") + why));
+    }
+  }
 }
 
 }  // namespace ModSetTransfer

@@ -457,6 +457,62 @@ TEST_F(SetTransferTest, AnImportKilledOnTheWayLeavesEveryFileOldOrNew) {
   EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2008)), QStringLiteral("new"));
 }
 
+// Killed once every year file is brought in beside its place, or while they are put in place, and
+// the start that settles it killed in turn: the set is as it was or wholly imported, both years
+// alike, and no copy is left beside them.
+TEST_F(SetTransferTest, AnImportKilledBetweenItsStagingAndItsPlacingLeavesTheSetAsItWasOrWhole) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("new"));
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("new"));
+  const QStringList steps = KillTheWorkAndItsSettling(
+      [&] {
+        QDir(ProgramFolder::WrapFolder(QStringLiteral("ab_c"))).removeRecursively();
+        MakeLocal(QStringLiteral("ab_c"), 2008, QStringLiteral("old"));
+        MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("old"));
+      },
+      [&] { ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")}); },
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        const QStringList whole{QStringLiteral("ab_c_2008.qzr"), QStringLiteral("ab_c_2009.qzr")};
+        EXPECT_EQ(QDir(ProgramFolder::WrapFolder(QStringLiteral("ab_c"))).entryList(QDir::Files | QDir::Hidden), whole);
+        const QString mark = Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2008));
+        EXPECT_TRUE(mark == QStringLiteral("old") || mark == QStringLiteral("new")) << mark.toStdString();
+        EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2009)), mark);
+      });
+  EXPECT_TRUE(steps.contains(QStringLiteral("transfer: staged")));
+  EXPECT_TRUE(steps.contains(QStringLiteral("transfer: noted")));
+}
+
+// Another copy of the program opens the set while the import is caught at each step from its
+// staging to its placing: it is told the set is in use, and the import ends whole.
+TEST_F(SetTransferTest, ASetCaughtBetweenItsStagingAndItsPlacingIsHeld) {
+  MakeExported(source.path(), QStringLiteral("演示"), 2008, QStringLiteral("imported"));
+  MakeExported(source.path(), QStringLiteral("演示"), 2009, QStringLiteral("imported"));
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
+  for (const char* step : {"transfer: staged", "transfer: noted", "transfer: file copied"}) {
+    SCOPED_TRACE(step);
+    QDir(ProgramFolder::WrapFolder(QStringLiteral("演示"))).removeRecursively();
+    MakeLocal(QStringLiteral("演示"), 2008, QStringLiteral("local"));
+    const QString local = MakeLocal(QStringLiteral("演示"), 2009, QStringLiteral("local"));
+    prompter.Clear();
+    PausedChild importer(step, 1500, [this] {
+      return ModSetTransfer::ImportSets(source.path(), {QStringLiteral("演示_2009")}).result == ImportResult::Done ? 0 : 1;
+    });
+    ASSERT_TRUE(importer.Reached());
+    int imported = -1;
+    const int saved = OpenAndSaveVouchers(wrap, [&] { imported = importer.Finish(); });
+    if (imported < 0) imported = importer.Finish();
+    EXPECT_EQ(imported, 0);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[演示_2009.qzr]正在使用中，请重新登录后重试。")});
+    for (const int year : {2008, 2009}) {
+      EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("演示"), year)), QStringLiteral("imported")) << year;
+    }
+    EXPECT_EQ(QDir(ProgramFolder::WrapFolder(QStringLiteral("演示"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("演示_2008.qzr"), QStringLiteral("演示_2009.qzr")}));
+  }
+}
+
 // A folder exported from another set of the same name never puts its years among this set's:
 // any year file it brings that says it is another set's refuses the whole set before a file is
 // copied, the file and the other set named. Where either side says no identity, the name decides

@@ -283,6 +283,14 @@ StepResult Import(WalkRng& rng, Session& session) {
   const bool inUse = set == session.SetName() && rng.Chance(15);
   if (!inUse) session.Close();
   const std::map<int, QString> before = YearDigests(set);
+  // The years here carry another identity than the export's: the export is another set's (the set
+  // this one was split from by an earlier import beside it), and is refused.
+  const QString here = ModAccountWrap::SetIdOfOtherYears(set, 0);
+  bool another = false;
+  for (const QString& stem : stems) {
+    const QString id = ModAccountWrap::SetIdInside(e.folder + QLatin1Char('/') + set + QLatin1Char('/') + stem + QStringLiteral(".qzr"));
+    another = another || (!here.isEmpty() && !id.isEmpty() && id != here);
+  }
   const ModSetTransfer::ImportOutcome r = ModSetTransfer::ImportSets(e.folder, stems);
   static const char* names[] = {"imported", "missing", "in use", "failed", "refused"};
   StepResult result{QStringLiteral("%1 from %2%3").arg(set, QFileInfo(e.folder).fileName(), inUse ? QStringLiteral(" (open)") : QString()),
@@ -303,6 +311,8 @@ StepResult Import(WalkRng& rng, Session& session) {
       }
     }
     result.faults << NoteImportedApart(set, stems, before, e, r.apart, session);
+  } else if (another && r.result == ModSetTransfer::ImportResult::Refused) {
+    result.changes = false;
   } else if (!inUse && r.result != ModSetTransfer::ImportResult::InUse) {
     result.faults << kImported + QStringLiteral(": 导出的账套导入不了(%1): %2").arg(result.outcome, r.why);
   }
