@@ -363,7 +363,10 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
         return !yearFile || fresh.Settle(copy, reason);
       }
       if (ownId.isEmpty() || theirs.isEmpty() || theirs == ownId) return true;
-      const QString theirName = ModAccountWrap::NameInside(copy);
+      // The set here that carries it now is named by the name it goes by now: an export made before
+      // a rename, of the set an earlier import was split from.
+      const QString carrying = ModAccountWrap::SetCarrying(theirs, name);
+      const QString theirName = carrying.isEmpty() ? ModAccountWrap::NameInside(copy) : carrying;
       told = OtherSetLines(from + QLatin1Char('/') + QFileInfo(target).fileName(), theirName, name);
       foreign = true;
       return Fail(reason, QStringLiteral("a year file of another set named ") + theirName + QStringLiteral(" (set ") +

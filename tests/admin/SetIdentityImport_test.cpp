@@ -103,6 +103,13 @@ TEST_F(SetIdentityImportTest, AnImportNeverLeavesTwoSetsWithOneIdentity) {
     if (!c.otherSet.isEmpty()) {
       EXPECT_EQ(ModAccountWrap::SetIdInside(ProgramFolder::WrapFilePath(c.otherSet, 2009)), id);
       EXPECT_EQ(ModAccountWrap::SetCarrying(imported, QStringLiteral("甲")), QString());
+      // The same export again is the other set's now, and named as such.
+      const QByteArray placed = ImportIdDigest(first.FullPath());
+      const auto again = ModSetTransfer::ImportSets(PathOf(QStringLiteral("导出")), {QStringLiteral("甲_2009")});
+      EXPECT_EQ(again.result, ImportResult::Refused);
+      EXPECT_TRUE(again.told.startsWith(QStringLiteral("年度文件【甲_2009.qzr】属于另一个名为【乙】的账套，不是这里的账套【甲】的年度文件")))
+          << again.told.toStdString();
+      EXPECT_EQ(ImportIdDigest(first.FullPath()), placed);
     }
 
     // Each set's damaged year takes a backup made since, and no set takes another's identity.
