@@ -296,6 +296,46 @@ TEST_F(ConverterWindow, ImportMessagesPictured) {
   EXPECT_TRUE(pictured[1].startsWith(QStringLiteral("导入成功\n账套【"))) << pictured[1].toStdString();
 }
 
+// A set imported beside the set it became takes an identity of its own: the box after "导入成功"
+// says so, naming that set and whose the earlier backups are (pictured as the messages above).
+TEST_F(ConverterWindow, ImportBesideTheSetItBecameSaysWhoseTheEarlierBackupsAre) {
+  MakeSetFileAtVersion(QStringLiteral("甲"), 2009, 5);
+  Run(MakeSetFile(QStringLiteral("乙"), 2009), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='theirs'"));
+  QTemporaryDir out;
+  const QString brought = out.filePath(QStringLiteral("甲/甲_2009.qzr"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(brought).path()));
+  ASSERT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), brought));
+  Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='甲', AWI_KJND='2009', AWI_SetId='theirs'"));
+  frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
+  frmDBUpdate window;
+  window.show();
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  QStringList pictured;
+  QTimer answering;
+  answering.setInterval(50);
+  QObject::connect(&answering, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    pictured << box->text();
+    AppWindows::Screenshot(box, QStringLiteral("frmDBUpdate-import-own-identity"));
+    box->buttons().first()->click();
+  });
+  answering.start();
+  QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
+  answering.stop();
+  Platform::InstallPrompter(&prompter);
+  EXPECT_EQ(pictured, QStringList{QStringLiteral(
+                          "导入成功\n导入的账套【甲】与账套【乙】原是同一个账套，导入后作为另一个账套；"
+                          "账套【乙】更名前所做的备份属于账套【乙】，不能用来恢复账套【甲】。")});
+  DbConnection db;
+  ASSERT_TRUE(db.Open(ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2009)));
+  const auto row = db.Query(QStringLiteral("SELECT AWI_SetId FROM TBL_AccountWrapInfo"));
+  ASSERT_TRUE(row);
+  EXPECT_NE(row->Value(0, 0).ToString(), QStringLiteral("theirs"));
+  EXPECT_FALSE(row->Value(0, 0).ToString().isEmpty());
+}
+
 TEST_F(ConverterWindow, Screenshot) {
   MakeSetFileAtVersion(QStringLiteral("北京华信商贸有限公司"), 2008, 5);
   MakeSetFileAtVersion(QStringLiteral("北京华信商贸有限公司"), 2009, 9);
