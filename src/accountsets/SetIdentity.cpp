@@ -31,7 +31,8 @@ SetIdReading ReadSetId(DbConnection& db) {
 
 SetIdReading ReadSetId(const QString& file) {
   if (!QFileInfo(file).isFile()) {
-    const QString why = QFileInfo(file).isDir() ? QStringLiteral("a folder in its place") : QStringLiteral("no such file");
+    const QString why =
+        QFileInfo(file).isDir() ? QStringLiteral("同名的文件夹占用了它的位置") : QStringLiteral("文件不存在");
     return SetIdReading{QString(), file, why};
   }
   DbConnection db;
