@@ -296,8 +296,8 @@ TEST_F(ConverterWindow, ImportMessagesPictured) {
   EXPECT_TRUE(pictured[1].startsWith(QStringLiteral("导入成功\n账套【"))) << pictured[1].toStdString();
 }
 
-// A set imported beside the set it became takes an identity of its own: the box after "导入成功"
-// says so, naming that set and whose the earlier backups are (pictured as the messages above).
+// A set imported beside the set it became takes an identity of its own: the message after
+// "导入成功" says so, naming that set and whose the earlier backups are.
 TEST_F(ConverterWindow, ImportBesideTheSetItBecameSaysWhoseTheEarlierBackupsAre) {
   MakeSetFileAtVersion(QStringLiteral("甲"), 2009, 5);
   Run(MakeSetFile(QStringLiteral("乙"), 2009), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='theirs'"));
@@ -309,25 +309,11 @@ TEST_F(ConverterWindow, ImportBesideTheSetItBecameSaysWhoseTheEarlierBackupsAre)
   frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
   frmDBUpdate window;
   window.show();
-  Platform::QtPrompter boxes;
-  Platform::InstallPrompter(&boxes);
-  QStringList pictured;
-  QTimer answering;
-  answering.setInterval(50);
-  QObject::connect(&answering, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    pictured << box->text();
-    AppWindows::Screenshot(box, QStringLiteral("frmDBUpdate-import-own-identity"));
-    box->buttons().first()->click();
-  });
-  answering.start();
+  prompter.Clear();
   QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
-  answering.stop();
-  Platform::InstallPrompter(&prompter);
-  EXPECT_EQ(pictured, QStringList{QStringLiteral(
-                          "导入成功\n导入的账套【甲】与账套【乙】原是同一个账套，导入后作为另一个账套；"
-                          "账套【乙】更名前所做的备份属于账套【乙】，不能用来恢复账套【甲】。")});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral(
+                                  "导入成功\n导入的账套【甲】与账套【乙】原是同一个账套，导入后作为另一个账套；"
+                                  "账套【乙】更名前所做的备份属于账套【乙】，不能用来恢复账套【甲】。")});
   DbConnection db;
   ASSERT_TRUE(db.Open(ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2009)));
   const auto row = db.Query(QStringLiteral("SELECT AWI_SetId FROM TBL_AccountWrapInfo"));
