@@ -39,7 +39,7 @@ QString Stem(const QString& set, int year) { return set + QLatin1Char('_') + QSt
 bool TakeBackup(const QString& path, Session& session) {
   const QString digest = BookInvariants::ContentDigest();
   if (!ModBackup::Backup(path)) return false;
-  session.backups.push_back({path, session.Year(), digest, session.SetName()});
+  session.backups.push_back({path, session.Year(), digest, session.SetName(), ModAccountWrap::SetIdInside(path)});
   return true;
 }
 
@@ -77,9 +77,17 @@ const char* RestoredName(ModRestore::Outcome r) {
 StepResult Recover(WalkRng& rng, Session& session) {
   const QString set = session.SetName();
   const int year = session.Year();
+  // The set's own backups: those of the identity its years carry, where both say one. A set deleted
+  // leaves its backups behind under its name, and a set later given that name (renamed to it, or
+  // imported beside the set it became and given an identity of its own) is not that set: the
+  // program refuses them as another set's, as it told the user.
+  const QString setId = ModAccountWrap::SetIdOfOtherYears(set, 0);
+  const auto own = [&](const Session::Backup& b) {
+    return setId.isEmpty() || b.id.isEmpty() ? b.set == set : b.id == setId;
+  };
   std::vector<Session::Backup> kept;
   for (const Session::Backup& b : session.backups)
-    if (b.set == set && b.year == year && QFileInfo::exists(b.path)) kept.push_back(b);
+    if (own(b) && b.year == year && QFileInfo::exists(b.path)) kept.push_back(b);
   StepResult result{QStringLiteral("%1 %2").arg(set).arg(year), QString(), true, {}};
   if (kept.empty() || rng.Chance(10)) {
     if (!TakeBackup(ModBackup::DefaultBackupPath(set), session)) {
