@@ -127,4 +127,23 @@ bool RecordNameBeforeRename(const QString& setName, QString* why, QString* told)
   return false;
 }
 
+QString RenamedTo(const QString& name) {
+  const QString wanted = name.trimmed();
+  QString found;
+  const QDir db(ProgramFolder::DbFolder());
+  for (const QString& set : db.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (set.compare(wanted, Qt::CaseInsensitive) == 0) continue;
+    if (!FormerNames(set).contains(wanted, Qt::CaseInsensitive)) continue;
+    if (!found.isEmpty()) return QString();
+    found = set;
+  }
+  return found;
+}
+
+QString NoLongerNamedText(const QString& name) {
+  const QString now = RenamedTo(name);
+  if (now.isEmpty()) return QStringLiteral("账套【") + name + QStringLiteral("】已不再使用这个名称（可能已被更名或删除），请重新选择。");
+  return QStringLiteral("账套【") + name + QStringLiteral("】已被更名为【") + now + QStringLiteral("】，不再使用这个名称，请重新选择。");
+}
+
 }  // namespace ModAccountWrap

@@ -31,4 +31,13 @@ QString NameInside(const QString& file);
 // or written.
 bool RecordNameBeforeRename(const QString& setName, QString* why, QString* told = nullptr);
 
+// The set that went by `name` before its latest renames, by the records of the sets there are now:
+// the one set whose record holds the name; "" where none does, or more than one (a set made again
+// under a name another gave up, and renamed in its turn), for nothing then says which.
+QString RenamedTo(const QString& name);
+// Said where a set chosen under `name` has no folder under that name any more (another copy of the
+// program renamed or deleted it since): that it goes by that name no more, and by which name now
+// where a record says so.
+QString NoLongerNamedText(const QString& name);
+
 }  // namespace ModAccountWrap

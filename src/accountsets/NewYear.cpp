@@ -14,6 +14,7 @@
 #include "assets/Depreciation.h"
 #include "admin/Backup.h"
 #include "admin/Rights.h"
+#include "admin/YearsApart.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
@@ -369,8 +370,14 @@ Outcome Confirm(const QString& setName) {
     return Outcome::Failed;
   }
   // The year it replaced is a listed backup now: the user is told where, to find it again.
-  const QString keptLine = kept.isEmpty() ? QString() : QStringLiteral("被覆盖的年度账套已备份为：") + kept;
-  ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("已生成新年度账套，请重新登录系统。"), keptLine),
+  QStringList lines;
+  if (!kept.isEmpty()) lines << QStringLiteral("被覆盖的年度账套已备份为：") + kept;
+  // A year after the one made keeps the openings it was carried with, from a year no longer there
+  // as it stood: nothing carries them again unless the user makes that year anew.
+  const int made = OpenYear() + 1;
+  const bool afterStays = QFileInfo::exists(ProgramFolder::WrapFilePath(ModCommon::CurrentWrap()->Named, made + 1));
+  lines << ModYearsApart::Lines(ModYearsApart::ReplacedBy::NewYear, made, false, afterStays);
+  ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("已生成新年度账套，请重新登录系统。"), lines.join(QLatin1Char('\n'))),
                      Msg::OKOnly + Msg::Information);
   return Outcome::Created;
 }

@@ -8,12 +8,14 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/CorSheet.h"
+#include "accountsets/FormerNames.h"
 #include "accountsets/UnopenedWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/LockClaim.h"
 #include "data/Messages.h"
+#include "data/ModLog.h"
 #include "data/WorkNames.h"
 #include "periodend/PeriodMoved.h"
 #include "platform/LockFiles.h"
@@ -35,6 +37,16 @@ WrapHook& SchemaUpgrade() {
 std::vector<std::pair<int, WrapHook>>& OpenedHandlers() {
   static std::vector<std::pair<int, WrapHook>> handlers;
   return handlers;
+}
+
+// Another copy renamed or deleted the set since it was chosen: its folder is gone, and the lock
+// could not be made in it. That is what the user is told, not that a lock file cannot be used.
+bool TellIfGone(const ClsWrap& wrap) {
+  if (QFileInfo(wrap.FullFolder()).isDir()) return false;
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.OpenWrap"),
+                                          QStringLiteral("the set's folder is gone: ") + wrap.FullFolder()));
+  ModCommon::MsgBox(NoLongerNamedText(wrap.Named), Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+  return true;
 }
 
 }  // namespace
@@ -108,6 +120,7 @@ bool OpenWrap(const ClsWrap& wrap) {
         lock = std::move(attempt.lock);
         break;
       case Platform::LockOutcome::Unobtainable:
+        if (TellIfGone(wrap)) return false;
         if (!NothingCanWrite(wrap)) {
           TellWrapLockUnusable(lockPath, attempt.error, QStringLiteral("打开这个账套"));
           return false;
@@ -175,6 +188,7 @@ bool HoldUnopenedWrap(const ClsWrap& wrap, const QString& what) {
       return false;
     case Platform::LockOutcome::OtherComputer: return false;
     case Platform::LockOutcome::Unobtainable:
+      if (TellIfGone(wrap)) return false;
       TellWrapLockUnusable(lockPath, attempt.error, what);
       return false;
   }

@@ -51,8 +51,20 @@ QString BackFolder(const QString& setName) {
 
 QString BrowseFolder(const QString& setName) { return ModFile::NearestExistingFolder(BackFolder(setName)); }
 
+namespace {
+const QString kStampFormat = QStringLiteral("yyyyMMddHHmmss");
+}
+
 QString StampedName(const QString& name, const QDateTime& moment) {
-  return QLatin1Char('[') + moment.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char(']') + name;
+  return QLatin1Char('[') + moment.toString(kStampFormat) + QLatin1Char(']') + name;
+}
+
+QDateTime MomentInName(const QString& fileName) {
+  const qsizetype width = kStampFormat.size();
+  if (fileName.size() <= width + 1 || fileName.at(0) != QLatin1Char('[') || fileName.at(width + 1) != QLatin1Char(']')) {
+    return QDateTime();
+  }
+  return QDateTime::fromString(fileName.mid(1, width), kStampFormat);
 }
 
 namespace {

@@ -27,6 +27,8 @@ QString BackFolder(const QString& setName);
 QString BrowseFolder(const QString& setName);
 // "[" + the moment as yyyyMMddhhmmss + "]" + name.
 QString StampedName(const QString& name, const QDateTime& moment);
+// The moment a stamped name carries; invalid where the name carries none.
+QDateTime MomentInName(const QString& fileName);
 // <p>/Back/<set>/[<now>]<set>.bak, numbered "-2", "-3", ... while that name is taken.
 QString DefaultBackupPath(const QString& setName);
 // The same name in `folder`: the next backup's, proposed once one has been made there, so that a

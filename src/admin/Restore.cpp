@@ -1,5 +1,6 @@
 #include "admin/Restore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include "accountsets/UnopenedWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "admin/Backup.h"
 #include "admin/BackupJournal.h"
 #include "admin/BackupNote.h"
 #include "admin/ReplacedYear.h"
@@ -106,6 +108,20 @@ QString UnknownNameLines(const ClsWrap& wrap, const QString& named, const QStrin
   }
   return lead + QStringLiteral("账套【") + wrap.Named + QStringLiteral("】曾用名称的记录（") + record +
          QStringLiteral("）中没有【") + named + QStringLiteral("】，不能确认所选文件属于这个账套。");
+}
+
+// Said above the restore's question where the damaged year's set can say no identity of its own
+// (no year of it is left to say one) and the backup carries one: only its name tied it to the set,
+// and a set deleted and made again under that name left backups no file can tell from its own. The
+// user, who knows which set was whose, answers; a refusal would shut the set's only year away.
+QString JudgedByNameLines(const ClsWrap& wrap, const QString& backup, const QString& nameInside) {
+  QString named = QDir::toNativeSeparators(backup);
+  // A backup the program made carries its moment in its name.
+  const QDateTime made = ModBackup::MomentInName(QFileInfo(backup).fileName());
+  if (made.isValid()) named += QStringLiteral("\n备份时间：") + made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：\n") + QDir::toNativeSeparators(wrap.FullPath()) +
+         QStringLiteral("\n所选备份只能按账套名称判断，无法确认它属于这个账套（同名账套删除后重新建立时，旧账套的备份也是这个名称）：\n") +
+         named + QStringLiteral("\n备份中的账套名称：【") + nameInside + QStringLiteral("】");
 }
 
 // Everything a copy under construction can leave behind.
@@ -315,6 +331,7 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   // Its identity is the one its other years carry, where they say one.
   QStringList insideNames;
   QString unreadRecord;
+  const bool ownUnread = !own;
   if (!own && wrap.Yeared > 0) {
     insideNames = InsideNames(wrap, &unreadRecord);
     otherYears = ModAccountWrap::ReadSetIdOfOtherYears(wrap.Named, wrap.Yeared);
@@ -374,6 +391,7 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   // one check of it covers the chosen file as well. The chosen file is the user's: nothing is
   // written in it or beside it.
   QString told;
+  QString byNameOnly;  // said above the question where nothing but the name tied the backup to the set
   if (valid) {
     const DbStillCopy::Result copied = DbStillCopy::Take(source, staging);
     switch (copied.outcome) {
@@ -393,6 +411,14 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
         // A backup taken by its name, made before identities were kept, becomes a year of this
         // set: it takes the set's identity, as every other year of it carries.
         if (valid && !own->id.isEmpty() && theirs.isEmpty()) valid = ModAccountWrap::GiveSetId(staging, own->id, &why);
+        if (valid && ownUnread && own->id.isEmpty() && !theirs.isEmpty()) {
+          byNameOnly = InTheWay::Under(
+              JudgedByNameLines(wrap, source, name.isEmpty() ? ModAccountWrap::NameInside(staging) : name),
+              otherYears.Told());
+          ModLog::WriteErrorLog(ModLog::ErrorLine(
+              QStringLiteral("frmBackup"), QStringLiteral("judged by its name only, the year file saying no set: ") + source +
+                                               QStringLiteral(" (set ") + theirs + QLatin1Char(')')));
+        }
         // Nor does a set that says none of its own take another set's with a backup of it.
         if (valid && own->id.isEmpty() && !theirs.isEmpty()) {
           valid = ModAccountWrap::FreshWhereTaken(wrap.Named).Settle(staging, &why);
@@ -424,7 +450,8 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     return Outcome::Refused;
   }
 
-  if (ModCommon::MsgBox(QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？"),
+  const QString question = QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
+  if (ModCommon::MsgBox(byNameOnly.isEmpty() ? question : byNameOnly + QLatin1Char('\n') + question,
                         Msg::OKCancel + Msg::Exclamation, QStringLiteral("警告")) != Msg::OK) {
     Discard(staging);
     reopen();

@@ -4,7 +4,10 @@ namespace ModYearsApart {
 
 QStringList Lines(ReplacedBy by, int year, bool yearBeforeStays, bool nextYearStays, const QString& setName) {
   const bool restore = by == ReplacedBy::Restore;
-  const QString action = restore ? QStringLiteral("恢复") : QStringLiteral("导入");
+  const bool newYear = by == ReplacedBy::NewYear;
+  const QString action = restore ? QStringLiteral("恢复") : newYear ? QStringLiteral("这次生成%1年度账套").arg(year)
+                                                                      : QStringLiteral("导入");
+  const QString after = newYear ? QStringLiteral("这次生成的") : action + QStringLiteral("后的");
   // Where the replaced year's openings came from as its copy holds them.
   const QString copyHolds = restore ? QStringLiteral("备份时") : QStringLiteral("导入的年度文件中");
   const QString lead = setName.isEmpty() ? QString() : QStringLiteral("账套【") + setName + QStringLiteral("】：");
@@ -19,11 +22,9 @@ QStringList Lines(ReplacedBy by, int year, bool yearBeforeStays, bool nextYearSt
   }
   if (nextYearStays) {
     lines << lead + QStringLiteral("%1年度账套已经存在，它的期初余额是生成新年度账套时从当时的%2年度结转的，%3没有改变它们。"
-                                   "如要按%3后的%2年度重新结转，请在%2年度使用结账时的“生成新年度账套”功能"
+                                   "如要按%4%2年度重新结转，请在%2年度使用结账时的“生成新年度账套”功能"
                                    "（现有的%1年度账套将被覆盖）。")
-                         .arg(year + 1)
-                         .arg(year)
-                         .arg(action);
+                         .arg(QString::number(year + 1), QString::number(year), action, after);
   }
   return lines;
 }

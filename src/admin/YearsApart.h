@@ -3,18 +3,20 @@
 #include <QString>
 #include <QStringList>
 
-// What is said once a year's file has been replaced by another copy of it (a restore, an import)
-// while the set's neighbouring years stayed as they were: a year's openings are carried from the
-// year before when the new year is made, and nothing carries them again afterwards. The year after
-// keeps openings carried from the replaced year as it stood then; the replaced year keeps the
-// openings its copy brought, carried from the year before as that year stood then. Each line names
-// the years and the remedy: "生成新年度账套" from the earlier year.
+// What is said once a year's file has been replaced by another copy of it (a restore, an import, a
+// new year made again from the year before) while the set's neighbouring years stayed as they
+// were: a year's openings are carried from the year before when the new year is made, and nothing
+// carries them again afterwards. The year after keeps openings carried from the replaced year as it
+// stood then; the replaced year keeps the openings its copy brought, carried from the year before
+// as that year stood then. Each line names the years and the remedy: "生成新年度账套" from the
+// earlier year.
 namespace ModYearsApart {
 
-enum class ReplacedBy { Restore, Import };
+enum class ReplacedBy { Restore, Import, NewYear };
 
 // The lines for the replaced `year`: one where the year before stays (`yearBeforeStays`), one where
-// the year after does (`nextYearStays`), in that order. `setName` leads each line where given (an
+// the year after does (`nextYearStays`), in that order. A new year is carried from the year before
+// as it stands, so only the year after it can stay apart. `setName` leads each line where given (an
 // import of several sets); a restore speaks of the open set and gives none.
 QStringList Lines(ReplacedBy by, int year, bool yearBeforeStays, bool nextYearStays,
                   const QString& setName = QString());

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <functional>
@@ -248,26 +249,83 @@ std::optional<Trouble> ForeignObjects(const QString& path) {
   return Trouble{told, true};
 }
 
-// The newest copy of the program's database at `path` that the converter's safety copies
-// (<p>/Backup/<stamp>/, the DB folder's folders) hold; "" where none does. Half-made ones are not
-// offered.
-QString NewestSafetyCopyOf(const QString& path) {
-  const QDir backups(BackupFolder());
-  const QFileInfo file(path);
-  const QString relative = file.dir().dirName() + QLatin1Char('/') + file.fileName();
-  for (const QString& stamp : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed)) {
-    if (WorkNames::IsSafetyCopyBuilding(stamp)) continue;
-    const QString copy = backups.filePath(stamp + QLatin1Char('/') + relative);
-    if (QFileInfo(copy).isFile()) return copy;
-  }
-  return QString();
-}
-
-enum class Outcome { Kept, Made, Filled, MadeAgain };
-
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 void LogRepair(const QString& text) { ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ProgramFolder"), text)); }
+
+// The tables the scripts up to `version` leave in a database of their kind: what any sound copy
+// of it made at that version holds.
+QStringList TablesUpTo(const std::vector<Script>& scripts, int version) {
+  static const QRegularExpression created(QStringLiteral("CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression dropped(QStringLiteral("DROP\\s+TABLE\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  QStringList tables;
+  for (const Script& script : scripts) {
+    if (script.version > version) break;
+    QFile file(script.path);
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const QString text = QString::fromUtf8(file.readAll());
+    for (auto match = dropped.globalMatch(text); match.hasNext();) tables.removeAll(match.next().captured(1));
+    for (auto match = created.globalMatch(text); match.hasNext();) tables << match.next().captured(1);
+  }
+  tables.removeDuplicates();
+  return tables;
+}
+
+// Whether a safety copy is a database of its kind the program can be given back: it passes the
+// engine's quick check and holds every table the scripts had made by the version it carries. The
+// copy is the user's remedy, and only read.
+bool IsSoundCopyOf(const QString& copy, const std::vector<Script>& scripts, QString* why) {
+  DbConnection db;
+  if (!db.Open(copy)) return Fail(why, db.LastError());
+  const auto check = db.Query(QStringLiteral("PRAGMA quick_check"));
+  if (!check) return Fail(why, db.LastError());
+  const QString verdict = check->RecordCount() > 0 ? check->Value(0, 0).ToString() : QString();
+  if (verdict != QStringLiteral("ok")) return Fail(why, verdict);
+  const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
+  if (!version) return Fail(why, db.LastError());
+  const int made = version->Value(0, 0).ToInt();
+  if (made < 1) return Fail(why, QStringLiteral("no schema version"));
+  const auto present = db.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+  if (!present) return Fail(why, db.LastError());
+  QStringList names;
+  for (int row = 0; row < present->RecordCount(); ++row) names << present->Value(row, 0).ToString();
+  for (const QString& table : TablesUpTo(scripts, made)) {
+    if (!names.contains(table, Qt::CaseInsensitive)) return Fail(why, QStringLiteral("no table ") + table);
+  }
+  return true;
+}
+
+// The copies of the program's database at `path` that the converter's safety copies
+// (<p>/Backup/<stamp>/, the DB folder's folders) hold: the newest sound one, "" where none is,
+// and the newer ones that are not sound, newest first. Half-made ones are not offered.
+struct SafetyCopies {
+  QString sound;
+  QStringList unsound;
+};
+
+SafetyCopies SafetyCopiesOf(const QString& path, const std::vector<Script>& scripts) {
+  const QDir backups(BackupFolder());
+  const QFileInfo file(path);
+  const QString relative = file.dir().dirName() + QLatin1Char('/') + file.fileName();
+  SafetyCopies found;
+  for (const QString& stamp : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed)) {
+    if (WorkNames::IsSafetyCopyBuilding(stamp)) continue;
+    const QString copy = backups.filePath(stamp + QLatin1Char('/') + relative);
+    if (!QFileInfo(copy).isFile()) continue;
+    QString why;
+    if (IsSoundCopyOf(copy, scripts, &why)) {
+      found.sound = copy;
+      break;
+    }
+    LogRepair(QStringLiteral("安全备份中的副本") + Native(copy) + QStringLiteral("不能使用（") + why + QStringLiteral("）。"));
+    found.unsound << copy;
+  }
+  return found;
+}
+
+enum class Outcome { Kept, Made, Filled, MadeAgain };
 
 std::optional<Outcome> EnsureDatabase(const QString& path, const Role& role, Repairs& done, QString* error) {
   const auto found = ScriptsOf(role.kind, error);
@@ -308,19 +366,29 @@ std::optional<Outcome> EnsureDatabase(const QString& path, const Role& role, Rep
     // It holds the users and their passwords: only the user can say whether a copy should come
     // back or the users start again, so the file is left exactly as it is, and the user is told
     // the one copy the program may have (the converter's safety copy), never a backup it never made.
-    const QString copy = NewestSafetyCopyOf(path);
+    const SafetyCopies copies = SafetyCopiesOf(path, scripts);
     const QString lead = role.title + Native(path) + QStringLiteral("已损坏（") + trouble->why +
                          QStringLiteral("），无法使用。本系统不备份") + role.title +
                          QStringLiteral("（“备份与恢复”只备份账套）");
     const QString afresh = QStringLiteral("把它移到别处后重新启动本系统，系统将重新建立") + role.title +
                            QStringLiteral("，用户和密码将恢复为初始设置。");
-    Fail(error, copy.isEmpty()
-                    ? QString(lead + QStringLiteral("。如果您另外保存过它的副本，可以用副本替换它后重新启动本系统；否则可以") +
-                              afresh)
-                    : lead + QStringLiteral("，但升级账套前的安全备份中有它当时的副本：") + Native(copy) +
-                          QStringLiteral("\n可以用这个副本替换它后重新启动本系统（此后对用户和密码所作的更改需要重新设置）；"
-                                         "也可以") +
-                          afresh);
+    QStringList unsound;
+    for (const QString& copy : copies.unsound) unsound << Native(copy);
+    if (copies.sound.isEmpty()) {
+      const QString none = unsound.isEmpty()
+                               ? QStringLiteral("。")
+                               : QStringLiteral("。升级账套前的安全备份中有它的副本，但都已损坏，不能使用：\n") +
+                                     unsound.join(QLatin1Char('\n')) + QLatin1Char('\n');
+      Fail(error, lead + none + QStringLiteral("如果您另外保存过它的副本，可以用副本替换它后重新启动本系统；否则可以") + afresh);
+    } else {
+      const QString newer = unsound.isEmpty() ? QString()
+                                              : QStringLiteral("\n更新的安全备份中的副本已损坏，不能使用：\n") +
+                                                    unsound.join(QLatin1Char('\n'));
+      Fail(error, lead + QStringLiteral("，但升级账套前的安全备份中有它当时的副本：") + Native(copies.sound) + newer +
+                      QStringLiteral("\n可以用这个副本替换它后重新启动本系统（此后对用户和密码所作的更改需要重新设置）；"
+                                     "也可以") +
+                      afresh);
+    }
     return std::nullopt;
   }
   const auto aside = SetAside(path);

@@ -53,10 +53,14 @@ QStringList ChargedThroughLastMonthInUse() {
 QStringList ChargedToScheduleAfterRun(int period) {
   // Due in the month: entered before it, not disposed of before it. A card a later month's run
   // charged too (a month reopened after it) is left out: the month's run stops short of its
-  // schedule by what the later runs still charge.
+  // schedule by what the later runs still charge. A card that stood beyond its schedule before
+  // the run (its cost or life corrected after charges whose vouchers stand) stays where it stood:
+  // a run takes no charge back.
   return Faults(kCards + QStringLiteral(
       ", due AS (SELECT card.*, (SELECT y FROM yr) * 12 + ?1 - inIdx AS k, start + (SELECT total(round(c.GLC_Amount * 100)) "
-      "    FROM TBL_GLICharge c WHERE c.GLC_GDZCId = card.id AND c.GLC_Range BETWEEN 1 AND ?1) AS reached FROM card "
+      "    FROM TBL_GLICharge c WHERE c.GLC_GDZCId = card.id AND c.GLC_Range BETWEEN 1 AND ?1) AS reached, "
+      "    start + (SELECT total(round(c.GLC_Amount * 100)) FROM TBL_GLICharge c WHERE c.GLC_GDZCId = card.id "
+      "      AND c.GLC_Range BETWEEN 1 AND ?1 - 1) AS before FROM card "
       "  WHERE start IS NOT NULL AND inIdx < (SELECT y FROM yr) * 12 + ?1 "
       "    AND NOT (clean = 1 AND length(cut) >= 7 AND CAST(substr(cut, 1, 4) AS INTEGER) * 12 + "
       "      CAST(substr(cut, 6, 2) AS INTEGER) < (SELECT y FROM yr) * 12 + ?1) "
@@ -64,7 +68,7 @@ QStringList ChargedToScheduleAfterRun(int period) {
       "scheduled AS (SELECT due.*, CASE WHEN life > 0 AND k >= life THEN max(cap, dc) "
       "    ELSE max(0, min(max(k, 0) * mc + dc, max(cap, dc))) END AS schedule FROM due) "
       "SELECT id || ' ' || ?1 || '期折旧后 累计折旧 ' || printf('%.2f', reached / 100.0) || ', 折旧计划 ' || "
-      "  printf('%.2f', schedule / 100.0) FROM scheduled WHERE reached <> schedule ORDER BY id"),
+      "  printf('%.2f', max(schedule, before) / 100.0) FROM scheduled WHERE reached <> max(schedule, before) ORDER BY id"),
       {period});
 }
 

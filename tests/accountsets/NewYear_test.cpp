@@ -160,6 +160,39 @@ TEST_F(NewYearTest, AnExistingNextYearIsReplacedOnlyWhenTheUserSaysSo) {
                                          back.filePath(kept.front()));
 }
 
+// The year after the one made keeps openings carried from a year that is no longer there as it
+// stood, whether the year made was missing or replaced: the user is told, with the remedy.
+TEST_F(NewYearTest, AYearAfterTheOneMadeIsSaidToKeepItsOldOpenings) {
+  const QString apart = QStringLiteral(
+      "2011年度账套已经存在，它的期初余额是生成新年度账套时从当时的2010年度结转的，这次生成2010年度账套没有改变它们。"
+      "如要按这次生成的2010年度重新结转，请在2010年度使用结账时的“生成新年度账套”功能（现有的2011年度账套将被覆盖）。");
+  struct Case {
+    const char* name;
+    bool nextYearThere;
+    bool yearAfterThere;
+  };
+  for (const Case& c : {Case{"only the year made", false, false}, Case{"the year made missing", false, true},
+                        Case{"the year made replaced", true, true}}) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(newPath);
+    const QString afterPath = ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2011);
+    QFile::remove(afterPath);
+    if (c.nextYearThere) {
+      ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("abc"), false));
+    }
+    if (c.yearAfterThere) {
+      ASSERT_TRUE(QFile::copy(oldPath, afterPath));
+    }
+    prompter.Clear();
+    prompter.Answer(Msg::Yes);
+    ASSERT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Created);
+    const QString told = prompter.Texts().last();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("已生成新年度账套，请重新登录系统。"))) << told.toStdString();
+    EXPECT_EQ(told.endsWith(QLatin1Char('\n') + apart), c.yearAfterThere) << told.toStdString();
+    EXPECT_EQ(told.contains(QStringLiteral("被覆盖的年度账套已备份为：")), c.nextYearThere) << told.toStdString();
+  }
+}
+
 TEST_F(NewYearTest, AReplacedYearThatCannotBeKeptStaysAndTheFileInTheWayIsNamed) {
   ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("abc"), false));
   {

@@ -473,6 +473,135 @@ TEST_F(UnopenedRestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefused) {
   }
 }
 
+// A set deleted and made again under its name gets an identity of its own, while its backup folder
+// may hold the old set's backups. Where no year of the set is left to say its identity and the
+// backup carries one, only the name ties the two: the restore cannot tell, and says so in its
+// question, naming the backup, its moment and the name inside it; the user decides. Where a year
+// says the identity, or the backup carries none, nothing more is said.
+const QString kByNameOnlyLead = QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：\n");
+const QString kByNameOnlyBackup =
+    QStringLiteral("\n所选备份只能按账套名称判断，无法确认它属于这个账套（同名账套删除后重新建立时，旧账套的备份也是这个名称）：\n");
+
+TEST_F(UnopenedRestoreTest, ABackupTiedToTheSetByItsNameAloneIsTakenOnlyOnceTheUserIsTold) {
+  const struct {
+    const char* name;
+    bool backupSaysSet;     // the backup carries an identity
+    bool anotherYearSays;   // the set's 2010 carries the same one
+    bool told;
+  } cases[] = {
+      {"the backup carries an identity, no year of the set says one", true, false, true},
+      {"the set's other year says the identity the backup carries", true, true, false},
+      {"the backup carries none either", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arrange(Damage::CutInHalf);
+    const QByteArray damaged = UnopenedDigest(yearFile_);
+    const QString chosen = PathOf(QStringLiteral("Back/演示/[20090330090000]演示.bak"));
+    ASSERT_TRUE(QFile::copy(backup_, chosen));
+    if (c.backupSaysSet) {
+      DbConnection db;
+      ASSERT_TRUE(db.Open(chosen));
+      ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='旧账套'")), 0);
+    }
+    if (c.anotherYearSays) {
+      const QString next = ProgramFolder::WrapFilePath(QStringLiteral("演示"), 2010);
+      ASSERT_TRUE(QFile::copy(chosen, next));
+      DbConnection db;
+      ASSERT_TRUE(db.Open(next));
+      ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010'")), 0);
+    }
+    const QStringList backFiles = BackFiles();
+    const QString question =
+        c.told ? kByNameOnlyLead + yearFile_ + kByNameOnlyBackup + chosen +
+                     QStringLiteral("\n备份时间：2009-03-30 09:00:00\n备份中的账套名称：【演示】\n") + kUnopenedQuestion
+               : kUnopenedQuestion;
+    // Said no: nothing is replaced, nothing left behind.
+    prompter.Answer(Msg::Cancel);
+    EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(chosen)), ModRestore::Outcome::Cancelled);
+    EXPECT_EQ(prompter.Texts(), QStringList{question});
+    EXPECT_EQ(UnopenedDigest(yearFile_), damaged);
+    EXPECT_EQ(BackFiles(), backFiles);
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+    // Said yes: the user's word takes the backup as the set's.
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(chosen)), ModRestore::Outcome::Restored);
+    ASSERT_FALSE(prompter.Texts().isEmpty());
+    EXPECT_EQ(prompter.Texts().first(), question);
+    EXPECT_EQ(UnopenedDigest(yearFile_), UnopenedDigest(chosen));
+  }
+}
+
+// The open set's road: a year that opens but no longer says which set it is (its set row gone),
+// the set's only one, and a backup carrying an identity.
+TEST_F(DamagedYearTest, TheOpenSetsYearThatCannotSayItsSetAsksBeforeABackupJudgedByNameIsTaken) {
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示', AWI_SetId='旧账套'")), 0);
+  const QString chosen = PathOf(QStringLiteral("Back/演示/[20090330090000]演示.bak"));
+  ASSERT_TRUE(ModBackup::Backup(chosen));
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_AccountWrapInfo")), 0);
+  ModAccountWrap::CloseWrap();
+  const QByteArray before = Digest(yearFile_);
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  const QString question = kByNameOnlyLead + yearFile_ + kByNameOnlyBackup + chosen +
+                           QStringLiteral("\n备份时间：2009-03-30 09:00:00\n备份中的账套名称：【演示】\n") + kUnopenedQuestion;
+  prompter.Clear();
+  prompter.Answer(Msg::Cancel);
+  EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Cancelled);
+  EXPECT_EQ(prompter.Texts(), QStringList{question});
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+  ModAccountWrap::CloseWrap();
+  EXPECT_EQ(Digest(yearFile_), before);
+  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Restored);
+  ASSERT_FALSE(prompter.Texts().isEmpty());
+  EXPECT_EQ(prompter.Texts().first(), question);
+  EXPECT_EQ(Digest(yearFile_), Digest(chosen));
+}
+
+// Another copy renamed the set after this one chose it: the opening and the restore of the year
+// that will not open say that the set goes by that name no more, and its new name where its
+// record of names says it, not that a lock file in a folder that is gone cannot be used; nothing
+// is made under the old name and the renamed year is as it was.
+TEST_F(UnopenedRestoreTest, ASetRenamedByAnotherCopySinceItWasChosenIsToldAsRenamed) {
+  const struct {
+    const char* name;
+    bool restore;   // the restore's road, else the opening's
+    bool recorded;  // the renamed set's record of names is there
+  } cases[] = {{"opened, the record there", false, true},
+               {"opened, no record", false, false},
+               {"restored, the record there", true, true},
+               {"restored, no record", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
+    Arrange(Damage::CutInHalf);
+    const QByteArray damaged = UnopenedDigest(yearFile_);
+    ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("新名"), wrap_, nullptr)) << prompter.Texts().join('|').toStdString();
+    if (!c.recorded) {
+      ASSERT_TRUE(QFile::remove(ModAccountWrap::FormerNamesPath(QStringLiteral("新名"))));
+    }
+    const QStringList backFiles = BackFiles();
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    if (c.restore) {
+      EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(backup_)), ModRestore::Outcome::InUse);
+    } else {
+      EXPECT_FALSE(ModAccountWrap::OpenWrap(wrap_));
+    }
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{c.recorded ? QStringLiteral("账套【演示】已被更名为【新名】，不再使用这个名称，请重新选择。")
+                                     : QStringLiteral("账套【演示】已不再使用这个名称（可能已被更名或删除），请重新选择。")});
+    EXPECT_EQ(UnopenedDigest(ProgramFolder::WrapFilePath(QStringLiteral("新名"), 2009)), damaged);
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/演示"))));
+    EXPECT_EQ(BackFiles(), backFiles);
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  }
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
+}
+
 // A set another running program holds is not restored under it: told as the opening tells it.
 TEST_F(UnopenedRestoreTest, ASetAnotherProgramHoldsIsRefusedUntouched) {
   Arrange(Damage::Emptied);

@@ -326,6 +326,89 @@ TEST_F(ProgramFolderTest, ADamagedConfigurationNamesTheNewestSafetyCopyOfIt) {
       << error.toStdString();
 }
 
+// A safety copy named as the remedy has to be one: a copy cut short, one with damaged pages, an
+// empty file or a database of another kind is passed over for the newest sound one, and is said
+// to be damaged, newest first.
+TEST_F(ProgramFolderTest, ADamagedConfigurationNamesOnlyASoundSafetyCopyAndSaysWhichAreNot) {
+  enum class Copy { Sound, CutShort, DamagedPages, Empty, TemplateInstead, NoUserTables };
+  struct Case {
+    const char* name;
+    Copy copies[3];  // oldest first
+    int named;       // the copy named, or -1
+  };
+  const Case cases[] = {
+      {"every copy sound", {Copy::Sound, Copy::Sound, Copy::Sound}, 2},
+      {"the newest cut short", {Copy::Sound, Copy::Sound, Copy::CutShort}, 1},
+      {"the newest damaged in its pages", {Copy::Sound, Copy::Sound, Copy::DamagedPages}, 1},
+      {"the newest the template, the next empty", {Copy::Sound, Copy::Empty, Copy::TemplateInstead}, 0},
+      {"the newest without the users' tables", {Copy::Sound, Copy::Sound, Copy::NoUserTables}, 1},
+      {"none sound", {Copy::CutShort, Copy::Empty, Copy::DamagedPages}, -1},
+  };
+  const QString stamps[3] = {QStringLiteral("20090101000000"), QStringLiteral("20090301000000"),
+                             QStringLiteral("20090401000000")};
+  const QString path = ProgramFolder::ConfigDbPath();
+  const QString backups = ProgramFolder::BackupFolder();
+  const QByteArray config = ReadFile(path);
+  ASSERT_GT(config.size(), 8192);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(backups).removeRecursively();
+    QStringList copies;
+    for (int i = 0; i < 3; ++i) {
+      const QString copy = backups + QLatin1Char('/') + stamps[i] + QStringLiteral("/Config/Config.qzr");
+      copies << copy;
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+      switch (c.copies[i]) {
+        case Copy::Sound: WriteFile(copy, config); break;
+        case Copy::CutShort:
+          WriteFile(copy, config);
+          Truncate(copy);
+          break;
+        case Copy::DamagedPages: {
+          QByteArray bytes = config;
+          bytes.replace(4096, bytes.size() - 8192, QByteArray(bytes.size() - 8192, '\x55'));
+          WriteFile(copy, bytes);
+          break;
+        }
+        case Copy::Empty: WriteFile(copy, {}); break;
+        case Copy::TemplateInstead: WriteFile(copy, ReadFile(ProgramFolder::TemplateDbPath())); break;
+        case Copy::NoUserTables:
+          WriteClashingDatabase(copy, QStringLiteral("TBL_Memory"));
+          Change(copy, QStringLiteral("PRAGMA user_version=5"));
+          break;
+      }
+    }
+    const QByteArray damaged = QByteArray("no database here ").repeated(400);
+    WriteFile(path, damaged);
+    QString error;
+    ProgramFolder::Repairs repairs;
+    EXPECT_FALSE(ProgramFolder::Prepare(&error, &repairs));
+    QStringList unsound;
+    for (int i = 2; i > c.named; --i) unsound << copies[i];
+    const QString afresh = QStringLiteral("把它移到别处后重新启动本系统，系统将重新建立配置数据库，用户和密码将恢复为初始设置。");
+    const QString expected =
+        c.named < 0
+            ? QString(QStringLiteral("），无法使用。本系统不备份配置数据库（“备份与恢复”只备份账套）。升级账套前的安全备份中有它的副本，"
+                             "但都已损坏，不能使用：\n") +
+                  unsound.join(u'\n') + QStringLiteral("\n如果您另外保存过它的副本，可以用副本替换它后重新启动本系统；否则可以") + afresh)
+            : QStringLiteral("），无法使用。本系统不备份配置数据库（“备份与恢复”只备份账套），但升级账套前的安全备份中有它当时的副本：") +
+                  copies[c.named] +
+                  (unsound.isEmpty() ? QString()
+                                     : QStringLiteral("\n更新的安全备份中的副本已损坏，不能使用：\n") + unsound.join(u'\n')) +
+                  QStringLiteral("\n可以用这个副本替换它后重新启动本系统（此后对用户和密码所作的更改需要重新设置）；也可以") + afresh;
+    EXPECT_TRUE(error.endsWith(expected)) << error.toStdString();
+    // The copies are the user's remedy: judging them changes none of them.
+    for (int i = 0; i < 3; ++i) {
+      if (c.copies[i] == Copy::Sound) {
+        EXPECT_EQ(ReadFile(copies[i]), config) << i;
+      }
+      EXPECT_FALSE(QFileInfo::exists(copies[i] + QStringLiteral("-wal"))) << i;
+    }
+    EXPECT_EQ(ReadFile(path), damaged);
+    WriteFile(path, config);
+  }
+}
+
 TEST_F(ProgramFolderTest, AConfigurationMadeAgainAmongExistingSetsTellsThatTheUsersWereReset) {
   struct Case {
     const char* name;

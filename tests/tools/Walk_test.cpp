@@ -358,6 +358,22 @@ TEST_F(CardRunTest, ARunIsHeldToTheCardsScheduleNotOnlyToItsCostLessResidual) {
   for (const QString& f : faults) EXPECT_TRUE(f.contains(QStringLiteral(" 2期折旧后 累计折旧 "))) << f.toStdString();
 }
 
+// A card that stood beyond its schedule before February's run (its cost or life corrected after
+// January's charge, whose voucher stands) is not charged back down: the run leaves it where it
+// stood, and only a run that charges it further is a fault.
+TEST_F(CardRunTest, ACardAheadOfItsScheduleBeforeTheRunStaysWhereItStood) {
+  DbConnection& db = Database::Connection();
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral(
+      "INSERT INTO TBL_GLICharge(GLC_GDZCId, GLC_Range, GLC_Amount, GLC_Month) "
+      "  SELECT GLC_GDZCId, 1, GLC_Amount * 3, 0 FROM TBL_GLICharge WHERE GLC_Range = 2 AND GLC_Amount > 0; "
+      "UPDATE TBL_GLICharge SET GLC_Amount = 0 WHERE GLC_Range = 2;")))
+      << db.LastError().toStdString();
+  EXPECT_EQ(AssetInvariants::ChargedToScheduleAfterRun(2), QStringList{});
+  ASSERT_TRUE(db.ExecuteScript(QStringLiteral("UPDATE TBL_GLICharge SET GLC_Amount = 0.01 WHERE GLC_Range = 2;")))
+      << db.LastError().toStdString();
+  EXPECT_FALSE(AssetInvariants::ChargedToScheduleAfterRun(2).isEmpty());
+}
+
 // ---- faults the walk found, each its shortest failing steps ----------------------------------
 
 TEST_F(WalkTest, DeletingAVoucherOpensTheGroupItsVerifiedItemWasIn) {

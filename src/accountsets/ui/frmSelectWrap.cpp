@@ -1,5 +1,6 @@
 #include "accountsets/ui/frmSelectWrap.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -195,7 +196,12 @@ void frmSelectWrap::Ok() {
   // is told here, with its restore where the user may make it; restored, the user logs on anew.
   const Database::DamagedYearCatch damaged;
   if (!ModAccountWrap::OpenWrap(*chosen)) {
-    if (!damaged.Path().isEmpty() && ModDamagedYear::Offer(*chosen, damaged.Path())) reject();
+    if (!damaged.Path().isEmpty() && ModDamagedYear::Offer(*chosen, damaged.Path())) {
+      reject();
+      return;
+    }
+    // Renamed or deleted by another copy since it was chosen: the list shows the sets as they are.
+    if (!QFileInfo(chosen->FullFolder()).isDir()) Fill();
     return;
   }
   ModAccountWrap::PrepareOpenedWrap();

@@ -24,6 +24,7 @@
 #include "admin/Backup.h"
 #include "app/ui/AppWindows.h"
 #include "data/Database.h"
+#include "data/DbConnection.h"
 #include "platform/ui/QtPrompter.h"
 #include "report/DesktopPorts.h"
 
@@ -194,6 +195,20 @@ class DamagedYearChooser : public AccountSetFolder {
     QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
   }
 
+  // The chooser as the logon shows it, the set `name` clicked in its list.
+  static void ShowAndClickSet(frmSelectWrap& chooser, const QString& name) {
+    chooser.Fill();
+    chooser.show();
+    auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
+    ASSERT_NE(sets, nullptr);
+    const auto found = sets->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(found.first()).center());
+  }
+  static void ClickOk(frmSelectWrap& chooser) {
+    QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  }
+
   QString yearFile_;
   QString backup_;
 };
@@ -319,6 +334,127 @@ TEST_F(DamagedYearChooser, Screenshots) {
   EXPECT_EQ(shots, 2);
 }
 
+// The set's only year will not open, and the backup offered carries an identity the set cannot
+// match: only its name ties it to the set. The restore's question says so before anything is
+// replaced, as real message boxes answered with the mouse: 取消 leaves the damaged year, 确定 takes
+// the backup.
+TEST_F(DamagedYearChooser, ABackupTiedByItsNameAloneIsTakenOnlyWhenTheUserSaysSoInTheQuestion) {
+  Arrange(ChooserDamage::HeaderOverwritten);
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(backup_));
+    ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='旧账套'")), 0);
+  }
+  const QByteArray damaged = ChooserDigest(yearFile_);
+  DesktopPorts::SetOpenFileChooser([this](const QString&, const QString&, const QString&) { return backup_; });
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  QStringList questions;
+  bool take = false;
+  QTimer answering;
+  answering.setInterval(50);
+  QObject::connect(&answering, &QTimer::timeout, [&questions, &take] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    QAbstractButton* answer = box->button(QMessageBox::Ok);
+    if (box->text().contains(QStringLiteral("是否从备份恢复"))) {
+      answer = box->button(QMessageBox::Yes);
+    } else if (box->text().contains(QStringLiteral("确定要执行恢复吗"))) {
+      questions << box->text();
+      AppWindows::Screenshot(box, QStringLiteral("RestoreJudgedByNameOnly"));
+      answer = box->button(take ? QMessageBox::Ok : QMessageBox::Cancel);
+    }
+    if (answer) QTest::mouseClick(answer, Qt::LeftButton);
+  });
+  answering.start();
+  const QString question =
+      QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：\n") + yearFile_ +
+      QStringLiteral("\n所选备份只能按账套名称判断，无法确认它属于这个账套（同名账套删除后重新建立时，旧账套的备份也是这个名称）：\n") +
+      backup_ + QStringLiteral("\n备份时间：2009-03-30 09:00:00\n备份中的账套名称：【甲公司】\n"
+                               "恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
+  {
+    frmSelectWrap chooser;
+    ChooseAndConfirm(chooser);
+    EXPECT_EQ(questions, QStringList{question});
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_EQ(ChooserDigest(yearFile_), damaged);
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  }
+  questions.clear();
+  take = true;
+  frmSelectWrap chooser;
+  ChooseAndConfirm(chooser);
+  answering.stop();
+  EXPECT_EQ(questions, QStringList{question});
+  EXPECT_FALSE(chooser.isVisible());
+  EXPECT_EQ(ChooserDigest(yearFile_), ChooserDigest(backup_));
+}
+
+// Another copy of the program renames the set while this chooser's restore road has it chosen:
+// between choosing it and 确定, and between the finding that its year will not open and the
+// restore. The user is told the set goes by that name no more, and by which name now where the
+// record of its names says so, rather than of a lock file in a folder that is gone; the chooser
+// lists the set under its new name, and nothing of the restore is begun or left behind.
+TEST_F(DamagedYearChooser, ARenameByAnotherCopyWhileTheRestoreRoadHasTheSetIsToldAsSuch) {
+  enum class Step { BeforeConfirm, BeforeRestore };
+  const struct {
+    const char* name;
+    Step step;
+    bool recorded;  // the renamed set's record of its names says the name it had
+    QStringList asked;
+  } cases[] = {
+      {"between choosing and 确定", Step::BeforeConfirm, true, {}},
+      {"between choosing and 确定, no record", Step::BeforeConfirm, false, {}},
+      {"between the year found damaged and the restore", Step::BeforeRestore, true, {QStringLiteral("是否从备份恢复？")}},
+      {"between the year found damaged and the restore, no record", Step::BeforeRestore, false,
+       {QStringLiteral("是否从备份恢复？")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/乙公司")));
+    Arrange(ChooserDamage::CutInHalf);
+    const QByteArray damaged = ChooserDigest(yearFile_);
+    const QStringList backFiles = QDir(PathOf(QStringLiteral("Back/甲公司"))).entryList(QDir::Files | QDir::Hidden);
+    const QString renamed = ProgramFolder::WrapFilePath(QStringLiteral("乙公司"), 2009);
+    // As the other copy does it: the set's folder and files take the new name, the old name recorded.
+    const auto renameElsewhere = [&] {
+      ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("乙公司"), ClsWrap(QStringLiteral("甲公司"), 2009), nullptr))
+          << prompter.Texts().join(u'|').toStdString();
+      if (!c.recorded) {
+        ASSERT_TRUE(QFile::remove(ModAccountWrap::FormerNamesPath(QStringLiteral("乙公司"))));
+      }
+    };
+    DesktopPorts::SetOpenFileChooser([&](const QString&, const QString&, const QString&) {
+      if (c.step == Step::BeforeRestore) renameElsewhere();
+      return backup_;
+    });
+    prompter.Answer(Msg::Yes);
+    frmSelectWrap chooser;
+    ShowAndClickSet(chooser, QStringLiteral("甲公司"));
+    if (c.step == Step::BeforeConfirm) renameElsewhere();
+    ClickOk(chooser);
+    auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
+    QStringList expected;
+    for (const QString& question : c.asked) expected << DamagedText() + QLatin1Char('\n') + question;
+    expected << (c.recorded ? QStringLiteral("账套【甲公司】已被更名为【乙公司】，不再使用这个名称，请重新选择。")
+                            : QStringLiteral("账套【甲公司】已不再使用这个名称（可能已被更名或删除），请重新选择。"));
+    EXPECT_EQ(prompter.Texts(), expected) << prompter.Texts().join(u'|').toStdString();
+    // Nothing begun: the renamed year is the damaged file as it was, no folder or lock of the old
+    // name made again, the backups as they were; the chooser lists the set by its new name.
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_EQ(ChooserDigest(renamed), damaged);
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/甲公司"))));
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/乙公司"))).entryList({QStringLiteral("*.ldb")}, QDir::Files), QStringList{});
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/甲公司"))).entryList(QDir::Files | QDir::Hidden), backFiles);
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Back/乙公司"))));
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+    QStringList listed;
+    for (int row = 0; row < sets->count(); ++row) listed << sets->item(row)->text();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("乙公司")});
+  }
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/乙公司")));
+}
+
 // A set of one year renamed after its backups were made, its year file damaged: the chooser
 // names the folder its backups lie in under the name it had, the picker opens there, and the
 // backup, which calls itself by that name inside, restores the year.
@@ -345,14 +481,8 @@ TEST_F(DamagedYearChooser, ARenamedSetsOnlyYearIsRestoredFromTheBackupsOfItsForm
   prompter.Answer(Msg::Yes);
   prompter.Answer(Msg::OK);
   frmSelectWrap chooser;
-  chooser.Fill();
-  chooser.show();
-  auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
-  ASSERT_NE(sets, nullptr);
-  const auto found = sets->findItems(QStringLiteral("乙公司"), Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1);
-  QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(found.first()).center());
-  QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  ShowAndClickSet(chooser, QStringLiteral("乙公司"));
+  ClickOk(chooser);
   const QString kept = PathOf(QStringLiteral("Back/乙公司/[20090331102030]乙公司恢复前已损坏.damaged"));
   EXPECT_EQ(prompter.Texts(),
             (QStringList{QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + renamed +
@@ -377,14 +507,8 @@ TEST_F(DamagedYearChooser, ARenamedSetsOnlyYearIsRestoredFromTheBackupsOfItsForm
   prompter.Answer(Msg::Yes);
   prompter.Answer(Msg::OK);
   frmSelectWrap again;
-  again.Fill();
-  again.show();
-  auto* setsAgain = again.findChild<QListWidget*>(QStringLiteral("LstWrap"));
-  ASSERT_NE(setsAgain, nullptr);
-  const auto foundAgain = setsAgain->findItems(QStringLiteral("乙公司"), Qt::MatchExactly);
-  ASSERT_EQ(foundAgain.size(), 1);
-  QTest::mouseClick(setsAgain->viewport(), Qt::LeftButton, {}, setsAgain->visualItemRect(foundAgain.first()).center());
-  QTest::mouseClick(again.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+  ShowAndClickSet(again, QStringLiteral("乙公司"));
+  ClickOk(again);
   EXPECT_EQ(pickerFolder, PathOf(QStringLiteral("Back/甲公司")));
   EXPECT_EQ(ChooserDigest(renamed), ChooserDigest(backup_));
   ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/乙公司")));
@@ -432,14 +556,8 @@ TEST_F(DamagedYearChooser, ScreenshotsOfARenamedSetsDamagedYear) {
   answering.start();
   const auto choose = [] {
     frmSelectWrap chooser;
-    chooser.Fill();
-    chooser.show();
-    auto* sets = chooser.findChild<QListWidget*>(QStringLiteral("LstWrap"));
-    ASSERT_NE(sets, nullptr);
-    const auto found = sets->findItems(QStringLiteral("乙公司"), Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
-    QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(found.first()).center());
-    QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+    ShowAndClickSet(chooser, QStringLiteral("乙公司"));
+    ClickOk(chooser);
   };
   choose();
   ASSERT_EQ(seen.size(), 1);
