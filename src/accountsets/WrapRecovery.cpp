@@ -66,6 +66,8 @@ void RemoveLeftovers() {
   // aside may be all that is left of the year.
   QStringList held;
   for (const QString& file : ModRestore::FilesOfUnsettledSwaps()) held << QDir::cleanPath(file);
+  // So does what an import's note still names: the copies are the set's imported years.
+  for (const QString& file : ModSetTransfer::FilesOfUnfinishedImports()) held << QDir::cleanPath(file);
   const QDir db(ProgramFolder::DbFolder());
   for (const QString& name : db.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
     const QString path = db.filePath(name);

@@ -236,14 +236,27 @@ QStringList YearFilesBrought(const QString& from) {
 // year files, one a line. Hidden, so no copy of the folder carries it.
 QString PlacingNote(const QString& setFolder) { return setFolder + QStringLiteral("/.importing"); }
 
+// The year files a set's note names, as paths in its folder. Only plain file names are taken: the
+// note is the program's, but what lies in a set's folder anyone with the folder can change, and no
+// line may reach out of it.
+QStringList PlacesNoted(const QString& setFolder, QString* why) {
+  QFile note(PlacingNote(setFolder));
+  if (!note.open(QIODevice::ReadOnly)) {
+    if (why) *why = QStringLiteral("cannot read ") + note.fileName() + QStringLiteral(": ") + note.errorString();
+    return {};
+  }
+  QStringList places;
+  for (const QString& file : QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    if (file != QFileInfo(file).fileName() || file == QLatin1String("..") || !IsDatabase(file)) continue;
+    places << setFolder + QLatin1Char('/') + file;
+  }
+  return places;
+}
+
 // Puts in place each copy the note names that is still beside its place, and removes the note.
 bool FinishPlacing(const QString& setFolder, QString* why) {
-  QFile note(PlacingNote(setFolder));
-  if (!note.open(QIODevice::ReadOnly)) return Fail(why, QStringLiteral("cannot read ") + note.fileName());
-  const QStringList files = QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  note.close();
-  for (const QString& file : files) {
-    const QString target = setFolder + QLatin1Char('/') + file;
+  if (!QFileInfo(PlacingNote(setFolder)).isReadable()) return Fail(why, QStringLiteral("cannot read ") + PlacingNote(setFolder));
+  for (const QString& target : PlacesNoted(setFolder, why)) {
     if (!QFileInfo(ModBackup::BuildingPath(target)).isFile()) continue;  // placed before the kill
     QString reason;
     if (!ClearPlace(target, why)) return false;
@@ -252,7 +265,16 @@ bool FinishPlacing(const QString& setFolder, QString* why) {
     }
     Platform::StepDone("transfer: placed at start");
   }
-  return note.remove() || Fail(why, QStringLiteral("cannot remove ") + note.fileName());
+  return QFile::remove(PlacingNote(setFolder)) || Fail(why, QStringLiteral("cannot remove ") + PlacingNote(setFolder));
+}
+
+// The places a set's unfinished import still has copies waiting beside.
+QStringList PlacesWaiting(const QString& setFolder) {
+  QStringList places;
+  for (const QString& target : PlacesNoted(setFolder, nullptr)) {
+    if (QFileInfo(ModBackup::BuildingPath(target)).isFile()) places << target;
+  }
+  return places;
 }
 
 // Copies brought in beside their places (Stage), each taken away again unless it was put in place.
@@ -437,6 +459,36 @@ void SettleInterruptedImports() {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("import not finished: ") + why));
     }
   }
+}
+
+QStringList FilesOfUnfinishedImports() {
+  QStringList files;
+  for (const QString& name : DataFolders()) {
+    const QString folder = ProgramFolder::WrapFolder(name);
+    if (!QFileInfo::exists(PlacingNote(folder))) continue;
+    files << PlacingNote(folder);
+    for (const QString& place : PlacesWaiting(folder)) files << ModBackup::BuildingPath(place);
+  }
+  return files;
+}
+
+QStringList UnfinishedImportTexts() {
+  QStringList texts;
+  for (const QString& name : DataFolders()) {
+    const QString folder = ProgramFolder::WrapFolder(name);
+    const QString note = PlacingNote(folder);
+    if (!QFileInfo::exists(note)) continue;
+    QString text = QStringLiteral("账套【") + name + QStringLiteral("】上一次的导入没有完成，它的记录文件：") + note;
+    for (const QString& place : PlacesWaiting(folder)) {
+      const QString copy = ModBackup::BuildingPath(place);
+      const QString line = QFileInfo(place).isDir() ? InTheWay::kCannotWrite + place + QStringLiteral("（同名的文件夹占用了它的位置）")
+                                                     : ModBackup::Unwritable(place);
+      text += QStringLiteral("\n导入的副本：") + copy + QStringLiteral("\n它要放到：") + place +
+              QLatin1Char('\n') + (line.isEmpty() ? InTheWay::kCannotWrite + place : line);
+    }
+    texts << text + QStringLiteral("\n请不要移动或删除这些文件，检查它们所在的文件夹后重新启动本系统。");
+  }
+  return texts;
 }
 
 }  // namespace ModSetTransfer

@@ -87,5 +87,11 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems);
 // and its copies are leftovers. Runs at start, before leftovers are removed, and may itself be
 // killed and run again.
 void SettleInterruptedImports();
+// The notes of imports the start could not finish, and the copies they still have waiting: kept
+// for the next start, never removed as leftovers.
+QStringList FilesOfUnfinishedImports();
+// For each of those sets, the user's message: which copies wait, where, and why they could not be
+// put there.
+QStringList UnfinishedImportTexts();
 
 }  // namespace ModSetTransfer

@@ -26,7 +26,7 @@
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "grid/ui/SpreadGrid.h"
-#include "platform/ui/QtPrompter.h"
+#include "app/ui/RealMessages.h"
 #include "report/GridModel.h"
 #include "support/AccountSetFolder.h"
 #include "support/TemplateScripts.h"
@@ -272,26 +272,23 @@ TEST_F(ConverterWindow, ImportMessagesPictured) {
   frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
   frmDBUpdate window;
   window.show();
-  Platform::QtPrompter boxes;
-  Platform::InstallPrompter(&boxes);
   QStringList pictured;
-  QTimer answering;
-  answering.setInterval(50);
-  QObject::connect(&answering, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    pictured << box->text();
-    AppWindows::Screenshot(box, QStringLiteral("frmDBUpdate-import-%1").arg(pictured.size()));
-    box->buttons().first()->click();
-  });
-  answering.start();
-  auto* import = Find<QPushButton>(&window, "btnRoset");
-  QTest::mouseClick(import, Qt::LeftButton);
-  Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
-  QTest::mouseClick(import, Qt::LeftButton);
-  answering.stop();
-  Platform::InstallPrompter(&prompter);
-  ASSERT_EQ(pictured.size(), 2);
+  {
+    RealMessages boxes;
+    boxes.OnBox([&boxes](QMessageBox* box) {
+      AppWindows::Screenshot(box, QStringLiteral("frmDBUpdate-import-%1").arg(boxes.Texts().size()));
+    });
+    auto* import = Find<QPushButton>(&window, "btnRoset");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTest::mouseClick(import, Qt::LeftButton);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
+    QTest::mouseClick(import, Qt::LeftButton);
+    pictured = boxes.Texts();
+  }
+  ASSERT_EQ(pictured.size(), 2) << pictured.join(QStringLiteral("\n--\n")).toStdString();
   EXPECT_TRUE(pictured[0].startsWith(QStringLiteral("导入失败\n年度文件【"))) << pictured[0].toStdString();
   EXPECT_TRUE(pictured[1].startsWith(QStringLiteral("导入成功\n账套【"))) << pictured[1].toStdString();
 }
