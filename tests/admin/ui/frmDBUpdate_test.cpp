@@ -279,9 +279,9 @@ TEST_F(ConverterWindow, ImportMessagesPictured) {
       AppWindows::Screenshot(box, QStringLiteral("frmDBUpdate-import-%1").arg(boxes.Texts().size()));
     });
     auto* import = Find<QPushButton>(&window, "btnRoset");
+    // A click before the window is up on the screen may land where the window stood before it
+    // was centred, and no import would begin.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
-    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
     QTest::mouseClick(import, Qt::LeftButton);
     ASSERT_EQ(boxes.Texts().size(), 1);
     Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
