@@ -88,6 +88,22 @@ class SetTransferTest : public TempProgramFolder {
   }
 
   QTemporaryDir source;
+
+  // The import of 演示 in another process, caught at `step`, while this one opens `wrap` and saves
+  // vouchers: how the import ended (0 when done) and how many vouchers were saved.
+  std::pair<int, int> ImportCaughtWhileSaving(const char* step, const ClsWrap& wrap) {
+    PausedChild importer(step, 1500, [this] {
+      return ModSetTransfer::ImportSets(source.path(), {QStringLiteral("演示_2009")}).result == ImportResult::Done ? 0 : 1;
+    });
+    if (!importer.Reached()) {
+      ADD_FAILURE() << "the import never reached " << step;
+      return {-1, -1};
+    }
+    int imported = -1;
+    const int saved = OpenAndSaveVouchers(wrap, [&] { imported = importer.Finish(); });
+    if (imported < 0) imported = importer.Finish();
+    return {imported, saved};
+  }
 };
 
 TEST_F(SetTransferTest, ImportCopiesTheFolderOfTheStemLessItsYearOncePerSet) {
@@ -292,13 +308,7 @@ TEST_F(SetTransferTest, ASetBeingImportedIsHeldUntilItsFilesAreInPlace) {
   const QString local = MakeLocal(QStringLiteral("演示"), 2009, QStringLiteral("local"));
   const ClsWrap wrap(QStringLiteral("演示"), 2009);
   // The importer is caught with the imported copy made beside the year file, not yet over it.
-  PausedChild importer("transfer: database copied", 1500, [this] {
-    return ModSetTransfer::ImportSets(source.path(), {QStringLiteral("演示_2009")}).result == ImportResult::Done ? 0 : 1;
-  });
-  ASSERT_TRUE(importer.Reached());
-  int imported = -1;
-  const int saved = OpenAndSaveVouchers(wrap, [&] { imported = importer.Finish(); });
-  if (imported < 0) imported = importer.Finish();
+  const auto [imported, saved] = ImportCaughtWhileSaving("transfer: database copied", wrap);
 
   EXPECT_EQ(imported, 0);
   EXPECT_EQ(saved, 0);
@@ -526,13 +536,7 @@ TEST_F(SetTransferTest, ASetCaughtBetweenItsStagingAndItsPlacingIsHeld) {
     MakeLocal(QStringLiteral("演示"), 2008, QStringLiteral("local"));
     const QString local = MakeLocal(QStringLiteral("演示"), 2009, QStringLiteral("local"));
     prompter.Clear();
-    PausedChild importer(step, 1500, [this] {
-      return ModSetTransfer::ImportSets(source.path(), {QStringLiteral("演示_2009")}).result == ImportResult::Done ? 0 : 1;
-    });
-    ASSERT_TRUE(importer.Reached());
-    int imported = -1;
-    const int saved = OpenAndSaveVouchers(wrap, [&] { imported = importer.Finish(); });
-    if (imported < 0) imported = importer.Finish();
+    const auto [imported, saved] = ImportCaughtWhileSaving(step, wrap);
     EXPECT_EQ(imported, 0);
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[演示_2009.qzr]正在使用中，请重新登录后重试。")});

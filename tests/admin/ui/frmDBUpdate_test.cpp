@@ -25,6 +25,7 @@
 #include "app/ui/AppWindows.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
+#include "data/SqlText.h"
 #include "grid/ui/SpreadGrid.h"
 #include "app/ui/RealMessages.h"
 #include "report/GridModel.h"
@@ -70,6 +71,15 @@ class ConverterWindow : public AccountSetFolder {
     DbConnection db;
     ASSERT_TRUE(db.Open(path));
     ASSERT_GE(db.Execute(sql), 0) << db.LastError().toStdString();
+  }
+  // An exported year of `set` in `folder`, as the import finds it there, carrying identity `id`.
+  static QString ExportedYear(const QTemporaryDir& folder, const QString& set, int year, const QString& id) {
+    const QString path = folder.filePath(set + QLatin1Char('/') + set + QStringLiteral("_%1.qzr").arg(year));
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    EXPECT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), path));
+    Run(path, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='%1', AWI_KJND='%2', AWI_SetId='%3'")
+                  .arg(ModCommon::SqlEncode(set), QString::number(year), ModCommon::SqlEncode(id)));
+    return path;
   }
   // Runs a step on the modal dialog the next call opens, and closes it should the step not.
   static void WhenModal(std::function<void(QWidget*)> step) {
@@ -232,10 +242,7 @@ TEST_F(ConverterWindow, ImportSaysWhatItRefusedAndWhichYearsItLeftApart) {
   MakeSetFileAtVersion(QStringLiteral("甲"), 2009, 5);
   Run(MakeSetFile(QStringLiteral("甲"), 2010), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
   QTemporaryDir out;
-  const QString brought = out.filePath(QStringLiteral("甲/甲_2009.qzr"));
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(brought).path()));
-  ASSERT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), brought));
-  Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='甲', AWI_KJND='2009', AWI_SetId='theirs'"));
+  const QString brought = ExportedYear(out, QStringLiteral("甲"), 2009, QStringLiteral("theirs"));
   frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
   frmDBUpdate window;
   window.show();
@@ -264,11 +271,7 @@ TEST_F(ConverterWindow, ImportMessagesPictured) {
   for (const int year : {2008, 2009}) MakeSetFileAtVersion(QStringLiteral("北京华信商贸有限公司"), year, 5);
   Run(MakeSetFile(QStringLiteral("北京华信商贸有限公司"), 2010), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
   QTemporaryDir out;
-  const QString brought = out.filePath(QStringLiteral("北京华信商贸有限公司/北京华信商贸有限公司_2009.qzr"));
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(brought).path()));
-  ASSERT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), brought));
-  Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='北京华信商贸有限公司', "
-                              "AWI_KJND='2009', AWI_SetId='theirs'"));
+  const QString brought = ExportedYear(out, QStringLiteral("北京华信商贸有限公司"), 2009, QStringLiteral("theirs"));
   frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
   frmDBUpdate window;
   window.show();
@@ -299,10 +302,7 @@ TEST_F(ConverterWindow, ImportBesideTheSetItBecameSaysWhoseTheEarlierBackupsAre)
   MakeSetFileAtVersion(QStringLiteral("甲"), 2009, 5);
   Run(MakeSetFile(QStringLiteral("乙"), 2009), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='theirs'"));
   QTemporaryDir out;
-  const QString brought = out.filePath(QStringLiteral("甲/甲_2009.qzr"));
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(brought).path()));
-  ASSERT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), brought));
-  Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='甲', AWI_KJND='2009', AWI_SetId='theirs'"));
+  ExportedYear(out, QStringLiteral("甲"), 2009, QStringLiteral("theirs"));
   frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
   frmDBUpdate window;
   window.show();
