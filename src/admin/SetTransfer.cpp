@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -236,6 +237,11 @@ QStringList YearFilesBrought(const QString& from) {
 // year files, one a line. Hidden, so no copy of the folder carries it.
 QString PlacingNote(const QString& setFolder) { return setFolder + QStringLiteral("/.importing"); }
 
+bool NoteReadable(const QString& setFolder) {
+  QFile note(PlacingNote(setFolder));
+  return QFileInfo(note).isFile() && note.open(QIODevice::ReadOnly);
+}
+
 // The year files a set's note names, as paths in its folder. Only plain file names are taken: the
 // note is the program's, but what lies in a set's folder anyone with the folder can change, and no
 // line may reach out of it.
@@ -255,7 +261,7 @@ QStringList PlacesNoted(const QString& setFolder, QString* why) {
 
 // Puts in place each copy the note names that is still beside its place, and removes the note.
 bool FinishPlacing(const QString& setFolder, QString* why) {
-  if (!QFileInfo(PlacingNote(setFolder)).isReadable()) return Fail(why, QStringLiteral("cannot read ") + PlacingNote(setFolder));
+  if (!NoteReadable(setFolder)) return Fail(why, QStringLiteral("cannot read ") + PlacingNote(setFolder));
   for (const QString& target : PlacesNoted(setFolder, why)) {
     if (!QFileInfo(ModBackup::BuildingPath(target)).isFile()) continue;  // placed before the kill
     QString reason;
@@ -268,9 +274,18 @@ bool FinishPlacing(const QString& setFolder, QString* why) {
   return QFile::remove(PlacingNote(setFolder)) || Fail(why, QStringLiteral("cannot remove ") + PlacingNote(setFolder));
 }
 
-// The places a set's unfinished import still has copies waiting beside.
+// The places a set's unfinished import still has copies waiting beside. A note that cannot be read
+// cannot say which copies are the import's: every year file's copy in the folder is taken for one.
 QStringList PlacesWaiting(const QString& setFolder) {
   QStringList places;
+  if (!NoteReadable(setFolder)) {
+    const QString copyMark = ModBackup::BuildingPath(QString());
+    for (const QString& file : QDir(setFolder).entryList(QDir::Files | QDir::Hidden)) {
+      const QString place = file.chopped(std::min(file.size(), copyMark.size()));
+      if (file.endsWith(copyMark) && IsDatabase(place)) places << setFolder + QLatin1Char('/') + place;
+    }
+    return places;
+  }
   for (const QString& target : PlacesNoted(setFolder, nullptr)) {
     if (QFileInfo(ModBackup::BuildingPath(target)).isFile()) places << target;
   }
@@ -479,6 +494,7 @@ QStringList UnfinishedImportTexts() {
     const QString note = PlacingNote(folder);
     if (!QFileInfo::exists(note)) continue;
     QString text = QStringLiteral("账套【") + name + QStringLiteral("】上一次的导入没有完成，它的记录文件：") + note;
+    if (!NoteReadable(folder)) text += QLatin1Char('\n') + InTheWay::kCannotRead + note;
     for (const QString& place : PlacesWaiting(folder)) {
       const QString copy = ModBackup::BuildingPath(place);
       const QString line = QFileInfo(place).isDir() ? InTheWay::kCannotWrite + place + QStringLiteral("（同名的文件夹占用了它的位置）")

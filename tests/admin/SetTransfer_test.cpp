@@ -493,35 +493,59 @@ TEST_F(SetTransferTest, AnImportKilledBetweenItsStagingAndItsPlacingLeavesTheSet
   EXPECT_TRUE(steps.contains(QStringLiteral("transfer: noted")));
 }
 
-// A start that cannot put an import's copy in place (a folder stands at the year file's name)
-// keeps the note and every copy still waiting, and the user reads which copy and what is in its
-// way; the next start, the folder gone, imports the set whole.
+// A start that cannot finish an import (a folder stands at a year file's name, or where its note
+// was) keeps the note and every copy still waiting, and the user reads which copy and what is in
+// the way; the next start, the way clear, imports the set whole.
 TEST_F(SetTransferTest, AnImportTheStartCannotFinishKeepsItsCopiesAndSaysWhatIsInTheWay) {
   MakeExported(source.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("new"));
   MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("new"));
-  MakeLocal(QStringLiteral("ab_c"), 2008, QStringLiteral("old"));
-  const QString year = MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("old"));
-  ASSERT_TRUE(RunKilledAtStep("transfer: noted", [&] {
-                ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
-              }).killed);
-  ASSERT_TRUE(QFile::remove(year));
-  ASSERT_TRUE(QDir().mkpath(year + QStringLiteral("/inside")));
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("ab_c"));
+  const QString year = ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2009);
+  const QString note = folder + QStringLiteral("/.importing");
+  const struct {
+    const char* name;
+    QString inTheWay;  // made a folder once the import is killed
+    QString says;
+  } cases[] = {
+      {"a folder at the year file's name", year, year + QStringLiteral("（同名的文件夹占用了它的位置）")},
+      {"a folder where the note was", note, QStringLiteral("无法读取文件：") + note},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder).removeRecursively();
+    MakeLocal(QStringLiteral("ab_c"), 2008, QStringLiteral("old"));
+    MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("old"));
+    ASSERT_TRUE(RunKilledAtStep("transfer: noted", [&] {
+                  ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
+                }).killed);
+    QFile noted(note);
+    ASSERT_TRUE(noted.open(QIODevice::ReadOnly));
+    const QByteArray names = noted.readAll();
+    noted.close();
+    ASSERT_TRUE(QFile::remove(c.inTheWay));
+    ASSERT_TRUE(QDir().mkpath(c.inTheWay + QStringLiteral("/inside")));
 
-  ModAccountWrap::SettleInterruptedWork();
-  const QString copy = year + QStringLiteral(".part");
-  EXPECT_TRUE(QFileInfo(copy).isFile());
-  const QStringList texts = ModSetTransfer::UnfinishedImportTexts();
-  ASSERT_EQ(texts.size(), 1);
-  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("账套【ab_c】上一次的导入没有完成，它的记录文件："))) << texts[0].toStdString();
-  EXPECT_TRUE(texts[0].contains(QStringLiteral("导入的副本：") + copy)) << texts[0].toStdString();
-  EXPECT_TRUE(texts[0].contains(year + QStringLiteral("（同名的文件夹占用了它的位置）"))) << texts[0].toStdString();
+    ModAccountWrap::SettleInterruptedWork();
+    const QString copy = year + QStringLiteral(".part");
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    const QStringList texts = ModSetTransfer::UnfinishedImportTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("账套【ab_c】上一次的导入没有完成，它的记录文件：") + note)) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("导入的副本：") + copy)) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(c.says)) << texts[0].toStdString();
 
-  ASSERT_TRUE(QDir(year).removeRecursively());
-  ModAccountWrap::SettleInterruptedWork();
-  EXPECT_TRUE(ModSetTransfer::UnfinishedImportTexts().isEmpty());
-  for (const int y : {2008, 2009}) EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), y)), QStringLiteral("new")) << y;
-  EXPECT_EQ(QDir(ProgramFolder::WrapFolder(QStringLiteral("ab_c"))).entryList(QDir::Files | QDir::Hidden),
-            (QStringList{QStringLiteral("ab_c_2008.qzr"), QStringLiteral("ab_c_2009.qzr")}));
+    ASSERT_TRUE(QDir(c.inTheWay).removeRecursively());
+    if (c.inTheWay == note) {
+      ASSERT_TRUE(noted.open(QIODevice::WriteOnly));
+      noted.write(names);
+      noted.close();
+    }
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_TRUE(ModSetTransfer::UnfinishedImportTexts().isEmpty());
+    for (const int y : {2008, 2009}) EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), y)), QStringLiteral("new")) << y;
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("ab_c_2008.qzr"), QStringLiteral("ab_c_2009.qzr")}));
+  }
 }
 
 // Another copy of the program opens the set while the import is caught at each step from its
