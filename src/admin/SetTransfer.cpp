@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/FormerNames.h"
+#include "accountsets/ImportNote.h"
 #include "accountsets/SetIdentity.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
@@ -233,36 +233,10 @@ QStringList YearFilesBrought(const QString& from) {
   return files;
 }
 
-// The note an import leaves in the set's folder while it puts its copies in place: the names of the
-// year files, one a line. Hidden, so no copy of the folder carries it.
-QString PlacingNote(const QString& setFolder) { return setFolder + QStringLiteral("/.importing"); }
-
-bool NoteReadable(const QString& setFolder) {
-  QFile note(PlacingNote(setFolder));
-  return QFileInfo(note).isFile() && note.open(QIODevice::ReadOnly);
-}
-
-// The year files a set's note names, as paths in its folder. Only plain file names are taken: the
-// note is the program's, but what lies in a set's folder anyone with the folder can change, and no
-// line may reach out of it.
-QStringList PlacesNoted(const QString& setFolder, QString* why) {
-  QFile note(PlacingNote(setFolder));
-  if (!note.open(QIODevice::ReadOnly)) {
-    if (why) *why = QStringLiteral("cannot read ") + note.fileName() + QStringLiteral(": ") + note.errorString();
-    return {};
-  }
-  QStringList places;
-  for (const QString& file : QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-    if (file != QFileInfo(file).fileName() || file == QLatin1String("..") || !IsDatabase(file)) continue;
-    places << setFolder + QLatin1Char('/') + file;
-  }
-  return places;
-}
-
 // Puts in place each copy the note names that is still beside its place, and removes the note.
 bool FinishPlacing(const QString& setFolder, QString* why) {
-  if (!NoteReadable(setFolder)) return Fail(why, QStringLiteral("cannot read ") + PlacingNote(setFolder));
-  for (const QString& target : PlacesNoted(setFolder, why)) {
+  if (!ModImportNote::Readable(setFolder)) return Fail(why, QStringLiteral("cannot read ") + ModImportNote::Path(setFolder));
+  for (const QString& target : ModImportNote::PlacesNoted(setFolder, why)) {
     if (!QFileInfo(ModBackup::BuildingPath(target)).isFile()) continue;  // placed before the kill
     QString reason;
     if (!ClearPlace(target, why)) return false;
@@ -271,25 +245,7 @@ bool FinishPlacing(const QString& setFolder, QString* why) {
     }
     Platform::StepDone("transfer: placed at start");
   }
-  return QFile::remove(PlacingNote(setFolder)) || Fail(why, QStringLiteral("cannot remove ") + PlacingNote(setFolder));
-}
-
-// The places a set's unfinished import still has copies waiting beside. A note that cannot be read
-// cannot say which copies are the import's: every year file's copy in the folder is taken for one.
-QStringList PlacesWaiting(const QString& setFolder) {
-  QStringList places;
-  if (!NoteReadable(setFolder)) {
-    const QString copyMark = ModBackup::BuildingPath(QString());
-    for (const QString& file : QDir(setFolder).entryList(QDir::Files | QDir::Hidden)) {
-      const QString place = file.chopped(std::min(file.size(), copyMark.size()));
-      if (file.endsWith(copyMark) && IsDatabase(place)) places << setFolder + QLatin1Char('/') + place;
-    }
-    return places;
-  }
-  for (const QString& target : PlacesNoted(setFolder, nullptr)) {
-    if (QFileInfo(ModBackup::BuildingPath(target)).isFile()) places << target;
-  }
-  return places;
+  return QFile::remove(ModImportNote::Path(setFolder)) || Fail(why, QStringLiteral("cannot remove ") + ModImportNote::Path(setFolder));
 }
 
 // Copies brought in beside their places (Stage), each taken away again unless it was put in place.
@@ -435,7 +391,7 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     // From the note on, the set is imported whole: a kill before every copy is in place leaves the
     // note, by which the next start puts the rest in place. A note that cannot be written leaves
     // the set as it was.
-    if (!brought.isEmpty() && !ModCommon::WriteWhole(PlacingNote(to), brought.join(QLatin1Char('\n')).toUtf8(), &why)) {
+    if (!brought.isEmpty() && !ModCommon::WriteWhole(ModImportNote::Path(to), brought.join(QLatin1Char('\n')).toUtf8(), &why)) {
       staged.Discard();
       if (made) QDir().rmdir(to);
       return stop(ImportResult::Failed, name, why);
@@ -450,12 +406,12 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
       // The copies not yet in place are taken away with the note: what was placed stays, as a
       // failed copy of a later file leaves it.
       staged.Discard();
-      QFile::remove(PlacingNote(to));
+      QFile::remove(ModImportNote::Path(to));
       return refused();
     }
     // Every copy the note names is in place.
-    if (!brought.isEmpty() && !QFile::remove(PlacingNote(to))) {
-      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("cannot remove ") + PlacingNote(to)));
+    if (!brought.isEmpty() && !QFile::remove(ModImportNote::Path(to))) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("cannot remove ") + ModImportNote::Path(to)));
     }
     apart << YearsLeftApart(name, yearsHere, brought);
     if (byName && ownReading.Unread()) identity << ownReading.Told();
@@ -468,7 +424,7 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
 void SettleInterruptedImports() {
   for (const QString& name : DataFolders()) {
     const QString folder = ProgramFolder::WrapFolder(name);
-    if (!QFileInfo::exists(PlacingNote(folder))) continue;
+    if (!QFileInfo::exists(ModImportNote::Path(folder))) continue;
     QString why;
     if (!FinishPlacing(folder, &why)) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("import not finished: ") + why));
@@ -480,9 +436,9 @@ QStringList FilesOfUnfinishedImports() {
   QStringList files;
   for (const QString& name : DataFolders()) {
     const QString folder = ProgramFolder::WrapFolder(name);
-    if (!QFileInfo::exists(PlacingNote(folder))) continue;
-    files << PlacingNote(folder);
-    for (const QString& place : PlacesWaiting(folder)) files << ModBackup::BuildingPath(place);
+    if (!QFileInfo::exists(ModImportNote::Path(folder))) continue;
+    files << ModImportNote::Path(folder);
+    for (const QString& place : ModImportNote::PlacesWaiting(folder)) files << ModBackup::BuildingPath(place);
   }
   return files;
 }
@@ -491,11 +447,11 @@ QStringList UnfinishedImportTexts() {
   QStringList texts;
   for (const QString& name : DataFolders()) {
     const QString folder = ProgramFolder::WrapFolder(name);
-    const QString note = PlacingNote(folder);
+    const QString note = ModImportNote::Path(folder);
     if (!QFileInfo::exists(note)) continue;
     QString text = QStringLiteral("账套【") + name + QStringLiteral("】上一次的导入没有完成，它的记录文件：") + note;
-    if (!NoteReadable(folder)) text += QLatin1Char('\n') + InTheWay::kCannotRead + note;
-    for (const QString& place : PlacesWaiting(folder)) {
+    if (!ModImportNote::Readable(folder)) text += QLatin1Char('\n') + InTheWay::kCannotRead + note;
+    for (const QString& place : ModImportNote::PlacesWaiting(folder)) {
       const QString copy = ModBackup::BuildingPath(place);
       const QString line = QFileInfo(place).isDir() ? InTheWay::kCannotWrite + place + QStringLiteral("（同名的文件夹占用了它的位置）")
                                                      : ModBackup::Unwritable(place);

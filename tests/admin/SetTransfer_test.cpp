@@ -533,6 +533,12 @@ TEST_F(SetTransferTest, AnImportTheStartCannotFinishKeepsItsCopiesAndSaysWhatIsI
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("账套【ab_c】上一次的导入没有完成，它的记录文件：") + note)) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].contains(QStringLiteral("导入的副本：") + copy)) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].contains(c.says)) << texts[0].toStdString();
+    // Nothing is written into the year its copy waits for, which the next start replaces.
+    prompter.Clear();
+    EXPECT_FALSE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("ab_c"), 2009)));
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("账套【ab_c】上一次的导入没有完成，导入的2009年度副本还没有放到年度文件的位置：\n") + copy))
+        << prompter.Texts()[0].toStdString();
 
     ASSERT_TRUE(QDir(c.inTheWay).removeRecursively());
     if (c.inTheWay == note) {
