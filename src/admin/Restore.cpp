@@ -474,12 +474,38 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     return Outcome::InUse;
   };
 
+  // The damaged year file and the log beside it stay as they are, for the log is what is left of
+  // the last work in it: the user is told which files hold the restore up.
+  const auto damagedWithLog = [&](const QString& reason) {
+    LogFailure(QStringLiteral("the year file is damaged and its log cannot be played into it: ") + reason +
+               QStringLiteral("; ") + FileHolders::Describe(target));
+    Discard(staging);
+    reopen();
+    QStringList beside;
+    for (const QString& suffix : DbFiles::Companions()) {
+      if (QFileInfo::exists(target + suffix)) beside << QDir::toNativeSeparators(target + suffix);
+    }
+    const QString text = QStringLiteral("年度文件已损坏，它旁边留有未写入它的日志，无法恢复：") +
+                         QDir::toNativeSeparators(target) + QLatin1Char('\n') + beside.join(QLatin1Char('\n')) +
+                         QStringLiteral("\n请确认没有其它程序在使用这个账套，把这些日志文件移到别处后再恢复。");
+    Say(status, QString());
+    ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Information);
+    return Outcome::Failed;
+  };
+
   // The year file left whole by itself. A log that stays after our last connection closed belongs
   // to a program that opened the file without the set's lock; one that had it open while the
   // warning was read may have let it go since.
   if (!released) {
     if (!ModAccountWrap::LockOpenWrap()) return inUse(QStringLiteral("another program holds the set's lock"));
-    if (!replaced.Release(true)) return inUse(QStringLiteral("the year file's log stays after its last connection here closed"));
+    QString unsettled;
+    if (!replaced.Release(true, &unsettled)) {
+      // A log a killed program left beside a year file damaged since (its header gone, or emptied)
+      // cannot be played into it: no program has such a file open as a database, the set is held
+      // here, and retrying never helps.
+      if (!IsDatabaseFile(target)) return damagedWithLog(unsettled);
+      return inUse(QStringLiteral("the year file's log stays after its last connection here closed"));
+    }
     released = true;
   }
   // The file replaced is the kept backup as it stands where it is moved aside, and the copy of it
