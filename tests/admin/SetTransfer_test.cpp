@@ -483,6 +483,30 @@ TEST_F(SetTransferTest, AnImportKilledBetweenItsStagingAndItsPlacingLeavesTheSet
   EXPECT_TRUE(steps.contains(QStringLiteral("transfer: noted")));
 }
 
+// A set brought in anew, killed at each step and the start that settles it killed in turn: the set
+// is wholly imported, or no folder is left under its name, which would refuse a set made under it
+// as one that exists while listing no set.
+TEST_F(SetTransferTest, ANewSetsImportKilledOnTheWayLeavesTheSetWholeOrNoFolder) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("new"));
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("new"));
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("ab_c"));
+  const QStringList steps = KillTheWorkAndItsSettling(
+      [&] { QDir(folder).removeRecursively(); },
+      [&] { ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")}); },
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        if (!ModAccountWrap::GetWrapList().contains(QStringLiteral("ab_c"))) {
+          EXPECT_FALSE(ModAccountWrap::WrapFolderExists(QStringLiteral("ab_c")));
+          return;
+        }
+        for (const int year : {2008, 2009}) {
+          EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), year)), QStringLiteral("new")) << year;
+        }
+      });
+  EXPECT_TRUE(steps.contains(QStringLiteral("transfer: staged")));
+}
+
 // Another copy of the program opens the set while the import is caught at each step from its
 // staging to its placing: it is told the set is in use, and the import ends whole.
 TEST_F(SetTransferTest, ASetCaughtBetweenItsStagingAndItsPlacingIsHeld) {
