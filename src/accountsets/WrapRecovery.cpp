@@ -66,6 +66,8 @@ void RemoveLeftovers() {
   // aside may be all that is left of the year.
   QStringList held;
   for (const QString& file : ModRestore::FilesOfUnsettledSwaps()) held << QDir::cleanPath(file);
+  // So do the copies an import's note names, which its settling could not put in place.
+  for (const QString& file : ModSetTransfer::FilesOfUnsettledImports()) held << QDir::cleanPath(file);
   const QDir db(ProgramFolder::DbFolder());
   for (const QString& name : db.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
     const QString path = db.filePath(name);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -236,13 +237,19 @@ QStringList YearFilesBrought(const QString& from) {
 // year files, one a line. Hidden, so no copy of the folder carries it.
 QString PlacingNote(const QString& setFolder) { return setFolder + QStringLiteral("/.importing"); }
 
+// The year files a set's note names; nullopt where it cannot be read.
+std::optional<QStringList> NotedFiles(const QString& setFolder) {
+  QFile note(PlacingNote(setFolder));
+  if (!note.open(QIODevice::ReadOnly)) return std::nullopt;
+  return QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 // Puts in place each copy the note names that is still beside its place, and removes the note.
 bool FinishPlacing(const QString& setFolder, QString* why) {
   QFile note(PlacingNote(setFolder));
-  if (!note.open(QIODevice::ReadOnly)) return Fail(why, QStringLiteral("cannot read ") + note.fileName());
-  const QStringList files = QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  note.close();
-  for (const QString& file : files) {
+  const std::optional<QStringList> files = NotedFiles(setFolder);
+  if (!files) return Fail(why, QStringLiteral("cannot read ") + note.fileName());
+  for (const QString& file : *files) {
     const QString target = setFolder + QLatin1Char('/') + file;
     if (!QFileInfo(ModBackup::BuildingPath(target)).isFile()) continue;  // placed before the kill
     QString reason;
@@ -437,6 +444,18 @@ void SettleInterruptedImports() {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("import not finished: ") + why));
     }
   }
+}
+
+QStringList FilesOfUnsettledImports() {
+  QStringList copies;
+  for (const QString& name : DataFolders()) {
+    const QString folder = ProgramFolder::WrapFolder(name);
+    if (!QFileInfo::exists(PlacingNote(folder))) continue;
+    for (const QString& file : NotedFiles(folder).value_or(QStringList())) {
+      copies << ModBackup::BuildingPath(folder + QLatin1Char('/') + file);
+    }
+  }
+  return copies;
 }
 
 }  // namespace ModSetTransfer

@@ -88,4 +88,8 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems);
 // killed and run again.
 void SettleInterruptedImports();
 
+// The copies an import's note still names beside their places: a start that could not put them in
+// place keeps them for the next, as they may be all there is of the set's imported years.
+QStringList FilesOfUnsettledImports();
+
 }  // namespace ModSetTransfer

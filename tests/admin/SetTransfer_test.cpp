@@ -507,6 +507,29 @@ TEST_F(SetTransferTest, ANewSetsImportKilledOnTheWayLeavesTheSetWholeOrNoFolder)
   EXPECT_TRUE(steps.contains(QStringLiteral("transfer: staged")));
 }
 
+// A start that cannot put every copy in place (a folder stands where one year file goes) keeps the
+// note and the copies it names: once the way is clear, a later start finishes the set, where the
+// copies taken away as leftovers would have left it half imported for good.
+TEST_F(SetTransferTest, AnImportTheStartCannotFinishWaitsForTheNextStartWhole) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("new"));
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("new"));
+  MakeLocal(QStringLiteral("ab_c"), 2008, QStringLiteral("old"));
+  const QString year2009 = MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("old"));
+  const KillOutcome killed = RunKilledAtStep("transfer: noted", [&] {
+    ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
+  });
+  ASSERT_TRUE(killed.killed);
+  ASSERT_TRUE(QFile::remove(year2009));
+  ASSERT_TRUE(QDir().mkpath(year2009 + QStringLiteral("/inside")));
+
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2008)), QStringLiteral("new"));
+  ASSERT_TRUE(QDir(year2009).removeRecursively());
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_EQ(Mark(year2009), QStringLiteral("new"));
+  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/ab_c/.importing"))));
+}
+
 // Another copy of the program opens the set while the import is caught at each step from its
 // staging to its placing: it is told the set is in use, and the import ends whole.
 TEST_F(SetTransferTest, ASetCaughtBetweenItsStagingAndItsPlacingIsHeld) {
