@@ -88,9 +88,6 @@ void RemoveLeftovers() {
         Note(QStringLiteral("cannot remove ") + QDir(path).filePath(file));
       }
     }
-    // A folder an import made for a set new here and was killed in before its first year file was
-    // in place holds nothing now: left, it is no set, yet its name refuses a set made under it.
-    if (QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) db.rmdir(name);
   }
 }
 

@@ -237,6 +237,24 @@ QStringList YearFilesBrought(const QString& from) {
 // year files, one a line. Hidden, so no copy of the folder carries it.
 QString PlacingNote(const QString& setFolder) { return setFolder + QStringLiteral("/.importing"); }
 
+// The mark an import leaves in a set's folder it made itself, until the set is in place: a folder
+// killed before its first year file was placed is the import's to take away, where an empty folder
+// of somebody else's is not. Hidden, so no copy of the folder carries it.
+QString MadeMark(const QString& setFolder) { return setFolder + QStringLiteral("/.importing-new"); }
+
+// Settles the folder an import made for the set `name` new here, once nothing more of it is to be
+// placed: with a year file in place it is the set, and loses the mark; with none it is no set, and
+// all in it is what the import brought, taken away with it.
+void SettleMadeFolder(const QString& name) {
+  const QString folder = ProgramFolder::WrapFolder(name);
+  if (!QFileInfo::exists(MadeMark(folder))) return;
+  if (!ModAccountWrap::GetWrapYears(name).isEmpty()) {
+    QFile::remove(MadeMark(folder));
+  } else if (!ModCommon::DeleteFolder(folder)) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("cannot remove ") + folder));
+  }
+}
+
 // The year files a set's note names; nullopt where it cannot be read.
 std::optional<QStringList> NotedFiles(const QString& setFolder) {
   QFile note(PlacingNote(setFolder));
@@ -389,6 +407,10 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     const QStringList brought = YearFilesBrought(from);
     const bool made = !QFileInfo(to).isDir();
     if (!ModCommon::CreateFolder(to)) return stop(ImportResult::Failed, name, QStringLiteral("cannot create ") + to);
+    if (made && !ModCommon::WriteWhole(MadeMark(to), QByteArray(), &why)) {
+      QDir().rmdir(to);
+      return stop(ImportResult::Failed, name, why);
+    }
     StagedCopies staged;
     for (const QString& file : brought) {
       const QString target = to + QLatin1Char('/') + file;
@@ -396,7 +418,7 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
         staged.Discard();
         // A folder made only for the copies goes with them: left empty, its name would refuse a
         // set made under it as one that exists.
-        if (made) QDir().rmdir(to);
+        SettleMadeFolder(name);
         return refused();
       }
       staged.Add(target);
@@ -407,7 +429,7 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     // the set as it was.
     if (!brought.isEmpty() && !ModCommon::WriteWhole(PlacingNote(to), brought.join(QLatin1Char('\n')).toUtf8(), &why)) {
       staged.Discard();
-      if (made) QDir().rmdir(to);
+      SettleMadeFolder(name);
       return stop(ImportResult::Failed, name, why);
     }
     Platform::StepDone("transfer: noted");
@@ -421,12 +443,14 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
       // failed copy of a later file leaves it.
       staged.Discard();
       QFile::remove(PlacingNote(to));
+      SettleMadeFolder(name);
       return refused();
     }
     // Every copy the note names is in place.
     if (!brought.isEmpty() && !QFile::remove(PlacingNote(to))) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("cannot remove ") + PlacingNote(to)));
     }
+    SettleMadeFolder(name);
     apart << YearsLeftApart(name, yearsHere, brought);
     if (byName && ownReading.Unread()) identity << ownReading.Told();
     if (!fresh.OtherSet().isEmpty()) identity << OwnIdentityLine(name, fresh.OtherSet());
@@ -438,11 +462,15 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
 void SettleInterruptedImports() {
   for (const QString& name : DataFolders()) {
     const QString folder = ProgramFolder::WrapFolder(name);
-    if (!QFileInfo::exists(PlacingNote(folder))) continue;
-    QString why;
-    if (!FinishPlacing(folder, &why)) {
-      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("import not finished: ") + why));
+    if (QFileInfo::exists(PlacingNote(folder))) {
+      QString why;
+      if (!FinishPlacing(folder, &why)) {
+        ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("import not finished: ") + why));
+        continue;
+      }
     }
+    // A set new here whose note was never written had nothing placed: its folder is no set.
+    SettleMadeFolder(name);
   }
 }
 
