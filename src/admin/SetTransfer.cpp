@@ -362,6 +362,12 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
         ClsWrap(name, 0), QDir(from).entryList(QDir::Files), QStringLiteral("导入这个账套"), &held);
     if (!hold && held.isEmpty()) return stop(ImportResult::Failed, name, QStringLiteral("a lock cannot be used in ") + to);
     if (!hold) return stop(ImportResult::InUse, name, held);
+    // An earlier import of the set whose copies were all noted is finished first, as the next
+    // start would finish it: the copies of this one are brought in where that one's wait, and one
+    // caught unjudged there would be put in place as that one's.
+    if (QString unfinished; QFileInfo::exists(PlacingNote(to)) && !FinishPlacing(to, &unfinished)) {
+      return stop(ImportResult::Failed, name, unfinished);
+    }
     // Which set the years here belong to, read before anything is brought in: a folder exported from
     // another set of the same name would leave the set with years of two companies, the next year
     // opened from another company's books. Where either side carries no identity, or the years here
