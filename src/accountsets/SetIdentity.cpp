@@ -64,8 +64,10 @@ QString SetIdOfOtherYears(const QString& setName, int exceptYear) {
 
 QString SetCarrying(const QString& setId, const QString& exceptSet) {
   if (setId.isEmpty()) return QString();
+  // Each set is its own folder, and two names apart only in their letters' case are two folders:
+  // the set of the other case is another set.
   for (const QString& name : GetWrapList()) {
-    if (name.compare(exceptSet.trimmed(), Qt::CaseInsensitive) == 0) continue;
+    if (name == exceptSet.trimmed()) continue;
     for (const QString& year : GetWrapYears(name)) {
       if (SetIdInside(ProgramFolder::WrapFilePath(name, year.toInt())) == setId) return name;
     }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -233,6 +234,24 @@ QStringList YearFilesBrought(const QString& from) {
   return files;
 }
 
+// The mark an import leaves in a set's folder it made itself, until the set is in place: a folder
+// killed before its first year file was placed is the import's to take away, where an empty folder
+// of somebody else's is not. Hidden, so no copy of the folder carries it.
+QString MadeMark(const QString& setFolder) { return setFolder + QStringLiteral("/.importing-new"); }
+
+// Settles the folder an import made for the set `name` new here, once nothing more of it is to be
+// placed: with a year file in place it is the set, and loses the mark; with none it is no set, and
+// all in it is what the import brought, taken away with it.
+void SettleMadeFolder(const QString& name) {
+  const QString folder = ProgramFolder::WrapFolder(name);
+  if (!QFileInfo::exists(MadeMark(folder))) return;
+  if (!ModAccountWrap::GetWrapYears(name).isEmpty()) {
+    QFile::remove(MadeMark(folder));
+  } else if (!ModCommon::DeleteFolder(folder)) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("cannot remove ") + folder));
+  }
+}
+
 // Puts in place each copy the note names that is still beside its place, and removes the note.
 bool FinishPlacing(const QString& setFolder, QString* why) {
   if (!ModImportNote::Readable(setFolder)) return Fail(why, QStringLiteral("cannot read ") + ModImportNote::Path(setFolder));
@@ -330,6 +349,12 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
         ClsWrap(name, 0), QDir(from).entryList(QDir::Files), QStringLiteral("导入这个账套"), &held);
     if (!hold && held.isEmpty()) return stop(ImportResult::Failed, name, QStringLiteral("a lock cannot be used in ") + to);
     if (!hold) return stop(ImportResult::InUse, name, held);
+    // An earlier import of the set whose copies were all noted is finished first, as the next
+    // start would finish it: the copies of this one are brought in where that one's wait, and one
+    // caught unjudged there would be put in place as that one's.
+    if (QString unfinished; QFileInfo::exists(ModImportNote::Path(to)) && !FinishPlacing(to, &unfinished)) {
+      return stop(ImportResult::Failed, name, unfinished);
+    }
     // Which set the years here belong to, read before anything is brought in: a folder exported from
     // another set of the same name would leave the set with years of two companies, the next year
     // opened from another company's books. Where either side carries no identity, or the years here
@@ -375,6 +400,10 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     const QStringList brought = YearFilesBrought(from);
     const bool made = !QFileInfo(to).isDir();
     if (!ModCommon::CreateFolder(to)) return stop(ImportResult::Failed, name, QStringLiteral("cannot create ") + to);
+    if (made && !ModCommon::WriteWhole(MadeMark(to), QByteArray(), &why)) {
+      QDir().rmdir(to);
+      return stop(ImportResult::Failed, name, why);
+    }
     StagedCopies staged;
     for (const QString& file : brought) {
       const QString target = to + QLatin1Char('/') + file;
@@ -382,7 +411,7 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
         staged.Discard();
         // A folder made only for the copies goes with them: left empty, its name would refuse a
         // set made under it as one that exists.
-        if (made) QDir().rmdir(to);
+        SettleMadeFolder(name);
         return refused();
       }
       staged.Add(target);
@@ -393,7 +422,7 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     // the set as it was.
     if (!brought.isEmpty() && !ModCommon::WriteWhole(ModImportNote::Path(to), brought.join(QLatin1Char('\n')).toUtf8(), &why)) {
       staged.Discard();
-      if (made) QDir().rmdir(to);
+      SettleMadeFolder(name);
       return stop(ImportResult::Failed, name, why);
     }
     Platform::StepDone("transfer: noted");
@@ -407,12 +436,14 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
       // failed copy of a later file leaves it.
       staged.Discard();
       QFile::remove(ModImportNote::Path(to));
+      SettleMadeFolder(name);
       return refused();
     }
     // Every copy the note names is in place.
     if (!brought.isEmpty() && !QFile::remove(ModImportNote::Path(to))) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("cannot remove ") + ModImportNote::Path(to)));
     }
+    SettleMadeFolder(name);
     apart << YearsLeftApart(name, yearsHere, brought);
     if (byName && ownReading.Unread()) identity << ownReading.Told();
     if (!fresh.OtherSet().isEmpty()) identity << OwnIdentityLine(name, fresh.OtherSet());
@@ -424,11 +455,15 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
 void SettleInterruptedImports() {
   for (const QString& name : DataFolders()) {
     const QString folder = ProgramFolder::WrapFolder(name);
-    if (!QFileInfo::exists(ModImportNote::Path(folder))) continue;
-    QString why;
-    if (!FinishPlacing(folder, &why)) {
-      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("import not finished: ") + why));
+    if (QFileInfo::exists(ModImportNote::Path(folder))) {
+      QString why;
+      if (!FinishPlacing(folder, &why)) {
+        ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("import not finished: ") + why));
+        continue;
+      }
     }
+    // A set new here whose note was never written had nothing placed: its folder is no set.
+    SettleMadeFolder(name);
   }
 }
 

@@ -84,8 +84,8 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems);
 // Puts in place the year files a set's import had brought in whole beside their places and was
 // putting in place when it was killed (its note, in the set's folder, names them): the set is then
 // wholly imported, never half. An import killed before the note was whole left the set as it was,
-// and its copies are leftovers. Runs at start, before leftovers are removed, and may itself be
-// killed and run again.
+// and its copies are leftovers; a folder it made for a set new here, left with no year file, goes
+// with them. Runs at start, before leftovers are removed, and may itself be killed and run again.
 void SettleInterruptedImports();
 // The notes of imports the start could not finish, and the copies they still have waiting: kept
 // for the next start, never removed as leftovers.

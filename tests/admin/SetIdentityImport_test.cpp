@@ -201,3 +201,29 @@ TEST_F(SetIdentityImportTest, AYearThatCannotBeReadIsNamedWhereTheNameDecides) {
 }
 
 }  // namespace
+
+namespace {
+
+// A set renamed, by way of another name, to its former name in other letters' case is another
+// folder here: the export of it under the former name brought back in makes a set beside it, and
+// that set takes an identity of its own, as beside a set of any other name.
+TEST_F(SetIdentityImportTest, ASetBroughtInBesideItsNameInOtherCaseTakesAnIdentityOfItsOwn) {
+  const ClsWrap lower(QStringLiteral("abc"), 2009);
+  const ClsWrap upper(QStringLiteral("ABC"), 2009);
+  Create(QStringLiteral("abc"));
+  const QString id = ModAccountWrap::SetIdInside(lower.FullPath());
+  ASSERT_FALSE(id.isEmpty());
+  ExportAll();
+  ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("乙"), lower, nullptr)) << prompter.Texts().join('|').toStdString();
+  ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("ABC"), ClsWrap(QStringLiteral("乙"), 2009), nullptr))
+      << prompter.Texts().join('|').toStdString();
+
+  const auto outcome = ModSetTransfer::ImportSets(PathOf(QStringLiteral("导出")), {QStringLiteral("abc_2009")});
+  ASSERT_EQ(outcome.result, ImportResult::Done) << outcome.why.toStdString();
+  EXPECT_EQ(ModAccountWrap::SetIdInside(upper.FullPath()), id);
+  const QString imported = ModAccountWrap::SetIdInside(lower.FullPath());
+  EXPECT_FALSE(imported.isEmpty());
+  EXPECT_NE(imported, id);
+}
+
+}  // namespace

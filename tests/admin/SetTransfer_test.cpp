@@ -554,6 +554,59 @@ TEST_F(SetTransferTest, AnImportTheStartCannotFinishKeepsItsCopiesAndSaysWhatIsI
   }
 }
 
+// A set brought in anew, killed at each step and the start that settles it killed in turn: the set
+// is wholly imported, or no folder is left under its name, which would refuse a set made under it
+// as one that exists while listing no set.
+TEST_F(SetTransferTest, ANewSetsImportKilledOnTheWayLeavesTheSetWholeOrNoFolder) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("new"));
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("new"));
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("ab_c"));
+  const QStringList steps = KillTheWorkAndItsSettling(
+      [&] { QDir(folder).removeRecursively(); },
+      [&] { ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")}); },
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        if (!ModAccountWrap::GetWrapList().contains(QStringLiteral("ab_c"))) {
+          EXPECT_FALSE(ModAccountWrap::WrapFolderExists(QStringLiteral("ab_c")));
+          return;
+        }
+        for (const int year : {2008, 2009}) {
+          EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), year)), QStringLiteral("new")) << year;
+        }
+      });
+  EXPECT_TRUE(steps.contains(QStringLiteral("transfer: staged")));
+}
+
+// An import killed with its copies noted, and before any start settled it, another import of the
+// set killed while it brings its first copy in, not yet judged: the next start puts in place only
+// what was judged, never the second import's copy (here one holding a view the program never
+// made, which its judgement refuses).
+TEST_F(SetTransferTest, ASecondImportOfASetWithAnImportLeftNotedPlacesNothingUnjudged) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("first"));
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("first"));
+  QTemporaryDir second;
+  MakeExported(second.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("second"));
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(second.filePath(QStringLiteral("ab_c/ab_c_2008.qzr"))));
+    ASSERT_GE(db.Execute(QStringLiteral("CREATE VIEW V_Lines AS SELECT * FROM TBL_BillDetail")), 0);
+  }
+  MakeLocal(QStringLiteral("ab_c"), 2008, QStringLiteral("old"));
+  MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("old"));
+  ASSERT_TRUE(RunKilledAtStep("transfer: noted", [&] {
+                ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
+              }).killed);
+  ASSERT_TRUE(RunKilledAtStep("transfer: database copied", [&] {
+                ModSetTransfer::ImportSets(second.path(), {QStringLiteral("ab_c_2008")});
+              }).killed);
+
+  ModAccountWrap::SettleInterruptedWork();
+  const QString mark = Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2008));
+  EXPECT_TRUE(mark == QStringLiteral("old") || mark == QStringLiteral("first")) << mark.toStdString();
+  EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2009)), mark);
+}
+
 // Another copy of the program opens the set while the import is caught at each step from its
 // staging to its placing: it is told the set is in use, and the import ends whole.
 TEST_F(SetTransferTest, ASetCaughtBetweenItsStagingAndItsPlacingIsHeld) {
