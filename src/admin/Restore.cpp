@@ -110,16 +110,19 @@ QString UnknownNameLines(const ClsWrap& wrap, const QString& named, const QStrin
          QStringLiteral("）中没有【") + named + QStringLiteral("】，不能确认所选文件属于这个账套。");
 }
 
-// Said above the restore's question where the damaged year's set can say no identity of its own
-// (no year of it is left to say one) and the backup carries one: only its name tied it to the set,
-// and a set deleted and made again under that name left backups no file can tell from its own. The
-// user, who knows which set was whose, answers; a refusal would shut the set's only year away.
-QString JudgedByNameLines(const ClsWrap& wrap, const QString& backup, const QString& nameInside) {
+// Said above the restore's question where the set can say no identity of its own (its year damaged,
+// or made before identities were kept, and no other year of it says one) and the backup carries
+// one: only its name tied it to the set, and a set deleted and made again under that name left
+// backups no file can tell from its own. The user, who knows which set was whose, answers; a
+// refusal would shut the set's only year away.
+QString JudgedByNameLines(const ClsWrap& wrap, bool damaged, const QString& backup, const QString& nameInside) {
   QString named = QDir::toNativeSeparators(backup);
   // A backup the program made carries its moment in its name.
   const QDateTime made = ModBackup::MomentInName(QFileInfo(backup).fileName());
   if (made.isValid()) named += QStringLiteral("\n备份时间：") + made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  return QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：\n") + QDir::toNativeSeparators(wrap.FullPath()) +
+  return (damaged ? QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：\n")
+                  : QStringLiteral("年度文件没有记录它属于哪个账套：\n")) +
+         QDir::toNativeSeparators(wrap.FullPath()) +
          QStringLiteral("\n所选备份只能按账套名称判断，无法确认它属于这个账套（同名账套删除后重新建立时，旧账套的备份也是这个名称）：\n") +
          named + QStringLiteral("\n备份中的账套名称：【") + nameInside + QStringLiteral("】");
 }
@@ -411,12 +414,12 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
         // A backup taken by its name, made before identities were kept, becomes a year of this
         // set: it takes the set's identity, as every other year of it carries.
         if (valid && !own->id.isEmpty() && theirs.isEmpty()) valid = ModAccountWrap::GiveSetId(staging, own->id, &why);
-        if (valid && ownUnread && own->id.isEmpty() && !theirs.isEmpty()) {
+        if (valid && own->id.isEmpty() && !theirs.isEmpty()) {
           byNameOnly = InTheWay::Under(
-              JudgedByNameLines(wrap, source, name.isEmpty() ? ModAccountWrap::NameInside(staging) : name),
+              JudgedByNameLines(wrap, ownUnread, source, name.isEmpty() ? ModAccountWrap::NameInside(staging) : name),
               otherYears.Told());
           ModLog::WriteErrorLog(ModLog::ErrorLine(
-              QStringLiteral("frmBackup"), QStringLiteral("judged by its name only, the year file saying no set: ") + source +
+              QStringLiteral("frmBackup"), QStringLiteral("judged by its name only, the set's years saying no set: ") + source +
                                                QStringLiteral(" (set ") + theirs + QLatin1Char(')')));
         }
         // Nor does a set that says none of its own take another set's with a backup of it.

@@ -533,32 +533,46 @@ TEST_F(UnopenedRestoreTest, ABackupTiedToTheSetByItsNameAloneIsTakenOnlyOnceTheU
   }
 }
 
-// The open set's road: a year that opens but no longer says which set it is (its set row gone),
-// the set's only one, and a backup carrying an identity.
+// The open set's road: a year that opens but says no set (its set row gone, or its identity empty
+// as in a year made before identities were kept), the set's only one, and a backup carrying an
+// identity: only the name ties them, and the question says so.
 TEST_F(DamagedYearTest, TheOpenSetsYearThatCannotSayItsSetAsksBeforeABackupJudgedByNameIsTaken) {
-  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示', AWI_SetId='旧账套'")), 0);
+  const struct {
+    const char* name;
+    const char* sql;  // what the open year is left with
+    QString lead;
+  } cases[] = {
+      {"its set row gone", "DELETE FROM TBL_AccountWrapInfo", kByNameOnlyLead},
+      {"its identity empty", "UPDATE TBL_AccountWrapInfo SET AWI_SetId=''", QStringLiteral("年度文件没有记录它属于哪个账套：\n")},
+  };
   const QString chosen = PathOf(QStringLiteral("Back/演示/[20090330090000]演示.bak"));
-  ASSERT_TRUE(ModBackup::Backup(chosen));
-  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_AccountWrapInfo")), 0);
-  ModAccountWrap::CloseWrap();
-  const QByteArray before = Digest(yearFile_);
-  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
-  const QString question = kByNameOnlyLead + yearFile_ + kByNameOnlyBackup + chosen +
-                           QStringLiteral("\n备份时间：2009-03-30 09:00:00\n备份中的账套名称：【演示】\n") + kUnopenedQuestion;
-  prompter.Clear();
-  prompter.Answer(Msg::Cancel);
-  EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Cancelled);
-  EXPECT_EQ(prompter.Texts(), QStringList{question});
-  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
-  ModAccountWrap::CloseWrap();
-  EXPECT_EQ(Digest(yearFile_), before);
-  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
-  prompter.Clear();
-  prompter.Answer(Msg::OK);
-  EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Restored);
-  ASSERT_FALSE(prompter.Texts().isEmpty());
-  EXPECT_EQ(prompter.Texts().first(), question);
-  EXPECT_EQ(Digest(yearFile_), Digest(chosen));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示', AWI_SetId='旧账套'")), 0);
+    QFile::remove(chosen);
+    ASSERT_TRUE(ModBackup::Backup(chosen));
+    ASSERT_GE(Database::ExecuteSql(QString::fromUtf8(c.sql)), 0);
+    ModAccountWrap::CloseWrap();
+    const QByteArray before = Digest(yearFile_);
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    const QString question = c.lead + yearFile_ + kByNameOnlyBackup + chosen +
+                             QStringLiteral("\n备份时间：2009-03-30 09:00:00\n备份中的账套名称：【演示】\n") + kUnopenedQuestion;
+    prompter.Clear();
+    prompter.Answer(Msg::Cancel);
+    EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Cancelled);
+    EXPECT_EQ(prompter.Texts(), QStringList{question});
+    ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+    ModAccountWrap::CloseWrap();
+    EXPECT_EQ(Digest(yearFile_), before);
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Restored);
+    ASSERT_FALSE(prompter.Texts().isEmpty());
+    EXPECT_EQ(prompter.Texts().first(), question);
+    EXPECT_EQ(Digest(yearFile_), Digest(chosen));
+  }
 }
 
 // Another copy renamed the set after this one chose it: the opening and the restore of the year
