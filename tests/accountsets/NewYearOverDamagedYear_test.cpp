@@ -1,11 +1,11 @@
 // Making the next year again where that year's file will not open: the user is told which file
 // stands in the way and why, and nothing of it is lost.
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
@@ -16,17 +16,11 @@
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
 #include "support/AccountSetFolder.h"
+#include "support/DamagedFiles.h"
 #include "support/OpenSet.h"
 
 namespace {
 
-enum class NextYearDamage { CutInHalf, HeaderOverwritten, Emptied, Folder };
-
-QByteArray NextYearDigest(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 class NewYearOverDamagedYear : public AccountSetFolder {
  protected:
@@ -41,21 +35,15 @@ class NewYearOverDamagedYear : public AccountSetFolder {
     nextPath_ = ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2010);
   }
 
-  void Damage(NextYearDamage damage) {
+  // Damages the next year's file, or puts a folder in its place where `damage` is none.
+  void Damage(std::optional<FileDamage> damage) {
     ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("abc"), false));
-    if (damage == NextYearDamage::Folder) {
+    if (!damage) {
       ASSERT_TRUE(QFile::remove(nextPath_));
       ASSERT_TRUE(QDir().mkpath(nextPath_ + QStringLiteral("/inner")));
       return;
     }
-    QFile file(nextPath_);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    switch (damage) {
-      case NextYearDamage::CutInHalf: ASSERT_TRUE(file.resize(file.size() / 2)); break;
-      case NextYearDamage::HeaderOverwritten: ASSERT_EQ(file.write(QByteArray(100, 'x')), 100); break;
-      case NextYearDamage::Emptied: ASSERT_TRUE(file.resize(0)); break;
-      case NextYearDamage::Folder: break;
-    }
+    DamageFile(nextPath_, *damage);
   }
 
   QString oldPath_;
@@ -69,11 +57,11 @@ TEST_F(NewYearOverDamagedYear, TheDamagedYearIsKeptApartAndAFolderIsNamed) {
   const QString damagedDone = QStringLiteral("已生成新年度账套，请重新登录系统。\n被覆盖的年度账套已损坏，没有列为备份，另存为：");
   const struct {
     const char* name;
-    NextYearDamage damage;
-  } cases[] = {{"cut in half", NextYearDamage::CutInHalf},
-               {"its header overwritten", NextYearDamage::HeaderOverwritten},
-               {"emptied", NextYearDamage::Emptied},
-               {"a folder in its place", NextYearDamage::Folder}};
+    std::optional<FileDamage> damage;  // none: a folder in its place
+  } cases[] = {{"cut in half", FileDamage::CutInHalf},
+               {"its header overwritten", FileDamage::HeaderOverwritten},
+               {"emptied", FileDamage::Emptied},
+               {"a folder in its place", std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString back = ModBackup::BackFolder(QStringLiteral("abc"));
@@ -81,14 +69,14 @@ TEST_F(NewYearOverDamagedYear, TheDamagedYearIsKeptApartAndAFolderIsNamed) {
     if (QFileInfo(nextPath_).isDir()) QDir(nextPath_).removeRecursively();
     QFile::remove(nextPath_);
     Damage(c.damage);
-    const QByteArray before = NextYearDigest(nextPath_);
+    const QByteArray before = FileDigest(nextPath_);
     prompter.Clear();
     prompter.Answer(Msg::Yes);
     const ModNewYear::Outcome outcome = ModNewYear::Confirm(QStringLiteral("abc"));
     const QStringList texts = prompter.Texts();
     ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
     EXPECT_EQ(texts[0], QStringLiteral("已存在同名账套，是否覆盖？"));
-    if (c.damage == NextYearDamage::Folder) {
+    if (!c.damage) {
       EXPECT_EQ(outcome, ModNewYear::Outcome::Failed);
       EXPECT_EQ(texts[1], QStringLiteral("生成新年度账套失败，没有生成新年度账套。\n年度文件的位置上是一个文件夹，不是年度文件：") +
                               nextPath_);
@@ -100,7 +88,7 @@ TEST_F(NewYearOverDamagedYear, TheDamagedYearIsKeptApartAndAFolderIsNamed) {
     ASSERT_EQ(kept.size(), 1) << QDir(back).entryList().join(u' ').toStdString();
     EXPECT_EQ(kept.front(), QStringLiteral("[20090331102030]abc_2010覆盖前已损坏.damaged"));
     EXPECT_EQ(texts[1], damagedDone + QDir(back).filePath(kept.front()));
-    EXPECT_EQ(NextYearDigest(QDir(back).filePath(kept.front())), before);
+    EXPECT_EQ(FileDigest(QDir(back).filePath(kept.front())), before);
     // The damaged file is no backup: not listed, not among the files a restore offers.
     EXPECT_FALSE(QFileInfo::exists(ModBackup::ListPath(QStringLiteral("abc"))));
     EXPECT_EQ(QDir(back).entryList(QDir::Files | QDir::Hidden), kept);

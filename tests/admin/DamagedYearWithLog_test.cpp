@@ -2,7 +2,6 @@
 // the logon says what holds it up, never that another program uses the set, and leaves the damaged
 // file and its log as they were.
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,24 +16,17 @@
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/User.h"
+#include "support/DamagedFiles.h"
 #include "support/OpenSet.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
 
-enum class LogLeftDamage { CutInHalf, HeaderOverwritten, Emptied };
-
-QByteArray LogLeftDigest(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
 class DamagedYearWithLog : public TempProgramFolder {
  protected:
   // 演示 2009 with a backup of it; then a write left in its log as a killed program leaves it, and
   // the year file damaged; no set open.
-  void Arrange(LogLeftDamage damage) {
+  void Arrange(FileDamage damage) {
     ModAccountWrap::CloseWrap();
     ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/演示")));
     ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/演示")));
@@ -58,14 +50,7 @@ class DamagedYearWithLog : public TempProgramFolder {
       QFile::remove(yearFile_ + suffix);
       ASSERT_TRUE(QFile::rename(PathOf(QStringLiteral("left")) + suffix, yearFile_ + suffix));
     }
-    QFile file(yearFile_);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    switch (damage) {
-      case LogLeftDamage::CutInHalf: ASSERT_TRUE(file.resize(file.size() / 2)); break;
-      case LogLeftDamage::HeaderOverwritten: ASSERT_EQ(file.write(QByteArray(100, 'x')), 100); break;
-      case LogLeftDamage::Emptied: ASSERT_TRUE(file.resize(0)); break;
-    }
-    file.close();
+    DamageFile(yearFile_, damage);
     prompter.Clear();
     prompter.ClearAnswers();
   }
@@ -79,23 +64,23 @@ TEST_F(DamagedYearWithLog, TheRestoreNamesTheLogNotAnotherProgram) {
   const QString question = QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
   const struct {
     const char* name;
-    LogLeftDamage damage;
+    FileDamage damage;
     bool restored;  // the log is played into what is left of the file, which is then kept apart
-  } cases[] = {{"cut in half", LogLeftDamage::CutInHalf, true},
-               {"its header overwritten", LogLeftDamage::HeaderOverwritten, false},
-               {"emptied", LogLeftDamage::Emptied, false}};
+  } cases[] = {{"cut in half", FileDamage::CutInHalf, true},
+               {"its header overwritten", FileDamage::HeaderOverwritten, false},
+               {"emptied", FileDamage::Emptied, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Arrange(c.damage);
-    const QByteArray year = LogLeftDigest(yearFile_);
-    const QByteArray log = LogLeftDigest(yearFile_ + QStringLiteral("-wal"));
+    const QByteArray year = FileDigest(yearFile_);
+    const QByteArray log = FileDigest(yearFile_ + QStringLiteral("-wal"));
     prompter.Answer(Msg::OK);
     const ModRestore::Outcome outcome = ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(backup_));
     EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(wrap_)));
     if (c.restored) {
       EXPECT_EQ(outcome, ModRestore::Outcome::Restored);
-      EXPECT_EQ(LogLeftDigest(yearFile_), LogLeftDigest(backup_));
+      EXPECT_EQ(FileDigest(yearFile_), FileDigest(backup_));
       continue;
     }
     EXPECT_EQ(outcome, ModRestore::Outcome::Failed);
@@ -103,8 +88,8 @@ TEST_F(DamagedYearWithLog, TheRestoreNamesTheLogNotAnotherProgram) {
               (QStringList{question, QStringLiteral("年度文件已损坏，它旁边留有未写入它的日志，无法恢复：") + yearFile_ +
                                          QLatin1Char('\n') + yearFile_ + QStringLiteral("-wal\n") + yearFile_ +
                                          QStringLiteral("-shm\n请确认没有其它程序在使用这个账套，把这些日志文件移到别处后再恢复。")}));
-    EXPECT_EQ(LogLeftDigest(yearFile_), year);
-    EXPECT_EQ(LogLeftDigest(yearFile_ + QStringLiteral("-wal")), log);
+    EXPECT_EQ(FileDigest(yearFile_), year);
+    EXPECT_EQ(FileDigest(yearFile_ + QStringLiteral("-wal")), log);
     EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("DB_Back.txt"), QStringLiteral("good.bak")}));
     // The log moved away as the message says, the restore goes through.
@@ -114,7 +99,7 @@ TEST_F(DamagedYearWithLog, TheRestoreNamesTheLogNotAnotherProgram) {
     prompter.Clear();
     prompter.Answer(Msg::OK);
     EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(backup_)), ModRestore::Outcome::Restored);
-    EXPECT_EQ(LogLeftDigest(yearFile_), LogLeftDigest(backup_));
+    EXPECT_EQ(FileDigest(yearFile_), FileDigest(backup_));
     for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
       QFile::remove(PathOf(QStringLiteral("moved")) + suffix);
     }

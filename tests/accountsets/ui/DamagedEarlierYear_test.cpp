@@ -1,7 +1,6 @@
 // A set of two years whose earlier year will not open: the chooser offers that year's restore
 // with no set open, takes only a backup of that year, and leaves the later year as it was.
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,14 +22,9 @@
 #include "data/User.h"
 #include "report/DesktopPorts.h"
 #include "support/AccountSetFolder.h"
+#include "support/DamagedFiles.h"
 
 namespace {
-
-QByteArray EarlierYearDigest(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 class DamagedEarlierYear : public AccountSetFolder {
  protected:
@@ -104,8 +98,8 @@ TEST_F(DamagedEarlierYear, IsRestoredFromItsOwnBackupAndTheLaterYearStays) {
     ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/乙公司")));
     ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/乙公司")));
     Arrange();
-    const QByteArray damaged = EarlierYearDigest(earlier_);
-    const QByteArray laterBefore = EarlierYearDigest(later_);
+    const QByteArray damaged = FileDigest(earlier_);
+    const QByteArray laterBefore = FileDigest(later_);
     QStringList offered{earlierBackup_};
     if (c.laterYearsBackupFirst) offered.prepend(laterBackup_);
     DesktopPorts::SetOpenFileChooser([&](const QString&, const QString&, const QString&) { return offered.takeFirst(); });
@@ -116,7 +110,7 @@ TEST_F(DamagedEarlierYear, IsRestoredFromItsOwnBackupAndTheLaterYearStays) {
       ChooseYear(refused, QStringLiteral("2009"));
       expected << QStringLiteral("不是有效的备份文件？\n所选文件是2010年度的备份，要恢复的是2009年度。");
       EXPECT_EQ(prompter.Texts(), expected);
-      EXPECT_EQ(EarlierYearDigest(earlier_), damaged);
+      EXPECT_EQ(FileDigest(earlier_), damaged);
       EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
       expected << DamagedLead() + QStringLiteral("\n是否从备份恢复？");
     }
@@ -129,11 +123,11 @@ TEST_F(DamagedEarlierYear, IsRestoredFromItsOwnBackupAndTheLaterYearStays) {
     EXPECT_EQ(texts.mid(0, expected.size()), expected);
     EXPECT_TRUE(texts.last().startsWith(QStringLiteral("恢复成功，请重新登录。\n恢复前的年度文件已损坏，没有列为备份，另存为：")))
         << texts.last().toStdString();
-    EXPECT_EQ(EarlierYearDigest(earlier_), EarlierYearDigest(earlierBackup_));
-    EXPECT_EQ(EarlierYearDigest(later_), laterBefore);
+    EXPECT_EQ(FileDigest(earlier_), FileDigest(earlierBackup_));
+    EXPECT_EQ(FileDigest(later_), laterBefore);
     const QStringList kept = QDir(PathOf(QStringLiteral("Back/乙公司"))).entryList({QStringLiteral("*.damaged")}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(EarlierYearDigest(PathOf(QStringLiteral("Back/乙公司/")) + kept.front()), damaged);
+    EXPECT_EQ(FileDigest(PathOf(QStringLiteral("Back/乙公司/")) + kept.front()), damaged);
     EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(ClsWrap(QStringLiteral("乙公司"), 2009))));
   }
