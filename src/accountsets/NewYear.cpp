@@ -13,8 +13,10 @@
 #include "accountsets/WrapOpen.h"
 #include "assets/Depreciation.h"
 #include "admin/Backup.h"
+#include "admin/BackupJournal.h"
 #include "admin/Rights.h"
 #include "admin/YearsApart.h"
+#include "data/DamagedYear.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
@@ -223,10 +225,42 @@ std::unique_ptr<Platform::HeldLock> HoldNextYear(QString* refused) {
   return std::move(attempt.lock);
 }
 
+// Keeps the next year's file, about to be replaced, as a listed backup. One that is damaged (cut
+// short, overwritten, empty) gives no backup, and refusing would leave the user no road to make the
+// year again: it is kept apart as it stands instead, never listed or offered as a backup, and
+// *damaged says so. *kept names the file kept either way.
+bool KeepReplacedYear(const QString& setName, const QString& target, const QString& named, QString* why,
+                      QString* inTheWay, QString* kept, bool* damaged) {
+  QString toUser;
+  if (ModBackup::KeepBeforeReplacing(setName, target, named, why, &toUser, kept)) return true;
+  QString damage;
+  // A file that passes the check failed for another reason, told as it was; so does one another
+  // program has open, whose log would be played into the new year.
+  if (!toUser.isEmpty() || DbFiles::HasCompanions(target) || ModBackup::IsSoundDatabase(target, &damage)) {
+    if (inTheWay) *inTheWay = toUser;
+    return false;
+  }
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"),
+                                          QStringLiteral("the year file replaced is damaged, kept apart: ") + target +
+                                              QStringLiteral("   ") + damage));
+  const QString folder = ModBackup::BackFolder(setName);
+  if (!ModCommon::CreateFolder(folder)) return Fail(why, QStringLiteral("cannot create ") + folder);
+  const QString aside = ModBackup::DamagedAsidePath(setName, named);
+  if (!ModCommon::CopyWhole(target, aside, why)) {
+    if (inTheWay) {
+      *inTheWay = ModFile::HasRoomFor(target, folder) ? ModBackup::Unwritable(aside) : InTheWay::kDiskFull + folder;
+    }
+    return false;
+  }
+  *kept = aside;
+  *damaged = true;
+  return true;
+}
+
 // CreateNew with the next year's lock held by the caller. A year found open refuses with the
 // user's text in *refusal.
 bool CreateHeld(const QString& setName, bool overwrite, QString* error, QString* inTheWay, QString* kept,
-                QString* refusal) {
+                bool* keptDamaged, QString* refusal) {
   if (!ModRights::CurrentUserMay(ModRights::Operation::NewYear)) return Fail(error, ModRights::kRefusal);
   const QString target = NewYearFilePath();
   if (target.isEmpty()) return Fail(error, QStringLiteral("no open set with a fiscal year"));
@@ -278,10 +312,16 @@ bool CreateHeld(const QString& setName, bool overwrite, QString* error, QString*
   // it: the file is settled first, so that it stays whole until the rename replaces it. A year file
   // being replaced is kept as a listed backup, as a restore keeps the file it replaces (a wrong Yes
   // loses nothing), and the keeping settles it; otherwise what a file no longer there left is settled.
-  if (ok && QFileInfo::exists(target)) {
-    ok = ModBackup::KeepBeforeReplacing(ModCommon::CurrentWrap()->Named, target,
-                                        QStringLiteral("_") + QString::number(OpenYear() + 1) + QStringLiteral("覆盖前"),
-                                        &why, inTheWay, kept);
+  if (ok && QFileInfo(target).isDir()) {
+    // No rename puts a file in a folder's place: the user reads what stands there.
+    ok = false;
+    why = QStringLiteral("a folder stands where the next year's file is: ") + target;
+    if (inTheWay) *inTheWay = Database::YearFolderLine(target);
+  } else if (ok && QFileInfo::exists(target)) {
+    const QString named = QStringLiteral("_") + QString::number(OpenYear() + 1) + QStringLiteral("覆盖前");
+    QString path;
+    ok = KeepReplacedYear(ModCommon::CurrentWrap()->Named, target, named, &why, inTheWay, &path, keptDamaged);
+    if (ok && kept) *kept = path;
     if (ok) Platform::StepDone("newyear.kept");
   } else if (ok) {
     ok = DbFiles::Settle(target, &why);
@@ -315,7 +355,8 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* 
     if (!held) return Fail(error, refused);
   }
   QString refusal;
-  return CreateHeld(setName, overwrite, error, inTheWay, kept, &refusal);
+  bool keptDamaged = false;
+  return CreateHeld(setName, overwrite, error, inTheWay, kept, &keptDamaged, &refusal);
 }
 
 Outcome Confirm(const QString& setName) {
@@ -359,7 +400,8 @@ Outcome Confirm(const QString& setName) {
   QString inTheWay;
   QString kept;
   QString refusal;
-  if (!CreateHeld(name, overwrite, &why, &inTheWay, &kept, &refusal)) {
+  bool keptDamaged = false;
+  if (!CreateHeld(name, overwrite, &why, &inTheWay, &kept, &keptDamaged, &refusal)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"), why));
     if (!refusal.isEmpty()) {
       ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation);
@@ -371,7 +413,11 @@ Outcome Confirm(const QString& setName) {
   }
   // The year it replaced is a listed backup now: the user is told where, to find it again.
   QStringList lines;
-  if (!kept.isEmpty()) lines << QStringLiteral("被覆盖的年度账套已备份为：") + kept;
+  if (!kept.isEmpty()) {
+    lines << (keptDamaged ? QStringLiteral("被覆盖的年度账套已损坏，没有列为备份，另存为：")
+                          : QStringLiteral("被覆盖的年度账套已备份为：")) +
+                 kept;
+  }
   // A year after the one made keeps the openings it was carried with, from a year no longer there
   // as it stood: nothing carries them again unless the user makes that year anew.
   const int made = OpenYear() + 1;

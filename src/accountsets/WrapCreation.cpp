@@ -17,7 +17,10 @@
 #include "assets/CommonKind.h"
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "data/DbCheck.h"
+#include "data/DbConnection.h"
 #include "data/FileHelpers.h"
+#include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -32,6 +35,23 @@ namespace {
 const QString kCaption = QStringLiteral("提示信息");
 
 void Tell(const QString& text) { ModCommon::MsgBox(text, Msg::OKOnly, kCaption); }
+
+// The line that says why the template database cannot be made into a set, where it is the cause:
+// a folder in its place, or a file that fails the engine's check (cut short, overwritten, empty).
+// A damaged one is set aside and made again at the next start; a folder is not the program's to move.
+QString TemplateTrouble() {
+  const QString path = ProgramFolder::TemplateDbPath();
+  const QString shown = QDir::toNativeSeparators(path);
+  if (QFileInfo(path).isDir()) {
+    return QStringLiteral("模板数据库的位置上是一个文件夹：") + shown + QStringLiteral("\n请把它移走后重新启动本系统。");
+  }
+  DbConnection db;
+  QString why;
+  if (!QFileInfo(path).isFile() || DbCheck::IsSound(db, path, &why)) return QString();
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateWrap"), path + QStringLiteral("   ") + why));
+  return QStringLiteral("模板数据库已损坏，无法使用：") + shown +
+         QStringLiteral("\n请重新启动本系统，系统将重新建立模板数据库。");
+}
 
 // A step that failed: why, for the error log.
 struct Failure {
@@ -140,7 +160,7 @@ Outcome Creation::Run() {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateWrap"), failure_));
     Database::ReleaseConnection(connection_);
     if (copied) ModCommon::DeleteFolder(building);
-    Tell(QStringLiteral("新建账套失败。"));
+    Tell(InTheWay::Under(QStringLiteral("新建账套失败。"), TemplateTrouble()));
     return Outcome::Failed;
   };
 
@@ -173,7 +193,7 @@ Outcome Creation::Run() {
   if (QFileInfo::exists(building)) ModCommon::DeleteFolder(building);
   if (!ModCommon::CopyNewWrap(name_, year, building)) {
     ModCommon::DeleteFolder(building);
-    Tell(QStringLiteral("发生未知错误，新建账套失败。"));
+    Tell(InTheWay::Under(QStringLiteral("发生未知错误，新建账套失败。"), TemplateTrouble()));
     return Outcome::CopyFailed;
   }
   copied = true;

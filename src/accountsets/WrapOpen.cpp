@@ -9,6 +9,7 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/CorSheet.h"
 #include "accountsets/FormerNames.h"
+#include "accountsets/ImportNote.h"
 #include "accountsets/UnopenedWrap.h"
 #include "accountsets/WrapFiles.h"
 #include "data/Database.h"
@@ -134,6 +135,16 @@ bool OpenWrap(const ClsWrap& wrap) {
   // read-only to it) is told what is under way rather than that the file would not open.
   if (!QFileInfo::exists(wrap.FullPath()) && QFileInfo::exists(WorkNames::Restoring(wrap.FullPath()))) {
     ModCommon::ShowMsg(PeriodMoved::RestoreUnderWay(wrap.Named), Msg::OKOnly + Msg::Exclamation);
+    return false;
+  }
+  // A year an unfinished import still has its copy waiting for is replaced at the next start:
+  // what the user wrote into it meanwhile would be lost.
+  if (ModImportNote::PlacesWaiting(wrap.FullFolder()).contains(wrap.FullPath())) {
+    ModCommon::ShowMsg(QStringLiteral("账套【") + wrap.Named + QStringLiteral("】上一次的导入没有完成，导入的") +
+                           QString::number(wrap.Yeared) + QStringLiteral("年度副本还没有放到年度文件的位置：\n") +
+                           ModImportNote::CopyOf(wrap.FullPath()) +
+                           QStringLiteral("\n请检查年度文件所在的文件夹后重新启动本系统。"),
+                       Msg::OKOnly + Msg::Exclamation);
     return false;
   }
   Database::CloseConnection();

@@ -11,6 +11,7 @@
 #include "admin/BackupJournal.h"
 #include "admin/RestoreSwap.h"
 #include "admin/SchemaUpgrade.h"
+#include "admin/SetTransfer.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
@@ -65,6 +66,8 @@ void RemoveLeftovers() {
   // aside may be all that is left of the year.
   QStringList held;
   for (const QString& file : ModRestore::FilesOfUnsettledSwaps()) held << QDir::cleanPath(file);
+  // So does what an import's note still names: the copies are the set's imported years.
+  for (const QString& file : ModSetTransfer::FilesOfUnfinishedImports()) held << QDir::cleanPath(file);
   const QDir db(ProgramFolder::DbFolder());
   for (const QString& name : db.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
     const QString path = db.filePath(name);
@@ -102,6 +105,8 @@ void SettleInterruptedWork() {
   // the copy it was putting there counts as a leftover.
   ModBackup::SettleInterruptedBackups();
   ModRestore::SettleInterruptedRestores();
+  // An import killed while it put its copies in place is finished before they count as leftovers.
+  ModSetTransfer::SettleInterruptedImports();
   ModDatabaseUpdate::RemoveUnfinishedSafetyCopies();
   // A journal whose own write was cut off was never in place: its operation had not begun.
   ModCommon::RemoveUnfinishedSave(ModWrapJournal::Path());

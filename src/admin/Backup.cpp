@@ -93,8 +93,8 @@ QString KeepAsidePath(const QString& setName, const QString& why) {
   return FreeAsidePath(setName, why, QStringLiteral(".bak"));
 }
 
-QString DamagedAsidePath(const QString& setName) {
-  return FreeAsidePath(setName, QStringLiteral("恢复前已损坏"), QStringLiteral(".damaged"));
+QString DamagedAsidePath(const QString& setName, const QString& why) {
+  return FreeAsidePath(setName, why + QStringLiteral("已损坏"), QStringLiteral(".damaged"));
 }
 
 bool KeepBeforeReplacing(const QString& setName, const QString& yearFile, const QString& why, QString* error,

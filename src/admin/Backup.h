@@ -37,10 +37,10 @@ QString FreshBackupPath(const QString& folder, const QString& setName);
 // Where a year file about to be replaced is kept as a backup of its own:
 // <p>/Back/<set>/[<now>]<set><why>.bak, numbered "-2", "-3", ... while that name is taken.
 QString KeepAsidePath(const QString& setName, const QString& why);
-// Where a damaged year file a restore replaces is kept apart from the backups, under a name no
-// chooser of backups lists and that says what it holds:
-// <p>/Back/<set>/[<now>]<set>恢复前已损坏.damaged, numbered like KeepAsidePath.
-QString DamagedAsidePath(const QString& setName);
+// Where a damaged year file a restore (or a new year) replaces is kept apart from the backups,
+// under a name no chooser of backups lists and that says what it holds:
+// <p>/Back/<set>/[<now>]<set><why>已损坏.damaged, numbered like KeepAsidePath.
+QString DamagedAsidePath(const QString& setName, const QString& why = QStringLiteral("恢复前"));
 // Keeps the set's year file `yearFile`, which is about to be replaced, as a listed backup at
 // KeepAsidePath(setName, why), then settles the year file's log into it, so that the rename that
 // replaces it leaves nothing of the old file beside the new one. False, with the reason in

@@ -17,8 +17,8 @@ std::optional<ReplacedYear::Stamp> ReplacedYear::StampOf(const QString& path) {
   return Stamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
 
-bool ReplacedYear::Release(bool judge) {
-  if (!DbFiles::Settle(path_)) return false;
+bool ReplacedYear::Release(bool judge, QString* why) {
+  if (!DbFiles::Settle(path_, why)) return false;
   if (judge) Begin();
   return true;
 }

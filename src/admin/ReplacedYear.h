@@ -17,8 +17,9 @@ class ReplacedYear {
   ReplacedYear& operator=(const ReplacedYear&) = delete;
 
   // Leaves the closed file whole by itself (DbFiles::Settle) and, with `judge`, begins its check.
-  // False where another program still has it open.
-  bool Release(bool judge);
+  // False where another program still has it open, or where the log beside it cannot be played
+  // into it; the reason in *why.
+  bool Release(bool judge, QString* why = nullptr);
 
   enum class Verdict { Sound, Unsound, InUse };
   // Waits for the check begun by Release; a file not judged yet, or changed since, is left whole

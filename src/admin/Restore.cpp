@@ -70,7 +70,7 @@ std::optional<Identity> IdentityOf(DbConnection& db, QString* why) {
   }
   bool ok = false;
   const int year = row->Value(0, 1).ToString().trimmed().toInt(&ok);
-  return Identity{row->Value(0, 0).ToString().trimmed(), ok ? year : 0, ModAccountWrap::SetIdOf(db)};
+  return Identity{row->Value(0, 0).ToString().trimmed(), ok ? year : 0, ModAccountWrap::ReadSetId(db).id};
 }
 
 // The names the set filed as `wrap` calls itself by inside its files, for a year file that can no
@@ -110,16 +110,19 @@ QString UnknownNameLines(const ClsWrap& wrap, const QString& named, const QStrin
          QStringLiteral("）中没有【") + named + QStringLiteral("】，不能确认所选文件属于这个账套。");
 }
 
-// Said above the restore's question where the damaged year's set can say no identity of its own
-// (no year of it is left to say one) and the backup carries one: only its name tied it to the set,
-// and a set deleted and made again under that name left backups no file can tell from its own. The
-// user, who knows which set was whose, answers; a refusal would shut the set's only year away.
-QString JudgedByNameLines(const ClsWrap& wrap, const QString& backup, const QString& nameInside) {
+// Said above the restore's question where the set can say no identity of its own (its year damaged,
+// or made before identities were kept, and no other year of it says one) and the backup carries
+// one: only its name tied it to the set, and a set deleted and made again under that name left
+// backups no file can tell from its own. The user, who knows which set was whose, answers; a
+// refusal would shut the set's only year away.
+QString JudgedByNameLines(const ClsWrap& wrap, bool damaged, const QString& backup, const QString& nameInside) {
   QString named = QDir::toNativeSeparators(backup);
   // A backup the program made carries its moment in its name.
   const QDateTime made = ModBackup::MomentInName(QFileInfo(backup).fileName());
   if (made.isValid()) named += QStringLiteral("\n备份时间：") + made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  return QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：\n") + QDir::toNativeSeparators(wrap.FullPath()) +
+  return (damaged ? QStringLiteral("年度文件已损坏，不能说明它属于哪个账套：\n")
+                  : QStringLiteral("年度文件没有记录它属于哪个账套：\n")) +
+         QDir::toNativeSeparators(wrap.FullPath()) +
          QStringLiteral("\n所选备份只能按账套名称判断，无法确认它属于这个账套（同名账套删除后重新建立时，旧账套的备份也是这个名称）：\n") +
          named + QStringLiteral("\n备份中的账套名称：【") + nameInside + QStringLiteral("】");
 }
@@ -320,7 +323,12 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   }
   // A year brought up from an older release says no identity of its own: the set's other years
   // say it, as they do for a year that will not open.
-  if (own && own->id.isEmpty() && wrap.Yeared > 0) own->id = ModAccountWrap::SetIdOfOtherYears(wrap.Named, wrap.Yeared);
+  // One of them that cannot be read is named where the name then decides.
+  ModAccountWrap::SetIdReading otherYears;
+  if (own && own->id.isEmpty() && wrap.Yeared > 0) {
+    otherYears = ModAccountWrap::ReadSetIdOfOtherYears(wrap.Named, wrap.Yeared);
+    own->id = otherYears.id;
+  }
   // A damaged year file may no longer say what it is: the set's other files say the names it goes
   // by then, and the backup chosen has to call itself by one of them.
   // Its identity is the one its other years carry, where they say one.
@@ -329,7 +337,8 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   const bool ownUnread = !own;
   if (!own && wrap.Yeared > 0) {
     insideNames = InsideNames(wrap, &unreadRecord);
-    own = Identity{wrap.Named, wrap.Yeared, ModAccountWrap::SetIdOfOtherYears(wrap.Named, wrap.Yeared)};
+    otherYears = ModAccountWrap::ReadSetIdOfOtherYears(wrap.Named, wrap.Yeared);
+    own = Identity{wrap.Named, wrap.Yeared, otherYears.id};
   }
   const QString canonical = QFileInfo(source).canonicalFilePath();
   const QString staging = WorkNames::Restoring(target);
@@ -405,12 +414,19 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
         // A backup taken by its name, made before identities were kept, becomes a year of this
         // set: it takes the set's identity, as every other year of it carries.
         if (valid && !own->id.isEmpty() && theirs.isEmpty()) valid = ModAccountWrap::GiveSetId(staging, own->id, &why);
-        if (valid && ownUnread && own->id.isEmpty() && !theirs.isEmpty()) {
-          byNameOnly = JudgedByNameLines(wrap, source, name.isEmpty() ? ModAccountWrap::NameInside(staging) : name);
+        if (valid && own->id.isEmpty() && !theirs.isEmpty()) {
+          byNameOnly = InTheWay::Under(
+              JudgedByNameLines(wrap, ownUnread, source, name.isEmpty() ? ModAccountWrap::NameInside(staging) : name),
+              otherYears.Told());
           ModLog::WriteErrorLog(ModLog::ErrorLine(
-              QStringLiteral("frmBackup"), QStringLiteral("judged by its name only, the year file saying no set: ") + source +
+              QStringLiteral("frmBackup"), QStringLiteral("judged by its name only, the set's years saying no set: ") + source +
                                                QStringLiteral(" (set ") + theirs + QLatin1Char(')')));
         }
+        // Nor does a set that says none of its own take another set's with a backup of it.
+        if (valid && own->id.isEmpty() && !theirs.isEmpty()) {
+          valid = ModAccountWrap::FreshWhereTaken(wrap.Named).Settle(staging, &why);
+        }
+        if (!valid && !byIdentity && !theirs.isEmpty()) told = InTheWay::Under(told, otherYears.Told());
         break;
       }
       case DbStillCopy::Outcome::Moving: return failed(copied.why, InTheWay::kBeingWritten + source);
@@ -461,12 +477,38 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     return Outcome::InUse;
   };
 
+  // The damaged year file and the log beside it stay as they are, for the log is what is left of
+  // the last work in it: the user is told which files hold the restore up.
+  const auto damagedWithLog = [&](const QString& reason) {
+    LogFailure(QStringLiteral("the year file is damaged and its log cannot be played into it: ") + reason +
+               QStringLiteral("; ") + FileHolders::Describe(target));
+    Discard(staging);
+    reopen();
+    QStringList beside;
+    for (const QString& suffix : DbFiles::Companions()) {
+      if (QFileInfo::exists(target + suffix)) beside << QDir::toNativeSeparators(target + suffix);
+    }
+    const QString text = QStringLiteral("年度文件已损坏，它旁边留有未写入它的日志，无法恢复：") +
+                         QDir::toNativeSeparators(target) + QLatin1Char('\n') + beside.join(QLatin1Char('\n')) +
+                         QStringLiteral("\n请确认没有其它程序在使用这个账套，把这些日志文件移到别处后再恢复。");
+    Say(status, QString());
+    ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Information);
+    return Outcome::Failed;
+  };
+
   // The year file left whole by itself. A log that stays after our last connection closed belongs
   // to a program that opened the file without the set's lock; one that had it open while the
   // warning was read may have let it go since.
   if (!released) {
     if (!ModAccountWrap::LockOpenWrap()) return inUse(QStringLiteral("another program holds the set's lock"));
-    if (!replaced.Release(true)) return inUse(QStringLiteral("the year file's log stays after its last connection here closed"));
+    QString unsettled;
+    if (!replaced.Release(true, &unsettled)) {
+      // A log a killed program left beside a year file damaged since (its header gone, or emptied)
+      // cannot be played into it: no program has such a file open as a database, the set is held
+      // here, and retrying never helps.
+      if (!IsDatabaseFile(target)) return damagedWithLog(unsettled);
+      return inUse(QStringLiteral("the year file's log stays after its last connection here closed"));
+    }
     released = true;
   }
   // The file replaced is the kept backup as it stands where it is moved aside, and the copy of it

@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/FormerNames.h"
+#include "accountsets/ImportNote.h"
 #include "accountsets/SetIdentity.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
@@ -232,6 +234,39 @@ QStringList YearFilesBrought(const QString& from) {
   return files;
 }
 
+// The mark an import leaves in a set's folder it made itself, until the set is in place: a folder
+// killed before its first year file was placed is the import's to take away, where an empty folder
+// of somebody else's is not. Hidden, so no copy of the folder carries it.
+QString MadeMark(const QString& setFolder) { return setFolder + QStringLiteral("/.importing-new"); }
+
+// Settles the folder an import made for the set `name` new here, once nothing more of it is to be
+// placed: with a year file in place it is the set, and loses the mark; with none it is no set, and
+// all in it is what the import brought, taken away with it.
+void SettleMadeFolder(const QString& name) {
+  const QString folder = ProgramFolder::WrapFolder(name);
+  if (!QFileInfo::exists(MadeMark(folder))) return;
+  if (!ModAccountWrap::GetWrapYears(name).isEmpty()) {
+    QFile::remove(MadeMark(folder));
+  } else if (!ModCommon::DeleteFolder(folder)) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("cannot remove ") + folder));
+  }
+}
+
+// Puts in place each copy the note names that is still beside its place, and removes the note.
+bool FinishPlacing(const QString& setFolder, QString* why) {
+  if (!ModImportNote::Readable(setFolder)) return Fail(why, QStringLiteral("cannot read ") + ModImportNote::Path(setFolder));
+  for (const QString& target : ModImportNote::PlacesNoted(setFolder, why)) {
+    if (!QFileInfo(ModBackup::BuildingPath(target)).isFile()) continue;  // placed before the kill
+    QString reason;
+    if (!ClearPlace(target, why)) return false;
+    if (!ModCommon::RenameOver(ModBackup::BuildingPath(target), target, &reason)) {
+      return Fail(why, target + QStringLiteral(": ") + reason);
+    }
+    Platform::StepDone("transfer: placed at start");
+  }
+  return QFile::remove(ModImportNote::Path(setFolder)) || Fail(why, QStringLiteral("cannot remove ") + ModImportNote::Path(setFolder));
+}
+
 // Copies brought in beside their places (Stage), each taken away again unless it was put in place.
 class StagedCopies {
  public:
@@ -261,6 +296,16 @@ QString OtherSetLines(const QString& file, const QString& theirName, const QStri
          QDir::toNativeSeparators(file) + QStringLiteral("\n没有导入这个账套的任何文件。");
 }
 
+// Said where the set imported took an identity of its own beside `other`, which carried the one
+// its files brought: the two were one set, and the backups made before it took its other name
+// are that set's.
+QString OwnIdentityLine(const QString& name, const QString& other) {
+  return QStringLiteral("导入的账套【") + name + QStringLiteral("】与账套【") + other +
+         QStringLiteral("】原是同一个账套，导入后作为另一个账套；账套【") + other +
+         QStringLiteral("】更名前所做的备份属于账套【") + other + QStringLiteral("】，不能用来恢复账套【") + name +
+         QStringLiteral("】。");
+}
+
 // What the import of the set `name` leaves apart: each year brought whose year before or after
 // stays as it was here (`yearsHere`, the set's years before the import).
 QStringList YearsLeftApart(const QString& name, const QStringList& yearsHere, const QStringList& filesBrought) {
@@ -283,8 +328,10 @@ QStringList YearsLeftApart(const QString& name, const QStringList& yearsHere, co
 ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
   std::set<QString> done;
   QStringList apart;
-  const auto stop = [&apart](ImportResult result, const QString& setName, const QString& why, const QString& told = {}) {
-    return ImportOutcome{result, setName, why, told, apart};
+  QStringList identity;
+  const auto stop = [&apart, &identity](ImportResult result, const QString& setName, const QString& why,
+                                        const QString& told = {}) {
+    return ImportOutcome{result, setName, why, told, apart, identity};
   };
   for (const QString& stem : stems) {
     const QString name = SetNameOfStem(stem);
@@ -302,11 +349,22 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
         ClsWrap(name, 0), QDir(from).entryList(QDir::Files), QStringLiteral("导入这个账套"), &held);
     if (!hold && held.isEmpty()) return stop(ImportResult::Failed, name, QStringLiteral("a lock cannot be used in ") + to);
     if (!hold) return stop(ImportResult::InUse, name, held);
+    // An earlier import of the set whose copies were all noted is finished first, as the next
+    // start would finish it: the copies of this one are brought in where that one's wait, and one
+    // caught unjudged there would be put in place as that one's.
+    if (QString unfinished; QFileInfo::exists(ModImportNote::Path(to)) && !FinishPlacing(to, &unfinished)) {
+      return stop(ImportResult::Failed, name, unfinished);
+    }
     // Which set the years here belong to, read before anything is brought in: a folder exported from
     // another set of the same name would leave the set with years of two companies, the next year
     // opened from another company's books. Where either side carries no identity, or the years here
     // do not agree on one, the set's name has decided, as it did before identities were kept.
-    const QString ownId = ModAccountWrap::SetIdOfOtherYears(name, 0);
+    const ModAccountWrap::SetIdReading ownReading = ModAccountWrap::ReadSetIdOfOtherYears(name, 0);
+    const QString ownId = ownReading.id;
+    // A set that says none of its own may not take the identity of another set here: from then on
+    // a damaged year of either would take the other's backups or refuse its own.
+    ModAccountWrap::FreshWhereTaken fresh(name);
+    bool byName = false;
     const QStringList yearsHere = ModAccountWrap::GetWrapYears(name);
     QString why;
     QString told;
@@ -317,8 +375,16 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
         return false;
       }
       const QString theirs = ModAccountWrap::SetIdInside(copy);
+      if (ownId.isEmpty() && !theirs.isEmpty()) {
+        byName = true;
+        const bool yearFile = QFileInfo(target).absolutePath() == QFileInfo(to).absoluteFilePath();
+        return !yearFile || fresh.Settle(copy, reason);
+      }
       if (ownId.isEmpty() || theirs.isEmpty() || theirs == ownId) return true;
-      const QString theirName = ModAccountWrap::NameInside(copy);
+      // The set here that carries it now is named by the name it goes by now: an export made before
+      // a rename, of the set an earlier import was split from.
+      const QString carrying = ModAccountWrap::SetCarrying(theirs, name);
+      const QString theirName = carrying.isEmpty() ? ModAccountWrap::NameInside(copy) : carrying;
       told = OtherSetLines(from + QLatin1Char('/') + QFileInfo(target).fileName(), theirName, name);
       foreign = true;
       return Fail(reason, QStringLiteral("a year file of another set named ") + theirName + QStringLiteral(" (set ") +
@@ -334,6 +400,10 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     const QStringList brought = YearFilesBrought(from);
     const bool made = !QFileInfo(to).isDir();
     if (!ModCommon::CreateFolder(to)) return stop(ImportResult::Failed, name, QStringLiteral("cannot create ") + to);
+    if (made && !ModCommon::WriteWhole(MadeMark(to), QByteArray(), &why)) {
+      QDir().rmdir(to);
+      return stop(ImportResult::Failed, name, why);
+    }
     StagedCopies staged;
     for (const QString& file : brought) {
       const QString target = to + QLatin1Char('/') + file;
@@ -341,21 +411,91 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
         staged.Discard();
         // A folder made only for the copies goes with them: left empty, its name would refuse a
         // set made under it as one that exists.
-        if (made) QDir().rmdir(to);
+        SettleMadeFolder(name);
         return refused();
       }
       staged.Add(target);
     }
+    Platform::StepDone("transfer: staged");
+    // From the note on, the set is imported whole: a kill before every copy is in place leaves the
+    // note, by which the next start puts the rest in place. A note that cannot be written leaves
+    // the set as it was.
+    if (!brought.isEmpty() && !ModCommon::WriteWhole(ModImportNote::Path(to), brought.join(QLatin1Char('\n')).toUtf8(), &why)) {
+      staged.Discard();
+      SettleMadeFolder(name);
+      return stop(ImportResult::Failed, name, why);
+    }
+    Platform::StepDone("transfer: noted");
     // A database the folder gained meanwhile, or one in a subfolder, is brought in as it is met.
     const auto placeOrBringIn = [&](const QString& file, const QString& target, QString* reason) {
       if (staged.Holds(target)) return staged.Place(target, reason);
       return BringInDatabase(file, target, reason, &told, judge);
     };
-    if (!CopyFolderOn(from, to, nullptr, &why, placeOrBringIn)) return refused();
+    if (!CopyFolderOn(from, to, nullptr, &why, placeOrBringIn)) {
+      // The copies not yet in place are taken away with the note: what was placed stays, as a
+      // failed copy of a later file leaves it.
+      staged.Discard();
+      QFile::remove(ModImportNote::Path(to));
+      SettleMadeFolder(name);
+      return refused();
+    }
+    // Every copy the note names is in place.
+    if (!brought.isEmpty() && !QFile::remove(ModImportNote::Path(to))) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("cannot remove ") + ModImportNote::Path(to)));
+    }
+    SettleMadeFolder(name);
     apart << YearsLeftApart(name, yearsHere, brought);
+    if (byName && ownReading.Unread()) identity << ownReading.Told();
+    if (!fresh.OtherSet().isEmpty()) identity << OwnIdentityLine(name, fresh.OtherSet());
     done.insert(name);
   }
   return stop(ImportResult::Done, QString(), QString());
+}
+
+void SettleInterruptedImports() {
+  for (const QString& name : DataFolders()) {
+    const QString folder = ProgramFolder::WrapFolder(name);
+    if (QFileInfo::exists(ModImportNote::Path(folder))) {
+      QString why;
+      if (!FinishPlacing(folder, &why)) {
+        ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("import not finished: ") + why));
+        continue;
+      }
+    }
+    // A set new here whose note was never written had nothing placed: its folder is no set.
+    SettleMadeFolder(name);
+  }
+}
+
+QStringList FilesOfUnfinishedImports() {
+  QStringList files;
+  for (const QString& name : DataFolders()) {
+    const QString folder = ProgramFolder::WrapFolder(name);
+    if (!QFileInfo::exists(ModImportNote::Path(folder))) continue;
+    files << ModImportNote::Path(folder);
+    for (const QString& place : ModImportNote::PlacesWaiting(folder)) files << ModBackup::BuildingPath(place);
+  }
+  return files;
+}
+
+QStringList UnfinishedImportTexts() {
+  QStringList texts;
+  for (const QString& name : DataFolders()) {
+    const QString folder = ProgramFolder::WrapFolder(name);
+    const QString note = ModImportNote::Path(folder);
+    if (!QFileInfo::exists(note)) continue;
+    QString text = QStringLiteral("账套【") + name + QStringLiteral("】上一次的导入没有完成，它的记录文件：") + note;
+    if (!ModImportNote::Readable(folder)) text += QLatin1Char('\n') + InTheWay::kCannotRead + note;
+    for (const QString& place : ModImportNote::PlacesWaiting(folder)) {
+      const QString copy = ModBackup::BuildingPath(place);
+      const QString line = QFileInfo(place).isDir() ? InTheWay::kCannotWrite + place + QStringLiteral("（同名的文件夹占用了它的位置）")
+                                                     : ModBackup::Unwritable(place);
+      text += QStringLiteral("\n导入的副本：") + copy + QStringLiteral("\n它要放到：") + place +
+              QLatin1Char('\n') + (line.isEmpty() ? InTheWay::kCannotWrite + place : line);
+    }
+    texts << text + QStringLiteral("\n请不要移动或删除这些文件，检查它们所在的文件夹后重新启动本系统。");
+  }
+  return texts;
 }
 
 }  // namespace ModSetTransfer

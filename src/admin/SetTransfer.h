@@ -59,6 +59,11 @@ struct ImportOutcome {
   // Said after the import, whether it ended or stopped: for each set imported, each year brought
   // whose year before or after stayed as it was, its openings no longer following (ModYearsApart).
   QStringList apart;
+  // Said after those lines: for each set imported beside another set carrying the identity its
+  // files brought (the set exported, renamed, and the export imported), that it took one of its
+  // own and whose the backups made before are; for each whose years here could not be read to
+  // check the identity, which file and why.
+  QStringList identity;
 };
 
 // For each stem in order, copies the folder of its set from `source` over the set's folder in
@@ -67,11 +72,26 @@ struct ImportOutcome {
 // or this one, has it open), at a lock that cannot be used (told; Failed), at a copy that fails,
 // and (Refused) at a year file whose schema is not what the program's scripts make for its version
 // (YearSchema) or that carries another set's identity than the set's years here (SetIdentity.h;
-// where either carries none, the folder's name decides). Every year file of a set is brought in and
+// where either carries none, the folder's name decides). Where the set here says no identity and
+// another set carries the one its files bring, they take a fresh one (ModAccountWrap::
+// FreshWhereTaken) before they are placed; the source is never written. Every year file of a set is brought in and
 // judged beside its place before any takes it, so a year file refused or unreadable leaves its set
 // as it was; the sets before it stay imported, and so do the files of its set copied before a
 // later file fails. Each set's year files are locked from that check until its copy is done, so
 // that no program opens one of them meanwhile.
 ImportOutcome ImportSets(const QString& source, const QStringList& stems);
+
+// Puts in place the year files a set's import had brought in whole beside their places and was
+// putting in place when it was killed (its note, in the set's folder, names them): the set is then
+// wholly imported, never half. An import killed before the note was whole left the set as it was,
+// and its copies are leftovers; a folder it made for a set new here, left with no year file, goes
+// with them. Runs at start, before leftovers are removed, and may itself be killed and run again.
+void SettleInterruptedImports();
+// The notes of imports the start could not finish, and the copies they still have waiting: kept
+// for the next start, never removed as leftovers.
+QStringList FilesOfUnfinishedImports();
+// For each of those sets, the user's message: which copies wait, where, and why they could not be
+// put there.
+QStringList UnfinishedImportTexts();
 
 }  // namespace ModSetTransfer

@@ -9,6 +9,7 @@
 #include "accountsets/WrapRecovery.h"
 #include "admin/PendingUpgrade.h"
 #include "admin/RestoreSwap.h"
+#include "admin/SetTransfer.h"
 #include "widgets/AppState.h"
 #include "admin/ExternalPrograms.h"
 #include "admin/UpgradeMode.h"
@@ -110,6 +111,7 @@ bool RunStartChecks(const Environment& environment) {
   // Alone on the program folder now: what a killed run left half-done can be settled.
   ModAccountWrap::SettleInterruptedWork();
   ModRestore::TellUnsettledRestores();
+  for (const QString& text : ModSetTransfer::UnfinishedImportTexts()) ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation);
 
   const bool automaticUpgrade = ModUpgradeMode::GetUpdateMethod() == ModUpgradeMode::Automatic;
 

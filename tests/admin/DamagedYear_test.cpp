@@ -2,7 +2,6 @@
 // check: no backup is made of it, no restore takes it, and a restore over it keeps it apart from
 // the backups, never as the copy of the year it replaces.
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,11 +57,6 @@ class DamagedYearTest : public SupervisorOnDemoSet {
     ASSERT_TRUE(QFile::copy(damaged, yearFile_));
   }
 
-  static QByteArray Digest(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-  }
 
   QStringList Backups() const {
     return QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*.bak")}, QDir::Files);
@@ -111,12 +105,12 @@ TEST_F(DamagedYearTest, ARestoreRefusesItBeforeAsking) {
   DamageKindIndex(chosen);
   prompter.Clear();
   ModAccountWrap::CloseWrap();
-  const QByteArray before = Digest(yearFile_);
+  const QByteArray before = FileDigest(yearFile_);
   ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
   EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Refused);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？\n所选文件已损坏，不能用来恢复。")});
   ModAccountWrap::CloseWrap();
-  EXPECT_EQ(Digest(yearFile_), before);
+  EXPECT_EQ(FileDigest(yearFile_), before);
   EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
 }
 
@@ -141,14 +135,14 @@ TEST_F(DamagedYearTest, ADamagedBackupOverADamagedYearIsRefusedAndMovesNothing) 
       DamageKindIndex(chosen);
     }
     ModAccountWrap::CloseWrap();
-    const QByteArray before = Digest(yearFile_);
+    const QByteArray before = FileDigest(yearFile_);
     ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
     prompter.Clear();
     EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Refused);
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？\n所选文件已损坏，不能用来恢复。")});
     ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
     ModAccountWrap::CloseWrap();
-    EXPECT_EQ(Digest(yearFile_), before);
+    EXPECT_EQ(FileDigest(yearFile_), before);
     EXPECT_FALSE(ModBackup::IsSoundDatabase(yearFile_));
     EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*.damaged")}, QDir::Files),
               QStringList{});
@@ -175,7 +169,7 @@ TEST_F(DamagedYearTest, ARestoreOverItPutsTheBackupInPlaceAndKeepsItApart) {
     }
     const QString chosen = PathOf(QStringLiteral("Back/演示/chosen.bak"));
     ASSERT_TRUE(ModBackup::Backup(chosen));
-    const QByteArray sound = Digest(chosen);
+    const QByteArray sound = FileDigest(chosen);
     DamageYearFile();
     prompter.Clear();
     prompter.Answer(Msg::OK);
@@ -188,7 +182,7 @@ TEST_F(DamagedYearTest, ARestoreOverItPutsTheBackupInPlaceAndKeepsItApart) {
               (QStringList{QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？"),
                            QStringLiteral("恢复成功，请重新登录。\n恢复前的年度文件已损坏，没有列为备份，另存为：") + kept}));
     // The year file is the sound backup's bytes; the damaged one is what it was, apart and unlisted.
-    EXPECT_EQ(Digest(yearFile_), sound);
+    EXPECT_EQ(FileDigest(yearFile_), sound);
     EXPECT_FALSE(ModBackup::IsSoundDatabase(kept));
     EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
     EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{chosen + QLatin1Char('\r')});
@@ -282,7 +276,7 @@ TEST_F(DamagedYearTest, AKillDuringTheRestoreOfAYearThatWillNotOpenLeavesTheDama
         const bool restored = ModBackup::IsSoundDatabase(yearFile_);
         reached << (restored ? QStringLiteral("backup") : QStringLiteral("damaged"));
         if (!restored) {
-          EXPECT_EQ(Digest(yearFile_), Digest(damaged));
+          EXPECT_EQ(FileDigest(yearFile_), FileDigest(damaged));
         }
         const QStringList apart =
             QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*.damaged")}, QDir::Files);
@@ -323,28 +317,10 @@ namespace {
 
 const QString kUnopenedQuestion = QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
 
-enum class Damage { CutInHalf, HeaderOverwritten, Emptied };
-
-void DamageUnopened(const QString& path, Damage damage) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  switch (damage) {
-    case Damage::CutInHalf: ASSERT_TRUE(file.resize(file.size() / 2)); break;
-    case Damage::HeaderOverwritten: ASSERT_EQ(file.write(QByteArray(100, 'x')), 100); break;
-    case Damage::Emptied: ASSERT_TRUE(file.resize(0)); break;
-  }
-}
-
-QByteArray UnopenedDigest(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
 class UnopenedRestoreTest : public TempProgramFolder {
  protected:
   // 演示 2009 with a backup of it in Back/演示/good.bak, then its year file damaged; no set open.
-  void Arrange(Damage damage) {
+  void Arrange(FileDamage damage) {
     ModAccountWrap::CloseWrap();
     ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/演示")));
     ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/演示")));
@@ -356,7 +332,7 @@ class UnopenedRestoreTest : public TempProgramFolder {
     backup_ = PathOf(QStringLiteral("Back/演示/good.bak"));
     ASSERT_TRUE(ModBackup::Backup(backup_));
     ModAccountWrap::CloseWrap();
-    DamageUnopened(yearFile_, damage);
+    DamageFile(yearFile_, damage);
     prompter.Clear();
     prompter.ClearAnswers();
   }
@@ -372,14 +348,14 @@ class UnopenedRestoreTest : public TempProgramFolder {
 TEST_F(UnopenedRestoreTest, EachDamagedYearIsRestoredFromItsBackupAndKeptApart) {
   const struct {
     const char* name;
-    Damage damage;
-  } cases[] = {{"cut in half", Damage::CutInHalf},
-               {"its header overwritten", Damage::HeaderOverwritten},
-               {"emptied", Damage::Emptied}};
+    FileDamage damage;
+  } cases[] = {{"cut in half", FileDamage::CutInHalf},
+               {"its header overwritten", FileDamage::HeaderOverwritten},
+               {"emptied", FileDamage::Emptied}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Arrange(c.damage);
-    const QByteArray damaged = UnopenedDigest(yearFile_);
+    const QByteArray damaged = FileDigest(yearFile_);
     // The opening meets it damaged, and leaves it to the caller to tell.
     {
       const Database::DamagedYearCatch caught;
@@ -394,13 +370,13 @@ TEST_F(UnopenedRestoreTest, EachDamagedYearIsRestoredFromItsBackupAndKeptApart) 
               (QStringList{kUnopenedQuestion,
                            QStringLiteral("恢复成功，请重新登录。\n恢复前的年度文件已损坏，没有列为备份，另存为：") + kept}));
     // The damaged file is kept as it was, apart and unlisted; the set is let go.
-    EXPECT_EQ(UnopenedDigest(kept), damaged);
+    EXPECT_EQ(FileDigest(kept), damaged);
     EXPECT_EQ(BackFiles(), (QStringList{QStringLiteral("DB_Back.txt"), QFileInfo(kept).fileName(),
                                         QStringLiteral("good.bak")}));
     EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{backup_ + QLatin1Char('\r')});
     EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(wrap_)));
-    EXPECT_EQ(UnopenedDigest(yearFile_), UnopenedDigest(backup_));
+    EXPECT_EQ(FileDigest(yearFile_), FileDigest(backup_));
     ASSERT_TRUE(ModAccountWrap::OpenWrap(wrap_));
     ModAccountWrap::CloseWrap();
   }
@@ -415,8 +391,8 @@ TEST_F(UnopenedRestoreTest, OnlyTheRolesThatMayRestoreReachIt) {
   } cases[] = {{ClsUser::Admin, true}, {ClsUser::Enterer, false}, {ClsUser::Reviewer, true}, {ClsUser::Supervisor, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.role);
-    Arrange(Damage::CutInHalf);
-    const QByteArray damaged = UnopenedDigest(yearFile_);
+    Arrange(FileDamage::CutInHalf);
+    const QByteArray damaged = FileDigest(yearFile_);
     LogOn(c.role);
     EXPECT_EQ(ModRestore::MayRestoreUnopened(), c.may);
     prompter.Answer(Msg::OK);
@@ -424,7 +400,7 @@ TEST_F(UnopenedRestoreTest, OnlyTheRolesThatMayRestoreReachIt) {
     EXPECT_EQ(outcome, c.may ? ModRestore::Outcome::Restored : ModRestore::Outcome::NotAllowed);
     if (!c.may) {
       EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("您没有该操作的权限。")});
-      EXPECT_EQ(UnopenedDigest(yearFile_), damaged);
+      EXPECT_EQ(FileDigest(yearFile_), damaged);
     }
     EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
   }
@@ -433,8 +409,8 @@ TEST_F(UnopenedRestoreTest, OnlyTheRolesThatMayRestoreReachIt) {
 // Another set's backup, another year's, and a file that is no year file at all are refused as the
 // open set's restore refuses them; the damaged file stays where it was, and the set is let go.
 TEST_F(UnopenedRestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefused) {
-  Arrange(Damage::HeaderOverwritten);
-  const QByteArray damaged = UnopenedDigest(yearFile_);
+  Arrange(FileDamage::HeaderOverwritten);
+  const QByteArray damaged = FileDigest(yearFile_);
   const auto variant = [this](const QString& name, const QString& sql) {
     const QString path = PathOf(name);
     EXPECT_TRUE(QFile::copy(backup_, path));
@@ -467,7 +443,7 @@ TEST_F(UnopenedRestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefused) {
     prompter.Clear();
     EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(c.file)), ModRestore::Outcome::Refused);
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？") + c.told});
-    EXPECT_EQ(UnopenedDigest(yearFile_), damaged);
+    EXPECT_EQ(FileDigest(yearFile_), damaged);
     EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(wrap_)));
   }
@@ -495,8 +471,8 @@ TEST_F(UnopenedRestoreTest, ABackupTiedToTheSetByItsNameAloneIsTakenOnlyOnceTheU
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Arrange(Damage::CutInHalf);
-    const QByteArray damaged = UnopenedDigest(yearFile_);
+    Arrange(FileDamage::CutInHalf);
+    const QByteArray damaged = FileDigest(yearFile_);
     const QString chosen = PathOf(QStringLiteral("Back/演示/[20090330090000]演示.bak"));
     ASSERT_TRUE(QFile::copy(backup_, chosen));
     if (c.backupSaysSet) {
@@ -520,7 +496,7 @@ TEST_F(UnopenedRestoreTest, ABackupTiedToTheSetByItsNameAloneIsTakenOnlyOnceTheU
     prompter.Answer(Msg::Cancel);
     EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(chosen)), ModRestore::Outcome::Cancelled);
     EXPECT_EQ(prompter.Texts(), QStringList{question});
-    EXPECT_EQ(UnopenedDigest(yearFile_), damaged);
+    EXPECT_EQ(FileDigest(yearFile_), damaged);
     EXPECT_EQ(BackFiles(), backFiles);
     EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
     // Said yes: the user's word takes the backup as the set's.
@@ -529,36 +505,50 @@ TEST_F(UnopenedRestoreTest, ABackupTiedToTheSetByItsNameAloneIsTakenOnlyOnceTheU
     EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(chosen)), ModRestore::Outcome::Restored);
     ASSERT_FALSE(prompter.Texts().isEmpty());
     EXPECT_EQ(prompter.Texts().first(), question);
-    EXPECT_EQ(UnopenedDigest(yearFile_), UnopenedDigest(chosen));
+    EXPECT_EQ(FileDigest(yearFile_), FileDigest(chosen));
   }
 }
 
-// The open set's road: a year that opens but no longer says which set it is (its set row gone),
-// the set's only one, and a backup carrying an identity.
+// The open set's road: a year that opens but says no set (its set row gone, or its identity empty
+// as in a year made before identities were kept), the set's only one, and a backup carrying an
+// identity: only the name ties them, and the question says so.
 TEST_F(DamagedYearTest, TheOpenSetsYearThatCannotSayItsSetAsksBeforeABackupJudgedByNameIsTaken) {
-  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示', AWI_SetId='旧账套'")), 0);
+  const struct {
+    const char* name;
+    const char* sql;  // what the open year is left with
+    QString lead;
+  } cases[] = {
+      {"its set row gone", "DELETE FROM TBL_AccountWrapInfo", kByNameOnlyLead},
+      {"its identity empty", "UPDATE TBL_AccountWrapInfo SET AWI_SetId=''", QStringLiteral("年度文件没有记录它属于哪个账套：\n")},
+  };
   const QString chosen = PathOf(QStringLiteral("Back/演示/[20090330090000]演示.bak"));
-  ASSERT_TRUE(ModBackup::Backup(chosen));
-  ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_AccountWrapInfo")), 0);
-  ModAccountWrap::CloseWrap();
-  const QByteArray before = Digest(yearFile_);
-  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
-  const QString question = kByNameOnlyLead + yearFile_ + kByNameOnlyBackup + chosen +
-                           QStringLiteral("\n备份时间：2009-03-30 09:00:00\n备份中的账套名称：【演示】\n") + kUnopenedQuestion;
-  prompter.Clear();
-  prompter.Answer(Msg::Cancel);
-  EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Cancelled);
-  EXPECT_EQ(prompter.Texts(), QStringList{question});
-  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
-  ModAccountWrap::CloseWrap();
-  EXPECT_EQ(Digest(yearFile_), before);
-  ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
-  prompter.Clear();
-  prompter.Answer(Msg::OK);
-  EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Restored);
-  ASSERT_FALSE(prompter.Texts().isEmpty());
-  EXPECT_EQ(prompter.Texts().first(), question);
-  EXPECT_EQ(Digest(yearFile_), Digest(chosen));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示', AWI_SetId='旧账套'")), 0);
+    QFile::remove(chosen);
+    ASSERT_TRUE(ModBackup::Backup(chosen));
+    ASSERT_GE(Database::ExecuteSql(QString::fromUtf8(c.sql)), 0);
+    ModAccountWrap::CloseWrap();
+    const QByteArray before = FileDigest(yearFile_);
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    const QString question = c.lead + yearFile_ + kByNameOnlyBackup + chosen +
+                             QStringLiteral("\n备份时间：2009-03-30 09:00:00\n备份中的账套名称：【演示】\n") + kUnopenedQuestion;
+    prompter.Clear();
+    prompter.Answer(Msg::Cancel);
+    EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Cancelled);
+    EXPECT_EQ(prompter.Texts(), QStringList{question});
+    ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+    ModAccountWrap::CloseWrap();
+    EXPECT_EQ(FileDigest(yearFile_), before);
+    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Restored);
+    ASSERT_FALSE(prompter.Texts().isEmpty());
+    EXPECT_EQ(prompter.Texts().first(), question);
+    EXPECT_EQ(FileDigest(yearFile_), FileDigest(chosen));
+  }
 }
 
 // Another copy renamed the set after this one chose it: the opening and the restore of the year
@@ -577,8 +567,8 @@ TEST_F(UnopenedRestoreTest, ASetRenamedByAnotherCopySinceItWasChosenIsToldAsRena
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
-    Arrange(Damage::CutInHalf);
-    const QByteArray damaged = UnopenedDigest(yearFile_);
+    Arrange(FileDamage::CutInHalf);
+    const QByteArray damaged = FileDigest(yearFile_);
     ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("新名"), wrap_, nullptr)) << prompter.Texts().join('|').toStdString();
     if (!c.recorded) {
       ASSERT_TRUE(QFile::remove(ModAccountWrap::FormerNamesPath(QStringLiteral("新名"))));
@@ -594,7 +584,7 @@ TEST_F(UnopenedRestoreTest, ASetRenamedByAnotherCopySinceItWasChosenIsToldAsRena
     EXPECT_EQ(prompter.Texts(),
               QStringList{c.recorded ? QStringLiteral("账套【演示】已被更名为【新名】，不再使用这个名称，请重新选择。")
                                      : QStringLiteral("账套【演示】已不再使用这个名称（可能已被更名或删除），请重新选择。")});
-    EXPECT_EQ(UnopenedDigest(ProgramFolder::WrapFilePath(QStringLiteral("新名"), 2009)), damaged);
+    EXPECT_EQ(FileDigest(ProgramFolder::WrapFilePath(QStringLiteral("新名"), 2009)), damaged);
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/演示"))));
     EXPECT_EQ(BackFiles(), backFiles);
     EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
@@ -604,7 +594,7 @@ TEST_F(UnopenedRestoreTest, ASetRenamedByAnotherCopySinceItWasChosenIsToldAsRena
 
 // A set another running program holds is not restored under it: told as the opening tells it.
 TEST_F(UnopenedRestoreTest, ASetAnotherProgramHoldsIsRefusedUntouched) {
-  Arrange(Damage::Emptied);
+  Arrange(FileDamage::Emptied);
   const Platform::LockAttempt other = Platform::TryLockFile(ModAccountWrap::LockFilePath(wrap_));
   ASSERT_EQ(other.outcome, Platform::LockOutcome::Taken);
   EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(backup_)), ModRestore::Outcome::InUse);
@@ -622,7 +612,7 @@ namespace {
 // year files and in every backup of them (which stay in the backup folder of that name): the
 // restore of its damaged second year, whose first year says that name, takes them as its own.
 TEST_F(UnopenedRestoreTest, ARenamedSetsDamagedSecondYearIsRestoredFromItsBackup) {
-  Arrange(Damage::CutInHalf);
+  Arrange(FileDamage::CutInHalf);
   ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
   // Its first year sound again, and its second beside it, backed up.
   ASSERT_TRUE(QFile::remove(yearFile_));
@@ -641,12 +631,12 @@ TEST_F(UnopenedRestoreTest, ARenamedSetsDamagedSecondYearIsRestoredFromItsBackup
   prompter.Clear();
   ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("新名"), wrap_, nullptr)) << prompter.Texts().join('|').toStdString();
   const ClsWrap renamed(QStringLiteral("新名"), 2010);
-  DamageUnopened(renamed.FullPath(), Damage::CutInHalf);
+  DamageFile(renamed.FullPath(), FileDamage::CutInHalf);
   prompter.Clear();
   prompter.Answer(Msg::OK);
   EXPECT_EQ(ModRestore::RestoreUnopened(renamed, ModBackup::ChosenTarget(chosen)), ModRestore::Outcome::Restored)
       << prompter.Texts().join('|').toStdString();
-  EXPECT_EQ(UnopenedDigest(renamed.FullPath()), UnopenedDigest(chosen));
+  EXPECT_EQ(FileDigest(renamed.FullPath()), FileDigest(chosen));
   EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
   ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/新名")));
 }
@@ -676,7 +666,7 @@ TEST_F(UnopenedRestoreTest, ARenamedSingleYearSetsDamagedYearTakesTheBackupsOfTh
     for (const QString& name : {QStringLiteral("新名"), QStringLiteral("第三名")}) {
       ModCommon::DeleteFolder(ProgramFolder::WrapFolder(name));
     }
-    Arrange(Damage::CutInHalf);
+    Arrange(FileDamage::CutInHalf);
     // Sound while it is renamed, as a set in use is.
     ASSERT_TRUE(QFile::remove(yearFile_));
     ASSERT_TRUE(QFile::copy(backup_, yearFile_));
@@ -690,14 +680,14 @@ TEST_F(UnopenedRestoreTest, ARenamedSingleYearSetsDamagedYearTakesTheBackupsOfTh
       }
     }
     ASSERT_EQ(ModAccountWrap::GetWrapYears(wrap.Named), QStringList{QStringLiteral("2009")});
-    DamageUnopened(wrap.FullPath(), Damage::CutInHalf);
-    const QByteArray damaged = UnopenedDigest(wrap.FullPath());
+    DamageFile(wrap.FullPath(), FileDamage::CutInHalf);
+    const QByteArray damaged = FileDigest(wrap.FullPath());
     prompter.Clear();
     prompter.Answer(Msg::OK);
     const ModRestore::Outcome outcome = ModRestore::RestoreUnopened(wrap, ModBackup::ChosenTarget(backup_));
     if (c.restored) {
       EXPECT_EQ(outcome, ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
-      EXPECT_EQ(UnopenedDigest(wrap.FullPath()), UnopenedDigest(backup_));
+      EXPECT_EQ(FileDigest(wrap.FullPath()), FileDigest(backup_));
     } else {
       EXPECT_EQ(outcome, ModRestore::Outcome::Refused);
       EXPECT_EQ(prompter.Texts(),
@@ -706,7 +696,7 @@ TEST_F(UnopenedRestoreTest, ARenamedSingleYearSetsDamagedYearTakesTheBackupsOfTh
                             wrap.FullPath() + QStringLiteral("\n没有账套【") + wrap.Named +
                             QStringLiteral("】曾用名称的记录（") + ModAccountWrap::FormerNamesPath(wrap.Named) +
                             QStringLiteral("），不能确认所选文件属于这个账套。")});
-      EXPECT_EQ(UnopenedDigest(wrap.FullPath()), damaged);
+      EXPECT_EQ(FileDigest(wrap.FullPath()), damaged);
     }
     EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(wrap)));

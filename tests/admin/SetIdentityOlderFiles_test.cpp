@@ -19,47 +19,12 @@
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "support/AccountSetFolder.h"
+#include "SetIdentityFolder.h"
 
 namespace {
 
-void OlderIdExec(const QString& path, const QString& sql) {
-  DbConnection db;
-  ASSERT_TRUE(db.Open(path));
-  ASSERT_GE(db.Execute(sql), 0) << db.LastError().toStdString();
-}
-
-class SetIdentityOlderFilesTest : public AccountSetFolder {
+class SetIdentityOlderFilesTest : public SetIdentityFolder {
  protected:
-  void SetUp() override {
-    AccountSetFolder::SetUp();
-    if (HasFatalFailure()) return;
-    LogOn(ClsUser::Supervisor);
-  }
-
-  void Create(const QString& name) {
-    prompter.Clear();
-    ASSERT_EQ(ModCreateWrap::CreateWrap(SampleEntries(name)), ModCreateWrap::Outcome::Created)
-        << prompter.Texts().join('|').toStdString();
-  }
-
-  QString BackUp(const ClsWrap& wrap, const QString& file) {
-    EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap)) << prompter.Texts().join('|').toStdString();
-    const QString path = PathOf(QStringLiteral("Back/") + file);
-    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    EXPECT_TRUE(ModBackup::Backup(path));
-    ModAccountWrap::CloseWrap();
-    return path;
-  }
-
-  ModRestore::Outcome RestoreOpen(const ClsWrap& wrap, const QString& file) {
-    EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap)) << prompter.Texts().join('|').toStdString();
-    prompter.Clear();
-    prompter.Answer(Msg::OK);
-    const ModRestore::Outcome outcome = ModRestore::Restore(file);
-    ModAccountWrap::CloseWrap();
-    return outcome;
-  }
-
   // 甲 renamed 乙, a new 甲 made and backed up: the backup the renamed set must refuse.
   QString RenameAndMakeAgain() {
     prompter.Clear();
@@ -79,8 +44,8 @@ TEST_F(SetIdentityOlderFilesTest, ABackupOfAnOlderReleaseRestoredKeepsTheSetsIde
   const QString id = ModAccountWrap::SetIdInside(set.FullPath());
   ASSERT_FALSE(id.isEmpty());
   const QString older = BackUp(set, QStringLiteral("甲/older.bak"));
-  OlderIdExec(older, QStringLiteral("ALTER TABLE TBL_AccountWrapInfo DROP COLUMN AWI_SetId"));
-  OlderIdExec(older, QStringLiteral("PRAGMA user_version=26"));
+  Exec(older, QStringLiteral("ALTER TABLE TBL_AccountWrapInfo DROP COLUMN AWI_SetId"));
+  Exec(older, QStringLiteral("PRAGMA user_version=26"));
 
   ASSERT_EQ(RestoreOpen(set, older), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
   ASSERT_TRUE(ModAccountWrap::OpenWrap(set));
@@ -98,9 +63,9 @@ TEST_F(SetIdentityOlderFilesTest, AnOpenYearWithoutAnIdentityIsKnownByItsOtherYe
   Create(QStringLiteral("甲"));
   const QString second = ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2010);
   ASSERT_TRUE(QFile::copy(ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2009), second));
-  OlderIdExec(second, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010',AWI_SetId=''"));
+  Exec(second, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010',AWI_SetId=''"));
   const QString newer = RenameAndMakeAgain();
-  OlderIdExec(newer, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010'"));
+  Exec(newer, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010'"));
 
   const ClsWrap renamed(QStringLiteral("乙"), 2010);
   EXPECT_EQ(RestoreOpen(renamed, newer), ModRestore::Outcome::Refused) << prompter.Texts().join('|').toStdString();

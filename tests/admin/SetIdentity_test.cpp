@@ -24,6 +24,7 @@
 #include "data/User.h"
 #include "support/AccountSetFolder.h"
 #include "support/Unremovable.h"
+#include "SetIdentityFolder.h"
 
 namespace {
 
@@ -37,47 +38,19 @@ QByteArray IdFileDigest(const QString& path) {
   return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-void IdExec(const QString& path, const QString& sql) {
-  DbConnection db;
-  ASSERT_TRUE(db.Open(path));
-  ASSERT_GE(db.Execute(sql), 0) << db.LastError().toStdString();
-}
-
 QString IdOtherSetLine(const QString& named, const QString& file) {
   return QStringLiteral("\n所选文件属于另一个名为【") + named + QStringLiteral("】的账套，不是这个账套的备份：") +
          QDir::toNativeSeparators(file);
 }
 
-class SetIdentityTest : public AccountSetFolder {
+class SetIdentityTest : public SetIdentityFolder {
  protected:
-  void SetUp() override {
-    AccountSetFolder::SetUp();
-    if (HasFatalFailure()) return;
-    LogOn(ClsUser::Supervisor);
-  }
-
-  void Create(const QString& name) {
-    prompter.Clear();
-    ASSERT_EQ(ModCreateWrap::CreateWrap(SampleEntries(name)), ModCreateWrap::Outcome::Created)
-        << prompter.Texts().join('|').toStdString();
-  }
-
-  // A backup of the set's year, made through the program, at Back/<folder>/<file>.
-  QString BackUp(const ClsWrap& wrap, const QString& file) {
-    EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap)) << prompter.Texts().join('|').toStdString();
-    const QString path = PathOf(QStringLiteral("Back/") + file);
-    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    EXPECT_TRUE(ModBackup::Backup(path));
-    ModAccountWrap::CloseWrap();
-    return path;
-  }
-
   // A second year beside the first, as the new year makes it: a copy of the first, which carries
   // what the first says of its set.
   static void AddYear(const QString& setName) {
     const QString next = ProgramFolder::WrapFilePath(setName, 2010);
     ASSERT_TRUE(QFile::copy(ProgramFolder::WrapFilePath(setName, 2009), next));
-    IdExec(next, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010'"));
+    Exec(next, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2010'"));
   }
 
   // 甲 made, its 2009 and 2010 backed up (old2009.bak, old2010.bak, under Back/甲), renamed 乙; a
@@ -95,17 +68,6 @@ class SetIdentityTest : public AccountSetFolder {
     new2009 = BackUp(ClsWrap(QStringLiteral("甲"), 2009), QStringLiteral("甲/new2009.bak"));
     new2010 = BackUp(ClsWrap(QStringLiteral("甲"), 2010), QStringLiteral("甲/new2010.bak"));
     prompter.Clear();
-  }
-
-  // The restore of `file` over the open year of `wrap`; the outcome, the year file as it stood
-  // checked unchanged where it is refused.
-  ModRestore::Outcome RestoreOpen(const ClsWrap& wrap, const QString& file) {
-    EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap)) << prompter.Texts().join('|').toStdString();
-    prompter.Clear();
-    prompter.Answer(Msg::OK);
-    const ModRestore::Outcome outcome = ModRestore::Restore(file);
-    ModAccountWrap::CloseWrap();
-    return outcome;
   }
 
   QString old2009, old2010, new2009, new2010;
@@ -182,7 +144,7 @@ TEST_F(SetIdentityTest, AFileWithoutAnIdentityIsJudgedByItsName) {
   const auto variant = [&](const QString& name, const QString& sql) {
     const QString path = PathOf(QStringLiteral("Back/甲/") + name);
     EXPECT_TRUE(QFile::copy(own, path));
-    IdExec(path, sql);
+    Exec(path, sql);
     return path;
   };
   const QString unmarked = variant(QStringLiteral("unmarked.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId=''"));
@@ -194,7 +156,7 @@ TEST_F(SetIdentityTest, AFileWithoutAnIdentityIsJudgedByItsName) {
   EXPECT_EQ(ModAccountWrap::SetIdInside(set.FullPath()), id);
 
   // The set's year file without one: a backup that carries one is judged by its name too.
-  IdExec(set.FullPath(), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId=''"));
+  Exec(set.FullPath(), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId=''"));
   const QString marked = variant(QStringLiteral("marked.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='x'"));
   EXPECT_EQ(RestoreOpen(set, marked), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
   EXPECT_EQ(ModAccountWrap::SetIdInside(set.FullPath()), QStringLiteral("x"));
@@ -312,7 +274,7 @@ TEST_F(SetIdentityTest, TheRestoreOfADamagedYearSaysItsRecordCannotBeRead) {
   // Made under a name the set gave up, before identities were kept.
   const QString earlier = PathOf(QStringLiteral("Back/甲/earlier.bak"));
   ASSERT_TRUE(QFile::copy(own, earlier));
-  IdExec(earlier, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='',AWI_AccountWrapName='旧名'"));
+  Exec(earlier, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='',AWI_AccountWrapName='旧名'"));
   const QString record = ModAccountWrap::FormerNamesPath(QStringLiteral("甲"));
   ASSERT_TRUE(QDir().mkpath(record));
   {

@@ -88,6 +88,22 @@ class SetTransferTest : public TempProgramFolder {
   }
 
   QTemporaryDir source;
+
+  // The import of 演示 in another process, caught at `step`, while this one opens `wrap` and saves
+  // vouchers: how the import ended (0 when done) and how many vouchers were saved.
+  std::pair<int, int> ImportCaughtWhileSaving(const char* step, const ClsWrap& wrap) {
+    PausedChild importer(step, 1500, [this] {
+      return ModSetTransfer::ImportSets(source.path(), {QStringLiteral("演示_2009")}).result == ImportResult::Done ? 0 : 1;
+    });
+    if (!importer.Reached()) {
+      ADD_FAILURE() << "the import never reached " << step;
+      return {-1, -1};
+    }
+    int imported = -1;
+    const int saved = OpenAndSaveVouchers(wrap, [&] { imported = importer.Finish(); });
+    if (imported < 0) imported = importer.Finish();
+    return {imported, saved};
+  }
 };
 
 TEST_F(SetTransferTest, ImportCopiesTheFolderOfTheStemLessItsYearOncePerSet) {
@@ -292,13 +308,7 @@ TEST_F(SetTransferTest, ASetBeingImportedIsHeldUntilItsFilesAreInPlace) {
   const QString local = MakeLocal(QStringLiteral("演示"), 2009, QStringLiteral("local"));
   const ClsWrap wrap(QStringLiteral("演示"), 2009);
   // The importer is caught with the imported copy made beside the year file, not yet over it.
-  PausedChild importer("transfer: database copied", 1500, [this] {
-    return ModSetTransfer::ImportSets(source.path(), {QStringLiteral("演示_2009")}).result == ImportResult::Done ? 0 : 1;
-  });
-  ASSERT_TRUE(importer.Reached());
-  int imported = -1;
-  const int saved = OpenAndSaveVouchers(wrap, [&] { imported = importer.Finish(); });
-  if (imported < 0) imported = importer.Finish();
+  const auto [imported, saved] = ImportCaughtWhileSaving("transfer: database copied", wrap);
 
   EXPECT_EQ(imported, 0);
   EXPECT_EQ(saved, 0);
@@ -455,6 +465,170 @@ TEST_F(SetTransferTest, AnImportKilledOnTheWayLeavesEveryFileOldOrNew) {
       });
   EXPECT_TRUE(steps.contains(QStringLiteral("transfer: file copied")));
   EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2008)), QStringLiteral("new"));
+}
+
+// Killed once every year file is brought in beside its place, or while they are put in place, and
+// the start that settles it killed in turn: the set is as it was or wholly imported, both years
+// alike, and no copy is left beside them.
+TEST_F(SetTransferTest, AnImportKilledBetweenItsStagingAndItsPlacingLeavesTheSetAsItWasOrWhole) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("new"));
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("new"));
+  const QStringList steps = KillTheWorkAndItsSettling(
+      [&] {
+        QDir(ProgramFolder::WrapFolder(QStringLiteral("ab_c"))).removeRecursively();
+        MakeLocal(QStringLiteral("ab_c"), 2008, QStringLiteral("old"));
+        MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("old"));
+      },
+      [&] { ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")}); },
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        const QStringList whole{QStringLiteral("ab_c_2008.qzr"), QStringLiteral("ab_c_2009.qzr")};
+        EXPECT_EQ(QDir(ProgramFolder::WrapFolder(QStringLiteral("ab_c"))).entryList(QDir::Files | QDir::Hidden), whole);
+        const QString mark = Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2008));
+        EXPECT_TRUE(mark == QStringLiteral("old") || mark == QStringLiteral("new")) << mark.toStdString();
+        EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2009)), mark);
+      });
+  EXPECT_TRUE(steps.contains(QStringLiteral("transfer: staged")));
+  EXPECT_TRUE(steps.contains(QStringLiteral("transfer: noted")));
+}
+
+// A start that cannot finish an import (a folder stands at a year file's name, or where its note
+// was) keeps the note and every copy still waiting, and the user reads which copy and what is in
+// the way; the next start, the way clear, imports the set whole.
+TEST_F(SetTransferTest, AnImportTheStartCannotFinishKeepsItsCopiesAndSaysWhatIsInTheWay) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("new"));
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("new"));
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("ab_c"));
+  const QString year = ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2009);
+  const QString note = folder + QStringLiteral("/.importing");
+  const struct {
+    const char* name;
+    QString inTheWay;  // made a folder once the import is killed
+    QString says;
+  } cases[] = {
+      {"a folder at the year file's name", year, year + QStringLiteral("（同名的文件夹占用了它的位置）")},
+      {"a folder where the note was", note, QStringLiteral("无法读取文件：") + note},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder).removeRecursively();
+    MakeLocal(QStringLiteral("ab_c"), 2008, QStringLiteral("old"));
+    MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("old"));
+    ASSERT_TRUE(RunKilledAtStep("transfer: noted", [&] {
+                  ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
+                }).killed);
+    QFile noted(note);
+    ASSERT_TRUE(noted.open(QIODevice::ReadOnly));
+    const QByteArray names = noted.readAll();
+    noted.close();
+    ASSERT_TRUE(QFile::remove(c.inTheWay));
+    ASSERT_TRUE(QDir().mkpath(c.inTheWay + QStringLiteral("/inside")));
+
+    ModAccountWrap::SettleInterruptedWork();
+    const QString copy = year + QStringLiteral(".part");
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    const QStringList texts = ModSetTransfer::UnfinishedImportTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("账套【ab_c】上一次的导入没有完成，它的记录文件：") + note)) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("导入的副本：") + copy)) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(c.says)) << texts[0].toStdString();
+    // Nothing is written into the year its copy waits for, which the next start replaces.
+    prompter.Clear();
+    EXPECT_FALSE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("ab_c"), 2009)));
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("账套【ab_c】上一次的导入没有完成，导入的2009年度副本还没有放到年度文件的位置：\n") + copy))
+        << prompter.Texts()[0].toStdString();
+
+    ASSERT_TRUE(QDir(c.inTheWay).removeRecursively());
+    if (c.inTheWay == note) {
+      ASSERT_TRUE(noted.open(QIODevice::WriteOnly));
+      noted.write(names);
+      noted.close();
+    }
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_TRUE(ModSetTransfer::UnfinishedImportTexts().isEmpty());
+    for (const int y : {2008, 2009}) EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), y)), QStringLiteral("new")) << y;
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("ab_c_2008.qzr"), QStringLiteral("ab_c_2009.qzr")}));
+  }
+}
+
+// A set brought in anew, killed at each step and the start that settles it killed in turn: the set
+// is wholly imported, or no folder is left under its name, which would refuse a set made under it
+// as one that exists while listing no set.
+TEST_F(SetTransferTest, ANewSetsImportKilledOnTheWayLeavesTheSetWholeOrNoFolder) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("new"));
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("new"));
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("ab_c"));
+  const QStringList steps = KillTheWorkAndItsSettling(
+      [&] { QDir(folder).removeRecursively(); },
+      [&] { ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")}); },
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        if (!ModAccountWrap::GetWrapList().contains(QStringLiteral("ab_c"))) {
+          EXPECT_FALSE(ModAccountWrap::WrapFolderExists(QStringLiteral("ab_c")));
+          return;
+        }
+        for (const int year : {2008, 2009}) {
+          EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), year)), QStringLiteral("new")) << year;
+        }
+      });
+  EXPECT_TRUE(steps.contains(QStringLiteral("transfer: staged")));
+}
+
+// An import killed with its copies noted, and before any start settled it, another import of the
+// set killed while it brings its first copy in, not yet judged: the next start puts in place only
+// what was judged, never the second import's copy (here one holding a view the program never
+// made, which its judgement refuses).
+TEST_F(SetTransferTest, ASecondImportOfASetWithAnImportLeftNotedPlacesNothingUnjudged) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("first"));
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("first"));
+  QTemporaryDir second;
+  MakeExported(second.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("second"));
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(second.filePath(QStringLiteral("ab_c/ab_c_2008.qzr"))));
+    ASSERT_GE(db.Execute(QStringLiteral("CREATE VIEW V_Lines AS SELECT * FROM TBL_BillDetail")), 0);
+  }
+  MakeLocal(QStringLiteral("ab_c"), 2008, QStringLiteral("old"));
+  MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("old"));
+  ASSERT_TRUE(RunKilledAtStep("transfer: noted", [&] {
+                ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
+              }).killed);
+  ASSERT_TRUE(RunKilledAtStep("transfer: database copied", [&] {
+                ModSetTransfer::ImportSets(second.path(), {QStringLiteral("ab_c_2008")});
+              }).killed);
+
+  ModAccountWrap::SettleInterruptedWork();
+  const QString mark = Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2008));
+  EXPECT_TRUE(mark == QStringLiteral("old") || mark == QStringLiteral("first")) << mark.toStdString();
+  EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2009)), mark);
+}
+
+// Another copy of the program opens the set while the import is caught at each step from its
+// staging to its placing: it is told the set is in use, and the import ends whole.
+TEST_F(SetTransferTest, ASetCaughtBetweenItsStagingAndItsPlacingIsHeld) {
+  MakeExported(source.path(), QStringLiteral("演示"), 2008, QStringLiteral("imported"));
+  MakeExported(source.path(), QStringLiteral("演示"), 2009, QStringLiteral("imported"));
+  const ClsWrap wrap(QStringLiteral("演示"), 2009);
+  for (const char* step : {"transfer: staged", "transfer: noted", "transfer: file copied"}) {
+    SCOPED_TRACE(step);
+    QDir(ProgramFolder::WrapFolder(QStringLiteral("演示"))).removeRecursively();
+    MakeLocal(QStringLiteral("演示"), 2008, QStringLiteral("local"));
+    const QString local = MakeLocal(QStringLiteral("演示"), 2009, QStringLiteral("local"));
+    prompter.Clear();
+    const auto [imported, saved] = ImportCaughtWhileSaving(step, wrap);
+    EXPECT_EQ(imported, 0);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[演示_2009.qzr]正在使用中，请重新登录后重试。")});
+    for (const int year : {2008, 2009}) {
+      EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("演示"), year)), QStringLiteral("imported")) << year;
+    }
+    EXPECT_EQ(QDir(ProgramFolder::WrapFolder(QStringLiteral("演示"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("演示_2008.qzr"), QStringLiteral("演示_2009.qzr")}));
+  }
 }
 
 // A folder exported from another set of the same name never puts its years among this set's:

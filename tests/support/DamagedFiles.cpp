@@ -1,5 +1,7 @@
 #include "support/DamagedFiles.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "data/DbConnection.h"
@@ -16,4 +18,20 @@ void DamageKindIndex(const QString& path) {
   const auto quick = db.Query(QStringLiteral("PRAGMA quick_check"));
   ASSERT_TRUE(quick);
   ASSERT_EQ(quick->Value(0, 0).ToString(), QStringLiteral("ok"));
+}
+
+void DamageFile(const QString& path, FileDamage damage) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  switch (damage) {
+    case FileDamage::CutInHalf: ASSERT_TRUE(file.resize(file.size() / 2)); break;
+    case FileDamage::HeaderOverwritten: ASSERT_EQ(file.write(QByteArray(100, 'x')), 100); break;
+    case FileDamage::Emptied: ASSERT_TRUE(file.resize(0)); break;
+  }
+}
+
+QByteArray FileDigest(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }

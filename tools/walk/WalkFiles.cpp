@@ -15,6 +15,7 @@
 #include "admin/Backup.h"
 #include "admin/BackupTarget.h"
 #include "admin/Restore.h"
+#include "accountsets/SetIdentity.h"
 #include "admin/SetTransfer.h"
 #include "data/DamagedYear.h"
 #include "data/ProgramFolder.h"
@@ -38,7 +39,7 @@ QString Stem(const QString& set, int year) { return set + QLatin1Char('_') + QSt
 bool TakeBackup(const QString& path, Session& session) {
   const QString digest = BookInvariants::ContentDigest();
   if (!ModBackup::Backup(path)) return false;
-  session.backups.push_back({path, session.Year(), digest, session.SetName()});
+  session.backups.push_back({path, session.Year(), digest, session.SetName(), ModAccountWrap::SetIdInside(path)});
   return true;
 }
 
@@ -76,9 +77,17 @@ const char* RestoredName(ModRestore::Outcome r) {
 StepResult Recover(WalkRng& rng, Session& session) {
   const QString set = session.SetName();
   const int year = session.Year();
+  // The set's own backups: those of the identity its years carry, where both say one. A set deleted
+  // leaves its backups behind under its name, and a set later given that name (renamed to it, or
+  // imported beside the set it became and given an identity of its own) is not that set: the
+  // program refuses them as another set's, as it told the user.
+  const QString setId = ModAccountWrap::SetIdOfOtherYears(set, 0);
+  const auto own = [&](const Session::Backup& b) {
+    return setId.isEmpty() || b.id.isEmpty() ? b.set == set : b.id == setId;
+  };
   std::vector<Session::Backup> kept;
   for (const Session::Backup& b : session.backups)
-    if (b.set == set && b.year == year && QFileInfo::exists(b.path)) kept.push_back(b);
+    if (own(b) && b.year == year && QFileInfo::exists(b.path)) kept.push_back(b);
   StepResult result{QStringLiteral("%1 %2").arg(set).arg(year), QString(), true, {}};
   if (kept.empty() || rng.Chance(10)) {
     if (!TakeBackup(ModBackup::DefaultBackupPath(set), session)) {
@@ -282,6 +291,14 @@ StepResult Import(WalkRng& rng, Session& session) {
   const bool inUse = set == session.SetName() && rng.Chance(15);
   if (!inUse) session.Close();
   const std::map<int, QString> before = YearDigests(set);
+  // The years here carry another identity than the export's: the export is another set's (the set
+  // this one was split from by an earlier import beside it), and is refused.
+  const QString here = ModAccountWrap::SetIdOfOtherYears(set, 0);
+  bool another = false;
+  for (const QString& stem : stems) {
+    const QString id = ModAccountWrap::SetIdInside(e.folder + QLatin1Char('/') + set + QLatin1Char('/') + stem + QStringLiteral(".qzr"));
+    another = another || (!here.isEmpty() && !id.isEmpty() && id != here);
+  }
   const ModSetTransfer::ImportOutcome r = ModSetTransfer::ImportSets(e.folder, stems);
   static const char* names[] = {"imported", "missing", "in use", "failed", "refused"};
   StepResult result{QStringLiteral("%1 from %2%3").arg(set, QFileInfo(e.folder).fileName(), inUse ? QStringLiteral(" (open)") : QString()),
@@ -289,11 +306,21 @@ StepResult Import(WalkRng& rng, Session& session) {
   if (r.result == ModSetTransfer::ImportResult::Done) {
     for (const QString& stem : stems) {
       const int year = stem.right(4).toInt();
-      if (BookInvariants::FileDigest(ProgramFolder::WrapFilePath(set, year)) != e.digests.at(stem)) {
+      const QString file = ProgramFolder::WrapFilePath(set, year);
+      // Brought in beside the set it became, the set took an identity of its own: the file differs
+      // from its export there, and no other set may carry what it carries.
+      if (!r.identity.isEmpty()) {
+        const QString other = ModAccountWrap::SetCarrying(ModAccountWrap::SetIdInside(file), set);
+        if (!other.isEmpty()) result.faults << kImported + QStringLiteral(": 导入后的 %1 与账套 %2 带有同一账套标识").arg(stem, other);
+        continue;
+      }
+      if (BookInvariants::FileDigest(file) != e.digests.at(stem)) {
         result.faults << kImported + QStringLiteral(": 导入后的 %1 与导出时的内容不同").arg(stem);
       }
     }
     result.faults << NoteImportedApart(set, stems, before, e, r.apart, session);
+  } else if (another && r.result == ModSetTransfer::ImportResult::Refused) {
+    result.changes = false;
   } else if (!inUse && r.result != ModSetTransfer::ImportResult::InUse) {
     result.faults << kImported + QStringLiteral(": 导出的账套导入不了(%1): %2").arg(result.outcome, r.why);
   }

@@ -10,6 +10,7 @@
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
+#include "accountsets/SetIdentity.h"
 #include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
@@ -626,7 +627,7 @@ StepResult Backup(WalkRng&, Session& session) {
   const QString path = ModBackup::DefaultBackupPath(session.SetName());
   const QString digest = BookInvariants::ContentDigest();
   const bool ok = ModBackup::Backup(path);
-  if (ok) session.backups.push_back({path, session.Year(), digest, session.SetName()});
+  if (ok) session.backups.push_back({path, session.Year(), digest, session.SetName(), ModAccountWrap::SetIdInside(path)});
   return {QFileInfo(path).fileName(), ok ? QStringLiteral("done") : QStringLiteral("failed"), false, {}};
 }
 

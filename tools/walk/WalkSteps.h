@@ -36,6 +36,7 @@ class Session {
     int year = 0;
     QString digest;  // the year file's content when it was taken
     QString set;     // the set it was taken of, under its name now
+    QString id;      // the identity that set carried then: a set later given its name is not it
   };
   std::vector<Backup> backups;
 

@@ -178,7 +178,7 @@ void frmDBUpdate::btnRoset_Click() {
   if (folder.isEmpty()) return;
   const ModSetTransfer::ImportOutcome outcome = ModSetTransfer::ImportSets(folder, Stems());
   // The sets imported before a failure stay imported: the years they left apart are said either way.
-  const QString apart = outcome.apart.join(QLatin1Char('\n'));
+  const QString apart = (outcome.apart + outcome.identity).join(QLatin1Char('\n'));
   if (outcome.result == ModSetTransfer::ImportResult::Done) {
     ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("导入成功"), apart));
     return;

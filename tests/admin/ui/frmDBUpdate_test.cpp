@@ -25,8 +25,9 @@
 #include "app/ui/AppWindows.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
+#include "data/SqlText.h"
 #include "grid/ui/SpreadGrid.h"
-#include "platform/ui/QtPrompter.h"
+#include "app/ui/RealMessages.h"
 #include "report/GridModel.h"
 #include "support/AccountSetFolder.h"
 #include "support/TemplateScripts.h"
@@ -70,6 +71,15 @@ class ConverterWindow : public AccountSetFolder {
     DbConnection db;
     ASSERT_TRUE(db.Open(path));
     ASSERT_GE(db.Execute(sql), 0) << db.LastError().toStdString();
+  }
+  // An exported year of `set` in `folder`, as the import finds it there, carrying identity `id`.
+  static QString ExportedYear(const QTemporaryDir& folder, const QString& set, int year, const QString& id) {
+    const QString path = folder.filePath(set + QLatin1Char('/') + set + QStringLiteral("_%1.qzr").arg(year));
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    EXPECT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), path));
+    Run(path, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='%1', AWI_KJND='%2', AWI_SetId='%3'")
+                  .arg(ModCommon::SqlEncode(set), QString::number(year), ModCommon::SqlEncode(id)));
+    return path;
   }
   // Runs a step on the modal dialog the next call opens, and closes it should the step not.
   static void WhenModal(std::function<void(QWidget*)> step) {
@@ -232,10 +242,7 @@ TEST_F(ConverterWindow, ImportSaysWhatItRefusedAndWhichYearsItLeftApart) {
   MakeSetFileAtVersion(QStringLiteral("甲"), 2009, 5);
   Run(MakeSetFile(QStringLiteral("甲"), 2010), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
   QTemporaryDir out;
-  const QString brought = out.filePath(QStringLiteral("甲/甲_2009.qzr"));
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(brought).path()));
-  ASSERT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), brought));
-  Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='甲', AWI_KJND='2009', AWI_SetId='theirs'"));
+  const QString brought = ExportedYear(out, QStringLiteral("甲"), 2009, QStringLiteral("theirs"));
   frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
   frmDBUpdate window;
   window.show();
@@ -264,36 +271,52 @@ TEST_F(ConverterWindow, ImportMessagesPictured) {
   for (const int year : {2008, 2009}) MakeSetFileAtVersion(QStringLiteral("北京华信商贸有限公司"), year, 5);
   Run(MakeSetFile(QStringLiteral("北京华信商贸有限公司"), 2010), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
   QTemporaryDir out;
-  const QString brought = out.filePath(QStringLiteral("北京华信商贸有限公司/北京华信商贸有限公司_2009.qzr"));
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(brought).path()));
-  ASSERT_TRUE(QFile::copy(ProgramFolder::TemplateDbPath(), brought));
-  Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='北京华信商贸有限公司', "
-                              "AWI_KJND='2009', AWI_SetId='theirs'"));
+  const QString brought = ExportedYear(out, QStringLiteral("北京华信商贸有限公司"), 2009, QStringLiteral("theirs"));
   frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
   frmDBUpdate window;
   window.show();
-  Platform::QtPrompter boxes;
-  Platform::InstallPrompter(&boxes);
   QStringList pictured;
-  QTimer answering;
-  answering.setInterval(50);
-  QObject::connect(&answering, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    pictured << box->text();
-    AppWindows::Screenshot(box, QStringLiteral("frmDBUpdate-import-%1").arg(pictured.size()));
-    box->buttons().first()->click();
-  });
-  answering.start();
-  auto* import = Find<QPushButton>(&window, "btnRoset");
-  QTest::mouseClick(import, Qt::LeftButton);
-  Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
-  QTest::mouseClick(import, Qt::LeftButton);
-  answering.stop();
-  Platform::InstallPrompter(&prompter);
-  ASSERT_EQ(pictured.size(), 2);
+  {
+    RealMessages boxes;
+    boxes.OnBox([&boxes](QMessageBox* box) {
+      AppWindows::Screenshot(box, QStringLiteral("frmDBUpdate-import-%1").arg(boxes.Texts().size()));
+    });
+    auto* import = Find<QPushButton>(&window, "btnRoset");
+    // A click before the window is up on the screen may land where the window stood before it
+    // was centred, and no import would begin.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(import, Qt::LeftButton);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
+    QTest::mouseClick(import, Qt::LeftButton);
+    pictured = boxes.Texts();
+  }
+  ASSERT_EQ(pictured.size(), 2) << pictured.join(QStringLiteral("\n--\n")).toStdString();
   EXPECT_TRUE(pictured[0].startsWith(QStringLiteral("导入失败\n年度文件【"))) << pictured[0].toStdString();
   EXPECT_TRUE(pictured[1].startsWith(QStringLiteral("导入成功\n账套【"))) << pictured[1].toStdString();
+}
+
+// A set imported beside the set it became takes an identity of its own: the message after
+// "导入成功" says so, naming that set and whose the earlier backups are.
+TEST_F(ConverterWindow, ImportBesideTheSetItBecameSaysWhoseTheEarlierBackupsAre) {
+  MakeSetFileAtVersion(QStringLiteral("甲"), 2009, 5);
+  Run(MakeSetFile(QStringLiteral("乙"), 2009), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='theirs'"));
+  QTemporaryDir out;
+  ExportedYear(out, QStringLiteral("甲"), 2009, QStringLiteral("theirs"));
+  frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
+  frmDBUpdate window;
+  window.show();
+  prompter.Clear();
+  QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral(
+                                  "导入成功\n导入的账套【甲】与账套【乙】原是同一个账套，导入后作为另一个账套；"
+                                  "账套【乙】更名前所做的备份属于账套【乙】，不能用来恢复账套【甲】。")});
+  DbConnection db;
+  ASSERT_TRUE(db.Open(ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2009)));
+  const auto row = db.Query(QStringLiteral("SELECT AWI_SetId FROM TBL_AccountWrapInfo"));
+  ASSERT_TRUE(row);
+  EXPECT_NE(row->Value(0, 0).ToString(), QStringLiteral("theirs"));
+  EXPECT_FALSE(row->Value(0, 0).ToString().isEmpty());
 }
 
 TEST_F(ConverterWindow, Screenshot) {

@@ -399,3 +399,35 @@ TEST_F(Startup, TheDriveUpgradeRunsOnlyOnTheUsersYes) {
     EXPECT_TRUE(QFile::exists(ProgramFolder::PendingUpgradeMarker()));
   }
 }
+
+// An import the last start could not finish, told in the program's own box before the logon: the
+// copy that waits, where it goes and what stands there; the copy stays for the next start.
+TEST_F(Startup, AnImportLeftUnfinishedIsToldBeforeTheLogon) {
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("北京华信商贸有限公司"));
+  const QString year = folder + QStringLiteral("/北京华信商贸有限公司_2009.qzr");
+  ASSERT_TRUE(QDir().mkpath(year + QStringLiteral("/inside")));
+  for (const auto& [path, text] :
+       {std::pair<QString, QByteArray>{folder + QStringLiteral("/.importing"), "北京华信商贸有限公司_2009.qzr"},
+        std::pair<QString, QByteArray>{year + QStringLiteral(".part"), "the year brought in"}}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  const std::unique_ptr<Platform::Prompter, void (*)(Platform::Prompter*)> scripted(
+      &prompter, [](Platform::Prompter* back) { Platform::InstallPrompter(back); });
+  QString shown;
+  QTimer answer;
+  AnswerNextBox(answer, [&](QMessageBox* box) {
+    shown = box->text();
+    AppWindows::Screenshot(box, QStringLiteral("start-import-unfinished"));
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  ModStartup::RunStartChecks({ModStartup::MinimumSqliteVersion, QStringLiteral("testhost")});
+  ModStartup::ReleaseInstanceLock();
+  answer.stop();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("账套【北京华信商贸有限公司】上一次的导入没有完成"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(year + QStringLiteral("（同名的文件夹占用了它的位置）"))) << shown.toStdString();
+  EXPECT_TRUE(QFileInfo(year + QStringLiteral(".part")).isFile());
+}

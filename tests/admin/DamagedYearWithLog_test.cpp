@@ -1,0 +1,109 @@
+// A year file that will not open, with the log a killed program left beside it: the restore from
+// the logon says what holds it up, never that another program uses the set, and leaves the damaged
+// file and its log as they were.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
+#include "admin/Backup.h"
+#include "admin/Restore.h"
+#include "data/Database.h"
+#include "data/DbConnection.h"
+#include "data/FileHelpers.h"
+#include "data/Messages.h"
+#include "data/User.h"
+#include "support/DamagedFiles.h"
+#include "support/OpenSet.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+class DamagedYearWithLog : public TempProgramFolder {
+ protected:
+  // 演示 2009 with a backup of it; then a write left in its log as a killed program leaves it, and
+  // the year file damaged; no set open.
+  void Arrange(FileDamage damage) {
+    ModAccountWrap::CloseWrap();
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("Back/演示")));
+    ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/演示")));
+    LogOn(ClsUser::Supervisor);
+    ASSERT_TRUE(OpenDemoSet());
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='演示'")), 0);
+    yearFile_ = ModCommon::CurrentWrap()->FullPath();
+    backup_ = PathOf(QStringLiteral("Back/演示/good.bak"));
+    ASSERT_TRUE(ModBackup::Backup(backup_));
+    ModAccountWrap::CloseWrap();
+    {
+      DbConnection db;
+      ASSERT_TRUE(db.Open(yearFile_));
+      ASSERT_GE(db.Execute(QStringLiteral("PRAGMA wal_autocheckpoint=0")), 0);
+      ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ=AWI_ZTQYRQ")), 0);
+      for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        ASSERT_TRUE(QFile::copy(yearFile_ + suffix, PathOf(QStringLiteral("left")) + suffix));
+      }
+    }
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+      QFile::remove(yearFile_ + suffix);
+      ASSERT_TRUE(QFile::rename(PathOf(QStringLiteral("left")) + suffix, yearFile_ + suffix));
+    }
+    DamageFile(yearFile_, damage);
+    prompter.Clear();
+    prompter.ClearAnswers();
+  }
+
+  const ClsWrap wrap_{QStringLiteral("演示"), 2009};
+  QString yearFile_;
+  QString backup_;
+};
+
+TEST_F(DamagedYearWithLog, TheRestoreNamesTheLogNotAnotherProgram) {
+  const QString question = QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
+  const struct {
+    const char* name;
+    FileDamage damage;
+    bool restored;  // the log is played into what is left of the file, which is then kept apart
+  } cases[] = {{"cut in half", FileDamage::CutInHalf, true},
+               {"its header overwritten", FileDamage::HeaderOverwritten, false},
+               {"emptied", FileDamage::Emptied, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arrange(c.damage);
+    const QByteArray year = FileDigest(yearFile_);
+    const QByteArray log = FileDigest(yearFile_ + QStringLiteral("-wal"));
+    prompter.Answer(Msg::OK);
+    const ModRestore::Outcome outcome = ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(backup_));
+    EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(wrap_)));
+    if (c.restored) {
+      EXPECT_EQ(outcome, ModRestore::Outcome::Restored);
+      EXPECT_EQ(FileDigest(yearFile_), FileDigest(backup_));
+      continue;
+    }
+    EXPECT_EQ(outcome, ModRestore::Outcome::Failed);
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{question, QStringLiteral("年度文件已损坏，它旁边留有未写入它的日志，无法恢复：") + yearFile_ +
+                                         QLatin1Char('\n') + yearFile_ + QStringLiteral("-wal\n") + yearFile_ +
+                                         QStringLiteral("-shm\n请确认没有其它程序在使用这个账套，把这些日志文件移到别处后再恢复。")}));
+    EXPECT_EQ(FileDigest(yearFile_), year);
+    EXPECT_EQ(FileDigest(yearFile_ + QStringLiteral("-wal")), log);
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("DB_Back.txt"), QStringLiteral("good.bak")}));
+    // The log moved away as the message says, the restore goes through.
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+      ASSERT_TRUE(QFile::rename(yearFile_ + suffix, PathOf(QStringLiteral("moved")) + suffix));
+    }
+    prompter.Clear();
+    prompter.Answer(Msg::OK);
+    EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(backup_)), ModRestore::Outcome::Restored);
+    EXPECT_EQ(FileDigest(yearFile_), FileDigest(backup_));
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+      QFile::remove(PathOf(QStringLiteral("moved")) + suffix);
+    }
+  }
+}
+
+}  // namespace
