@@ -232,6 +232,25 @@ TEST_F(CloseWindow, ButtonsFollowTheSetsStateAndReopenFromAClosedYearBringsBackT
 // stayed grey until May, and January to March could not be reopened at all. In the start's own
 // year the months before April hold the opening: with March closed as initialisation leaves it,
 // nothing is offered.
+// The status bar names the period the books stand in: a close and a reopen move it at once.
+TEST_F(CloseWindow, TheStatusBarFollowsTheCloseAndTheReopen) {
+  SetToday({2009, 1, 31});
+  main->ShowStatusBar();
+  const auto* period = main->findChild<QLabel*>(QStringLiteral("Panel2"));
+  ASSERT_NE(period, nullptr);
+  EXPECT_EQ(period->text(), QStringLiteral("当前期间：2009年1期"));
+  const struct {
+    const char* button;
+    const char* shown;
+  } steps[] = {{"cmdClosing", "当前期间：2009年2期"}, {"cmdUnClosing", "当前期间：2009年1期"}};
+  for (const auto& step : steps) {
+    prompter.Clear();
+    prompter.Answer(Msg::Yes);
+    OnDialog([&step](QWidget* dialog) { Click(dialog, step.button); });
+    EXPECT_EQ(period->text(), QString::fromUtf8(step.shown)) << step.button;
+  }
+}
+
 TEST_F(CloseWindow, TheReopenIsOfferedFromTheYearsFirstMonthOfBooks) {
   struct Case {
     const char* start;

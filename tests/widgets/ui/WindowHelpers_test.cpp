@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -6,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "widgets/TabManager.h"
+#include "app/ui/Skin.h"
 #include "app/ui/TabHost.h"
+#include "data/ProgramFolder.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
 #include "support/AppTestFolder.h"
@@ -111,6 +115,30 @@ TEST_F(WindowHelpers, ContextMenusCanBeSwitchedOffAndBack) {
   EXPECT_EQ(grid.contextMenuPolicy(), Qt::NoContextMenu);
   ModCommon::UnhookNoContextMenu(&grid);
   EXPECT_EQ(grid.contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+// The icon file is the user's to give; without one that reads, a window still wears the program's
+// own icon, which the shell hands to the kit at start.
+TEST_F(WindowHelpers, WithoutAReadableIconFileFixedDialogsWearTheProgramsOwnIcon) {
+  struct IconFileCase {
+    const char* name;
+    const char* content;  // nullptr: no file
+  };
+  const IconFileCase cases[] = {{"no file", nullptr}, {"a file that is no picture", "not an icon"}};
+  const QImage own = ModSkin::ProgramIcon().pixmap(32).toImage();
+  ASSERT_FALSE(own.isNull());
+  for (const IconFileCase& c : cases) {
+    const QString path = ProgramFolder::Path() + QStringLiteral("/Wpl.ico");
+    QFile::remove(path);
+    if (c.content) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.name;
+      file.write(c.content);
+    }
+    QDialog dialog;
+    ModCommon::MakeFixedDialog(&dialog);
+    EXPECT_EQ(dialog.windowIcon().pixmap(32).toImage(), own) << c.name;
+  }
 }
 
 }  // namespace
