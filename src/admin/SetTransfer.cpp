@@ -17,6 +17,7 @@
 #include "admin/Backup.h"
 #include "admin/BackupJournal.h"
 #include "admin/YearsApart.h"
+#include "data/DamagedYear.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
 #include "data/DbStillCopy.h"
@@ -488,8 +489,7 @@ QStringList UnfinishedImportTexts() {
     if (!ModImportNote::Readable(folder)) text += QLatin1Char('\n') + InTheWay::kCannotRead + note;
     for (const QString& place : ModImportNote::PlacesWaiting(folder)) {
       const QString copy = ModBackup::BuildingPath(place);
-      const QString line = QFileInfo(place).isDir() ? InTheWay::kCannotWrite + place + QStringLiteral("（同名的文件夹占用了它的位置）")
-                                                     : ModBackup::Unwritable(place);
+      const QString line = QFileInfo(place).isDir() ? Database::YearFolderLine(place) : ModBackup::Unwritable(place);
       text += QStringLiteral("\n导入的副本：") + copy + QStringLiteral("\n它要放到：") + place +
               QLatin1Char('\n') + (line.isEmpty() ? InTheWay::kCannotWrite + place : line);
     }
