@@ -13,6 +13,7 @@
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/TemplateFiles.h"
 #include "admin/RestoreSwap.h"
+#include "admin/SetTransfer.h"
 #include "admin/UpdataList.h"
 #include "data/BusyText.h"
 #include "data/Database.h"
@@ -386,6 +387,13 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
   // The files a restore's note names stay where it names them until it is settled.
   if (const QString unsettled = ModRestore::UnsettledBeforeChange(wrap.Named); !unsettled.isEmpty()) {
     ModCommon::MsgBox(InTheWay::Under(QStringLiteral("账套更名失败，账套仍保留原来的名称。"), unsettled),
+                      Msg::OKOnly + Msg::Exclamation, kWrapFilesCaption);
+    return false;
+  }
+  // So do the copies an unfinished import's note names: the note names them by the set's name, which
+  // a rename would leave behind, and the next start would put them beside the renamed years.
+  if (const QString unfinished = ModSetTransfer::UnfinishedImportText(wrap.Named); !unfinished.isEmpty()) {
+    ModCommon::MsgBox(InTheWay::Under(QStringLiteral("账套更名失败，账套仍保留原来的名称。"), unfinished),
                       Msg::OKOnly + Msg::Exclamation, kWrapFilesCaption);
     return false;
   }

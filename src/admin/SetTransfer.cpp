@@ -479,21 +479,25 @@ QStringList FilesOfUnfinishedImports() {
   return files;
 }
 
+QString UnfinishedImportText(const QString& setName) {
+  const QString folder = ProgramFolder::WrapFolder(setName);
+  const QString note = ModImportNote::Path(folder);
+  if (!QFileInfo::exists(note)) return QString();
+  QString text = QStringLiteral("账套【") + setName + QStringLiteral("】上一次的导入没有完成，它的记录文件：") + note;
+  if (!ModImportNote::Readable(folder)) text += QLatin1Char('\n') + InTheWay::kCannotRead + note;
+  for (const QString& place : ModImportNote::PlacesWaiting(folder)) {
+    const QString copy = ModBackup::BuildingPath(place);
+    const QString line = QFileInfo(place).isDir() ? Database::YearFolderLine(place) : ModBackup::Unwritable(place);
+    text += QStringLiteral("\n导入的副本：") + copy + QStringLiteral("\n它要放到：") + place +
+            QLatin1Char('\n') + (line.isEmpty() ? InTheWay::kCannotWrite + place : line);
+  }
+  return text + QStringLiteral("\n请不要移动或删除这些文件，检查它们所在的文件夹后重新启动本系统。");
+}
+
 QStringList UnfinishedImportTexts() {
   QStringList texts;
   for (const QString& name : DataFolders()) {
-    const QString folder = ProgramFolder::WrapFolder(name);
-    const QString note = ModImportNote::Path(folder);
-    if (!QFileInfo::exists(note)) continue;
-    QString text = QStringLiteral("账套【") + name + QStringLiteral("】上一次的导入没有完成，它的记录文件：") + note;
-    if (!ModImportNote::Readable(folder)) text += QLatin1Char('\n') + InTheWay::kCannotRead + note;
-    for (const QString& place : ModImportNote::PlacesWaiting(folder)) {
-      const QString copy = ModBackup::BuildingPath(place);
-      const QString line = QFileInfo(place).isDir() ? Database::YearFolderLine(place) : ModBackup::Unwritable(place);
-      text += QStringLiteral("\n导入的副本：") + copy + QStringLiteral("\n它要放到：") + place +
-              QLatin1Char('\n') + (line.isEmpty() ? InTheWay::kCannotWrite + place : line);
-    }
-    texts << text + QStringLiteral("\n请不要移动或删除这些文件，检查它们所在的文件夹后重新启动本系统。");
+    if (const QString text = UnfinishedImportText(name); !text.isEmpty()) texts << text;
   }
   return texts;
 }

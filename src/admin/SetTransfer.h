@@ -93,5 +93,7 @@ QStringList FilesOfUnfinishedImports();
 // For each of those sets, the user's message: which copies wait, where, and why they could not be
 // put there.
 QStringList UnfinishedImportTexts();
+// The same for the set `setName`; "" where no import of it waits.
+QString UnfinishedImportText(const QString& setName);
 
 }  // namespace ModSetTransfer

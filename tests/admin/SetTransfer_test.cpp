@@ -539,6 +539,12 @@ TEST_F(SetTransferTest, AnImportTheStartCannotFinishKeepsItsCopiesAndSaysWhatIsI
     ASSERT_EQ(prompter.Texts().size(), 1);
     EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("账套【ab_c】上一次的导入没有完成，导入的2009年度副本还没有放到年度文件的位置：\n") + copy))
         << prompter.Texts()[0].toStdString();
+    // Nor is the set renamed: the note names its copies by the name a rename would leave behind.
+    prompter.Clear();
+    EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("新名"), ClsWrap(QStringLiteral("ab_c"), 2009)));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套更名失败，账套仍保留原来的名称。\n") + texts[0]});
+    EXPECT_TRUE(QFileInfo::exists(note));
+    EXPECT_FALSE(ModAccountWrap::WrapFolderExists(QStringLiteral("新名")));
 
     ASSERT_TRUE(QDir(c.inTheWay).removeRecursively());
     if (c.inTheWay == note) {
