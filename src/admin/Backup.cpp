@@ -17,6 +17,7 @@
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/InTheWay.h"
+#include "data/KeptFiles.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
@@ -247,8 +248,16 @@ bool Backup(const Target& target, const StatusSink& status) {
   if (ok && path.isEmpty()) ok = Fail(&why, QStringLiteral("no backup path"));
   // The system cuts such a name at the NUL: the copy would land under a name nobody chose.
   if (ok && path.contains(QChar(0))) ok = Fail(&why, QStringLiteral("the backup path holds a NUL character"));
-  // Writing over the open year file itself would replace the books by their own half copy.
-  if (ok && SamePlace(path, wrap->FullPath())) ok = Fail(&why, QStringLiteral("the backup path is the year file"));
+  // A backup lands where the user points, never on what the program keeps: the open year file, another
+  // set's year file or backup, the configuration. Only the set's own backups may be made again.
+  if (ok) {
+    if (const QString refusal = KeptFiles::RefusalFor(path, {wrap->Named}); !refusal.isEmpty()) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), QStringLiteral("refused: ") + path));
+      Say(status, refusal);
+      ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation);
+      return false;
+    }
+  }
   const QString setName = ok ? wrap->Named : QString();
   QString toUser;
   const bool copying = ok;

@@ -23,6 +23,7 @@
 #include "data/DbStillCopy.h"
 #include "data/FileHelpers.h"
 #include "data/InTheWay.h"
+#include "data/KeptFiles.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/Volumes.h"
@@ -186,12 +187,14 @@ QStringList DataFolders() {
   return QDir(ProgramFolder::DbFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool ExportData(const QString& target, QString* why, QString* heldLock) {
+bool ExportData(const QString& target, QString* why, QString* heldLock, QString* told) {
   if (target.isEmpty()) return Fail(why, QStringLiteral("no folder"));
-  // A copy into the data itself would copy its own copy without end.
-  const QString db = QDir::cleanPath(QFileInfo(ProgramFolder::DbFolder()).absoluteFilePath());
-  const QString into = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
-  if (into == db || into.startsWith(db + QLatin1Char('/'))) return Fail(why, QStringLiteral("a folder inside ") + db);
+  // A copy into the data itself would copy its own copy without end; one anywhere the program keeps
+  // its files would mix with them. Judged on the folder the system reaches, however it is spelt.
+  if (const QString refusal = KeptFiles::FolderRefusalFor(target); !refusal.isEmpty()) {
+    if (told) *told = refusal;
+    return Fail(why, QStringLiteral("a folder the program keeps: ") + target);
+  }
   // Every set is held from here until the last file is copied, as a rename or a delete holds it: a
   // set restored, renamed or deleted meanwhile would be exported without its year file, or with
   // another set's. The open set's own lock (the converter is shown while a set opens) is this

@@ -43,8 +43,10 @@ QStringList DataFolders();
 
 // Copies every data folder into `target`/<name>, every set held meanwhile as a rename holds it.
 // False, nothing copied, when another program has a set in use (its lock file's name in
-// *heldLock) or a set's lock cannot be used (told, *heldLock empty).
-bool ExportData(const QString& target, QString* why = nullptr, QString* heldLock = nullptr);
+// *heldLock) or a set's lock cannot be used (told, *heldLock empty). A target at or below what the
+// program keeps (DB above all, where the copy would copy itself) is refused before anything is
+// written, the user's text in *told.
+bool ExportData(const QString& target, QString* why = nullptr, QString* heldLock = nullptr, QString* told = nullptr);
 
 // The set folder a year file's stem belongs to: the stem less "_" and its four-digit year.
 // "" for a stem too short to have one.

@@ -10,6 +10,7 @@
 #include "assets/CommonKind.h"
 #include "data/Database.h"
 #include "data/FileHelpers.h"
+#include "data/KeptFiles.h"
 #include "data/ModLog.h"
 
 namespace ModDocument {
@@ -196,7 +197,11 @@ std::optional<std::vector<AccountRecord>> GetUsedAccounts() {
 
 QString Industry() { return IndustryStore(); }
 
-bool ExportDefinitions(const QString& path) {
+bool ExportDefinitions(const QString& path, QString* refusal) {
+  if (const QString refused = KeptFiles::RefusalFor(path); !refused.isEmpty()) {
+    if (refusal) *refusal = refused;
+    return false;
+  }
   IndustryStore() = ModCommonKind::GetWrapIndustryValue();
   const auto definitions = ReadDefinitions();
   const auto accounts = GetUsedAccounts();

@@ -18,8 +18,9 @@ QString Industry();
 
 // Writes every definition of the open set, with the accounts its rows use, to the file, replacing
 // it only once the whole document has been written. False when the set could not be read or the
-// file could not be written (nothing is written then).
-bool ExportDefinitions(const QString& path);
+// file could not be written (nothing is written then), or when the file is one the program keeps
+// (nothing is written, and *refusal says which and why).
+bool ExportDefinitions(const QString& path, QString* refusal = nullptr);
 
 // A document parsed from the text; text that is not well-formed gives an empty document.
 QDomDocument LoadXmlText(const QString& text);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "data/FileHelpers.h"
+#include "data/KeptFiles.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/TextHelpers.h"
@@ -120,6 +121,15 @@ bool CopyOver(const QString& from, const QString& to) {
     return false;
   }
   return ModCommon::CommitWhole(copy);
+}
+
+// Whether the chosen workbook would replace or land among what the program keeps: then the user is
+// told which file and why, and nothing is written.
+bool Refused(const QString& path) {
+  const QString refusal = KeptFiles::RefusalFor(path);
+  if (refusal.isEmpty()) return false;
+  ModCommon::ShowMsg(refusal, Msg::OKOnly | Msg::Exclamation);
+  return true;
 }
 
 }  // namespace
@@ -290,10 +300,13 @@ ExportResult ExportGrid(int rows, int cols, const QString& title, const QString&
     result.outcome = ExportResult::Outcome::Cancelled;
     return result;
   }
+  // The file as chosen is judged before its overwrite question, and again once its name is complete.
+  if (Refused(path)) return result;
   if (!CompleteSuffix(path, QStringLiteral("xlsx"))) {
     result.outcome = ExportResult::Outcome::Cancelled;
     return result;
   }
+  if (Refused(path)) return result;
   result.path = path;
   if (!WriteReportWorkbook(path, rows, cols, title, subtitle, header, grid, firstRow, &reason)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModExcel.ExportGrid"), reason));
@@ -338,7 +351,7 @@ bool OpenWorkbookCopy(const QString& path, const QString& suggestedName) {
   QString chosen =
       DesktopPorts::ChooseSaveFile(QStringLiteral("导出到Excel"), QDir(DocumentsFolder()).filePath(name), kWorkbookFilter);
   if (chosen.isEmpty()) return false;
-  if (!CompleteSuffix(chosen, suffix)) return false;
+  if (Refused(chosen) || !CompleteSuffix(chosen, suffix) || Refused(chosen)) return false;
   if (!CopyOver(path, chosen)) {
     ModCommon::ShowMsg(QStringLiteral("无法复制文件：") + QDir::toNativeSeparators(chosen), Msg::OKOnly | Msg::Exclamation);
     return false;

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "data/WorkNames.h"
 #include "data/User.h"
 #include "platform/StepPoints.h"
+#include "support/DamagedFiles.h"
 #include "support/KillAtStep.h"
 #include "support/PauseAtStep.h"
 #include "support/TempProgramFolder.h"
@@ -258,7 +260,6 @@ TEST_F(BackupTest, TheWorkbookGoesAlongWhenTheSetHasOne) {
 }
 
 TEST_F(BackupTest, AFailureIsSaidAsOneAndKeepsWhatWasThere) {
-  const QString yearFile = ModCommon::CurrentWrap()->FullPath();
   {
     QFile blocker(PathOf(QStringLiteral("afile")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -271,7 +272,6 @@ TEST_F(BackupTest, AFailureIsSaidAsOneAndKeepsWhatWasThere) {
   } cases[] = {
       {"a folder under a file", PathOf(QStringLiteral("afile/copy.bak"))},
       {"a folder of that name", PathOf(QStringLiteral("taken/folder.bak"))},
-      {"the year file itself", yearFile},
       {"no path", QStringLiteral("   ")},
       // The system would cut the name at the NUL and write the copy under "a".
       {"a NUL in the name", PathOf(QStringLiteral("Back/a")) + QChar(0) + QStringLiteral("b.bak")},
@@ -293,6 +293,56 @@ TEST_F(BackupTest, AFailureIsSaidAsOneAndKeepsWhatWasThere) {
   }
   EXPECT_TRUE(QFileInfo(PathOf(QStringLiteral("taken/folder.bak"))).isDir());
   EXPECT_TRUE(QDir(PathOf(QStringLiteral("taken"))).entryList(QDir::Files).isEmpty());
+}
+
+// Every file below the program folder but the logs, with a digest of its bytes.
+QStringList FilesAndDigests(const QString& root) {
+  QStringList files = FilesBelow(root);
+  for (QString& file : files) file += QLatin1Char(' ') + QString::fromLatin1(FileDigest(QDir(root).filePath(file)).toHex());
+  return files;
+}
+
+// The chooser offers every file, and a typed path may name any: a backup never lands on what the
+// program keeps, however the place is spelt, and nothing anywhere changes.
+TEST_F(BackupTest, ABackupOntoAFileTheProgramKeepsIsRefusedNamingItAndTouchesNothing) {
+  const QString other = MakeSetFile(QStringLiteral("乙公司"), 2026);
+  QTemporaryDir outside;
+  const QString link = outside.filePath(QStringLiteral("数据"));
+  ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB")), link));
+  const struct {
+    const char* name;
+    QString target;
+    QString firstLine;
+  } cases[] = {
+      {"another set's year file", other,
+       QStringLiteral("所选文件是账套【乙公司】2026年度的账套数据，不能用别的文件替换它：")},
+      {"the configuration", PathOf(QStringLiteral("DB/Config/Config.qzr")),
+       QStringLiteral("所选文件是本程序的配置数据库，用户和密码都在其中，不能用别的文件替换它：")},
+      {"the template", PathOf(QStringLiteral("DB/Template/Template.qzr")),
+       QStringLiteral("所选文件是新建账套所用的模板数据库，不能用别的文件替换它：")},
+      {"the open year file itself", ModCommon::CurrentWrap()->FullPath(),
+       QStringLiteral("所选文件是账套【演示】2009年度的账套数据，不能用别的文件替换它：")},
+      {"another set's year file through a link", link + QStringLiteral("/乙公司/乙公司_2026.qzr"),
+       QStringLiteral("所选文件是账套【乙公司】2026年度的账套数据，不能用别的文件替换它：")},
+      {"a new file in the data through a link", link + QStringLiteral("/演示/备份.bak"),
+       QStringLiteral("所选位置在本程序保存账套数据的文件夹中，那里只放账套、配置和模板的数据库，不能保存在这里：")},
+  };
+  const QStringList before = FilesAndDigests(Root());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter.Clear();
+    QStringList status;
+    EXPECT_FALSE(ModBackup::Backup(c.target, [&status](const QString& text) { status << text; }));
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(prompter.Texts().first().startsWith(c.firstLine + QLatin1Char('\n') + QDir::toNativeSeparators(c.target)))
+        << prompter.Texts().first().toStdString();
+    EXPECT_EQ(status, prompter.Texts());
+    EXPECT_EQ(FilesAndDigests(Root()), before);
+  }
+  // The set's own backups may still be made again under their names.
+  const QString own = Back(QStringLiteral("own.bak"));
+  ASSERT_TRUE(ModBackup::Backup(own)) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(ModBackup::Backup(own)) << prompter.Texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(BackupTest, OnlyASoundDatabasePassesTheCheck) {

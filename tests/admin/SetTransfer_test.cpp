@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -60,6 +61,14 @@ class SetTransferTest : public TempProgramFolder {
   }
   static std::string Digest(const QString& path) {
     return QCryptographicHash::hash(ReadText(path), QCryptographicHash::Sha256).toHex().toStdString();
+  }
+  // Every file and folder below `root`, relative to it.
+  static QStringList FilesIn(const QString& root) {
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) found << QDir(root).relativeFilePath(it.next());
+    found.sort();
+    return found;
   }
   // A year file of the set in `folder`/<set>/, made from the template and marked.
   void MakeExported(const QString& folder, const QString& set, int year, const QString& mark) const {
@@ -338,10 +347,22 @@ TEST_F(SetTransferTest, ExportCopiesEveryDataFolderAndReplacesOnlyItsOwnFiles) {
   EXPECT_EQ(Mark(target.filePath(QStringLiteral("甲/甲_2009.qzr"))), QStringLiteral("second"));
   EXPECT_EQ(ReadText(target.filePath(QStringLiteral("甲/mine.txt"))), QByteArray("kept"));
 
-  // Never into the data folder itself, which would copy its own copy.
-  QString why;
-  EXPECT_FALSE(ModSetTransfer::ExportData(PathOf(QStringLiteral("DB/甲/out")), &why));
-  EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("DB/甲/out"))));
+  // Never into the data folder itself, which would copy its own copy, however the folder is spelt.
+  QTemporaryDir links;
+  ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB/甲")), links.filePath(QStringLiteral("set"))));
+  ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB")), links.filePath(QStringLiteral("data"))));
+  const QStringList dataBefore = FilesIn(PathOf(QStringLiteral("DB")));
+  for (const QString& into : {PathOf(QStringLiteral("DB/甲/out")), links.filePath(QStringLiteral("set/exp")),
+                              links.filePath(QStringLiteral("data")), links.filePath(QStringLiteral("set/../exp"))}) {
+    SCOPED_TRACE(into.toStdString());
+    QString why;
+    QString told;
+    EXPECT_FALSE(ModSetTransfer::ExportData(into, &why, nullptr, &told));
+    EXPECT_TRUE(told.startsWith(QStringLiteral("所选文件夹在本程序保存账套数据的文件夹中")) &&
+                told.contains(QDir::toNativeSeparators(into)))
+        << told.toStdString();
+    EXPECT_EQ(FilesIn(PathOf(QStringLiteral("DB"))), dataBefore);
+  }
 }
 
 // An export and a restore or a rename of a set, in two copies of the program, each caught at the

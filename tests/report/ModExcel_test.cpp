@@ -17,6 +17,7 @@
 #include "report/ModExcel.h"
 #include "report/XlsxReader.h"
 #include "statements/BalanceSheet.h"
+#include "support/DamagedFiles.h"
 #include "support/EnvironmentOverride.h"
 #include "support/ReportGridSample.h"
 #include "support/TempProgramFolder.h"
@@ -395,6 +396,44 @@ TEST_F(ModExcelTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
   QFile kept(answer_);
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("old"));
+}
+
+// The save dialog offers every folder: a workbook chosen over a year file, or among the databases,
+// is refused naming the file before the overwrite question, and nothing below DB changes.
+TEST_F(ModExcelTest, AWorkbookOverAYearFileOrAmongTheDatabasesIsRefused) {
+  const QString yearFile = MakeSetFile(QStringLiteral("乙"), 2026);
+  const QByteArray yearBytes = FileDigest(yearFile);
+  const QString stored = PathOf(QStringLiteral("测试账套.xlsx"));
+  GridModel grid(1, 1);
+  grid.SetText(1, 1, QStringLiteral("现金"));
+  ASSERT_TRUE(ModExcel::SaveGridAsWorkbook(grid, stored));
+  const struct {
+    const char* name;
+    QString chosen;
+    QString firstLine;
+  } cases[] = {
+      {"the year file", yearFile, QStringLiteral("所选文件是账套【乙】2026年度的账套数据，不能用别的文件替换它：")},
+      {"a workbook among the databases", PathOf(QStringLiteral("DB/乙/余额表.xlsx")),
+       QStringLiteral("所选位置在本程序保存账套数据的文件夹中，那里只放账套、配置和模板的数据库，不能保存在这里：")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool copy : {false, true}) {
+      prompter.Clear();
+      answer_ = c.chosen;
+      openerWorks_ = !copy;
+      if (copy) {
+        EXPECT_FALSE(ModExcel::OpenWorkbookCopy(stored, QStringLiteral("委托单位基本信息.xlsx")));
+      } else {
+        EXPECT_EQ(ModExcel::ExportGrid(1, 1, QStringLiteral("t"), QString(), {}, grid).outcome,
+                  ExportResult::Outcome::Failed);
+      }
+      EXPECT_EQ(prompter.Texts(), QStringList{c.firstLine + QLatin1Char('\n') + QDir::toNativeSeparators(c.chosen) +
+                                              QStringLiteral("\n请选择其它位置。")});
+      EXPECT_EQ(FileDigest(yearFile), yearBytes);
+      EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/乙"))).entryList(QDir::Files), QStringList{QStringLiteral("乙_2026.qzr")});
+    }
+  }
 }
 
 TEST_F(ModExcelTest, WithoutASpreadsheetProgramTheUserLearnsWhereTheFileIs) {

@@ -165,12 +165,13 @@ void frmDBUpdate::btnBack_Click() {
   const QString folder = BrowseFolder(this, QStringLiteral("选择文件夹"));
   if (folder.isEmpty()) return;
   QString held;
-  if (ModSetTransfer::ExportData(folder, nullptr, &held)) {
+  QString told;
+  if (ModSetTransfer::ExportData(folder, nullptr, &held, &told)) {
     ModCommon::ShowMsg(QStringLiteral("导出成功"));
     return;
   }
   if (!held.isEmpty()) TellInUse(held);
-  ModCommon::ShowMsg(QStringLiteral("导出失败"));
+  ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("导出失败"), told));
 }
 
 void frmDBUpdate::btnRoset_Click() {

@@ -18,6 +18,7 @@
 #include "widgets/ui/Paper.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
+#include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "entry/DefinitionFiles.h"
 #include "entry/Document.h"
@@ -230,8 +231,9 @@ void frmServiceInfo::Export() {
   const QString suggested = QDir(DefinitionFiles::StartFolder()).filePath(QStringLiteral("业务定义.def"));
   const QString path = DesktopPorts::ChooseSaveFile(kFileCaption, suggested, DefinitionFiles::kFilter);
   if (path.isEmpty()) return;
-  if (!ModDocument::ExportDefinitions(path)) {
-    ServiceInfoWarn(QStringLiteral("导出失败。"));
+  QString refusal;
+  if (!ModDocument::ExportDefinitions(path, &refusal)) {
+    ServiceInfoWarn(InTheWay::Under(QStringLiteral("导出失败。"), refusal));
     return;
   }
   ModCommon::ShowMsg(QStringLiteral("导出完成。"), Msg::OKOnly + Msg::Information);

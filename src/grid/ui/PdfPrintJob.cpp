@@ -9,6 +9,7 @@
 
 #include "data/FileHelpers.h"
 #include "data/FileModes.h"
+#include "data/KeptFiles.h"
 #include "grid/ui/GridPageRenderer.h"
 #include "report/GridModel.h"
 #include "report/PrintPagination.h"
@@ -49,6 +50,7 @@ void PdfJob::Drop() {
 }
 
 bool PdfJob::Start(QString* error) {
+  if (*error = KeptFiles::RefusalFor(path_); !error->isEmpty()) return false;
   temp_ = ModCommon::CreateTempBeside(path_);
   if (temp_.isEmpty()) {
     *error = QStringLiteral("无法在文件夹中写入文件：") + QDir::toNativeSeparators(QFileInfo(path_).absolutePath());
@@ -66,9 +68,13 @@ Outcome PdfJob::Add(const GridModel& grid) {
   const GridPageRenderer renderer(grid, GridPageRenderer::OrientedPaper(grid, paper_.size(QPageSize::Point)));
   const std::vector<int> pages = PrintPagination::PagesToPrint(grid, renderer.PageCount());
   if (pages.empty()) return Failed(QStringLiteral("没有要打印的页。"));
-  if (broken_) return Failed(QStringLiteral("打印没有完成。"));
+  if (broken_) return Failed(failure_);
   QString error;
-  if (!printer_ && !Start(&error)) return Failed(error);
+  if (!printer_ && !Start(&error)) {
+    broken_ = true;
+    failure_ = error;
+    return Failed(error);
+  }
   // A PDF may change its orientation from one page to the next.
   printer_->setPageOrientation(grid.Print().Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
   if (!painter_.isActive() && !painter_.begin(printer_.get())) {
@@ -92,7 +98,7 @@ Outcome PdfJob::Add(const GridModel& grid) {
 }
 
 Outcome PdfJob::Finish() {
-  if (broken_) return Failed(QStringLiteral("打印没有完成。"));
+  if (broken_) return Failed(failure_);
   Outcome outcome;
   if (!painter_.isActive()) {
     Drop();
