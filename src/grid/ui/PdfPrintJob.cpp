@@ -68,13 +68,9 @@ Outcome PdfJob::Add(const GridModel& grid) {
   const GridPageRenderer renderer(grid, GridPageRenderer::OrientedPaper(grid, paper_.size(QPageSize::Point)));
   const std::vector<int> pages = PrintPagination::PagesToPrint(grid, renderer.PageCount());
   if (pages.empty()) return Failed(QStringLiteral("没有要打印的页。"));
-  if (broken_) return Failed(failure_);
+  if (broken_) return Failed(QStringLiteral("打印没有完成。"));
   QString error;
-  if (!printer_ && !Start(&error)) {
-    broken_ = true;
-    failure_ = error;
-    return Failed(error);
-  }
+  if (!printer_ && !Start(&error)) return Failed(error);
   // A PDF may change its orientation from one page to the next.
   printer_->setPageOrientation(grid.Print().Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
   if (!painter_.isActive() && !painter_.begin(printer_.get())) {
@@ -98,7 +94,7 @@ Outcome PdfJob::Add(const GridModel& grid) {
 }
 
 Outcome PdfJob::Finish() {
-  if (broken_) return Failed(failure_);
+  if (broken_) return Failed(QStringLiteral("打印没有完成。"));
   Outcome outcome;
   if (!painter_.isActive()) {
     Drop();

@@ -24,8 +24,7 @@ class PdfJob {
   PdfJob& operator=(const PdfJob&) = delete;
 
   // Appends the pages of the grid's print range, in the grid's orientation. A page the writer
-  // refuses, or a file it may not write (one the program keeps), gives the whole job up: it then
-  // writes nothing and Finish fails with the same reason.
+  // refuses gives the whole job up: it then writes nothing and Finish fails.
   Outcome Add(const GridModel& grid);
   // Gives the file its name; `pages` counts every page added. A job that added no page writes
   // nothing and succeeds.
@@ -42,7 +41,6 @@ class PdfJob {
   QPainter painter_;
   int pages_ = 0;
   bool broken_ = false;
-  QString failure_ = QStringLiteral("打印没有完成。");  // what a broken job says
 };
 
 // Prints the same pages as PrintGrid as one PDF file on the paper, as a PdfJob of one grid.

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "data/KeptFiles.h"
+#include "data/Messages.h"
 #include "widgets/ui/Paper.h"
 #include "grid/ui/PrintDevice.h"
 #include "report/GridModel.h"
@@ -134,7 +136,11 @@ void frmPrintSetup::Confirm() {
 void frmPrintSetup::PrinterSetup() {
   QPrintDialog dialog(&PrintDevice::Printer(), this);
   dialog.setWindowTitle(QStringLiteral("打印机设置"));
-  dialog.exec();
+  if (dialog.exec() != QDialog::Accepted) return;
+  // Told where the file is chosen; the print itself refuses it again whatever comes between.
+  if (const QString refusal = KeptFiles::RefusalFor(PrintDevice::Printer().outputFileName()); !refusal.isEmpty()) {
+    ModCommon::ShowMsg(refusal, Msg::OKOnly | Msg::Exclamation);
+  }
 }
 
 void frmPrintSetup::keyPressEvent(QKeyEvent* event) {

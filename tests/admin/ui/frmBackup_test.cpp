@@ -308,6 +308,16 @@ TEST_F(BackupWindow, ScreenshotsOfMessagesThatSayWhy) {
     }
   }
 
+  // A path typed onto another set's year file: refused, naming it, in the box and under the buttons.
+  const QString other = MakeSetFile(QStringLiteral("乙公司"), 2026);
+  const QByteArray otherBytes = FileDigest(other);
+  Child<QLineEdit>(dialog.get(), "txtSavePath")->setText(other);
+  picture = QStringLiteral("frmBackupKeptFileMessage");
+  Child<QPushButton>(dialog.get(), "cmdBackup")->click();
+  QApplication::processEvents();
+  AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupKeptFile"));
+  EXPECT_EQ(FileDigest(other), otherBytes);
+
   // The year file damaged: the backup names the last backup as the remedy.
   DamageKindIndex(ModCommon::CurrentWrap()->FullPath());
   Child<QCheckBox>(dialog.get(), "chkLocal")->click();

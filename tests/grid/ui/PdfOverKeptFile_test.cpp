@@ -53,17 +53,16 @@ TEST_F(PdfOverKeptFileTest, APdfOverAYearFileOrTheConfigurationIsRefusedOnEither
   EXPECT_TRUE(chosen.error.startsWith(yearText)) << chosen.error.toStdString();
   EXPECT_EQ(DataFiles(), before);
 
-  // The print dialog's "print to file" names the file on the shared printer; a job of several
-  // grids is refused as a whole, and its end says so rather than that it printed.
+  // The print dialog's "print to file" names the file on the shared printer: each grid of the job
+  // is refused, and nothing is written.
   PrintDevice::Printer().setOutputFileName(PathOf(QStringLiteral("DB/Config/Config.qzr")));
   PrintDevice::SharedPrint print;
-  const PrintDevice::Outcome first = print.Add(*OnePage());
-  const PrintDevice::Outcome second = print.Add(*OnePage());
-  const PrintDevice::Outcome finished = print.Finish();
-  for (const PrintDevice::Outcome& outcome : {first, second, finished}) {
+  for (int grid = 0; grid < 2; ++grid) {
+    const PrintDevice::Outcome outcome = print.Add(*OnePage());
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("所选文件是本程序的配置数据库"))) << outcome.error.toStdString();
   }
+  EXPECT_EQ(print.Finish().pages, 0);
   EXPECT_EQ(DataFiles(), before);
 }
 
