@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/Passwords.h"
+#include "data/UserList.h"
 
 namespace ModUsers {
 
@@ -19,6 +20,7 @@ const std::array<QString, 4> kRoleNames = {QStringLiteral("管理员"), QStringL
                                            QStringLiteral("审核员"), QStringLiteral("主管")};
 const QString kNoUser = QStringLiteral("没有用户信息!");
 const QString kNameTaken = QStringLiteral("用户名已经存在请重新输入!");
+const QString kCannotSave = QStringLiteral("不能保存用户");
 
 void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
 
@@ -155,7 +157,7 @@ Field CheckInput(const QString& mode, const UserInput& input, const QString& rec
   const std::optional<QString> owner = IdOfName(name);
   if (!owner) {
     // Without the stored names nothing can be said about a duplicate: nothing is written.
-    ModCommon::ShowInternalError();
+    Warn(ModUser::UnreadUsersText(kCannotSave));
     return Field::Name;
   }
   if (owner->isEmpty()) return Field::None;
@@ -190,7 +192,7 @@ SaveOutcome SaveUser(ClsUser& record, const UserInput& input) {
 
   const auto taken = [](const QString& name) -> std::optional<bool> {
     const std::optional<bool> exists = NameIsExist(name);
-    if (!exists) ModCommon::ShowInternalError();
+    if (!exists) Warn(ModUser::UnreadUsersText(kCannotSave));
     return exists;
   };
   if (!record.UserID.isEmpty()) {

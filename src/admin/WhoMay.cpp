@@ -25,15 +25,15 @@ QStringList UsersWhoMay(Operation operation, bool started, const std::vector<Cls
   return names;
 }
 
-QString CreateSetNote(int role, const std::vector<ClsUser>& users) {
+QString CreateSetNote(int role, const std::optional<std::vector<ClsUser>>& users) {
   // Making a set does not depend on any set's start.
   if (Allows(Operation::CreateSet, role, true)) return QString();
-  const QStringList names = UsersWhoMay(Operation::CreateSet, true, users);
-  if (names.isEmpty()) {
-    return QStringLiteral("您的角色不能新建账套：只有角色为“") + ModUsers::GetAuthName(ClsUser::Enterer) +
-           QStringLiteral("”或“") + ModUsers::GetAuthName(ClsUser::Supervisor) +
-           QStringLiteral("”的用户能新建账套，请先在“权限管理”中设置这样的用户。");
-  }
+  const QString roles = QStringLiteral("您的角色不能新建账套：只有角色为“") + ModUsers::GetAuthName(ClsUser::Enterer) +
+                        QStringLiteral("”或“") + ModUsers::GetAuthName(ClsUser::Supervisor) +
+                        QStringLiteral("”的用户能新建账套");
+  if (!users) return roles + QStringLiteral("。配置数据库中的用户列表无法读取，不能列出这些用户。");
+  const QStringList names = UsersWhoMay(Operation::CreateSet, true, *users);
+  if (names.isEmpty()) return roles + QStringLiteral("，请先在“权限管理”中设置这样的用户。");
   return QStringLiteral("您的角色不能新建账套：请以") + Alternatives(names) + QStringLiteral("登录后新建。");
 }
 

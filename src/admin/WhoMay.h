@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "admin/Rights.h"
@@ -16,7 +17,8 @@ namespace ModRights {
 QStringList UsersWhoMay(Operation operation, bool started, const std::vector<ClsUser>& users);
 
 // The chooser's line for a role that may not make a set: which users may, for the user to log on
-// as. Empty when the role may. `users` is the user list as read (nothing when it could not be).
-QString CreateSetNote(int role, const std::vector<ClsUser>& users);
+// as. Empty when the role may. `users` is the user list as read (nothing when it could not be, and
+// the line then says so rather than send the user to make such users).
+QString CreateSetNote(int role, const std::optional<std::vector<ClsUser>>& users);
 
 }  // namespace ModRights

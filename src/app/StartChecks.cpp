@@ -103,6 +103,15 @@ bool ClaimInstanceLock() {
   return false;
 }
 
+bool PrepareProgramFolder() {
+  QString error;
+  if (ProgramFolder::Prepare(&error)) return true;
+  // Each refusal names its file or folder, below the program folder: the folder alone would send
+  // the user looking there for what the refusal says.
+  ModCommon::MsgBox(QStringLiteral("本系统不能启动：\n") + error, Msg::OKOnly + Msg::Critical);
+  return false;
+}
+
 bool RunStartChecks(const Environment& environment) {
   if (!ClaimInstanceLock()) return false;
   // The operation log is named after the computer, and settling may write to it.

@@ -33,6 +33,10 @@ bool ClaimInstanceLock();
 // another, and requests the program's end.
 void TellAlreadyRunning(const QString& host = QString());
 
+// Prepares the program folder and its databases (ProgramFolder::Prepare). Where it cannot, the
+// user is told that the program cannot start, and why, and false is returned.
+bool PrepareProgramFolder();
+
 struct Environment {
   int sqliteVersion = 0;  // 0: ask the library
   QString hostName;       // empty: ask the system

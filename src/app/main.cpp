@@ -33,12 +33,7 @@ int main(int argc, char** argv) {
   // once never do it together. A lock file that cannot be used is refused with its reason there;
   // a folder that cannot even be made is left to the preparation, which says why.
   if (QDir().mkpath(ProgramFolder::Path()) && !ModStartup::ClaimInstanceLock()) return ModApp::ExitCode();
-  QString error;
-  if (!ProgramFolder::Prepare(&error)) {
-    ModCommon::MsgBox(QStringLiteral("无法建立程序数据文件夹：") + ProgramFolder::Path() + QStringLiteral("\n") + error,
-                      Msg::OKOnly + Msg::Critical);
-    return 1;
-  }
+  if (!ModStartup::PrepareProgramFolder()) return 1;
   // The workbook template and the industry documents; creating a set writes them again when missing.
   ModTemplateFiles::Prepare();
   QApplication::setWindowIcon(ModCommon::GetIcon());

@@ -19,6 +19,7 @@
 #include "data/FileModes.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/OwnTables.h"
 #include "data/WorkNames.h"
 #include "data/YearSchema.h"
 #include "platform/Clock.h"
@@ -72,6 +73,9 @@ std::optional<std::vector<Script>> ScriptsOf(const QString& kind, QString* error
 struct Trouble {
   QString why;
   bool damaged = false;
+  // What the file is when it is another of the program's databases ("模板数据库"): no damage, but
+  // no more usable in this place than a damaged one, and said as what it is.
+  QString other{};
 };
 
 bool IsDamage(DbFailure kind) { return kind == DbFailure::Damaged || kind == DbFailure::Statement; }
@@ -161,15 +165,61 @@ std::optional<Trouble> Upgrade(DbConnection& db, const std::vector<Script>& scri
   return trouble;
 }
 
-// A database that exists: its pages are checked (the databases are small, so this is quick) and
-// the scripts it lacks applied. *wasEmpty tells whether it held no tables before.
-std::optional<Trouble> Refresh(const QString& path, const std::vector<Script>& scripts, bool* wasEmpty) {
+// What each of the program's own databases is.
+struct Role {
+  QString kind;      // the folder of its scripts below :/sql
+  QString title;     // how messages name it
+  bool derived;      // made from the scripts alone: a damaged one can be made again without loss
+  bool yearSchema;   // the schema every year file starts from, which holds nothing else
+};
+
+const Role kConfig{QStringLiteral("config"), QStringLiteral("配置数据库"), false, false};
+const Role kTemplate{QStringLiteral("template"), QStringLiteral("模板数据库"), true, true};
+// The month close's statistics: rows not yet sent are worth keeping, so a damaged file is set
+// aside (not deleted) and the close goes on with a fresh one.
+const Role kStatistics{QStringLiteral("statistics"), QStringLiteral("统计数据库"), true, false};
+
+// A database at a role's place that is not of its kind. Another of the program's databases is
+// named for what it is; a template that names a set is that set's year file, whose books every set
+// made from it would carry.
+std::optional<Trouble> NotOfItsKind(DbConnection& db, const Role& role) {
+  QString why;
+  const auto lacking = OwnTables::Lacking(db, role.kind, &why);
+  if (!lacking) return Trouble{why};
+  const auto setOf = [&db, &why](const Role& kind) -> std::optional<QString> {
+    return kind.yearSchema ? OwnTables::YearFileOf(db, &why) : QString();
+  };
+  if (lacking->isEmpty()) {
+    const auto set = setOf(role);
+    if (!set) return Trouble{why};
+    if (set->isEmpty()) return std::nullopt;
+    return Trouble{QString(), true, *set};
+  }
+  for (const Role* other : {&kTemplate, &kStatistics, &kConfig}) {
+    if (other == &role) continue;
+    const auto its = OwnTables::Lacking(db, other->kind, &why);
+    if (!its) return Trouble{why};
+    if (!its->isEmpty()) continue;
+    const auto set = setOf(*other);
+    if (!set) return Trouble{why};
+    return Trouble{*lacking, true, set->isEmpty() ? other->title : *set};
+  }
+  return Trouble{*lacking, true};
+}
+
+// A database that exists: its pages are checked (the databases are small, so this is quick), it is
+// checked to be of its role's kind, and the scripts it lacks applied. The kind goes before any
+// script, so that a file of another kind is left exactly as it was. *wasEmpty tells whether it held
+// no tables before.
+std::optional<Trouble> Refresh(const QString& path, const Role& role, const std::vector<Script>& scripts,
+                               bool* wasEmpty) {
   DbConnection db;
   if (!db.Open(path, true)) return Trouble{db.LastError(), db.LastFailure() == DbFailure::Damaged};
   const auto check = db.Query(QStringLiteral("PRAGMA quick_check"));
   if (!check) return TroubleOf(db);
   const QString verdict = check->RecordCount() > 0 ? check->Value(0, 0).ToString() : QString();
   if (verdict != QStringLiteral("ok")) return Trouble{verdict, true};
+  if (auto trouble = NotOfItsKind(db, role)) return trouble;
   const auto tables = db.Query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
   if (!tables) return TroubleOf(db);
   *wasEmpty = tables->Value(0, 0).ToInt() == 0;
@@ -217,20 +267,6 @@ std::optional<QString> SetAside(const QString& path) {
   ModCommon::SyncToDisk(QFileInfo(path).absolutePath(), true);
   return aside;
 }
-
-// What each of the program's own databases is.
-struct Role {
-  QString kind;      // the folder of its scripts below :/sql
-  QString title;     // how messages name it
-  bool derived;      // made from the scripts alone: a damaged one can be made again without loss
-  bool yearSchema;   // the schema every year file starts from, which holds nothing else
-};
-
-const Role kConfig{QStringLiteral("config"), QStringLiteral("配置数据库"), false, false};
-const Role kTemplate{QStringLiteral("template"), QStringLiteral("模板数据库"), true, true};
-// The month close's statistics: rows not yet sent are worth keeping, so a damaged file is set
-// aside (not deleted) and the close goes on with a fresh one.
-const Role kStatistics{QStringLiteral("statistics"), QStringLiteral("统计数据库"), true, false};
 
 // A template that holds an object the scripts never made (a trigger that rewrites voucher lines)
 // would hand it to every set made from it, whose backups a restore then refuses: it counts as
@@ -355,20 +391,24 @@ std::optional<Outcome> EnsureDatabase(const QString& path, const Role& role, Rep
   }
 
   bool wasEmpty = false;
-  auto trouble = Refresh(path, scripts, &wasEmpty);
+  auto trouble = Refresh(path, role, scripts, &wasEmpty);
   if (!trouble && role.yearSchema) trouble = ForeignObjects(path);
   if (!trouble) return wasEmpty ? Outcome::Filled : Outcome::Kept;
   if (!trouble->damaged) {
     Fail(error, role.title + Native(path) + QStringLiteral("无法使用（") + trouble->why + QStringLiteral("）。"));
     return std::nullopt;
   }
+  // What the file at the place is, to be followed by what comes of it.
+  const QString atPlace = role.title + Native(path) +
+                          (trouble->other.isEmpty()
+                               ? QString(QStringLiteral("已损坏（") + trouble->why + QStringLiteral("）"))
+                               : QString(QStringLiteral("是") + trouble->other + QStringLiteral("，不是") + role.title));
   if (!role.derived) {
     // It holds the users and their passwords: only the user can say whether a copy should come
     // back or the users start again, so the file is left exactly as it is, and the user is told
     // the one copy the program may have (the converter's safety copy), never a backup it never made.
     const SafetyCopies copies = SafetyCopiesOf(path, scripts);
-    const QString lead = role.title + Native(path) + QStringLiteral("已损坏（") + trouble->why +
-                         QStringLiteral("），无法使用。本系统不备份") + role.title +
+    const QString lead = atPlace + QStringLiteral("，无法使用。本系统不备份") + role.title +
                          QStringLiteral("（“备份与恢复”只备份账套）");
     const QString afresh = QStringLiteral("把它移到别处后重新启动本系统，系统将重新建立") + role.title +
                            QStringLiteral("，用户和密码将恢复为初始设置。");
@@ -393,13 +433,11 @@ std::optional<Outcome> EnsureDatabase(const QString& path, const Role& role, Rep
   }
   const auto aside = SetAside(path);
   if (!aside) {
-    Fail(error, role.title + Native(path) + QStringLiteral("已损坏（") + trouble->why +
-                    QStringLiteral("），无法改名保存，也就无法重新建立。"));
+    Fail(error, atPlace + QStringLiteral("，无法改名保存，也就无法重新建立。"));
     return std::nullopt;
   }
   Platform::StepDone("damaged database set aside");
-  LogRepair(role.title + Native(path) + QStringLiteral("已损坏（") + trouble->why + QStringLiteral("），已改名为") +
-            Native(*aside) + QStringLiteral("，并重新建立。"));
+  LogRepair(atPlace + QStringLiteral("，已改名为") + Native(*aside) + QStringLiteral("，并重新建立。"));
   done.setAside << *aside;
   return build(Outcome::MadeAgain);
 }
@@ -623,13 +661,17 @@ bool UpgradeYearFile(DbConnection& db, QString* why, YearFileCopy copy, bool* up
 
 QString VersionText(int schema) { return QStringLiteral("1.%1").arg(schema); }
 
-int NewestYearVersion() {
-  const auto scripts = ScriptsOf(kTemplate.kind, nullptr);
+int NewestYearVersion() { return NewestVersion(kTemplate.kind); }
+
+bool BuildYearFileAt(DbConnection& db, int version, QString* why) { return BuildAt(db, kTemplate.kind, version, why); }
+
+int NewestVersion(const QString& kind) {
+  const auto scripts = ScriptsOf(kind, nullptr);
   return scripts && !scripts->empty() ? scripts->back().version : 0;
 }
 
-bool BuildYearFileAt(DbConnection& db, int version, QString* why) {
-  const auto scripts = ScriptsOf(kTemplate.kind, why);
+bool BuildAt(DbConnection& db, const QString& kind, int version, QString* why) {
+  const auto scripts = ScriptsOf(kind, why);
   if (!scripts) return false;
   std::vector<Script> upTo;
   std::copy_if(scripts->cbegin(), scripts->cend(), std::back_inserter(upTo),

@@ -46,7 +46,10 @@ mode_t KeepPrivate();
 // configuration, template or statistics database from the compiled-in scripts; brings an existing one up to
 // the scripts this program carries. A damaged template is moved aside ("<file>.damaged-<time>")
 // and made again, with a line in the error log; a damaged configuration database is left as it
-// is and refused, since it holds the users. One that is missing or empty while sets exist is made
+// is and refused, since it holds the users. A database at one's place that lacks a table or a
+// column its scripts make, or one of the program's other databases (a set's year file copied over
+// the configuration database), counts as damaged, the latter named for what it is; it is judged
+// before any script runs on it. One that is missing or empty while sets exist is made
 // again, logged, and told at once through the prompter (install it first), whichever road started
 // the program: the users and passwords the sets were kept under are the initial ones again. A
 // folder that cannot be written (read-only, disk full) is refused before anything else. Returns false, with a reason the user can act on in
@@ -80,6 +83,11 @@ int NewestYearVersion();
 // Runs on an empty database, open on `db`, the template scripts up to `version`: what a year file
 // of that version was made or brought to. False, with the reason in *why, when a script fails.
 bool BuildYearFileAt(DbConnection& db, int version, QString* why = nullptr);
+// The same for any of the program's own databases, by the folder of its scripts below :/sql
+// ("config", "statistics", "template"): the newest script's number (0 when it has none), and the
+// scripts up to `version` run on an empty database open on `db`.
+int NewestVersion(const QString& kind);
+bool BuildAt(DbConnection& db, const QString& kind, int version, QString* why = nullptr);
 // The version a set's file shows its user for a schema version: "1." and the number ("1.17"). The
 // template and every year file keep it in step with their schema as their scripts run.
 QString VersionText(int schema);

@@ -10,6 +10,7 @@
 #include "app/PasswordChange.h"
 #include "data/Database.h"
 #include "data/Passwords.h"
+#include "data/ProgramFolder.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -323,6 +324,32 @@ TEST_F(UsersTest, RenamingRefusesAStoredNameButNotOnesOwn) {
     EXPECT_EQ(target.UserAuth, before.UserAuth) << typed;
     EXPECT_EQ(Stored(zhang), QStringLiteral("张三| pw |4|")) << typed;
   }
+}
+
+// Without the stored names nothing can be said about a duplicate: the editor's check, an add and a
+// rename say that the list cannot be read, naming the configuration database, and write nothing.
+TEST_F(UsersTest, AUserListThatCannotBeReadIsSaidAndNothingIsSaved) {
+  const QString config = ProgramFolder::ConfigDbPath();
+  const QString kept = config + QStringLiteral(".kept");
+  ClsUser renamed = User(zhang);
+  ASSERT_TRUE(QFile::rename(config, kept));
+  const QString said = QStringLiteral("无法从配置数据库") + config + QStringLiteral("读取用户列表（database file not found: ") +
+                       config + QStringLiteral("），不能保存用户。请退出本系统后重新启动，系统启动时会检查配置数据库。");
+  EXPECT_EQ(ModUsers::CheckInput(QStringLiteral("NEW"), {QStringLiteral("赵六"), {}, 2, {}}, {}), ModUsers::Field::Name);
+  EXPECT_EQ(LastText(), said);
+  EXPECT_EQ(prompter.Messages().back().icon, Msg::Exclamation);
+  prompter.Clear();
+  ClsUser fresh;
+  EXPECT_FALSE(ModUsers::SaveUser(fresh, {QStringLiteral("赵六"), {}, 2, {}}).saved);
+  EXPECT_EQ(LastText(), said);
+  EXPECT_TRUE(fresh.UserID.isEmpty());
+  prompter.Clear();
+  EXPECT_FALSE(ModUsers::SaveUser(renamed, {QStringLiteral("张小三"), {}, 4, {}}).saved);
+  EXPECT_EQ(LastText(), said);
+  EXPECT_EQ(renamed.UserName, QStringLiteral("张三"));
+  ASSERT_TRUE(QFile::rename(kept, config));
+  EXPECT_EQ(Stored(zhang), QStringLiteral("张三| pw |4|出纳"));
+  EXPECT_TRUE(IdOf(QStringLiteral("赵六")).isEmpty());
 }
 
 TEST_F(UsersTest, AFailedWriteIsReportedAndChangesNothing) {

@@ -12,6 +12,7 @@
 #include "admin/ExternalPrograms.h"
 #include "app/StartChecks.h"
 #include "admin/UpgradeMode.h"
+#include "data/DbConnection.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "support/AppTestFolder.h"
@@ -52,6 +53,37 @@ TEST_F(StartChecks, AFreshFolderStartsAndRecordsTheComputerName) {
   EXPECT_EQ(ModCommon::GetComputerName(), QStringLiteral("accounting-pc"));
   // The upgrade mode file is made on the way, empty: manual.
   EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("DB/Config/UpdateMethod.txt"))));
+}
+
+// A set's year file copied over the configuration database (a backup chooser pointed at the wrong
+// folder): the start refuses, saying what the file is and what the user can do, and leaves it
+// exactly as it is.
+TEST_F(StartChecks, AYearFileAsTheConfigurationRefusesTheStart) {
+  const QString year = MakeSetFile(QStringLiteral("甲公司"), 2009);
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(year));
+    ASSERT_EQ(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='甲公司', AWI_KJND='2009'")), 1);
+  }
+  const QString config = ProgramFolder::ConfigDbPath();
+  ASSERT_TRUE(QFile::remove(config));
+  ASSERT_TRUE(QFile::copy(year, config));
+  QFile file(config);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray put = file.readAll();
+  file.close();
+
+  EXPECT_FALSE(ModStartup::PrepareProgramFolder());
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text,
+            QStringLiteral("本系统不能启动：\n配置数据库") + config +
+                QStringLiteral("是账套【甲公司】的2009年度文件，不是配置数据库，无法使用。"
+                               "本系统不备份配置数据库（“备份与恢复”只备份账套）。如果您另外保存过它的副本，"
+                               "可以用副本替换它后重新启动本系统；否则可以把它移到别处后重新启动本系统，"
+                               "系统将重新建立配置数据库，用户和密码将恢复为初始设置。"));
+  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Critical);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), put);
 }
 
 TEST_F(StartChecks, ASecondCopyOnTheSameFolderIsRefused) {

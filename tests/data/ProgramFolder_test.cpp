@@ -158,6 +158,19 @@ TEST_F(ProgramFolderTest, AnEmptyDatabaseIsBroughtUpToDate) {
   EXPECT_GT(Database::GetTemplateValue(QStringLiteral("PRAGMA user_version"), *config).ToInt(), 0);
 }
 
+// An empty file at the place of a database made from scripts is none of another kind: it is filled.
+TEST_F(ProgramFolderTest, AnEmptyTemplateOrStatisticsIsBroughtUpToDate) {
+  for (const QString& path : {ProgramFolder::TemplateDbPath(), ProgramFolder::StatisticsDbPath()}) {
+    SCOPED_TRACE(path.toStdString());
+    WriteFile(path, {});
+    QString error;
+    ProgramFolder::Repairs repairs;
+    ASSERT_TRUE(ProgramFolder::Prepare(&error, &repairs)) << error.toStdString();
+    EXPECT_TRUE(Sound(path));
+    EXPECT_TRUE(repairs.setAside.isEmpty());
+  }
+}
+
 TEST_F(ProgramFolderTest, AFolderThatCannotBeMadeIsReported) {
   QFile blocker(PathOf(QStringLiteral("blocker")));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -406,6 +419,114 @@ TEST_F(ProgramFolderTest, ADamagedConfigurationNamesOnlyASoundSafetyCopyAndSaysW
     }
     EXPECT_EQ(ReadFile(path), damaged);
     WriteFile(path, config);
+  }
+}
+
+// The engine opens any database, and the scripts of one whose version is above theirs never run: a
+// set's year file copied over the configuration (a backup chooser pointed at the wrong folder) was
+// taken for it, and the logon offered nobody. Another of the program's databases is named for what
+// it is; any other database, or the configuration without a table or column of its own, is damaged.
+// Each is refused with the remedy a damaged configuration gets, and left exactly as it is.
+TEST_F(ProgramFolderTest, ADatabaseOfAnotherKindAtTheConfigurationsPlaceIsRefusedAndLeftAsItIs) {
+  const QString path = ProgramFolder::ConfigDbPath();
+  const QByteArray config = ReadFile(path);
+  const QString copy = ProgramFolder::BackupFolder() + QStringLiteral("/20090301000000/Config/Config.qzr");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+  WriteFile(copy, config);
+  const QString year = MakeSetFile(QStringLiteral("甲公司"), 2009);
+  Change(year, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='甲公司', AWI_KJND='2009'"));
+  struct Case {
+    const char* name;
+    std::function<void()> put;
+    QString said;  // what follows the file's name
+  };
+  const Case cases[] = {
+      {"a set's year file", [&] { WriteFile(path, ReadFile(year)); },
+       QStringLiteral("是账套【甲公司】的2009年度文件，不是配置数据库")},
+      {"the template", [&] { WriteFile(path, ReadFile(ProgramFolder::TemplateDbPath())); },
+       QStringLiteral("是模板数据库，不是配置数据库")},
+      {"the statistics", [&] { WriteFile(path, ReadFile(ProgramFolder::StatisticsDbPath())); },
+       QStringLiteral("是统计数据库，不是配置数据库")},
+      {"somebody else's database", [&] { WriteClashingDatabase(path, QStringLiteral("Customers")); },
+       QStringLiteral("已损坏（含有本程序没有建立的表 Customers）")},
+      {"without the users' table",
+       [&] {
+         WriteFile(path, config);
+         Change(path, QStringLiteral("DROP TABLE TBL_User"));
+       },
+       QStringLiteral("已损坏（缺少本程序建立的表 TBL_User）")},
+      {"without the users' passwords",
+       [&] {
+         WriteFile(path, config);
+         Change(path, QStringLiteral("ALTER TABLE TBL_User DROP COLUMN USR_Pwd"));
+       },
+       QStringLiteral("已损坏（表 TBL_User 缺少本程序建立的列 USR_Pwd）")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.put();
+    const QByteArray put = ReadFile(path);
+    QString error;
+    ProgramFolder::Repairs repairs;
+    EXPECT_FALSE(ProgramFolder::Prepare(&error, &repairs));
+    EXPECT_EQ(error, QStringLiteral("配置数据库") + path + c.said +
+                         QStringLiteral("，无法使用。本系统不备份配置数据库（“备份与恢复”只备份账套），"
+                                        "但升级账套前的安全备份中有它当时的副本：") +
+                         copy +
+                         QStringLiteral("\n可以用这个副本替换它后重新启动本系统（此后对用户和密码所作的更改需要重新设置）；"
+                                        "也可以把它移到别处后重新启动本系统，系统将重新建立配置数据库，用户和密码将恢复为初始设置。"));
+    EXPECT_EQ(ReadFile(path), put);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-shm")));
+    EXPECT_TRUE(Aside(path).isEmpty());
+    EXPECT_TRUE(repairs.setAside.isEmpty());
+    EXPECT_TRUE(prompter.Messages().empty());
+  }
+}
+
+// The template and the statistics are made from their scripts alone: another database at their
+// place is set aside under a name of its own, as a damaged one is, said for what it is in the log,
+// and made again. A set's year file at the template's place would have handed its books to every
+// set made from it.
+TEST_F(ProgramFolderTest, ADatabaseOfAnotherKindAtADerivedPlaceIsSetAsideAndMadeAgain) {
+  const QString year = MakeSetFile(QStringLiteral("甲公司"), 2009);
+  Change(year, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_AccountWrapName='甲公司', AWI_KJND='2009'"));
+  struct Case {
+    const char* name;
+    QString place;
+    QString title;
+    QString from;
+    QString said;
+  };
+  const Case cases[] = {
+      {"a set's year file as the template", ProgramFolder::TemplateDbPath(), QStringLiteral("模板数据库"), year,
+       QStringLiteral("是账套【甲公司】的2009年度文件，不是模板数据库")},
+      {"a set's year file as the statistics", ProgramFolder::StatisticsDbPath(), QStringLiteral("统计数据库"), year,
+       QStringLiteral("是账套【甲公司】的2009年度文件，不是统计数据库")},
+      {"the configuration as the statistics", ProgramFolder::StatisticsDbPath(), QStringLiteral("统计数据库"),
+       ProgramFolder::ConfigDbPath(), QStringLiteral("是配置数据库，不是统计数据库")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(PathOf(QStringLiteral("Logs/20090331.log")));
+    for (const QString& old : Aside(c.place)) QFile::remove(QFileInfo(c.place).path() + QLatin1Char('/') + old);
+    const QByteArray put = ReadFile(c.from);
+    WriteFile(c.place, put);
+
+    QString error;
+    ProgramFolder::Repairs repairs;
+    ASSERT_TRUE(ProgramFolder::Prepare(&error, &repairs)) << error.toStdString();
+    const QString aside = c.place + QStringLiteral(".damaged-20090331102030");
+    EXPECT_EQ(ReadFile(aside), put);
+    EXPECT_EQ(repairs.setAside, QStringList{aside});
+    EXPECT_TRUE(Sound(c.place));
+    EXPECT_NE(ReadFile(c.place), put);
+    const QStringList log = ReadLines(QStringLiteral("Logs/20090331.log"));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(c.title + c.place + c.said + QStringLiteral("，已改名为") + aside +
+                                QStringLiteral("，并重新建立。")))
+        << log[0].toStdString();
+    EXPECT_TRUE(prompter.Messages().empty());
   }
 }
 

@@ -88,8 +88,7 @@ frmSelectWrap::frmSelectWrap(QWidget* parent) : QDialog(parent) {
   lblCreateNote = new QLabel(this);
   lblCreateNote->setObjectName(QStringLiteral("lblCreateNote"));
   lblCreateNote->setWordWrap(true);
-  const auto users = ClsUser::GetUsers();
-  lblCreateNote->setText(ModRights::CreateSetNote(role_, users ? *users : std::vector<ClsUser>{}));
+  lblCreateNote->setText(ModRights::CreateSetNote(role_, ClsUser::GetUsers()));
   lblCreateNote->setVisible(!lblCreateNote->text().isEmpty());
   whole->addWidget(lblCreateNote);
 

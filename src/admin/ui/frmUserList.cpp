@@ -27,6 +27,7 @@
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
+#include "data/UserList.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 
@@ -133,8 +134,8 @@ void frmUserList::Build() {
 }
 
 bool frmUserList::LoadUsers() {
-  std::optional<std::vector<ClsUser>> users = ClsUser::GetUsers();
-  // A user table that cannot be read lists nobody.
+  // A user table that cannot be read lists nobody, and says why.
+  std::optional<std::vector<ClsUser>> users = ModUser::GetUsersOrTell(QStringLiteral("不能列出用户"));
   users_ = users ? std::move(*users) : std::vector<ClsUser>();
   return users.has_value();
 }
@@ -162,9 +163,10 @@ void frmUserList::bindData(int auth) {
 }
 
 void frmUserList::bindSearchData(const QString& name, int auth) {
-  LoadUsers();
+  const bool read = LoadUsers();
   Fill(ModUsers::Listed(users_, name, auth));
-  if (fpSpreadUser->Model().RowCount() == 0) {
+  // An unread list has been said already; "no result" would belie it.
+  if (read && fpSpreadUser->Model().RowCount() == 0) {
     // A short note rather than a box to answer; it goes by itself.
     frmLoading::ShowMessage(QStringLiteral("查询无结果....."));
     QTimer::singleShot(1000, qApp, [] { ModCommon::UnloadForms(QStringLiteral("frmLoading")); });

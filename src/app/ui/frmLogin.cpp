@@ -24,6 +24,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
+#include "data/UserList.h"
 
 namespace {
 
@@ -211,12 +212,12 @@ void frmLogin::OnChangePassword() {
   if (!user_) return;
   // The password lives in the configuration database: only the user of the same name there may
   // change it, never whichever row happens to carry the set file's id.
-  const auto users = ClsUser::GetUsers();
+  // A list that cannot be read is said as such, not as a user it lacks.
+  const auto users = ModUser::GetUsersOrTell(QStringLiteral("不能修改密码"));
+  if (!users) return;
   const ClsUser* same = nullptr;
-  if (users) {
-    for (const ClsUser& u : *users) {
-      if (u.UserName == user_->UserName) same = &u;
-    }
+  for (const ClsUser& u : *users) {
+    if (u.UserName == user_->UserName) same = &u;
   }
   if (!same) {
     ModCommon::ShowMsg(QStringLiteral("系统用户中没有") + user_->UserName + QStringLiteral("，不能修改其密码。"));

@@ -25,6 +25,7 @@
 #include "data/Database.h"
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
+#include "data/UserList.h"
 
 namespace {
 
@@ -156,7 +157,8 @@ void frmLogon::Load() {
   // The configuration database must be writable: the logon records the default user in it.
   ModCommon::SetFileAttr(ProgramFolder::ConfigDbPath(), ModCommon::FileAttr::Normal);
 
-  users_ = ClsUser::GetUsers().value_or(std::vector<ClsUser>{});
+  // A list that cannot be read is said; the window still shows, for its 取 消.
+  users_ = ModUser::GetUsersOrTell(QStringLiteral("不能登录")).value_or(std::vector<ClsUser>{});
   ComboUserName_->clear();
   const ModLogon::UserChoices choices = ModLogon::ShownUsers(users_);
   ComboUserName_->addItems(choices.names);

@@ -1,6 +1,7 @@
 // The chooser's main road: it lists sets and years by the user's role and opens the chosen one.
 
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +89,19 @@ TEST_F(ChooserTest, RolesDecideWhatCanBeDone) {
     EXPECT_EQ(Find<QPushButton>(chooser, "CmdEdit")->isEnabled(), c.rename) << c.role;
     EXPECT_EQ(Find<QPushButton>(chooser, "CmdDelete")->isEnabled(), c.remove) << c.role;
   }
+}
+
+// A role that may not make a set is told whom to log on as; where the users cannot be read, the
+// note says so rather than send the user to make such users.
+TEST_F(ChooserTest, TheCreateNoteOfAnUnreadUserListSaysItCannotBeRead) {
+  MakeSetFile(QStringLiteral("abc"), 2009);
+  LogOn(ClsUser::Admin);
+  ASSERT_TRUE(QFile::remove(ProgramFolder::ConfigDbPath()));
+  frmSelectWrap chooser;
+  chooser.Fill();
+  EXPECT_EQ(Find<QLabel>(chooser, "lblCreateNote")->text(),
+            QStringLiteral("您的角色不能新建账套：只有角色为“输入员”或“主管”的用户能新建账套。"
+                           "配置数据库中的用户列表无法读取，不能列出这些用户。"));
 }
 
 TEST_F(ChooserTest, WithoutSetsOnlyCreatingIsOffered) {

@@ -28,6 +28,7 @@
 #include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Passwords.h"
+#include "data/ProgramFolder.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
 #include "support/AppTestFolder.h"
@@ -409,6 +410,24 @@ TEST_F(UserWindows, AFailedSaveKeepsTheEditorOpen) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
   EXPECT_EQ(Stored(zhang), QStringLiteral("张三| pw |2"));
   EXPECT_TRUE(Rows(list).contains(QStringLiteral("张三|输入员")));
+}
+
+// A user table that cannot be read lists nobody, and says so each time the list is read.
+TEST_F(UserWindows, AListThatCannotBeReadIsSaid) {
+  const QString config = ProgramFolder::ConfigDbPath();
+  const QString kept = config + QStringLiteral(".kept");
+  ASSERT_TRUE(QFile::rename(config, kept));
+  const QString said = QStringLiteral("无法从配置数据库") + config + QStringLiteral("读取用户列表（database file not found: ") +
+                       config + QStringLiteral("），不能列出用户。请退出本系统后重新启动，系统启动时会检查配置数据库。");
+  frmUserList* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(Rows(list).isEmpty());
+  EXPECT_EQ(prompter.Texts(), QStringList{said});
+  prompter.Clear();
+  Child<QPushButton>(list, "cmdSearch")->click();
+  EXPECT_EQ(prompter.Texts(), QStringList{said});
+  EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmLoading")), nullptr) << "no note of an empty result";
+  ASSERT_TRUE(QFile::rename(kept, config));
 }
 
 TEST_F(UserWindows, SearchAndClear) {

@@ -87,6 +87,47 @@ TEST_F(Startup, TheLogonOffersTheUsersWithTheDefaultPreselected) {
   AppWindows::Screenshot(logon, QStringLiteral("frmLogon"));
 }
 
+// The logon reads the users afresh at each showing. A list it cannot read (the configuration
+// database replaced or removed while the program ran) is said, naming the file and why, and never
+// shown as a list of nobody.
+TEST_F(Startup, AUserListTheLogonCannotReadIsSaid) {
+  const QString path = ProgramFolder::ConfigDbPath();
+  const QString year = MakeSetFile(QStringLiteral("甲公司"), 2009);
+  struct Case {
+    const char* name;
+    std::function<void()> put;
+    QString why;
+  };
+  const Case cases[] = {
+      {"a set's year file copied over it",
+       [&] {
+         ASSERT_TRUE(QFile::remove(path));
+         ASSERT_TRUE(QFile::copy(year, path));
+       },
+       QStringLiteral("no such table: TBL_User")},
+      {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); },
+       QStringLiteral("database file not found: ") + path},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppWindows::CloseAll();
+    frmLogon::Reset();
+    ASSERT_TRUE(ProgramFolder::Prepare());
+    prompter.Clear();
+    c.put();
+    frmLogon* logon = StartProgram();
+    ASSERT_EQ(prompter.Messages().size(), 1u) << prompter.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(prompter.Messages()[0].text,
+              QStringLiteral("无法从配置数据库") + path + QStringLiteral("读取用户列表（") + c.why +
+                  QStringLiteral("），不能登录。请退出本系统后重新启动，系统启动时会检查配置数据库。"));
+    EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+    // The window stays for its 取 消, which ends the program.
+    EXPECT_TRUE(logon->isVisible());
+    EXPECT_EQ(logon->findChild<QComboBox*>(QStringLiteral("ComboUserName"))->count(), 0);
+    QFile::remove(path);
+  }
+}
+
 TEST_F(Startup, TheSupervisorReachesTheChooser) {
   frmLogon* logon = StartProgram();
   QWidget* caller = nullptr;

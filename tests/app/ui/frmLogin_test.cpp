@@ -124,6 +124,21 @@ TEST_F(SetLogin, APasswordChangeForASetUserUsesTheSystemUserOfThatName) {
   EXPECT_EQ(ModCommon::CurrentUser()->UserID, QStringLiteral("4")) << "the system's 主管, not row 1";
 }
 
+// The configuration's user list that cannot be read is said as such, not as a user it lacks.
+TEST_F(SetLogin, APasswordChangeWhenTheSystemUsersCannotBeReadSaysSo) {
+  Touch(QStringLiteral("DB/甲.qzr"));
+  MakeYearZero(QStringLiteral("甲"));
+  frmLogin dialog(nullptr, env);
+  ChooseFirstSetAndUser(dialog);
+  const QString config = ProgramFolder::ConfigDbPath();
+  ASSERT_TRUE(QFile::remove(config));
+  dialog.findChild<QPushButton*>(QStringLiteral("cmdPasswordEdit"))->click();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("无法从配置数据库") + config +
+                                          QStringLiteral("读取用户列表（database file not found: ") + config +
+                                          QStringLiteral("），不能修改密码。请退出本系统后重新启动，系统启动时会检查配置数据库。")});
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no password window";
+}
+
 TEST_F(SetLogin, TheFifthWrongPasswordEndsTheProgram) {
   Touch(QStringLiteral("DB/甲.qzr"));
   MakeYearZero(QStringLiteral("甲"));
