@@ -1,5 +1,9 @@
 // The backups the set's list names are files of the user's (on a stick, copied from elsewhere, left
-// as a killed program left them): they are read without a byte written in them or beside them.
+// as a killed program left them): they are read without a byte written in them or beside them, and
+// one that is there but cannot be read is told as such, never as a year without a backup.
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -12,7 +16,6 @@
 #include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
-#include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/Messages.h"
 #include "support/DamagedFiles.h"
@@ -80,6 +83,25 @@ class ListedBackupTest : public SupervisorOnDemoSet {
   }
 
   QString DamagedLine() const { return QStringLiteral("年度文件已损坏，无法备份：") + yearFile_; }
+
+  // The newest listed backup of the year spoiled by `spoil`, alone in the list or after an older one
+  // that reads: the damaged year's refusal names it and says `why`, and names the older one as the
+  // remedy where there is one.
+  void ExpectToldUnreadable(const std::function<void(const QString& path)>& spoil, const QString& why) {
+    for (const bool olderReads : {false, true}) {
+      SCOPED_TRACE(olderReads ? "an older backup of the year reads" : "the only backup listed");
+      FromTheSoundYear();
+      const QString older = olderReads ? ListedBackup(QStringLiteral("older.bak")) : QString();
+      const QString newest = ListedBackup(QStringLiteral("newest.bak"));
+      spoil(newest);
+      if (HasFatalFailure()) return;
+      DamageYearFile();
+      const QString unread = QStringLiteral("\n备份无法读取（") + why + QStringLiteral("）：") + newest;
+      const QString remedy = olderReads ? QStringLiteral("\n请在“恢复”页恢复能够读取的最近的备份：") + older : QString();
+      const QStringList told = ToldByBackup();
+      EXPECT_EQ(told, QStringList{DamagedLine() + unread + remedy}) << told.join(QLatin1Char('|')).toStdString();
+    }
+  }
 
   QString yearFile_;
   QString stick_;
@@ -191,6 +213,44 @@ TEST_F(ListedBackupTest, AKillWhileABackupIsReadLeavesNothingTheNextStartKeeps) 
   ModAccountWrap::SettleInterruptedWork();
   EXPECT_EQ(dbFolder(), before);
   EXPECT_EQ(FolderState(stick_), stick);
+}
+
+// A listed backup that is there and cannot be read may have been the year's newest: it is named,
+// with why, where a year without backups would be told. An older one of the year that reads is
+// still the remedy, named as the newest that can be read.
+TEST_F(ListedBackupTest, ABackupThatCannotBeReadIsToldAsSuchWithTheOneThatCanBeRestored) {
+  const struct {
+    const char* name;
+    std::function<void(const QString& path)> spoil;
+    QString why;
+  } cases[] = {
+      {"not a database",
+       [](const QString& path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         ASSERT_GT(file.write("这不是数据库。\n"), 0);
+       },
+       QStringLiteral("它不是本程序的年度文件")},
+      {"its header damaged",
+       [](const QString& path) {
+         // What follows the engine's name in the header: the page size, the versions, the counters.
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(file.seek(16));
+         ASSERT_EQ(file.write(QByteArray(84, '\xFF')), 84);
+       },
+       QStringLiteral("它已损坏")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectToldUnreadable(c.spoil, c.why);
+  }
+}
+
+TEST_F(ListedBackupTest, ABackupThisUserMayNotReadIsToldAsSuch) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its mode";
+  ExpectToldUnreadable([](const QString& path) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0); },
+                       QStringLiteral("没有读取它的权限"));
 }
 
 }  // namespace
