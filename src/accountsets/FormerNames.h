@@ -22,7 +22,11 @@ bool IsFormerNamesFile(const QString& fileName);
 std::optional<QStringList> ReadFormerNames(const QString& setName, QString* told = nullptr);
 // The same, a record that cannot be read taken as empty: for hints only, never for a decision.
 QStringList FormerNames(const QString& setName);
-// The name a year file or backup calls itself by inside; "" when it cannot be read.
+// The name one of the program's own database files calls itself by inside (a set's year file, or
+// a copy the program made and settled itself), opened as the program opens them; "" when it cannot
+// be read. Never a backup or another file of the user's: an opening writes beside the file, and plays
+// a log left there into it. ModBackup::LastListedBackup reads the name of a listed backup from its
+// still copy.
 QString NameInside(const QString& file);
 // Before the set `setName` takes another name: that name is added to its record, written whole.
 // No year file is opened for the name inside it (an opening writes beside the file): the names

@@ -91,6 +91,17 @@ void RemoveLeftovers() {
   }
 }
 
+// The copies through which a killed program read databases not its own (StillReading): only ever
+// copies, whatever set operation waits.
+void RemoveReadingCopies() {
+  const QDir db(ProgramFolder::DbFolder());
+  for (const QString& name : db.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (WorkNames::IsReadingFolder(name) && !ModCommon::DeleteFolder(db.filePath(name))) {
+      Note(QStringLiteral("cannot remove ") + db.filePath(name));
+    }
+  }
+}
+
 }  // namespace
 
 void SettleInterruptedWork() {
@@ -108,6 +119,7 @@ void SettleInterruptedWork() {
   // An import killed while it put its copies in place is finished before they count as leftovers.
   ModSetTransfer::SettleInterruptedImports();
   ModDatabaseUpdate::RemoveUnfinishedSafetyCopies();
+  RemoveReadingCopies();
   // A journal whose own write was cut off was never in place: its operation had not begun.
   ModCommon::RemoveUnfinishedSave(ModWrapJournal::Path());
   FinishJournaled();

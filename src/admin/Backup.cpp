@@ -10,6 +10,7 @@
 #include "accountsets/AccountWrap.h"
 #include "admin/BackupJournal.h"
 #include "admin/BackupNote.h"
+#include "admin/ListedBackups.h"
 #include "admin/Rights.h"
 #include "data/Database.h"
 #include "data/DbCheck.h"
@@ -212,28 +213,6 @@ bool AppendToList(const QString& setName, const QString& line, QString* why) {
 qint64 ListSizeBefore(const QString& setName, const QString& line) {
   const auto content = ListWithout(setName, line.toUtf8(), nullptr);
   return content ? content->size() : ListSize(setName);
-}
-
-QString LastListedBackup(const QString& setName, int year) {
-  QFile list(ListPath(setName));
-  if (!list.open(QIODevice::ReadOnly)) return QString();
-  const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-    const QString path = line->trimmed();
-    if (!QFileInfo(path).isFile()) continue;
-    DbConnection db;
-    if (!db.Open(path)) continue;
-    const auto row = db.Query(QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo"));
-    if (row && row->RecordCount() == 1 && row->Value(0, 0).ToString().trimmed().toInt() == year) return path;
-  }
-  return QString();
-}
-
-QString DamagedYearBackupText(const ClsWrap& wrap) {
-  const QString last = LastListedBackup(wrap.Named, wrap.Yeared);
-  return QStringLiteral("年度文件已损坏，无法备份：") + QDir::toNativeSeparators(wrap.FullPath()) + QLatin1Char('\n') +
-         (last.isEmpty() ? QStringLiteral("没有找到这个年度的备份。")
-                         : QStringLiteral("请在“恢复”页恢复最近的备份：") + QDir::toNativeSeparators(last));
 }
 
 bool Backup(const QString& target, const StatusSink& status) { return Backup(ChosenTarget(target), status); }

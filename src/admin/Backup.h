@@ -5,7 +5,6 @@
 
 #include "admin/BackupTarget.h"
 
-class ClsWrap;
 class QDateTime;
 class DbConnection;
 enum class DbFailure;
@@ -80,12 +79,6 @@ bool AppendToList(const QString& setName, const QString& line, QString* why = nu
 // it taken out. Taken before a listing, a line found after it is the one that listing wrote, though
 // the list grew by nothing (the name moved from further up).
 qint64 ListSizeBefore(const QString& setName, const QString& line);
-
-// The newest backup the set's list names that is there and holds the fiscal year; "" when none.
-QString LastListedBackup(const QString& setName, int year);
-// What a backup of a damaged year file says: that the year file is damaged and cannot be backed up,
-// naming it, and the last backup of the year that restores it (or that there is none).
-QString DamagedYearBackupText(const ClsWrap& wrap);
 
 // Backs the open year file up into `target` (the trimmed text of the path box, with the drive it
 // was chosen on): the folders <p>/Back/<set>, the checked copy, the set's workbook beside it and the list line, noted first so

@@ -15,6 +15,7 @@
 #include "admin/Backup.h"
 #include "admin/BackupJournal.h"
 #include "admin/BackupNote.h"
+#include "admin/ListedBackups.h"
 #include "admin/ReplacedYear.h"
 #include "admin/RestoreSwap.h"
 #include "admin/YearsApart.h"
@@ -81,14 +82,14 @@ std::optional<Identity> IdentityOf(DbConnection& db, QString* why) {
 QStringList InsideNames(const ClsWrap& wrap, QString* unreadRecord) {
   QStringList names{wrap.Named.trimmed()};
   names << ModAccountWrap::ReadFormerNames(wrap.Named, unreadRecord).value_or(QStringList());
-  QStringList files;
   for (const QString& year : ModAccountWrap::GetWrapYears(wrap.Named)) {
-    if (year.toInt() != wrap.Yeared) files << ProgramFolder::WrapFilePath(wrap.Named, year.toInt());
-  }
-  files << ModBackup::LastListedBackup(wrap.Named, wrap.Yeared);
-  for (const QString& file : files) {
-    if (file.isEmpty() || !QFileInfo(file).isFile()) continue;
+    const QString file = ProgramFolder::WrapFilePath(wrap.Named, year.toInt());
+    if (year.toInt() == wrap.Yeared || !QFileInfo(file).isFile()) continue;
     if (const QString name = ModAccountWrap::NameInside(file); !name.isEmpty()) names << name;
+  }
+  // The backup is the user's file: its name comes from the copy its year was read from.
+  if (const QString name = ModBackup::LastListedBackup(wrap.Named, wrap.Yeared).nameInside; !name.isEmpty()) {
+    names << name;
   }
   names.removeDuplicates();
   return names;

@@ -17,6 +17,7 @@ const QString kNewYear = QStringLiteral(".building");
 const QString kDeleting = QStringLiteral(".deleting");
 const QString kCreatingFolder = QStringLiteral(".creating-");
 const QString kDeletingFolder = QStringLiteral(".deleting-");
+const QString kReadingFolder = QStringLiteral(".reading-");
 const QString kTemp = QStringLiteral(".tmp");
 const QString kYearFile = QStringLiteral(".qzr");
 
@@ -55,6 +56,10 @@ QString PendingWorkbook(const QString& workbook, int year) {
   return workbook + QLatin1Char('.') + QString::number(year) + kNewFile;
 }
 
+QString ReadingFolderTemplate(const QString& dbFolder) {
+  return dbFolder + QLatin1Char('/') + kReadingFolder + QString(kTagLength, QLatin1Char('X'));
+}
+
 QString SafetyCopyBuilding(const QString& stampFolder) { return stampFolder + kBackupCopy; }
 
 QString TempBeside(const QString& target, const QString& tag) {
@@ -87,6 +92,10 @@ bool IsDeleting(const QString& fileName) {
 
 bool IsSetFolderInMaking(const QString& folderName) {
   return folderName.startsWith(kCreatingFolder) || folderName.startsWith(kDeletingFolder);
+}
+
+bool IsReadingFolder(const QString& folderName) {
+  return folderName.startsWith(kReadingFolder) && IsTag(QStringView(folderName).mid(kReadingFolder.size()));
 }
 
 QString TempBesideTarget(const QString& fileName) {

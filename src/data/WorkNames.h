@@ -29,6 +29,10 @@ QString DeletingFolder(const QString& dbFolder, const QString& setName);
 QString PendingWorkbook(const QString& workbook, int year);
 // A safety copy's stamped folder while its files are copied: "<stamp>.part".
 QString SafetyCopyBuilding(const QString& stampFolder);
+// A folder in the DB folder holding the copy through which a database that is not the program's own
+// is read (StillReading), until the reading ends: a template for QTemporaryDir,
+// "<DB folder>/.reading-XXXXXX", its six letters or digits chosen when it is made.
+QString ReadingFolderTemplate(const QString& dbFolder);
 // A file written whole beside its target and renamed over it: ".<name>.<six letters or digits>.tmp".
 QString TempBeside(const QString& target, const QString& tag);
 inline constexpr int kTagLength = 6;
@@ -46,6 +50,8 @@ bool IsPendingWorkbook(const QString& fileName, const QString& workbookName);
 bool IsNewYear(const QString& fileName);
 bool IsDeleting(const QString& fileName);
 bool IsSetFolderInMaking(const QString& folderName);
+// A folder of ReadingFolderTemplate, by its name in the DB folder.
+bool IsReadingFolder(const QString& folderName);
 // A temporary file of TempBeside, of any target when `targetName` is empty.
 bool IsTempBeside(const QString& fileName, const QString& targetName = QString());
 // The target's file name a TempBeside name stands for; empty for any other name.

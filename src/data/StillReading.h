@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "data/DbConnection.h"
+#include "data/DbStillCopy.h"
+
+// A database that is not the program's own (a backup the set's list names, which may lie on a
+// user's stick, have been copied from elsewhere, or be another program's), opened for a few
+// questions on its still copy (DbStillCopy): nothing is written in the file or beside it, and a log
+// or journal a killed program left there is read as the engine reads it, in the copy. The copy lies
+// in a folder of its own in the DB folder (WorkNames::ReadingFolderTemplate), which goes when the
+// reading ends; one a kill left behind goes at the program's next start.
+class StillReading {
+ public:
+  explicit StillReading(const QString& source);
+  StillReading(const StillReading&) = delete;
+  StillReading& operator=(const StillReading&) = delete;
+
+  // The copy, open; nullptr where the file could not be copied (Copied() says why) or the copy is no
+  // database the engine opens (OpenFailure() says how).
+  DbConnection* Db() { return db_.IsOpen() ? &db_ : nullptr; }
+  // How the copy went; Copied where it was made, whether it opens or not.
+  const DbStillCopy::Result& Copied() const { return copied_; }
+  // The engine's failure to open the copy; None where it opened or was never made.
+  DbFailure OpenFailure() const { return openFailure_; }
+  // Why the file cannot be read, in the engine's or the system's words, for the log; "" where it can.
+  const QString& Why() const { return why_; }
+
+ private:
+  // Destroyed last: the connection closes before the folder with its copy goes.
+  QTemporaryDir place_;
+  DbStillCopy::Result copied_;
+  DbFailure openFailure_ = DbFailure::None;
+  QString why_;
+  DbConnection db_;
+};
