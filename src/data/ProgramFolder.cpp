@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <functional>
@@ -289,30 +288,11 @@ QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 void LogRepair(const QString& text) { ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ProgramFolder"), text)); }
 
-// The tables the scripts up to `version` leave in a database of their kind: what any sound copy
-// of it made at that version holds.
-QStringList TablesUpTo(const std::vector<Script>& scripts, int version) {
-  static const QRegularExpression created(QStringLiteral("CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression dropped(QStringLiteral("DROP\\s+TABLE\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  QStringList tables;
-  for (const Script& script : scripts) {
-    if (script.version > version) break;
-    QFile file(script.path);
-    if (!file.open(QIODevice::ReadOnly)) continue;
-    const QString text = QString::fromUtf8(file.readAll());
-    for (auto match = dropped.globalMatch(text); match.hasNext();) tables.removeAll(match.next().captured(1));
-    for (auto match = created.globalMatch(text); match.hasNext();) tables << match.next().captured(1);
-  }
-  tables.removeDuplicates();
-  return tables;
-}
-
 // Whether a safety copy is a database of its kind the program can be given back: it passes the
-// engine's quick check and holds every table the scripts had made by the version it carries. The
-// copy is the user's remedy, and only read.
-bool IsSoundCopyOf(const QString& copy, const std::vector<Script>& scripts, QString* why) {
+// engine's quick check, carries a version, and lacks nothing of its kind the start would refuse it
+// for (OwnTables), so that the copy the user is sent to is never refused in its turn. The copy is
+// the user's remedy, and only read.
+bool IsSoundCopyOf(const QString& copy, const Role& role, QString* why) {
   DbConnection db;
   if (!db.Open(copy)) return Fail(why, db.LastError());
   const auto check = db.Query(QStringLiteral("PRAGMA quick_check"));
@@ -321,16 +301,10 @@ bool IsSoundCopyOf(const QString& copy, const std::vector<Script>& scripts, QStr
   if (verdict != QStringLiteral("ok")) return Fail(why, verdict);
   const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
   if (!version) return Fail(why, db.LastError());
-  const int made = version->Value(0, 0).ToInt();
-  if (made < 1) return Fail(why, QStringLiteral("no schema version"));
-  const auto present = db.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
-  if (!present) return Fail(why, db.LastError());
-  QStringList names;
-  for (int row = 0; row < present->RecordCount(); ++row) names << present->Value(row, 0).ToString();
-  for (const QString& table : TablesUpTo(scripts, made)) {
-    if (!names.contains(table, Qt::CaseInsensitive)) return Fail(why, QStringLiteral("no table ") + table);
-  }
-  return true;
+  if (version->Value(0, 0).ToInt() < 1) return Fail(why, QStringLiteral("no schema version"));
+  const auto lacking = OwnTables::Lacking(db, role.kind, why);
+  if (!lacking) return false;
+  return lacking->isEmpty() || Fail(why, *lacking);
 }
 
 // The copies of the program's database at `path` that the converter's safety copies
@@ -341,7 +315,7 @@ struct SafetyCopies {
   QStringList unsound;
 };
 
-SafetyCopies SafetyCopiesOf(const QString& path, const std::vector<Script>& scripts) {
+SafetyCopies SafetyCopiesOf(const QString& path, const Role& role) {
   const QDir backups(BackupFolder());
   const QFileInfo file(path);
   const QString relative = file.dir().dirName() + QLatin1Char('/') + file.fileName();
@@ -351,7 +325,7 @@ SafetyCopies SafetyCopiesOf(const QString& path, const std::vector<Script>& scri
     const QString copy = backups.filePath(stamp + QLatin1Char('/') + relative);
     if (!QFileInfo(copy).isFile()) continue;
     QString why;
-    if (IsSoundCopyOf(copy, scripts, &why)) {
+    if (IsSoundCopyOf(copy, role, &why)) {
       found.sound = copy;
       break;
     }
@@ -407,7 +381,7 @@ std::optional<Outcome> EnsureDatabase(const QString& path, const Role& role, Rep
     // It holds the users and their passwords: only the user can say whether a copy should come
     // back or the users start again, so the file is left exactly as it is, and the user is told
     // the one copy the program may have (the converter's safety copy), never a backup it never made.
-    const SafetyCopies copies = SafetyCopiesOf(path, scripts);
+    const SafetyCopies copies = SafetyCopiesOf(path, role);
     const QString lead = atPlace + QStringLiteral("，无法使用。本系统不备份") + role.title +
                          QStringLiteral("（“备份与恢复”只备份账套）");
     const QString afresh = QStringLiteral("把它移到别处后重新启动本系统，系统将重新建立") + role.title +

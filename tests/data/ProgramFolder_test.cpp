@@ -343,7 +343,7 @@ TEST_F(ProgramFolderTest, ADamagedConfigurationNamesTheNewestSafetyCopyOfIt) {
 // empty file or a database of another kind is passed over for the newest sound one, and is said
 // to be damaged, newest first.
 TEST_F(ProgramFolderTest, ADamagedConfigurationNamesOnlyASoundSafetyCopyAndSaysWhichAreNot) {
-  enum class Copy { Sound, CutShort, DamagedPages, Empty, TemplateInstead, NoUserTables };
+  enum class Copy { Sound, CutShort, DamagedPages, Empty, TemplateInstead, NoUserTables, NoPasswords };
   struct Case {
     const char* name;
     Copy copies[3];  // oldest first
@@ -355,6 +355,8 @@ TEST_F(ProgramFolderTest, ADamagedConfigurationNamesOnlyASoundSafetyCopyAndSaysW
       {"the newest damaged in its pages", {Copy::Sound, Copy::Sound, Copy::DamagedPages}, 1},
       {"the newest the template, the next empty", {Copy::Sound, Copy::Empty, Copy::TemplateInstead}, 0},
       {"the newest without the users' tables", {Copy::Sound, Copy::Sound, Copy::NoUserTables}, 1},
+      // The start would refuse it as it refuses the file it replaces, and name it again.
+      {"the newest without the users' passwords", {Copy::Sound, Copy::Sound, Copy::NoPasswords}, 1},
       {"none sound", {Copy::CutShort, Copy::Empty, Copy::DamagedPages}, -1},
   };
   const QString stamps[3] = {QStringLiteral("20090101000000"), QStringLiteral("20090301000000"),
@@ -388,6 +390,10 @@ TEST_F(ProgramFolderTest, ADamagedConfigurationNamesOnlyASoundSafetyCopyAndSaysW
         case Copy::NoUserTables:
           WriteClashingDatabase(copy, QStringLiteral("TBL_Memory"));
           Change(copy, QStringLiteral("PRAGMA user_version=5"));
+          break;
+        case Copy::NoPasswords:
+          WriteFile(copy, config);
+          Change(copy, QStringLiteral("ALTER TABLE TBL_User DROP COLUMN USR_Pwd"));
           break;
       }
     }
