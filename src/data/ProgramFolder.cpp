@@ -462,6 +462,17 @@ std::optional<QString> CannotWriteFile(const QString& path, const QString& title
          QStringLiteral("），请检查它的权限。");
 }
 
+// Something other than a file at a database's place (a folder an unpacked archive left under its
+// name, a pipe) is no database the engine opens, which would otherwise be told as a database not
+// found or one whose permissions to check. It may hold what the user wants, so it is only named.
+std::optional<QString> NotAFile(const QString& path, const Role& role) {
+  const QFileInfo place(path);
+  if (!place.exists() || place.isFile()) return std::nullopt;
+  return role.title + Native(path) + (place.isDir() ? QStringLiteral("是一个文件夹") : QStringLiteral("不是普通文件")) +
+         QStringLiteral("，不是数据库文件，无法使用。请把它移到别处后重新启动本系统，系统将重新建立") + role.title +
+         (role.derived ? QString() : QStringLiteral("，用户和密码将恢复为初始设置")) + QStringLiteral("。");
+}
+
 // Keeps a checked copy of the open year file in <p>/Backup/<stamp>/<set>/ before its upgrade. The
 // stamped folder is built under its working name and takes the stamp only once the copy is sound,
 // so that a start finds a safety copy whole or removes it by that name alone.
@@ -588,6 +599,11 @@ bool Prepare(QString* error, Repairs* repairs) {
   }
   for (const QString& folder : {Path(), configFolder, templateFolder}) {
     if (const auto why = CannotWrite(folder)) return Fail(error, *why);
+  }
+  const std::pair<QString, const Role*> databases[] = {
+      {ConfigDbPath(), &kConfig}, {TemplateDbPath(), &kTemplate}, {StatisticsDbPath(), &kStatistics}};
+  for (const auto& [path, role] : databases) {
+    if (const auto why = NotAFile(path, *role)) return Fail(error, *why);
   }
   for (const auto& [path, role] : {std::pair{ConfigDbPath(), &kConfig}, std::pair{StatisticsDbPath(), &kStatistics}}) {
     if (const auto why = CannotWriteFile(path, role->title)) return Fail(error, *why);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -179,6 +181,60 @@ TEST_F(ProgramFolderTest, AFolderThatCannotBeMadeIsReported) {
   QString error;
   EXPECT_FALSE(ProgramFolder::Prepare(&error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+// Something other than a file at a database's place (a folder an unpacked archive left under the
+// database's name, a pipe) was refused as a database that could not be found, or as one whose
+// permissions were to be checked: it is named for what it is, with the remedy, and left as it is.
+TEST_F(ProgramFolderTest, AFolderOrAPipeAtADatabasesPlaceIsNamedForWhatItIs) {
+  struct Place {
+    QString path;
+    QString title;
+    QString reset;  // what making it again costs
+  };
+  const Place places[] = {
+      {ProgramFolder::ConfigDbPath(), QStringLiteral("配置数据库"), QStringLiteral("，用户和密码将恢复为初始设置")},
+      {ProgramFolder::TemplateDbPath(), QStringLiteral("模板数据库"), QString()},
+      {ProgramFolder::StatisticsDbPath(), QStringLiteral("统计数据库"), QString()},
+  };
+  struct Thing {
+    const char* name;
+    std::function<void(const QString&)> put;
+    QString is;
+  };
+  const Thing things[] = {
+      {"a folder",
+       [](const QString& path) {
+         ASSERT_TRUE(QDir().mkpath(path));
+         WriteFile(path + QStringLiteral("/Config.qzr"), "kept");
+       },
+       QStringLiteral("是一个文件夹")},
+      {"a pipe", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+       QStringLiteral("不是普通文件")},
+  };
+  for (const Place& place : places) {
+    for (const Thing& thing : things) {
+      SCOPED_TRACE(place.title.toStdString() + ", " + thing.name);
+      const QByteArray kept = ReadFile(place.path);
+      ASSERT_TRUE(QFile::remove(place.path));
+      thing.put(place.path);
+      if (HasFatalFailure()) return;
+      QString error;
+      ProgramFolder::Repairs repairs;
+      EXPECT_FALSE(ProgramFolder::Prepare(&error, &repairs));
+      EXPECT_EQ(error, place.title + place.path + thing.is + QStringLiteral("，不是数据库文件，无法使用。请把它移到别处后重新启动本系统，系统将重新建立") +
+                           place.title + place.reset + QStringLiteral("。"));
+      EXPECT_TRUE(Aside(place.path).isEmpty());
+      EXPECT_TRUE(repairs.setAside.isEmpty());
+      if (QFileInfo(place.path).isDir()) {
+        EXPECT_EQ(ReadFile(place.path + QStringLiteral("/Config.qzr")), "kept");
+        ASSERT_TRUE(QDir(place.path).removeRecursively());
+      } else {
+        ASSERT_TRUE(QFile::remove(place.path));
+      }
+      WriteFile(place.path, kept);
+    }
+  }
 }
 
 TEST_F(ProgramFolderTest, ADamagedTemplateIsSetAsideAndMadeAgain) {
