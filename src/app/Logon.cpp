@@ -4,6 +4,7 @@
 #include "data/Messages.h"
 #include "data/Passwords.h"
 #include "data/User.h"
+#include "data/UserList.h"
 
 namespace ModLogon {
 
@@ -36,7 +37,9 @@ Attempts::Result Attempts::Confirm(const std::vector<ClsUser>& users, const QStr
   ClsUser current;
   const ClsUser::LogOnResult result = ClsUser::LogOn(user->UserID, password, &current);
   if (result == ClsUser::LogOnResult::Failed) {
-    ModCommon::ShowInternalError();
+    // The list the window read may be gone since (another copy replaced or removed the
+    // configuration database): that is said as the window's loading says it.
+    if (ModUser::GetUsersOrTell(QStringLiteral("不能登录"))) ModCommon::ShowInternalError();
     return Result::Failed;
   }
   if (result == ClsUser::LogOnResult::Wrong) {

@@ -6,6 +6,7 @@
 #include "app/Logon.h"
 #include "data/Database.h"
 #include "data/Passwords.h"
+#include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "support/AppTestFolder.h"
 
@@ -204,6 +205,41 @@ TEST_F(LogonAttempts, AReadOnlyConfigurationRefusesTheLogonWithoutACurrentUser) 
   EXPECT_EQ(attempts.Confirm(users, QStringLiteral("主管"), QString()), ModLogon::Attempts::Result::Failed);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("程序发生内部错误！")});
   EXPECT_EQ(ModCommon::CurrentUser(), nullptr);
+}
+
+// The list the window read was sound; another copy of the program replaced or removed the
+// configuration database before 确定. The logon says so, as the window's loading does, where it
+// told of an internal error and left the user without a reason.
+TEST_F(LogonAttempts, AConfigurationGoneSinceTheListWasReadIsSaid) {
+  const QString path = ProgramFolder::ConfigDbPath();
+  const QString year = MakeSetFile(QStringLiteral("甲公司"), 2009);
+  const struct {
+    const char* name;
+    std::function<void()> put;
+    QString why;
+  } cases[] = {
+      {"a set's year file copied over it",
+       [&] {
+         ASSERT_TRUE(QFile::remove(path));
+         ASSERT_TRUE(QFile::copy(year, path));
+       },
+       QStringLiteral("no such table: TBL_User")},
+      {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }, QStringLiteral("database file not found: ") + path},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ProgramFolder::Prepare());
+    prompter.Clear();
+    c.put();
+    EXPECT_EQ(attempts.Confirm(users, QStringLiteral("主管"), QString()), ModLogon::Attempts::Result::Failed);
+    ASSERT_EQ(prompter.Messages().size(), 1u) << prompter.Texts().join(u'|').toStdString();
+    EXPECT_EQ(prompter.Messages()[0].text,
+              QStringLiteral("无法从配置数据库") + path + QStringLiteral("读取用户列表（") + c.why +
+                  QStringLiteral("），不能登录。请退出本系统后重新启动，系统启动时会检查配置数据库。"));
+    EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+    EXPECT_EQ(ModCommon::CurrentUser(), nullptr);
+    QFile::remove(path);
+  }
 }
 
 }  // namespace
