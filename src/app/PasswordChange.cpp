@@ -8,6 +8,7 @@
 #include "data/ModLog.h"
 #include "data/Passwords.h"
 #include "data/User.h"
+#include "data/UserList.h"
 
 namespace ModPassword {
 
@@ -83,6 +84,9 @@ Outcome Change(const QString& oldPassword, const QString& newPassword, const QSt
     ModCommon::ShowMsg(QStringLiteral("新密码与确认密码不一致，请重新输入。"));
     return Outcome::Mismatch;
   }
+  // The row may be out of reach because the whole list is (the configuration database replaced
+  // or removed since the logon): that is said, not a file to check for writing.
+  if (!now && !ModUser::GetUsersOrTell(QStringLiteral("不能修改密码"))) return Outcome::SaveFailed;
   const std::optional<QString> stored = Passwords::Stored(newPassword);
   if (!stored || !now || !StorePassword(*user, *now, *stored)) {
     ModCommon::ShowMsg(QStringLiteral("密码修改失败，密码没有改变。请检查系统配置数据库是否可以写入。"),

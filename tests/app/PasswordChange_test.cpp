@@ -3,6 +3,7 @@
 #include "app/PasswordChange.h"
 #include "data/Database.h"
 #include "data/Passwords.h"
+#include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "support/AppTestFolder.h"
 
@@ -87,6 +88,41 @@ TEST_F(PasswordChange, AFailedWriteIsNotReportedAsSuccess) {
   EXPECT_FALSE(prompter.Texts().contains(QStringLiteral("密码修改成功。")));
   EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, QString());
   EXPECT_EQ(StoredPassword(QStringLiteral("输入员")), QString());
+}
+
+// Another copy of the program replaced or removed the configuration database after this one
+// logged on: the change says that the user list cannot be read, naming the file and why, where it
+// sent the user to check whether the file could be written.
+TEST_F(PasswordChange, AConfigurationGoneSinceTheLogonIsSaid) {
+  const QString path = ProgramFolder::ConfigDbPath();
+  const QString year = MakeSetFile(QStringLiteral("甲公司"), 2009);
+  const struct {
+    const char* name;
+    std::function<void()> put;
+    QString why;
+  } cases[] = {
+      {"a set's year file copied over it",
+       [&] {
+         ASSERT_TRUE(QFile::remove(path));
+         ASSERT_TRUE(QFile::copy(year, path));
+       },
+       QStringLiteral("no such table: TBL_User")},
+      {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }, QStringLiteral("database file not found: ") + path},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ProgramFolder::Prepare());
+    prompter.Clear();
+    c.put();
+    EXPECT_EQ(ModPassword::Change(QString(), QStringLiteral("new"), QStringLiteral("new")), Outcome::SaveFailed);
+    ASSERT_EQ(prompter.Messages().size(), 1u) << prompter.Texts().join(u'|').toStdString();
+    EXPECT_EQ(prompter.Messages()[0].text,
+              QStringLiteral("无法从配置数据库") + path + QStringLiteral("读取用户列表（") + c.why +
+                  QStringLiteral("），不能修改密码。请退出本系统后重新启动，系统启动时会检查配置数据库。"));
+    EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
+    EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, QString());
+    QFile::remove(path);
+  }
 }
 
 TEST_F(PasswordChange, AUserFromElsewhereNeverOverwritesAnotherRow) {
