@@ -464,13 +464,21 @@ std::optional<QString> CannotWriteFile(const QString& path, const QString& title
 
 // Something other than a file at a database's place (a folder an unpacked archive left under its
 // name, a pipe) is no database the engine opens, which would otherwise be told as a database not
-// found or one whose permissions to check. It may hold what the user wants, so it is only named.
+// found or one whose permissions to check. A link to a file that is not there (on a disk not
+// connected) would have an empty file made where it points, and a database built there that the
+// disk, once connected, hides. Either may lead to what the user wants, so it is only named.
 std::optional<QString> NotAFile(const QString& path, const Role& role) {
   const QFileInfo place(path);
+  const QString moveIt = QStringLiteral("请把它移到别处后重新启动本系统，系统将重新建立") + role.title +
+                         (role.derived ? QString() : QStringLiteral("，用户和密码将恢复为初始设置")) + QStringLiteral("。");
+  if (place.isSymLink() && !place.exists()) {
+    return role.title + Native(path) + QStringLiteral("是指向") + Native(place.symLinkTarget()) +
+           QStringLiteral("的链接，那里没有文件（它所在的磁盘可能没有连接），无法使用。请连接那个磁盘后重新启动本系统；或者") +
+           moveIt;
+  }
   if (!place.exists() || place.isFile()) return std::nullopt;
   return role.title + Native(path) + (place.isDir() ? QStringLiteral("是一个文件夹") : QStringLiteral("不是普通文件")) +
-         QStringLiteral("，不是数据库文件，无法使用。请把它移到别处后重新启动本系统，系统将重新建立") + role.title +
-         (role.derived ? QString() : QStringLiteral("，用户和密码将恢复为初始设置")) + QStringLiteral("。");
+         QStringLiteral("，不是数据库文件，无法使用。") + moveIt;
 }
 
 // Keeps a checked copy of the open year file in <p>/Backup/<stamp>/<set>/ before its upgrade. The

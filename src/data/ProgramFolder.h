@@ -52,8 +52,8 @@ mode_t KeepPrivate();
 // before any script runs on it. One that is missing or empty while sets exist is made
 // again, logged, and told at once through the prompter (install it first), whichever road started
 // the program: the users and passwords the sets were kept under are the initial ones again. A
-// folder that cannot be written (read-only, disk full), and a folder or anything but a file at a
-// database's place, are refused before anything else. Returns false, with a reason the user can act on in
+// folder that cannot be written (read-only, disk full), and a folder, anything but a file or a link
+// to nothing at a database's place, are refused before anything else. Returns false, with a reason the user can act on in
 // *error, when any of it fails.
 //
 // Before anything else is made, the modes are those of KeepPrivate, and a folder an older release

@@ -185,8 +185,10 @@ TEST_F(ProgramFolderTest, AFolderThatCannotBeMadeIsReported) {
 
 // Something other than a file at a database's place (a folder an unpacked archive left under the
 // database's name, a pipe) was refused as a database that could not be found, or as one whose
-// permissions were to be checked: it is named for what it is, with the remedy, and left as it is.
-TEST_F(ProgramFolderTest, AFolderOrAPipeAtADatabasesPlaceIsNamedForWhatItIs) {
+// permissions were to be checked; a link to a file on a disk not connected had an empty file made
+// where the link pointed, and a database built there. Each is named for what it is, with the
+// remedy, and left as it is.
+TEST_F(ProgramFolderTest, AFolderAPipeOrALinkToNothingAtADatabasesPlaceIsNamedForWhatItIs) {
   struct Place {
     QString path;
     QString title;
@@ -197,10 +199,14 @@ TEST_F(ProgramFolderTest, AFolderOrAPipeAtADatabasesPlaceIsNamedForWhatItIs) {
       {ProgramFolder::TemplateDbPath(), QStringLiteral("模板数据库"), QString()},
       {ProgramFolder::StatisticsDbPath(), QStringLiteral("统计数据库"), QString()},
   };
+  const QString away = PathOf(QStringLiteral("stick/away.qzr"));
+  const auto moveIt = [](const Place& place) -> QString {
+    return QStringLiteral("请把它移到别处后重新启动本系统，系统将重新建立") + place.title + place.reset + QStringLiteral("。");
+  };
   struct Thing {
     const char* name;
     std::function<void(const QString&)> put;
-    QString is;
+    std::function<QString(const Place&)> said;  // what follows the place's name
   };
   const Thing things[] = {
       {"a folder",
@@ -208,9 +214,15 @@ TEST_F(ProgramFolderTest, AFolderOrAPipeAtADatabasesPlaceIsNamedForWhatItIs) {
          ASSERT_TRUE(QDir().mkpath(path));
          WriteFile(path + QStringLiteral("/Config.qzr"), "kept");
        },
-       QStringLiteral("是一个文件夹")},
+       [&](const Place& place) -> QString { return QStringLiteral("是一个文件夹，不是数据库文件，无法使用。") + moveIt(place); }},
       {"a pipe", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
-       QStringLiteral("不是普通文件")},
+       [&](const Place& place) -> QString { return QStringLiteral("不是普通文件，不是数据库文件，无法使用。") + moveIt(place); }},
+      {"a link to a file on a disk not connected", [&](const QString& path) { ASSERT_TRUE(QFile::link(away, path)); },
+       [&](const Place& place) -> QString {
+         return QStringLiteral("是指向") + away +
+                QStringLiteral("的链接，那里没有文件（它所在的磁盘可能没有连接），无法使用。请连接那个磁盘后重新启动本系统；或者") +
+                moveIt(place);
+       }},
   };
   for (const Place& place : places) {
     for (const Thing& thing : things) {
@@ -222,16 +234,17 @@ TEST_F(ProgramFolderTest, AFolderOrAPipeAtADatabasesPlaceIsNamedForWhatItIs) {
       QString error;
       ProgramFolder::Repairs repairs;
       EXPECT_FALSE(ProgramFolder::Prepare(&error, &repairs));
-      EXPECT_EQ(error, place.title + place.path + thing.is + QStringLiteral("，不是数据库文件，无法使用。请把它移到别处后重新启动本系统，系统将重新建立") +
-                           place.title + place.reset + QStringLiteral("。"));
+      EXPECT_EQ(error, place.title + place.path + thing.said(place));
       EXPECT_TRUE(Aside(place.path).isEmpty());
       EXPECT_TRUE(repairs.setAside.isEmpty());
+      EXPECT_FALSE(QFileInfo::exists(away));
       if (QFileInfo(place.path).isDir()) {
         EXPECT_EQ(ReadFile(place.path + QStringLiteral("/Config.qzr")), "kept");
         ASSERT_TRUE(QDir(place.path).removeRecursively());
       } else {
         ASSERT_TRUE(QFile::remove(place.path));
       }
+      QFile::remove(away);
       WriteFile(place.path, kept);
     }
   }
