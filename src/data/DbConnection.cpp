@@ -216,6 +216,8 @@ bool DbConnection::FailFromDb() {
 
 bool DbConnection::Open(const QString& path, bool allowEmpty) { return OpenFile(path, allowEmpty, Where::File); }
 
+bool DbConnection::OpenAsItStands(const QString& path) { return OpenFile(path, false, Where::AsItStands); }
+
 bool DbConnection::OpenInMemory() { return OpenFile(QString(), true, Where::Memory); }
 
 bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
@@ -227,6 +229,10 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
     if (!QFileInfo(path).isFile()) {
       return Fail(QStringLiteral("database file not found: ") + path, DbFailure::Unavailable);
     }
+  }
+  if (where == Where::AsItStands &&
+      (QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-journal")))) {
+    return Fail(QStringLiteral("a log or journal lies beside the file: ") + path, DbFailure::Unsettled);
   }
   // Taken before the first read: a change after it may meet any read.
   opened_ = FileStill::StampOf(path);
@@ -265,9 +271,14 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
                         " SELECT count(*) FROM sqlite_master;",
                         count, &tables, &message) == SQLITE_OK;
   };
-  bool read = where == Where::Memory ? attempt(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
-                                     : attempt(path.toUtf8(), SQLITE_OPEN_READWRITE);
+  const auto asItStands = [&path]() -> QByteArray {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+  };
+  bool read = where == Where::Memory       ? attempt(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+              : where == Where::AsItStands ? attempt(asItStands(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
+                                           : attempt(path.toUtf8(), SQLITE_OPEN_READWRITE);
   if (!db_) return false;
+  readAsItStands_ = where == Where::AsItStands;
   // A file with a write-ahead log cannot be read where its index cannot be made beside it (a
   // read-only folder). With no log or journal left beside it, everything committed is in the file
   // itself. Where nobody at all can change it, it is read as it stands, and every write is refused
@@ -308,8 +319,7 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
   if (noIndex) {
     sqlite3_close(db_);
     db_ = nullptr;
-    const QByteArray asItStands = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
-    read = attempt(asItStands, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    read = attempt(asItStands(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (!db_) return false;
     readAsItStands_ = true;
   }

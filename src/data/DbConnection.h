@@ -151,6 +151,11 @@ class DbConnection {
   // a folder where no index of its log can be made, is read as it stands where nobody at all can
   // change it, and refused (DbFailure::CannotFollow) where its owner still can.
   bool Open(const QString& path, bool allowEmpty = false);
+  // Opens the file only to be read, as its bytes stand: no lock taken, no log looked for, nothing
+  // written in it or beside it. Refused (DbFailure::Unsettled) where a log or journal lies beside it,
+  // whose commits the file alone does not hold. Every statement fails as DbFailure::Changed or Gone
+  // once the file has changed since, so that no answer mixes two states of it.
+  bool OpenAsItStands(const QString& path);
   // Opens a private, empty database in memory, gone when the connection closes.
   bool OpenInMemory();
   // Opens the remembered file again when closed; true when open afterwards.
@@ -241,7 +246,7 @@ class DbConnection {
   bool WriteRows(const QString& table, const QStringList& columns, int count,
                  const std::function<void(int, DbRowValues&)>& values);
   bool Fail(const QString& message, DbFailure kind = DbFailure::Statement);
-  enum class Where { File, Memory };
+  enum class Where { File, AsItStands, Memory };
   bool OpenFile(const QString& path, bool allowEmpty, Where where);
   bool FileChanged() const;
   bool StillAsOpened();

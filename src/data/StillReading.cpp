@@ -3,7 +3,21 @@
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
 
-StillReading::StillReading(const QString& source) : place_(WorkNames::ReadingFolderTemplate(ProgramFolder::DbFolder())) {
+StillReading::StillReading(const QString& source, Way way)
+    : place_(WorkNames::ReadingFolderTemplate(ProgramFolder::DbFolder())) {
+  if (way == Way::AsItStandsFirst) {
+    if (db_.OpenAsItStands(source)) {
+      asItStands_ = true;
+      return;
+    }
+    // Read whole with nothing beside it, it is no database: a copy would say no more, and a large
+    // file of another kind would take its room in the data's folder for nothing.
+    if (db_.LastFailure() == DbFailure::Damaged) {
+      copied_ = {DbStillCopy::Outcome::Unreadable, db_.LastError(), DbFailure::Damaged};
+      why_ = source + QStringLiteral(": ") + db_.LastError();
+      return;
+    }
+  }
   if (!place_.isValid()) {
     copied_ = {DbStillCopy::Outcome::Unwritable, QStringLiteral("cannot make a folder in ") + ProgramFolder::DbFolder(),
                DbFailure::Unavailable};

@@ -12,9 +12,14 @@
 // or journal a killed program left there is read as the engine reads it, in the copy. The copy lies
 // in a folder of its own in the DB folder (WorkNames::ReadingFolderTemplate), which goes when the
 // reading ends; one a kill left behind goes at the program's next start.
+//
+// A file with nothing beside it holds all that was committed: it is first read as it stands, where
+// it lies (DbConnection::OpenAsItStands), which writes nothing either and costs no copy of a large
+// file. Where that reading meets a change of the file, the copy is taken after all (Copy).
 class StillReading {
  public:
-  explicit StillReading(const QString& source);
+  enum class Way { AsItStandsFirst, Copy };
+  explicit StillReading(const QString& source, Way way = Way::AsItStandsFirst);
   StillReading(const StillReading&) = delete;
   StillReading& operator=(const StillReading&) = delete;
 
@@ -25,6 +30,8 @@ class StillReading {
   const DbStillCopy::Result& Copied() const { return copied_; }
   // The engine's failure to open the copy; None where it opened or was never made.
   DbFailure OpenFailure() const { return openFailure_; }
+  // Whether the file is read where it lies, as it stands, and not from a copy.
+  bool AsItStands() const { return asItStands_; }
   // Why the file cannot be read, in the engine's or the system's words, for the log; "" where it can.
   const QString& Why() const { return why_; }
 
@@ -34,5 +41,6 @@ class StillReading {
   DbStillCopy::Result copied_;
   DbFailure openFailure_ = DbFailure::None;
   QString why_;
+  bool asItStands_ = false;
   DbConnection db_;
 };

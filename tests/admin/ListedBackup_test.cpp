@@ -15,9 +15,12 @@
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "admin/Backup.h"
+#include "admin/ListedBackups.h"
 #include "admin/Restore.h"
+#include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/Messages.h"
+#include "platform/StepPoints.h"
 #include "support/DamagedFiles.h"
 #include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
@@ -213,6 +216,36 @@ TEST_F(ListedBackupTest, AKillWhileABackupIsReadLeavesNothingTheNextStartKeeps) 
   ModAccountWrap::SettleInterruptedWork();
   EXPECT_EQ(dbFolder(), before);
   EXPECT_EQ(FolderState(stick_), stick);
+}
+
+// A backup with nothing beside it holds all that was committed: it is read where it lies, as it
+// stands, and no copy of it is made; a list of many other years' backups, or a large file of another
+// kind, costs no copying. Only a backup with a log beside it is read from its copy.
+TEST_F(ListedBackupTest, OnlyABackupWithALogBesideItIsCopiedToBeRead) {
+  FromTheSoundYear();
+  const QString year = ListedBackup(QStringLiteral("2009.bak"));
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2008'")), 0);
+  for (int n = 0; n < 20; ++n) ListedBackup(QStringLiteral("2008-%1.bak").arg(n));
+  {
+    QFile other(stick_ + QStringLiteral("/视频.bak"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(other.resize(64 << 20));
+  }
+  ASSERT_TRUE(ModBackup::AppendToList(QStringLiteral("演示"), stick_ + QStringLiteral("/视频.bak")));
+  int copies = 0;
+  Platform::SetStepObserver([&copies](const char* step) {
+    if (QByteArray(step) == "still copy: copied") ++copies;
+  });
+  const ModBackup::ListedBackup found = ModBackup::LastListedBackup(QStringLiteral("演示"), 2009);
+  EXPECT_EQ(found.path, year);
+  ASSERT_EQ(found.unread.size(), 1);
+  EXPECT_EQ(found.unread.first().why, QStringLiteral("它不是本程序的年度文件"));
+  EXPECT_EQ(copies, 0);
+
+  LeaveCommitInLog(ListedBackup(QStringLiteral("log.bak")), Left::Log);
+  EXPECT_EQ(ModBackup::LastListedBackup(QStringLiteral("演示"), 2009).path, stick_ + QStringLiteral("/log.bak"));
+  EXPECT_EQ(copies, 1);
+  Platform::SetStepObserver({});
 }
 
 // A listed backup that is there and cannot be read may have been the year's newest: it is named,
