@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "data/ProgramFolder.h"
 
@@ -108,18 +109,38 @@ class KeptPlaces {
   QHash<Identity, Kept> places_;
 };
 
+// Where the link at `path` points, as the system takes it: beside the link when it points by a
+// relative path. "" where `path` is no link.
+QString LinkTarget(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat status {};
+  if (::lstat(native.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) return QString();
+  QByteArray target(qsizetype(status.st_size) + 1, '\0');
+  const ssize_t size = ::readlink(native.constData(), target.data(), size_t(target.size()));
+  if (size <= 0 || size >= target.size()) return QString();
+  const QString to = QFile::decodeName(target.left(size));
+  return QDir::isAbsolutePath(to) ? to : QFileInfo(path).path() + QLatin1Char('/') + to;
+}
+
 // The path as the system will reach it: the longest part of it that is there resolved (its links,
-// its ".." after a link), the rest appended as written, cleaned.
+// its ".." after a link), the rest appended as written, cleaned. A link to what is not there yet is
+// followed all the same: a writer that follows links (QSaveFile does) makes the file where it points.
 QString PhysicalPath(const QString& path) {
   const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
   QString head = absolute;
   QString tail;
-  for (;;) {
+  // The system's own bound on links followed in one path.
+  constexpr int kMostLinks = 40;
+  for (int links = 0;;) {
     const std::unique_ptr<char, decltype(&std::free)> real(::realpath(QFile::encodeName(head).constData(), nullptr),
                                                             &std::free);
     if (real) {
       const QString resolved = QFile::decodeName(real.get());
       return tail.isEmpty() ? resolved : QDir::cleanPath(resolved + QLatin1Char('/') + tail);
+    }
+    if (const QString target = LinkTarget(head); !target.isEmpty() && ++links <= kMostLinks) {
+      head = target;
+      continue;
     }
     const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
     if (slash <= 0) return QDir::cleanPath(absolute);

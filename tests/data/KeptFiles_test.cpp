@@ -30,6 +30,12 @@ class KeptFilesTest : public TempProgramFolder {
     Write(outside.filePath(QStringLiteral("book.xlsx")));
     ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB/乙")), outside.filePath(QStringLiteral("toSet"))));
     ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB")), outside.filePath(QStringLiteral("toData"))));
+    // Links to what is not there yet: a writer that follows links (QSaveFile does) makes the file,
+    // or writes into the folder, where they point.
+    ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB/乙/乙_2027.qzr")), outside.filePath(QStringLiteral("toNextYear"))));
+    ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB/乙/exp")), outside.filePath(QStringLiteral("toNewFolder"))));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("toNextYear")), outside.filePath(QStringLiteral("toLink"))));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("stick/none.xlsx")), outside.filePath(QStringLiteral("toMine"))));
   }
 
   void TearDown() override {
@@ -87,7 +93,11 @@ TEST_F(KeptFilesTest, AFileIsRefusedWhereItWouldReplaceOrJoinWhatTheProgramKeeps
       {"a new file beside the backups", PathOf(QStringLiteral("Back/乙/打印.pdf")), {}, {}},
       {"a listed backup on a stick", Out("stick/乙.bak"), {}, kBackupOfB},
       {"a listed backup on a stick, made again by its set", Out("stick/乙.bak"), QStringLiteral("乙"), {}},
+      {"through a link to a year file not yet there", Out("toNextYear"), {}, kInData},
+      {"through a link to a link to it", Out("toLink"), {}, kInData},
+      {"through a link to a folder not yet there", Out("toNewFolder/x.xlsx"), {}, kInData},
       {"the user's own workbook", Out("book.xlsx"), {}, {}},
+      {"through a link to a file of the user's not yet there", Out("toMine"), {}, {}},
       {"a new file of the user's", Out("stick/new/打印.pdf"), {}, {}},
   };
   for (const auto& c : cases) {
