@@ -61,9 +61,11 @@ class KeptPlaces {
       if (!entry.isDir()) continue;
       for (const QFileInfo& inner : Entries(entry.filePath())) Add(inner.filePath(), {Kind::Data, inner.filePath(), {}});
     }
+    AddFoldersBelow(db, {Kind::Data, {}, {}});
     for (const QString& name : kOwnFolders) {
       const QString folder = ProgramFolder::Path() + QLatin1Char('/') + name;
       Add(folder, {Kind::ProgramOwn, folder, {}});
+      AddFoldersBelow(folder, {Kind::ProgramOwn, {}, {}});
     }
     const QString back = ProgramFolder::BackFolder();
     Add(back, {Kind::BackupFolder, back, {}});
@@ -71,6 +73,7 @@ class KeptPlaces {
       if (!entry.isDir()) continue;
       const QString setName = entry.fileName();
       Add(entry.filePath(), {Kind::BackupFolder, entry.filePath(), setName});
+      AddFoldersBelow(entry.filePath(), {Kind::BackupFolder, {}, setName});
       for (const QString& listed : ListedIn(entry.filePath() + QStringLiteral("/DB_Back.txt"))) {
         Add(listed, {Kind::ListedBackup, listed, setName});
       }
@@ -98,6 +101,20 @@ class KeptPlaces {
       if (const QString path = line.trimmed(); !path.isEmpty()) paths << path;
     }
     return paths;
+  }
+
+  // Every folder below a kept one, known by its identity as the kept one is: a folder mounted a
+  // second time elsewhere (a safety copy's, one deep among a set's backups) shows no path above it
+  // that leads back here. Links lead out of what the program keeps and are not followed; the
+  // program's own folders are a few levels deep, and a mount within a mount ends somewhere.
+  void AddFoldersBelow(const QString& folder, const Kept& like, int depth = 0) {
+    constexpr int kDeepest = 8;
+    if (depth == kDeepest) return;
+    const QDir::Filters folders = QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(folders)) {
+      Add(entry.filePath(), {like.kind, entry.filePath(), like.setName});
+      AddFoldersBelow(entry.filePath(), like, depth + 1);
+    }
   }
 
   void Add(const QString& path, const Kept& kept) {
@@ -244,7 +261,10 @@ QString Judge(const QString& chosen, const Allowance& allowance, bool folder) {
           if (!replaces) return QString();
           Kept file = *found;
           file.place = found->place + physical.mid(at.size());
-          const bool inOwnFolder = QFileInfo(file.place).path() == found->place && IsOwnBackup(file, allowance, physical);
+          // Directly in the set's own folder: a folder below it holds no backup the set made again.
+          const bool inOwnFolder =
+              QFileInfo(file.place).path() == ProgramFolder::BackFolder() + QLatin1Char('/') + found->setName &&
+              IsOwnBackup(file, allowance, physical);
           if (!folder && (ownListed || inOwnFolder)) return QString();
           return RefusalText(chosen, physical, file, physical, true, folder);
         }

@@ -149,19 +149,47 @@ TEST_F(KeptFilesTest, AFolderACopyOfTheDataWouldGoBelowIsRefused) {
   }
 }
 
-// A folder mounted a second time elsewhere has no link to give it away: only its identity does.
+// A folder mounted a second time elsewhere has no link to give it away: only its identity does,
+// however deep below what the program keeps it lies.
 TEST_F(KeptFilesTest, TheDataMountedAgainElsewhereIsStillTheData) {
-  const QString mountPoint = Out("mounted");
-  ASSERT_TRUE(QDir().mkpath(mountPoint));
-  if (::mount(QFile::encodeName(PathOf(QStringLiteral("DB/乙"))).constData(), QFile::encodeName(mountPoint).constData(),
-              nullptr, MS_BIND, nullptr) != 0) {
-    GTEST_SKIP() << "a bind mount needs root";
+  // A safety copy made before an upgrade, as the start names it for a damaged configuration.
+  const QString safety = PathOf(QStringLiteral("Backup/20260101120000"));
+  ASSERT_TRUE(QDir().mkpath(safety + QStringLiteral("/Config")));
+  Write(safety + QStringLiteral("/Config/Config.qzr"));
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/乙/旧/更旧"))));
+  Write(PathOf(QStringLiteral("Back/乙/旧/更旧/x.bak")));
+  const QString kOwn = QStringLiteral("所选位置在本程序自己的文件夹中，不能保存在这里：");
+  const struct {
+    const char* name;
+    QString mounted;   // the folder mounted again
+    QString below;     // the file chosen below the mount point
+    QString firstLine;
+    QString folderBelow;  // a folder an export would go to below the mount point
+  } cases[] = {
+      {"a set's folder", PathOf(QStringLiteral("DB/乙")), QStringLiteral("乙_2026.qzr"), kYearFile, QStringLiteral("exp")},
+      {"a safety copy's folder", safety, QStringLiteral("Config/Config.qzr"), kOwn, QStringLiteral("Config")},
+      {"a folder in a safety copy", safety + QStringLiteral("/Config"), QStringLiteral("Config.qzr"), kOwn,
+       QStringLiteral("exp")},
+      {"a folder deep among a set's backups", PathOf(QStringLiteral("Back/乙/旧/更旧")), QStringLiteral("x.bak"),
+       QStringLiteral("所选文件是账套【乙】的备份，不能用别的文件替换它："), QStringLiteral("exp")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString mountPoint = Out("mounted");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    if (::mount(QFile::encodeName(c.mounted).constData(), QFile::encodeName(mountPoint).constData(), nullptr, MS_BIND,
+                nullptr) != 0) {
+      GTEST_SKIP() << "a bind mount needs root";
+    }
+    const QString file = KeptFiles::RefusalFor(mountPoint + QLatin1Char('/') + c.below);
+    const QString folder = KeptFiles::FolderRefusalFor(mountPoint + QLatin1Char('/') + c.folderBelow);
+    ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
+    EXPECT_TRUE(file.startsWith(c.firstLine + QLatin1Char('\n'))) << file.toStdString();
+    // Where it really lies is named.
+    EXPECT_TRUE(file.contains(QStringLiteral("即：") + QDir::toNativeSeparators(c.mounted + QLatin1Char('/') + c.below)))
+        << file.toStdString();
+    EXPECT_FALSE(folder.isEmpty());
   }
-  const QString file = KeptFiles::RefusalFor(mountPoint + QStringLiteral("/乙_2026.qzr"));
-  const QString folder = KeptFiles::FolderRefusalFor(mountPoint + QStringLiteral("/exp"));
-  ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
-  EXPECT_TRUE(file.startsWith(kYearFile)) << file.toStdString();
-  EXPECT_FALSE(folder.isEmpty());
 }
 
 }  // namespace
