@@ -67,6 +67,10 @@ class KeptPlaces {
       Add(folder, {Kind::ProgramOwn, folder, {}});
       AddFoldersBelow(folder, {Kind::ProgramOwn, {}, {}});
     }
+    // The running copy holds its lock on this file: one put in its place by a rename is no one's
+    // lock, and a second copy would start on the same books.
+    const QString lock = ProgramFolder::InstanceLockPath();
+    Add(lock, {Kind::ProgramOwn, lock, {}});
     const QString back = ProgramFolder::BackFolder();
     Add(back, {Kind::BackupFolder, back, {}});
     for (const QFileInfo& entry : Entries(back)) {
@@ -201,6 +205,9 @@ QString WhatIsThere(const Kept& kept, bool itself, bool folder) {
       }
       return chosen + QStringLiteral("在本程序保存账套数据的文件夹中，那里只放账套、配置和模板的数据库，不能保存在这里：");
     case Kind::ProgramOwn:
+      if (itself && !folder && !QFileInfo(kept.place).isDir()) {
+        return QStringLiteral("所选文件是本程序自己的文件，不能用别的文件替换它：");
+      }
       return chosen + QStringLiteral("在本程序自己的文件夹中，不能保存在这里：");
     case Kind::BackupFolder:
       if (folder) return chosen + QStringLiteral("在本程序保存备份的文件夹中，不能把数据导出到这里：");

@@ -30,6 +30,7 @@ class KeptFilesTest : public TempProgramFolder {
     Write(outside.filePath(QStringLiteral("book.xlsx")));
     ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB/乙")), outside.filePath(QStringLiteral("toSet"))));
     ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB")), outside.filePath(QStringLiteral("toData"))));
+    Write(ProgramFolder::InstanceLockPath());
     // Links to what is not there yet: a writer that follows links (QSaveFile does) makes the file,
     // or writes into the folder, where they point.
     ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB/乙/乙_2027.qzr")), outside.filePath(QStringLiteral("toNextYear"))));
@@ -83,6 +84,8 @@ TEST_F(KeptFilesTest, AFileIsRefusedWhereItWouldReplaceOrJoinWhatTheProgramKeeps
        kYearFile},
       {"the program's logs", PathOf(QStringLiteral("Logs/book.xlsx")), {},
        QStringLiteral("所选位置在本程序自己的文件夹中，不能保存在这里：")},
+      {"the lock the running copy holds on its folder", ProgramFolder::InstanceLockPath(), {},
+       QStringLiteral("所选文件是本程序自己的文件，不能用别的文件替换它：")},
       {"a backup in its folder", PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak")), {}, kBackupOfB},
       {"a backup in its folder, by another set", PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak")),
        QStringLiteral("甲"), kBackupOfB},
