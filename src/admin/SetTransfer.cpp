@@ -195,11 +195,21 @@ bool ExportData(const QString& target, QString* why, QString* heldLock, QString*
     if (told) *told = refusal;
     return Fail(why, QStringLiteral("a folder the program keeps: ") + target);
   }
+  // Each set goes into a folder of its name there, which may lead elsewhere than the one chosen: a
+  // link of that name, or a set named as one of the program's folders when the program folder is
+  // chosen. Every one is judged before anything is copied.
+  const QStringList folders = DataFolders();
+  for (const QString& name : folders) {
+    const QString into = target + QLatin1Char('/') + name;
+    if (const QString refusal = KeptFiles::FolderRefusalFor(into); !refusal.isEmpty()) {
+      if (told) *told = refusal;
+      return Fail(why, QStringLiteral("a folder the program keeps: ") + into);
+    }
+  }
   // Every set is held from here until the last file is copied, as a rename or a delete holds it: a
   // set restored, renamed or deleted meanwhile would be exported without its year file, or with
   // another set's. The open set's own lock (the converter is shown while a set opens) is this
   // program's. A set nothing can write is copied as it stands, as its backup is taken.
-  const QStringList folders = DataFolders();
   const QString own = ModAccountWrap::OwnLockPath();
   std::vector<std::unique_ptr<ModAccountWrap::WrapHold>> holds;
   for (const QString& name : folders) {

@@ -40,7 +40,7 @@ QString MinimumSqliteVersionText() {
 
 int SqliteVersionNumber() { return sqlite3_libversion_number(); }
 
-QString InstanceLockPath() { return ProgramFolder::Path() + QStringLiteral("/quorvane.lock"); }
+QString InstanceLockPath() { return ProgramFolder::InstanceLockPath(); }
 
 Platform::LockAttempt TryInstanceLock(const QString& takeOverFrom) {
   std::unique_ptr<Platform::HeldLock>& lock = Lock();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "data/ProgramFolder.h"
 
@@ -60,16 +61,23 @@ class KeptPlaces {
       if (!entry.isDir()) continue;
       for (const QFileInfo& inner : Entries(entry.filePath())) Add(inner.filePath(), {Kind::Data, inner.filePath(), {}});
     }
+    AddFoldersBelow(db, {Kind::Data, {}, {}});
     for (const QString& name : kOwnFolders) {
       const QString folder = ProgramFolder::Path() + QLatin1Char('/') + name;
       Add(folder, {Kind::ProgramOwn, folder, {}});
+      AddFoldersBelow(folder, {Kind::ProgramOwn, {}, {}});
     }
+    // The running copy holds its lock on this file: one put in its place by a rename is no one's
+    // lock, and a second copy would start on the same books.
+    const QString lock = ProgramFolder::InstanceLockPath();
+    Add(lock, {Kind::ProgramOwn, lock, {}});
     const QString back = ProgramFolder::BackFolder();
     Add(back, {Kind::BackupFolder, back, {}});
     for (const QFileInfo& entry : Entries(back)) {
       if (!entry.isDir()) continue;
       const QString setName = entry.fileName();
       Add(entry.filePath(), {Kind::BackupFolder, entry.filePath(), setName});
+      AddFoldersBelow(entry.filePath(), {Kind::BackupFolder, {}, setName});
       for (const QString& listed : ListedIn(entry.filePath() + QStringLiteral("/DB_Back.txt"))) {
         Add(listed, {Kind::ListedBackup, listed, setName});
       }
@@ -99,6 +107,20 @@ class KeptPlaces {
     return paths;
   }
 
+  // Every folder below a kept one, known by its identity as the kept one is: a folder mounted a
+  // second time elsewhere (a safety copy's, one deep among a set's backups) shows no path above it
+  // that leads back here. Links lead out of what the program keeps and are not followed; the
+  // program's own folders are a few levels deep, and a mount within a mount ends somewhere.
+  void AddFoldersBelow(const QString& folder, const Kept& like, int depth = 0) {
+    constexpr int kDeepest = 8;
+    if (depth == kDeepest) return;
+    const QDir::Filters folders = QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(folders)) {
+      Add(entry.filePath(), {like.kind, entry.filePath(), like.setName});
+      AddFoldersBelow(entry.filePath(), like, depth + 1);
+    }
+  }
+
   void Add(const QString& path, const Kept& kept) {
     // What is found first names it: DB before the folders below it, a set's backup folder before
     // what its list names.
@@ -108,18 +130,38 @@ class KeptPlaces {
   QHash<Identity, Kept> places_;
 };
 
+// Where the link at `path` points, as the system takes it: beside the link when it points by a
+// relative path. "" where `path` is no link.
+QString LinkTarget(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat status {};
+  if (::lstat(native.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) return QString();
+  QByteArray target(qsizetype(status.st_size) + 1, '\0');
+  const ssize_t size = ::readlink(native.constData(), target.data(), size_t(target.size()));
+  if (size <= 0 || size >= target.size()) return QString();
+  const QString to = QFile::decodeName(target.left(size));
+  return QDir::isAbsolutePath(to) ? to : QFileInfo(path).path() + QLatin1Char('/') + to;
+}
+
 // The path as the system will reach it: the longest part of it that is there resolved (its links,
-// its ".." after a link), the rest appended as written, cleaned.
+// its ".." after a link), the rest appended as written, cleaned. A link to what is not there yet is
+// followed all the same: a writer that follows links (QSaveFile does) makes the file where it points.
 QString PhysicalPath(const QString& path) {
   const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
   QString head = absolute;
   QString tail;
-  for (;;) {
+  // The system's own bound on links followed in one path.
+  constexpr int kMostLinks = 40;
+  for (int links = 0;;) {
     const std::unique_ptr<char, decltype(&std::free)> real(::realpath(QFile::encodeName(head).constData(), nullptr),
                                                             &std::free);
     if (real) {
       const QString resolved = QFile::decodeName(real.get());
       return tail.isEmpty() ? resolved : QDir::cleanPath(resolved + QLatin1Char('/') + tail);
+    }
+    if (const QString target = LinkTarget(head); !target.isEmpty() && ++links <= kMostLinks) {
+      head = target;
+      continue;
     }
     const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
     if (slash <= 0) return QDir::cleanPath(absolute);
@@ -163,6 +205,9 @@ QString WhatIsThere(const Kept& kept, bool itself, bool folder) {
       }
       return chosen + QStringLiteral("在本程序保存账套数据的文件夹中，那里只放账套、配置和模板的数据库，不能保存在这里：");
     case Kind::ProgramOwn:
+      if (itself && !folder && !QFileInfo(kept.place).isDir()) {
+        return QStringLiteral("所选文件是本程序自己的文件，不能用别的文件替换它：");
+      }
       return chosen + QStringLiteral("在本程序自己的文件夹中，不能保存在这里：");
     case Kind::BackupFolder:
       if (folder) return chosen + QStringLiteral("在本程序保存备份的文件夹中，不能把数据导出到这里：");
@@ -223,7 +268,10 @@ QString Judge(const QString& chosen, const Allowance& allowance, bool folder) {
           if (!replaces) return QString();
           Kept file = *found;
           file.place = found->place + physical.mid(at.size());
-          const bool inOwnFolder = QFileInfo(file.place).path() == found->place && IsOwnBackup(file, allowance, physical);
+          // Directly in the set's own folder: a folder below it holds no backup the set made again.
+          const bool inOwnFolder =
+              QFileInfo(file.place).path() == ProgramFolder::BackFolder() + QLatin1Char('/') + found->setName &&
+              IsOwnBackup(file, allowance, physical);
           if (!folder && (ownListed || inOwnFolder)) return QString();
           return RefusalText(chosen, physical, file, physical, true, folder);
         }

@@ -5,8 +5,9 @@
 // Whether a place the user chose to write a file (a backup, a workbook, a PDF, a copy of the data)
 // would replace or land among what the program keeps: the databases below the program folder's DB
 // (the year files, the configuration, the template, the statistics), the program's own folders
-// (logs, upgrade copies, upgrades, what the management end collects, the pictures), and in the
-// backup folders and wherever a set's list of backups points, the backups and the lists themselves.
+// (logs, upgrade copies, upgrades, what the management end collects, the pictures) and the lock a
+// running copy holds on the folder, and in the backup folders and wherever a set's list of backups
+// points, the backups and the lists themselves.
 //
 // The place is judged as the system will write it, not as it is spelt: a link, "..", a relative
 // path or a folder mounted a second time elsewhere lead to the same folders, and those are compared

@@ -585,6 +585,7 @@ QString ConfigDbPath() { return DbFolder() + QStringLiteral("/Config/Config.qzr"
 QString TemplateDbPath() { return DbFolder() + QStringLiteral("/Template/Template.qzr"); }
 QString StatisticsDbPath() { return DbFolder() + QStringLiteral("/AccountWrapInfo.qzr"); }
 QString ModesMarkPath() { return DbFolder() + QStringLiteral("/Config/modes.txt"); }
+QString InstanceLockPath() { return Path() + QStringLiteral("/quorvane.lock"); }
 QString PendingUpgradeMarker() { return Path() + QStringLiteral("/Update/download/update.txt"); }
 QString LogsFolder() { return Path() + QStringLiteral("/Logs"); }
 QString BackFolder() { return Path() + QStringLiteral("/Back"); }

@@ -26,6 +26,7 @@ QString BackFolder();        // <p>/Back: the sets' backups, one folder per set
 QString UploadFolder();      // <p>/upload: what the management end collects from this workstation
 QString ModesMarkPath();     // <p>/DB/Config/modes.txt: the permission bits the folder was last narrowed to
 QString PendingUpgradeMarker();  // <p>/Update/download/update.txt: a downloaded upgrade waits to be installed
+QString InstanceLockPath();  // <p>/quorvane.lock: the copy of the program that uses the folder holds it
 QString WrapFolder(const QString& setName);                          // <p>/DB/<set>
 QString WrapFilePath(const QString& setName, int year);              // <p>/DB/<set>/<set>_<year>.qzr
 

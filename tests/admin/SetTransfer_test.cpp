@@ -20,6 +20,7 @@
 #include "data/Messages.h"
 #include "data/User.h"
 #include "data/DbConnection.h"
+#include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
 #include "platform/StepPoints.h"
 #include "support/KillAtStep.h"
@@ -362,6 +363,49 @@ TEST_F(SetTransferTest, ExportCopiesEveryDataFolderAndReplacesOnlyItsOwnFiles) {
                 told.contains(QDir::toNativeSeparators(into)))
         << told.toStdString();
     EXPECT_EQ(FilesIn(PathOf(QStringLiteral("DB"))), dataBefore);
+  }
+}
+
+// The export writes each set into a folder of its name below the one chosen: that folder, not only
+// the one chosen, may lead to what the program keeps, through a link left there or because the
+// program folder itself was chosen and a set bears the name of one of its folders.
+TEST_F(SetTransferTest, AnExportNeverWritesWhatTheProgramKeepsThroughAFolderOfASetsName) {
+  MakeLocal(QStringLiteral("甲"), 2009, QStringLiteral("甲"));
+  MakeLocal(QStringLiteral("乙"), 2009, QStringLiteral("乙"));
+  QTemporaryDir chosen;
+  ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB/乙")), chosen.filePath(QStringLiteral("甲"))));
+  const struct {
+    const char* name;
+    QString setName;  // a set made for the case, "" for none
+    QString into;
+    QString firstLine;
+    QString below;  // the folder of the set's name
+  } cases[] = {
+      {"a link of a set's name to another set's folder", {}, chosen.path(),
+       QStringLiteral("所选文件夹在本程序保存账套数据的文件夹中，那里只放账套、配置和模板的数据库，不能保存在这里："),
+       chosen.filePath(QStringLiteral("甲"))},
+      {"the program folder, a set named as its backups' folder", QStringLiteral("Back"), Root(),
+       QStringLiteral("所选文件夹在本程序保存备份的文件夹中，不能把数据导出到这里："), PathOf(QStringLiteral("Back"))},
+      {"the program folder, a set named as its logs' folder", QStringLiteral("Logs"), Root(),
+       QStringLiteral("所选文件夹在本程序自己的文件夹中，不能保存在这里："), PathOf(QStringLiteral("Logs"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.setName.isEmpty()) MakeLocal(c.setName, 2009, c.setName);
+    const QStringList dataBefore = FilesIn(PathOf(QStringLiteral("DB")));
+    const QStringList backBefore = FilesIn(PathOf(QStringLiteral("Back")));
+    QString why;
+    QString told;
+    EXPECT_FALSE(ModSetTransfer::ExportData(c.into, &why, nullptr, &told));
+    EXPECT_TRUE(told.startsWith(c.firstLine + QLatin1Char('\n') + QDir::toNativeSeparators(c.below) + QLatin1Char('\n')))
+        << told.toStdString();
+    EXPECT_EQ(FilesIn(PathOf(QStringLiteral("DB"))), dataBefore);
+    EXPECT_EQ(FilesIn(PathOf(QStringLiteral("Back"))), backBefore);
+    // The logs take the program's own lines meanwhile, never a year file.
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("Logs"))).entryList({QStringLiteral("*.qzr")}, QDir::Files), QStringList());
+    if (!c.setName.isEmpty()) {
+      ASSERT_TRUE(ModCommon::DeleteFolder(ProgramFolder::WrapFolder(c.setName)));
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "admin/Backup.h"
 #include "admin/PendingUpgrade.h"
 #include "admin/ExternalPrograms.h"
 #include "app/StartChecks.h"
@@ -15,6 +16,8 @@
 #include "data/DbConnection.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/User.h"
+#include "platform/LockFiles.h"
 #include "support/AppTestFolder.h"
 #include "support/FileAge.h"
 #include "support/Unremovable.h"
@@ -98,6 +101,23 @@ TEST_F(StartChecks, ASecondCopyOnTheSameFolderIsRefused) {
   EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("Quorvane代理版单机版会计端正在运行中！"));
   EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
   EXPECT_EQ(prompter.Messages()[0].icon, 0);
+}
+
+// A file the user saves goes through a rename, which takes the name from the file the running copy
+// holds its lock on: a backup, a PDF or a definition file saved as the folder's lock would let a
+// second copy start on the same books, and that copy would empty the user's file to write its own
+// name in it. The save is refused, and the lock stays the running copy's.
+TEST_F(StartChecks, ABackupSavedOverTheFoldersLockIsRefusedAndTheLockStays) {
+  ASSERT_EQ(ModStartup::TryInstanceLock().outcome, Platform::LockOutcome::Taken);
+  TempProgramFolder::LogOn(ClsUser::Supervisor);
+  OpenSet(QStringLiteral("演示"), 2009);
+  EXPECT_FALSE(ModBackup::Backup(ModStartup::InstanceLockPath()));
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("所选文件是本程序自己的文件，不能用别的文件替换它：\n") +
+                                             QDir::toNativeSeparators(ModStartup::InstanceLockPath()) +
+                                             QStringLiteral("\n请选择其它位置。"));
+  // Another copy started now is refused as one started beside a running copy is.
+  EXPECT_EQ(Platform::TryLockFile(ModStartup::InstanceLockPath()).outcome, Platform::LockOutcome::Held);
 }
 
 // Two copies started together on a folder whose lock a crashed copy left: exactly one may start,

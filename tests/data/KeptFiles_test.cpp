@@ -30,6 +30,13 @@ class KeptFilesTest : public TempProgramFolder {
     Write(outside.filePath(QStringLiteral("book.xlsx")));
     ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB/乙")), outside.filePath(QStringLiteral("toSet"))));
     ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB")), outside.filePath(QStringLiteral("toData"))));
+    Write(ProgramFolder::InstanceLockPath());
+    // Links to what is not there yet: a writer that follows links (QSaveFile does) makes the file,
+    // or writes into the folder, where they point.
+    ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB/乙/乙_2027.qzr")), outside.filePath(QStringLiteral("toNextYear"))));
+    ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("DB/乙/exp")), outside.filePath(QStringLiteral("toNewFolder"))));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("toNextYear")), outside.filePath(QStringLiteral("toLink"))));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("stick/none.xlsx")), outside.filePath(QStringLiteral("toMine"))));
   }
 
   void TearDown() override {
@@ -77,6 +84,8 @@ TEST_F(KeptFilesTest, AFileIsRefusedWhereItWouldReplaceOrJoinWhatTheProgramKeeps
        kYearFile},
       {"the program's logs", PathOf(QStringLiteral("Logs/book.xlsx")), {},
        QStringLiteral("所选位置在本程序自己的文件夹中，不能保存在这里：")},
+      {"the lock the running copy holds on its folder", ProgramFolder::InstanceLockPath(), {},
+       QStringLiteral("所选文件是本程序自己的文件，不能用别的文件替换它：")},
       {"a backup in its folder", PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak")), {}, kBackupOfB},
       {"a backup in its folder, by another set", PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak")),
        QStringLiteral("甲"), kBackupOfB},
@@ -87,7 +96,11 @@ TEST_F(KeptFilesTest, AFileIsRefusedWhereItWouldReplaceOrJoinWhatTheProgramKeeps
       {"a new file beside the backups", PathOf(QStringLiteral("Back/乙/打印.pdf")), {}, {}},
       {"a listed backup on a stick", Out("stick/乙.bak"), {}, kBackupOfB},
       {"a listed backup on a stick, made again by its set", Out("stick/乙.bak"), QStringLiteral("乙"), {}},
+      {"through a link to a year file not yet there", Out("toNextYear"), {}, kInData},
+      {"through a link to a link to it", Out("toLink"), {}, kInData},
+      {"through a link to a folder not yet there", Out("toNewFolder/x.xlsx"), {}, kInData},
       {"the user's own workbook", Out("book.xlsx"), {}, {}},
+      {"through a link to a file of the user's not yet there", Out("toMine"), {}, {}},
       {"a new file of the user's", Out("stick/new/打印.pdf"), {}, {}},
   };
   for (const auto& c : cases) {
@@ -139,19 +152,47 @@ TEST_F(KeptFilesTest, AFolderACopyOfTheDataWouldGoBelowIsRefused) {
   }
 }
 
-// A folder mounted a second time elsewhere has no link to give it away: only its identity does.
+// A folder mounted a second time elsewhere has no link to give it away: only its identity does,
+// however deep below what the program keeps it lies.
 TEST_F(KeptFilesTest, TheDataMountedAgainElsewhereIsStillTheData) {
-  const QString mountPoint = Out("mounted");
-  ASSERT_TRUE(QDir().mkpath(mountPoint));
-  if (::mount(QFile::encodeName(PathOf(QStringLiteral("DB/乙"))).constData(), QFile::encodeName(mountPoint).constData(),
-              nullptr, MS_BIND, nullptr) != 0) {
-    GTEST_SKIP() << "a bind mount needs root";
+  // A safety copy made before an upgrade, as the start names it for a damaged configuration.
+  const QString safety = PathOf(QStringLiteral("Backup/20260101120000"));
+  ASSERT_TRUE(QDir().mkpath(safety + QStringLiteral("/Config")));
+  Write(safety + QStringLiteral("/Config/Config.qzr"));
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/乙/旧/更旧"))));
+  Write(PathOf(QStringLiteral("Back/乙/旧/更旧/x.bak")));
+  const QString kOwn = QStringLiteral("所选位置在本程序自己的文件夹中，不能保存在这里：");
+  const struct {
+    const char* name;
+    QString mounted;   // the folder mounted again
+    QString below;     // the file chosen below the mount point
+    QString firstLine;
+    QString folderBelow;  // a folder an export would go to below the mount point
+  } cases[] = {
+      {"a set's folder", PathOf(QStringLiteral("DB/乙")), QStringLiteral("乙_2026.qzr"), kYearFile, QStringLiteral("exp")},
+      {"a safety copy's folder", safety, QStringLiteral("Config/Config.qzr"), kOwn, QStringLiteral("Config")},
+      {"a folder in a safety copy", safety + QStringLiteral("/Config"), QStringLiteral("Config.qzr"), kOwn,
+       QStringLiteral("exp")},
+      {"a folder deep among a set's backups", PathOf(QStringLiteral("Back/乙/旧/更旧")), QStringLiteral("x.bak"),
+       QStringLiteral("所选文件是账套【乙】的备份，不能用别的文件替换它："), QStringLiteral("exp")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString mountPoint = Out("mounted");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    if (::mount(QFile::encodeName(c.mounted).constData(), QFile::encodeName(mountPoint).constData(), nullptr, MS_BIND,
+                nullptr) != 0) {
+      GTEST_SKIP() << "a bind mount needs root";
+    }
+    const QString file = KeptFiles::RefusalFor(mountPoint + QLatin1Char('/') + c.below);
+    const QString folder = KeptFiles::FolderRefusalFor(mountPoint + QLatin1Char('/') + c.folderBelow);
+    ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
+    EXPECT_TRUE(file.startsWith(c.firstLine + QLatin1Char('\n'))) << file.toStdString();
+    // Where it really lies is named.
+    EXPECT_TRUE(file.contains(QStringLiteral("即：") + QDir::toNativeSeparators(c.mounted + QLatin1Char('/') + c.below)))
+        << file.toStdString();
+    EXPECT_FALSE(folder.isEmpty());
   }
-  const QString file = KeptFiles::RefusalFor(mountPoint + QStringLiteral("/乙_2026.qzr"));
-  const QString folder = KeptFiles::FolderRefusalFor(mountPoint + QStringLiteral("/exp"));
-  ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
-  EXPECT_TRUE(file.startsWith(kYearFile)) << file.toStdString();
-  EXPECT_FALSE(folder.isEmpty());
 }
 
 }  // namespace

@@ -407,14 +407,23 @@ TEST_F(ModExcelTest, AWorkbookOverAYearFileOrAmongTheDatabasesIsRefused) {
   GridModel grid(1, 1);
   grid.SetText(1, 1, QStringLiteral("现金"));
   ASSERT_TRUE(ModExcel::SaveGridAsWorkbook(grid, stored));
+  // A link the user keeps to the next year's file, which is not made yet: the copy follows links.
+  QTemporaryDir outside;
+  const QString nextYear = PathOf(QStringLiteral("DB/乙/乙_2027.qzr"));
+  const QString link = outside.filePath(QStringLiteral("下年度.xlsx"));
+  ASSERT_TRUE(QFile::link(nextYear, link));
   const struct {
     const char* name;
     QString chosen;
     QString firstLine;
+    QString really;  // where the file would lie, when it is spelt otherwise
   } cases[] = {
-      {"the year file", yearFile, QStringLiteral("所选文件是账套【乙】2026年度的账套数据，不能用别的文件替换它：")},
+      {"the year file", yearFile, QStringLiteral("所选文件是账套【乙】2026年度的账套数据，不能用别的文件替换它："), {}},
       {"a workbook among the databases", PathOf(QStringLiteral("DB/乙/余额表.xlsx")),
-       QStringLiteral("所选位置在本程序保存账套数据的文件夹中，那里只放账套、配置和模板的数据库，不能保存在这里：")},
+       QStringLiteral("所选位置在本程序保存账套数据的文件夹中，那里只放账套、配置和模板的数据库，不能保存在这里："), {}},
+      {"a link to a year file not yet there", link,
+       QStringLiteral("所选位置在本程序保存账套数据的文件夹中，那里只放账套、配置和模板的数据库，不能保存在这里："),
+       nextYear},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -428,8 +437,9 @@ TEST_F(ModExcelTest, AWorkbookOverAYearFileOrAmongTheDatabasesIsRefused) {
         EXPECT_EQ(ModExcel::ExportGrid(1, 1, QStringLiteral("t"), QString(), {}, grid).outcome,
                   ExportResult::Outcome::Failed);
       }
+      const QString really = c.really.isEmpty() ? QString() : QStringLiteral("\n即：") + QDir::toNativeSeparators(c.really);
       EXPECT_EQ(prompter.Texts(), QStringList{c.firstLine + QLatin1Char('\n') + QDir::toNativeSeparators(c.chosen) +
-                                              QStringLiteral("\n请选择其它位置。")});
+                                              really + QStringLiteral("\n请选择其它位置。")});
       EXPECT_EQ(FileDigest(yearFile), yearBytes);
       EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/乙"))).entryList(QDir::Files), QStringList{QStringLiteral("乙_2026.qzr")});
     }
