@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/FormerNames.h"
 #include "admin/BackupJournal.h"
 #include "admin/BackupNote.h"
 #include "admin/ListedBackups.h"
@@ -230,7 +231,8 @@ bool Backup(const Target& target, const StatusSink& status) {
   // A backup lands where the user points, never on what the program keeps: the open year file, another
   // set's year file or backup, the configuration. Only the set's own backups may be made again.
   if (ok) {
-    if (const QString refusal = KeptFiles::RefusalFor(path, {wrap->Named}); !refusal.isEmpty()) {
+    const KeptFiles::Allowance own{QStringList{wrap->Named} + ModAccountWrap::FormerNames(wrap->Named), wrap->Yeared};
+    if (const QString refusal = KeptFiles::RefusalFor(path, own); !refusal.isEmpty()) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), QStringLiteral("refused: ") + path));
       Say(status, refusal);
       ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation);

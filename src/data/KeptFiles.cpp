@@ -7,10 +7,13 @@
 #include <QRegularExpression>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
+#include "data/StillReading.h"
 
 namespace KeptFiles {
 namespace {
@@ -172,6 +175,17 @@ QString PhysicalPath(const QString& path) {
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// The fiscal year the backup at `path` holds; nothing where it cannot be read as a year file.
+std::optional<int> YearOfBackup(const QString& path) {
+  StillReading reading(path);
+  DbConnection* db = reading.Db();
+  const auto row = db ? db->Query(QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo")) : std::nullopt;
+  if (!row || row->RecordCount() != 1) return std::nullopt;
+  bool number = false;
+  const int year = row->Value(0, 0).ToString().trimmed().toInt(&number);
+  return number ? std::optional<int>(year) : std::nullopt;
+}
+
 // What the databases below DB are to the user, by their place there.
 QString DataFileText(const QString& place) {
   const QString relative = QDir(ProgramFolder::DbFolder()).relativeFilePath(place);
@@ -195,6 +209,14 @@ QString DataFileText(const QString& place) {
   return QString();
 }
 
+// A backup of a set, with the year it holds where it says one: a set's own backup of another year
+// is refused as well, and the year says why.
+QString BackupText(const Kept& kept) {
+  const std::optional<int> year = YearOfBackup(kept.place);
+  return QStringLiteral("所选文件是账套【") + kept.setName + QStringLiteral("】") +
+         (year ? QString::number(*year) + QStringLiteral("年度") : QString()) + QStringLiteral("的备份，不能用别的文件替换它：");
+}
+
 // The first line of the refusal: what lies at or above the chosen place.
 QString WhatIsThere(const Kept& kept, bool itself, bool folder) {
   const QString chosen = folder ? QStringLiteral("所选文件夹") : QStringLiteral("所选位置");
@@ -215,11 +237,11 @@ QString WhatIsThere(const Kept& kept, bool itself, bool folder) {
         return QStringLiteral("所选文件是账套【") + kept.setName + QStringLiteral("】的备份清单，不能用别的文件替换它：");
       }
       if (kept.place.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive) && !kept.setName.isEmpty()) {
-        return QStringLiteral("所选文件是账套【") + kept.setName + QStringLiteral("】的备份，不能用别的文件替换它：");
+        return BackupText(kept);
       }
       return QStringLiteral("所选文件是本程序在备份文件夹中保存的文件，不能用别的文件替换它：");
     case Kind::ListedBackup:
-      return QStringLiteral("所选文件是账套【") + kept.setName + QStringLiteral("】的备份，不能用别的文件替换它：");
+      return BackupText(kept);
   }
   return QString();
 }
@@ -234,11 +256,14 @@ QString RefusalText(const QString& chosen, const QString& physical, const Kept& 
   return text + QStringLiteral("\n请选择其它位置。");
 }
 
-// A backup of `setName` made again under a name its own backups have.
+// A backup of the set's year made again under a name its own backup of that year has: another
+// year's backup under the name may be that year's only one, and a file there that cannot say its
+// year may be anything.
 bool IsOwnBackup(const Kept& kept, const Allowance& allowance, const QString& physical) {
-  if (allowance.ownBackupsOf.isEmpty() || kept.setName != allowance.ownBackupsOf) return false;
-  if (kept.kind == Kind::ListedBackup) return true;
-  return kept.kind == Kind::BackupFolder && physical.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive);
+  if (!allowance.ownBackupsOf.contains(kept.setName)) return false;
+  const bool backup = kept.kind == Kind::ListedBackup ||
+                      (kept.kind == Kind::BackupFolder && physical.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive));
+  return backup && YearOfBackup(physical) == allowance.year;
 }
 
 QString Judge(const QString& chosen, const Allowance& allowance, bool folder) {
@@ -270,6 +295,7 @@ QString Judge(const QString& chosen, const Allowance& allowance, bool folder) {
           file.place = found->place + physical.mid(at.size());
           // Directly in the set's own folder: a folder below it holds no backup the set made again.
           const bool inOwnFolder =
+              !folder && !ownListed &&
               QFileInfo(file.place).path() == ProgramFolder::BackFolder() + QLatin1Char('/') + found->setName &&
               IsOwnBackup(file, allowance, physical);
           if (!folder && (ownListed || inOwnFolder)) return QString();

@@ -14,10 +14,13 @@
 // by the identity the file system gives them.
 namespace KeptFiles {
 
-// What a save may replace beyond what anybody may: the backup of a set may be made again under a
-// name its own backups already have.
+// What a save may replace beyond what anybody may: the backup of a set's year may be made again
+// under a name a backup of that year already has.
 struct Allowance {
-  QString ownBackupsOf;  // a set's name: its backups (a .bak in its backup folder, or listed) may be replaced
+  // The set's names, its former ones among them: its backups (a .bak in its backup folder, or
+  // listed) may be replaced, where the file there reads as a backup of `year`.
+  QStringList ownBackupsOf;
+  int year = 0;
 };
 
 // "" where nothing the program keeps is at or above `path`; otherwise the text that refuses it:

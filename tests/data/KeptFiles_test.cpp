@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "data/DbConnection.h"
 #include "data/KeptFiles.h"
 #include "data/ProgramFolder.h"
 #include "support/TempProgramFolder.h"
@@ -21,8 +22,14 @@ class KeptFilesTest : public TempProgramFolder {
     yearFile = MakeSetFile(QStringLiteral("乙"), 2026);
     ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/乙"))));
     ASSERT_TRUE(QDir().mkpath(outside.filePath(QStringLiteral("stick"))));
-    Write(PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak")));
-    Write(outside.filePath(QStringLiteral("stick/乙.bak")));
+    {
+      DbConnection db;
+      ASSERT_TRUE(db.Open(yearFile));
+      ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND='2026', AWI_AccountWrapName='乙'")), 1);
+    }
+    // Backups of 乙's 2026, as the backup makes them: copies of the year file.
+    ASSERT_TRUE(QFile::copy(yearFile, PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak"))));
+    ASSERT_TRUE(QFile::copy(yearFile, outside.filePath(QStringLiteral("stick/乙.bak"))));
     Write(PathOf(QStringLiteral("Back/乙/DB_Back.txt")),
           (PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak")) + QStringLiteral("\r\n") +
            outside.filePath(QStringLiteral("stick/乙.bak")) + QStringLiteral("\r\n"))
@@ -60,13 +67,16 @@ const QString kYearFile = QStringLiteral("所选文件是账套【乙】2026年�
 const QString kConfig = QStringLiteral("所选文件是本程序的配置数据库，用户和密码都在其中，不能用别的文件替换它：");
 const QString kInData =
     QStringLiteral("所选位置在本程序保存账套数据的文件夹中，那里只放账套、配置和模板的数据库，不能保存在这里：");
-const QString kBackupOfB = QStringLiteral("所选文件是账套【乙】的备份，不能用别的文件替换它：");
+const QString kBackupOfB = QStringLiteral("所选文件是账套【乙】2026年度的备份，不能用别的文件替换它：");
+// The backup of 乙's year 2026, and of another year of 乙.
+const KeptFiles::Allowance kOwn2026{{QStringLiteral("乙")}, 2026};
+const KeptFiles::Allowance kOwn2027{{QStringLiteral("乙")}, 2027};
 
 TEST_F(KeptFilesTest, AFileIsRefusedWhereItWouldReplaceOrJoinWhatTheProgramKeeps) {
   const struct {
     const char* name;
     QString path;
-    QString ownBackupsOf;
+    KeptFiles::Allowance allowance;
     QString firstLine;  // "" where the file may be written
   } cases[] = {
       {"another set's year file", yearFile, {}, kYearFile},
@@ -88,14 +98,18 @@ TEST_F(KeptFilesTest, AFileIsRefusedWhereItWouldReplaceOrJoinWhatTheProgramKeeps
        QStringLiteral("所选文件是本程序自己的文件，不能用别的文件替换它：")},
       {"a backup in its folder", PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak")), {}, kBackupOfB},
       {"a backup in its folder, by another set", PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak")),
-       QStringLiteral("甲"), kBackupOfB},
-      {"a backup made again by its own set", PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak")),
-       QStringLiteral("乙"), {}},
-      {"the list of backups", PathOf(QStringLiteral("Back/乙/DB_Back.txt")), QStringLiteral("乙"),
+       {{QStringLiteral("甲")}, 2026}, kBackupOfB},
+      {"a backup made again by its own set", PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak")), kOwn2026, {}},
+      {"a backup made again by its set under a name since changed",
+       PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak")), {{QStringLiteral("丙"), QStringLiteral("乙")}, 2026}, {}},
+      {"the set's backup of another year", PathOf(QStringLiteral("Back/乙/[20260101120000]乙.bak")), kOwn2027,
+       kBackupOfB},
+      {"the list of backups", PathOf(QStringLiteral("Back/乙/DB_Back.txt")), kOwn2026,
        QStringLiteral("所选文件是账套【乙】的备份清单，不能用别的文件替换它：")},
       {"a new file beside the backups", PathOf(QStringLiteral("Back/乙/打印.pdf")), {}, {}},
       {"a listed backup on a stick", Out("stick/乙.bak"), {}, kBackupOfB},
-      {"a listed backup on a stick, made again by its set", Out("stick/乙.bak"), QStringLiteral("乙"), {}},
+      {"a listed backup on a stick, made again by its set", Out("stick/乙.bak"), kOwn2026, {}},
+      {"a listed backup on a stick, of another year of its set", Out("stick/乙.bak"), kOwn2027, kBackupOfB},
       {"through a link to a year file not yet there", Out("toNextYear"), {}, kInData},
       {"through a link to a link to it", Out("toLink"), {}, kInData},
       {"through a link to a folder not yet there", Out("toNewFolder/x.xlsx"), {}, kInData},
@@ -105,7 +119,7 @@ TEST_F(KeptFilesTest, AFileIsRefusedWhereItWouldReplaceOrJoinWhatTheProgramKeeps
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString refusal = KeptFiles::RefusalFor(c.path, {c.ownBackupsOf});
+    const QString refusal = KeptFiles::RefusalFor(c.path, c.allowance);
     if (c.firstLine.isEmpty()) {
       EXPECT_EQ(refusal, QString());
       continue;
