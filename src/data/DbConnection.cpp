@@ -230,9 +230,13 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
       return Fail(QStringLiteral("database file not found: ") + path, DbFailure::Unavailable);
     }
   }
-  if (where == Where::AsItStands &&
-      (QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-journal")))) {
-    return Fail(QStringLiteral("a log or journal lies beside the file: ") + path, DbFailure::Unsettled);
+  if (where == Where::AsItStands) {
+    // Reached through a link, the engine takes the log and journal beside the file the link leads
+    // to: that file is the one looked at here and watched for a change.
+    path_ = QFileInfo(path).canonicalFilePath();
+    if (QFileInfo::exists(path_ + QStringLiteral("-wal")) || QFileInfo::exists(path_ + QStringLiteral("-journal"))) {
+      return Fail(QStringLiteral("a log or journal lies beside the file: ") + path_, DbFailure::Unsettled);
+    }
   }
   // Taken before the first read: a change after it may meet any read.
   opened_ = FileStill::StampOf(path);

@@ -151,9 +151,12 @@ bool Matches(const QString& from, const QString& copied) {
 
 }  // namespace
 
-Result Take(const QString& source, const QString& copy) {
+Result Take(const QString& named, const QString& copy) {
   Remove(copy);
-  if (!QFileInfo(source).isFile()) return Refused(Outcome::Unreadable, QStringLiteral("the file is not there: ") + source);
+  if (!QFileInfo(named).isFile()) return Refused(Outcome::Unreadable, QStringLiteral("the file is not there: ") + named);
+  // Reached through a link, the database is the file the link leads to with the log and journal
+  // beside that file, as the engine takes them.
+  const QString source = QFileInfo(named).canonicalFilePath();
   // Every file read once into the copy, then once more against it: where every byte read the
   // second time is the byte copied, each stood as copied from its copy to its second reading, so
   // all of them stood so at the moment between the two readings. The copy is that moment's picture,

@@ -152,7 +152,10 @@ TEST_F(ListedBackupTest, ABackupWithALogLeftBesideItIsReadWithoutAFileInItsFolde
   const struct {
     const char* name;
     Left left;
-  } leftovers[] = {{"the log alone", Left::Log}, {"the log and its index", Left::LogAndIndex}};
+    bool throughLink;  // the list names a link; the engine takes the log beside the file it leads to
+  } leftovers[] = {{"the log alone", Left::Log, false},
+                   {"the log and its index", Left::LogAndIndex, false},
+                   {"the log beside the file a listed link leads to", Left::Log, true}};
   const ClsWrap wrap(QStringLiteral("演示"), 2009);
   const struct {
     const char* name;
@@ -182,7 +185,13 @@ TEST_F(ListedBackupTest, ABackupWithALogLeftBesideItIsReadWithoutAFileInItsFolde
       SCOPED_TRACE(std::string(reader.name) + ", " + leftover.name);
       FromTheSoundYear();
       const QString listed = ListedBackup(QStringLiteral("listed.bak"));
-      LeaveCommitInLog(listed, leftover.left);
+      QString file = listed;
+      if (leftover.throughLink) {
+        file = stick_ + QStringLiteral("/真.bak");
+        ASSERT_TRUE(QFile::rename(listed, file));
+        ASSERT_TRUE(QFile::link(QStringLiteral("真.bak"), listed));
+      }
+      LeaveCommitInLog(file, leftover.left);
       if (HasFatalFailure()) return;
       const std::string before = FolderState(stick_);
       reader.read(listed);
