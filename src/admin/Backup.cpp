@@ -231,7 +231,12 @@ bool Backup(const Target& target, const StatusSink& status) {
   // A backup lands where the user points, never on what the program keeps: the open year file, another
   // set's year file or backup, the configuration. Only the set's own backups may be made again.
   if (ok) {
-    const KeptFiles::Allowance own{QStringList{wrap->Named} + ModAccountWrap::FormerNames(wrap->Named), wrap->Yeared};
+    // A former name another set has taken since is that set's: the backups under it are its own.
+    QStringList names{wrap->Named};
+    for (const QString& former : ModAccountWrap::FormerNames(wrap->Named)) {
+      if (!QFileInfo(ProgramFolder::WrapFolder(former)).exists()) names << former;
+    }
+    const KeptFiles::Allowance own{names, wrap->Yeared};
     if (const QString refusal = KeptFiles::RefusalFor(path, own); !refusal.isEmpty()) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), QStringLiteral("refused: ") + path));
       Say(status, refusal);

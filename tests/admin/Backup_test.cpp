@@ -345,6 +345,27 @@ TEST_F(BackupTest, ABackupOntoAFileTheProgramKeepsIsRefusedNamingItAndTouchesNot
   EXPECT_TRUE(ModBackup::Backup(own)) << prompter.Texts().join(QLatin1Char('|')).toStdString();
 }
 
+// A name the set gave up and another set took since is that set's now: the backups in its folder,
+// even of the same year, are the other set's, and are never made again over.
+TEST_F(BackupTest, ABackupUnderAFormerNameAnotherSetNowBearsIsRefused) {
+  MakeSetFile(QStringLiteral("乙公司"), 2009);
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("Back/乙公司"))));
+  const QString others = PathOf(QStringLiteral("Back/乙公司/[20090101120000]乙公司.bak"));
+  ASSERT_TRUE(QFile::copy(ModCommon::CurrentWrap()->FullPath(), others));
+  {
+    QFile record(PathOf(QStringLiteral("DB/演示/.former-names")));
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    ASSERT_GT(record.write("乙公司\n"), 0);
+  }
+  const QByteArray before = FileDigest(others);
+  prompter.Clear();
+  EXPECT_FALSE(ModBackup::Backup(others));
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts().first().startsWith(QStringLiteral("所选文件是账套【乙公司】2009年度的备份，不能用别的文件替换它：")))
+      << prompter.Texts().first().toStdString();
+  EXPECT_EQ(FileDigest(others), before);
+}
+
 TEST_F(BackupTest, OnlyASoundDatabasePassesTheCheck) {
   const QString text = PathOf(QStringLiteral("note.bak"));
   {
