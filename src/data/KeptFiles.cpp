@@ -213,8 +213,9 @@ QString DataFileText(const QString& place) {
 // is refused as well, and the year says why.
 QString BackupText(const Kept& kept) {
   const std::optional<int> year = YearOfBackup(kept.place);
-  return QStringLiteral("所选文件是账套【") + kept.setName + QStringLiteral("】") +
-         (year ? QString::number(*year) + QStringLiteral("年度") : QString()) + QStringLiteral("的备份，不能用别的文件替换它：");
+  const QString named = QStringLiteral("所选文件是账套【") + kept.setName + QStringLiteral("】");
+  if (!year) return named + QStringLiteral("的备份，读不出它是哪个年度的备份，不能用别的文件替换它：");
+  return named + QString::number(*year) + QStringLiteral("年度的备份，不能用别的文件替换它：");
 }
 
 // The first line of the refusal: what lies at or above the chosen place.

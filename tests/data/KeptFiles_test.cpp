@@ -188,7 +188,7 @@ TEST_F(KeptFilesTest, TheDataMountedAgainElsewhereIsStillTheData) {
       {"a folder in a safety copy", safety + QStringLiteral("/Config"), QStringLiteral("Config.qzr"), kOwn,
        QStringLiteral("exp")},
       {"a folder deep among a set's backups", PathOf(QStringLiteral("Back/乙/旧/更旧")), QStringLiteral("x.bak"),
-       QStringLiteral("所选文件是账套【乙】的备份，不能用别的文件替换它："), QStringLiteral("exp")},
+       QStringLiteral("所选文件是账套【乙】的备份，读不出它是哪个年度的备份，不能用别的文件替换它："), QStringLiteral("exp")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
