@@ -6,6 +6,7 @@
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "support/AppTestFolder.h"
+#include "support/GoneConfiguration.h"
 
 namespace {
 
@@ -96,19 +97,7 @@ TEST_F(PasswordChange, AFailedWriteIsNotReportedAsSuccess) {
 TEST_F(PasswordChange, AConfigurationGoneSinceTheLogonIsSaid) {
   const QString path = ProgramFolder::ConfigDbPath();
   const QString year = MakeSetFile(QStringLiteral("甲公司"), 2009);
-  const struct {
-    const char* name;
-    std::function<void()> put;
-    QString why;
-  } cases[] = {
-      {"a set's year file copied over it",
-       [&] {
-         ASSERT_TRUE(QFile::remove(path));
-         ASSERT_TRUE(QFile::copy(year, path));
-       },
-       QStringLiteral("no such table: TBL_User")},
-      {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }, QStringLiteral("database file not found: ") + path},
-  };
+  const std::vector<GoneConfiguration> cases = WaysTheConfigurationGoes(year);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(ProgramFolder::Prepare());
@@ -117,8 +106,7 @@ TEST_F(PasswordChange, AConfigurationGoneSinceTheLogonIsSaid) {
     EXPECT_EQ(ModPassword::Change(QString(), QStringLiteral("new"), QStringLiteral("new")), Outcome::SaveFailed);
     ASSERT_EQ(prompter.Messages().size(), 1u) << prompter.Texts().join(u'|').toStdString();
     EXPECT_EQ(prompter.Messages()[0].text,
-              QStringLiteral("无法从配置数据库") + path + QStringLiteral("读取用户列表（") + c.why +
-                  QStringLiteral("），不能修改密码。请退出本系统后重新启动，系统启动时会检查配置数据库。"));
+              UnreadUserListText(c.why, QStringLiteral("不能修改密码")));
     EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
     EXPECT_EQ(ModCommon::CurrentUser()->UserPwd, QString());
     QFile::remove(path);

@@ -31,6 +31,7 @@
 #include "data/User.h"
 #include "platform/ui/QtPrompter.h"
 #include "support/AppTestFolder.h"
+#include "support/GoneConfiguration.h"
 
 namespace {
 
@@ -93,22 +94,8 @@ TEST_F(Startup, TheLogonOffersTheUsersWithTheDefaultPreselected) {
 TEST_F(Startup, AUserListTheLogonCannotReadIsSaid) {
   const QString path = ProgramFolder::ConfigDbPath();
   const QString year = MakeSetFile(QStringLiteral("甲公司"), 2009);
-  struct Case {
-    const char* name;
-    std::function<void()> put;
-    QString why;
-  };
-  const Case cases[] = {
-      {"a set's year file copied over it",
-       [&] {
-         ASSERT_TRUE(QFile::remove(path));
-         ASSERT_TRUE(QFile::copy(year, path));
-       },
-       QStringLiteral("no such table: TBL_User")},
-      {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); },
-       QStringLiteral("database file not found: ") + path},
-  };
-  for (const Case& c : cases) {
+  const std::vector<GoneConfiguration> cases = WaysTheConfigurationGoes(year);
+  for (const GoneConfiguration& c : cases) {
     SCOPED_TRACE(c.name);
     AppWindows::CloseAll();
     frmLogon::Reset();
@@ -118,8 +105,7 @@ TEST_F(Startup, AUserListTheLogonCannotReadIsSaid) {
     frmLogon* logon = StartProgram();
     ASSERT_EQ(prompter.Messages().size(), 1u) << prompter.Texts().join(u'\n').toStdString();
     EXPECT_EQ(prompter.Messages()[0].text,
-              QStringLiteral("无法从配置数据库") + path + QStringLiteral("读取用户列表（") + c.why +
-                  QStringLiteral("），不能登录。请退出本系统后重新启动，系统启动时会检查配置数据库。"));
+              UnreadUserListText(c.why, QStringLiteral("不能登录")));
     EXPECT_EQ(prompter.Messages()[0].icon, Msg::Exclamation);
     // The window stays for its 取 消, which ends the program.
     EXPECT_TRUE(logon->isVisible());
