@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
-#include <optional>
 
 #include "accountsets/AccountWrap.h"
 #include "admin/Backup.h"
@@ -57,21 +56,9 @@ ListedBackup LastListedBackup(const QString& setName, int year) {
     const QString path = line->trimmed();
     if (!QFileInfo(path).isFile() || seen.contains(path)) continue;
     seen.insert(path);
-    std::optional<StillReading> still(std::in_place, path);
-    const auto query = [&still] {
-      DbConnection* db = still->Db();
-      return db ? db->Query(QStringLiteral("SELECT AWI_KJND, AWI_AccountWrapName FROM TBL_AccountWrapInfo"))
-                : std::nullopt;
-    };
-    auto row = query();
-    // Read where it lies, the file changed under the reading: its still copy tells what it holds.
-    if (!row && still->AsItStands() &&
-        (still->Db()->LastFailure() == DbFailure::Changed || still->Db()->LastFailure() == DbFailure::Gone)) {
-      still.emplace(path, StillReading::Way::Copy);
-      row = query();
-    }
-    const StillReading& reading = *still;
-    DbConnection* db = still->Db();
+    StillReading reading(path);
+    const auto row = reading.Ask(QStringLiteral("SELECT AWI_KJND, AWI_AccountWrapName FROM TBL_AccountWrapInfo"));
+    DbConnection* db = reading.Db();
     if (row && row->RecordCount() == 1) {
       if (row->Value(0, 0).ToString().trimmed().toInt() != year) continue;
       found.path = path;

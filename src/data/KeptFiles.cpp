@@ -178,8 +178,7 @@ QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 // The fiscal year the backup at `path` holds; nothing where it cannot be read as a year file.
 std::optional<int> YearOfBackup(const QString& path) {
   StillReading reading(path);
-  DbConnection* db = reading.Db();
-  const auto row = db ? db->Query(QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo")) : std::nullopt;
+  const auto row = reading.Ask(QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo"));
   if (!row || row->RecordCount() != 1) return std::nullopt;
   bool number = false;
   const int year = row->Value(0, 0).ToString().trimmed().toInt(&number);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "data/DbConnection.h"
 #include "data/DbStillCopy.h"
@@ -15,29 +16,32 @@
 //
 // A file with nothing beside it holds all that was committed: it is first read as it stands, where
 // it lies (DbConnection::OpenAsItStands), which writes nothing either and costs no copy of a large
-// file. Where that reading meets a change of the file, the copy is taken after all (Copy).
+// file. Where that reading meets a change of the file, Ask takes the copy after all.
 class StillReading {
  public:
-  enum class Way { AsItStandsFirst, Copy };
-  explicit StillReading(const QString& source, Way way = Way::AsItStandsFirst);
+  explicit StillReading(const QString& source);
   StillReading(const StillReading&) = delete;
   StillReading& operator=(const StillReading&) = delete;
 
-  // The copy, open; nullptr where the file could not be copied (Copied() says why) or the copy is no
-  // database the engine opens (OpenFailure() says how).
+  // The file (or its copy), open; nullptr where the file could not be copied (Copied() says why) or
+  // the copy is no database the engine opens (OpenFailure() says how).
   DbConnection* Db() { return db_.IsOpen() ? &db_ : nullptr; }
-  // How the copy went; Copied where it was made, whether it opens or not.
+  // The rows of the query; where the file, read where it lies, changed under it, the copy is taken
+  // and asked instead. Nothing where it cannot be answered (Db()->LastError() says why, where open).
+  std::optional<Recordset> Ask(const QString& sql);
+  // How the copy went; Copied where it was made, whether it opens or not, and where none was needed.
   const DbStillCopy::Result& Copied() const { return copied_; }
   // The engine's failure to open the copy; None where it opened or was never made.
   DbFailure OpenFailure() const { return openFailure_; }
-  // Whether the file is read where it lies, as it stands, and not from a copy.
-  bool AsItStands() const { return asItStands_; }
   // Why the file cannot be read, in the engine's or the system's words, for the log; "" where it can.
   const QString& Why() const { return why_; }
 
  private:
+  void OpenCopy();
+
   // Destroyed last: the connection closes before the folder with its copy goes.
   QTemporaryDir place_;
+  QString source_;
   DbStillCopy::Result copied_;
   DbFailure openFailure_ = DbFailure::None;
   QString why_;
