@@ -3,8 +3,7 @@
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
 
-StillReading::StillReading(const QString& source)
-    : place_(WorkNames::ReadingFolderTemplate(ProgramFolder::DbFolder())), source_(source) {
+StillReading::StillReading(const QString& source) : source_(source) {
   if (db_.OpenAsItStands(source)) {
     asItStands_ = true;
     return;
@@ -21,13 +20,14 @@ StillReading::StillReading(const QString& source)
 
 void StillReading::OpenCopy() {
   asItStands_ = false;
-  if (!place_.isValid()) {
+  place_.emplace(WorkNames::ReadingFolderTemplate(ProgramFolder::DbFolder()));
+  if (!place_->isValid()) {
     copied_ = {DbStillCopy::Outcome::Unwritable, QStringLiteral("cannot make a folder in ") + ProgramFolder::DbFolder(),
                DbFailure::Unavailable};
     why_ = copied_.why;
     return;
   }
-  const QString copy = place_.filePath(QStringLiteral("copy.qzr"));
+  const QString copy = place_->filePath(QStringLiteral("copy.qzr"));
   copied_ = DbStillCopy::Take(source_, copy);
   if (copied_.outcome != DbStillCopy::Outcome::Copied) {
     why_ = copied_.why;

@@ -39,8 +39,9 @@ class StillReading {
  private:
   void OpenCopy();
 
-  // Destroyed last: the connection closes before the folder with its copy goes.
-  QTemporaryDir place_;
+  // Made only for a copy: a file read where it lies leaves nothing in the data's folder, not even
+  // for a moment. Destroyed last: the connection closes before the folder with its copy goes.
+  std::optional<QTemporaryDir> place_;
   QString source_;
   DbStillCopy::Result copied_;
   DbFailure openFailure_ = DbFailure::None;

@@ -46,12 +46,18 @@ TEST_F(StillReadingTest, AFileChangedUnderTheReadingIsAskedAgainInItsCopy) {
 TEST_F(StillReadingTest, NothingIsWrittenBesideAFileReadWhereItLies) {
   const QByteArray before = FileDigest(file);
   const QStringList beside = QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden);
+  // Nor in the data's folder, where a copy would have its work folder.
+  const auto data = [this] {
+    return QDir(PathOf(QStringLiteral("DB"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
+  const QStringList dataBefore = data();
   {
     StillReading reading(file);
     const auto rows = reading.Ask(kYearAsked);
     ASSERT_TRUE(rows.has_value());
     EXPECT_EQ(rows->Value(0, 0).ToString(), QStringLiteral("2026"));
     EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), beside);
+    EXPECT_EQ(data(), dataBefore);
   }
   EXPECT_EQ(FileDigest(file), before);
 }
