@@ -121,6 +121,8 @@ Outcome PdfJob::Finish() {
   return outcome;
 }
 
+QString OutputFileRefusal() { return KeptFiles::RefusalFor(Printer().outputFileName()); }
+
 Outcome PrintGridToPdf(const GridModel& grid, const QString& path, const QPageSize& paper) {
   PdfJob job(path, paper);
   const Outcome added = job.Add(grid);

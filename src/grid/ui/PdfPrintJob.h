@@ -64,4 +64,9 @@ class SharedPrint {
 // One grid on the shared printer, as a SharedPrint.
 Outcome PrintOnSharedPrinter(const GridModel& grid);
 
+// Why the file the printer dialog sent the shared printer's output to may not be written (it is one
+// the program keeps: KeptFiles); "" where it may, or where the output goes to a printer. Said before
+// a print begins, so that the refusal is not told as one sheet's failure among many.
+QString OutputFileRefusal();
+
 }  // namespace PrintDevice

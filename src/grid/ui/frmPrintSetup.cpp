@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "data/KeptFiles.h"
 #include "data/Messages.h"
 #include "widgets/ui/Paper.h"
+#include "grid/ui/PdfPrintJob.h"
 #include "grid/ui/PrintDevice.h"
 #include "report/GridModel.h"
 
@@ -138,7 +138,7 @@ void frmPrintSetup::PrinterSetup() {
   dialog.setWindowTitle(QStringLiteral("打印机设置"));
   if (dialog.exec() != QDialog::Accepted) return;
   // Told where the file is chosen; the print itself refuses it again whatever comes between.
-  if (const QString refusal = KeptFiles::RefusalFor(PrintDevice::Printer().outputFileName()); !refusal.isEmpty()) {
+  if (const QString refusal = PrintDevice::OutputFileRefusal(); !refusal.isEmpty()) {
     ModCommon::ShowMsg(refusal, Msg::OKOnly | Msg::Exclamation);
   }
 }

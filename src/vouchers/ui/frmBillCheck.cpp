@@ -314,6 +314,10 @@ void frmBillCheck::DoPrint() {
     ModCommon::ShowMsg(QStringLiteral("请先连接打印机。"));
     return;
   }
+  if (const QString refusal = PrintDevice::OutputFileRefusal(); !refusal.isEmpty()) {
+    ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation);
+    return;
+  }
   ListPrint::Result result;
   PrintDevice::Outcome finished;
   {

@@ -334,6 +334,10 @@ TEST_F(BillList, DirectPrintSaysHowManyVouchersWentOutOrWhereItStopped) {
        QStringLiteral("打印中止：已打印0张凭证，2009-01期间的记账-1凭证打印失败（无法在文件夹中写入文件：") +
            QDir::toNativeSeparators(PathOf(QStringLiteral("no-such-folder"))) +
            QStringLiteral("），其后2张凭证未打印。")},
+      // A file the program keeps is refused before the first voucher, as the refusal it is.
+      {PathOf(QStringLiteral("DB/Config/Config.qzr")),
+       QStringLiteral("所选文件是本程序的配置数据库，用户和密码都在其中，不能用别的文件替换它：\n") +
+           QDir::toNativeSeparators(PathOf(QStringLiteral("DB/Config/Config.qzr"))) + QStringLiteral("\n请选择其它位置。")},
   };
   for (const auto& c : cases) {
     prompter.Clear();
