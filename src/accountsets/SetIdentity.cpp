@@ -62,18 +62,23 @@ QString SetIdOfOtherYears(const QString& setName, int exceptYear) {
   return ReadSetIdOfOtherYears(setName, exceptYear).id;
 }
 
-QString SetCarrying(const QString& setId, const QString& exceptSet) {
-  if (setId.isEmpty()) return QString();
+SetIdCarrier FindSetCarrying(const QString& setId, const QString& exceptSet) {
+  SetIdCarrier carrier;
+  if (setId.isEmpty()) return carrier;
   // Each set is its own folder, and two names apart only in their letters' case are two folders:
   // the set of the other case is another set.
   for (const QString& name : GetWrapList()) {
     if (name == exceptSet.trimmed()) continue;
     for (const QString& year : GetWrapYears(name)) {
-      if (SetIdInside(ProgramFolder::WrapFilePath(name, year.toInt())) == setId) return name;
+      const SetIdReading reading = ReadSetId(ProgramFolder::WrapFilePath(name, year.toInt()));
+      if (reading.id == setId) return SetIdCarrier{name, SetIdReading{}};
+      if (reading.Unread() && !carrier.unread.Unread()) carrier.unread = reading;
     }
   }
-  return QString();
+  return carrier;
 }
+
+QString SetCarrying(const QString& setId, const QString& exceptSet) { return FindSetCarrying(setId, exceptSet).set; }
 
 namespace {
 
@@ -116,10 +121,13 @@ bool FreshWhereTaken::Settle(const QString& file, QString* why) {
   const QString id = SetIdInside(file);
   if (id.isEmpty() || id == fresh_) return true;
   if (id != taken_) {
-    const QString other = SetCarrying(id, setName_);
-    if (other.isEmpty()) return true;
+    // A year file that cannot be read may be another set's carrying it: two sets would then share
+    // one, and each take the other's backups. A fresh one costs only the old backups' question.
+    const SetIdCarrier carrier = FindSetCarrying(id, setName_);
+    if (carrier.NoneForCertain()) return true;
     taken_ = id;
-    otherSet_ = other;
+    otherSet_ = carrier.set;
+    unread_ = carrier.unread;
     if (fresh_.isEmpty()) fresh_ = NewSetId();
   }
   return ReplaceSetId(file, fresh_, why);

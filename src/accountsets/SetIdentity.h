@@ -41,7 +41,18 @@ QString SetIdInside(const QString& file);
 // year among them that cannot be read is named (the first such) where none of the others says one.
 SetIdReading ReadSetIdOfOtherYears(const QString& setName, int exceptYear);
 QString SetIdOfOtherYears(const QString& setName, int exceptYear);
-// The set other than `exceptSet` one of whose year files carries `setId`; "" where none does.
+// Which set other than `exceptSet` carries `setId` in one of its year files: `set`, "" where none
+// is known to. A year file that cannot be read may carry it all the same: the first such is named
+// in `unread`, so that nobody takes "none" for certain where one file could not say.
+struct SetIdCarrier {
+  QString set;
+  SetIdReading unread;
+
+  // Whether no set here carries it, as far as every year file could say.
+  bool NoneForCertain() const { return set.isEmpty() && !unread.Unread(); }
+};
+SetIdCarrier FindSetCarrying(const QString& setId, const QString& exceptSet);
+// FindSetCarrying(setId, exceptSet).set.
 QString SetCarrying(const QString& setId, const QString& exceptSet);
 // Gives the year file, which nobody else has open and which carries none, the identity `setId`:
 // a file taken as the set's own by its name. A file of a schema before the identity was kept is
@@ -53,8 +64,8 @@ bool ReplaceSetId(const QString& file, const QString& setId, QString* why);
 
 // The identity the copies of one set's year files about to be placed under `setName`, a set that
 // says none of its own, take: each keeps its own (a set deleted and brought back keeps its old
-// backups), unless another set in the program folder carries it, when every such copy takes one
-// fresh identity, the same for all of them.
+// backups), unless another set in the program folder carries it, or may carry it in a year file
+// that cannot be read, when every such copy takes one fresh identity, the same for all of them.
 class FreshWhereTaken {
  public:
   explicit FreshWhereTaken(QString setName) : setName_(std::move(setName)) {}
@@ -62,12 +73,15 @@ class FreshWhereTaken {
   bool Settle(const QString& file, QString* why);
   // The set that carried the identity the copies brought; "" where none did.
   const QString& OtherSet() const { return otherSet_; }
+  // The year file that could not be read and so may have carried it; unread where none.
+  const SetIdReading& Unread() const { return unread_; }
 
  private:
   QString setName_;
   QString taken_;  // the identity another set carries
   QString fresh_;
   QString otherSet_;
+  SetIdReading unread_;
 };
 
 }  // namespace ModAccountWrap

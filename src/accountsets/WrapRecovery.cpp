@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "accountsets/IdentityTaking.h"
 #include "accountsets/WrapCreation.h"
 #include "accountsets/WrapDelete.h"
 #include "accountsets/WrapFiles.h"
@@ -118,6 +119,8 @@ void SettleInterruptedWork() {
   ModRestore::SettleInterruptedRestores();
   // An import killed while it put its copies in place is finished before they count as leftovers.
   ModSetTransfer::SettleInterruptedImports();
+  // After them: the identity a restore or an import noted is taken by the years they put in place.
+  SettleInterruptedIdentityTakings();
   ModDatabaseUpdate::RemoveUnfinishedSafetyCopies();
   RemoveReadingCopies();
   // A journal whose own write was cut off was never in place: its operation had not begun.

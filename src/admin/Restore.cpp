@@ -8,6 +8,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/FormerNames.h"
+#include "accountsets/IdentityTaking.h"
 #include "accountsets/SetIdentity.h"
 #include "accountsets/UnopenedWrap.h"
 #include "accountsets/WrapFiles.h"
@@ -18,6 +19,7 @@
 #include "admin/ListedBackups.h"
 #include "admin/ReplacedYear.h"
 #include "admin/RestoreSwap.h"
+#include "admin/RestoreTexts.h"
 #include "admin/YearsApart.h"
 #include "admin/Rights.h"
 #include "data/BusyText.h"
@@ -128,6 +130,65 @@ QString JudgedByNameLines(const ClsWrap& wrap, bool damaged, const QString& back
          named + QStringLiteral("\n备份中的账套名称：【") + nameInside + QStringLiteral("】");
 }
 
+// What the restore makes of a backup whose year and schema are the set's and whose identity is
+// another's.
+struct IdentityDecision {
+  bool restore = false;
+  QString told;      // why it is refused
+  QString remedy;    // what the user can do instead
+  QString taking;    // the identity the set takes with it, where it restores
+  QString question;  // said above the restore's question, where it restores
+};
+
+// Another set here carrying the backup's identity owns it, and the backup restores there; one
+// calling itself by none of the set's names is another company's. One called by a name of the set,
+// whose identity no set here carries, is most likely the set's own from before it was made anew
+// (deleted, lost with a disk, installed afresh): no file can tell, the user knows, and is asked.
+// `knownNames`: the names a damaged year's set goes by; otherwise its name, the name inside the open
+// year and its record of former names.
+IdentityDecision DecideOtherIdentity(const ClsWrap& wrap, const Identity& own, const BackupJudgement& judged,
+                                     const QString& source, const std::optional<QStringList>& knownNames) {
+  IdentityDecision decided;
+  const QString shown = QDir::toNativeSeparators(source);
+  const ModAccountWrap::SetIdCarrier carrier = ModAccountWrap::FindSetCarrying(judged.otherId, wrap.Named);
+  if (!carrier.set.isEmpty()) {
+    decided.told = QStringLiteral("所选文件是账套【") + carrier.set + QStringLiteral("】的备份，不是账套【") + wrap.Named +
+                   QStringLiteral("】的备份：") + shown;
+    decided.remedy = OtherSetRemedy(carrier.set, wrap.Named, wrap.Yeared);
+    return decided;
+  }
+  QString unreadRecord;
+  QStringList names = knownNames.value_or(QStringList{wrap.Named, own.name});
+  if (!knownNames) names << ModAccountWrap::ReadFormerNames(wrap.Named, &unreadRecord).value_or(QStringList());
+  if (!names.contains(judged.nameInside)) {
+    decided.told = QStringLiteral("所选文件属于另一个名为【") + judged.nameInside + QStringLiteral("】的账套，不是账套【") +
+                   wrap.Named + QStringLiteral("】的备份：") + shown;
+    // Without the record, a name the set gave up cannot be told from another company's.
+    if (!unreadRecord.isEmpty()) decided.told += QLatin1Char('\n') + unreadRecord;
+    return decided;
+  }
+  decided.restore = true;
+  decided.question = QStringLiteral("所选备份的账套名称是【") + judged.nameInside + QStringLiteral("】，但它的账套标识与账套【") +
+                     wrap.Named + QStringLiteral("】不同，不是这个账套建立以后所做的备份：\n") + BackupNamed(source);
+  if (carrier.NoneForCertain()) {
+    decided.taking = judged.otherId;
+    decided.question += QStringLiteral("\n这台计算机上没有别的账套使用它的账套标识。如果账套【") + wrap.Named +
+                        QStringLiteral("】是删除、丢失或重新安装后重新建立的，它就是原来账套的备份。\n恢复后，账套【") + wrap.Named +
+                        QStringLiteral("】改用它的账套标识，原来账套的其它备份也都可以用来恢复。");
+  } else {
+    decided.question += QLatin1Char('\n') + carrier.unread.Told() + QStringLiteral("\n不能确认没有别的账套使用它的账套标识，恢复后，账套【") +
+                        wrap.Named + QStringLiteral("】仍使用它自己的账套标识。");
+  }
+  return decided;
+}
+
+// Said above the restore's question where a year file that could not be read may be another set's
+// carrying the backup's identity, and the year restored takes a fresh one.
+QString FreshIdentityLines(const ModAccountWrap::FreshWhereTaken& fresh) {
+  if (!fresh.Unread().Unread()) return QString();
+  return fresh.Unread().Told() + QStringLiteral("\n不能确认没有别的账套使用所选备份的账套标识，恢复后，这个年度使用新的账套标识。");
+}
+
 // Everything a copy under construction can leave behind.
 void Discard(const QString& path) {
   QFile::remove(path);
@@ -198,9 +259,12 @@ QString YearsApartLines(const ClsWrap& wrap) {
 // year file it replaced is named, for it is kept apart from the backups; a next year whose openings
 // came from the year replaced is named too.
 Outcome Restored(const ClsWrap& wrap, const ModBackup::StatusSink& status, const QString& damagedKept) {
+  // Still held: the set's other years take the identity the user let the backup bring.
+  const QString notTaken = ModAccountWrap::SettleIdentityTaken(wrap.Named);
   ModAccountWrap::CloseWrap();
   Say(status, QStringLiteral("恢复成功。"));
-  const QString kept = damagedKept.isEmpty() ? QString() : kDamagedKeptLine + damagedKept;
+  QString kept = damagedKept.isEmpty() ? QString() : kDamagedKeptLine + damagedKept;
+  if (!notTaken.isEmpty()) kept = InTheWay::Under(kept, notTaken + QStringLiteral("\n系统下次启动时将继续让这个账套的各个年度使用恢复的备份的账套标识。"));
   const QString done = InTheWay::Under(QStringLiteral("恢复成功，请重新登录。"), kept);
   ModCommon::ShowMsg(InTheWay::Under(done, YearsApartLines(wrap)), Msg::OKOnly + Msg::Information);
   return Outcome::Restored;
@@ -221,50 +285,63 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
 
 }  // namespace
 
-bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why, QString* told, bool yearOpen,
-                const QString& setId, const QString& shownAs) {
-  const auto tell = [told](const QString& line) {
-    if (told) *told = line;
-  };
+BackupJudgement JudgeBackup(const QString& file, const QString& setName, int year, bool yearOpen, const QString& setId) {
+  BackupJudgement judged;
   DbConnection db;
-  if (!ModBackup::IsSoundDatabase(file, why, &db)) {
-    tell(IsDatabaseFile(file) ? kDamagedBackup : kNoYearFile);
-    return false;
+  if (!ModBackup::IsSoundDatabase(file, &judged.why, &db)) {
+    judged.told = IsDatabaseFile(file) ? kDamagedBackup : kNoYearFile;
+    return judged;
   }
   const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
-  if (!version) return Fail(why, db.LastError());
+  if (!version) {
+    judged.why = db.LastError();
+    return judged;
+  }
   const int fileVersion = version->Value(0, 0).ToInt();
   if (fileVersion > ProgramFolder::NewestYearVersion()) {
-    tell(QStringLiteral("所选文件由较新版本的程序生成。"));
-    return Fail(why, QStringLiteral("made by a newer program (schema %1)").arg(fileVersion));
+    judged.told = QStringLiteral("所选文件由较新版本的程序生成。");
+    judged.remedy = QStringLiteral("请用较新版本的程序恢复它，或") + ChooseOtherLine(setName, year).mid(1);
+    judged.why = QStringLiteral("made by a newer program (schema %1)").arg(fileVersion);
+    return judged;
   }
-  const auto identity = IdentityOf(db, why);
+  const auto identity = IdentityOf(db, &judged.why);
   if (!identity) {
-    tell(kNoYearFile);
-    return false;
+    judged.told = kNoYearFile;
+    return judged;
   }
-  if (!setId.isEmpty() && !identity->id.isEmpty()) {
-    // Both carry the identity their set was made with: that decides, whatever names either has
-    // gone by since. A set made under a name another set gave up is not that set.
-    if (identity->id != setId) {
-      tell(QStringLiteral("所选文件属于另一个名为【") + identity->name + QStringLiteral("】的账套，不是这个账套的备份：") +
-           QDir::toNativeSeparators(shownAs.isEmpty() ? file : shownAs));
-      return Fail(why, QStringLiteral("a backup of another set named ") + identity->name + QStringLiteral(" (set ") +
-                           identity->id + QStringLiteral(", this set ") + setId + QLatin1Char(')'));
+  judged.nameInside = identity->name;
+  judged.yearInside = identity->year;
+  // Both carry the identity their set was made with: that decides, whatever names either has gone
+  // by since. A set made under a name another set gave up is not that set; nor, until the user says
+  // so, is a set made anew under the name of one deleted or lost.
+  const bool byIdentity = !setId.isEmpty() && !identity->id.isEmpty();
+  if (!byIdentity && identity->name != setName.trimmed()) {
+    judged.told = QStringLiteral("所选文件是账套【") + identity->name + QStringLiteral("】的备份。");
+    if (QFileInfo(ProgramFolder::WrapFolder(identity->name)).isDir()) {
+      judged.remedy = OtherSetRemedy(identity->name, setName, year);
     }
-  } else if (identity->name != setName.trimmed()) {
-    tell(QStringLiteral("所选文件是账套【") + identity->name + QStringLiteral("】的备份。"));
-    return Fail(why, QStringLiteral("a backup of the set ") + identity->name);
+    judged.why = QStringLiteral("a backup of the set ") + identity->name;
+    return judged;
   }
   if (identity->year != year) {
-    tell((yearOpen ? QStringLiteral("所选文件是%1年度的备份，当前打开的是%2年度。")
-                   : QStringLiteral("所选文件是%1年度的备份，要恢复的是%2年度。"))
-             .arg(identity->year)
-             .arg(year));
-    return Fail(why, QStringLiteral("a backup of the year %1").arg(identity->year));
+    judged.told = (yearOpen ? QStringLiteral("所选文件是%1年度的备份，当前打开的是%2年度。")
+                            : QStringLiteral("所选文件是%1年度的备份，要恢复的是%2年度。"))
+                      .arg(identity->year)
+                      .arg(year);
+    if (!byIdentity || identity->id == setId) judged.remedy = OtherYearRemedy(setName, identity->year, year);
+    judged.why = QStringLiteral("a backup of the year %1").arg(identity->year);
+    return judged;
   }
   // A trigger or a view of somebody else's would act on every entry made in the year from now on.
-  return YearSchema::IsOwn(db, QStringLiteral("所选文件"), why, told);
+  if (!YearSchema::IsOwn(db, QStringLiteral("所选文件"), &judged.why, &judged.told)) return judged;
+  if (byIdentity && identity->id != setId) {
+    judged.otherId = identity->id;
+    judged.why = QStringLiteral("a backup of another set named ") + identity->name + QStringLiteral(" (set ") +
+                 identity->id + QStringLiteral(", this set ") + setId + QLatin1Char(')');
+    return judged;
+  }
+  judged.own = true;
+  return judged;
 }
 
 Outcome Restore(const QString& file, const ModBackup::StatusSink& status) {
@@ -373,8 +450,13 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     released = released && replaced.Release(true);
   }
 
+  QString told;
+  QString remedy;      // said under it: what the user can do instead
+  QString byNameOnly;  // said above the question where the backup's identity did not tie it to the set
+  QString taking;      // the identity the set takes with the backup, where the user is asked to let it
   const auto failed = [&](const QString& reason, const QString& inTheWay = QString()) {
     Discard(staging);
+    if (!taking.isEmpty()) ModAccountWrap::DropIdentityTaken(wrap.Named);
     LogFailure(reason);
     reopen();
     // Trying again helps only once room is made: the reason comes first.
@@ -394,8 +476,6 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   // or journal beside it, and judged there: the copy is what will take the year file's place, and
   // one check of it covers the chosen file as well. The chosen file is the user's: nothing is
   // written in it or beside it.
-  QString told;
-  QString byNameOnly;  // said above the question where nothing but the name tied the backup to the set
   if (valid) {
     const DbStillCopy::Result copied = DbStillCopy::Take(source, staging);
     switch (copied.outcome) {
@@ -405,7 +485,22 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
         if (insideNames.contains(name)) own->name = name;
         const QString theirs = ModAccountWrap::SetIdInside(staging);
         // With no set open (a year that would not open), no year is "open" to name.
-        valid = IsBackupOf(staging, own->name, own->year, &why, &told, reopens, own->id, source);
+        const BackupJudgement judged = JudgeBackup(staging, own->name, own->year, reopens, own->id);
+        valid = judged.own;
+        why = judged.why;
+        told = judged.told;
+        remedy = judged.remedy;
+        if (!judged.otherId.isEmpty()) {
+          const IdentityDecision decided =
+              DecideOtherIdentity(wrap, *own, judged, source, insideNames.isEmpty() ? std::nullopt : std::optional(insideNames));
+          valid = decided.restore;
+          told = decided.told;
+          remedy = decided.remedy;
+          taking = decided.taking;
+          byNameOnly = decided.question;
+          // The set's own identity stays where nothing could say the backup's is nobody else's.
+          if (valid && taking.isEmpty()) valid = ModAccountWrap::ReplaceSetId(staging, own->id, &why);
+        }
         // A name the damaged year's set is not known by, where no identity decided: what cannot
         // tell is said, and where.
         const bool byIdentity = !own->id.isEmpty() && !theirs.isEmpty();
@@ -422,10 +517,10 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
           ModLog::WriteErrorLog(ModLog::ErrorLine(
               QStringLiteral("frmBackup"), QStringLiteral("judged by its name only, the set's years saying no set: ") + source +
                                                QStringLiteral(" (set ") + theirs + QLatin1Char(')')));
-        }
-        // Nor does a set that says none of its own take another set's with a backup of it.
-        if (valid && own->id.isEmpty() && !theirs.isEmpty()) {
-          valid = ModAccountWrap::FreshWhereTaken(wrap.Named).Settle(staging, &why);
+          // Nor does a set that says none of its own take another set's with a backup of it.
+          ModAccountWrap::FreshWhereTaken fresh(wrap.Named);
+          valid = fresh.Settle(staging, &why);
+          byNameOnly = InTheWay::Under(byNameOnly, FreshIdentityLines(fresh));
         }
         if (!valid && !byIdentity && !theirs.isEmpty()) told = InTheWay::Under(told, otherYears.Told());
         break;
@@ -439,7 +534,10 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
         // A file the system will not read is no verdict on the backup: the user reads which.
         valid = false;
         why = copied.why;
-        if (!copied.unreadable.isEmpty()) told = InTheWay::kCannotRead + copied.unreadable;
+        if (!copied.unreadable.isEmpty()) {
+          told = InTheWay::kCannotRead + copied.unreadable;
+          remedy = QStringLiteral("请确认有读取它的权限后重试，或") + ChooseOtherLine(wrap.Named, wrap.Yeared).mid(1);
+        }
         break;
     }
   }
@@ -450,7 +548,8 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), QStringLiteral("refused ") + source + QStringLiteral(": ") + why));
     // Nothing is being restored: the window's "正在恢复数据" goes.
     Say(status, QString());
-    ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("不是有效的备份文件？"), told), Msg::OKOnly + Msg::Information);
+    ModCommon::ShowMsg(RefusalText(told, remedy.isEmpty() ? ChooseOtherLine(wrap.Named, wrap.Yeared) : remedy),
+                       Msg::OKOnly + Msg::Information);
     return Outcome::Refused;
   }
 
@@ -471,6 +570,7 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     LogFailure(QStringLiteral("in use: ") + reason + QStringLiteral("; ") + FileHolders::Describe(target) +
                QStringLiteral("; ") + FileHolders::LockHolder(ModAccountWrap::LockFilePath(wrap)));
     Discard(staging);
+    if (!taking.isEmpty()) ModAccountWrap::DropIdentityTaken(wrap.Named);
     reopen();
     const QString text = ModCommon::SetInUseText(wrap.Named);
     Say(status, text);
@@ -525,6 +625,12 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     case ReplacedYear::Verdict::Sound: break;
   }
   Platform::StepDone("restore.checked");
+  // Noted before anything is put in place: a kill after leaves every year of the set to take the
+  // identity at the next start, the user having said the set is the backup's.
+  if (!taking.isEmpty() && !ModAccountWrap::NoteIdentityTaken(wrap.Named, own->id, taking, &why)) {
+    taking.clear();  // nothing of it written to take back
+    return failed(why, InTheWay::kCannotWrite + QDir::toNativeSeparators(ModAccountWrap::IdentityTakenNotePath(wrap.Named)));
+  }
   const QString damagedKept = damaged ? ModBackup::DamagedAsidePath(wrap.Named) : QString();
 
   QString inTheWay;

@@ -17,22 +17,29 @@ namespace ModRestore {
 
 // Whether the file may replace the year file of `setName` for `year`: a database that passes
 // integrity_check, whose TBL_AccountWrapInfo names that set and year, and whose schema is exactly
-// what the program's scripts make for its version (YearSchema), not newer. The reason in *why
-// otherwise. *told gets the line the user is told where the file itself says what it is instead
-// (another set, another year, a newer program, objects the program did not make); it stays empty
-// otherwise. `yearOpen`: the year is open, and the line of another year's file names it as such;
-// otherwise it names the year to be restored.
+// what the program's scripts make for its version (YearSchema), not newer. `yearOpen`: the year is
+// open, and the line of another year's file names it as such; otherwise it names the year to be
+// restored.
 //
 // `setId`: the set's identity (SetIdentity.h). Where both it and the file's are known, they decide
-// instead of the name: a file of another set refused names it (as `shownAs`, or `file`). Where
+// instead of the name; a file refused for carrying another identity alone (its year and schema the
+// set's) says which (`otherId`), and the caller, who knows the sets here, decides what it is. Where
 // either is unknown (files made before identities were kept), the name decides.
-bool IsBackupOf(const QString& file, const QString& setName, int year, QString* why = nullptr,
-                QString* told = nullptr, bool yearOpen = true, const QString& setId = QString(),
-                const QString& shownAs = QString());
+struct BackupJudgement {
+  bool own = false;    // it may replace the year file
+  QString why;         // for the log
+  QString told;        // the user's line where the file itself says what it is instead
+  QString remedy;      // what the user can do instead, where more than choosing another backup
+  QString otherId;     // the identity it carries, where only that refuses it
+  QString nameInside;  // the set name it calls itself by inside; "" where it says none
+  int yearInside = 0;
+};
+BackupJudgement JudgeBackup(const QString& file, const QString& setName, int year, bool yearOpen = true,
+                            const QString& setId = QString());
 
 enum class Outcome {
   NotAllowed,  // the user's role may not restore: "您没有该操作的权限。"; nothing touched
-  Refused,     // not a backup of the open set and year: "不是有效的备份文件？"
+  Refused,     // not a backup of the open set and year: "不能用所选文件恢复。", why and what to do
   Cancelled,   // the user said no to the warning
   InUse,       // another program holds the year file
   Failed,      // a step failed; the year file is as it was and the set open again

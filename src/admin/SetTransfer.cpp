@@ -10,6 +10,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/FormerNames.h"
+#include "accountsets/IdentityTaking.h"
 #include "accountsets/ImportNote.h"
 #include "accountsets/SetIdentity.h"
 #include "accountsets/WrapFiles.h"
@@ -24,6 +25,7 @@
 #include "data/FileHelpers.h"
 #include "data/InTheWay.h"
 #include "data/KeptFiles.h"
+#include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/Volumes.h"
@@ -310,6 +312,30 @@ QString OtherSetLines(const QString& file, const QString& theirName, const QStri
          QDir::toNativeSeparators(file) + QStringLiteral("\n没有导入这个账套的任何文件。");
 }
 
+// Asked where the files brought call themselves by a name of the set here and carry another
+// identity than its years, one no other set here carries (`carrier`, which may name a year file
+// that could not say).
+QString TakeIdentityQuestion(const QString& from, const QString& name, const ModAccountWrap::SetIdCarrier& carrier) {
+  QString text = QStringLiteral("导入的账套【") + name + QStringLiteral("】与这里的账套【") + name +
+                 QStringLiteral("】账套标识不同，不是这里的账套建立以后的文件：") + QDir::toNativeSeparators(from);
+  if (carrier.NoneForCertain()) {
+    text += QStringLiteral("\n这台计算机上没有别的账套使用导入文件的账套标识。如果这里的账套【") + name +
+            QStringLiteral("】是删除、丢失或重新安装后重新建立的，导入的就是原来的账套。\n导入后，账套【") + name +
+            QStringLiteral("】改用导入文件的账套标识，原来账套的备份也都可以用来恢复。");
+  } else {
+    text += QLatin1Char('\n') + carrier.unread.Told() + QStringLiteral("\n不能确认没有别的账套使用导入文件的账套标识，导入后，账套【") +
+            name + QStringLiteral("】仍使用它自己的账套标识。");
+  }
+  return text + QStringLiteral("\n是否导入账套【") + name + QStringLiteral("】？");
+}
+
+// Said where the files imported took the set's own identity, or a fresh one, because a year file
+// that could not be read may be another set's carrying theirs.
+QString KeptOwnIdentityLine(const QString& name) {
+  return QStringLiteral("导入的账套【") + name +
+         QStringLiteral("】没有使用导入文件的账套标识（不能确认没有别的账套使用它），导入前所做的备份恢复时系统会再次询问。");
+}
+
 // Said where the set imported took an identity of its own beside `other`, which carried the one
 // its files brought: the two were one set, and the backups made before it took its other name
 // are that set's.
@@ -379,6 +405,9 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     // a damaged year of either would take the other's backups or refuse its own.
     ModAccountWrap::FreshWhereTaken fresh(name);
     bool byName = false;
+    bool asked = false;
+    QString taking;      // the identity the user let the files bring: the set's years here take it
+    QString keepingOwn;  // one the user let them bring where another set may carry it: they take the set's
     const QStringList yearsHere = ModAccountWrap::GetWrapYears(name);
     QString why;
     QString told;
@@ -394,12 +423,29 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
         const bool yearFile = QFileInfo(target).absolutePath() == QFileInfo(to).absoluteFilePath();
         return !yearFile || fresh.Settle(copy, reason);
       }
-      if (ownId.isEmpty() || theirs.isEmpty() || theirs == ownId) return true;
+      if (ownId.isEmpty() || theirs.isEmpty() || theirs == ownId || theirs == taking) return true;
       // The set here that carries it now is named by the name it goes by now: an export made before
       // a rename, of the set an earlier import was split from.
-      const QString carrying = ModAccountWrap::SetCarrying(theirs, name);
-      const QString theirName = carrying.isEmpty() ? ModAccountWrap::NameInside(copy) : carrying;
-      told = OtherSetLines(from + QLatin1Char('/') + QFileInfo(target).fileName(), theirName, name);
+      const ModAccountWrap::SetIdCarrier carrier = ModAccountWrap::FindSetCarrying(theirs, name);
+      const QString inside = ModAccountWrap::NameInside(copy);
+      const QString brought = from + QLatin1Char('/') + QFileInfo(target).fileName();
+      // Called by a name of the set and carried by no other set: most likely the set's own from
+      // before it was made anew here. No file can tell; the user is asked, once a set.
+      if (carrier.set.isEmpty() && !asked && (inside == name || ModAccountWrap::FormerNames(name).contains(inside))) {
+        asked = true;
+        if (ModCommon::MsgBox(TakeIdentityQuestion(from, name, carrier), Msg::YesNo + Msg::Question) == Msg::Yes) {
+          if (carrier.NoneForCertain()) {
+            taking = theirs;
+            return true;
+          }
+          keepingOwn = theirs;
+        }
+      }
+      // Where nothing could say the identity is nobody else's, the set keeps its own.
+      if (theirs == keepingOwn) return ModAccountWrap::ReplaceSetId(copy, ownId, reason);
+      const QString theirName = carrier.set.isEmpty() ? inside : carrier.set;
+      told = OtherSetLines(brought, theirName, name);
+      if (!carrier.set.isEmpty()) told += QStringLiteral("\n请在这里的账套【") + carrier.set + QStringLiteral("】中使用它们。");
       foreign = true;
       return Fail(reason, QStringLiteral("a year file of another set named ") + theirName + QStringLiteral(" (set ") +
                               theirs + QStringLiteral(", this set ") + ownId + QLatin1Char(')'));
@@ -431,6 +477,20 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
       staged.Add(target);
     }
     Platform::StepDone("transfer: staged");
+    // Noted before anything takes its place: however the import ends from here, the set's years
+    // here take the identity the placed files carry, as the user let them.
+    if (!taking.isEmpty() && !ModAccountWrap::NoteIdentityTaken(name, ownId, taking, &why)) {
+      staged.Discard();
+      SettleMadeFolder(name);
+      return stop(ImportResult::Failed, name, why,
+                  InTheWay::kCannotWrite + QDir::toNativeSeparators(ModAccountWrap::IdentityTakenNotePath(name)));
+    }
+    const auto settleIdentity = [&] {
+      if (taking.isEmpty()) return;
+      if (const QString line = ModAccountWrap::SettleIdentityTaken(name); !line.isEmpty()) {
+        identity << line + QStringLiteral("\n系统下次启动时将继续让账套【") + name + QStringLiteral("】的各个年度使用导入文件的账套标识。");
+      }
+    };
     // From the note on, the set is imported whole: a kill before every copy is in place leaves the
     // note, by which the next start puts the rest in place. A note that cannot be written leaves
     // the set as it was.
@@ -451,6 +511,7 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
       staged.Discard();
       QFile::remove(ModImportNote::Path(to));
       SettleMadeFolder(name);
+      settleIdentity();
       return refused();
     }
     // Every copy the note names is in place.
@@ -458,9 +519,11 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("cannot remove ") + ModImportNote::Path(to)));
     }
     SettleMadeFolder(name);
+    settleIdentity();
     apart << YearsLeftApart(name, yearsHere, brought);
     if (byName && ownReading.Unread()) identity << ownReading.Told();
     if (!fresh.OtherSet().isEmpty()) identity << OwnIdentityLine(name, fresh.OtherSet());
+    if (fresh.Unread().Unread() || !keepingOwn.isEmpty()) identity << KeptOwnIdentityLine(name);
     done.insert(name);
   }
   return stop(ImportResult::Done, QString(), QString());

@@ -108,7 +108,7 @@ TEST_F(DamagedYearTest, ARestoreRefusesItBeforeAsking) {
   const QByteArray before = FileDigest(yearFile_);
   ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
   EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Refused);
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？\n所选文件已损坏，不能用来恢复。")});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不能用所选文件恢复。\n所选文件已损坏，不能用来恢复。\n请选择账套【演示】2009年度的其它备份。")});
   ModAccountWrap::CloseWrap();
   EXPECT_EQ(FileDigest(yearFile_), before);
   EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
@@ -139,7 +139,7 @@ TEST_F(DamagedYearTest, ADamagedBackupOverADamagedYearIsRefusedAndMovesNothing) 
     ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
     prompter.Clear();
     EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Refused);
-    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？\n所选文件已损坏，不能用来恢复。")});
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不能用所选文件恢复。\n所选文件已损坏，不能用来恢复。\n请选择账套【演示】2009年度的其它备份。")});
     ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
     ModAccountWrap::CloseWrap();
     EXPECT_EQ(FileDigest(yearFile_), before);
@@ -442,7 +442,8 @@ TEST_F(UnopenedRestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefused) {
     SCOPED_TRACE(c.file.toStdString());
     prompter.Clear();
     EXPECT_EQ(ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(c.file)), ModRestore::Outcome::Refused);
-    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不是有效的备份文件？") + c.told});
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("不能用所选文件恢复。") + c.told + QStringLiteral("\n请选择账套【演示】2009年度的其它备份。")});
     EXPECT_EQ(FileDigest(yearFile_), damaged);
     EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(wrap_)));
@@ -691,11 +692,12 @@ TEST_F(UnopenedRestoreTest, ARenamedSingleYearSetsDamagedYearTakesTheBackupsOfTh
     } else {
       EXPECT_EQ(outcome, ModRestore::Outcome::Refused);
       EXPECT_EQ(prompter.Texts(),
-                QStringList{QStringLiteral("不是有效的备份文件？\n所选文件是账套【演示】的备份。\n"
+                QStringList{QStringLiteral("不能用所选文件恢复。\n所选文件是账套【演示】的备份。\n"
                                            "年度文件已损坏，读不出其中的账套名称：") +
                             wrap.FullPath() + QStringLiteral("\n没有账套【") + wrap.Named +
                             QStringLiteral("】曾用名称的记录（") + ModAccountWrap::FormerNamesPath(wrap.Named) +
-                            QStringLiteral("），不能确认所选文件属于这个账套。")});
+                            QStringLiteral("），不能确认所选文件属于这个账套。\n请选择账套【") + wrap.Named +
+                            QStringLiteral("】2009年度的其它备份。")});
       EXPECT_EQ(FileDigest(wrap.FullPath()), damaged);
     }
     EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
@@ -713,10 +715,11 @@ TEST_F(UnopenedRestoreTest, ARenamedSingleYearSetsDamagedYearTakesTheBackupsOfTh
   const ClsWrap renamed(QStringLiteral("第三名"), 2009);
   EXPECT_EQ(ModRestore::RestoreUnopened(renamed, ModBackup::ChosenTarget(other)), ModRestore::Outcome::Refused);
   EXPECT_EQ(prompter.Texts(),
-            QStringList{QStringLiteral("不是有效的备份文件？\n所选文件是账套【别的】的备份。\n"
+            QStringList{QStringLiteral("不能用所选文件恢复。\n所选文件是账套【别的】的备份。\n"
                                        "年度文件已损坏，读不出其中的账套名称：") +
                         renamed.FullPath() + QStringLiteral("\n账套【第三名】曾用名称的记录（") +
-                        ModAccountWrap::FormerNamesPath(renamed.Named) + QStringLiteral("）中没有【别的】，不能确认所选文件属于这个账套。")});
+                        ModAccountWrap::FormerNamesPath(renamed.Named) +
+                        QStringLiteral("）中没有【别的】，不能确认所选文件属于这个账套。\n请选择账套【第三名】2009年度的其它备份。")});
   EXPECT_EQ(ModAccountWrap::FormerNames(renamed.Named), (QStringList{first, QStringLiteral("新名")}));
   for (const QString& name : {QStringLiteral("新名"), QStringLiteral("第三名")}) {
     ModCommon::DeleteFolder(ProgramFolder::WrapFolder(name));

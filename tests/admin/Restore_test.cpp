@@ -42,7 +42,9 @@
 namespace {
 
 const QString kRestoreQuestion = QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
-const QString kRefused = QStringLiteral("不是有效的备份文件？");
+const QString kRefused = QStringLiteral("不能用所选文件恢复。");
+// Said last where nothing better can be said.
+const QString kChooseOther = QStringLiteral("请选择账套【演示】2009年度的其它备份。");
 const QString kDone = QStringLiteral("恢复成功，请重新登录。");
 // Said under kDone where the set's 2010 exists.
 const QString kNextYearKept = QStringLiteral(
@@ -213,17 +215,20 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
   // backup, so the user reads which file it is.
   const QString unreadableLog = Variant(QStringLiteral("log.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_KJND = AWI_KJND"));
   ASSERT_TRUE(QDir().mkdir(unreadableLog + QStringLiteral("-wal")));
-  // Where the file says what it is instead, the refusal says it on a second line.
+  // Where the file says what it is instead, the refusal says it on a second line; the last says what
+  // the user can do.
   const struct {
     const char* name;
     QString file;
     QString told;
+    QString remedy = kChooseOther;
   } cases[] = {
       {"a text file", text, "所选文件不是本程序的年度文件。"},
       {"a damaged copy", damaged, "所选文件已损坏，不能用来恢复。"},
       {"another set's backup", otherSet, "所选文件是账套【别的账套】的备份。"},
       {"another year's backup", otherYear, "所选文件是2008年度的备份，当前打开的是2009年度。"},
-      {"a newer program's file", newer, "所选文件由较新版本的程序生成。"},
+      {"a newer program's file", newer, "所选文件由较新版本的程序生成。",
+       QStringLiteral("请用较新版本的程序恢复它，或选择账套【演示】2009年度的其它备份。")},
       {"no such file", PathOf(QStringLiteral("missing.bak")), ""},
       {"the year file itself", yearFile_, ""},
       {"a trigger that multiplies every line entered", tenfold, "所选文件含有本程序没有建立的触发器 TR_Tenfold。"},
@@ -235,7 +240,8 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
       {"a program table swapped for a view of its name", swapped,
        "所选文件含有本程序没有建立的视图 TBL_GLICharge；"
        "缺少本程序建立的索引 IX_GLICharge_Card、索引 IX_GLICharge_Master、表 TBL_GLICharge。"},
-      {"a log the system will not read", unreadableLog, InTheWay::kCannotRead + unreadableLog + QStringLiteral("-wal")},
+      {"a log the system will not read", unreadableLog, InTheWay::kCannotRead + unreadableLog + QStringLiteral("-wal"),
+       QStringLiteral("请确认有读取它的权限后重试，或选择账套【演示】2009年度的其它备份。")},
   };
   const QByteArray before = SettledDigest();
   for (const auto& c : cases) {
@@ -245,7 +251,7 @@ TEST_F(RestoreTest, AnythingButTheSetsOwnBackupOfTheYearIsRefusedAndChangesNothi
     QString status = QStringLiteral("正在恢复数据，请稍候……");
     EXPECT_EQ(ModRestore::Restore(c.file, [&status](const QString& said) { status = said; }),
               ModRestore::Outcome::Refused);
-    EXPECT_EQ(prompter.Texts(), QStringList{InTheWay::Under(kRefused, c.told)});
+    EXPECT_EQ(prompter.Texts(), QStringList{InTheWay::Under(InTheWay::Under(kRefused, c.told), c.remedy)});
     EXPECT_TRUE(status.isEmpty()) << status.toStdString();
     // The set is still the open one, and its file byte for byte what it was.
     ASSERT_NE(ModCommon::CurrentWrap(), nullptr);

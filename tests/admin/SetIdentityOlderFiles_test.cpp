@@ -70,8 +70,9 @@ TEST_F(SetIdentityOlderFilesTest, AnOpenYearWithoutAnIdentityIsKnownByItsOtherYe
   const ClsWrap renamed(QStringLiteral("乙"), 2010);
   EXPECT_EQ(RestoreOpen(renamed, newer), ModRestore::Outcome::Refused) << prompter.Texts().join('|').toStdString();
   EXPECT_EQ(prompter.Texts(),
-            QStringList{QStringLiteral("不是有效的备份文件？\n所选文件属于另一个名为【甲】的账套，不是这个账套的备份：") +
-                        QDir::toNativeSeparators(newer)});
+            QStringList{QStringLiteral("不能用所选文件恢复。\n所选文件是账套【甲】的备份，不是账套【乙】的备份：") +
+                        QDir::toNativeSeparators(newer) +
+                        QStringLiteral("\n这个备份可以在账套【甲】中恢复。\n请选择账套【乙】2010年度的其它备份。")});
   EXPECT_EQ(ModAccountWrap::SetIdInside(renamed.FullPath()), QString());
 }
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kIdRefused = QStringLiteral("不是有效的备份文件？");
+const QString kIdRefused = QStringLiteral("不能用所选文件恢复。");
 const QString kIdRestoreQuestion =
     QStringLiteral("恢复成备份文件后，在当前账套内所作的更改将不被保存。确定要执行恢复吗？");
 
@@ -38,9 +38,11 @@ QByteArray IdFileDigest(const QString& path) {
   return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-QString IdOtherSetLine(const QString& named, const QString& file) {
-  return QStringLiteral("\n所选文件属于另一个名为【") + named + QStringLiteral("】的账套，不是这个账套的备份：") +
-         QDir::toNativeSeparators(file);
+// The refusal of a backup of another set here, which names the set it belongs to now and where it restores.
+QString IdOtherSetLines(const QString& owner, const ClsWrap& wrap, const QString& file) {
+  return QStringLiteral("\n所选文件是账套【") + owner + QStringLiteral("】的备份，不是账套【") + wrap.Named +
+         QStringLiteral("】的备份：") + QDir::toNativeSeparators(file) + QStringLiteral("\n这个备份可以在账套【") + owner +
+         QStringLiteral("】中恢复。\n请选择账套【") + wrap.Named + QStringLiteral("】%1年度的其它备份。").arg(wrap.Yeared);
 }
 
 class SetIdentityTest : public SetIdentityFolder {
@@ -85,13 +87,14 @@ TEST_F(SetIdentityTest, ARenamedSetAndANewSetUnderItsFormerNameRefuseEachOthersB
     const char* name;
     ClsWrap wrap;
     QString file;
-  } cases[] = {{"the renamed set, the new set's backup", renamed, new2009},
-               {"the new set, the renamed set's backup", newer, old2009}};
+    QString owner;  // the set the backup belongs to now, by the name it goes by now
+  } cases[] = {{"the renamed set, the new set's backup", renamed, new2009, QStringLiteral("甲")},
+               {"the new set, the renamed set's backup", newer, old2009, QStringLiteral("乙")}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QByteArray before = IdFileDigest(c.wrap.FullPath());
     EXPECT_EQ(RestoreOpen(c.wrap, c.file), ModRestore::Outcome::Refused);
-    EXPECT_EQ(prompter.Texts(), QStringList{kIdRefused + IdOtherSetLine(QStringLiteral("甲"), c.file)});
+    EXPECT_EQ(prompter.Texts(), QStringList{kIdRefused + IdOtherSetLines(c.owner, c.wrap, c.file)});
     EXPECT_EQ(IdFileDigest(c.wrap.FullPath()), before);
   }
   for (const auto& own : {std::pair{renamed, old2009}, std::pair{newer, new2009}}) {
@@ -112,7 +115,9 @@ TEST_F(SetIdentityTest, ADamagedYearKnowsItsSetByItsOtherYears) {
     ClsWrap wrap;
     QString other;
     QString own;
-  } cases[] = {{"the renamed set", renamed, new2010, old2010}, {"the new set", newer, old2010, new2010}};
+    QString owner;  // the other backup's set
+  } cases[] = {{"the renamed set", renamed, new2010, old2010, QStringLiteral("甲")},
+               {"the new set", newer, old2010, new2010, QStringLiteral("乙")}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     {
@@ -123,7 +128,7 @@ TEST_F(SetIdentityTest, ADamagedYearKnowsItsSetByItsOtherYears) {
     const QByteArray damaged = IdFileDigest(c.wrap.FullPath());
     prompter.Clear();
     EXPECT_EQ(ModRestore::RestoreUnopened(c.wrap, ModBackup::ChosenTarget(c.other)), ModRestore::Outcome::Refused);
-    EXPECT_EQ(prompter.Texts(), QStringList{kIdRefused + IdOtherSetLine(QStringLiteral("甲"), c.other)});
+    EXPECT_EQ(prompter.Texts(), QStringList{kIdRefused + IdOtherSetLines(c.owner, c.wrap, c.other)});
     EXPECT_EQ(IdFileDigest(c.wrap.FullPath()), damaged);
     prompter.Clear();
     prompter.Answer(Msg::OK);
@@ -151,7 +156,8 @@ TEST_F(SetIdentityTest, AFileWithoutAnIdentityIsJudgedByItsName) {
   const QString otherName = variant(QStringLiteral("other.bak"), QStringLiteral("UPDATE TBL_AccountWrapInfo SET "
                                                                                 "AWI_SetId='',AWI_AccountWrapName='丙'"));
   EXPECT_EQ(RestoreOpen(set, otherName), ModRestore::Outcome::Refused);
-  EXPECT_EQ(prompter.Texts(), QStringList{kIdRefused + QStringLiteral("\n所选文件是账套【丙】的备份。")});
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{kIdRefused + QStringLiteral("\n所选文件是账套【丙】的备份。\n请选择账套【甲】2009年度的其它备份。")});
   EXPECT_EQ(RestoreOpen(set, unmarked), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
   EXPECT_EQ(ModAccountWrap::SetIdInside(set.FullPath()), id);
 
@@ -288,7 +294,8 @@ TEST_F(SetIdentityTest, TheRestoreOfADamagedYearSaysItsRecordCannotBeRead) {
             QStringList{kIdRefused + QStringLiteral("\n所选文件是账套【旧名】的备份。\n年度文件已损坏，读不出其中的账套名称：") +
                         QDir::toNativeSeparators(set.FullPath()) +
                         QStringLiteral("\n账套曾用名称的记录无法读取（同名的文件夹占用了它的位置）：") +
-                        QDir::toNativeSeparators(record) + QStringLiteral("\n不能确认所选文件属于这个账套。")});
+                        QDir::toNativeSeparators(record) +
+                        QStringLiteral("\n不能确认所选文件属于这个账套。\n请选择账套【甲】2009年度的其它备份。")});
 }
 
 }  // namespace

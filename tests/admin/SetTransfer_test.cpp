@@ -702,10 +702,12 @@ TEST_F(SetTransferTest, ASetCaughtBetweenItsStagingAndItsPlacingIsHeld) {
   }
 }
 
-// A folder exported from another set of the same name never puts its years among this set's:
-// any year file it brings that says it is another set's refuses the whole set before a file is
-// copied, the file and the other set named. Where either side says no identity, the name decides
-// as before. The source folder is somebody else's: nothing is written in it or beside it.
+// A folder exported from another set of the same name never puts its years among this set's
+// unasked: one whose identity no set here carries may be this set's own from before it was made
+// anew, and the user is asked; said no, any year file it brings that says it is another set's
+// refuses the whole set before a file is copied, the file and the other set named. Where either
+// side says no identity, the name decides as before. The source folder is somebody else's:
+// nothing is written in it or beside it.
 TEST_F(SetTransferTest, ImportRefusesTheYearsOfAnotherSetOfTheSameName) {
   const QString set = QStringLiteral("甲");
   const struct {
@@ -714,12 +716,13 @@ TEST_F(SetTransferTest, ImportRefusesTheYearsOfAnotherSetOfTheSameName) {
     const char* brought[2];  // the identities of the 2010 and 2011 files the source brings
     ImportResult result;
     const char* foreignFile;  // the file named in the refusal
+    bool asked;               // whether the set here may have been made anew, answered no
   } cases[] = {
-      {"the same set", "A", {"A", "A"}, ImportResult::Done, ""},
-      {"another set", "A", {"B", "B"}, ImportResult::Refused, "甲_2010.qzr"},
-      {"one year of another set", "A", {"A", "B"}, ImportResult::Refused, "甲_2011.qzr"},
-      {"the source without identity", "A", {"", ""}, ImportResult::Done, ""},
-      {"the set here without identity", "", {"B", "B"}, ImportResult::Done, ""},
+      {"the same set", "A", {"A", "A"}, ImportResult::Done, "", false},
+      {"another set", "A", {"B", "B"}, ImportResult::Refused, "甲_2010.qzr", true},
+      {"one year of another set", "A", {"A", "B"}, ImportResult::Refused, "甲_2011.qzr", true},
+      {"the source without identity", "A", {"", ""}, ImportResult::Done, "", false},
+      {"the set here without identity", "", {"B", "B"}, ImportResult::Done, "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -737,6 +740,7 @@ TEST_F(SetTransferTest, ImportRefusesTheYearsOfAnotherSetOfTheSameName) {
     std::vector<std::string> digests;
     for (const QString& file : sourceFiles) digests.push_back(Digest(from.filePath(file)));
     prompter.Clear();
+    if (c.asked) prompter.Answer(Msg::No);
 
     const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("甲_2010")});
     EXPECT_EQ(outcome.result, c.result) << outcome.why.toStdString();
@@ -744,7 +748,10 @@ TEST_F(SetTransferTest, ImportRefusesTheYearsOfAnotherSetOfTheSameName) {
     for (qsizetype i = 0; i < sourceFiles.size(); ++i) {
       EXPECT_EQ(Digest(from.filePath(sourceFiles[i])), digests[static_cast<size_t>(i)]) << sourceFiles[i].toStdString();
     }
-    EXPECT_EQ(prompter.Texts(), QStringList{});
+    EXPECT_EQ(prompter.Texts().size(), c.asked ? 1 : 0);
+    if (c.asked) {
+      EXPECT_TRUE(prompter.Texts().value(0).startsWith(QStringLiteral("导入的账套【甲】与这里的账套【甲】账套标识不同")));
+    }
     const bool done = c.result == ImportResult::Done;
     EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(set, 2009)), QStringLiteral("local"));
     EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(set, 2010)), done ? QStringLiteral("imported") : QStringLiteral("local"));

@@ -108,7 +108,7 @@ TEST_F(DamagedEarlierYear, IsRestoredFromItsOwnBackupAndTheLaterYearStays) {
       prompter.Answer(Msg::Yes);
       frmSelectWrap refused;
       ChooseYear(refused, QStringLiteral("2009"));
-      expected << QStringLiteral("不是有效的备份文件？\n所选文件是2010年度的备份，要恢复的是2009年度。");
+      expected << QStringLiteral("不能用所选文件恢复。\n所选文件是2010年度的备份，要恢复的是2009年度。\n这个备份可以在账套【乙公司】的2010年度中恢复。\n请选择账套【乙公司】2009年度的其它备份。");
       EXPECT_EQ(prompter.Texts(), expected);
       EXPECT_EQ(FileDigest(earlier_), damaged);
       EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);

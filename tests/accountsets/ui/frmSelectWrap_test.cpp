@@ -558,7 +558,7 @@ TEST_F(DamagedYearChooser, ScreenshotsOfARenamedSetsDamagedYear) {
     if (box->text().contains(QStringLiteral("账套更名前的备份文件在文件夹"))) {
       AppWindows::Screenshot(box, QStringLiteral("frmSelectWrapRenamedDamagedYear"));
     }
-    if (box->text().startsWith(QStringLiteral("不是有效的备份文件"))) {
+    if (box->text().startsWith(QStringLiteral("不能用所选文件恢复"))) {
       AppWindows::Screenshot(box, QStringLiteral("RestoreRenamedUnknownName"));
     }
     if (QAbstractButton* yes = box->button(restore ? QMessageBox::Yes : QMessageBox::No)) {

@@ -1,0 +1,80 @@
+#include "accountsets/IdentityTaking.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "accountsets/SetIdentity.h"
+#include "accountsets/WrapFiles.h"
+#include "data/FileHelpers.h"
+#include "data/InTheWay.h"
+#include "data/ModLog.h"
+#include "data/ProgramFolder.h"
+
+namespace ModAccountWrap {
+namespace {
+
+void Log(const QString& what) {
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.IdentityTaken"), what));
+}
+
+}  // namespace
+
+QString IdentityTakenNotePath(const QString& setName) {
+  return ProgramFolder::WrapFolder(setName) + QStringLiteral("/.taking-identity");
+}
+
+bool NoteIdentityTaken(const QString& setName, const QString& from, const QString& to, QString* why) {
+  return ModCommon::WriteWhole(IdentityTakenNotePath(setName), (from + QLatin1Char('\n') + to + QLatin1Char('\n')).toUtf8(), why);
+}
+
+void DropIdentityTaken(const QString& setName) {
+  if (QFileInfo::exists(IdentityTakenNotePath(setName)) && !QFile::remove(IdentityTakenNotePath(setName))) {
+    Log(QStringLiteral("cannot remove ") + IdentityTakenNotePath(setName));
+  }
+}
+
+QString SettleIdentityTaken(const QString& setName) {
+  const QString note = IdentityTakenNotePath(setName);
+  if (!QFileInfo::exists(note)) return QString();
+  QFile file(note);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Log(QStringLiteral("cannot read ") + note + QStringLiteral(": ") + file.errorString());
+    return InTheWay::kCannotRead + QDir::toNativeSeparators(note);
+  }
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  file.close();
+  // A note of any other shape is none of ours to act on: identities are written only as noted.
+  if (lines.size() == 2 && !lines.at(0).trimmed().isEmpty() && !lines.at(1).trimmed().isEmpty()) {
+    const QString from = lines.at(0).trimmed();
+    const QString to = lines.at(1).trimmed();
+    for (const QString& year : GetWrapYears(setName)) {
+      const QString path = ProgramFolder::WrapFilePath(setName, year.toInt());
+      // A year that cannot be read says nothing to change: once restored, its backup is judged
+      // against the years that took the identity.
+      const SetIdReading reading = ReadSetId(path);
+      if (reading.Unread()) Log(reading.why + QStringLiteral(": ") + path);
+      if (reading.id != from) continue;
+      QString why;
+      if (!ReplaceSetId(path, to, &why)) {
+        Log(why);
+        return InTheWay::kCannotWrite + QDir::toNativeSeparators(path);
+      }
+    }
+  } else {
+    Log(QStringLiteral("not a note of an identity taken, removed: ") + note);
+  }
+  if (!QFile::remove(note)) {
+    Log(QStringLiteral("cannot remove ") + note);
+    return InTheWay::kCannotRemove + QDir::toNativeSeparators(note);
+  }
+  return QString();
+}
+
+void SettleInterruptedIdentityTakings() {
+  for (const QString& name : QDir(ProgramFolder::DbFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (QFileInfo::exists(IdentityTakenNotePath(name))) SettleIdentityTaken(name);
+  }
+}
+
+}  // namespace ModAccountWrap
