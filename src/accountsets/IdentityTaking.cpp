@@ -10,6 +10,7 @@
 #include "data/InTheWay.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "platform/StepPoints.h"
 
 namespace ModAccountWrap {
 namespace {
@@ -60,6 +61,7 @@ QString SettleIdentityTaken(const QString& setName) {
         Log(why);
         return InTheWay::kCannotWrite + QDir::toNativeSeparators(path);
       }
+      Platform::StepDone("identity taken: a year");
     }
   } else {
     Log(QStringLiteral("not a note of an identity taken, removed: ") + note);

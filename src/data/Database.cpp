@@ -378,7 +378,8 @@ QString DamagedYearText(const QString& path) {
 }
 
 QString YearFolderLine(const QString& path) {
-  return QStringLiteral("年度文件的位置上是一个文件夹，不是年度文件：") + QDir::toNativeSeparators(path);
+  return QStringLiteral("年度文件的位置上是一个文件夹，不是年度文件：") + QDir::toNativeSeparators(path) +
+         QStringLiteral("\n请把这个文件夹移到别处或改名，再重试。");
 }
 
 }  // namespace Database

@@ -79,7 +79,7 @@ TEST_F(NewYearOverDamagedYear, TheDamagedYearIsKeptApartAndAFolderIsNamed) {
     if (!c.damage) {
       EXPECT_EQ(outcome, ModNewYear::Outcome::Failed);
       EXPECT_EQ(texts[1], QStringLiteral("生成新年度账套失败，没有生成新年度账套。\n年度文件的位置上是一个文件夹，不是年度文件：") +
-                              nextPath_);
+                              nextPath_ + QStringLiteral("\n请把这个文件夹移到别处或改名，再重试。"));
       EXPECT_TRUE(QFileInfo(nextPath_ + QStringLiteral("/inner")).isDir());
       continue;
     }

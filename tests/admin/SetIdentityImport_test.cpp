@@ -227,3 +227,33 @@ TEST_F(SetIdentityImportTest, ASetBroughtInBesideItsNameInOtherCaseTakesAnIdenti
 }
 
 }  // namespace
+
+namespace {
+
+// A year of another set that cannot be read may carry the identity the files brought: the set
+// brought in takes one of its own, and says why, where taking theirs could leave two sets with one
+// (the damaged year restored from its backup carries it again).
+TEST_F(SetIdentityImportTest, AYearOfAnotherSetThatCannotBeReadNeverLeavesTwoSetsWithOneIdentity) {
+  const ClsWrap first(QStringLiteral("甲"), 2009);
+  const ClsWrap renamed(QStringLiteral("乙"), 2009);
+  Create(QStringLiteral("甲"));
+  const QString id = ModAccountWrap::SetIdInside(first.FullPath());
+  const QString before = BackUp(first, QStringLiteral("甲/before.bak"));
+  ExportAll();
+  ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("乙"), first, nullptr)) << prompter.Texts().join('|').toStdString();
+  ImportIdTruncate(renamed.FullPath());
+
+  const auto outcome = ModSetTransfer::ImportSets(PathOf(QStringLiteral("导出")), {QStringLiteral("甲_2009")});
+  ASSERT_EQ(outcome.result, ImportResult::Done) << outcome.why.toStdString();
+  const QString imported = ModAccountWrap::SetIdInside(first.FullPath());
+  EXPECT_FALSE(imported.isEmpty());
+  EXPECT_NE(imported, id);
+  EXPECT_TRUE(outcome.identity.join('|').contains(QStringLiteral("没有使用导入文件的账套标识")))
+      << outcome.identity.join('|').toStdString();
+
+  EXPECT_EQ(RestoreDamaged(renamed, before), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
+  EXPECT_EQ(ModAccountWrap::SetIdInside(renamed.FullPath()), id);
+  EXPECT_EQ(ModAccountWrap::SetCarrying(id, QStringLiteral("乙")), QString());
+}
+
+}  // namespace

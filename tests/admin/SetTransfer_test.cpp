@@ -572,7 +572,7 @@ TEST_F(SetTransferTest, AnImportTheStartCannotFinishKeepsItsCopiesAndSaysWhatIsI
     QString inTheWay;  // made a folder once the import is killed
     QString says;
   } cases[] = {
-      {"a folder at the year file's name", year, QStringLiteral("年度文件的位置上是一个文件夹，不是年度文件：") + year},
+      {"a folder at the year file's name", year, QStringLiteral("年度文件的位置上是一个文件夹，不是年度文件：") + year + QStringLiteral("\n请把这个文件夹移到别处或改名，再重试。")},
       {"a folder where the note was", note, QStringLiteral("无法读取文件：") + note},
   };
   for (const auto& c : cases) {

@@ -14,6 +14,10 @@
 namespace ModDamagedYear {
 namespace {
 
+// Said to a role that may not restore a year that will not open: who may, and where.
+const QString kWhoMayRestore =
+    QStringLiteral("只有角色为“管理员”、“审核员”或“主管”的用户能从备份恢复这个年度，请由他们登录后在账套管理中选择这个年度恢复。");
+
 bool HoldsBackups(const QString& setName) {
   return !QDir(ModBackup::BackFolder(setName)).entryList({QStringLiteral("*.bak")}, QDir::Files).isEmpty();
 }
@@ -39,7 +43,7 @@ bool Offer(const ClsWrap& wrap, const QString& path) {
     text += QStringLiteral("\n账套更名前的备份文件在文件夹：") + QDir::toNativeSeparators(ModBackup::BackFolder(former));
   }
   if (!ModRestore::MayRestoreUnopened()) {
-    ModCommon::MsgBox(text, Msg::OKOnly);
+    ModCommon::MsgBox(text + QLatin1Char('\n') + kWhoMayRestore, Msg::OKOnly);
     return false;
   }
   // With another set open its windows read it still: the restore is made from the logon, where

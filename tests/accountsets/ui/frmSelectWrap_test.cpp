@@ -268,8 +268,8 @@ TEST_F(DamagedYearChooser, EachDamagedYearIsRestoredFromTheChooserWithNoSetOpen)
   }
 }
 
-// A role that may not restore a year that will not open is told what is wrong and where the
-// backups are, and is asked nothing; a role that may, but says no, keeps the damaged file.
+// A role that may not restore a year that will not open is told what is wrong, where the backups
+// are and who may restore it, and is asked nothing; a role that may, but says no, keeps the damaged file.
 TEST_F(DamagedYearChooser, TheRestoreIsOfferedOnlyToTheRolesThatMayRestore) {
   const struct {
     int role;
@@ -289,7 +289,10 @@ TEST_F(DamagedYearChooser, TheRestoreIsOfferedOnlyToTheRolesThatMayRestore) {
     prompter.Answer(Msg::No);
     frmSelectWrap chooser;
     ChooseAndConfirm(chooser);
-    EXPECT_EQ(prompter.Texts(), QStringList{DamagedText() + (c.asked ? QStringLiteral("\n是否从备份恢复？") : QString())});
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{DamagedText() + (c.asked ? QStringLiteral("\n是否从备份恢复？")
+                                                   : QStringLiteral("\n只有角色为“管理员”、“审核员”或“主管”的用户能从备份恢复"
+                                                                    "这个年度，请由他们登录后在账套管理中选择这个年度恢复。"))});
     EXPECT_FALSE(picked);
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_EQ(ChooserDigest(yearFile_), damaged);
@@ -308,7 +311,8 @@ TEST_F(DamagedYearChooser, AFolderInPlaceOfTheYearFileIsListedAndNamed) {
   ASSERT_EQ(years->count(), 1);
   EXPECT_EQ(years->item(0)->text(), QStringLiteral("2009"));
   EXPECT_EQ(prompter.Texts(),
-            QStringList{QStringLiteral("数据库连接错误。\n年度文件的位置上是一个文件夹，不是年度文件：") + folder});
+            QStringList{QStringLiteral("数据库连接错误。\n年度文件的位置上是一个文件夹，不是年度文件：") + folder +
+                        QStringLiteral("\n请把这个文件夹移到别处或改名，再重试。")});
   EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
   EXPECT_EQ(chooser.Result(), -1);
 }

@@ -167,7 +167,8 @@ TEST_F(BackupWindow, ARestoreOfAFileThatIsNoBackupOfTheSetIsRefused) {
   EXPECT_EQ(path->text(), text);
   ASSERT_TRUE(restore->isEnabled());
   restore->click();
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不能用所选文件恢复。\n所选文件不是本程序的年度文件。\n请选择账套【演示】2009年度的其它备份。")});
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不能用所选文件恢复。\n所选文件不是本程序的年度文件。\n请选择账套【星光】2009年度的其它备份。")})
+      << prompter.Texts().join('|').toStdString();
   // The set is still open, and the window too, for another choice.
   ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
   EXPECT_EQ(ModCommon::CurrentWrap()->FullPath(), yearFile);

@@ -236,7 +236,8 @@ TEST_F(ConverterWindow, ExportAndImportGoThroughTheChosenFolder) {
   EXPECT_TRUE(prompter.Texts().isEmpty());
 }
 
-// An import over a set of the same name from another company is refused with the file named, and
+// An import over a set of the same name from another company, the user asked whether the set here
+// was made anew and saying no, is refused with the file named, and
 // one that leaves a later year of the set as it was says so under "导入成功", with what to do.
 TEST_F(ConverterWindow, ImportSaysWhatItRefusedAndWhichYearsItLeftApart) {
   MakeSetFileAtVersion(QStringLiteral("甲"), 2009, 5);
@@ -249,10 +250,14 @@ TEST_F(ConverterWindow, ImportSaysWhatItRefusedAndWhichYearsItLeftApart) {
   ASSERT_EQ(Rows(&window), QStringList{QStringLiteral("1 甲_2009 1.0")});
   auto* import = Find<QPushButton>(&window, "btnRoset");
 
+  // Carried by no set here, it may be this set's own from before it was made anew: the user, asked,
+  // says no.
+  prompter.Answer(Msg::No);
   QTest::mouseClick(import, Qt::LeftButton);
-  EXPECT_EQ(prompter.Texts(),
-            QStringList{QStringLiteral("导入失败\n年度文件【甲_2009.qzr】属于另一个名为【甲】的账套，不是这里的账套【甲】的年度文件：") +
-                        brought + QStringLiteral("\n没有导入这个账套的任何文件。")});
+  ASSERT_EQ(prompter.Texts().size(), 2) << prompter.Texts().join('|').toStdString();
+  EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("导入的账套【甲】与这里的账套【甲】账套标识不同")));
+  EXPECT_EQ(prompter.Texts()[1], QStringLiteral("导入失败\n年度文件【甲_2009.qzr】属于另一个名为【甲】的账套，不是这里的账套【甲】的年度文件：") +
+                                     brought + QStringLiteral("\n没有导入这个账套的任何文件。"));
   EXPECT_EQ(Version(ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2009)), 5);
 
   Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
@@ -277,7 +282,8 @@ TEST_F(ConverterWindow, ImportMessagesPictured) {
   window.show();
   QStringList pictured;
   {
-    RealMessages boxes;
+    // The user who answers the question of the set made anew with Esc: 否.
+    RealMessages boxes(8, Qt::Key_Escape);
     boxes.OnBox([&boxes](QMessageBox* box) {
       AppWindows::Screenshot(box, QStringLiteral("frmDBUpdate-import-%1").arg(boxes.Texts().size()));
     });
@@ -286,14 +292,15 @@ TEST_F(ConverterWindow, ImportMessagesPictured) {
     // was centred, and no import would begin.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(import, Qt::LeftButton);
-    ASSERT_EQ(boxes.Texts().size(), 1);
+    ASSERT_EQ(boxes.Texts().size(), 2) << boxes.Texts().join(QStringLiteral("\n--\n")).toStdString();
     Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));
     QTest::mouseClick(import, Qt::LeftButton);
     pictured = boxes.Texts();
   }
-  ASSERT_EQ(pictured.size(), 2) << pictured.join(QStringLiteral("\n--\n")).toStdString();
-  EXPECT_TRUE(pictured[0].startsWith(QStringLiteral("导入失败\n年度文件【"))) << pictured[0].toStdString();
-  EXPECT_TRUE(pictured[1].startsWith(QStringLiteral("导入成功\n账套【"))) << pictured[1].toStdString();
+  ASSERT_EQ(pictured.size(), 3) << pictured.join(QStringLiteral("\n--\n")).toStdString();
+  EXPECT_TRUE(pictured[0].startsWith(QStringLiteral("导入的账套【"))) << pictured[0].toStdString();
+  EXPECT_TRUE(pictured[1].startsWith(QStringLiteral("导入失败\n年度文件【"))) << pictured[1].toStdString();
+  EXPECT_TRUE(pictured[2].startsWith(QStringLiteral("导入成功\n账套【"))) << pictured[2].toStdString();
 }
 
 // A set imported beside the set it became takes an identity of its own: the message after

@@ -455,6 +455,6 @@ TEST_F(Startup, AnImportLeftUnfinishedIsToldBeforeTheLogon) {
   ModStartup::ReleaseInstanceLock();
   answer.stop();
   EXPECT_TRUE(shown.startsWith(QStringLiteral("账套【北京华信商贸有限公司】上一次的导入没有完成"))) << shown.toStdString();
-  EXPECT_TRUE(shown.contains(QStringLiteral("年度文件的位置上是一个文件夹，不是年度文件：") + year)) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("年度文件的位置上是一个文件夹，不是年度文件：") + year + QStringLiteral("\n请把这个文件夹移到别处或改名，再重试。"))) << shown.toStdString();
   EXPECT_TRUE(QFileInfo(year + QStringLiteral(".part")).isFile());
 }
