@@ -55,6 +55,28 @@ QString BackFolder(const QString& setName) {
 QString BrowseFolder(const QString& setName) { return ModFile::NearestExistingFolder(BackFolder(setName)); }
 
 namespace {
+
+bool HoldsBackups(const QString& setName) {
+  return !QDir(BackFolder(setName)).entryList({QStringLiteral("*.bak")}, QDir::Files).isEmpty();
+}
+
+}  // namespace
+
+QString FormerBackupName(const QString& setName) {
+  if (HoldsBackups(setName)) return QString();
+  const QStringList former = ModAccountWrap::FormerNames(setName);
+  for (auto name = former.crbegin(); name != former.crend(); ++name) {
+    if (*name != setName && HoldsBackups(*name)) return *name;
+  }
+  return QString();
+}
+
+QString RestoreBrowseFolder(const QString& setName) {
+  const QString former = FormerBackupName(setName);
+  return BrowseFolder(former.isEmpty() ? setName : former);
+}
+
+namespace {
 const QString kStampFormat = QStringLiteral("yyyyMMddHHmmss");
 }
 

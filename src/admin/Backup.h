@@ -24,6 +24,13 @@ QString BackFolder(const QString& setName);
 // Where the file pickers of both pages open: <p>/Back/<set>, where the backups are, or before the
 // first backup has made it the nearest folder above it that exists.
 QString BrowseFolder(const QString& setName);
+// A set renamed before it made a backup under its new name keeps its backups in the folder of the
+// name it had then: the latest such name whose folder holds backups, where its own holds none (a
+// restore's damaged file kept apart is no backup); "" otherwise.
+QString FormerBackupName(const QString& setName);
+// Where the restore's picker opens: the set's backup folder, or that of FormerBackupName where
+// there is one, so that a set renamed finds the backups it made before.
+QString RestoreBrowseFolder(const QString& setName);
 // "[" + the moment as yyyyMMddhhmmss + "]" + name.
 QString StampedName(const QString& name, const QDateTime& moment);
 // The moment a stamped name carries; invalid where the name carries none.

@@ -445,7 +445,6 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
       if (theirs == keepingOwn) return ModAccountWrap::ReplaceSetId(copy, ownId, reason);
       const QString theirName = carrier.set.isEmpty() ? inside : carrier.set;
       told = OtherSetLines(brought, theirName, name);
-      if (!carrier.set.isEmpty()) told += QStringLiteral("\n请在这里的账套【") + carrier.set + QStringLiteral("】中使用它们。");
       foreign = true;
       return Fail(reason, QStringLiteral("a year file of another set named ") + theirName + QStringLiteral(" (set ") +
                               theirs + QStringLiteral(", this set ") + ownId + QLatin1Char(')'));

@@ -257,3 +257,27 @@ TEST_F(SetIdentityImportTest, AYearOfAnotherSetThatCannotBeReadNeverLeavesTwoSet
 }
 
 }  // namespace
+
+namespace {
+
+// Exported, renamed, and the export imported beside it: a backup made before the rename, chosen in
+// the set imported, is refused naming the set it belongs to and where it restores; that set's
+// restore opens where its backups lie, under the name it had then.
+TEST_F(SetIdentityImportTest, ABackupOfTheRenamedSetIsNamedAsItsAndFoundByIt) {
+  const ClsWrap first(QStringLiteral("甲"), 2009);
+  Create(QStringLiteral("甲"));
+  const QString before = BackUp(first, QStringLiteral("甲/before.bak"));
+  ExportAll();
+  ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("乙"), first, nullptr)) << prompter.Texts().join('|').toStdString();
+  ASSERT_EQ(ModSetTransfer::ImportSets(PathOf(QStringLiteral("导出")), {QStringLiteral("甲_2009")}).result, ImportResult::Done);
+
+  EXPECT_EQ(RestoreOpen(first, before), ModRestore::Outcome::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不能用所选文件恢复。\n所选文件是账套【乙】的备份，不是账套【甲】的备份：") +
+                                          QDir::toNativeSeparators(before) +
+                                          QStringLiteral("\n这个备份可以在账套【乙】中恢复。\n请选择账套【甲】2009年度的其它备份。")});
+  EXPECT_EQ(ModBackup::RestoreBrowseFolder(QStringLiteral("乙")), ModBackup::BackFolder(QStringLiteral("甲")));
+  EXPECT_EQ(RestoreOpen(ClsWrap(QStringLiteral("乙"), 2009), before), ModRestore::Outcome::Restored)
+      << prompter.Texts().join('|').toStdString();
+}
+
+}  // namespace

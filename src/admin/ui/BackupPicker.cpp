@@ -19,9 +19,10 @@ const QString kSuffix = QStringLiteral(".bak");
 
 QString Choose(const QString& setName, bool isSave) {
   // Both pickers open where the backups are, so that a new one lands beside the others and the
-  // restore's picker finds it there: the set's backup folder is made for a save when missing.
+  // restore's picker finds it there: the set's backup folder is made for a save when missing. A set
+  // renamed since its last backup finds its backups under the name it had then.
   if (isSave) ModCommon::CreateFolder(ModBackup::BackFolder(setName));
-  const QDir folder(ModBackup::BrowseFolder(setName));
+  const QDir folder(isSave ? ModBackup::BrowseFolder(setName) : ModBackup::RestoreBrowseFolder(setName));
   const QString caption = QStringLiteral("选择路径");
   QString chosen = isSave ? DesktopPorts::ChooseSaveFile(
                                 caption, folder.filePath(ModBackup::StampedName(setName, Platform::Now()) + kSuffix),

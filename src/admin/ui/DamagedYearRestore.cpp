@@ -18,26 +18,10 @@ namespace {
 const QString kWhoMayRestore =
     QStringLiteral("只有角色为“管理员”、“审核员”或“主管”的用户能从备份恢复这个年度，请由他们登录后在账套管理中选择这个年度恢复。");
 
-bool HoldsBackups(const QString& setName) {
-  return !QDir(ModBackup::BackFolder(setName)).entryList({QStringLiteral("*.bak")}, QDir::Files).isEmpty();
-}
-
-// A set renamed before it made a backup under its new name keeps its backups in the folder of the
-// name it had then: the latest such name whose folder holds backups, where its own holds none (a
-// restore's damaged file kept apart is no backup); "" otherwise.
-QString FormerBackupName(const ClsWrap& wrap) {
-  if (HoldsBackups(wrap.Named)) return QString();
-  const QStringList former = ModAccountWrap::FormerNames(wrap.Named);
-  for (auto name = former.crbegin(); name != former.crend(); ++name) {
-    if (*name != wrap.Named && HoldsBackups(*name)) return *name;
-  }
-  return QString();
-}
-
 }  // namespace
 
 bool Offer(const ClsWrap& wrap, const QString& path) {
-  const QString former = FormerBackupName(wrap);
+  const QString former = ModBackup::FormerBackupName(wrap.Named);
   QString text = Database::DamagedYearText(path);
   if (!former.isEmpty()) {
     text += QStringLiteral("\n账套更名前的备份文件在文件夹：") + QDir::toNativeSeparators(ModBackup::BackFolder(former));
@@ -53,7 +37,7 @@ bool Offer(const ClsWrap& wrap, const QString& path) {
     return false;
   }
   if (ModCommon::MsgBox(text + QStringLiteral("\n是否从备份恢复？"), Msg::YesNo + Msg::Question) != Msg::Yes) return false;
-  const QString chosen = ModBackupPicker::Choose(former.isEmpty() ? wrap.Named : former, false);
+  const QString chosen = ModBackupPicker::Choose(wrap.Named, false);
   if (chosen.isEmpty()) return false;
   if (!QFileInfo(chosen).isFile()) {
     ModCommon::MsgBox(QStringLiteral("您选择的文件并不存在,请重新选择!"), Msg::OKOnly, QStringLiteral("警告"));
