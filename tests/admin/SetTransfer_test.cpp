@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "accountsets/FormerNames.h"
+#include "accountsets/WrapDelete.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
@@ -954,6 +955,58 @@ TEST_F(SetTransferTest, AnImportKilledOnTheWayLeavesTheYearsAndTheirFormerNamesT
   EXPECT_TRUE(steps.contains(QStringLiteral("transfer: noted")));
   EXPECT_TRUE(steps.contains(QStringLiteral("transfer: names placed")));
   EXPECT_EQ(ModAccountWrap::FormerNames(QStringLiteral("ab_c")), (QStringList{QStringLiteral("abc"), QStringLiteral("ab")}));
+}
+
+// While an import's note stands (the start could not put its copies in place), neither a year of
+// the set nor the whole set is deleted: the next start would put the copy of a year deleted
+// meanwhile back in its place. The user reads what the note waits for.
+TEST_F(SetTransferTest, NoYearOfASetNorTheSetIsDeletedWhileAnImportOfItWaits) {
+  LogOn(ClsUser::Supervisor);
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("new"));
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("ab_c"));
+  const QString note = folder + QStringLiteral("/.importing");
+  const struct {
+    const char* name;
+    std::vector<int> years;  // the set's years here: with one, its delete is the whole set's
+  } cases[] = {
+      {"a year", {2008, 2009}},
+      {"the set", {2009}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder).removeRecursively();
+    for (const int year : c.years) MakeLocal(QStringLiteral("ab_c"), year, QStringLiteral("old"));
+    ASSERT_TRUE(RunKilledAtStep("transfer: noted", [&] {
+                  ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
+                }).killed);
+    // The start cannot read the note, and keeps it with the copy it names.
+    QFile noted(note);
+    ASSERT_TRUE(noted.open(QIODevice::ReadOnly));
+    const QByteArray names = noted.readAll();
+    noted.close();
+    ASSERT_TRUE(QFile::remove(note));
+    ASSERT_TRUE(QDir().mkpath(note + QStringLiteral("/inside")));
+    ModAccountWrap::SettleInterruptedWork();
+    const QString text = ModSetTransfer::UnfinishedImportText(QStringLiteral("ab_c"));
+    ASSERT_FALSE(text.isEmpty());
+    const QStringList files = FilesIn(folder);
+
+    prompter.Clear();
+    prompter.Answer(Msg::Yes);  // should the delete ask, it is told to go on
+    EXPECT_EQ(ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("ab_c"), 2009)), ModAccountWrap::DeleteResult::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("删除失败！\n") + text});
+    prompter.ClearAnswers();
+    EXPECT_EQ(FilesIn(folder), files);
+
+    // With the way clear, the next start imports the set whole.
+    ASSERT_TRUE(QDir(note).removeRecursively());
+    ASSERT_TRUE(noted.open(QIODevice::WriteOnly));
+    noted.write(names);
+    noted.close();
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_EQ(ModSetTransfer::UnfinishedImportText(QStringLiteral("ab_c")), QString());
+    EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2009)), QStringLiteral("new"));
+  }
 }
 
 }  // namespace
