@@ -178,6 +178,9 @@ void frmDBUpdate::btnRoset_Click() {
   const QString folder = BrowseFolder(this, QStringLiteral("选择文件夹"));
   if (folder.isEmpty()) return;
   const ModSetTransfer::ImportOutcome outcome = ModSetTransfer::ImportSets(folder, Stems());
+  // The list shows the years as the import left them: one it brought up to date goes, an older
+  // one it brought comes.
+  FillGrid();
   // The sets imported before a failure stay imported: the years they left apart are said either way.
   const QString apart = (outcome.apart + outcome.identity).join(QLatin1Char('\n'));
   if (outcome.result == ModSetTransfer::ImportResult::Done) {
@@ -185,5 +188,9 @@ void frmDBUpdate::btnRoset_Click() {
     return;
   }
   if (outcome.result == ModSetTransfer::ImportResult::InUse) TellInUse(outcome.why);
-  ModCommon::ShowMsg(InTheWay::Under(InTheWay::Under(QStringLiteral("导入失败"), outcome.told), apart));
+  // Trying again helps only once room is made: the reason comes first.
+  const QString failed = outcome.told.startsWith(InTheWay::kDiskFull)
+                             ? outcome.told + QStringLiteral("\n导入失败，请释放磁盘空间后重试。")
+                             : InTheWay::Under(QStringLiteral("导入失败"), outcome.told);
+  ModCommon::ShowMsg(InTheWay::Under(failed, apart));
 }

@@ -31,6 +31,7 @@
 #include "report/GridModel.h"
 #include "support/AccountSetFolder.h"
 #include "support/TemplateScripts.h"
+#include "support/TmpfsDrives.h"
 
 namespace {
 
@@ -234,6 +235,49 @@ TEST_F(ConverterWindow, ExportAndImportGoThroughTheChosenFolder) {
   QTest::mouseClick(Find<QPushButton>(&window, "btnBack"), Qt::LeftButton);
   QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
   EXPECT_TRUE(prompter.Texts().isEmpty());
+}
+
+// After an import the list shows the years as it left them: a year it brought up to date is no
+// longer offered for 升级, and an older year it brought is.
+TEST_F(ConverterWindow, AfterAnImportTheListShowsTheYearsAsTheImportLeftThem) {
+  const QString here = MakeSetFileAtVersion(QStringLiteral("甲"), 2009, 5);
+  const QString id = Scalar(here, QStringLiteral("SELECT AWI_SetId FROM TBL_AccountWrapInfo"));
+  QTemporaryDir out;
+  ExportedYear(out, QStringLiteral("甲"), 2009, id);
+  // An older year of the set, as an older program left it.
+  const QString older = MakeSetFileAtVersion(QStringLiteral("甲"), 2008, 5);
+  ASSERT_TRUE(QFile::rename(older, out.filePath(QStringLiteral("甲/甲_2008.qzr"))));
+  frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
+  frmDBUpdate window;
+  window.show();
+  ASSERT_EQ(Rows(&window), QStringList{QStringLiteral("1 甲_2009 1.0")});
+
+  QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("导入成功")});
+  EXPECT_EQ(Rows(&window), QStringList{QStringLiteral("1 甲_2008 1.0")});
+  EXPECT_TRUE(Find<QPushButton>(&window, "btnUpGrade")->isEnabled());
+}
+
+// An import that meets a full disk says which and what to do, the reason first as the backup and
+// the restore say it; the set's year stays listed as it was.
+TEST_F(ConverterWindow, AnImportOntoAFullDiskSaysToMakeRoomFirst) {
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("甲"));
+  SmallDrive drive(folder);
+  if (!drive.Ready()) GTEST_SKIP() << "mounting needs root";
+  const QString here = MakeSetFileAtVersion(QStringLiteral("甲"), 2009, 5);
+  QTemporaryDir out;
+  const QString brought =
+      ExportedYear(out, QStringLiteral("甲"), 2009, Scalar(here, QStringLiteral("SELECT AWI_SetId FROM TBL_AccountWrapInfo")));
+  ASSERT_TRUE(drive.LeaveRoom(QFileInfo(brought).size() / 2));
+  frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
+  frmDBUpdate window;
+  window.show();
+
+  QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("磁盘空间不足，无法写入文件夹：") + folder +
+                                          QStringLiteral("\n导入失败，请释放磁盘空间后重试。")});
+  EXPECT_EQ(Rows(&window), QStringList{QStringLiteral("1 甲_2009 1.0")});
+  EXPECT_EQ(Version(here), 5);
 }
 
 // An import over a set of the same name from another company is refused with the file named, and
