@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "accountsets/WrapFiles.h"
 #include "admin/SchemaUpgrade.h"
 #include "admin/SetTransfer.h"
 #include "widgets/ui/NoPaste.h"
@@ -50,6 +51,8 @@ frmDBUpdate::frmDBUpdate(QWidget* parent) : QDialog(parent) {
 }
 
 void frmDBUpdate::SetFolderChooser(FolderChooser chooser) { Chooser() = std::move(chooser); }
+
+void frmDBUpdate::SetOpening(const ClsWrap& wrap) { opening_ = wrap; }
 
 void frmDBUpdate::Build() {
   Paper::Paint(this);
@@ -129,6 +132,18 @@ void frmDBUpdate::showEvent(QShowEvent* event) {
   ModCommon::CenterForm(this);
   // Nothing to convert: the chooser goes on at once.
   if (fpSpread1->Model().RowCount() == 0) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void frmDBUpdate::reject() {
+  // The open brings the year it opens up to date by itself; one still older than the program is
+  // upgraded so only when the user says so. An import may have brought it up to date meanwhile.
+  if (opening_ && (ModAccountWrap::IsYearFileCurrent(opening_->FullPath()) ||
+                   ModCommon::MsgBox(ModDatabaseUpdate::OpenUpgradesQuestion(*opening_),
+                                     Msg::YesNo + Msg::Question + Msg::DefaultButton2, kTitle) == Msg::Yes)) {
+    QDialog::accept();
+    return;
+  }
+  QDialog::reject();
 }
 
 QStringList frmDBUpdate::Stems() const {
