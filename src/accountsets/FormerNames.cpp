@@ -66,8 +66,10 @@ QString FormerNamesPath(const QString& setName) { return ProgramFolder::WrapFold
 
 bool IsFormerNamesFile(const QString& fileName) { return fileName == kRecordName; }
 
-std::optional<QStringList> ReadFormerNames(const QString& setName, QString* told) {
-  const QString path = FormerNamesPath(setName);
+namespace {
+
+// The names of the record at `path`, as ReadFormerNames reads them.
+std::optional<QStringList> ReadRecord(const QString& path, QString* told) {
   const auto unreadable = [&](const QString& reason) -> std::optional<QStringList> {
     if (told) *told = CannotRead(path, reason);
     return std::nullopt;
@@ -98,6 +100,32 @@ std::optional<QStringList> ReadFormerNames(const QString& setName, QString* told
   return names;
 }
 
+}  // namespace
+
+std::optional<QStringList> ReadFormerNames(const QString& setName, QString* told) {
+  return ReadRecord(FormerNamesPath(setName), told);
+}
+
+std::optional<FormerNamesMerge> MergeFormerNames(const QString& setName, const QString& broughtFolder, QString* told) {
+  const std::optional<QStringList> brought = ReadRecord(broughtFolder + QLatin1Char('/') + kRecordName, told);
+  if (!brought) return std::nullopt;
+  if (brought->isEmpty()) return FormerNamesMerge{};
+  std::optional<QStringList> here = ReadFormerNames(setName, told);
+  if (!here) return std::nullopt;
+  FormerNamesMerge merged{*here, false};
+  // A name is the set's whatever its case, as a set's folder is found by its name.
+  for (const QString& name : *brought) {
+    if (name.compare(setName.trimmed(), Qt::CaseInsensitive) == 0 || merged.names.contains(name, Qt::CaseInsensitive)) {
+      continue;
+    }
+    merged.names << name;
+    merged.grown = true;
+  }
+  return merged;
+}
+
+QByteArray FormerNamesText(const QStringList& names) { return (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(); }
+
 QStringList FormerNames(const QString& setName) { return ReadFormerNames(setName).value_or(QStringList()); }
 
 QString NameInside(const QString& file) {
@@ -119,7 +147,7 @@ bool RecordNameBeforeRename(const QString& setName, QString* why, QString* told)
   if (names->contains(setName.trimmed())) return true;
   *names << setName.trimmed();
   ModCommon::RemoveUnfinishedSave(path);
-  if (ModCommon::WriteWhole(path, (names->join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), why)) return true;
+  if (ModCommon::WriteWhole(path, FormerNamesText(*names), why)) return true;
   if (told) {
     const QString reason = WriteReason(path);
     *told = reason.isEmpty() ? InTheWay::kCannotWrite + Native(path) : CannotWrite(path, reason);

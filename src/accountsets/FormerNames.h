@@ -22,6 +22,20 @@ bool IsFormerNamesFile(const QString& fileName);
 std::optional<QStringList> ReadFormerNames(const QString& setName, QString* told = nullptr);
 // The same, a record that cannot be read taken as empty: for hints only, never for a decision.
 QStringList FormerNames(const QString& setName);
+// What the record of the set `setName` here becomes when a copy of a set's folder, `broughtFolder`,
+// is brought in over it: the names recorded here, then each name the copy's record holds that is
+// neither among them nor the name the set goes by now. `grown` says whether the copy adds any;
+// where its record holds no name, the record here is not read. Nothing where either record cannot
+// be read, with the user's line naming it and why in *told: a record taken as empty, or one of no
+// names copied over the set's own, would lose the names that find the set's backups.
+struct FormerNamesMerge {
+  QStringList names;
+  bool grown = false;
+};
+std::optional<FormerNamesMerge> MergeFormerNames(const QString& setName, const QString& broughtFolder,
+                                                 QString* told = nullptr);
+// The record's content for `names`, as it is written whole.
+QByteArray FormerNamesText(const QStringList& names);
 // The name one of the program's own database files calls itself by inside (a set's year file, or
 // a copy the program made and settled itself), opened as the program opens them; "" when it cannot
 // be read. Never a backup or another file of the user's: an opening writes beside the file, and plays

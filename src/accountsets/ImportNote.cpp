@@ -5,12 +5,17 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "accountsets/FormerNames.h"
 #include "data/WorkNames.h"
 
 namespace ModImportNote {
 namespace {
 
 bool IsYearFileName(const QString& name) { return name.endsWith(QStringLiteral(".qzr"), Qt::CaseInsensitive); }
+
+// What an import puts in place: the year files, and the set's record of former names merged with
+// the one the import brought.
+bool IsImportedFileName(const QString& name) { return IsYearFileName(name) || ModAccountWrap::IsFormerNamesFile(name); }
 
 }  // namespace
 
@@ -21,7 +26,7 @@ bool Readable(const QString& setFolder) {
   return QFileInfo(note).isFile() && note.open(QIODevice::ReadOnly);
 }
 
-// Only plain year file names are taken: the note is the program's, but what lies in a set's folder
+// Only plain names of year files and of the record are taken: the note is the program's, but what lies in a set's folder
 // anyone with the folder can change, and no line may reach out of it.
 QStringList PlacesNoted(const QString& setFolder, QString* why) {
   QFile note(Path(setFolder));
@@ -31,7 +36,7 @@ QStringList PlacesNoted(const QString& setFolder, QString* why) {
   }
   QStringList places;
   for (const QString& file : QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-    if (file != QFileInfo(file).fileName() || !IsYearFileName(file)) continue;
+    if (file != QFileInfo(file).fileName() || !IsImportedFileName(file)) continue;
     places << setFolder + QLatin1Char('/') + file;
   }
   return places;
@@ -44,7 +49,7 @@ QStringList PlacesWaiting(const QString& setFolder) {
     const QString copyMark = CopyOf(QString());
     for (const QString& file : QDir(setFolder).entryList(QDir::Files | QDir::Hidden)) {
       const QString place = file.chopped(std::min(file.size(), copyMark.size()));
-      if (file.endsWith(copyMark) && IsYearFileName(place)) places << setFolder + QLatin1Char('/') + place;
+      if (file.endsWith(copyMark) && IsImportedFileName(place)) places << setFolder + QLatin1Char('/') + place;
     }
     return places;
   }

@@ -10,6 +10,7 @@
 #include "accountsets/WrapOpen.h"
 #include "admin/RestoreSwap.h"
 #include "admin/Rights.h"
+#include "admin/SetTransfer.h"
 #include "admin/UpdataList.h"
 #include "data/Database.h"
 #include "data/DbFiles.h"
@@ -113,9 +114,13 @@ DeleteResult DeleteWrap(const ClsWrap& wrap) {
   }
   if (RefuseWhileUnfinished()) return DeleteResult::Refused;
   // A restore's note left after its year file took the backup's place would otherwise meet a year
-  // that is gone, and could not tell it from one a kill left between its renames.
-  if (const QString unsettled = ModRestore::UnsettledBeforeChange(wrap.Named); !unsettled.isEmpty()) {
-    ModCommon::MsgBox(InTheWay::Under(QStringLiteral("删除失败！"), unsettled), Msg::OKOnly + Msg::Exclamation, kCaption);
+  // that is gone, and could not tell it from one a kill left between its renames. An unfinished
+  // import's note names copies the next start puts in place: a year deleted meanwhile would be
+  // back.
+  for (const QString& waiting :
+       {ModRestore::UnsettledBeforeChange(wrap.Named), ModSetTransfer::UnfinishedImportText(wrap.Named)}) {
+    if (waiting.isEmpty()) continue;
+    ModCommon::MsgBox(InTheWay::Under(QStringLiteral("删除失败！"), waiting), Msg::OKOnly + Msg::Exclamation, kCaption);
     return DeleteResult::Refused;
   }
   const qsizetype dataFiles = GetWrapYears(wrap.Named).size();

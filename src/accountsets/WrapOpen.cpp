@@ -30,8 +30,8 @@ std::unique_ptr<Platform::HeldLock>& HeldLock() {
 }
 
 
-WrapHook& SchemaUpgrade() {
-  static WrapHook handler;
+SchemaUpgradeHook& SchemaUpgrade() {
+  static SchemaUpgradeHook handler;
   return handler;
 }
 
@@ -52,7 +52,7 @@ bool TellIfGone(const ClsWrap& wrap) {
 
 }  // namespace
 
-void SetSchemaUpgradeHandler(WrapHook handler) { SchemaUpgrade() = std::move(handler); }
+void SetSchemaUpgradeHandler(SchemaUpgradeHook handler) { SchemaUpgrade() = std::move(handler); }
 
 int AddWrapOpenedHandler(WrapHook handler) {
   static int lastId = 0;
@@ -64,12 +64,12 @@ void RemoveWrapOpenedHandler(int id) {
   std::erase_if(OpenedHandlers(), [id](const auto& entry) { return entry.first == id; });
 }
 
-void OfferSchemaUpgrade(const ClsWrap& wrap) {
-  if (SchemaUpgrade() && !IsYearFileCurrent(wrap.FullPath())) SchemaUpgrade()();
+bool OfferSchemaUpgrade(const ClsWrap& wrap) {
+  return !SchemaUpgrade() || IsYearFileCurrent(wrap.FullPath()) || SchemaUpgrade()(&wrap);
 }
 
 void PrepareOpenedWrap() {
-  if (!IsWrapVersionCurrent() && SchemaUpgrade()) SchemaUpgrade()();
+  if (!IsWrapVersionCurrent() && SchemaUpgrade()) SchemaUpgrade()(nullptr);
   // A unit sheet saved up to its commit has its new workbook still beside the set; a backup or a
   // rename taken before the sheet is opened again must find the workbook its row describes.
   ModCorSheet::FinishInterruptedSave();

@@ -43,13 +43,17 @@ void CloseWrapFile();
 // file's schema is older than the template's, and the preparations every window needs (account
 // full names, the leaf-account cache). Installed by the parts that own them.
 using WrapHook = std::function<void()>;
-void SetSchemaUpgradeHandler(WrapHook handler);
+// The converter, shown before the chooser opens the year file `opening`, or with none once a set is
+// open: false where the user, closing it, chose not to open that year.
+using SchemaUpgradeHook = std::function<bool(const ClsWrap* opening)>;
+void SetSchemaUpgradeHandler(SchemaUpgradeHook handler);
 // Returns an id for RemoveWrapOpenedHandler, for handlers that do not live as long as the program.
 int AddWrapOpenedHandler(WrapHook handler);
 void RemoveWrapOpenedHandler(int id);
 // Runs the converter when the chosen year file's schema is older than the template scripts, before
-// the open brings that one file up to date by itself: the converter brings every set along.
-void OfferSchemaUpgrade(const ClsWrap& wrap);
+// the open brings that one file up to date by itself: the converter brings every set along. False
+// where the user chose there not to open the year (nothing is upgraded then): the chooser stays.
+bool OfferSchemaUpgrade(const ClsWrap& wrap);
 // Runs the converter when the open file's schema is older, finishes a unit sheet's save that was
 // stopped after its commit, then runs every opened-set handler.
 void PrepareOpenedWrap();

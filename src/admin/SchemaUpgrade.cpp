@@ -211,4 +211,11 @@ void RemoveUnfinishedSafetyCopies() {
   }
 }
 
+QString OpenUpgradesQuestion(const ClsWrap& opening) {
+  return QStringLiteral("账套【") + opening.Named + QStringLiteral("】") + QString::number(opening.Yeared) +
+         QStringLiteral("年度的数据文件版本低于本系统，要升级后才能打开。\n"
+                        "关闭数据转换器后，系统将只升级这一个文件，升级前把它备份到程序目录的 Backup 文件夹中；"
+                        "列表中的其他文件不升级。\n是否升级并打开它？选择“否”将不打开这个账套，也不升级任何文件。");
+}
+
 }  // namespace ModDatabaseUpdate

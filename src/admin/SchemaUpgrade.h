@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+class ClsWrap;
+
 // One row of the converter's list.
 struct ClsKeyValue {
   QString VALUE;  // the year file's version as the user sees it (its AWI_Version)
@@ -64,5 +66,10 @@ struct UpgradeOutcome {
 // opens it again), then each file in order. When one fails it is left as it was and the files
 // upgraded before it in this run are put back from the safety copy.
 UpgradeOutcome UpgradeAll(const QStringList& stems);
+
+// Asked where the converter, shown before the chooser opens `opening`, a year file older than this
+// program, is closed without its upgrade: the open would upgrade that one file by itself (its own
+// safety copy kept first), the other files staying as they are; "No" opens nothing.
+QString OpenUpgradesQuestion(const ClsWrap& opening);
 
 }  // namespace ModDatabaseUpdate

@@ -139,15 +139,22 @@ bool BringInDatabase(const QString& from, const QString& to, QString* why, QStri
 
 namespace {
 
-// Puts the database `from` in place of `to`, as CopyDatabase or BringInDatabase does.
-using DatabaseCopy = std::function<bool(const QString& from, const QString& to, QString* why)>;
+// Puts the file `from` in place of `to`.
+using FileCopy = std::function<bool(const QString& from, const QString& to, QString* why)>;
+
+// Copies databases as `database` does (CopyDatabase, BringInDatabase), and any other file whole.
+FileCopy DatabasesBy(FileCopy database) {
+  return [database = std::move(database)](const QString& from, const QString& to, QString* why) {
+    return IsDatabase(QFileInfo(from).fileName()) ? database(from, to, why) : ModCommon::CopyWholeWritable(from, to, why);
+  };
+}
 
 // CopyFolder, writing only while `to` lies on `drive` where one is given: a drive pulled out on the
 // way leaves its mount point behind as a folder of the disk above, and what went there would lie
 // hidden under the drive once it is back. A file written after the drive went is taken away there.
-// Each database is copied by `copyDatabase`.
+// Each file is put in place by `copyFile`.
 bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* drive, QString* why,
-                  const DatabaseCopy& copyDatabase) {
+                  const FileCopy& copyFile) {
   const auto away = [&] { return drive && !Volumes::IsOnDrive(to, *drive); };
   const auto gone = [&] { return Fail(why, QStringLiteral("the drive is not where it was chosen: ") + to); };
   const QDir source(from);
@@ -159,13 +166,11 @@ bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* 
     if (!IsCarried(entry)) continue;
     const QString target = to + QLatin1Char('/') + entry.fileName();
     if (entry.isDir()) {
-      if (!CopyFolderOn(entry.filePath(), target, drive, why, copyDatabase)) return false;
+      if (!CopyFolderOn(entry.filePath(), target, drive, why, copyFile)) return false;
       continue;
     }
     if (away()) return gone();
-    const bool copied = IsDatabase(entry.fileName()) ? copyDatabase(entry.filePath(), target, why)
-                                                      : ModCommon::CopyWholeWritable(entry.filePath(), target, why);
-    if (!copied) return false;
+    if (!copyFile(entry.filePath(), target, why)) return false;
     if (away()) {
       QFile::remove(target);
       return gone();
@@ -175,14 +180,14 @@ bool CopyFolderOn(const QString& from, const QString& to, const Volumes::Drive* 
   return true;
 }
 
-const DatabaseCopy kOwnDatabase = [](const QString& from, const QString& to, QString* why) {
+const FileCopy kOwnFiles = DatabasesBy([](const QString& from, const QString& to, QString* why) {
   return CopyDatabase(from, to, why);
-};
+});
 
 }  // namespace
 
 bool CopyFolder(const QString& from, const QString& to, QString* why) {
-  return CopyFolderOn(from, to, nullptr, why, kOwnDatabase);
+  return CopyFolderOn(from, to, nullptr, why, kOwnFiles);
 }
 
 QStringList DataFolders() {
@@ -229,7 +234,7 @@ bool ExportData(const QString& target, QString* why, QString* heldLock, QString*
   const Volumes::Drive drive = Volumes::DriveOf(target);
   for (const QString& name : folders) {
     if (!CopyFolderOn(ProgramFolder::DbFolder() + QLatin1Char('/') + name, target + QLatin1Char('/') + name, &drive,
-                      why, kOwnDatabase)) {
+                      why, kOwnFiles)) {
       return false;
     }
   }
@@ -305,11 +310,14 @@ class StagedCopies {
   std::set<QString> targets_;
 };
 
+// Said under what refused a set before any of its files was placed.
+const QString kNothingOfTheSet = QStringLiteral("没有导入这个账套的任何文件。");
+
 // Said where a year file brought in belongs to another set than the one of that name here.
 QString OtherSetLines(const QString& file, const QString& theirName, const QString& setName) {
   return QStringLiteral("年度文件【") + QFileInfo(file).fileName() + QStringLiteral("】属于另一个名为【") + theirName +
          QStringLiteral("】的账套，不是这里的账套【") + setName + QStringLiteral("】的年度文件：") +
-         QDir::toNativeSeparators(file) + QStringLiteral("\n没有导入这个账套的任何文件。");
+         QDir::toNativeSeparators(file) + QLatin1Char('\n') + kNothingOfTheSet;
 }
 
 // Asked where the files brought call themselves by a name of the set here and carry another
@@ -395,6 +403,16 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     if (QString unfinished; QFileInfo::exists(ModImportNote::Path(to)) && !FinishPlacing(to, &unfinished)) {
       return stop(ImportResult::Failed, name, unfinished);
     }
+    // The set keeps the names it went by here and takes those its copy went by: a damaged year
+    // finds its backups by them. A record that cannot be read, taken as empty or copied over the
+    // set's own, would lose them; it refuses the set before anything is brought in.
+    QString unreadNames;
+    const std::optional<ModAccountWrap::FormerNamesMerge> names = ModAccountWrap::MergeFormerNames(name, from, &unreadNames);
+    if (!names) {
+      return stop(ImportResult::Failed, name, QStringLiteral("a record of former names: ") + unreadNames,
+                  unreadNames + QLatin1Char('\n') + kNothingOfTheSet);
+    }
+    const QString record = ModAccountWrap::FormerNamesPath(name);
     // Which set the years here belong to, read before anything is brought in: a folder exported from
     // another set of the same name would leave the set with years of two companies, the next year
     // opened from another company's books. Where either side carries no identity, or the years here
@@ -464,6 +482,16 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
       return stop(ImportResult::Failed, name, why);
     }
     StagedCopies staged;
+    // The merged record is made beside the set's own, and goes in with the years.
+    if (names->grown) {
+      const QString building = ModBackup::BuildingPath(record);
+      if (!ModCommon::WriteWhole(building, ModAccountWrap::FormerNamesText(names->names), &why)) {
+        told = ModBackup::Unwritable(building);
+        SettleMadeFolder(name);
+        return stop(ImportResult::Failed, name, why, told);
+      }
+      staged.Add(record);
+    }
     for (const QString& file : brought) {
       const QString target = to + QLatin1Char('/') + file;
       if (!Stage(from + QLatin1Char('/') + file, target, &why, &told, judge)) {
@@ -493,18 +521,31 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
     // From the note on, the set is imported whole: a kill before every copy is in place leaves the
     // note, by which the next start puts the rest in place. A note that cannot be written leaves
     // the set as it was.
-    if (!brought.isEmpty() && !ModCommon::WriteWhole(ModImportNote::Path(to), brought.join(QLatin1Char('\n')).toUtf8(), &why)) {
+    const QStringList noted = (names->grown ? QStringList{QFileInfo(record).fileName()} : QStringList()) + brought;
+    if (!noted.isEmpty() && !ModCommon::WriteWhole(ModImportNote::Path(to), noted.join(QLatin1Char('\n')).toUtf8(), &why)) {
+      told = ModBackup::Unwritable(ModImportNote::Path(to));
       staged.Discard();
       SettleMadeFolder(name);
-      return stop(ImportResult::Failed, name, why);
+      return stop(ImportResult::Failed, name, why, told);
     }
     Platform::StepDone("transfer: noted");
+    // The names go in first, so that no year brought stands without them.
+    const auto placeNames = [&] {
+      if (!staged.Holds(record)) return true;
+      if (!staged.Place(record, &why)) return false;
+      Platform::StepDone("transfer: names placed");
+      return true;
+    };
     // A database the folder gained meanwhile, or one in a subfolder, is brought in as it is met.
-    const auto placeOrBringIn = [&](const QString& file, const QString& target, QString* reason) {
+    const FileCopy bringIn = DatabasesBy([&](const QString& file, const QString& target, QString* reason) {
       if (staged.Holds(target)) return staged.Place(target, reason);
       return BringInDatabase(file, target, reason, &told, judge);
+    });
+    // The source's record of former names never replaces the set's, which holds its names as well.
+    const auto placeOrBringIn = [&](const QString& file, const QString& target, QString* reason) {
+      return target == record || bringIn(file, target, reason);
     };
-    if (!CopyFolderOn(from, to, nullptr, &why, placeOrBringIn)) {
+    if (!placeNames() || !CopyFolderOn(from, to, nullptr, &why, placeOrBringIn)) {
       // The copies not yet in place are taken away with the note: what was placed stays, as a
       // failed copy of a later file leaves it.
       staged.Discard();
@@ -514,7 +555,7 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
       return refused();
     }
     // Every copy the note names is in place.
-    if (!brought.isEmpty() && !QFile::remove(ModImportNote::Path(to))) {
+    if (!noted.isEmpty() && !QFile::remove(ModImportNote::Path(to))) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), QStringLiteral("cannot remove ") + ModImportNote::Path(to)));
     }
     SettleMadeFolder(name);
@@ -562,7 +603,8 @@ QString UnfinishedImportText(const QString& setName) {
   if (!ModImportNote::Readable(folder)) text += QLatin1Char('\n') + InTheWay::kCannotRead + note;
   for (const QString& place : ModImportNote::PlacesWaiting(folder)) {
     const QString copy = ModBackup::BuildingPath(place);
-    const QString line = QFileInfo(place).isDir() ? Database::YearFolderLine(place) : ModBackup::Unwritable(place);
+    const bool yearInTheWay = QFileInfo(place).isDir() && !ModAccountWrap::IsFormerNamesFile(QFileInfo(place).fileName());
+    const QString line = yearInTheWay ? Database::YearFolderLine(place) : ModBackup::Unwritable(place);
     text += QStringLiteral("\n导入的副本：") + copy + QStringLiteral("\n它要放到：") + place +
             QLatin1Char('\n') + (line.isEmpty() ? InTheWay::kCannotWrite + place : line);
   }

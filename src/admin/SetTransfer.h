@@ -81,6 +81,10 @@ struct ImportOutcome {
 // as it was; the sets before it stay imported, and so do the files of its set copied before a
 // later file fails. Each set's year files are locked from that check until its copy is done, so
 // that no program opens one of them meanwhile.
+// The set's record of former names keeps its names and takes those the source's record brings
+// (ModAccountWrap::MergeFormerNames), in place before the first year file; a record on either side
+// that cannot be read stops the set (Failed, the record named in `told`) before anything is brought
+// in.
 ImportOutcome ImportSets(const QString& source, const QStringList& stems);
 
 // Puts in place the year files a set's import had brought in whole beside their places and was

@@ -32,6 +32,12 @@ bool HoldsYearFileWork(const QString& fileName, const QString& suffix) {
   return fileName.contains(kYearFile + suffix, Qt::CaseInsensitive);
 }
 
+// A copy of a hidden file under BackupCopy: what lies hidden in a set's folder is the program's own
+// (the set's record of former names an import brings, say), never a file of the user's.
+bool IsHiddenFileCopy(const QString& fileName) {
+  return fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(kBackupCopy) && fileName.size() > 1 + kBackupCopy.size();
+}
+
 bool IsTag(QStringView text) {
   return text.size() == kTagLength &&
          std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
@@ -74,7 +80,7 @@ bool IsYearFileCopy(const QString& fileName) { return HoldsYearFileWork(fileName
 
 bool IsUnfinished(const QString& fileName) {
   return IsDeleting(fileName) || IsTempBeside(fileName) || IsNewYear(fileName) || IsRestoring(fileName) ||
-         IsYearFileCopy(fileName);
+         IsYearFileCopy(fileName) || IsHiddenFileCopy(fileName);
 }
 
 bool IsPendingWorkbook(const QString& fileName, const QString& workbookName) {

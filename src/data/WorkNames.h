@@ -43,7 +43,8 @@ bool IsRestoring(const QString& fileName);
 // A year file's copy being made under BackupCopy ("<x>.qzr.part", its engine copy and companions).
 bool IsYearFileCopy(const QString& fileName);
 // Any of the names above that a set's folder may hold and no finished step leaves there: a year file
-// being deleted, built as next year's, restored or copied, and a file half written beside its target.
+// being deleted, built as next year's, restored or copied, a copy of one of the program's hidden
+// files there, and a file half written beside its target.
 bool IsUnfinished(const QString& fileName);
 // A PendingWorkbook of the named workbook ("<set>.xlsx"), of any year.
 bool IsPendingWorkbook(const QString& fileName, const QString& workbookName);

@@ -527,7 +527,10 @@ TEST_F(WrapFilesTest, AnOlderSchemaRunsTheConverter) {
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("update TBL_AccountWrapInfo set AWI_Version='9.9'")), 0);
   int converted = 0;
   int prepared = 0;
-  ModAccountWrap::SetSchemaUpgradeHandler([&] { ++converted; });
+  ModAccountWrap::SetSchemaUpgradeHandler([&](const ClsWrap*) {
+    ++converted;
+    return true;
+  });
   const int handler = ModAccountWrap::AddWrapOpenedHandler([&] { ++prepared; });
   ModAccountWrap::PrepareOpenedWrap();
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("PRAGMA user_version=%1").arg(newest)), 0);

@@ -326,7 +326,10 @@ TEST_F(SchemaUpgradeTest, OpeningAnOlderFileKeepsACopyOfThatFileFirst) {
 
 TEST_F(SchemaUpgradeTest, TheChooserOffersTheConverterOnlyForAnOlderFile) {
   int shown = 0;
-  ModAccountWrap::SetSchemaUpgradeHandler([&] { ++shown; });
+  ModAccountWrap::SetSchemaUpgradeHandler([&](const ClsWrap*) {
+    ++shown;
+    return true;
+  });
   MakeOldFile(QStringLiteral("old"), 2009, 9);
   MakeSetFile(QStringLiteral("new"), 2009);
   ModAccountWrap::OfferSchemaUpgrade(ClsWrap(QStringLiteral("new"), 2009));

@@ -8,9 +8,13 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 #include "accountsets/FormerNames.h"
+#include "accountsets/WrapDelete.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
@@ -828,6 +832,188 @@ TEST_F(SetTransferTest, ARenamedSetsRecordOfItsNamesTravelsWithItsYears) {
   const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
   ASSERT_EQ(outcome.result, ImportResult::Done) << outcome.why.toStdString();
   EXPECT_EQ(ModAccountWrap::FormerNames(QStringLiteral("ab_c")), QStringList{QStringLiteral("ab")});
+}
+
+// The set renamed here, and its export renamed where it went: the import keeps the names the set
+// went by here, a damaged year of it still finding the backups made under them, and adds the names
+// its copy went by; the name the set goes by now is no former name of it.
+TEST_F(SetTransferTest, AnImportKeepsTheFormerNamesOfBothSides) {
+  const QString record = ModAccountWrap::FormerNamesPath(QStringLiteral("甲"));
+  const QString brought = source.filePath(QStringLiteral("甲/.former-names"));
+  const struct {
+    const char* name;
+    const char* here;     // the record here, nullptr for none
+    const char* theirs;   // the record the source brings, nullptr for none
+    QStringList after;
+  } cases[] = {
+      {"both renamed", "旧甲\n乙\n", "丙\n甲\n乙\n", {QStringLiteral("旧甲"), QStringLiteral("乙"), QStringLiteral("丙")}},
+      {"renamed only there", nullptr, "丙\n甲\n", {QStringLiteral("丙")}},
+      {"renamed only here", "旧甲\n", nullptr, {QStringLiteral("旧甲")}},
+      {"nothing new brought", "旧甲\n", "旧甲\n甲\n", {QStringLiteral("旧甲")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(ProgramFolder::WrapFolder(QStringLiteral("甲"))).removeRecursively();
+    QDir(source.filePath(QStringLiteral("甲"))).removeRecursively();
+    MakeLocal(QStringLiteral("甲"), 2009, QStringLiteral("local"));
+    MakeExported(source.path(), QStringLiteral("甲"), 2009, QStringLiteral("imported"));
+    if (c.here) WriteText(record, c.here);
+    if (c.theirs) WriteText(brought, c.theirs);
+
+    const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("甲_2009")});
+    ASSERT_EQ(outcome.result, ImportResult::Done) << outcome.why.toStdString();
+    EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2009)), QStringLiteral("imported"));
+    EXPECT_EQ(ModAccountWrap::ReadFormerNames(QStringLiteral("甲")), std::optional<QStringList>(c.after));
+    EXPECT_EQ(QDir(ProgramFolder::WrapFolder(QStringLiteral("甲"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".former-names"), QStringLiteral("甲_2009.qzr")}));
+    if (c.theirs) {
+      EXPECT_EQ(ReadText(brought), QByteArray(c.theirs));
+    }
+  }
+}
+
+// A record of former names that cannot be read, the one the source brings or the one here, is
+// never taken as empty nor copied over the set's own: the import of the set is refused before
+// any of its files is placed, the record named and why.
+TEST_F(SetTransferTest, ARecordOfFormerNamesThatCannotBeReadRefusesTheImportOfItsSet) {
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("甲"));
+  const QString here = ModAccountWrap::FormerNamesPath(QStringLiteral("甲"));
+  const QString theirs = source.filePath(QStringLiteral("甲/.former-names"));
+  const auto write = [](const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+  };
+  const struct {
+    const char* name;
+    QString record;  // the record spoilt
+    std::function<bool(const QString&)> spoil;  // false: the case cannot be made here
+    QString reason;
+  } cases[] = {
+      {"the source's, a folder in its place", theirs, [](const QString& path) { return QDir().mkpath(path + QStringLiteral("/x")); },
+       QStringLiteral("同名的文件夹占用了它的位置")},
+      {"the source's, a name no set may have", theirs, [&](const QString& path) { return write(path, "丙\na/b\n"); },
+       QStringLiteral("其中的内容不是账套名称的列表")},
+      {"the source's, not to be read",
+       theirs,
+       [&](const QString& path) {
+         // Root reads it all the same.
+         return write(path, "丙\n") && QFile::setPermissions(path, QFileDevice::Permissions{}) &&
+                !QFile(path).open(QIODevice::ReadOnly);
+       },
+       QStringLiteral("没有读取它的权限")},
+      {"the one here, a folder in its place", here, [](const QString& path) { return QDir().mkpath(path + QStringLiteral("/x")); },
+       QStringLiteral("同名的文件夹占用了它的位置")},
+      {"the one here, no list of names", here, [&](const QString& path) { return write(path, "旧甲\n\xff\xfe\n"); },
+       QStringLiteral("其中的内容不是账套名称的列表")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& path : {here, theirs}) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QDir(folder).removeRecursively();
+    QDir(source.filePath(QStringLiteral("甲"))).removeRecursively();
+    MakeLocal(QStringLiteral("甲"), 2009, QStringLiteral("local"));
+    MakeExported(source.path(), QStringLiteral("甲"), 2009, QStringLiteral("imported"));
+    WriteText(source.filePath(QStringLiteral("甲/甲.xlsx")), "imported workbook");
+    if (c.record != here) WriteText(here, "旧甲\n");
+    if (c.record != theirs) WriteText(theirs, "丙\n");
+    if (!c.spoil(c.record)) continue;
+    const QStringList before = FilesIn(folder);
+    const QByteArray ownRecord = ReadText(here);
+
+    const auto outcome = ModSetTransfer::ImportSets(source.path(), {QStringLiteral("甲_2009")});
+    EXPECT_EQ(outcome.result, ImportResult::Failed) << outcome.why.toStdString();
+    EXPECT_EQ(outcome.setName, QStringLiteral("甲"));
+    EXPECT_EQ(outcome.told, QStringLiteral("账套曾用名称的记录无法读取（") + c.reason + QStringLiteral("）：") +
+                                QDir::toNativeSeparators(c.record) + QStringLiteral("\n没有导入这个账套的任何文件。"));
+    EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2009)), QStringLiteral("local"));
+    EXPECT_EQ(FilesIn(folder), before);
+    EXPECT_EQ(ReadText(here), ownRecord);
+  }
+  for (const QString& path : {here, theirs}) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Killed at each step, and the start that settles it killed in turn: the set keeps its own years
+// and its own record of former names, or takes the years brought with both records merged; never
+// the years of one with the names of the other, and no copy is left beside them.
+TEST_F(SetTransferTest, AnImportKilledOnTheWayLeavesTheYearsAndTheirFormerNamesTogether) {
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2008, QStringLiteral("new"));
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("new"));
+  WriteText(source.filePath(QStringLiteral("ab_c/.former-names")), "ab\n");
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("ab_c"));
+  const QStringList steps = KillTheWorkAndItsSettling(
+      [&] {
+        QDir(folder).removeRecursively();
+        MakeLocal(QStringLiteral("ab_c"), 2008, QStringLiteral("old"));
+        MakeLocal(QStringLiteral("ab_c"), 2009, QStringLiteral("old"));
+        WriteText(ModAccountWrap::FormerNamesPath(QStringLiteral("ab_c")), "abc\n");
+      },
+      [&] { ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")}); },
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral(".former-names"), QStringLiteral("ab_c_2008.qzr"), QStringLiteral("ab_c_2009.qzr")}));
+        const QString mark = Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2008));
+        EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2009)), mark);
+        const QStringList names = mark == QStringLiteral("new") ? QStringList{QStringLiteral("abc"), QStringLiteral("ab")}
+                                                                : QStringList{QStringLiteral("abc")};
+        EXPECT_EQ(ModAccountWrap::ReadFormerNames(QStringLiteral("ab_c")), std::optional<QStringList>(names)) << mark.toStdString();
+      });
+  EXPECT_TRUE(steps.contains(QStringLiteral("transfer: noted")));
+  EXPECT_TRUE(steps.contains(QStringLiteral("transfer: names placed")));
+  EXPECT_EQ(ModAccountWrap::FormerNames(QStringLiteral("ab_c")), (QStringList{QStringLiteral("abc"), QStringLiteral("ab")}));
+}
+
+// While an import's note stands (the start could not put its copies in place), neither a year of
+// the set nor the whole set is deleted: the next start would put the copy of a year deleted
+// meanwhile back in its place. The user reads what the note waits for.
+TEST_F(SetTransferTest, NoYearOfASetNorTheSetIsDeletedWhileAnImportOfItWaits) {
+  LogOn(ClsUser::Supervisor);
+  MakeExported(source.path(), QStringLiteral("ab_c"), 2009, QStringLiteral("new"));
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("ab_c"));
+  const QString note = folder + QStringLiteral("/.importing");
+  const struct {
+    const char* name;
+    std::vector<int> years;  // the set's years here: with one, its delete is the whole set's
+  } cases[] = {
+      {"a year", {2008, 2009}},
+      {"the set", {2009}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder).removeRecursively();
+    for (const int year : c.years) MakeLocal(QStringLiteral("ab_c"), year, QStringLiteral("old"));
+    ASSERT_TRUE(RunKilledAtStep("transfer: noted", [&] {
+                  ModSetTransfer::ImportSets(source.path(), {QStringLiteral("ab_c_2009")});
+                }).killed);
+    // The start cannot read the note, and keeps it with the copy it names.
+    QFile noted(note);
+    ASSERT_TRUE(noted.open(QIODevice::ReadOnly));
+    const QByteArray names = noted.readAll();
+    noted.close();
+    ASSERT_TRUE(QFile::remove(note));
+    ASSERT_TRUE(QDir().mkpath(note + QStringLiteral("/inside")));
+    ModAccountWrap::SettleInterruptedWork();
+    const QString text = ModSetTransfer::UnfinishedImportText(QStringLiteral("ab_c"));
+    ASSERT_FALSE(text.isEmpty());
+    const QStringList files = FilesIn(folder);
+
+    prompter.Clear();
+    prompter.Answer(Msg::Yes);  // should the delete ask, it is told to go on
+    EXPECT_EQ(ModAccountWrap::DeleteWrap(ClsWrap(QStringLiteral("ab_c"), 2009)), ModAccountWrap::DeleteResult::Refused);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("删除失败！\n") + text});
+    prompter.ClearAnswers();
+    EXPECT_EQ(FilesIn(folder), files);
+
+    // With the way clear, the next start imports the set whole.
+    ASSERT_TRUE(QDir(note).removeRecursively());
+    ASSERT_TRUE(noted.open(QIODevice::WriteOnly));
+    noted.write(names);
+    noted.close();
+    ModAccountWrap::SettleInterruptedWork();
+    EXPECT_EQ(ModSetTransfer::UnfinishedImportText(QStringLiteral("ab_c")), QString());
+    EXPECT_EQ(Mark(ProgramFolder::WrapFilePath(QStringLiteral("ab_c"), 2009)), QStringLiteral("new"));
+  }
 }
 
 }  // namespace

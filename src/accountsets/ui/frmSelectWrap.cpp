@@ -190,7 +190,10 @@ std::optional<ClsWrap> frmSelectWrap::Chosen() const {
 void frmSelectWrap::Ok() {
   const std::optional<ClsWrap> chosen = Chosen();
   if (!chosen) return;
-  ModAccountWrap::OfferSchemaUpgrade(*chosen);
+  if (!ModAccountWrap::OfferSchemaUpgrade(*chosen)) {
+    TakeKeys();
+    return;
+  }
   // The chosen set becomes the open one only once its file is open. A year file that will not open
   // is told here, with its restore where the user may make it; restored, the user logs on anew.
   const Database::DamagedYearCatch damaged;

@@ -1,5 +1,6 @@
 #include "admin/ui/AdminWindows.h"
 
+#include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/ui/FrmConfig.h"
 #include "admin/ui/frmDBUpdate.h"
@@ -13,9 +14,15 @@ namespace ModAdminWindows {
 
 void RegisterAll() {
   ModWindows::RegisterFactory(QStringLiteral("frmDBUpdate"), [](QWidget* parent) { return new frmDBUpdate(parent); });
-  // The chooser shows the converter, without owner, before it opens an older year file.
-  ModAccountWrap::SetSchemaUpgradeHandler(
-      [] { ModCommon::ShowModalAndUnload(ModWindows::Create(QStringLiteral("frmDBUpdate"), nullptr)); });
+  // The chooser shows the converter, without owner, before it opens an older year file, and opens
+  // it only where the converter closes Accepted (upgraded, or the user let the open upgrade it).
+  ModAccountWrap::SetSchemaUpgradeHandler([](const ClsWrap* opening) {
+    auto* window = qobject_cast<frmDBUpdate*>(ModWindows::Create(QStringLiteral("frmDBUpdate"), nullptr));
+    if (!window) return true;
+    if (opening) window->SetOpening(*opening);
+    const bool accepted = ModCommon::ShowModalAndUnload(window) == QDialog::Accepted;
+    return !opening || accepted;
+  });
   ModWindows::RegisterFactory(QStringLiteral("frmUserList"), [](QWidget* parent) { return new frmUserList(parent); });
   // 系统设置: standalone or connected to a management end.
   ModWindows::RegisterFactory(QStringLiteral("FrmConfig"), [](QWidget* parent) { return new FrmConfig(parent); });

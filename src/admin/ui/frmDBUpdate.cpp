@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "accountsets/WrapFiles.h"
 #include "admin/SchemaUpgrade.h"
 #include "admin/SetTransfer.h"
 #include "widgets/ui/NoPaste.h"
@@ -50,6 +51,8 @@ frmDBUpdate::frmDBUpdate(QWidget* parent) : QDialog(parent) {
 }
 
 void frmDBUpdate::SetFolderChooser(FolderChooser chooser) { Chooser() = std::move(chooser); }
+
+void frmDBUpdate::SetOpening(const ClsWrap& wrap) { opening_ = wrap; }
 
 void frmDBUpdate::Build() {
   Paper::Paint(this);
@@ -131,6 +134,18 @@ void frmDBUpdate::showEvent(QShowEvent* event) {
   if (fpSpread1->Model().RowCount() == 0) QTimer::singleShot(0, this, &QDialog::reject);
 }
 
+void frmDBUpdate::reject() {
+  // The open brings the year it opens up to date by itself; one still older than the program is
+  // upgraded so only when the user says so. An import may have brought it up to date meanwhile.
+  if (opening_ && (ModAccountWrap::IsYearFileCurrent(opening_->FullPath()) ||
+                   ModCommon::MsgBox(ModDatabaseUpdate::OpenUpgradesQuestion(*opening_),
+                                     Msg::YesNo + Msg::Question + Msg::DefaultButton2, kTitle) == Msg::Yes)) {
+    QDialog::accept();
+    return;
+  }
+  QDialog::reject();
+}
+
 QStringList frmDBUpdate::Stems() const {
   QStringList stems;
   const GridModel& grid = fpSpread1->Model();
@@ -178,6 +193,9 @@ void frmDBUpdate::btnRoset_Click() {
   const QString folder = BrowseFolder(this, QStringLiteral("选择文件夹"));
   if (folder.isEmpty()) return;
   const ModSetTransfer::ImportOutcome outcome = ModSetTransfer::ImportSets(folder, Stems());
+  // The list shows the years as the import left them: one it brought up to date goes, an older
+  // one it brought comes.
+  FillGrid();
   // The sets imported before a failure stay imported: the years they left apart are said either way.
   const QString apart = (outcome.apart + outcome.identity).join(QLatin1Char('\n'));
   if (outcome.result == ModSetTransfer::ImportResult::Done) {
@@ -185,5 +203,9 @@ void frmDBUpdate::btnRoset_Click() {
     return;
   }
   if (outcome.result == ModSetTransfer::ImportResult::InUse) TellInUse(outcome.why);
-  ModCommon::ShowMsg(InTheWay::Under(InTheWay::Under(QStringLiteral("导入失败"), outcome.told), apart));
+  // Trying again helps only once room is made: the reason comes first.
+  const QString failed = outcome.told.startsWith(InTheWay::kDiskFull)
+                             ? outcome.told + QStringLiteral("\n导入失败，请释放磁盘空间后重试。")
+                             : InTheWay::Under(QStringLiteral("导入失败"), outcome.told);
+  ModCommon::ShowMsg(InTheWay::Under(failed, apart));
 }

@@ -70,11 +70,12 @@ bool HasDataWindow() {
   return false;
 }
 
-void ShowModalAndUnload(QWidget* window) {
-  if (!window) return;
+int ShowModalAndUnload(QWidget* window) {
+  if (!window) return QDialog::Rejected;
   QPointer<QWidget> guard(window);
+  int result = QDialog::Rejected;
   if (auto* dialog = qobject_cast<QDialog*>(window)) {
-    dialog->exec();
+    result = dialog->exec();
   } else {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
@@ -87,6 +88,7 @@ void ShowModalAndUnload(QWidget* window) {
     ModWindows::Unregister(guard);
     delete guard.data();
   }
+  return result;
 }
 
 bool UnloadChildren() {

@@ -34,8 +34,9 @@ void UnloadForms(const QString& name, const QString& caption = QString());
 // A loaded window has exactly this name.
 bool IsFormLoaded(const QString& name);
 // Shows a window made by name modally (a dialog runs its own loop; a plain window is modal for as
-// long as it lives), then unloads it. Nothing happens for no window.
-void ShowModalAndUnload(QWidget* window);
+// long as it lives), then unloads it. Nothing happens for no window. The dialog's result
+// (QDialog::Accepted, Rejected); Rejected for no window and for a window that is no dialog.
+int ShowModalAndUnload(QWidget* window);
 // A loaded child window has exactly this caption.
 bool IsChildOpen(const QString& caption);
 // A child window of another name is maximised (the resize handlers skip their layout then).

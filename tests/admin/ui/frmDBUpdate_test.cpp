@@ -24,6 +24,7 @@
 #include "admin/ui/frmDBUpdate.h"
 #include "app/ui/AppWindows.h"
 #include "data/DbConnection.h"
+#include "data/Messages.h"
 #include "data/ProgramFolder.h"
 #include "data/SqlText.h"
 #include "grid/ui/SpreadGrid.h"
@@ -31,8 +32,15 @@
 #include "report/GridModel.h"
 #include "support/AccountSetFolder.h"
 #include "support/TemplateScripts.h"
+#include "support/TmpfsDrives.h"
 
 namespace {
+
+// Asked where the converter is closed before the chooser opens old_2009, older than the program.
+const QString kOpenUpgrades =
+    QStringLiteral("账套【old】2009年度的数据文件版本低于本系统，要升级后才能打开。\n"
+                   "关闭数据转换器后，系统将只升级这一个文件，升级前把它备份到程序目录的 Backup 文件夹中；"
+                   "列表中的其他文件不升级。\n是否升级并打开它？选择“否”将不打开这个账套，也不升级任何文件。");
 
 class ConverterWindow : public AccountSetFolder {
  protected:
@@ -110,13 +118,16 @@ TEST_F(ConverterWindow, TheChooserShowsItForAnOlderFileBeforeOpeningThatFile) {
   chooser.Fill();
   Find<QListWidget>(&chooser, "LstWrap")->setCurrentRow(1);
   ASSERT_EQ(Find<QListWidget>(&chooser, "LstWrap")->currentItem()->text(), QStringLiteral("old"));
+  prompter.Answer(Msg::Yes);
   QTest::mouseClick(Find<QPushButton>(&chooser, "CmdOK"), Qt::LeftButton);
 
   EXPECT_EQ(seen, QStringLiteral("frmDBUpdate"));
   EXPECT_EQ(caption, QStringLiteral("数据转换器"));
   EXPECT_EQ(rows, QStringList{QStringLiteral("1 old_2009 1.0")});
   EXPECT_EQ(versionWhileShown, 9);
-  // Closed without upgrading: the chosen set opens all the same, brought up to date on the way.
+  // Closed without upgrading, and the user told the open upgrades that year by itself: the chosen
+  // set opens, brought up to date on the way.
+  EXPECT_EQ(prompter.Texts(), QStringList{kOpenUpgrades});
   ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
   EXPECT_EQ(ModCommon::CurrentWrap()->Named, QStringLiteral("old"));
   EXPECT_EQ(Version(old), NewestTemplateVersion());
@@ -132,6 +143,48 @@ TEST_F(ConverterWindow, TheChooserShowsItForAnOlderFileBeforeOpeningThatFile) {
   QApplication::processEvents();
   EXPECT_EQ(seen, QString());
   EXPECT_EQ(ModCommon::CurrentWrap()->Named, QStringLiteral("new"));
+}
+
+// Esc on the converter the chooser shows for an older year: the user is asked before the open
+// upgrades that year, and "否" opens nothing and upgrades nothing. Once an import has brought the
+// year up to date, Esc asks nothing, and the year opens as it was brought.
+TEST_F(ConverterWindow, EscAsksBeforeTheOpenUpgradesTheChosenYear) {
+  const QString old = MakeSetFileAtVersion(QStringLiteral("old"), 2009, 9);
+  frmSelectWrap chooser;
+  chooser.Fill();
+  ASSERT_EQ(Find<QListWidget>(&chooser, "LstWrap")->currentItem()->text(), QStringLiteral("old"));
+  QString seen;
+  WhenModal([&](QWidget* modal) {
+    seen = modal->objectName();
+    QTest::keyClick(modal, Qt::Key_Escape);
+  });
+  prompter.Answer(Msg::No);
+  QTest::mouseClick(Find<QPushButton>(&chooser, "CmdOK"), Qt::LeftButton);
+  EXPECT_EQ(seen, QStringLiteral("frmDBUpdate"));
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text, kOpenUpgrades);
+  EXPECT_EQ(prompter.Messages()[0].buttons, Msg::YesNo);
+  EXPECT_EQ(prompter.Messages()[0].style & Msg::DefaultButton2, Msg::DefaultButton2);
+  EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(Version(old), 9);
+  EXPECT_FALSE(QFileInfo::exists(ProgramFolder::BackupFolder())) << "no safety copy was taken";
+
+  QTemporaryDir out;
+  ExportedYear(out, QStringLiteral("old"), 2009, Scalar(old, QStringLiteral("SELECT AWI_SetId FROM TBL_AccountWrapInfo")));
+  frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
+  QStringList rows;
+  WhenModal([&](QWidget* modal) {
+    QTest::mouseClick(Find<QPushButton>(modal, "btnRoset"), Qt::LeftButton);
+    if (auto* window = qobject_cast<frmDBUpdate*>(modal)) rows = Rows(window);
+    QTest::keyClick(modal, Qt::Key_Escape);
+  });
+  prompter.Clear();
+  QTest::mouseClick(Find<QPushButton>(&chooser, "CmdOK"), Qt::LeftButton);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("导入成功")});
+  EXPECT_EQ(rows, QStringList{});
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentWrap()->Named, QStringLiteral("old"));
+  EXPECT_EQ(Version(old), NewestTemplateVersion());
 }
 
 TEST_F(ConverterWindow, UpgradeEndsWithItsMessageAndClosesOnlyOnSuccess) {
@@ -236,6 +289,49 @@ TEST_F(ConverterWindow, ExportAndImportGoThroughTheChosenFolder) {
   EXPECT_TRUE(prompter.Texts().isEmpty());
 }
 
+// After an import the list shows the years as it left them: a year it brought up to date is no
+// longer offered for 升级, and an older year it brought is.
+TEST_F(ConverterWindow, AfterAnImportTheListShowsTheYearsAsTheImportLeftThem) {
+  const QString here = MakeSetFileAtVersion(QStringLiteral("甲"), 2009, 5);
+  const QString id = Scalar(here, QStringLiteral("SELECT AWI_SetId FROM TBL_AccountWrapInfo"));
+  QTemporaryDir out;
+  ExportedYear(out, QStringLiteral("甲"), 2009, id);
+  // An older year of the set, as an older program left it.
+  const QString older = MakeSetFileAtVersion(QStringLiteral("甲"), 2008, 5);
+  ASSERT_TRUE(QFile::rename(older, out.filePath(QStringLiteral("甲/甲_2008.qzr"))));
+  frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
+  frmDBUpdate window;
+  window.show();
+  ASSERT_EQ(Rows(&window), QStringList{QStringLiteral("1 甲_2009 1.0")});
+
+  QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("导入成功")});
+  EXPECT_EQ(Rows(&window), QStringList{QStringLiteral("1 甲_2008 1.0")});
+  EXPECT_TRUE(Find<QPushButton>(&window, "btnUpGrade")->isEnabled());
+}
+
+// An import that meets a full disk says which and what to do, the reason first as the backup and
+// the restore say it; the set's year stays listed as it was.
+TEST_F(ConverterWindow, AnImportOntoAFullDiskSaysToMakeRoomFirst) {
+  const QString folder = ProgramFolder::WrapFolder(QStringLiteral("甲"));
+  SmallDrive drive(folder);
+  if (!drive.Ready()) GTEST_SKIP() << "mounting needs root";
+  const QString here = MakeSetFileAtVersion(QStringLiteral("甲"), 2009, 5);
+  QTemporaryDir out;
+  const QString brought =
+      ExportedYear(out, QStringLiteral("甲"), 2009, Scalar(here, QStringLiteral("SELECT AWI_SetId FROM TBL_AccountWrapInfo")));
+  ASSERT_TRUE(drive.LeaveRoom(QFileInfo(brought).size() / 2));
+  frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
+  frmDBUpdate window;
+  window.show();
+
+  QTest::mouseClick(Find<QPushButton>(&window, "btnRoset"), Qt::LeftButton);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("磁盘空间不足，无法写入文件夹：") + folder +
+                                          QStringLiteral("\n导入失败，请释放磁盘空间后重试。")});
+  EXPECT_EQ(Rows(&window), QStringList{QStringLiteral("1 甲_2009 1.0")});
+  EXPECT_EQ(Version(here), 5);
+}
+
 // An import over a set of the same name from another company, the user asked whether the set here
 // was made anew and saying no, is refused with the file named, and
 // one that leaves a later year of the set as it was says so under "导入成功", with what to do.
@@ -301,6 +397,43 @@ TEST_F(ConverterWindow, ImportMessagesPictured) {
   EXPECT_TRUE(pictured[0].startsWith(QStringLiteral("导入的账套【"))) << pictured[0].toStdString();
   EXPECT_TRUE(pictured[1].startsWith(QStringLiteral("导入失败\n年度文件【"))) << pictured[1].toStdString();
   EXPECT_TRUE(pictured[2].startsWith(QStringLiteral("导入成功\n账套【"))) << pictured[2].toStdString();
+}
+
+// The converter the chooser shows for an older year, in the program's own boxes: an import that
+// meets a full disk (where a small drive can be mounted), then Esc and the question it asks, which
+// Enter answers "否". Pictured when QUORVANE_SCREENSHOTS names a folder: for looking at.
+TEST_F(ConverterWindow, ClosingQuestionAndFullDiskPictured) {
+  SmallDrive drive(ProgramFolder::WrapFolder(QStringLiteral("old")));
+  const QString old = MakeSetFileAtVersion(QStringLiteral("old"), 2009, 9);
+  QTemporaryDir out;
+  const QString brought =
+      ExportedYear(out, QStringLiteral("old"), 2009, Scalar(old, QStringLiteral("SELECT AWI_SetId FROM TBL_AccountWrapInfo")));
+  const bool full = drive.Ready() && drive.LeaveRoom(QFileInfo(brought).size() / 2);
+  frmDBUpdate::SetFolderChooser([&](QWidget*, const QString&) { return out.path(); });
+  frmSelectWrap chooser;
+  chooser.Fill();
+  QStringList pictured;
+  {
+    RealMessages boxes;
+    boxes.OnBox([&boxes](QMessageBox* box) {
+      AppWindows::Screenshot(box, QStringLiteral("frmDBUpdate-closing-%1").arg(boxes.Texts().size()));
+    });
+    WhenModal([&](QWidget* modal) {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(modal));
+      if (full) QTest::mouseClick(Find<QPushButton>(modal, "btnRoset"), Qt::LeftButton);
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::mouseClick(Find<QPushButton>(&chooser, "CmdOK"), Qt::LeftButton);
+    boxes.Settle();
+    pictured = boxes.Texts();
+  }
+  ASSERT_EQ(pictured.size(), full ? 2 : 1) << pictured.join(QStringLiteral("\n--\n")).toStdString();
+  if (full) {
+    EXPECT_TRUE(pictured[0].endsWith(QStringLiteral("\n导入失败，请释放磁盘空间后重试。"))) << pictured[0].toStdString();
+  }
+  EXPECT_EQ(pictured.back(), kOpenUpgrades);
+  EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(Version(old), 9);
 }
 
 // A set imported beside the set it became takes an identity of its own: the message after
