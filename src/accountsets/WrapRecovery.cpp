@@ -19,6 +19,7 @@
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
 #include "periodend/CloseJournal.h"
+#include "platform/LockFiles.h"
 
 namespace ModAccountWrap {
 namespace {
@@ -84,9 +85,12 @@ void RemoveLeftovers() {
         continue;
       }
       if (held.contains(QDir::cleanPath(QDir(path).filePath(file)))) continue;
-      if (IsLeftover(path, file) && !QFile::remove(QDir(path).filePath(file))) {
-        Note(QStringLiteral("cannot remove ") + QDir(path).filePath(file));
-      }
+      if (!IsLeftover(path, file)) continue;
+      // A file written whole beside its target stays while a running program writes it.
+      const bool removed = WorkNames::IsTempBeside(file)
+                               ? Platform::RemoveUnlessWritten(QDir(path).filePath(file)) != Platform::LeftoverRemoval::Failed
+                               : QFile::remove(QDir(path).filePath(file));
+      if (!removed) Note(QStringLiteral("cannot remove ") + QDir(path).filePath(file));
     }
   }
 }
