@@ -9,9 +9,11 @@
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapJournal.h"
 #include "admin/BackupJournal.h"
+#include "admin/PendingUpgrade.h"
 #include "admin/RestoreSwap.h"
 #include "admin/SchemaUpgrade.h"
 #include "admin/SetTransfer.h"
+#include "admin/UpdataList.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
@@ -124,6 +126,11 @@ void SettleInterruptedWork() {
   ModSetTransfer::SettleInterruptedImports();
   ModDatabaseUpdate::RemoveUnfinishedSafetyCopies();
   RemoveReadingCopies();
+  // The program's own files written whole outside the sets' folders: what a kill left of the
+  // next content of each goes, beside the file as it was.
+  for (const QString& file : {ProgramFolder::ModesMarkPath(), ModUpdataList::UploadedLogPath(), ModPendingUpgrade::DriveOriginPath()}) {
+    ModCommon::RemoveUnfinishedSave(file);
+  }
   // A journal whose own write was cut off was never in place: its operation had not begun.
   ModCommon::RemoveUnfinishedSave(ModWrapJournal::Path());
   FinishJournaled();

@@ -411,12 +411,25 @@ TEST_F(WrapCrashTest, TheStartRemovesTheCopiesAKilledRunWasMakingAndKeepsEveryWh
       {"DB/..close-journal.x0Y1z2.tmp", false},
       {"Back/演示/.DB_Back.pending.AbC123.tmp", false},
       {"Back/演示/.DB_Back.txt.q9W8e7.tmp", false},
+      // The same of the program's files beside the sets: the mark of the folder's permissions, the
+      // operation log's copy for the management end, the record of an upgrade from a drive. Each
+      // file stays as it was.
+      {"DB/Config/.modes.txt.Rt5Yu6.tmp", false},
+      {"DB/Config/modes.txt", true},
+      {"upload/.testhost.dat.Rt5Yu6.tmp", false},
+      {"upload/testhost.dat", true},
+      {"Update/download/.drive.txt.Rt5Yu6.tmp", false},
+      {"Update/download/drive.txt", true},
+      // Another computer's copy of its own log, which it may be writing now.
+      {"upload/.otherhost.dat.Rt5Yu6.tmp", true},
       // Names only alike: the user's own.
       {"DB/.close-journal.x0Y1z2", true},
       {"Back/演示/DB_Back.txt.backup", true},
       {"Back/演示/DB_Back.txt.old", true},
       {"Back/演示/DB_Back.txt.2009年备份", true},
       {"Back/演示/.DB_Back.txt.q9W8e7.tmp.keep", true},
+      {"DB/Config/.modes.txt.Rt5Yu6", true},
+      {"upload/.testhost.dat.Rt5Yu6.tmp.keep", true},
   };
   for (const auto& c : cases) {
     const QString path = PathOf(QString::fromUtf8(c.file));
@@ -426,10 +439,13 @@ TEST_F(WrapCrashTest, TheStartRemovesTheCopiesAKilledRunWasMakingAndKeepsEveryWh
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("bytes");
   }
+  const QByteArray mark = ReadBytes(ProgramFolder::ModesMarkPath());
   ModAccountWrap::SettleInterruptedWork();
   for (const auto& c : cases) {
     EXPECT_EQ(QFileInfo::exists(PathOf(QString::fromUtf8(c.file))), c.stays) << c.file;
   }
+  EXPECT_EQ(ReadBytes(ProgramFolder::ModesMarkPath()), mark);
+  EXPECT_EQ(ReadBytes(PathOf(QStringLiteral("upload/testhost.dat"))), QByteArray("bytes"));
   // A safety copy of which nothing was whole goes with its folder; the user's folders stay, empty or not.
   EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Backup/20090331102030.part"))));
   EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Backup/20090331102028.part"))));
