@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/FormerNames.h"
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapCreation.h"
 #include "accountsets/WrapDelete.h"
@@ -146,26 +147,45 @@ TEST_F(WrapCrashTest, AKilledCreationLeavesNoSetOrTheWholeSet) {
   EXPECT_EQ(Queue(), QStringList{insert});
 }
 
+// The set's record of former names changes with the rename and only with it: a kill before the
+// journal leaves it as it was, every later one leaves the renamed set's record with the old name
+// added once.
 TEST_F(WrapCrashTest, AKilledRenameLeavesTheSetWhollyUnderOneNameToldOnce) {
   const QStringList news{
       QStringLiteral("update TBL_Accountant_Stat set ACC_AccountWrapName =''abd''where ACC_AccountWrapName=''abc''"),
       QStringLiteral("update TBL_Income_Basic set CUS_Name=''abd'' where CUS_Name = ''abc''")};
   // News of an earlier rename back and forth, not yet replayed: the same words, to be told again.
   const QString earlier = QStringLiteral("update TBL_Income_Basic set CUS_Name=''abc'' where CUS_Name = ''abd''");
+  const QByteArray record = "旧名\n";
+  int untouched = 0;
   const QStringList steps = KillTheWorkAndItsSettling(
       [&] {
         ClearSets();
         MakeNamedSet(QStringLiteral("abc"), {2009, 2010});
+        ASSERT_TRUE(ModCommon::WriteWhole(ModAccountWrap::FormerNamesPath(QStringLiteral("abc")), record));
         ASSERT_TRUE(ModUpdataList::QueueUpdateSqls({news[1], earlier}));
       },
       [&] { ModAccountWrap::RenameWrap(QStringLiteral("abd"), ClsWrap(QStringLiteral("abc"), 2009)); },
       [&](const QString& what) {
         ExpectNothingLeftOver(what);
-        // The journal is written before anything else changes: every kill finishes the rename.
+        if (ModAccountWrap::GetWrapList() == QStringList{QStringLiteral("abc")}) {
+          // Killed before its journal: nothing of the rename was written.
+          ++untouched;
+          EXPECT_EQ(FilesIn(QStringLiteral("abc")),
+                    (QStringList{QStringLiteral(".former-names"), QStringLiteral("abc.xlsx"), QStringLiteral("abc_2009.qzr"),
+                                 QStringLiteral("abc_2010.qzr")}))
+              << what.toStdString();
+          EXPECT_EQ(ReadBytes(ModAccountWrap::FormerNamesPath(QStringLiteral("abc"))), record) << what.toStdString();
+          EXPECT_EQ(Queue(), (QStringList{news[1], earlier})) << what.toStdString();
+          EXPECT_TRUE(OperationLog().isEmpty()) << what.toStdString();
+          return;
+        }
+        // From the journal on, every kill finishes the rename.
         EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("abd")}) << what.toStdString();
         EXPECT_EQ(FilesIn(QStringLiteral("abd")),
                   (QStringList{QStringLiteral(".former-names"), QStringLiteral("abd.xlsx"), QStringLiteral("abd_2009.qzr"),
                                QStringLiteral("abd_2010.qzr")}));
+        EXPECT_EQ(ReadBytes(ModAccountWrap::FormerNamesPath(QStringLiteral("abd"))), record + "abc\n") << what.toStdString();
         EXPECT_TRUE(IsWholeYearFile(ProgramFolder::WrapFilePath(QStringLiteral("abd"), 2010), QStringLiteral("abc")));
         EXPECT_EQ(Queue(), (QStringList{news[1], earlier, news[0], news[1]})) << what.toStdString();
         const QStringList log = OperationLog();
@@ -173,10 +193,11 @@ TEST_F(WrapCrashTest, AKilledRenameLeavesTheSetWhollyUnderOneNameToldOnce) {
         EXPECT_TRUE(log[0].endsWith(QStringLiteral(",账套[abc] 变更为账套[abd] ,成功")));
         EXPECT_EQ(UploadedLog(), log) << what.toStdString();
       });
-  for (const char* step :
-       {"rename.journal", "queue.committed", "rename.queued", "rename.folder", "rename.file", "rename.logged"}) {
+  for (const char* step : {"rename.settled", "rename.journal", "rename.recorded", "queue.committed", "rename.queued",
+                           "rename.folder", "rename.file", "rename.logged"}) {
     EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
   }
+  EXPECT_EQ(untouched, 1);
   EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("abd")});
   EXPECT_EQ(Queue(), (QStringList{news[1], earlier, news[0], news[1]}));
   EXPECT_EQ(OperationLog().size(), 1);
