@@ -135,24 +135,55 @@ QString NameInside(const QString& file) {
   return row && row->RecordCount() == 1 ? row->Value(0, 0).ToString().trimmed() : QString();
 }
 
-bool RecordNameBeforeRename(const QString& setName, QString* why, QString* told) {
+namespace {
+
+// The record of the set, written whole with `names`; without a name left, the record goes.
+bool WriteFormerNames(const QString& setName, const QStringList& names, QString* why) {
+  const QString path = FormerNamesPath(setName);
+  ModCommon::RemoveUnfinishedSave(path);
+  if (names.isEmpty()) {
+    if (!QFile::exists(path) || QFile::remove(path)) return true;
+    if (why) *why = QStringLiteral("cannot remove ") + path;
+    return false;
+  }
+  return ModCommon::WriteWhole(path, FormerNamesText(names), why);
+}
+
+QString CannotReadLine(const QString& path) { return QStringLiteral("the record of former names cannot be read: ") + path; }
+
+}  // namespace
+
+bool RecordFormerName(const QString& setName, const QString& formerName, QString* why, QString* told, bool* added) {
+  if (added) *added = false;
   const QString path = FormerNamesPath(setName);
   QString unread;
   auto names = ReadFormerNames(setName, &unread);
   if (!names) {
-    if (why) *why = QStringLiteral("the record of former names cannot be read: ") + path;
+    if (why) *why = CannotReadLine(path);
     if (told) *told = unread;
     return false;
   }
-  if (names->contains(setName.trimmed())) return true;
-  *names << setName.trimmed();
-  ModCommon::RemoveUnfinishedSave(path);
-  if (ModCommon::WriteWhole(path, FormerNamesText(*names), why)) return true;
+  if (names->contains(formerName.trimmed())) return true;
+  *names << formerName.trimmed();
+  if (WriteFormerNames(setName, *names, why)) {
+    if (added) *added = true;
+    return true;
+  }
   if (told) {
     const QString reason = WriteReason(path);
     *told = reason.isEmpty() ? InTheWay::kCannotWrite + Native(path) : CannotWrite(path, reason);
   }
   return false;
+}
+
+bool ForgetFormerName(const QString& setName, const QString& formerName, QString* why) {
+  auto names = ReadFormerNames(setName);
+  if (!names) {
+    if (why) *why = CannotReadLine(FormerNamesPath(setName));
+    return false;
+  }
+  if (names->removeAll(formerName.trimmed()) == 0) return true;
+  return WriteFormerNames(setName, *names, why);
 }
 
 QString RenamedTo(const QString& name) {

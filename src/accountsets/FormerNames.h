@@ -42,12 +42,19 @@ QByteArray FormerNamesText(const QStringList& names);
 // a log left there into it. ModBackup::LastListedBackup reads the name of a listed backup from its
 // still copy.
 QString NameInside(const QString& file);
-// Before the set `setName` takes another name: that name is added to its record, written whole.
-// No year file is opened for the name inside it (an opening writes beside the file): the names
-// the set was filed under are the names its files were made under. False, the record as it was,
-// with the reason in *why and the user's line naming the record in *told, when it cannot be read
-// or written.
-bool RecordNameBeforeRename(const QString& setName, QString* why, QString* told = nullptr);
+// The set filed under `setName` went by `formerName`: the name is added to its record, written
+// whole, where the record does not hold it yet (*added then true). A rename records the set's own
+// name under its journal before anything moves, and the start that finishes a killed rename makes
+// sure the renamed set's record holds it. No year file is opened for the name inside it (an
+// opening writes beside the file): the names the set was filed under are the names its files were
+// made under. False, the record as it was, with the reason in *why and the user's line naming the
+// record in *told, when it cannot be read or written.
+bool RecordFormerName(const QString& setName, const QString& formerName, QString* why, QString* told = nullptr,
+                      bool* added = nullptr);
+// A rename put back: the name it added (RecordFormerName) is taken out of the record again, which
+// holds what it held before the rename (nothing left: no record). False, with the reason in *why,
+// when the record cannot be read or written.
+bool ForgetFormerName(const QString& setName, const QString& formerName, QString* why);
 
 // The set that went by `name` before its latest renames, by the records of the sets there are now:
 // the one set whose record holds the name; "" where none does, or more than one (a set made again

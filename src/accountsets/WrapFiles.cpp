@@ -320,7 +320,14 @@ std::unique_ptr<WrapHold> HoldWrap(const ClsWrap& wrap, const QString& what, con
   return hold;
 }
 
-bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold) {
+bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold, bool recorded) {
+  // Given up before the set takes the name: its record holds what it held before.
+  const auto forgetName = [&entry, recorded] {
+    QString why;
+    if (recorded && !ForgetFormerName(entry.name, entry.name, &why)) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), why));
+    }
+  };
   std::vector<qint64> queued;
   if (!entry.told) {
     // The management end hears of the new name before the set takes it, once: a start finishing
@@ -331,6 +338,7 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold) {
     if (!ids) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), Database::LastError()));
       if (resuming) return false;
+      forgetName();
       ModWrapJournal::Remove();
       ModCommon::ShowMsg(QStringLiteral("账套更名失败，账套仍保留原来的名称。"));
       return false;
@@ -360,6 +368,7 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold) {
       ModCommon::ShowMsg(QStringLiteral("账套更名没有完成，系统下次启动时将继续完成更名。"));
       return false;
     }
+    forgetName();
     if (!ModUpdataList::WithdrawUpdateSql(queued)) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"),
                                               QStringLiteral("queued news not taken back: ") + Database::LastError()));
@@ -367,6 +376,12 @@ bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold) {
     ModWrapJournal::Remove();
     ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("账套更名失败，账套仍保留原来的名称。"), inTheWay));
     return false;
+  }
+  // A rename killed before its record was written is finished with the name recorded. A record
+  // that will not take it keeps the set no less renamed: it is logged, and the journal goes.
+  QString why;
+  if (!RecordFormerName(entry.newName, entry.name, &why)) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.RenameWrap"), why));
   }
   LogRename(entry);
   ModWrapJournal::Remove();
@@ -406,14 +421,7 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
   };
   Database::ClearFailure();
   if (!SettleJournals(wrap.FullFolder())) return refuse(QString());
-  // Recorded before anything moves, in the folder that moves with the set: a year of it that
-  // cannot be read later still finds its backups, which keep the name they were made under. A
-  // record that cannot be read is not started afresh: the names it holds would be lost.
-  if (QFileInfo(wrap.FullFolder()).isDir()) {
-    QString why;
-    QString told;
-    if (!RecordNameBeforeRename(wrap.Named, &why, &told)) return refuse(why, told);
-  }
+  Platform::StepDone("rename.settled");
   ModWrapJournal::Entry entry{ModWrapJournal::Operation::Rename, wrap.Named, newName, 0, false,
                               ModUser::GetCurrentUserName()};
   entry.queuedAfter = ModUpdataList::LastQueuedId();
@@ -421,7 +429,21 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
   if (!entry.queuedAfter) return refuse(Database::LastError());
   if (!ModWrapJournal::Write(entry)) return refuse(QStringLiteral("cannot write ") + ModWrapJournal::Path());
   Platform::StepDone("rename.journal");
-  return FinishRename(entry, false, hold.get());
+  // Recorded under the journal and before anything moves, in the folder that moves with the set: a
+  // year of it that cannot be read later still finds its backups, which keep the name they were
+  // made under; a rename that never happens leaves no name in it. A record that cannot be read is
+  // not started afresh: the names it holds would be lost.
+  bool recorded = false;
+  if (QFileInfo(wrap.FullFolder()).isDir()) {
+    QString why;
+    QString told;
+    if (!RecordFormerName(wrap.Named, wrap.Named, &why, &told, &recorded)) {
+      ModWrapJournal::Remove();
+      return refuse(why, told);
+    }
+    Platform::StepDone("rename.recorded");
+  }
+  return FinishRename(entry, false, hold.get(), recorded);
 }
 
 QDate GetCurrentRangeEndDate() {

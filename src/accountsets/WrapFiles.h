@@ -103,14 +103,16 @@ bool WrapFolderExists(const QString& name);
 // Renames the set's folder, data files and workbook to the new name, and queues the news for the
 // management end before the set takes it. Refused (false, after its warning) while the set is in
 // use or when a set of the new name exists; the set is held (HoldWrap) from that check to the end.
-// When a step fails, everything already renamed is put back, the news is taken back and the
-// answer is false. Journaled: a rename the program did not live to finish is finished at the next
+// When a step fails, everything already renamed is put back, the news is taken back, the set's
+// record of former names is as it was and the answer is false. Journaled: a rename the program did not live to finish is finished at the next
 // start.
 bool RenameWrap(const QString& newName, const ClsWrap& wrap);
-// Carries a journaled rename to its end, from wherever it stopped, and removes the journal.
+// Carries a journaled rename to its end, from wherever it stopped, and removes the journal; the
+// renamed set's record of former names holds its old name then.
 // `resuming`: run at start for a killed program; a failure then keeps the journal and asks nobody.
-// `hold`: the set's locks the rename holds, which go with its folder.
-bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold = nullptr);
+// `hold`: the set's locks the rename holds, which go with its folder. `recorded`: this rename added
+// the old name to the set's record, which an undone rename takes out again.
+bool FinishRename(ModWrapJournal::Entry entry, bool resuming, WrapHold* hold = nullptr, bool recorded = false);
 
 // The last day of the open set's current period; today when the set has no year.
 QDate GetCurrentRangeEndDate();

@@ -10,9 +10,11 @@
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapJournal.h"
 #include "admin/BackupJournal.h"
+#include "admin/PendingUpgrade.h"
 #include "admin/RestoreSwap.h"
 #include "admin/SchemaUpgrade.h"
 #include "admin/SetTransfer.h"
+#include "admin/UpdataList.h"
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
@@ -20,6 +22,7 @@
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
 #include "periodend/CloseJournal.h"
+#include "platform/LockFiles.h"
 
 namespace ModAccountWrap {
 namespace {
@@ -85,9 +88,12 @@ void RemoveLeftovers() {
         continue;
       }
       if (held.contains(QDir::cleanPath(QDir(path).filePath(file)))) continue;
-      if (IsLeftover(path, file) && !QFile::remove(QDir(path).filePath(file))) {
-        Note(QStringLiteral("cannot remove ") + QDir(path).filePath(file));
-      }
+      if (!IsLeftover(path, file)) continue;
+      // A file written whole beside its target stays while a running program writes it.
+      const bool removed = WorkNames::IsTempBeside(file)
+                               ? Platform::RemoveUnlessWritten(QDir(path).filePath(file)) != Platform::LeftoverRemoval::Failed
+                               : QFile::remove(QDir(path).filePath(file));
+      if (!removed) Note(QStringLiteral("cannot remove ") + QDir(path).filePath(file));
     }
   }
 }
@@ -123,6 +129,11 @@ void SettleInterruptedWork() {
   SettleInterruptedIdentityTakings();
   ModDatabaseUpdate::RemoveUnfinishedSafetyCopies();
   RemoveReadingCopies();
+  // The program's own files written whole outside the sets' folders: what a kill left of the
+  // next content of each goes, beside the file as it was.
+  for (const QString& file : {ProgramFolder::ModesMarkPath(), ModUpdataList::UploadedLogPath(), ModPendingUpgrade::DriveOriginPath()}) {
+    ModCommon::RemoveUnfinishedSave(file);
+  }
   // A journal whose own write was cut off was never in place: its operation had not begun.
   ModCommon::RemoveUnfinishedSave(ModWrapJournal::Path());
   FinishJournaled();

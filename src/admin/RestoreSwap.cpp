@@ -276,11 +276,12 @@ void SettleInterruptedRestores() {
   const QDir back(ProgramFolder::BackFolder());
   for (const QString& set : back.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     SettleInterruptedSwap(set);
-    // A damaged year file's copy cut short on its way to where it is kept apart.
+    // A damaged year file's copy cut short on its way to where it is kept apart (not one a running
+    // program is still copying).
     const QDir folder(back.filePath(set));
     for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden)) {
       if (WorkNames::IsTempBeside(file) && WorkNames::TempBesideTarget(file).endsWith(QLatin1String(".damaged"))) {
-        QFile::remove(folder.filePath(file));
+        Platform::RemoveUnlessWritten(folder.filePath(file));
       }
     }
   }

@@ -236,13 +236,15 @@ bool ApplyUpdateList() {
   return true;
 }
 
+QString UploadedLogPath() {
+  return ProgramFolder::UploadFolder() + QLatin1Char('/') + ModCommon::GetComputerName() + QStringLiteral(".dat");
+}
+
 bool CopyLogToUpload() {
-  const QString folder = ProgramFolder::UploadFolder();
-  if (!ModCommon::FolderExists(folder)) return false;
-  const QString target = folder + QLatin1Char('/') + ModCommon::GetComputerName() + QStringLiteral(".dat");
+  if (!ModCommon::FolderExists(ProgramFolder::UploadFolder())) return false;
   // Replaced in one step: a management end collecting now finds the old copy or the new one, never
   // an empty or half one; and the copy is no more open to others than the log it comes from.
-  return ModCommon::CopyWholeWritable(ModLog::GetOperationLogPath(), target);
+  return ModCommon::CopyWholeWritable(ModLog::GetOperationLogPath(), UploadedLogPath());
 }
 
 QString GetAreaNames(const QString& areaId) {

@@ -57,7 +57,9 @@ bool WithdrawUpdateSql(const std::vector<qint64>& ids);
 // never applies one twice. Then lists the open set at the management end. Without admin.qzr
 // nothing happens. False when a statement failed.
 bool ApplyUpdateList();
-// Copies the operation log to <p>/upload/<computer name>.dat. False when it could not.
+// <p>/upload/<computer name>.dat: where the management end collects this computer's operation log.
+QString UploadedLogPath();
+// Copies the operation log to UploadedLogPath(). False when it could not.
 bool CopyLogToUpload();
 // "<province>|<city>|<area>" of an area code; empty names when the code is unknown.
 QString GetAreaNames(const QString& areaId);

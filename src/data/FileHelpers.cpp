@@ -21,6 +21,7 @@
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
 #include "platform/Clock.h"
+#include "platform/LockFiles.h"
 
 namespace {
 
@@ -69,6 +70,33 @@ void OpenUpFolders(const QString& folder) {
   for (const QFileInfo& sub : QDir(folder).entryInfoList(kSubfolders)) {
     OpenUpFolders(sub.filePath());
   }
+}
+
+// A new file beside the target under a name of WorkNames::TempBeside, open for writing, in *path;
+// held while it is written (Platform::HoldWhileWriting) when `held`. -1 when none could be made.
+int MakeTempBeside(const QString& target, bool held, QString* path) {
+  static const char kTagChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const QString absolute = QFileInfo(target).absoluteFilePath();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QString tag;
+    for (int i = 0; i < WorkNames::kTagLength; ++i) {
+      tag += QLatin1Char(kTagChars[QRandomGenerator::global()->bounded(int(sizeof kTagChars) - 1)]);
+    }
+    const QString candidate = WorkNames::TempBeside(absolute, tag);
+    const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno != EEXIST) break;
+      continue;
+    }
+    // A sweep that found it the instant it was made removes it: another name is taken.
+    if (held && !Platform::HoldWhileWriting(fd, candidate)) {
+      ::close(fd);
+      continue;
+    }
+    *path = candidate;
+    return fd;
+  }
+  return -1;
 }
 
 ModFile::FreeSpaceProbe& Probe() {
@@ -137,35 +165,40 @@ void RemoveUnfinishedSave(const QString& target) {
   const QDir folder = info.absoluteDir();
   for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
     // One that stays is harmless but is not to go unnoticed: the next start tries it again.
-    if (WorkNames::IsTempBeside(name, info.fileName()) && !QFile::remove(folder.filePath(name))) {
+    if (WorkNames::IsTempBeside(name, info.fileName()) &&
+        Platform::RemoveUnlessWritten(folder.filePath(name)) == Platform::LeftoverRemoval::Failed) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModCommon.RemoveUnfinishedSave"),
                                               QStringLiteral("cannot remove ") + folder.filePath(name)));
     }
   }
 }
 
+WritingBeside::WritingBeside(const QString& target) { fd_ = MakeTempBeside(target, true, &path_); }
+
+WritingBeside::~WritingBeside() {
+  // Removed while still held: a sweep never finds it free before it is gone.
+  if (!placed_ && !path_.isEmpty()) QFile::remove(path_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
 bool WriteWhole(const QString& target, const QByteArray& content, QString* why) {
-  const QString temp = CreateTempBeside(target);
-  if (temp.isEmpty()) {
+  WritingBeside temp(target);
+  if (temp.Path().isEmpty()) {
     if (why) *why = QStringLiteral("cannot create a file beside ") + target;
     return false;
   }
-  QFile file(temp);
-  bool ok = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
-  QString reason = file.errorString();
   // The rename must not be able to reach the disk before the content does.
-  if (ok && ::fsync(file.handle()) != 0) {
-    ok = false;
-    reason = QString::fromLocal8Bit(::strerror(errno));
+  const bool ok = WriteAll(temp.Handle(), content.constData(), content.size()) && ::fsync(temp.Handle()) == 0;
+  if (!ok) {
+    if (why) *why = QStringLiteral("cannot write ") + temp.Path() + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(errno));
+    return false;
   }
-  file.close();
   // A file system that keeps no modes (a FAT drive) refuses; its files are what its mount makes them.
   const int kept = FileModes::ModeOf(target);
-  if (ok && kept >= 0) FileModes::SetMode(temp, static_cast<mode_t>(kept) & 0777);
-  if (ok && RenameOver(temp, target, why)) return true;
-  if (!ok && why) *why = QStringLiteral("cannot write ") + temp + QStringLiteral(": ") + reason;
-  QFile::remove(temp);
-  return false;
+  if (kept >= 0) FileModes::SetMode(temp.Path(), static_cast<mode_t>(kept) & 0777);
+  if (!RenameOver(temp.Path(), target, why)) return false;
+  temp.Placed();
+  return true;
 }
 
 namespace {
@@ -178,26 +211,22 @@ bool CopyWholeWith(const QString& from, const QString& to, mode_t extra, QString
   };
   QFile source(from);
   if (!source.open(QIODevice::ReadOnly)) return fail(source.errorString());
-  const QString temp = CreateTempBeside(to);
-  if (temp.isEmpty()) return fail(QStringLiteral("cannot create a file beside ") + to);
-  QFile copy(temp);
-  bool ok = copy.open(QIODevice::WriteOnly);
+  WritingBeside copy(to);
+  if (copy.Path().isEmpty()) return fail(QStringLiteral("cannot create a file beside ") + to);
   std::array<char, 1 << 16> buffer{};
-  while (ok) {
+  QString reason;
+  for (;;) {
     const qint64 read = source.read(buffer.data(), static_cast<qint64>(buffer.size()));
-    if (read <= 0) {
-      ok = read == 0;
+    if (read < 0) reason = source.errorString();
+    if (read <= 0) break;
+    if (!WriteAll(copy.Handle(), buffer.data(), read)) {
+      reason = QString::fromLocal8Bit(::strerror(errno));
       break;
     }
-    ok = copy.write(buffer.data(), read) == read;
   }
-  QString reason = source.error() != QFileDevice::NoError ? source.errorString() : copy.errorString();
   // The rename must not be able to reach the disk before the content does.
-  if (ok && (!copy.flush() || ::fsync(copy.handle()) != 0)) {
-    ok = false;
-    reason = QString::fromLocal8Bit(::strerror(errno));
-  }
-  copy.close();
+  if (reason.isEmpty() && ::fsync(copy.Handle()) != 0) reason = QString::fromLocal8Bit(::strerror(errno));
+  if (!reason.isEmpty()) return fail(QStringLiteral("cannot copy ") + from + QStringLiteral(": ") + reason);
   const int sourceMode = FileModes::ModeOf(from);
   const int replaced = FileModes::ModeOf(to);
   const mode_t owner = sourceMode >= 0 ? static_cast<mode_t>(sourceMode) & 0700 : 0600;
@@ -205,10 +234,10 @@ bool CopyWholeWith(const QString& from, const QString& to, mode_t extra, QString
                         : sourceMode >= 0 ? FileModes::NewFileMode(static_cast<mode_t>(sourceMode) & 0077)
                                           : 0;
   // A file system that keeps no modes (a FAT drive) refuses; its files are what its mount makes them.
-  if (ok) FileModes::SetMode(temp, owner | others | extra);
-  if (ok && RenameOver(temp, to, why)) return true;
-  QFile::remove(temp);
-  return ok ? false : fail(QStringLiteral("cannot copy ") + from + QStringLiteral(": ") + reason);
+  FileModes::SetMode(copy.Path(), owner | others | extra);
+  if (!RenameOver(copy.Path(), to, why)) return false;
+  copy.Placed();
+  return true;
 }
 
 }  // namespace
@@ -229,22 +258,11 @@ bool RenameOver(const QString& from, const QString& to, QString* why) {
 }
 
 QString CreateTempBeside(const QString& target) {
-  static const char kTagChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  const QString absolute = QFileInfo(target).absoluteFilePath();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    QString tag;
-    for (int i = 0; i < WorkNames::kTagLength; ++i) {
-      tag += QLatin1Char(kTagChars[QRandomGenerator::global()->bounded(int(sizeof kTagChars) - 1)]);
-    }
-    const QString path = WorkNames::TempBeside(absolute, tag);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST) break;
-  }
-  return QString();
+  QString path;
+  const int fd = MakeTempBeside(target, false, &path);
+  if (fd < 0) return QString();
+  ::close(fd);
+  return path;
 }
 
 bool DeleteFolder(const QString& path) {

@@ -39,7 +39,8 @@ bool RenameOver(const QString& from, const QString& to, QString* why = nullptr);
 // with 0666 less the process's mask, which the program's start narrows to its user (or the group
 // the books were opened to): what the program writes is as confidential as the books it comes
 // from, inside its folder or in a place the user chose. Its path, or "" when none could be made (a
-// missing or read-only folder).
+// missing or read-only folder). Not held while it is written (WritingBeside is): for a place no
+// sweep of leftovers looks at, one the user chose.
 QString CreateTempBeside(const QString& target);
 // Puts a QSaveFile's content in place of the old file, or leaves the old file as it was. Qt's own
 // commit() answers true even when the last buffered bytes could not be written (a full disk) and
@@ -60,9 +61,33 @@ bool CopyWhole(const QString& from, const QString& to, QString* why = nullptr);
 // CopyWhole, the copy writable by its owner whatever the source's permissions: a file the program
 // copies from a read-only source (a CD, a protected folder) and later writes or replaces.
 bool CopyWholeWritable(const QString& from, const QString& to, QString* why = nullptr);
-// Removes what WriteWhole or CopyWhole leaves beside `target` when the program is killed before its rename.
-// For targets nothing else writes at that moment (a start's settling).
+// Removes what WriteWhole or CopyWhole leaves beside `target` when the program is killed before its rename;
+// a temporary file a running program is writing now stays (WritingBeside). One that cannot be
+// removed is logged.
 void RemoveUnfinishedSave(const QString& target);
+
+// A file made beside its target under a temporary name (as CreateTempBeside makes them) and held
+// while this program writes it (Platform::HoldWhileWriting): a sweep of what killed writers left
+// (RemoveUnfinishedSave, a start's) passes it over while the writer lives. Removed when let go
+// before it took the target's name.
+class WritingBeside {
+ public:
+  explicit WritingBeside(const QString& target);
+  ~WritingBeside();
+  WritingBeside(const WritingBeside&) = delete;
+  WritingBeside& operator=(const WritingBeside&) = delete;
+  // "" when none could be made (a missing or read-only folder).
+  const QString& Path() const { return path_; }
+  // Open for writing; -1 when none could be made.
+  int Handle() const { return fd_; }
+  // It has taken the target's name: nothing is removed at the end.
+  void Placed() { placed_ = true; }
+
+ private:
+  QString path_;
+  int fd_ = -1;
+  bool placed_ = false;
+};
 
 // The attribute bits callers pass. Only the read-only bit has a meaning on Linux.
 namespace FileAttr {

@@ -140,6 +140,31 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) close(fd_);
 }
 
+bool HoldWhileWriting(int fd, const QString& path) {
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+  return StillAtPath(fd, QFile::encodeName(path));
+}
+
+LeftoverRemoval RemoveUnlessWritten(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  const auto unlinked = [&native] {
+    return unlink(native.constData()) == 0 || errno == ENOENT ? LeftoverRemoval::Removed : LeftoverRemoval::Failed;
+  };
+  // Not followed: a link is removed itself, and a pipe never keeps the opening waiting.
+  const int fd = open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? LeftoverRemoval::Removed : unlinked();
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    close(fd);
+    return LeftoverRemoval::Written;
+  }
+  // Another file at the path since it was opened is not the one judged.
+  const LeftoverRemoval removal = StillAtPath(fd, native)         ? unlinked()
+                                  : QFileInfo::exists(path) ? LeftoverRemoval::Written
+                                                            : LeftoverRemoval::Removed;
+  close(fd);
+  return removal;
+}
+
 bool IsLockHeld(const QString& path) {
   if (!QFileInfo::exists(path)) return false;
   bool heldByAnother = false;

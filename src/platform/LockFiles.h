@@ -78,4 +78,20 @@ class FolderLock {
   int fd_ = -1;
 };
 
+// A file this program has just made to write, a copy on its way to its name, held with the
+// system's lock on the open file until it is closed: a sweep of what killed writers left
+// (RemoveUnlessWritten) passes it over while this program lives. False when another program holds it
+// (a sweep about to remove it) or it is no longer at the path: the writer makes another. A file
+// system that keeps no such locks holds nothing, and the write goes on.
+bool HoldWhileWriting(int fd, const QString& path);
+
+enum class LeftoverRemoval {
+  Removed,  // it was left by a writer that is gone, and is gone now too (or was gone already)
+  Written,  // a running program is writing it (HoldWhileWriting): it stays
+  Failed,   // it was to go and could not be removed
+};
+// Removes a file a writer left behind, unless a running program still writes it. Held itself
+// while it is removed, so that a writer that made the file a moment before takes another.
+LeftoverRemoval RemoveUnlessWritten(const QString& path);
+
 }  // namespace Platform

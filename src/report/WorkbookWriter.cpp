@@ -44,16 +44,14 @@ WorkbookWriter::WorkbookWriter(const QString& path) : path_(path) {
     return;
   }
   // Reserve a name beside the target, so that the final rename stays on one file system.
-  tempPath_ = ModCommon::CreateTempBeside(target.absoluteFilePath());
-  if (tempPath_.isEmpty()) {
+  // Held while it is written: a start or an opening that sweeps what killed writers left passes it over.
+  temp_ = std::make_unique<ModCommon::WritingBeside>(target.absoluteFilePath());
+  if (temp_->Path().isEmpty()) {
     error_ = QStringLiteral("无法在文件夹中写入文件：") + target.absolutePath();
     return;
   }
-  book_ = workbook_new(QFile::encodeName(tempPath_).constData());
-  if (book_ == nullptr) {
-    error_ = QStringLiteral("无法创建工作簿：") + path;
-    QFile::remove(tempPath_);
-  }
+  book_ = workbook_new(QFile::encodeName(temp_->Path()).constData());
+  if (book_ == nullptr) error_ = QStringLiteral("无法创建工作簿：") + path;
 }
 
 WorkbookWriter::~WorkbookWriter() {
@@ -62,7 +60,6 @@ WorkbookWriter::~WorkbookWriter() {
     workbook_close(book_);
     book_ = nullptr;
   }
-  if (!tempPath_.isEmpty()) QFile::remove(tempPath_);
 }
 
 void WorkbookWriter::Note(int code) {
@@ -177,13 +174,14 @@ bool WorkbookWriter::Close() {
     error_ = QString::fromUtf8(lxw_strerror(closed));
     return false;
   }
-  if (!ModCommon::SyncToDisk(tempPath_, false)) {
+  if (!ModCommon::SyncToDisk(temp_->Path(), false)) {
     error_ = QStringLiteral("无法写入文件：") + path_;
     return false;
   }
   Platform::StepDone("workbook written beside its target");
-  if (!MoveIntoPlace(tempPath_, path_, &error_)) return false;
-  tempPath_.clear();
+  if (!MoveIntoPlace(temp_->Path(), path_, &error_)) return false;
+  temp_->Placed();
+  temp_.reset();
   return true;
 }
 
@@ -200,12 +198,4 @@ bool WorkbookWriter::MoveIntoPlace(const QString& from, const QString& to, QStri
   return true;
 }
 
-void WorkbookWriter::RemoveLeftovers(const QString& path) {
-  const QFileInfo target(path);
-  const QDir folder(target.absolutePath());
-  // Matched by hand: a set's name may hold characters that a wildcard pattern reads as syntax.
-  const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& name : names) {
-    if (WorkNames::IsTempBeside(name, target.fileName())) QFile::remove(folder.filePath(name));
-  }
-}
+void WorkbookWriter::RemoveLeftovers(const QString& path) { ModCommon::RemoveUnfinishedSave(path); }

@@ -9,6 +9,9 @@
 #include "report/GridTypes.h"
 
 struct lxw_workbook;
+namespace ModCommon {
+class WritingBeside;
+}
 struct lxw_worksheet;
 struct lxw_format;
 
@@ -78,7 +81,7 @@ class WorkbookWriter {
   // *error, when it could not be renamed; `to` is then untouched.
   static bool MoveIntoPlace(const QString& from, const QString& to, QString* error = nullptr);
   // Removes the temporary files that writers of `path` left when the program was stopped in the
-  // middle of a write.
+  // middle of a write; the one a running writer holds stays.
   static void RemoveLeftovers(const QString& path);
 
  private:
@@ -86,7 +89,7 @@ class WorkbookWriter {
   void Note(int code);
 
   QString path_;
-  QString tempPath_;
+  std::unique_ptr<ModCommon::WritingBeside> temp_;
   QString error_;
   lxw_workbook* book_ = nullptr;
   lxw_worksheet* sheet_ = nullptr;

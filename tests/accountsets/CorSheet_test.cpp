@@ -10,6 +10,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/CorSheet.h"
+#include "accountsets/WrapRecovery.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapHome.h"
 #include "data/DbConnection.h"
@@ -23,6 +24,7 @@
 #include "support/FileAge.h"
 #include "support/KillAtStep.h"
 #include "support/OpenSet.h"
+#include "support/PauseAtStep.h"
 
 namespace {
 
@@ -260,6 +262,32 @@ TEST_F(CorSheetCrashTest, ASaveKilledAtAnyStepLeavesRowAndWorkbookAgreeing) {
                                 QStringLiteral("unit sheet: new workbook in place")}));
   // The run that was not killed saved everything.
   EXPECT_EQ(Restart(), after);
+}
+
+// A second copy saving 2010's sheet, caught with its workbook written beside the set's: this copy
+// opening 2009's sheet, and a start, sweep what killed saves left, and pass over the one being
+// written. The save ends as it began.
+TEST_F(CorSheetCrashTest, AWorkbookAnotherCopyIsWritingIsNoKilledSavesLeftover) {
+  ModAccountWrap::CloseWrap();
+  WriteSetState(MakeSetFile(QStringLiteral("abc"), 2010), 2010, SetState{});
+  PausedChild saver("workbook written beside its target", 5000, [] {
+    if (!ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2010))) return 1;
+    GridModel grid;
+    if (!ModCorSheet::EnsureWorkbook() || !ModCorSheet::Load(grid)) return 1;
+    grid.SetText(1, 3, QStringLiteral("新公司"));
+    return ModCorSheet::Save(grid) ? 0 : 1;
+  });
+  ASSERT_TRUE(saver.Reached());
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2009)));
+  GridModel grid;
+  OpenSheet(grid);
+  ModAccountWrap::CloseWrap();
+  ModAccountWrap::SettleInterruptedWork();
+  EXPECT_EQ(saver.Finish(), 0);
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2010)));
+  GridModel saved;
+  ASSERT_TRUE(ModExcel::LoadWorkbookSheet(ModCorSheet::WorkbookPath(), 0, saved, nullptr));
+  EXPECT_EQ(saved.Text(1, 3), QStringLiteral("新公司"));
 }
 
 TEST_F(CorSheetCrashTest, ANewWorkbookLeftBesideTheSetIsKeptOnlyWhenTheRowHoldsItsFacts) {

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/FormerNames.h"
 #include "accountsets/NewYear.h"
 #include "accountsets/WrapCreation.h"
 #include "accountsets/WrapDelete.h"
@@ -146,26 +147,45 @@ TEST_F(WrapCrashTest, AKilledCreationLeavesNoSetOrTheWholeSet) {
   EXPECT_EQ(Queue(), QStringList{insert});
 }
 
+// The set's record of former names changes with the rename and only with it: a kill before the
+// journal leaves it as it was, every later one leaves the renamed set's record with the old name
+// added once.
 TEST_F(WrapCrashTest, AKilledRenameLeavesTheSetWhollyUnderOneNameToldOnce) {
   const QStringList news{
       QStringLiteral("update TBL_Accountant_Stat set ACC_AccountWrapName =''abd''where ACC_AccountWrapName=''abc''"),
       QStringLiteral("update TBL_Income_Basic set CUS_Name=''abd'' where CUS_Name = ''abc''")};
   // News of an earlier rename back and forth, not yet replayed: the same words, to be told again.
   const QString earlier = QStringLiteral("update TBL_Income_Basic set CUS_Name=''abc'' where CUS_Name = ''abd''");
+  const QByteArray record = "旧名\n";
+  int untouched = 0;
   const QStringList steps = KillTheWorkAndItsSettling(
       [&] {
         ClearSets();
         MakeNamedSet(QStringLiteral("abc"), {2009, 2010});
+        ASSERT_TRUE(ModCommon::WriteWhole(ModAccountWrap::FormerNamesPath(QStringLiteral("abc")), record));
         ASSERT_TRUE(ModUpdataList::QueueUpdateSqls({news[1], earlier}));
       },
       [&] { ModAccountWrap::RenameWrap(QStringLiteral("abd"), ClsWrap(QStringLiteral("abc"), 2009)); },
       [&](const QString& what) {
         ExpectNothingLeftOver(what);
-        // The journal is written before anything else changes: every kill finishes the rename.
+        if (ModAccountWrap::GetWrapList() == QStringList{QStringLiteral("abc")}) {
+          // Killed before its journal: nothing of the rename was written.
+          ++untouched;
+          EXPECT_EQ(FilesIn(QStringLiteral("abc")),
+                    (QStringList{QStringLiteral(".former-names"), QStringLiteral("abc.xlsx"), QStringLiteral("abc_2009.qzr"),
+                                 QStringLiteral("abc_2010.qzr")}))
+              << what.toStdString();
+          EXPECT_EQ(ReadBytes(ModAccountWrap::FormerNamesPath(QStringLiteral("abc"))), record) << what.toStdString();
+          EXPECT_EQ(Queue(), (QStringList{news[1], earlier})) << what.toStdString();
+          EXPECT_TRUE(OperationLog().isEmpty()) << what.toStdString();
+          return;
+        }
+        // From the journal on, every kill finishes the rename.
         EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("abd")}) << what.toStdString();
         EXPECT_EQ(FilesIn(QStringLiteral("abd")),
                   (QStringList{QStringLiteral(".former-names"), QStringLiteral("abd.xlsx"), QStringLiteral("abd_2009.qzr"),
                                QStringLiteral("abd_2010.qzr")}));
+        EXPECT_EQ(ReadBytes(ModAccountWrap::FormerNamesPath(QStringLiteral("abd"))), record + "abc\n") << what.toStdString();
         EXPECT_TRUE(IsWholeYearFile(ProgramFolder::WrapFilePath(QStringLiteral("abd"), 2010), QStringLiteral("abc")));
         EXPECT_EQ(Queue(), (QStringList{news[1], earlier, news[0], news[1]})) << what.toStdString();
         const QStringList log = OperationLog();
@@ -173,10 +193,11 @@ TEST_F(WrapCrashTest, AKilledRenameLeavesTheSetWhollyUnderOneNameToldOnce) {
         EXPECT_TRUE(log[0].endsWith(QStringLiteral(",账套[abc] 变更为账套[abd] ,成功")));
         EXPECT_EQ(UploadedLog(), log) << what.toStdString();
       });
-  for (const char* step :
-       {"rename.journal", "queue.committed", "rename.queued", "rename.folder", "rename.file", "rename.logged"}) {
+  for (const char* step : {"rename.settled", "rename.journal", "rename.recorded", "queue.committed", "rename.queued",
+                           "rename.folder", "rename.file", "rename.logged"}) {
     EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
   }
+  EXPECT_EQ(untouched, 1);
   EXPECT_EQ(ModAccountWrap::GetWrapList(), QStringList{QStringLiteral("abd")});
   EXPECT_EQ(Queue(), (QStringList{news[1], earlier, news[0], news[1]}));
   EXPECT_EQ(OperationLog().size(), 1);
@@ -411,12 +432,25 @@ TEST_F(WrapCrashTest, TheStartRemovesTheCopiesAKilledRunWasMakingAndKeepsEveryWh
       {"DB/..close-journal.x0Y1z2.tmp", false},
       {"Back/演示/.DB_Back.pending.AbC123.tmp", false},
       {"Back/演示/.DB_Back.txt.q9W8e7.tmp", false},
+      // The same of the program's files beside the sets: the mark of the folder's permissions, the
+      // operation log's copy for the management end, the record of an upgrade from a drive. Each
+      // file stays as it was.
+      {"DB/Config/.modes.txt.Rt5Yu6.tmp", false},
+      {"DB/Config/modes.txt", true},
+      {"upload/.testhost.dat.Rt5Yu6.tmp", false},
+      {"upload/testhost.dat", true},
+      {"Update/download/.drive.txt.Rt5Yu6.tmp", false},
+      {"Update/download/drive.txt", true},
+      // Another computer's copy of its own log, which it may be writing now.
+      {"upload/.otherhost.dat.Rt5Yu6.tmp", true},
       // Names only alike: the user's own.
       {"DB/.close-journal.x0Y1z2", true},
       {"Back/演示/DB_Back.txt.backup", true},
       {"Back/演示/DB_Back.txt.old", true},
       {"Back/演示/DB_Back.txt.2009年备份", true},
       {"Back/演示/.DB_Back.txt.q9W8e7.tmp.keep", true},
+      {"DB/Config/.modes.txt.Rt5Yu6", true},
+      {"upload/.testhost.dat.Rt5Yu6.tmp.keep", true},
   };
   for (const auto& c : cases) {
     const QString path = PathOf(QString::fromUtf8(c.file));
@@ -426,10 +460,13 @@ TEST_F(WrapCrashTest, TheStartRemovesTheCopiesAKilledRunWasMakingAndKeepsEveryWh
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("bytes");
   }
+  const QByteArray mark = ReadBytes(ProgramFolder::ModesMarkPath());
   ModAccountWrap::SettleInterruptedWork();
   for (const auto& c : cases) {
     EXPECT_EQ(QFileInfo::exists(PathOf(QString::fromUtf8(c.file))), c.stays) << c.file;
   }
+  EXPECT_EQ(ReadBytes(ProgramFolder::ModesMarkPath()), mark);
+  EXPECT_EQ(ReadBytes(PathOf(QStringLiteral("upload/testhost.dat"))), QByteArray("bytes"));
   // A safety copy of which nothing was whole goes with its folder; the user's folders stay, empty or not.
   EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Backup/20090331102030.part"))));
   EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Backup/20090331102028.part"))));

@@ -15,6 +15,7 @@
 #include <csignal>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/FormerNames.h"
 #include "accountsets/WrapCreation.h"
 #include "accountsets/WrapDelete.h"
 #include "accountsets/WrapFiles.h"
@@ -258,23 +259,35 @@ TEST_F(WrapFilesTest, RenamesTheFolderTheFilesAndTheWorkbook) {
   EXPECT_EQ(Queue().size(), 2);
 }
 
+// The record of the set's former names too: as it was before, whether there was none, it held
+// other names, or it held the set's name already (from a rename back).
 TEST_F(WrapFilesTest, AFailedRenamePutsEverythingBack) {
-  MakeSetFile(QStringLiteral("abc"), 2009);
-  MakeSetFile(QStringLiteral("abc"), 2010);
-  // A stray file that already bears the new name of the second data file blocks its rename.
-  QFile::copy(ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009),
-              ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/new_2010.qzr"));
-  EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("new"), ClsWrap(QStringLiteral("abc"), 2009)));
-  EXPECT_EQ(FilesIn(QStringLiteral("abc")),
-            (QStringList{QStringLiteral("abc_2009.qzr"), QStringLiteral("abc_2010.qzr"), QStringLiteral("new_2010.qzr")}));
-  EXPECT_FALSE(ModCommon::FolderExists(ProgramFolder::WrapFolder(QStringLiteral("new"))));
-  // The management end was told before the set took the name; it is told no more.
-  EXPECT_TRUE(Queue().isEmpty());
-  EXPECT_FALSE(QFile::exists(ModWrapJournal::Path()));
-  // The file in the way is named where it lies now.
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套更名失败，账套仍保留原来的名称。\n目标位置已有同名的文件：") +
-                                          ProgramFolder::WrapFolder(QStringLiteral("abc")) +
-                                          QStringLiteral("/new_2010.qzr")});
+  const QString record = ModAccountWrap::FormerNamesPath(QStringLiteral("abc"));
+  for (const QByteArray& before : {QByteArray("<missing>"), QByteArray("旧名\n"), QByteArray("abc\n旧名\n")}) {
+    SCOPED_TRACE(before.toStdString());
+    ModCommon::DeleteFolder(ProgramFolder::WrapFolder(QStringLiteral("abc")));
+    prompter.Clear();
+    MakeSetFile(QStringLiteral("abc"), 2009);
+    MakeSetFile(QStringLiteral("abc"), 2010);
+    if (before != "<missing>") {
+      ASSERT_TRUE(ModCommon::WriteWhole(record, before));
+    }
+    // A stray file that already bears the new name of the second data file blocks its rename.
+    QFile::copy(ProgramFolder::WrapFilePath(QStringLiteral("abc"), 2009),
+                ProgramFolder::WrapFolder(QStringLiteral("abc")) + QStringLiteral("/new_2010.qzr"));
+    EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("new"), ClsWrap(QStringLiteral("abc"), 2009)));
+    EXPECT_EQ(FilesIn(QStringLiteral("abc")),
+              (QStringList{QStringLiteral("abc_2009.qzr"), QStringLiteral("abc_2010.qzr"), QStringLiteral("new_2010.qzr")}));
+    EXPECT_EQ(ReadBytes(record), before);
+    EXPECT_FALSE(ModCommon::FolderExists(ProgramFolder::WrapFolder(QStringLiteral("new"))));
+    // The management end was told before the set took the name; it is told no more.
+    EXPECT_TRUE(Queue().isEmpty());
+    EXPECT_FALSE(QFile::exists(ModWrapJournal::Path()));
+    // The file in the way is named where it lies now.
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套更名失败，账套仍保留原来的名称。\n目标位置已有同名的文件：") +
+                                            ProgramFolder::WrapFolder(QStringLiteral("abc")) +
+                                            QStringLiteral("/new_2010.qzr")});
+  }
 }
 
 // A file of the set that will not move stops the rename, and the message names it.
@@ -334,6 +347,8 @@ TEST_F(WrapFilesTest, AYearThatCannotBeDeletedNamesTheFileInTheWay) {
 
 TEST_F(WrapFilesTest, ARefusedQueueRefusesTheRename) {
   MakeSetFile(QStringLiteral("abc"), 2009);
+  const QString record = ModAccountWrap::FormerNamesPath(QStringLiteral("abc"));
+  ASSERT_TRUE(ModCommon::WriteWhole(record, "旧名\n"));
   DbConnection config;
   ASSERT_TRUE(config.Open(ProgramFolder::ConfigDbPath()));
   ASSERT_GE(config.Execute(QStringLiteral("CREATE TRIGGER NoNews BEFORE INSERT ON TBL_UpdateList "
@@ -341,6 +356,7 @@ TEST_F(WrapFilesTest, ARefusedQueueRefusesTheRename) {
             0);
   EXPECT_FALSE(ModAccountWrap::RenameWrap(QStringLiteral("new"), ClsWrap(QStringLiteral("abc"), 2009)));
   EXPECT_EQ(FilesIn(QStringLiteral("abc")), QStringList{QStringLiteral("abc_2009.qzr")});
+  EXPECT_EQ(ReadBytes(record), QByteArray("旧名\n"));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("账套更名失败，账套仍保留原来的名称。")});
   EXPECT_FALSE(QFile::exists(ModWrapJournal::Path()));
 }

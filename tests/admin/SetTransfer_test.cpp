@@ -819,7 +819,7 @@ TEST_F(SetTransferTest, ImportSaysWhichYearsItLeftApart) {
 // backups only by the record. Nothing else hidden in the folder travels.
 TEST_F(SetTransferTest, ARenamedSetsRecordOfItsNamesTravelsWithItsYears) {
   MakeLocal(QStringLiteral("甲"), 2009, QStringLiteral("local"));
-  ASSERT_TRUE(ModAccountWrap::RecordNameBeforeRename(QStringLiteral("甲"), nullptr));
+  ASSERT_TRUE(ModAccountWrap::RecordFormerName(QStringLiteral("甲"), QStringLiteral("甲"), nullptr));
   const QByteArray record = ReadText(ModAccountWrap::FormerNamesPath(QStringLiteral("甲")));
   WriteText(PathOf(QStringLiteral("DB/甲/.甲_2008.deleting")), "going");
   QTemporaryDir target;

@@ -1,6 +1,11 @@
 #include "data/FileHelpers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +15,7 @@
 
 #include "data/Messages.h"
 #include "data/ModLog.h"
+#include "data/WorkNames.h"
 #include "platform/Clock.h"
 #include "support/EnvironmentOverride.h"
 #include "support/RefusedWrites.h"
@@ -533,4 +539,48 @@ TEST_F(FileHelpersTest, ARefusedWriteKeepsTheOldFile) {
   EXPECT_EQ(Content(note), "old note");
   EXPECT_EQ(QDir(PathOf(QStringLiteral("Back"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
   EXPECT_EQ(prompter.Messages().size(), 1u) << "the failed copy is told";
+}
+
+// A copy another running program is writing is no leftover of a killed writer: the sweep a start
+// makes passes over it, and it takes its name once whole. What a killed writer left goes at the
+// same sweep.
+TEST_F(FileHelpersTest, ASweepPassesOverTheCopyARunningWriterHolds) {
+  const QString source = PathOf(QStringLiteral("source"));
+  const QString target = PathOf(QStringLiteral("目标.txt"));
+  const QString left = Write(QFileInfo(WorkNames::TempBeside(target, QStringLiteral("Lf7Ov3"))).fileName(), "killed");
+  // The source a pipe, which this test fills: the writer is caught with its copy half made.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+  const pid_t child = fork();
+  if (child == 0) _exit(ModCommon::CopyWhole(source, target) ? 0 : 1);
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  int fifo = -1;
+  for (int i = 0; i < 500 && fifo < 0; ++i) {
+    fifo = ::open(QFile::encodeName(source).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fifo < 0) ::usleep(10000);
+  }
+  EXPECT_GE(fifo, 0);
+  ::fcntl(fifo, F_SETFL, ::fcntl(fifo, F_GETFL) & ~O_NONBLOCK);
+  // More than the copy reads at a time: the first part reaches the copy while the rest waits.
+  const QByteArray first(1 << 17, 'f');
+  EXPECT_TRUE(ModCommon::WriteAll(fifo, first.constData(), first.size()));
+  // The copy under its temporary name, once the first bytes are in it.
+  QString writing;
+  for (int i = 0; i < 500 && writing.isEmpty(); ++i) {
+    for (const QFileInfo& file : QDir(Root()).entryInfoList(QDir::Files | QDir::Hidden)) {
+      if (WorkNames::IsTempBeside(file.fileName()) && file.filePath() != left && file.size() > 0) writing = file.filePath();
+    }
+    if (writing.isEmpty()) ::usleep(10000);
+  }
+  EXPECT_FALSE(writing.isEmpty());
+  ModCommon::RemoveUnfinishedSave(target);
+  EXPECT_TRUE(QFileInfo::exists(writing));
+  EXPECT_FALSE(QFileInfo::exists(left));
+  EXPECT_TRUE(ModCommon::WriteAll(fifo, "last", 4));
+  ::close(fifo);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  std::signal(SIGPIPE, previous);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Content(target), first + "last");
+  EXPECT_FALSE(QFileInfo::exists(writing));
 }

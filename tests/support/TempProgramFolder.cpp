@@ -47,6 +47,11 @@ QStringList TempProgramFolder::ReadLines(const QString& relative) const {
   return lines;
 }
 
+QByteArray TempProgramFolder::ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 QString TempProgramFolder::MakeSetFile(const QString& setName, int year) const {
   const QString path = ProgramFolder::WrapFilePath(setName, year);
   QDir().mkpath(ProgramFolder::WrapFolder(setName));

@@ -28,6 +28,8 @@ class TempProgramFolder : public ::testing::Test {
   bool OpenDemoSet(const SetState& state = SetState{}) const;
   // Lines of a text file below the program folder ("Logs/20090331.log"); empty when missing.
   QStringList ReadLines(const QString& relative) const;
+  // The bytes of a file; "<missing>" when it cannot be read.
+  static QByteArray ReadBytes(const QString& path);
   // Logs on a user of the role (named "用户<role>", id the role's digit); TearDown logs him off.
   static void LogOn(int role);
 
