@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "admin/Backup.h"
+#include "data/BackupList.h"
 #include "data/FileHelpers.h"
 #include "data/WorkNames.h"
 #include "platform/StepPoints.h"
@@ -147,13 +148,12 @@ bool IsListed(const Pending& pending) { return IsInList(pending.setName, pending
 bool IsInList(const QString& setName, const QString& target, qint64 from) {
   QFile list(ListPath(setName));
   if (!list.open(QIODevice::ReadOnly) || list.size() <= from || !list.seek(from)) return false;
-  const QByteArray added = list.readAll();
-  const QByteArray line = target.toUtf8() + "\r\n";
-  for (qsizetype at = added.indexOf(line); at >= 0; at = added.indexOf(line, at + 1)) {
-    // A line of its own: a longer path that merely ends alike does not count.
-    if (at == 0 || added.at(at - 1) == '\n') return true;
-  }
-  return false;
+  QList<QByteArray> added = list.readAll().split('\n');
+  // Only a line with its end counts: the last piece is what follows the last one.
+  added.removeLast();
+  return std::any_of(added.cbegin(), added.cend(), [&target](const QByteArray& line) {
+    return BackupList::Names(QString::fromUtf8(line).trimmed(), target);
+  });
 }
 
 QByteArray ContentDigest(const QString& path) {

@@ -58,7 +58,8 @@ std::optional<Pending> ReadNote(const QString& setName, const QString& path);
 qint64 ListSize(const QString& setName);
 // Whether the backup's line stands in DB_Back.txt after the size the list had when it began.
 bool IsListed(const Pending& pending);
-// Whether the path stands as a line of its own in the set's DB_Back.txt after its first `from` bytes.
+// Whether a line of its own names the file at the path in the set's DB_Back.txt after its first
+// `from` bytes, however a release wrote that line (BackupList::Names).
 bool IsInList(const QString& setName, const QString& target, qint64 from = 0);
 
 // A digest of the file's content, which a removable drive's remount or a copy elsewhere and back

@@ -47,6 +47,11 @@ QStringList TempProgramFolder::ReadLines(const QString& relative) const {
   return lines;
 }
 
+QString TempProgramFolder::ListedLine(const QString& path) const {
+  const QString below = QDir(Root()).relativeFilePath(path);
+  return (below.startsWith(QLatin1String("../")) ? path : below) + QLatin1Char('\r');
+}
+
 QString TempProgramFolder::MakeSetFile(const QString& setName, int year) const {
   const QString path = ProgramFolder::WrapFilePath(setName, year);
   QDir().mkpath(ProgramFolder::WrapFolder(setName));

@@ -28,6 +28,9 @@ class TempProgramFolder : public ::testing::Test {
   bool OpenDemoSet(const SetState& state = SetState{}) const;
   // Lines of a text file below the program folder ("Logs/20090331.log"); empty when missing.
   QStringList ReadLines(const QString& relative) const;
+  // The line, with the CR that ends it, by which a set's list of backups names the file at `path`:
+  // below the program folder where it lies there ("Back/演示/x.bak"), else its whole path.
+  QString ListedLine(const QString& path) const;
   // Logs on a user of the role (named "用户<role>", id the role's digit); TearDown logs him off.
   static void LogOn(int role);
 
