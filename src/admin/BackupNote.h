@@ -49,9 +49,20 @@ QString FreeNote(const QString& setName);
 // Removes what writing a note left half done when the program was killed.
 void RemoveUnfinishedNotes(const QString& setName);
 
-// Written whole or not at all at pending.note, replacing what was there.
+// The mount root a note records for a folder: the one above it as the user's path names it, where
+// the path below it is the folder's place on the drive; else, for a path that reaches the drive
+// through a link into one of its folders, the drive's own mount root, under which the user's path
+// has no place. A drive found at another mount point is settled at the note's place below its
+// mount root: through a link that place is not where the backup wrote, and nothing is followed.
+QString NotedMountRoot(const QString& folder);
+
+// Written whole or not at all at pending.note, replacing what was there. The target and the mount
+// root are noted below the program folder where they lie there (BackupList::LineFor).
 bool WriteNote(const Pending& pending, QString* why = nullptr);
-// The note at `path`; nothing when it cannot be read.
+// The note at `path`; nothing when it cannot be read. Places noted below the program folder are
+// taken below it as it is now, so that a note a kill left is settled wherever the folder is found
+// next (moved, copied); the drive of such a target, noted above the program folder and not holding
+// the target's folder now, is the drive the program folder has been moved to, where that folder lies.
 std::optional<Pending> ReadNote(const QString& setName, const QString& path);
 
 // DB_Back.txt's size now, 0 when it is missing.

@@ -1,7 +1,7 @@
 // A program folder moved or copied elsewhere, and the program started on it there: the set's list
 // names its backups below the program folder, so each is found there (those an older release listed
-// by their whole path among them). A copy keeps to its own list and its own backups; the folder it
-// was copied from is left as it was.
+// by their whole path among them), and a backup a kill left under its note is settled there. A copy
+// keeps to its own list and its own backups; the folder it was copied from is left as it was.
 
 #include <QDir>
 #include <QFile>
@@ -11,13 +11,17 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/Backup.h"
+#include "admin/BackupJournal.h"
+#include "admin/BackupNote.h"
 #include "admin/Restore.h"
 #include "data/KeptFiles.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
 #include "support/CaseNames.h"
 #include "support/DamagedFiles.h"
+#include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
+#include "support/TmpfsDrives.h"
 
 namespace {
 
@@ -153,5 +157,77 @@ INSTANTIATE_TEST_SUITE_P(Lists, CarriedFolder,
                                            CarryCase{"moved with an older list", Carrying::Moved, true},
                                            CarryCase{"copied with an older list", Carrying::Copied, true}),
                          [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
+
+struct KilledCarryCase {
+  const char* what;
+  Carrying how;
+  const char* step;  // where the backup was killed
+  bool listed;       // the backup is finished by the next start, else taken away
+};
+
+void PrintTo(const KilledCarryCase& c, std::ostream* os) { *os << c.what; }
+
+class KilledThenCarried : public CarriedFolderTest, public ::testing::WithParamInterface<KilledCarryCase> {};
+
+// A backup killed under its note, the program folder carried away before the next start: that start
+// settles the note in the folder it finds, finishing the backup there or taking it away, and lists it
+// below the program folder; nothing is written in the folder it was copied from.
+TEST_P(KilledThenCarried, TheNextStartSettlesTheBackupThere) {
+  const KilledCarryCase& c = GetParam();
+  ModAccountWrap::CloseWrap();
+  ASSERT_TRUE(RunKilledAtStep(c.step, [this] {
+                if (OpenAsCurrentSet(kCarriedSet, 2009)) ModBackup::Backup(PathOf(kCarriedBackup));
+              }).killed);
+  const QStringList leftBehind =
+      QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  Carry(c.how);
+  if (HasFatalFailure()) return;
+  ModBackup::SettleInterruptedBackups();
+  EXPECT_EQ(ModBackup::Notes(kCarriedSet), QStringList{});
+  const QStringList files = QDir(There(QStringLiteral("Back/演示"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  if (c.listed) {
+    EXPECT_EQ(files, (QStringList{QStringLiteral("DB_Back.txt"), QFileInfo(kCarriedBackup).fileName()}));
+    EXPECT_EQ(ListedThere(), QStringList{kCarriedBackup + u'\r'});
+  } else {
+    EXPECT_EQ(files, QStringList{});
+  }
+  if (c.how == Carrying::Copied) {
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files | QDir::Hidden, QDir::Name), leftBehind);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, KilledThenCarried,
+    ::testing::Values(KilledCarryCase{"moved, killed as begun", Carrying::Moved, "backup.begun", false},
+                      KilledCarryCase{"moved, killed once checked", Carrying::Moved, "backup.noted", true},
+                      KilledCarryCase{"moved, killed once placed", Carrying::Moved, "backup.placed", true},
+                      KilledCarryCase{"copied, killed once checked", Carrying::Copied, "backup.noted", true}),
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
+
+// The program folder on a drive of its own, copied to another disk while a backup's note waits, and
+// the drive taken out: the note's target in the program folder is taken on the disk the folder lies
+// on now, not waited for on the drive it was noted on.
+TEST_F(CarriedFolderTest, ANoteIsSettledOnTheDiskTheFolderIsCopiedTo) {
+  TmpfsDrives drives(PathOf(QStringLiteral("usb")), {PathOf(QStringLiteral("store"))});
+  if (!drives.Ready(1) || !drives.PlugIn(0)) GTEST_SKIP() << "mounting needs root";
+  ModAccountWrap::CloseWrap();
+  const QString onDrive = PathOf(QStringLiteral("usb/程序"));
+  ProgramFolder::SetPath(onDrive);
+  QString error;
+  ASSERT_TRUE(ProgramFolder::Prepare(&error)) << error.toStdString();
+  ASSERT_TRUE(OpenDemoSet());
+  ModAccountWrap::CloseWrap();
+  const QString target = onDrive + QLatin1Char('/') + kCarriedBackup;
+  ASSERT_TRUE(RunKilledAtStep("backup.noted", [&target] {
+                if (OpenAsCurrentSet(kCarriedSet, 2009)) ModBackup::Backup(target);
+              }).killed);
+  Carry(Carrying::Copied, onDrive);
+  if (HasFatalFailure()) return;
+  drives.PullOut();
+  ModBackup::SettleInterruptedBackups();
+  EXPECT_EQ(ModBackup::Notes(kCarriedSet), QStringList{});
+  EXPECT_TRUE(QFileInfo(There(kCarriedBackup)).isFile());
+  EXPECT_EQ(ListedThere(), QStringList{kCarriedBackup + u'\r'});
+}
 
 }  // namespace
