@@ -31,7 +31,7 @@ QString InThisBack(const QString& place) {
     // which a user who copied the folder to keep a separate set of books does not expect this one
     // to lean on: this folder's own is taken. A place that is no program folder's (a stick with a
     // folder named Back, which holds no DB beside it) is a backup of its own and stays as written.
-    const QString above = QStringList(parts.mid(0, at)).join(QLatin1Char('/'));
+    const QString above = parts.mid(0, at).join(QLatin1Char('/'));
     return QFileInfo(above + QStringLiteral("/DB")).isDir() ? here : QString();
   }
   return QString();
