@@ -13,6 +13,7 @@
 #include "admin/BackupNote.h"
 #include "admin/ListedBackups.h"
 #include "admin/Rights.h"
+#include "data/BackupList.h"
 #include "data/Database.h"
 #include "data/DbCheck.h"
 #include "data/DbConnection.h"
@@ -195,17 +196,18 @@ bool CopyChecked(DbConnection& connection, const QString& target, QString* why) 
   return true;
 }
 
-QString ListPath(const QString& setName) { return BackFolder(setName) + QStringLiteral("/DB_Back.txt"); }
+QString ListPath(const QString& setName) { return BackupList::Path(setName); }
 
 namespace {
 
-// The list as it stands less every line naming `added`, each other line as it was written; a last
-// line that lost its end gets one. Nothing when the list is there and cannot be read.
-std::optional<QByteArray> ListWithout(const QString& setName, const QByteArray& added, QString* why) {
-  const QString path = ListPath(setName);
+// The list as it stands less every line naming the file at `path`, however an older release named
+// it, each other line as it was written; a last line that lost its end gets one. Nothing when the
+// list is there and cannot be read.
+std::optional<QByteArray> ListWithout(const QString& setName, const QString& path, QString* why) {
+  const QString list = ListPath(setName);
   QByteArray content;
-  if (!QFile::exists(path)) return content;
-  QFile old(path);
+  if (!QFile::exists(list)) return content;
+  QFile old(list);
   if (!old.open(QIODevice::ReadOnly)) {
     Fail(why, old.errorString());
     return std::nullopt;
@@ -214,7 +216,8 @@ std::optional<QByteArray> ListWithout(const QString& setName, const QByteArray& 
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QByteArray& kept = lines[i];
     const bool last = i + 1 == lines.size();
-    if ((kept.endsWith('\r') ? kept.chopped(1) : kept) == added || (last && kept.isEmpty())) continue;
+    if (last && kept.isEmpty()) continue;
+    if (BackupList::Names(QString::fromUtf8(kept).trimmed(), path)) continue;
     // A list whose last line lost its end (written by something else) still gets lines of its own.
     content += kept + (last ? QByteArray("\r\n") : QByteArray("\n"));
   }
@@ -223,18 +226,17 @@ std::optional<QByteArray> ListWithout(const QString& setName, const QByteArray& 
 
 }  // namespace
 
-bool AppendToList(const QString& setName, const QString& line, QString* why) {
-  // A name listed before (a backup made again under it) goes to the end, where the newest stand:
-  // the list names each file once.
-  const QByteArray added = line.toUtf8();
-  auto content = ListWithout(setName, added, why);
+bool AppendToList(const QString& setName, const QString& path, QString* why) {
+  // A file listed before (a backup made again under its name) goes to the end, where the newest
+  // stand: the list names each file once.
+  auto content = ListWithout(setName, path, why);
   if (!content) return false;
-  *content += added + "\r\n";
+  *content += BackupList::LineFor(path).toUtf8() + "\r\n";
   return ModCommon::WriteWhole(ListPath(setName), *content, why);
 }
 
-qint64 ListSizeBefore(const QString& setName, const QString& line) {
-  const auto content = ListWithout(setName, line.toUtf8(), nullptr);
+qint64 ListSizeBefore(const QString& setName, const QString& path) {
+  const auto content = ListWithout(setName, path, nullptr);
   return content ? content->size() : ListSize(setName);
 }
 

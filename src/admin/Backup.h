@@ -75,17 +75,18 @@ bool BuildChecked(DbConnection& connection, const QString& target, QString* why 
 // but what was there before, when any step fails.
 bool CopyChecked(DbConnection& connection, const QString& target, QString* why = nullptr);
 
-// <p>/Back/<set>/DB_Back.txt, the set's list of backups.
+// <p>/Back/<set>/DB_Back.txt, the set's list of backups (BackupList).
 QString ListPath(const QString& setName);
-// Appends the line to <p>/Back/<set>/DB_Back.txt (UTF-8, CRLF), creating the file when missing;
-// the same line standing earlier in the list is taken out, so that each file is named once, where
-// the newest stand. The list is rewritten whole and renamed into place, so it is never left half
-// written.
-bool AppendToList(const QString& setName, const QString& line, QString* why = nullptr);
-// Where AppendToList(setName, line) would write the line: the list's size with every line naming
-// it taken out. Taken before a listing, a line found after it is the one that listing wrote, though
-// the list grew by nothing (the name moved from further up).
-qint64 ListSizeBefore(const QString& setName, const QString& line);
+// Appends the line naming the file at `path` (BackupList::LineFor) to <p>/Back/<set>/DB_Back.txt
+// (UTF-8, CRLF), creating the file when missing; every line standing earlier in the list that names
+// the same file, however an older release wrote it, is taken out, so that each file is named once,
+// where the newest stand. The list is rewritten whole and renamed into place, so it is never left
+// half written.
+bool AppendToList(const QString& setName, const QString& path, QString* why = nullptr);
+// Where AppendToList(setName, path) would write its line: the list's size with every line naming
+// the file taken out. Taken before a listing, a line found after it is the one that listing wrote,
+// though the list grew by nothing (the name moved from further up).
+qint64 ListSizeBefore(const QString& setName, const QString& path);
 
 // Backs the open year file up into `target` (the trimmed text of the path box, with the drive it
 // was chosen on): the folders <p>/Back/<set>, the checked copy, the set's workbook beside it and the list line, noted first so

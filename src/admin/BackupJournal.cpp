@@ -36,19 +36,6 @@ void Note(const QString& what) {
 // "/<set>.xlsx": the set's workbook, in its folder and beside the backups.
 QString WorkbookName(const QString& setName) { return QLatin1Char('/') + setName + QStringLiteral(".xlsx"); }
 
-// The mount root a note records for a folder: the one above it as the user's path names it, where
-// the path below it is the folder's place on the drive; else, for a path that reaches the drive
-// through a link into one of its folders, the drive's own mount root, under which the user's path
-// has no place. A drive found at another mount point is settled at the note's place below its
-// mount root: through a link that place is not where the backup wrote, and nothing is followed.
-QString NotedMountRoot(const QString& folder) {
-  const QString named = Volumes::MountRoot(folder);
-  const QString real = QFileInfo(folder).canonicalFilePath();
-  if (real.isEmpty()) return named;
-  const QString realRoot = Volumes::MountRoot(real);
-  return QDir(named).relativeFilePath(folder) == QDir(realRoot).relativeFilePath(real) ? named : realRoot;
-}
-
 // The target's path below the mount root its note records.
 QString PlaceOnDrive(const QString& target) {
   return QDir(NotedMountRoot(QFileInfo(target).absolutePath())).relativeFilePath(target);

@@ -9,7 +9,10 @@
 #include <algorithm>
 
 #include "admin/Backup.h"
+#include "data/BackupList.h"
 #include "data/FileHelpers.h"
+#include "data/ProgramFolder.h"
+#include "data/Volumes.h"
 #include "data/WorkNames.h"
 #include "platform/StepPoints.h"
 
@@ -98,13 +101,23 @@ void RemoveUnfinishedNotes(const QString& setName) {
   for (const QString& target : targets) ModCommon::RemoveUnfinishedSave(folder.filePath(target));
 }
 
+QString NotedMountRoot(const QString& folder) {
+  const QString named = Volumes::MountRoot(folder);
+  const QString real = QFileInfo(folder).canonicalFilePath();
+  if (real.isEmpty()) return named;
+  const QString realRoot = Volumes::MountRoot(real);
+  return QDir(named).relativeFilePath(folder) == QDir(realRoot).relativeFilePath(real) ? named : realRoot;
+}
+
 bool WriteNote(const Pending& pending, QString* why) {
   QByteArray state = pending.checked ? kChecked + ' ' + pending.copyId : kCopying;
-  state += ' ' + kRoot + pending.mountRoot.toUtf8().toHex();
+  const QString root = pending.mountRoot.isEmpty() ? QString() : BackupList::LineFor(pending.mountRoot);
+  state += ' ' + kRoot + root.toUtf8().toHex();
   if (!pending.drive.isEmpty()) state += ' ' + kDrive + pending.drive.toUtf8().toHex();
   if (!pending.label.isEmpty()) state += ' ' + kLabel + pending.label.toUtf8().toHex();
   // The target comes last: a path may hold line ends of its own.
-  const QByteArray content = state + '\n' + QByteArray::number(pending.listSize) + '\n' + pending.target.toUtf8();
+  const QByteArray content =
+      state + '\n' + QByteArray::number(pending.listSize) + '\n' + BackupList::LineFor(pending.target).toUtf8();
   return ModCommon::WriteWhole(pending.note, content, why);
 }
 
@@ -116,11 +129,14 @@ std::optional<Pending> ReadNote(const QString& setName, const QString& path) {
   const qsizetype second = first < 0 ? -1 : content.indexOf('\n', first + 1);
   if (second < 0) return std::nullopt;
   QList<QByteArray> state = content.left(first).split(' ');
-  Pending pending{setName, QString::fromUtf8(content.mid(second + 1)), state.first() == kChecked, 0, {}, {}, {}, {}, path};
+  const QString target = QString::fromUtf8(content.mid(second + 1));
+  Pending pending{setName, BackupList::PlaceOf(target), state.first() == kChecked, 0, {}, {}, {}, {}, path};
   if (!pending.checked && state.first() != kCopying) return std::nullopt;
+  QString root;
   for (qsizetype i = 1; i < state.size(); ++i) {
     if (state[i].startsWith(kRoot)) {
-      pending.mountRoot = QString::fromUtf8(QByteArray::fromHex(state[i].mid(kRoot.size())));
+      root = QString::fromUtf8(QByteArray::fromHex(state[i].mid(kRoot.size())));
+      pending.mountRoot = root.isEmpty() ? root : BackupList::PlaceOf(root);
     } else if (state[i].startsWith(kDrive)) {
       pending.drive = QString::fromUtf8(QByteArray::fromHex(state[i].mid(kDrive.size())));
     } else if (state[i].startsWith(kLabel)) {
@@ -134,6 +150,19 @@ std::optional<Pending> ReadNote(const QString& setName, const QString& path) {
   bool ok = false;
   pending.listSize = content.mid(first + 1, second - first - 1).toLongLong(&ok);
   if (!ok || pending.target.isEmpty()) return std::nullopt;
+  // A target in the program folder on the drive that holds the folder itself: the folder moved to
+  // another drive takes it along, and the drive noted no longer holds it. Only a target's folder
+  // found on the drive the program folder lies on now is taken there; one reached through a link
+  // to another drive keeps the drive it was noted on.
+  if (QDir::isRelativePath(target) && QDir::isAbsolutePath(root)) {
+    const QString folder = QFileInfo(pending.target).absolutePath();
+    if (!Volumes::IsThere(folder, pending.mountRoot, pending.drive) &&
+        Volumes::IsOnDrive(folder, Volumes::DriveOf(ProgramFolder::Path()))) {
+      pending.mountRoot = NotedMountRoot(folder);
+      pending.drive = Volumes::DriveIdentity(folder);
+      pending.label = Volumes::DriveLabel(folder);
+    }
+  }
   return pending;
 }
 
@@ -147,13 +176,12 @@ bool IsListed(const Pending& pending) { return IsInList(pending.setName, pending
 bool IsInList(const QString& setName, const QString& target, qint64 from) {
   QFile list(ListPath(setName));
   if (!list.open(QIODevice::ReadOnly) || list.size() <= from || !list.seek(from)) return false;
-  const QByteArray added = list.readAll();
-  const QByteArray line = target.toUtf8() + "\r\n";
-  for (qsizetype at = added.indexOf(line); at >= 0; at = added.indexOf(line, at + 1)) {
-    // A line of its own: a longer path that merely ends alike does not count.
-    if (at == 0 || added.at(at - 1) == '\n') return true;
-  }
-  return false;
+  QList<QByteArray> added = list.readAll().split('\n');
+  // Only a line with its end counts: the last piece is what follows the last one.
+  added.removeLast();
+  return std::any_of(added.cbegin(), added.cend(), [&target](const QByteArray& line) {
+    return BackupList::Names(QString::fromUtf8(line).trimmed(), target);
+  });
 }
 
 QByteArray ContentDigest(const QString& path) {

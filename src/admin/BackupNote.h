@@ -49,16 +49,28 @@ QString FreeNote(const QString& setName);
 // Removes what writing a note left half done when the program was killed.
 void RemoveUnfinishedNotes(const QString& setName);
 
-// Written whole or not at all at pending.note, replacing what was there.
+// The mount root a note records for a folder: the one above it as the user's path names it, where
+// the path below it is the folder's place on the drive; else, for a path that reaches the drive
+// through a link into one of its folders, the drive's own mount root, under which the user's path
+// has no place. A drive found at another mount point is settled at the note's place below its
+// mount root: through a link that place is not where the backup wrote, and nothing is followed.
+QString NotedMountRoot(const QString& folder);
+
+// Written whole or not at all at pending.note, replacing what was there. The target and the mount
+// root are noted below the program folder where they lie there (BackupList::LineFor).
 bool WriteNote(const Pending& pending, QString* why = nullptr);
-// The note at `path`; nothing when it cannot be read.
+// The note at `path`; nothing when it cannot be read. Places noted below the program folder are
+// taken below it as it is now, so that a note a kill left is settled wherever the folder is found
+// next (moved, copied); the drive of such a target, noted above the program folder and not holding
+// the target's folder now, is the drive the program folder has been moved to, where that folder lies.
 std::optional<Pending> ReadNote(const QString& setName, const QString& path);
 
 // DB_Back.txt's size now, 0 when it is missing.
 qint64 ListSize(const QString& setName);
 // Whether the backup's line stands in DB_Back.txt after the size the list had when it began.
 bool IsListed(const Pending& pending);
-// Whether the path stands as a line of its own in the set's DB_Back.txt after its first `from` bytes.
+// Whether a line of its own names the file at the path in the set's DB_Back.txt after its first
+// `from` bytes, however a release wrote that line (BackupList::Names).
 bool IsInList(const QString& setName, const QString& target, qint64 from = 0);
 
 // A digest of the file's content, which a removable drive's remount or a copy elsewhere and back

@@ -8,6 +8,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "admin/Backup.h"
+#include "data/BackupList.h"
 #include "data/DbConnection.h"
 #include "data/ModLog.h"
 #include "data/StillReading.h"
@@ -48,12 +49,10 @@ UnreadBackup WhyUnread(const QString& path, const StillReading& reading, bool no
 
 ListedBackup LastListedBackup(const QString& setName, int year) {
   ListedBackup found;
-  QFile list(ListPath(setName));
-  if (!list.open(QIODevice::ReadOnly)) return found;
-  const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList listed = BackupList::Backups(setName);
   QSet<QString> seen;
-  for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-    const QString path = line->trimmed();
+  for (auto backup = listed.crbegin(); backup != listed.crend(); ++backup) {
+    const QString& path = *backup;
     if (!QFileInfo(path).isFile() || seen.contains(path)) continue;
     seen.insert(path);
     StillReading reading(path);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/BackupList.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "data/StillReading.h"
@@ -81,7 +82,7 @@ class KeptPlaces {
       const QString setName = entry.fileName();
       Add(entry.filePath(), {Kind::BackupFolder, entry.filePath(), setName});
       AddFoldersBelow(entry.filePath(), {Kind::BackupFolder, {}, setName});
-      for (const QString& listed : ListedIn(entry.filePath() + QStringLiteral("/DB_Back.txt"))) {
+      for (const QString& listed : BackupList::Backups(setName)) {
         Add(listed, {Kind::ListedBackup, listed, setName});
       }
     }
@@ -97,17 +98,6 @@ class KeptPlaces {
  private:
   static QFileInfoList Entries(const QString& folder) {
     return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  }
-
-  // The paths a set's list of backups names, one a line.
-  static QStringList ListedIn(const QString& list) {
-    QFile file(list);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QStringList paths;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-      if (const QString path = line.trimmed(); !path.isEmpty()) paths << path;
-    }
-    return paths;
   }
 
   // Every folder below a kept one, known by its identity as the kept one is: a folder mounted a

@@ -117,7 +117,7 @@ class BackupTest : public SupervisorOnDemoSet {
   // backup is left.
   void ExpectTheIdenticalEarlier(const QString& target, const QByteArray& identity) const {
     EXPECT_EQ(ModBackup::CopyIdentity(target), identity);
-    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(target)});
     EXPECT_FALSE(QFileInfo::exists(ModBackup::BuildingPath(target)));
     EXPECT_FALSE(QFileInfo::exists(WorkNames::EarlierBackup(target)));
     EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
@@ -129,7 +129,7 @@ class BackupTest : public SupervisorOnDemoSet {
     if (listed) {
       EXPECT_TRUE(ModBackup::IsSoundDatabase(target));
     }
-    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).contains(target + QLatin1Char('\r')), listed);
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).contains(ListedLine(target)), listed);
     EXPECT_FALSE(QFileInfo::exists(ModBackup::BuildingPath(target)));
     EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
     EXPECT_FALSE(QFileInfo::exists(WorkNames::EarlierBackup(target)));
@@ -150,7 +150,7 @@ class BackupTest : public SupervisorOnDemoSet {
     const QString content = DumpFile(target).join(QLatin1Char('\n'));
     EXPECT_TRUE(content.contains(marker));
     EXPECT_FALSE(content.contains(QStringLiteral("后来的")));
-    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(target)});
     EXPECT_FALSE(QFileInfo::exists(ModBackup::BuildingPath(target)));
     EXPECT_FALSE(QFileInfo::exists(WorkNames::EarlierBackup(target)));
     EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
@@ -198,14 +198,14 @@ TEST_F(BackupTest, TakenWhileTheSetIsOpenItEqualsTheFileAndIsListed) {
   const QStringList original = Dump(Database::Connection());
   EXPECT_EQ(DumpFile(target), original);
   EXPECT_TRUE(original.join(QLatin1Char('\n')).contains(QStringLiteral("备份前写入")));
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(target)});
 
   // The same path again (the save dialog's replace): the new copy takes the place of the old one,
   // and the list names the file once.
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_CmpAdress='第二次'")), 0);
   ASSERT_TRUE(ModBackup::Backup(target));
   EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("第二次")));
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(target)});
   // Nothing of the work is left beside the copy.
   QStringList files = QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files);
   files.sort();
@@ -228,7 +228,7 @@ TEST_F(BackupTest, TwoBackupsAtOnceIntoOneNameNeverShareTheirWork) {
 
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
   EXPECT_TRUE(ModBackup::IsSoundDatabase(target));
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(target)});
   EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
   QStringList files = QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files);
   files.sort();
@@ -255,7 +255,7 @@ TEST_F(BackupTest, TheWorkbookGoesAlongWhenTheSetHasOne) {
     }
     // A copy saved elsewhere is still listed with the set's backups.
     EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")).last(),
-              PathOf(QStringLiteral("elsewhere/copy.bak")) + QLatin1Char('\r'));
+              ListedLine(PathOf(QStringLiteral("elsewhere/copy.bak"))));
   }
 }
 
@@ -413,7 +413,7 @@ TEST_F(BackupTest, AKilledBackupIsListedWholeOrNotAtAllAfterTheNextStart) {
             EXPECT_TRUE(ModBackup::IsSoundDatabase(target));
           }
           EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
-                    made ? QStringList{target + QLatin1Char('\r')} : QStringList{});
+                    made ? QStringList{ListedLine(target)} : QStringList{});
           EXPECT_EQ(QFileInfo::exists(Back(QStringLiteral("演示.xlsx"))), made);
           QStringList whole{QStringLiteral("DB_Back.txt"), QStringLiteral("演示.xlsx")};
           if (QFileInfo(target).dir() == QDir(Back(QString()))) whole << QFileInfo(target).fileName();
@@ -485,7 +485,7 @@ TEST_F(BackupTest, ANewBackupSettlesTheUnfinishedOneBeforeItsOwnNote) {
   KilledBackup(first, "backup.placed");
   ASSERT_TRUE(ModBackup::Backup(second));
   EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
-            (QStringList{first + QLatin1Char('\r'), second + QLatin1Char('\r')}));
+            (QStringList{ListedLine(first), ListedLine(second)}));
   ExpectListedOrGone(first, true);
   ExpectListedOrGone(second, true);
 }
@@ -561,7 +561,7 @@ TEST_F(BackupTest, ABackupToldFailedIsOnlyEverTakenAway) {
       if (retried) {
         // The retry settles the failed one first, then makes its own, the name listed once.
         ASSERT_TRUE(ModBackup::Backup(target));
-        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(target)});
         EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
       } else {
         ModAccountWrap::SettleInterruptedWork();
@@ -676,7 +676,7 @@ TEST_F(BackupTest, AFailedBackupOfUnchangedBooksLeavesTheSameEarlierBackupInPlac
           list.reset();
           ModAccountWrap::SettleInterruptedWork();
           EXPECT_EQ(ModBackup::CopyIdentity(target), earlier);
-          EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+          EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(target)});
         }
       }
       ModAccountWrap::SettleInterruptedWork();
@@ -736,8 +736,8 @@ TEST_F(BackupTest, ABackupWaitsForItsDriveToComeBack) {
         ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
         const bool finished = DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的"));
         const QStringList lines = ReadLines(list);
-        EXPECT_EQ(lines.count(target + QLatin1Char('\r')), 1);
-        EXPECT_EQ(lines.count(elsewhere + QLatin1Char('\r')), 1);
+        EXPECT_EQ(lines.count(ListedLine(target)), 1);
+        EXPECT_EQ(lines.count(ListedLine(elsewhere)), 1);
         EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
         // Once a checked copy is noted, it is the backup's to finish.
         EXPECT_EQ(finished, step != QLatin1String("backup.begun") && step != QLatin1String("backup.copied") &&
@@ -809,7 +809,7 @@ TEST_F(BackupTest, AnEmptyMountPointIsNoSignOfTheDrive) {
   ModAccountWrap::SettleInterruptedWork();
   ExpectListedOrGone(target, true);
   EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(target)});
 }
 
 // A backup of a name killed on a drive that is then pulled out: a backup to that name says that the
@@ -923,7 +923,7 @@ TEST_F(BackupTest, ADrivePulledOutAtAnyStepStrandsNothing) {
       EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
       ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
       EXPECT_EQ(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")), done);
-      EXPECT_EQ(ReadLines(list), QStringList{target + QLatin1Char('\r')});
+      EXPECT_EQ(ReadLines(list), QStringList{ListedLine(target)});
       EXPECT_TRUE(ModBackup::Backup(target));
       prompter.Clear();
     }
@@ -972,7 +972,7 @@ TEST_F(BackupTest, AnotherDriveAtTheMountPointIsNotTakenForTheBackups) {
     ExpectListedOrGone(target, true);
     EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("copy.bak")});
     EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
-    EXPECT_EQ(ReadLines(list), QStringList{target + QLatin1Char('\r')});
+    EXPECT_EQ(ReadLines(list), QStringList{ListedLine(target)});
     ASSERT_TRUE(OpenAsCurrentSet(set, 2009));
   }
 }
@@ -1066,7 +1066,7 @@ TEST_F(BackupTest, ABackupWritesOnlyOnTheDriveItsTargetWasChosenOn) {
       EXPECT_TRUE(done);
       EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
       EXPECT_TRUE(ModBackup::IsSoundDatabase(target));
-      EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+      EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(target)});
       continue;
     }
     EXPECT_FALSE(done);
@@ -1145,7 +1145,7 @@ TEST_F(BackupTest, ABackupsDriveAtAnotherMountPointIsSettledThere) {
   if (!drives.Ready(2)) GTEST_SKIP() << "mounting needs root";
   const QString target = drive + QStringLiteral("/copy.bak");
   const QString moved = again + QStringLiteral("/copy.bak");
-  const QString line = target + QLatin1Char('\r');
+  const QString line = ListedLine(target);
   for (const char* step : {"backup.earlier aside", "backup.placed", "backup.listed"}) {
     for (const bool byABackup : {false, true}) {
       SCOPED_TRACE(std::string(step) + (byABackup ? ", by a backup" : ", by a start"));
@@ -1159,7 +1159,7 @@ TEST_F(BackupTest, ABackupsDriveAtAnotherMountPointIsSettledThere) {
         EXPECT_TRUE(ModBackup::Backup(moved));
         EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
         EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
-        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), (QStringList{line, moved + QLatin1Char('\r')}));
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), (QStringList{line, ListedLine(moved)}));
       } else {
         ModAccountWrap::SettleInterruptedWork();
         ASSERT_TRUE(ModBackup::IsSoundDatabase(moved));
@@ -1207,7 +1207,7 @@ TEST_F(BackupTest, ASettlingOnADriveAtAnotherMountPointKilledAnywhereIsTakenUp) 
         EXPECT_EQ(FilesBelow(again), QStringList{QStringLiteral("copy.bak")});
         ASSERT_TRUE(ModBackup::IsSoundDatabase(moved));
         EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(QStringLiteral("第一次")));
-        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+        EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(target)});
       });
   for (const char* step : {"backup.failing", "backup.taken back", "backup.put back", "backup.failed"}) {
     EXPECT_TRUE(steps.contains(QLatin1String(step))) << step;
@@ -1245,7 +1245,7 @@ TEST_F(BackupTest, ABackupThroughALinkIntoItsDriveIsNeverSettledElsewhereOnIt) {
   EXPECT_EQ(FilesBelow(drive), QStringList{QStringLiteral("bk/copy.bak")});
   ASSERT_TRUE(ModBackup::IsSoundDatabase(target));
   EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(target)});
 }
 
 // A backup to the top folder of a drive, the drive pulled out after its folder was found on it and
@@ -1491,7 +1491,7 @@ TEST_F(BackupTest, AnOlderFailedNotesCopyGoesOnlyWhereItIsProvablyItsOwn) {
     EXPECT_EQ(ModBackup::Notes(set), QStringList{});
     EXPECT_EQ(QFileInfo::exists(target), listedBefore);
     EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
-              listedBefore ? QStringList{target + QLatin1Char('\r')} : QStringList{});
+              listedBefore ? QStringList{ListedLine(target)} : QStringList{});
     EXPECT_EQ(FilesBelow(PathOf(QStringLiteral("elsewhere"))),
               listedBefore ? QStringList{QStringLiteral("copy.bak")} : QStringList{});
     // What is left, the log says.
@@ -1538,7 +1538,7 @@ TEST_F(BackupTest, ACopyThatCannotBeTakenAwayStopsOnlyABackupToItsOwnPlace) {
   ASSERT_TRUE(ModBackup::Backup(other));
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("备份完成。")});
   EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
-            (QStringList{target + QLatin1Char('\r'), other + QLatin1Char('\r')}));
+            (QStringList{ListedLine(target), ListedLine(other)}));
 
   prompter.Clear();
   prompter.Answer(Msg::OK);
@@ -1628,7 +1628,7 @@ TEST_F(BackupTest, ABackupMadeAgainUnderItsNameIsListedOnceWhereverItIsKilled) {
   ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
   ASSERT_TRUE(ModBackup::Backup(target));
   EXPECT_TRUE(DumpFile(target).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
-  EXPECT_EQ(lines(), (QStringList{other + QLatin1Char('\r'), target + QLatin1Char('\r')}));
+  EXPECT_EQ(lines(), (QStringList{ListedLine(other), ListedLine(target)}));
   ModAccountWrap::CloseWrap();
 
   const QStringList steps = KillAtEveryStep(
@@ -1644,8 +1644,8 @@ TEST_F(BackupTest, ABackupMadeAgainUnderItsNameIsListedOnceWhereverItIsKilled) {
         // Once its checked copy is noted, the backup is the start's to finish.
         EXPECT_EQ(renewed, step != QLatin1String("backup.begun") && step != QLatin1String("backup.copied") &&
                                step != QLatin1String("backup.copy read"));
-        EXPECT_EQ(lines(), renewed ? (QStringList{other + QLatin1Char('\r'), target + QLatin1Char('\r')})
-                                   : (QStringList{target + QLatin1Char('\r'), other + QLatin1Char('\r')}));
+        EXPECT_EQ(lines(), renewed ? (QStringList{ListedLine(other), ListedLine(target)})
+                                   : (QStringList{ListedLine(target), ListedLine(other)}));
         EXPECT_EQ(FilesBelow(PathOf(QStringLiteral("elsewhere"))),
                   (QStringList{QStringLiteral("copy.bak"), QStringLiteral("other.bak")}));
         EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
@@ -1690,7 +1690,7 @@ TEST_F(BackupTest, ABackupMadeAgainAndToldDoneIsKeptWhereverItsDriveComesBack) {
   const QString moved = again + QStringLiteral("/copy.bak");
   ASSERT_TRUE(ModBackup::IsSoundDatabase(moved));
   EXPECT_TRUE(DumpFile(moved).join(QLatin1Char('\n')).contains(QStringLiteral("后来的")));
-  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{target + QLatin1Char('\r')});
+  EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(target)});
   EXPECT_EQ(ModBackup::Notes(QStringLiteral("演示")), QStringList{});
   EXPECT_EQ(FilesBelow(again), QStringList{QStringLiteral("copy.bak")});
   drives.PullOut(again);

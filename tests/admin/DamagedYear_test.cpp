@@ -185,7 +185,7 @@ TEST_F(DamagedYearTest, ARestoreOverItPutsTheBackupInPlaceAndKeepsItApart) {
     EXPECT_EQ(FileDigest(yearFile_), sound);
     EXPECT_FALSE(ModBackup::IsSoundDatabase(kept));
     EXPECT_EQ(Backups(), QStringList{QStringLiteral("chosen.bak")});
-    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{chosen + QLatin1Char('\r')});
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(chosen)});
     EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral("DB_Back.txt"), apart.first(), QStringLiteral("chosen.bak")}));
     EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("演示_2009*")}, QDir::Files),
@@ -373,7 +373,7 @@ TEST_F(UnopenedRestoreTest, EachDamagedYearIsRestoredFromItsBackupAndKeptApart) 
     EXPECT_EQ(FileDigest(kept), damaged);
     EXPECT_EQ(BackFiles(), (QStringList{QStringLiteral("DB_Back.txt"), QFileInfo(kept).fileName(),
                                         QStringLiteral("good.bak")}));
-    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{backup_ + QLatin1Char('\r')});
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(backup_)});
     EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(wrap_)));
     EXPECT_EQ(FileDigest(yearFile_), FileDigest(backup_));

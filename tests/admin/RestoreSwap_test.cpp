@@ -43,7 +43,7 @@ class RestoreSwapTest : public TempProgramFolder {
     file.write(content.toUtf8());
   }
   QStringList Listed() const { return ReadLines(QStringLiteral("Back/演示/DB_Back.txt")); }
-  QString ListLine() const { return swap_.kept + QLatin1Char('\r'); }
+  QString ListLine() const { return ListedLine(swap_.kept); }
 
   ModRestore::Swap swap_;
   QString copy_;
@@ -121,7 +121,7 @@ TEST_F(RestoreSwapTest, ANoteIsSettledFromWhatStandsBesideTheYearFile) {
     for (const QString& path : {swap_.yearFile, copy_, swap_.kept, ModBackup::ListPath(kSet)}) QFile::remove(path);
     Write(swap_.yearFile, QStringLiteral("旧"));
     Write(copy_, QStringLiteral("新"));
-    ASSERT_TRUE(ModBackup::AppendToList(kSet, QStringLiteral("earlier.bak")));
+    ASSERT_TRUE(ModBackup::AppendToList(kSet, PathOf(QStringLiteral("earlier.bak"))));
     swap_.listSize = ModBackup::ListSize(kSet);
     ASSERT_TRUE(RunKilledAtStep(c.step, [&] { ModRestore::SwapIn(swap_, nullptr, nullptr); }).killed);
     if (c.goneSince) QFile::remove(QLatin1String(c.goneSince) == QLatin1String("copy") ? copy_ : swap_.kept);

@@ -334,7 +334,7 @@ TEST_F(RestoreTest, TheSetsOwnBackupTakesThePlaceOfTheYearFileWhichIsKept) {
     const QString keptPath = PathOf(QStringLiteral("Back/演示/") + kept.first());
     EXPECT_EQ(Marker(keptPath), QStringLiteral("旧"));
     EXPECT_EQ(Inode(keptPath) == yearInode, moved);
-    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{keptPath + QLatin1Char('\r')});
+    EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")), QStringList{ListedLine(keptPath)});
     // Nothing of the work is left beside the year file or among the backups, and the backup itself
     // is untouched.
     EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList(QDir::Files), QStringList{QStringLiteral("演示_2009.qzr")});
@@ -557,7 +557,7 @@ TEST_F(RestoreTest, AKillBetweenTheStepsLeavesTheOldOrTheNewYearFile) {
         for (const QString& file : kept) {
           const QString path = PathOf(QStringLiteral("Back/演示/") + file);
           EXPECT_EQ(Marker(path), QStringLiteral("旧"));
-          EXPECT_TRUE(listed.contains(path + QLatin1Char('\r'))) << file.toStdString();
+          EXPECT_TRUE(listed.contains(ListedLine(path))) << file.toStdString();
         }
         // The restore's note is settled with the rest.
         EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("Back/演示/DB_Restore.pending"))));
@@ -676,7 +676,7 @@ TEST_F(RestoreTest, ANoteLeftAfterTheRestoreNeverBringsBackAYearDeletedSince) {
   EXPECT_EQ(KeptFiles(), kept);
   EXPECT_EQ(Marker(PathOf(QStringLiteral("Back/演示/") + kept.first())), QStringLiteral("旧"));
   EXPECT_EQ(ReadLines(QStringLiteral("Back/演示/DB_Back.txt")),
-            QStringList{PathOf(QStringLiteral("Back/演示/") + kept.first()) + QLatin1Char('\r')});
+            QStringList{ListedLine(PathOf(QStringLiteral("Back/演示/") + kept.first()))});
   EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("DB_Restore.*")}, QDir::Files),
             QStringList{});
 }
@@ -717,7 +717,7 @@ TEST_F(RestoreTest, AKillBetweenTheRenamesIsSettledWhereverTheProgramFolderIsFou
       EXPECT_EQ(Marker(keptThere), QStringLiteral("旧"));
       QFile list(moved + QStringLiteral("/Back/演示/DB_Back.txt"));
       ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-      EXPECT_EQ(QString::fromUtf8(list.readAll()), keptThere + QStringLiteral("\r\n"));
+      EXPECT_EQ(QString::fromUtf8(list.readAll()), QStringLiteral("Back/演示/") + kept.first() + QStringLiteral("\r\n"));
       EXPECT_FALSE(QFileInfo::exists(note));
       EXPECT_EQ(prompter.Texts(), QStringList{});
     } else {
@@ -1089,7 +1089,7 @@ TEST_F(RestoreTest, ASecondRestoreListsWhatTheFirstCouldNot) {
       const QStringList kept = KeptFiles();
       ASSERT_EQ(kept.size(), 2);
       QStringList lines;
-      for (const QString& file : kept) lines << PathOf(QStringLiteral("Back/演示/") + file) + QLatin1Char('\r');
+      for (const QString& file : kept) lines << ListedLine(PathOf(QStringLiteral("Back/演示/") + file));
       QStringList listed = ReadLines(QStringLiteral("Back/演示/DB_Back.txt"));
       listed.sort();
       EXPECT_EQ(listed, lines);

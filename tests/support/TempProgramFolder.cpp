@@ -52,6 +52,11 @@ QByteArray TempProgramFolder::ReadBytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+QString TempProgramFolder::ListedLine(const QString& path) const {
+  const QString below = QDir(Root()).relativeFilePath(path);
+  return (below.startsWith(QLatin1String("../")) ? path : below) + QLatin1Char('\r');
+}
+
 QString TempProgramFolder::MakeSetFile(const QString& setName, int year) const {
   const QString path = ProgramFolder::WrapFilePath(setName, year);
   QDir().mkpath(ProgramFolder::WrapFolder(setName));

@@ -30,6 +30,9 @@ class TempProgramFolder : public ::testing::Test {
   QStringList ReadLines(const QString& relative) const;
   // The bytes of a file; "<missing>" when it cannot be read.
   static QByteArray ReadBytes(const QString& path);
+  // The line, with the CR that ends it, by which a set's list of backups names the file at `path`:
+  // below the program folder where it lies there ("Back/演示/x.bak"), else its whole path.
+  QString ListedLine(const QString& path) const;
   // Logs on a user of the role (named "用户<role>", id the role's digit); TearDown logs him off.
   static void LogOn(int role);
 

@@ -228,7 +228,8 @@ TEST_F(BackupWindow, TwoBackupsInOneWindowMakeTwoFilesAndTwoLines) {
   }
   EXPECT_EQ(path->text(), PathOf(QStringLiteral("Back/星光/[20090331102030]星光-3.bak")));
   EXPECT_EQ(ReadLines(QStringLiteral("Back/星光/DB_Back.txt")),
-            (QStringList{first + QLatin1Char('\r'), second + QLatin1Char('\r')}));
+            (QStringList{QStringLiteral("Back/星光/[20090331102030]星光.bak\r"),
+                         QStringLiteral("Back/星光/[20090331102030]星光-2.bak\r")}));
 }
 
 // A year file that fails the check cannot be backed up, however often it is tried: the window says
