@@ -160,16 +160,29 @@ IdentityDecision DecideOtherIdentity(const ClsWrap& wrap, const Identity& own, c
   QString unreadRecord;
   QStringList names = knownNames.value_or(QStringList{wrap.Named, own.name});
   if (!knownNames) names << ModAccountWrap::ReadFormerNames(wrap.Named, &unreadRecord).value_or(QStringList());
-  if (!names.contains(judged.nameInside)) {
+  // A rename leaves the name inside every file as it was: a backup the set's list names was made
+  // under one of its names here, whatever name it carries inside.
+  QString listedIn;
+  for (const QString& named : names) {
+    if (listedIn.isEmpty() && ModBackup::IsInList(named, source)) listedIn = named;
+  }
+  if (!names.contains(judged.nameInside) && listedIn.isEmpty()) {
     decided.told = QStringLiteral("所选文件属于另一个名为【") + judged.nameInside + QStringLiteral("】的账套，不是账套【") +
                    wrap.Named + QStringLiteral("】的备份：") + shown;
     // Without the record, a name the set gave up cannot be told from another company's.
     if (!unreadRecord.isEmpty()) decided.told += QLatin1Char('\n') + unreadRecord;
+    // The set made anew under another name than its books had: under that name it takes them.
+    decided.remedy = QStringLiteral("如果它是这个账套更名前的备份，请新建名为【") + judged.nameInside +
+                     QStringLiteral("】的账套，在其中恢复它；否则") + ChooseOtherLine(wrap.Named, wrap.Yeared).mid(1);
     return decided;
   }
   decided.restore = true;
   decided.question = QStringLiteral("所选备份的账套名称是【") + judged.nameInside + QStringLiteral("】，但它的账套标识与账套【") +
                      wrap.Named + QStringLiteral("】不同，不是这个账套建立以后所做的备份：\n") + BackupNamed(source);
+  if (!listedIn.isEmpty()) {
+    decided.question += QStringLiteral("\n它列在账套【") + listedIn + QStringLiteral("】的备份清单中：") +
+                        QDir::toNativeSeparators(ModBackup::ListPath(listedIn));
+  }
   if (carrier.NoneForCertain()) {
     decided.taking = judged.otherId;
     decided.question += QStringLiteral("\n这台计算机上没有别的账套使用它的账套标识。如果账套【") + wrap.Named +

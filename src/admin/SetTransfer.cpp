@@ -449,7 +449,7 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
       const QString brought = from + QLatin1Char('/') + QFileInfo(target).fileName();
       // Called by a name of the set and carried by no other set: most likely the set's own from
       // before it was made anew here. No file can tell; the user is asked, once a set.
-      if (carrier.set.isEmpty() && !asked && (inside == name || ModAccountWrap::FormerNames(name).contains(inside))) {
+      if (carrier.set.isEmpty() && !asked && (inside == name || names->names.contains(inside))) {
         asked = true;
         if (ModCommon::MsgBox(TakeIdentityQuestion(from, name, carrier), Msg::YesNo + Msg::Question) == Msg::Yes) {
           if (carrier.NoneForCertain()) {

@@ -12,6 +12,7 @@
 #include "accountsets/SetIdentity.h"
 #include "accountsets/WrapDelete.h"
 #include "accountsets/WrapRecovery.h"
+#include "accountsets/WrapRename.h"
 #include "admin/SetTransfer.h"
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
@@ -112,7 +113,8 @@ TEST_F(SetMadeAnewTest, WhatNoFileCanTellIsSaidAndNoTwoSetsShareAnIdentity) {
   EXPECT_EQ(Restore(renamed, Msg::OK), ModRestore::Outcome::Refused);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不能用所选文件恢复。\n所选文件属于另一个名为【丁】的账套，不是账套【甲】的备份：") +
                                           QDir::toNativeSeparators(renamed) +
-                                          QStringLiteral("\n请选择账套【甲】2009年度的其它备份。")});
+                                          QStringLiteral("\n如果它是这个账套更名前的备份，请新建名为【丁】的账套，在其中恢复它；"
+                                                         "否则选择账套【甲】2009年度的其它备份。")});
 
   // Another set whose only year cannot be read.
   Create(QStringLiteral("丙"));
@@ -129,6 +131,40 @@ TEST_F(SetMadeAnewTest, WhatNoFileCanTellIsSaidAndNoTwoSetsShareAnIdentity) {
   EXPECT_TRUE(asked.contains(QStringLiteral("仍使用它自己的账套标识"))) << asked.toStdString();
   EXPECT_EQ(AnewBytes(ProgramFolder::WrapFilePath(set_, 2009)).size() > 0, true);
   EXPECT_EQ(AnewIdOf(set_, 2009), newId_);
+}
+
+// A set renamed before it was lost: a rename leaves the name inside its files as it was, so its
+// backups call themselves by the name it had first. One its backup list names was made under its
+// name here, and is asked for; one brought on a stick says nothing of it, and the refusal says how
+// to take it under the name it carries.
+TEST_F(SetMadeAnewTest, ASetRenamedBeforeItWasLostTakesTheBackupsItsListNames) {
+  Create(QStringLiteral("旧"));
+  ASSERT_TRUE(ModAccountWrap::RenameSet(set_, ClsWrap(QStringLiteral("旧"), 2009), nullptr))
+      << prompter.Texts().join('|').toStdString();
+  const QString id = AnewIdOf(set_, 2009);
+  const QString made = PathOf(QStringLiteral("Back/甲/[20261201090000]甲.bak"));
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(set_, 2009)));
+  ASSERT_TRUE(ModBackup::Backup(made));
+  ModAccountWrap::CloseWrap();
+  const QString stick = PathOf(QStringLiteral("U盘/甲.bak"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(stick).absolutePath()));
+  ASSERT_TRUE(QFile::copy(made, stick));
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  ASSERT_EQ(ModAccountWrap::DeleteWrap(ClsWrap(set_, 2009)), ModAccountWrap::DeleteResult::SetDeleted);
+  Create(set_);
+
+  EXPECT_EQ(Restore(stick, Msg::OK), ModRestore::Outcome::Refused);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不能用所选文件恢复。\n所选文件属于另一个名为【旧】的账套，不是账套【甲】的备份：") +
+                                          QDir::toNativeSeparators(stick) +
+                                          QStringLiteral("\n如果它是这个账套更名前的备份，请新建名为【旧】的账套，在其中恢复它；"
+                                                         "否则选择账套【甲】2009年度的其它备份。")});
+  EXPECT_EQ(Restore(made, Msg::OK), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
+  EXPECT_TRUE(prompter.Texts().value(0).contains(QStringLiteral("\n备份时间：2026-12-01 09:00:00\n")))
+      << prompter.Texts().join('|').toStdString();
+  EXPECT_TRUE(prompter.Texts().value(0).contains(QStringLiteral("它列在账套【甲】的备份清单中：")))
+      << prompter.Texts().join('|').toStdString();
+  EXPECT_EQ(AnewIdOf(set_, 2009), id);
 }
 
 // The restore killed at each step, and the start that settles it killed in turn: the set's years
