@@ -19,7 +19,33 @@ void Log(const QString& what) {
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.IdentityTaken"), what));
 }
 
+QString GivenUpPath(const QString& setName) {
+  return ProgramFolder::WrapFolder(setName) + QStringLiteral("/.given-up-identities");
+}
+
+// Adds `id` to the record, written whole. What cannot be written is only logged: the backups of
+// before are then asked about, as another set's, and nothing is lost.
+void RecordGivenUp(const QString& setName, const QString& id) {
+  QStringList ids = IdentitiesGivenUp(setName);
+  if (ids.contains(id)) return;
+  ids << id;
+  QString why;
+  if (!ModCommon::WriteWhole(GivenUpPath(setName), (ids.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &why)) {
+    Log(why);
+  }
+}
+
 }  // namespace
+
+QStringList IdentitiesGivenUp(const QString& setName) {
+  QFile file(GivenUpPath(setName));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QStringList ids;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    if (!line.trimmed().isEmpty()) ids << line.trimmed();
+  }
+  return ids;
+}
 
 QString IdentityTakenNotePath(const QString& setName) {
   return ProgramFolder::WrapFolder(setName) + QStringLiteral("/.taking-identity");
@@ -63,6 +89,7 @@ QString SettleIdentityTaken(const QString& setName) {
       }
       Platform::StepDone("identity taken: a year");
     }
+    RecordGivenUp(setName, from);
   } else {
     Log(QStringLiteral("not a note of an identity taken, removed: ") + note);
   }
@@ -71,6 +98,19 @@ QString SettleIdentityTaken(const QString& setName) {
     return InTheWay::kCannotRemove + QDir::toNativeSeparators(note);
   }
   return QString();
+}
+
+QStringList UnsettledIdentityTexts() {
+  QStringList texts;
+  for (const QString& name : QDir(ProgramFolder::DbFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (!QFileInfo::exists(IdentityTakenNotePath(name))) continue;
+    const QString line = SettleIdentityTaken(name);
+    if (line.isEmpty()) continue;
+    texts << QStringLiteral("账套【") + name +
+                 QStringLiteral("】恢复或导入备份时改用的账套标识，没能写入它的每一个年度：\n") + line +
+                 QStringLiteral("\n请检查这个文件，系统下次启动时将继续。");
+  }
+  return texts;
 }
 
 void SettleInterruptedIdentityTakings() {

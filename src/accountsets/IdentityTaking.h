@@ -20,10 +20,19 @@ bool NoteIdentityTaken(const QString& setName, const QString& from, const QStrin
 // Takes the note back: the operation that wrote it stopped before it put anything in place.
 void DropIdentityTaken(const QString& setName);
 // Gives every year of the set that carries the noted `from` the identity `to` (a year that cannot be
-// read is passed over), then removes the note. "" where it is done or no note stands; otherwise the user's line naming the year file that
-// could not take it (the note stays, and the next start tries again).
+// read is passed over), records `from` as given up, then removes the note. "" where it is done or no
+// note stands; otherwise the user's line naming the year file that could not take it (the note
+// stays, and the next start tries again).
 QString SettleIdentityTaken(const QString& setName);
 // The same for every set with a note, at the start.
 void SettleInterruptedIdentityTakings();
+// For each set whose note the start could not settle, the user's message: which file stands in the way.
+QStringList UnsettledIdentityTexts();
+
+// The identities the set gave up for its old backups' (<p>/DB/<set>/.given-up-identities): the
+// backups and exports it made before, and the copy a restore kept of the year it replaced, carry
+// them, and are its own. Empty where the record is missing or cannot be read (then they are asked
+// about again, as another set's would be).
+QStringList IdentitiesGivenUp(const QString& setName);
 
 }  // namespace ModAccountWrap

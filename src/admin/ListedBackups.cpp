@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/FormerNames.h"
 #include "admin/Backup.h"
 #include "data/BackupList.h"
 #include "data/DbConnection.h"
@@ -78,7 +79,12 @@ ListedBackup LastListedBackup(const QString& setName, int year) {
 }
 
 QString DamagedYearBackupText(const ClsWrap& wrap) {
-  const ListedBackup last = LastListedBackup(wrap.Named, wrap.Yeared);
+  ListedBackup last = LastListedBackup(wrap.Named, wrap.Yeared);
+  // A set renamed since its last backup of the year keeps that backup listed under the name it had.
+  const QStringList former = ModAccountWrap::FormerNames(wrap.Named);
+  for (auto name = former.crbegin(); name != former.crend() && last.path.isEmpty() && last.unread.isEmpty(); ++name) {
+    if (*name != wrap.Named) last = LastListedBackup(*name, wrap.Yeared);
+  }
   QStringList lines{QStringLiteral("年度文件已损坏，无法备份：") + QDir::toNativeSeparators(wrap.FullPath())};
   for (const UnreadBackup& unread : last.unread) {
     lines << QStringLiteral("备份无法读取（") + unread.why + QStringLiteral("）：") + QDir::toNativeSeparators(unread.path);

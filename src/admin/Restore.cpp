@@ -149,6 +149,12 @@ struct IdentityDecision {
 IdentityDecision DecideOtherIdentity(const ClsWrap& wrap, const Identity& own, const BackupJudgement& judged,
                                      const QString& source, const std::optional<QStringList>& knownNames) {
   IdentityDecision decided;
+  // The set's own from before it took its old backups' identity, the copy kept of the year a
+  // restore replaced among them: restored as its own, taking the identity it carries now.
+  if (ModAccountWrap::IdentitiesGivenUp(wrap.Named).contains(judged.otherId)) {
+    decided.restore = true;
+    return decided;
+  }
   const QString shown = QDir::toNativeSeparators(source);
   const ModAccountWrap::SetIdCarrier carrier = ModAccountWrap::FindSetCarrying(judged.otherId, wrap.Named);
   if (!carrier.set.isEmpty()) {
@@ -534,6 +540,11 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
           ModAccountWrap::FreshWhereTaken fresh(wrap.Named);
           valid = fresh.Settle(staging, &why);
           byNameOnly = InTheWay::Under(byNameOnly, FreshIdentityLines(fresh));
+          if (!fresh.OtherSet().isEmpty()) {
+            byNameOnly = InTheWay::Under(byNameOnly, QStringLiteral("所选备份的账套标识与这里的账套【") + fresh.OtherSet() +
+                                                         QStringLiteral("】相同，它可能是账套【") + fresh.OtherSet() +
+                                                         QStringLiteral("】的备份，请确认它属于这个账套后再恢复；恢复后，这个年度使用新的账套标识。"));
+          }
         }
         if (!valid && !byIdentity && !theirs.isEmpty()) told = InTheWay::Under(told, otherYears.Told());
         break;

@@ -317,7 +317,8 @@ const QString kNothingOfTheSet = QStringLiteral("没有导入这个账套的任�
 QString OtherSetLines(const QString& file, const QString& theirName, const QString& setName) {
   return QStringLiteral("年度文件【") + QFileInfo(file).fileName() + QStringLiteral("】属于另一个名为【") + theirName +
          QStringLiteral("】的账套，不是这里的账套【") + setName + QStringLiteral("】的年度文件：") +
-         QDir::toNativeSeparators(file) + QLatin1Char('\n') + kNothingOfTheSet;
+         QDir::toNativeSeparators(file) + QLatin1Char('\n') + kNothingOfTheSet + QStringLiteral("\n请选择账套【") + setName +
+         QStringLiteral("】自己导出的文件夹。");
 }
 
 // Asked where the files brought call themselves by a name of the set here and carry another
@@ -442,6 +443,8 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
         return !yearFile || fresh.Settle(copy, reason);
       }
       if (ownId.isEmpty() || theirs.isEmpty() || theirs == ownId || theirs == taking) return true;
+      // The set's own export from before it took its old backups' identity: its own, under the one it carries now.
+      if (ModAccountWrap::IdentitiesGivenUp(name).contains(theirs)) return ModAccountWrap::ReplaceSetId(copy, ownId, reason);
       // The set here that carries it now is named by the name it goes by now: an export made before
       // a rename, of the set an earlier import was split from.
       const ModAccountWrap::SetIdCarrier carrier = ModAccountWrap::FindSetCarrying(theirs, name);

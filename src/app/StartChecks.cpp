@@ -6,6 +6,7 @@
 #include <memory>
 #include <sqlite3.h>
 
+#include "accountsets/IdentityTaking.h"
 #include "accountsets/WrapRecovery.h"
 #include "admin/PendingUpgrade.h"
 #include "admin/RestoreSwap.h"
@@ -121,6 +122,7 @@ bool RunStartChecks(const Environment& environment) {
   ModAccountWrap::SettleInterruptedWork();
   ModRestore::TellUnsettledRestores();
   for (const QString& text : ModSetTransfer::UnfinishedImportTexts()) ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation);
+  for (const QString& text : ModAccountWrap::UnsettledIdentityTexts()) ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation);
 
   const bool automaticUpgrade = ModUpgradeMode::GetUpdateMethod() == ModUpgradeMode::Automatic;
 

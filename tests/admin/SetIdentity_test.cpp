@@ -23,6 +23,7 @@
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "support/AccountSetFolder.h"
+#include "support/DamagedFiles.h"
 #include "support/Unremovable.h"
 #include "SetIdentityFolder.h"
 
@@ -296,6 +297,31 @@ TEST_F(SetIdentityTest, TheRestoreOfADamagedYearSaysItsRecordCannotBeRead) {
                         QStringLiteral("\n账套曾用名称的记录无法读取（同名的文件夹占用了它的位置）：") +
                         QDir::toNativeSeparators(record) +
                         QStringLiteral("\n不能确认所选文件属于这个账套。\n请选择账套【甲】2009年度的其它备份。")});
+}
+
+// A set renamed since its last backup keeps its backups under the name it had then, where the
+// restore's picker opens for it: the backup of its damaged year names the newest of them as the
+// remedy, and never says that the year has none.
+TEST_F(SetIdentityTest, TheBackupOfADamagedYearNamesTheBackupMadeUnderTheSetsFormerName) {
+  Create(QStringLiteral("甲"));
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("甲"), 2009))) << prompter.Texts().join('|').toStdString();
+  const QString backup = ModBackup::DefaultBackupPath(QStringLiteral("甲"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(backup).absolutePath()));
+  ASSERT_TRUE(ModBackup::Backup(backup));
+  ModAccountWrap::CloseWrap();
+  prompter.Clear();
+  ASSERT_TRUE(ModAccountWrap::RenameSet(QStringLiteral("乙"), ClsWrap(QStringLiteral("甲"), 2009), nullptr))
+      << prompter.Texts().join('|').toStdString();
+  const ClsWrap renamed(QStringLiteral("乙"), 2009);
+  ASSERT_EQ(ModBackup::RestoreBrowseFolder(renamed.Named), ModBackup::BackFolder(QStringLiteral("甲")));
+  DamageKindIndex(renamed.FullPath());
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(renamed)) << prompter.Texts().join('|').toStdString();
+  prompter.Clear();
+  EXPECT_FALSE(ModBackup::Backup(ModBackup::DefaultBackupPath(renamed.Named)));
+  ModAccountWrap::CloseWrap();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("年度文件已损坏，无法备份：") + QDir::toNativeSeparators(renamed.FullPath()) +
+                                          QStringLiteral("\n请在“恢复”页恢复最近的备份：") + QDir::toNativeSeparators(backup)})
+      << prompter.Texts().join('|').toStdString();
 }
 
 }  // namespace

@@ -8,14 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "accountsets/FormerNames.h"
 #include "accountsets/IdentityTaking.h"
 #include "accountsets/SetIdentity.h"
 #include "accountsets/WrapDelete.h"
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/WrapRename.h"
+#include "admin/BackupNote.h"
 #include "admin/SetTransfer.h"
 #include "data/FileHelpers.h"
 #include "data/ProgramFolder.h"
+#include "support/DamagedFiles.h"
 #include "support/KillAtStep.h"
 #include "SetIdentityFolder.h"
 
@@ -68,7 +71,34 @@ class SetMadeAnewTest : public SetIdentityFolder {
     return outcome;
   }
 
+  // 甲 made, renamed 乙 (its year file still calls itself 甲 inside), backed up as the backup
+  // window proposes (Back/乙/[moment]乙.bak, listed in 乙's list) and exported; 乙 deleted and
+  // made anew under the name the user knew it by.
+  void RenameThenLoseAndMakeAnew() {
+    Create(set_);
+    prompter.Clear();
+    ASSERT_TRUE(ModAccountWrap::RenameSet(renamed_, ClsWrap(set_, 2009), nullptr)) << prompter.Texts().join('|').toStdString();
+    oldId_ = AnewIdOf(renamed_, 2009);
+    ASSERT_FALSE(oldId_.isEmpty());
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(renamed_, 2009))) << prompter.Texts().join('|').toStdString();
+    old_ = ModBackup::DefaultBackupPath(renamed_);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(old_).absolutePath()));
+    ASSERT_TRUE(ModBackup::Backup(old_)) << prompter.Texts().join('|').toStdString();
+    ModAccountWrap::CloseWrap();
+    QString why;
+    ASSERT_TRUE(ModSetTransfer::ExportData(PathOf(QStringLiteral("导出")), &why)) << why.toStdString();
+    prompter.Clear();
+    prompter.Answer(Msg::Yes);
+    ASSERT_EQ(ModAccountWrap::DeleteWrap(ClsWrap(renamed_, 2009)), ModAccountWrap::DeleteResult::SetDeleted)
+        << prompter.Texts().join('|').toStdString();
+    Create(renamed_);
+    newId_ = AnewIdOf(renamed_, 2009);
+    ASSERT_NE(newId_, oldId_);
+    prompter.Clear();
+  }
+
   const QString set_ = QStringLiteral("甲");
+  const QString renamed_ = QStringLiteral("乙");
   QString oldId_, newId_, old_;
 };
 
@@ -213,6 +243,100 @@ TEST_F(SetMadeAnewTest, ItsOldExportIsAskedForAndImported) {
   EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::IdentityTakenNotePath(set_)));
   EXPECT_EQ(Restore(old_, Msg::OK), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
   EXPECT_EQ(prompter.Texts().value(0), kAnewQuestion);
+}
+
+// A set renamed before it was lost keeps calling itself by its first name inside its files, and
+// its backups with it; made anew under the name the user knew, its own backup, listed in its own
+// list under that name, is asked for and brought back as the backup of a set deleted is.
+TEST_F(SetMadeAnewTest, ASetRenamedBeforeItWasLostIsAskedForItsBackupAndRestored) {
+  RenameThenLoseAndMakeAnew();
+  ASSERT_TRUE(ModBackup::IsInList(renamed_, old_));
+  ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(renamed_, 2009))) << prompter.Texts().join('|').toStdString();
+  prompter.Clear();
+  prompter.Answer(Msg::OK);
+  EXPECT_EQ(ModRestore::Restore(old_), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
+  ModAccountWrap::CloseWrap();
+  const QString asked = prompter.Texts().value(0);
+  EXPECT_TRUE(asked.contains(QStringLiteral("是删除、丢失或重新安装后重新建立的"))) << asked.toStdString();
+  EXPECT_TRUE(asked.endsWith(kAnewQuestion)) << asked.toStdString();
+  EXPECT_EQ(AnewIdOf(renamed_, 2009), oldId_);
+}
+
+// The same set's export carries its record of former names: the import knows by it that the name
+// inside the files is one the set went by, asks, and brings the set back with its identity.
+TEST_F(SetMadeAnewTest, ASetRenamedBeforeItWasLostIsAskedForItsExportAndImported) {
+  RenameThenLoseAndMakeAnew();
+  ASSERT_EQ(ModAccountWrap::ReadFormerNames(renamed_), std::optional<QStringList>(QStringList()));
+  prompter.Answer(Msg::Yes);
+  const auto outcome = ModSetTransfer::ImportSets(PathOf(QStringLiteral("导出")), {QStringLiteral("乙_2009")});
+  EXPECT_EQ(outcome.result, ModSetTransfer::ImportResult::Done) << outcome.why.toStdString() << "\n"
+                                                                 << outcome.told.toStdString();
+  ASSERT_EQ(prompter.Texts().size(), 1) << prompter.Texts().join('|').toStdString();
+  EXPECT_TRUE(prompter.Texts().first().contains(QStringLiteral("是删除、丢失或重新安装后重新建立的")))
+      << prompter.Texts().first().toStdString();
+  EXPECT_EQ(AnewIdOf(renamed_, 2009), oldId_);
+  EXPECT_EQ(ModAccountWrap::FormerNames(renamed_), QStringList{set_});
+}
+
+// The restore that took the old set's identity kept the year it replaced as the set's own backup
+// ("恢复前"): brought back to undo the restore, it is the set's, made since the set was made anew,
+// and no question says otherwise; the set's years stay of one identity.
+TEST_F(SetMadeAnewTest, TheYearKeptBeforeTheRestoreThatTookTheIdentityRestoresAsTheSetsOwn) {
+  LoseAndMakeAnew(2);
+  ASSERT_EQ(Restore(old_, Msg::OK), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
+  ASSERT_EQ(AnewIdOf(set_, 2009), oldId_);
+  const QStringList kept = QDir(ModBackup::BackFolder(set_)).entryList({QStringLiteral("*恢复前.bak")}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1) << QDir(ModBackup::BackFolder(set_)).entryList().join('|').toStdString();
+  const QString keptPath = ModBackup::BackFolder(set_) + QLatin1Char('/') + kept.first();
+  ASSERT_TRUE(ModBackup::IsInList(set_, keptPath));
+
+  EXPECT_EQ(Restore(keptPath, Msg::OK), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
+  EXPECT_EQ(prompter.Texts().value(0), kAnewQuestion) << prompter.Texts().join('|').toStdString();
+  EXPECT_EQ(AnewIdOf(set_, 2009), AnewIdOf(set_, 2010));
+  // The old set's other backups still restore as the set's own.
+  EXPECT_EQ(Restore(old_, Msg::OK), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
+  EXPECT_EQ(prompter.Texts().value(0), kAnewQuestion) << prompter.Texts().join('|').toStdString();
+}
+
+// 甲 renamed 乙 and another company made as 甲, whose only year will not open: the backup 甲 made
+// before its rename carries the identity 乙 carries here. The road of the year that will not open
+// cannot say the set's own identity, but it knows whose the backup is: whether it refuses it, as
+// the open set's road does, or asks, what it says names 乙, and nothing is replaced unasked.
+TEST_F(SetMadeAnewTest, AYearThatWillNotOpenSaysWhichSetHereTheBackupBelongsTo) {
+  Create(set_);
+  const QString backup = BackUp(ClsWrap(set_, 2009), QStringLiteral("甲/[20090330090000]甲.bak"));
+  prompter.Clear();
+  ASSERT_TRUE(ModAccountWrap::RenameSet(renamed_, ClsWrap(set_, 2009), nullptr)) << prompter.Texts().join('|').toStdString();
+  ASSERT_EQ(ModAccountWrap::SetCarrying(ModAccountWrap::SetIdInside(backup), set_), renamed_);
+  Create(set_);
+  const ClsWrap wrap(set_, 2009);
+  DamageFile(wrap.FullPath(), FileDamage::CutInHalf);
+  const QByteArray damaged = FileDigest(wrap.FullPath());
+  prompter.Clear();
+  prompter.Answer(Msg::Cancel);
+  const ModRestore::Outcome outcome = ModRestore::RestoreUnopened(wrap, ModBackup::ChosenTarget(backup));
+  EXPECT_TRUE(outcome == ModRestore::Outcome::Refused || outcome == ModRestore::Outcome::Cancelled);
+  ASSERT_EQ(prompter.Texts().size(), 1) << prompter.Texts().join('|').toStdString();
+  EXPECT_TRUE(prompter.Texts().first().contains(QStringLiteral("账套【乙】"))) << prompter.Texts().first().toStdString();
+  EXPECT_EQ(FileDigest(wrap.FullPath()), damaged);
+}
+
+}  // namespace
+
+namespace {
+
+// The set's own export made between its making anew and taking its old backups' identity is its
+// own: imported unasked, under the identity it carries now.
+TEST_F(SetMadeAnewTest, ItsExportFromBeforeItTookTheIdentityIsImportedAsItsOwn) {
+  LoseAndMakeAnew();
+  QString why;
+  ASSERT_TRUE(ModSetTransfer::ExportData(PathOf(QStringLiteral("新导出")), &why)) << why.toStdString();
+  ASSERT_EQ(Restore(old_, Msg::OK), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
+  prompter.Clear();
+  const auto outcome = ModSetTransfer::ImportSets(PathOf(QStringLiteral("新导出")), {QStringLiteral("甲_2009")});
+  ASSERT_EQ(outcome.result, ModSetTransfer::ImportResult::Done) << outcome.why.toStdString();
+  EXPECT_EQ(prompter.Texts(), QStringList{});
+  EXPECT_EQ(AnewIdOf(set_, 2009), oldId_);
 }
 
 }  // namespace

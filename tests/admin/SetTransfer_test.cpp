@@ -769,7 +769,7 @@ TEST_F(SetTransferTest, ImportRefusesTheYearsOfAnotherSetOfTheSameName) {
     const QString file = QString::fromUtf8(c.foreignFile);
     EXPECT_EQ(outcome.told, QStringLiteral("年度文件【") + file +
                                 QStringLiteral("】属于另一个名为【甲】的账套，不是这里的账套【甲】的年度文件：") +
-                                from.filePath(file) + QStringLiteral("\n没有导入这个账套的任何文件。"));
+                                from.filePath(file) + QStringLiteral("\n没有导入这个账套的任何文件。\n请选择账套【甲】自己导出的文件夹。"));
     EXPECT_EQ(QDir(ProgramFolder::WrapFolder(set)).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral("甲.xlsx"), QStringLiteral("甲_2009.qzr"), QStringLiteral("甲_2010.qzr")}));
   }

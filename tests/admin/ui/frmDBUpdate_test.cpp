@@ -353,7 +353,7 @@ TEST_F(ConverterWindow, ImportSaysWhatItRefusedAndWhichYearsItLeftApart) {
   ASSERT_EQ(prompter.Texts().size(), 2) << prompter.Texts().join('|').toStdString();
   EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("导入的账套【甲】与这里的账套【甲】账套标识不同")));
   EXPECT_EQ(prompter.Texts()[1], QStringLiteral("导入失败\n年度文件【甲_2009.qzr】属于另一个名为【甲】的账套，不是这里的账套【甲】的年度文件：") +
-                                     brought + QStringLiteral("\n没有导入这个账套的任何文件。"));
+                                     brought + QStringLiteral("\n没有导入这个账套的任何文件。\n请选择账套【甲】自己导出的文件夹。"));
   EXPECT_EQ(Version(ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2009)), 5);
 
   Run(brought, QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='ours'"));

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "AppWindows.h"
+#include "accountsets/IdentityTaking.h"
 #include "admin/PendingUpgrade.h"
 #include "admin/ExternalPrograms.h"
 #include "app/MenuRules.h"
@@ -26,12 +27,14 @@
 #include "app/ui/frmMain.h"
 #include "app/ui/WindowCatalog.h"
 #include "widgets/ui/WindowRegistry.h"
+#include "data/DbConnection.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "platform/ui/QtPrompter.h"
 #include "support/AppTestFolder.h"
 #include "support/GoneConfiguration.h"
+#include "support/Unremovable.h"
 
 namespace {
 
@@ -457,4 +460,39 @@ TEST_F(Startup, AnImportLeftUnfinishedIsToldBeforeTheLogon) {
   EXPECT_TRUE(shown.startsWith(QStringLiteral("账套【北京华信商贸有限公司】上一次的导入没有完成"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("年度文件的位置上是一个文件夹，不是年度文件：") + year + QStringLiteral("\n请把这个文件夹移到别处或改名，再重试。"))) << shown.toStdString();
   EXPECT_TRUE(QFileInfo(year + QStringLiteral(".part")).isFile());
+}
+
+// A restore that took an old set's identity and could not give it to every year of the set said
+// that the next start would go on; the start that cannot either says which year file stands in
+// the way, before the logon, as it says what keeps an import unfinished.
+TEST_F(Startup, AnIdentityTheStartCannotGiveEveryYearIsToldBeforeTheLogon) {
+  const QString set = QStringLiteral("北京华信商贸有限公司");
+  for (const int year : {2009, 2010}) {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(MakeSetFile(set, year)));
+    ASSERT_GE(db.Execute(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_SetId='made-anew', AWI_KJND='%1'").arg(year)), 0)
+        << db.LastError().toStdString();
+  }
+  QString why;
+  ASSERT_TRUE(ModAccountWrap::NoteIdentityTaken(set, QStringLiteral("made-anew"), QStringLiteral("old-set"), &why))
+      << why.toStdString();
+  const QString year = ProgramFolder::WrapFilePath(set, 2010);
+  Unremovable unwritable(year);
+  if (!unwritable.Held()) GTEST_SKIP() << "the file system keeps no immutable flag here";
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  const std::unique_ptr<Platform::Prompter, void (*)(Platform::Prompter*)> scripted(
+      &prompter, [](Platform::Prompter* back) { Platform::InstallPrompter(back); });
+  QString shown;
+  QTimer answer;
+  AnswerNextBox(answer, [&](QMessageBox* box) {
+    shown = box->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  ModStartup::RunStartChecks({ModStartup::MinimumSqliteVersion, QStringLiteral("testhost")});
+  ModStartup::ReleaseInstanceLock();
+  answer.stop();
+  unwritable.Release();
+  EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(year))) << shown.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(ModAccountWrap::IdentityTakenNotePath(set)));
 }
