@@ -329,7 +329,6 @@ BackupJudgement JudgeBackup(const QString& file, const QString& setName, int yea
     return judged;
   }
   judged.nameInside = identity->name;
-  judged.yearInside = identity->year;
   // Both carry the identity their set was made with: that decides, whatever names either has gone
   // by since. A set made under a name another set gave up is not that set; nor, until the user says
   // so, is a set made anew under the name of one deleted or lost.

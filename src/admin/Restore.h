@@ -32,7 +32,6 @@ struct BackupJudgement {
   QString remedy;      // what the user can do instead, where more than choosing another backup
   QString otherId;     // the identity it carries, where only that refuses it
   QString nameInside;  // the set name it calls itself by inside; "" where it says none
-  int yearInside = 0;
 };
 BackupJudgement JudgeBackup(const QString& file, const QString& setName, int year, bool yearOpen = true,
                             const QString& setId = QString());
