@@ -12,6 +12,9 @@
 
 #include "data/DbStillCopy.h"
 #include "data/FileStill.h"
+#include "data/ProgramFolder.h"
+#include "data/WorkNames.h"
+#include "platform/StepPoints.h"
 
 namespace DbProbe {
 
@@ -68,13 +71,19 @@ bool ReadTables(const QByteArray& name, int flags, const QString& path, QString*
 // A log whose index is not beside it, or a journal whose transaction is to be undone: the engine
 // would make the index beside the file, or refuse to read it at all where it may not undo the
 // transaction there. The file is read from a copy in a private folder, where the engine does
-// either, and nothing is made beside it. The folder goes with the look; one a kill left behind lies
-// in the system's temporary folder, which the system clears.
+// either, and nothing is made beside it. The folder goes with the look. It lies in the program's
+// DB folder, as every reading copy does, so that one a kill left behind is taken away by the next
+// start, not left with somebody's books in the system's temporary folder; only where there is no
+// DB folder to hold it (no program folder set up) does it go there.
 bool ReadThroughCopy(const QString& path, QString* why) {
-  const QTemporaryDir place(QDir::tempPath() + QStringLiteral("/quorvane-probe-XXXXXX"));
+  const QString db = ProgramFolder::DbFolder();
+  const QString pattern = QFileInfo(db).isDir() ? WorkNames::ReadingFolderTemplate(db)
+                                                 : QDir::tempPath() + QStringLiteral("/quorvane-probe-XXXXXX");
+  const QTemporaryDir place(pattern);
   if (!place.isValid()) return Refuse(why, QStringLiteral("no folder for a copy of ") + path);
   const QString copy = place.filePath(QStringLiteral("probe.qzr"));
   const DbStillCopy::Result copied = DbStillCopy::Take(path, copy);
+  if (copied.outcome == DbStillCopy::Outcome::Copied) Platform::StepDone("probe: copied");
   switch (copied.outcome) {
     case DbStillCopy::Outcome::Copied: return ReadTables(copy.toUtf8(), SQLITE_OPEN_READONLY, path, why);
     case DbStillCopy::Outcome::Moving:
