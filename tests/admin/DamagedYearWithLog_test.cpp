@@ -13,6 +13,7 @@
 #include "admin/Restore.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
+#include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/User.h"
@@ -104,6 +105,38 @@ TEST_F(DamagedYearWithLog, TheRestoreNamesTheLogNotAnotherProgram) {
       QFile::remove(PathOf(QStringLiteral("moved")) + suffix);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A year file whose header is gone, with a log beside it that may hold the last work in it: no
+// opening, by any role, and no settling plays the log into the damaged file or takes it away.
+TEST_F(DamagedYearWithLog, NoOpeningPlaysTheLogIntoAFileWhoseHeaderIsGone) {
+  Arrange(FileDamage::HeaderOverwritten);
+  // As a log copied from beside a file another program had open is put back: without its index.
+  ASSERT_TRUE(QFile::remove(yearFile_ + QStringLiteral("-shm")));
+  const QString log = yearFile_ + QStringLiteral("-wal");
+  const QByteArray year = FileDigest(yearFile_);
+  const QByteArray logged = FileDigest(log);
+  ASSERT_FALSE(logged.isEmpty());
+  for (const int role : {ClsUser::Admin, ClsUser::Enterer, ClsUser::Reviewer, ClsUser::Supervisor}) {
+    SCOPED_TRACE(role);
+    LogOn(role);
+    prompter.Clear();
+    EXPECT_FALSE(ModAccountWrap::OpenWrap(wrap_));
+    ModAccountWrap::CloseWrap();
+    EXPECT_EQ(FileDigest(yearFile_), year);
+    EXPECT_EQ(FileDigest(log), logged);
+  }
+  DbConnection db;
+  EXPECT_FALSE(db.Open(yearFile_));
+  EXPECT_EQ(db.LastFailure(), DbFailure::Damaged);
+  QString why;
+  EXPECT_FALSE(DbFiles::Settle(yearFile_, &why));
+  EXPECT_EQ(FileDigest(yearFile_), year);
+  EXPECT_EQ(FileDigest(log), logged);
 }
 
 }  // namespace
