@@ -78,7 +78,6 @@ SetIdCarrier FindSetCarrying(const QString& setId, const QString& exceptSet) {
   return carrier;
 }
 
-QString SetCarrying(const QString& setId, const QString& exceptSet) { return FindSetCarrying(setId, exceptSet).set; }
 
 namespace {
 

@@ -52,8 +52,6 @@ struct SetIdCarrier {
   bool NoneForCertain() const { return set.isEmpty() && !unread.Unread(); }
 };
 SetIdCarrier FindSetCarrying(const QString& setId, const QString& exceptSet);
-// FindSetCarrying(setId, exceptSet).set.
-QString SetCarrying(const QString& setId, const QString& exceptSet);
 // Gives the year file, which nobody else has open and which carries none, the identity `setId`:
 // a file taken as the set's own by its name. A file of a schema before the identity was kept is
 // brought up to the program's schema first. False, with the reason in *why, where it cannot be

@@ -102,7 +102,7 @@ TEST_F(SetIdentityImportTest, AnImportNeverLeavesTwoSetsWithOneIdentity) {
     EXPECT_EQ(imported == id, c.keeps);
     if (!c.otherSet.isEmpty()) {
       EXPECT_EQ(ModAccountWrap::SetIdInside(ProgramFolder::WrapFilePath(c.otherSet, 2009)), id);
-      EXPECT_EQ(ModAccountWrap::SetCarrying(imported, QStringLiteral("甲")), QString());
+      EXPECT_EQ(ModAccountWrap::FindSetCarrying(imported, QStringLiteral("甲")).set, QString());
       // The same export again is the other set's now, and named as such.
       const QByteArray placed = ImportIdDigest(first.FullPath());
       const auto again = ModSetTransfer::ImportSets(PathOf(QStringLiteral("导出")), {QStringLiteral("甲_2009")});
@@ -122,7 +122,7 @@ TEST_F(SetIdentityImportTest, AnImportNeverLeavesTwoSetsWithOneIdentity) {
       // The set imported, its only year damaged, cannot say its identity: the backup of before
       // the rename is taken by its name, but not the other set's identity with it.
       EXPECT_EQ(RestoreDamaged(first, before), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
-      EXPECT_EQ(ModAccountWrap::SetCarrying(ModAccountWrap::SetIdInside(first.FullPath()), QStringLiteral("甲")), QString());
+      EXPECT_EQ(ModAccountWrap::FindSetCarrying(ModAccountWrap::SetIdInside(first.FullPath()), QStringLiteral("甲")).set, QString());
     } else {
       EXPECT_EQ(RestoreDamaged(first, before), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
       EXPECT_EQ(ModAccountWrap::SetIdInside(first.FullPath()), id);
@@ -253,7 +253,7 @@ TEST_F(SetIdentityImportTest, AYearOfAnotherSetThatCannotBeReadNeverLeavesTwoSet
 
   EXPECT_EQ(RestoreDamaged(renamed, before), ModRestore::Outcome::Restored) << prompter.Texts().join('|').toStdString();
   EXPECT_EQ(ModAccountWrap::SetIdInside(renamed.FullPath()), id);
-  EXPECT_EQ(ModAccountWrap::SetCarrying(id, QStringLiteral("乙")), QString());
+  EXPECT_EQ(ModAccountWrap::FindSetCarrying(id, QStringLiteral("乙")).set, QString());
 }
 
 }  // namespace

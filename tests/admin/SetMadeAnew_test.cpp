@@ -307,7 +307,7 @@ TEST_F(SetMadeAnewTest, AYearThatWillNotOpenSaysWhichSetHereTheBackupBelongsTo) 
   const QString backup = BackUp(ClsWrap(set_, 2009), QStringLiteral("甲/[20090330090000]甲.bak"));
   prompter.Clear();
   ASSERT_TRUE(ModAccountWrap::RenameSet(renamed_, ClsWrap(set_, 2009), nullptr)) << prompter.Texts().join('|').toStdString();
-  ASSERT_EQ(ModAccountWrap::SetCarrying(ModAccountWrap::SetIdInside(backup), set_), renamed_);
+  ASSERT_EQ(ModAccountWrap::FindSetCarrying(ModAccountWrap::SetIdInside(backup), set_).set, renamed_);
   Create(set_);
   const ClsWrap wrap(set_, 2009);
   DamageFile(wrap.FullPath(), FileDamage::CutInHalf);

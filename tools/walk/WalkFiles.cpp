@@ -310,7 +310,7 @@ StepResult Import(WalkRng& rng, Session& session) {
       // Brought in beside the set it became, the set took an identity of its own: the file differs
       // from its export there, and no other set may carry what it carries.
       if (!r.identity.isEmpty()) {
-        const QString other = ModAccountWrap::SetCarrying(ModAccountWrap::SetIdInside(file), set);
+        const QString other = ModAccountWrap::FindSetCarrying(ModAccountWrap::SetIdInside(file), set).set;
         if (!other.isEmpty()) result.faults << kImported + QStringLiteral(": 导入后的 %1 与账套 %2 带有同一账套标识").arg(stem, other);
         continue;
       }

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "accountsets/AccountWrap.h"
-#include "accountsets/FormerNames.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
 #include "admin/ui/BackupPicker.h"
