@@ -149,18 +149,18 @@ struct IdentityDecision {
 IdentityDecision DecideOtherIdentity(const ClsWrap& wrap, const Identity& own, const BackupJudgement& judged,
                                      const QString& source, const std::optional<QStringList>& knownNames) {
   IdentityDecision decided;
-  // The set's own from before it took its old backups' identity, the copy kept of the year a
-  // restore replaced among them: restored as its own, taking the identity it carries now.
-  if (ModAccountWrap::IdentitiesGivenUp(wrap.Named).contains(judged.otherId)) {
-    decided.restore = true;
-    return decided;
-  }
   const QString shown = QDir::toNativeSeparators(source);
   const ModAccountWrap::SetIdCarrier carrier = ModAccountWrap::FindSetCarrying(judged.otherId, wrap.Named);
   if (!carrier.set.isEmpty()) {
     decided.told = QStringLiteral("所选文件是账套【") + carrier.set + QStringLiteral("】的备份，不是账套【") + wrap.Named +
                    QStringLiteral("】的备份：") + shown;
     decided.remedy = OtherSetRemedy(carrier.set, wrap.Named, wrap.Yeared);
+    return decided;
+  }
+  // Carried by no other set here, the set's own from before it took its old backups' identity (the
+  // copy kept of the year a restore replaced among them): restored as its own, under its identity now.
+  if (ModAccountWrap::IdentitiesGivenUp(wrap.Named).contains(judged.otherId)) {
+    decided.restore = true;
     return decided;
   }
   QString unreadRecord;

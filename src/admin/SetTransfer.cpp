@@ -443,11 +443,14 @@ ImportOutcome ImportSets(const QString& source, const QStringList& stems) {
         return !yearFile || fresh.Settle(copy, reason);
       }
       if (ownId.isEmpty() || theirs.isEmpty() || theirs == ownId || theirs == taking) return true;
-      // The set's own export from before it took its old backups' identity: its own, under the one it carries now.
-      if (ModAccountWrap::IdentitiesGivenUp(name).contains(theirs)) return ModAccountWrap::ReplaceSetId(copy, ownId, reason);
       // The set here that carries it now is named by the name it goes by now: an export made before
       // a rename, of the set an earlier import was split from.
       const ModAccountWrap::SetIdCarrier carrier = ModAccountWrap::FindSetCarrying(theirs, name);
+      // The set's own export from before it took its old backups' identity, carried by no other set
+      // here: its own, under the one it carries now.
+      if (carrier.set.isEmpty() && ModAccountWrap::IdentitiesGivenUp(name).contains(theirs)) {
+        return ModAccountWrap::ReplaceSetId(copy, ownId, reason);
+      }
       const QString inside = ModAccountWrap::NameInside(copy);
       const QString brought = from + QLatin1Char('/') + QFileInfo(target).fileName();
       // Called by a name of the set and carried by no other set: most likely the set's own from
