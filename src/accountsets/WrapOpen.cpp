@@ -148,10 +148,11 @@ bool OpenWrap(const ClsWrap& wrap) {
     return false;
   }
   Database::CloseConnection();
-  if (!Database::OpenWrap(wrap.Named, wrap.Yeared)) {
+  // The set open already (opened again after work that closed it) was judged when it was opened.
+  if (!Database::OpenWrap(wrap.Named, wrap.Yeared, !same)) {
     if (previous) {
       Database::CloseConnection();
-      Database::OpenWrap(previous->Named, previous->Yeared);
+      Database::OpenWrap(previous->Named, previous->Yeared, false);
     }
     return false;
   }

@@ -626,11 +626,12 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   if (!released) {
     if (!ModAccountWrap::LockOpenWrap()) return inUse(QStringLiteral("another program holds the set's lock"));
     QString unsettled;
+    Database::ClearFailure();
     if (!replaced.Release(true, &unsettled)) {
-      // A log a killed program left beside a year file damaged since (its header gone, or emptied)
-      // cannot be played into it: no program has such a file open as a database, the set is held
-      // here, and retrying never helps.
-      if (!IsDatabaseFile(target)) return damagedWithLog(unsettled);
+      // A log a killed program left beside a year file damaged since (its header gone, emptied, a
+      // page lost) is not played into it: no program has such a file open as a database, the set
+      // is held here, and retrying never helps.
+      if (!IsDatabaseFile(target) || Database::LastFailureKind() == DbFailure::Damaged) return damagedWithLog(unsettled);
       return inUse(QStringLiteral("the year file's log stays after its last connection here closed"));
     }
     released = true;

@@ -10,6 +10,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/YearSchema.h"
 #include "platform/Clock.h"
 #include "platform/StepPoints.h"
 
@@ -70,6 +71,17 @@ void ClearFailure() { LastFailure() = {}; }
 
 namespace {
 
+// Tells a year file that the shared connection opened but that is not to be worked in: told by the
+// caller that offers its remedy, where one catches it.
+bool Refuse(const QString& path, const QString& text) {
+  if (DamagedYearCatch* caught = DamagedYearCatch::Innermost()) {
+    caught->Caught(path, text);
+    return false;
+  }
+  ModCommon::MsgBox(text, Msg::OKOnly);
+  return false;
+}
+
 bool CannotConnect(const DbConnection& shared) {
   Remember(shared);
   QString text = QStringLiteral("数据库连接错误。");
@@ -78,14 +90,9 @@ bool CannotConnect(const DbConnection& shared) {
     // A year file the engine cannot read as a database at all: the user is told which file is
     // damaged and where the set's backups lie, by the opening or by a caller that offers the restore.
     case DbFailure::Damaged:
-      if (DamagedYearCatch* caught = DamagedYearCatch::Innermost()) {
-        caught->Caught(shared.Path());
-        ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), shared.Path() + QStringLiteral("   ") +
-                                                                                      shared.LastError()));
-        return false;
-      }
-      text = DamagedYearText(shared.Path());
-      break;
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), shared.Path() + QStringLiteral("   ") +
+                                                                                    shared.LastError()));
+      return Refuse(shared.Path(), DamagedYearText(shared.Path()));
     // A file another program changed while it was being opened is not damaged for all anybody knows.
     case DbFailure::Changed:
       text += QStringLiteral("\n年度文件在打开时被其它程序修改：") + shared.Path() + QStringLiteral("\n请重新打开账套。");
@@ -117,16 +124,56 @@ bool CannotConnect(const DbConnection& shared) {
   return false;
 }
 
+// A year file is judged whenever the user opens it, before anything is written to it or its log
+// copied into it: every page read once by the engine's quick check, and its schema the program's
+// own. The check costs a fraction of a second on a year of 100,000 voucher lines; a year damaged
+// while it is open is found by the read that meets the damage.
+bool Judge(DbConnection& shared, bool yearFile) {
+  if (!shared.PagesSound()) {
+    Remember(shared);
+    const QString path = shared.Path();
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), path + QStringLiteral("   ") +
+                                                                                  shared.LastError()));
+    // Nothing has been written to the file: its log, if any, stays beside it as it stands.
+    if (shared.LastFailure() == DbFailure::Damaged) {
+      shared.CloseKeepingLog();
+      return Refuse(path, DamagedYearText(path));
+    }
+    shared.Close();
+    return CannotConnect(shared);
+  }
+  const auto version = shared.Query(QStringLiteral("PRAGMA user_version"));
+  if (!version) return CannotConnect(shared);
+  // A file a newer program made is that program's to know; the upgrade refuses it. The set's file of
+  // year 0 keeps the set's own users besides.
+  if (yearFile && version->RecordCount() > 0 && version->Value(0, 0).ToInt() <= ProgramFolder::NewestYearVersion()) {
+    QString why;
+    QString told;
+    if (!YearSchema::IsOwn(shared, QStringLiteral("年度文件"), &why, &told)) {
+      const QString path = shared.Path();
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), path + QStringLiteral("   ") + why));
+      shared.Close();
+      if (told.isEmpty()) return CannotConnect(shared);
+      return Refuse(path, ForeignObjectsText(path, told));
+    }
+  }
+  return true;
+}
+
 // Opens the shared connection on its file when it is closed, bringing the file up to the
 // template scripts first: nothing reads a year file as the open set before it has the tables
 // and columns the program's queries name. A file whose upgrade fails is left as it was, and the
 // connection forgets it, so that no later reopen reaches the old schema.
-bool OpenShared(const QString& path) {
+bool OpenShared(const QString& path, bool judge, bool yearFile) {
   DbConnection& shared = Connection();
   const bool wasOpen = shared.IsOpen();
   shared.SetPath(path);
   if (!Reopen(shared)) return CannotConnect(shared);
   if (wasOpen) return true;
+  if (judge && !Judge(shared, yearFile)) {
+    shared.SetPath(QString());
+    return false;
+  }
   QString why;
   bool upgraded = false;
   if (ProgramFolder::UpgradeYearFile(shared, &why, ProgramFolder::YearFileCopy::Keep, &upgraded)) {
@@ -158,10 +205,12 @@ bool OpenShared(const QString& path) {
 
 }  // namespace
 
-bool OpenWrap(const QString& name, int year) { return OpenShared(ProgramFolder::WrapFilePath(name, year)); }
+bool OpenWrap(const QString& name, int year, bool judge) {
+  return OpenShared(ProgramFolder::WrapFilePath(name, year), judge, year > 0);
+}
 
 DbConnection* OpenWrapFile(const QString& name, const QString& fileName) {
-  return OpenShared(ProgramFolder::WrapFolder(name) + QLatin1Char('/') + fileName) ? &Connection() : nullptr;
+  return OpenShared(ProgramFolder::WrapFolder(name) + QLatin1Char('/') + fileName, true, true) ? &Connection() : nullptr;
 }
 
 void CloseConnection() { Connection().Close(); }
@@ -371,10 +420,36 @@ DamagedYearCatch::DamagedYearCatch() : outer_(InnermostCatch()) { InnermostCatch
 DamagedYearCatch::~DamagedYearCatch() { InnermostCatch() = outer_; }
 DamagedYearCatch* DamagedYearCatch::Innermost() { return InnermostCatch(); }
 
-QString DamagedYearText(const QString& path) {
+namespace {
+
+QString BackupsLine(const QString& path) {
   const QString set = QFileInfo(path).dir().dirName();
-  return QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + path + QStringLiteral("\n账套【") + set +
-         QStringLiteral("】的备份文件在文件夹：") + ProgramFolder::BackFolder() + QLatin1Char('/') + set;
+  return QStringLiteral("\n账套【") + set + QStringLiteral("】的备份文件在文件夹：") + ProgramFolder::BackFolder() +
+         QLatin1Char('/') + set;
+}
+
+}  // namespace
+
+QString DamagedYearText(const QString& path) {
+  QString text = QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + path;
+  QStringList logs;
+  for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+    if (QFileInfo::exists(path + suffix)) logs << QDir::toNativeSeparators(path + suffix);
+  }
+  // The log may hold the last work in the year: it is named, so that it is kept when the year is
+  // restored.
+  if (!logs.isEmpty()) {
+    text += QStringLiteral("\n它旁边留有未写入它的日志，已原样保留：") + logs.join(QStringLiteral("、"));
+  }
+  return text + BackupsLine(path);
+}
+
+QString ForeignObjectsText(const QString& path, const QString& told) {
+  // An object of somebody else's may be a trigger that rewrites every voucher line saved: the year
+  // is not opened, and nothing in it runs.
+  return QStringLiteral("数据库连接错误。\n年度文件的结构与本程序建立的不同，本程序没有打开它：") +
+         QDir::toNativeSeparators(path) + QLatin1Char('\n') + told +
+         QStringLiteral("\n请从备份恢复这个年度；如果这是用其它工具改动的，也可以用那个工具改回后再打开。") + BackupsLine(path);
 }
 
 QString YearFolderLine(const QString& path) {

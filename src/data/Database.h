@@ -25,7 +25,12 @@ QString ConnectString();
 // on its file until CloseConnection. On failure shows "数据库连接错误。" and returns false; a file
 // whose upgrade failed is left as it was, with an error-log line saying why, and is no longer the
 // connection's file.
-bool OpenWrap(const QString& name, int year);
+// A year the user opens is judged first (`judge`), before anything is written to it: a file the
+// engine's quick check finds damaged, or whose schema is not the program's own, is told
+// (DamagedYearText, ForeignObjectsText; to the innermost DamagedYearCatch where one lives) and not
+// opened, its log left beside it as it stands. The year the program had open already, opened
+// again after work that closed it, was judged when the user opened it.
+bool OpenWrap(const QString& name, int year, bool judge = true);
 // The same for <p>/DB/<name>/<fileName>; the shared connection, or nullptr after the message.
 DbConnection* OpenWrapFile(const QString& name, const QString& fileName);
 void CloseConnection();

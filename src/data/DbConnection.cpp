@@ -230,6 +230,14 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
       return Fail(QStringLiteral("database file not found: ") + path, DbFailure::Unavailable);
     }
   }
+  // The engine plays a log into its file at the first read and at the last close, before and
+  // whatever it makes of the file: into a file whose header is gone it would write the log's pages
+  // and delete the log, which may be all that is left of the last work in it; beside an empty file
+  // it deletes the log unread. Such a file is damaged, and left as it stands with its log.
+  if (where == Where::File && DbFiles::HasLog(path) && QFileInfo(path).isReadable() && !DbFiles::HeaderSound(path)) {
+    return Fail(QStringLiteral("the file's header is damaged and a log or journal lies beside it: ") + path,
+                DbFailure::Damaged);
+  }
   if (where == Where::AsItStands) {
     // Reached through a link, the engine takes the log and journal beside the file the link leads
     // to: that file is the one looked at here and watched for a change.
@@ -240,6 +248,8 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
   }
   // Taken before the first read: a change after it may meet any read.
   opened_ = FileStill::StampOf(path);
+  logMadeHere_ = where == Where::File && !QFileInfo::exists(path + QStringLiteral("-wal"));
+  indexMadeHere_ = where == Where::File && !QFileInfo::exists(path + QStringLiteral("-shm"));
 
   // Reading the schema here makes a file that is not a database fail now, not at the first query;
   // an empty file (a truncated copy) opens as a database without tables and is refused too.
@@ -259,6 +269,8 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
       return false;
     }
     db_ = db;
+    // Until the file has been read as a database, a close leaves a log beside it where it is.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db_, LockWait().load());
     sqlite3_extended_result_codes(db_, 1);
     const auto count = [](void* out, int, char** values, char**) {
@@ -338,11 +350,29 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
   }
   sqlite3_free(message);
   if (!sound || !StillAsOpened()) {
-    Close();
+    if (lastFailure_ == DbFailure::Damaged) {
+      CloseKeepingLog();
+    } else {
+      Close();
+    }
     return false;
   }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if (!IsReadOnly()) opened_.reset();
   return true;
+}
+
+void DbConnection::CloseKeepingLog() {
+  if (!db_) return;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  const bool logMadeHere = logMadeHere_;
+  const bool indexMadeHere = indexMadeHere_;
+  Close();
+  // What this open made beside the file goes with it, a log it began empty and the log's index:
+  // nobody else had the file open then. A log that was there stays, with its index.
+  const QString log = path_ + QStringLiteral("-wal");
+  if (logMadeHere && QFileInfo(log).size() == 0) QFile::remove(log);
+  if (indexMadeHere && !QFileInfo::exists(log)) QFile::remove(path_ + QStringLiteral("-shm"));
 }
 
 bool DbConnection::IsReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
@@ -712,6 +742,14 @@ bool DbConnection::SwitchToWal() {
     return Fail(QStringLiteral("the file cannot keep a write-ahead log: ") + path_, DbFailure::Unavailable);
   }
   return true;
+}
+
+bool DbConnection::PagesSound() {
+  if (!EnsureOpen()) return false;
+  const auto verdict = Query(QStringLiteral("PRAGMA quick_check"));
+  if (!verdict) return false;
+  const QString first = verdict->RecordCount() > 0 ? verdict->Value(0, 0).ToString() : QString();
+  return first == QLatin1String("ok") || Fail(QStringLiteral("quick check: ") + first, DbFailure::Damaged);
 }
 
 bool DbConnection::Checkpoint() {

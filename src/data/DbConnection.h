@@ -161,6 +161,10 @@ class DbConnection {
   // Opens the remembered file again when closed; true when open afterwards.
   bool EnsureOpen();
   void Close();
+  // Closes without copying the write-ahead log into the file and without removing it, as a
+  // connection does until its open has read the file: for a file found damaged after it opened,
+  // whose log may be all that is left of the last work in it.
+  void CloseKeepingLog();
   bool IsOpen() const { return db_ != nullptr; }
   // Whether the open file was opened to be read only (this user could not write it): every write
   // to it fails as DbFailure::ReadOnly.
@@ -235,6 +239,10 @@ class DbConnection {
   // another connection's reading or writing keeps part of it in the log. Nothing to do (true)
   // for a file in rollback-journal mode.
   bool Checkpoint();
+  // The engine's quick check of the open file: every page of every tree and of the free list used
+  // once, every record readable. Reads only. False, as Damaged with the first thing found, where it
+  // finds damage; as any failure where it cannot run.
+  bool PagesSound();
 
  private:
   class Statement;
@@ -266,5 +274,7 @@ class DbConnection {
   bool begunImmediate_ = false;  // the outermost level is a transaction of its own, not a savepoint
   // The file as it was opened, kept while it is open only to be read: another program may change it.
   std::optional<FileStill::Stamp> opened_;
+  bool logMadeHere_ = false;    // no write-ahead log lay beside the file before this connection opened it
+  bool indexMadeHere_ = false;  // nor the log's index
   bool readAsItStands_ = false;  // in the engine's immutable mode, which sees no change of the file
 };

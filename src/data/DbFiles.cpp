@@ -38,6 +38,23 @@ QString Unreadable(const QString& path) {
   return QString();
 }
 
+bool HeaderSound(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray header = file.read(100);
+  if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16))) return false;
+  const auto byte = [&header](int at) { return static_cast<unsigned char>(header.at(at)); };
+  // Stored big-endian; 1 stands for 65,536.
+  const unsigned pageSize = byte(16) << 8 | byte(17);
+  const bool pageSizeKnown = pageSize == 1 || (pageSize >= 512 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0);
+  const bool versionsKnown = byte(18) >= 1 && byte(18) <= 2 && byte(19) >= 1 && byte(19) <= 2;
+  return pageSizeKnown && versionsKnown && byte(21) == 64 && byte(22) == 32 && byte(23) == 32;
+}
+
+bool HasLog(const QString& path) {
+  return QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-journal"));
+}
+
 bool Settle(const QString& path, QString* why) {
   if (!HasCompanions(path)) return true;
   // Companions of a file that is gone belong to nothing; kept, they would be played into the
@@ -55,8 +72,17 @@ bool Settle(const QString& path, QString* why) {
     // checkpoint then moves the log's commits into the file. The last connection to close
     // removes the log and its index.
     DbConnection settle;
-    if (!settle.Open(path, true) || !settle.Checkpoint()) {
+    if (!settle.Open(path, true)) {
       Database::NoteFailure(settle);  // another program's transaction on the file is a reason to tell
+      return fail(settle.LastError());
+    }
+    if (!settle.PagesSound()) {
+      Database::NoteFailure(settle);
+      settle.CloseKeepingLog();
+      return fail(settle.LastError());
+    }
+    if (!settle.Checkpoint()) {
+      Database::NoteFailure(settle);
       return fail(settle.LastError());
     }
   }

@@ -19,12 +19,22 @@ QString OwnerOf(const QString& companionPath);
 // user's, kept from everybody else); empty when there is none.
 QString Unreadable(const QString& path);
 
+// Whether the file's first bytes are a header the engine reads as its own: its name, a page size it
+// knows, and the versions and fractions every database it writes has. False for a file shorter than
+// a header, an empty one among them.
+bool HeaderSound(const QString& path);
+// Whether a write-ahead log or a rollback journal lies beside the file: work that the file alone does
+// not hold, and that the engine plays into it at the first connection.
+bool HasLog(const QString& path);
+
 // Leaves the file whole and alone, so that it can be copied, moved or deleted by itself: the
 // engine undoes a half transaction a killed program left in a journal, the commits a write-ahead
 // log holds are copied into the file, and the companions go. Nothing to do when there are none;
 // the companions of a file that does not exist are removed.
-// False, with the reason in *why, when the file cannot be opened or another program still has it
-// open (its log stays).
+// A file the engine's quick check finds damaged is left as it is, log and all: the log may be all that
+// is left of the last work in it, and played into a damaged file it is lost with it.
+// False, with the reason in *why, when the file cannot be opened, is damaged (its log stays), or
+// another program still has it open (its log stays).
 bool Settle(const QString& path, QString* why = nullptr);
 
 }  // namespace DbFiles

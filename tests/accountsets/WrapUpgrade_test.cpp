@@ -194,14 +194,15 @@ TEST_F(WrapUpgradeTest, AFailingUpgradeLeavesTheFileAsItWasAndTheOpenSetOpen) {
     int version;
     QStringList damage;
     const char* reason;  // in the error-log line
+    bool ownSchema;      // else the open refuses the file before any upgrade, saying how it differs
   };
   const Case cases[] = {
-      // Script 005 would succeed; the file must not keep it when 006 fails.
-      {"voucher lines gone", 4, {QStringLiteral("DROP TABLE TBL_BillDetail")}, "TBL_BillDetail"},
+      {"voucher lines gone", 4, {QStringLiteral("DROP TABLE TBL_BillDetail")}, "TBL_BillDetail", false},
       {"a line of no voucher",
        kBeforeMasterData,
        {QStringLiteral("INSERT INTO TBL_BillDetail(DTL_MasterId,DTL_AccountCode) VALUES(99,'1001')")},
-       "rows refer to missing rows"},
+       "rows refer to missing rows",
+       true},
   };
   MakeSetFile(kOpen, 2009);
   for (const Case& c : cases) {
@@ -214,7 +215,14 @@ TEST_F(WrapUpgradeTest, AFailingUpgradeLeavesTheFileAsItWasAndTheOpenSetOpen) {
     QFile::remove(PathOf(QStringLiteral("Logs/20090331.log")));
 
     EXPECT_FALSE(OpenSet(kOld));
-    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("数据库连接错误。")});
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    if (c.ownSchema) {
+      EXPECT_EQ(prompter.Texts()[0], QStringLiteral("数据库连接错误。"));
+    } else {
+      EXPECT_TRUE(prompter.Texts()[0].startsWith(QStringLiteral("数据库连接错误。\n年度文件的结构与本程序建立的不同，本程序没有打开它：") +
+                                                 path + QStringLiteral("\n年度文件缺少本程序建立的")))
+          << prompter.Texts()[0].toStdString();
+    }
     const QStringList log = ReadLines(QStringLiteral("Logs/20090331.log"));
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains(path)) << log[0].toStdString();

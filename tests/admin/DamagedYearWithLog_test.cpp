@@ -66,10 +66,9 @@ TEST_F(DamagedYearWithLog, TheRestoreNamesTheLogNotAnotherProgram) {
   const struct {
     const char* name;
     FileDamage damage;
-    bool restored;  // the log is played into what is left of the file, which is then kept apart
-  } cases[] = {{"cut in half", FileDamage::CutInHalf, true},
-               {"its header overwritten", FileDamage::HeaderOverwritten, false},
-               {"emptied", FileDamage::Emptied, false}};
+  } cases[] = {{"cut in half", FileDamage::CutInHalf},
+               {"its header overwritten", FileDamage::HeaderOverwritten},
+               {"emptied", FileDamage::Emptied}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Arrange(c.damage);
@@ -79,11 +78,6 @@ TEST_F(DamagedYearWithLog, TheRestoreNamesTheLogNotAnotherProgram) {
     const ModRestore::Outcome outcome = ModRestore::RestoreUnopened(wrap_, ModBackup::ChosenTarget(backup_));
     EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(ModAccountWrap::LockFilePath(wrap_)));
-    if (c.restored) {
-      EXPECT_EQ(outcome, ModRestore::Outcome::Restored);
-      EXPECT_EQ(FileDigest(yearFile_), FileDigest(backup_));
-      continue;
-    }
     EXPECT_EQ(outcome, ModRestore::Outcome::Failed);
     EXPECT_EQ(prompter.Texts(),
               (QStringList{question, QStringLiteral("年度文件已损坏，它旁边留有未写入它的日志，无法恢复：") + yearFile_ +

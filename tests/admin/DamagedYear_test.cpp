@@ -36,11 +36,11 @@ class DamagedYearTest : public SupervisorOnDemoSet {
     yearFile_ = ModCommon::CurrentWrap()->FullPath();
   }
 
-  // The open year file damaged, and opened again as the set.
+  // The open year file damaged under the open set; its connection reads it afresh. (A year found
+  // damaged when the user opens it is not opened at all.)
   void DamageYearFile() {
-    ModAccountWrap::CloseWrap();
+    Database::CloseConnection();
     DamageKindIndex(yearFile_);
-    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
   }
 
   // Where each kill trial starts: no set open, the set's backup folder holding the chosen backup
@@ -134,21 +134,20 @@ TEST_F(DamagedYearTest, ADamagedBackupOverADamagedYearIsRefusedAndMovesNothing) 
     } else {
       DamageKindIndex(chosen);
     }
-    ModAccountWrap::CloseWrap();
+    Database::CloseConnection();
     const QByteArray before = FileDigest(yearFile_);
-    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
     prompter.Clear();
     EXPECT_EQ(ModRestore::Restore(chosen), ModRestore::Outcome::Refused);
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("不能用所选文件恢复。\n所选文件已损坏，不能用来恢复。\n请选择账套【演示】2009年度的其它备份。")});
     ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
-    ModAccountWrap::CloseWrap();
+    Database::CloseConnection();
     EXPECT_EQ(FileDigest(yearFile_), before);
     EXPECT_FALSE(ModBackup::IsSoundDatabase(yearFile_));
     EXPECT_EQ(QDir(PathOf(QStringLiteral("Back/演示"))).entryList({QStringLiteral("*.damaged")}, QDir::Files),
               QStringList{});
+    // The set stays open, its lock held.
     EXPECT_EQ(QDir(PathOf(QStringLiteral("DB/演示"))).entryList({QStringLiteral("演示_2009*")}, QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("演示_2009.qzr")});
-    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
+              (QStringList{QStringLiteral("演示_2009.ldb"), QStringLiteral("演示_2009.qzr")}));
   }
 }
 
@@ -213,10 +212,14 @@ TEST_F(DamagedYearTest, AKillDuringTheRestoreAndItsSettlingLeavesTheDamagedYearO
   const ClsWrap wrap(QStringLiteral("演示"), 2009);
   QStringList reached;
   const QStringList steps = KillTheWorkAndItsSettling(
-      [&] { StartFromTheDamagedYear(sound, chosen, damaged); },
+      [&] { StartFromTheDamagedYear(sound, chosen, sound); },
       [&] {
         prompter.Answer(Msg::OK);
-        if (ModAccountWrap::OpenWrap(wrap)) ModRestore::Restore(chosen);
+        // Damaged under the open set: a year found damaged when it is opened is not opened at all.
+        if (!ModAccountWrap::OpenWrap(wrap)) return;
+        Database::CloseConnection();
+        QFile::remove(yearFile_);
+        if (QFile::copy(damaged, yearFile_)) ModRestore::Restore(chosen);
       },
       [] { ModAccountWrap::SettleInterruptedWork(); },
       [&](const QString& what) {
@@ -236,7 +239,8 @@ TEST_F(DamagedYearTest, AKillDuringTheRestoreAndItsSettlingLeavesTheDamagedYearO
           EXPECT_TRUE(file == QStringLiteral("演示_2009.qzr") || file.startsWith(QStringLiteral("演示_2009.qzr-")))
               << file.toStdString();
         }
-        EXPECT_TRUE(ModAccountWrap::OpenWrap(wrap));
+        // The damaged year is not opened again; its restore is offered where it is chosen.
+        EXPECT_EQ(ModAccountWrap::OpenWrap(wrap), restored);
         ModAccountWrap::CloseWrap();
       });
   for (const char* step : {"restore.checked", "restore.noted", "restore.kept", "restore.replaced"}) {

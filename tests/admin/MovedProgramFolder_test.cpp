@@ -122,8 +122,9 @@ TEST_P(CarriedFolder, FindsTheDamagedYearsBackupAndListsEachFileOnce) {
   Carry(c.how);
   if (HasFatalFailure()) return;
   const QString yearFile = There(QStringLiteral("DB/演示/演示_2009.qzr"));
-  DamageKindIndex(yearFile);
+  // Damaged under the open set: a year found damaged at its open is not opened at all.
   ASSERT_TRUE(OpenAsCurrentSet(kCarriedSet, 2009));
+  DamageKindIndex(yearFile);
 
   prompter.Clear();
   EXPECT_FALSE(ModBackup::Backup(There(QStringLiteral("Back/演示/damaged.bak"))));

@@ -17,6 +17,7 @@
 #include "accountsets/WrapRename.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
+#include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/FileHelpers.h"
 #include "data/Messages.h"
@@ -314,8 +315,9 @@ TEST_F(SetIdentityTest, TheBackupOfADamagedYearNamesTheBackupMadeUnderTheSetsFor
       << prompter.Texts().join('|').toStdString();
   const ClsWrap renamed(QStringLiteral("乙"), 2009);
   ASSERT_EQ(ModBackup::RestoreBrowseFolder(renamed.Named), ModBackup::BackFolder(QStringLiteral("甲")));
-  DamageKindIndex(renamed.FullPath());
   ASSERT_TRUE(ModAccountWrap::OpenWrap(renamed)) << prompter.Texts().join('|').toStdString();
+  Database::CloseConnection();
+  DamageKindIndex(renamed.FullPath());
   prompter.Clear();
   EXPECT_FALSE(ModBackup::Backup(ModBackup::DefaultBackupPath(renamed.Named)));
   ModAccountWrap::CloseWrap();

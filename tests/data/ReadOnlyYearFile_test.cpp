@@ -80,9 +80,10 @@ class ReadOnlyYearFileTest : public TempProgramFolder {
     // Rows enough to fill many pages, read a page at a time.
     DbConnection db;
     ASSERT_TRUE(db.Open(path_));
-    ASSERT_GE(db.Execute(QStringLiteral("CREATE TABLE Extra(x TEXT)")), 0);
+    // In a table of the program's own: a year holding one the program never made does not open.
+    ASSERT_GE(db.Execute(QStringLiteral("DELETE FROM tbl_SummaryAccountant")), 0);
     ASSERT_GE(db.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                        "INSERT INTO Extra SELECT printf('%200d', i) FROM n")),
+                                        "INSERT INTO tbl_SummaryAccountant(SMR_Content) SELECT printf('%200d', i) FROM n")),
               0);
   }
   void TearDown() override {
@@ -122,7 +123,7 @@ TEST_F(ReadOnlyYearFileTest, AFileReadAsItStandsThatIsChangedIsToldChangedNeverD
   {
     DbConnection db;
     ASSERT_TRUE(db.Open(later));
-    ASSERT_GE(db.Execute(QStringLiteral("INSERT INTO Extra SELECT x || 'more' FROM Extra")), 0);
+    ASSERT_GE(db.Execute(QStringLiteral("INSERT INTO tbl_SummaryAccountant(SMR_Content) SELECT SMR_Content || 'more' FROM tbl_SummaryAccountant")), 0);
     ASSERT_GE(db.Execute(QStringLiteral("VACUUM")), 0);
   }
   const QByteArray laterBytes = FileBytes(later);
@@ -136,12 +137,12 @@ TEST_F(ReadOnlyYearFileTest, AFileReadAsItStandsThatIsChangedIsToldChangedNeverD
       {"between two reads",
        [&] {
          OwnerWrites(path_, [&](QFile& file) { file.write(laterBytes); });
-         return Database::GetValue(QStringLiteral("SELECT count(*) FROM Extra")).has_value();
+         return Database::GetValue(QStringLiteral("SELECT count(*) FROM tbl_SummaryAccountant")).has_value();
        }},
       // The pages not yet read are overwritten by the time they are.
       {"in the middle of a read", [&] {
          bool first = true;
-         return Database::ForEachRow(QStringLiteral("SELECT x FROM Extra"), {}, [&](const DbRow&) {
+         return Database::ForEachRow(QStringLiteral("SELECT SMR_Content FROM tbl_SummaryAccountant"), {}, [&](const DbRow&) {
            if (!std::exchange(first, false)) return;
            OwnerWrites(path_, [&](QFile& file) {
              file.seek(4096);
@@ -164,13 +165,13 @@ TEST_F(ReadOnlyYearFileTest, AFileReadAsItStandsThatIsChangedIsToldChangedNeverD
     ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009))
         << prompter.Texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Database::Connection().IsReadOnly());
-    ASSERT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM Extra")).value_or(DbValue()).ToInt(), 3000);
+    ASSERT_EQ(Database::GetValue(QStringLiteral("SELECT count(*) FROM tbl_SummaryAccountant")).value_or(DbValue()).ToInt(), 3000);
 
     EXPECT_FALSE(road.read());
     EXPECT_EQ(Database::LastFailureKind(), DbFailure::Changed) << Database::LastError().toStdString();
     EXPECT_EQ(ModCommon::ReadFailureText(QStringLiteral("读取失败。"), QStringLiteral("test")), told);
     // Every later read says the same: the file is no longer the one opened.
-    EXPECT_FALSE(Database::GetValue(QStringLiteral("SELECT count(*) FROM Extra")).has_value());
+    EXPECT_FALSE(Database::GetValue(QStringLiteral("SELECT count(*) FROM tbl_SummaryAccountant")).has_value());
     EXPECT_EQ(Database::LastFailureKind(), DbFailure::Changed);
     Database::CloseConnection();
   }

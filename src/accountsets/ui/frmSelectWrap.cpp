@@ -198,7 +198,7 @@ void frmSelectWrap::Ok() {
   // is told here, with its restore where the user may make it; restored, the user logs on anew.
   const Database::DamagedYearCatch damaged;
   if (!ModAccountWrap::OpenWrap(*chosen)) {
-    if (!damaged.Path().isEmpty() && ModDamagedYear::Offer(*chosen, damaged.Path())) {
+    if (!damaged.Path().isEmpty() && ModDamagedYear::Offer(*chosen, damaged.Text())) {
       reject();
       return;
     }

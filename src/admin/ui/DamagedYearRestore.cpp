@@ -19,9 +19,9 @@ const QString kWhoMayRestore =
 
 }  // namespace
 
-bool Offer(const ClsWrap& wrap, const QString& path) {
+bool Offer(const ClsWrap& wrap, const QString& refusal) {
   const QString former = ModBackup::FormerBackupName(wrap.Named);
-  QString text = Database::DamagedYearText(path);
+  QString text = refusal;
   if (!former.isEmpty()) {
     text += QStringLiteral("\n账套更名前的备份文件在文件夹：") + QDir::toNativeSeparators(ModBackup::BackFolder(former));
   }
