@@ -369,10 +369,10 @@ void DbConnection::CloseKeepingLog() {
   const bool indexMadeHere = indexMadeHere_;
   Close();
   // What this open made beside the file goes with it, a log it began empty and the log's index:
-  // nobody else had the file open then. A log that was there stays, with its index.
+  // nobody else had the file open then. A log that was there stays as it stands.
   const QString log = path_ + QStringLiteral("-wal");
   if (logMadeHere && QFileInfo(log).size() == 0) QFile::remove(log);
-  if (indexMadeHere && !QFileInfo::exists(log)) QFile::remove(path_ + QStringLiteral("-shm"));
+  if (indexMadeHere) QFile::remove(path_ + QStringLiteral("-shm"));
 }
 
 bool DbConnection::IsReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }

@@ -9,6 +9,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/FormerNames.h"
+#include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "accountsets/WrapRecovery.h"
 #include "accountsets/WrapRename.h"
@@ -17,6 +18,7 @@
 #include "data/DamagedYear.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
+#include "data/FileHelpers.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
 #include "data/User.h"
