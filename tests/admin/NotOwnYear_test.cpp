@@ -74,7 +74,7 @@ QString DifferenceIn(const QString& path) {
   return notOwn;
 }
 
-QStringList ContentOf(const QString& path) {
+QStringList SchemaAndRowsOf(const QString& path) {
   DbConnection db;
   if (!db.Open(path)) return {QStringLiteral("cannot open: ") + db.LastError()};
   QStringList all;
@@ -120,7 +120,7 @@ class NotOwnYearTest : public SupervisorOnDemoSet {
 
   // What the year file holds, read through a connection of its own: every object of its schema and
   // every row. A copy may settle the log into the file, which changes its bytes and nothing else.
-  QStringList YearContent() const { return ContentOf(yearFile_); }
+  QStringList YearContent() const { return SchemaAndRowsOf(yearFile_); }
 
   QString Back(const QString& name) const { return PathOf(QStringLiteral("Back/演示/") + name); }
   QStringList BackFiles() const {
