@@ -14,6 +14,7 @@
 #include "assets/Depreciation.h"
 #include "admin/Backup.h"
 #include "admin/BackupJournal.h"
+#include "admin/NotOwnYear.h"
 #include "admin/Rights.h"
 #include "admin/YearsApart.h"
 #include "data/DamagedYear.h"
@@ -226,26 +227,41 @@ std::unique_ptr<Platform::HeldLock> HoldNextYear(QString* refused) {
 }
 
 // Keeps the next year's file, about to be replaced, as a listed backup. One that is damaged (cut
-// short, overwritten, empty) gives no backup, and refusing would leave the user no road to make the
-// year again: it is kept apart as it stands instead, never listed or offered as a backup, and
-// *damaged says so. *kept names the file kept either way.
+// short, overwritten, empty) gives no backup, nor does one holding what the program never made,
+// which no restore takes back; refusing would leave the user no road to make the year again: it is
+// kept apart as it stands instead, never listed or offered as a backup, and *apartLines says where
+// and why. *kept names the file kept either way.
 bool KeepReplacedYear(const QString& setName, const QString& target, const QString& named, QString* why,
-                      QString* inTheWay, QString* kept, bool* damaged) {
+                      QString* inTheWay, QString* kept, QString* apartLines) {
   QString toUser;
-  if (ModBackup::KeepBeforeReplacing(setName, target, named, why, &toUser, kept)) return true;
-  QString damage;
-  // A file that passes the check failed for another reason, told as it was; so does one another
-  // program has open, whose log would be played into the new year.
-  if (!toUser.isEmpty() || DbFiles::HasCompanions(target) || ModBackup::IsSoundDatabase(target, &damage)) {
-    if (inTheWay) *inTheWay = toUser;
-    return false;
+  QString notOwn;
+  if (ModBackup::KeepBeforeReplacing(setName, target, named, why, &toUser, kept, &notOwn)) return true;
+  QString aside;
+  QString lines;
+  if (!notOwn.isEmpty()) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"),
+                                            QStringLiteral("the year file replaced is not of the program's schema, kept apart: ") +
+                                                target + QStringLiteral("   ") + *why));
+    // Sound, and held here: its log, where it has one, goes into it before its bytes are kept.
+    if (!DbFiles::Settle(target, why)) return false;
+    aside = ModBackup::NotOwnAsidePath(setName, named);
+    lines = ModBackup::NotOwnKeptLines(QStringLiteral("被覆盖的年度账套"), notOwn, aside);
+  } else {
+    QString damage;
+    // A file that passes the check failed for another reason, told as it was; so does one another
+    // program has open, whose log would be played into the new year.
+    if (!toUser.isEmpty() || DbFiles::HasCompanions(target) || ModBackup::IsSoundDatabase(target, &damage)) {
+      if (inTheWay) *inTheWay = toUser;
+      return false;
+    }
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"),
+                                            QStringLiteral("the year file replaced is damaged, kept apart: ") + target +
+                                                QStringLiteral("   ") + damage));
+    aside = ModBackup::DamagedAsidePath(setName, named);
+    lines = QStringLiteral("被覆盖的年度账套已损坏，没有列为备份，另存为：") + aside;
   }
-  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"),
-                                          QStringLiteral("the year file replaced is damaged, kept apart: ") + target +
-                                              QStringLiteral("   ") + damage));
   const QString folder = ModBackup::BackFolder(setName);
   if (!ModCommon::CreateFolder(folder)) return Fail(why, QStringLiteral("cannot create ") + folder);
-  const QString aside = ModBackup::DamagedAsidePath(setName, named);
   if (!ModCommon::CopyWhole(target, aside, why)) {
     if (inTheWay) {
       *inTheWay = ModFile::HasRoomFor(target, folder) ? ModBackup::Unwritable(aside) : InTheWay::kDiskFull + folder;
@@ -253,14 +269,14 @@ bool KeepReplacedYear(const QString& setName, const QString& target, const QStri
     return false;
   }
   *kept = aside;
-  *damaged = true;
+  *apartLines = lines;
   return true;
 }
 
 // CreateNew with the next year's lock held by the caller. A year found open refuses with the
 // user's text in *refusal.
 bool CreateHeld(const QString& setName, bool overwrite, QString* error, QString* inTheWay, QString* kept,
-                bool* keptDamaged, QString* refusal) {
+                QString* keptApart, QString* refusal) {
   if (!ModRights::CurrentUserMay(ModRights::Operation::NewYear)) return Fail(error, ModRights::kRefusal);
   const QString target = NewYearFilePath();
   if (target.isEmpty()) return Fail(error, QStringLiteral("no open set with a fiscal year"));
@@ -320,7 +336,7 @@ bool CreateHeld(const QString& setName, bool overwrite, QString* error, QString*
   } else if (ok && QFileInfo::exists(target)) {
     const QString named = QStringLiteral("_") + QString::number(OpenYear() + 1) + QStringLiteral("覆盖前");
     QString path;
-    ok = KeepReplacedYear(ModCommon::CurrentWrap()->Named, target, named, &why, inTheWay, &path, keptDamaged);
+    ok = KeepReplacedYear(ModCommon::CurrentWrap()->Named, target, named, &why, inTheWay, &path, keptApart);
     if (ok && kept) *kept = path;
     if (ok) Platform::StepDone("newyear.kept");
   } else if (ok) {
@@ -355,8 +371,8 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* 
     if (!held) return Fail(error, refused);
   }
   QString refusal;
-  bool keptDamaged = false;
-  return CreateHeld(setName, overwrite, error, inTheWay, kept, &keptDamaged, &refusal);
+  QString keptApart;
+  return CreateHeld(setName, overwrite, error, inTheWay, kept, &keptApart, &refusal);
 }
 
 Outcome Confirm(const QString& setName) {
@@ -400,8 +416,8 @@ Outcome Confirm(const QString& setName) {
   QString inTheWay;
   QString kept;
   QString refusal;
-  bool keptDamaged = false;
-  if (!CreateHeld(name, overwrite, &why, &inTheWay, &kept, &keptDamaged, &refusal)) {
+  QString keptApart;
+  if (!CreateHeld(name, overwrite, &why, &inTheWay, &kept, &keptApart, &refusal)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"), why));
     if (!refusal.isEmpty()) {
       ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation);
@@ -414,9 +430,7 @@ Outcome Confirm(const QString& setName) {
   // The year it replaced is a listed backup now: the user is told where, to find it again.
   QStringList lines;
   if (!kept.isEmpty()) {
-    lines << (keptDamaged ? QStringLiteral("被覆盖的年度账套已损坏，没有列为备份，另存为：")
-                          : QStringLiteral("被覆盖的年度账套已备份为：")) +
-                 kept;
+    lines << (keptApart.isEmpty() ? QStringLiteral("被覆盖的年度账套已备份为：") + kept : keptApart);
   }
   // A year after the one made keeps the openings it was carried with, from a year no longer there
   // as it stood: nothing carries them again unless the user makes that year anew.

@@ -12,6 +12,7 @@
 #include "admin/BackupJournal.h"
 #include "admin/BackupNote.h"
 #include "admin/ListedBackups.h"
+#include "admin/NotOwnYear.h"
 #include "admin/Rights.h"
 #include "data/BackupList.h"
 #include "data/Database.h"
@@ -25,6 +26,7 @@
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "data/WorkNames.h"
+#include "data/YearSchema.h"
 #include "platform/Clock.h"
 #include "platform/StepPoints.h"
 
@@ -119,18 +121,31 @@ QString KeepAsidePath(const QString& setName, const QString& why) {
   return FreeAsidePath(setName, why, QStringLiteral(".bak"));
 }
 
+namespace {
+const QString kDamagedApart = QStringLiteral(".damaged");
+const QString kNotOwnApart = QStringLiteral(".foreign");
+}  // namespace
+
 QString DamagedAsidePath(const QString& setName, const QString& why) {
-  return FreeAsidePath(setName, why + QStringLiteral("已损坏"), QStringLiteral(".damaged"));
+  return FreeAsidePath(setName, why + QStringLiteral("已损坏"), kDamagedApart);
+}
+
+QString NotOwnAsidePath(const QString& setName, const QString& why) {
+  return FreeAsidePath(setName, why + QStringLiteral("结构与本程序不同"), kNotOwnApart);
+}
+
+bool IsKeptApart(const QString& fileName) {
+  return fileName.endsWith(kDamagedApart) || fileName.endsWith(kNotOwnApart);
 }
 
 bool KeepBeforeReplacing(const QString& setName, const QString& yearFile, const QString& why, QString* error,
-                         QString* toUser, QString* kept) {
+                         QString* toUser, QString* kept, QString* notOwn) {
   const QString aside = KeepAsidePath(setName, why);
   {
     // Listed before the year file is replaced, so that it is never there unlisted.
     DbConnection old;
     if (!old.Open(yearFile)) return Fail(error, old.LastError());
-    if (!TakeListedCopy(old, setName, ChosenTarget(aside), error, toUser)) return false;
+    if (!TakeListedCopy(old, setName, ChosenTarget(aside), error, toUser, notOwn)) return false;
   }
   if (!DbFiles::Settle(yearFile, error)) return false;
   if (kept) *kept = aside;
@@ -157,7 +172,7 @@ void DiscardBuilding(const QString& target) {
 }
 
 bool BuildChecked(DbConnection& connection, const QString& target, QString* why, QByteArray* identity,
-                  DbFailure* failure) {
+                  DbFailure* failure, YearCopy* year) {
   const QString building = BuildingPath(target);
   DiscardBuilding(target);
   // The copy is complete and only read from here on: it is checked, and its digest taken, while
@@ -168,7 +183,10 @@ bool BuildChecked(DbConnection& connection, const QString& target, QString* why,
     Platform::StepDone("backup.copied");
     std::optional<std::jthread> reading;
     if (identity) reading.emplace([&building, identity] { *identity = ContentDigest(building); });
-    sound = IsSoundDatabase(building, &reason);
+    // The copy is judged, not the file it was made of: what is listed is what was judged.
+    DbConnection copy;
+    sound = IsSoundDatabase(building, &reason, &copy);
+    if (sound && year) sound = YearSchema::IsOwn(copy, QString(), &reason, &year->notOwn);
   };
   if (!connection.CopyTo(building, check)) {
     reason = connection.LastError();
@@ -185,10 +203,10 @@ bool BuildChecked(DbConnection& connection, const QString& target, QString* why,
   return true;
 }
 
-bool CopyChecked(DbConnection& connection, const QString& target, QString* why) {
+bool CopyChecked(DbConnection& connection, const QString& target, QString* why, YearCopy* year) {
   // The copy takes its final name only once it is known to be sound, so an earlier backup of
   // that name survives a failed one.
-  if (!BuildChecked(connection, target, why)) return false;
+  if (!BuildChecked(connection, target, why, nullptr, nullptr, year)) return false;
   if (!ModCommon::RenameOver(BuildingPath(target), target, why)) {
     DiscardBuilding(target);
     return false;
@@ -270,17 +288,25 @@ bool Backup(const Target& target, const StatusSink& status) {
   }
   const QString setName = ok ? wrap->Named : QString();
   QString toUser;
+  QString notOwn;
   const bool copying = ok;
   if (ok) {
     DbConnection& db = Database::Connection();
     if (!db.IsOpen() && !db.EnsureOpen()) ok = Fail(&why, db.LastError());
     // A target given without its drive is taken as it lies now.
     const Target chosen = target.drive.mountRoot.isEmpty() ? ChosenTarget(path) : Target{path, target.drive};
-    if (ok) ok = TakeListedCopy(db, setName, chosen, &why, &toUser);
+    if (ok) ok = TakeListedCopy(db, setName, chosen, &why, &toUser, &notOwn);
   }
   if (!ok) {
     // The technical reason goes to the log; the window keeps what the user can act on.
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), why));
+    if (!notOwn.isEmpty()) {
+      // Retrying makes the same copy again: only undoing the change, or the year's backup, helps.
+      // The window's line keeps to the file and what differs; the message says the way out too.
+      Say(status, NotOwnBackupLines(wrap->FullPath(), notOwn));
+      ModCommon::ShowMsg(NotOwnBackupText(wrap->FullPath(), notOwn), Msg::OKOnly + Msg::Information);
+      return false;
+    }
     QString text = QStringLiteral("备份失败，请重试。");
     if (toUser.startsWith(InTheWay::kDiskFull)) {
       // Trying again helps only once room is made: the reason comes first.

@@ -47,13 +47,20 @@ QString KeepAsidePath(const QString& setName, const QString& why);
 // under a name no chooser of backups lists and that says what it holds:
 // <p>/Back/<set>/[<now>]<set><why>已损坏.damaged, numbered like KeepAsidePath.
 QString DamagedAsidePath(const QString& setName, const QString& why = QStringLiteral("恢复前"));
+// The same for a sound year file whose schema is not the program's own (YearSchema), which no
+// restore takes: <p>/Back/<set>/[<now>]<set><why>结构与本程序不同.foreign.
+QString NotOwnAsidePath(const QString& setName, const QString& why = QStringLiteral("恢复前"));
+// Whether a file of that name in a backup folder is a year file kept apart (DamagedAsidePath,
+// NotOwnAsidePath), never a backup.
+bool IsKeptApart(const QString& fileName);
 // Keeps the set's year file `yearFile`, which is about to be replaced, as a listed backup at
 // KeepAsidePath(setName, why), then settles the year file's log into it, so that the rename that
 // replaces it leaves nothing of the old file beside the new one. False, with the reason in
-// *error and, where a file is in the way, the user's line naming it in *toUser; true with the
-// kept copy's path in *kept.
+// *error and, where a file is in the way, the user's line naming it in *toUser; where the year
+// file's schema is not the program's own, nothing kept or listed and what differs in *notOwn
+// (BuildChecked). True with the kept copy's path in *kept.
 bool KeepBeforeReplacing(const QString& setName, const QString& yearFile, const QString& why, QString* error,
-                         QString* toUser, QString* kept = nullptr);
+                         QString* toUser, QString* kept = nullptr, QString* notOwn = nullptr);
 
 // Whether the file opens as a database and passes the engine's full integrity check (DbCheck);
 // the reason in *why otherwise. `connection`, when given, is left open on the file for further questions.
@@ -63,17 +70,26 @@ bool IsSoundDatabase(const QString& path, QString* why = nullptr, DbConnection* 
 QString BuildingPath(const QString& target);
 // Removes everything building the copy for `target` can leave beside it.
 void DiscardBuilding(const QString& target);
+// A copy of a year file: besides passing the check, it must hold only what the program's scripts
+// make for its version (YearSchema), for the restore and the import refuse any other. Where it
+// does not, `notOwn` gets what differs as the user reads it after the file's name
+// ("含有本程序没有建立的触发器 TR_X。").
+struct YearCopy {
+  QString notOwn;
+};
+
 // Copies `connection`'s open database to BuildingPath(`target`), checks the copy and leaves it
 // whole by itself there. False, with nothing of it left, when any step fails. `identity`, when
 // given, gets the copy's CopyIdentity, read while the copy is being checked; `failure` what kind
-// of failure the copy's writing met (a full disk), None where the copy was written.
+// of failure the copy's writing met (a full disk), None where the copy was written. `year`, when
+// given, says the copy is of a year file, and is judged as one.
 bool BuildChecked(DbConnection& connection, const QString& target, QString* why = nullptr,
-                  QByteArray* identity = nullptr, DbFailure* failure = nullptr);
+                  QByteArray* identity = nullptr, DbFailure* failure = nullptr, YearCopy* year = nullptr);
 
 // Copies `connection`'s open database to `target` under a temporary name, checks the copy and
 // only then moves it over whatever `target` was. False, with nothing left at or beside `target`
-// but what was there before, when any step fails.
-bool CopyChecked(DbConnection& connection, const QString& target, QString* why = nullptr);
+// but what was there before, when any step fails. `year` as BuildChecked takes it.
+bool CopyChecked(DbConnection& connection, const QString& target, QString* why = nullptr, YearCopy* year = nullptr);
 
 // <p>/Back/<set>/DB_Back.txt, the set's list of backups (BackupList).
 QString ListPath(const QString& setName);
@@ -95,8 +111,9 @@ qint64 ListSizeBefore(const QString& setName, const QString& path);
 // "备份完成。" only when all of it is done; otherwise logs why and shows "备份失败，请重试。", with
 // the file in the way on a line of its own where one is. A role that may not back up is refused
 // before anything is written, and so is a target whose folder no longer lies on the drive it was
-// chosen on (the drive pulled out), with "找不到目标文件夹：" and the folder. The status sink gets
-// the texts of the label.
+// chosen on (the drive pulled out), with "找不到目标文件夹：" and the folder. A year file whose
+// schema is not the program's own is never backed up: the user reads which file, what differs
+// and what can be done (NotOwnYearText). The status sink gets the texts of the label.
 bool Backup(const Target& target, const StatusSink& status = {});
 // The same, for a path chosen now.
 bool Backup(const QString& target, const StatusSink& status = {});

@@ -391,7 +391,7 @@ QString Unwritable(const QString& path, DbFailure failure, QString* why) {
 }
 
 bool TakeListedCopy(DbConnection& connection, const QString& setName, const Target& chosen, QString* why,
-                    QString* toUser) {
+                    QString* toUser, QString* notOwn) {
   const QString& target = chosen.path;
   const auto refuse = [&](const QString& reason, const QString& line) {
     if (toUser) *toUser = line;
@@ -469,8 +469,10 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
     return false;
   };
   DbFailure failure = DbFailure::None;
-  if (!BuildChecked(connection, target, why, &pending.copyId, &failure)) {
-    if (toUser) *toUser = Unwritable(building, failure);
+  YearCopy year;
+  if (!BuildChecked(connection, target, why, &pending.copyId, &failure, &year)) {
+    if (notOwn) *notOwn = year.notOwn;
+    if (toUser && year.notOwn.isEmpty()) *toUser = Unwritable(building, failure);
     return failed(Settling(pending).TakeAway());
   }
   // A drive pulled out before the copy was written leaves its mount point behind as a folder of the

@@ -46,9 +46,11 @@ QString Unwritable(const QString& path, DbFailure failure, QString* why = nullpt
 // a note of the same target cannot be settled (its earlier backup waiting for its drive said as
 // such), while a work file of the backup's names stands at the target that no note accounts for,
 // or while the target's folder, or the file of its name, takes no change. False, with the reason
-// (and, where something is in the way, the user's line in *toUser), and nothing of it left.
+// (and, where something is in the way, the user's line in *toUser), and nothing of it left. The
+// copy is of a year file, judged as one (YearCopy): where its schema is not the program's own,
+// what differs in *notOwn.
 bool TakeListedCopy(DbConnection& connection, const QString& setName, const Target& target, QString* why = nullptr,
-                    QString* toUser = nullptr);
+                    QString* toUser = nullptr, QString* notOwn = nullptr);
 
 // Settles every note of the set: a backup finished, or taken away with the file it replaced put
 // back. A note whose drive stands at another mount point now (found by the identity the note

@@ -3,7 +3,9 @@
 #include <QFile>
 
 #include "admin/Backup.h"
+#include "data/DbConnection.h"
 #include "data/DbFiles.h"
+#include "data/YearSchema.h"
 
 bool ReplacedYear::Stamp::operator==(const Stamp& other) const {
   const auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
@@ -26,10 +28,16 @@ bool ReplacedYear::Release(bool judge, QString* why) {
 void ReplacedYear::Begin() {
   // A check only reads: the file it leaves has the stamp it found.
   stamp_ = StampOf(path_);
-  judging_.emplace([this] { sound_ = ModBackup::IsSoundDatabase(path_, &finding_); });
+  judging_.emplace([this] {
+    notOwn_.clear();
+    DbConnection db;
+    sound_ = ModBackup::IsSoundDatabase(path_, &finding_, &db);
+    // A schema that cannot be read leaves the file no more sound than a page that cannot.
+    if (sound_) sound_ = YearSchema::IsOwn(db, QString(), &finding_, &notOwn_);
+  });
 }
 
-ReplacedYear::Verdict ReplacedYear::Judged(QString* why) {
+ReplacedYear::Verdict ReplacedYear::Judged(QString* why, QString* notOwn) {
   judging_.reset();
   if (DbFiles::HasCompanions(path_)) return Verdict::InUse;
   const auto now = StampOf(path_);
@@ -41,5 +49,7 @@ ReplacedYear::Verdict ReplacedYear::Judged(QString* why) {
   }
   if (sound_) return Verdict::Sound;
   if (why) *why = finding_;
-  return Verdict::Unsound;
+  if (notOwn_.isEmpty()) return Verdict::Unsound;
+  if (notOwn) *notOwn = notOwn_;
+  return Verdict::NotOwn;
 }

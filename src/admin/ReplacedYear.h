@@ -6,9 +6,10 @@
 #include <thread>
 
 // The year file a restore replaces, between the moment its set lets it go and the rename that
-// moves it aside as the kept backup: left whole by itself and given the engine's full check, the
-// check of the backup it becomes, on a thread of its own beside the restore's other work. A file
-// changed after its check (another program wrote into it) is judged again.
+// moves it aside as the kept backup: left whole by itself and given the engine's full check and the
+// judgement of its schema (YearSchema), those of the backup it becomes, on a thread of its own
+// beside the restore's other work. A file changed after its check (another program wrote into it)
+// is judged again.
 class ReplacedYear {
  public:
   explicit ReplacedYear(QString path) : path_(std::move(path)) {}
@@ -21,11 +22,13 @@ class ReplacedYear {
   // into it; the reason in *why.
   bool Release(bool judge, QString* why = nullptr);
 
-  enum class Verdict { Sound, Unsound, InUse };
+  enum class Verdict { Sound, Unsound, NotOwn, InUse };
   // Waits for the check begun by Release; a file not judged yet, or changed since, is left whole
   // and judged now. InUse where another program has the file open now. Unsound, the check's
-  // finding in *why, where the file does not pass the check as it stands now.
-  Verdict Judged(QString* why);
+  // finding in *why, where the file does not pass the check as it stands now. NotOwn where it
+  // passes and its schema is not the program's own: what differs in *notOwn as the user reads it
+  // after the file's name, and for the log in *why.
+  Verdict Judged(QString* why, QString* notOwn = nullptr);
 
  private:
   struct Stamp {
@@ -43,6 +46,7 @@ class ReplacedYear {
   std::optional<Stamp> stamp_;  // the file as it was judged
   bool sound_ = false;
   QString finding_;
+  QString notOwn_;  // what differs from the program's schema, in a sound file
   // Last, so that it is joined before what the check writes goes.
   std::optional<std::jthread> judging_;
 };

@@ -17,6 +17,7 @@
 #include "admin/BackupJournal.h"
 #include "admin/BackupNote.h"
 #include "admin/ListedBackups.h"
+#include "admin/NotOwnYear.h"
 #include "admin/ReplacedYear.h"
 #include "admin/RestoreSwap.h"
 #include "admin/RestoreTexts.h"
@@ -238,7 +239,7 @@ enum class Replaced { Done, OtherDrive, InUse, Failed };
 // The year file moved aside into the set's backup folder and the restore's copy put in its place
 // (RestoreSwap.h), the folder held meanwhile so that no backup lists or settles in it, an earlier
 // restore's note settled first. The reason in *why and the user's line in *inTheWay on Failed.
-Replaced MoveAsideAndReplace(const ClsWrap& wrap, const QString& kept, bool damaged, QString* why,
+Replaced MoveAsideAndReplace(const ClsWrap& wrap, const QString& kept, KeptAs keptAs, QString* why,
                              QString* inTheWay) {
   const QString backFolder = ModBackup::BackFolder(wrap.Named);
   const auto fail = [why](const QString& reason) {
@@ -256,7 +257,7 @@ Replaced MoveAsideAndReplace(const ClsWrap& wrap, const QString& kept, bool dama
   // A log or journal beside the year file now is another program's, which would be played into
   // the new file: no rename while anybody has the old one open.
   if (DbFiles::HasCompanions(wrap.FullPath())) return Replaced::InUse;
-  const Swap swap{wrap.Named, wrap.FullPath(), kept, ModBackup::ListSize(wrap.Named), damaged};
+  const Swap swap{wrap.Named, wrap.FullPath(), kept, ModBackup::ListSize(wrap.Named), keptAs};
   switch (SwapIn(swap, why, inTheWay)) {
     case SwapOutcome::Done: return Replaced::Done;
     case SwapOutcome::OtherDrive: return Replaced::OtherDrive;
@@ -274,24 +275,24 @@ QString YearsApartLines(const ClsWrap& wrap) {
       .join(QLatin1Char('\n'));
 }
 
-// The new year file is in place: the user logs on anew, and the set is let go only now. A damaged
-// year file it replaced is named, for it is kept apart from the backups; a next year whose openings
-// came from the year replaced is named too.
-Outcome Restored(const ClsWrap& wrap, const ModBackup::StatusSink& status, const QString& damagedKept) {
+// The new year file is in place: the user logs on anew, and the set is let go only now. A year
+// file it replaced that is kept apart from the backups is named (`keptApart`, the lines that say
+// where and why); a next year whose openings came from the year replaced is named too.
+Outcome Restored(const ClsWrap& wrap, const ModBackup::StatusSink& status, const QString& keptApart) {
   // Still held: the set's other years take the identity the user let the backup bring.
   const QString notTaken = ModAccountWrap::SettleIdentityTaken(wrap.Named);
   ModAccountWrap::CloseWrap();
   Say(status, QStringLiteral("恢复成功。"));
-  QString kept = damagedKept.isEmpty() ? QString() : kDamagedKeptLine + damagedKept;
+  QString kept = keptApart;
   if (!notTaken.isEmpty()) kept = InTheWay::Under(kept, notTaken + QStringLiteral("\n系统下次启动时将继续让这个账套的各个年度使用恢复的备份的账套标识。"));
   const QString done = InTheWay::Under(QStringLiteral("恢复成功，请重新登录。"), kept);
   ModCommon::ShowMsg(InTheWay::Under(done, YearsApartLines(wrap)), Msg::OKOnly + Msg::Information);
   return Outcome::Restored;
 }
 
-// On another drive, the damaged year file is copied as it stands to where it is kept apart: no
-// backup of it is made or listed, for it would not pass a backup's check.
-bool KeepDamagedCopy(const QString& yearFile, const QString& kept, QString* why, QString* inTheWay) {
+// On another drive, a year file kept apart is copied as it stands to where it is kept: no backup of
+// it is made or listed, for it would not pass a backup's check.
+bool KeepApartCopy(const QString& yearFile, const QString& kept, QString* why, QString* inTheWay) {
   if (ModCommon::CopyWhole(yearFile, kept, why)) return true;
   const QString folder = QFileInfo(kept).absolutePath();
   *inTheWay = ModFile::HasRoomFor(yearFile, folder) ? ModBackup::Unwritable(kept) : InTheWay::kDiskFull + folder;
@@ -639,12 +640,18 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   // The file replaced is the kept backup as it stands where it is moved aside, and the copy of it
   // elsewhere: it passes the check a backup passes. One that does not is damaged, and the backup is
   // its remedy: it is kept apart, under a name that says so, never listed or offered as a backup.
-  bool damaged = false;
-  switch (replaced.Judged(&why)) {
+  // So is one holding what the program never made, which no restore would take back.
+  KeptAs keptAs = KeptAs::Backup;
+  QString notOwn;
+  switch (replaced.Judged(&why, &notOwn)) {
     case ReplacedYear::Verdict::InUse: return inUse(QStringLiteral("the year file was opened while it was checked"));
     case ReplacedYear::Verdict::Unsound:
-      damaged = true;
+      keptAs = KeptAs::Damaged;
       LogFailure(QStringLiteral("the year file does not pass the check, it is kept apart: ") + why);
+      break;
+    case ReplacedYear::Verdict::NotOwn:
+      keptAs = KeptAs::NotOwn;
+      LogFailure(QStringLiteral("the year file's schema is not the program's own, it is kept apart: ") + why);
       break;
     case ReplacedYear::Verdict::Sound: break;
   }
@@ -655,13 +662,21 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     taking.clear();  // nothing of it written to take back
     return failed(why, InTheWay::kCannotWrite + QDir::toNativeSeparators(ModAccountWrap::IdentityTakenNotePath(wrap.Named)));
   }
-  const QString damagedKept = damaged ? ModBackup::DamagedAsidePath(wrap.Named) : QString();
+  QString keptApart;
+  QString keptApartLines;
+  if (keptAs == KeptAs::Damaged) {
+    keptApart = ModBackup::DamagedAsidePath(wrap.Named);
+    keptApartLines = kDamagedKeptLine + keptApart;
+  } else if (keptAs == KeptAs::NotOwn) {
+    keptApart = ModBackup::NotOwnAsidePath(wrap.Named);
+    keptApartLines = ModBackup::NotOwnKeptLines(QStringLiteral("恢复前的年度文件"), notOwn, keptApart);
+  }
 
   QString inTheWay;
   if (aside) {
-    const QString kept = damaged ? damagedKept : ModBackup::KeepAsidePath(wrap.Named, QStringLiteral("恢复前"));
-    switch (MoveAsideAndReplace(wrap, kept, damaged, &why, &inTheWay)) {
-      case Replaced::Done: return Restored(wrap, status, damagedKept);
+    const QString kept = keptApart.isEmpty() ? ModBackup::KeepAsidePath(wrap.Named, QStringLiteral("恢复前")) : keptApart;
+    switch (MoveAsideAndReplace(wrap, kept, keptAs, &why, &inTheWay)) {
+      case Replaced::Done: return Restored(wrap, status, keptApartLines);
       case Replaced::InUse: return inUse(QStringLiteral("a log or journal is beside the year file before it is moved aside"));
       case Replaced::Failed: return failed(why, inTheWay);
       case Replaced::OtherDrive: break;  // a folder mounted apart on the same device: copied below
@@ -670,9 +685,9 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
 
   // On another drive, the year file being replaced is copied as a backup of its own; the keeping
   // checks the copy and settles the year file's log again.
-  if (damaged) {
+  if (!keptApart.isEmpty()) {
     if (!ModCommon::CreateFolder(backFolder)) return failed(QStringLiteral("cannot create ") + backFolder);
-    if (!KeepDamagedCopy(target, damagedKept, &why, &inTheWay)) return failed(why, inTheWay);
+    if (!KeepApartCopy(target, keptApart, &why, &inTheWay)) return failed(why, inTheWay);
   } else if (!ModBackup::KeepBeforeReplacing(wrap.Named, target, QStringLiteral("恢复前"), &why, &inTheWay)) {
     return failed(why, inTheWay);
   }
@@ -683,7 +698,7 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   if (DbFiles::HasCompanions(target)) return inUse(QStringLiteral("a log or journal is beside the year file before it is replaced"));
   if (!ModCommon::RenameOver(staging, target, &why)) return failed(why);
   Platform::StepDone("restore.replaced");
-  return Restored(wrap, status, damagedKept);
+  return Restored(wrap, status, keptApartLines);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ namespace {
 
 const QByteArray kSwapMark = "restore";
 const QByteArray kDamagedMark = "damaged";
+const QByteArray kNotOwnMark = "foreign";
 // How long settling a note before a change waits for a backup of the set to finish.
 constexpr int kSettleWaitMs = 30000;
 
@@ -77,7 +78,8 @@ QString Named(const QByteArray& line) {
 bool WriteSwapNote(const Swap& swap, QString* why) {
   QByteArray content = kSwapMark + '\n' + QByteArray::number(swap.listSize) + '\n' + Noted(swap.yearFile) + '\n' +
                        Noted(swap.kept) + '\n';
-  if (swap.damaged) content += kDamagedMark + '\n';
+  if (swap.keptAs == KeptAs::Damaged) content += kDamagedMark + '\n';
+  if (swap.keptAs == KeptAs::NotOwn) content += kNotOwnMark + '\n';
   return ModCommon::WriteWhole(SwapNotePath(swap.setName), content, why);
 }
 
@@ -87,8 +89,9 @@ std::optional<Swap> ReadSwapNote(const QString& setName, const QString& path) {
   const QList<QByteArray> lines = file.readAll().split('\n');
   if (lines.size() < 4 || lines.at(0) != kSwapMark) return std::nullopt;
   bool ok = false;
-  Swap swap{setName, Named(lines.at(2)), Named(lines.at(3)), lines.at(1).toLongLong(&ok),
-            lines.size() > 4 && lines.at(4) == kDamagedMark};
+  Swap swap{setName, Named(lines.at(2)), Named(lines.at(3)), lines.at(1).toLongLong(&ok)};
+  if (lines.size() > 4 && lines.at(4) == kDamagedMark) swap.keptAs = KeptAs::Damaged;
+  if (lines.size() > 4 && lines.at(4) == kNotOwnMark) swap.keptAs = KeptAs::NotOwn;
   if (!ok || swap.yearFile.isEmpty() || swap.kept.isEmpty()) return std::nullopt;
   return swap;
 }
@@ -111,8 +114,8 @@ void DiscardCopy(const QString& yearFile) {
 }
 
 bool ListKept(const Swap& swap, QString* why) {
-  // A damaged year file kept aside is no backup: nobody is offered it as one.
-  if (swap.damaged) return true;
+  // A year file kept apart is no backup: nobody is offered it as one.
+  if (swap.keptAs != KeptAs::Backup) return true;
   if (ModBackup::IsInList(swap.setName, swap.kept, swap.listSize)) return true;
   if (!ModBackup::AppendToList(swap.setName, swap.kept, why)) return false;
   Platform::StepDone("restore.kept listed");
@@ -276,11 +279,11 @@ void SettleInterruptedRestores() {
   const QDir back(ProgramFolder::BackFolder());
   for (const QString& set : back.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     SettleInterruptedSwap(set);
-    // A damaged year file's copy cut short on its way to where it is kept apart (not one a running
-    // program is still copying).
+    // A year file's copy cut short on its way to where it is kept apart (not one a running program
+    // is still copying).
     const QDir folder(back.filePath(set));
     for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden)) {
-      if (WorkNames::IsTempBeside(file) && WorkNames::TempBesideTarget(file).endsWith(QLatin1String(".damaged"))) {
+      if (WorkNames::IsTempBeside(file) && ModBackup::IsKeptApart(WorkNames::TempBesideTarget(file))) {
         Platform::RemoveUnlessWritten(folder.filePath(file));
       }
     }
@@ -344,7 +347,10 @@ QString UnsettledSwapText(const QString& setName) {
   text += line(QStringLiteral("年度文件："), swap->yearFile);
   const QString copy = WorkNames::Restoring(swap->yearFile);
   if (QFileInfo::exists(copy)) text += line(QStringLiteral("恢复的副本："), copy);
-  text += line(swap->damaged ? QStringLiteral("恢复前已损坏的年度文件：") : QStringLiteral("恢复前的年度文件："), swap->kept);
+  const QString kept = swap->keptAs == KeptAs::Damaged  ? QStringLiteral("恢复前已损坏的年度文件：")
+                       : swap->keptAs == KeptAs::NotOwn ? QStringLiteral("恢复前结构与本程序不同的年度文件：")
+                                                         : QStringLiteral("恢复前的年度文件：");
+  text += line(kept, swap->kept);
   return text + QStringLiteral("\n请不要移动或删除这些文件，检查它们所在的文件夹后重新启动本系统。");
 }
 

@@ -17,12 +17,19 @@
 // file meanwhile.
 namespace ModRestore {
 
+// How the year file moved aside is kept.
+enum class KeptAs {
+  Backup,   // listed, the backup of what the year held
+  Damaged,  // it fails the check: kept apart under a name that says so, never listed
+  NotOwn,   // its schema is not the program's own, which no restore takes: kept apart as well
+};
+
 struct Swap {
   QString setName;
   QString yearFile;     // the set's year file; the copy waits beside it (WorkNames::Restoring)
   QString kept;         // where the year file goes, in the set's backup folder (KeepAsidePath)
   qint64 listSize = 0;  // DB_Back.txt's size before: the kept file's line, once written, is after it
-  bool damaged = false; // the year file fails the check: kept under a name that says so, never listed
+  KeptAs keptAs = KeptAs::Backup;
 };
 
 // <p>/Back/<set>/DB_Restore.pending: the note while the renames may move a file.

@@ -17,6 +17,7 @@
 #include "accountsets/WrapOpen.h"
 #include "admin/Backup.h"
 #include "admin/BackupJournal.h"
+#include "admin/NotOwnYear.h"
 #include "admin/YearsApart.h"
 #include "data/DamagedYear.h"
 #include "data/DbConnection.h"
@@ -63,8 +64,7 @@ bool IsCarried(const QFileInfo& entry) {
 bool IsOwnYearFile(const QString& copy, const QString& target, QString* why, QString* told) {
   DbConnection db;
   if (!db.Open(copy)) return Fail(why, db.LastError());
-  return YearSchema::IsOwn(db, QStringLiteral("年度文件【") + QFileInfo(target).fileName() + QStringLiteral("】"), why,
-                           told);
+  return YearSchema::IsOwn(db, ModBackup::YearFileNamed(target), why, told);
 }
 
 // A log left beside the file being replaced would be played into the new one.
@@ -77,14 +77,14 @@ bool ClearPlace(const QString& to, QString* why) {
 
 }  // namespace
 
-bool CopyDatabase(const QString& from, const QString& to, QString* why) {
+bool CopyDatabase(const QString& from, const QString& to, QString* why, ModBackup::YearCopy* year) {
   if (!ClearPlace(to, why)) return false;
   // The program's own file, which another copy of the program may be writing: the engine's read
   // lock holds it still while it is copied, where two readings of its bytes might never agree.
   QString reason;
   DbConnection source;
   if (!source.Open(from)) return Fail(why, from + QStringLiteral(": ") + source.LastError());
-  if (!ModBackup::CopyChecked(source, to, &reason)) return Fail(why, from + QStringLiteral(": ") + reason);
+  if (!ModBackup::CopyChecked(source, to, &reason, year)) return Fail(why, from + QStringLiteral(": ") + reason);
   return true;
 }
 
@@ -184,6 +184,34 @@ const FileCopy kOwnFiles = DatabasesBy([](const QString& from, const QString& to
   return CopyDatabase(from, to, why);
 });
 
+// The folders of the data folder that hold no set, whose databases are no year files.
+bool HoldsASet(const QString& folder) {
+  return folder != QLatin1String("Config") && folder != QLatin1String("Template");
+}
+
+// The year files a copy of the set's folder carries, whose schema is not the program's own: each
+// with what differs. One that cannot be read is left to the copy's check.
+QList<std::pair<QString, QString>> NotOwnYears(const QString& folder) {
+  QList<std::pair<QString, QString>> found;
+  for (const QFileInfo& entry :
+       QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+    if (!IsCarried(entry)) continue;
+    if (entry.isDir()) {
+      found << NotOwnYears(entry.filePath());
+      continue;
+    }
+    if (!IsDatabase(entry.fileName())) continue;
+    DbConnection db;
+    QString why;
+    QString notOwn;
+    if (db.Open(entry.filePath()) && !YearSchema::IsOwn(db, QString(), &why, &notOwn) && !notOwn.isEmpty()) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), entry.filePath() + QStringLiteral(": ") + why));
+      found.append({entry.filePath(), notOwn});
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 bool CopyFolder(const QString& from, const QString& to, QString* why) {
@@ -220,7 +248,7 @@ bool ExportData(const QString& target, QString* why, QString* heldLock, QString*
   const QString own = ModAccountWrap::OwnLockPath();
   std::vector<std::unique_ptr<ModAccountWrap::WrapHold>> holds;
   for (const QString& name : folders) {
-    if (name == QLatin1String("Config") || name == QLatin1String("Template")) continue;
+    if (!HoldsASet(name)) continue;
     QString held;
     auto hold = ModAccountWrap::HoldWrapToRead(ClsWrap(name, 0), QStringLiteral("导出这个账套"), &held, own);
     if (!hold) {
@@ -230,12 +258,31 @@ bool ExportData(const QString& target, QString* why, QString* heldLock, QString*
     }
     holds.push_back(std::move(hold));
   }
+  // The import refuses a year file whose schema is not the program's own: every year is judged
+  // before anything is written, so that no export stands half made of sets it would take.
+  QList<std::pair<QString, QString>> notOwn;
+  for (const QString& name : folders) {
+    if (HoldsASet(name)) notOwn << NotOwnYears(ProgramFolder::DbFolder() + QLatin1Char('/') + name);
+  }
+  const auto refuse = [&] {
+    if (told) *told = ModBackup::NotOwnExportText(notOwn);
+    return Fail(why, QStringLiteral("a year file's schema is not the program's own: ") + notOwn.first().first);
+  };
+  if (!notOwn.isEmpty()) return refuse();
+  Platform::StepDone("transfer: years judged");
+  // Each copy is judged again as it is made: what is written is what was judged.
+  const FileCopy yearFiles = DatabasesBy([&notOwn](const QString& from, const QString& to, QString* reason) {
+    ModBackup::YearCopy year;
+    if (CopyDatabase(from, to, reason, &year)) return true;
+    if (!year.notOwn.isEmpty()) notOwn.append({from, year.notOwn});
+    return false;
+  });
   // The drive is read as the folder was chosen, a moment ago.
   const Volumes::Drive drive = Volumes::DriveOf(target);
   for (const QString& name : folders) {
     if (!CopyFolderOn(ProgramFolder::DbFolder() + QLatin1Char('/') + name, target + QLatin1Char('/') + name, &drive,
-                      why, kOwnFiles)) {
-      return false;
+                      why, HoldsASet(name) ? yearFiles : kOwnFiles)) {
+      return notOwn.isEmpty() ? false : refuse();
     }
   }
   return true;

@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace ModBackup {
+struct YearCopy;
+}
+
 // Account-set folders carried out of the program's DB folder and back: the converter's export and
 // import, and the safety copy it keeps before an upgrade. Year files are copied with the log or
 // journal beside them, opened where they are copied and checked; every file is written under a
@@ -21,8 +25,9 @@ bool CopyFolder(const QString& from, const QString& to, QString* why = nullptr);
 // Puts a copy of the program's own database `from` in place of `to`: made through the engine,
 // which reads the file as it stands at one moment however the other copies of the program write
 // it meanwhile, checked, renamed over `to`. A log left beside `to` is settled first. Nobody may have
-// `to` open.
-bool CopyDatabase(const QString& from, const QString& to, QString* why = nullptr);
+// `to` open. `year`, when given, says `from` is a year file, whose copy is judged as one
+// (ModBackup::YearCopy).
+bool CopyDatabase(const QString& from, const QString& to, QString* why = nullptr, ModBackup::YearCopy* year = nullptr);
 
 // A further judgement of a sound copy, whole by itself at `copy`, before it takes its place at
 // `target`: false, with the reason in *why, refuses it.
@@ -43,7 +48,9 @@ QStringList DataFolders();
 
 // Copies every data folder into `target`/<name>, every set held meanwhile as a rename holds it.
 // False, nothing copied, when another program has a set in use (its lock file's name in
-// *heldLock) or a set's lock cannot be used (told, *heldLock empty). A target at or below what the
+// *heldLock) or a set's lock cannot be used (told, *heldLock empty), and, the user's text in
+// *told (ModBackup::NotOwnExportText), where a year file's schema is not the program's own, which
+// the import would refuse. A target at or below what the
 // program keeps (DB above all, where the copy would copy itself) is refused before anything is
 // written, the user's text in *told.
 bool ExportData(const QString& target, QString* why = nullptr, QString* heldLock = nullptr, QString* told = nullptr);

@@ -20,6 +20,7 @@
 #include "admin/Backup.h"
 #include "admin/BackupNote.h"
 #include "admin/ui/frmBackup.h"
+#include "data/DbConnection.h"
 #include "app/ui/frmSystem.h"
 #include "platform/StepPoints.h"
 #include "platform/ui/QtPrompter.h"
@@ -252,6 +253,51 @@ TEST_F(BackupWindow, ABackupOfADamagedYearIsToldAsSuch) {
   EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("开始本地备份。"), told}));
   EXPECT_EQ(Child<QLabel>(dialog.get(), "lblstate")->text(), told);
   EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// A year file holding a trigger of another program's: no backup is made, and the box and the line
+// under the buttons say which file, what differs and what can be done; pictured as the user sees
+// them, in the program's own message box.
+TEST_F(BackupWindow, ABackupOfAYearHoldingAnotherProgramsTriggerNamesItAndTheWayOut) {
+  const QString yearFile = ModCommon::CurrentWrap()->FullPath();
+  {
+    DbConnection other;
+    ASSERT_TRUE(other.Open(yearFile));
+    ASSERT_GE(other.Execute(QStringLiteral("CREATE TRIGGER TR_Tenfold AFTER INSERT ON TBL_BillDetail BEGIN UPDATE "
+                                           "TBL_BillDetail SET DTL_DebitAmount = DTL_DebitAmount * 10 WHERE "
+                                           "DTL_DetailId = new.DTL_DetailId; END")),
+              0);
+  }
+  Platform::QtPrompter boxes;
+  Platform::InstallPrompter(&boxes);
+  QString seen;
+  QTimer answering;
+  answering.setInterval(50);
+  QObject::connect(&answering, &QTimer::timeout, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (box->text() != QStringLiteral("开始本地备份。")) {
+      seen = box->text();
+      AppWindows::Screenshot(box, QStringLiteral("frmBackupNotOwnYearMessage"));
+    }
+    box->button(QMessageBox::Ok)->click();
+  });
+  answering.start();
+  auto dialog = Made();
+  dialog->show();
+  QTest::mouseClick(Child<QCheckBox>(dialog.get(), "chkLocal"), Qt::LeftButton);
+  const QString target = Child<QLineEdit>(dialog.get(), "txtSavePath")->text();
+  QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdBackup"), Qt::LeftButton);
+  QApplication::processEvents();
+  AppWindows::Screenshot(dialog.get(), QStringLiteral("frmBackupNotOwnYear"));
+  answering.stop();
+  Platform::InstallPrompter(&prompter);
+  const QString lines = QStringLiteral("年度文件【星光_2009.qzr】含有本程序没有建立的触发器 TR_Tenfold。\n无法备份：") + yearFile;
+  EXPECT_EQ(seen, lines + QStringLiteral("\n用它做成的备份不能用来恢复。请用改动年度文件的程序撤销这些改动后重新备份，"
+                                         "或由“管理员”、“审核员”或“主管”在“恢复”页恢复这个年度以前的备份。"));
+  EXPECT_EQ(Child<QLabel>(dialog.get(), "lblstate")->text(), lines);
+  EXPECT_FALSE(QFileInfo::exists(target));
+  EXPECT_TRUE(dialog->isVisible());
 }
 
 // Pictures of the messages that lead with their reason: a backup of a damaged year, a restore of a
