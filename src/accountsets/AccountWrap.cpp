@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "admin/Restore.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/HeldNotices.h"
@@ -302,6 +304,8 @@ void SetCurrentWrap(const ClsWrap& wrap) {
     const ClsWrap* current = CurrentWrap();
     return current == nullptr ? QString() : current->Named;
   });
+  // A read that finds the year damaged tells the user who may restore it from a backup.
+  ModCommon::SetRestoreRightTest([] { return ModRestore::MayRestoreUnopened(); });
 }
 
 void ClearCurrentWrap() { CurrentWrapStore().reset(); }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "data/BusyText.h"
+#include "data/DamagedSet.h"
 #include "data/DamagedYear.h"
 #include "data/DbFiles.h"
 #include "data/InTheWay.h"
@@ -19,6 +20,7 @@ namespace {
 struct Failure {
   QString text;
   DbFailure kind = DbFailure::None;
+  QString path = QString();  // the file of the connection that failed
 };
 
 Failure& LastFailure() {
@@ -27,7 +29,7 @@ Failure& LastFailure() {
 }
 
 void Remember(const DbConnection& connection) {
-  LastFailure() = {connection.LastError(), connection.LastFailure()};
+  LastFailure() = {connection.LastError(), connection.LastFailure(), connection.Path()};
 }
 
 template <typename T>
@@ -65,6 +67,7 @@ QString ConnectString() { return Connection().Path(); }
 
 QString LastError() { return LastFailure().text; }
 DbFailure LastFailureKind() { return LastFailure().kind; }
+QString LastFailurePath() { return LastFailure().path; }
 void NoteFailure(const DbConnection& connection) { Remember(connection); }
 void ClearFailure() { LastFailure() = {}; }
 
@@ -372,9 +375,8 @@ DamagedYearCatch::~DamagedYearCatch() { InnermostCatch() = outer_; }
 DamagedYearCatch* DamagedYearCatch::Innermost() { return InnermostCatch(); }
 
 QString DamagedYearText(const QString& path) {
-  const QString set = QFileInfo(path).dir().dirName();
-  return QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + path + QStringLiteral("\n账套【") + set +
-         QStringLiteral("】的备份文件在文件夹：") + ProgramFolder::BackFolder() + QLatin1Char('/') + set;
+  return QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + path + QLatin1Char('\n') +
+         ModCommon::BackupsLine(QFileInfo(path).dir().dirName());
 }
 
 QString YearFolderLine(const QString& path) {
