@@ -13,6 +13,7 @@
 #include "report/GridModel.h"
 #include "statements/BalanceSheet.h"
 #include "support/BooksFixture.h"
+#include "support/DamagedFiles.h"
 #include "vouchers/BillQuery.h"
 
 namespace {
@@ -20,21 +21,6 @@ namespace {
 class DamagedReads : public BooksFixture {
  protected:
   QString YearFile() const { return PathOf(QStringLiteral("DB/账簿/账簿_2009.qzr")); }
-
-  // Four kilobytes of zeros over the page at the root of a table or an index of the open year, as a
-  // disk may leave it. The log is folded into the file first, so that no later copy of the page in
-  // the log stands in for it, and the shared connection lets go of the pages it holds.
-  void ZeroRootPage(const QString& object) {
-    const auto page = Database::GetValue(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {object});
-    const auto size = Database::GetValue(QStringLiteral("PRAGMA page_size"));
-    ASSERT_TRUE(page && size && page->ToInt() > 1) << object.toStdString();
-    ASSERT_TRUE(Database::GetValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).has_value());
-    Database::CloseConnection();
-    QFile file(YearFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek(qint64(page->ToInt() - 1) * size->ToInt()));
-    ASSERT_EQ(file.write(QByteArray(4096, '\0')), 4096);
-  }
 
   // What the user is told of the damaged year, after the line of the operation's own where it has one.
   QString DamageText(const QString& remedy) const {
