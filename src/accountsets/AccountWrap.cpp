@@ -251,6 +251,7 @@ QString ClsAccountWrap::GetRatTypeByCode(const QString& ratCode) const {
   const QString sql = QStringLiteral("select Rat_Type from TBL_Rate where Rat_Code = ?");
   const auto rows = Database::GetRecordset(sql, {DbValue(ratCode)});
   QString why;
+  if (!rows && ModCommon::ToldDamage(QStringLiteral("ClsAccountWrap.GetRatTypeByCode"))) return QString();
   if (!rows) {
     why = Database::LastError();
   } else if (rows->RecordCount() == 0) {

@@ -36,7 +36,7 @@ const QString kAskWhoMay =
 
 // One road that reads the year: whether it gave a result, and the texts meant for the user that it
 // hands back rather than shows (the voucher query's).
-struct Outcome {
+struct ReadOutcome {
   bool result = true;
   QStringList handedBack;
 };
@@ -44,7 +44,7 @@ struct Outcome {
 struct Road {
   const char* name;
   QString own;  // the operation's own line before the damage, where it says one
-  std::function<Outcome()> read;
+  std::function<ReadOutcome()> read;
 };
 
 std::vector<Road> Roads() {
@@ -52,7 +52,7 @@ std::vector<Road> Roads() {
       {"the voucher query", QStringLiteral("凭证查询失败。\r\n"),
        [] {
          const BillQuery::QueryResult query = BillQuery::Run({});
-         return Outcome{!query.Failed(), query.Failed() ? QStringList{query.error} : QStringList{}};
+         return ReadOutcome{!query.Failed(), query.Failed() ? QStringList{query.error} : QStringList{}};
        }},
       {"a detail ledger", QString(),
        [] {
@@ -64,7 +64,7 @@ std::vector<Road> Roads() {
          request.EndMonth = 4;
          request.SelectedDate = QDate(2009, 1, 1);
          const bool loaded = Books::LoadDetailLedger(request, grid);
-         return Outcome{loaded || grid.RowCount() > 0, {}};
+         return ReadOutcome{loaded || grid.RowCount() > 0, {}};
        }},
       {"the trial balance", QString(),
        [] {
@@ -74,7 +74,7 @@ std::vector<Road> Roads() {
          query.stDate = QDate(2009, 1, 1);
          query.EndDate = QDate(2009, 4, 30);
          const bool loaded = Books::LoadTrialBalance(query, grid);
-         return Outcome{loaded || grid.RowCount() > 0, {}};
+         return ReadOutcome{loaded || grid.RowCount() > 0, {}};
        }},
       {"the balance sheet", QString(),
        [] {
@@ -82,7 +82,7 @@ std::vector<Road> Roads() {
          Statements::SetupBalanceSheetGrid(grid);
          const auto sheet = Statements::LoadBalanceSheet(4, grid);
          // 货币资金's closing figure stays blank: no zero stands for it.
-         return Outcome{sheet.has_value() || !grid.Text(3, 4).isEmpty(), {}};
+         return ReadOutcome{sheet.has_value() || !grid.Text(3, 4).isEmpty(), {}};
        }},
   };
 }
@@ -116,7 +116,7 @@ TEST_F(DamagedReads, EachReadOfTheBooksTellsTheDamageOnceAndShowsNothing) {
       }
       ZeroRootPage(damage.object);
       prompter.Clear();
-      const Outcome outcome = road.read();
+      const ReadOutcome outcome = road.read();
       EXPECT_FALSE(outcome.result);
       const QStringList told = prompter.Texts() + outcome.handedBack;
       EXPECT_EQ(told.join(QStringLiteral("\n--\n")).toStdString(), QString(road.own + DamageText(kRestoreAtLogon)).toStdString());

@@ -379,8 +379,11 @@ TEST_F(BillList, AQueryOfADamagedYearTellsTheDamageAndOpensNoList) {
   ASSERT_NE(search, nullptr);
   auto* query = Child<QPushButton>(search, "btnQuery");
   ASSERT_NE(query, nullptr);
+  // What stands behind the message as it shows.
+  prompter.OnShow([this](const ScriptedPrompter::Shown&) { AppWindows::Screenshot(main, QStringLiteral("damaged-query")); });
   QTest::mouseClick(query, Qt::LeftButton);
   QApplication::processEvents();
+  prompter.OnShow({});
   EXPECT_EQ(LoadedLists(), 0);
   const QString set = QStringLiteral("星光");
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("凭证查询失败。\r\n账套【星光】的年度文件已损坏，无法读取：") +
