@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "admin/Restore.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/HeldNotices.h"
@@ -249,6 +251,7 @@ QString ClsAccountWrap::GetRatTypeByCode(const QString& ratCode) const {
   const QString sql = QStringLiteral("select Rat_Type from TBL_Rate where Rat_Code = ?");
   const auto rows = Database::GetRecordset(sql, {DbValue(ratCode)});
   QString why;
+  if (!rows && ModCommon::ToldDamage(QStringLiteral("ClsAccountWrap.GetRatTypeByCode"))) return QString();
   if (!rows) {
     why = Database::LastError();
   } else if (rows->RecordCount() == 0) {
@@ -302,6 +305,8 @@ void SetCurrentWrap(const ClsWrap& wrap) {
     const ClsWrap* current = CurrentWrap();
     return current == nullptr ? QString() : current->Named;
   });
+  // A read that finds the year damaged tells the user who may restore it from a backup.
+  ModCommon::SetRestoreRightTest([] { return ModRestore::MayRestoreUnopened(); });
 }
 
 void ClearCurrentWrap() { CurrentWrapStore().reset(); }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/FileHolders.h"
 #include "data/HeldNotices.h"
@@ -37,6 +38,12 @@ QString SetLine(const QString& where, const QString& set) {
     case DbFailure::Unsettled:
       line = SetUnsettledText();
       logged = QStringLiteral("账套文件旁的日志无法处理：");
+      break;
+    // The open year's file found damaged: its remedy is a restore, whatever the operation was.
+    case DbFailure::Damaged:
+      if (!MetDamage()) return QString();
+      line = DamagedSetText();
+      logged = QStringLiteral("年度文件已损坏：");
       break;
     case DbFailure::ReadOnly:
       // A set opened read-only refuses every writer in the engine; each is told why in one line.
@@ -94,6 +101,11 @@ QString FailureText(const QString& own, const QString& where, const QString& set
 
 QString ReadFailureText(const QString& own, const QString& where) {
   const QString engine = Database::LastError();
+  // The engine's words on a damaged year tell the user nothing he can act on; the remedy does.
+  if (MetDamage()) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(where, QStringLiteral("读取失败：年度文件已损坏：") + engine));
+    return own + QStringLiteral("\r\n") + DamagedSetText();
+  }
   QString why;
   switch (Database::LastFailureKind()) {
     case DbFailure::Busy: why = QStringLiteral("文件被其它程序占用，请稍后重试"); break;
@@ -119,7 +131,7 @@ QString ReadFailureText(const QString& own, const QString& where) {
 
 bool FailedOnTheSet() {
   const DbFailure kind = Database::LastFailureKind();
-  return kind == DbFailure::Busy || kind == DbFailure::Gone || kind == DbFailure::Changed ||
+  return kind == DbFailure::Busy || kind == DbFailure::Gone || kind == DbFailure::Changed || MetDamage() ||
          kind == DbFailure::CannotFollow || kind == DbFailure::Unsettled || (kind == DbFailure::ReadOnly && Database::Connection().IsReadOnly());
 }
 

@@ -33,8 +33,9 @@ QString SetReadOnlyText();
 // The failure text an operation shows: its own, and when the last database failure was the lock
 // another program held (DbFailure::Busy), the file gone from under the connection
 // (DbFailure::Gone), changed under a connection that only reads it (DbFailure::Changed), not to be
-// read safely (DbFailure::CannotFollow, DbFailure::Unsettled) or a write to a set opened read-only,
-// that set's text on a second line. That reason goes to the error log under `where` with the
+// read safely (DbFailure::CannotFollow, DbFailure::Unsettled), found damaged (DbFailure::Damaged,
+// the open year's: DamagedSetText) or a write to a set opened read-only, that set's text on a
+// second line. That reason goes to the error log under `where` with the
 // engine's words; other failures are the caller's to log.
 QString FailureText(const QString& own, const QString& where);
 // The same for work on the named set, which need not be the open one (a rename at the logon).
@@ -43,12 +44,13 @@ QString FailureText(const QString& own, const QString& where, const QString& set
 // What an operation says when a read of the set's file failed, so that a failed read is never taken
 // for an answer ("no such account", "no item", "nothing stored"): its own text, then on a second line
 // "读取账套数据文件<file>失败：<why>。", the why in the user's words where the kind of failure tells
-// it (the file held, gone or changed under the reading, damaged, out of reach), else the engine's.
-// The engine's words go to the error log under `where`.
+// it (the file held, gone or changed under the reading, out of reach), else the engine's; the open
+// year's damage is told with its remedy instead of that line (DamagedSetText). The engine's words go
+// to the error log under `where`.
 QString ReadFailureText(const QString& own, const QString& where);
 
 // Whether the last database failure was the set's file itself (held by another program, gone,
-// changed under a reading, not to be read safely, unsettled, or opened read-only), which the
+// changed under a reading, damaged, not to be read safely, unsettled, or opened read-only), which the
 // operation's own text tells (FailureText) rather than an internal error.
 bool FailedOnTheSet();
 // The executor's own report of a statement that failed, "执行数据库操作时程序发生内部错误！", shown

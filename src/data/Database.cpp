@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "data/BusyText.h"
+#include "data/DamagedSet.h"
 #include "data/DamagedYear.h"
 #include "data/DbFiles.h"
 #include "data/InTheWay.h"
@@ -20,6 +21,7 @@ namespace {
 struct Failure {
   QString text;
   DbFailure kind = DbFailure::None;
+  QString path = QString();  // the file of the connection that failed
 };
 
 Failure& LastFailure() {
@@ -28,7 +30,7 @@ Failure& LastFailure() {
 }
 
 void Remember(const DbConnection& connection) {
-  LastFailure() = {connection.LastError(), connection.LastFailure()};
+  LastFailure() = {connection.LastError(), connection.LastFailure(), connection.Path()};
 }
 
 template <typename T>
@@ -66,6 +68,7 @@ QString ConnectString() { return Connection().Path(); }
 
 QString LastError() { return LastFailure().text; }
 DbFailure LastFailureKind() { return LastFailure().kind; }
+QString LastFailurePath() { return LastFailure().path; }
 void NoteFailure(const DbConnection& connection) { Remember(connection); }
 void ClearFailure() { LastFailure() = {}; }
 
@@ -420,16 +423,6 @@ DamagedYearCatch::DamagedYearCatch() : outer_(InnermostCatch()) { InnermostCatch
 DamagedYearCatch::~DamagedYearCatch() { InnermostCatch() = outer_; }
 DamagedYearCatch* DamagedYearCatch::Innermost() { return InnermostCatch(); }
 
-namespace {
-
-QString BackupsLine(const QString& path) {
-  const QString set = QFileInfo(path).dir().dirName();
-  return QStringLiteral("\n账套【") + set + QStringLiteral("】的备份文件在文件夹：") + ProgramFolder::BackFolder() +
-         QLatin1Char('/') + set;
-}
-
-}  // namespace
-
 QString DamagedYearText(const QString& path) {
   QString text = QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + path;
   QStringList logs;
@@ -441,7 +434,7 @@ QString DamagedYearText(const QString& path) {
   if (!logs.isEmpty()) {
     text += QStringLiteral("\n它旁边留有未写入它的日志，已原样保留：") + logs.join(QStringLiteral("、"));
   }
-  return text + BackupsLine(path);
+  return text + QLatin1Char('\n') + ModCommon::BackupsLine(QFileInfo(path).dir().dirName());
 }
 
 QString ForeignObjectsText(const QString& path, const QString& told) {
@@ -449,7 +442,8 @@ QString ForeignObjectsText(const QString& path, const QString& told) {
   // is not opened, and nothing in it runs.
   return QStringLiteral("数据库连接错误。\n年度文件的结构与本程序建立的不同，本程序没有打开它：") +
          QDir::toNativeSeparators(path) + QLatin1Char('\n') + told +
-         QStringLiteral("\n请从备份恢复这个年度；如果这是用其它工具改动的，也可以用那个工具改回后再打开。") + BackupsLine(path);
+         QStringLiteral("\n请从备份恢复这个年度；如果这是用其它工具改动的，也可以用那个工具改回后再打开。\n") +
+         ModCommon::BackupsLine(QFileInfo(path).dir().dirName());
 }
 
 QString YearFolderLine(const QString& path) {

@@ -106,6 +106,8 @@ bool HasTable(const QString& table, const QString& column = QString());
 // Why the last failing operation failed, and what kind of failure it was.
 QString LastError();
 DbFailure LastFailureKind();
+// The file of the connection whose failure that was: the open year's, or a side connection's.
+QString LastFailurePath();
 // Keeps the connection's last failure as the last one, for work that drives a connection itself.
 void NoteFailure(const DbConnection& connection);
 // Forgets the last failure: a new piece of work starts (a transaction begun, an operation begun).

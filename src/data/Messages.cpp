@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/DamagedSet.h"
 #include "data/DbConnection.h"
 #include "data/HeldNotices.h"
 #include "data/ModLog.h"
@@ -62,6 +63,9 @@ int ShowMsg(const QString& prompt, int style) {
 }
 
 void ShowInternalError(const QString& context) {
+  // A read that met the open year's damage failed for that, and is told so rather than as the
+  // program's own fault.
+  if (ToldDamage(context.isEmpty() ? QStringLiteral("ModCommon.ShowInternalError") : context)) return;
   ShowMsg(context + QStringLiteral("程序发生内部错误！"), Msg::OKOnly);
 }
 

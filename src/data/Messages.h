@@ -23,7 +23,7 @@ int ShowMsg(const QString& prompt, int style = Msg::OKOnly);
 int MsgBox(const QString& prompt, int style = Msg::OKOnly, const QString& caption = AppTitle);
 
 // The message most error branches show: the context words followed at once by "程序发生内部错误！".
-// Logs nothing.
+// Logs nothing. When the last failure was the open year's damage, that is told instead (TellDamage).
 void ShowInternalError(const QString& context = QString());
 
 // Called with the text of each box refused because a write was held (the tests fail there); none

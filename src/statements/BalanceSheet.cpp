@@ -5,6 +5,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -118,6 +119,7 @@ std::optional<BalanceSheet> ComputeBalanceSheet(int period) {
   const SheetReading read = ReadSheetFigures(period);
   sheet.Provisional = read.Provisional;
   if (read.Failure == ReadFailure::Provisional) {
+    if (ModCommon::ToldDamage(QStringLiteral("frmAsset\tprovisional balances"))) return std::nullopt;
     ModLog::WriteErrorLog(QStringLiteral("frmAsset\tprovisional balances\t") + Database::LastError());
     ModCommon::MsgBox(QStringLiteral("数据库错误。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/SqlText.h"
 #include "vouchers/ModBillType.h"
@@ -147,9 +148,10 @@ DbStatement BuildStatement(const BillFilter& filter) {
 
 QueryResult Run(const BillFilter& filter) {
   QueryResult result;
+  // A failure of an earlier operation is none of this query's.
+  Database::ClearFailure();
   const auto failed = [&result] {
-    result.error = Database::LastError();
-    if (result.error.isEmpty()) result.error = QStringLiteral("数据库连接错误。");
+    result.error = ModCommon::ReadFailureText(QStringLiteral("凭证查询失败。"), QStringLiteral("BillQuery.Run"));
     return result;
   };
   BillListRows::Builder list;

@@ -75,7 +75,7 @@ DbStatement BuildStatement(const BillFilter& filter);
 // empty list.
 struct QueryResult {
   std::optional<BillListRows> rows;  // nothing when the query failed
-  QString error;                     // the database's message when it failed
+  QString error;                     // what the user is told when it failed (ModCommon::ReadFailureText)
 
   bool Failed() const { return !rows.has_value(); }
   int RecordCount() const { return rows ? rows->RecordCount() : 0; }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "data/Database.h"
 #include "data/DbConnection.h"
 
 void DamageKindIndex(const QString& path) {
@@ -28,6 +29,19 @@ void DamageFile(const QString& path, FileDamage damage) {
     case FileDamage::HeaderOverwritten: ASSERT_EQ(file.write(QByteArray(100, 'x')), 100); break;
     case FileDamage::Emptied: ASSERT_TRUE(file.resize(0)); break;
   }
+}
+
+void ZeroRootPage(const QString& object) {
+  const auto page = Database::GetValue(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {object});
+  const auto size = Database::GetValue(QStringLiteral("PRAGMA page_size"));
+  ASSERT_TRUE(page && size && page->ToInt() > 1) << object.toStdString();
+  ASSERT_TRUE(Database::GetValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).has_value());
+  const QString path = Database::ConnectString();
+  Database::CloseConnection();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.seek(qint64(page->ToInt() - 1) * size->ToInt()));
+  ASSERT_EQ(file.write(QByteArray(4096, '\0')), 4096);
 }
 
 QByteArray FileDigest(const QString& path) {

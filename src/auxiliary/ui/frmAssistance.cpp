@@ -13,6 +13,7 @@
 #include "auxiliary/Dimensions.h"
 #include "auxiliary/ItemAnalysis.h"
 #include "auxiliary/ui/frmAssistanceSearch.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -77,6 +78,8 @@ bool frmAssistance::Fill(GridModel& grid) {
   const auto items = Auxiliary::ReadItemTotals(
       {fzhsType_, accCode_, ReadDay(stDate_), ReadDay(endDate_), billStatus_});
   if (!items) {
+    // A damaged year is told, and no window stands for its books.
+    if (ModCommon::ToldDamage(QStringLiteral("frmAssistance"))) return false;
     // The window opens empty; the reason goes to the error log, as every report's failed read does.
     ModLog::WriteErrorLog(QStringLiteral("frmAssistance\t") + Database::LastError() + QLatin1Char('\t') +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));

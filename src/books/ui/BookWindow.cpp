@@ -17,6 +17,7 @@
 #include "widgets/ui/WaitCursor.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
+#include "data/Database.h"
 #include "data/Messages.h"
 #include "grid/ui/ModPrintReport.h"
 #include "grid/ui/SpreadGrid.h"
@@ -122,6 +123,8 @@ bool BookWindow::Load() {
 
 bool BookWindow::Rebuild() {
   WaitCursor wait;
+  // A failure of an earlier operation is none of this reading's.
+  Database::ClearFailure();
   sheet_->SetRedraw(false);
   bool filled = false;
   bool told = true;

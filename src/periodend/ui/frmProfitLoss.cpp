@@ -16,6 +16,7 @@
 #include "widgets/ui/WaitCursor.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
@@ -103,8 +104,9 @@ void frmProfitLoss::bindData() {
   if (!accounts) {
     grid.SetRowCount(0);
     grid.SetRedraw(true);
-    // The window stays open; the user learns why the list is empty.
-    ModCommon::MsgBox(Database::LastError());
+    // The window stays open; the user learns why the list is empty: a damaged year in its remedy's
+    // words.
+    if (!ModCommon::ToldDamage(QStringLiteral("frmProfitLoss"))) ModCommon::MsgBox(Database::LastError());
     return;
   }
   grid.SetRowCount(static_cast<int>(accounts->size()));

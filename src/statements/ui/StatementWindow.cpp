@@ -33,7 +33,8 @@ bool StatementWindow::Fill(GridModel& grid) {
     case Statement::BalanceSheet: {
       SetPeriodCaption(Statements::BalanceSheetPeriodLabel(wrap.GetYear(), Period()));
       const auto sheet = Statements::LoadBalanceSheet(Period(), grid);
-      balanced_ = sheet && sheet->IsBalance;
+      // A sheet that could not be worked out has been told so, once: it has no totals to disagree.
+      balanced_ = !sheet || sheet->IsBalance;
       unbalancedText_ = sheet ? Statements::UnbalancedText(*sheet) : QStringLiteral("资产负债表不平！");
       return sheet.has_value();
     }

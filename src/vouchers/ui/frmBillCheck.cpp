@@ -15,13 +15,11 @@
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
 #include "data/Messages.h"
-#include "data/ModLog.h"
 #include "data/User.h"
 #include "grid/ui/PdfPrintJob.h"
 #include "grid/ui/PrintDevice.h"
 #include "grid/ui/SpreadGrid.h"
 #include "grid/ui/frmPrintPreview.h"
-#include "platform/Clock.h"
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
 #include "vouchers/BatchReview.h"
@@ -137,7 +135,8 @@ frmBillCheck* frmBillCheck::Open(const BillQuery::BillFilter& filter) {
     return nullptr;
   }
   list->SetFilter(filter);
-  if (!ModWindows::AddChild(list)) {
+  // Read before it comes up: a query that fails is told alone, with no list that looks empty.
+  if (!list->RefreshData(false) || !ModWindows::AddChild(list)) {
     ModWindows::Unregister(list);
     delete list;
     return nullptr;
@@ -154,7 +153,11 @@ void frmBillCheck::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (loaded_) return;
   loaded_ = true;
-  RefreshData(true);
+  if (!read_) {
+    RefreshData(true);
+  } else if (list_->RowCount() == 0) {
+    ModCommon::ShowMsg(BillQuery::EmptyListMessage());
+  }
   SetUpMode();
   ModWindows::WatchActivation(this, [this] { Activated(); });
 }
@@ -198,20 +201,19 @@ bool frmBillCheck::RefreshData(bool showEmptyMessage) {
   BillQuery::QueryResult result = BillQuery::Run(filter_);
   isRefresh_ = false;
   if (result.Failed()) {
-    // A list that cannot be read is no empty list: the reason is told.
-    ShowCount(0);
-    ModLog::WriteErrorLog(QStringLiteral("frmBillCheck\t") + result.error + QLatin1Char('\t') +
-                          Platform::Now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    // A list that cannot be read is no empty list: the reason is told, and no count is shown.
+    // The reason is in the error log already, in the engine's words.
+    lblBillCount->clear();
     wait.Restore();
-    ModCommon::MsgBox(QStringLiteral("凭证查询失败：") + result.error, Msg::OKOnly + Msg::Exclamation, kTip);
+    ModCommon::MsgBox(result.error, Msg::OKOnly + Msg::Exclamation, kTip);
     return false;
   }
+  read_ = true;
   const int vouchers = BillResultGrid::Fill(*list_, std::move(*result.rows));
   ShowCount(vouchers);
   if (vouchers == 0 && showEmptyMessage) {
     wait.Restore();
     ModCommon::ShowMsg(BillQuery::EmptyListMessage());
-    return false;
   }
   return true;
 }

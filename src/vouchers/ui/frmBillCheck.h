@@ -28,8 +28,8 @@ class frmBillCheck : public QWidget {
   explicit frmBillCheck(QWidget* parent = nullptr);
   ~frmBillCheck() override;
 
-  // A new list for the conditions, queried and shown maximised in front; nullptr when the main
-  // window has no room for it.
+  // A new list for the conditions, queried and shown maximised in front; nullptr when the query
+  // failed (told, and no list comes up) or the main window has no room for it.
   static frmBillCheck* Open(const BillQuery::BillFilter& filter);
 
   void SetFilter(const BillQuery::BillFilter& filter);
@@ -38,8 +38,9 @@ class frmBillCheck : public QWidget {
   bool IsRefresh() const { return isRefresh_; }
   void SetIsRefresh(bool refresh) { isRefresh_ = refresh; }
 
-  // Runs the query and refills the list. An empty result says "没有可以操作的凭证。" when asked to
-  // and answers false; a failed query always shows the database's message and answers false.
+  // Runs the query and refills the list, and answers whether it was read. An empty result says
+  // "没有可以操作的凭证。" when asked to; a failed query tells why (BillQuery::QueryResult::error) and
+  // leaves the list without rows or count.
   bool RefreshData(bool showEmptyMessage);
 
   // Opens the voucher of a list row in the editor, in the editor mode of the list's mode; the
@@ -86,6 +87,7 @@ class frmBillCheck : public QWidget {
   QPointer<QWidget> editor_;
   bool isRefresh_ = false;
   bool loaded_ = false;
+  bool read_ = false;  // the query has run and answered since the window was made
   bool firstActivation_ = true;
   QMetaObject::Connection editorGone_;
 };

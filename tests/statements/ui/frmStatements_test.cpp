@@ -190,9 +190,9 @@ TEST_F(StatementWindows, IndustriesOneAndThreeAreOfferedNoTaxStatement) {
 
 TEST_F(StatementWindows, AStatementThatCannotBeComputedSaysSoShowsNoFiguresAndDrawsAgain) {
   Exec(QStringLiteral("ALTER TABLE TBL_BillDetail RENAME TO TBL_BillDetail_Gone"));
-  // The open month's balances cannot be built: the balance sheet says so as a database error and
-  // then, having no totals, that it does not balance.
-  const QStringList told[] = {{QStringLiteral("数据库错误。"), QStringLiteral("资产负债表不平！")},
+  // The open month's balances cannot be built: the balance sheet says so as a database error, once;
+  // having no totals, it is not said to be out of balance.
+  const QStringList told[] = {{QStringLiteral("数据库错误。")},
                               {QStringLiteral("利润表程序发生内部错误！")},
                               {QStringLiteral("主要税金应交明细表程序发生内部错误！")}};
   for (size_t i = 0; i < std::size(kStatements); ++i) {

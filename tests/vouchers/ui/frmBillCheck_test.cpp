@@ -11,6 +11,7 @@
 #include "grid/ui/frmPrintPreview.h"
 #include "report/DesktopPorts.h"
 #include "report/XlsxReader.h"
+#include "support/DamagedFiles.h"
 #include "support/PdfText.h"
 #include "vouchers/VoucherNotice.h"
 
@@ -357,14 +358,41 @@ TEST_F(BillList, DirectPrintSaysHowManyVouchersWentOutOrWhereItStopped) {
 
 TEST_F(BillList, AQueryThatFailsSaysWhyInsteadOfReportingAnEmptyList) {
   Exec(QStringLiteral("ALTER TABLE TBL_Account RENAME TO TBL_Account_Gone"));
-  frmBillCheck* list = ListOf(QStringLiteral("SEARCH"), QStringLiteral("2009-01-01"), QStringLiteral("2009-01-31"));
-  ASSERT_NE(list, nullptr);
+  // No list comes up to stand for vouchers that could not be read.
+  EXPECT_EQ(ListOf(QStringLiteral("SEARCH"), QStringLiteral("2009-01-01"), QStringLiteral("2009-01-31")), nullptr);
+  EXPECT_EQ(LoadedLists(), 0);
   ASSERT_EQ(prompter.Texts().size(), 1);
-  EXPECT_TRUE(prompter.Texts().front().startsWith(QStringLiteral("凭证查询失败："))) << prompter.Texts().front().toStdString();
+  EXPECT_TRUE(prompter.Texts().front().startsWith(QStringLiteral("凭证查询失败。\r\n读取账套数据文件")))
+      << prompter.Texts().front().toStdString();
   EXPECT_NE(prompter.Texts().front(), QStringLiteral("没有可以操作的凭证。"));
   const QStringList log = ReadLines(QStringLiteral("Logs/20090331.log"));
   ASSERT_FALSE(log.isEmpty());
-  EXPECT_TRUE(log.last().contains(QStringLiteral("frmBillCheck\t"))) << log.last().toStdString();
+  EXPECT_TRUE(log.last().contains(QStringLiteral("BillQuery.Run")) && log.last().contains(QStringLiteral("TBL_Account")))
+      << log.last().toStdString();
+}
+
+// The year's file damaged under the running program: 查询 tells the damage and its remedy once, and
+// no list comes up that reads as none of the vouchers.
+TEST_F(BillList, AQueryOfADamagedYearTellsTheDamageAndOpensNoList) {
+  ZeroRootPage(QStringLiteral("TBL_BillDetail"));
+  frmBillSearch* search = SearchFromMenu();
+  ASSERT_NE(search, nullptr);
+  auto* query = Child<QPushButton>(search, "btnQuery");
+  ASSERT_NE(query, nullptr);
+  // What stands behind the message as it shows.
+  prompter.OnShow([this](const ScriptedPrompter::Shown&) { AppWindows::Screenshot(main, QStringLiteral("damaged-query")); });
+  QTest::mouseClick(query, Qt::LeftButton);
+  QApplication::processEvents();
+  prompter.OnShow({});
+  EXPECT_EQ(LoadedLists(), 0);
+  const QString set = QStringLiteral("星光");
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("凭证查询失败。\r\n账套【星光】的年度文件已损坏，无法读取：") +
+                                          PathOf(QStringLiteral("DB/星光/星光_2009.qzr")) +
+                                          QStringLiteral("\n账套【星光】的备份文件在文件夹：") + PathOf(QStringLiteral("Back/星光")) +
+                                          QStringLiteral("\n请重新登录，在账套管理中选择这个年度，从备份恢复。")});
+  for (const QLabel* label : main->findChildren<QLabel*>()) {
+    EXPECT_FALSE(label->isVisible() && label->text().startsWith(QStringLiteral("凭证张数"))) << label->text().toStdString();
+  }
 }
 
 TEST_F(BillList, TheListQueriesAgainWhenAWindowSaysVouchersChanged) {

@@ -1,0 +1,60 @@
+#include "data/DamagedSet.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "data/BusyText.h"
+#include "data/Database.h"
+#include "data/HeldNotices.h"
+#include "data/Messages.h"
+#include "data/ModLog.h"
+#include "data/ProgramFolder.h"
+
+namespace ModCommon {
+namespace {
+
+std::function<bool()>& RestoreRightTest() {
+  static std::function<bool()> test;
+  return test;
+}
+
+}  // namespace
+
+bool MetDamage() {
+  const QString year = Database::ConnectString();
+  return Database::LastFailureKind() == DbFailure::Damaged && !year.isEmpty() && Database::LastFailurePath() == year;
+}
+
+QString DamagedSetText() {
+  const QString set = OpenSetName();
+  const bool mayRestore = RestoreRightTest() && RestoreRightTest()();
+  return QStringLiteral("账套【") + set + QStringLiteral("】的年度文件已损坏，无法读取：") +
+         QDir::toNativeSeparators(Database::ConnectString()) + QLatin1Char('\n') + BackupsLine(set) + QLatin1Char('\n') +
+         (mayRestore ? RestoreAtLogonLine() : WhoMayRestoreLine());
+}
+
+void TellDamage(const QString& where) {
+  ModLog::WriteErrorLog(ModLog::ErrorLine(where, QStringLiteral("年度文件已损坏：") + Database::LastError()));
+  NoticeAfterWrite(DamagedSetText(), Msg::OKOnly + Msg::Exclamation);
+}
+
+bool ToldDamage(const QString& where) {
+  if (!MetDamage()) return false;
+  TellDamage(where);
+  return true;
+}
+
+void SetRestoreRightTest(std::function<bool()> test) { RestoreRightTest() = std::move(test); }
+
+QString BackupsLine(const QString& set) {
+  return QStringLiteral("账套【") + set + QStringLiteral("】的备份文件在文件夹：") +
+         QDir::toNativeSeparators(ProgramFolder::BackFolder() + QLatin1Char('/') + set);
+}
+
+QString RestoreAtLogonLine() { return QStringLiteral("请重新登录，在账套管理中选择这个年度，从备份恢复。"); }
+
+QString WhoMayRestoreLine() {
+  return QStringLiteral("只有角色为“管理员”、“审核员”或“主管”的用户能从备份恢复这个年度，请由他们登录后在账套管理中选择这个年度恢复。");
+}
+
+}  // namespace ModCommon
