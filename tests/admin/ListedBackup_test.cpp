@@ -71,11 +71,11 @@ class ListedBackupTest : public SupervisorOnDemoSet {
     return path;
   }
 
-  // The open year damaged past its full check, the set open on it again.
+  // The open year damaged past its full check under the open set; its connection reads it afresh.
+  // (A year found damaged when the user opens it is not opened at all.)
   void DamageYearFile() {
-    ModAccountWrap::CloseWrap();
+    Database::CloseConnection();
     DamageKindIndex(yearFile_);
-    ASSERT_TRUE(OpenAsCurrentSet(QStringLiteral("演示"), 2009));
   }
 
   // What a backup of the damaged year says, the backup tried.
@@ -208,7 +208,6 @@ TEST_F(ListedBackupTest, AKillWhileABackupIsReadLeavesNothingTheNextStartKeeps) 
   LeaveCommitInLog(listed, Left::Log);
   if (HasFatalFailure()) return;
   const std::string stick = FolderState(stick_);
-  DamageYearFile();
   ModAccountWrap::CloseWrap();
   const auto dbFolder = [this] {
     return QDir(PathOf(QStringLiteral("DB")))
@@ -219,7 +218,9 @@ TEST_F(ListedBackupTest, AKillWhileABackupIsReadLeavesNothingTheNextStartKeeps) 
   const std::string before = dbFolder();
   const ClsWrap wrap(QStringLiteral("演示"), 2009);
   ASSERT_TRUE(RunKilledAtStep("still copy: copied", [&] {
-                if (ModAccountWrap::OpenWrap(wrap)) ModBackup::Backup(PathOf(QStringLiteral("Back/演示/damaged.bak")));
+                if (!ModAccountWrap::OpenWrap(wrap)) return;
+                DamageYearFile();
+                ModBackup::Backup(PathOf(QStringLiteral("Back/演示/damaged.bak")));
               }).killed);
   EXPECT_NE(dbFolder(), before);
   ModAccountWrap::SettleInterruptedWork();
