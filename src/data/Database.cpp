@@ -432,7 +432,8 @@ QString DamagedYearText(const QString& path) {
   // The log may hold the last work in the year: it is named, so that it is kept when the year is
   // restored.
   if (!logs.isEmpty()) {
-    text += QStringLiteral("\n它旁边留有未写入它的日志，已原样保留：") + logs.join(QStringLiteral("、"));
+    text += QStringLiteral("\n它旁边留有未写入它的日志，其中可能有最后所做的工作，已原样保留：") + logs.join(QStringLiteral("、")) +
+            QStringLiteral("\n从备份恢复前，请先把日志移到别处保存。");
   }
   return text + QLatin1Char('\n') + ModCommon::BackupsLine(QFileInfo(path).dir().dirName());
 }

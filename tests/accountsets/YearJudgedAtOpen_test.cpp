@@ -109,10 +109,10 @@ TEST_F(YearJudgedAtOpen, NoRoleOpensItAndItStaysAsItWasWithItsLog) {
     QString told;  // a line of what the user reads
   } cases[] = {
       {"its header overwritten, a log beside it", true, [&] { Overwrite(0, noise); },
-       QStringLiteral("它旁边留有未写入它的日志，已原样保留：") + yearFile_ + QStringLiteral("-wal")},
+       QStringLiteral("它旁边留有未写入它的日志，其中可能有最后所做的工作，已原样保留：") + yearFile_ + QStringLiteral("-wal")},
       {"its header overwritten", false, [&] { Overwrite(0, noise); }, QStringLiteral("年度文件已损坏，无法打开：") + yearFile_},
       {"the voucher lines' page zeroed, a log beside it", true, [&] { Overwrite(linesAt_, QByteArray(4096, '\0')); },
-       QStringLiteral("它旁边留有未写入它的日志，已原样保留：") + yearFile_ + QStringLiteral("-wal")},
+       QStringLiteral("它旁边留有未写入它的日志，其中可能有最后所做的工作，已原样保留：") + yearFile_ + QStringLiteral("-wal")},
       {"the voucher lines' page zeroed", false, [&] { Overwrite(linesAt_, QByteArray(4096, '\0')); },
        QStringLiteral("年度文件已损坏，无法打开：") + yearFile_},
       {"an index page of the chart zeroed", false, [&] { Overwrite(indexAt_, QByteArray(4096, '\0')); },
@@ -122,13 +122,13 @@ TEST_F(YearJudgedAtOpen, NoRoleOpensItAndItStaysAsItWasWithItsLog) {
          QFile file(yearFile_);
          ASSERT_TRUE(file.resize(file.size() / 2));
        },
-       QStringLiteral("它旁边留有未写入它的日志，已原样保留：") + yearFile_ + QStringLiteral("-wal")},
+       QStringLiteral("它旁边留有未写入它的日志，其中可能有最后所做的工作，已原样保留：") + yearFile_ + QStringLiteral("-wal")},
       {"emptied, a log beside it", true,
        [&] {
          QFile file(yearFile_);
          ASSERT_TRUE(file.resize(0));
        },
-       QStringLiteral("它旁边留有未写入它的日志，已原样保留：") + yearFile_ + QStringLiteral("-wal")},
+       QStringLiteral("它旁边留有未写入它的日志，其中可能有最后所做的工作，已原样保留：") + yearFile_ + QStringLiteral("-wal")},
       {"a trigger of another program's", false,
        [&] {
          DbConnection db;

@@ -153,7 +153,7 @@ TEST_F(ChooserTest, AnOddFileInTheFolderNeverLetsF4TakeTheWholeSet) {
 
 namespace {
 
-enum class ChooserDamage { CutInHalf, HeaderOverwritten, Emptied };
+enum class ChooserDamage { CutInHalf, HeaderOverwritten, Emptied, ForeignTrigger };
 
 QByteArray ChooserDigest(const QString& path) {
   QFile file(path);
@@ -186,6 +186,15 @@ class DamagedYearChooser : public AccountSetFolder {
       case ChooserDamage::CutInHalf: ASSERT_TRUE(file.resize(file.size() / 2)); break;
       case ChooserDamage::HeaderOverwritten: ASSERT_EQ(file.write(QByteArray(100, 'x')), 100); break;
       case ChooserDamage::Emptied: ASSERT_TRUE(file.resize(0)); break;
+      case ChooserDamage::ForeignTrigger: {
+        // Added by another tool: it would rewrite every voucher line saved from then on.
+        DbConnection db;
+        ASSERT_TRUE(db.Open(yearFile_));
+        ASSERT_GE(db.Execute(QStringLiteral("CREATE TRIGGER TR_X AFTER INSERT ON TBL_BillDetail BEGIN "
+                                            "UPDATE TBL_BillDetail SET DTL_DebitAmount = 0; END")),
+                  0);
+        break;
+      }
     }
     file.close();
     prompter.Clear();
@@ -268,6 +277,39 @@ TEST_F(DamagedYearChooser, EachDamagedYearIsRestoredFromTheChooserWithNoSetOpen)
   }
 }
 
+// A year holding a trigger another tool added is told, naming it, and not opened: nothing in it runs.
+// Restored from its backup right there, the year opens; the file replaced is kept apart, unlisted.
+TEST_F(DamagedYearChooser, AYearHoldingAnotherProgramsTriggerIsNamedAndRestoredFromTheChooser) {
+  Arrange(ChooserDamage::ForeignTrigger);
+  const QByteArray foreign = ChooserDigest(yearFile_);
+  DesktopPorts::SetOpenFileChooser([&](const QString&, const QString&, const QString&) { return backup_; });
+  prompter.Answer(Msg::No);
+  frmSelectWrap chooser;
+  ChooseAndConfirm(chooser);
+  const QString told = QStringLiteral("数据库连接错误。\n年度文件的结构与本程序建立的不同，本程序没有打开它：") + yearFile_ +
+                       QStringLiteral("\n年度文件含有本程序没有建立的触发器 TR_X。\n请从备份恢复这个年度；"
+                                      "如果这是用其它工具改动的，也可以用那个工具改回后再打开。\n账套【甲公司】的备份文件在文件夹：") +
+                       PathOf(QStringLiteral("Back/甲公司")) + QStringLiteral("\n是否从备份恢复？");
+  EXPECT_EQ(prompter.Texts(), QStringList{told});
+  EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(ChooserDigest(yearFile_), foreign);
+
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  prompter.Answer(Msg::OK);
+  ChooseAndConfirm(chooser);
+  EXPECT_EQ(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(ChooserDigest(yearFile_), ChooserDigest(backup_)) << prompter.Texts().join(u'|').toStdString();
+  const QStringList apart = QDir(PathOf(QStringLiteral("Back/甲公司"))).entryList({QStringLiteral("*.foreign")}, QDir::Files);
+  ASSERT_EQ(apart.size(), 1) << prompter.Texts().join(u'|').toStdString();
+  EXPECT_EQ(ChooserDigest(PathOf(QStringLiteral("Back/甲公司/")) + apart.first()), foreign);
+  prompter.Clear();
+  frmSelectWrap again;
+  ChooseAndConfirm(again);
+  EXPECT_EQ(again.Result(), 0);
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'|').toStdString();
+}
+
 // A role that may not restore a year that will not open is told what is wrong, where the backups
 // are and who may restore it, and is asked nothing; a role that may, but says no, keeps the damaged file.
 TEST_F(DamagedYearChooser, TheRestoreIsOfferedOnlyToTheRolesThatMayRestore) {
@@ -329,7 +371,8 @@ TEST_F(DamagedYearChooser, Screenshots) {
   QObject::connect(&answering, &QTimer::timeout, [&shots] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    const QString name = box->text().contains(QStringLiteral("是否从备份恢复"))   ? QStringLiteral("frmSelectWrapDamagedYear")
+    const QString name = box->text().contains(QStringLiteral("TR_X"))            ? QStringLiteral("frmSelectWrapForeignTrigger")
+                         : box->text().contains(QStringLiteral("是否从备份恢复"))   ? QStringLiteral("frmSelectWrapDamagedYear")
                          : box->text().contains(QStringLiteral("是一个文件夹")) ? QStringLiteral("frmSelectWrapYearFolder")
                                                                                : QString();
     if (!name.isEmpty()) AppWindows::Screenshot(box, name);
@@ -348,8 +391,14 @@ TEST_F(DamagedYearChooser, Screenshots) {
   ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("DB/甲公司/甲公司_2009.qzr"))));
   frmSelectWrap folder;
   ChooseAndConfirm(folder);
+  ModCommon::DeleteFolder(PathOf(QStringLiteral("DB/甲公司")));
+  Platform::InstallPrompter(&prompter);
+  Arrange(ChooserDamage::ForeignTrigger);
+  Platform::InstallPrompter(&boxes);
+  frmSelectWrap foreign;
+  ChooseAndConfirm(foreign);
   answering.stop();
-  EXPECT_EQ(shots, 2);
+  EXPECT_EQ(shots, 3);
 }
 
 // The set's only year will not open, and the backup offered carries an identity the set cannot
