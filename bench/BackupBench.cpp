@@ -4,7 +4,8 @@
 // and checked while the year file it replaces is checked beside it, the year file moved aside into
 // the set's backup folder and the copy renamed into place, as 恢复(&R) does (target < 2 s). Each on January of the year as generated (argument 1) and in
 // December after the eleven months before it were carried forward and closed (argument 12): every
-// close adds the period's rows, and the year file grows to twice its size by December.
+// close adds the period's rows, and the year file grows to twice its size by December. And the
+// year's open from the chooser, which judges it first (target < 0.5 s).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -64,6 +65,24 @@ void BM_Restore(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Restore)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The year opened from the chooser: judged (every page read once, its schema compared with the
+// program's) before anything is written to it.
+void BM_YearOpen(benchmark::State& state) {
+  const auto year = YearAt(static_cast<int>(state.range(0)));
+  Answers();
+  if (!year || !year->IsOpen() || !ModCommon::CurrentWrap()) {
+    return state.SkipWithError("no generated year, or its months would not close");
+  }
+  const ClsWrap wrap = *ModCommon::CurrentWrap();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ModAccountWrap::CloseWrap();
+    state.ResumeTiming();
+    if (!ModAccountWrap::OpenWrap(wrap)) return state.SkipWithError("the year does not open");
+  }
+}
+BENCHMARK(BM_YearOpen)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
