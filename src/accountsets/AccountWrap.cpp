@@ -33,6 +33,8 @@ namespace {
 // A question that cannot be answered: the log keeps which one and why, the user gets the
 // program's usual message, and the caller gets the empty value of the answer's type.
 void AccountWrapFail(const char* member, const QString& why) {
+  // A damaged year is told as such, with its remedy, and once for all the questions an operation asks.
+  if (ModCommon::ToldDamage(QStringLiteral("ClsAccountWrap.") + QLatin1String(member))) return;
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ClsAccountWrap.") + QLatin1String(member), why));
   // Asked inside a writer's transaction, the message waits for the write to end.
   ModCommon::NoticeAfterWrite(QStringLiteral("程序发生内部错误！"));

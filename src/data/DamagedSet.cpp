@@ -1,7 +1,9 @@
 #include "data/DamagedSet.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "data/BusyText.h"
 #include "data/Database.h"
@@ -12,6 +14,11 @@
 
 namespace ModCommon {
 namespace {
+
+bool& ToldAlready() {
+  static bool told = false;
+  return told;
+}
 
 std::function<bool()>& RestoreRightTest() {
   static std::function<bool()> test;
@@ -35,8 +42,15 @@ QString DamagedSetText() {
 
 void TellDamage(const QString& where) {
   ModLog::WriteErrorLog(ModLog::ErrorLine(where, QStringLiteral("年度文件已损坏：") + Database::LastError()));
+  // One operation meets the damage in read after read: it is told once, until the next piece of
+  // work begins (Database::ClearFailure) or the user acts again.
+  if (ToldAlready()) return;
+  ToldAlready() = true;
+  if (QCoreApplication::instance()) QTimer::singleShot(0, QCoreApplication::instance(), [] { ToldAlready() = false; });
   NoticeAfterWrite(DamagedSetText(), Msg::OKOnly + Msg::Exclamation);
 }
+
+void ForgetToldDamage() { ToldAlready() = false; }
 
 bool ToldDamage(const QString& where) {
   if (!MetDamage()) return false;

@@ -17,8 +17,11 @@ bool MetDamage();
 QString DamagedSetText();
 
 // Tells DamagedSetText (exclamation, after any write under way), the engine's words in the error
-// log under `where`.
+// log under `where`. Once until the next piece of work begins (ForgetToldDamage, which
+// Database::ClearFailure and CloseConnection call) or the user acts again (the event loop turns):
+// an operation that meets the damage in several reads tells it once.
 void TellDamage(const QString& where);
+void ForgetToldDamage();
 
 // Tells the damage when the last failure was damage (TellDamage) and answers true; false, telling
 // nothing, for any other failure, which the caller tells its own way.

@@ -70,7 +70,10 @@ QString LastError() { return LastFailure().text; }
 DbFailure LastFailureKind() { return LastFailure().kind; }
 QString LastFailurePath() { return LastFailure().path; }
 void NoteFailure(const DbConnection& connection) { Remember(connection); }
-void ClearFailure() { LastFailure() = {}; }
+void ClearFailure() {
+  LastFailure() = {};
+  ModCommon::ForgetToldDamage();
+}
 
 namespace {
 
@@ -216,7 +219,10 @@ DbConnection* OpenWrapFile(const QString& name, const QString& fileName) {
   return OpenShared(ProgramFolder::WrapFolder(name) + QLatin1Char('/') + fileName, true, true) ? &Connection() : nullptr;
 }
 
-void CloseConnection() { Connection().Close(); }
+void CloseConnection() {
+  Connection().Close();
+  ModCommon::ForgetToldDamage();
+}
 
 bool SetYearFileMode(const QString& path) {
   DbConnection file;

@@ -179,7 +179,17 @@ bool DbConnection::Fail(const QString& message, DbFailure kind) {
                              QStringLiteral("): ") + path_
                        : message;
   lastFailure_ = changed ? DbFailure::Changed : kind;
+  // A file found damaged is left as it stands: nothing more is written to it through this
+  // connection, and its close leaves the log beside it, which may hold the last work in it.
+  if (lastFailure_ == DbFailure::Damaged && db_ && !foundDamaged_) {
+    foundDamaged_ = true;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
   return false;
+}
+
+bool DbConnection::FailFoundDamaged() {
+  return Fail(QStringLiteral("the file was found damaged; nothing more is written to it: ") + path_, DbFailure::Damaged);
 }
 
 bool DbConnection::FailWithCode(const QString& message, int code) { return Fail(message, DbConnectionKindOf(code)); }
@@ -392,6 +402,7 @@ void DbConnection::Close() {
   savepointDepth_ = 0;
   opened_.reset();
   readAsItStands_ = false;
+  foundDamaged_ = false;
 }
 
 namespace {
@@ -433,6 +444,7 @@ int DbConnection::Execute(const QString& sql, const DbParams& params) {
     reused_ = std::move(stmt);
     reusedSql_ = sql;
   }
+  if (foundDamaged_ && !sqlite3_stmt_readonly(reused_->get())) return FailFoundDamaged(), -1;
   const int changed = Step(*reused_);
   // A finished statement holds no lock and no snapshot, so it may wait here for the next call.
   sqlite3_reset(reused_->get());
@@ -673,6 +685,7 @@ bool DbConnection::Begin() {
   const bool outermost = sqlite3_get_autocommit(db_) != 0;
   if (outermost) savepointDepth_ = 0;
   if (outermost && !FailIfMoved()) return false;
+  if (foundDamaged_) return FailFoundDamaged();
   // The outermost level takes the write lock at once. A transaction that reads before it writes
   // would otherwise ask for the lock only at its first write, and the engine refuses that at once,
   // without the busy wait, while another connection holds it: a moment's lock would fail the work.

@@ -192,6 +192,9 @@ class DbConnection {
   // Runs a script of several statements (schemas); false on the first failure.
   bool ExecuteScript(const QString& script);
 
+  // Once a statement has found the file damaged, every write through the connection (a transaction
+  // begun, a statement that writes) fails as Damaged until it closes, and its close leaves a log
+  // beside the file where it is: nothing more goes into a damaged file.
   // Transactions: the outermost takes the write lock at its start (waiting for it as for any
   // lock), inner ones are savepoints, so that they nest inside a caller's own transaction. Closing
   // the connection with a transaction open rolls it back and logs that it did.
@@ -254,6 +257,8 @@ class DbConnection {
   bool WriteRows(const QString& table, const QStringList& columns, int count,
                  const std::function<void(int, DbRowValues&)>& values);
   bool Fail(const QString& message, DbFailure kind = DbFailure::Statement);
+  // A write refused because a statement found the file damaged.
+  bool FailFoundDamaged();
   enum class Where { File, AsItStands, Memory };
   bool OpenFile(const QString& path, bool allowEmpty, Where where);
   bool FileChanged() const;
@@ -274,6 +279,7 @@ class DbConnection {
   bool begunImmediate_ = false;  // the outermost level is a transaction of its own, not a savepoint
   // The file as it was opened, kept while it is open only to be read: another program may change it.
   std::optional<FileStill::Stamp> opened_;
+  bool foundDamaged_ = false;  // a statement met damage since the file was opened
   bool logMadeHere_ = false;    // no write-ahead log lay beside the file before this connection opened it
   bool indexMadeHere_ = false;  // nor the log's index
   bool readAsItStands_ = false;  // in the engine's immutable mode, which sees no change of the file
