@@ -150,12 +150,13 @@ DeleteResult DeleteWrap(const ClsWrap& wrap) {
   entry.loggedAfter = ModLog::OperationLogSize();
   // Without the mark the news may reach the management end twice, which deletes nothing more.
   if (entry.year == 0) entry.queuedAfter = ModUpdataList::LastQueuedId();
-  if (!SettleJournals(folder) || !ModWrapJournal::Write(entry)) {
+  QString told;
+  if (!SettleJournals(folder, &told) || !ModWrapJournal::Write(entry)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.DeleteWrap"),
                                             QStringLiteral("cannot prepare the deletion of ") + folder));
     ModLog::WriteOperationLog(DeleteOperation(wrap.Named), QStringLiteral("失败"));
     ModUpdataList::CopyLogToUpload();
-    ModCommon::ShowMsg(QStringLiteral("删除失败！"));
+    ModCommon::ShowMsg(told.isEmpty() ? QStringLiteral("删除失败！") : InTheWay::Under(QStringLiteral("删除失败！"), told));
     return DeleteResult::Failed;
   }
   Platform::StepDone("delete.journal");

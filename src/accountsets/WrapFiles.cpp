@@ -105,7 +105,7 @@ bool WrapFolderExists(const QString& name) {
   return false;
 }
 
-bool SettleJournals(const QString& folder) {
+bool SettleJournals(const QString& folder, QString* told) {
   for (const QString& file : FilesOf(folder)) {
     if (!IsDataFile(file)) continue;
     const QString path = folder + QLatin1Char('/') + file;
@@ -113,9 +113,23 @@ bool SettleJournals(const QString& folder) {
     // user saw saved. Both belong to their file by name: the file is settled with them before it
     // is renamed or deleted alone.
     QString why;
+    Database::ClearFailure();
     if (!DbFiles::Settle(path, &why)) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.SettleJournals"),
                                               QStringLiteral("cannot settle ") + path + QStringLiteral("   ") + why));
+      // A damaged year keeps its log, which may hold the last work in it: the user is told which
+      // files stop the work and why.
+      if (told && Database::LastFailureKind() == DbFailure::Damaged) {
+        QStringList logs;
+        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+          if (QFileInfo::exists(path + suffix)) logs << QDir::toNativeSeparators(path + suffix);
+        }
+        *told = QStringLiteral("年度文件已损坏：") + QDir::toNativeSeparators(path);
+        if (!logs.isEmpty()) {
+          *told += QStringLiteral("\n它旁边留有未写入它的日志，其中可能有最后所做的工作，没有改动：") + logs.join(QStringLiteral("、")) +
+                   QStringLiteral("\n请把日志移到别处保存后再重试。");
+        }
+      }
       return false;
     }
   }
@@ -420,7 +434,7 @@ bool RenameWrap(const QString& newName, const ClsWrap& wrap) {
     return false;
   };
   Database::ClearFailure();
-  if (!SettleJournals(wrap.FullFolder())) return refuse(QString());
+  if (QString told; !SettleJournals(wrap.FullFolder(), &told)) return refuse(QString(), told);
   Platform::StepDone("rename.settled");
   ModWrapJournal::Entry entry{ModWrapJournal::Operation::Rename, wrap.Named, newName, 0, false,
                               ModUser::GetCurrentUserName()};

@@ -37,9 +37,9 @@ QString DeletingFolder(const QString& name);
 
 // Leaves every year file of the folder whole and alone: the engine undoes the half transactions
 // that crashes left in journals, the commits still in a write-ahead log are copied into the file,
-// and the companion files go. False when a year file cannot be opened for it or another program
-// still has it open.
-bool SettleJournals(const QString& folder);
+// and the companion files go. False when a year file cannot be opened for it, is damaged (its log
+// stays; *told then says which file and why, for the user) or another program still has it open.
+bool SettleJournals(const QString& folder, QString* told = nullptr);
 
 // The warning itself: "[<file>]正在使用中，请重新登录后重试。" (exclamation, "提示信息"), followed by the
 // computer that uses it when the lock file names another.

@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/WrapDelete.h"
+#include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
@@ -131,6 +134,48 @@ TEST_F(DamagedYearWithLog, NoOpeningPlaysTheLogIntoAFileWhoseHeaderIsGone) {
   EXPECT_FALSE(DbFiles::Settle(yearFile_, &why));
   EXPECT_EQ(FileDigest(yearFile_), year);
   EXPECT_EQ(FileDigest(log), logged);
+}
+
+}  // namespace
+
+namespace {
+
+// A rename or a delete of the set that its damaged year stops says which year file stops it, that it
+// is damaged, and that its log is kept, rather than a bare failure; nothing is touched. (A delete
+// may as well take the year and its log away together, as the user asked.)
+TEST_F(DamagedYearWithLog, ARenameOrDeleteThatTheDamagedYearStopsSaysWhichFileAndWhy) {
+  const struct {
+    const char* name;
+    std::function<bool()> run;  // whether the set went as asked
+  } operations[] = {
+      {"the rename", [this] { return ModAccountWrap::RenameWrap(QStringLiteral("演示二"), wrap_); }},
+      {"the delete",
+       [this] {
+         prompter.Answer(Msg::Yes);
+         return ModAccountWrap::DeleteWrap(wrap_) == ModAccountWrap::DeleteResult::SetDeleted;
+       }},
+  };
+  for (const auto& operation : operations) {
+    SCOPED_TRACE(operation.name);
+    Arrange(FileDamage::HeaderOverwritten);
+    LogOn(ClsUser::Supervisor);
+    const QString log = yearFile_ + QStringLiteral("-wal");
+    const QByteArray year = FileDigest(yearFile_);
+    const QByteArray logged = FileDigest(log);
+    prompter.Clear();
+    if (operation.run()) {
+      EXPECT_STREQ(operation.name, "the delete");
+      EXPECT_FALSE(QFileInfo::exists(yearFile_));
+      EXPECT_FALSE(QFileInfo::exists(log));
+      continue;
+    }
+    EXPECT_EQ(FileDigest(yearFile_), year);
+    EXPECT_EQ(FileDigest(log), logged);
+    const QString told = prompter.Texts().join(QStringLiteral("\n--\n"));
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(yearFile_))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("已损坏"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(log))) << told.toStdString();
+  }
 }
 
 }  // namespace
