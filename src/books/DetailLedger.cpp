@@ -5,6 +5,7 @@
 #include "books/DayJournal.h"
 #include "books/DetailBuild.h"
 #include "books/LedgerLines.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -151,8 +152,11 @@ int FillDetailGrid(const DetailLedger& ledger, GridModel& grid, int firstRow) {
 }
 
 bool LoadDetailLedger(const LedgerRequest& request, GridModel& grid, DetailLedger* built) {
+  Database::ClearFailure();
   const auto ledger = IsCashOrBankCode(request.Code) ? BuildDayJournal(request) : BuildMonthDetail(request);
-  if (!ledger) {
+  // A question about the set that met the damaged year was told, and its default answer is no
+  // ground for a ledger.
+  if (!ledger || ModCommon::MetDamage()) {
     ModLog::WriteErrorLog(QStringLiteral("明细账\t") + Database::LastError());
     ModCommon::ShowInternalError(QStringLiteral("明细账"));
     grid.SetRowCount(0);

@@ -61,8 +61,9 @@ QString LedgerTitle(LedgerMode mode) {
   return QStringLiteral("日记账/明细账查询条件");
 }
 
-bool IsExist(const QString& code) {
+bool IsExist(const QString& code, bool* read) {
   const auto value = Database::GetValue(QStringLiteral("SELECT 1 FROM TBL_Account WHERE ACC_Code = ? LIMIT 1"), {code});
+  if (read) *read = value.has_value();
   return value && value->HasValue();
 }
 
@@ -108,9 +109,15 @@ QStringList BuildAccountRange(const QString& fromCode, const QString& toCode, in
     if (!leaf) continue;
     const bool inRange = (code >= fromCode && code <= toCode) || code.startsWith(fromCode) || code.startsWith(toCode);
     if (!inRange) continue;
-    if (ModAmount::HasAccountVouchers(code, startMonth, endMonth) ||
-        !Amount::IsZero(ModAmount::GetPriorClosingBalance(code, startMonth)))
-      range.append(code);
+    bool read = true;
+    const bool booked = ModAmount::HasAccountVouchers(code, startMonth, endMonth, &read);
+    // An account the reading could not ask about is not left out as one without vouchers: there
+    // is no range to give.
+    if (!read) {
+      ModCommon::ShowInternalError(QStringLiteral("账本查询条件"));
+      return {};
+    }
+    if (booked || !Amount::IsZero(ModAmount::GetPriorClosingBalance(code, startMonth))) range.append(code);
   }
   return range;
 }
@@ -134,9 +141,17 @@ std::optional<LedgerRefusal> CheckLedgerChoice(LedgerChoice& choice) {
   const QString code = choice.Code.trimmed();
   if (code.isEmpty()) return LedgerRefusal{QStringLiteral("请选择会计科目。"), LedgerFocus::Code};
   const QString missing = QStringLiteral("该科目代码不存在，请选择会计科目。");
-  if (!IsExist(code)) return LedgerRefusal{missing, LedgerFocus::Code, true, detail};
+  // A chart that cannot be read says nothing of the code: the failure is told, and nothing else.
+  const auto unread = [] {
+    ModCommon::ShowInternalError(QStringLiteral("账本查询条件"));
+    return LedgerRefusal{};
+  };
+  bool read = true;
+  if (!IsExist(code, &read)) return read ? LedgerRefusal{missing, LedgerFocus::Code, true, detail} : unread();
   if (!detail && !IsLeafAccount(code)) return LedgerRefusal{QStringLiteral("请选择最底层科目。"), LedgerFocus::Code};
-  if (detail && !IsExist(choice.CodeTo.trimmed())) return LedgerRefusal{missing, LedgerFocus::CodeTo, false, true};
+  if (detail && !IsExist(choice.CodeTo.trimmed(), &read)) {
+    return read ? LedgerRefusal{missing, LedgerFocus::CodeTo, false, true} : unread();
+  }
   if (choice.EndMonth < choice.StartMonth)
     return LedgerRefusal{QStringLiteral("您输入的开始期间大于结束期间，请确认后重新输入。")};
   if (choice.Mode == LedgerMode::Currency && !IsForeignCurrency(code))

@@ -38,8 +38,9 @@ struct LedgerRequest;
 // (its side left at debit for the caller to set where it matters).
 LedgerRequest RequestFor(const LedgerQuery& query, const QString& code);
 
-// Whether an account with exactly this code exists; false when the chart cannot be read.
-bool IsExist(const QString& code);
+// Whether an account with exactly this code exists; false when the chart cannot be read, and then
+// *read (when given) is false: a failed read is no answer.
+bool IsExist(const QString& code, bool* read = nullptr);
 // The account's currency is set and differs (case-insensitively) from the set's base currency.
 bool IsForeignCurrency(const QString& code);
 // The account keeps quantities (ACC_Quantity = 1). A failed read shows "程序发生内部错误！" and
@@ -73,7 +74,7 @@ enum class LedgerFocus { None, Code, CodeTo };
 
 // A refusal of "确定(&N)": a warning box titled "提示信息"; the boxes named are emptied first.
 struct LedgerRefusal {
-  QString Text;
+  QString Text;  // empty where the check could not read, which it has told already
   LedgerFocus Focus = LedgerFocus::None;
   bool ClearCode = false;
   bool ClearCodeTo = false;

@@ -1,6 +1,8 @@
 #include "statements/ProfitStatement.h"
 
 #include "accountsets/AccountWrap.h"
+#include "data/DamagedSet.h"
+#include "data/Database.h"
 #include "data/Messages.h"
 #include "report/GridModel.h"
 #include "statements/ProfitFigures.h"
@@ -73,7 +75,11 @@ std::optional<ProfitStatement> ComputeProfitStatement(int period) {
 void SetupProfitGrid(GridModel& grid) { SetupStatementGrid(ProfitLayout(), grid); }
 
 std::optional<ProfitStatement> LoadProfitStatement(int period, GridModel& grid) {
+  Database::ClearFailure();
   auto statement = ComputeProfitStatement(period);
+  // A question about the set that met the damaged year (its periods, its record) was told, and its
+  // answer stood in as a default: figures worked out on it are none to show.
+  if (statement && ModCommon::MetDamage()) statement.reset();
   if (!statement) ModCommon::ShowInternalError(kProfitStatementTitle);
   return ShowStatement(ProfitLayout(), std::move(statement), grid);
 }

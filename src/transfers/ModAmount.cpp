@@ -38,7 +38,8 @@ double GetPriorClosingBalance(const QString& accCode, int range) {
   return rs->Value(0, 2).ToInt() == 1 ? net : -net;
 }
 
-bool HasAccountVouchers(const QString& accCode, int fromMonth, int toMonth) {
+bool HasAccountVouchers(const QString& accCode, int fromMonth, int toMonth, bool* read) {
+  if (read) *read = true;
   const ClsAccountWrap& wrap = ModAccountWrap::AccountWrap();
   const int year = wrap.GetYear().toInt();
   if (year <= 0 || fromMonth < 1 || toMonth > 12 || fromMonth > toMonth) return false;
@@ -50,6 +51,7 @@ bool HasAccountVouchers(const QString& accCode, int fromMonth, int toMonth) {
       QStringLiteral("SELECT 1 FROM TBL_BillDetail A JOIN TBL_BillMaster B ON B.VCH_MasterId = A.DTL_MasterId "
                      "WHERE A.DTL_AccountCode = ? AND B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? LIMIT 1"),
       {accCode, from, to});
+  if (read) *read = value.has_value();
   return value && value->HasValue();
 }
 

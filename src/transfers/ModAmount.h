@@ -25,7 +25,8 @@ ModFormula::Figure GetCurrentPeriodNet(const QString& code);
 double GetPriorClosingBalance(const QString& accCode, int range);
 
 // Whether a line of exactly this account stands on a voucher dated from the set's start date on
-// in months fromMonth..toMonth of the fiscal year, whatever the voucher's status.
-bool HasAccountVouchers(const QString& accCode, int fromMonth, int toMonth);
+// in months fromMonth..toMonth of the fiscal year, whatever the voucher's status. False when the
+// vouchers cannot be read, and then *read (when given) is false.
+bool HasAccountVouchers(const QString& accCode, int fromMonth, int toMonth, bool* read = nullptr);
 
 }  // namespace ModAmount

@@ -1,14 +1,20 @@
-// A year whose file is damaged while the program has it open: what the program does with the year
-// once a read has found it damaged.
+// A year whose file is damaged while the program has it open, met on the roads around the books
+// rather than in the books' own reading: the set's own record and its periods, the questions a
+// dialog asks before it opens a book, and what the program does with the year once a read has
+// found it damaged.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <functional>
 
+#include "books/DetailLedger.h"
 #include "books/GeneralLedger.h"
+#include "books/LedgerQueries.h"
 #include "data/Database.h"
+#include "periodend/MonthClose.h"
 #include "report/GridModel.h"
+#include "statements/ProfitStatement.h"
 #include "support/BooksFixture.h"
 #include "support/DamagedFiles.h"
 #include "vouchers/Posting.h"
@@ -51,6 +57,84 @@ class DamagedYearWalk : public BooksFixture {
  private:
   QByteArray pristine_;
 };
+
+// One road through the year: what it showed as its result ("" for none).
+struct WalkRoad {
+  const char* object;  // the table or index whose page is zeroed
+  const char* name;
+  std::function<QString()> shown;
+};
+
+TEST_F(DamagedYearWalk, ReadsOfTheSetsRecordAndItsPeriodsTellTheDamageOnceAndShowNothing) {
+  const auto profit = [] {
+    GridModel grid;
+    Statements::SetupProfitGrid(grid);
+    return Statements::LoadProfitStatement(4, grid) ? QStringLiteral("利润表") : QString();
+  };
+  const auto generalLedger = [] {
+    GridModel grid;
+    Books::SetupGeneralLedgerGrid(grid);
+    Books::GeneralLedgerQuery query;
+    query.EndMonth = 4;
+    return Books::LoadGeneralLedger(query, grid) || grid.RowCount() > 0 ? QStringLiteral("总分类账") : QString();
+  };
+  const auto cashJournal = [] {
+    GridModel grid;
+    Books::SetupDetailGrid(grid);
+    Books::LedgerRequest request;
+    request.Code = QStringLiteral("1001");
+    request.EndMonth = 4;
+    request.SelectedDate = QDate(2009, 1, 1);
+    return Books::LoadDetailLedger(request, grid) || grid.RowCount() > 0 ? QStringLiteral("现金日记账") : QString();
+  };
+  const auto periods = [] {
+    QStringList shown;
+    for (const int period : Books::LedgerPeriods()) shown << QString::number(period);
+    return shown.join(QLatin1Char(','));
+  };
+  const auto close = [] {
+    const MonthClose::Result closed = MonthClose::Close(1);
+    return closed.Status == MonthClose::Outcome::Failed ? QString() : QStringLiteral("结账：") + closed.Message;
+  };
+  const WalkRoad roads[] = {
+      {"TBL_Range", "the profit statement", profit},
+      {"TBL_Range", "the ledgers' periods", periods},
+      {"TBL_Range", "the month close", close},
+      {"TBL_AccountWrapInfo", "the general ledger", generalLedger},
+      {"TBL_AccountWrapInfo", "the cash journal", cashJournal},
+      {"TBL_AccountWrapInfo", "the profit statement", profit},
+  };
+  for (const WalkRoad& road : roads) {
+    SCOPED_TRACE(std::string(road.object) + ", " + road.name);
+    Damage(QString::fromUtf8(road.object));
+    EXPECT_EQ(road.shown().toStdString(), "");
+    ExpectToldOnce();
+  }
+}
+
+// A question the damage keeps from being answered is not answered "no": no account missing, no
+// account left out of a ledger's range.
+TEST_F(DamagedYearWalk, AQuestionTheDamageKeepsFromAnAnswerIsNeverAnsweredNo) {
+  const WalkRoad roads[] = {
+      {"sqlite_autoindex_TBL_Account_1", "the ledger dialog's check of the account",
+       [] {
+         Books::LedgerChoice choice;
+         choice.Code = QStringLiteral("1001");
+         choice.CodeTo = QStringLiteral("1001");
+         choice.EndMonth = 4;
+         const auto refusal = Books::CheckLedgerChoice(choice);
+         return refusal ? refusal->Text : QString();
+       }},
+      {"TBL_BillMaster", "the detail ledger's range of accounts",
+       [] { return Books::BuildAccountRange(QStringLiteral("1001"), QStringLiteral("5501"), 1, 4).join(QLatin1Char(',')); }},
+  };
+  for (const WalkRoad& road : roads) {
+    SCOPED_TRACE(std::string(road.object) + ", " + road.name);
+    Damage(QString::fromUtf8(road.object));
+    EXPECT_EQ(road.shown().toStdString(), "");
+    ExpectToldOnce();
+  }
+}
 
 // The log beside a year a read has found damaged may be all that holds the last work: the program
 // leaves the file and the log as they stand, at its close as at its open.

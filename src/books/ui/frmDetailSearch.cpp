@@ -223,7 +223,8 @@ bool frmDetailSearch::Check() {
     txtAccCodeTo->setText(choice.CodeTo);
   }
   if (!refusal) return true;
-  ModCommon::MsgBox(refusal->Text, Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+  // A refusal without a text was told where the check failed to read.
+  if (!refusal->Text.isEmpty()) ModCommon::MsgBox(refusal->Text, Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
   if (refusal->ClearCode) txtAccCode->clear();
   if (refusal->ClearCodeTo && txtAccCodeTo->isVisibleTo(this)) txtAccCodeTo->clear();
   if (refusal->Focus == Books::LedgerFocus::Code) txtAccCode->setFocus();
