@@ -16,6 +16,7 @@
 #include "admin/SetTransfer.h"
 #include "admin/UpdataList.h"
 #include "data/BusyText.h"
+#include "data/DamagedYear.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/DbFiles.h"
@@ -120,15 +121,9 @@ bool SettleJournals(const QString& folder, QString* told) {
       // A damaged year keeps its log, which may hold the last work in it: the user is told which
       // files stop the work and why.
       if (told && Database::LastFailureKind() == DbFailure::Damaged) {
-        QStringList logs;
-        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
-          if (QFileInfo::exists(path + suffix)) logs << QDir::toNativeSeparators(path + suffix);
-        }
-        *told = QStringLiteral("年度文件已损坏：") + QDir::toNativeSeparators(path);
-        if (!logs.isEmpty()) {
-          *told += QStringLiteral("\n它旁边留有未写入它的日志，其中可能有最后所做的工作，没有改动：") + logs.join(QStringLiteral("、")) +
-                   QStringLiteral("\n请把日志移到别处保存后再重试。");
-        }
+        const QString kept = Database::KeptLogLine(path);
+        *told = QStringLiteral("年度文件已损坏：") + QDir::toNativeSeparators(path) + kept +
+                (kept.isEmpty() ? QString() : QStringLiteral("\n请把日志移到别处保存后再重试。"));
       }
       return false;
     }

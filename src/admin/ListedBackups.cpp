@@ -11,21 +11,15 @@
 #include "admin/Backup.h"
 #include "data/BackupList.h"
 #include "data/DbConnection.h"
+#include "data/DbFiles.h"
 #include "data/ModLog.h"
 #include "data/StillReading.h"
 
 namespace ModBackup {
 namespace {
 
-// Whether the file begins as every database file of the engine does: one that does and will not
-// read is damaged, one that does not was never a year file (or lost its beginning).
-bool BeginsAsDatabase(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
-}
-
 QString DamagedOrForeign(const QString& path) {
-  return BeginsAsDatabase(path) ? QStringLiteral("它已损坏") : QStringLiteral("它不是本程序的年度文件");
+  return DbFiles::BeginsAsDatabase(path) ? QStringLiteral("它已损坏") : QStringLiteral("它不是本程序的年度文件");
 }
 
 // Why a listed backup that did not say its year cannot be read, and which file the system would not

@@ -222,11 +222,6 @@ void LogFailure(const QString& why) { ModLog::WriteErrorLog(ModLog::ErrorLine(QS
 const QString kNoYearFile = QStringLiteral("所选文件不是本程序的年度文件。");
 const QString kDamagedBackup = QStringLiteral("所选文件已损坏，不能用来恢复。");
 
-// Whether the file begins as every database file of the engine does.
-bool IsDatabaseFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
-}
 
 // How long a restore waits for a backup of the set to finish.
 constexpr int kRestoreWaitMs = 30000;
@@ -309,7 +304,7 @@ BackupJudgement JudgeBackup(const QString& file, const QString& setName, int yea
   BackupJudgement judged;
   DbConnection db;
   if (!ModBackup::IsSoundDatabase(file, &judged.why, &db)) {
-    judged.told = IsDatabaseFile(file) ? kDamagedBackup : kNoYearFile;
+    judged.told = DbFiles::BeginsAsDatabase(file) ? kDamagedBackup : kNoYearFile;
     return judged;
   }
   const auto version = db.Query(QStringLiteral("PRAGMA user_version"));
@@ -632,7 +627,7 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
       // A log a killed program left beside a year file damaged since (its header gone, emptied, a
       // page lost) is not played into it: no program has such a file open as a database, the set
       // is held here, and retrying never helps.
-      if (!IsDatabaseFile(target) || Database::LastFailureKind() == DbFailure::Damaged) return damagedWithLog(unsettled);
+      if (!DbFiles::BeginsAsDatabase(target) || Database::LastFailureKind() == DbFailure::Damaged) return damagedWithLog(unsettled);
       return inUse(QStringLiteral("the year file's log stays after its last connection here closed"));
     }
     released = true;

@@ -33,6 +33,9 @@ class DamagedYearCatch {
   QString text_;
 };
 
+// "\n它旁边留有未写入它的日志，其中可能有最后所做的工作，已原样保留：<logs>" for a damaged year file with a
+// log or journal beside it, which may be all that is left of the last work in it; "" without one.
+QString KeptLogLine(const QString& path);
 // "数据库连接错误。", the damaged file named, the log left beside it, and where the set's backups lie.
 QString DamagedYearText(const QString& path);
 // "数据库连接错误。", that the year file was not opened for its schema differs from the program's,

@@ -429,17 +429,18 @@ DamagedYearCatch::DamagedYearCatch() : outer_(InnermostCatch()) { InnermostCatch
 DamagedYearCatch::~DamagedYearCatch() { InnermostCatch() = outer_; }
 DamagedYearCatch* DamagedYearCatch::Innermost() { return InnermostCatch(); }
 
+QString KeptLogLine(const QString& path) {
+  QStringList logs = DbFiles::Logs(path);
+  if (logs.isEmpty()) return QString();
+  for (QString& log : logs) log = QDir::toNativeSeparators(log);
+  return QStringLiteral("\n它旁边留有未写入它的日志，其中可能有最后所做的工作，已原样保留：") + logs.join(QStringLiteral("、"));
+}
+
 QString DamagedYearText(const QString& path) {
   QString text = QStringLiteral("数据库连接错误。\n年度文件已损坏，无法打开：") + path;
-  QStringList logs;
-  for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
-    if (QFileInfo::exists(path + suffix)) logs << QDir::toNativeSeparators(path + suffix);
-  }
-  // The log may hold the last work in the year: it is named, so that it is kept when the year is
-  // restored.
-  if (!logs.isEmpty()) {
-    text += QStringLiteral("\n它旁边留有未写入它的日志，其中可能有最后所做的工作，已原样保留：") + logs.join(QStringLiteral("、")) +
-            QStringLiteral("\n从备份恢复前，请先把日志移到别处保存。");
+  // The log is named, so that it is kept when the year is restored.
+  if (const QString kept = KeptLogLine(path); !kept.isEmpty()) {
+    text += kept + QStringLiteral("\n从备份恢复前，请先把日志移到别处保存。");
   }
   return text + QLatin1Char('\n') + ModCommon::BackupsLine(QFileInfo(path).dir().dirName());
 }

@@ -51,9 +51,20 @@ bool HeaderSound(const QString& path) {
   return pageSizeKnown && versionsKnown && byte(21) == 64 && byte(22) == 32 && byte(23) == 32;
 }
 
-bool HasLog(const QString& path) {
-  return QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-journal"));
+bool BeginsAsDatabase(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
 }
+
+QStringList Logs(const QString& path) {
+  QStringList logs;
+  for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+    if (QFileInfo::exists(path + suffix)) logs << path + suffix;
+  }
+  return logs;
+}
+
+bool HasLog(const QString& path) { return !Logs(path).isEmpty(); }
 
 bool Settle(const QString& path, QString* why) {
   if (!HasCompanions(path)) return true;

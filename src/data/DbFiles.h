@@ -23,8 +23,12 @@ QString Unreadable(const QString& path);
 // knows, and the versions and fractions every database it writes has. False for a file shorter than
 // a header, an empty one among them.
 bool HeaderSound(const QString& path);
-// Whether a write-ahead log or a rollback journal lies beside the file: work that the file alone does
-// not hold, and that the engine plays into it at the first connection.
+// Whether the file begins as every database file of the engine does: one that does and will not
+// read is damaged, one that does not was never a database (or lost its beginning).
+bool BeginsAsDatabase(const QString& path);
+// The write-ahead log and the rollback journal that lie beside the file: work that the file alone
+// does not hold, and that the engine plays into it at the first connection.
+QStringList Logs(const QString& path);
 bool HasLog(const QString& path);
 
 // Leaves the file whole and alone, so that it can be copied, moved or deleted by itself: the
