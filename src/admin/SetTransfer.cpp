@@ -190,7 +190,9 @@ bool HoldsASet(const QString& folder) {
 }
 
 // The year files a copy of the set's folder carries, whose schema is not the program's own: each
-// with what differs. One that cannot be read is left to the copy's check.
+// with what differs. Each is read as it stands, so that this look writes nothing in it or beside
+// it (no log is copied into a year nobody has judged); one that cannot be read so (a log beside
+// it) is left to the copy's check.
 QList<std::pair<QString, QString>> NotOwnYears(const QString& folder) {
   QList<std::pair<QString, QString>> found;
   for (const QFileInfo& entry :
@@ -204,7 +206,7 @@ QList<std::pair<QString, QString>> NotOwnYears(const QString& folder) {
     DbConnection db;
     QString why;
     QString notOwn;
-    if (db.Open(entry.filePath()) && !YearSchema::IsOwn(db, QString(), &why, &notOwn) && !notOwn.isEmpty()) {
+    if (db.OpenAsItStands(entry.filePath()) && !YearSchema::IsOwn(db, QString(), &why, &notOwn) && !notOwn.isEmpty()) {
       ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetTransfer"), entry.filePath() + QStringLiteral(": ") + why));
       found.append({entry.filePath(), notOwn});
     }
