@@ -1,5 +1,6 @@
 #include "vouchers/BillNavigation.h"
 
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "vouchers/BillLoad.h"
 #include "vouchers/ClsBillMaster.h"
@@ -17,10 +18,19 @@ const QString kAscending = QStringLiteral(" ORDER BY substr(VCH_EnterDate, 1, 7)
 const QString kDescending =
     QStringLiteral(" ORDER BY substr(VCH_EnterDate, 1, 7) DESC, VCH_No DESC, VCH_MasterId DESC LIMIT 1");
 
-qint32 IdOf(const QString& sql, const DbParams& params = {}) {
-  const std::optional<DbValue> id = Database::GetValue(sql, params);
-  if (!id || !id->HasValue()) return -1;
-  return static_cast<qint32>(id->ToInt64());
+// A step the damage keeps from being read tells the damage; the window then offers no step.
+std::optional<Recordset> Read(const QString& sql, const DbParams& params) {
+  std::optional<Recordset> rs = Database::GetRecordset(sql, params);
+  if (!rs) ModCommon::ToldDamage(QStringLiteral("ModBill.navigation"));
+  return rs;
+}
+
+// -1 for no such voucher; nothing when the table cannot be read.
+std::optional<qint32> IdOf(const QString& sql, const DbParams& params = {}) {
+  const std::optional<Recordset> rs = Read(sql, params);
+  if (!rs) return std::nullopt;
+  if (rs->RecordCount() == 0 || !rs->Value(0, 0).HasValue()) return -1;
+  return static_cast<qint32>(rs->Value(0, 0).ToInt64());
 }
 
 // A voucher's place in the order.
@@ -29,31 +39,38 @@ struct Place {
   DbValue no;
 };
 
-// Nothing when no stored voucher has the id.
-std::optional<Place> PlaceOf(qint32 masterId) {
-  const std::optional<Recordset> rs = Database::GetRecordset(
-      QStringLiteral("SELECT substr(VCH_EnterDate, 1, 7), VCH_No FROM TBL_BillMaster WHERE VCH_MasterId = ?"),
-      {masterId});
-  if (!rs || rs->RecordCount() == 0) return std::nullopt;
-  return Place{rs->Value(0, 0), rs->Value(0, 1)};
+// The place, or no place when no stored voucher has the id; nothing when the table cannot be read.
+std::optional<std::optional<Place>> PlaceOf(qint32 masterId) {
+  const std::optional<Recordset> rs =
+      Read(QStringLiteral("SELECT substr(VCH_EnterDate, 1, 7), VCH_No FROM TBL_BillMaster WHERE VCH_MasterId = ?"),
+           {masterId});
+  if (!rs) return std::nullopt;
+  if (rs->RecordCount() == 0) return std::optional<Place>();
+  return std::optional<Place>(Place{rs->Value(0, 0), rs->Value(0, 1)});
 }
 
-std::optional<ClsBillMaster> BillOf(qint32 masterId) {
-  if (masterId == -1) return std::nullopt;
-  return GetBill(masterId);
+std::optional<ClsBillMaster> BillOf(const std::optional<qint32>& masterId) {
+  if (!masterId || *masterId == -1) return std::nullopt;
+  return GetBill(*masterId);
 }
 
 }  // namespace
 
-qint32 GetFirstBillId() { return IdOf(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster") + kAscending); }
-qint32 GetLastBillId() { return IdOf(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster") + kDescending); }
+std::optional<qint32> GetFirstBillId() {
+  return IdOf(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster") + kAscending);
+}
+std::optional<qint32> GetLastBillId() {
+  return IdOf(QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster") + kDescending);
+}
 
-qint32 GetPreviousBillId(qint32 masterId) {
-  const std::optional<Place> place = PlaceOf(masterId);
+std::optional<qint32> GetPreviousBillId(qint32 masterId) {
+  const std::optional<std::optional<Place>> read = PlaceOf(masterId);
+  if (!read) return std::nullopt;
+  const std::optional<Place>& place = *read;
   if (!place) return GetLastBillId();
-  qint32 previous = IdOf(kSelect + kMonth + QStringLiteral(" IS ? AND (VCH_No, VCH_MasterId) < (?, ?) "
-                                                           "ORDER BY VCH_No DESC, VCH_MasterId DESC LIMIT 1"),
-                         {place->month, place->no, masterId});
+  std::optional<qint32> previous = IdOf(kSelect + kMonth + QStringLiteral(" IS ? AND (VCH_No, VCH_MasterId) < (?, ?) "
+                                                                          "ORDER BY VCH_No DESC, VCH_MasterId DESC LIMIT 1"),
+                                        {place->month, place->no, masterId});
   if (previous == -1 && !place->month.IsNull()) {
     previous = IdOf(kSelect + kMonth + QStringLiteral(" < ?") + kDescending, {place->month});
     if (previous == -1) previous = IdOf(kSelect + kMonth + QStringLiteral(" IS NULL") + kDescending);
@@ -61,12 +78,14 @@ qint32 GetPreviousBillId(qint32 masterId) {
   return previous == -1 ? masterId : previous;
 }
 
-qint32 GetNextBillId(qint32 masterId) {
-  const std::optional<Place> place = PlaceOf(masterId);
+std::optional<qint32> GetNextBillId(qint32 masterId) {
+  const std::optional<std::optional<Place>> read = PlaceOf(masterId);
+  if (!read) return std::nullopt;
+  const std::optional<Place>& place = *read;
   if (!place) return -1;
-  const qint32 next = IdOf(kSelect + kMonth + QStringLiteral(" IS ? AND (VCH_No, VCH_MasterId) > (?, ?) "
-                                                             "ORDER BY VCH_No, VCH_MasterId LIMIT 1"),
-                           {place->month, place->no, masterId});
+  const std::optional<qint32> next = IdOf(kSelect + kMonth + QStringLiteral(" IS ? AND (VCH_No, VCH_MasterId) > (?, ?) "
+                                                                            "ORDER BY VCH_No, VCH_MasterId LIMIT 1"),
+                                          {place->month, place->no, masterId});
   if (next != -1) return next;
   if (place->month.IsNull()) return IdOf(kSelect + kMonth + QStringLiteral(" IS NOT NULL") + kAscending);
   return IdOf(kSelect + kMonth + QStringLiteral(" > ?") + kAscending, {place->month});

@@ -7,17 +7,18 @@ class ClsBillMaster;
 
 // Stepping through the vouchers of the open year file in voucher order: the month of the date,
 // then the number, then the id (numbers 1 of every type come before numbers 2 of any type; the
-// day plays no part). Each step reads one row of the order's index. Ids are -1 and vouchers
-// nothing where there is no such voucher, also when the table cannot be read.
+// day plays no part). Each step reads one row of the order's index. Ids are -1 where there is no
+// such voucher and nothing when the table cannot be read, so that damage is never taken for an
+// empty year; vouchers are nothing in both cases.
 namespace ModBill {
 
-qint32 GetFirstBillId();
-qint32 GetLastBillId();
+std::optional<qint32> GetFirstBillId();
+std::optional<qint32> GetLastBillId();
 // The voucher before it; its own id when it is the first; the last voucher's id when no stored
 // voucher has the id (a voucher not yet saved); -1 for an empty table.
-qint32 GetPreviousBillId(qint32 masterId);
+std::optional<qint32> GetPreviousBillId(qint32 masterId);
 // The voucher after it; -1 when it is the last or no stored voucher has the id.
-qint32 GetNextBillId(qint32 masterId);
+std::optional<qint32> GetNextBillId(qint32 masterId);
 // The reversing voucher of the voucher (whose VCH_RelatedID is the id); -1 when there is none or
 // the table cannot be read.
 qint32 GetRedBillId(qint32 masterId);

@@ -183,8 +183,9 @@ Facts Read(const QString& mode, qint32 shownId, const QString& enterText, const 
   facts.yearClosed = IsYearClosed();
   facts.monthClosed = IsMonthClosed(enterDate);
   facts.assetBill = IsGDZCBill(shownId);
-  facts.firstId = ModBill::GetFirstBillId();
-  facts.nextId = ModBill::GetNextBillId(shownId);
+  // A year that cannot be read offers no step: the read has told the damage.
+  facts.firstId = ModBill::GetFirstBillId().value_or(-1);
+  facts.nextId = ModBill::GetNextBillId(shownId).value_or(-1);
   return facts;
 }
 

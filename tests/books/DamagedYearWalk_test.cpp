@@ -17,6 +17,7 @@
 #include "statements/ProfitStatement.h"
 #include "support/BooksFixture.h"
 #include "support/DamagedFiles.h"
+#include "vouchers/BillNavigation.h"
 #include "vouchers/Posting.h"
 
 namespace {
@@ -113,7 +114,7 @@ TEST_F(DamagedYearWalk, ReadsOfTheSetsRecordAndItsPeriodsTellTheDamageOnceAndSho
 }
 
 // A question the damage keeps from being answered is not answered "no": no account missing, no
-// account left out of a ledger's range.
+// voucher missing, no account left out of a ledger's range.
 TEST_F(DamagedYearWalk, AQuestionTheDamageKeepsFromAnAnswerIsNeverAnsweredNo) {
   const WalkRoad roads[] = {
       {"sqlite_autoindex_TBL_Account_1", "the ledger dialog's check of the account",
@@ -127,6 +128,13 @@ TEST_F(DamagedYearWalk, AQuestionTheDamageKeepsFromAnAnswerIsNeverAnsweredNo) {
        }},
       {"TBL_BillMaster", "the detail ledger's range of accounts",
        [] { return Books::BuildAccountRange(QStringLiteral("1001"), QStringLiteral("5501"), 1, 4).join(QLatin1Char(',')); }},
+      {"IX_BillMaster_Order", "the voucher entry's first voucher",
+       [] {
+         // -1 is the answer "no voucher stored".
+         return ModBill::GetFirstBillId() == -1 ? QStringLiteral("没有凭证") : QString();
+       }},
+      {"TBL_BillMaster", "the voucher entry's next voucher",
+       [] { return ModBill::GetNextBillId(2) == -1 ? QStringLiteral("没有下一张") : QString(); }},
   };
   for (const WalkRoad& road : roads) {
     SCOPED_TRACE(std::string(road.object) + ", " + road.name);
