@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "accountsets/AccountWrap.h"
+#include "accountsets/NextYearCarry.h"
 #include "accountsets/WrapCreation.h"
 #include "accountsets/WrapFiles.h"
 #include "accountsets/WrapOpen.h"
@@ -56,25 +57,6 @@ const QStringList& ClosingColumns() {
       QStringLiteral("RST_DebitAmountQM"),   QStringLiteral("RST_CreditAmountQM"),  QStringLiteral("RST_CurrencyDebitQM"),
       QStringLiteral("RST_CurrencyCreditQM"), QStringLiteral("RST_QuantityDebitQM"), QStringLiteral("RST_QuantityCreditQM")};
   return columns;
-}
-
-// What the new year tells when the copy it read holds month `month` open. The window offers the new
-// year only once December is closed: either another copy reopened a month since, or another copy's
-// close of December was not yet committed when the copy was read. Which of them is read on the set
-// itself, once any other copy's write has ended (the wait for it is the engine's, as for a write).
-QString OpenYearRefusal(int month) {
-  const QString action = QStringLiteral("生成新年度账套");
-  std::optional<DbValue> now;
-  {
-    SharedTransaction waited;
-    if (!waited.IsOpen()) {
-      return Database::LastFailureKind() == DbFailure::Busy ? PeriodMoved::InUse()
-                                                            : PeriodMoved::Refusal(OpenYear(), 13, month, action);
-    }
-    now = Database::GetValue(QStringLiteral("SELECT min(Range) FROM TBL_Range WHERE NOT Flag"));
-  }
-  if (now && !now->HasValue()) return PeriodMoved::ClosingUnderWay(OpenYear(), month, action);
-  return PeriodMoved::Refusal(OpenYear(), 13, now && now->HasValue() ? now->ToInt() : month, action);
 }
 
 // Empties the copy of the old year's business and turns it into the new year. Runs inside the
@@ -198,6 +180,25 @@ bool PrepareCopy(DbConnection& db, const QString& setName, QString* error, QStri
 }
 
 }  // namespace
+
+// What the new year tells when the copy it read holds month `month` open. The window offers the new
+// year only once December is closed: either another copy reopened a month since, or another copy's
+// close of December was not yet committed when the copy was read. Which of them is read on the set
+// itself, once any other copy's write has ended (the wait for it is the engine's, as for a write).
+QString OpenYearRefusal(int month) {
+  const QString action = QStringLiteral("生成新年度账套");
+  std::optional<DbValue> now;
+  {
+    SharedTransaction waited;
+    if (!waited.IsOpen()) {
+      return Database::LastFailureKind() == DbFailure::Busy ? PeriodMoved::InUse()
+                                                            : PeriodMoved::Refusal(OpenYear(), 13, month, action);
+    }
+    now = Database::GetValue(QStringLiteral("SELECT min(Range) FROM TBL_Range WHERE NOT Flag"));
+  }
+  if (now && !now->HasValue()) return PeriodMoved::ClosingUnderWay(OpenYear(), month, action);
+  return PeriodMoved::Refusal(OpenYear(), 13, now && now->HasValue() ? now->ToInt() : month, action);
+}
 
 QString NewYearFilePath() {
   const ClsWrap* wrap = ModCommon::CurrentWrap();
@@ -375,6 +376,26 @@ bool CreateNew(const QString& setName, bool overwrite, QString* error, QString* 
   return CreateHeld(setName, overwrite, error, inTheWay, kept, &keptApart, &refusal);
 }
 
+namespace {
+
+Outcome CarryIntoNextYear() {
+  const NextYearCarry::Outcome carried = NextYearCarry::Carry();
+  if (!carried.done) {
+    ModCommon::ShowMsg(carried.refused, Msg::OKOnly + Msg::Exclamation);
+    return Outcome::Refused;
+  }
+  ModCommon::ShowMsg(carried.told.join(QLatin1Char('\n')), Msg::OKOnly + Msg::Information);
+  return Outcome::Carried;
+}
+
+// Asked once more before the next year's work goes.
+QString OverwriteWarning(int next, const std::optional<NextYearCarry::Holding>& holding) {
+  const QString work = holding ? QStringLiteral("的%1张凭证和结账").arg(holding->vouchers) : QStringLiteral("的凭证和结账");
+  return QStringLiteral("覆盖后，现有%1年度账套%2都不再保留，只能从覆盖前的备份恢复。确定要覆盖吗？").arg(next).arg(work);
+}
+
+}  // namespace
+
 Outcome Confirm(const QString& setName) {
   // Before the overwrite question: a refused role is asked nothing.
   if (!ModRights::Check(ModRights::Operation::NewYear)) return Outcome::Refused;
@@ -404,11 +425,23 @@ Outcome Confirm(const QString& setName) {
         break;
     }
   }
-  if (!target.isEmpty() && QFileInfo::exists(target)) {
-    // One Enter must not throw a year's work away: the question offers 否 first.
-    if (ModCommon::MsgBox(QStringLiteral("已存在同名账套，是否覆盖？"), Msg::YesNo + Msg::Question + Msg::DefaultButton2,
-                          QStringLiteral("提示信息")) != Msg::Yes) {
-      return Outcome::Declined;
+  // A folder in the next year's place replaces nothing: the copy names it when it reaches it.
+  overwrite = !target.isEmpty() && QFileInfo(target).isDir();
+  if (!target.isEmpty() && QFileInfo(target).isFile()) {
+    // A year corrected after its next year was made is carried into that year, which keeps its
+    // work; making the next year anew throws that work away, and is the answer one Enter never gives.
+    QString unread;
+    const std::optional<NextYearCarry::Holding> holding = NextYearCarry::ReadHolding(target, &unread);
+    if (!holding) ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.Holding"), target + QStringLiteral("   ") + unread));
+    const int answer = ModCommon::MsgBox(NextYearCarry::Question(OpenYear(), holding), Msg::YesNoCancel + Msg::Question,
+                                         QStringLiteral("提示信息"));
+    if (answer == Msg::Yes) return CarryIntoNextYear();
+    if (answer != Msg::No) return Outcome::Declined;
+    if (!holding || holding->vouchers > 0 || holding->closedThrough > 0) {
+      if (ModCommon::MsgBox(OverwriteWarning(OpenYear() + 1, holding), Msg::YesNo + Msg::Question + Msg::DefaultButton2,
+                            QStringLiteral("提示信息")) != Msg::Yes) {
+        return Outcome::Declined;
+      }
     }
     overwrite = true;
   }

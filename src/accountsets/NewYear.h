@@ -18,11 +18,17 @@ enum class Outcome {
   Refused,   // the user's role, the name, the target file in use, or a month of the year open (the
              // year as it was copied): its message was shown; nothing written
   Declined,  // the user kept the existing year file
+  Carried,   // the year's closing was carried into the existing next year, which kept its work; told
   Failed,    // nothing of the new year is left on disk; the user has been told
 };
 
+// What the new year, or its carry into a next year on file, tells when the year holds month `month`
+// open: reopened by another copy meanwhile, or its close of December not yet committed.
+QString OpenYearRefusal(int month);
+
 // The confirm of the new-year window for the (trimmed) set name in the name box: the name check,
-// the overwrite question when the next year's file exists, the copy, and the message.
+// the question when the next year's file exists (carry into it, make it anew, or neither), the copy
+// or the carry, and the message.
 Outcome Confirm(const QString& setName);
 
 // The copy and its preparation alone. Builds under a temporary name and moves the finished file

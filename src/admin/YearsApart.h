@@ -14,6 +14,10 @@ namespace ModYearsApart {
 
 enum class ReplacedBy { Restore, Import, NewYear };
 
+// The remedy: "请在<year>年度[12期结账后]使用结账时的“生成新年度账套”功能，在问到<year+1>年度账套已经存在时
+//选择“是”：…", which carries the year into the next one and keeps that year's work.
+QString CarryAgainRemedy(int year, bool afterDecember);
+
 // The lines for the replaced `year`: one where the year before stays (`yearBeforeStays`), one where
 // the year after does (`nextYearStays`), in that order. A new year is carried from the year before
 // as it stands, so only the year after it can stay apart. `setName` leads each line where given (an

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "accountsets/AccountWrap.h"
+#include "admin/YearsApart.h"
 #include "data/ProgramFolder.h"
 #include "periodend/PeriodMoved.h"
 #include "platform/Prompter.h"
@@ -84,10 +85,10 @@ QString LaterClosedRefusal(int year, int period, int now) {
 QString NextYearOpeningsLine(const QString& set, int year) {
   if (set.isEmpty() || !QFileInfo::exists(ProgramFolder::WrapFilePath(set, year + 1))) return QString();
   return QStringLiteral("%1年度账套已经存在，它的期初余额是生成新年度账套时从当时的%2年度结转的，不随%2年度的更正而改变。"
-                        "如要按更正后的%2年度重新结转，请在%2年度12期结账后使用结账时的“生成新年度账套”功能"
-                        "（现有的%1年度账套将被覆盖）。")
-      .arg(year + 1)
-      .arg(year);
+                        "如要按更正后的%2年度重新结转，")
+             .arg(year + 1)
+             .arg(year) +
+         ModYearsApart::CarryAgainRemedy(year, true);
 }
 
 Buttons ButtonsFor(int currentPeriod, int startMonth) {

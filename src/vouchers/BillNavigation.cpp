@@ -39,14 +39,15 @@ struct Place {
   DbValue no;
 };
 
-// The place, or no place when no stored voucher has the id; nothing when the table cannot be read.
-std::optional<std::optional<Place>> PlaceOf(qint32 masterId) {
+// The voucher's place in *place, none when no stored voucher has the id; false when the table
+// cannot be read.
+bool ReadPlace(qint32 masterId, std::optional<Place>* place) {
   const std::optional<Recordset> rs =
       Read(QStringLiteral("SELECT substr(VCH_EnterDate, 1, 7), VCH_No FROM TBL_BillMaster WHERE VCH_MasterId = ?"),
            {masterId});
-  if (!rs) return std::nullopt;
-  if (rs->RecordCount() == 0) return std::optional<Place>();
-  return std::optional<Place>(Place{rs->Value(0, 0), rs->Value(0, 1)});
+  if (!rs) return false;
+  if (rs->RecordCount() > 0) place->emplace(Place{rs->Value(0, 0), rs->Value(0, 1)});
+  return true;
 }
 
 std::optional<ClsBillMaster> BillOf(const std::optional<qint32>& masterId) {
@@ -64,9 +65,8 @@ std::optional<qint32> GetLastBillId() {
 }
 
 std::optional<qint32> GetPreviousBillId(qint32 masterId) {
-  const std::optional<std::optional<Place>> read = PlaceOf(masterId);
-  if (!read) return std::nullopt;
-  const std::optional<Place>& place = *read;
+  std::optional<Place> place;
+  if (!ReadPlace(masterId, &place)) return std::nullopt;
   if (!place) return GetLastBillId();
   std::optional<qint32> previous = IdOf(kSelect + kMonth + QStringLiteral(" IS ? AND (VCH_No, VCH_MasterId) < (?, ?) "
                                                                           "ORDER BY VCH_No DESC, VCH_MasterId DESC LIMIT 1"),
@@ -79,9 +79,8 @@ std::optional<qint32> GetPreviousBillId(qint32 masterId) {
 }
 
 std::optional<qint32> GetNextBillId(qint32 masterId) {
-  const std::optional<std::optional<Place>> read = PlaceOf(masterId);
-  if (!read) return std::nullopt;
-  const std::optional<Place>& place = *read;
+  std::optional<Place> place;
+  if (!ReadPlace(masterId, &place)) return std::nullopt;
   if (!place) return -1;
   const std::optional<qint32> next = IdOf(kSelect + kMonth + QStringLiteral(" IS ? AND (VCH_No, VCH_MasterId) > (?, ?) "
                                                                             "ORDER BY VCH_No, VCH_MasterId LIMIT 1"),

@@ -70,15 +70,35 @@ TEST_F(NewYearOverDamagedYear, TheDamagedYearIsKeptApartAndAFolderIsNamed) {
     QFile::remove(nextPath_);
     Damage(c.damage);
     const QByteArray before = FileDigest(nextPath_);
+    if (c.damage) {
+      // Carried into, the damaged year is refused as it stands, named.
+      prompter.Clear();
+      prompter.Answer(Msg::Yes);
+      EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Refused);
+      const QStringList refused = prompter.Texts();
+      ASSERT_EQ(refused.size(), 2) << refused.join(u'|').toStdString();
+      EXPECT_TRUE(refused[0].startsWith(QStringLiteral("2010年度账套已经存在，无法读出其中的凭证和结账。"))) << refused[0].toStdString();
+      EXPECT_TRUE(refused[1].startsWith(QStringLiteral("结转失败，没有改动2010年度账套。\n数据库连接错误。\n年度文件已损坏，无法打开：") +
+                                        nextPath_))
+          << refused[1].toStdString();
+      EXPECT_EQ(FileDigest(nextPath_), before);
+    }
     prompter.Clear();
+    // Made anew: 否 at the question, and 是 at the warning that its work goes.
+    prompter.Answer(Msg::No);
     prompter.Answer(Msg::Yes);
     const ModNewYear::Outcome outcome = ModNewYear::Confirm(QStringLiteral("abc"));
-    const QStringList texts = prompter.Texts();
-    ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
-    EXPECT_EQ(texts[0], QStringLiteral("已存在同名账套，是否覆盖？"));
+    prompter.ClearAnswers();
+    QStringList texts = prompter.Texts();
+    if (c.damage) {
+      ASSERT_EQ(texts.size(), 3) << texts.join(u'|').toStdString();
+      EXPECT_TRUE(texts[1].startsWith(QStringLiteral("覆盖后，现有2010年度账套的凭证和结账都不再保留"))) << texts[1].toStdString();
+      texts.removeAt(1);
+    }
+    ASSERT_EQ(texts.size(), c.damage ? 2 : 1) << texts.join(u'|').toStdString();
     if (!c.damage) {
       EXPECT_EQ(outcome, ModNewYear::Outcome::Failed);
-      EXPECT_EQ(texts[1], QStringLiteral("生成新年度账套失败，没有生成新年度账套。\n年度文件的位置上是一个文件夹，不是年度文件：") +
+      EXPECT_EQ(texts[0], QStringLiteral("生成新年度账套失败，没有生成新年度账套。\n年度文件的位置上是一个文件夹，不是年度文件：") +
                               nextPath_ + QStringLiteral("\n请把这个文件夹移到别处或改名，再重试。"));
       EXPECT_TRUE(QFileInfo(nextPath_ + QStringLiteral("/inner")).isDir());
       continue;

@@ -130,16 +130,33 @@ TEST_F(NewYearTest, AnExistingNextYearIsReplacedOnlyWhenTheUserSaysSo) {
     ASSERT_TRUE(db.Open(newPath));
     ASSERT_GE(db.Execute(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId,VCH_EnterDate) VALUES(9,'2010-01-05')")), 0);
   }
-  prompter.Answer(Msg::No);
-  EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Declined);
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("已存在同名账套，是否覆盖？")});
-  EXPECT_EQ(prompter.Messages()[0].icon, Msg::Question);
-  EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("1"));
-
-  // Enter answers the question's default button, which must be 否.
-  EXPECT_EQ(Msg::DefaultButtonOf(prompter.Messages()[0].style), Msg::DefaultButton2);
+  // Cancelled at the question, or 否 there and then 否 to the warning: the next year stays.
+  const QString asked = QStringLiteral(
+      "2010年度账套已经存在，其中有凭证1张，没有结账的月份。\n"
+      "是：只把2009年度现在的期末余额重新结转为2010年度的期初余额，2010年度的凭证、汇率、结账和其它内容都保留，"
+      "已结账月份的余额按新的期初余额重新计算。\n"
+      "否：重新生成2010年度账套，覆盖现有的2010年度账套，它的凭证和结账都不再保留（覆盖前先备份）。\n"
+      "取消：不做任何改动。");
+  const QString warned = QStringLiteral("覆盖后，现有2010年度账套的1张凭证和结账都不再保留，只能从覆盖前的备份恢复。确定要覆盖吗？");
+  const struct {
+    std::vector<int> answers;
+    QStringList asked;
+  } declined[] = {{{Msg::Cancel}, {asked}}, {{Msg::No, Msg::No}, {asked, warned}}};
+  for (const auto& c : declined) {
+    prompter.Clear();
+    for (const int answer : c.answers) prompter.Answer(answer);
+    EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Declined);
+    EXPECT_EQ(prompter.Texts(), c.asked);
+    EXPECT_EQ(prompter.Messages()[0].icon, Msg::Question);
+    EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("1"));
+  }
+  // Enter answers each question's default button: 是 at the question, which keeps the year's work,
+  // and 否 at the warning.
+  EXPECT_EQ(Msg::DefaultButtonOf(prompter.Messages()[0].style), 0);
+  EXPECT_EQ(Msg::DefaultButtonOf(prompter.Messages()[1].style), Msg::DefaultButton2);
 
   prompter.Clear();
+  prompter.Answer(Msg::No);
   prompter.Answer(Msg::Yes);
   EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Created);
   EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("0"));
@@ -165,7 +182,7 @@ TEST_F(NewYearTest, AnExistingNextYearIsReplacedOnlyWhenTheUserSaysSo) {
 TEST_F(NewYearTest, AYearAfterTheOneMadeIsSaidToKeepItsOldOpenings) {
   const QString apart = QStringLiteral(
       "2011年度账套已经存在，它的期初余额是生成新年度账套时从当时的2010年度结转的，这次生成2010年度账套没有改变它们。"
-      "如要按这次生成的2010年度重新结转，请在2010年度使用结账时的“生成新年度账套”功能（现有的2011年度账套将被覆盖）。");
+      "如要按这次生成的2010年度重新结转，请在2010年度使用结账时的“生成新年度账套”功能，在问到2011年度账套已经存在时选择“是”：只重新结转2011年度的期初余额，它的凭证和结账都保留。");
   struct Case {
     const char* name;
     bool nextYearThere;
@@ -184,7 +201,8 @@ TEST_F(NewYearTest, AYearAfterTheOneMadeIsSaidToKeepItsOldOpenings) {
       ASSERT_TRUE(QFile::copy(oldPath, afterPath));
     }
     prompter.Clear();
-    prompter.Answer(Msg::Yes);
+    // A next year that holds nothing yet is made anew at 否 without a warning.
+    if (c.nextYearThere) prompter.Answer(Msg::No);
     ASSERT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Created);
     const QString told = prompter.Texts().last();
     EXPECT_TRUE(told.startsWith(QStringLiteral("已生成新年度账套，请重新登录系统。"))) << told.toStdString();
@@ -208,11 +226,11 @@ TEST_F(NewYearTest, AReplacedYearThatCannotBeKeptStaysAndTheFileInTheWayIsNamed)
     ASSERT_TRUE(own.open(QIODevice::WriteOnly));
     own.write("mine");
   }
+  prompter.Answer(Msg::No);
   prompter.Answer(Msg::Yes);
   EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Failed);
-  EXPECT_EQ(prompter.Texts(),
-            (QStringList{QStringLiteral("已存在同名账套，是否覆盖？"),
-                         QStringLiteral("生成新年度账套失败，没有生成新年度账套。\n目标位置已有同名的工作文件：") + inTheWay}));
+  EXPECT_EQ(prompter.Texts().mid(2),
+            (QStringList{QStringLiteral("生成新年度账套失败，没有生成新年度账套。\n目标位置已有同名的工作文件：") + inTheWay}));
   // The next year as it was, the user's file as it was, nothing listed.
   EXPECT_EQ(Scalar(newPath, QStringLiteral("SELECT count(*) FROM TBL_BillMaster")), QStringLiteral("1"));
   QFile own(inTheWay);
@@ -253,28 +271,41 @@ TEST_F(NewYearTest, AFailureWhenReplacingKeepsTheExistingNextYear) {
   EXPECT_EQ(FilesOfSet().filter(QStringLiteral("building")), QStringList{});
 }
 
-// Another copy of the program opens the next year while this one replaces it: the next year is
-// held from the question until the new file is in place, so the other copy is told it is in use
-// and nothing it was told saved goes into the file being replaced.
-TEST_F(NewYearTest, ANextYearBeingReplacedIsHeldUntilTheNewFileIsInPlace) {
-  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("abc"), false));
-  Database::CloseConnection();
-  // The replacing copy is caught with the old next year kept aside, the new one not yet moved over.
-  PausedChild replacing("newyear.kept", 1500, [this] {
-    prompter.Answer(Msg::Yes);
-    return ModNewYear::Confirm(QStringLiteral("abc")) == ModNewYear::Outcome::Created ? 0 : 1;
-  });
-  ASSERT_TRUE(replacing.Reached());
-  int replaced = -1;
-  const int saved = OpenAndSaveVouchers(ClsWrap(QStringLiteral("abc"), 2010), [&] { replaced = replacing.Finish(); });
-  if (replaced < 0) replaced = replacing.Finish();
+// Another copy of the program opens the next year while this one replaces it, or carries the year
+// into it: the next year is held from the question until the new file is in place or the carry is
+// written, so the other copy is told it is in use and nothing it was told saved goes into the file.
+TEST_F(NewYearTest, ANextYearBeingReplacedOrCarriedIntoIsHeldUntilTheWorkIsDone) {
+  const struct {
+    const char* name;
+    const char* step;
+    int answer;
+    ModNewYear::Outcome outcome;
+  } roads[] = {{"made anew", "newyear.kept", Msg::No, ModNewYear::Outcome::Created},
+               {"carried into", "nextyearcarry.kept", Msg::Yes, ModNewYear::Outcome::Carried}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    QFile::remove(newPath);
+    ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("abc"), false));
+    Database::CloseConnection();
+    prompter.Clear();
+    // The working copy is caught with the old next year kept aside, its work not yet in place.
+    PausedChild working(road.step, 1500, [&] {
+      prompter.Answer(road.answer);
+      return ModNewYear::Confirm(QStringLiteral("abc")) == road.outcome ? 0 : 1;
+    });
+    ASSERT_TRUE(working.Reached());
+    int worked = -1;
+    const int saved = OpenAndSaveVouchers(ClsWrap(QStringLiteral("abc"), 2010), [&] { worked = working.Finish(); });
+    if (worked < 0) worked = working.Finish();
 
-  EXPECT_EQ(replaced, 0);
-  EXPECT_EQ(saved, 0);
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[abc_2010.qzr]正在使用中，请重新登录后重试。")});
-  EXPECT_EQ(VoucherCount(newPath), saved);
-  EXPECT_EQ(WhyUnsound(newPath), QString());
-  EXPECT_EQ(FilesOfSet().filter(QStringLiteral("2010")), QStringList{QStringLiteral("abc_2010.qzr")});
+    EXPECT_EQ(worked, 0);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("[abc_2010.qzr]正在使用中，请重新登录后重试。")});
+    EXPECT_EQ(VoucherCount(newPath), saved);
+    EXPECT_EQ(WhyUnsound(newPath), QString());
+    EXPECT_EQ(FilesOfSet().filter(QStringLiteral("2010")), QStringList{QStringLiteral("abc_2010.qzr")});
+    ASSERT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("abc"), 2009)));
+  }
 }
 
 // Another computer's copy left a lock on the next year when it died: the new year asks, as opening

@@ -1431,10 +1431,16 @@ TEST_F(BackupTest, AListOrBackupFolderThatTakesNoChangeIsNamed) {
        QStringLiteral("恢复失败，请重试。")},
       {"new year",
        [&] {
-         prompter.Answer(Msg::Yes);
+         prompter.Answer(Msg::No);
          return ModNewYear::Confirm(set) == ModNewYear::Outcome::Failed;
        },
        QStringLiteral("生成新年度账套失败，没有生成新年度账套。")},
+      {"carry into the next year",
+       [&] {
+         prompter.Answer(Msg::Yes);
+         return ModNewYear::Confirm(set) == ModNewYear::Outcome::Refused;
+       },
+       QStringLiteral("结转失败，没有改动%1年度账套。").arg(ModAccountWrap::AccountWrap().GetYear().toInt() + 1)},
   };
   const struct {
     QString pinned;

@@ -368,7 +368,16 @@ TEST_F(NewYearOverNotOwnYear, TheYearReplacedIsKeptApartAsItStoodNeverListed) {
     MakeChange(next_, c.made);
     const QByteArray before = FileDigest(next_);
     prompter.Clear();
+    // Carried into, it is refused, naming what differs; made anew, it is kept apart.
     prompter.Answer(Msg::Yes);
+    EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Refused);
+    ASSERT_EQ(prompter.Texts().size(), 2);
+    EXPECT_TRUE(prompter.Texts()[1].startsWith(QStringLiteral("结转失败，没有改动2010年度账套。\n数据库连接错误。\n"
+                                                              "年度文件的结构与本程序建立的不同，本程序没有打开它：")))
+        << prompter.Texts()[1].toStdString();
+    EXPECT_EQ(FileDigest(next_), before);
+    prompter.Clear();
+    prompter.Answer(Msg::No);
     EXPECT_EQ(ModNewYear::Confirm(QStringLiteral("abc")), ModNewYear::Outcome::Created);
     const QStringList kept = QDir(back).entryList({QStringLiteral("*.foreign")}, QDir::Files);
     ASSERT_EQ(kept, QStringList{QStringLiteral("[20090331102030]abc_2010覆盖前结构与本程序不同.foreign")});

@@ -49,12 +49,12 @@ const QString kDone = QStringLiteral("恢复成功，请重新登录。");
 // Said under kDone where the set's 2010 exists.
 const QString kNextYearKept = QStringLiteral(
     "2010年度账套已经存在，它的期初余额是生成新年度账套时从当时的2009年度结转的，恢复没有改变它们。"
-    "如要按恢复后的2009年度重新结转，请在2009年度使用结账时的“生成新年度账套”功能（现有的2010年度账套将被覆盖）。");
+    "如要按恢复后的2009年度重新结转，请在2009年度使用结账时的“生成新年度账套”功能，在问到2010年度账套已经存在时选择“是”：只重新结转2010年度的期初余额，它的凭证和结账都保留。");
 // Said under kDone where the set's 2008 exists.
 const QString kYearBeforeCarried = QStringLiteral(
     "2009年度账套的期初余额是备份时的期初余额，它们是生成新年度账套时从当时的2008年度结转的，"
     "不随2008年度现在的期末余额而改变。如要按现在的2008年度重新结转，请在2008年度使用结账时的"
-    "“生成新年度账套”功能（现有的2009年度账套将被覆盖）。");
+    "“生成新年度账套”功能，在问到2009年度账套已经存在时选择“是”：只重新结转2009年度的期初余额，它的凭证和结账都保留。");
 const QString kSetInUse = QStringLiteral("[演示_2009.qzr]正在使用中，请重新登录后重试。");
 
 QByteArray Digest(const QString& path) {

@@ -285,7 +285,7 @@ TEST_F(PeriodEndCopies, AReopenOfAYearWhoseNextYearExistsSaysItsOpeningsStayAsTh
   EXPECT_EQ(Told(), (QStringList{QStringLiteral("当前期间是2009年2期，是否要通过反结账将期间恢复到2009年1期？"),
                                  QStringLiteral("反结账成功。\n2010年度账套已经存在，它的期初余额是生成新年度账套时从当时的"
                                                 "2009年度结转的，不随2009年度的更正而改变。如要按更正后的2009年度重新结转，"
-                                                "请在2009年度12期结账后使用结账时的“生成新年度账套”功能（现有的2010年度账套将被覆盖）。")}));
+                                                "请在2009年度12期结账后使用结账时的“生成新年度账套”功能，在问到2010年度账套已经存在时选择“是”：只重新结转2010年度的期初余额，它的凭证和结账都保留。")}));
 }
 
 // Both copies' work returns whether it told the user that it was done.
@@ -363,7 +363,7 @@ const QString kInsertStat = QStringLiteral("insert");
 // the line break of the message shown as one).
 const QString kNextYearMade = QStringLiteral(
     "2010年度账套已经存在，它的期初余额是生成新年度账套时从当时的2009年度结转的，不随2009年度的更正而改变。"
-    "如要按更正后的2009年度重新结转，请在2009年度12期结账后使用结账时的“生成新年度账套”功能（现有的2010年度账套将被覆盖）。");
+    "如要按更正后的2009年度重新结转，请在2009年度12期结账后使用结账时的“生成新年度账套”功能，在问到2010年度账套已经存在时选择“是”：只重新结转2010年度的期初余额，它的凭证和结账都保留。");
 const QString kDeleteStat = QStringLiteral("delete");
 
 INSTANTIATE_TEST_SUITE_P(

@@ -126,6 +126,10 @@ QStringList ForeignReceivableYears::December(ScriptedPrompter& prompter) {
   return Revalue(prompter, 12, 7.15);
 }
 
+void ForeignReceivableYears::NumberOnFromStored() {
+  lastId_ = static_cast<qint32>(Number(QStringLiteral("SELECT ifnull(max(VCH_MasterId), 0) FROM TBL_BillMaster")));
+}
+
 void ForeignReceivableYears::MakeSecondYear() {
   QString why;
   ASSERT_TRUE(ModNewYear::CreateNew(kSet, false, &why)) << why.toStdString();

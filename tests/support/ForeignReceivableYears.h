@@ -44,6 +44,8 @@ class ForeignReceivableYears {
   // November and December of 2025, each revalued (at 7.20 and 7.15) and closed.
   QStringList November(ScriptedPrompter& prompter);
   QStringList December(ScriptedPrompter& prompter);
+  // Another year of the set opened again: the next voucher follows its last stored one.
+  void NumberOnFromStored();
   // The new year made and opened as the current set.
   void MakeSecondYear();
   // January 2026, revalued at 7.30 and closed.

@@ -66,7 +66,13 @@ frmCreateNew::frmCreateNew(QWidget* parent) : QDialog(parent) {
 }
 
 void frmCreateNew::Confirm() {
-  if (ModNewYear::Confirm(txtWrapName->text()) != ModNewYear::Outcome::Created) return;  // told why; stays open
+  const ModNewYear::Outcome outcome = ModNewYear::Confirm(txtWrapName->text());
+  // Carried into the next year on file: the open year goes on as it was.
+  if (outcome == ModNewYear::Outcome::Carried) {
+    accept();
+    return;
+  }
+  if (outcome != ModNewYear::Outcome::Created) return;  // told why; stays open
   accept();
   Q_EMIT newYearCreated();
 }

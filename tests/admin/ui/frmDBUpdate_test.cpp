@@ -362,7 +362,7 @@ TEST_F(ConverterWindow, ImportSaysWhatItRefusedAndWhichYearsItLeftApart) {
   EXPECT_EQ(prompter.Texts(),
             QStringList{QStringLiteral(
                 "导入成功\n账套【甲】：2010年度账套已经存在，它的期初余额是生成新年度账套时从当时的2009年度结转的，导入没有改变它们。"
-                "如要按导入后的2009年度重新结转，请在2009年度使用结账时的“生成新年度账套”功能（现有的2010年度账套将被覆盖）。")});
+                "如要按导入后的2009年度重新结转，请在2009年度使用结账时的“生成新年度账套”功能，在问到2010年度账套已经存在时选择“是”：只重新结转2010年度的期初余额，它的凭证和结账都保留。")});
   EXPECT_EQ(Version(ProgramFolder::WrapFilePath(QStringLiteral("甲"), 2009)), NewestTemplateVersion());
 }
 
