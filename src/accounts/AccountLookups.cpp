@@ -212,12 +212,24 @@ std::optional<QString> ComposeFullName(const QString& code, int level, const std
   return TrimBlanks(text).chopped(1);
 }
 
-QString GetAccountFullName(const QString& code) {
-  const std::vector<int> lengths = LevelLengths();
+QString GetAccountFullName(const QString& code) { return ReadAccountFullName(code).value_or(QString()); }
+
+std::optional<QString> ReadAccountFullName(const QString& code) {
   const std::optional<DbValue> level =
       Database::GetValue(QStringLiteral("SELECT ACC_JC FROM TBL_Account WHERE ACC_Code = ?"), {code});
-  if (!level || !level->HasValue()) return QString();
-  return ComposeFullName(code, level->ToInt(), lengths, GetAccountName).value_or(QString());
+  if (!level) return std::nullopt;
+  if (!level->HasValue()) return QString();
+  const std::optional<std::vector<int>> lengths = ReadLevelLengths();
+  if (!lengths) return std::nullopt;
+  bool unread = false;
+  const QString full = ComposeFullName(code, level->ToInt(), *lengths, [&unread](const QString& prefix) {
+                         const std::optional<DbValue> name = Database::GetValue(
+                             QStringLiteral("SELECT ACC_Name FROM TBL_Account WHERE ACC_Code = ?"), {prefix});
+                         if (!name) unread = true;
+                         return name ? name->ToString() : QString();
+                       }).value_or(QString());
+  if (unread) return std::nullopt;
+  return full;
 }
 
 bool StoreFullName(const QString& code) {

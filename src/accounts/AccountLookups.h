@@ -57,6 +57,9 @@ bool UpdateAccount(const ClsAccount& account);
 // The names of the account's levels joined by " - ", with one trailing blank; "" when the code is
 // not an account. A level that is not an account gives an empty name.
 QString GetAccountFullName(const QString& code);
+// The same for a caller that must not take a failed read for "not an account": nothing when the
+// chart or its level lengths could not be read.
+std::optional<QString> ReadAccountFullName(const QString& code);
 // Pure form of the same rule: `nameOf` answers the name of a code prefix ("" when none). Nothing
 // when the level is beyond the level lengths.
 std::optional<QString> ComposeFullName(const QString& code, int level, const std::vector<int>& lengths,

@@ -174,7 +174,7 @@ std::optional<bool> EnteredInCurrentPeriod(const QString& inDate) {
   return *period <= 12 && IsInPeriodMonth(inDate, *year, *period);
 }
 
-std::vector<Row> BuildRows(const ModGLInfo::CardList& cards, int fiscalYear, int currentPeriod) {
+std::optional<std::vector<Row>> BuildRows(const ModGLInfo::CardList& cards, int fiscalYear, int currentPeriod) {
   std::vector<Row> rows;
   rows.reserve(cards.size());
   // A register holds thousands of cards on a handful of depreciation accounts: each full name is
@@ -192,7 +192,10 @@ std::vector<Row> BuildRows(const ModGLInfo::CardList& cards, int fiscalYear, int
     row.clean = CleanText(card->IsClean);
     auto found = fullNames.constFind(card->LJZJAccCode);
     if (found == fullNames.constEnd()) {
-      found = fullNames.insert(card->LJZJAccCode, ModAccount::GetAccountFullName(card->LJZJAccCode));
+      // An account the chart could not be read for is not one it lacks.
+      const std::optional<QString> fullName = ModAccount::ReadAccountFullName(card->LJZJAccCode);
+      if (!fullName) return std::nullopt;
+      found = fullNames.insert(card->LJZJAccCode, *fullName);
     }
     if (found->isEmpty()) {
       ModCommon::ShowMsg(QStringLiteral("固定资产清单：[") + card->GDZCName + QStringLiteral("] 的折旧科目：[") +
@@ -202,6 +205,26 @@ std::vector<Row> BuildRows(const ModGLInfo::CardList& cards, int fiscalYear, int
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::optional<Listing> Load(const QString& caption) {
+  std::optional<ModGLInfo::CardList> cards = ModGLInfo::GetGLInfoColl();
+  if (!cards) {
+    ModCommon::ShowInternalError(caption);
+    return std::nullopt;
+  }
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  // Unread, the year or the period has been told: a list cut by a year or period the failure stood
+  // in for would leave out cards the books hold.
+  const std::optional<int> year = set.ReadYear();
+  const std::optional<int> period = year ? set.ReadCurrentRange(true) : std::nullopt;
+  if (!period) return std::nullopt;
+  std::optional<std::vector<Row>> rows = BuildRows(*cards, *year, *period);
+  if (!rows) {
+    ModCommon::ShowInternalError(caption);
+    return std::nullopt;
+  }
+  return Listing{std::move(*cards), *year, *period, std::move(*rows)};
 }
 
 void LayOutGrid(GridModel& grid) {

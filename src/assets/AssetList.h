@@ -54,8 +54,20 @@ std::optional<bool> EnteredInCurrentPeriod(const QString& inDate);
 
 // The rows of the cards listed, in the cards' order. A card whose depreciation account the chart
 // lacks is listed with "<code> - " and reported, one "固定资产清单：[<name>] 的折旧科目：[<code>]
-// 设置出错！" per card.
-std::vector<Row> BuildRows(const ModGLInfo::CardList& cards, int fiscalYear, int currentPeriod);
+// 设置出错！" per card. Nothing, untold, when the chart could not be read: an account the damage
+// hides is not one the chart lacks.
+std::optional<std::vector<Row>> BuildRows(const ModGLInfo::CardList& cards, int fiscalYear, int currentPeriod);
+
+// What the list shows: the register, the open year and its current period, and the rows built on
+// them. Nothing when any of them could not be read, which has been told (the year's damage with
+// its remedy; any other failure as the internal error under `caption`).
+struct Listing {
+  ModGLInfo::CardList cards;
+  int fiscalYear = 0;
+  int currentPeriod = 12;
+  std::vector<Row> rows;
+};
+std::optional<Listing> Load(const QString& caption);
 
 // The eight column headings and widths; no rows.
 void LayOutGrid(GridModel& grid);

@@ -347,9 +347,11 @@ std::optional<bool> HasRun(int year, int period) {
   return vouchers->ToInt64() > 0;
 }
 
-QString MissingAccountMessage(const std::vector<Line>& lines) {
+std::optional<QString> MissingAccountMessage(const std::vector<Line>& lines) {
   for (const Line& line : lines) {
-    if (!ModAccount::GetAccountFullName(line.accountCode).isEmpty()) continue;
+    const std::optional<QString> fullName = ModAccount::ReadAccountFullName(line.accountCode);
+    if (!fullName) return std::nullopt;
+    if (!fullName->isEmpty()) continue;
     return line.debitSide ? QStringLiteral("费用科目：[") + line.accountCode + QStringLiteral("] 不存在！")
                           : QStringLiteral("折旧科目：[") + line.accountCode + QStringLiteral("] 设置出错！");
   }
@@ -407,9 +409,10 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
   if (!params) return RunResult{RunResult::Outcome::Failed, 0, 0};
   const std::optional<std::vector<Line>> lines = VoucherLines(*params);
   if (!lines) return Failing(year, period, QStringLiteral("lines unread"), tell);
-  const QString missing = MissingAccountMessage(*lines);
-  if (!missing.isEmpty()) {
-    tell = [missing] { ModCommon::ShowMsg(missing); };
+  const std::optional<QString> missing = MissingAccountMessage(*lines);
+  if (!missing) return Failing(year, period, QStringLiteral("accounts unread"), tell);
+  if (!missing->isEmpty()) {
+    tell = [text = *missing] { ModCommon::ShowMsg(text); };
     return RunResult{RunResult::Outcome::Failed, 0, 0};
   }
   const std::optional<QString> parent = ParentAccountMessage(*params);

@@ -103,8 +103,9 @@ std::optional<Charged> ChargedSoFar(const QString& code);
 std::optional<bool> HasRun(int year, int period);
 
 // "费用科目：[<code>] 不存在！" for the first debit line, or "折旧科目：[<code>] 设置出错！" for the first
-// credit line, whose account the chart does not hold; "" when every account is there.
-QString MissingAccountMessage(const std::vector<Line>& lines);
+// credit line, whose account the chart does not hold; "" when every account is there. Nothing,
+// untold, when the chart could not be read: an account it hides is not one it lacks.
+std::optional<QString> MissingAccountMessage(const std::vector<Line>& lines);
 
 // A voucher line takes a leaf of the chart only. For the first due card, by code, whose expense or
 // accumulated-depreciation account has sub-accounts: "固定资产[<code> <name>]的费用科目：[<account>]

@@ -8,6 +8,7 @@
 #include "admin/UpdataList.h"
 #include "admin/WrapStatistics.h"
 #include "assets/DepreciationRun.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/InTheWay.h"
 #include "data/Messages.h"
@@ -151,6 +152,8 @@ void TellPeriodMoved(CloseView& view, const QString& text) {
 CloseEnd RunClose(CloseView& view) {
   // Before the backup offer and the statistics row: a refused close writes nothing.
   if (!ModRights::Check(ModRights::Operation::CloseMonth)) return CloseEnd::Stopped;
+  // What this close meets is its own to tell: a failure left by earlier work is none of its.
+  Database::ClearFailure();
   ModCommon::IsDepreciationRun = false;
   view.SetBusy(true);
   // Whatever the user does in the backup window, the close goes on once it is shut.
@@ -169,6 +172,9 @@ CloseEnd RunClose(CloseView& view) {
   // The statistics row of the period is written before any check, so that even a close the
   // user then declines is counted as an attempt.
   facts.statisticsWritten = ModUpdateWrapInfo::UpdateWrapStatistics(QString::fromLatin1(ModUpdateWrapInfo::kDbName));
+  // A year whose statistics could not be read for its damage is told so, with its remedy, and no
+  // question about the close is asked of it.
+  if (!facts.statisticsWritten && ModCommon::ToldDamage(QStringLiteral("frmClose"))) return stop();
   if (facts.statisticsWritten) view.ShowWait(true);
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   // The close's journal and questions are built from these: one that cannot be read has been told,
@@ -183,6 +189,8 @@ CloseEnd RunClose(CloseView& view) {
     facts.depreciationWarning = DepreciationWarning(facts.year, facts.period);
     // Unread, it is asked again inside the close's write, which stops on it.
     facts.depreciationRefusal = DepreciationRefusal(facts.year, facts.period).value_or(QString());
+    // Damage met by either look is told once, and the close asks nothing of a damaged year.
+    if (ModCommon::ToldDamage(QStringLiteral("frmClose"))) return stop();
   }
 
   std::vector<bool> answers;

@@ -209,7 +209,11 @@ std::optional<bool> IsProfitLoss(int range) {
 Result Close(int range, CarryForward carry, Depreciation depreciation) {
   if (!ModRights::Check(ModRights::Operation::CloseMonth)) return {Outcome::NotAllowed, range, {}};
   if (!InRange(range)) return {Outcome::Refused, range, {}};
-  const QString year = ModAccountWrap::AccountWrap().GetYear();
+  // The year names the period in the messages; unread, it has been told, and the close stops
+  // before its write, which would tell the same failure again.
+  const std::optional<int> readYear = ModAccountWrap::AccountWrap().ReadYear();
+  if (!readYear) return {Outcome::Failed, range, {}};
+  const QString year = QString::number(*readYear);
   int current = 0;
   QString refusal;
   switch (CloseInTransaction(range, carry, depreciation, &current, &refusal)) {

@@ -5,6 +5,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/User.h"
 #include "platform/StepPoints.h"
@@ -34,7 +35,23 @@ Texts TextsOf(Walk walk) {
           QStringLiteral("取审结束，出现以下错误：")};
 }
 
+// An unread year end is no open one, and a damaged year is no year to review in: the walk stops,
+// its failure told by the reader or here.
+Result Told() {
+  Result stopped;
+  stopped.outcome = Result::Outcome::Told;
+  return stopped;
+}
+
 Result Failed(DbConnection& db) {
+  // A voucher the damage keeps from being read is neither reviewed nor counted a failure of its own:
+  // the damage is told, once and in the program's words, and nothing of the walk is kept.
+  Database::NoteFailure(db);
+  if (ModCommon::MetDamage()) {
+    while (db.InTransaction()) db.Rollback();
+    ModCommon::TellDamage(QStringLiteral("BatchReview"));
+    return Told();
+  }
   Result result;
   result.outcome = Result::Outcome::Failed;
   result.message = QStringLiteral("执行数据库操作时程序发生内部错误！") + kLineEnd + db.LastError();
@@ -61,14 +78,10 @@ Result WalkVouchers(Walk walk, const std::vector<ListedVoucher>& vouchers, int f
     result.message = texts.yearClosed;
     return result;
   };
-  // An unread year end is no open one: the walk stops, its failure told by the reader.
-  const auto told = [] {
-    Result stopped;
-    stopped.outcome = Result::Outcome::Told;
-    return stopped;
-  };
+  // What the walk meets is its own: a failure left by earlier work says nothing of its vouchers.
+  Database::ClearFailure();
   const std::optional<bool> closedBefore = ModAccountWrap::AccountWrap().ReadRangeClosed(12);
-  if (!closedBefore) return told();
+  if (!closedBefore) return Told();
   if (*closedBefore) return yearClosed();
   if (vouchers.empty()) {
     result.outcome = Result::Outcome::Empty;
@@ -84,7 +97,7 @@ Result WalkVouchers(Walk walk, const std::vector<ListedVoucher>& vouchers, int f
   const std::optional<bool> closed = ModAccountWrap::AccountWrap().ReadRangeClosed(12);
   if (!closed || *closed) {
     db.Rollback();
-    return closed ? yearClosed() : told();
+    return closed ? yearClosed() : Told();
   }
   std::unordered_set<qint32> seen;
   for (const ListedVoucher& voucher : vouchers) {
@@ -95,7 +108,10 @@ Result WalkVouchers(Walk walk, const std::vector<ListedVoucher>& vouchers, int f
       db.Rollback();
       return Failed(db);
     }
-    if (change(voucher, result.errorText)) {
+    const bool changed = change(voucher, result.errorText);
+    // A voucher the damage kept from being read stops the walk: it was never refused.
+    if (!changed && ModCommon::MetDamage()) return Failed(db);
+    if (changed) {
       if (!db.Commit()) {
         db.Rollback();  // the voucher's savepoint
         db.Rollback();  // the walk's transaction: nothing of it is kept

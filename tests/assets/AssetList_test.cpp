@@ -102,7 +102,9 @@ class AssetListTest : public AppTestFolder {
   static std::vector<ModAssetList::Row> Rows(int year, int period) {
     const auto cards = ModGLInfo::GetGLInfoColl();
     EXPECT_TRUE(cards.has_value());
-    return cards ? ModAssetList::BuildRows(*cards, year, period) : std::vector<ModAssetList::Row>{};
+    const auto rows = cards ? ModAssetList::BuildRows(*cards, year, period) : std::nullopt;
+    EXPECT_TRUE(rows.has_value());
+    return rows.value_or(std::vector<ModAssetList::Row>{});
   }
   static QStringList Codes(const std::vector<ModAssetList::Row>& rows) {
     QStringList codes;

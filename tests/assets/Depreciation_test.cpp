@@ -420,7 +420,7 @@ TEST_F(DepreciationTest, AnAccountMissingFromTheChartStopsTheRunBeforeAnyWrite) 
     Store({QStringLiteral("Z"), 1200, 0, 12, QDate(2008, 10, 15), c.expense, c.depreciation});
     const auto lines = ModDepreciation::VoucherLines(2009, 3);
     ASSERT_TRUE(lines);
-    EXPECT_EQ(ModDepreciation::MissingAccountMessage(*lines), c.message);
+    EXPECT_EQ(ModDepreciation::MissingAccountMessage(*lines), std::optional<QString>(c.message));
     prompter.Clear();
     EXPECT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Failed);
     EXPECT_EQ(prompter.Texts(), QStringList{c.message});

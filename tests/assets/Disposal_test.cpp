@@ -153,8 +153,8 @@ TEST_F(DisposalStoreTest, TheDisposalVoucherMarksTheCardDisposedInTheSameSave) {
   const auto cards = ModGLInfo::GetGLInfoColl();
   ASSERT_TRUE(cards && cards->size() == 1);
   const auto rows = ModAssetList::BuildRows(*cards, 2009, 3);
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].clean, QStringLiteral("已清理"));
+  ASSERT_TRUE(rows && rows->size() == 1u);
+  EXPECT_EQ((*rows)[0].clean, QStringLiteral("已清理"));
 }
 
 TEST_F(DisposalStoreTest, ADisposalWithoutADateTakesTheVouchersDate) {

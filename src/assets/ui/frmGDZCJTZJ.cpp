@@ -96,9 +96,10 @@ void frmGDZCJTZJ::SetSpread2Data() {
     cmdCreateBill->setEnabled(false);
     return;
   }
-  const QString missing = ModDepreciation::MissingAccountMessage(*lines);
-  if (!missing.isEmpty()) {
-    ModCommon::ShowMsg(missing);
+  const std::optional<QString> missing = ModDepreciation::MissingAccountMessage(*lines);
+  if (!missing || !missing->isEmpty()) {
+    if (!missing) ModCommon::ShowInternalError();
+    else ModCommon::ShowMsg(*missing);
     mode_ = false;
     return;
   }

@@ -109,20 +109,18 @@ void frmGDZCList::Build() {
 
 void frmGDZCList::SetSpread1Data() {
   WaitCursor wait;
-  std::optional<ModGLInfo::CardList> cards = ModGLInfo::GetGLInfoColl();
-  if (!cards) {
-    wait.Restore();
-    ModCommon::ShowInternalError(kGDZCListCaption);
+  std::optional<ModAssetList::Listing> listing = ModAssetList::Load(kGDZCListCaption);
+  wait.Restore();
+  if (!listing) {
+    // The rows shown before no longer stand for the register: none are shown.
+    ModAssetList::FillGrid(fpSpread1->Model(), {});
     return;
   }
-  glInfoColl_ = std::move(*cards);
-  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
-  fiscalYear_ = set.GetYear().toInt();
-  currentPeriod_ = set.GetCurrentRange(true);
+  glInfoColl_ = std::move(listing->cards);
+  fiscalYear_ = listing->fiscalYear;
+  currentPeriod_ = listing->currentPeriod;
   const int keep = fpSpread1->CurrentRow();
-  wait.Restore();
-  const std::vector<ModAssetList::Row> rows = ModAssetList::BuildRows(glInfoColl_, fiscalYear_, currentPeriod_);
-  ModAssetList::FillGrid(fpSpread1->Model(), rows);
+  ModAssetList::FillGrid(fpSpread1->Model(), listing->rows);
   const int count = fpSpread1->Model().RowCount();
   if (count > 0) fpSpread1->SetCurrentCell(std::clamp(keep, 1, count), 1);
 }

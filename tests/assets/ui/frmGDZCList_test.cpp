@@ -2,10 +2,13 @@
 // the delete of a card entered this period with its voucher, and a disposal taken through its
 // voucher to a card shown 已清理.
 
+#include <QFile>
 #include <QMdiArea>
 #include <QScrollBar>
 
 #include "AssetListFixture.h"
+#include "data/Database.h"
+#include "support/DamagedFiles.h"
 #include "support/UnreadRows.h"
 
 namespace {
@@ -414,3 +417,34 @@ TEST_F(AssetListWindow, TheCardTakesTheFirstKeyAndStarsEveryBoxTheUserFills) {
 }
 
 }  // namespace
+
+// A page of the year damaged under the open set: the list tells the damage once, with its remedy,
+// and lists no card, whether the register, the chart or the set's period is what the damage hides.
+// A card's account the damage hides is not said to be set wrongly.
+TEST_F(AssetListWindow, ADamagedYearIsToldOnceAndNoCardIsListed) {
+  const char* objects[] = {"TBL_Account", "sqlite_autoindex_TBL_Account_1", "TBL_Range", "TBL_AccountWrapInfo"};
+  ASSERT_TRUE(Database::GetValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).has_value());
+  Database::CloseConnection();
+  const QString year = PathOf(QStringLiteral("DB/星光/星光_2009.qzr"));
+  const QByteArray pristine = ReadBytes(year);
+  for (const char* object : objects) {
+    SCOPED_TRACE(object);
+    Database::CloseConnection();
+    {
+      QFile file(year);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_EQ(file.write(pristine), pristine.size());
+    }
+    ZeroRootPage(QString::fromUtf8(object));
+    prompter.Clear();
+    frmGDZCList* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Rows(list), QStringList{});
+    const QStringList told = prompter.Texts();
+    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("账套【星光】的年度文件已损坏，无法读取：") + year))
+        << told.first().toStdString();
+    ModWindows::FrameOf(list)->close();
+    QApplication::processEvents();
+  }
+}

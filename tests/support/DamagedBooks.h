@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "support/BooksFixture.h"
+
+// The books' small year, damaged while the program has it open: each case zeroes the root page of
+// a table or an index of the year as it stood before any damage, and expects the damage told once.
+class DamagedBooks : public BooksFixture {
+ protected:
+  QString YearFile() const { return PathOf(QStringLiteral("DB/账簿/账簿_2009.qzr")); }
+
+  // The damage and its remedy as the 主管 logged on here reads it.
+  QString WalkDamageText() const;
+
+  // The year as it stood before the first case, then the page of `object` zeroed under it.
+  void Damage(const QString& object);
+
+  // Told once: one message, which ends in the damage and its remedy (an operation may put its own
+  // line first), and never the program's own fault.
+  void ExpectToldOnce() const;
+
+ private:
+  QByteArray pristine_;
+};
