@@ -15,56 +15,14 @@
 #include "periodend/MonthClose.h"
 #include "report/GridModel.h"
 #include "statements/ProfitStatement.h"
-#include "support/BooksFixture.h"
 #include "support/DamagedFiles.h"
+#include "support/DamagedYearFixture.h"
 #include "vouchers/BillNavigation.h"
 #include "vouchers/Posting.h"
 
 namespace {
 
-class DamagedYearWalk : public BooksFixture {
- protected:
-  QString YearFile() const { return PathOf(QStringLiteral("DB/账簿/账簿_2009.qzr")); }
-
-  // The damage and its remedy as the 主管 logged on here reads it.
-  QString WalkDamageText() const {
-    return QStringLiteral("账套【账簿】的年度文件已损坏，无法读取：") + YearFile() +
-           QStringLiteral("\n账套【账簿】的备份文件在文件夹：") + PathOf(QStringLiteral("Back/账簿")) +
-           QStringLiteral("\n请重新登录，在账套管理中选择这个年度，从备份恢复。");
-  }
-
-  // Each case on the same year, damaged afresh: the file as it stood before any damage.
-  void Damage(const QString& object) {
-    Database::CloseConnection();
-    if (pristine_.isEmpty()) pristine_ = ReadBytes(YearFile());
-    {
-      QFile file(YearFile());
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      ASSERT_EQ(file.write(pristine_), pristine_.size());
-    }
-    ZeroRootPage(object);
-    prompter.Clear();
-  }
-
-  // Told once: one message, which ends in the damage and its remedy (an operation may put its own
-  // line first), and never the program's own fault.
-  void ExpectToldOnce() const {
-    const QStringList told = prompter.Texts();
-    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
-    EXPECT_TRUE(told.first().endsWith(WalkDamageText())) << told.first().toStdString();
-    EXPECT_FALSE(told.first().contains(QStringLiteral("程序发生内部错误"))) << told.first().toStdString();
-  }
-
- private:
-  QByteArray pristine_;
-};
-
-// One road through the year: what it showed as its result ("" for none).
-struct WalkRoad {
-  const char* object;  // the table or index whose page is zeroed
-  const char* name;
-  std::function<QString()> shown;
-};
+class DamagedYearWalk : public DamagedYearFixture {};
 
 TEST_F(DamagedYearWalk, ReadsOfTheSetsRecordAndItsPeriodsTellTheDamageOnceAndShowNothing) {
   const auto profit = [] {

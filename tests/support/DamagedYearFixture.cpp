@@ -1,0 +1,35 @@
+#include "support/DamagedYearFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "data/Database.h"
+#include "support/DamagedFiles.h"
+
+QString DamagedYearFixture::YearFile() const { return PathOf(QStringLiteral("DB/账簿/账簿_2009.qzr")); }
+
+QString DamagedYearFixture::WalkDamageText() const {
+  return QStringLiteral("账套【账簿】的年度文件已损坏，无法读取：") + YearFile() +
+         QStringLiteral("\n账套【账簿】的备份文件在文件夹：") + PathOf(QStringLiteral("Back/账簿")) +
+         QStringLiteral("\n请重新登录，在账套管理中选择这个年度，从备份恢复。");
+}
+
+void DamagedYearFixture::Damage(const QString& object) {
+  Database::CloseConnection();
+  if (pristine_.isEmpty()) pristine_ = ReadBytes(YearFile());
+  {
+    QFile file(YearFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(pristine_), pristine_.size());
+  }
+  ZeroRootPage(object);
+  prompter.Clear();
+}
+
+void DamagedYearFixture::ExpectToldOnce() const {
+  const QStringList told = prompter.Texts();
+  ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
+  EXPECT_TRUE(told.first().endsWith(WalkDamageText())) << told.first().toStdString();
+  EXPECT_FALSE(told.first().contains(QStringLiteral("程序发生内部错误"))) << told.first().toStdString();
+}
