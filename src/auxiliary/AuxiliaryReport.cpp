@@ -6,6 +6,7 @@
 #include "auxiliary/Dimensions.h"
 #include "data/Amount.h"
 #include "data/Database.h"
+#include "data/Messages.h"
 #include "data/Recordset.h"
 #include "opening/OpeningChart.h"
 #include "opening/OpeningPeriod.h"
@@ -28,7 +29,11 @@ QString CodeOfEntry(const QString& entry) { return entry.section(QLatin1Char('-'
 
 std::optional<std::vector<ReportAccount>> ReadReportAccounts(int dimension) {
   const auto chart = Opening::ReadChart();
-  if (!chart) return std::nullopt;
+  // A chart that cannot be read is told, never offered as one without accounts kept by items.
+  if (!chart) {
+    ModCommon::ShowInternalError(QStringLiteral("辅助核算"));
+    return std::nullopt;
+  }
   std::vector<ReportAccount> accounts;
   if (!DimensionByNumber(dimension)) return accounts;
   for (const auto& account : *chart) {
@@ -49,7 +54,10 @@ std::vector<int> PeriodChoices(int startMonth, int maxStoredRange) {
 std::optional<std::vector<int>> ReadPeriodChoices() {
   const auto max = Database::GetValue(QStringLiteral("SELECT max(RST_Range) FROM TBL_Rest"));
   if (!max || !max->HasValue()) return std::nullopt;
-  return PeriodChoices(Opening::FirstBookMonth(), max->ToInt());
+  // The periods begin at the set's start, never at a default that stood in for a start unread.
+  const auto first = Opening::ReadFirstBookMonth();
+  if (!first) return std::nullopt;
+  return PeriodChoices(*first, max->ToInt());
 }
 
 ConditionFault CheckConditions(const QString& dimensionText, const QString& accountText, const QString& startText,
@@ -82,6 +90,11 @@ int LowestPeriod(int firstPeriod, int startMonth) { return firstPeriod == startM
 std::optional<std::vector<ReportRow>> ReadReportRows(const ReportQuery& query) {
   const Dimension* dimension = DimensionByNumber(query.dimension);
   if (!dimension) return std::vector<ReportRow>{};
+  // The opening period decides which rows are read and how the opening row reads: a start that
+  // cannot be read leaves no balances to show.
+  const std::optional<int> firstMonth = Opening::ReadFirstBookMonth();
+  if (!firstMonth) return std::nullopt;
+  const int openingPeriod = *firstMonth - 1;
   // The name is looked up as the item lists match ids (ignoring case); a subquery rather than a
   // join, so that an older file holding an id twice never repeats a balance row.
   QString sql = QStringLiteral(
@@ -96,7 +109,7 @@ std::optional<std::vector<ReportRow>> ReadReportRows(const ReportQuery& query) {
     // Each period by itself: item balances are keyed by period first, so every period is one look-up
     // of the account's rows, where a span of periods would read every account's.
     QStringList periods;
-    const int first = LowestPeriod(query.firstPeriod.value_or(0), Opening::FirstBookMonth());
+    const int first = LowestPeriod(query.firstPeriod.value_or(0), *firstMonth);
     for (int p = first; p <= *query.lastPeriod; ++p) {
       periods << QStringLiteral("?");
       params.push_back(p);
@@ -106,7 +119,6 @@ std::optional<std::vector<ReportRow>> ReadReportRows(const ReportQuery& query) {
   sql += QStringLiteral(" ORDER BY r.CSR_HSId, r.CSR_Range, r.CSR_Serial");
   const auto stored = Database::GetRecordset(sql, params);
   if (!stored) return std::nullopt;
-  const int openingPeriod = Opening::OpeningPeriod().value_or(0);
   std::vector<ReportRow> rows;
   rows.reserve(size_t(stored->RecordCount()));
   for (int r = 0; r < stored->RecordCount(); ++r) {

@@ -4,6 +4,7 @@
 
 #include "books/BalanceReader.h"
 #include "data/Amount.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -83,7 +84,7 @@ void SetupBalanceTableGrid(GridModel& grid) {
 }
 
 bool LoadBalanceTable(const BalanceTableQuery& query, GridModel& grid) {
-  return LoadSummaryGrid(ComputeBalanceTable(query), kTitle, grid);
+  return LoadSummaryGrid(ModCommon::ReadUndamaged([&query] { return ComputeBalanceTable(query); }), kTitle, grid);
 }
 
 QString BalanceTablePrintHeader(const QString& periodCaption, const QString& setName) {

@@ -45,9 +45,13 @@ bool UpdateBankBill(const clsBankBill& bill) {
 
 QStringList BankAccounts() {
   QStringList codes;
-  if (const auto leaves = ModAccount::GetLeafAccounts(QStringLiteral("1002"))) {
-    for (const ClsAccount& account : *leaves) codes.append(account.AccountCode());
+  const auto leaves = ModAccount::GetLeafAccounts(QStringLiteral("1002"));
+  // A chart that cannot be read is told, never offered as a set without bank accounts.
+  if (!leaves) {
+    ModCommon::ShowInternalError(QStringLiteral("银行对账单"));
+    return codes;
   }
+  for (const ClsAccount& account : *leaves) codes.append(account.AccountCode());
   return codes;
 }
 

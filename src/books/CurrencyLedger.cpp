@@ -4,6 +4,7 @@
 #include "books/DetailLedger.h"
 #include "books/LedgerLines.h"
 #include "data/Amount.h"
+#include "data/DamagedSet.h"
 #include "report/GridModel.h"
 
 namespace Books {
@@ -55,9 +56,7 @@ void AppendMonthTotals(std::vector<CurrencyRow>& rows, const Ledger::AccountRest
   rows.push_back(yearRow);
 }
 
-}  // namespace
-
-std::optional<CurrencyLedger> BuildCurrencyLedger(const LedgerRequest& request) {
+std::optional<CurrencyLedger> BuildCurrencyLedgerRead(const LedgerRequest& request) {
   const Ledger::Span span = Ledger::MakeSpan(request);
   const auto rest = Ledger::ReadRest(request.Code, request.startMonth);
   if (!rest) return std::nullopt;
@@ -138,6 +137,12 @@ std::optional<CurrencyLedger> BuildCurrencyLedger(const LedgerRequest& request) 
   for (const CurrencyRow& row : ledger.Rows) dates.push_back(row.Date);
   ledger.Position = Ledger::PositionOf(span, request.SelectedDate, dates);
   return ledger;
+}
+
+}  // namespace
+
+std::optional<CurrencyLedger> BuildCurrencyLedger(const LedgerRequest& request) {
+  return ModCommon::ReadUndamaged([&request] { return BuildCurrencyLedgerRead(request); });
 }
 
 void SetupCurrencyGrid(GridModel& grid) {

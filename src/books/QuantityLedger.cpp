@@ -3,6 +3,7 @@
 #include "books/BookCells.h"
 #include "books/LedgerLines.h"
 #include "data/Amount.h"
+#include "data/DamagedSet.h"
 #include "report/GridModel.h"
 
 namespace Books {
@@ -59,9 +60,7 @@ void QuantityLedgerAppendMonthTotals(std::vector<QuantityRow>& rows, const Ledge
   rows.push_back(yearRow);
 }
 
-}  // namespace
-
-std::optional<QuantityLedger> BuildQuantityLedger(const LedgerRequest& request) {
+std::optional<QuantityLedger> BuildQuantityLedgerRead(const LedgerRequest& request) {
   const Ledger::Span span = Ledger::MakeSpan(request);
   const auto rest = Ledger::ReadRest(request.Code, request.startMonth);
   if (!rest) return std::nullopt;
@@ -107,6 +106,12 @@ std::optional<QuantityLedger> BuildQuantityLedger(const LedgerRequest& request) 
   for (const QuantityRow& row : ledger.Rows) dates.push_back(row.Date);
   ledger.Position = Ledger::PositionOf(span, request.SelectedDate, dates);
   return ledger;
+}
+
+}  // namespace
+
+std::optional<QuantityLedger> BuildQuantityLedger(const LedgerRequest& request) {
+  return ModCommon::ReadUndamaged([&request] { return BuildQuantityLedgerRead(request); });
 }
 
 void SetupQuantityGrid(GridModel& grid) {

@@ -4,6 +4,7 @@
 #include "accounts/CodePrefixIndex.h"
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/Messages.h"
@@ -259,7 +260,8 @@ void SetupTrialBalanceGrid(GridModel& grid) {
 }
 
 bool LoadTrialBalance(const TrialBalanceQuery& query, GridModel& grid) {
-  return LoadSummaryGrid(ComputeTrialBalance(query), kTrialBalanceTitle, grid);
+  return LoadSummaryGrid(ModCommon::ReadUndamaged([&query] { return ComputeTrialBalance(query); }),
+                         kTrialBalanceTitle, grid);
 }
 
 QString TrialBalancePrintHeader(const QString& periodCaption, const QString& setName) {

@@ -58,6 +58,8 @@ bool ToldDamage(const QString& where) {
   return true;
 }
 
+void BeginRead() { Database::ClearFailure(); }
+
 void SetRestoreRightTest(std::function<bool()> test) { RestoreRightTest() = std::move(test); }
 
 QString BackupsLine(const QString& set) {

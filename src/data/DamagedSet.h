@@ -27,6 +27,18 @@ void ForgetToldDamage();
 // nothing, for any other failure, which the caller tells its own way.
 bool ToldDamage(const QString& where);
 
+// Forgets the last failure (Database::ClearFailure) as one piece of work that reads the year begins.
+void BeginRead();
+// The work's result, or none when one of its reads met the damage: a question about the set that
+// met it was told and answered by a default, which is no ground for a result.
+template <class Read>
+auto ReadUndamaged(Read&& read) -> decltype(read()) {
+  BeginRead();
+  auto result = read();
+  if (MetDamage()) result = {};
+  return result;
+}
+
 // Whether the logged-on user may restore a year from a backup: the rights live above this room,
 // which asks through the test they set. Without one, nobody may.
 void SetRestoreRightTest(std::function<bool()> test);

@@ -94,6 +94,8 @@ EndOutcome EndInitialisation(const EndInitHooks& hooks) {
     ModCommon::ShowMsg(QStringLiteral("保存出错！"));
     return EndOutcome::Refused;
   }
+  // No account named: the items could not be checked, and checkBalance has said why.
+  if (!*itemsBalanced && unbalanced.isEmpty()) return EndOutcome::Refused;
   if (!*itemsBalanced) {
     QString refusal = QStringLiteral("当前科目下设的核算项目数据不平衡!不能结束初始化!");
     // Which account is out, in the words of the opening-balance window's warning line: the user

@@ -1,7 +1,9 @@
 #include "opening/ItemBalanceCheck.h"
 
 #include "data/Amount.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
+#include "data/HeldNotices.h"
 #include "data/Recordset.h"
 #include "data/Messages.h"
 #include "opening/OpeningChart.h"
@@ -171,7 +173,9 @@ bool checkBalance(QString* unbalancedAccount, bool* inCurrency) {
       if (inCurrency) *inCurrency = check.currency;
       return false;
     case CheckState::CannotCheck:
-      ModCommon::ShowMsg(check.why);
+      // The damaged year is told in its remedy's words, never as the engine's; whatever the
+      // reason, the notice waits for a write under way (the end of initialisation checks inside one).
+      if (!ModCommon::ToldDamage(QStringLiteral("Opening.checkBalance"))) ModCommon::NoticeAfterWrite(check.why);
       return false;
   }
   return false;

@@ -1,6 +1,7 @@
 #include "statements/StatementPeriods.h"
 
 #include "accountsets/AccountWrap.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/ModLog.h"
 #include "statements/BalanceFigures.h"
@@ -100,6 +101,7 @@ HubAnswer CheckHubReport(HubReport report, bool started, bool periodClosed) {
 
 HubAnswer CheckHubReport(HubReport report) {
   if (report == HubReport::Assistance) return CheckHubReport(report, true, true);
+  ModCommon::BeginRead();
   const bool started = ModAccountWrap::AccountWrap().IsStartStatusTrue();
   bool closed = false;
   if (started && IsAnalysis(report)) {
@@ -107,6 +109,9 @@ HubAnswer CheckHubReport(HubReport report) {
     const auto last = start ? LastStored(*start) : std::nullopt;
     closed = start && last && *last >= *start;
   }
+  // A question the damaged year kept from an answer is told, and its default is no ground for
+  // refusing the report as a set not started or a period not closed: neither refused nor opened.
+  if (ModCommon::ToldDamage(QStringLiteral("frmReport"))) return {};
   return CheckHubReport(report, started, closed);
 }
 

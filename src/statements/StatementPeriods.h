@@ -41,7 +41,7 @@ enum class HubReport {
 };
 struct HubAnswer {
   bool Open = false;
-  QString Refusal;  // the message when not Open ("提示信息", information icon)
+  QString Refusal;  // the message when not Open ("提示信息", information icon); "" when it was told already
 };
 HubAnswer CheckHubReport(HubReport report, bool started, bool periodClosed);
 // The same on the open set.

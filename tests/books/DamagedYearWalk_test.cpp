@@ -25,13 +25,6 @@ namespace {
 // The shared fixture under this suite's name.
 class DamagedYearWalk : public DamagedBooks {};
 
-// One road through the year: what it showed as its result ("" for none).
-struct WalkRoad {
-  const char* object;  // the table or index whose page is zeroed
-  const char* name;
-  std::function<QString()> shown;
-};
-
 TEST_F(DamagedYearWalk, ReadsOfTheSetsRecordAndItsPeriodsTellTheDamageOnceAndShowNothing) {
   const auto profit = [] {
     GridModel grid;

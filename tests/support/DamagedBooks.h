@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "support/BooksFixture.h"
 
@@ -23,4 +24,11 @@ class DamagedBooks : public BooksFixture {
 
  private:
   QByteArray pristine_;
+};
+
+// One road through the year: what it showed as its result ("" for none).
+struct WalkRoad {
+  const char* object;  // the table or index whose page is zeroed
+  const char* name;
+  std::function<QString()> shown;
 };

@@ -142,7 +142,7 @@ void frmReport::OnLabel(HubReport report) {
   try {
     const Statements::HubAnswer answer = Statements::CheckHubReport(report);
     if (!answer.Open) {
-      ModCommon::ShowMsg(answer.Refusal);
+      if (!answer.Refusal.isEmpty()) ModCommon::ShowMsg(answer.Refusal);
       return;
     }
     if (IsStatement(report)) {

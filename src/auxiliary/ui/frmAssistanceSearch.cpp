@@ -70,7 +70,7 @@ QWidget* frmAssistanceSearch::FirstControl() const { return ComboAssistance; }
 
 void frmAssistanceSearch::FillAccounts() {
   ComboAccCode->clear();
-  // A chart that cannot be read leaves the list empty; Confirm then asks for an account.
+  // A chart that cannot be read was told and leaves the list empty; Confirm then asks for an account.
   const auto accounts = Auxiliary::ReadReportAccounts(ComboAssistance->currentIndex() + 1);
   if (!accounts) return;
   for (const Auxiliary::ReportAccount& account : *accounts) ComboAccCode->addItem(account.Entry());
