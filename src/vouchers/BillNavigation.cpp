@@ -51,7 +51,12 @@ std::optional<std::optional<Place>> PlaceOf(qint32 masterId) {
 
 std::optional<ClsBillMaster> BillOf(const std::optional<qint32>& masterId) {
   if (!masterId || *masterId == -1) return std::nullopt;
-  return GetBill(*masterId);
+  const std::optional<std::optional<ClsBillMaster>> read = ReadBill(*masterId);
+  if (!read) {
+    ModCommon::ToldDamage(QStringLiteral("ModBill.navigation"));
+    return std::nullopt;
+  }
+  return *read;
 }
 
 }  // namespace

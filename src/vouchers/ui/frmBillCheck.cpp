@@ -351,10 +351,8 @@ void frmBillCheck::DoPrintView() {
     WaitCursor wait;
     laidOut = ModBill::SetBillListPrintData(*SheetPrint, BatchReview::PreviewJobs(vouchers));
   }
-  if (!laidOut) {
-    ModCommon::MsgBox(QStringLiteral("凭证打印格式无法读取。"), Msg::OKOnly + Msg::Exclamation, kTip);
-    return;
-  }
+  // Why not is told.
+  if (!laidOut) return;
   frmPrintPreview::SetSheetPrint(SheetPrint);
   frmPrintPreview::PrintMargin(0, 0, 0, 0);
   frmPrintPreview::ShowModal(this);
