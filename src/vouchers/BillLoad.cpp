@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
+#include "data/Messages.h"
 #include "data/VbFormat.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/RecordValue.h"
@@ -142,6 +144,15 @@ std::optional<std::optional<ClsBillMaster>> ReadBill(qint32 masterId) {
     bill.AddBillDetail(std::move(*line));
   }
   return std::optional<ClsBillMaster>(std::move(bill));
+}
+
+std::optional<std::optional<ClsBillMaster>> OpenBill(qint32 masterId) {
+  std::optional<std::optional<ClsBillMaster>> read = ReadBill(masterId);
+  if (!read) {
+    ModCommon::ShowMsg(ModCommon::ReadFailureText(QStringLiteral("凭证无法打开。"), QStringLiteral("ModBill.OpenBill")),
+                       Msg::OKOnly + Msg::Exclamation);
+  }
+  return read;
 }
 
 }  // namespace ModBill

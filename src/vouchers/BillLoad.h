@@ -18,5 +18,9 @@ std::optional<ClsBillMaster> GetBill(qint32 masterId);
 // year's damage above all, which is never a voucher deleted or one to print bare), else the
 // voucher or no voucher as GetBill answers.
 std::optional<std::optional<ClsBillMaster>> ReadBill(qint32 masterId);
+// ReadBill for a window that opens the voucher: the tables unread, it tells so ("凭证无法打开。"
+// and why: the year's damage with its remedy) and answers nothing; a voucher no longer stored the
+// window tells its own way.
+std::optional<std::optional<ClsBillMaster>> OpenBill(qint32 masterId);
 
 }  // namespace ModBill

@@ -429,6 +429,19 @@ TEST_F(BillList, OpeningAVoucherOfAYearDamagedUnderTheListTellsTheDamageAndOpens
   }
 }
 
+// The editor opened on a stored voucher whose lines the damage keeps from being read never says
+// there is no such voucher.
+TEST_F(BillList, TheEditorOfAVoucherWhoseLinesCannotBeReadTellsTheDamageNotAMissingVoucher) {
+  ZeroRootPage(QStringLiteral("TBL_BillDetail"));
+  prompter.Clear();
+  ASSERT_NE(OpenStored(second, QStringLiteral("UPDATE")), nullptr);
+  QApplication::processEvents();
+  const QStringList told = prompter.Texts();
+  ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
+  EXPECT_TRUE(told.first().startsWith(QStringLiteral("凭证无法打开。\r\n账套【星光】的年度文件已损坏，无法读取：")))
+      << told.first().toStdString();
+}
+
 TEST_F(BillList, TheListQueriesAgainWhenAWindowSaysVouchersChanged) {
   frmBillCheck* list = ListOf(QStringLiteral("CHECK"), QStringLiteral("2009-01-01"), QStringLiteral("2009-01-31"));
   ASSERT_NE(list, nullptr);
