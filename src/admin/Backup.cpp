@@ -172,7 +172,7 @@ void DiscardBuilding(const QString& target) {
 }
 
 bool BuildChecked(DbConnection& connection, const QString& target, QString* why, QByteArray* identity,
-                  DbFailure* failure, YearCopy* year) {
+                  DbFailure* failure, YearCopy* year, CopyLog log) {
   const QString building = BuildingPath(target);
   DiscardBuilding(target);
   // The copy is complete and only read from here on: it is checked, and its digest taken, while
@@ -188,7 +188,7 @@ bool BuildChecked(DbConnection& connection, const QString& target, QString* why,
     sound = IsSoundDatabase(building, &reason, &copy);
     if (sound && year) sound = YearSchema::IsOwn(copy, QString(), &reason, &year->notOwn);
   };
-  if (!connection.CopyTo(building, check)) {
+  if (!connection.CopyTo(building, check, log)) {
     reason = connection.LastError();
     if (failure) *failure = connection.LastFailure();
     DiscardBuilding(target);
@@ -203,10 +203,11 @@ bool BuildChecked(DbConnection& connection, const QString& target, QString* why,
   return true;
 }
 
-bool CopyChecked(DbConnection& connection, const QString& target, QString* why, YearCopy* year) {
+bool CopyChecked(DbConnection& connection, const QString& target, QString* why, YearCopy* year,
+                 CopyLog log) {
   // The copy takes its final name only once it is known to be sound, so an earlier backup of
   // that name survives a failed one.
-  if (!BuildChecked(connection, target, why, nullptr, nullptr, year)) return false;
+  if (!BuildChecked(connection, target, why, nullptr, nullptr, year, log)) return false;
   if (!ModCommon::RenameOver(BuildingPath(target), target, why)) {
     DiscardBuilding(target);
     return false;

@@ -8,6 +8,7 @@
 class QDateTime;
 class DbConnection;
 enum class DbFailure;
+enum class CopyLog : unsigned char;
 
 // Backups of the open account set's year file: an exact copy taken through the database engine
 // while the file stays open, checked before it counts, listed in <p>/Back/<set>/DB_Back.txt.
@@ -82,14 +83,16 @@ struct YearCopy {
 // whole by itself there. False, with nothing of it left, when any step fails. `identity`, when
 // given, gets the copy's CopyIdentity, read while the copy is being checked; `failure` what kind
 // of failure the copy's writing met (a full disk), None where the copy was written. `year`, when
-// given, says the copy is of a year file, and is judged as one.
+// given, says the copy is of a year file, and is judged as one. `log` as DbConnection::CopyTo takes it.
 bool BuildChecked(DbConnection& connection, const QString& target, QString* why = nullptr,
-                  QByteArray* identity = nullptr, DbFailure* failure = nullptr, YearCopy* year = nullptr);
+                  QByteArray* identity = nullptr, DbFailure* failure = nullptr, YearCopy* year = nullptr,
+                  CopyLog log = CopyLog{} /* Fold */);
 
 // Copies `connection`'s open database to `target` under a temporary name, checks the copy and
 // only then moves it over whatever `target` was. False, with nothing left at or beside `target`
-// but what was there before, when any step fails. `year` as BuildChecked takes it.
-bool CopyChecked(DbConnection& connection, const QString& target, QString* why = nullptr, YearCopy* year = nullptr);
+// but what was there before, when any step fails. `year` and `log` as BuildChecked takes them.
+bool CopyChecked(DbConnection& connection, const QString& target, QString* why = nullptr, YearCopy* year = nullptr,
+                 CopyLog log = CopyLog{} /* Fold */);
 
 // <p>/Back/<set>/DB_Back.txt, the set's list of backups (BackupList).
 QString ListPath(const QString& setName);

@@ -84,7 +84,12 @@ bool CopyDatabase(const QString& from, const QString& to, QString* why, ModBacku
   QString reason;
   DbConnection source;
   if (!source.Open(from)) return Fail(why, from + QStringLiteral(": ") + source.LastError());
-  if (!ModBackup::CopyChecked(source, to, &reason, year)) return Fail(why, from + QStringLiteral(": ") + reason);
+  // The file is judged only in its copy: until then its log is not played into it, and a copy
+  // found damaged leaves both as they stand, the log perhaps all that holds the last work.
+  if (!ModBackup::CopyChecked(source, to, &reason, year, CopyLog::Keep)) {
+    source.CloseKeepingLog();
+    return Fail(why, from + QStringLiteral(": ") + reason);
+  }
   return true;
 }
 

@@ -799,7 +799,7 @@ bool DbConnection::CopyThroughEngine(const QString& building) {
   return ok;
 }
 
-bool DbConnection::CopyTo(const QString& targetPath, const std::function<void()>& whileSyncing) {
+bool DbConnection::CopyTo(const QString& targetPath, const std::function<void()>& whileSyncing, CopyLog log) {
   if (!EnsureOpen()) return false;
   // Copied under a temporary name and moved into place when complete: a failed copy must not
   // leave a file that looks like a database.
@@ -811,7 +811,9 @@ bool DbConnection::CopyTo(const QString& targetPath, const std::function<void()>
   int written = -1;
   DbFileCopy::Failure failure;
   sqlite3_busy_timeout(db_, 0);
-  const DbFileCopy::Outcome bytes = DbFileCopy::CopyHeldStill(db_, path_, building, &written, &failure);
+  const DbFileCopy::Outcome bytes = log == CopyLog::Fold
+                                        ? DbFileCopy::CopyHeldStill(db_, path_, building, &written, &failure)
+                                        : DbFileCopy::Outcome::NotStill;
   sqlite3_busy_timeout(db_, LockWait().load());
   bool ok = bytes == DbFileCopy::Outcome::Copied;
   if (bytes == DbFileCopy::Outcome::Failed) FailWithCode(failure.why, failure.code);

@@ -21,6 +21,12 @@ using DbParams = std::vector<DbValue>;
 
 // What kind of failure the last one was, for callers that answer them differently: a damaged
 // file is set aside and made again, a disk that is full or read-only is reported once.
+// How a copy takes a file in write-ahead-log mode: the quicker way, its log played into it first so
+// that its own bytes are the copy (Fold, the value-initialised one); or through the engine (Keep),
+// the file and the log beside it left as they stand: a file not yet judged sound may be damaged,
+// and its log hold the last work in it.
+enum class CopyLog : unsigned char { Fold, Keep };
+
 enum class DbFailure {
   None,
   Damaged,      // the file is not a sound database (not one at all, damaged pages, no tables)
@@ -232,7 +238,8 @@ class DbConnection {
   // once the copy is complete at `targetPath`, while its bytes are still being written to the disk
   // (a check of the copy, which the system answers from its memory of them); the copy is on disk
   // when CopyTo returns true. False with nothing left at `targetPath` when any step fails.
-  bool CopyTo(const QString& targetPath, const std::function<void()>& whileSyncing = {});
+  // `log` says how a file in write-ahead-log mode is read (CopyLog).
+  bool CopyTo(const QString& targetPath, const std::function<void()>& whileSyncing = {}, CopyLog log = CopyLog::Fold);
 
   // Puts the open file in write-ahead-log mode, which the file keeps for every later connection:
   // a commit then syncs the log alone instead of a journal and the file. Every connection

@@ -196,7 +196,13 @@ ReviewResult DoCheck(qint32 masterId, const ClsUser& user) {
   }
   // A review that changes no row has not failed: no earlier failure may be told as its reason.
   Database::ClearFailure();
-  const std::optional<ClsBillMaster> bill = ModBill::GetBill(masterId);
+  const std::optional<std::optional<ClsBillMaster>> read = ModBill::ReadBill(masterId);
+  // Unread, the voucher is not one the command leaves alone: the user is told why nothing was done.
+  if (!read) {
+    Warn(ModCommon::ReadFailureText(QStringLiteral("凭证审核失败。"), QStringLiteral("BillActions.DoCheck")));
+    return {Outcome::Failed, false, QString()};
+  }
+  const std::optional<ClsBillMaster>& bill = *read;
   // A machine voucher's tag is no reviewer: neither command applies to it.
   if (!bill || ModBill::IsMachineTag(bill->Checked)) return {};
   if (bill->Status == 0) {

@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
+#include "data/Messages.h"
 #include "data/VbFormat.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/RecordValue.h"
@@ -113,16 +115,20 @@ std::optional<ClsBillMaster::Line> ReadLine(const Recordset& rs) {
 
 }  // namespace
 
-std::optional<ClsBillMaster> GetBill(qint32 masterId) {
+std::optional<ClsBillMaster> GetBill(qint32 masterId) { return ReadBill(masterId).value_or(std::nullopt); }
+
+std::optional<std::optional<ClsBillMaster>> ReadBill(qint32 masterId) {
   const std::optional<Recordset> header = Database::GetRecordset(
       QStringLiteral("SELECT VCH_MasterId, VCH_BillType, VCH_No, VCH_Attachment, VCH_Remark, VCH_Enter, "
                      "VCH_EnterDate, VCH_Approved, VCH_ApprovedDate, VCH_Checked, VCH_CheckedDate, VCH_Post, "
                      "VCH_PostDate, VCH_Cashier, VCH_CashDate, VCH_Status, VCH_RedBlue, VCH_RelatedID "
                      "FROM TBL_BillMaster WHERE VCH_MasterId = ?"),
       {masterId});
-  if (!header || header->RecordCount() == 0) return std::nullopt;
+  if (!header) return std::nullopt;
+  const std::optional<ClsBillMaster> none;
+  if (header->RecordCount() == 0) return none;
   ClsBillMaster bill;
-  if (!ReadHeader(*header, bill)) return std::nullopt;
+  if (!ReadHeader(*header, bill)) return none;
 
   std::optional<Recordset> lines = Database::GetRecordset(
       QStringLiteral("SELECT DTL_DetailId, DTL_MasterId, DTL_Explanation, DTL_AccountCode, DTL_DebitAmount, "
@@ -134,10 +140,19 @@ std::optional<ClsBillMaster> GetBill(qint32 masterId) {
   if (!lines) return std::nullopt;
   for (lines->MoveFirst(); !lines->Eof(); lines->MoveNext()) {
     std::optional<ClsBillMaster::Line> line = ReadLine(*lines);
-    if (!line) return std::nullopt;
+    if (!line) return none;
     bill.AddBillDetail(std::move(*line));
   }
-  return bill;
+  return std::optional<ClsBillMaster>(std::move(bill));
+}
+
+std::optional<std::optional<ClsBillMaster>> OpenBill(qint32 masterId) {
+  std::optional<std::optional<ClsBillMaster>> read = ReadBill(masterId);
+  if (!read) {
+    ModCommon::ShowMsg(ModCommon::ReadFailureText(QStringLiteral("凭证无法打开。"), QStringLiteral("ModBill.OpenBill")),
+                       Msg::OKOnly + Msg::Exclamation);
+  }
+  return read;
 }
 
 }  // namespace ModBill

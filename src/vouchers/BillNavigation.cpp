@@ -52,7 +52,12 @@ bool ReadPlace(qint32 masterId, std::optional<Place>* place) {
 
 std::optional<ClsBillMaster> BillOf(const std::optional<qint32>& masterId) {
   if (!masterId || *masterId == -1) return std::nullopt;
-  return GetBill(*masterId);
+  const std::optional<std::optional<ClsBillMaster>> read = ReadBill(*masterId);
+  if (!read) {
+    ModCommon::ToldDamage(QStringLiteral("ModBill.navigation"));
+    return std::nullopt;
+  }
+  return *read;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
 #include "data/Amount.h"
+#include "data/BusyText.h"
 #include "data/Database.h"
+#include "data/Messages.h"
 #include "report/GridLayout.h"
 #include "report/GridModel.h"
 #include "vouchers/BillLoad.h"
@@ -238,6 +240,28 @@ bool Fill(GridModel& sheet, const std::vector<TitledBill>& bills, const std::fun
   return prepared;
 }
 
+// Laid out from vouchers read by id, each failure told: a voucher that cannot be read (the year's
+// damage above all) lays out nothing, since a list without it or a bare voucher would pass for the
+// stored ones.
+bool FillRead(GridModel& sheet, const std::vector<PrintVoucher>& vouchers,
+              const std::function<Style(const ClsBillMaster&)>& styleOf) {
+  std::vector<TitledBill> bills;
+  for (const PrintVoucher& v : vouchers) {
+    std::optional<std::optional<ClsBillMaster>> read = ReadBill(v.masterId);
+    if (!read) {
+      ModCommon::ShowMsg(ModCommon::ReadFailureText(QStringLiteral("凭证打印失败。"), QStringLiteral("ModBill.BillPrint")),
+                         Msg::OKOnly + Msg::Exclamation);
+      return false;
+    }
+    if (*read) bills.push_back({std::move(**read), v.title});
+  }
+  if (Fill(sheet, bills, styleOf)) return true;
+  ModCommon::MsgBox(QStringLiteral("凭证打印格式无法读取。"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("提示信息"));
+  return false;
+}
+
+Style EditorStyle(const ClsBillMaster& b) { return Style{LevelAccountText(b), &EditorSignature, false}; }
+
 }  // namespace
 
 int GetBillPageCount(const std::optional<ClsBillMaster>& bill) {
@@ -249,9 +273,7 @@ int GetBillPageCount(const std::optional<ClsBillMaster>& bill) {
 bool SetBillPrintData(GridModel& sheet, const std::optional<ClsBillMaster>& bill, const QString& title) {
   std::vector<TitledBill> bills;
   if (bill) bills.push_back({*bill, title});
-  return Fill(sheet, bills, [](const ClsBillMaster& b) {
-    return Style{LevelAccountText(b), &EditorSignature, false};
-  });
+  return Fill(sheet, bills, EditorStyle);
 }
 
 bool SetBillPrintData(GridModel& sheet, const std::optional<ClsBillMaster>& bill) {
@@ -260,18 +282,13 @@ bool SetBillPrintData(GridModel& sheet, const std::optional<ClsBillMaster>& bill
 }
 
 bool SetBillPrintData(GridModel& sheet, qint32 masterId, const QString& title) {
-  return SetBillPrintData(sheet, GetBill(masterId), title);
+  return FillRead(sheet, {{masterId, title}}, EditorStyle);
 }
 
 bool SetBillListPrintData(GridModel& sheet, const std::vector<PrintVoucher>& vouchers) {
-  std::vector<TitledBill> bills;
-  for (const PrintVoucher& v : vouchers) {
-    std::optional<ClsBillMaster> bill = GetBill(v.masterId);
-    if (bill) bills.push_back({std::move(*bill), v.title});
-  }
   // One cache of account names serves every voucher of the list.
   const auto accountText = std::make_shared<FirstLevelAccountText>();
-  return Fill(sheet, bills, [accountText](const ClsBillMaster&) {
+  return FillRead(sheet, vouchers, [accountText](const ClsBillMaster&) {
     return Style{[accountText](const ClsBillDetail& line) { return (*accountText)(line); }, &ListSignature, true};
   });
 }

@@ -31,7 +31,10 @@ int GetBillPageCount(const std::optional<ClsBillMaster>& bill);
 bool SetBillPrintData(GridModel& sheet, const std::optional<ClsBillMaster>& bill, const QString& title);
 // The same, titled by the voucher's type ("记  账  凭  证", "收  款  凭  证", ...).
 bool SetBillPrintData(GridModel& sheet, const std::optional<ClsBillMaster>& bill);
-// The voucher as stored under the id (not as a window shows it typed).
+// The voucher as stored under the id (not as a window shows it typed). Laid out from ids, here and
+// in the list's print below, a failure is told: a voucher that cannot be read lays out nothing
+// ("凭证打印失败。" and why, the year's damage with its remedy), and so does a layout that cannot be
+// read ("凭证打印格式无法读取。").
 bool SetBillPrintData(GridModel& sheet, qint32 masterId, const QString& title);
 
 // The list's print of several vouchers, one after another in the given order, pages counted on

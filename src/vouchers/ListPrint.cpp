@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "data/BusyText.h"
 #include "report/GridModel.h"
 #include "vouchers/BatchReview.h"
 #include "vouchers/BillLoad.h"
@@ -22,8 +23,11 @@ Result PrintEach(const std::vector<BillResultGrid::ListedVoucher>& vouchers, Gri
   for (std::size_t k = 0; k < jobs.size(); ++k) {
     const ModBill::PrintVoucher& job = jobs[k];
     SheetOutcome outcome;
-    const std::optional<ClsBillMaster> bill = ModBill::GetBill(job.masterId);
-    if (!bill) {
+    const std::optional<std::optional<ClsBillMaster>> read = ModBill::ReadBill(job.masterId);
+    const std::optional<ClsBillMaster> bill = read.value_or(std::nullopt);
+    if (!read) {
+      outcome.error = QStringLiteral("凭证无法读取");
+    } else if (!bill) {
       outcome.error = QStringLiteral("该凭证不存在，可能已被删除");
     } else if (!ModBill::SetBillPrintData(sheet, bill, job.title)) {
       outcome.error = QStringLiteral("凭证打印格式无法读取");
@@ -43,6 +47,8 @@ Result PrintEach(const std::vector<BillResultGrid::ListedVoucher>& vouchers, Gri
                      QStringLiteral("）");
     if (after > 0) result.message += QStringLiteral("，其后") + QString::number(after) + QStringLiteral("张凭证未打印");
     result.message += QStringLiteral("。");
+    // Why it could not be read follows: the year's damage with its remedy, never a voucher deleted.
+    if (!read) result.message = ModCommon::ReadFailureText(result.message, QStringLiteral("ListPrint.PrintEach"));
     return result;
   }
   result.message = QStringLiteral("打印结束，共打印") + QString::number(result.printed) + QStringLiteral("张凭证。");

@@ -12,12 +12,18 @@
 #include "books/GeneralLedger.h"
 #include "books/LedgerQueries.h"
 #include "data/Database.h"
+#include "data/Messages.h"
+#include "data/User.h"
 #include "periodend/MonthClose.h"
 #include "report/GridModel.h"
 #include "statements/ProfitStatement.h"
 #include "support/DamagedBooks.h"
 #include "support/DamagedFiles.h"
+#include "vouchers/BillActions.h"
 #include "vouchers/BillNavigation.h"
+#include "vouchers/BillPrint.h"
+#include "vouchers/ClsBillMaster.h"
+#include "vouchers/ListPrint.h"
 #include "vouchers/Posting.h"
 
 namespace {
@@ -94,6 +100,60 @@ TEST_F(DamagedYearWalk, AQuestionTheDamageKeepsFromAnAnswerIsNeverAnsweredNo) {
        }},
       {"TBL_BillMaster", "the voucher entry's next voucher",
        [] { return ModBill::GetNextBillId(2) == -1 ? QStringLiteral("没有下一张") : QString(); }},
+  };
+  for (const WalkRoad& road : roads) {
+    SCOPED_TRACE(std::string(road.object) + ", " + road.name);
+    Damage(QString::fromUtf8(road.object));
+    EXPECT_EQ(road.shown().toStdString(), "");
+    ExpectToldOnce();
+  }
+}
+
+// The voucher entry's commands on a stored voucher whose lines the damage keeps from being read:
+// no voucher is shown, reviewed or printed, and none is taken for one deleted by another copy.
+TEST_F(DamagedYearWalk, TheVoucherEntrysCommandsOnAnUnreadableVoucherTellTheDamageOnceAndShowNothing) {
+  const auto shown = [](const std::optional<ClsBillMaster>& bill) {
+    return bill ? QStringLiteral("凭证") + QString::number(bill->MasterId) : QString();
+  };
+  // Voucher 5 is entered, in March; voucher 1 is posted, in January.
+  const WalkRoad roads[] = {
+      {"TBL_BillDetail", "the first voucher", [&shown] { return shown(ModBill::GetFirstBill()); }},
+      {"TBL_BillDetail", "the next voucher", [&shown] { return shown(ModBill::GetNextBill(1)); }},
+      {"TBL_BillDetail", "the review",
+       [] {
+         ClsUser reviewer;
+         reviewer.UserName = QStringLiteral("审核员");
+         reviewer.UserAuth = ClsUser::Supervisor;
+         return BillActions::DoCheck(5, reviewer).outcome == BillActions::Outcome::Done ? QStringLiteral("审核")
+                                                                                         : QString();
+       }},
+      {"TBL_BillDetail", "the voucher's print",
+       [] {
+         GridModel sheet;
+         return ModBill::SetBillPrintData(sheet, 5, QStringLiteral("记账凭证")) ? QStringLiteral("打印") : QString();
+       }},
+      {"TBL_BillDetail", "the list's preview",
+       [] {
+         GridModel sheet;
+         const std::vector<ModBill::PrintVoucher> vouchers{{1, QStringLiteral("记账凭证")},
+                                                           {5, QStringLiteral("记账凭证")}};
+         return ModBill::SetBillListPrintData(sheet, vouchers) ? QStringLiteral("预览") : QString();
+       }},
+      {"TBL_BillDetail", "the list's print",
+       [] {
+         GridModel sheet;
+         BillResultGrid::ListedVoucher listed;
+         listed.masterId = 5;
+         listed.typeName = QStringLiteral("记账");
+         listed.no = 1;
+         listed.date = QStringLiteral("2009-03-02");
+         listed.status = 0;
+         const ListPrint::Result result = ListPrint::PrintEach(
+             {listed}, sheet, [](const GridModel&) { return ListPrint::SheetOutcome{true, QString()}; });
+         // As the list shows its outcome.
+         ModCommon::ShowMsg(result.message, Msg::OKOnly + Msg::Exclamation);
+         return result.printed > 0 ? QStringLiteral("打印") : QString();
+       }},
   };
   for (const WalkRoad& road : roads) {
     SCOPED_TRACE(std::string(road.object) + ", " + road.name);

@@ -23,6 +23,7 @@
 #include "report/GridModel.h"
 #include "report/ModExcel.h"
 #include "vouchers/BatchReview.h"
+#include "vouchers/BillLoad.h"
 #include "vouchers/BillStore.h"
 #include "vouchers/BillPrint.h"
 #include "vouchers/BillResultGrid.h"
@@ -238,7 +239,9 @@ void frmBillCheck::OpenVoucher(int row) {
   const QString idText = list_->RawText(row, BillResultGrid::kColMasterId).trimmed();
   if (idText.isEmpty()) return;
   const qint32 id = idText.toInt();
-  if (!ModBill::IsBillExist(id)) {
+  const std::optional<std::optional<ClsBillMaster>> stored = ModBill::OpenBill(id);
+  if (!stored) return;
+  if (!*stored) {
     ModCommon::MsgBox(QStringLiteral("该凭证不存在，可能已被删除。"), Msg::OKOnly + Msg::Exclamation, kTip);
     return;
   }
@@ -351,10 +354,8 @@ void frmBillCheck::DoPrintView() {
     WaitCursor wait;
     laidOut = ModBill::SetBillListPrintData(*SheetPrint, BatchReview::PreviewJobs(vouchers));
   }
-  if (!laidOut) {
-    ModCommon::MsgBox(QStringLiteral("凭证打印格式无法读取。"), Msg::OKOnly + Msg::Exclamation, kTip);
-    return;
-  }
+  // Why not is told.
+  if (!laidOut) return;
   frmPrintPreview::SetSheetPrint(SheetPrint);
   frmPrintPreview::PrintMargin(0, 0, 0, 0);
   frmPrintPreview::ShowModal(this);

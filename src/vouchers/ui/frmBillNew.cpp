@@ -392,12 +392,13 @@ void frmBillNew::FillBillTypes() {
 void frmBillNew::InitBill(bool resetDate) {
   FillBillTypes();
   if (Mode() != QLatin1String("NEW") && masterId_ != 0) {
-    const std::optional<ClsBillMaster> bill = ModBill::GetBill(masterId_);
-    if (!bill) {
+    const std::optional<std::optional<ClsBillMaster>> bill = ModBill::OpenBill(masterId_);
+    if (!bill) return;
+    if (!*bill) {
       ModCommon::ShowMsg(QStringLiteral("该凭证不存在，请确认顺序号。"), Msg::Exclamation);
       return;
     }
-    ShowBill(*bill);
+    ShowBill(**bill);
   } else {
     PrepareNewVoucher(resetDate);
   }

@@ -395,6 +395,53 @@ TEST_F(BillList, AQueryOfADamagedYearTellsTheDamageAndOpensNoList) {
   }
 }
 
+// A year damaged under a list already shown: the voucher of a row is neither said to be deleted
+// nor said to be missing when its editor opens; the damage is told once and no editor stays open.
+TEST_F(BillList, OpeningAVoucherOfAYearDamagedUnderTheListTellsTheDamageAndOpensNoEditor) {
+  const QString damaged = QStringLiteral("账套【星光】的年度文件已损坏，无法读取：") +
+                          PathOf(QStringLiteral("DB/星光/星光_2009.qzr")) +
+                          QStringLiteral("\n账套【星光】的备份文件在文件夹：") + PathOf(QStringLiteral("Back/星光")) +
+                          QStringLiteral("\n请重新登录，在账套管理中选择这个年度，从备份恢复。");
+  for (const char* object : {"TBL_BillMaster", "TBL_BillDetail"}) {
+    SCOPED_TRACE(object);
+    frmBillCheck* list = ListOf(QStringLiteral("SEARCH"), QStringLiteral("2009-01-01"), QStringLiteral("2009-01-31"));
+    ASSERT_NE(list, nullptr);
+    // The file as the list read it, its log folded in.
+    ASSERT_TRUE(Database::GetValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).has_value());
+    const QByteArray pristine = [this]() -> QByteArray {
+      QFile file(PathOf(QStringLiteral("DB/星光/星光_2009.qzr")));
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ZeroRootPage(QString::fromUtf8(object));
+    prompter.Clear();
+    DoubleClick(list, 1);
+    QApplication::processEvents();
+    const QStringList told = prompter.Texts();
+    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
+    EXPECT_TRUE(told.first().endsWith(damaged)) << told.first().toStdString();
+    EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmBillNew")), nullptr);
+    ModWindows::Unload(list);
+    QApplication::processEvents();
+    Database::CloseConnection();
+    QFile file(PathOf(QStringLiteral("DB/星光/星光_2009.qzr")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(pristine), pristine.size());
+  }
+}
+
+// The editor opened on a stored voucher whose lines the damage keeps from being read never says
+// there is no such voucher.
+TEST_F(BillList, TheEditorOfAVoucherWhoseLinesCannotBeReadTellsTheDamageNotAMissingVoucher) {
+  ZeroRootPage(QStringLiteral("TBL_BillDetail"));
+  prompter.Clear();
+  ASSERT_NE(OpenStored(second, QStringLiteral("UPDATE")), nullptr);
+  QApplication::processEvents();
+  const QStringList told = prompter.Texts();
+  ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
+  EXPECT_TRUE(told.first().startsWith(QStringLiteral("凭证无法打开。\r\n账套【星光】的年度文件已损坏，无法读取：")))
+      << told.first().toStdString();
+}
+
 TEST_F(BillList, TheListQueriesAgainWhenAWindowSaysVouchersChanged) {
   frmBillCheck* list = ListOf(QStringLiteral("CHECK"), QStringLiteral("2009-01-01"), QStringLiteral("2009-01-31"));
   ASSERT_NE(list, nullptr);
