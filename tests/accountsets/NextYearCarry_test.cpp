@@ -11,12 +11,14 @@
 #include <QMap>
 
 #include "accountsets/NewYear.h"
+#include "accountsets/WrapRecovery.h"
 #include "accountsets/NextYearCarry.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/ProgramFolder.h"
 #include "data/Recordset.h"
+#include "data/WorkNames.h"
 #include "data/User.h"
 #include "periodend/MonthClose.h"
 #include "platform/Prompter.h"
@@ -27,9 +29,9 @@
 
 namespace {
 
-using Years = ForeignReceivableYears;
+using TwoYears = ForeignReceivableYears;
 
-QString YearFile(int year) { return ProgramFolder::WrapFilePath(Years::kSet, year); }
+QString YearFile(int year) { return ProgramFolder::WrapFilePath(TwoYears::kSet, year); }
 
 // Rows of a query on a year file, each row's values joined by spaces, numbers to the cent.
 QStringList Rows(const QString& file, const QString& sql) {
@@ -121,7 +123,7 @@ QStringList PartiesStored(int year, int range) {
 }
 
 // What of the next year no carry may touch: its vouchers and their lines, its rates and its closes.
-QStringList Work(int year) {
+QStringList NextYearsWork(int year) {
   const QString file = YearFile(year);
   return Rows(file, QStringLiteral("SELECT VCH_MasterId, VCH_No, VCH_EnterDate, VCH_Status, VCH_Checked FROM TBL_BillMaster "
                                    "ORDER BY 1")) +
@@ -141,7 +143,7 @@ QStringList Carried(int year) {
          Rows(file, QStringLiteral("SELECT CSC_HSId, CSC_CurrencyDebit, CSC_CurrencyCredit FROM TBL_FZHSCurrency ORDER BY 1"));
 }
 
-std::string Lines(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
+std::string AsText(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
 
 class NextYearCarryTest : public TempProgramFolder {
  protected:
@@ -151,7 +153,7 @@ class NextYearCarryTest : public TempProgramFolder {
     user.UserName = QStringLiteral("主管");
     user.UserAuth = ClsUser::Supervisor;
     ModCommon::SetCurrentUser(user);
-    years.MakeFirstYear(MakeSetFile(Years::kSet, 2025), {{"C01", 500, 3550}, {"C02", 1500, 10650}});
+    years.MakeFirstYear(MakeSetFile(TwoYears::kSet, 2025), {{"C01", 500, 3550}, {"C02", 1500, 10650}});
     years.November(prompter);
     years.December(prompter);
     years.MakeSecondYear();
@@ -164,7 +166,7 @@ class NextYearCarryTest : public TempProgramFolder {
 
   // December of 2025 reopened, a sale added (to 丙公司 unless named), revalued and closed again.
   void CorrectDecember(const char* party = "C03", double usd = 40, double base = 286) {
-    ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2025));
+    ASSERT_TRUE(OpenAsCurrentSet(TwoYears::kSet, 2025));
     ASSERT_EQ(MonthClose::Reopen(12).Status, MonthClose::Outcome::Done);
     years.NumberOnFromStored();
     years.Move(QDate(2025, 12, 28), party, usd, base);
@@ -175,19 +177,19 @@ class NextYearCarryTest : public TempProgramFolder {
   ModNewYear::Outcome CarryByTheWindow() {
     prompter.Clear();
     prompter.Answer(Msg::Yes);
-    return ModNewYear::Confirm(Years::kSet);
+    return ModNewYear::Confirm(TwoYears::kSet);
   }
 
-  Years years;
+  TwoYears years;
 };
 
 TEST_F(NextYearCarryTest, TheCorrectedYearIsCarriedAndTheNextYearKeepsItsWork) {
   Database::CloseConnection();
-  const QStringList work = Work(2026);
+  const QStringList work = NextYearsWork(2026);
   CorrectDecember();
   ASSERT_EQ(CarryByTheWindow(), ModNewYear::Outcome::Carried);
   const QStringList said = prompter.Texts();
-  ASSERT_EQ(said.size(), 2) << Lines(said);
+  ASSERT_EQ(said.size(), 2) << AsText(said);
   EXPECT_EQ(said[0].toStdString(),
             "2026年度账套已经存在，其中有凭证3张，已结账到2026年1月。\n"
             "是：只把2025年度现在的期末余额重新结转为2026年度的期初余额，2026年度的凭证、汇率、结账和其它内容都保留，"
@@ -201,25 +203,55 @@ TEST_F(NextYearCarryTest, TheCorrectedYearIsCarriedAndTheNextYearKeepsItsWork) {
   EXPECT_TRUE(said[1].contains(QStringLiteral("期末调汇（1月）"))) << said[1].toStdString();
   Database::CloseConnection();
 
-  EXPECT_EQ(Lines(Work(2026)), Lines(work));
+  EXPECT_EQ(AsText(NextYearsWork(2026)), AsText(work));
   for (const char* measure : {"amount", "currency"}) {
     SCOPED_TRACE(measure);
-    EXPECT_EQ(Lines(Stored(2025, 0, QString::fromLatin1(measure))), Lines(ByHand(2025, 0, QString::fromLatin1(measure))));
-    EXPECT_EQ(Lines(Stored(2025, 1, QString::fromLatin1(measure))), Lines(ByHand(2025, 1, QString::fromLatin1(measure))));
+    EXPECT_EQ(AsText(Stored(2025, 0, QString::fromLatin1(measure))), AsText(ByHand(2025, 0, QString::fromLatin1(measure))));
+    EXPECT_EQ(AsText(Stored(2025, 1, QString::fromLatin1(measure))), AsText(ByHand(2025, 1, QString::fromLatin1(measure))));
   }
-  EXPECT_EQ(Lines(PartiesStored(2025, 0)), Lines(PartiesByHand(2025, 0)));
-  EXPECT_EQ(Lines(PartiesStored(2025, 1)), Lines(PartiesByHand(2025, 1)));
+  EXPECT_EQ(AsText(PartiesStored(2025, 0)), AsText(PartiesByHand(2025, 0)));
+  EXPECT_EQ(AsText(PartiesStored(2025, 1)), AsText(PartiesByHand(2025, 1)));
   // 丙公司's forty dollars of the correction open the year beside the rest.
-  EXPECT_EQ(Lines(Rows(YearFile(2026), QStringLiteral("SELECT CSC_HSId, CSC_CurrencyDebit - CSC_CurrencyCredit FROM "
+  EXPECT_EQ(AsText(Rows(YearFile(2026), QStringLiteral("SELECT CSC_HSId, CSC_CurrencyDebit - CSC_CurrencyCredit FROM "
                                                       "TBL_FZHSCurrency ORDER BY 1"))),
             "C01 600.00\nC02 1200.00\nC03 340.00");
+}
+
+// Three years on file: the corrected first year is carried into the second, which says the third
+// is next; carried from the second, the third follows it in turn.
+TEST_F(NextYearCarryTest, AChainOfYearsIsCarriedYearByYear) {
+  for (int range = 2; range <= 12; ++range) ASSERT_EQ(MonthClose::Close(range).Status, MonthClose::Outcome::Done) << range;
+  QString why;
+  ASSERT_TRUE(ModNewYear::CreateNew(TwoYears::kSet, false, &why)) << why.toStdString();
+  Database::CloseConnection();
+  const QStringList third = Carried(2027);
+  CorrectDecember();
+  const NextYearCarry::Outcome first = NextYearCarry::Carry();
+  ASSERT_TRUE(first.done) << first.refused.toStdString();
+  EXPECT_EQ(first.told.last().toStdString(),
+            "2027年度账套已经存在，它的期初余额仍是从结转前的2026年度结转的。请打开2026年度，在12期结账后使用结账时的"
+            "“生成新年度账套”功能，选择“是”，把2026年度结转到2027年度。");
+  Database::CloseConnection();
+  EXPECT_EQ(AsText(Carried(2027)), AsText(third));
+
+  ASSERT_TRUE(OpenAsCurrentSet(TwoYears::kSet, 2026));
+  const NextYearCarry::Outcome second = NextYearCarry::Carry();
+  ASSERT_TRUE(second.done) << second.refused.toStdString();
+  Database::CloseConnection();
+  for (const char* measure : {"amount", "currency"}) {
+    SCOPED_TRACE(measure);
+    EXPECT_EQ(AsText(Stored(2026, 0, QString::fromLatin1(measure))), AsText(ByHand(2026, 0, QString::fromLatin1(measure))));
+    // The second year's December, worked out from the corrected first year by hand, is the third's opening.
+    EXPECT_EQ(AsText(Stored(2025, 12, QString::fromLatin1(measure))), AsText(ByHand(2025, 12, QString::fromLatin1(measure))));
+  }
+  EXPECT_EQ(AsText(PartiesStored(2026, 0)), AsText(PartiesByHand(2025, 12)));
 }
 
 // A refusal changes nothing in the next year and says why.
 TEST_F(NextYearCarryTest, AYearWithAMonthOpenOrAnAccountTheNextYearLacksIsNotCarried) {
   Database::CloseConnection();
   const QStringList carried = Carried(2026);
-  ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2025));
+  ASSERT_TRUE(OpenAsCurrentSet(TwoYears::kSet, 2025));
   ASSERT_EQ(MonthClose::Reopen(12).Status, MonthClose::Outcome::Done);
   const NextYearCarry::Outcome open = NextYearCarry::Carry();
   EXPECT_FALSE(open.done);
@@ -239,7 +271,7 @@ TEST_F(NextYearCarryTest, AYearWithAMonthOpenOrAnAccountTheNextYearLacksIsNotCar
             "结转失败，没有改动2026年度账套。\n2025年度的科目1099在2026年度账套中没有，它的期末余额无法结转过去。"
             "请先在2026年度增设这个科目，再结转。");
   Database::CloseConnection();
-  EXPECT_EQ(Lines(Carried(2026)), Lines(carried));
+  EXPECT_EQ(AsText(Carried(2026)), AsText(carried));
 }
 
 // Killed anywhere in the carry, the next year is as it was or wholly carried, never between.
@@ -248,30 +280,34 @@ TEST_F(NextYearCarryTest, AKilledCarryLeavesTheNextYearOldOrNew) {
   Database::CloseConnection();
   const QStringList before = Carried(2026);
   QStringList after;
-  const QStringList steps = KillAtEveryStep(
+  // Each kill, and each kill of the start that settles it, leaves the next year as it was.
+  const QStringList steps = KillTheWorkAndItsSettling(
       [] {},
       [] {
-        if (!OpenAsCurrentSet(Years::kSet, 2025)) return;
+        if (!OpenAsCurrentSet(TwoYears::kSet, 2025)) return;
         NextYearCarry::Carry();
       },
-      [&](const QString& step) {
-        const QStringList now = Carried(2026);
-        EXPECT_EQ(Lines(now), Lines(before)) << step.toStdString();
+      [] { ModAccountWrap::SettleInterruptedWork(); },
+      [&](const QString& what) {
+        EXPECT_EQ(AsText(Carried(2026)), AsText(before)) << what.toStdString();
+        for (const QString& file : QDir(ProgramFolder::WrapFolder(TwoYears::kSet)).entryList(QDir::Files)) {
+          EXPECT_FALSE(WorkNames::IsUnfinished(file)) << what.toStdString() << " " << file.toStdString();
+        }
       });
-  EXPECT_TRUE(steps.contains(QStringLiteral("nextyearcarry.written"))) << Lines(steps);
+  EXPECT_TRUE(steps.contains(QStringLiteral("nextyearcarry.written"))) << AsText(steps);
   after = Carried(2026);
-  EXPECT_NE(Lines(after), Lines(before));
+  EXPECT_NE(AsText(after), AsText(before));
 
   // Corrected once more, and killed inside each month the carry works out again.
   CorrectDecember("C01", 10, 71.5);
   Database::CloseConnection();
   for (const char* step : {"nextyearcarry.openings", "nextyearcarry.month", "nextyearcarry.written"}) {
     const KillOutcome outcome = RunKilledAtStep(step, [] {
-      if (!OpenAsCurrentSet(Years::kSet, 2025)) return;
+      if (!OpenAsCurrentSet(TwoYears::kSet, 2025)) return;
       NextYearCarry::Carry();
     });
     EXPECT_TRUE(outcome.killed) << step;
-    EXPECT_EQ(Lines(Carried(2026)), Lines(after)) << step;
+    EXPECT_EQ(AsText(Carried(2026)), AsText(after)) << step;
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/NewYear.h"
+#include "accountsets/NextYearCarry.h"
 #include "accountsets/WrapOpen.h"
 #include "assets/CardYearStart.h"
 #include "assets/DepreciationReport.h"
@@ -695,6 +696,37 @@ TEST_F(DepreciationTest, AFigureTypedPastTheLifeStandsThroughTheYearsRunsAndInto
     ASSERT_TRUE(due) << period;
     EXPECT_TRUE(due->empty()) << period;
   }
+}
+
+// December closed without its run and the next year made; then December reopened, run and closed
+// again, and the year carried into the next one on file: the cards there start the year where the
+// corrected December's run brought them, 100.00 further for a lathe of 100.00 a month.
+TEST_F(DepreciationTest, ACorrectedDecemberRunIsCarriedIntoTheNextYearsCards) {
+  Open(11);
+  Store({QStringLiteral("L"), 1200, 0, 12, QDate(2008, 12, 15)});
+  ChargedThrough(11);
+  ModAccountWrap::AccountWrap().SetRangeTrue(12);
+  ASSERT_TRUE(ModNewYear::CreateNew(QStringLiteral("折旧"), false));
+  const auto startOfNext = [] {
+    Database::CloseConnection();
+    EXPECT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("折旧"), 2010)));
+    const auto cards = ModGLInfo::CardsAtYearStart();
+    const double start = cards && cards->size() == 1 ? cards->front()->LJZJAmountQC : -1;
+    Database::CloseConnection();
+    EXPECT_TRUE(ModAccountWrap::OpenWrap(ClsWrap(QStringLiteral("折旧"), 2009)));
+    return start;
+  };
+  const double before = startOfNext();
+  EXPECT_EQ(before, 1100);
+
+  ModAccountWrap::AccountWrap().SetRangeFalse(12);
+  ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
+  ModAccountWrap::AccountWrap().SetRangeTrue(12);
+  const NextYearCarry::Outcome carried = NextYearCarry::Carry();
+  ASSERT_TRUE(carried.done) << carried.refused.toStdString();
+  EXPECT_TRUE(carried.told.contains(QStringLiteral("固定资产卡片的年初累计折旧已按2009年度的计提结转。")))
+      << carried.told.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(startOfNext(), 1200);
 }
 
 TEST_F(DepreciationTest, TheReportOffersThePeriodsFromTheStartMonthToTheLastClosed) {
