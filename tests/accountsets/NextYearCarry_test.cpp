@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
+#include <functional>
 
 #include "accountsets/NewYear.h"
 #include "accountsets/NextYearCarry.h"
@@ -23,6 +25,7 @@
 #include "support/ForeignReceivableYears.h"
 #include "support/KillAtStep.h"
 #include "support/OpenSet.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -52,11 +55,32 @@ QStringList Rows(const QString& file, const QString& sql) {
 // Each account's balance, debit less credit, at the end of month `range` of the next year, worked
 // out apart from the program: the year before's closing (its last month's rows) and every line of
 // the next year's vouchers dated up to that month on the account or below it.
+// A measure's columns: the lines' debit and credit, the balance rows' without the phase.
+struct MeasureColumns {
+  QString debit;
+  QString credit;
+  QString restDebit;
+  QString restCredit;
+};
+MeasureColumns ColumnsOf(const QString& measure) {
+  if (measure == QLatin1String("amount")) {
+    return {QStringLiteral("DTL_DebitAmount"), QStringLiteral("DTL_CreditAmount"), QStringLiteral("RST_DebitAmount"),
+            QStringLiteral("RST_CreditAmount")};
+  }
+  if (measure == QLatin1String("quantity")) {
+    return {QStringLiteral("DTL_QuantityDebit"), QStringLiteral("DTL_QuantityCredit"), QStringLiteral("RST_QuantityDebit"),
+            QStringLiteral("RST_QuantityCredit")};
+  }
+  return {QStringLiteral("DTL_CurrencyDebit"), QStringLiteral("DTL_CurrencyCredit"), QStringLiteral("RST_CurrencyDebit"),
+          QStringLiteral("RST_CurrencyCredit")};
+}
+
 QStringList ByHand(int year, int range, const QString& measure) {
-  const QString debit = measure == QLatin1String("amount") ? QStringLiteral("DTL_DebitAmount") : QStringLiteral("DTL_CurrencyDebit");
-  const QString credit = measure == QLatin1String("amount") ? QStringLiteral("DTL_CreditAmount") : QStringLiteral("DTL_CurrencyCredit");
-  const QString restDebit = measure == QLatin1String("amount") ? QStringLiteral("RST_DebitAmountQM") : QStringLiteral("RST_CurrencyDebitQM");
-  const QString restCredit = measure == QLatin1String("amount") ? QStringLiteral("RST_CreditAmountQM") : QStringLiteral("RST_CurrencyCreditQM");
+  const MeasureColumns columns = ColumnsOf(measure);
+  const QString debit = columns.debit;
+  const QString credit = columns.credit;
+  const QString restDebit = columns.restDebit + QStringLiteral("QM");
+  const QString restCredit = columns.restCredit + QStringLiteral("QM");
   const QStringList before = Rows(YearFile(year), QStringLiteral("SELECT RST_AccId, %1 - %2 FROM TBL_Rest WHERE RST_Range = "
                                                                  "(SELECT max(RST_Range) FROM TBL_Rest)")
                                                       .arg(restDebit, restCredit));
@@ -80,9 +104,9 @@ QStringList ByHand(int year, int range, const QString& measure) {
 }
 
 // The same as the next year's file holds it.
-QStringList Stored(int year, int range, const QString& measure) {
-  const QString restDebit = measure == QLatin1String("amount") ? QStringLiteral("RST_DebitAmountQM") : QStringLiteral("RST_CurrencyDebitQM");
-  const QString restCredit = measure == QLatin1String("amount") ? QStringLiteral("RST_CreditAmountQM") : QStringLiteral("RST_CurrencyCreditQM");
+QStringList Stored(int year, int range, const QString& measure, const QString& phase = QStringLiteral("QM")) {
+  const QString restDebit = ColumnsOf(measure).restDebit + phase;
+  const QString restCredit = ColumnsOf(measure).restCredit + phase;
   return Rows(YearFile(year + 1), QStringLiteral("SELECT RST_AccId, %1 - %2 FROM TBL_Rest WHERE RST_Range = %3 "
                                                  "AND RST_AccId IN (SELECT RST_AccId FROM TBL_Rest WHERE RST_Range = 0) "
                                                  "ORDER BY RST_AccId")
@@ -113,11 +137,33 @@ QStringList PartiesByHand(int year, int range) {
   return text;
 }
 
-QStringList PartiesStored(int year, int range) {
-  return Rows(YearFile(year + 1), QStringLiteral("SELECT CSR_HSId, CSR_DebitAmountQM - CSR_CreditAmountQM FROM TBL_FZHSRest "
+QStringList PartiesStored(int year, int range, const QString& phase = QStringLiteral("QM")) {
+  return Rows(YearFile(year + 1), QStringLiteral("SELECT CSR_HSId, CSR_DebitAmount%2 - CSR_CreditAmount%2 FROM TBL_FZHSRest "
                                                  "WHERE CSR_AccCode = '1131' AND CSR_HSType = 1 AND CSR_Range = %1 "
                                                  "ORDER BY CSR_HSId")
-                                      .arg(range));
+                                      .arg(range)
+                                      .arg(phase));
+}
+
+// Each party's dollars on 1131 as the year before ends, by hand: its stored foreign opening and
+// the year's lines naming it; parties without either left out.
+QStringList PartyDollarsByHand(int year) {
+  QMap<QString, double> dollars;
+  for (const QString& row : Rows(YearFile(year), QStringLiteral("SELECT CSC_HSId, CSC_CurrencyDebit - CSC_CurrencyCredit "
+                                                                "FROM TBL_FZHSCurrency WHERE CSC_AccCode = '1131'"))) {
+    dollars[row.section(QLatin1Char(' '), 0, 0)] += row.section(QLatin1Char(' '), 1).toDouble();
+  }
+  for (const QString& line : Rows(YearFile(year), QStringLiteral("SELECT d.DTL_CustomerID, d.DTL_CurrencyDebit - "
+                                                                 "d.DTL_CurrencyCredit FROM TBL_BillDetail d WHERE "
+                                                                 "d.DTL_AccountCode = '1131' AND "
+                                                                 "ifnull(d.DTL_CustomerID, '') <> ''"))) {
+    dollars[line.section(QLatin1Char(' '), 0, 0)] += line.section(QLatin1Char(' '), 1).toDouble();
+  }
+  QStringList text;
+  for (auto it = dollars.begin(); it != dollars.end(); ++it) {
+    text << it.key() + QLatin1Char(' ') + QString::number(Amount::Round(it.value()), 'f', 2);
+  }
+  return text;
 }
 
 // What of the next year no carry may touch: its vouchers and their lines, its rates and its closes.
@@ -142,6 +188,16 @@ QStringList Carried(int year) {
 }
 
 std::string Lines(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
+
+// The master id of the 2025 voucher of `party` dated `date` on 1131, in the open year.
+qint64 VoucherOf(const char* party, const char* date) {
+  const std::optional<DbValue> id = Database::GetValue(
+      QStringLiteral("SELECT m.VCH_MasterId FROM TBL_BillMaster m JOIN TBL_BillDetail d ON d.DTL_MasterId = "
+                     "m.VCH_MasterId WHERE d.DTL_AccountCode = '1131' AND d.DTL_CustomerID = ? AND m.VCH_EnterDate = ?"),
+      {QString::fromLatin1(party), QString::fromLatin1(date)});
+  EXPECT_TRUE(id && id->HasValue()) << party << " " << date;
+  return id && id->HasValue() ? id->ToInt64() : 0;
+}
 
 class NextYearCarryTest : public TempProgramFolder {
  protected:
@@ -176,6 +232,45 @@ class NextYearCarryTest : public TempProgramFolder {
     prompter.Clear();
     prompter.Answer(Msg::Yes);
     return ModNewYear::Confirm(Years::kSet);
+  }
+
+  // February and March of 2026 worked and closed, the stock bought in February.
+  void ThroughMarch() {
+    Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Quantity = 1, ACC_Unit = '件' WHERE ACC_Code = '1243'"));
+    years.NumberOnFromStored();
+    years.Move(QDate(2026, 2, 10), "C02", 80, 580);
+    years.Stock(QDate(2026, 2, 20), 12, 1200);
+    years.Revalue(prompter, 2, 7.25);
+    years.Move(QDate(2026, 3, 5), "C01", -30, -219);
+    years.Stock(QDate(2026, 3, 25), -5, -500);
+    years.Revalue(prompter, 3, 7.28);
+    Database::CloseConnection();
+  }
+
+  // Every figure of the next year, as the carry left it, against sums of the year before's closing
+  // and the next year's vouchers alone: each closed month's opening is the closing before it.
+  void ExpectEveryFigureByHand(int through) {
+    for (const char* measure : {"amount", "currency", "quantity"}) {
+      SCOPED_TRACE(measure);
+      const QString m = QString::fromLatin1(measure);
+      EXPECT_EQ(Lines(Stored(2025, 0, m)), Lines(ByHand(2025, 0, m)));
+      for (int range = 1; range <= through; ++range) {
+        SCOPED_TRACE(range);
+        EXPECT_EQ(Lines(Stored(2025, range, m, QStringLiteral("QC"))), Lines(Stored(2025, range - 1, m)));
+        EXPECT_EQ(Lines(Stored(2025, range, m)), Lines(ByHand(2025, range, m)));
+      }
+    }
+    EXPECT_EQ(Lines(PartiesStored(2025, 0)), Lines(PartiesByHand(2025, 0)));
+    for (int range = 1; range <= through; ++range) {
+      SCOPED_TRACE(range);
+      EXPECT_EQ(Lines(PartiesStored(2025, range, QStringLiteral("QC"))), Lines(PartiesStored(2025, range - 1)));
+      EXPECT_EQ(Lines(PartiesStored(2025, range)), Lines(PartiesByHand(2025, range)));
+    }
+    EXPECT_EQ(Lines(Rows(YearFile(2026), QStringLiteral("SELECT CSC_HSId, CSC_CurrencyDebit - CSC_CurrencyCredit FROM "
+                                                        "TBL_FZHSCurrency WHERE CSC_AccCode = '1131' AND "
+                                                        "round(CSC_CurrencyDebit - CSC_CurrencyCredit, 2) <> 0 "
+                                                        "ORDER BY 1"))),
+              Lines(PartyDollarsByHand(2025).filter(QRegularExpression(QStringLiteral(" (?!0\\.00$)")))));
   }
 
   Years years;
@@ -273,6 +368,118 @@ TEST_F(NextYearCarryTest, AKilledCarryLeavesTheNextYearOldOrNew) {
     EXPECT_TRUE(outcome.killed) << step;
     EXPECT_EQ(Lines(Carried(2026)), Lines(after)) << step;
   }
+}
+
+// How an accountant corrects the year before once its next year is closed through March: each
+// correction made in a reopened December, revalued and closed again, then carried by the new
+// year's button and 是.
+struct Correction {
+  const char* name;
+  std::function<void(Years&, ScriptedPrompter&)> make;
+};
+
+class NextYearCarryCorrectionTest : public NextYearCarryTest, public ::testing::WithParamInterface<Correction> {};
+
+TEST_P(NextYearCarryCorrectionTest, EveryFigureOfTheNextYearFollowsTheCorrection) {
+  ThroughMarch();
+  const QStringList work = Work(2026);
+  ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2025));
+  ASSERT_EQ(MonthClose::Reopen(12).Status, MonthClose::Outcome::Done);
+  Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Quantity = 1, ACC_Unit = '件' WHERE ACC_Code = '1243'"));
+  years.NumberOnFromStored();
+  GetParam().make(years, prompter);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(CarryByTheWindow(), ModNewYear::Outcome::Carried) << Lines(prompter.Texts());
+  EXPECT_TRUE(prompter.Texts().value(1).contains(QStringLiteral("2026年度已结账的1月、2月、3月的余额已按新的期初余额重新计算。")))
+      << Lines(prompter.Texts());
+  Database::CloseConnection();
+  EXPECT_EQ(Lines(Work(2026)), Lines(work));
+  ExpectEveryFigureByHand(3);
+
+  // The next year's own close, run again over its months, finds what the carry wrote.
+  const QStringList carried = Carried(2026);
+  ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2026));
+  for (const int range : {3, 2, 1}) ASSERT_EQ(MonthClose::Reopen(range).Status, MonthClose::Outcome::Done) << range;
+  for (const int range : {1, 2, 3}) {
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '主管'")), 0);
+    ASSERT_EQ(MonthClose::Close(range).Status, MonthClose::Outcome::Done) << range;
+  }
+  Database::CloseConnection();
+  EXPECT_EQ(Lines(Carried(2026)), Lines(carried));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corrections, NextYearCarryCorrectionTest,
+    ::testing::Values(
+        Correction{"VoucherChanged",
+                   [](Years& years, ScriptedPrompter& prompter) {
+                     const qint64 id = VoucherOf("C01", "2025-12-05");
+                     ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillDetail SET DTL_DebitAmount = 858, "
+                                                                   "DTL_CurrencyDebit = 120 WHERE DTL_MasterId = ? AND "
+                                                                   "DTL_AccountCode = '1131'"),
+                                                    {id}),
+                               1);
+                     ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillDetail SET DTL_CreditAmount = 858 "
+                                                                   "WHERE DTL_MasterId = ? AND DTL_AccountCode = '1001'"),
+                                                    {id}),
+                               1);
+                     years.Revalue(prompter, 12, 7.15);
+                   }},
+        Correction{"VoucherAdded",
+                   [](Years& years, ScriptedPrompter& prompter) {
+                     years.Move(QDate(2025, 12, 28), "C03", 40, 286);
+                     years.Stock(QDate(2025, 12, 29), 7, 700);
+                     years.Revalue(prompter, 12, 7.15);
+                   }},
+        Correction{"VoucherDeleted",
+                   [](Years& years, ScriptedPrompter& prompter) {
+                     const qint64 id = VoucherOf("C02", "2025-12-15");
+                     ASSERT_EQ(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {id}),
+                               1);
+                     years.Revalue(prompter, 12, 7.15);
+                   }},
+        Correction{"RateChanged", [](Years& years, ScriptedPrompter& prompter) { years.Revalue(prompter, 12, 7.18); }},
+        Correction{"PartyOfALineChanged",
+                   [](Years& years, ScriptedPrompter& prompter) {
+                     const qint64 id = VoucherOf("C01", "2025-12-05");
+                     ASSERT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillDetail SET DTL_CustomerID = 'C02' "
+                                                                   "WHERE DTL_MasterId = ? AND DTL_AccountCode = '1131'"),
+                                                    {id}),
+                               1);
+                     years.Revalue(prompter, 12, 7.15);
+                   }}),
+    [](const ::testing::TestParamInfo<Correction>& info) { return std::string(info.param.name); });
+
+// A party the corrected year sold to that the next year's file does not know: what the carry does
+// with its balance must last past the next year's next close, never vanish from the party rows
+// while the account keeps it.
+TEST_F(NextYearCarryTest, APartyOfTheCorrectedYearOnlyKeepsItsBalanceThroughTheNextYearsNextClose) {
+  ThroughMarch();
+  const QStringList before = Carried(2026);
+  ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2025));
+  ASSERT_EQ(MonthClose::Reopen(12).Status, MonthClose::Outcome::Done);
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C04', '丁公司')")), 1);
+  years.NumberOnFromStored();
+  years.Move(QDate(2025, 12, 28), "C04", 40, 286);
+  years.Revalue(prompter, 12, 7.15);
+  const ModNewYear::Outcome outcome = CarryByTheWindow();
+  Database::CloseConnection();
+  if (outcome != ModNewYear::Outcome::Carried) {
+    // Refused: nothing of the next year changed, and the user is told which party to add there.
+    EXPECT_EQ(Lines(Carried(2026)), Lines(before));
+    EXPECT_TRUE(prompter.Texts().join(QString()).contains(QStringLiteral("C04"))) << Lines(prompter.Texts());
+    return;
+  }
+  // April of the next year closed as the user goes on: 丁公司 still holds its receivable.
+  ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2026));
+  ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '主管'")), 0);
+  ASSERT_EQ(MonthClose::Close(4).Status, MonthClose::Outcome::Done);
+  const double account = Years::AccountBalance(4);
+  double parties = 0;
+  for (const QString& row : Years::PartyBalances(4)) parties += row.section(QLatin1Char(' '), 1).toDouble();
+  Database::CloseConnection();
+  EXPECT_EQ(Lines(PartiesStored(2025, 4)), Lines(PartiesByHand(2025, 4)));
+  EXPECT_DOUBLE_EQ(Amount::Round(parties), account);
 }
 
 }  // namespace
