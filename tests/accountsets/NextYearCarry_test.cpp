@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <functional>
 
+#include "accounts/ChildUnderLeaf.h"
+#include "accounts/ClsAccount.h"
 #include "accountsets/NewYear.h"
 #include "accountsets/NextYearCarry.h"
 #include "data/Amount.h"
@@ -480,6 +482,34 @@ TEST_F(NextYearCarryTest, APartyOfTheCorrectedYearOnlyKeepsItsBalanceThroughTheN
   Database::CloseConnection();
   EXPECT_EQ(Lines(PartiesStored(2025, 4)), Lines(PartiesByHand(2025, 4)));
   EXPECT_DOUBLE_EQ(Amount::Round(parties), account);
+}
+
+// A sub-account the next year gave a leaf that the year before keeps as a leaf: the carry refuses
+// and names the road, and the road, followed in the year before, carries.
+TEST_F(NextYearCarryTest, ASubAccountUnderALeafOfTheNextYearIsRefusedAndTheRoadItNamesCarries) {
+  ThroughMarch();
+  ClsAccount child;
+  child.SetAccountCode(QStringLiteral("113101"));
+  child.SetAccountName(QStringLiteral("美元客户"));
+  child.SetAccountLevel(2);
+  child.SetAccountType(DbValue(1));
+  child.SetDebitCredit(1);
+  ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2026));
+  prompter.Answer(Msg::Yes);
+  ASSERT_EQ(ModAccount::InsertAccountWithMoves(child), ModAccount::AddResult::Saved);
+  Database::CloseConnection();
+  const QStringList work = Work(2026);
+  CorrectDecember();
+  ASSERT_EQ(CarryByTheWindow(), ModNewYear::Outcome::Refused);
+  EXPECT_TRUE(prompter.Texts().value(1).contains(QStringLiteral("2025年度的科目1131在2026年度账套中有下级科目")))
+      << Lines(prompter.Texts());
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  ASSERT_EQ(ModAccount::InsertAccountWithMoves(child), ModAccount::AddResult::Saved) << Lines(prompter.Texts());
+  ASSERT_EQ(CarryByTheWindow(), ModNewYear::Outcome::Carried) << Lines(prompter.Texts());
+  Database::CloseConnection();
+  EXPECT_EQ(Lines(Work(2026)), Lines(work));
+  ExpectEveryFigureByHand(3);
 }
 
 }  // namespace
