@@ -32,9 +32,9 @@
 
 namespace {
 
-using Years = ForeignReceivableYears;
+using CarryYears = ForeignReceivableYears;
 
-QString YearFile(int year) { return ProgramFolder::WrapFilePath(Years::kSet, year); }
+QString YearFile(int year) { return ProgramFolder::WrapFilePath(CarryYears::kSet, year); }
 
 // Rows of a query on a year file, each row's values joined by spaces, numbers to the cent.
 QStringList Rows(const QString& file, const QString& sql) {
@@ -169,7 +169,7 @@ QStringList PartyDollarsByHand(int year) {
 }
 
 // What of the next year no carry may touch: its vouchers and their lines, its rates and its closes.
-QStringList Work(int year) {
+QStringList KeptWork(int year) {
   const QString file = YearFile(year);
   return Rows(file, QStringLiteral("SELECT VCH_MasterId, VCH_No, VCH_EnterDate, VCH_Status, VCH_Checked FROM TBL_BillMaster "
                                    "ORDER BY 1")) +
@@ -189,7 +189,7 @@ QStringList Carried(int year) {
          Rows(file, QStringLiteral("SELECT CSC_HSId, CSC_CurrencyDebit, CSC_CurrencyCredit FROM TBL_FZHSCurrency ORDER BY 1"));
 }
 
-std::string Lines(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
+std::string CarryLines(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
 
 // The master id of the 2025 voucher of `party` dated `date` on 1131, in the open year.
 qint64 VoucherOf(const char* party, const char* date) {
@@ -209,7 +209,7 @@ class NextYearCarryTest : public TempProgramFolder {
     user.UserName = QStringLiteral("主管");
     user.UserAuth = ClsUser::Supervisor;
     ModCommon::SetCurrentUser(user);
-    years.MakeFirstYear(MakeSetFile(Years::kSet, 2025), {{"C01", 500, 3550}, {"C02", 1500, 10650}});
+    years.MakeFirstYear(MakeSetFile(CarryYears::kSet, 2025), {{"C01", 500, 3550}, {"C02", 1500, 10650}});
     years.November(prompter);
     years.December(prompter);
     years.MakeSecondYear();
@@ -222,7 +222,7 @@ class NextYearCarryTest : public TempProgramFolder {
 
   // December of 2025 reopened, a sale added (to 丙公司 unless named), revalued and closed again.
   void CorrectDecember(const char* party = "C03", double usd = 40, double base = 286) {
-    ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2025));
+    ASSERT_TRUE(OpenAsCurrentSet(CarryYears::kSet, 2025));
     ASSERT_EQ(MonthClose::Reopen(12).Status, MonthClose::Outcome::Done);
     years.NumberOnFromStored();
     years.Move(QDate(2025, 12, 28), party, usd, base);
@@ -233,7 +233,7 @@ class NextYearCarryTest : public TempProgramFolder {
   ModNewYear::Outcome CarryByTheWindow() {
     prompter.Clear();
     prompter.Answer(Msg::Yes);
-    return ModNewYear::Confirm(Years::kSet);
+    return ModNewYear::Confirm(CarryYears::kSet);
   }
 
   // February and March of 2026 worked and closed, the stock bought in February.
@@ -255,36 +255,36 @@ class NextYearCarryTest : public TempProgramFolder {
     for (const char* measure : {"amount", "currency", "quantity"}) {
       SCOPED_TRACE(measure);
       const QString m = QString::fromLatin1(measure);
-      EXPECT_EQ(Lines(Stored(2025, 0, m)), Lines(ByHand(2025, 0, m)));
+      EXPECT_EQ(CarryLines(Stored(2025, 0, m)), CarryLines(ByHand(2025, 0, m)));
       for (int range = 1; range <= through; ++range) {
         SCOPED_TRACE(range);
-        EXPECT_EQ(Lines(Stored(2025, range, m, QStringLiteral("QC"))), Lines(Stored(2025, range - 1, m)));
-        EXPECT_EQ(Lines(Stored(2025, range, m)), Lines(ByHand(2025, range, m)));
+        EXPECT_EQ(CarryLines(Stored(2025, range, m, QStringLiteral("QC"))), CarryLines(Stored(2025, range - 1, m)));
+        EXPECT_EQ(CarryLines(Stored(2025, range, m)), CarryLines(ByHand(2025, range, m)));
       }
     }
-    EXPECT_EQ(Lines(PartiesStored(2025, 0)), Lines(PartiesByHand(2025, 0)));
+    EXPECT_EQ(CarryLines(PartiesStored(2025, 0)), CarryLines(PartiesByHand(2025, 0)));
     for (int range = 1; range <= through; ++range) {
       SCOPED_TRACE(range);
-      EXPECT_EQ(Lines(PartiesStored(2025, range, QStringLiteral("QC"))), Lines(PartiesStored(2025, range - 1)));
-      EXPECT_EQ(Lines(PartiesStored(2025, range)), Lines(PartiesByHand(2025, range)));
+      EXPECT_EQ(CarryLines(PartiesStored(2025, range, QStringLiteral("QC"))), CarryLines(PartiesStored(2025, range - 1)));
+      EXPECT_EQ(CarryLines(PartiesStored(2025, range)), CarryLines(PartiesByHand(2025, range)));
     }
-    EXPECT_EQ(Lines(Rows(YearFile(2026), QStringLiteral("SELECT CSC_HSId, CSC_CurrencyDebit - CSC_CurrencyCredit FROM "
+    EXPECT_EQ(CarryLines(Rows(YearFile(2026), QStringLiteral("SELECT CSC_HSId, CSC_CurrencyDebit - CSC_CurrencyCredit FROM "
                                                         "TBL_FZHSCurrency WHERE CSC_AccCode = '1131' AND "
                                                         "round(CSC_CurrencyDebit - CSC_CurrencyCredit, 2) <> 0 "
                                                         "ORDER BY 1"))),
-              Lines(PartyDollarsByHand(2025).filter(QRegularExpression(QStringLiteral(" (?!0\\.00$)")))));
+              CarryLines(PartyDollarsByHand(2025).filter(QRegularExpression(QStringLiteral(" (?!0\\.00$)")))));
   }
 
-  Years years;
+  CarryYears years;
 };
 
 TEST_F(NextYearCarryTest, TheCorrectedYearIsCarriedAndTheNextYearKeepsItsWork) {
   Database::CloseConnection();
-  const QStringList work = Work(2026);
+  const QStringList work = KeptWork(2026);
   CorrectDecember();
   ASSERT_EQ(CarryByTheWindow(), ModNewYear::Outcome::Carried);
   const QStringList said = prompter.Texts();
-  ASSERT_EQ(said.size(), 2) << Lines(said);
+  ASSERT_EQ(said.size(), 2) << CarryLines(said);
   EXPECT_EQ(said[0].toStdString(),
             "2026年度账套已经存在，其中有凭证3张，已结账到2026年1月。\n"
             "是：只把2025年度现在的期末余额重新结转为2026年度的期初余额，2026年度的凭证、汇率、结账和其它内容都保留，"
@@ -298,16 +298,16 @@ TEST_F(NextYearCarryTest, TheCorrectedYearIsCarriedAndTheNextYearKeepsItsWork) {
   EXPECT_TRUE(said[1].contains(QStringLiteral("期末调汇（1月）"))) << said[1].toStdString();
   Database::CloseConnection();
 
-  EXPECT_EQ(Lines(Work(2026)), Lines(work));
+  EXPECT_EQ(CarryLines(KeptWork(2026)), CarryLines(work));
   for (const char* measure : {"amount", "currency"}) {
     SCOPED_TRACE(measure);
-    EXPECT_EQ(Lines(Stored(2025, 0, QString::fromLatin1(measure))), Lines(ByHand(2025, 0, QString::fromLatin1(measure))));
-    EXPECT_EQ(Lines(Stored(2025, 1, QString::fromLatin1(measure))), Lines(ByHand(2025, 1, QString::fromLatin1(measure))));
+    EXPECT_EQ(CarryLines(Stored(2025, 0, QString::fromLatin1(measure))), CarryLines(ByHand(2025, 0, QString::fromLatin1(measure))));
+    EXPECT_EQ(CarryLines(Stored(2025, 1, QString::fromLatin1(measure))), CarryLines(ByHand(2025, 1, QString::fromLatin1(measure))));
   }
-  EXPECT_EQ(Lines(PartiesStored(2025, 0)), Lines(PartiesByHand(2025, 0)));
-  EXPECT_EQ(Lines(PartiesStored(2025, 1)), Lines(PartiesByHand(2025, 1)));
+  EXPECT_EQ(CarryLines(PartiesStored(2025, 0)), CarryLines(PartiesByHand(2025, 0)));
+  EXPECT_EQ(CarryLines(PartiesStored(2025, 1)), CarryLines(PartiesByHand(2025, 1)));
   // 丙公司's forty dollars of the correction open the year beside the rest.
-  EXPECT_EQ(Lines(Rows(YearFile(2026), QStringLiteral("SELECT CSC_HSId, CSC_CurrencyDebit - CSC_CurrencyCredit FROM "
+  EXPECT_EQ(CarryLines(Rows(YearFile(2026), QStringLiteral("SELECT CSC_HSId, CSC_CurrencyDebit - CSC_CurrencyCredit FROM "
                                                       "TBL_FZHSCurrency ORDER BY 1"))),
             "C01 600.00\nC02 1200.00\nC03 340.00");
 }
@@ -316,7 +316,7 @@ TEST_F(NextYearCarryTest, TheCorrectedYearIsCarriedAndTheNextYearKeepsItsWork) {
 TEST_F(NextYearCarryTest, AYearWithAMonthOpenOrAnAccountTheNextYearLacksIsNotCarried) {
   Database::CloseConnection();
   const QStringList carried = Carried(2026);
-  ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2025));
+  ASSERT_TRUE(OpenAsCurrentSet(CarryYears::kSet, 2025));
   ASSERT_EQ(MonthClose::Reopen(12).Status, MonthClose::Outcome::Done);
   const NextYearCarry::Outcome open = NextYearCarry::Carry();
   EXPECT_FALSE(open.done);
@@ -336,7 +336,7 @@ TEST_F(NextYearCarryTest, AYearWithAMonthOpenOrAnAccountTheNextYearLacksIsNotCar
             "结转失败，没有改动2026年度账套。\n2025年度的科目1099在2026年度账套中没有，它的期末余额无法结转过去。"
             "请先在2026年度增设这个科目，再结转。");
   Database::CloseConnection();
-  EXPECT_EQ(Lines(Carried(2026)), Lines(carried));
+  EXPECT_EQ(CarryLines(Carried(2026)), CarryLines(carried));
 }
 
 // Killed anywhere in the carry, the next year is as it was or wholly carried, never between.
@@ -348,27 +348,27 @@ TEST_F(NextYearCarryTest, AKilledCarryLeavesTheNextYearOldOrNew) {
   const QStringList steps = KillAtEveryStep(
       [] {},
       [] {
-        if (!OpenAsCurrentSet(Years::kSet, 2025)) return;
+        if (!OpenAsCurrentSet(CarryYears::kSet, 2025)) return;
         NextYearCarry::Carry();
       },
       [&](const QString& step) {
         const QStringList now = Carried(2026);
-        EXPECT_EQ(Lines(now), Lines(before)) << step.toStdString();
+        EXPECT_EQ(CarryLines(now), CarryLines(before)) << step.toStdString();
       });
-  EXPECT_TRUE(steps.contains(QStringLiteral("nextyearcarry.written"))) << Lines(steps);
+  EXPECT_TRUE(steps.contains(QStringLiteral("nextyearcarry.written"))) << CarryLines(steps);
   after = Carried(2026);
-  EXPECT_NE(Lines(after), Lines(before));
+  EXPECT_NE(CarryLines(after), CarryLines(before));
 
   // Corrected once more, and killed inside each month the carry works out again.
   CorrectDecember("C01", 10, 71.5);
   Database::CloseConnection();
   for (const char* step : {"nextyearcarry.openings", "nextyearcarry.month", "nextyearcarry.written"}) {
     const KillOutcome outcome = RunKilledAtStep(step, [] {
-      if (!OpenAsCurrentSet(Years::kSet, 2025)) return;
+      if (!OpenAsCurrentSet(CarryYears::kSet, 2025)) return;
       NextYearCarry::Carry();
     });
     EXPECT_TRUE(outcome.killed) << step;
-    EXPECT_EQ(Lines(Carried(2026)), Lines(after)) << step;
+    EXPECT_EQ(CarryLines(Carried(2026)), CarryLines(after)) << step;
   }
 }
 
@@ -377,44 +377,44 @@ TEST_F(NextYearCarryTest, AKilledCarryLeavesTheNextYearOldOrNew) {
 // year's button and 是.
 struct Correction {
   const char* name;
-  std::function<void(Years&, ScriptedPrompter&)> make;
+  std::function<void(CarryYears&, ScriptedPrompter&)> make;
 };
 
 class NextYearCarryCorrectionTest : public NextYearCarryTest, public ::testing::WithParamInterface<Correction> {};
 
 TEST_P(NextYearCarryCorrectionTest, EveryFigureOfTheNextYearFollowsTheCorrection) {
   ThroughMarch();
-  const QStringList work = Work(2026);
-  ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2025));
+  const QStringList work = KeptWork(2026);
+  ASSERT_TRUE(OpenAsCurrentSet(CarryYears::kSet, 2025));
   ASSERT_EQ(MonthClose::Reopen(12).Status, MonthClose::Outcome::Done);
   Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Quantity = 1, ACC_Unit = '件' WHERE ACC_Code = '1243'"));
   years.NumberOnFromStored();
   GetParam().make(years, prompter);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_EQ(CarryByTheWindow(), ModNewYear::Outcome::Carried) << Lines(prompter.Texts());
+  ASSERT_EQ(CarryByTheWindow(), ModNewYear::Outcome::Carried) << CarryLines(prompter.Texts());
   EXPECT_TRUE(prompter.Texts().value(1).contains(QStringLiteral("2026年度已结账的1月、2月、3月的余额已按新的期初余额重新计算。")))
-      << Lines(prompter.Texts());
+      << CarryLines(prompter.Texts());
   Database::CloseConnection();
-  EXPECT_EQ(Lines(Work(2026)), Lines(work));
+  EXPECT_EQ(CarryLines(KeptWork(2026)), CarryLines(work));
   ExpectEveryFigureByHand(3);
 
   // The next year's own close, run again over its months, finds what the carry wrote.
   const QStringList carried = Carried(2026);
-  ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2026));
+  ASSERT_TRUE(OpenAsCurrentSet(CarryYears::kSet, 2026));
   for (const int range : {3, 2, 1}) ASSERT_EQ(MonthClose::Reopen(range).Status, MonthClose::Outcome::Done) << range;
   for (const int range : {1, 2, 3}) {
     ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '主管'")), 0);
     ASSERT_EQ(MonthClose::Close(range).Status, MonthClose::Outcome::Done) << range;
   }
   Database::CloseConnection();
-  EXPECT_EQ(Lines(Carried(2026)), Lines(carried));
+  EXPECT_EQ(CarryLines(Carried(2026)), CarryLines(carried));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Corrections, NextYearCarryCorrectionTest,
     ::testing::Values(
         Correction{"VoucherChanged",
-                   [](Years& years, ScriptedPrompter& prompter) {
+                   [](CarryYears& years, ScriptedPrompter& prompter) {
                      const qint64 id = VoucherOf("C01", "2025-12-05");
                      ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillDetail SET DTL_DebitAmount = 858, "
                                                                    "DTL_CurrencyDebit = 120 WHERE DTL_MasterId = ? AND "
@@ -428,21 +428,21 @@ INSTANTIATE_TEST_SUITE_P(
                      years.Revalue(prompter, 12, 7.15);
                    }},
         Correction{"VoucherAdded",
-                   [](Years& years, ScriptedPrompter& prompter) {
+                   [](CarryYears& years, ScriptedPrompter& prompter) {
                      years.Move(QDate(2025, 12, 28), "C03", 40, 286);
                      years.Stock(QDate(2025, 12, 29), 7, 700);
                      years.Revalue(prompter, 12, 7.15);
                    }},
         Correction{"VoucherDeleted",
-                   [](Years& years, ScriptedPrompter& prompter) {
+                   [](CarryYears& years, ScriptedPrompter& prompter) {
                      const qint64 id = VoucherOf("C02", "2025-12-15");
                      ASSERT_EQ(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {id}),
                                1);
                      years.Revalue(prompter, 12, 7.15);
                    }},
-        Correction{"RateChanged", [](Years& years, ScriptedPrompter& prompter) { years.Revalue(prompter, 12, 7.18); }},
+        Correction{"RateChanged", [](CarryYears& years, ScriptedPrompter& prompter) { years.Revalue(prompter, 12, 7.18); }},
         Correction{"PartyOfALineChanged",
-                   [](Years& years, ScriptedPrompter& prompter) {
+                   [](CarryYears& years, ScriptedPrompter& prompter) {
                      const qint64 id = VoucherOf("C01", "2025-12-05");
                      ASSERT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillDetail SET DTL_CustomerID = 'C02' "
                                                                    "WHERE DTL_MasterId = ? AND DTL_AccountCode = '1131'"),
@@ -458,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NextYearCarryTest, APartyOfTheCorrectedYearOnlyKeepsItsBalanceThroughTheNextYearsNextClose) {
   ThroughMarch();
   const QStringList before = Carried(2026);
-  ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2025));
+  ASSERT_TRUE(OpenAsCurrentSet(CarryYears::kSet, 2025));
   ASSERT_EQ(MonthClose::Reopen(12).Status, MonthClose::Outcome::Done);
   ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO tbl_Customer (CTM_Id, CTM_Name) VALUES ('C04', '丁公司')")), 1);
   years.NumberOnFromStored();
@@ -468,19 +468,19 @@ TEST_F(NextYearCarryTest, APartyOfTheCorrectedYearOnlyKeepsItsBalanceThroughTheN
   Database::CloseConnection();
   if (outcome != ModNewYear::Outcome::Carried) {
     // Refused: nothing of the next year changed, and the user is told which party to add there.
-    EXPECT_EQ(Lines(Carried(2026)), Lines(before));
-    EXPECT_TRUE(prompter.Texts().join(QString()).contains(QStringLiteral("C04"))) << Lines(prompter.Texts());
+    EXPECT_EQ(CarryLines(Carried(2026)), CarryLines(before));
+    EXPECT_TRUE(prompter.Texts().join(QString()).contains(QStringLiteral("C04"))) << CarryLines(prompter.Texts());
     return;
   }
   // April of the next year closed as the user goes on: 丁公司 still holds its receivable.
-  ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2026));
+  ASSERT_TRUE(OpenAsCurrentSet(CarryYears::kSet, 2026));
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = 2, VCH_Post = '主管'")), 0);
   ASSERT_EQ(MonthClose::Close(4).Status, MonthClose::Outcome::Done);
-  const double account = Years::AccountBalance(4);
+  const double account = CarryYears::AccountBalance(4);
   double parties = 0;
-  for (const QString& row : Years::PartyBalances(4)) parties += row.section(QLatin1Char(' '), 1).toDouble();
+  for (const QString& row : CarryYears::PartyBalances(4)) parties += row.section(QLatin1Char(' '), 1).toDouble();
   Database::CloseConnection();
-  EXPECT_EQ(Lines(PartiesStored(2025, 4)), Lines(PartiesByHand(2025, 4)));
+  EXPECT_EQ(CarryLines(PartiesStored(2025, 4)), CarryLines(PartiesByHand(2025, 4)));
   EXPECT_DOUBLE_EQ(Amount::Round(parties), account);
 }
 
@@ -494,21 +494,21 @@ TEST_F(NextYearCarryTest, ASubAccountUnderALeafOfTheNextYearIsRefusedAndTheRoadI
   child.SetAccountLevel(2);
   child.SetAccountType(DbValue(1));
   child.SetDebitCredit(1);
-  ASSERT_TRUE(OpenAsCurrentSet(Years::kSet, 2026));
+  ASSERT_TRUE(OpenAsCurrentSet(CarryYears::kSet, 2026));
   prompter.Answer(Msg::Yes);
   ASSERT_EQ(ModAccount::InsertAccountWithMoves(child), ModAccount::AddResult::Saved);
   Database::CloseConnection();
-  const QStringList work = Work(2026);
+  const QStringList work = KeptWork(2026);
   CorrectDecember();
   ASSERT_EQ(CarryByTheWindow(), ModNewYear::Outcome::Refused);
   EXPECT_TRUE(prompter.Texts().value(1).contains(QStringLiteral("2025年度的科目1131在2026年度账套中有下级科目")))
-      << Lines(prompter.Texts());
+      << CarryLines(prompter.Texts());
   prompter.Clear();
   prompter.Answer(Msg::Yes);
-  ASSERT_EQ(ModAccount::InsertAccountWithMoves(child), ModAccount::AddResult::Saved) << Lines(prompter.Texts());
-  ASSERT_EQ(CarryByTheWindow(), ModNewYear::Outcome::Carried) << Lines(prompter.Texts());
+  ASSERT_EQ(ModAccount::InsertAccountWithMoves(child), ModAccount::AddResult::Saved) << CarryLines(prompter.Texts());
+  ASSERT_EQ(CarryByTheWindow(), ModNewYear::Outcome::Carried) << CarryLines(prompter.Texts());
   Database::CloseConnection();
-  EXPECT_EQ(Lines(Work(2026)), Lines(work));
+  EXPECT_EQ(CarryLines(KeptWork(2026)), CarryLines(work));
   ExpectEveryFigureByHand(3);
 }
 
