@@ -11,6 +11,7 @@
 #include "admin/Backup.h"
 #include "admin/Rights.h"
 #include "assets/Depreciation.h"
+#include "auxiliary/Dimensions.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/DamagedYear.h"
@@ -344,6 +345,32 @@ QString Unplaced(const YearEnd& end, const QHash<QString, int>& nextChart, int y
   return QString();
 }
 
+// An item with a balance (base or foreign) that the next year's item tables do not hold: its rows
+// would go at that year's next close while its account kept the balance. "" when every one is
+// there; nothing when the tables cannot be read.
+std::optional<QString> UnplacedItem(DbConnection& db, const YearEnd& end, int year) {
+  std::vector<std::pair<int, QString>> held;
+  for (const Row& row : end.items) {
+    if (AnyFigure(RoundedFigures(Items(), row.qm))) held.emplace_back(row.key[1].ToInt(), row.key[2].ToString());
+  }
+  for (const ItemCurrency::ItemBalance& balance : end.itemCurrency) {
+    if (!Amount::IsZero(Amount::Round(balance.currency))) held.emplace_back(balance.dimension, balance.id);
+  }
+  for (const auto& [number, id] : held) {
+    const Auxiliary::Dimension* d = Auxiliary::DimensionByNumber(number);
+    if (!d) continue;
+    const auto found = db.Query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                                    .arg(QLatin1String(d->masterTable), QLatin1String(d->idColumn)),
+                                {id});
+    if (!found) return std::nullopt;
+    if (found->Value(0, 0).ToInt() > 0) continue;
+    const QString label = QString::fromUtf16(d->label);
+    return QStringLiteral("%1年度的%4【%3】在%2年度账套中没有，它的期末余额无法结转过去。请先在%2年度的%4中增加【%3】，再结转。")
+        .arg(QString::number(year), QString::number(year + 1), id, label);
+  }
+  return QString();
+}
+
 // The cards' start of the year: each card of the next year's register the year before booked takes
 // where that year's runs brought it.
 bool CarryCards(DbConnection& db, const std::map<QString, ModDepreciation::Booked>& booked, Report* report) {
@@ -403,6 +430,12 @@ bool WriteInto(DbConnection& db, const YearEnd& end, int year, Report* report, Q
   }
   *refused = Unplaced(end, chart, year);
   if (!refused->isEmpty()) return false;
+  if (Database::HasTable(db, QStringLiteral("TBL_FZHSRest"))) {
+    const std::optional<QString> item = UnplacedItem(db, end, year);
+    if (!item) return fail();
+    *refused = *item;
+    if (!refused->isEmpty()) return false;
+  }
 
   std::vector<Row> accounts;
   for (const Row& row : end.accounts) {

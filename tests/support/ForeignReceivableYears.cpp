@@ -101,6 +101,33 @@ void ForeignReceivableYears::Move(const QDate& date, const char* party, double u
   foreign[QString::fromLatin1(party)] += usd;
 }
 
+void ForeignReceivableYears::Stock(const QDate& date, double quantity, double base) {
+  const bool in = quantity > 0;
+  ClsBillMaster bill;
+  bill.MasterId = ++lastId_;
+  bill.BillType = 3;  // 转
+  bill.no = lastId_;
+  bill.EnterDate = date;
+  bill.Enter = QStringLiteral("主管");
+  auto stock = std::make_shared<ClsBillDetail>();
+  stock->SetMasterId(bill.MasterId);
+  stock->SetExplanation(in ? QStringLiteral("购入") : QStringLiteral("售出"));
+  stock->SetAccountCode(QStringLiteral("1243"));
+  stock->SetDebitAmount(in ? base : 0);
+  stock->SetCreditAmount(in ? 0 : -base);
+  stock->SetQuantityDebit(in ? quantity : 0);
+  stock->SetQuantityCredit(in ? 0 : -quantity);
+  auto cash = std::make_shared<ClsBillDetail>();
+  cash->SetMasterId(bill.MasterId);
+  cash->SetExplanation(stock->Explanation());
+  cash->SetAccountCode(QStringLiteral("1001"));
+  cash->SetDebitAmount(in ? 0 : -base);
+  cash->SetCreditAmount(in ? base : 0);
+  bill.AddBillDetail(stock);
+  bill.AddBillDetail(cash);
+  ASSERT_TRUE(ModBill::InsertBill(bill)) << Database::LastError().toStdString();
+}
+
 QStringList ForeignReceivableYears::Revalue(ScriptedPrompter& prompter, int range, double rate) {
   prompter.Clear();
   Exec(QStringLiteral("UPDATE TBL_Rate SET RAT_Rate = ? WHERE Rat_Code = 'USD'"), {rate});

@@ -37,6 +37,10 @@ class ForeignReceivableYears {
   // or out of it when negative.
   void Move(const QDate& date, const char* party, double usd, double base);
 
+  // A posted voucher buying `quantity` units of 1243 库存商品 for `base` from cash, or selling them
+  // back when negative.
+  void Stock(const QDate& date, double quantity, double base);
+
   // The month's adjustment at `rate` ("1131" gains and losses on 550302), every voucher posted and
   // the month closed; what the run said.
   QStringList Revalue(ScriptedPrompter& prompter, int range, double rate);
