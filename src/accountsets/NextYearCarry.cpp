@@ -251,7 +251,17 @@ struct YearEnd {
   QSet<QString> leaves;  // its chart's codes without sub-accounts
   std::vector<ItemCurrency::ItemBalance> itemCurrency;
   std::optional<std::map<QString, ModDepreciation::Booked>> booked;
+  QHash<QString, QString> cards;  // each card's figures and dates (CardFigures), by code
 };
+
+// What of a card the year's corrections may have changed and the carry does not: its cost,
+// residual, life, monthly charge, offset and dates, as one text per card.
+bool ReadCardFigures(DbConnection& db, QHash<QString, QString>* cards) {
+  return db.ForEachRow(QStringLiteral("SELECT GLI_GDZCId, printf('%.2f|%.2f|%d|%.2f|%.2f|%s|%s|%d|%s', GLI_RZYZ, "
+                                      "GLI_YJJCZ, GLI_UseMonth, GLI_MonthZJE, GLI_LJZJOffset, GLI_GDZCInDate, "
+                                      "GLI_GDZCEndDate, GLI_IsClean, ifnull(GLI_GDZCCutDate, '')) FROM TBL_GLInfo"),
+                       {}, [&](const DbRow& row) { cards->insert(row.Text(0), row.Text(1)); });
+}
 
 bool IsLeaf(const QSet<QString>& codes, const QString& code) {
   return std::none_of(codes.cbegin(), codes.cend(),
@@ -305,7 +315,7 @@ std::optional<YearEnd> ReadYearEnd(int* month, QString* why) {
   end.itemCurrency = std::move(*itemCurrency);
   if (Database::HasTable(db, QStringLiteral("TBL_GLICharge"))) {
     end.booked = ModDepreciation::BookedBefore(db, 13);
-    if (!end.booked) return failed();
+    if (!end.booked || !ReadCardFigures(db, &end.cards)) return failed();
   }
   if (reading) db.EndRead();
   return end;
@@ -317,6 +327,7 @@ struct Report {
   QSet<int> months;       // closed months worked out again
   bool cardsChanged = false;
   QStringList cardsNotThere;  // cards of the year before the next year has no card of
+  QStringList cardsApart;     // cards whose figures or dates differ between the two years
   QStringList machineVouchers;  // "期末调汇（1月）" and the like, made on the openings before
 };
 
@@ -373,11 +384,11 @@ std::optional<QString> UnplacedItem(DbConnection& db, const YearEnd& end, int ye
 
 // The cards' start of the year: each card of the next year's register the year before booked takes
 // where that year's runs brought it.
-bool CarryCards(DbConnection& db, const std::map<QString, ModDepreciation::Booked>& booked, Report* report) {
+bool CarryCards(DbConnection& db, const YearEnd& end, Report* report) {
+  const std::map<QString, ModDepreciation::Booked>& booked = *end.booked;
   QHash<QString, ModDepreciation::Booked> was;
-  QSet<QString> register_;
-  if (!db.ForEachRow(QStringLiteral("SELECT GLI_GDZCId FROM TBL_GLInfo"), {},
-                     [&](const DbRow& row) { register_.insert(row.Text(0)); }) ||
+  QHash<QString, QString> register_;
+  if (!ReadCardFigures(db, &register_) ||
       !db.ForEachRow(QStringLiteral("SELECT GLC_GDZCId, GLC_Month, GLC_Amount FROM TBL_GLICharge WHERE GLC_Range = 0"),
                      {}, [&](const DbRow& row) {
                        was.insert(row.Text(0), {static_cast<int>(row.Int64(1)), row.Double(2)});
@@ -389,6 +400,7 @@ bool CarryCards(DbConnection& db, const std::map<QString, ModDepreciation::Booke
       report->cardsNotThere << code;
       continue;
     }
+    if (register_.value(code) != end.cards.value(code)) report->cardsApart << code;
     const auto before = was.constFind(code);
     if (before == was.cend() || before->months != card.months ||
         Amount::Round(before->amount) != Amount::Round(card.amount)) {
@@ -451,7 +463,7 @@ bool WriteInto(DbConnection& db, const YearEnd& end, int year, Report* report, Q
     }
   }
   if (!ItemCurrency::Store(db, end.itemCurrency)) return fail();
-  if (end.booked && Database::HasTable(db, QStringLiteral("TBL_GLICharge")) && !CarryCards(db, *end.booked, report)) {
+  if (end.booked && Database::HasTable(db, QStringLiteral("TBL_GLICharge")) && !CarryCards(db, end, report)) {
     return fail();
   }
 
@@ -498,6 +510,11 @@ QStringList Told(const Report& report, int year, const QString& kept) {
     lines << QStringLiteral("%1年度的固定资产卡片%3在%2年度没有，没有结转，请在%2年度增加。")
                  .arg(year)
                  .arg(next, report.cardsNotThere.join(QStringLiteral("、")));
+  }
+  if (!report.cardsApart.isEmpty()) {
+    lines << QStringLiteral("固定资产卡片%3在%1年度与%2年度的原值、折旧或日期不同，%2年度的卡片没有随之改变，请核对。")
+                 .arg(year)
+                 .arg(next, report.cardsApart.join(QStringLiteral("、")));
   }
   if (!report.machineVouchers.isEmpty()) {
     lines << QStringLiteral("%1年度的这些机制凭证是按结转前的期初余额生成的，可能与新的期初余额不符，请检查，"

@@ -727,6 +727,14 @@ TEST_F(DepreciationTest, ACorrectedDecemberRunIsCarriedIntoTheNextYearsCards) {
   EXPECT_TRUE(carried.told.contains(QStringLiteral("固定资产卡片的年初累计折旧已按2009年度的计提结转。")))
       << carried.told.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(startOfNext(), 1200);
+
+  // The card's cost corrected in the year before: the next year's card is not changed, and the user
+  // is told which card to look at.
+  Exec(QStringLiteral("UPDATE TBL_GLInfo SET GLI_RZYZ = 1300 WHERE GLI_GDZCId = 'L'"));
+  const NextYearCarry::Outcome again = NextYearCarry::Carry();
+  ASSERT_TRUE(again.done) << again.refused.toStdString();
+  EXPECT_TRUE(again.told.contains(QStringLiteral("固定资产卡片L在2009年度与2010年度的原值、折旧或日期不同，2010年度的卡片没有随之改变，请核对。")))
+      << again.told.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DepreciationTest, TheReportOffersThePeriodsFromTheStartMonthToTheLastClosed) {
