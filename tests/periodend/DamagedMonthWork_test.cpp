@@ -13,6 +13,7 @@
 #include "data/Messages.h"
 #include "data/User.h"
 #include "periodend/AdjustRateRun.h"
+#include "periodend/CloseProcedure.h"
 #include "periodend/MonthClose.h"
 #include "support/DamagedBooks.h"
 #include "support/DamagedFiles.h"
@@ -79,6 +80,12 @@ TEST_F(DamagedMonthWork, EachRoadTellsTheDamageOnceWritesNothingAndReportsNoSucc
     const MonthClose::Result reopened = MonthClose::Reopen(2);
     return reopened.Status == MonthClose::Outcome::Done ? reopened.Message : QString();
   };
+  // As the month-close window reopens February, the user answering every question yes.
+  const auto reopenProcedure = [this]() -> QString {
+    for (int i = 0; i < 4; ++i) prompter.Answer(Msg::Yes);
+    ModClose::NoCloseView view;
+    return ModClose::RunReopen(view, 3) ? QStringLiteral("反结账") : QString();
+  };
   // As the transfer window runs the marked schemes and shows what became of them.
   const auto transfers = [this]() -> QString {
     std::vector<ClsAutoBillMaster> schemes;
@@ -132,6 +139,7 @@ TEST_F(DamagedMonthWork, EachRoadTellsTheDamageOnceWritesNothingAndReportsNoSucc
       {"TBL_BillMaster", "the reopen", reopen},
       {"IX_BillMaster_EnterDate", "the reopen", reopen},
       {"TBL_GLInfo", "the reopen", reopen},
+      {"TBL_AccountWrapInfo", "the reopen's procedure", reopenProcedure},
       {"TBL_Range", "the transfers", transfers},
       {"TBL_AutoBillMaster", "the transfers", transfers},
       {"TBL_AutoBillDetail", "the transfers", transfers},
