@@ -18,6 +18,7 @@
 #include "admin/NotOwnYear.h"
 #include "admin/Rights.h"
 #include "admin/YearsApart.h"
+#include "data/DamagedSet.h"
 #include "data/DamagedYear.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
@@ -277,7 +278,7 @@ bool KeepReplacedYear(const QString& setName, const QString& target, const QStri
 // CreateNew with the next year's lock held by the caller. A year found open refuses with the
 // user's text in *refusal.
 bool CreateHeld(const QString& setName, bool overwrite, QString* error, QString* inTheWay, QString* kept,
-                QString* keptApart, QString* refusal) {
+                QString* keptApart, QString* refusal, bool* damaged = nullptr) {
   if (!ModRights::CurrentUserMay(ModRights::Operation::NewYear)) return Fail(error, ModRights::kRefusal);
   const QString target = NewYearFilePath();
   if (target.isEmpty()) return Fail(error, QStringLiteral("no open set with a fiscal year"));
@@ -300,6 +301,15 @@ bool CreateHeld(const QString& setName, bool overwrite, QString* error, QString*
     const QString why = Database::Connection().LastError();
     discard();
     return Fail(error, QStringLiteral("copy: ") + why);
+  }
+  // The engine copies a damaged page as it finds it, and meets it only where a later read steps
+  // on it: a year made from the copy would carry the damage on as a sound year. The copy is judged
+  // whole, as a backup is, before anything is made of it.
+  QString damage;
+  if (!ModBackup::IsSoundDatabase(building, &damage)) {
+    discard();
+    if (damaged) *damaged = true;
+    return Fail(error, QStringLiteral("the copy of the open year is damaged: ") + damage);
   }
 
   Platform::StepDone("newyear.copied");
@@ -381,6 +391,8 @@ namespace {
 Outcome CarryIntoNextYear() {
   const NextYearCarry::Outcome carried = NextYearCarry::Carry();
   if (!carried.done) {
+    // The open year found damaged is told with its remedy, once: no carry mends it.
+    if (ModCommon::ToldDamage(QStringLiteral("NextYearCarry.Carry"))) return Outcome::Refused;
     ModCommon::ShowMsg(carried.refused, Msg::OKOnly + Msg::Exclamation);
     return Outcome::Refused;
   }
@@ -399,6 +411,7 @@ QString OverwriteWarning(int next, const std::optional<NextYearCarry::Holding>& 
 Outcome Confirm(const QString& setName) {
   // Before the overwrite question: a refused role is asked nothing.
   if (!ModRights::Check(ModRights::Operation::NewYear)) return Outcome::Refused;
+  ModCommon::BeginRead();
   const QString name = setName.trimmed();
   if (ModCreateWrap::RefusedSetName(name)) return Outcome::Refused;
   const QString target = NewYearFilePath();
@@ -450,8 +463,16 @@ Outcome Confirm(const QString& setName) {
   QString kept;
   QString refusal;
   QString keptApart;
-  if (!CreateHeld(name, overwrite, &why, &inTheWay, &kept, &keptApart, &refusal)) {
+  bool damaged = false;
+  if (!CreateHeld(name, overwrite, &why, &inTheWay, &kept, &keptApart, &refusal, &damaged)) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmCreateNew.CreateNew"), why));
+    // A year found damaged, in its copy or by a read of it, is told with its remedy, once: making
+    // the next year again cannot mend it.
+    if (damaged) {
+      ModCommon::TellDamage(QStringLiteral("frmCreateNew.CreateNew"));
+      return Outcome::Failed;
+    }
+    if (ModCommon::ToldDamage(QStringLiteral("frmCreateNew.CreateNew"))) return Outcome::Failed;
     if (!refusal.isEmpty()) {
       ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation);
       return Outcome::Refused;

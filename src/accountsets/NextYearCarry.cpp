@@ -278,6 +278,8 @@ std::optional<YearEnd> ReadYearEnd(int* month, QString* why) {
   const bool reading = db.BeginRead();
   const auto failed = [&] {
     *why = db.LastError();
+    // Remembered as the last failure, so that a damaged year is told as one.
+    Database::NoteFailure(db);
     if (reading) db.EndRead();
     return std::nullopt;
   };

@@ -10,6 +10,7 @@
 #include "admin/Rights.h"
 #include "vouchers/Posting.h"
 #include "data/BusyText.h"
+#include "data/DamagedSet.h"
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
 #include "data/User.h"
@@ -112,7 +113,11 @@ Result GenerateInTransaction(const Settings& settings, int runFor, bool postAtOn
   }
   // The gain-and-loss account and the voucher type are judged here too: another copy may give the
   // account a sub-account or take the type away after any earlier look.
+  ModCommon::BeginRead();
   if (const std::optional<QString> refusal = SettingsRefusal(settings)) {
+    // The chart or the voucher types the damage keeps from being read refuse nothing of the
+    // settings: the damage is told, once, whichever read met it first.
+    if (ModCommon::ToldDamage(kWhere)) return told(period);
     tell = [text = *refusal] { Warn(text); };
     return Result{Outcome::Refused, period, {}};
   }

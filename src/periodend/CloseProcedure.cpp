@@ -271,9 +271,14 @@ CloseEnd RunClose(CloseView& view) {
 
 bool RunReopen(CloseView& view, int periodAtLoad) {
   if (!ModRights::Check(ModRights::Operation::ReopenMonth)) return false;
+  // What this reopen meets is its own to tell: a failure left by earlier work is none of its.
+  Database::ClearFailure();
+  // The question names the year: unread, it has been told, and nothing is asked of the year.
+  const std::optional<int> readYear = ModAccountWrap::AccountWrap().ReadYear();
+  if (!readYear) return false;
+  const int year = *readYear;
   ModCommon::IsDepreciationRun = false;
   view.SetBusy(true);
-  const int year = ModAccountWrap::AccountWrap().GetYear().toInt();
   const int reopened = periodAtLoad - 1;
   view.ShowWait(true);
   const bool yes = ModCommon::ShowMsg(ModCloseRules::ReopenQuestion(year, periodAtLoad), Msg::YesNo + Msg::Question) ==
